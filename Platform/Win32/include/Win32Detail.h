@@ -1,0 +1,80 @@
+// Win32Detail.h: the POSIX helpers beneath the Win32 stand-in layer, for other platform layers.
+//
+// Purpose: the Windows-shaped functions are thin shells over these helpers, so the behaviour of a path, a code
+//          page or a lock is written once. Other Platform/ layers (and the engine's file layer) call them to open
+//          files by Windows-style names, to convert text, and to replace the debug-output and message-box hooks.
+//          Nothing in here has a platform name; code above Platform/ should not need it except for the hooks and
+//          the code-page setter at start-up.
+// Threads: every function may be called from any thread.
+// Failure: bool or empty results, with errno-derived Win32 codes through SetLastError where noted; no exceptions.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "windef.h"
+
+namespace detail
+{
+
+// ---- Paths ----
+
+// Turns a path of the program (ANSI code page, '\' or '/' separators, optional drive) into the native path:
+// UTF-8, '/' separators, the drive dropped, each component that does not exist with its exact name replaced by
+// the existing entry of the same name ignoring ASCII case. Components that do not exist at all are kept as
+// given, so the result names the file to create. Returns false (ERROR_PATH_NOT_FOUND / ERROR_INVALID_NAME set)
+// for a NULL or empty path.
+bool ResolvePath(const char* path, std::string& native);
+
+// The native path (UTF-8, '/') as the program spells paths: ANSI code page, '\' separators.
+std::string ToProgramPath(std::string_view native);
+
+// fopen() through ResolvePath, for stdio-style file layers. Returns NULL with errno set on failure.
+FILE* OpenFile(const char* path, const char* mode);
+
+// Forgets the cached folder listings (after the program changed folders behind the layer's back).
+void ClearPathCache();
+
+// Maps an errno value to the platform's error code (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED
+// ...).
+DWORD ErrorFromErrno(int err);
+
+// ---- Code pages ----
+
+// The process ANSI code page (CP_ACP, GetACP). Default 949. Returns false for a code page the layer cannot
+// convert (the setting is then unchanged).
+bool SetProcessCodePage(UINT codePage);
+UINT GetProcessCodePage();
+
+// Whole-string conversions between a code page (CP_ACP allowed) and UTF-8. Invalid input is replaced (U+FFFD
+// to UTF-8, '?' to the code page). Return false only for an unknown code page.
+bool ToUtf8(UINT codePage, std::string_view text, std::string& utf8);
+bool FromUtf8(UINT codePage, std::string_view utf8, std::string& text);
+
+// ---- Named objects ----
+
+// The per-user folder holding the lock files of named objects: $XDG_RUNTIME_DIR/taluvesta when that is set,
+// else /tmp/taluvesta-<uid>. Created with mode 0700 on first use and rejected when it is not a folder owned by
+// the user. Empty when no usable folder exists.
+std::string RuntimeFolder();
+
+// The lock file name for an object name: every byte outside [A-Za-z0-9-] is written as "_xx" (hex), so no
+// name can reach outside the folder; very long names are shortened with a hash.
+std::string LockFileNameFor(std::string_view objectName);
+
+// ---- Clocks ----
+
+uint64_t MonotonicNanoseconds();
+
+// ---- Hooks ----
+
+using OutputDebugStringHook = void (*)(const char* text);
+using MessageBoxHook = int (*)(HWND hWnd, const char* text, const char* caption, UINT type);
+
+// Install a replacement (NULL restores the default); return the previous hook.
+OutputDebugStringHook SetOutputDebugStringHook(OutputDebugStringHook hook);
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+} // namespace detail

@@ -1,0 +1,97 @@
+// win32crt.h: the platform C run-time's extra names (underscore functions, path splitting, aligned memory) and
+// its rand() sequence, for the Win32 stand-in layer.
+//
+// Purpose: the program calls the platform C run-time's own functions next to the standard ones; they are
+//          declared here with the platform's names and behaviour.
+// Threads: any thread. rand()/srand() keep their state per thread, as the platform's run-time does.
+// Failure: as on the platform: -1 or NULL with errno set (EINVAL, ENOMEM, ERANGE). _vsnprintf and _snprintf return
+//          -1 when the text does not fit and then leave the buffer WITHOUT a terminator (exactly count bytes are
+//          written); callers that need a terminated result use the engine's bounded formatter.
+// rand: the library defines rand() and srand() with the platform run-time's sequence (state = state * 214013 +
+//          2531011, result = (state >> 16) & 0x7FFF, initial seed 1), which take precedence over the C library's
+//          in every program linked with this layer. RAND_MAX is redefined to the platform's 0x7FFF accordingly.
+// Layer principles (Platform/Win32): platform names and values only; no exceptions.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdlib>
+
+#include "windef.h"
+
+#undef RAND_MAX
+#define RAND_MAX 0x7fff
+
+// Compiler words of the platform's compiler that the program's code uses.
+#ifndef __int64
+#define __int64 long long
+#endif
+#ifndef __forceinline
+#define __forceinline inline __attribute__((always_inline))
+#endif
+#ifndef _countof
+#define _countof(a) (sizeof(a) / sizeof((a)[0]))
+#endif
+
+#define _MAX_PATH 260
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
+
+extern "C"
+{
+
+    // Comparisons fold ASCII letters only.
+    int _stricmp(const char* a, const char* b);
+    int _strnicmp(const char* a, const char* b, size_t count);
+    char* _strdup(const char* s);
+    char* _strlwr(char* s);
+    char* _strupr(char* s);
+    char* _itoa(int value, char* buffer, int radix);
+    char* _ltoa(long value, char* buffer, int radix);
+    char* _ultoa(unsigned long value, char* buffer, int radix);
+    char* _i64toa(long long value, char* buffer, int radix);
+    long long _atoi64(const char* s);
+
+    // Formatting with the platform's return values: the length when it fits (terminated; when the length equals
+    // count the text fills the buffer without a terminator), -1 when it does not (count bytes written, no
+    // terminator). _vscprintf returns the length a text would need.
+    int _vsnprintf(char* buffer, size_t count, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
+    int _snprintf(char* buffer, size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    int _vscprintf(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+    int _scprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // Splits a path into drive ("C:"), folder (with its trailing separator), file name and extension (from the last
+    // '.', with the dot). Any output may be NULL; outputs are sized _MAX_DRIVE, _MAX_DIR, _MAX_FNAME, _MAX_EXT
+    // and longer parts are cut to fit.
+    void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
+    void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext);
+
+    // Aligned memory: alignment must be a power of two (else NULL with errno EINVAL). _aligned_realloc keeps the
+    // contents up to the smaller size; size 0 frees and returns NULL. _aligned_free(NULL) does nothing.
+    void* _aligned_malloc(size_t size, size_t alignment);
+    void* _aligned_realloc(void* memblock, size_t size, size_t alignment);
+    void _aligned_free(void* memblock);
+    size_t _aligned_msize(void* memblock, size_t alignment, size_t offset);
+
+    // Folders and files through the layer's path resolution. _getcwd returns '\' separators; with a NULL buffer it
+    // allocates at least maxlen bytes (free with free()).
+    char* _getcwd(char* buffer, int maxlen);
+    int _chdir(const char* dirname);
+    int _mkdir(const char* dirname);
+    int _rmdir(const char* dirname);
+    int _access(const char* path, int mode);
+    int _unlink(const char* filename);
+
+    // Threads of the platform's run-time: a thin shell over CreateThread; the result is the thread HANDLE (close it
+    // with CloseHandle), 0 on failure.
+    uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(WINAPI* start_address)(void*), void* arglist,
+                             unsigned initflag, unsigned* thrdaddr);
+
+} // extern "C"
+
+#define stricmp _stricmp
+#define strnicmp _strnicmp
+#define strcmpi _stricmp
+#define _strcmpi _stricmp

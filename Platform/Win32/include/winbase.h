@@ -1,0 +1,320 @@
+// winbase.h: kernel functions of the Win32 stand-in layer: last error, files, folders and find, threads and
+// synchronisation, interlocked operations, time, profile (INI) files, module name and debug output.
+//
+// Purpose: the subset of the platform's kernel interface that the client, the launcher and the updater call,
+//          with the platform's names, shapes and constant values, built on POSIX.
+// Threads: every function may be called from any thread. The last-error code is per thread. Kernel objects
+//          (files, threads, events, semaphores, mutexes, find searches) are reference-counted and addressed by
+//          HANDLE values that stay valid until CloseHandle (FindClose for searches); waits hold their own
+//          reference, so closing a handle another thread waits on is safe.
+// Failure: as on the platform: FALSE, NULL, INVALID_HANDLE_VALUE or a documented sentinel, with the reason in
+//          GetLastError(). Nothing throws across the layer.
+// Paths: both '\' and '/' separate components; a leading drive ("C:") is ignored because Linux has one root,
+//          so "\data\x" and "C:\data\x" are the POSIX path "/data/x". A component that does not exist with its
+//          exact name is matched case-insensitively (ASCII) against the folder's cached listing. Path texts are
+//          in the process ANSI code page and are converted to the file system's UTF-8 at the boundary. Paths the
+//          layer returns (GetModuleFileNameA, GetCurrentDirectoryA, _getcwd) use '\' separators, as the program's
+//          own path composition expects.
+// Layer principles (Platform/Win32): platform names and real constant values only; helpers of our own live in
+//          namespace detail (Win32Detail.h); no calls upward.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
+
+// Access, sharing and creation.
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define GENERIC_EXECUTE 0x20000000u
+#define GENERIC_ALL 0x10000000u
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_SYSTEM 0x00000004
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_TEMPORARY 0x00000100
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+#define FILE_FLAG_WRITE_THROUGH 0x80000000u
+#define FILE_FLAG_OVERLAPPED 0x40000000
+#define FILE_FLAG_NO_BUFFERING 0x20000000
+#define FILE_FLAG_RANDOM_ACCESS 0x10000000
+#define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
+
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_COPY_ALLOWED 0x00000002
+
+// Waits and threads.
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_ABANDONED 0x00000080u
+#define WAIT_ABANDONED_0 0x00000080u
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define MAXIMUM_WAIT_OBJECTS 64
+#define STATUS_PENDING ((DWORD)0x00000103L)
+#define STILL_ACTIVE STATUS_PENDING
+#define CREATE_SUSPENDED 0x00000004
+#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
+
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_ERROR_RETURN (0x7fffffff)
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_IDLE (-15)
+
+typedef struct _SECURITY_ATTRIBUTES
+{
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+// Asynchronous I/O is not offered; the structure exists so that signatures match. Pass NULL.
+typedef struct _OVERLAPPED
+{
+    ULONG_PTR Internal;
+    ULONG_PTR InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+} OVERLAPPED, *LPOVERLAPPED;
+
+typedef struct _WIN32_FIND_DATAA
+{
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+} WIN32_FIND_DATAA, *PWIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+typedef WIN32_FIND_DATAA WIN32_FIND_DATA;
+typedef LPWIN32_FIND_DATAA LPWIN32_FIND_DATA;
+
+typedef struct _SYSTEMTIME
+{
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
+// A recursive lock owned by the caller's storage. The platform's fields that callers read are kept up to date
+// (OwningThread holds the owner's thread id); the lock itself lives in the opaque storage.
+typedef struct _RTL_CRITICAL_SECTION
+{
+    LONG LockCount;
+    LONG RecursionCount;
+    HANDLE OwningThread;
+    alignas(16) unsigned char Opaque[64];
+} CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
+
+extern "C"
+{
+
+    // Last error (per thread).
+    DWORD WINAPI GetLastError(void);
+    void WINAPI SetLastError(DWORD dwErrCode);
+
+    // Handles.
+    BOOL WINAPI CloseHandle(HANDLE hObject);
+    BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
+                                LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwOptions);
+#define DUPLICATE_CLOSE_SOURCE 0x00000001
+#define DUPLICATE_SAME_ACCESS 0x00000002
+
+    // Files. Sharing modes are accepted and not enforced; overlapped I/O is not offered (lpOverlapped must be NULL).
+    HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                              LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                              DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+    BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                         LPOVERLAPPED lpOverlapped);
+    BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                          LPOVERLAPPED lpOverlapped);
+    DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
+    BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                                 DWORD dwMoveMethod);
+    BOOL WINAPI SetEndOfFile(HANDLE hFile);
+    DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+    BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
+    BOOL WINAPI FlushFileBuffers(HANDLE hFile);
+    BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                            LPFILETIME lpLastWriteTime);
+    BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+    BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName);
+    DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
+    BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
+    BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
+    BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+    BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+    BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+    HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
+    BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
+    BOOL WINAPI FindClose(HANDLE hFindFile);
+    DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+    BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
+    DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+
+    // Module. hModule must be NULL (the program itself).
+    DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+    HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+
+    // Profile (INI) files. A file name without a folder is looked up in the current directory (the platform uses
+    // its Windows folder, which does not exist here).
+    DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                                          DWORD nSize, LPCSTR lpFileName);
+    UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
+    BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+    DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+    DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName);
+
+    // Threads.
+    HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
+                               LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
+                               LPDWORD lpThreadId);
+    DWORD WINAPI ResumeThread(HANDLE hThread);
+    // Counts only: a thread that has already started is not stopped; a suspended thread does not start until its
+    // count is back at zero.
+    DWORD WINAPI SuspendThread(HANDLE hThread);
+    BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+    BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority);
+    int WINAPI GetThreadPriority(HANDLE hThread);
+    DWORD WINAPI GetThreadId(HANDLE Thread);
+    DWORD WINAPI GetCurrentThreadId(void);
+    HANDLE WINAPI GetCurrentThread(void);
+    DWORD WINAPI GetCurrentProcessId(void);
+    HANDLE WINAPI GetCurrentProcess(void);
+    void WINAPI Sleep(DWORD dwMilliseconds);
+    BOOL WINAPI SwitchToThread(void);
+
+    // Waits, events, semaphores, mutexes. Named objects are shared within the process by name and made visible to
+    // other processes of the same user through a lock file (see CreateMutexA).
+    DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+    DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
+    HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
+                               LPCSTR lpName);
+    BOOL WINAPI SetEvent(HANDLE hEvent);
+    BOOL WINAPI ResetEvent(HANDLE hEvent);
+    HANDLE WINAPI CreateSemaphoreA(LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lInitialCount, LONG lMaximumCount,
+                                   LPCSTR lpName);
+    BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount);
+    // A named mutex is also a single-instance lock between processes: the first creator holds a lock file under the
+    // run-time folder; a later create of the same name, in this or another process, succeeds and sets
+    // ERROR_ALREADY_EXISTS. Ownership and waits act within the process only.
+    HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
+    BOOL WINAPI ReleaseMutex(HANDLE hMutex);
+
+    // Critical sections (recursive).
+    void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+    BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION lpCriticalSection, DWORD dwSpinCount);
+    void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+    BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+    void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+    void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+
+    // Time. GetTickCount counts milliseconds of the monotonic clock and wraps after 49.7 days as on the platform;
+    // the performance counter ticks at 10 MHz.
+    DWORD WINAPI GetTickCount(void);
+    ULONGLONG WINAPI GetTickCount64(void);
+    BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+    BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+    void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
+    void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime);
+    void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
+
+    // Debug output: goes to the hook installed with detail::SetOutputDebugStringHook (stderr by default).
+    void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
+
+} // extern "C"
+
+// Interlocked operations on 32-bit values: full barriers, as on the platform.
+inline LONG InterlockedIncrement(LONG volatile* Addend)
+{
+    return __atomic_add_fetch(Addend, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedDecrement(LONG volatile* Addend)
+{
+    return __atomic_sub_fetch(Addend, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchange(LONG volatile* Target, LONG Value)
+{
+    return __atomic_exchange_n(Target, Value, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchangeAdd(LONG volatile* Addend, LONG Value)
+{
+    return __atomic_fetch_add(Addend, Value, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange, LONG Comparand)
+{
+    __atomic_compare_exchange_n(Destination, &Comparand, Exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return Comparand;
+}
+inline PVOID InterlockedExchangePointer(PVOID volatile* Target, PVOID Value)
+{
+    return __atomic_exchange_n(Target, Value, __ATOMIC_SEQ_CST);
+}
+inline PVOID InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOID Exchange, PVOID Comparand)
+{
+    __atomic_compare_exchange_n(Destination, &Comparand, Exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return Comparand;
+}
+
+// The program is an ANSI program: the generic names are the A functions.
+#define CreateFile CreateFileA
+#define CreateDirectory CreateDirectoryA
+#define RemoveDirectory RemoveDirectoryA
+#define GetFileAttributes GetFileAttributesA
+#define SetFileAttributes SetFileAttributesA
+#define DeleteFile DeleteFileA
+#define MoveFile MoveFileA
+#define MoveFileEx MoveFileExA
+#define CopyFile CopyFileA
+#define FindFirstFile FindFirstFileA
+#define FindNextFile FindNextFileA
+#define GetCurrentDirectory GetCurrentDirectoryA
+#define SetCurrentDirectory SetCurrentDirectoryA
+#define GetTempPath GetTempPathA
+#define GetModuleFileName GetModuleFileNameA
+#define GetModuleHandle GetModuleHandleA
+#define GetPrivateProfileString GetPrivateProfileStringA
+#define GetPrivateProfileInt GetPrivateProfileIntA
+#define WritePrivateProfileString WritePrivateProfileStringA
+#define GetPrivateProfileSection GetPrivateProfileSectionA
+#define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesA
+#define CreateEvent CreateEventA
+#define CreateSemaphore CreateSemaphoreA
+#define CreateMutex CreateMutexA
+#define OutputDebugString OutputDebugStringA

@@ -1,0 +1,159 @@
+// The platform C run-time's path functions: _splitpath/_makepath and the POSIX-like calls through the layer's
+// path resolution.
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Win32Detail.h"
+#include "win32crt.h"
+#include "winnls.h"
+
+namespace
+{
+void CopyPart(char* out, size_t capacity, const char* begin, const char* end)
+{
+    if (out == nullptr)
+        return;
+    size_t length = static_cast<size_t>(end - begin);
+    if (length > capacity - 1)
+        length = capacity - 1;
+    memcpy(out, begin, length);
+    out[length] = '\0';
+}
+} // namespace
+
+extern "C" void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext)
+{
+    if (path == nullptr)
+    {
+        errno = EINVAL;
+        path = "";
+    }
+    const char* cursor = path;
+    if (cursor[0] != '\0' && cursor[1] == ':')
+    {
+        CopyPart(drive, _MAX_DRIVE, cursor, cursor + 2);
+        cursor += 2;
+    }
+    else
+    {
+        CopyPart(drive, _MAX_DRIVE, cursor, cursor);
+    }
+    // Scan once, stepping over double-byte characters so a trail byte is never taken for '\' or '.'.
+    const char* lastSeparator = nullptr;
+    const char* lastDot = nullptr;
+    const char* end = cursor;
+    while (*end != '\0')
+    {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*end)) && end[1] != '\0')
+        {
+            end += 2;
+            continue;
+        }
+        if (*end == '\\' || *end == '/')
+            lastSeparator = end;
+        else if (*end == '.')
+            lastDot = end;
+        ++end;
+    }
+    const char* nameBegin = lastSeparator != nullptr ? lastSeparator + 1 : cursor;
+    CopyPart(dir, _MAX_DIR, cursor, nameBegin);
+    const char* extBegin = (lastDot != nullptr && lastDot >= nameBegin) ? lastDot : end;
+    CopyPart(fname, _MAX_FNAME, nameBegin, extBegin);
+    CopyPart(ext, _MAX_EXT, extBegin, end);
+}
+
+extern "C" void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext)
+{
+    if (path == nullptr)
+        return;
+    std::string result;
+    if (drive != nullptr && drive[0] != '\0')
+    {
+        result += drive[0];
+        result += ':';
+    }
+    if (dir != nullptr && dir[0] != '\0')
+    {
+        result += dir;
+        if (result.back() != '\\' && result.back() != '/')
+            result += '\\';
+    }
+    if (fname != nullptr)
+        result += fname;
+    if (ext != nullptr && ext[0] != '\0')
+    {
+        if (ext[0] != '.')
+            result += '.';
+        result += ext;
+    }
+    const size_t length = result.size() < _MAX_PATH - 1 ? result.size() : _MAX_PATH - 1;
+    memcpy(path, result.data(), length);
+    path[length] = '\0';
+}
+
+extern "C" int _chdir(const char* dirname)
+{
+    std::string native;
+    if (!detail::ResolvePath(dirname, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    return chdir(native.c_str());
+}
+
+extern "C" int _mkdir(const char* dirname)
+{
+    std::string native;
+    if (!detail::ResolvePath(dirname, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    return mkdir(native.c_str(), 0777);
+}
+
+extern "C" int _rmdir(const char* dirname)
+{
+    std::string native;
+    if (!detail::ResolvePath(dirname, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    return rmdir(native.c_str());
+}
+
+// mode 0: exists, 2: writable, 4: readable, 6: both. "Writable" means the file has a write bit, so a read-only
+// file reports EACCES also to the superuser, as on the platform.
+extern "C" int _access(const char* path, int mode)
+{
+    std::string native;
+    if (!detail::ResolvePath(path, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0)
+        return -1;
+    if ((mode & 2) != 0 && !S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    {
+        errno = EACCES;
+        return -1;
+    }
+    return 0;
+}
+
+extern "C" int _unlink(const char* filename)
+{
+    std::string native;
+    if (!detail::ResolvePath(filename, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    return unlink(native.c_str());
+}

@@ -1,0 +1,608 @@
+// Files and folders: CreateFileA and the handle-based I/O, attributes, delete, move, copy.
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KernelObject.h"
+#include "Win32Detail.h"
+#include "Win32Internal.h"
+
+namespace
+{
+using detail::ObjectKind;
+
+class FileObject : public detail::KernelObject
+{
+public:
+    FileObject(int fd, bool canRead, bool canWrite)
+        : KernelObject(ObjectKind::File), m_iFd(fd), m_bRead(canRead), m_bWrite(canWrite)
+    {
+    }
+    ~FileObject() override
+    {
+        close(m_iFd);
+        if (!m_kDeleteOnClose.empty())
+            unlink(m_kDeleteOnClose.c_str());
+    }
+
+    int m_iFd;
+    bool m_bRead;
+    bool m_bWrite;
+    std::string m_kDeleteOnClose;
+};
+
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+std::shared_ptr<FileObject> LookupFile(HANDLE handle)
+{
+    return detail::LookupHandleAs<FileObject>(handle, ObjectKind::File);
+}
+
+// ENOENT means "file not found" when the folder exists and "path not found" when it does not.
+DWORD MissingError(const std::string& native)
+{
+    const size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return ERROR_FILE_NOT_FOUND;
+    struct stat st;
+    const std::string folder = native.substr(0, slash);
+    return (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+DWORD FailWithErrno(int err, const std::string& native)
+{
+    const DWORD code = err == ENOENT ? MissingError(native) : detail::ErrorFromErrno(err);
+    SetLastError(code);
+    return code;
+}
+
+bool CopyContents(int from, int to)
+{
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t got = read(from, buffer, sizeof(buffer));
+        if (got == 0)
+            return true;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;)
+        {
+            const ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+bool CopyNative(const std::string& from, const std::string& to, bool failIfExists)
+{
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+    {
+        FailWithErrno(errno, from);
+        return false;
+    }
+    struct stat st;
+    fstat(in, &st);
+    if (S_ISDIR(st.st_mode))
+    {
+        close(in);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    struct stat target;
+    if (stat(to.c_str(), &target) == 0 && !failIfExists && (target.st_mode & kAnyWrite) == 0)
+    {
+        close(in);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    const int out =
+        open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), st.st_mode & 0777);
+    if (out < 0)
+    {
+        const int err = errno;
+        close(in);
+        if (err == EEXIST)
+            SetLastError(ERROR_FILE_EXISTS);
+        else
+            FailWithErrno(err, to);
+        return false;
+    }
+    const bool copied = CopyContents(in, out);
+    const int err = errno;
+    close(in);
+    if (close(out) != 0 || !copied)
+    {
+        SetLastError(detail::ErrorFromErrno(copied ? errno : err));
+        unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+namespace detail
+{
+DWORD SetLastErrorFromErrno(int err)
+{
+    const DWORD code = ErrorFromErrno(err);
+    SetLastError(code);
+    return code;
+}
+
+DWORD AttributesFromMode(unsigned mode, std::string_view name)
+{
+    DWORD attributes = S_ISDIR(mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!S_ISDIR(mode) && (mode & kAnyWrite) == 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    if (name.size() > 1 && name[0] == '.' && name != "..")
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return attributes;
+}
+} // namespace detail
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+                                     DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpFileName, native))
+        return INVALID_HANDLE_VALUE;
+    const bool canRead = (dwDesiredAccess & (GENERIC_READ | GENERIC_ALL | 0x0001u /*FILE_READ_DATA*/)) != 0;
+    const bool canWrite =
+        (dwDesiredAccess & (GENERIC_WRITE | GENERIC_ALL | 0x0002u /*FILE_WRITE_DATA*/ | 0x0004u /*APPEND*/)) != 0;
+
+    struct stat st;
+    const bool exists = stat(native.c_str(), &st) == 0;
+    int flags = O_CLOEXEC;
+    switch (dwCreationDisposition)
+    {
+    case CREATE_NEW:
+        if (exists)
+        {
+            SetLastError(ERROR_FILE_EXISTS);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case CREATE_ALWAYS:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case OPEN_EXISTING:
+        break;
+    case OPEN_ALWAYS:
+        flags |= O_CREAT;
+        break;
+    case TRUNCATE_EXISTING:
+        if (!canWrite)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags |= O_TRUNC;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (exists && S_ISDIR(st.st_mode))
+    {
+        if ((dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0 || canWrite)
+        {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    }
+    else
+    {
+        // A read-only file refuses writing and truncation, also for a process that the file system would let
+        // through (the superuser).
+        if (exists && (st.st_mode & kAnyWrite) == 0 && (canWrite || (flags & O_TRUNC) != 0))
+        {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        flags |= canWrite ? (canRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+    }
+    const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    int fd;
+    do
+        fd = open(native.c_str(), flags, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        if (errno == EEXIST)
+            SetLastError(ERROR_FILE_EXISTS);
+        else
+            FailWithErrno(errno, native);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto file = std::make_shared<FileObject>(fd, canRead, canWrite);
+    if ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0)
+        file->m_kDeleteOnClose = native;
+    HANDLE handle = detail::InsertHandle(std::move(file));
+    const bool reportsExisting = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+    SetLastError(exists && reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+extern "C" BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                                LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesRead != nullptr)
+        *lpNumberOfBytesRead = 0;
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToRead != 0))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!file->m_bRead)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    DWORD total = 0;
+    while (total < nNumberOfBytesToRead)
+    {
+        const ssize_t got = read(file->m_iFd, static_cast<char*>(lpBuffer) + total, nNumberOfBytesToRead - total);
+        if (got == 0)
+            break;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            if (lpNumberOfBytesRead != nullptr)
+                *lpNumberOfBytesRead = total;
+            detail::SetLastErrorFromErrno(errno);
+            return FALSE;
+        }
+        total += static_cast<DWORD>(got);
+    }
+    if (lpNumberOfBytesRead != nullptr)
+        *lpNumberOfBytesRead = total;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                                 LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
+{
+    if (lpNumberOfBytesWritten != nullptr)
+        *lpNumberOfBytesWritten = 0;
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToWrite != 0))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!file->m_bWrite)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    DWORD total = 0;
+    while (total < nNumberOfBytesToWrite)
+    {
+        const ssize_t put =
+            write(file->m_iFd, static_cast<const char*>(lpBuffer) + total, nNumberOfBytesToWrite - total);
+        if (put < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            if (lpNumberOfBytesWritten != nullptr)
+                *lpNumberOfBytesWritten = total;
+            detail::SetLastErrorFromErrno(errno);
+            return FALSE;
+        }
+        total += static_cast<DWORD>(put);
+    }
+    if (lpNumberOfBytesWritten != nullptr)
+        *lpNumberOfBytesWritten = total;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                                        DWORD dwMoveMethod)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    int whence;
+    switch (dwMoveMethod)
+    {
+    case FILE_BEGIN:
+        whence = SEEK_SET;
+        break;
+    case FILE_CURRENT:
+        whence = SEEK_CUR;
+        break;
+    case FILE_END:
+        whence = SEEK_END;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const off_t position = lseek(file->m_iFd, static_cast<off_t>(liDistanceToMove.QuadPart), whence);
+    if (position < 0)
+    {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : detail::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    if (lpNewFilePointer != nullptr)
+        lpNewFilePointer->QuadPart = position;
+    return TRUE;
+}
+
+extern "C" DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
+                                       DWORD dwMoveMethod)
+{
+    LARGE_INTEGER distance;
+    if (lpDistanceToMoveHigh != nullptr)
+        distance.QuadPart =
+            static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(*lpDistanceToMoveHigh)) << 32) |
+                                  static_cast<uint32_t>(lDistanceToMove));
+    else
+        distance.QuadPart = lDistanceToMove;
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(hFile, distance, &position, dwMoveMethod))
+        return INVALID_SET_FILE_POINTER;
+    if (lpDistanceToMoveHigh != nullptr)
+        *lpDistanceToMoveHigh = position.HighPart;
+    else if (position.QuadPart > 0xFFFFFFFFll)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    SetLastError(NO_ERROR); // INVALID_SET_FILE_POINTER can be a valid position; callers check the last error
+    return position.LowPart;
+}
+
+extern "C" BOOL WINAPI SetEndOfFile(HANDLE hFile)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    if (!file->m_bWrite)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const off_t position = lseek(file->m_iFd, 0, SEEK_CUR);
+    if (position < 0 || ftruncate(file->m_iFd, position) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    struct stat st;
+    if (lpFileSize == nullptr || fstat(file->m_iFd, &st) != 0)
+    {
+        SetLastError(lpFileSize == nullptr ? ERROR_INVALID_PARAMETER : detail::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    lpFileSize->QuadPart = st.st_size;
+    return TRUE;
+}
+
+extern "C" DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(hFile, &size))
+        return INVALID_FILE_SIZE;
+    if (lpFileSizeHigh != nullptr)
+        *lpFileSizeHigh = static_cast<DWORD>(size.HighPart);
+    SetLastError(NO_ERROR);
+    return size.LowPart;
+}
+
+extern "C" BOOL WINAPI FlushFileBuffers(HANDLE hFile)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    if (fsync(file->m_iFd) != 0 && errno != EINVAL)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                                   LPFILETIME lpLastWriteTime)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    struct stat st;
+    if (fstat(file->m_iFd, &st) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    if (lpCreationTime != nullptr)
+        *lpCreationTime = detail::FileTimeFromTimespec(st.st_ctim);
+    if (lpLastAccessTime != nullptr)
+        *lpLastAccessTime = detail::FileTimeFromTimespec(st.st_atim);
+    if (lpLastWriteTime != nullptr)
+        *lpLastWriteTime = detail::FileTimeFromTimespec(st.st_mtim);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpPathName, native))
+        return FALSE;
+    if (mkdir(native.c_str(), 0777) != 0)
+    {
+        if (errno == ENOENT)
+            SetLastError(ERROR_PATH_NOT_FOUND);
+        else
+            detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpPathName, native))
+        return FALSE;
+    if (rmdir(native.c_str()) != 0)
+    {
+        if (errno == ENOTDIR)
+            SetLastError(ERROR_DIRECTORY);
+        else
+            FailWithErrno(errno, native);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpFileName, native))
+        return INVALID_FILE_ATTRIBUTES;
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0)
+    {
+        FailWithErrno(errno, native);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const size_t slash = native.find_last_of('/');
+    return detail::AttributesFromMode(st.st_mode, slash == std::string::npos ? native : native.substr(slash + 1));
+}
+
+// Only FILE_ATTRIBUTE_READONLY has an effect: it clears every write bit of a file; without it the owner may write.
+extern "C" BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpFileName, native))
+        return FALSE;
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0)
+    {
+        FailWithErrno(errno, native);
+        return FALSE;
+    }
+    if (S_ISDIR(st.st_mode))
+        return TRUE;
+    const mode_t mode = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? (st.st_mode & 07777 & ~kAnyWrite)
+                                                                          : ((st.st_mode & 07777) | S_IWUSR);
+    if (chmod(native.c_str(), mode) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpFileName, native))
+        return FALSE;
+    struct stat st;
+    if (lstat(native.c_str(), &st) != 0)
+    {
+        FailWithErrno(errno, native);
+        return FALSE;
+    }
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & kAnyWrite) == 0))
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (unlink(native.c_str()) != 0)
+    {
+        FailWithErrno(errno, native);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
+{
+    std::string from;
+    std::string to;
+    if (!detail::ResolvePath(lpExistingFileName, from) || !detail::ResolvePath(lpNewFileName, to))
+        return FALSE;
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0)
+    {
+        FailWithErrno(errno, from);
+        return FALSE;
+    }
+    const bool replace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0;
+    int result = replace ? rename(from.c_str(), to.c_str())
+                         : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS))
+    {
+        // File systems without RENAME_NOREPLACE: check, then rename.
+        struct stat target;
+        if (lstat(to.c_str(), &target) == 0)
+            errno = EEXIST;
+        else
+            result = rename(from.c_str(), to.c_str());
+    }
+    if (result != 0 && errno == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED) != 0 && S_ISREG(st.st_mode))
+    {
+        if (!CopyNative(from, to, !replace))
+            return FALSE;
+        unlink(from.c_str());
+        return TRUE;
+    }
+    if (result != 0)
+    {
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            SetLastError(ERROR_ALREADY_EXISTS);
+        else if (errno == ENOENT)
+            SetLastError(ERROR_PATH_NOT_FOUND);
+        else
+            detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
+{
+    return MoveFileExA(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+extern "C" BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)
+{
+    std::string from;
+    std::string to;
+    if (!detail::ResolvePath(lpExistingFileName, from) || !detail::ResolvePath(lpNewFileName, to))
+        return FALSE;
+    return CopyNative(from, to, bFailIfExists != FALSE) ? TRUE : FALSE;
+}

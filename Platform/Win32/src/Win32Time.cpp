@@ -1,0 +1,142 @@
+// Clocks, sleeping and calendar time.
+#include <ctime>
+#include <sched.h>
+#include <sys/time.h>
+
+#include "Win32Detail.h"
+#include "Win32Internal.h"
+#include "mmsystem.h"
+#include "winbase.h"
+
+namespace
+{
+void FillSystemTime(const struct tm& t, long nanoseconds, LPSYSTEMTIME st)
+{
+    st->wYear = static_cast<WORD>(t.tm_year + 1900);
+    st->wMonth = static_cast<WORD>(t.tm_mon + 1);
+    st->wDayOfWeek = static_cast<WORD>(t.tm_wday);
+    st->wDay = static_cast<WORD>(t.tm_mday);
+    st->wHour = static_cast<WORD>(t.tm_hour);
+    st->wMinute = static_cast<WORD>(t.tm_min);
+    st->wSecond = static_cast<WORD>(t.tm_sec);
+    st->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
+}
+} // namespace
+
+namespace detail
+{
+uint64_t MonotonicNanoseconds()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+} // namespace detail
+
+extern "C" DWORD WINAPI GetTickCount(void)
+{
+    return static_cast<DWORD>(detail::MonotonicNanoseconds() / 1000000ull);
+}
+
+extern "C" ULONGLONG WINAPI GetTickCount64(void)
+{
+    return detail::MonotonicNanoseconds() / 1000000ull;
+}
+
+extern "C" DWORD WINAPI timeGetTime(void)
+{
+    return static_cast<DWORD>(detail::MonotonicNanoseconds() / 1000000ull);
+}
+
+extern "C" MMRESULT WINAPI timeBeginPeriod(UINT)
+{
+    return TIMERR_NOERROR;
+}
+
+extern "C" MMRESULT WINAPI timeEndPeriod(UINT)
+{
+    return TIMERR_NOERROR;
+}
+
+extern "C" BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
+{
+    if (lpPerformanceCount == nullptr)
+    {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    lpPerformanceCount->QuadPart = static_cast<LONGLONG>(detail::MonotonicNanoseconds() / 100ull);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency)
+{
+    if (lpFrequency == nullptr)
+    {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    lpFrequency->QuadPart = 10000000;
+    return TRUE;
+}
+
+extern "C" void WINAPI Sleep(DWORD dwMilliseconds)
+{
+    if (dwMilliseconds == 0)
+    {
+        sched_yield();
+        return;
+    }
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(dwMilliseconds / 1000);
+    ts.tv_nsec = static_cast<long>(dwMilliseconds % 1000) * 1000000L;
+    while (nanosleep(&ts, &ts) != 0)
+    {
+    }
+}
+
+extern "C" BOOL WINAPI SwitchToThread(void)
+{
+    sched_yield();
+    return TRUE;
+}
+
+extern "C" void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm t;
+    localtime_r(&ts.tv_sec, &t);
+    FillSystemTime(t, ts.tv_nsec, lpSystemTime);
+}
+
+extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm t;
+    gmtime_r(&ts.tv_sec, &t);
+    FillSystemTime(t, ts.tv_nsec, lpSystemTime);
+}
+
+extern "C" void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    *lpSystemTimeAsFileTime = detail::FileTimeFromTimespec(ts);
+}
+
+namespace detail
+{
+FILETIME FileTimeFromTimespec(const struct timespec& ts)
+{
+    // 100-ns intervals between 1601-01-01 and 1970-01-01.
+    constexpr int64_t kUnixEpoch = 116444736000000000ll;
+    const int64_t ft = kUnixEpoch + static_cast<int64_t>(ts.tv_sec) * 10000000ll + ts.tv_nsec / 100;
+    const uint64_t u = ft < 0 ? 0 : static_cast<uint64_t>(ft);
+    FILETIME result;
+    result.dwLowDateTime = static_cast<DWORD>(u);
+    result.dwHighDateTime = static_cast<DWORD>(u >> 32);
+    return result;
+}
+} // namespace detail

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+#include "Win32Detail.h"
+#include "windows.h"
+
+namespace
+{
+std::string ReadAll(HANDLE file)
+{
+    std::string bytes(4096, '\0');
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr));
+    bytes.resize(got);
+    return bytes;
+}
+
+std::set<std::string> FindNames(const std::string& pattern)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.insert(data.cFileName);
+    while (FindNextFileA(find, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    EXPECT_TRUE(FindClose(find));
+    return names;
+}
+} // namespace
+
+TEST(FileTest, CreateWriteSeekReadAndSize)
+{
+    TempFolder folder;
+    const std::string path = folder.Program("save.dat");
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &written, nullptr));
+    EXPECT_EQ(written, 10u);
+    DWORD high = 7;
+    EXPECT_EQ(GetFileSize(file, &high), 10u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
+    EXPECT_EQ(ReadAll(file), "456789");
+    EXPECT_EQ(SetFilePointer(file, -3, nullptr, FILE_END), 7u);
+    EXPECT_EQ(SetFilePointer(file, -20, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    EXPECT_EQ(SetFilePointer(file, 5, nullptr, FILE_BEGIN), 5u);
+    EXPECT_TRUE(SetEndOfFile(file));
+    EXPECT_EQ(GetFileSize(file, nullptr), 5u);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(folder.ReadNative("save.dat"), "01234");
+
+    // Dispositions and their errors.
+    EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(GetFileSize(file, nullptr), 0u);
+    char byte;
+    DWORD got = 1;
+    EXPECT_FALSE(ReadFile(file, &byte, 1, &got, nullptr)); // opened for writing only
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(file);
+    EXPECT_EQ(CreateFileA(folder.Program("absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(CreateFileA(folder.Program("nofolder\\absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                          nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(CreateFileA(folder.Program().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
+{
+    TempFolder folder;
+    folder.WriteNative("Data/Sub/File.TXT", "payload");
+    HANDLE file = CreateFileA(folder.Program("data\\SUB/file.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadAll(file), "payload");
+    CloseHandle(file);
+
+    // A file created through a differently cased folder lands in the existing folder.
+    file =
+        CreateFileA(folder.Program("DATA\\sub\\New.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_EQ(access(folder.Native("Data/Sub/New.txt").c_str(), F_OK), 0);
+
+    // A file added behind the cache's back is found (the listing is read again on a miss).
+    folder.WriteNative("Data/Late.bin", "x");
+    EXPECT_NE(GetFileAttributesA(folder.Program("data\\LATE.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A drive letter is ignored; so is the exact spelling when it exists.
+    EXPECT_NE(GetFileAttributesA(("C:" + folder.Program("Data\\Sub\\File.TXT")).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    std::string native;
+    ASSERT_TRUE(detail::ResolvePath(folder.Program("dAtA\\sUb\\missing\\x.txt").c_str(), native));
+    EXPECT_EQ(native, folder.Native("Data/Sub/missing/x.txt"));
+    FILE* stdioFile = detail::OpenFile(folder.Program("DATA\\SUB\\FILE.txt").c_str(), "rb");
+    ASSERT_NE(stdioFile, nullptr);
+    fclose(stdioFile);
+}
+
+TEST(FileTest, KoreanNamesConvertBetweenCodePageAndFileSystem)
+{
+    TempFolder folder;
+    folder.WriteNative("\xED\x95\x9C\xEA\xB8\x80.txt", "k");         // "한글.txt" in UTF-8 on disk
+    const std::string ansi = folder.Program("\xC7\xD1\xB1\xDB.txt"); // the same name in code page 949
+    EXPECT_NE(GetFileAttributesA(ansi.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FindNames(folder.Program("*.txt")), std::set<std::string>{"\xC7\xD1\xB1\xDB.txt"});
+}
+
+TEST(FileTest, AttributesReadOnlyAndDelete)
+{
+    TempFolder folder;
+    folder.WriteNative("config.ini", "a");
+    const std::string path = folder.Program("CONFIG.INI");
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY), 0u);
+    EXPECT_NE(GetFileAttributesA(folder.Program().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(GetFileAttributesA(folder.Program("none").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    struct stat st;
+    ASSERT_EQ(stat(folder.Native("config.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    // Read-only refuses writing and deleting, also for the superuser.
+    EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    CloseHandle(reader);
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(FileTest, DirectoriesMoveAndCopy)
+{
+    TempFolder folder;
+    EXPECT_TRUE(CreateDirectoryA(folder.Program("Logs").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(folder.Program("logs").c_str(), nullptr)); // same folder, other case
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectoryA(folder.Program("a\\b").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+    folder.WriteNative("Logs/one.log", "1");
+    folder.WriteNative("Logs/two.log", "2");
+    EXPECT_FALSE(MoveFileA(folder.Program("logs\\one.log").c_str(), folder.Program("logs\\two.log").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(folder.ReadNative("Logs/two.log"), "2");
+    EXPECT_TRUE(MoveFileA(folder.Program("logs\\one.log").c_str(), folder.Program("logs\\three.log").c_str()));
+    EXPECT_EQ(folder.ReadNative("Logs/three.log"), "1");
+    EXPECT_TRUE(MoveFileExA(folder.Program("logs\\three.log").c_str(), folder.Program("logs\\two.log").c_str(),
+                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(folder.ReadNative("Logs/two.log"), "1");
+
+    EXPECT_TRUE(CopyFileA(folder.Program("logs\\two.log").c_str(), folder.Program("logs\\copy.log").c_str(), TRUE));
+    EXPECT_FALSE(CopyFileA(folder.Program("logs\\two.log").c_str(), folder.Program("logs\\copy.log").c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(folder.ReadNative("Logs/copy.log"), "1");
+
+    EXPECT_FALSE(RemoveDirectoryA(folder.Program("logs").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+}
+
+TEST(FileTest, FindMatchesWildcardsIgnoringCase)
+{
+    TempFolder folder;
+    folder.WriteNative("Maps/Town.MAP", "1");
+    folder.WriteNative("Maps/sea.map", "12");
+    folder.WriteNative("Maps/readme", "");
+    folder.WriteNative("Maps/Sub/inner.map", "");
+
+    EXPECT_EQ(FindNames(folder.Program("maps\\*.map")), (std::set<std::string>{"Town.MAP", "sea.map"}));
+    EXPECT_EQ(FindNames(folder.Program("MAPS\\s?a.*")), (std::set<std::string>{"sea.map"}));
+    EXPECT_EQ(FindNames(folder.Program("maps\\*.*")),
+              (std::set<std::string>{".", "..", "Town.MAP", "sea.map", "readme", "Sub"}));
+    EXPECT_EQ(FindNames(folder.Program("maps\\TOWN.map")), (std::set<std::string>{"Town.MAP"}));
+
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(folder.Program("maps\\sea.map").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 2u);
+    EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_FALSE(CloseHandle(find)); // a search closes with FindClose
+    EXPECT_TRUE(FindClose(find));
+
+    EXPECT_EQ(FindFirstFileA(folder.Program("maps\\*.none").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileA(folder.Program("nothing\\*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(FileTest, ModuleAndCurrentFolderUseBackslashes)
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(strlen(path), length);
+    EXPECT_EQ(path[0], '\\');
+    EXPECT_EQ(strchr(path, '/'), nullptr);
+    EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES); // the program path opens through the layer
+
+    char tiny[4];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, tiny, sizeof(tiny)), 4u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(tiny[3], '\0');
+
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    std::string current(needed, '\0');
+    EXPECT_EQ(GetCurrentDirectoryA(needed, current.data()), needed - 1);
+    EXPECT_EQ(current[0], '\\');
+    char* crt = _getcwd(nullptr, 0);
+    ASSERT_NE(crt, nullptr);
+    EXPECT_STREQ(crt, current.c_str());
+    free(crt);
+}

@@ -1,0 +1,107 @@
+# Helpers shared by every library of the tree.
+#
+#   taluvesta_library(NiSystem DEPS Win32)
+#
+# declares a static library from the *.cpp files of the calling folder (and its src/ folder when present),
+# exports the folder (and its include/ folder when present) as include directories, and, when the folder has
+# a tests/ folder, a GoogleTest executable <name>_tests registered with CTest under the label <name>.
+#
+# Options:  DEPS <targets...>         libraries of this tree or imported targets, linked PUBLIC
+#           PRIVATE_DEPS <targets...> linked PRIVATE
+#           TEST_DEPS <targets...>    extra libraries for the test executable only
+#           NO_UNITY                  compile this library's files one by one even in unity builds
+
+set(TALUVESTA_PCH_HEADERS
+    <algorithm> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <memory> <mutex> <string>
+    <string_view> <thread> <utility> <vector>)
+
+# Compile options of project code (third-party code stays untouched).
+function(taluvesta_project_options target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(TALUVESTA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+if(TALUVESTA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(TALUVESTA_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(taluvesta_library name)
+    cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+    file(GLOB _headers CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.inl
+         ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+    if(NOT _sources)
+        message(FATAL_ERROR "taluvesta_library(${name}): no .cpp files in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    add_library(${name} STATIC ${_sources} ${_headers})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    endif()
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    endif()
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_precompile_headers(${name} PRIVATE ${TALUVESTA_PCH_HEADERS})
+    taluvesta_project_options(${name})
+    if(ARG_NO_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    endif()
+
+    if(TALUVESTA_TESTS AND NOT TALUVESTA_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+        file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+        if(_tests)
+            add_executable(${name}_tests ${_tests})
+            target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+            target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+            target_precompile_headers(${name}_tests PRIVATE ${TALUVESTA_PCH_HEADERS} <gtest/gtest.h>)
+            taluvesta_project_options(${name}_tests)
+            add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "TALUVESTA_HEADLESS=1")
+        endif()
+    endif()
+endfunction()
+
+# A command-line program of the tree (tools/, the three programs).
+function(taluvesta_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    taluvesta_project_options(${name})
+endfunction()
+
+# A libFuzzer target: fuzz/<name>.cpp with its seed corpus in fuzz/corpus/<name>/.
+function(taluvesta_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+        message(WARNING "fuzz target ${name}: ${name}.cpp is missing")
+        return()
+    endif()
+    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    taluvesta_project_options(${name})
+    set_property(GLOBAL APPEND PROPERTY TALUVESTA_FUZZERS ${name})
+endfunction()
+
+# A Google Benchmark executable in bench/.
+function(taluvesta_benchmark name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+        message(WARNING "benchmark ${name}: ${name}.cpp is missing")
+        return()
+    endif()
+    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    taluvesta_project_options(${name})
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh NAME SECONDS: runs one libFuzzer target for SECONDS, growing a corpus under build/fuzz/corpus/NAME.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+if [ $# -lt 1 ]; then
+    echo "usage: scripts/fuzz.sh NAME [SECONDS]" >&2
+    [ -s build/fuzz/fuzzers.txt ] && { echo "targets:" >&2; sed 's/^/  /' build/fuzz/fuzzers.txt >&2; }
+    exit 2
+fi
+name="$1"
+seconds="${2:-60}"
+scripts/deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target "$name"
+mkdir -p "build/fuzz/corpus/$name"
+exec "build/fuzz/fuzz/$name" -max_total_time="$seconds" "build/fuzz/corpus/$name" "fuzz/corpus/$name"
