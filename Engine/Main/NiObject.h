@@ -1,0 +1,65 @@
+// NiObject: the root of every streamable engine class.
+//
+// It fixes the virtual interface through which objects are cloned (sharing preserved inside one clone operation),
+// compared for equality and described as lines of debug text (viewer strings), and through which the scene file
+// stream loads, links and saves them. Derived classes override these operations and call their base class's
+// version first, then handle their own members. Objects are reference counted (NiRefCountedBase) and carry a
+// type record for kind-of tests (NiTypeRecord). Cloning and debug text run on the caller's thread.
+#pragma once
+
+#include "NiRefCountedBase.h"
+#include "NiTypeRecord.h"
+
+#include <cstdint>
+
+class NiCloningProcess;
+class NiObjectGroup;
+class NiObjectStream;
+template <class T> class NiTArray;
+
+class NiObject : public NiRefCountedBase
+{
+    NiDeclareRootTypeRecord(NiObject)
+
+        public : NiObject() = default;
+    ~NiObject() override;
+
+    // A new copy of this object and of what it owns; the clone has no references yet.
+    NiObject* Clone();
+    // Clones with a process the caller supplies (MakeCloneCopy, then FinishClone).
+    NiObject* CloneUsing(NiCloningProcess& kCloning);
+    // The clone already made in this process, else a new one: objects shared by several owners are cloned once.
+    NiObject* CloneOnce(NiCloningProcess& kCloning);
+
+    // Creates the clone of this object; every concrete class creates an object of its own class and copies its
+    // members into it (CopyMembers). NiObject's own version returns the object itself.
+    virtual NiObject* MakeCloneCopy(NiCloningProcess& kCloning);
+
+    // Scene file stream hooks. Loading (ReadFromStream), registration for saving (RegisterWithStream) and
+    // CreateDeepCopy come with the object stream.
+    virtual void ResolveLinks(NiObjectStream& kStream);
+    virtual void WriteToStream(NiObjectStream& kStream);
+
+    // Same class (by class name); derived classes then compare their members.
+    virtual bool EqualsObject(const NiObject* pkObject) const;
+
+    // Appends this object's viewer strings: a header line with the class name and one line per member.
+    virtual void AddDebugStrings(NiTArray<char*>* pkStrings) const;
+    // A second hook for member lines, empty here.
+    virtual void AddMemberDebugStrings(NiTArray<char*>* pkStrings) const;
+
+    // Second pass of a clone operation: marks the object as processed; derived classes pass it on to the objects
+    // they reference and point their clone's references at clones through the clone map.
+    virtual void FinishClone(NiCloningProcess& kCloning);
+
+    virtual void AfterResolveLinks(NiObjectStream& kStream);
+    virtual bool CanSkipOnLoad() const;
+    virtual const NiTypeRecord* GetStreamTypeRecord() const;
+    virtual std::uint32_t GetBlockAllocSize() const;
+    virtual NiObjectGroup* GetObjectGroup() const;
+    virtual void SetObjectGroup(NiObjectGroup* pkGroup);
+
+protected:
+    // The NiObject part of MakeCloneCopy: records (this, clone) in the clone map.
+    void CopyMembers(NiObject* pkClone, NiCloningProcess& kCloning);
+};

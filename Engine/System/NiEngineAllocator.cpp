@@ -1,0 +1,3 @@
+#include "NiEngineAllocator.h"
+
+NiEngineAllocator::~NiEngineAllocator() = default;

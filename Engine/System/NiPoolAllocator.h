@@ -1,0 +1,42 @@
+// NiPoolAllocator: the standard engine allocator.
+//
+// Blocks of up to 256 bytes with the default alignment come from the small-object pools (one pool per exact
+// size); everything else, and every explicitly aligned request, comes from the run time's aligned heap.
+// When the size of a block will not be handed back at free time (new[], NiEngineAlloc), 4 bytes in front of
+// the caller's memory hold the block's total size (request + 4, little-endian u32): a 252-byte request still
+// fits the 256-byte pool, a 253-byte one goes to the heap. Heap blocks with that header get 4 more bytes of
+// padding in front so that the caller's memory stays 8-byte aligned.
+// Initialize creates the one small-object pool, Shutdown frees it with every chunk. Thread-safe in between.
+// Failure: null results.
+#pragma once
+
+#include "NiEngineAllocator.h"
+
+class NiSmallObjectPool;
+
+class NiPoolAllocator : public NiEngineAllocator
+{
+public:
+    static constexpr uint32_t MAX_POOLED_SIZE = 256;
+    static constexpr uint32_t HEADER_SIZE = 4;
+
+    NiPoolAllocator() = default;
+    ~NiPoolAllocator() override;
+
+    void* Allocate(uint32_t& uiSize, uint32_t& uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree,
+                   const char* pcSourceFile, int iSourceLine, const char* pcFunction) override;
+    void Deallocate(void* pvMemory, NiMemEvent eEvent, uint32_t uiSizeInBytes) override;
+    void* Reallocate(void* pvMemory, uint32_t& uiSize, uint32_t& uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree,
+                     uint32_t uiOldSize, const char* pcSourceFile, int iSourceLine, const char* pcFunction) override;
+    void Initialize() override;
+    void Shutdown() override;
+
+    // The process's small-object pool, null outside Initialize..Shutdown (read-back for checks and tests).
+    static NiSmallObjectPool* GetSmallObjectPool() { return ms_pkSmallObjectPool; }
+
+private:
+    static bool UsesHeader(uint32_t uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree);
+    static void FreeBlock(uint8_t* pucBlock, uint32_t uiTotalSize, bool bHeader);
+
+    static NiSmallObjectPool* ms_pkSmallObjectPool;
+};

@@ -1,0 +1,85 @@
+// Engine allocator against the C library's malloc/free on small blocks, on one thread and on eight.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "NiEngineAlloc.h"
+#include "NiEngineStartup.h"
+#include "NiHeapObject.h"
+
+namespace
+{
+// The engine runs for the whole benchmark program.
+struct EngineForBenchmarks
+{
+    EngineForBenchmarks() { NiEngineStartup(); }
+    ~EngineForBenchmarks() { NiEngineShutdown(); }
+} s_kEngine;
+
+constexpr int kBatch = 64;
+
+struct EngineRaw
+{
+    static void* Alloc(size_t stSize) { return NiEngineAlloc(stSize); }
+    static void Free(void* pvMemory, size_t) { NiEngineFree(pvMemory); }
+};
+
+// Class-level new/delete: the size comes back on delete, so no size header.
+struct EngineClass
+{
+    static void* Alloc(size_t stSize) { return NiHeapObject::operator new(stSize); }
+    static void Free(void* pvMemory, size_t stSize) { NiHeapObject::operator delete(pvMemory, stSize); }
+};
+
+struct CLibrary
+{
+    static void* Alloc(size_t stSize) { return std::malloc(stSize); }
+    static void Free(void* pvMemory, size_t) { std::free(pvMemory); }
+};
+
+// Allocate a batch, touch it, free it in allocation order.
+template <class Allocator> void BM_Batch(benchmark::State& kState)
+{
+    const size_t stSize = static_cast<size_t>(kState.range(0));
+    void* apvBlocks[kBatch];
+    for (auto _ : kState)
+    {
+        for (int i = 0; i < kBatch; i++)
+        {
+            apvBlocks[i] = Allocator::Alloc(stSize);
+            *static_cast<char*>(apvBlocks[i]) = static_cast<char>(i);
+        }
+        benchmark::DoNotOptimize(apvBlocks);
+        for (int i = 0; i < kBatch; i++)
+            Allocator::Free(apvBlocks[i], stSize);
+    }
+    kState.SetItemsProcessed(kState.iterations() * kBatch);
+}
+
+// One allocation and its free, back to back.
+template <class Allocator> void BM_Pair(benchmark::State& kState)
+{
+    const size_t stSize = static_cast<size_t>(kState.range(0));
+    for (auto _ : kState)
+    {
+        void* pvBlock = Allocator::Alloc(stSize);
+        benchmark::DoNotOptimize(pvBlock);
+        Allocator::Free(pvBlock, stSize);
+    }
+    kState.SetItemsProcessed(kState.iterations());
+}
+
+void Sizes(benchmark::internal::Benchmark* pkBenchmark)
+{
+    for (int iSize : {16, 64, 128, 256})
+        pkBenchmark->Arg(iSize);
+    pkBenchmark->Threads(1)->Threads(8)->UseRealTime();
+}
+} // namespace
+
+BENCHMARK_TEMPLATE(BM_Batch, EngineRaw)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Batch, EngineClass)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Batch, CLibrary)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Pair, EngineRaw)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Pair, EngineClass)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Pair, CLibrary)->Apply(Sizes);
