@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build ccache pkg-config g++
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang-14 libclang-rt-14-dev
+    libosmesa6-dev
 )
 
 missing=()

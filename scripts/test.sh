@@ -5,9 +5,10 @@ source "$(dirname "$0")/common.sh"
 scripts/deps.sh
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
 fuzzers="build/fuzz/fuzzers.txt"
 if [ -s "$fuzzers" ]; then
+    # Only the fuzz targets (and the libraries they link) are built with clang.
+    cmake --build --preset fuzz -j "$jobs" --target $(tr '\n' ' ' < "$fuzzers")
     while read -r name; do
         [ -n "$name" ] || continue
         work="$(mktemp -d)"

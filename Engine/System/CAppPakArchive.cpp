@@ -1,0 +1,462 @@
+#include "CAppPakArchive.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <Win32Detail.h>
+
+#include "CAppPakArchiveIndex.h"
+
+// Writing goes through POSIX directly: the rewrite needs a temporary file, fsync and an atomic rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool PakReadAll(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
+{
+    uint8_t* puc = static_cast<uint8_t*>(pvBuffer);
+    while (uiSize > 0)
+    {
+        ssize_t iRead = pread(iFile, puc, size_t(uiSize), off_t(uiOffset));
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead <= 0)
+            return false;
+        puc += iRead;
+        uiSize -= uint64_t(iRead);
+        uiOffset += uint64_t(iRead);
+    }
+    return true;
+}
+
+bool PakWriteAll(int iFile, const void* pvData, size_t uiSize)
+{
+    const uint8_t* puc = static_cast<const uint8_t*>(pvData);
+    while (uiSize > 0)
+    {
+        ssize_t iWritten = write(iFile, puc, uiSize);
+        if (iWritten < 0 && errno == EINTR)
+            continue;
+        if (iWritten <= 0)
+            return false;
+        puc += iWritten;
+        uiSize -= size_t(iWritten);
+    }
+    return true;
+}
+
+// Host folder of a host path ("." for a bare name).
+std::string PakFolderOf(const std::string& kHostPath)
+{
+    size_t uiSlash = kHostPath.rfind('/');
+    if (uiSlash == std::string::npos)
+        return ".";
+    return uiSlash == 0 ? "/" : kHostPath.substr(0, uiSlash);
+}
+
+class PakFileCloser
+{
+public:
+    explicit PakFileCloser(int iFile) : m_iFile(iFile) {}
+    ~PakFileCloser()
+    {
+        if (m_iFile >= 0)
+            close(m_iFile);
+    }
+    PakFileCloser(const PakFileCloser&) = delete;
+    PakFileCloser& operator=(const PakFileCloser&) = delete;
+
+private:
+    int m_iFile;
+};
+} // namespace
+
+CAppPakArchive::CAppPakArchive() = default;
+
+CAppPakArchive::~CAppPakArchive()
+{
+    // An archive still open for update is dropped without writing: only Close commits changes.
+    m_spIndex.reset();
+}
+
+bool CAppPakArchive::SplitPath(char* pcPath, char* pcArchive, char* pcEntry)
+{
+    if (!pcPath || !pcArchive || !pcEntry || pcPath[0] == '\0')
+        return false;
+
+    size_t uiLength = std::strlen(pcPath);
+    for (size_t i = 0; i < uiLength; ++i)
+    {
+        if (pcPath[i] == '/')
+            pcPath[i] = '\\';
+    }
+    if (pcPath[uiLength - 1] == '\\')
+        pcPath[uiLength - 1] = ' ';
+
+    const char* pcLastSeparator = std::strrchr(pcPath, '\\');
+    const char* pcName = pcLastSeparator ? pcLastSeparator + 1 : pcPath;
+    size_t uiNameLength = std::strlen(pcName);
+    if (uiNameLength == 0 || uiNameLength >= SPLIT_BUFFER_SIZE)
+        return false;
+
+    static const char s_acExtension[] = ".Pak";
+    const size_t uiExtensionLength = sizeof(s_acExtension) - 1;
+
+    size_t uiStemLength;
+    if (pcLastSeparator)
+    {
+        // The folder part without its trailing separators; a leading one stays.
+        uiStemLength = size_t(pcLastSeparator - pcPath) + 1;
+        while (uiStemLength > 1 && pcPath[uiStemLength - 1] == '\\')
+            --uiStemLength;
+    }
+    else
+    {
+        const char* pcDot = std::strchr(pcName, '.');
+        if (!pcDot || pcDot == pcName)
+            return false;
+        uiStemLength = size_t(pcDot - pcName);
+    }
+    if (uiStemLength + uiExtensionLength >= SPLIT_BUFFER_SIZE)
+        return false;
+
+    std::memcpy(pcArchive, pcPath, uiStemLength);
+    std::memcpy(pcArchive + uiStemLength, s_acExtension, uiExtensionLength + 1);
+    std::memcpy(pcEntry, pcName, uiNameLength + 1);
+    return true;
+}
+
+bool CAppPakArchive::SplitConstPath(const char* pcPath, char* pcArchive, char* pcEntry)
+{
+    if (!pcPath)
+        return false;
+    std::string kCopy(pcPath);
+    std::memset(pcArchive, 0, SPLIT_BUFFER_SIZE);
+    std::memset(pcEntry, 0, SPLIT_BUFFER_SIZE);
+    return SplitPath(kCopy.data(), pcArchive, pcEntry);
+}
+
+bool CAppPakArchive::Open(const char* pcArchivePath, bool bReadOnly)
+{
+    if (m_bOpen)
+        Close();
+
+    std::string kHostPath;
+    if (!pcArchivePath || !detail::ResolvePath(pcArchivePath, kHostPath))
+        return false;
+
+    if (bReadOnly)
+    {
+        m_spIndex = CAppPakArchiveIndex::Acquire(kHostPath);
+        if (!m_spIndex)
+            return false;
+        m_kHostPath = kHostPath;
+        m_bOpen = true;
+        m_bReadOnly = true;
+        return true;
+    }
+
+    // Update: an existing archive that may be written, loaded whole. Nothing is changed on disk until Close.
+    int iFile = open(kHostPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (iFile < 0)
+        return false;
+    PakFileCloser kCloser(iFile);
+
+    struct stat kStat;
+    if (fstat(iFile, &kStat) != 0 || !S_ISREG(kStat.st_mode))
+        return false;
+    uint64_t uiFileSize = uint64_t(kStat.st_size);
+
+    uint8_t aucCount[4];
+    if (!PakReadAll(iFile, aucCount, 4, 0))
+        return false;
+    uint32_t uiCount = uint32_t(aucCount[0]) | (uint32_t(aucCount[1]) << 8) | (uint32_t(aucCount[2]) << 16) |
+                       (uint32_t(aucCount[3]) << 24);
+    uint64_t uiIndexBytes = uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
+    if (4 + uiIndexBytes > uiFileSize)
+        return false;
+
+    std::vector<uint8_t> kRecords(static_cast<size_t>(uiIndexBytes));
+    if (uiIndexBytes > 0 && !PakReadAll(iFile, kRecords.data(), uiIndexBytes, 4))
+        return false;
+
+    std::vector<CAppPakArchiveEntry> kEntries(uiCount);
+    std::vector<std::vector<uint8_t>> kData(uiCount);
+    for (uint32_t i = 0; i < uiCount; ++i)
+    {
+        CAppPakArchiveEntry& kEntry = kEntries[i];
+        kEntry.Decode(kRecords.data() + size_t(i) * CAppPakArchiveEntry::RECORD_SIZE);
+        // Each entry's data is taken from its own offset, checked against the file.
+        if (uint64_t(kEntry.m_uiOffset) + kEntry.m_uiSize > uiFileSize)
+            return false;
+        kData[i].resize(kEntry.m_uiSize);
+        if (kEntry.m_uiSize > 0 && !PakReadAll(iFile, kData[i].data(), kEntry.m_uiSize, kEntry.m_uiOffset))
+            return false;
+    }
+
+    m_kEntries.swap(kEntries);
+    m_kData.swap(kData);
+    m_kHostPath = kHostPath;
+    m_uiFileMode = uint32_t(kStat.st_mode & 07777);
+    m_bOpen = true;
+    m_bReadOnly = false;
+    return true;
+}
+
+bool CAppPakArchive::CreateNew(const char* pcArchivePath)
+{
+    if (m_bOpen)
+        Close();
+
+    std::string kHostPath;
+    if (!pcArchivePath || !detail::ResolvePath(pcArchivePath, kHostPath))
+        return false;
+    struct stat kStat;
+    if (lstat(kHostPath.c_str(), &kStat) == 0 || errno != ENOENT)
+        return false;
+
+    m_kEntries.clear();
+    m_kData.clear();
+    m_kHostPath = kHostPath;
+    m_uiFileMode = 0644;
+    m_bCreated = true;
+    m_bOpen = true;
+    m_bReadOnly = false;
+    return true;
+}
+
+bool CAppPakArchive::WriteArchive()
+{
+    const uint32_t uiCount = uint32_t(m_kEntries.size());
+    uint64_t uiOffset = 4 + uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
+
+    std::vector<uint8_t> kHead(static_cast<size_t>(uiOffset));
+    kHead[0] = uint8_t(uiCount);
+    kHead[1] = uint8_t(uiCount >> 8);
+    kHead[2] = uint8_t(uiCount >> 16);
+    kHead[3] = uint8_t(uiCount >> 24);
+    for (uint32_t i = 0; i < uiCount; ++i)
+    {
+        if (uiOffset > 0xFFFFFFFFu)
+            return false;
+        CAppPakArchiveEntry kEntry = m_kEntries[i];
+        kEntry.m_uiOffset = uint32_t(uiOffset);
+        kEntry.m_uiSize = uint32_t(m_kData[i].size());
+        kEntry.Encode(kHead.data() + 4 + size_t(i) * CAppPakArchiveEntry::RECORD_SIZE);
+        uiOffset += kEntry.m_uiSize;
+    }
+
+    std::string kTemp = m_kHostPath + ".XXXXXX";
+    int iFile = mkstemp(kTemp.data());
+    if (iFile < 0)
+        return false;
+
+    bool bWritten = PakWriteAll(iFile, kHead.data(), kHead.size());
+    for (uint32_t i = 0; bWritten && i < uiCount; ++i)
+        bWritten = PakWriteAll(iFile, m_kData[i].data(), m_kData[i].size());
+    bWritten = bWritten && fchmod(iFile, mode_t(m_uiFileMode)) == 0 && fsync(iFile) == 0;
+    bWritten = (close(iFile) == 0) && bWritten;
+    if (!bWritten || rename(kTemp.c_str(), m_kHostPath.c_str()) != 0)
+    {
+        unlink(kTemp.c_str());
+        return false;
+    }
+
+    // Make the rename itself durable.
+    int iFolder = open(PakFolderOf(m_kHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFolder >= 0)
+    {
+        fsync(iFolder);
+        close(iFolder);
+    }
+    return true;
+}
+
+bool CAppPakArchive::Close()
+{
+    if (!m_bOpen)
+        return true;
+
+    bool bResult = true;
+    if (!m_bReadOnly)
+    {
+        bResult = WriteArchive();
+        // Readers parse the archive again on their next access.
+        CAppPakArchiveIndex::Invalidate(m_kHostPath);
+        // A new archive must become visible to the case-insensitive name lookup of its folder.
+        if (m_bCreated)
+            detail::ClearPathCache();
+    }
+
+    m_spIndex.reset();
+    m_kEntries.clear();
+    m_kData.clear();
+    m_kHostPath.clear();
+    m_bCreated = false;
+    m_bOpen = false;
+    m_bReadOnly = false;
+    return bResult;
+}
+
+uint32_t CAppPakArchive::GetEntryCount() const
+{
+    if (!m_bOpen)
+        return 0;
+    return m_bReadOnly ? m_spIndex->GetEntryCount() : uint32_t(m_kEntries.size());
+}
+
+const CAppPakArchiveEntry* CAppPakArchive::GetEntry(uint32_t uiIndex) const
+{
+    if (uiIndex >= GetEntryCount())
+        return nullptr;
+    return m_bReadOnly ? &m_spIndex->GetEntry(uiIndex) : &m_kEntries[uiIndex];
+}
+
+int32_t CAppPakArchive::FindEntry(const char* pcName) const
+{
+    if (!m_bOpen || !pcName)
+        return -1;
+    if (m_bReadOnly)
+        return m_spIndex->FindEntry(pcName);
+    for (size_t i = 0; i < m_kEntries.size(); ++i)
+    {
+        if (m_kEntries[i].NameEquals(pcName))
+            return int32_t(i);
+    }
+    return -1;
+}
+
+bool CAppPakArchive::ReadEntryByIndex(uint32_t uiIndex, uint8_t*& pucData)
+{
+    pucData = nullptr;
+    if (uiIndex >= GetEntryCount())
+        return false;
+
+    if (!m_bReadOnly)
+    {
+        const std::vector<uint8_t>& kBlock = m_kData[uiIndex];
+        pucData = new uint8_t[kBlock.size() ? kBlock.size() : 1];
+        if (!kBlock.empty())
+            std::memcpy(pucData, kBlock.data(), kBlock.size());
+        return true;
+    }
+
+    // The size was checked against the file, so the allocation is bounded by the archive's size.
+    if (!m_spIndex->IsEntryInBounds(uiIndex))
+        return false;
+    uint32_t uiSize = m_spIndex->GetEntry(uiIndex).m_uiSize;
+    uint8_t* pucBuffer = new uint8_t[uiSize ? uiSize : 1];
+    if (!m_spIndex->ReadEntryData(uiIndex, pucBuffer))
+    {
+        delete[] pucBuffer;
+        return false;
+    }
+    pucData = pucBuffer;
+    return true;
+}
+
+uint32_t CAppPakArchive::ReadEntry(const char* pcName, uint8_t*& pucData)
+{
+    pucData = nullptr;
+    int32_t iIndex = FindEntry(pcName);
+    if (iIndex < 0 || !ReadEntryByIndex(uint32_t(iIndex), pucData))
+        return 0;
+    return GetEntry(uint32_t(iIndex))->m_uiSize;
+}
+
+bool CAppPakArchive::AddEntry(const char* pcName, const void* pvData, uint32_t uiSize, const uint8_t* pucAttributes)
+{
+    if (!m_bOpen || m_bReadOnly || !pcName || (uiSize > 0 && !pvData))
+        return false;
+    size_t uiNameLength = strnlen(pcName, CAppPakArchiveEntry::NAME_SIZE);
+    if (uiNameLength == 0 || uiNameLength >= CAppPakArchiveEntry::NAME_SIZE || std::strpbrk(pcName, "\\/"))
+        return false;
+
+    // Keep the whole archive addressable with 32-bit offsets.
+    uint64_t uiTotal = 4 + uint64_t(m_kEntries.size() + 1) * CAppPakArchiveEntry::RECORD_SIZE + uiSize;
+    for (const std::vector<uint8_t>& kBlock : m_kData)
+        uiTotal += kBlock.size();
+    if (uiTotal > 0xFFFFFFFFu)
+        return false;
+
+    CAppPakArchiveEntry kEntry;
+    std::memset(&kEntry, 0, sizeof(kEntry));
+    std::memcpy(kEntry.m_acName, pcName, uiNameLength);
+    kEntry.m_uiSize = uiSize;
+    if (pucAttributes)
+        std::memcpy(kEntry.m_aucAttributes, pucAttributes, CAppPakArchiveEntry::ATTRIBUTE_SIZE);
+
+    const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
+    m_kData.emplace_back(pucData, pucData + uiSize);
+    m_kEntries.push_back(kEntry);
+    return true;
+}
+
+bool CAppPakArchive::DeleteEntry(const char* pcName)
+{
+    if (!m_bOpen || m_bReadOnly)
+        return false;
+    int32_t iIndex = FindEntry(pcName);
+    if (iIndex < 0)
+        return false;
+    m_kEntries.erase(m_kEntries.begin() + iIndex);
+    m_kData.erase(m_kData.begin() + iIndex);
+    return true;
+}
+
+std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchive::AcquireIndexFor(const char* pcPath, char* pcEntry)
+{
+    char acArchive[SPLIT_BUFFER_SIZE];
+    std::string kHostPath;
+    if (!SplitConstPath(pcPath, acArchive, pcEntry) || !detail::ResolvePath(acArchive, kHostPath))
+        return nullptr;
+    return CAppPakArchiveIndex::Acquire(kHostPath);
+}
+
+uint8_t* CAppPakArchive::ReadFile(const char* pcPath, uint8_t*& pucData, uint32_t& uiSize)
+{
+    pucData = nullptr;
+    uiSize = 0;
+
+    char acEntry[SPLIT_BUFFER_SIZE];
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = AcquireIndexFor(pcPath, acEntry);
+    if (!spIndex)
+        return nullptr;
+
+    int32_t iIndex = spIndex->FindEntry(acEntry);
+    if (iIndex < 0 || !spIndex->IsEntryInBounds(uint32_t(iIndex)))
+        return nullptr;
+    uint32_t uiEntrySize = spIndex->GetEntry(uint32_t(iIndex)).m_uiSize;
+    if (uiEntrySize == 0)
+        return nullptr;
+
+    uint8_t* pucBuffer = new uint8_t[uiEntrySize];
+    if (!spIndex->ReadEntryData(uint32_t(iIndex), pucBuffer))
+    {
+        delete[] pucBuffer;
+        return nullptr;
+    }
+    pucData = pucBuffer;
+    uiSize = uiEntrySize;
+    return pucData;
+}
+
+bool CAppPakArchive::GetEntryRecord(const char* pcPath, CAppPakArchiveEntry& kRecord)
+{
+    char acEntry[SPLIT_BUFFER_SIZE];
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = AcquireIndexFor(pcPath, acEntry);
+    int32_t iIndex = spIndex ? spIndex->FindEntry(acEntry) : -1;
+    if (iIndex < 0)
+        return false;
+    kRecord = spIndex->GetEntry(uint32_t(iIndex));
+    return true;
+}
+
+bool CAppPakArchive::ContainsFile(const char* pcPath)
+{
+    char acEntry[SPLIT_BUFFER_SIZE];
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = AcquireIndexFor(pcPath, acEntry);
+    return spIndex && spIndex->FindEntry(acEntry) >= 0;
+}

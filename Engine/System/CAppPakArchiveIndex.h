@@ -1,0 +1,63 @@
+// The parsed index of one pack archive file, opened read-only and shared between readers.
+//
+// Every archive is parsed once: the index records, a case-insensitive name table whose first entry of a name
+// wins, and an open read-only descriptor for positional reads. A process-wide cache keeps one index per archive
+// path and parses the file again when its size, modification time or identity changes, or when a writer
+// invalidates it after a rewrite. Holders keep their snapshot alive with the shared pointer, so a refresh never
+// pulls data from under a reader.
+// Threads: Acquire and Invalidate are safe from any thread (one mutex); a snapshot is immutable and its reads
+// are positional, so several threads may read through one snapshot at once.
+// Failure: Acquire answers null for a missing, unreadable or malformed archive; ReadAt answers false on a short
+// read. The archive file is never written and its attributes never changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "CAppPakArchiveEntry.h"
+
+class CAppPakArchiveIndex
+{
+public:
+    // The index of the archive at a host path (already resolved), parsed now or taken from the cache.
+    static std::shared_ptr<const CAppPakArchiveIndex> Acquire(const std::string& kHostPath);
+
+    // Drops the cached index of a host path (after the archive was rewritten or removed).
+    static void Invalidate(const std::string& kHostPath);
+
+    ~CAppPakArchiveIndex();
+    CAppPakArchiveIndex(const CAppPakArchiveIndex&) = delete;
+    CAppPakArchiveIndex& operator=(const CAppPakArchiveIndex&) = delete;
+
+    uint32_t GetEntryCount() const { return uint32_t(m_kEntries.size()); }
+    const CAppPakArchiveEntry& GetEntry(uint32_t uiIndex) const { return m_kEntries[uiIndex]; }
+    uint64_t GetFileSize() const { return m_uiFileSize; }
+
+    // Index of the first entry whose name equals the given one ignoring case, or -1.
+    int32_t FindEntry(const char* pcName) const;
+
+    // True when the entry's data lies inside the archive.
+    bool IsEntryInBounds(uint32_t uiIndex) const;
+
+    // Reads the whole data of an entry into the buffer (its size bytes); false on a short read or an entry
+    // beyond the end of the archive.
+    bool ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) const;
+
+    // Lower-case (ASCII) form of a name, the key of the name table.
+    static void FoldName(const char* pcName, size_t uiLength, std::string& kOut);
+
+private:
+    CAppPakArchiveIndex() = default;
+    static std::shared_ptr<const CAppPakArchiveIndex> Load(const std::string& kHostPath);
+
+    int m_iFile = -1; // read-only descriptor
+    uint64_t m_uiFileSize = 0;
+    uint64_t m_uiDevice = 0;
+    uint64_t m_uiInode = 0;
+    int64_t m_iModifiedNs = 0;
+    std::vector<CAppPakArchiveEntry> m_kEntries;
+    std::unordered_map<std::string, uint32_t> m_kByName;
+};

@@ -1,0 +1,8 @@
+#include "NiThreadProcedure.h"
+
+NiThreadProcedure::~NiThreadProcedure() = default;
+
+uint32_t NiThreadProcedure::ThreadProcedure(NiThread*)
+{
+    return 0;
+}

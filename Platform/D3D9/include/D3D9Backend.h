@@ -1,0 +1,41 @@
+// D3D9Backend.h: the backend registry of the Direct3D 9 stand-in (our own; not a platform header).
+//
+// Purpose: Direct3DCreate9 creates the Direct3D object of one backend: the recording backend (tests; executes
+//          nothing, records every call) or the OpenGL backend (offscreen through OSMesa). The choice is made once,
+//          at the first creation, from TALUVESTA_D3D9 ("recording" or "gl"; default "gl"), unless a test or the
+//          start-up code set it before. The loader resolves the entry point by name through
+//          ResolveDirect3DCreate9, which a test can make fail to exercise the "cannot load Direct3D" path.
+// Threads: set the backend and the resolver failure at start-up or in a test's set-up, before devices exist.
+// Failure: ResolveDirect3DCreate9 returns null for another name or when made to fail.
+#pragma once
+
+#include <memory>
+
+#include "d3d9.h"
+
+namespace detail
+{
+class D3D9Recording;
+
+enum class D3D9BackendKind
+{
+    Recording,
+    GL,
+};
+
+// The entry point "Direct3DCreate9" as a dynamic-library look-up gives it; null for any other name or while
+// SetDirect3DCreate9ResolverFails(true) is in force.
+LPDIRECT3DCREATE9 ResolveDirect3DCreate9(const char* pcName);
+void SetDirect3DCreate9ResolverFails(bool bFails);
+
+// Makes Direct3DCreate9 itself answer null (as when the runtime cannot create its object).
+void SetDirect3DCreate9Fails(bool bFails);
+
+void SetD3D9Backend(D3D9BackendKind eKind);
+D3D9BackendKind GetD3D9Backend();
+
+// The recording that new Direct3D objects of the recording backend answer from and record into. A fresh
+// default recording is made when none was set.
+void SetD3D9Recording(std::shared_ptr<D3D9Recording> spRecording);
+std::shared_ptr<D3D9Recording> GetD3D9Recording();
+} // namespace detail

@@ -1,0 +1,48 @@
+// D3D9Buffer.h: vertex and index buffers in system memory. Lock returns the memory itself, so DISCARD and
+// NOOVERWRITE cost nothing; every unlock that may have written widens the dirty range the GL backend uploads.
+#pragma once
+
+#include <memory>
+
+#include "D3D9Resource.h"
+
+namespace detail
+{
+template <class I, class DESC> class D3D9Buffer : public D3D9Resource<I>
+{
+public:
+    D3D9Buffer(Direct3DDevice9Base* pkDevice, D3DRESOURCETYPE eType, UINT uiLength, DWORD uiUsage, D3DFORMAT eFormat,
+               DWORD uiFVF, D3DPOOL ePool);
+
+    HRESULT Lock(UINT uiOffset, UINT uiSize, void** ppvData, DWORD uiFlags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(DESC* pkDesc) override;
+
+    uint8_t* Bits() { return m_pucBits.get(); }
+    UINT Length() const { return m_uiLength; }
+    D3DFORMAT Format() const { return m_eFormat; }
+    // The byte range written since the GL copy was last brought up to date; empty when begin >= end.
+    UINT DirtyBegin() const { return m_uiDirtyBegin; }
+    UINT DirtyEnd() const { return m_uiDirtyEnd; }
+    void ClearDirty()
+    {
+        m_uiDirtyBegin = m_uiLength;
+        m_uiDirtyEnd = 0;
+    }
+
+protected:
+    void* FindInterface(REFIID riid) override;
+
+private:
+    UINT m_uiLength;
+    D3DFORMAT m_eFormat;
+    DWORD m_uiFVF;
+    UINT m_uiLocks = 0;
+    UINT m_uiDirtyBegin;
+    UINT m_uiDirtyEnd = 0;
+    std::unique_ptr<uint8_t[]> m_pucBits;
+};
+
+using D3D9VertexBuffer = D3D9Buffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+using D3D9IndexBuffer = D3D9Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
+} // namespace detail

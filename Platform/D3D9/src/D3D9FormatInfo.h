@@ -1,0 +1,24 @@
+// D3D9FormatInfo.h: sizes and kinds of the Direct3D formats, for resource memory and pitches.
+#pragma once
+
+#include <cstddef>
+
+#include "d3d9types.h"
+
+namespace detail
+{
+struct D3D9FormatInfo
+{
+    UINT uiBitsPerPixel; // 0 for block-compressed formats
+    UINT uiBlockBytes;   // bytes of one 4x4 block for block-compressed formats, else 0
+    bool bDepth;
+    bool bStencil;
+    bool bKnown;
+};
+
+D3D9FormatInfo GetD3D9FormatInfo(D3DFORMAT eFormat);
+// Bytes of one row of a surface (rows of blocks for block-compressed formats); 0 for an unknown format.
+UINT GetD3D9Pitch(D3DFORMAT eFormat, UINT uiWidth);
+// Number of rows of a surface's memory (rows of blocks for block-compressed formats).
+UINT GetD3D9Rows(D3DFORMAT eFormat, UINT uiHeight);
+} // namespace detail

@@ -1,0 +1,190 @@
+// The GL backend's device: system-memory resources reach GL lazily at draw time; state reaches GL through one
+// flush of the dirty groups per draw and clear.
+#include "Direct3DDevice9GL.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "D3D9Buffer.h"
+#include "D3D9DeviceChild.h"
+#include "D3D9FormatInfo.h"
+#include "D3D9Texture.h"
+#include "Direct3DDevice9GLImpl.h"
+
+namespace detail
+{
+namespace
+{
+thread_local const GLContext* t_pkCurrentContext = nullptr;
+} // namespace
+
+bool IsGLBackendAvailable()
+{
+    static const bool s_bAvailable = []
+    {
+        const GLContext* pkPrevious = t_pkCurrentContext;
+        bool bOk = GLContextOSMesa::Create(4, 4) != nullptr;
+        t_pkCurrentContext = nullptr;
+        (void)pkPrevious;
+        return bOk;
+    }();
+    return s_bAvailable;
+}
+
+Direct3DDevice9Base* CreateDirect3DDevice9GL(IDirect3D9* pkD3D, const D3DCAPS9& kCaps,
+                                             const D3DDEVICE_CREATION_PARAMETERS& kCreation,
+                                             const D3DPRESENT_PARAMETERS& kPresent)
+{
+    return new Direct3DDevice9GL(pkD3D, kCaps, kCreation, kPresent);
+}
+
+Direct3DDevice9GL::Direct3DDevice9GL(IDirect3D9* pkD3D, const D3DCAPS9& kCaps,
+                                     const D3DDEVICE_CREATION_PARAMETERS& kCreation,
+                                     const D3DPRESENT_PARAMETERS& kPresent)
+    : Direct3DDevice9Base(pkD3D, kCaps, kCreation, kPresent, nullptr)
+{
+}
+
+Direct3DDevice9GL::~Direct3DDevice9GL() = default;
+
+bool Direct3DDevice9GL::MakeCurrent()
+{
+    if (!m_spContext)
+        return false;
+    if (t_pkCurrentContext == m_spContext.get())
+        return true;
+    if (!m_spContext->MakeCurrent())
+        return false;
+    t_pkCurrentContext = m_spContext.get();
+    return true;
+}
+
+bool Direct3DDevice9GL::BackendInitialize()
+{
+    m_spContext = GLContextOSMesa::Create(16, 16);
+    t_pkCurrentContext = m_spContext.get();
+    if (!m_spContext)
+        return false;
+    if (const char* pcNull = std::getenv("TALUVESTA_D3D9_GL_NULL"); pcNull && pcNull[0] == '1')
+        m_kGL.LoadNull();
+    else if (!m_kGL.Load(
+                 [](const char* pcName) {
+                     return t_pkCurrentContext ? const_cast<GLContext*>(t_pkCurrentContext)->GetProcAddress(pcName)
+                                               : nullptr;
+                 }))
+        return false;
+    GL_CALL(m_kGL, glClipControl)(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    GL_CALL(m_kGL, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    GL_CALL(m_kGL, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    GL_CALL(m_kGL, glGenTextures)(1, &m_uiWhiteTexture);
+    GL_CALL(m_kGL, glBindTexture)(GL_TEXTURE_2D, m_uiWhiteTexture);
+    const uint32_t uiWhite = 0xFFFFFFFF;
+    GL_CALL(m_kGL, glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &uiWhite);
+    GL_CALL(m_kGL, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GL_CALL(m_kGL, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    return true;
+}
+
+void Direct3DDevice9GL::BackendShutdown()
+{
+    if (MakeCurrent())
+    {
+        m_kSlotsToDelete.clear();
+        GL_CALL(m_kGL, glFinish)();
+    }
+    if (t_pkCurrentContext == m_spContext.get())
+        t_pkCurrentContext = nullptr;
+    m_spContext.reset(); // every GL object goes with its context
+}
+
+HRESULT Direct3DDevice9GL::BackendReset()
+{
+    m_uiDirty = kDirtyAll;
+    return D3D_OK;
+}
+
+void Direct3DDevice9GL::BackendReleaseGL(const D3D9GLSlot& kSlot)
+{
+    // Resources may be released on any thread; GL objects are deleted on the context's thread at the next flush.
+    m_kSlotsToDelete.push_back(kSlot);
+}
+
+void Direct3DDevice9GL::DeletePendingObjects()
+{
+    for (const D3D9GLSlot& kSlot : m_kSlotsToDelete)
+    {
+        if (kSlot.uiAux)
+            GL_CALL(m_kGL, glDeleteFramebuffers)(1, &kSlot.uiAux);
+        if (kSlot.uiName)
+        {
+            // Surfaces that are not texture levels hold renderbuffers; everything else holds textures.
+            if (kSlot.uiUploaded == kRenderbufferMark)
+                GL_CALL(m_kGL, glDeleteRenderbuffers)(1, &kSlot.uiName);
+            else
+                GL_CALL(m_kGL, glDeleteTextures)(1, &kSlot.uiName);
+        }
+    }
+    m_kSlotsToDelete.clear();
+}
+
+HRESULT Direct3DDevice9GL::BackendPresent()
+{
+    if (!MakeCurrent())
+        return D3DERR_DEVICELOST;
+    m_spContext->Present();
+    return D3D_OK;
+}
+
+HRESULT Direct3DDevice9GL::BackendClear(DWORD uiCount, const D3DRECT* pkRects, DWORD uiFlags, D3DCOLOR uiColor,
+                                        float fZ, DWORD uiStencil)
+{
+    if (!MakeCurrent())
+        return D3DERR_DEVICELOST;
+    Flush(kDirtyTargets | kDirtyViewport | kDirtyScissor);
+    GLbitfield uiMask = 0;
+    if (uiFlags & D3DCLEAR_TARGET)
+    {
+        GL_CALL(m_kGL, glClearColor)
+        (((uiColor >> 16) & 0xff) / 255.0f, ((uiColor >> 8) & 0xff) / 255.0f, (uiColor & 0xff) / 255.0f,
+         (uiColor >> 24) / 255.0f);
+        GL_CALL(m_kGL, glColorMask)(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        uiMask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (uiFlags & D3DCLEAR_ZBUFFER)
+    {
+        GL_CALL(m_kGL, glClearDepth)(fZ);
+        GL_CALL(m_kGL, glDepthMask)(GL_TRUE);
+        uiMask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (uiFlags & D3DCLEAR_STENCIL)
+    {
+        GL_CALL(m_kGL, glClearStencil)(static_cast<GLint>(uiStencil));
+        GL_CALL(m_kGL, glStencilMaskSeparate)(GL_FRONT_AND_BACK, 0xFFFFFFFF);
+        uiMask |= GL_STENCIL_BUFFER_BIT;
+    }
+    // A clear covers the viewport (and the given rectangles), never more.
+    const D3DVIEWPORT9& kVp = m_kShadow.kViewport;
+    GL_CALL(m_kGL, glEnable)(GL_SCISSOR_TEST);
+    if (uiCount == 0)
+    {
+        GL_CALL(m_kGL, glScissor)(kVp.X, kVp.Y, kVp.Width, kVp.Height);
+        GL_CALL(m_kGL, glClear)(uiMask);
+    }
+    for (DWORD ui = 0; ui < uiCount; ++ui)
+    {
+        LONG lX1 = std::max<LONG>(pkRects[ui].x1, kVp.X), lY1 = std::max<LONG>(pkRects[ui].y1, kVp.Y);
+        LONG lX2 = std::min<LONG>(pkRects[ui].x2, kVp.X + kVp.Width);
+        LONG lY2 = std::min<LONG>(pkRects[ui].y2, kVp.Y + kVp.Height);
+        if (lX2 <= lX1 || lY2 <= lY1)
+            continue;
+        GL_CALL(m_kGL, glScissor)(lX1, lY1, lX2 - lX1, lY2 - lY1);
+        GL_CALL(m_kGL, glClear)(uiMask);
+    }
+    // The masks and scissor changed behind the shadow: flush them again before the next draw.
+    MarkDirty(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyScissor);
+    MarkTargetsRendered();
+    return D3D_OK;
+}
+} // namespace detail

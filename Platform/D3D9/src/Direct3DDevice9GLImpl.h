@@ -1,0 +1,72 @@
+// Direct3DDevice9GLImpl.h: the GL backend's device class (see Direct3DDevice9GL.h for how it is made).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Direct3DDevice9Base.h"
+#include "GLContextOSMesa.h"
+#include "GLEntryPoints.h"
+
+namespace detail
+{
+class D3D9Surface;
+struct D3D9TextureData;
+
+class Direct3DDevice9GL : public Direct3DDevice9Base
+{
+public:
+    Direct3DDevice9GL(IDirect3D9* pkD3D, const D3DCAPS9& kCaps, const D3DDEVICE_CREATION_PARAMETERS& kCreation,
+                      const D3DPRESENT_PARAMETERS& kPresent);
+
+    void ReadBack(D3D9Surface* pkSurface) override;
+    // The entry-point table, for tests and benchmarks that count GL calls.
+    GLEntryPoints& GL() { return m_kGL; }
+
+    // Marks renderbuffer names in a slot's uiUploaded field.
+    static constexpr uint32_t kRenderbufferMark = 0xFFFFFFFFu;
+
+protected:
+    ~Direct3DDevice9GL() override;
+    bool BackendInitialize() override;
+    HRESULT BackendClear(DWORD uiCount, const D3DRECT* pkRects, DWORD uiFlags, D3DCOLOR uiColor, float fZ,
+                         DWORD uiStencil) override;
+    HRESULT BackendDraw(const D3D9DrawCall& kDraw) override;
+    HRESULT BackendPresent() override;
+    HRESULT BackendReset() override;
+    HRESULT BackendStretchRect(D3D9Surface* pkSource, const RECT& kSourceRect, D3D9Surface* pkDest,
+                               const RECT& kDestRect, D3DTEXTUREFILTERTYPE eFilter) override;
+    HRESULT BackendColorFill(D3D9Surface* pkSurface, const RECT& kRect, D3DCOLOR uiColor) override;
+    void BackendReleaseGL(const D3D9GLSlot& kSlot) override;
+    void BackendShutdown() override;
+
+private:
+    bool MakeCurrent();
+    void DeletePendingObjects();
+    void Flush(uint32_t uiGroups);
+    void FlushTargets();
+    void FlushViewport();
+    void FlushRaster();
+    void FlushDepthStencil();
+    void FlushBlend();
+    void FlushFog();
+    void FlushLighting();
+    void FlushTransforms(bool bPretransformed);
+    void FlushStages();
+    void FlushSamplers();
+    bool BindInput(const D3D9DrawCall& kDraw, bool& bPretransformed);
+    GLuint TextureName(D3D9TextureData* pkData);
+    GLuint FramebufferOf(D3D9Surface* pkColor, D3D9Surface* pkDepth);
+    GLuint SurfaceFramebuffer(D3D9Surface* pkSurface);
+    void MarkTargetsRendered();
+
+    std::unique_ptr<GLContext> m_spContext;
+    GLEntryPoints m_kGL;
+    GLuint m_uiWhiteTexture = 0;
+    GLuint m_uiDrawFramebuffer = 0;
+    std::vector<D3D9GLSlot> m_kSlotsToDelete;
+    bool m_bLastPretransformed = false;
+    UINT m_uiEnabledUnits = 0;
+    std::vector<uint8_t> m_kBlendScratch;
+};
+} // namespace detail

@@ -1,0 +1,46 @@
+// GLContextOSMesa.h: the GL backend's window/context interface (make current, present, drawable size) and its
+// offscreen implementation through OSMesa. The device renders into framebuffer objects; the context's own
+// drawable is a small buffer that only satisfies MakeCurrent.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace detail
+{
+class GLContext
+{
+public:
+    virtual ~GLContext() = default;
+    virtual bool MakeCurrent() = 0;
+    // Shows a finished frame; offscreen this does nothing.
+    virtual void Present() = 0;
+    virtual void GetDrawableSize(int& iWidth, int& iHeight) const = 0;
+    // Entry-point look-up of this context.
+    virtual void* GetProcAddress(const char* pcName) = 0;
+    // The context version actually obtained, e.g. 45 for 4.5.
+    virtual int GetVersion() const = 0;
+};
+
+class GLContextOSMesa : public GLContext
+{
+public:
+    // The highest compatibility context OSMesa gives, from 4.5 down; null when none.
+    static std::unique_ptr<GLContextOSMesa> Create(int iWidth, int iHeight);
+    ~GLContextOSMesa() override;
+
+    bool MakeCurrent() override;
+    void Present() override {}
+    void GetDrawableSize(int& iWidth, int& iHeight) const override;
+    void* GetProcAddress(const char* pcName) override;
+    int GetVersion() const override { return m_iVersion; }
+
+private:
+    GLContextOSMesa() = default;
+    void* m_pvContext = nullptr;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iVersion = 0;
+    std::vector<unsigned char> m_kBuffer;
+};
+} // namespace detail

@@ -1,0 +1,114 @@
+// GLEntryPoints.h: the one table of OpenGL entry points of the GL backend; the only place GL functions are
+// named. Every call goes through GL_CALL, which counts it; a log switch prints each call's name.
+#pragma once
+
+#include <cstdint>
+
+#define GL_GLEXT_PROTOTYPES 0
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace detail
+{
+// X(return type, name, parameter list)
+#define D3D9_GL_FUNCTIONS(X)                                                                                           \
+    X(void, glActiveTexture, (GLenum))                                                                                 \
+    X(void, glAlphaFunc, (GLenum, GLfloat))                                                                            \
+    X(void, glBindFramebuffer, (GLenum, GLuint))                                                                       \
+    X(void, glBindRenderbuffer, (GLenum, GLuint))                                                                      \
+    X(void, glBindTexture, (GLenum, GLuint))                                                                           \
+    X(void, glBlendColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                        \
+    X(void, glBlendEquationSeparate, (GLenum, GLenum))                                                                 \
+    X(void, glBlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum))                                                     \
+    X(void, glBlitFramebuffer, (GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum))           \
+    X(GLenum, glCheckFramebufferStatus, (GLenum))                                                                      \
+    X(void, glClear, (GLbitfield))                                                                                     \
+    X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                        \
+    X(void, glClearDepth, (GLdouble))                                                                                  \
+    X(void, glClearStencil, (GLint))                                                                                   \
+    X(void, glClientActiveTexture, (GLenum))                                                                           \
+    X(void, glClipControl, (GLenum, GLenum))                                                                           \
+    X(void, glColor4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                                           \
+    X(void, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                                 \
+    X(void, glColorMaterial, (GLenum, GLenum))                                                                         \
+    X(void, glColorPointer, (GLint, GLenum, GLsizei, const void*))                                                     \
+    X(void, glCompressedTexImage2D, (GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*))            \
+    X(void, glCullFace, (GLenum))                                                                                      \
+    X(void, glDeleteFramebuffers, (GLsizei, const GLuint*))                                                            \
+    X(void, glDeleteRenderbuffers, (GLsizei, const GLuint*))                                                           \
+    X(void, glDeleteTextures, (GLsizei, const GLuint*))                                                                \
+    X(void, glDepthFunc, (GLenum))                                                                                     \
+    X(void, glDepthMask, (GLboolean))                                                                                  \
+    X(void, glDepthRange, (GLdouble, GLdouble))                                                                        \
+    X(void, glDisable, (GLenum))                                                                                       \
+    X(void, glDisableClientState, (GLenum))                                                                            \
+    X(void, glDrawArrays, (GLenum, GLint, GLsizei))                                                                    \
+    X(void, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                                    \
+    X(void, glEnable, (GLenum))                                                                                        \
+    X(void, glEnableClientState, (GLenum))                                                                             \
+    X(void, glFinish, ())                                                                                              \
+    X(void, glFogf, (GLenum, GLfloat))                                                                                 \
+    X(void, glFogfv, (GLenum, const GLfloat*))                                                                         \
+    X(void, glFogi, (GLenum, GLint))                                                                                   \
+    X(void, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                                               \
+    X(void, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                           \
+    X(void, glFrontFace, (GLenum))                                                                                     \
+    X(void, glGenFramebuffers, (GLsizei, GLuint*))                                                                     \
+    X(void, glGenRenderbuffers, (GLsizei, GLuint*))                                                                    \
+    X(void, glGenTextures, (GLsizei, GLuint*))                                                                         \
+    X(GLenum, glGetError, ())                                                                                          \
+    X(void, glGetIntegerv, (GLenum, GLint*))                                                                           \
+    X(void, glLightModelfv, (GLenum, const GLfloat*))                                                                  \
+    X(void, glLightModeli, (GLenum, GLint))                                                                            \
+    X(void, glLightf, (GLenum, GLenum, GLfloat))                                                                       \
+    X(void, glLightfv, (GLenum, GLenum, const GLfloat*))                                                               \
+    X(void, glLoadIdentity, ())                                                                                        \
+    X(void, glLoadMatrixf, (const GLfloat*))                                                                           \
+    X(void, glMaterialf, (GLenum, GLenum, GLfloat))                                                                    \
+    X(void, glMaterialfv, (GLenum, GLenum, const GLfloat*))                                                            \
+    X(void, glMatrixMode, (GLenum))                                                                                    \
+    X(void, glNormalPointer, (GLenum, GLsizei, const void*))                                                           \
+    X(void, glPixelStorei, (GLenum, GLint))                                                                            \
+    X(void, glPointSize, (GLfloat))                                                                                    \
+    X(void, glPolygonMode, (GLenum, GLenum))                                                                           \
+    X(void, glPolygonOffset, (GLfloat, GLfloat))                                                                       \
+    X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                                     \
+    X(void, glRenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                                                 \
+    X(void, glScissor, (GLint, GLint, GLsizei, GLsizei))                                                               \
+    X(void, glSecondaryColorPointer, (GLint, GLenum, GLsizei, const void*))                                            \
+    X(void, glShadeModel, (GLenum))                                                                                    \
+    X(void, glStencilFuncSeparate, (GLenum, GLenum, GLint, GLuint))                                                    \
+    X(void, glStencilMaskSeparate, (GLenum, GLuint))                                                                   \
+    X(void, glStencilOpSeparate, (GLenum, GLenum, GLenum, GLenum))                                                     \
+    X(void, glTexCoordPointer, (GLint, GLenum, GLsizei, const void*))                                                  \
+    X(void, glTexEnvf, (GLenum, GLenum, GLfloat))                                                                      \
+    X(void, glTexEnvfv, (GLenum, GLenum, const GLfloat*))                                                              \
+    X(void, glTexEnvi, (GLenum, GLenum, GLint))                                                                        \
+    X(void, glTexGenfv, (GLenum, GLenum, const GLfloat*))                                                              \
+    X(void, glTexGeni, (GLenum, GLenum, GLint))                                                                        \
+    X(void, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))                \
+    X(void, glTexParameterf, (GLenum, GLenum, GLfloat))                                                                \
+    X(void, glTexParameterfv, (GLenum, GLenum, const GLfloat*))                                                        \
+    X(void, glTexParameteri, (GLenum, GLenum, GLint))                                                                  \
+    X(void, glVertexPointer, (GLint, GLenum, GLsizei, const void*))                                                    \
+    X(void, glViewport, (GLint, GLint, GLsizei, GLsizei))
+
+struct GLEntryPoints
+{
+#define D3D9_GL_MEMBER(ret, name, params) ret(*name) params = nullptr;
+    D3D9_GL_FUNCTIONS(D3D9_GL_MEMBER)
+#undef D3D9_GL_MEMBER
+
+    uint64_t uiCalls = 0; // calls made through GL_CALL
+    bool bLog = false;    // print each call's name (TALUVESTA_D3D9_GL_LOG=1)
+
+    // Resolves every entry point through the context's look-up; false when one is missing.
+    bool Load(void* (*pfnGetProc)(const char*));
+    // Replaces every entry point by a stub that does nothing (and answers 0): measures the layer alone.
+    void LoadNull();
+};
+
+void GLLogCall(const char* pcName);
+} // namespace detail
+
+#define GL_CALL(table, name) (++(table).uiCalls, (table).bLog ? ::detail::GLLogCall(#name) : (void)0, (table).name)

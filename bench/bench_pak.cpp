@@ -1,0 +1,124 @@
+// Reading small files through the engine file layer: from a pack archive (pack mode) against the same files
+// loose on disk. The data set (10,000 small files, packed with our own writer and also written loose) is made once
+// in a temporary folder; each iteration opens and reads 1,000 of them.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CAppPakArchive.h"
+#include "NiEngineFile.h"
+#include "NiEngineStartup.h"
+
+namespace
+{
+const uint32_t FILE_COUNT = 10000;
+const uint32_t READ_COUNT = 1000;
+
+class PakBenchData
+{
+public:
+    PakBenchData()
+    {
+        NiEngineStartup();
+        std::string kTemplate = (std::filesystem::temp_directory_path() / "bench_pak-XXXXXX").string();
+        m_kRoot = mkdtemp(kTemplate.data());
+        std::filesystem::create_directories(m_kRoot + "/Data/Bench");
+
+        CAppPakArchive kArchive;
+        kArchive.CreateNew((m_kRoot + "/Data/Bench.Pak").c_str());
+        std::string kData;
+        for (uint32_t i = 0; i < FILE_COUNT; ++i)
+        {
+            std::string kName = "file" + std::to_string(i) + ".bin";
+            kData.assign(64 + (i * 37) % 960, char('a' + i % 26));
+            kArchive.AddEntry(kName.c_str(), kData.data(), uint32_t(kData.size()), nullptr);
+            std::ofstream(m_kRoot + "/Data/Bench/" + kName, std::ios::binary)
+                .write(kData.data(), std::streamsize(kData.size()));
+        }
+        kArchive.Close();
+
+        // Every tenth file, spread over the whole index.
+        for (uint32_t i = 0; i < READ_COUNT; ++i)
+            m_kPaths.push_back(m_kRoot + "/Data/Bench/file" + std::to_string(i * (FILE_COUNT / READ_COUNT)) + ".bin");
+    }
+    ~PakBenchData()
+    {
+        std::error_code kError;
+        std::filesystem::remove_all(m_kRoot, kError);
+        NiEngineShutdown();
+    }
+
+    const std::vector<std::string>& Paths() const { return m_kPaths; }
+
+private:
+    std::string m_kRoot;
+    std::vector<std::string> m_kPaths;
+};
+
+PakBenchData& Data()
+{
+    static PakBenchData s_kData;
+    return s_kData;
+}
+
+void ReadThroughEngineFiles(benchmark::State& kState, bool bPakMode)
+{
+    const std::vector<std::string>& kPaths = Data().Paths();
+    NiEngineFile::SetPakMode(bPakMode);
+    char acBuffer[2048];
+    for (auto _ : kState)
+    {
+        uint64_t uiTotal = 0;
+        for (const std::string& kPath : kPaths)
+        {
+            NiEngineFile* pkFile = NiEngineFile::Create(kPath.c_str(), NiEngineFile::READ_ONLY, 32768);
+            if (!pkFile->IsOpen() || pkFile->IsReadFromPak() != bPakMode)
+                kState.SkipWithError("file not opened as expected");
+            uiTotal += pkFile->Read(acBuffer, sizeof(acBuffer));
+            delete pkFile;
+        }
+        benchmark::DoNotOptimize(uiTotal);
+    }
+    NiEngineFile::SetPakMode(false);
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * int64_t(kPaths.size()));
+}
+
+void BM_LooseFiles(benchmark::State& kState)
+{
+    ReadThroughEngineFiles(kState, false);
+}
+
+void BM_PakArchive(benchmark::State& kState)
+{
+    ReadThroughEngineFiles(kState, true);
+}
+
+// The archive reader alone, without the file layer around it.
+void BM_PakReadFile(benchmark::State& kState)
+{
+    const std::vector<std::string>& kPaths = Data().Paths();
+    for (auto _ : kState)
+    {
+        uint64_t uiTotal = 0;
+        for (const std::string& kPath : kPaths)
+        {
+            CAppPakArchive kArchive;
+            uint8_t* pucData = nullptr;
+            uint32_t uiSize = 0;
+            kArchive.ReadFile(kPath.c_str(), pucData, uiSize);
+            uiTotal += uiSize;
+            delete[] pucData;
+        }
+        benchmark::DoNotOptimize(uiTotal);
+    }
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * int64_t(kPaths.size()));
+}
+} // namespace
+
+BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakReadFile)->Unit(benchmark::kMillisecond);
