@@ -1,0 +1,17 @@
+// CNetRateCounter: counts calls and reports them per second, refreshed once more than a second has passed.
+// Threads: one owner thread.
+#pragma once
+
+#include <windows.h>
+
+class CNetRateCounter
+{
+public:
+    // Counts one call; returns the last full rate (calls per second).
+    int Tick();
+
+private:
+    ULONGLONG since = 0;
+    int calls = 0;
+    int rate = 0;
+};

@@ -1,0 +1,76 @@
+// CNetRingBuffer: the byte ring of one socket in one direction (unsent bytes, or received bytes not yet
+// handled).
+//
+// The ring holds `size` bytes and has `spare` bytes behind it, so a write of up to `spare` bytes is made
+// contiguously at the write position and the part beyond the end is then copied to the start. A message that
+// wraps around the end is copied into the set's shared scratch buffer when it is read.
+// Threads: the ring has a lock, but the operations never take it: callers hold it (Lock/Unlock) around them.
+// Failure: results only; the callers detect overflow by comparing with GetFree.
+#pragma once
+
+#include <windows.h>
+
+class CNetRingBuffer
+{
+public:
+    CNetRingBuffer();
+    ~CNetRingBuffer();
+    CNetRingBuffer(const CNetRingBuffer&) = delete;
+    CNetRingBuffer& operator=(const CNetRingBuffer&) = delete;
+
+    // False when the ring already has a buffer. `scratch` (at least `size` bytes) is shared, not owned.
+    bool Create(DWORD ringSize, DWORD spareSize, BYTE* scratchBuffer);
+    void Reset(int now);
+    void AdvanceWrite(DWORD n);
+    void AdvanceRead(DWORD n);
+
+    // The next complete message of a receive ring, or null. `waiting` tells that a message has only partly
+    // arrived; `invalid` that the length field at the read position can never describe a message (below 4,
+    // or more than the ring holds), so the stream cannot be read any further.
+    BYTE* PeekMessage(bool* waiting, bool* invalid = nullptr);
+    // All held bytes of a send ring as one block, or null (`error` set when they cannot be made contiguous).
+    const BYTE* GetSendData(DWORD* length, bool* error);
+
+    // Where the next bytes are written, and how many may be written there (ring end plus spare).
+    BYTE* GetWritePointer() { return data + writePos; }
+    DWORD GetWriteRoom() const { return size + spare - writePos; }
+    // Completes a write of n bytes made at GetWritePointer: wraps the part beyond the end, advances.
+    void CommitWrite(DWORD n);
+    // Copies n bytes in and commits them; false (nothing written) when they do not fit.
+    bool Write(const void* bytes, DWORD n);
+
+    DWORD GetUsed() const;
+    DWORD GetFree() const { return size - GetUsed(); }
+    DWORD GetSize() const { return size; }
+    DWORD GetReadPos() const { return readPos; }
+    DWORD GetWritePos() const { return writePos; }
+    DWORD GetReadLaps() const { return readLaps; }
+    DWORD GetWriteLaps() const { return writeLaps; }
+    const BYTE* GetData() const { return data; }
+    int GetActivityTime() const { return activityTime; }
+    void SetActivityTime(int now) { activityTime = now; }
+
+    void Lock() { EnterCriticalSection(&lock); }
+    void Unlock() { LeaveCriticalSection(&lock); }
+    CRITICAL_SECTION* GetLock() { return &lock; }
+
+    // A receive ring whose stream lost bytes (an overflow) takes and hands over nothing more until Reset.
+    void Stop() { stopped = 1; }
+    bool IsStopped() const { return stopped != 0; }
+
+    // Test seam: places both positions at `pos` with the ring empty.
+    void SetPositions(DWORD pos);
+
+private:
+    DWORD size;
+    DWORD spare;
+    DWORD readLaps;
+    DWORD readPos;
+    DWORD writeLaps;
+    DWORD writePos;
+    BYTE* data;
+    CRITICAL_SECTION lock;
+    BYTE* scratch;
+    int activityTime;
+    BYTE stopped;
+};
