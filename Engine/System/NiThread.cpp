@@ -13,12 +13,6 @@ const int s_aiThreadPriorities[NiThread::NUM_PRIORITIES] = {
     THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
     THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
 
-// Workaround: the Win32 layer has no SetThreadAffinityMask yet. The mask is accepted (as the platform accepts
-// any non-zero mask of existing processors) and only recorded; threads stay free to run anywhere.
-DWORD_PTR ThreadSetAffinityMask(HANDLE hThread, DWORD_PTR uiMask)
-{
-    return (hThread && uiMask) ? ~DWORD_PTR(0) : 0;
-}
 } // namespace
 
 NiThread* NiThread::Create(NiThreadProcedure* pkProcedure, uint32_t uiStackSize)
@@ -80,7 +74,7 @@ bool NiThread::SetPriority(uint32_t uiPriority)
 
 bool NiThread::SetAffinity(uint32_t uiProcessor, uint32_t uiMask)
 {
-    if (!m_hThread || ThreadSetAffinityMask(m_hThread, uiMask) == 0)
+    if (!m_hThread || SetThreadAffinityMask(m_hThread, uiMask) == 0)
         return false;
     m_uiProcessor = uiProcessor;
     m_uiAffinityMask = uiMask;

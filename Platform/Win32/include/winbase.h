@@ -212,6 +212,7 @@ extern "C"
     BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
     BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority);
     int WINAPI GetThreadPriority(HANDLE hThread);
+    DWORD_PTR WINAPI SetThreadAffinityMask(HANDLE hThread, DWORD_PTR dwThreadAffinityMask);
     DWORD WINAPI GetThreadId(HANDLE Thread);
     DWORD WINAPI GetCurrentThreadId(void);
     HANDLE WINAPI GetCurrentThread(void);

@@ -11,5 +11,6 @@
 #include "winbase.h"
 #include "windef.h"
 #include "winerror.h"
+#include "winfiletime.h"
 #include "winnls.h"
 #include "winuser.h"

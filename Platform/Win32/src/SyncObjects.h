@@ -67,6 +67,7 @@ public:
     DWORD m_uiSuspendCount = 0;
     DWORD m_uiExitCode = STILL_ACTIVE;
     int m_iPriority = THREAD_PRIORITY_NORMAL;
+    DWORD_PTR m_uiAffinityMask = 0; // 0 until set: every processor
     bool m_bFinished = false;
 };
 

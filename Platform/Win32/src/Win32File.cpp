@@ -136,6 +136,14 @@ bool CopyNative(const std::string& from, const std::string& to, bool failIfExist
 
 namespace detail
 {
+std::shared_ptr<void> PinFileDescriptor(HANDLE handle, int& fd, bool& canWrite)
+{
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    fd = file ? file->m_iFd : -1;
+    canWrite = file && file->m_bWrite;
+    return file;
+}
+
 DWORD SetLastErrorFromErrno(int err)
 {
     const DWORD code = ErrorFromErrno(err);

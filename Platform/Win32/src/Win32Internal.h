@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace detail
 {
 
 FILETIME FileTimeFromTimespec(const struct timespec& ts);
+
+// The descriptor behind a file handle and whether the handle may write. The returned object keeps the descriptor
+// open while the caller uses it; null (ERROR_INVALID_HANDLE set) for anything but a file handle.
+std::shared_ptr<void> PinFileDescriptor(HANDLE handle, int& fd, bool& canWrite);
 
 // Sets the last error from errno and returns the mapped code.
 DWORD SetLastErrorFromErrno(int err);

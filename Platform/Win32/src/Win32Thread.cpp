@@ -1,5 +1,7 @@
 // Threads: CreateThread with a start gate for CREATE_SUSPENDED, exit codes and recorded priorities.
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -162,6 +164,35 @@ extern "C" int WINAPI GetThreadPriority(HANDLE hThread)
         return THREAD_PRIORITY_ERROR_RETURN;
     std::lock_guard<std::mutex> guard(detail::KernelLock());
     return thread->m_iPriority;
+}
+
+// The mask is checked against the processors this machine has and recorded; the scheduler is left alone, as with
+// priorities. Answers the previous mask (every processor when none was set), 0 with ERROR_INVALID_PARAMETER when
+// the mask names no existing processor.
+extern "C" DWORD_PTR WINAPI SetThreadAffinityMask(HANDLE hThread, DWORD_PTR dwThreadAffinityMask)
+{
+    const unsigned int uiProcessors = std::max(1u, std::thread::hardware_concurrency());
+    const DWORD_PTR uiAll =
+        uiProcessors >= sizeof(DWORD_PTR) * 8 ? ~DWORD_PTR(0) : (DWORD_PTR(1) << uiProcessors) - 1;
+    if ((dwThreadAffinityMask & uiAll) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static thread_local DWORD_PTR t_uiAffinityMask = 0;
+    DWORD_PTR* puiMask = &t_uiAffinityMask;
+    std::shared_ptr<ThreadObject> thread;
+    if (hThread != kCurrentThread)
+    {
+        thread = detail::LookupHandleAs<ThreadObject>(hThread, ObjectKind::Thread);
+        if (!thread)
+            return 0;
+        puiMask = &thread->m_uiAffinityMask;
+    }
+    std::lock_guard<std::mutex> guard(detail::KernelLock());
+    const DWORD_PTR uiPrevious = *puiMask ? *puiMask : uiAll;
+    *puiMask = dwThreadAffinityMask;
+    return uiPrevious;
 }
 
 extern "C" DWORD WINAPI GetThreadId(HANDLE Thread)

@@ -70,6 +70,13 @@ TEST(ThreadTest, ThreadIdMatchesTheThreadsOwnAndPrioritiesAreRecorded)
     EXPECT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST));
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_LOWEST);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+
+    // Affinity masks are recorded: the first answer is every processor, later ones the mask set before.
+    const DWORD_PTR all = SetThreadAffinityMask(thread, 1);
+    EXPECT_NE(all & 1, 0u);
+    EXPECT_EQ(SetThreadAffinityMask(thread, 1), DWORD_PTR(1));
+    EXPECT_EQ(SetThreadAffinityMask(thread, 0), DWORD_PTR(0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     CloseHandle(thread);
     EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_ERROR_RETURN);
 }

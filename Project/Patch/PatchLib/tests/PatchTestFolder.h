@@ -1,0 +1,85 @@
+// A fresh installation-shaped folder under /tmp for one test: "<root>/Game/Bin/" is the program's folder (the
+// program path is overridden to "<root>/Game/Bin/patchlauncher"), so the game folder is "<root>/Game/", message
+// files and the log folder lie in Bin/. Everything is removed afterwards and the overrides are restored.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "CMessageConvertSystem.h"
+#include "CPatchConfig.h"
+#include "CPatchLogger.h"
+#include "PatchPath.h"
+
+class PatchTestFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char acPattern[] = "/tmp/patchlib-XXXXXX";
+        m_kRoot = mkdtemp(acPattern);
+        std::filesystem::create_directories(m_kRoot + "/Game/Bin/Setting");
+        SetProgramPathOverride(m_kRoot + "/Game/Bin/patchlauncher");
+        CMessageConvertSystem::Destroy();
+        CPatchConfig::GetInstance().ResetToBuiltIn();
+        CPatchLogger::GetInstance().SetFileLogging(false);
+        CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+        CPatchLogger::GetInstance().SetLogFolder("");
+        CPatchLogger::GetInstance().SetClock(nullptr);
+    }
+
+    void TearDown() override
+    {
+        CMessageConvertSystem::Destroy();
+        CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+        CPatchLogger::GetInstance().SetFileLogging(false);
+        CPatchLogger::GetInstance().SetClock(nullptr);
+        SetProgramPathOverride("");
+        std::error_code kIgnored;
+        std::filesystem::permissions(m_kRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     kIgnored);
+        std::filesystem::remove_all(m_kRoot, kIgnored);
+    }
+
+    // "<root>/Game/" with a trailing "/".
+    std::string Game() const { return m_kRoot + "/Game/"; }
+    std::string Root() const { return m_kRoot; }
+
+    void Write(const std::string& kPath, const std::string& kBytes) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(kPath).parent_path());
+        std::ofstream(kPath, std::ios::binary) << kBytes;
+    }
+
+    std::string Read(const std::string& kPath) const
+    {
+        std::ifstream kIn(kPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+    }
+
+    // Sets a file's last write time in seconds since 1970 plus 100-ns units.
+    static void SetWriteTime(const std::string& kPath, int64_t iSeconds, int64_t iTicks = 0)
+    {
+        struct timespec akTimes[2];
+        akTimes[0].tv_sec = iSeconds;
+        akTimes[0].tv_nsec = 0;
+        akTimes[1].tv_sec = iSeconds;
+        akTimes[1].tv_nsec = long(iTicks * 100);
+        utimensat(AT_FDCWD, kPath.c_str(), akTimes, 0);
+    }
+
+    static uint64_t FileTimeOfUnix(int64_t iSeconds, int64_t iTicks = 0)
+    {
+        return uint64_t(116444736000000000ll + iSeconds * 10000000ll + iTicks);
+    }
+
+private:
+    std::string m_kRoot;
+};
