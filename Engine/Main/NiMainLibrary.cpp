@@ -2,7 +2,35 @@
 
 #include "NiGlobalStringTable.h"
 #include "NiLibraryRegistry.h"
+#include "NiMath.h"
+#include "NiObjectStream.h"
 #include "NiTNodePool.h"
+
+// The library's streamable classes: one line per class name, STREAMABLE("file class name", CreatedClass). A legacy
+// name served by a newer class names that class. Include the class's header above with its line.
+#define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE)
+
+namespace
+{
+template <class T> NiObject* NiMainCreateObject()
+{
+    return new T;
+}
+
+void NiMainRegisterClasses()
+{
+#define NI_MAIN_REGISTER(name, type) NiObjectStream::RegisterClassFactory(name, &NiMainCreateObject<type>);
+    NI_MAIN_STREAMABLE_CLASSES(NI_MAIN_REGISTER)
+#undef NI_MAIN_REGISTER
+}
+
+void NiMainUnregisterClasses()
+{
+#define NI_MAIN_UNREGISTER(name, type) NiObjectStream::UnregisterClassFactory(name);
+    NI_MAIN_STREAMABLE_CLASSES(NI_MAIN_UNREGISTER)
+#undef NI_MAIN_UNREGISTER
+}
+} // namespace
 
 bool NiMainLibrary::ms_bInitialized = false;
 std::uint32_t NiMainLibrary::ms_auiIndexTable[INDEX_TABLE_SIZE] = {};
@@ -32,11 +60,14 @@ void NiMainLibrary::Init()
     // texturing property, source textures. Each class's set-up joins here as the class arrives.
     FillLookupTables();
 
-    // The scene file stream's class-factory registry and post-load callback list, then the registration of
-    // the library's streamable class names, join here with the object stream.
+    // The scene file stream's class-factory registry and post-load callback list, then the library's
+    // streamable class names.
+    NiObjectStream::CreateRegistry();
+    NiMainRegisterClasses();
 
-    // Further static data (screen-space geometry, the screen-texture defaults, math, the material libraries)
-    // joins here with those classes.
+    // Further static data: screen-space geometry and the screen-texture defaults join here with those classes;
+    // then math; then the material libraries.
+    NiMathInit();
 }
 
 void NiMainLibrary::Shutdown()
@@ -45,9 +76,15 @@ void NiMainLibrary::Shutdown()
         return;
     ms_bInitialized = false;
 
-    // Reverse set-up of the classes' static data (class names unregistered first, then shader constants,
-    // lights and texture effects, properties, textures, the class-factory registry, renderer data,
-    // screen-space geometry, the screen-texture defaults, math, materials, skinning) joins here.
+    NiMainUnregisterClasses();
+
+    // Reverse set-up of the classes' static data (shader constants, lights and texture effects, properties,
+    // textures) joins here, before the class-factory registry goes.
+    NiObjectStream::DestroyRegistry();
+
+    // Renderer data, screen-space geometry and the screen-texture defaults join here with those classes.
+    NiMathShutdown();
+    // Materials and skinning join here.
 
     // Every pooled container is gone by now: give the node pool's blocks back.
     NiTNodePool::Purge();

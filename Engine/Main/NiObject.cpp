@@ -2,6 +2,8 @@
 
 #include "NiCloningProcess.h"
 #include "NiDebugLines.h"
+#include "NiEngineAlloc.h"
+#include "NiObjectStream.h"
 #include "NiTArray.h"
 
 #include <cstring>
@@ -46,7 +48,36 @@ void NiObject::FinishClone(NiCloningProcess& kCloning)
     kCloning.GetProcessMap().SetAt(this, true);
 }
 
+NiRefPtr<NiObject> NiObject::CreateDeepCopy()
+{
+    NiObjectStream kStream;
+    kStream.InsertTopObject(this);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    NiRefPtr<NiObject> spCopy;
+    if (kStream.Save(pvData, uiSize) && kStream.Load(pvData, uiSize))
+        spCopy = kStream.GetObjectAt(0);
+    NiEngineFree(pvData);
+    return spCopy;
+}
+
+void NiObject::ReadFromStream(NiObjectStream& kStream)
+{
+    const std::uint32_t uiVersion = kStream.GetFileVersion();
+    if (uiVersion >= 0x05000006 && uiVersion <= 0x0A010071)
+    {
+        std::uint32_t uiGroup = 0;
+        kStream.ReadValue(uiGroup);
+        SetObjectGroup(kStream.GetGroupAt(uiGroup));
+    }
+}
+
 void NiObject::ResolveLinks(NiObjectStream&) {}
+
+bool NiObject::RegisterWithStream(NiObjectStream& kStream)
+{
+    return kStream.RegisterSaveObject(this);
+}
 
 void NiObject::WriteToStream(NiObjectStream&) {}
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "NiRefCountedBase.h"
+#include "NiRefPtr.h"
 #include "NiTypeRecord.h"
 
 #include <cstdint>
@@ -35,9 +36,18 @@ class NiObject : public NiRefCountedBase
     // members into it (CopyMembers). NiObject's own version returns the object itself.
     virtual NiObject* MakeCloneCopy(NiCloningProcess& kCloning);
 
-    // Scene file stream hooks. Loading (ReadFromStream), registration for saving (RegisterWithStream) and
-    // CreateDeepCopy come with the object stream.
+    // A copy made through the scene stream: this object is saved to memory and loaded again. The object must be
+    // held by a reference (the stream holds one while it saves). Null when saving fails.
+    NiRefPtr<NiObject> CreateDeepCopy();
+
+    // Scene file stream hooks (NiObjectStream). Loading: ReadFromStream reads the object's fields and queues
+    // its link ids; ResolveLinks turns them into objects; AfterResolveLinks runs once every object is linked.
+    // Saving: RegisterWithStream registers the object (false when it already was), its fixed strings and the
+    // objects it references; WriteToStream writes its fields. NiObject's part is the object-group index of files
+    // from 5.0.0.6 to 10.1.0.113.
+    virtual void ReadFromStream(NiObjectStream& kStream);
     virtual void ResolveLinks(NiObjectStream& kStream);
+    virtual bool RegisterWithStream(NiObjectStream& kStream);
     virtual void WriteToStream(NiObjectStream& kStream);
 
     // Same class (by class name); derived classes then compare their members.
