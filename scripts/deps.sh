@@ -9,6 +9,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     libosmesa6-dev
     libeigen3-dev
+    libjpeg62-turbo-dev
 )
 
 missing=()
