@@ -8,6 +8,7 @@
 #pragma once
 
 #include "windef.h"
+#include "winuser_vk.h"
 
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L

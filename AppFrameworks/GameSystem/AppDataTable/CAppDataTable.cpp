@@ -1,0 +1,298 @@
+#include "CAppDataTable.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <windows.h>
+
+#include "AppTextUtil.h"
+#include "NiSafeFormat.h"
+
+namespace
+{
+// The error texts of the table files, kept in UTF-8 here and shown in the system code page.
+enum eTableErrorText
+{
+    eDuplicateKey,
+    eOpenFailed,
+    eReadFailed,
+    eSaveFailed,
+    eTableErrorTextCount
+};
+
+const char* TableErrorFormat(eTableErrorText eText)
+{
+    static const std::string s_akTexts[eTableErrorTextCount] = {
+        Utf8ToSystemText("%s 파일에 같은 키(%s)가 있다"), Utf8ToSystemText("%s 파일 열기 실패"),
+        Utf8ToSystemText("%s 파일 읽기 실패"), Utf8ToSystemText("%s 파일 저장 실패")};
+    return s_akTexts[eText].c_str();
+}
+} // namespace
+
+CAppDataTable::CAppDataTable()
+    : m_iRecordCount(0), m_iFileRecordSize(0), m_iColumnCount(0), m_uiMemRecordSize(0), m_pucRecordBlock(nullptr)
+{
+}
+
+CAppDataTable::~CAppDataTable()
+{
+    Release();
+}
+
+void CAppDataTable::Release()
+{
+    m_kIndex.clear();
+    m_kRecords.clear();
+    delete[] m_pucRecordBlock;
+    m_pucRecordBlock = nullptr;
+    m_iRecordCount = 0;
+    m_iFileRecordSize = 0;
+    m_iColumnCount = 0;
+    m_uiMemRecordSize = 0;
+}
+
+std::string_view CAppDataTable::CodeOf(const uint8_t* pucRecord)
+{
+    const char* pcCode = reinterpret_cast<const char*>(pucRecord + CAppTableFile::CODE_OFFSET);
+    return std::string_view(pcCode, strnlen(pcCode, CAppTableFile::CODE_SIZE));
+}
+
+bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, const char* pcFileName,
+                                   int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
+{
+    const char* pcName = pcFileName ? pcFileName : "";
+    if (!pvData || !pkColumns || iColumnCount < 1 || uiRecordSize == 0 || uiDataSize < CAppTableFile::HEADER_SIZE)
+        return false;
+    if (m_iRecordCount != 0 || m_pucRecordBlock)
+        return false; // loaded once, on an empty table
+
+    // The in-memory record must hold the head and every expected column.
+    uint64_t uiNeeded = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t j = 1; j < iColumnCount; j++)
+        uiNeeded += CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
+    if (uiRecordSize < uiNeeded)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
+                     "%s: record size %u is smaller than the %llu bytes of its columns", pcName, uiRecordSize,
+                     static_cast<unsigned long long>(uiNeeded));
+        return false;
+    }
+
+    const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
+    int32_t aiHeader[3];
+    std::memcpy(aiHeader, pucData, sizeof(aiHeader));
+    const int32_t iRecords = aiHeader[0];
+    const int32_t iFileRecordSize = aiHeader[1];
+    const int32_t iFileColumns = aiHeader[2];
+
+    // Validate the header before trusting it: no negative values, a record that holds its head, and data that
+    // holds everything the header claims (computed in 64 bits so that no product wraps).
+    const uint64_t uiColumnBytes = uint64_t(iFileColumns < 0 ? 0 : iFileColumns) * CAppTableFile::COLUMN_SIZE;
+    const uint64_t uiRecordBytes =
+        uint64_t(iRecords < 0 ? 0 : iRecords) * uint64_t(iFileRecordSize < 0 ? 0 : iFileRecordSize);
+    if (iRecords < 0 || iFileRecordSize < 0 || iFileColumns < 0 ||
+        (iRecords > 0 && iFileRecordSize < CAppTableFile::RECORD_HEAD_SIZE) ||
+        uint64_t(CAppTableFile::HEADER_SIZE) + uiColumnBytes + uiRecordBytes > uiDataSize)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
+                     "%s: bad table header (records %d, record size %d, columns %d, %u bytes)", pcName, iRecords,
+                     iFileRecordSize, iFileColumns, uiDataSize);
+        return false;
+    }
+    m_iRecordCount = iRecords;
+    m_iFileRecordSize = iFileRecordSize;
+    m_iColumnCount = iFileColumns;
+    m_uiMemRecordSize = uiRecordSize;
+
+    // Map each expected column onto the first file column of the same name and type that lies within the
+    // file record; -1 marks a column the file does not provide.
+    const uint8_t* pucDescriptors = pucData + CAppTableFile::HEADER_SIZE;
+    std::vector<int64_t> kSource(size_t(iColumnCount), -1);
+    kSource[0] = 0;
+    for (int32_t j = 1; j < iColumnCount; j++)
+    {
+        const char* pcExpected = pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "";
+        uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+        for (int32_t i = 1; i < iFileColumns; i++)
+        {
+            CAppTableColumn kColumn;
+            std::memcpy(&kColumn, pucDescriptors + size_t(i) * CAppTableFile::COLUMN_SIZE, sizeof(kColumn));
+            const uint32_t uiWidth = CAppTableFile::GetColumnWidth(kColumn.m_iType);
+            if (kColumn.m_iType == pkColumns[j].m_iType && uiOffset + uiWidth <= uint64_t(iFileRecordSize) &&
+                std::strncmp(kColumn.m_acName, pcExpected, sizeof(kColumn.m_acName)) == 0 &&
+                std::strlen(pcExpected) < sizeof(kColumn.m_acName))
+            {
+                kSource[size_t(j)] = int64_t(uiOffset);
+                break;
+            }
+            uiOffset += uiWidth;
+        }
+    }
+
+    if (iRecords == 0)
+        return true;
+
+    m_pucRecordBlock = new (std::nothrow) uint8_t[size_t(iRecords) * uiRecordSize]();
+    if (!m_pucRecordBlock)
+    {
+        Release();
+        return false;
+    }
+    m_kRecords.assign(size_t(iRecords), nullptr);
+    m_kIndex.reserve(size_t(iRecords));
+
+    const uint8_t* pucFirst = pucDescriptors + uiColumnBytes;
+    for (int32_t k = 0; k < iRecords; k++)
+    {
+        const uint8_t* pucSource = pucFirst + size_t(k) * size_t(iFileRecordSize);
+        uint8_t* pucRecord = m_pucRecordBlock + size_t(k) * uiRecordSize;
+        std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
+        size_t uiDest = CAppTableFile::RECORD_HEAD_SIZE;
+        for (int32_t j = 1; j < iColumnCount; j++)
+        {
+            const uint32_t uiWidth = CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
+            if (kSource[size_t(j)] >= 0)
+                std::memcpy(pucRecord + uiDest, pucSource + kSource[size_t(j)], uiWidth);
+            uiDest += uiWidth;
+        }
+        m_kRecords[size_t(k)] = pucRecord;
+
+        const std::string_view kCode = CodeOf(pucRecord);
+        if (!m_kIndex.emplace(kCode, pucRecord).second)
+        {
+            const std::string kCodeText(kCode);
+            NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eDuplicateKey), pcName,
+                         kCodeText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+const uint8_t* CAppDataTable::FindRecord(const char* pcCode) const
+{
+    if (!pcCode)
+        return nullptr;
+    const auto kFound = m_kIndex.find(std::string_view(pcCode));
+    return kFound == m_kIndex.end() ? nullptr : kFound->second;
+}
+
+const uint8_t* CAppDataTable::GetRecord(uint16_t usIndex) const
+{
+    return usIndex < m_kRecords.size() ? m_kRecords[usIndex] : nullptr;
+}
+
+uint8_t* CAppDataTable::GetRecordForWrite(uint16_t usIndex)
+{
+    return usIndex < m_kRecords.size() ? m_kRecords[usIndex] : nullptr;
+}
+
+bool CAppDataTable::SaveToFile(const char* pcPath, uint32_t uiRecordSize) const
+{
+    const char* pcName = pcPath ? pcPath : "";
+    if (!pcPath)
+        return false;
+
+    // The descriptors come from the file on disk, the records from memory.
+    HANDLE hFile =
+        CreateFileA(pcPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eOpenFailed), pcName);
+        return false;
+    }
+    int32_t aiHeader[3] = {};
+    DWORD uiDone = 0;
+    std::vector<uint8_t> kDescriptors;
+    bool bRead = ReadFile(hFile, aiHeader, sizeof(aiHeader), &uiDone, nullptr) && uiDone == sizeof(aiHeader);
+    if (bRead)
+    {
+        // A column count that the file cannot hold is a failed read, not an allocation of its size.
+        const DWORD uiFileSize = GetFileSize(hFile, nullptr);
+        const uint64_t uiBytes = uint64_t(aiHeader[2] < 0 ? 0 : aiHeader[2]) * CAppTableFile::COLUMN_SIZE;
+        bRead = aiHeader[2] >= 0 && uiBytes + CAppTableFile::HEADER_SIZE <= uiFileSize;
+        if (bRead && uiBytes)
+        {
+            kDescriptors.resize(size_t(uiBytes));
+            bRead = ReadFile(hFile, kDescriptors.data(), DWORD(uiBytes), &uiDone, nullptr) && uiDone == uiBytes;
+        }
+    }
+    CloseHandle(hFile);
+    if (!bRead)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eReadFailed), pcName);
+        return false;
+    }
+
+    hFile = CreateFileA(pcPath, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eSaveFailed), pcName);
+        return false;
+    }
+    const int32_t aiOwnHeader[3] = {m_iRecordCount, m_iFileRecordSize, m_iColumnCount};
+    bool bWritten =
+        WriteFile(hFile, aiOwnHeader, sizeof(aiOwnHeader), &uiDone, nullptr) && uiDone == sizeof(aiOwnHeader);
+    if (bWritten && !kDescriptors.empty())
+        bWritten = WriteFile(hFile, kDescriptors.data(), DWORD(kDescriptors.size()), &uiDone, nullptr) &&
+                   uiDone == kDescriptors.size();
+    if (!bWritten)
+    {
+        CloseHandle(hFile);
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eSaveFailed), pcName);
+        return false;
+    }
+    // Records: never more bytes than a record holds in memory.
+    const uint32_t uiWrite = uiRecordSize < m_uiMemRecordSize ? uiRecordSize : m_uiMemRecordSize;
+    for (const uint8_t* pucRecord : m_kRecords)
+    {
+        if (!pucRecord || !WriteFile(hFile, pucRecord, uiWrite, &uiDone, nullptr) || uiDone != uiWrite)
+        {
+            CloseHandle(hFile);
+            return false;
+        }
+    }
+    CloseHandle(hFile);
+    return true;
+}
+
+bool CAppDataTable::SetColumnText(uint16_t usIndex, const char* pcName, const char* pcValue,
+                                  const CAppTableColumnSpec* pkColumns, int32_t iColumnCount)
+{
+    uint8_t* pucRecord = GetRecordForWrite(usIndex);
+    if (!pucRecord || !pcName || !pcValue || !pkColumns)
+        return false;
+    uint32_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t j = 1; j < iColumnCount; j++)
+    {
+        const int32_t iType = pkColumns[j].m_iType;
+        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
+        if (pkColumns[j].m_pcName && std::strcmp(pkColumns[j].m_pcName, pcName) == 0)
+        {
+            if (uiOffset + uiWidth > m_uiMemRecordSize)
+                return false;
+            uint8_t* pucField = pucRecord + uiOffset;
+            if (iType == eColumnInt || iType == eColumnBool)
+            {
+                const int32_t iValue = std::atoi(pcValue);
+                std::memcpy(pucField, &iValue, sizeof(iValue));
+                return true;
+            }
+            if (iType == eColumnFloat)
+            {
+                const float fValue = static_cast<float>(std::atof(pcValue));
+                std::memcpy(pucField, &fValue, sizeof(fValue));
+                return true;
+            }
+            const size_t uiLength = std::strlen(pcValue);
+            if (uiWidth == 0 || uiLength >= uiWidth)
+                return false;
+            std::memset(pucField, 0, uiWidth);
+            std::memcpy(pucField, pcValue, uiLength);
+            return true;
+        }
+        uiOffset += uiWidth;
+    }
+    return false;
+}

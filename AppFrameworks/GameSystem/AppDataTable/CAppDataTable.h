@@ -1,0 +1,64 @@
+// CAppDataTable: one loaded game table, its records in file order and an index by record code.
+//
+// A record in memory is the file record's 16-byte head (record number, 12-byte code) followed by the expected
+// columns packed in order, each as wide as its expected type; a column the file lacks (or has with another type)
+// reads as zero. The table owns its records. Loaded once on the main thread, then only read.
+// Failure: LoadFromMemory and SaveToFile return false and leave a description in g_szTableErrorText.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "CAppTableFile.h"
+
+class CAppDataTable
+{
+public:
+    CAppDataTable();
+    virtual ~CAppDataTable();
+    CAppDataTable(const CAppDataTable&) = delete;
+    CAppDataTable& operator=(const CAppDataTable&) = delete;
+
+    // Parses the complete bytes of a table file (the caller keeps them). uiRecordSize is the in-memory record
+    // size: 16 plus the widths of expected columns 1..; a smaller size, a malformed header or data shorter than
+    // the header claims fail. pcFileName is used only in error texts. Called once, on an empty table. On a
+    // failure part way (duplicate code) the records read so far stay.
+    bool LoadFromMemory(const void* pvData, uint32_t uiDataSize, const char* pcFileName, int32_t iColumnCount,
+                        const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize);
+
+    // The record with this code (exact, case-sensitive, at most 12 characters), or null.
+    const uint8_t* FindRecord(const char* pcCode) const;
+
+    int32_t GetRecordCount() const { return m_iRecordCount; }
+    int32_t GetFileRecordSize() const { return m_iFileRecordSize; }
+    int32_t GetColumnCount() const { return m_iColumnCount; }
+    // The record at a position (taken as unsigned 16-bit), or null at or past the count.
+    const uint8_t* GetRecord(uint16_t usIndex) const;
+    uint8_t* GetRecordForWrite(uint16_t usIndex);
+
+    // Writes the header and the first uiRecordSize bytes of every record over an existing table file, keeping
+    // the column descriptors that file has. Only meaningful when the in-memory layout equals the file layout.
+    bool SaveToFile(const char* pcPath, uint32_t uiRecordSize) const;
+
+    // Sets expected column pcName of record usIndex from a text: integers (types 0 and 2) with atoi, floats with
+    // atof; texts must be shorter than the column and are zero-filled. False for an unknown position or name,
+    // or a text that does not fit.
+    bool SetColumnText(uint16_t usIndex, const char* pcName, const char* pcValue, const CAppTableColumnSpec* pkColumns,
+                       int32_t iColumnCount);
+
+    // The key of a record's code field: its text up to the first NUL, at most 12 bytes.
+    static std::string_view CodeOf(const uint8_t* pucRecord);
+
+private:
+    void Release();
+
+    int32_t m_iRecordCount;
+    int32_t m_iFileRecordSize;
+    int32_t m_iColumnCount;
+    uint32_t m_uiMemRecordSize;
+    std::vector<uint8_t*> m_kRecords;                        // m_iRecordCount slots; null past a failed record
+    uint8_t* m_pucRecordBlock;                               // every record, back to back
+    std::unordered_map<std::string_view, uint8_t*> m_kIndex; // keys view the records' code fields
+};

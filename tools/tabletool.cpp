@@ -1,0 +1,352 @@
+// tabletool: dumps game table files (.bin) and string tables (Keyword_*.dat), and writes small ones from text
+// descriptions for the demo data and test fixtures.
+//
+//   tabletool dump <table.bin> [--csv]        columns, types and records (texts shown as UTF-8)
+//   tabletool strings <Keyword_xx.dat>        every entry in load order: key, type, text, parameters
+//   tabletool write-table <desc.txt> <out.bin>
+//   tabletool write-strings <desc.txt> <out.dat>
+//
+// A table description (UTF-8) has one item per line, fields separated by tabs, '#' lines ignored:
+//   C <tab> name <tab> type      a column, in file order; the first is the code column ("코드", type 3)
+//   R <tab> code <tab> v1 ...    a record: its code, then one value per column after the code column
+// A string-table description is the table text itself in UTF-8 (tab-separated lines); it is written in the
+// game's form: the system code page's characters as UTF-16LE with the byte-order mark and CR LF line ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "AppTextUtil.h"
+#include "CAppDataTable.h"
+#include "CAppStringParamList.h"
+#include "CAppStringTable.h"
+#include "CAppTableFile.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+
+namespace
+{
+const char* const s_apcTypeNames[] = {"int", "float", "bool", "text12", "text32", "text128"};
+
+std::string ToUtf8(const char* pcSystem, size_t uiLength)
+{
+    if (uiLength == 0)
+        return std::string();
+    const int iWide = MultiByteToWideChar(CP_ACP, 0, pcSystem, int(uiLength), nullptr, 0);
+    if (iWide <= 0)
+        return std::string(pcSystem, uiLength);
+    std::vector<WCHAR> kWide(static_cast<size_t>(iWide));
+    MultiByteToWideChar(CP_ACP, 0, pcSystem, int(uiLength), kWide.data(), iWide);
+    const int iBytes = WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, nullptr, 0, nullptr, nullptr);
+    std::string kOut(static_cast<size_t>(iBytes > 0 ? iBytes : 0), '\0');
+    if (iBytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
+    return kOut;
+}
+
+std::string ToUtf8(const char* pcSystem)
+{
+    return pcSystem ? ToUtf8(pcSystem, std::strlen(pcSystem)) : std::string();
+}
+
+bool ReadWholeFile(const char* pcPath, std::string& kOut)
+{
+    std::ifstream kIn(pcPath, std::ios::binary);
+    if (!kIn)
+        return false;
+    kOut.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string& kLine)
+{
+    std::vector<std::string> kFields;
+    std::stringstream kStream(kLine);
+    std::string kField;
+    while (std::getline(kStream, kField, '\t'))
+        kFields.push_back(kField);
+    return kFields;
+}
+
+std::string CsvQuote(const std::string& kText)
+{
+    if (kText.find_first_of(",\"\n") == std::string::npos)
+        return kText;
+    std::string kOut = "\"";
+    for (char c : kText)
+        kOut += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return kOut + "\"";
+}
+
+int DumpTable(const char* pcPath, bool bCsv)
+{
+    std::string kData;
+    if (!ReadWholeFile(pcPath, kData) || kData.size() < CAppTableFile::HEADER_SIZE)
+    {
+        std::fprintf(stderr, "tabletool: cannot read a table from %s\n", pcPath);
+        return 1;
+    }
+    int32_t aiHeader[3];
+    std::memcpy(aiHeader, kData.data(), sizeof(aiHeader));
+    const int32_t iColumns = aiHeader[2];
+    if (iColumns < 1 || uint64_t(iColumns) * CAppTableFile::COLUMN_SIZE + CAppTableFile::HEADER_SIZE > kData.size())
+    {
+        std::fprintf(stderr, "tabletool: %s: bad column count %d\n", pcPath, iColumns);
+        return 1;
+    }
+    // Read the table with its own columns as the expected ones, so the records come back packed in file order.
+    std::vector<CAppTableColumn> kColumns(static_cast<size_t>(iColumns));
+    std::memcpy(kColumns.data(), kData.data() + CAppTableFile::HEADER_SIZE, kColumns.size() * sizeof(CAppTableColumn));
+    std::vector<CAppTableColumnSpec> kSpecs;
+    uint32_t uiRecordSize = CAppTableFile::RECORD_HEAD_SIZE;
+    for (CAppTableColumn& kColumn : kColumns)
+    {
+        kColumn.m_acName[sizeof(kColumn.m_acName) - 1] = '\0';
+        kSpecs.push_back({kColumn.m_acName, kColumn.m_iType});
+        if (kSpecs.size() > 1)
+            uiRecordSize += CAppTableFile::GetColumnWidth(kColumn.m_iType);
+    }
+    CAppDataTable kTable;
+    if (!kTable.LoadFromMemory(kData.data(), uint32_t(kData.size()), pcPath, iColumns, kSpecs.data(), uiRecordSize))
+    {
+        std::fprintf(stderr, "tabletool: %s\n", ToUtf8(g_szTableErrorText).c_str());
+        return 1;
+    }
+
+    auto typeName = [](int32_t iType) { return iType >= 0 && iType <= 5 ? s_apcTypeNames[iType] : "unknown"; };
+    if (!bCsv)
+    {
+        std::printf("records %d, record size %d, columns %d\n", aiHeader[0], aiHeader[1], iColumns);
+        for (int32_t i = 0; i < iColumns; i++)
+            std::printf("  column %d: %s (%s)\n", i, ToUtf8(kColumns[size_t(i)].m_acName).c_str(),
+                        typeName(kColumns[size_t(i)].m_iType));
+    }
+    std::string kHeaderLine = "number,code";
+    for (int32_t i = 1; i < iColumns; i++)
+        kHeaderLine += "," + CsvQuote(ToUtf8(kColumns[size_t(i)].m_acName));
+    if (bCsv)
+        std::printf("%s\n", kHeaderLine.c_str());
+
+    for (int32_t k = 0; k < kTable.GetRecordCount() && k < 65536; k++)
+    {
+        const uint8_t* pucRecord = kTable.GetRecord(uint16_t(k));
+        int32_t iNumber = 0;
+        std::memcpy(&iNumber, pucRecord, 4);
+        const std::string_view kCode = CAppDataTable::CodeOf(pucRecord);
+        std::vector<std::string> kValues = {std::to_string(iNumber), ToUtf8(kCode.data(), kCode.size())};
+        size_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+        for (int32_t i = 1; i < iColumns; i++)
+        {
+            const int32_t iType = kColumns[size_t(i)].m_iType;
+            const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
+            char acValue[64];
+            if (iType == eColumnInt || iType == eColumnBool)
+            {
+                int32_t iValue;
+                std::memcpy(&iValue, pucRecord + uiOffset, 4);
+                std::snprintf(acValue, sizeof(acValue), "%d", iValue);
+                kValues.push_back(acValue);
+            }
+            else if (iType == eColumnFloat)
+            {
+                float fValue;
+                std::memcpy(&fValue, pucRecord + uiOffset, 4);
+                std::snprintf(acValue, sizeof(acValue), "%g", double(fValue));
+                kValues.push_back(acValue);
+            }
+            else if (uiWidth)
+            {
+                const char* pcText = reinterpret_cast<const char*>(pucRecord + uiOffset);
+                kValues.push_back(ToUtf8(pcText, strnlen(pcText, uiWidth)));
+            }
+            else
+                kValues.push_back("");
+            uiOffset += uiWidth;
+        }
+        std::string kLine;
+        for (size_t i = 0; i < kValues.size(); i++)
+            kLine += (i ? (bCsv ? "," : "\t") : "") + (bCsv ? CsvQuote(kValues[i]) : kValues[i]);
+        std::printf("%s\n", kLine.c_str());
+    }
+    return 0;
+}
+
+int DumpStrings(const char* pcPath)
+{
+    std::string kData;
+    if (!ReadWholeFile(pcPath, kData))
+    {
+        std::fprintf(stderr, "tabletool: cannot read %s\n", pcPath);
+        return 1;
+    }
+    CAppStringTable* pkTable = CAppStringTable::GetInstance();
+    const bool bLoaded = pkTable->LoadFromMemory(kData.data(), uint32_t(kData.size()));
+    static const char* const s_apcOutputTypes[] = {"NORMAL",   "SYSTEM", "CHAT",    "SYS_CHAT",
+                                                   "PORTRAIT", "MSBOX",  "SYSMULTI"};
+    for (uint32_t i = 0; i < pkTable->GetCount(); i++)
+    {
+        const char* pcKey = pkTable->GetKeyAt(i);
+        const CAppStringEntry* pkEntry = pkTable->GetEntryAt(i);
+        const int32_t iType = pkEntry->GetOutputType();
+        std::string kParams;
+        if (const CAppStringParamList* pkParams = pkTable->GetParamList(pcKey))
+            for (uint32_t p = 0; p < pkParams->GetCount(); p++)
+                kParams += (p ? " " : "") + std::string(pkParams->GetFormat(p));
+        std::printf("%s\t%s\t%s\t%s\n", ToUtf8(pcKey).c_str(), iType >= 0 && iType <= 6 ? s_apcOutputTypes[iType] : "?",
+                    ToUtf8(pkEntry->GetText()).c_str(), kParams.c_str());
+    }
+    CAppStringTable::DestroyInstance();
+    if (!bLoaded)
+    {
+        std::fprintf(stderr, "tabletool: %s is not a valid string table\n", pcPath);
+        return 1;
+    }
+    return 0;
+}
+
+void SetValue(std::vector<uint8_t>& kRecord, size_t uiOffset, int32_t iType, const std::string& kUtf8)
+{
+    const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
+    if (iType == eColumnInt || iType == eColumnBool)
+    {
+        const int32_t iValue = std::atoi(kUtf8.c_str());
+        std::memcpy(kRecord.data() + uiOffset, &iValue, 4);
+    }
+    else if (iType == eColumnFloat)
+    {
+        const float fValue = float(std::atof(kUtf8.c_str()));
+        std::memcpy(kRecord.data() + uiOffset, &fValue, 4);
+    }
+    else if (uiWidth)
+    {
+        const std::string kText = Utf8ToSystemText(kUtf8.c_str());
+        std::memcpy(kRecord.data() + uiOffset, kText.data(), std::min<size_t>(kText.size(), uiWidth - 1));
+    }
+}
+
+int WriteTable(const char* pcDescription, const char* pcOut)
+{
+    std::ifstream kIn(pcDescription);
+    if (!kIn)
+    {
+        std::fprintf(stderr, "tabletool: cannot read %s\n", pcDescription);
+        return 1;
+    }
+    std::vector<CAppTableColumn> kColumns;
+    std::vector<std::vector<uint8_t>> kRecords;
+    uint32_t uiRecordSize = CAppTableFile::RECORD_HEAD_SIZE;
+    std::string kLine;
+    int iLine = 0;
+    while (std::getline(kIn, kLine))
+    {
+        iLine++;
+        if (!kLine.empty() && kLine.back() == '\r')
+            kLine.pop_back();
+        if (kLine.empty() || kLine[0] == '#')
+            continue;
+        const std::vector<std::string> kFields = SplitTabs(kLine);
+        if (kFields[0] == "C" && kFields.size() == 3 && kRecords.empty())
+        {
+            kColumns.push_back(
+                CAppTableFile::MakeColumn(Utf8ToSystemText(kFields[1].c_str()).c_str(), std::atoi(kFields[2].c_str())));
+            if (kColumns.size() > 1)
+                uiRecordSize += CAppTableFile::GetColumnWidth(kColumns.back().m_iType);
+        }
+        else if (kFields[0] == "R" && kFields.size() >= 2 && !kColumns.empty())
+        {
+            std::vector<uint8_t> kRecord(uiRecordSize, 0);
+            const int32_t iNumber = int32_t(kRecords.size()) + 1;
+            std::memcpy(kRecord.data(), &iNumber, 4);
+            const std::string kCode = Utf8ToSystemText(kFields[1].c_str());
+            std::memcpy(kRecord.data() + 4, kCode.data(), std::min<size_t>(kCode.size(), 12));
+            size_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+            for (size_t i = 1; i < kColumns.size(); i++)
+            {
+                if (i + 1 < kFields.size())
+                    SetValue(kRecord, uiOffset, kColumns[i].m_iType, kFields[i + 1]);
+                uiOffset += CAppTableFile::GetColumnWidth(kColumns[i].m_iType);
+            }
+            kRecords.push_back(std::move(kRecord));
+        }
+        else
+        {
+            std::fprintf(stderr, "tabletool: %s:%d: expected a C line (before the records) or an R line\n",
+                         pcDescription, iLine);
+            return 1;
+        }
+    }
+    std::vector<uint8_t> kOut;
+    if (!CAppTableFile::Build(kColumns, int32_t(uiRecordSize), kRecords, kOut) ||
+        !CAppTableFile::WriteFile(pcOut, kOut.data(), kOut.size()))
+    {
+        std::fprintf(stderr, "tabletool: cannot write %s\n", pcOut);
+        return 1;
+    }
+    return 0;
+}
+
+int WriteStrings(const char* pcDescription, const char* pcOut)
+{
+    std::ifstream kIn(pcDescription);
+    if (!kIn)
+    {
+        std::fprintf(stderr, "tabletool: cannot read %s\n", pcDescription);
+        return 1;
+    }
+    std::string kText;
+    std::string kLine;
+    while (std::getline(kIn, kLine))
+    {
+        if (!kLine.empty() && kLine.back() == '\r')
+            kLine.pop_back();
+        kText += kLine + "\r\n";
+    }
+    std::vector<uint8_t> kImage;
+    if (!CAppStringTable::BuildFileImage(Utf8ToSystemText(kText.c_str()).c_str(), kImage) ||
+        !CAppTableFile::WriteFile(pcOut, kImage.data(), kImage.size()))
+    {
+        std::fprintf(stderr, "tabletool: cannot write %s\n", pcOut);
+        return 1;
+    }
+    return 0;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tabletool dump <table.bin> [--csv]\n"
+                         "       tabletool strings <Keyword_xx.dat>\n"
+                         "       tabletool write-table <description.txt> <out.bin>\n"
+                         "       tabletool write-strings <description.txt> <out.dat>\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    const std::string kCommand = argv[1];
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    int iResult = 2;
+    if (kCommand == "dump")
+        iResult = DumpTable(argv[2], argc > 3 && std::strcmp(argv[3], "--csv") == 0);
+    else if (kCommand == "strings")
+        iResult = DumpStrings(argv[2]);
+    else if (kCommand == "write-table" && argc == 4)
+        iResult = WriteTable(argv[2], argv[3]);
+    else if (kCommand == "write-strings" && argc == 4)
+        iResult = WriteStrings(argv[2], argv[3]);
+    else
+        iResult = Usage();
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+    return iResult;
+}
