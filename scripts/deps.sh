@@ -10,6 +10,7 @@ packages=(
     libosmesa6-dev
     libeigen3-dev
     libjpeg62-turbo-dev
+    glslang-dev libspirv-cross-c-shared-dev
 )
 
 missing=()

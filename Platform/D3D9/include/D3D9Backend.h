@@ -34,6 +34,12 @@ void SetDirect3DCreate9Fails(bool bFails);
 void SetD3D9Backend(D3D9BackendKind eKind);
 D3D9BackendKind GetD3D9Backend();
 
+// While set, the caps report no shader model (fixed function only), for comparison with the programmable paths;
+// the default comes from TALUVESTA_D3D9_FIXED_FUNCTION=1. Caps are taken when a Direct3D object (or a
+// recording) is made, so set this before.
+void SetD3D9FixedFunctionOnly(bool bFixedOnly);
+bool GetD3D9FixedFunctionOnly();
+
 // The recording that new Direct3D objects of the recording backend answer from and record into. A fresh
 // default recording is made when none was set.
 void SetD3D9Recording(std::shared_ptr<D3D9Recording> spRecording);

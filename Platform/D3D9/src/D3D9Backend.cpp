@@ -1,6 +1,7 @@
 // The backend registry and the entry point Direct3DCreate9.
 #include "D3D9Backend.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,6 +21,7 @@ struct D3D9Registry
     D3D9BackendKind eKind = D3D9BackendKind::GL;
     bool bResolverFails = false;
     bool bCreateFails = false;
+    std::atomic<int> iFixedOnly{-1}; // -1: not chosen yet; not under the mutex, as caps are made under it
     std::shared_ptr<D3D9Recording> spRecording;
 };
 
@@ -74,6 +76,23 @@ D3D9BackendKind GetD3D9Backend()
         Registry().bKindChosen = true;
     }
     return Registry().eKind;
+}
+
+void SetD3D9FixedFunctionOnly(bool bFixedOnly)
+{
+    Registry().iFixedOnly = bFixedOnly ? 1 : 0;
+}
+
+bool GetD3D9FixedFunctionOnly()
+{
+    int iValue = Registry().iFixedOnly;
+    if (iValue < 0)
+    {
+        const char* pcValue = std::getenv("TALUVESTA_D3D9_FIXED_FUNCTION");
+        iValue = pcValue && std::strcmp(pcValue, "1") == 0 ? 1 : 0;
+        Registry().iFixedOnly = iValue;
+    }
+    return iValue == 1;
 }
 
 void SetD3D9Recording(std::shared_ptr<D3D9Recording> spRecording)

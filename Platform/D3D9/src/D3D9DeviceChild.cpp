@@ -1,9 +1,16 @@
 #include "D3D9DeviceChild.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace detail
 {
+uint32_t NextD3D9ShaderSerial()
+{
+    static std::atomic<uint32_t> s_uiSerial{0};
+    return ++s_uiSerial;
+}
+
 D3D9VertexDeclaration::D3D9VertexDeclaration(Direct3DDevice9Base* pkDevice, std::vector<D3DVERTEXELEMENT9> kElements)
     : D3D9DeviceChild(pkDevice), m_kElements(std::move(kElements))
 {

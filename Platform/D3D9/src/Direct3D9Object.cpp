@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "D3D9Backend.h"
 #include "D3D9Coverage.h"
 #include "D3D9FormatInfo.h"
 #include "Direct3DDevice9Base.h"
@@ -63,9 +64,24 @@ D3DCAPS9 MakeGLBackendCaps()
     k.MaxVertexIndex = 0xFFFFFF;
     k.MaxStreams = 16;
     k.MaxStreamStride = 255;
-    // No shader model until HLSL runs on this backend.
-    k.VertexShaderVersion = D3DVS_VERSION(0, 0);
-    k.PixelShaderVersion = D3DPS_VERSION(0, 0);
+    // HLSL programs (compiled by the D3DX stand-in to our shader code) run up to shader model 3.0; the
+    // fixed-function-only answer stays available for comparison.
+    if (GetD3D9FixedFunctionOnly())
+    {
+        k.VertexShaderVersion = D3DVS_VERSION(0, 0);
+        k.PixelShaderVersion = D3DPS_VERSION(0, 0);
+    }
+    else
+    {
+        k.VertexShaderVersion = D3DVS_VERSION(3, 0);
+        k.PixelShaderVersion = D3DPS_VERSION(3, 0);
+        k.MaxVertexShaderConst = 256;
+        k.PixelShader1xMaxValue = 65504.0f;
+        k.MaxVShaderInstructionsExecuted = 65535;
+        k.MaxPShaderInstructionsExecuted = 65535;
+        k.MaxVertexShader30InstructionSlots = 32768;
+        k.MaxPixelShader30InstructionSlots = 32768;
+    }
     k.NumberOfAdaptersInGroup = 1;
     k.DeclTypes = D3DDTCAPS_UBYTE4 | D3DDTCAPS_UBYTE4N | D3DDTCAPS_SHORT2N | D3DDTCAPS_SHORT4N | D3DDTCAPS_USHORT2N |
                   D3DDTCAPS_USHORT4N | D3DDTCAPS_FLOAT16_2 | D3DDTCAPS_FLOAT16_4;

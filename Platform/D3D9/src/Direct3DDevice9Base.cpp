@@ -138,6 +138,8 @@ void Direct3DDevice9Base::SetDefaultState()
     k.kScissor = {0, 0, static_cast<LONG>(m_kPresent.BackBufferWidth), static_cast<LONG>(m_kPresent.BackBufferHeight)};
     k.bSoftwareVertexProcessing = (m_kCreation.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? TRUE : FALSE;
     m_uiDirty = kDirtyAll;
+    for (D3D9ConstantRange& kRange : m_akConstantsDirty)
+        kRange.Add(0, kD3D9ShaderBlockSize);
 }
 
 void Direct3DDevice9Base::Replace(IUnknown** ppkSlot, IUnknown* pkNew)

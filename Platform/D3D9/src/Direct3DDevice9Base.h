@@ -70,6 +70,21 @@ struct D3D9StateShadow
     BOOL bSoftwareVertexProcessing;
 };
 
+// Byte ranges of a stage's uniform block (D3D9ShaderCode.h) whose registers changed since the backend last
+// uploaded them.
+struct D3D9ConstantRange
+{
+    uint32_t uiFirst = 0xFFFFFFFFu;
+    uint32_t uiEnd = 0;
+    void Add(uint32_t uiFrom, uint32_t uiTo)
+    {
+        uiFirst = uiFrom < uiFirst ? uiFrom : uiFirst;
+        uiEnd = uiTo > uiEnd ? uiTo : uiEnd;
+    }
+    bool Empty() const { return uiEnd <= uiFirst; }
+    void Clear() { *this = D3D9ConstantRange{}; }
+};
+
 // One draw as the backend receives it; user-pointer draws carry their memory.
 struct D3D9DrawCall
 {
@@ -265,6 +280,7 @@ protected:
     D3D9SwapChain* m_pkSwapChain = nullptr;
     D3D9Surface* m_pkBackBuffer = nullptr;
     D3D9Surface* m_pkAutoDepth = nullptr;
+    D3D9ConstantRange m_akConstantsDirty[2]; // vertex, pixel
 };
 
 // Arguments as the recording keeps them.

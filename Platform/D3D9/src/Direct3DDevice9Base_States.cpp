@@ -504,20 +504,25 @@ HRESULT Direct3DDevice9Base::GetFVF(DWORD* pFVF)
     return D3D_OK;
 }
 
-// Copies a shader token stream up to and including its end token; bounded so that a stream without one is
-// refused instead of read past its end forever.
-static bool CopyShaderTokens(const DWORD* puiFunction, DWORD uiVersionMask, std::vector<DWORD>& kTokens)
+// Reads shader code: our container (D3D9ShaderCode.h) of the device's kind and within its caps. Direct3D byte
+// code from an assembler or a shader compiler is not executed by this layer and is refused.
+static bool ReadShaderCode(const DWORD* puiFunction, DWORD uiKind, DWORD uiCapsVersion, std::vector<DWORD>& kTokens,
+                           std::shared_ptr<const D3D9ShaderCode>& spCode)
 {
-    constexpr size_t kMaxTokens = 1u << 20;
-    if (!puiFunction || (puiFunction[0] & 0xFFFF0000) != uiVersionMask)
+    auto spParsed = std::make_shared<D3D9ShaderCode>();
+    size_t stBytes = 0;
+    if (!puiFunction || (puiFunction[0] & 0xFFFF0000) != uiKind ||
+        !ParseD3D9ShaderCode(puiFunction, *spParsed, &stBytes))
         return false;
-    for (size_t st = 0; st < kMaxTokens; ++st)
-    {
-        kTokens.push_back(puiFunction[st]);
-        if (puiFunction[st] == 0x0000FFFF)
-            return true;
-    }
-    return false;
+    // A version the caps do not report is not executed (2_a and 2_b count as 2.0).
+    DWORD uiVersion = spParsed->uiVersion & 0xFFFF;
+    if (D3DSHADER_VERSION_MAJOR(uiVersion) == 2)
+        uiVersion = 0x0200;
+    if (uiVersion > (uiCapsVersion & 0xFFFF))
+        return false;
+    kTokens.assign(puiFunction, puiFunction + stBytes / sizeof(DWORD));
+    spCode = std::move(spParsed);
+    return true;
 }
 
 HRESULT Direct3DDevice9Base::CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader)
@@ -528,11 +533,10 @@ HRESULT Direct3DDevice9Base::CreateVertexShader(const DWORD* pFunction, IDirect3
         return D3DERR_INVALIDCALL;
     *ppShader = nullptr;
     std::vector<DWORD> kTokens;
-    if (!CopyShaderTokens(pFunction, 0xFFFE0000, kTokens))
+    std::shared_ptr<const D3D9ShaderCode> spCode;
+    if (!ReadShaderCode(pFunction, 0xFFFE0000, m_kCaps.VertexShaderVersion, kTokens, spCode))
         return D3DERR_INVALIDCALL;
-    if (kTokens[0] > m_kCaps.VertexShaderVersion)
-        return D3DERR_INVALIDCALL; // a version the caps do not report is not executed
-    *ppShader = new D3D9VertexShader(this, std::move(kTokens));
+    *ppShader = new D3D9VertexShader(this, std::move(kTokens), std::move(spCode));
     return D3D_OK;
 }
 
@@ -563,11 +567,10 @@ HRESULT Direct3DDevice9Base::CreatePixelShader(const DWORD* pFunction, IDirect3D
         return D3DERR_INVALIDCALL;
     *ppShader = nullptr;
     std::vector<DWORD> kTokens;
-    if (!CopyShaderTokens(pFunction, 0xFFFF0000, kTokens))
+    std::shared_ptr<const D3D9ShaderCode> spCode;
+    if (!ReadShaderCode(pFunction, 0xFFFF0000, m_kCaps.PixelShaderVersion, kTokens, spCode))
         return D3DERR_INVALIDCALL;
-    if (kTokens[0] > m_kCaps.PixelShaderVersion)
-        return D3DERR_INVALIDCALL;
-    *ppShader = new D3D9PixelShader(this, std::move(kTokens));
+    *ppShader = new D3D9PixelShader(this, std::move(kTokens), std::move(spCode));
     return D3D_OK;
 }
 
@@ -609,12 +612,17 @@ static HRESULT GetConstants(const T* pkStore, UINT uiRegisters, UINT uiWidth, UI
     return D3D_OK;
 }
 
-#define D3D9_CONSTANTS(Stage, Kind, T, store, registers, width)                                                        \
+// Float registers map to 16-byte slots of the stage's uniform block, integer registers likewise after them, boolean
+// registers one slot each after those.
+#define D3D9_CONSTANTS(Stage, Kind, T, store, registers, width, stage, base)                                           \
     HRESULT Direct3DDevice9Base::Set##Stage##ShaderConstant##Kind(UINT uiStart, const T* pkData, UINT uiCount)         \
     {                                                                                                                  \
         Lock kLock = LockDevice();                                                                                     \
         D3D9_RECORD("Set" #Stage "ShaderConstant" #Kind, uiStart, RecArg(pkData), uiCount);                            \
-        return SetConstants<T>(m_kShadow.store, registers, width, uiStart, pkData, uiCount);                           \
+        HRESULT hr = SetConstants<T>(m_kShadow.store, registers, width, uiStart, pkData, uiCount);                     \
+        if (SUCCEEDED(hr))                                                                                             \
+            m_akConstantsDirty[stage].Add(base + uiStart * 16, base + (uiStart + uiCount) * 16);                       \
+        return hr;                                                                                                     \
     }                                                                                                                  \
     HRESULT Direct3DDevice9Base::Get##Stage##ShaderConstant##Kind(UINT uiStart, T* pkData, UINT uiCount)               \
     {                                                                                                                  \
@@ -622,12 +630,12 @@ static HRESULT GetConstants(const T* pkStore, UINT uiRegisters, UINT uiWidth, UI
         return GetConstants<T>(m_kShadow.store, registers, width, uiStart, pkData, uiCount);                           \
     }
 
-D3D9_CONSTANTS(Vertex, F, float, afVSConstF, kD3D9VSConstantsF, 4)
-D3D9_CONSTANTS(Vertex, I, int, aiVSConstI, kD3D9ConstantsI, 4)
-D3D9_CONSTANTS(Vertex, B, BOOL, abVSConstB, kD3D9ConstantsB, 1)
-D3D9_CONSTANTS(Pixel, F, float, afPSConstF, kD3D9PSConstantsF, 4)
-D3D9_CONSTANTS(Pixel, I, int, aiPSConstI, kD3D9ConstantsI, 4)
-D3D9_CONSTANTS(Pixel, B, BOOL, abPSConstB, kD3D9ConstantsB, 1)
+D3D9_CONSTANTS(Vertex, F, float, afVSConstF, kD3D9VSConstantsF, 4, 0, kD3D9ShaderBlockFloat)
+D3D9_CONSTANTS(Vertex, I, int, aiVSConstI, kD3D9ConstantsI, 4, 0, kD3D9ShaderBlockInt)
+D3D9_CONSTANTS(Vertex, B, BOOL, abVSConstB, kD3D9ConstantsB, 1, 0, kD3D9ShaderBlockBool)
+D3D9_CONSTANTS(Pixel, F, float, afPSConstF, kD3D9PSConstantsF, 4, 1, kD3D9ShaderBlockFloat)
+D3D9_CONSTANTS(Pixel, I, int, aiPSConstI, kD3D9ConstantsI, 4, 1, kD3D9ShaderBlockInt)
+D3D9_CONSTANTS(Pixel, B, BOOL, abPSConstB, kD3D9ConstantsB, 1, 1, kD3D9ShaderBlockBool)
 
 HRESULT Direct3DDevice9Base::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
                                              UINT Stride)

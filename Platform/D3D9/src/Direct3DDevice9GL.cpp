@@ -97,6 +97,8 @@ void Direct3DDevice9GL::BackendShutdown()
     if (t_pkCurrentContext == m_spContext.get())
         t_pkCurrentContext = nullptr;
     m_spContext.reset(); // every GL object goes with its context
+    m_kPrograms.clear();
+    m_kShaderObjects.clear();
 }
 
 HRESULT Direct3DDevice9GL::BackendReset()
@@ -115,6 +117,11 @@ void Direct3DDevice9GL::DeletePendingObjects()
 {
     for (const D3D9GLSlot& kSlot : m_kSlotsToDelete)
     {
+        if (kSlot.uiUploaded == D3D9VertexShader::kGLSlotMark)
+        {
+            DeleteShaderObjects(kSlot.uiAux);
+            continue;
+        }
         if (kSlot.uiAux)
             GL_CALL(m_kGL, glDeleteFramebuffers)(1, &kSlot.uiAux);
         if (kSlot.uiName)

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "D3D9ShaderCode.h"
 #include "Direct3DDevice9Base.h"
 #include "GLContextOSMesa.h"
 #include "GLEntryPoints.h"
@@ -55,6 +57,33 @@ private:
     void FlushStages();
     void FlushSamplers();
     bool BindInput(const D3D9DrawCall& kDraw, bool& bPretransformed);
+    void ApplySampler(UINT uiUnit, D3D9TextureData* pkData);
+
+    // Programmable draws (Direct3DDevice9GL_Shaders.cpp).
+    struct GLProgram
+    {
+        GLuint uiProgram = 0;
+        bool bLinked = false;
+        GLint iPositionFix = -1, iFogColor = -1, iFogParams = -1;
+    };
+    struct GLShaderObject
+    {
+        GLuint uiShader = 0;
+        bool bCompiled = false;
+    };
+    bool IsProgrammable() const { return m_kShadow.pkVertexShader || m_kShadow.pkPixelShader; }
+    // Switches between fixed-function and programmable draws, undoing the other path's GL state.
+    void EnterProgrammable(bool bProgrammable);
+    // Binds the program of the current shaders with its constants, samplers and uniforms; false when the draw
+    // cannot run.
+    bool FlushProgram();
+    GLProgram* ProgramFor(uint32_t uiVertexSerial, const D3D9ShaderCode& kVertex, uint32_t uiPixelSerial,
+                          const D3D9ShaderCode& kPixel);
+    GLShaderObject& ShaderObject(uint32_t uiSerial, const D3D9ShaderCode& kCode);
+    void UploadConstants(UINT uiStage);
+    // Vertex input as generic attributes located by semantic (D3D9AttributeLocation).
+    bool BindProgramInput(const D3D9DrawCall& kDraw);
+    void DeleteShaderObjects(uint32_t uiSerial);
     GLuint TextureName(D3D9TextureData* pkData);
     GLuint FramebufferOf(D3D9Surface* pkColor, D3D9Surface* pkDepth);
     GLuint SurfaceFramebuffer(D3D9Surface* pkSurface);
@@ -68,5 +97,12 @@ private:
     bool m_bLastPretransformed = false;
     UINT m_uiEnabledUnits = 0;
     std::vector<uint8_t> m_kBlendScratch;
+    std::unordered_map<uint32_t, GLShaderObject> m_kShaderObjects; // by shader serial
+    std::unordered_map<uint64_t, GLProgram> m_kPrograms;           // by vertex and pixel shader serial
+    uint64_t m_uiCurrentProgram = 0;
+    GLuint m_auiConstantBuffers[2] = {};
+    bool m_bProgrammable = false;
+    uint32_t m_uiEnabledAttributes = 0;
+    bool m_bLoggedProgramFailure = false;
 };
 } // namespace detail

@@ -5,6 +5,7 @@
 #include "D3D9Buffer.h"
 #include "D3D9DeviceChild.h"
 #include "D3D9FormatInfo.h"
+#include "D3D9ShaderCode.h"
 #include "D3D9Texture.h"
 #include "Direct3DDevice9GLImpl.h"
 
@@ -105,8 +106,19 @@ bool ArrayOfDeclType(BYTE uiType, GLint& iSize, GLenum& eType, GLboolean& bNorma
     case D3DDECLTYPE_D3DCOLOR:
         iSize = GL_BGRA, eType = GL_UNSIGNED_BYTE, bNormalized = GL_TRUE;
         return true;
+    case D3DDECLTYPE_UBYTE4:
+        iSize = 4, eType = GL_UNSIGNED_BYTE;
+        return true;
     case D3DDECLTYPE_UBYTE4N:
         iSize = 4, eType = GL_UNSIGNED_BYTE, bNormalized = GL_TRUE;
+        return true;
+    case D3DDECLTYPE_SHORT2N:
+    case D3DDECLTYPE_SHORT4N:
+        iSize = uiType == D3DDECLTYPE_SHORT2N ? 2 : 4, eType = GL_SHORT, bNormalized = GL_TRUE;
+        return true;
+    case D3DDECLTYPE_USHORT2N:
+    case D3DDECLTYPE_USHORT4N:
+        iSize = uiType == D3DDECLTYPE_USHORT2N ? 2 : 4, eType = GL_UNSIGNED_SHORT, bNormalized = GL_TRUE;
         return true;
     case D3DDECLTYPE_SHORT2:
         iSize = 2, eType = GL_SHORT;
@@ -239,26 +251,129 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, bool& bPretransform
     return true;
 }
 
+bool Direct3DDevice9GL::BindProgramInput(const D3D9DrawCall& kDraw)
+{
+    struct Attribute
+    {
+        GLint iSize;
+        GLenum eType;
+        GLboolean bNormalized;
+        GLsizei iStride;
+        const uint8_t* pucPointer;
+    };
+    Attribute akAttributes[16] = {};
+    uint32_t uiUsed = 0;
+    auto StreamBase = [&](UINT uiStream, GLsizei& iStride) -> const uint8_t*
+    {
+        if (kDraw.pvUserVertices)
+        {
+            iStride = static_cast<GLsizei>(kDraw.uiUserStride);
+            return uiStream == 0 ? static_cast<const uint8_t*>(kDraw.pvUserVertices) : nullptr;
+        }
+        const D3D9Stream& kStream = m_kShadow.akStreams[uiStream];
+        if (!kStream.pkBuffer)
+            return nullptr;
+        iStride = static_cast<GLsizei>(kStream.uiStride);
+        return static_cast<D3D9VertexBuffer*>(kStream.pkBuffer)->Bits() + kStream.uiOffset;
+    };
+    auto Use = [&](int iLocation, const Attribute& kA)
+    {
+        if (iLocation < 0 || iLocation >= 16)
+            return;
+        akAttributes[iLocation] = kA;
+        uiUsed |= 1u << iLocation;
+    };
+    if (m_kShadow.pkDecl)
+    {
+        for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(m_kShadow.pkDecl)->Elements())
+        {
+            if (kE.Stream == 0xFF)
+                break;
+            GLsizei iStride = 0;
+            const uint8_t* pucBase = StreamBase(kE.Stream, iStride);
+            GLint iSize;
+            GLenum eType;
+            GLboolean bNormalized;
+            if (!pucBase || !ArrayOfDeclType(kE.Type, iSize, eType, bNormalized))
+                continue;
+            Use(D3D9AttributeLocation(kE.Usage, kE.UsageIndex),
+                {iSize, eType, bNormalized, iStride, pucBase + kE.Offset});
+        }
+    }
+    else
+    {
+        // An FVF feeds the program by the semantics its parts stand for.
+        GLsizei iStride = 0;
+        const uint8_t* pucBase = StreamBase(0, iStride);
+        if (!pucBase)
+            return false;
+        GLInput kIn;
+        InputFromFVF(m_kShadow.uiFVF, pucBase, iStride, kIn);
+        auto UseArray = [&](int iLocation, const GLArray& kArray, GLboolean bNormalized)
+        {
+            if (kArray.bEnabled)
+                Use(iLocation, {kArray.iSize, kArray.eType, bNormalized, kArray.iStride, kArray.pucBase});
+        };
+        UseArray(0, kIn.kPosition, GL_FALSE);
+        UseArray(D3D9AttributeLocation(D3DDECLUSAGE_NORMAL, 0), kIn.kNormal, GL_FALSE);
+        UseArray(D3D9AttributeLocation(D3DDECLUSAGE_COLOR, 0), kIn.kColor, GL_TRUE);
+        UseArray(D3D9AttributeLocation(D3DDECLUSAGE_COLOR, 1), kIn.kSpecular, GL_TRUE);
+        for (UINT ui = 0; ui < 8; ++ui)
+            UseArray(D3D9AttributeLocation(D3DDECLUSAGE_TEXCOORD, ui), kIn.akTexCoord[ui], GL_FALSE);
+    }
+    if (!(uiUsed & 1u))
+        return false; // no position
+    for (UINT ui = 0; ui < 16; ++ui)
+    {
+        uint32_t uiBit = 1u << ui;
+        if (uiUsed & uiBit)
+        {
+            const Attribute& kA = akAttributes[ui];
+            GL_CALL(m_kGL, glVertexAttribPointer)(ui, kA.iSize, kA.eType, kA.bNormalized, kA.iStride, kA.pucPointer);
+            if (!(m_uiEnabledAttributes & uiBit))
+                GL_CALL(m_kGL, glEnableVertexAttribArray)(ui);
+        }
+        else if (m_uiEnabledAttributes & uiBit)
+            GL_CALL(m_kGL, glDisableVertexAttribArray)(ui);
+    }
+    m_uiEnabledAttributes = uiUsed;
+    return true;
+}
+
 HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
 {
     if (!MakeCurrent())
         return D3DERR_DEVICELOST;
-    // Bound textures whose memory changed since their upload must be bound again.
-    for (UINT uiStage = 0; uiStage < m_uiEnabledUnits; ++uiStage)
-    {
-        D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]);
-        if (pkData && pkData->pkGL->uiUploaded != *pkData->puiRevision)
-            MarkDirty(kDirtyStages);
-    }
+    bool bProgrammable = IsProgrammable();
+    EnterProgrammable(bProgrammable);
     bool bPretransformed = false;
-    if (!BindInput(kDraw, bPretransformed))
-        return D3DERR_INVALIDCALL;
-    if (bPretransformed != m_bLastPretransformed)
+    if (bProgrammable)
     {
-        m_bLastPretransformed = bPretransformed;
-        MarkDirty(kDirtyTransform | kDirtyLighting);
+        if (!BindProgramInput(kDraw))
+            return D3DERR_INVALIDCALL;
+        // The fixed-function groups stay dirty for the next fixed-function draw.
+        Flush(kDirtyAll & ~(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog));
+        if (!FlushProgram())
+            return D3DERR_INVALIDCALL;
     }
-    Flush(kDirtyAll);
+    else
+    {
+        // Bound textures whose memory changed since their upload must be bound again.
+        for (UINT uiStage = 0; uiStage < m_uiEnabledUnits; ++uiStage)
+        {
+            D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]);
+            if (pkData && pkData->pkGL->uiUploaded != *pkData->puiRevision)
+                MarkDirty(kDirtyStages);
+        }
+        if (!BindInput(kDraw, bPretransformed))
+            return D3DERR_INVALIDCALL;
+        if (bPretransformed != m_bLastPretransformed)
+        {
+            m_bLastPretransformed = bPretransformed;
+            MarkDirty(kDirtyTransform | kDirtyLighting);
+        }
+        Flush(kDirtyAll);
+    }
     GLenum ePrimitive = GLPrimitive(kDraw.eType);
     GLsizei iCount = static_cast<GLsizei>(kDraw.uiVertexCount);
     if (!kDraw.bIndexed)
@@ -298,7 +413,10 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
             D3D9DrawCall kShifted = kDraw;
             for (D3D9Stream& kStream : m_kShadow.akStreams)
                 kStream.uiOffset += kDraw.iBaseVertex * kStream.uiStride;
-            BindInput(kShifted, bPretransformed);
+            if (bProgrammable)
+                BindProgramInput(kShifted);
+            else
+                BindInput(kShifted, bPretransformed);
             for (D3D9Stream& kStream : m_kShadow.akStreams)
                 kStream.uiOffset -= kDraw.iBaseVertex * kStream.uiStride;
         }
@@ -318,10 +436,9 @@ void Direct3DDevice9GL::ReadBack(D3D9Surface* pkSurface)
     D3DFORMAT eFormat = pkSurface->Format();
     if (eFormat == D3DFMT_A8R8G8B8 || eFormat == D3DFMT_X8R8G8B8)
         GL_CALL(m_kGL, glReadPixels)
-        (0, 0, pkSurface->Width(), pkSurface->Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pkSurface->Bits());
-    else if (eFormat == D3DFMT_R5G6B5)
-        GL_CALL(m_kGL, glReadPixels)
-        (0, 0, pkSurface->Width(), pkSurface->Height(), GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pkSurface->Bits());
+    (0, 0, pkSurface->Width(), pkSurface->Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pkSurface->Bits());
+    else if (eFormat == D3DFMT_R5G6B5) GL_CALL(m_kGL, glReadPixels)(0, 0, pkSurface->Width(), pkSurface->Height(),
+                                                                    GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pkSurface->Bits());
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
     pkSurface->SetGLContentNewer(false);
 }

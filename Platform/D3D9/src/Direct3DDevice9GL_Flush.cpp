@@ -223,12 +223,11 @@ GLuint Direct3DDevice9GL::TextureName(D3D9TextureData* pkData)
             GLint iLevel = static_cast<GLint>(uiLevel - uiFirst);
             if (kFormat.bCompressed)
                 GL_CALL(m_kGL, glCompressedTexImage2D)
-                (eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0,
-                 static_cast<GLsizei>(pkSurface->ByteSize()), pkSurface->Bits());
-            else
-                GL_CALL(m_kGL, glTexImage2D)
-                (eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0, kFormat.eFormat,
-                 kFormat.eType, pkSurface->Bits());
+            (eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0,
+             static_cast<GLsizei>(pkSurface->ByteSize()), pkSurface->Bits());
+            else GL_CALL(m_kGL, glTexImage2D)(eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(),
+                                              pkSurface->Height(), 0, kFormat.eFormat, kFormat.eType,
+                                              pkSurface->Bits());
         }
     }
     GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAX_LEVEL, pkData->uiLevels - 1 - uiFirst);
@@ -321,9 +320,7 @@ void Direct3DDevice9GL::FlushRaster()
     const DWORD* puiRS = m_kShadow.auiRender;
     DWORD uiFill = puiRS[D3DRS_FILLMODE];
     GL_CALL(m_kGL, glPolygonMode)
-    (GL_FRONT_AND_BACK, uiFill == D3DFILL_POINT       ? GL_POINT
-                        : uiFill == D3DFILL_WIREFRAME ? GL_LINE
-                                                      : GL_FILL);
+    (GL_FRONT_AND_BACK, uiFill == D3DFILL_POINT ? GL_POINT : uiFill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
     GL_CALL(m_kGL, glShadeModel)(puiRS[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
     // Direct3D culls by screen-space winding: CCW culls counter-clockwise triangles.
     DWORD uiCull = puiRS[D3DRS_CULLMODE];
@@ -736,49 +733,55 @@ void Direct3DDevice9GL::FlushSamplers()
     for (UINT uiStage = 0; uiStage < m_uiEnabledUnits; ++uiStage)
     {
         D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]);
-        if (!pkData)
-            continue;
-        GLenum eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-        const DWORD* puiSS = m_kShadow.aauiSampler[uiStage];
-        GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
-        auto Address = [](DWORD uiMode) -> GLint
-        {
-            switch (uiMode)
-            {
-            case D3DTADDRESS_MIRROR:
-                return GL_MIRRORED_REPEAT;
-            case D3DTADDRESS_CLAMP:
-                return GL_CLAMP_TO_EDGE;
-            case D3DTADDRESS_BORDER:
-                return GL_CLAMP_TO_BORDER;
-            case D3DTADDRESS_MIRRORONCE:
-                return GL_MIRROR_CLAMP_TO_EDGE;
-            default:
-                return GL_REPEAT;
-            }
-        };
-        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_S, Address(puiSS[D3DSAMP_ADDRESSU]));
-        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_T, Address(puiSS[D3DSAMP_ADDRESSV]));
-        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_R, Address(puiSS[D3DSAMP_ADDRESSW]));
-        GLfloat afBorder[4];
-        ColorOf(puiSS[D3DSAMP_BORDERCOLOR], afBorder);
-        GL_CALL(m_kGL, glTexParameterfv)(eTarget, GL_TEXTURE_BORDER_COLOR, afBorder);
-        bool bLinear = puiSS[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-        DWORD uiMip = pkData->uiLevels > 1 ? puiSS[D3DSAMP_MIPFILTER] : static_cast<DWORD>(D3DTEXF_NONE);
-        GLint iMin = uiMip == D3DTEXF_NONE    ? (bLinear ? GL_LINEAR : GL_NEAREST)
-                     : uiMip == D3DTEXF_POINT ? (bLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
-                                              : (bLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
-        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MIN_FILTER, iMin);
-        GL_CALL(m_kGL, glTexParameteri)
-        (eTarget, GL_TEXTURE_MAG_FILTER, puiSS[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_LOD_BIAS, AsFloat(puiSS[D3DSAMP_MIPMAPLODBIAS]));
-        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(puiSS[D3DSAMP_MAXMIPLEVEL]));
-        GL_CALL(m_kGL, glTexParameterf)
-        (eTarget, GL_TEXTURE_MAX_ANISOTROPY,
-         puiSS[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC
-             ? static_cast<float>(std::max<DWORD>(1, puiSS[D3DSAMP_MAXANISOTROPY]))
-             : 1.0f);
+        if (pkData)
+            ApplySampler(uiStage, pkData);
     }
+}
+
+// The sampler states of sampler uiUnit onto the texture bound to that unit (GL keeps them in the texture).
+void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
+{
+    UINT uiStage = uiUnit;
+    GLenum eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    const DWORD* puiSS = m_kShadow.aauiSampler[uiStage];
+    GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
+    auto Address = [](DWORD uiMode) -> GLint
+    {
+        switch (uiMode)
+        {
+        case D3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+            return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        case D3DTADDRESS_MIRRORONCE:
+            return GL_MIRROR_CLAMP_TO_EDGE;
+        default:
+            return GL_REPEAT;
+        }
+    };
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_S, Address(puiSS[D3DSAMP_ADDRESSU]));
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_T, Address(puiSS[D3DSAMP_ADDRESSV]));
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_R, Address(puiSS[D3DSAMP_ADDRESSW]));
+    GLfloat afBorder[4];
+    ColorOf(puiSS[D3DSAMP_BORDERCOLOR], afBorder);
+    GL_CALL(m_kGL, glTexParameterfv)(eTarget, GL_TEXTURE_BORDER_COLOR, afBorder);
+    bool bLinear = puiSS[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+    DWORD uiMip = pkData->uiLevels > 1 ? puiSS[D3DSAMP_MIPFILTER] : static_cast<DWORD>(D3DTEXF_NONE);
+    GLint iMin = uiMip == D3DTEXF_NONE    ? (bLinear ? GL_LINEAR : GL_NEAREST)
+                 : uiMip == D3DTEXF_POINT ? (bLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
+                                          : (bLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MIN_FILTER, iMin);
+    GL_CALL(m_kGL, glTexParameteri)
+    (eTarget, GL_TEXTURE_MAG_FILTER, puiSS[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_LOD_BIAS, AsFloat(puiSS[D3DSAMP_MIPMAPLODBIAS]));
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(puiSS[D3DSAMP_MAXMIPLEVEL]));
+    GL_CALL(m_kGL, glTexParameterf)
+    (eTarget, GL_TEXTURE_MAX_ANISOTROPY,
+     puiSS[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC
+         ? static_cast<float>(std::max<DWORD>(1, puiSS[D3DSAMP_MAXANISOTROPY]))
+         : 1.0f);
 }
 
 void Direct3DDevice9GL::Flush(uint32_t uiGroups)

@@ -13,14 +13,19 @@ namespace detail
 // X(return type, name, parameter list)
 #define D3D9_GL_FUNCTIONS(X)                                                                                           \
     X(void, glActiveTexture, (GLenum))                                                                                 \
+    X(void, glAttachShader, (GLuint, GLuint))                                                                          \
     X(void, glAlphaFunc, (GLenum, GLfloat))                                                                            \
     X(void, glBindFramebuffer, (GLenum, GLuint))                                                                       \
+    X(void, glBindBuffer, (GLenum, GLuint))                                                                            \
+    X(void, glBindBufferBase, (GLenum, GLuint, GLuint))                                                                \
     X(void, glBindRenderbuffer, (GLenum, GLuint))                                                                      \
     X(void, glBindTexture, (GLenum, GLuint))                                                                           \
     X(void, glBlendColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                        \
     X(void, glBlendEquationSeparate, (GLenum, GLenum))                                                                 \
     X(void, glBlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum))                                                     \
     X(void, glBlitFramebuffer, (GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum))           \
+    X(void, glBufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                                   \
+    X(void, glBufferSubData, (GLenum, GLintptr, GLsizeiptr, const void*))                                              \
     X(GLenum, glCheckFramebufferStatus, (GLenum))                                                                      \
     X(void, glClear, (GLbitfield))                                                                                     \
     X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                        \
@@ -32,20 +37,28 @@ namespace detail
     X(void, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                                 \
     X(void, glColorMaterial, (GLenum, GLenum))                                                                         \
     X(void, glColorPointer, (GLint, GLenum, GLsizei, const void*))                                                     \
+    X(void, glCompileShader, (GLuint))                                                                                 \
     X(void, glCompressedTexImage2D, (GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*))            \
+    X(GLuint, glCreateProgram, ())                                                                                     \
+    X(GLuint, glCreateShader, (GLenum))                                                                                \
     X(void, glCullFace, (GLenum))                                                                                      \
+    X(void, glDeleteBuffers, (GLsizei, const GLuint*))                                                                 \
     X(void, glDeleteFramebuffers, (GLsizei, const GLuint*))                                                            \
+    X(void, glDeleteProgram, (GLuint))                                                                                 \
     X(void, glDeleteRenderbuffers, (GLsizei, const GLuint*))                                                           \
+    X(void, glDeleteShader, (GLuint))                                                                                  \
     X(void, glDeleteTextures, (GLsizei, const GLuint*))                                                                \
     X(void, glDepthFunc, (GLenum))                                                                                     \
     X(void, glDepthMask, (GLboolean))                                                                                  \
     X(void, glDepthRange, (GLdouble, GLdouble))                                                                        \
     X(void, glDisable, (GLenum))                                                                                       \
     X(void, glDisableClientState, (GLenum))                                                                            \
+    X(void, glDisableVertexAttribArray, (GLuint))                                                                      \
     X(void, glDrawArrays, (GLenum, GLint, GLsizei))                                                                    \
     X(void, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                                    \
     X(void, glEnable, (GLenum))                                                                                        \
     X(void, glEnableClientState, (GLenum))                                                                             \
+    X(void, glEnableVertexAttribArray, (GLuint))                                                                       \
     X(void, glFinish, ())                                                                                              \
     X(void, glFogf, (GLenum, GLfloat))                                                                                 \
     X(void, glFogfv, (GLenum, const GLfloat*))                                                                         \
@@ -54,14 +67,21 @@ namespace detail
     X(void, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                           \
     X(void, glFrontFace, (GLenum))                                                                                     \
     X(void, glGenFramebuffers, (GLsizei, GLuint*))                                                                     \
+    X(void, glGenBuffers, (GLsizei, GLuint*))                                                                          \
     X(void, glGenRenderbuffers, (GLsizei, GLuint*))                                                                    \
     X(void, glGenTextures, (GLsizei, GLuint*))                                                                         \
     X(GLenum, glGetError, ())                                                                                          \
     X(void, glGetIntegerv, (GLenum, GLint*))                                                                           \
+    X(void, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                                 \
+    X(void, glGetProgramiv, (GLuint, GLenum, GLint*))                                                                  \
+    X(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                                  \
+    X(void, glGetShaderiv, (GLuint, GLenum, GLint*))                                                                   \
+    X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                                                            \
     X(void, glLightModelfv, (GLenum, const GLfloat*))                                                                  \
     X(void, glLightModeli, (GLenum, GLint))                                                                            \
     X(void, glLightf, (GLenum, GLenum, GLfloat))                                                                       \
     X(void, glLightfv, (GLenum, GLenum, const GLfloat*))                                                               \
+    X(void, glLinkProgram, (GLuint))                                                                                   \
     X(void, glLoadIdentity, ())                                                                                        \
     X(void, glLoadMatrixf, (const GLfloat*))                                                                           \
     X(void, glMaterialf, (GLenum, GLenum, GLfloat))                                                                    \
@@ -76,6 +96,7 @@ namespace detail
     X(void, glRenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                                                 \
     X(void, glScissor, (GLint, GLint, GLsizei, GLsizei))                                                               \
     X(void, glSecondaryColorPointer, (GLint, GLenum, GLsizei, const void*))                                            \
+    X(void, glShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                                     \
     X(void, glShadeModel, (GLenum))                                                                                    \
     X(void, glStencilFuncSeparate, (GLenum, GLenum, GLint, GLuint))                                                    \
     X(void, glStencilMaskSeparate, (GLenum, GLuint))                                                                   \
@@ -90,7 +111,10 @@ namespace detail
     X(void, glTexParameterf, (GLenum, GLenum, GLfloat))                                                                \
     X(void, glTexParameterfv, (GLenum, GLenum, const GLfloat*))                                                        \
     X(void, glTexParameteri, (GLenum, GLenum, GLint))                                                                  \
+    X(void, glUniform4fv, (GLint, GLsizei, const GLfloat*))                                                            \
+    X(void, glUseProgram, (GLuint))                                                                                    \
     X(void, glVertexPointer, (GLint, GLenum, GLsizei, const void*))                                                    \
+    X(void, glVertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                           \
     X(void, glViewport, (GLint, GLint, GLsizei, GLsizei))
 
 struct GLEntryPoints

@@ -286,7 +286,7 @@ TEST_F(D3D9RecordingTest, DeclarationsShadersAndQueriesAreValidated)
     akElements[1].Type = 40;
     EXPECT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDecl), D3DERR_INVALIDCALL);
 
-    // The caps report no shader model, so no shader is created.
+    // Shader code that is not the D3DX stand-in's (here bare Direct3D tokens) creates no shader.
     const DWORD auiVS[] = {D3DVS_VERSION(1, 1), 0x0000FFFF};
     IDirect3DVertexShader9* pkVS = nullptr;
     EXPECT_EQ(m_pkDevice->CreateVertexShader(auiVS, &pkVS), D3DERR_INVALIDCALL);

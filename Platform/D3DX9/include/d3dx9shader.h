@@ -1,9 +1,12 @@
 // d3dx9shader.h: the shader entry points of the D3DX 9 stand-in: assembly, HLSL compilation, constant tables
 // and profile names.
 //
-// Purpose: until HLSL runs on the GL backend, assembly and compilation fail cleanly: E_FAIL with an error
-//          buffer that says so, and no code buffer. Profile names follow the device's caps (null when it has no
-//          shader model, which is what the GL backend reports now).
+// Purpose: HLSL (vs_1_1 to vs_3_0, ps_2_0 to ps_3_0) compiles to our shader code (D3D9ShaderCode.h: GLSL, the
+//          constant table and the input semantics in a Direct3D-shaped token stream) that CreateVertexShader and
+//          CreatePixelShader accept; errors come back as "file(line): error: text" lines in the error buffer.
+//          Constant tables come from that code. Shader assembly and precompiled Direct3D byte code are not
+//          supported: E_FAIL with an error buffer that says so, and no code. Profile names follow the device's
+//          caps (null when it has no shader model). Compilations are cached (D3DXShaderCache.h).
 // Threads: any thread.
 // Failure: HRESULTs; out-pointers are null on failure (the error buffer excepted).
 // Layer principles (Platform/D3DX9): platform names and values; no exceptions.

@@ -1,7 +1,15 @@
-// D3DX shader entry points. Assembly and HLSL compilation are not executed by this layer yet: they fail with
-// E_FAIL and an error buffer that says so, and hand back no code.
+// D3DX shader entry points: HLSL compilation to our shader code, constant tables and profiles. Shader assembly
+// and precompiled Direct3D byte code are not supported: they fail with an error text.
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "D3D9ShaderCode.h"
 #include "D3DXBuffer.h"
+#include "D3DXConstantTable.h"
+#include "D3DXHLSLCompiler.h"
 #include "d3dx9shader.h"
+#include "windows.h"
 
 const IID IID_ID3DXConstantTable = {0xab3c758f, 0x093e, 0x4356, {0xb7, 0x62, 0x4d, 0xb1, 0x8f, 0x1b, 0x3a, 0x01}};
 
@@ -17,12 +25,16 @@ static HRESULT FailShader(const char* pcWhat, LPD3DXBUFFER* ppShader, LPD3DXBUFF
     return E_FAIL;
 }
 
+static const char kNoAssembly[] =
+    "error X0000: shader assembly and precompiled shader byte code are not supported on this platform; "
+    "use HLSL";
+
 HRESULT WINAPI D3DXAssembleShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO*, LPD3DXINCLUDE, DWORD,
                                   LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs)
 {
     if (!pSrcData || SrcDataLen == 0)
         return FailShader("error X0000: no shader source", ppShader, ppErrorMsgs, nullptr);
-    return FailShader("error X0000: shader assembly is not available on this platform", ppShader, ppErrorMsgs, nullptr);
+    return FailShader(kNoAssembly, ppShader, ppErrorMsgs, nullptr);
 }
 
 HRESULT WINAPI D3DXAssembleShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO*, LPD3DXINCLUDE, DWORD,
@@ -30,27 +42,115 @@ HRESULT WINAPI D3DXAssembleShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO*, LP
 {
     if (!pSrcFile || !*pSrcFile)
         return D3DERR_INVALIDCALL;
-    return FailShader("error X0000: shader assembly is not available on this platform", ppShader, ppErrorMsgs, nullptr);
+    return FailShader(kNoAssembly, ppShader, ppErrorMsgs, nullptr);
 }
 
-HRESULT WINAPI D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO*, LPD3DXINCLUDE, LPCSTR, LPCSTR,
-                                 DWORD, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
-                                 LPD3DXCONSTANTTABLE* ppConstantTable)
+static HRESULT ConstantTableOf(const DWORD* puiCode, LPD3DXCONSTANTTABLE* ppConstantTable)
+{
+    detail::D3D9ShaderCode kCode;
+    size_t stBytes = 0;
+    if (!detail::ParseD3D9ShaderCode(puiCode, kCode, &stBytes))
+        return E_FAIL;
+    const auto* pucCode = reinterpret_cast<const uint8_t*>(puiCode);
+    auto* pkTable =
+        new (std::nothrow) detail::D3DXConstantTable(kCode, std::vector<uint8_t>(pucCode, pucCode + stBytes));
+    if (!pkTable)
+        return E_OUTOFMEMORY;
+    *ppConstantTable = pkTable;
+    return D3D_OK;
+}
+
+static HRESULT CompileShader(const detail::D3DXCompileInput& kIn, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
+                             LPD3DXCONSTANTTABLE* ppConstantTable)
+{
+    std::vector<DWORD> kCode;
+    std::string kErrors;
+    if (!detail::D3DXHLSLCompiler::Compile(kIn, kCode, kErrors))
+        return FailShader(kErrors.c_str(), ppShader, ppErrorMsgs, ppConstantTable);
+    if (ppErrorMsgs)
+        *ppErrorMsgs = kErrors.empty() ? nullptr : detail::CreateD3DXTextBuffer(kErrors.c_str());
+    if (ppConstantTable)
+        *ppConstantTable = nullptr;
+    if (ppShader)
+    {
+        *ppShader = nullptr;
+        DWORD uiBytes = static_cast<DWORD>(kCode.size() * sizeof(DWORD));
+        if (FAILED(D3DXCreateBuffer(uiBytes, ppShader)))
+            return E_OUTOFMEMORY;
+        std::memcpy((*ppShader)->GetBufferPointer(), kCode.data(), uiBytes);
+    }
+    if (ppConstantTable && FAILED(ConstantTableOf(kCode.data(), ppConstantTable)))
+    {
+        if (ppShader && *ppShader)
+        {
+            (*ppShader)->Release();
+            *ppShader = nullptr;
+        }
+        return E_OUTOFMEMORY;
+    }
+    return D3D_OK;
+}
+
+HRESULT WINAPI D3DXCompileShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
+                                 LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
+                                 LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable)
 {
     if (!pSrcData || SrcDataLen == 0)
         return FailShader("error X0000: no shader source", ppShader, ppErrorMsgs, ppConstantTable);
-    return FailShader("error X0000: HLSL compilation is not available on this platform", ppShader, ppErrorMsgs,
-                      ppConstantTable);
+    detail::D3DXCompileInput kIn;
+    kIn.pcSource = pSrcData;
+    kIn.stLength = SrcDataLen;
+    kIn.kSourceName = "memory";
+    kIn.pkDefines = pDefines;
+    kIn.pkInclude = pInclude;
+    kIn.pcEntry = pFunctionName;
+    kIn.pcProfile = pProfile;
+    kIn.uiFlags = Flags;
+    return CompileShader(kIn, ppShader, ppErrorMsgs, ppConstantTable);
 }
 
-HRESULT WINAPI D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO*, LPD3DXINCLUDE, LPCSTR, LPCSTR, DWORD,
-                                          LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs,
-                                          LPD3DXCONSTANTTABLE* ppConstantTable)
+HRESULT WINAPI D3DXCompileShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO* pDefines, LPD3DXINCLUDE pInclude,
+                                          LPCSTR pFunctionName, LPCSTR pProfile, DWORD Flags, LPD3DXBUFFER* ppShader,
+                                          LPD3DXBUFFER* ppErrorMsgs, LPD3DXCONSTANTTABLE* ppConstantTable)
 {
     if (!pSrcFile || !*pSrcFile)
         return D3DERR_INVALIDCALL;
-    return FailShader("error X0000: HLSL compilation is not available on this platform", ppShader, ppErrorMsgs,
-                      ppConstantTable);
+    HANDLE hFile = CreateFileA(pSrcFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
+        std::string kText = std::string(pSrcFile) + "(1): error X0000: cannot open the file";
+        FailShader(kText.c_str(), ppShader, ppErrorMsgs, ppConstantTable);
+        return D3DXERR_INVALIDDATA;
+    }
+    DWORD uiSize = GetFileSize(hFile, nullptr), uiRead = 0;
+    std::string kSource;
+    bool bOk = uiSize != INVALID_FILE_SIZE;
+    if (bOk)
+    {
+        kSource.resize(uiSize);
+        bOk = uiSize == 0 || (ReadFile(hFile, kSource.data(), uiSize, &uiRead, nullptr) && uiRead == uiSize);
+    }
+    CloseHandle(hFile);
+    if (!bOk || kSource.empty())
+    {
+        std::string kText = std::string(pSrcFile) + "(1): error X0000: cannot read the file";
+        FailShader(kText.c_str(), ppShader, ppErrorMsgs, ppConstantTable);
+        return D3DXERR_INVALIDDATA;
+    }
+    detail::D3DXCompileInput kIn;
+    kIn.pcSource = kSource.data();
+    kIn.stLength = kSource.size();
+    kIn.kSourceName = pSrcFile;
+    std::string kFolder(pSrcFile);
+    size_t stSlash = kFolder.find_last_of("/\\");
+    kIn.kIncludeFolder = stSlash == std::string::npos ? std::string() : kFolder.substr(0, stSlash + 1);
+    kIn.bFileIncludes = true;
+    kIn.pkDefines = pDefines;
+    kIn.pkInclude = pInclude;
+    kIn.pcEntry = pFunctionName;
+    kIn.pcProfile = pProfile;
+    kIn.uiFlags = Flags;
+    return CompileShader(kIn, ppShader, ppErrorMsgs, ppConstantTable);
 }
 
 HRESULT WINAPI D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANTTABLE* ppConstantTable)
@@ -58,14 +158,26 @@ HRESULT WINAPI D3DXGetShaderConstantTable(const DWORD* pFunction, LPD3DXCONSTANT
     if (!ppConstantTable)
         return D3DERR_INVALIDCALL;
     *ppConstantTable = nullptr;
-    return pFunction ? E_FAIL : D3DERR_INVALIDCALL;
+    if (!pFunction)
+        return D3DERR_INVALIDCALL;
+    return ConstantTableOf(pFunction, ppConstantTable);
 }
 
-HRESULT WINAPI D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC*, UINT* pCount)
+HRESULT WINAPI D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC* pSemantics, UINT* pCount)
 {
     if (pCount)
         *pCount = 0;
-    return pFunction ? E_FAIL : D3DERR_INVALIDCALL;
+    detail::D3D9ShaderCode kCode;
+    if (!pFunction)
+        return D3DERR_INVALIDCALL;
+    if (!detail::ParseD3D9ShaderCode(pFunction, kCode))
+        return E_FAIL;
+    if (pSemantics)
+        for (size_t st = 0; st < kCode.kInputs.size(); ++st)
+            pSemantics[st] = {kCode.kInputs[st].uiUsage, kCode.kInputs[st].uiUsageIndex};
+    if (pCount)
+        *pCount = static_cast<UINT>(kCode.kInputs.size());
+    return D3D_OK;
 }
 
 DWORD WINAPI D3DXGetShaderVersion(const DWORD* pFunction)

@@ -1,4 +1,4 @@
-// D3DX: buffers, math against hand-computed values, and the shader entry points' clean failure.
+// D3DX: buffers, math against hand-computed values, shader entry points that fail cleanly, and profiles.
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -76,27 +76,20 @@ TEST(D3DXTest, PlanesTransformWithTheInverseTranspose)
     EXPECT_NEAR(D3DXPlaneDotCoord(&kMoved, &kOnMoved), 0.0f, 1e-5f);
 }
 
-TEST(D3DXTest, ShaderEntryPointsFailWithAnErrorBuffer)
+TEST(D3DXTest, AssemblyAndForeignByteCodeFailWithAnErrorBuffer)
 {
-    const char acSource[] = "float4 Main() : COLOR { return 1; }";
     ID3DXBuffer* pkCode = reinterpret_cast<ID3DXBuffer*>(1);
     ID3DXBuffer* pkErrors = nullptr;
-    ID3DXConstantTable* pkTable = reinterpret_cast<ID3DXConstantTable*>(1);
-    EXPECT_TRUE(FAILED(D3DXCompileShader(acSource, sizeof(acSource) - 1, nullptr, nullptr, "Main", "ps_2_0", 0, &pkCode,
-                                         &pkErrors, &pkTable)));
-    EXPECT_EQ(pkCode, nullptr);
-    EXPECT_EQ(pkTable, nullptr);
-    ASSERT_NE(pkErrors, nullptr);
-    EXPECT_NE(std::strstr(static_cast<const char*>(pkErrors->GetBufferPointer()), "not available"), nullptr);
-    pkErrors->Release();
-
-    pkErrors = nullptr;
     EXPECT_TRUE(FAILED(D3DXAssembleShader("vs_1_1\nmov oPos, v0\n", 20, nullptr, nullptr, 0, &pkCode, &pkErrors)));
+    EXPECT_EQ(pkCode, nullptr);
     ASSERT_NE(pkErrors, nullptr);
+    EXPECT_NE(std::strstr(static_cast<const char*>(pkErrors->GetBufferPointer()), "not supported"), nullptr);
     pkErrors->Release();
     EXPECT_TRUE(FAILED(D3DXAssembleShaderFromFileA(nullptr, nullptr, nullptr, 0, &pkCode, nullptr)));
 
+    // Direct3D byte code (not our container) has no constant table here.
     const DWORD auiCode[] = {D3DPS_VERSION(2, 0), 0x0000FFFF};
+    ID3DXConstantTable* pkTable = reinterpret_cast<ID3DXConstantTable*>(1);
     EXPECT_EQ(D3DXGetShaderVersion(auiCode), D3DPS_VERSION(2, 0));
     EXPECT_TRUE(FAILED(D3DXGetShaderConstantTable(auiCode, &pkTable)));
     EXPECT_EQ(pkTable, nullptr);
@@ -115,10 +108,23 @@ TEST(D3DXTest, ProfilesFollowTheDeviceCaps)
     IDirect3DDevice9* pkDevice = nullptr;
     ASSERT_EQ(pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &pkDevice),
               D3D_OK);
+    EXPECT_STREQ(D3DXGetVertexShaderProfile(pkDevice), "vs_3_0");
+    EXPECT_STREQ(D3DXGetPixelShaderProfile(pkDevice), "ps_3_0");
+    pkDevice->Release();
+    pkD3D->Release();
+
+    // The fixed-function-only answer, kept for comparison.
+    detail::SetD3D9FixedFunctionOnly(true);
+    detail::SetD3D9Recording(std::make_shared<detail::D3D9Recording>());
+    pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_EQ(pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &pkDevice),
+              D3D_OK);
     EXPECT_EQ(D3DXGetVertexShaderProfile(pkDevice), nullptr);
     EXPECT_EQ(D3DXGetPixelShaderProfile(pkDevice), nullptr);
     pkDevice->Release();
     pkD3D->Release();
+    detail::SetD3D9FixedFunctionOnly(false);
+    detail::SetD3D9Recording(spRecording);
 
     spRecording->m_kAnswers.kAdapters[0].kHalCaps.VertexShaderVersion = D3DVS_VERSION(2, 0);
     spRecording->m_kAnswers.kAdapters[0].kHalCaps.PixelShaderVersion = D3DPS_VERSION(1, 4);

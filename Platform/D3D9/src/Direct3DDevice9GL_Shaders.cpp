@@ -1,0 +1,244 @@
+// Direct3DDevice9GL: programmable draws. Shader code carries GLSL (D3D9ShaderCode.h); each vertex and pixel
+// shader pair links into one GL program, kept until either shader goes. The register files reach the programs
+// through one uniform buffer per stage laid out as the registers, so a program change uploads nothing and a
+// constant change uploads only the changed range. Samplers s0-s15 are texture units 0-15.
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "D3D9DeviceChild.h"
+#include "D3D9Texture.h"
+#include "Direct3DDevice9GLImpl.h"
+
+namespace detail
+{
+namespace
+{
+// The vertical share of Direct3D's half-pixel offset, as the fixed-function transform applies it (a little short
+// of 0.5 so that ties on pixel edges are settled as Direct3D settles them).
+constexpr float kProgramHalfPixelY = 0.5f - 1.0f / 256.0f;
+
+float FloatOfState(DWORD uiValue)
+{
+    return std::bit_cast<float>(uiValue);
+}
+} // namespace
+
+Direct3DDevice9GL::GLShaderObject& Direct3DDevice9GL::ShaderObject(uint32_t uiSerial, const D3D9ShaderCode& kCode)
+{
+    auto it = m_kShaderObjects.find(uiSerial);
+    if (it != m_kShaderObjects.end())
+        return it->second;
+    GLShaderObject& kObject = m_kShaderObjects[uiSerial];
+    kObject.uiShader = GL_CALL(m_kGL, glCreateShader)(kCode.IsPixel() ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    const GLchar* pcText = kCode.kGLSL.c_str();
+    GL_CALL(m_kGL, glShaderSource)(kObject.uiShader, 1, &pcText, nullptr);
+    GL_CALL(m_kGL, glCompileShader)(kObject.uiShader);
+    GLint iStatus = GL_TRUE; // the null entry points answer nothing: count them as compiled
+    GL_CALL(m_kGL, glGetShaderiv)(kObject.uiShader, GL_COMPILE_STATUS, &iStatus);
+    kObject.bCompiled = iStatus == GL_TRUE;
+    if (!kObject.bCompiled)
+    {
+        char acLog[2048] = {};
+        GL_CALL(m_kGL, glGetShaderInfoLog)(kObject.uiShader, sizeof(acLog) - 1, nullptr, acLog);
+        std::fprintf(stderr, "D3D9: %s program does not compile in GL: %s\n", kCode.kProfile.c_str(), acLog);
+    }
+    return kObject;
+}
+
+Direct3DDevice9GL::GLProgram* Direct3DDevice9GL::ProgramFor(uint32_t uiVertexSerial, const D3D9ShaderCode& kVertex,
+                                                            uint32_t uiPixelSerial, const D3D9ShaderCode& kPixel)
+{
+    uint64_t uiKey = (static_cast<uint64_t>(uiVertexSerial) << 32) | uiPixelSerial;
+    auto it = m_kPrograms.find(uiKey);
+    if (it != m_kPrograms.end())
+        return it->second.bLinked ? &it->second : nullptr;
+    GLProgram& kProgram = m_kPrograms[uiKey];
+    GLShaderObject& kVS = ShaderObject(uiVertexSerial, kVertex);
+    GLShaderObject& kPS = ShaderObject(uiPixelSerial, kPixel);
+    if (!kVS.bCompiled || !kPS.bCompiled)
+        return nullptr;
+    kProgram.uiProgram = GL_CALL(m_kGL, glCreateProgram)();
+    GL_CALL(m_kGL, glAttachShader)(kProgram.uiProgram, kVS.uiShader);
+    GL_CALL(m_kGL, glAttachShader)(kProgram.uiProgram, kPS.uiShader);
+    GL_CALL(m_kGL, glLinkProgram)(kProgram.uiProgram);
+    GLint iStatus = GL_TRUE;
+    GL_CALL(m_kGL, glGetProgramiv)(kProgram.uiProgram, GL_LINK_STATUS, &iStatus);
+    if (iStatus != GL_TRUE)
+    {
+        char acLog[2048] = {};
+        GL_CALL(m_kGL, glGetProgramInfoLog)(kProgram.uiProgram, sizeof(acLog) - 1, nullptr, acLog);
+        std::fprintf(stderr, "D3D9: %s and %s programs do not link in GL: %s\n", kVertex.kProfile.c_str(),
+                     kPixel.kProfile.c_str(), acLog);
+        return nullptr;
+    }
+    kProgram.bLinked = true;
+    kProgram.iPositionFix = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_PositionFix");
+    kProgram.iFogColor = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogColor");
+    kProgram.iFogParams = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogParams");
+    return &kProgram;
+}
+
+void Direct3DDevice9GL::DeleteShaderObjects(uint32_t uiSerial)
+{
+    for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();)
+    {
+        if (static_cast<uint32_t>(it->first >> 32) == uiSerial || static_cast<uint32_t>(it->first) == uiSerial)
+        {
+            if (it->second.uiProgram)
+                GL_CALL(m_kGL, glDeleteProgram)(it->second.uiProgram);
+            if (m_uiCurrentProgram == it->first)
+                m_uiCurrentProgram = 0;
+            it = m_kPrograms.erase(it);
+        }
+        else
+            ++it;
+    }
+    auto it = m_kShaderObjects.find(uiSerial);
+    if (it != m_kShaderObjects.end())
+    {
+        if (it->second.uiShader)
+            GL_CALL(m_kGL, glDeleteShader)(it->second.uiShader);
+        m_kShaderObjects.erase(it);
+    }
+}
+
+void Direct3DDevice9GL::UploadConstants(UINT uiStage)
+{
+    D3D9ConstantRange& kRange = m_akConstantsDirty[uiStage];
+    if (kRange.Empty())
+        return;
+    if (!m_auiConstantBuffers[uiStage])
+    {
+        GL_CALL(m_kGL, glGenBuffers)(1, &m_auiConstantBuffers[uiStage]);
+        GL_CALL(m_kGL, glBindBuffer)(GL_UNIFORM_BUFFER, m_auiConstantBuffers[uiStage]);
+        GL_CALL(m_kGL, glBufferData)(GL_UNIFORM_BUFFER, kD3D9ShaderBlockSize, nullptr, GL_DYNAMIC_DRAW);
+        GL_CALL(m_kGL, glBindBufferBase)
+        (GL_UNIFORM_BUFFER, uiStage == 0 ? kD3D9VertexBlockBinding : kD3D9PixelBlockBinding,
+         m_auiConstantBuffers[uiStage]);
+        kRange.Add(0, kD3D9ShaderBlockSize);
+    }
+    else
+        GL_CALL(m_kGL, glBindBuffer)(GL_UNIFORM_BUFFER, m_auiConstantBuffers[uiStage]);
+    const float* pfFloat = uiStage == 0 ? m_kShadow.afVSConstF : m_kShadow.afPSConstF;
+    const uint32_t uiFloatEnd = (uiStage == 0 ? kD3D9VSConstantsF : kD3D9PSConstantsF) * 16;
+    const int* piInt = uiStage == 0 ? m_kShadow.aiVSConstI : m_kShadow.aiPSConstI;
+    const BOOL* pbBool = uiStage == 0 ? m_kShadow.abVSConstB : m_kShadow.abPSConstB;
+    auto Upload = [&](uint32_t uiFrom, uint32_t uiTo, const void* pvBase, uint32_t uiBase)
+    {
+        uint32_t uiFirst = std::max(kRange.uiFirst, uiFrom), uiEnd = std::min(kRange.uiEnd, uiTo);
+        if (uiEnd > uiFirst)
+            GL_CALL(m_kGL, glBufferSubData)
+        (GL_UNIFORM_BUFFER, uiFirst, uiEnd - uiFirst, static_cast<const uint8_t*>(pvBase) + (uiFirst - uiBase));
+    };
+    Upload(kD3D9ShaderBlockFloat, kD3D9ShaderBlockFloat + uiFloatEnd, pfFloat, kD3D9ShaderBlockFloat);
+    Upload(kD3D9ShaderBlockInt, kD3D9ShaderBlockBool, piInt, kD3D9ShaderBlockInt);
+    if (kRange.uiEnd > kD3D9ShaderBlockBool)
+    {
+        // Boolean registers take one 16-byte slot each.
+        uint32_t auiBools[kD3D9ConstantsB * 4] = {};
+        for (UINT ui = 0; ui < kD3D9ConstantsB; ++ui)
+            auiBools[ui * 4] = pbBool[ui] ? 1u : 0u;
+        Upload(kD3D9ShaderBlockBool, kD3D9ShaderBlockSize, auiBools, kD3D9ShaderBlockBool);
+    }
+    kRange.Clear();
+}
+
+void Direct3DDevice9GL::EnterProgrammable(bool bProgrammable)
+{
+    if (bProgrammable == m_bProgrammable)
+        return;
+    m_bProgrammable = bProgrammable;
+    if (bProgrammable)
+    {
+        // The fixed-function arrays would alias the generic attributes.
+        for (GLenum eArray : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
+            GL_CALL(m_kGL, glDisableClientState)(eArray);
+        for (UINT uiUnit = 0; uiUnit < std::max<UINT>(m_uiEnabledUnits, 1); ++uiUnit)
+        {
+            GL_CALL(m_kGL, glClientActiveTexture)(GL_TEXTURE0 + uiUnit);
+            GL_CALL(m_kGL, glDisableClientState)(GL_TEXTURE_COORD_ARRAY);
+        }
+        return;
+    }
+    GL_CALL(m_kGL, glUseProgram)(0);
+    m_uiCurrentProgram = 0;
+    for (UINT ui = 0; ui < 16; ++ui)
+        if (m_uiEnabledAttributes & (1u << ui))
+            GL_CALL(m_kGL, glDisableVertexAttribArray)(ui);
+    m_uiEnabledAttributes = 0;
+    // Texture units, their sampling and the matrices were used by the programs.
+    MarkDirty(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog);
+}
+
+bool Direct3DDevice9GL::FlushProgram()
+{
+    if (!m_kShadow.pkVertexShader || !m_kShadow.pkPixelShader)
+    {
+        if (!m_bLoggedProgramFailure)
+            std::fprintf(stderr, "D3D9: a draw with only a vertex or only a pixel shader is not executed\n");
+        m_bLoggedProgramFailure = true;
+        return false;
+    }
+    D3D9VertexShader* pkVS = D3D9VertexShader::From(m_kShadow.pkVertexShader);
+    D3D9PixelShader* pkPS = D3D9PixelShader::From(m_kShadow.pkPixelShader);
+    uint64_t uiKey = (static_cast<uint64_t>(pkVS->Serial()) << 32) | pkPS->Serial();
+    GLProgram* pkProgram = ProgramFor(pkVS->Serial(), pkVS->Code(), pkPS->Serial(), pkPS->Code());
+    if (!pkProgram)
+        return false;
+    if (m_uiCurrentProgram != uiKey)
+    {
+        GL_CALL(m_kGL, glUseProgram)(pkProgram->uiProgram);
+        m_uiCurrentProgram = uiKey;
+    }
+    UploadConstants(0);
+    UploadConstants(1);
+
+    const D3DVIEWPORT9& kVp = m_kShadow.kViewport;
+    const GLfloat afFix[4] = {1.0f / std::max<DWORD>(1, kVp.Width),
+                              -2.0f * kProgramHalfPixelY / std::max<DWORD>(1, kVp.Height), 0.0f, 0.0f};
+    GL_CALL(m_kGL, glUniform4fv)(pkProgram->iPositionFix, 1, afFix);
+    if (pkProgram->iFogParams >= 0)
+    {
+        const DWORD* puiRS = m_kShadow.auiRender;
+        GLfloat afParams[4] = {0.0f, FloatOfState(puiRS[D3DRS_FOGSTART]), FloatOfState(puiRS[D3DRS_FOGEND]),
+                               FloatOfState(puiRS[D3DRS_FOGDENSITY])};
+        if (puiRS[D3DRS_FOGENABLE])
+        {
+            DWORD uiTable = puiRS[D3DRS_FOGTABLEMODE];
+            afParams[0] = uiTable == D3DFOG_EXP      ? 2.0f
+                          : uiTable == D3DFOG_EXP2   ? 3.0f
+                          : uiTable == D3DFOG_LINEAR ? 4.0f
+                                                     : 1.0f;
+        }
+        DWORD uiColor = puiRS[D3DRS_FOGCOLOR];
+        const GLfloat afColor[4] = {((uiColor >> 16) & 0xff) / 255.0f, ((uiColor >> 8) & 0xff) / 255.0f,
+                                    (uiColor & 0xff) / 255.0f, 1.0f};
+        GL_CALL(m_kGL, glUniform4fv)(pkProgram->iFogParams, 1, afParams);
+        GL_CALL(m_kGL, glUniform4fv)(pkProgram->iFogColor, 1, afColor);
+    }
+
+    // The pixel program's samplers: the textures of their registers on the units of the same numbers.
+    for (const D3D9ShaderConstant& kC : pkPS->Code().kConstants)
+    {
+        if (kC.uiRegisterSet != kD3D9RegisterSampler)
+            continue;
+        for (UINT uiUnit = kC.uiRegisterIndex; uiUnit < kC.uiRegisterIndex + kC.uiRegisterCount; ++uiUnit)
+        {
+            if (uiUnit >= kD3D9MaxSamplers)
+                break;
+            D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiUnit]);
+            bool bCube = kC.uiType == kD3D9ParameterSamplerCube;
+            if (pkData && (pkData->uiFaces == 6) != bCube)
+                pkData = nullptr; // a texture of the wrong kind samples as none
+            GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiUnit);
+            GL_CALL(m_kGL, glBindTexture)
+            (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_uiWhiteTexture);
+            if (pkData)
+                ApplySampler(uiUnit, pkData);
+        }
+    }
+    return true;
+}
+} // namespace detail
