@@ -11,6 +11,7 @@ packages=(
     libeigen3-dev
     libjpeg62-turbo-dev
     glslang-dev libspirv-cross-c-shared-dev
+    libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
 )
 
 missing=()

@@ -1,0 +1,45 @@
+#include "PatchCompress.h"
+
+#include <windows.h>
+
+#include "CInternetConnectMgr.h"
+#include "CPackZipFile.h"
+#include "CPatchConfig.h"
+#include "PatchAssertReport.h"
+#include "PatchPath.h"
+
+bool ExtractZip(const std::string& kZipPath, const std::string& kFolder, const std::string& kExpectedName,
+                int64_t iExpectedSize)
+{
+    CPackZipFile kZip;
+    if (!kZip.OpenZip(kZipPath))
+        return false;
+    if (!kZip.SetZipBaseFolder(kFolder))
+        PatchAssertReport("compress", __LINE__, "bCheck");
+    const bool bExtracted = kZip.ExtractEntry(kExpectedName, iExpectedSize);
+    if (!bExtracted)
+        PatchAssertReport("compress", __LINE__, "bCheck");
+    kZip.CloseZip();
+    return bExtracted;
+}
+
+bool DownloadAndExtract(const std::string& kRemotePath, const std::string& kLocalPath, CInternetConnectMgr& kConnect,
+                        int64_t iExpectedSize)
+{
+    const std::string kZipExt = CPatchConfig::GetInstance().GetZipExt();
+    const std::string kRemoteZip = kRemotePath + kZipExt;
+    const std::string kLocalZip = kLocalPath + kZipExt;
+    if (!kConnect.DownloadFileLogged(kRemoteZip, kLocalZip))
+    {
+        PatchAssertReport("compress", __LINE__, "bCheck");
+        return false;
+    }
+    if (!ExtractZip(kLocalZip, GetFolderPart(kLocalZip), CPackZipFile::GetBareName(kLocalPath), iExpectedSize))
+    {
+        PatchAssertReport("compress", __LINE__, "bCheck");
+        return false;
+    }
+    if (!DeleteFileA(kLocalZip.c_str()))
+        PatchAssertReport("compress", __LINE__, "bCheck");
+    return true;
+}
