@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build ccache pkg-config g++
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    libosmesa6-dev
+    libosmesa6-dev libsdl2-dev
     libeigen3-dev
     libjpeg62-turbo-dev
     glslang-dev libspirv-cross-c-shared-dev

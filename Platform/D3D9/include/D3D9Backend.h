@@ -5,6 +5,8 @@
 //          at the first creation, from TALUVESTA_D3D9 ("recording" or "gl"; default "gl"), unless a test or the
 //          start-up code set it before. The loader resolves the entry point by name through
 //          ResolveDirect3DCreate9, which a test can make fail to exercise the "cannot load Direct3D" path.
+//          The GL backend's devices render offscreen through OSMesa, or into an SDL2 window when a display is
+//          present and TALUVESTA_HEADLESS is not "1"; that choice too is made once (GetGLContextKind).
 // Threads: set the backend and the resolver failure at start-up or in a test's set-up, before devices exist.
 // Failure: ResolveDirect3DCreate9 returns null for another name or when made to fail.
 #pragma once
@@ -39,6 +41,21 @@ D3D9BackendKind GetD3D9Backend();
 // recording) is made, so set this before.
 void SetD3D9FixedFunctionOnly(bool bFixedOnly);
 bool GetD3D9FixedFunctionOnly();
+
+// Where the GL backend's devices draw: offscreen, or in an SDL2 window of their own that shows each Present.
+enum class GLContextKind
+{
+    OSMesa,
+    SDL,
+};
+
+// The kind for the given environment values (null when unset): the SDL2 window when a display is named (X11 or
+// Wayland) and TALUVESTA_HEADLESS is not "1", else offscreen.
+GLContextKind SelectGLContextKind(const char* pcHeadless, const char* pcDisplay, const char* pcWaylandDisplay);
+// The kind devices use: chosen once from the environment unless set before. A device whose window or context
+// cannot be made falls back to offscreen with a log line.
+GLContextKind GetGLContextKind();
+void SetGLContextKind(GLContextKind eKind);
 
 // The recording that new Direct3D objects of the recording backend answer from and record into. A fresh
 // default recording is made when none was set.

@@ -22,6 +22,8 @@ struct D3D9Registry
     bool bResolverFails = false;
     bool bCreateFails = false;
     std::atomic<int> iFixedOnly{-1}; // -1: not chosen yet; not under the mutex, as caps are made under it
+    bool bContextChosen = false;
+    GLContextKind eContext = GLContextKind::OSMesa;
     std::shared_ptr<D3D9Recording> spRecording;
 };
 
@@ -93,6 +95,33 @@ bool GetD3D9FixedFunctionOnly()
         Registry().iFixedOnly = iValue;
     }
     return iValue == 1;
+}
+
+GLContextKind SelectGLContextKind(const char* pcHeadless, const char* pcDisplay, const char* pcWaylandDisplay)
+{
+    if (pcHeadless && std::strcmp(pcHeadless, "1") == 0)
+        return GLContextKind::OSMesa;
+    bool bDisplay = (pcDisplay && pcDisplay[0]) || (pcWaylandDisplay && pcWaylandDisplay[0]);
+    return bDisplay ? GLContextKind::SDL : GLContextKind::OSMesa;
+}
+
+GLContextKind GetGLContextKind()
+{
+    std::lock_guard<std::mutex> kGuard(Registry().kMutex);
+    if (!Registry().bContextChosen)
+    {
+        Registry().eContext = SelectGLContextKind(std::getenv("TALUVESTA_HEADLESS"), std::getenv("DISPLAY"),
+                                                  std::getenv("WAYLAND_DISPLAY"));
+        Registry().bContextChosen = true;
+    }
+    return Registry().eContext;
+}
+
+void SetGLContextKind(GLContextKind eKind)
+{
+    std::lock_guard<std::mutex> kGuard(Registry().kMutex);
+    Registry().eContext = eKind;
+    Registry().bContextChosen = true;
 }
 
 void SetD3D9Recording(std::shared_ptr<D3D9Recording> spRecording)

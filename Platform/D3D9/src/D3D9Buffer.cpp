@@ -5,6 +5,36 @@
 
 namespace detail
 {
+void D3D9ScanIndices(const uint8_t* pucIndices, bool b32, UINT uiCount, UINT& uiMin, UINT& uiMax)
+{
+    uiMin = uiMax = 0;
+    if (uiCount == 0)
+        return;
+    uint32_t uiLow = 0xFFFFFFFFu, uiHigh = 0;
+    if (b32)
+    {
+        for (UINT ui = 0; ui < uiCount; ++ui)
+        {
+            uint32_t uiIndex;
+            std::memcpy(&uiIndex, pucIndices + ui * 4, 4);
+            uiLow = std::min(uiLow, uiIndex);
+            uiHigh = std::max(uiHigh, uiIndex);
+        }
+    }
+    else
+    {
+        for (UINT ui = 0; ui < uiCount; ++ui)
+        {
+            uint16_t usIndex;
+            std::memcpy(&usIndex, pucIndices + ui * 2, 2);
+            uiLow = std::min<uint32_t>(uiLow, usIndex);
+            uiHigh = std::max<uint32_t>(uiHigh, usIndex);
+        }
+    }
+    uiMin = uiLow;
+    uiMax = uiHigh;
+}
+
 template <class I, class DESC>
 D3D9Buffer<I, DESC>::D3D9Buffer(Direct3DDevice9Base* pkDevice, D3DRESOURCETYPE eType, UINT uiLength, DWORD uiUsage,
                                 D3DFORMAT eFormat, DWORD uiFVF, D3DPOOL ePool)
@@ -28,8 +58,9 @@ HRESULT D3D9Buffer<I, DESC>::Lock(UINT uiOffset, UINT uiSize, void** ppvData, DW
     {
         m_uiDirtyBegin = std::min(m_uiDirtyBegin, uiOffset);
         m_uiDirtyEnd = std::max(m_uiDirtyEnd, uiOffset + uiSize);
-        this->Touch();
     }
+    // Every lock, even a read-only one, hands out writable memory: the cached index range goes with it.
+    this->Touch();
     ++m_uiLocks;
     *ppvData = m_pucBits.get() + uiOffset;
     return D3D_OK;
@@ -41,6 +72,23 @@ template <class I, class DESC> HRESULT D3D9Buffer<I, DESC>::Unlock()
         return D3DERR_INVALIDCALL;
     --m_uiLocks;
     return D3D_OK;
+}
+
+template <class I, class DESC>
+void D3D9Buffer<I, DESC>::IndexRange(UINT uiStart, UINT uiCount, UINT& uiMin, UINT& uiMax)
+{
+    IndexRangeCache& kC = m_kIndexRange;
+    if (m_uiLocks == 0 && kC.uiRevision != 0 && kC.uiRevision == this->Revision() && kC.uiStart == uiStart &&
+        kC.uiCount == uiCount)
+    {
+        uiMin = kC.uiMin;
+        uiMax = kC.uiMax;
+        return;
+    }
+    bool b32 = m_eFormat == D3DFMT_INDEX32;
+    D3D9ScanIndices(m_pucBits.get() + static_cast<size_t>(uiStart) * (b32 ? 4 : 2), b32, uiCount, uiMin, uiMax);
+    if (m_uiLocks == 0)
+        kC = {this->Revision(), uiStart, uiCount, uiMin, uiMax};
 }
 
 template <class I, class DESC> HRESULT D3D9Buffer<I, DESC>::GetDesc(DESC* pkDesc)

@@ -8,6 +8,9 @@
 
 namespace detail
 {
+// The smallest and largest of uiCount 16- or 32-bit index values; both 0 when uiCount is 0.
+void D3D9ScanIndices(const uint8_t* pucIndices, bool b32, UINT uiCount, UINT& uiMin, UINT& uiMax);
+
 template <class I, class DESC> class D3D9Buffer : public D3D9Resource<I>
 {
 public:
@@ -29,6 +32,10 @@ public:
         m_uiDirtyBegin = m_uiLength;
         m_uiDirtyEnd = 0;
     }
+    // Index buffers: the smallest and largest index value among uiCount indices from uiStart (the caller checked
+    // that they lie in the buffer). The answer for the last range asked is kept until the buffer is locked again;
+    // while a lock is open the indices are scanned every time.
+    void IndexRange(UINT uiStart, UINT uiCount, UINT& uiMin, UINT& uiMax);
 
 protected:
     void* FindInterface(REFIID riid) override;
@@ -41,6 +48,11 @@ private:
     UINT m_uiDirtyBegin;
     UINT m_uiDirtyEnd = 0;
     std::unique_ptr<uint8_t[]> m_pucBits;
+    struct IndexRangeCache
+    {
+        uint32_t uiRevision = 0; // 0: nothing cached
+        UINT uiStart = 0, uiCount = 0, uiMin = 0, uiMax = 0;
+    } m_kIndexRange;
 };
 
 using D3D9VertexBuffer = D3D9Buffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;

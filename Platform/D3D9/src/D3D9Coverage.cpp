@@ -66,7 +66,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, C::Implemented, kDirtyLighting);
     Set(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
-    Set(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, C::Implemented, kDirtyTransform);
+    Set(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, C::Implemented, kDirtyTransform); // on the CPU; tweening not executed
     Set(D3DRS_CLIPPLANEENABLE, 0, C::DefaultOnly, kDirtyNone);
     Set(D3DRS_POINTSIZE, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSIZE_MIN, FloatBits(1.0f), C::Implemented, kDirtyRaster);
@@ -80,7 +80,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_PATCHEDGESTYLE, 0, C::DefaultOnly, kDirtyNone);
     Set(D3DRS_DEBUGMONITORTOKEN, 0, C::Ignored, kDirtyNone);
     Set(D3DRS_POINTSIZE_MAX, FloatBits(64.0f), C::Implemented, kDirtyRaster);
-    Set(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE, C::DefaultOnly, kDirtyNone);
+    Set(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE, C::Implemented, kDirtyNone); // read at each draw
     Set(D3DRS_COLORWRITEENABLE, 0x0000000F, C::Implemented, kDirtyBlend);
     Set(D3DRS_TWEENFACTOR, FloatBits(0.0f), C::DefaultOnly, kDirtyNone);
     Set(D3DRS_BLENDOP, D3DBLENDOP_ADD, C::Implemented, kDirtyBlend);

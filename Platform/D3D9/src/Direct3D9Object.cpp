@@ -58,7 +58,9 @@ D3DCAPS9 MakeGLBackendCaps()
     k.VertexProcessingCaps = D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
                              D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
     k.MaxActiveLights = 8;
+    // Fixed-function vertex blending runs on the CPU: up to four matrices per vertex, indexed up to 255.
     k.MaxVertexBlendMatrices = 4;
+    k.MaxVertexBlendMatrixIndex = 255;
     k.MaxPointSize = 64.0f;
     k.MaxPrimitiveCount = 0xFFFFF;
     k.MaxVertexIndex = 0xFFFFFF;

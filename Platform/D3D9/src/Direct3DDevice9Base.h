@@ -30,6 +30,7 @@ constexpr UINT kD3D9VSConstantsF = 256;
 constexpr UINT kD3D9PSConstantsF = 224;
 constexpr UINT kD3D9ConstantsI = 16;
 constexpr UINT kD3D9ConstantsB = 16;
+constexpr UINT kD3D9MaxWorldMatrices = 256; // D3DTS_WORLDMATRIX(0) to (255), for indexed vertex blending
 
 struct D3D9Stream
 {
@@ -47,7 +48,7 @@ struct D3D9StateShadow
     IDirect3DBaseTexture9* apkTextures[kD3D9MaxSamplers];
     D3DMATRIX kView, kProjection;
     D3DMATRIX akTexture[kD3D9MaxStages];
-    D3DMATRIX akWorld[4];
+    D3DMATRIX akWorld[kD3D9MaxWorldMatrices];
     D3DVIEWPORT9 kViewport;
     D3DMATERIAL9 kMaterial;
     std::vector<D3DLIGHT9> kLights;

@@ -60,8 +60,12 @@ HRESULT Direct3DDevice9Base::SetTransform(D3DTRANSFORMSTATETYPE State, const D3D
     }
     else if (uiState >= 256 && uiState < 260)
         m_kShadow.akWorld[uiState - 256] = *pMatrix;
-    else if (uiState >= 260 && uiState < 512)
-        return D3D_OK; // indexed blending matrices beyond four are accepted and unused (no indexed blending)
+    else if (uiState >= 260 && uiState < 256 + kD3D9MaxWorldMatrices)
+    {
+        // Matrices only indexed vertex blending reads, at each draw.
+        m_kShadow.akWorld[uiState - 256] = *pMatrix;
+        return D3D_OK;
+    }
     else
         return D3DERR_INVALIDCALL;
     MarkDirty(kDirtyTransform | kDirtyLighting);
@@ -80,7 +84,7 @@ HRESULT Direct3DDevice9Base::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX
         *pMatrix = m_kShadow.kProjection;
     else if (uiState >= D3DTS_TEXTURE0 && uiState <= D3DTS_TEXTURE7)
         *pMatrix = m_kShadow.akTexture[uiState - D3DTS_TEXTURE0];
-    else if (uiState >= 256 && uiState < 260)
+    else if (uiState >= 256 && uiState < 256 + kD3D9MaxWorldMatrices)
         *pMatrix = m_kShadow.akWorld[uiState - 256];
     else
         return D3DERR_INVALIDCALL;

@@ -2,15 +2,19 @@
 // flush of the dirty groups per draw and clear.
 #include "Direct3DDevice9GL.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "D3D9Backend.h"
 #include "D3D9Buffer.h"
 #include "D3D9DeviceChild.h"
 #include "D3D9FormatInfo.h"
+#include "D3D9Surface.h"
 #include "D3D9Texture.h"
 #include "Direct3DDevice9GLImpl.h"
+#include "GLContextSDL.h"
 
 namespace detail
 {
@@ -62,7 +66,16 @@ bool Direct3DDevice9GL::MakeCurrent()
 
 bool Direct3DDevice9GL::BackendInitialize()
 {
-    m_spContext = GLContextOSMesa::Create(16, 16);
+    if (GetGLContextKind() == GLContextKind::SDL)
+    {
+        // The window stands for the device window (hDeviceWindow, else the focus window) and shows its frames.
+        m_spContext = GLContextSDL::Create("", static_cast<int>(std::max<UINT>(m_kPresent.BackBufferWidth, 1)),
+                                           static_cast<int>(std::max<UINT>(m_kPresent.BackBufferHeight, 1)));
+        if (!m_spContext)
+            std::fprintf(stderr, "D3D9: no window for the device; rendering offscreen\n");
+    }
+    if (!m_spContext)
+        m_spContext = GLContextOSMesa::Create(16, 16);
     t_pkCurrentContext = m_spContext.get();
     if (!m_spContext)
         return false;
@@ -103,6 +116,9 @@ void Direct3DDevice9GL::BackendShutdown()
 
 HRESULT Direct3DDevice9GL::BackendReset()
 {
+    if (m_spContext && m_kPresent.BackBufferWidth && m_kPresent.BackBufferHeight)
+        m_spContext->SetSize(static_cast<int>(m_kPresent.BackBufferWidth),
+                             static_cast<int>(m_kPresent.BackBufferHeight));
     m_uiDirty = kDirtyAll;
     return D3D_OK;
 }
@@ -140,6 +156,23 @@ HRESULT Direct3DDevice9GL::BackendPresent()
 {
     if (!MakeCurrent())
         return D3DERR_DEVICELOST;
+    if (m_spContext->ShowsFrames() && m_pkBackBuffer)
+    {
+        // The back buffer's rows run top-down (upper-left clip origin); the window's bottom-up: copy flipped.
+        int iWidth = 0, iHeight = 0;
+        m_spContext->GetDrawableSize(iWidth, iHeight);
+        Flush(kDirtyTargets);
+        GL_CALL(m_kGL, glBindFramebuffer)(GL_READ_FRAMEBUFFER, SurfaceFramebuffer(m_pkBackBuffer));
+        GL_CALL(m_kGL, glBindFramebuffer)(GL_DRAW_FRAMEBUFFER, 0);
+        GL_CALL(m_kGL, glDisable)(GL_SCISSOR_TEST);
+        GL_CALL(m_kGL, glBlitFramebuffer)
+        (0, 0, static_cast<GLint>(m_pkBackBuffer->Width()), static_cast<GLint>(m_pkBackBuffer->Height()), 0, iHeight,
+         iWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        m_spContext->Present();
+        GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
+        MarkDirty(kDirtyScissor);
+        return D3D_OK;
+    }
     m_spContext->Present();
     return D3D_OK;
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "D3D9ShaderCode.h"
+#include "D3D9VertexBlender.h"
 #include "Direct3DDevice9Base.h"
+#include "GLContext.h"
 #include "GLContextOSMesa.h"
 #include "GLEntryPoints.h"
 
@@ -56,7 +58,18 @@ private:
     void FlushTransforms(bool bPretransformed);
     void FlushStages();
     void FlushSamplers();
-    bool BindInput(const D3D9DrawCall& kDraw, bool& bPretransformed);
+    // The vertices a draw reads: numbers uiFirst..uiLast, counted from the streams moved by the base vertex.
+    struct D3D9VertexRange
+    {
+        UINT uiFirst = 0;
+        UINT uiLast = 0;
+    };
+    // Vertex 0 of a stream (moved by the draw's base vertex) and its stride; null when the stream is not bound.
+    const uint8_t* StreamBase(const D3D9DrawCall& kDraw, UINT uiStream, GLsizei& iStride) const;
+    // True when the range lies in the vertex memory of every stream the declaration or FVF reads, and (for
+    // user-pointer vertices) in the range the draw declared.
+    bool VertexRangeFits(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange) const;
+    bool BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed);
     void ApplySampler(UINT uiUnit, D3D9TextureData* pkData);
 
     // Programmable draws (Direct3DDevice9GL_Shaders.cpp).
@@ -96,7 +109,10 @@ private:
     std::vector<D3D9GLSlot> m_kSlotsToDelete;
     bool m_bLastPretransformed = false;
     UINT m_uiEnabledUnits = 0;
-    std::vector<uint8_t> m_kBlendScratch;
+    bool m_bLastBlended = false;
+    D3D9VertexBlender m_kBlender;
+    bool m_bLoggedVertexBlend = false;
+    bool m_bLoggedVertexRange = false;
     std::unordered_map<uint32_t, GLShaderObject> m_kShaderObjects; // by shader serial
     std::unordered_map<uint64_t, GLProgram> m_kPrograms;           // by vertex and pixel shader serial
     uint64_t m_uiCurrentProgram = 0;

@@ -1,5 +1,6 @@
 // Direct3DDevice9GL: vertex input from system memory, draws, read-back and surface copies.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "D3D9Buffer.h"
@@ -26,11 +27,13 @@ struct GLInput
 {
     GLArray kPosition, kNormal, kColor, kSpecular;
     GLArray akTexCoord[8];
+    GLArray kBlendWeight;  // floats, iSize of them
+    GLArray kBlendIndices; // 4 unsigned bytes; iSize GL_BGRA when packed as a D3DCOLOR
     bool bPretransformed = false;
 };
 
-// Lays an FVF out over one stream.
-void InputFromFVF(DWORD uiFVF, const uint8_t* pucBase, GLsizei iStride, GLInput& kIn)
+// Lays an FVF out over one stream; answers the vertex size in bytes.
+UINT InputFromFVF(DWORD uiFVF, const uint8_t* pucBase, GLsizei iStride, GLInput& kIn)
 {
     UINT uiOffset = 0;
     DWORD uiPosition = uiFVF & D3DFVF_POSITION_MASK;
@@ -39,7 +42,18 @@ void InputFromFVF(DWORD uiFVF, const uint8_t* pucBase, GLsizei iStride, GLInput&
     kIn.bPretransformed = uiPosition == D3DFVF_XYZRHW;
     uiOffset = uiPosition == D3DFVF_XYZRHW || uiPosition == D3DFVF_XYZW ? 16 : 12;
     if (uiPosition >= D3DFVF_XYZB1 && uiPosition <= D3DFVF_XYZB5)
-        uiOffset += 4 * ((uiPosition - D3DFVF_XYZ) / 2); // blend weights (and packed indices) follow
+    {
+        // Blend weights follow the position; with a LASTBETA flag the last one holds four packed matrix indices.
+        UINT uiBetas = (uiPosition - D3DFVF_XYZB1) / 2 + 1;
+        bool bPacked = (uiFVF & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
+        UINT uiWeights = bPacked ? uiBetas - 1 : uiBetas;
+        if (uiWeights)
+            kIn.kBlendWeight = {true, static_cast<GLint>(uiWeights), GL_FLOAT, pucBase + uiOffset, iStride};
+        if (bPacked)
+            kIn.kBlendIndices = {true, (uiFVF & D3DFVF_LASTBETA_D3DCOLOR) ? GL_BGRA : 4, GL_UNSIGNED_BYTE,
+                                 pucBase + uiOffset + 4 * uiWeights, iStride};
+        uiOffset += 4 * uiBetas;
+    }
     if (uiFVF & D3DFVF_NORMAL)
     {
         kIn.kNormal = {true, 3, GL_FLOAT, pucBase + uiOffset, iStride};
@@ -65,6 +79,63 @@ void InputFromFVF(DWORD uiFVF, const uint8_t* pucBase, GLsizei iStride, GLInput&
         kIn.akTexCoord[ui] = {true, iSize, GL_FLOAT, pucBase + uiOffset, iStride};
         uiOffset += 4 * iSize;
     }
+    return uiOffset;
+}
+
+UINT FVFVertexBytes(DWORD uiFVF)
+{
+    DWORD uiPosition = uiFVF & D3DFVF_POSITION_MASK;
+    UINT uiBytes = uiPosition == D3DFVF_XYZRHW || uiPosition == D3DFVF_XYZW ? 16 : 12;
+    if (uiPosition >= D3DFVF_XYZB1 && uiPosition <= D3DFVF_XYZB5)
+        uiBytes += 4 * ((uiPosition - D3DFVF_XYZB1) / 2 + 1);
+    uiBytes += (uiFVF & D3DFVF_NORMAL) ? 12 : 0;
+    uiBytes += (uiFVF & D3DFVF_PSIZE) ? 4 : 0;
+    uiBytes += (uiFVF & D3DFVF_DIFFUSE) ? 4 : 0;
+    uiBytes += (uiFVF & D3DFVF_SPECULAR) ? 4 : 0;
+    UINT uiCount = std::min<UINT>((uiFVF & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+    for (UINT ui = 0; ui < uiCount; ++ui)
+    {
+        static const UINT s_auiSizes[] = {2, 3, 4, 1};
+        uiBytes += 4 * s_auiSizes[(uiFVF >> (ui * 2 + 16)) & 3];
+    }
+    return uiBytes;
+}
+
+// Bytes one declaration element of a type the backend reads occupies; 0 for types it does not read.
+UINT DeclTypeBytes(BYTE uiType)
+{
+    switch (uiType)
+    {
+    case D3DDECLTYPE_FLOAT1:
+    case D3DDECLTYPE_D3DCOLOR:
+    case D3DDECLTYPE_UBYTE4:
+    case D3DDECLTYPE_UBYTE4N:
+    case D3DDECLTYPE_SHORT2:
+    case D3DDECLTYPE_SHORT2N:
+    case D3DDECLTYPE_USHORT2N:
+    case D3DDECLTYPE_FLOAT16_2:
+        return 4;
+    case D3DDECLTYPE_FLOAT2:
+    case D3DDECLTYPE_SHORT4:
+    case D3DDECLTYPE_SHORT4N:
+    case D3DDECLTYPE_USHORT4N:
+    case D3DDECLTYPE_FLOAT16_4:
+        return 8;
+    case D3DDECLTYPE_FLOAT3:
+        return 12;
+    case D3DDECLTYPE_FLOAT4:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// The address of vertex 0 of a stream moved by the base vertex. Computed on integers: with a negative base
+// vertex it may lie before the memory, though every vertex the draw reads lies inside (checked before).
+const uint8_t* ShiftedBase(const uint8_t* pucBase, INT iBaseVertex, UINT uiStride)
+{
+    return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(pucBase) +
+                                            static_cast<uintptr_t>(static_cast<intptr_t>(iBaseVertex) * uiStride));
 }
 
 GLenum GLPrimitive(D3DPRIMITIVETYPE eType)
@@ -138,25 +209,68 @@ bool ArrayOfDeclType(BYTE uiType, GLint& iSize, GLenum& eType, GLboolean& bNorma
 }
 } // namespace
 
-bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, bool& bPretransformed)
+const uint8_t* Direct3DDevice9GL::StreamBase(const D3D9DrawCall& kDraw, UINT uiStream, GLsizei& iStride) const
+{
+    if (kDraw.pvUserVertices)
+    {
+        if (uiStream != 0)
+            return nullptr;
+        iStride = static_cast<GLsizei>(kDraw.uiUserStride);
+        return static_cast<const uint8_t*>(kDraw.pvUserVertices);
+    }
+    const D3D9Stream& kStream = m_kShadow.akStreams[uiStream];
+    if (!kStream.pkBuffer)
+        return nullptr;
+    iStride = static_cast<GLsizei>(kStream.uiStride);
+    return ShiftedBase(static_cast<D3D9VertexBuffer*>(kStream.pkBuffer)->Bits() + kStream.uiOffset, kDraw.iBaseVertex,
+                       kStream.uiStride);
+}
+
+bool Direct3DDevice9GL::VertexRangeFits(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange) const
+{
+    // User-pointer vertices: the caller's memory covers the vertices it declared (MinVertexIndex, NumVertices).
+    if (kDraw.pvUserVertices)
+        return !kDraw.bIndexed ||
+               (kRange.uiFirst >= kDraw.uiMinIndex &&
+                static_cast<uint64_t>(kRange.uiLast) < static_cast<uint64_t>(kDraw.uiMinIndex) + kDraw.uiNumVertices);
+    // Bytes each stream's vertex covers, over the elements that are read.
+    UINT auiExtent[kD3D9MaxStreams] = {};
+    if (m_kShadow.pkDecl)
+    {
+        for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(m_kShadow.pkDecl)->Elements())
+        {
+            if (kE.Stream == 0xFF)
+                break;
+            if (kE.Stream < kD3D9MaxStreams && DeclTypeBytes(kE.Type))
+                auiExtent[kE.Stream] = std::max<UINT>(auiExtent[kE.Stream], kE.Offset + DeclTypeBytes(kE.Type));
+        }
+    }
+    else
+    {
+        auiExtent[0] = FVFVertexBytes(m_kShadow.uiFVF);
+    }
+    const int64_t iFirst = static_cast<int64_t>(kDraw.iBaseVertex) + kRange.uiFirst;
+    const int64_t iLast = static_cast<int64_t>(kDraw.iBaseVertex) + kRange.uiLast;
+    for (UINT uiStream = 0; uiStream < kD3D9MaxStreams; ++uiStream)
+    {
+        const D3D9Stream& kStream = m_kShadow.akStreams[uiStream];
+        if (!auiExtent[uiStream] || !kStream.pkBuffer)
+            continue;
+        if (iFirst < 0 && kStream.uiStride)
+            return false;
+        const uint64_t uiEnd = kStream.uiOffset +
+                               static_cast<uint64_t>(std::max<int64_t>(iLast, 0)) * kStream.uiStride +
+                               auiExtent[uiStream];
+        if (uiEnd > static_cast<D3D9VertexBuffer*>(kStream.pkBuffer)->Length())
+            return false;
+    }
+    return true;
+}
+
+bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed)
 {
     GLInput kIn;
-    auto StreamBase = [&](UINT uiStream, GLsizei& iStride) -> const uint8_t*
-    {
-        if (kDraw.pvUserVertices)
-        {
-            if (uiStream != 0)
-                return nullptr;
-            iStride = static_cast<GLsizei>(kDraw.uiUserStride);
-            return static_cast<const uint8_t*>(kDraw.pvUserVertices);
-        }
-        const D3D9Stream& kStream = m_kShadow.akStreams[uiStream];
-        if (!kStream.pkBuffer)
-            return nullptr;
-        iStride = static_cast<GLsizei>(kStream.uiStride);
-        auto* pkBuffer = static_cast<D3D9VertexBuffer*>(kStream.pkBuffer);
-        return pkBuffer->Bits() + kStream.uiOffset;
-    };
+    auto StreamBase = [&](UINT uiStream, GLsizei& iStride) { return this->StreamBase(kDraw, uiStream, iStride); };
     if (m_kShadow.pkDecl)
     {
         for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(m_kShadow.pkDecl)->Elements())
@@ -190,6 +304,14 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, bool& bPretransform
                 if (kE.UsageIndex < 8)
                     kIn.akTexCoord[kE.UsageIndex] = kArray;
                 break;
+            case D3DDECLUSAGE_BLENDWEIGHT:
+                if (kE.UsageIndex == 0 && eType == GL_FLOAT)
+                    kIn.kBlendWeight = kArray;
+                break;
+            case D3DDECLUSAGE_BLENDINDICES:
+                if (kE.UsageIndex == 0 && eType == GL_UNSIGNED_BYTE)
+                    kIn.kBlendIndices = kArray;
+                break;
             default:
                 break;
             }
@@ -208,6 +330,64 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, bool& bPretransform
     if (kIn.bPretransformed && kIn.kPosition.iSize == 4)
         kIn.kPosition.iSize = 3; // screen x, y, z; the reciprocal w is not needed for an orthographic mapping
     bPretransformed = kIn.bPretransformed;
+
+    // Vertex blending: the blended world-space positions and normals replace the vertex data's; the world
+    // transform is then left out of the model-view matrix.
+    const DWORD uiVertexBlend = m_kShadow.auiRender[D3DRS_VERTEXBLEND];
+    int iWeights = D3D9VertexBlender::WeightsOf(uiVertexBlend);
+    if (iWeights < 0 && uiVertexBlend != D3DVBF_DISABLE && !m_bLoggedVertexBlend)
+    {
+        m_bLoggedVertexBlend = true;
+        std::fprintf(stderr, "D3D9: vertex blend mode %u is not executed; drawing with world matrix 0\n",
+                     static_cast<unsigned>(uiVertexBlend));
+    }
+    bool bBlended = iWeights >= 0 && !kIn.bPretransformed;
+    if (bBlended && (kIn.kPosition.eType != GL_FLOAT || (kIn.kNormal.bEnabled && kIn.kNormal.eType != GL_FLOAT)))
+    {
+        if (!m_bLoggedVertexBlend)
+        {
+            m_bLoggedVertexBlend = true;
+            std::fprintf(stderr, "D3D9: vertex blending needs float positions and normals; drawing unblended\n");
+        }
+        bBlended = false;
+    }
+    if (bBlended)
+    {
+        D3D9BlendInput kBlend;
+        kBlend.uiPosition = reinterpret_cast<uintptr_t>(kIn.kPosition.pucBase);
+        kBlend.uiPositionStride = static_cast<UINT>(kIn.kPosition.iStride);
+        if (kIn.kNormal.bEnabled)
+        {
+            kBlend.uiNormal = reinterpret_cast<uintptr_t>(kIn.kNormal.pucBase);
+            kBlend.uiNormalStride = static_cast<UINT>(kIn.kNormal.iStride);
+        }
+        if (kIn.kBlendWeight.bEnabled)
+        {
+            kBlend.uiWeights = reinterpret_cast<uintptr_t>(kIn.kBlendWeight.pucBase);
+            kBlend.uiWeightStride = static_cast<UINT>(kIn.kBlendWeight.iStride);
+            kBlend.uiWeightCount = static_cast<UINT>(kIn.kBlendWeight.iSize);
+        }
+        if (kIn.kBlendIndices.bEnabled)
+        {
+            kBlend.uiIndices = reinterpret_cast<uintptr_t>(kIn.kBlendIndices.pucBase);
+            kBlend.uiIndexStride = static_cast<UINT>(kIn.kBlendIndices.iStride);
+            kBlend.bIndicesColorOrder = kIn.kBlendIndices.iSize == GL_BGRA;
+        }
+        m_kBlender.Blend(kBlend, m_kShadow.akWorld, iWeights, m_kShadow.auiRender[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0,
+                         kRange.uiFirst, kRange.uiLast);
+        // The scratch holds vertex uiFirst first: address it as if it held vertex 0.
+        const GLsizei iStride = static_cast<GLsizei>(m_kBlender.Stride());
+        const uint8_t* pucScratch = ShiftedBase(reinterpret_cast<const uint8_t*>(m_kBlender.Data()),
+                                                -static_cast<INT>(kRange.uiFirst), m_kBlender.Stride());
+        kIn.kPosition = {true, 3, GL_FLOAT, pucScratch, iStride};
+        if (kIn.kNormal.bEnabled)
+            kIn.kNormal = {true, 3, GL_FLOAT, pucScratch + 12, iStride};
+    }
+    if (bBlended != m_bLastBlended)
+    {
+        m_bLastBlended = bBlended;
+        MarkDirty(kDirtyTransform);
+    }
 
     auto Enable = [&](GLenum eArray, bool bOn)
     {
@@ -263,19 +443,7 @@ bool Direct3DDevice9GL::BindProgramInput(const D3D9DrawCall& kDraw)
     };
     Attribute akAttributes[16] = {};
     uint32_t uiUsed = 0;
-    auto StreamBase = [&](UINT uiStream, GLsizei& iStride) -> const uint8_t*
-    {
-        if (kDraw.pvUserVertices)
-        {
-            iStride = static_cast<GLsizei>(kDraw.uiUserStride);
-            return uiStream == 0 ? static_cast<const uint8_t*>(kDraw.pvUserVertices) : nullptr;
-        }
-        const D3D9Stream& kStream = m_kShadow.akStreams[uiStream];
-        if (!kStream.pkBuffer)
-            return nullptr;
-        iStride = static_cast<GLsizei>(kStream.uiStride);
-        return static_cast<D3D9VertexBuffer*>(kStream.pkBuffer)->Bits() + kStream.uiOffset;
-    };
+    auto StreamBase = [&](UINT uiStream, GLsizei& iStride) { return this->StreamBase(kDraw, uiStream, iStride); };
     auto Use = [&](int iLocation, const Attribute& kA)
     {
         if (iLocation < 0 || iLocation >= 16)
@@ -320,6 +488,10 @@ bool Direct3DDevice9GL::BindProgramInput(const D3D9DrawCall& kDraw)
         UseArray(D3D9AttributeLocation(D3DDECLUSAGE_COLOR, 1), kIn.kSpecular, GL_TRUE);
         for (UINT ui = 0; ui < 8; ++ui)
             UseArray(D3D9AttributeLocation(D3DDECLUSAGE_TEXCOORD, ui), kIn.akTexCoord[ui], GL_FALSE);
+        UseArray(D3D9AttributeLocation(D3DDECLUSAGE_BLENDWEIGHT, 0), kIn.kBlendWeight, GL_FALSE);
+        // Indices packed as a colour arrive as 0..1, as the platform gives them to programs.
+        UseArray(D3D9AttributeLocation(D3DDECLUSAGE_BLENDINDICES, 0), kIn.kBlendIndices,
+                 kIn.kBlendIndices.iSize == GL_BGRA ? GL_TRUE : GL_FALSE);
     }
     if (!(uiUsed & 1u))
         return false; // no position
@@ -344,6 +516,50 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
 {
     if (!MakeCurrent())
         return D3DERR_DEVICELOST;
+    // The vertices the draw reads: every index value is checked against the declared range and the vertex
+    // memory of each stream read, so that no index from outside data makes GL read past a buffer.
+    const uint8_t* pucIndices = nullptr;
+    GLenum eIndexType = GL_UNSIGNED_SHORT;
+    D3D9VertexRange kRange;
+    if (!kDraw.bIndexed)
+    {
+        kRange.uiFirst = kDraw.uiStartVertex;
+        uint64_t uiLast = static_cast<uint64_t>(kDraw.uiStartVertex) + kDraw.uiVertexCount - 1;
+        if (uiLast > 0xFFFFFFFFu)
+            return D3DERR_INVALIDCALL;
+        kRange.uiLast = static_cast<UINT>(uiLast);
+    }
+    else if (kDraw.pvUserIndices)
+    {
+        pucIndices = static_cast<const uint8_t*>(kDraw.pvUserIndices);
+        bool b32 = kDraw.eUserIndexFormat == D3DFMT_INDEX32;
+        eIndexType = b32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        D3D9ScanIndices(pucIndices, b32, kDraw.uiVertexCount, kRange.uiFirst, kRange.uiLast);
+    }
+    else
+    {
+        auto* pkIndices = static_cast<D3D9IndexBuffer*>(m_kShadow.pkIndices);
+        bool b32 = pkIndices->Format() == D3DFMT_INDEX32;
+        eIndexType = b32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        pucIndices = pkIndices->Bits() + static_cast<size_t>(kDraw.uiStartIndex) * (b32 ? 4 : 2);
+        pkIndices->IndexRange(kDraw.uiStartIndex, kDraw.uiVertexCount, kRange.uiFirst, kRange.uiLast);
+    }
+    bool bDeclared = !kDraw.bIndexed || (kRange.uiFirst >= kDraw.uiMinIndex &&
+                                         static_cast<uint64_t>(kRange.uiLast) <
+                                             static_cast<uint64_t>(kDraw.uiMinIndex) + kDraw.uiNumVertices);
+    if (!bDeclared || !VertexRangeFits(kDraw, kRange))
+    {
+        if (!m_bLoggedVertexRange)
+        {
+            m_bLoggedVertexRange = true;
+            std::fprintf(stderr,
+                         "D3D9: draw refused: vertices %u..%u (base %d) lie outside the declared range %u+%u or the "
+                         "vertex memory\n",
+                         kRange.uiFirst, kRange.uiLast, kDraw.iBaseVertex, kDraw.uiMinIndex, kDraw.uiNumVertices);
+        }
+        return D3DERR_INVALIDCALL;
+    }
+
     bool bProgrammable = IsProgrammable();
     EnterProgrammable(bProgrammable);
     bool bPretransformed = false;
@@ -365,7 +581,7 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
             if (pkData && pkData->pkGL->uiUploaded != *pkData->puiRevision)
                 MarkDirty(kDirtyStages);
         }
-        if (!BindInput(kDraw, bPretransformed))
+        if (!BindInput(kDraw, kRange, bPretransformed))
             return D3DERR_INVALIDCALL;
         if (bPretransformed != m_bLastPretransformed)
         {
@@ -377,51 +593,9 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
     GLenum ePrimitive = GLPrimitive(kDraw.eType);
     GLsizei iCount = static_cast<GLsizei>(kDraw.uiVertexCount);
     if (!kDraw.bIndexed)
-    {
-        if (kDraw.pvUserVertices)
-            GL_CALL(m_kGL, glDrawArrays)(ePrimitive, 0, iCount);
-        else
-        {
-            auto* pkBuffer = static_cast<D3D9VertexBuffer*>(m_kShadow.akStreams[0].pkBuffer);
-            UINT uiStride = std::max<UINT>(1, m_kShadow.akStreams[0].uiStride);
-            uint64_t uiEnd =
-                (static_cast<uint64_t>(kDraw.uiStartVertex) + iCount) * uiStride + m_kShadow.akStreams[0].uiOffset;
-            if (uiEnd > pkBuffer->Length())
-                return D3DERR_INVALIDCALL; // would read past the buffer's memory
-            GL_CALL(m_kGL, glDrawArrays)(ePrimitive, static_cast<GLint>(kDraw.uiStartVertex), iCount);
-        }
-    }
+        GL_CALL(m_kGL, glDrawArrays)(ePrimitive, static_cast<GLint>(kDraw.uiStartVertex), iCount);
     else
-    {
-        const uint8_t* pucIndices;
-        GLenum eIndexType;
-        if (kDraw.pvUserIndices)
-        {
-            pucIndices = static_cast<const uint8_t*>(kDraw.pvUserIndices);
-            eIndexType = kDraw.eUserIndexFormat == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-        }
-        else
-        {
-            auto* pkIndices = static_cast<D3D9IndexBuffer*>(m_kShadow.pkIndices);
-            bool b32 = pkIndices->Format() == D3DFMT_INDEX32;
-            eIndexType = b32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-            pucIndices = pkIndices->Bits() + kDraw.uiStartIndex * (b32 ? 4 : 2);
-        }
-        if (kDraw.iBaseVertex != 0)
-        {
-            // The base vertex moves every stream pointer: bind again from the offset vertex.
-            D3D9DrawCall kShifted = kDraw;
-            for (D3D9Stream& kStream : m_kShadow.akStreams)
-                kStream.uiOffset += kDraw.iBaseVertex * kStream.uiStride;
-            if (bProgrammable)
-                BindProgramInput(kShifted);
-            else
-                BindInput(kShifted, bPretransformed);
-            for (D3D9Stream& kStream : m_kShadow.akStreams)
-                kStream.uiOffset -= kDraw.iBaseVertex * kStream.uiStride;
-        }
         GL_CALL(m_kGL, glDrawElements)(ePrimitive, iCount, eIndexType, pucIndices);
-    }
     MarkTargetsRendered();
     return D3D_OK;
 }

@@ -551,8 +551,10 @@ void Direct3DDevice9GL::FlushTransforms(bool bPretransformed)
     }
     else
     {
-        D3DMATRIX kWorldView;
-        Multiply(m_kShadow.akWorld[0], m_kShadow.kView, kWorldView);
+        // Blended vertices arrive in world space.
+        D3DMATRIX kWorldView = m_kShadow.kView;
+        if (!m_bLastBlended)
+            Multiply(m_kShadow.akWorld[0], m_kShadow.kView, kWorldView);
         GL_CALL(m_kGL, glLoadMatrixf)(&kWorldView.m[0][0]);
         // Half a pixel right and down after projection, as Direct3D samples pixel centres.
         D3DMATRIX kOffset{};

@@ -1,27 +1,14 @@
-// GLContextOSMesa.h: the GL backend's window/context interface (make current, present, drawable size) and its
-// offscreen implementation through OSMesa. The device renders into framebuffer objects; the context's own
-// drawable is a small buffer that only satisfies MakeCurrent.
+// GLContextOSMesa.h: the GL backend's offscreen context through OSMesa. The device renders into framebuffer
+// objects; the context's own drawable is a small buffer that only satisfies MakeCurrent.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "GLContext.h"
+
 namespace detail
 {
-class GLContext
-{
-public:
-    virtual ~GLContext() = default;
-    virtual bool MakeCurrent() = 0;
-    // Shows a finished frame; offscreen this does nothing.
-    virtual void Present() = 0;
-    virtual void GetDrawableSize(int& iWidth, int& iHeight) const = 0;
-    // Entry-point look-up of this context.
-    virtual void* GetProcAddress(const char* pcName) = 0;
-    // The context version actually obtained, e.g. 45 for 4.5.
-    virtual int GetVersion() const = 0;
-};
-
 class GLContextOSMesa : public GLContext
 {
 public:

@@ -304,3 +304,275 @@ TEST_F(Direct3DDevice9GLTest, LitTexturedFoggedTriangleList)
     WriteOnFailure("LitTexturedFoggedTriangleList");
 }
 } // namespace
+
+namespace
+{
+struct PlainVertex
+{
+    float x, y, z;
+    D3DCOLOR uiColor;
+};
+
+class Direct3DDevice9GLInputTest : public Direct3DDevice9GLTest
+{
+protected:
+    template <class T> IDirect3DVertexBuffer9* VertexBuffer(const std::vector<T>& kVertices, DWORD uiFVF)
+    {
+        IDirect3DVertexBuffer9* pkVB = nullptr;
+        EXPECT_EQ(m_pkDevice->CreateVertexBuffer(static_cast<UINT>(kVertices.size() * sizeof(T)), D3DUSAGE_WRITEONLY,
+                                                 uiFVF, D3DPOOL_MANAGED, &pkVB, nullptr),
+                  D3D_OK);
+        void* pvData = nullptr;
+        EXPECT_EQ(pkVB->Lock(0, 0, &pvData, 0), D3D_OK);
+        std::memcpy(pvData, kVertices.data(), kVertices.size() * sizeof(T));
+        pkVB->Unlock();
+        return pkVB;
+    }
+    template <class T> IDirect3DIndexBuffer9* IndexBuffer(const std::vector<T>& kIndices)
+    {
+        IDirect3DIndexBuffer9* pkIB = nullptr;
+        EXPECT_EQ(m_pkDevice->CreateIndexBuffer(static_cast<UINT>(kIndices.size() * sizeof(T)), D3DUSAGE_WRITEONLY,
+                                                sizeof(T) == 4 ? D3DFMT_INDEX32 : D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                                &pkIB, nullptr),
+                  D3D_OK);
+        void* pvData = nullptr;
+        EXPECT_EQ(pkIB->Lock(0, 0, &pvData, 0), D3D_OK);
+        std::memcpy(pvData, kIndices.data(), kIndices.size() * sizeof(T));
+        pkIB->Unlock();
+        return pkIB;
+    }
+    void PlainState()
+    {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+        m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    }
+    static D3DMATRIX Translation(float x, float y)
+    {
+        D3DMATRIX k{};
+        k._11 = k._22 = k._33 = k._44 = 1.0f;
+        k._41 = x;
+        k._42 = y;
+        return k;
+    }
+};
+
+// Index values come from outside data: each one the draw uses must lie in the declared range and in the memory of
+// every stream read, or the draw is refused before GL reads anything.
+TEST_F(Direct3DDevice9GLInputTest, IndexValuesOutsideTheVertexDataRefuseTheDraw)
+{
+    PlainState();
+    const DWORD uiFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+    std::vector<PlainVertex> kQuad = {{-0.5f, 0.5f, 0.5f, D3DCOLOR_XRGB(255, 0, 0)},
+                                      {0.5f, 0.5f, 0.5f, D3DCOLOR_XRGB(255, 0, 0)},
+                                      {-0.5f, -0.5f, 0.5f, D3DCOLOR_XRGB(255, 0, 0)},
+                                      {0.5f, -0.5f, 0.5f, D3DCOLOR_XRGB(255, 0, 0)}};
+    IDirect3DVertexBuffer9* pkVB = VertexBuffer(kQuad, uiFVF);
+    IDirect3DIndexBuffer9* pkIB16 = IndexBuffer(std::vector<uint16_t>{0, 1, 2, 1, 3, 2, 0, 1, 60000, 0, 1, 4});
+    IDirect3DIndexBuffer9* pkIB32 = IndexBuffer(std::vector<uint32_t>{0, 1, 2, 1, 3, 2, 0, 1, 0x7FFFFFFF});
+    m_pkDevice->SetFVF(uiFVF);
+    m_pkDevice->SetStreamSource(0, pkVB, 0, sizeof(PlainVertex));
+
+    struct Case
+    {
+        const char* pcName;
+        IDirect3DIndexBuffer9* pkIndices;
+        INT iBase;
+        UINT uiMin, uiNum, uiStart, uiPrimitives;
+        HRESULT hrExpected;
+    };
+    const Case akCases[] = {
+        {"good quad", pkIB16, 0, 0, 4, 0, 2, D3D_OK},
+        {"good quad, 32-bit", pkIB32, 0, 0, 4, 0, 2, D3D_OK},
+        {"index far past the vertices", pkIB16, 0, 0, 4, 6, 1, D3DERR_INVALIDCALL},
+        {"index far past, declared range lies", pkIB16, 0, 0, 65535, 6, 1, D3DERR_INVALIDCALL},
+        {"index one past the vertices", pkIB16, 0, 0, 5, 9, 1, D3DERR_INVALIDCALL},
+        {"index outside the declared range", pkIB16, 0, 1, 3, 0, 1, D3DERR_INVALIDCALL},
+        {"32-bit index past the vertices", pkIB32, 0, 0, 4, 6, 1, D3DERR_INVALIDCALL},
+        {"base vertex moves past the end", pkIB16, 1, 0, 4, 0, 2, D3DERR_INVALIDCALL},
+        {"base vertex moves before the start", pkIB16, -1, 0, 4, 0, 1, D3DERR_INVALIDCALL},
+        {"negative base vertex, indices in range", pkIB16, -1, 1, 3, 3, 1, D3D_OK},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        m_pkDevice->SetIndices(kCase.pkIndices);
+        EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, kCase.iBase, kCase.uiMin, kCase.uiNum,
+                                                   kCase.uiStart, kCase.uiPrimitives),
+                  kCase.hrExpected);
+    }
+
+    // The range found for an index buffer is not trusted after the buffer is written again.
+    m_pkDevice->SetIndices(pkIB16);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    uint16_t* pusIndices = nullptr;
+    ASSERT_EQ(pkIB16->Lock(0, 0, reinterpret_cast<void**>(&pusIndices), 0), D3D_OK);
+    pusIndices[4] = 40000;
+    pkIB16->Unlock();
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+
+    // User-pointer indices are held to the declared vertex range.
+    const uint16_t ausIndices[] = {0, 1, 2, 1, 3, 9};
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, ausIndices, D3DFMT_INDEX16, kQuad.data(),
+                                                 sizeof(PlainVertex)),
+              D3D_OK);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, ausIndices, D3DFMT_INDEX16, kQuad.data(),
+                                                 sizeof(PlainVertex)),
+              D3DERR_INVALIDCALL);
+    m_pkDevice->SetIndices(nullptr);
+    pkIB16->Release();
+    pkIB32->Release();
+    pkVB->Release();
+}
+
+// A declaration reading two streams: the shorter stream bounds the vertices, for indexed and plain draws alike.
+TEST_F(Direct3DDevice9GLInputTest, EveryStreamTheDeclarationReadsBoundsTheVertices)
+{
+    PlainState();
+    const D3DVERTEXELEMENT9 akElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                            {1, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+                                            D3DDECL_END()};
+    IDirect3DVertexDeclaration9* pkDecl = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDecl), D3D_OK);
+    struct Position
+    {
+        float x, y, z;
+    };
+    IDirect3DVertexBuffer9* pkPositions = VertexBuffer(
+        std::vector<Position>{{-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}, 0);
+    IDirect3DVertexBuffer9* pkColors = VertexBuffer(std::vector<D3DCOLOR>{0xFFFF0000, 0xFFFF0000, 0xFFFF0000}, 0);
+    IDirect3DIndexBuffer9* pkIB = IndexBuffer(std::vector<uint16_t>{0, 1, 2, 1, 3, 2});
+    m_pkDevice->SetVertexDeclaration(pkDecl);
+    m_pkDevice->SetStreamSource(0, pkPositions, 0, sizeof(Position));
+    m_pkDevice->SetStreamSource(1, pkColors, 0, sizeof(D3DCOLOR));
+    m_pkDevice->SetIndices(pkIB);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3D_OK);
+    EXPECT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 1), D3DERR_INVALIDCALL);
+    // A stream offset counts too.
+    m_pkDevice->SetStreamSource(1, pkColors, 4, sizeof(D3DCOLOR));
+    EXPECT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
+    m_pkDevice->SetIndices(nullptr);
+    m_pkDevice->SetStreamSource(1, nullptr, 0, 0);
+    m_pkDevice->SetVertexDeclaration(nullptr);
+    pkIB->Release();
+    pkColors->Release();
+    pkPositions->Release();
+    pkDecl->Release();
+}
+
+// A quad whose right-hand vertices blend half and half between world matrix 0 (identity) and world matrix 1 (half
+// a viewport to the right): its right edge lands a quarter of the viewport right of where world 0 alone puts it.
+TEST_F(Direct3DDevice9GLInputTest, BlendedQuadLandsBetweenTwoWorldMatrices)
+{
+    struct BlendVertex
+    {
+        float x, y, z;
+        float fWeight;
+        D3DCOLOR uiColor;
+    };
+    const DWORD uiFVF = D3DFVF_XYZB1 | D3DFVF_DIFFUSE;
+    const D3DCOLOR uiRed = D3DCOLOR_XRGB(255, 0, 0);
+    // Clip space x -0.25..0.25 (pixels 24..40), y 0.25..-0.25 (pixels 24..40); the right side moves by 0.25
+    // (8 pixels) to pixel 48.
+    std::vector<BlendVertex> kQuad = {{-0.25f, 0.25f, 0.5f, 1.0f, uiRed},
+                                      {0.25f, 0.25f, 0.5f, 0.5f, uiRed},
+                                      {-0.25f, -0.25f, 0.5f, 1.0f, uiRed},
+                                      {0.25f, -0.25f, 0.5f, 0.5f, uiRed}};
+    PlainState();
+    IDirect3DVertexBuffer9* pkVB = VertexBuffer(kQuad, uiFVF);
+    D3DMATRIX kRight = Translation(0.5f, 0.0f);
+    m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(1), &kRight);
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    m_pkDevice->SetFVF(uiFVF);
+    m_pkDevice->SetStreamSource(0, pkVB, 0, sizeof(BlendVertex));
+    m_pkDevice->BeginScene();
+    ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    m_pkDevice->EndScene();
+    Capture();
+    ExpectPixel(25, 25, {255, 0, 0}, 0);
+    ExpectPixel(46, 38, {255, 0, 0}, 0);
+    ExpectPixel(50, 32, {0, 0, 255}, 0);
+    ExpectPixel(22, 32, {0, 0, 255}, 0);
+    ExpectPixel(32, 42, {0, 0, 255}, 0);
+    WriteOnFailure("BlendedQuadLandsBetweenTwoWorldMatrices");
+
+    // Blending off again: world matrix 0 alone, the quad is square.
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+    ASSERT_EQ(m_pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    Capture();
+    ExpectPixel(38, 32, {255, 0, 0}, 0);
+    ExpectPixel(44, 32, {0, 0, 255}, 0);
+    WriteOnFailure("BlendedQuadLandsBetweenTwoWorldMatricesOff");
+    pkVB->Release();
+}
+
+// Indexed blending through a declaration and through an FVF with packed indices: each vertex takes one matrix by
+// its index (zero weights); the right-hand vertices name matrix 200, which moves them half a viewport right.
+// Drawn indexed with a base vertex, so that the blended range and the base vertex meet.
+TEST_F(Direct3DDevice9GLInputTest, IndexedBlendingPicksMatricesByVertexIndex)
+{
+    struct IndexedVertex
+    {
+        float x, y, z;
+        uint8_t aucIndices[4];
+        D3DCOLOR uiColor;
+    };
+    const D3DCOLOR uiRed = D3DCOLOR_XRGB(255, 0, 0);
+    std::vector<IndexedVertex> kVertices = {{9, 9, 9, {0, 0, 0, 0}, 0},
+                                            {-0.25f, 0.25f, 0.5f, {0, 0, 0, 0}, uiRed},
+                                            {0.25f, 0.25f, 0.5f, {200, 0, 0, 0}, uiRed},
+                                            {-0.25f, -0.25f, 0.5f, {0, 0, 0, 0}, uiRed},
+                                            {0.25f, -0.25f, 0.5f, {200, 0, 0, 0}, uiRed}};
+    const D3DVERTEXELEMENT9 akElements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_UBYTE4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BLENDINDICES, 0},
+        {0, 16, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END()};
+    IDirect3DVertexDeclaration9* pkDecl = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDecl), D3D_OK);
+    D3DCAPS9 kCaps{};
+    m_pkDevice->GetDeviceCaps(&kCaps);
+    EXPECT_GE(kCaps.MaxVertexBlendMatrices, 4u);
+    EXPECT_GE(kCaps.MaxVertexBlendMatrixIndex, 200u);
+
+    IDirect3DVertexBuffer9* pkVB = VertexBuffer(kVertices, 0);
+    IDirect3DIndexBuffer9* pkIB = IndexBuffer(std::vector<uint16_t>{0, 1, 2, 1, 3, 2});
+    D3DMATRIX kRight = Translation(0.5f, 0.0f);
+    for (int iVariant = 0; iVariant < 2; ++iVariant)
+    {
+        SCOPED_TRACE(iVariant == 0 ? "declaration" : "FVF with UBYTE4 indices");
+        PlainState();
+        m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(200), &kRight);
+        D3DMATRIX kBack{};
+        ASSERT_EQ(m_pkDevice->GetTransform(D3DTS_WORLDMATRIX(200), &kBack), D3D_OK);
+        EXPECT_EQ(kBack._41, 0.5f);
+        m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_0WEIGHTS);
+        m_pkDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, TRUE);
+        if (iVariant == 0)
+            m_pkDevice->SetVertexDeclaration(pkDecl);
+        else
+            m_pkDevice->SetFVF(D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE);
+        m_pkDevice->SetStreamSource(0, pkVB, 0, sizeof(IndexedVertex));
+        m_pkDevice->SetIndices(pkIB);
+        ASSERT_EQ(m_pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 4, 0, 2), D3D_OK);
+        Capture();
+        ExpectPixel(25, 25, {255, 0, 0}, 0);
+        ExpectPixel(54, 38, {255, 0, 0}, 0);
+        ExpectPixel(58, 32, {0, 0, 255}, 0);
+        ExpectPixel(22, 32, {0, 0, 255}, 0);
+        WriteOnFailure(iVariant == 0 ? "IndexedBlendingDeclaration" : "IndexedBlendingFVF");
+    }
+    m_pkDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    m_pkDevice->SetIndices(nullptr);
+    m_pkDevice->SetVertexDeclaration(nullptr);
+    pkIB->Release();
+    pkVB->Release();
+    pkDecl->Release();
+}
+} // namespace

@@ -1,0 +1,26 @@
+// GLContext.h: the GL backend's narrow window/context interface (make current, present, drawable size). One
+// implementation renders offscreen through OSMesa (GLContextOSMesa), one into an SDL2 window (GLContextSDL); the
+// kind is chosen once at start-up (D3D9Backend.h). A context is used on the device's thread only.
+#pragma once
+
+namespace detail
+{
+class GLContext
+{
+public:
+    virtual ~GLContext() = default;
+    virtual bool MakeCurrent() = 0;
+    // Shows a finished frame: the device has drawn it into the default framebuffer when ShowsFrames() is true;
+    // offscreen this does nothing.
+    virtual void Present() = 0;
+    // True when the default framebuffer is a window on screen, so that Present must copy the back buffer there.
+    virtual bool ShowsFrames() const { return false; }
+    virtual void GetDrawableSize(int& iWidth, int& iHeight) const = 0;
+    // Follows a new back-buffer size (device reset); offscreen nothing changes.
+    virtual void SetSize(int iWidth, int iHeight) {}
+    // Entry-point look-up of this context.
+    virtual void* GetProcAddress(const char* pcName) = 0;
+    // The context version actually obtained, e.g. 45 for 4.5.
+    virtual int GetVersion() const = 0;
+};
+} // namespace detail

@@ -1,0 +1,88 @@
+#include "GLContextSDL.h"
+
+#include <cstdio>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+namespace detail
+{
+std::unique_ptr<GLContextSDL> GLContextSDL::Create(const char* pcTitle, int iWidth, int iHeight)
+{
+    std::unique_ptr<GLContextSDL> spContext(new GLContextSDL());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "D3D9: no SDL video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    spContext->m_bVideo = true;
+    static const int s_aaiVersions[][2] = {{4, 5}, {4, 3}, {3, 3}, {3, 0}, {2, 1}};
+    for (const auto& aiVersion : s_aaiVersions)
+    {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, aiVersion[0]);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, aiVersion[1]);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the device renders into its own framebuffer objects
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        if (!spContext->m_pvWindow)
+        {
+            spContext->m_pvWindow =
+                SDL_CreateWindow(pcTitle ? pcTitle : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, iWidth,
+                                 iHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!spContext->m_pvWindow)
+            {
+                std::fprintf(stderr, "D3D9: no SDL window: %s\n", SDL_GetError());
+                return nullptr;
+            }
+        }
+        SDL_GLContext pvContext = SDL_GL_CreateContext(static_cast<SDL_Window*>(spContext->m_pvWindow));
+        if (!pvContext)
+            continue;
+        spContext->m_pvContext = pvContext;
+        spContext->m_iVersion = aiVersion[0] * 10 + aiVersion[1];
+        if (!spContext->MakeCurrent())
+            return nullptr;
+        SDL_GL_SetSwapInterval(0); // the caller's presentation interval paces frames
+        return spContext;
+    }
+    std::fprintf(stderr, "D3D9: no GL context for the SDL window: %s\n", SDL_GetError());
+    return nullptr;
+}
+
+GLContextSDL::~GLContextSDL()
+{
+    if (m_pvContext)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pvContext));
+    if (m_pvWindow)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_pvWindow));
+    if (m_bVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLContextSDL::MakeCurrent()
+{
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_pvWindow), static_cast<SDL_GLContext>(m_pvContext)) == 0;
+}
+
+void GLContextSDL::Present()
+{
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_pvWindow));
+}
+
+void GLContextSDL::GetDrawableSize(int& iWidth, int& iHeight) const
+{
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_pvWindow), &iWidth, &iHeight);
+}
+
+void GLContextSDL::SetSize(int iWidth, int iHeight)
+{
+    SDL_SetWindowSize(static_cast<SDL_Window*>(m_pvWindow), iWidth, iHeight);
+}
+
+void* GLContextSDL::GetProcAddress(const char* pcName)
+{
+    return SDL_GL_GetProcAddress(pcName);
+}
+} // namespace detail
