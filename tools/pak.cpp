@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "CAppPakArchive.h"
+#include "CAppPakEntryAttributes.h"
 
 namespace
 {
@@ -57,40 +57,21 @@ bool IsPlainName(const CAppPakArchiveEntry& kEntry, std::string& kWhy)
     return false;
 }
 
-// The 28 attribute bytes the launcher's packer writes: attribute word, access, write and creation times in
-// seconds since 1970, DOS date and time of the last write, and the last write time as a FILETIME.
+// A file time of the stat structure as a FILETIME (100 ns since 1601-01-01 UTC).
+uint64_t FileTimeOf(const struct timespec& kTime)
+{
+    return (uint64_t(kTime.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(kTime.tv_nsec) / 100;
+}
+
+// The 28 attribute bytes the launcher's packer writes, from the file's write permission, its contents and its
+// times (the last write time stands for the creation time, which the file system does not keep).
 void MakeAttributes(const struct stat& kStat, const std::vector<uint8_t>& kData, uint8_t* pucOut)
 {
-    bool bReadOnly = (kStat.st_mode & S_IWUSR) == 0;
-    uint32_t uiWord = (bReadOnly ? 0x01u : 0u) | 0x80000000u | 0x01000000u | (bReadOnly ? 0u : 0x00800000u);
-    if (kData.size() > 40 && (kData[0] | kData[1] << 8) == 0x54AD)
-    {
-        uint32_t uiHeader =
-            uint32_t(kData[36]) | uint32_t(kData[37]) << 8 | uint32_t(kData[38]) << 16 | uint32_t(kData[39]) << 24;
-        if (uint64_t(uiHeader) + 52 < kData.size())
-        {
-            uint16_t usMagic = uint16_t(kData[uiHeader] | kData[uiHeader + 1] << 8);
-            if (usMagic == 0x5A4D || usMagic == 0x454E || usMagic == 0x454C || usMagic == 0x4550)
-                uiWord |= 0x00400000u;
-        }
-    }
-
-    std::tm kTime = {};
-    time_t iWrite = kStat.st_mtim.tv_sec;
-    gmtime_r(&iWrite, &kTime);
-    uint32_t uiDos = uint32_t(((kTime.tm_year - 80) & 0x7F) << 9 | (kTime.tm_mon + 1) << 5 | kTime.tm_mday) << 16 |
-                     uint32_t(kTime.tm_hour << 11 | kTime.tm_min << 5 | kTime.tm_sec / 2);
-    uint64_t uiFileTime =
-        (uint64_t(kStat.st_mtim.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(kStat.st_mtim.tv_nsec) / 100;
-
-    const uint32_t auiWords[7] = {
-        uiWord, uint32_t(kStat.st_atim.tv_sec), uint32_t(kStat.st_mtim.tv_sec), uint32_t(kStat.st_mtim.tv_sec),
-        uiDos,  uint32_t(uiFileTime),           uint32_t(uiFileTime >> 32)};
-    for (int i = 0; i < 7; ++i)
-    {
-        for (int j = 0; j < 4; ++j)
-            pucOut[i * 4 + j] = uint8_t(auiWords[i] >> (8 * j));
-    }
+    const uint32_t uiSource = (kStat.st_mode & S_IWUSR) ? 0 : uint32_t(CAppPakEntryAttributes::SOURCE_READONLY);
+    const uint64_t uiWrite = FileTimeOf(kStat.st_mtim);
+    CAppPakEntryAttributes kAttributes;
+    kAttributes.Fill(uiSource, kData.data(), kData.size(), uiWrite, FileTimeOf(kStat.st_atim), uiWrite);
+    kAttributes.Encode(pucOut);
 }
 
 int List(const char* pcArchive)

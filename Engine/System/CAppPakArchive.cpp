@@ -14,23 +14,6 @@
 
 namespace
 {
-bool PakReadAll(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
-{
-    uint8_t* puc = static_cast<uint8_t*>(pvBuffer);
-    while (uiSize > 0)
-    {
-        ssize_t iRead = pread(iFile, puc, size_t(uiSize), off_t(uiOffset));
-        if (iRead < 0 && errno == EINTR)
-            continue;
-        if (iRead <= 0)
-            return false;
-        puc += iRead;
-        uiSize -= uint64_t(iRead);
-        uiOffset += uint64_t(iRead);
-    }
-    return true;
-}
-
 bool PakWriteAll(int iFile, const void* pvData, size_t uiSize)
 {
     const uint8_t* puc = static_cast<const uint8_t*>(pvData);
@@ -169,30 +152,20 @@ bool CAppPakArchive::Open(const char* pcArchivePath, bool bReadOnly)
         return false;
     uint64_t uiFileSize = uint64_t(kStat.st_size);
 
-    uint8_t aucCount[4];
-    if (!PakReadAll(iFile, aucCount, 4, 0))
-        return false;
-    uint32_t uiCount = uint32_t(aucCount[0]) | (uint32_t(aucCount[1]) << 8) | (uint32_t(aucCount[2]) << 16) |
-                       (uint32_t(aucCount[3]) << 24);
-    uint64_t uiIndexBytes = uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
-    if (4 + uiIndexBytes > uiFileSize)
+    std::vector<CAppPakArchiveEntry> kEntries;
+    if (!CAppPakArchiveIndex::ReadRecords(iFile, uiFileSize, kEntries))
         return false;
 
-    std::vector<uint8_t> kRecords(static_cast<size_t>(uiIndexBytes));
-    if (uiIndexBytes > 0 && !PakReadAll(iFile, kRecords.data(), uiIndexBytes, 4))
-        return false;
-
-    std::vector<CAppPakArchiveEntry> kEntries(uiCount);
-    std::vector<std::vector<uint8_t>> kData(uiCount);
-    for (uint32_t i = 0; i < uiCount; ++i)
+    std::vector<std::vector<uint8_t>> kData(kEntries.size());
+    for (size_t i = 0; i < kEntries.size(); ++i)
     {
-        CAppPakArchiveEntry& kEntry = kEntries[i];
-        kEntry.Decode(kRecords.data() + size_t(i) * CAppPakArchiveEntry::RECORD_SIZE);
+        const CAppPakArchiveEntry& kEntry = kEntries[i];
         // Each entry's data is taken from its own offset, checked against the file.
         if (uint64_t(kEntry.m_uiOffset) + kEntry.m_uiSize > uiFileSize)
             return false;
         kData[i].resize(kEntry.m_uiSize);
-        if (kEntry.m_uiSize > 0 && !PakReadAll(iFile, kData[i].data(), kEntry.m_uiSize, kEntry.m_uiOffset))
+        if (kEntry.m_uiSize > 0 &&
+            !CAppPakArchiveIndex::ReadAt(iFile, kData[i].data(), kEntry.m_uiSize, kEntry.m_uiOffset))
             return false;
     }
 
@@ -233,10 +206,7 @@ bool CAppPakArchive::WriteArchive()
     uint64_t uiOffset = 4 + uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
 
     std::vector<uint8_t> kHead(static_cast<size_t>(uiOffset));
-    kHead[0] = uint8_t(uiCount);
-    kHead[1] = uint8_t(uiCount >> 8);
-    kHead[2] = uint8_t(uiCount >> 16);
-    kHead[3] = uint8_t(uiCount >> 24);
+    CAppPakArchiveEntry::StoreU32(kHead.data(), uiCount);
     for (uint32_t i = 0; i < uiCount; ++i)
     {
         if (uiOffset > 0xFFFFFFFFu)

@@ -4,12 +4,18 @@
 
 namespace
 {
-uint32_t PakEntryLoadU32(const uint8_t* puc)
+char PakEntryFold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+} // namespace
+
+uint32_t CAppPakArchiveEntry::LoadU32(const uint8_t* puc)
 {
     return uint32_t(puc[0]) | (uint32_t(puc[1]) << 8) | (uint32_t(puc[2]) << 16) | (uint32_t(puc[3]) << 24);
 }
 
-void PakEntryStoreU32(uint8_t* puc, uint32_t uiValue)
+void CAppPakArchiveEntry::StoreU32(uint8_t* puc, uint32_t uiValue)
 {
     puc[0] = uint8_t(uiValue);
     puc[1] = uint8_t(uiValue >> 8);
@@ -17,25 +23,19 @@ void PakEntryStoreU32(uint8_t* puc, uint32_t uiValue)
     puc[3] = uint8_t(uiValue >> 24);
 }
 
-char PakEntryFold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-} // namespace
-
 void CAppPakArchiveEntry::Decode(const uint8_t* pucRecord)
 {
     std::memcpy(m_acName, pucRecord, NAME_SIZE);
-    m_uiOffset = PakEntryLoadU32(pucRecord + 260);
-    m_uiSize = PakEntryLoadU32(pucRecord + 264);
+    m_uiOffset = LoadU32(pucRecord + 260);
+    m_uiSize = LoadU32(pucRecord + 264);
     std::memcpy(m_aucAttributes, pucRecord + 268, ATTRIBUTE_SIZE);
 }
 
 void CAppPakArchiveEntry::Encode(uint8_t* pucRecord) const
 {
     std::memcpy(pucRecord, m_acName, NAME_SIZE);
-    PakEntryStoreU32(pucRecord + 260, m_uiOffset);
-    PakEntryStoreU32(pucRecord + 264, m_uiSize);
+    StoreU32(pucRecord + 260, m_uiOffset);
+    StoreU32(pucRecord + 264, m_uiSize);
     std::memcpy(pucRecord + 268, m_aucAttributes, ATTRIBUTE_SIZE);
 }
 

@@ -28,4 +28,8 @@ struct CAppPakArchiveEntry
 
     // Case-insensitive (ASCII) comparison of the stored name, bounded by its 260 bytes, with a C string.
     bool NameEquals(const char* pcName) const;
+
+    // The little-endian 32-bit fields of the archive (the entry count, offsets, sizes and attribute words).
+    static uint32_t LoadU32(const uint8_t* puc);
+    static void StoreU32(uint8_t* puc, uint32_t uiValue);
 };

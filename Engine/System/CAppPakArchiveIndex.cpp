@@ -28,23 +28,6 @@ int64_t PakIndexModifiedNs(const struct stat& kStat)
 {
     return int64_t(kStat.st_mtim.tv_sec) * 1000000000 + kStat.st_mtim.tv_nsec;
 }
-
-bool PakIndexReadAt(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
-{
-    uint8_t* puc = static_cast<uint8_t*>(pvBuffer);
-    while (uiSize > 0)
-    {
-        ssize_t iRead = pread(iFile, puc, size_t(uiSize), off_t(uiOffset));
-        if (iRead < 0 && errno == EINTR)
-            continue;
-        if (iRead <= 0)
-            return false;
-        puc += iRead;
-        uiSize -= uint64_t(iRead);
-        uiOffset += uint64_t(iRead);
-    }
-    return true;
-}
 } // namespace
 
 CAppPakArchiveIndex::~CAppPakArchiveIndex()
@@ -61,6 +44,46 @@ void CAppPakArchiveIndex::FoldName(const char* pcName, size_t uiLength, std::str
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     }
+}
+
+bool CAppPakArchiveIndex::ReadAt(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
+{
+    uint8_t* puc = static_cast<uint8_t*>(pvBuffer);
+    while (uiSize > 0)
+    {
+        ssize_t iRead = pread(iFile, puc, size_t(uiSize), off_t(uiOffset));
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead <= 0)
+            return false;
+        puc += iRead;
+        uiSize -= uint64_t(iRead);
+        uiOffset += uint64_t(iRead);
+    }
+    return true;
+}
+
+bool CAppPakArchiveIndex::ReadRecords(int iFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries)
+{
+    uint8_t aucCount[4];
+    if (!ReadAt(iFile, aucCount, 4, 0))
+        return false;
+    const uint32_t uiCount = CAppPakArchiveEntry::LoadU32(aucCount);
+
+    // The whole index must lie inside the file before anything is allocated for it.
+    uint64_t uiIndexBytes = uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
+    if (4 + uiIndexBytes > uiFileSize)
+        return false;
+
+    std::vector<uint8_t> kRecords(static_cast<size_t>(uiIndexBytes));
+    if (uiIndexBytes > 0 && !ReadAt(iFile, kRecords.data(), uiIndexBytes, 4))
+        return false;
+
+    std::vector<CAppPakArchiveEntry> kDecoded(uiCount);
+    for (uint32_t i = 0; i < uiCount; ++i)
+        kDecoded[i].Decode(kRecords.data() + size_t(i) * CAppPakArchiveEntry::RECORD_SIZE);
+    kEntries.swap(kDecoded);
+    return true;
 }
 
 std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(const std::string& kHostPath)
@@ -80,28 +103,15 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(const std::
     spIndex->m_uiInode = uint64_t(kStat.st_ino);
     spIndex->m_iModifiedNs = PakIndexModifiedNs(kStat);
 
-    uint8_t aucCount[4];
-    if (!PakIndexReadAt(iFile, aucCount, 4, 0))
-        return nullptr;
-    uint32_t uiCount = uint32_t(aucCount[0]) | (uint32_t(aucCount[1]) << 8) | (uint32_t(aucCount[2]) << 16) |
-                       (uint32_t(aucCount[3]) << 24);
-
-    // The whole index must lie inside the file before anything is allocated for it.
-    uint64_t uiIndexBytes = uint64_t(uiCount) * CAppPakArchiveEntry::RECORD_SIZE;
-    if (4 + uiIndexBytes > spIndex->m_uiFileSize)
+    if (!ReadRecords(iFile, spIndex->m_uiFileSize, spIndex->m_kEntries))
         return nullptr;
 
-    std::vector<uint8_t> kRecords(static_cast<size_t>(uiIndexBytes));
-    if (uiIndexBytes > 0 && !PakIndexReadAt(iFile, kRecords.data(), uiIndexBytes, 4))
-        return nullptr;
-
-    spIndex->m_kEntries.resize(uiCount);
+    const uint32_t uiCount = uint32_t(spIndex->m_kEntries.size());
     spIndex->m_kByName.reserve(uiCount);
     std::string kKey;
     for (uint32_t i = 0; i < uiCount; ++i)
     {
-        CAppPakArchiveEntry& kEntry = spIndex->m_kEntries[i];
-        kEntry.Decode(kRecords.data() + size_t(i) * CAppPakArchiveEntry::RECORD_SIZE);
+        const CAppPakArchiveEntry& kEntry = spIndex->m_kEntries[i];
         FoldName(kEntry.m_acName, kEntry.GetNameLength(), kKey);
         spIndex->m_kByName.emplace(kKey, i); // keeps the first entry of a name
     }
@@ -172,5 +182,5 @@ bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) co
     if (!IsEntryInBounds(uiIndex))
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return PakIndexReadAt(m_iFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
+    return ReadAt(m_iFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
 }

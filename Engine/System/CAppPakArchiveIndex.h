@@ -49,6 +49,13 @@ public:
     // Lower-case (ASCII) form of a name, the key of the name table.
     static void FoldName(const char* pcName, size_t uiLength, std::string& kOut);
 
+    // Reads exactly uiSize bytes at an offset of a descriptor, retrying interrupted reads; false on a short read.
+    static bool ReadAt(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset);
+
+    // Reads the entry count and the index records of an archive file of the given size and decodes them; false
+    // when the index does not lie inside the file or cannot be read (kEntries is then left unchanged).
+    static bool ReadRecords(int iFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries);
+
 private:
     CAppPakArchiveIndex() = default;
     static std::shared_ptr<const CAppPakArchiveIndex> Load(const std::string& kHostPath);

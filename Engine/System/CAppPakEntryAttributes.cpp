@@ -7,19 +7,6 @@ namespace
 constexpr int64_t PAK_ATTR_UNIX_EPOCH = 116444736000000000ll; // FILETIME of 1970-01-01 00:00:00 UTC
 constexpr int64_t PAK_ATTR_TICKS_PER_SECOND = 10000000ll;
 
-uint32_t PakAttrLoadU32(const uint8_t* puc)
-{
-    return uint32_t(puc[0]) | (uint32_t(puc[1]) << 8) | (uint32_t(puc[2]) << 16) | (uint32_t(puc[3]) << 24);
-}
-
-void PakAttrStoreU32(uint8_t* puc, uint32_t uiValue)
-{
-    puc[0] = uint8_t(uiValue);
-    puc[1] = uint8_t(uiValue >> 8);
-    puc[2] = uint8_t(uiValue >> 16);
-    puc[3] = uint8_t(uiValue >> 24);
-}
-
 // Year, month, day of a count of days since 1970-01-01 (proleptic Gregorian).
 void PakAttrCivilFromDays(int64_t iDays, int64_t& iYear, uint32_t& uiMonth, uint32_t& uiDay)
 {
@@ -59,10 +46,10 @@ uint32_t CAppPakEntryAttributes::MakeAttributeWord(uint32_t uiSourceAttributes, 
 
     if (pucData && uiDataSize > 40 && (uint32_t(pucData[0]) | (uint32_t(pucData[1]) << 8)) == 0x54AD)
     {
-        const uint64_t uiHeader = PakAttrLoadU32(pucData + 36);
+        const uint64_t uiHeader = CAppPakArchiveEntry::LoadU32(pucData + 36);
         if (uiHeader + 52 < uiDataSize)
         {
-            const uint32_t uiMark = PakAttrLoadU32(pucData + uiHeader);
+            const uint32_t uiMark = CAppPakArchiveEntry::LoadU32(pucData + uiHeader);
             if (uiMark == 0x5A4D || uiMark == 0x454E || uiMark == 0x454C || uiMark == 0x4550)
                 uiWord |= 0x00400000u;
         }
@@ -114,22 +101,22 @@ void CAppPakEntryAttributes::Fill(uint32_t uiSourceAttributes, const uint8_t* pu
 
 void CAppPakEntryAttributes::Encode(uint8_t* pucOut) const
 {
-    PakAttrStoreU32(pucOut + 0, m_uiAttributeWord);
-    PakAttrStoreU32(pucOut + 4, m_uiAccessSeconds);
-    PakAttrStoreU32(pucOut + 8, m_uiWriteSeconds);
-    PakAttrStoreU32(pucOut + 12, m_uiCreationSeconds);
-    PakAttrStoreU32(pucOut + 16, m_uiDosStamp);
-    PakAttrStoreU32(pucOut + 20, m_uiWriteFileTimeLow);
-    PakAttrStoreU32(pucOut + 24, m_uiWriteFileTimeHigh);
+    CAppPakArchiveEntry::StoreU32(pucOut + 0, m_uiAttributeWord);
+    CAppPakArchiveEntry::StoreU32(pucOut + 4, m_uiAccessSeconds);
+    CAppPakArchiveEntry::StoreU32(pucOut + 8, m_uiWriteSeconds);
+    CAppPakArchiveEntry::StoreU32(pucOut + 12, m_uiCreationSeconds);
+    CAppPakArchiveEntry::StoreU32(pucOut + 16, m_uiDosStamp);
+    CAppPakArchiveEntry::StoreU32(pucOut + 20, m_uiWriteFileTimeLow);
+    CAppPakArchiveEntry::StoreU32(pucOut + 24, m_uiWriteFileTimeHigh);
 }
 
 void CAppPakEntryAttributes::Decode(const uint8_t* pucIn)
 {
-    m_uiAttributeWord = PakAttrLoadU32(pucIn + 0);
-    m_uiAccessSeconds = PakAttrLoadU32(pucIn + 4);
-    m_uiWriteSeconds = PakAttrLoadU32(pucIn + 8);
-    m_uiCreationSeconds = PakAttrLoadU32(pucIn + 12);
-    m_uiDosStamp = PakAttrLoadU32(pucIn + 16);
-    m_uiWriteFileTimeLow = PakAttrLoadU32(pucIn + 20);
-    m_uiWriteFileTimeHigh = PakAttrLoadU32(pucIn + 24);
+    m_uiAttributeWord = CAppPakArchiveEntry::LoadU32(pucIn + 0);
+    m_uiAccessSeconds = CAppPakArchiveEntry::LoadU32(pucIn + 4);
+    m_uiWriteSeconds = CAppPakArchiveEntry::LoadU32(pucIn + 8);
+    m_uiCreationSeconds = CAppPakArchiveEntry::LoadU32(pucIn + 12);
+    m_uiDosStamp = CAppPakArchiveEntry::LoadU32(pucIn + 16);
+    m_uiWriteFileTimeLow = CAppPakArchiveEntry::LoadU32(pucIn + 20);
+    m_uiWriteFileTimeHigh = CAppPakArchiveEntry::LoadU32(pucIn + 24);
 }

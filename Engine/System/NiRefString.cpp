@@ -59,6 +59,30 @@ bool RefStringTokenToFloat(const char* pcToken, float& fValue)
 {
     return NiRefString(pcToken).ToFloat(fValue);
 }
+
+// Reads uiCount (at most 4) numbers from the tokens of a text, after a leading tag token that must equal pcTag
+// when one is given; with bUnitRange each number must lie within 0-1. afValues is written only when every number
+// was read.
+bool RefStringToFloats(const NiRefString& kText, const char* pcTag, uint32_t uiCount, bool bUnitRange, float* afValues)
+{
+    if (kText.IsEmpty())
+        return false;
+    char* pcCopy = static_cast<char*>(NiEngineAlloc(kText.Length() + 1));
+    if (!pcCopy)
+        return false;
+    const uint32_t uiFirst = pcTag ? 1 : 0;
+    char* apcTokens[5];
+    bool bResult = RefStringTokens(kText.GetText(), pcCopy, apcTokens, uiFirst + uiCount) == uiFirst + uiCount &&
+                   (!pcTag || std::strcmp(apcTokens[0], pcTag) == 0);
+    float afResult[4];
+    for (uint32_t i = 0; bResult && i < uiCount; ++i)
+        bResult = RefStringTokenToFloat(apcTokens[uiFirst + i], afResult[i]) &&
+                  (!bUnitRange || (afResult[i] >= 0.0f && afResult[i] <= 1.0f));
+    NiEngineFree(pcCopy);
+    if (bResult)
+        std::memcpy(afValues, afResult, uiCount * sizeof(float));
+    return bResult;
+}
 } // namespace
 
 uint32_t NiRefString::BlockSizeFor(uint32_t uiLength)
@@ -552,56 +576,17 @@ bool NiRefString::ToFloat(float& fValue) const
 
 bool NiRefString::ToVector3(float afValues[3]) const
 {
-    if (IsEmpty())
-        return false;
-    char* pcCopy = static_cast<char*>(NiEngineAlloc(Length() + 1));
-    if (!pcCopy)
-        return false;
-    char* apcTokens[3];
-    bool bResult = RefStringTokens(GetText(), pcCopy, apcTokens, 3) == 3;
-    float afResult[3];
-    for (uint32_t i = 0; bResult && i < 3; ++i)
-        bResult = RefStringTokenToFloat(apcTokens[i], afResult[i]);
-    NiEngineFree(pcCopy);
-    if (bResult)
-        std::memcpy(afValues, afResult, sizeof(afResult));
-    return bResult;
+    return RefStringToFloats(*this, nullptr, 3, false, afValues);
 }
 
 bool NiRefString::ToRGB(float afValues[3]) const
 {
-    if (IsEmpty())
-        return false;
-    char* pcCopy = static_cast<char*>(NiEngineAlloc(Length() + 1));
-    if (!pcCopy)
-        return false;
-    char* apcTokens[4];
-    bool bResult = RefStringTokens(GetText(), pcCopy, apcTokens, 4) == 4 && std::strcmp(apcTokens[0], "#RGB") == 0;
-    float afResult[3];
-    for (uint32_t i = 0; bResult && i < 3; ++i)
-        bResult = RefStringTokenToFloat(apcTokens[i + 1], afResult[i]) && afResult[i] >= 0.0f && afResult[i] <= 1.0f;
-    NiEngineFree(pcCopy);
-    if (bResult)
-        std::memcpy(afValues, afResult, sizeof(afResult));
-    return bResult;
+    return RefStringToFloats(*this, "#RGB", 3, true, afValues);
 }
 
 bool NiRefString::ToRGBA(float afValues[4]) const
 {
-    if (IsEmpty())
-        return false;
-    char* pcCopy = static_cast<char*>(NiEngineAlloc(Length() + 1));
-    if (!pcCopy)
-        return false;
-    char* apcTokens[5];
-    bool bResult = RefStringTokens(GetText(), pcCopy, apcTokens, 5) == 5 && std::strcmp(apcTokens[0], "#RGBA") == 0;
-    float afResult[4];
-    for (uint32_t i = 0; bResult && i < 4; ++i)
-        bResult = RefStringTokenToFloat(apcTokens[i + 1], afResult[i]) && afResult[i] >= 0.0f && afResult[i] <= 1.0f;
-    NiEngineFree(pcCopy);
-    if (bResult)
-        std::memcpy(afValues, afResult, sizeof(afResult));
-    return bResult;
+    return RefStringToFloats(*this, "#RGBA", 4, true, afValues);
 }
 
 NiRefString NiRefString::FromBool(bool bValue)

@@ -1,5 +1,6 @@
 #include "CAppPathManager.h"
 
+#include <cstdarg>
 #include <cstring>
 
 #include <windows.h>
@@ -22,9 +23,23 @@ bool IsSeparator(char c)
 }
 
 // The file name of a path without folder and extension, and its extension (with the dot).
-void SplitName(const char* pcPath, char (&acName)[_MAX_FNAME], char (&acExtension)[_MAX_EXT])
+struct PathName
 {
-    _splitpath(pcPath, nullptr, nullptr, acName, acExtension);
+    explicit PathName(const char* pcPath) { _splitpath(pcPath, nullptr, nullptr, m_acName, m_acExtension); }
+
+    char m_acName[_MAX_FNAME];
+    char m_acExtension[_MAX_EXT];
+};
+
+// "name_<suffix>.ext" from the file name of a path; empty for a null path.
+NiRefString SuffixedFileName(const char* pcPath, const char* pcSuffix)
+{
+    NiRefString kOut("");
+    if (!pcPath)
+        return kOut;
+    const PathName kName(pcPath);
+    kOut.Format("%s_%s%s", kName.m_acName, pcSuffix, kName.m_acExtension);
+    return kOut;
 }
 
 // Reads one "DataPath.ini" value into a 16-byte field, the default when missing.
@@ -164,98 +179,81 @@ void CAppPathManager::BuildFromModuleFileName(const char* pcModuleFileName)
     NiSafeFormat(m_szUIXmlPath, PATH_SIZE, "%sXml\\%s\\", m_szUIPath, acUIXml);
 }
 
+const char* CAppPathManager::ComposeResult(const char* pcFormat, ...)
+{
+    va_list kArgs;
+    va_start(kArgs, pcFormat);
+    NiSafeVFormat(m_szResult, PATH_SIZE, pcFormat, kArgs);
+    va_end(kArgs);
+    return m_szResult;
+}
+
 const char* CAppPathManager::GetStringTablePath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sStringTable\\", m_szDataTablePath);
-    return m_szResult;
+    return ComposeResult("%sStringTable\\", m_szDataTablePath);
 }
 
 const char* CAppPathManager::GetFilteringKeywordPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sFilteringKeyword_%s.dic", m_szRegionSettingPath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sFilteringKeyword_%s.dic", m_szRegionSettingPath, GetRegionCode());
 }
 
 const char* CAppPathManager::GetFilteringNamePath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sFilteringName_%s.dic", m_szRegionSettingPath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sFilteringName_%s.dic", m_szRegionSettingPath, GetRegionCode());
 }
 
 const char* CAppPathManager::GetServerListPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sServerList_%s.ini", m_szRegionSettingPath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sServerList_%s.ini", m_szRegionSettingPath, GetRegionCode());
 }
 
 const char* CAppPathManager::GetPortraitTablePath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sPortraitTable\\", m_szDataTablePath);
-    return m_szResult;
+    return ComposeResult("%sPortraitTable\\", m_szDataTablePath);
 }
 
 const char* CAppPathManager::GetStringDataPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sStringData_%s.in_", m_szQuestDataPath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sStringData_%s.in_", m_szQuestDataPath, GetRegionCode());
 }
 
 const char* CAppPathManager::GetQuestIndexPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sQuestIndex.xml", m_szQuestDataPath);
-    return m_szResult;
+    return ComposeResult("%sQuestIndex.xml", m_szQuestDataPath);
 }
 
 const char* CAppPathManager::GetQuestListIndexPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sQuestListIndex.xml", m_szQuestDataPath);
-    return m_szResult;
+    return ComposeResult("%sQuestListIndex.xml", m_szQuestDataPath);
 }
 
 const char* CAppPathManager::GetTutorialDataPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sTutorial\\Tutorial_%s.dat", m_szDataTablePath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sTutorial\\Tutorial_%s.dat", m_szDataTablePath, GetRegionCode());
 }
 
 const char* CAppPathManager::GetBasicTutorialDataPath()
 {
-    NiSafeFormat(m_szResult, PATH_SIZE, "%sTutorial\\BasicTutorial_%s.dat", m_szDataTablePath, GetRegionCode());
-    return m_szResult;
+    return ComposeResult("%sTutorial\\BasicTutorial_%s.dat", m_szDataTablePath, GetRegionCode());
 }
 
 NiRefString CAppPathManager::GetLocalizedFileName(const char* pcPath) const
 {
-    NiRefString kOut("");
-    if (!pcPath)
-        return kOut;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcPath, acName, acExtension);
-    kOut.Format("%s_%s%s", acName, GetRegionCode(), acExtension);
-    return kOut;
+    return SuffixedFileName(pcPath, GetRegionCode());
 }
 
 NiRefString CAppPathManager::GetTutorialFileName(const char* pcPath) const
 {
-    NiRefString kOut("");
-    if (!pcPath)
-        return kOut;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcPath, acName, acExtension);
-    kOut.Format("%s_%s%s", acName, m_szTutorialValue, acExtension);
-    return kOut;
+    return SuffixedFileName(pcPath, m_szTutorialValue);
 }
 
 bool CAppPathManager::GetMiniMapImageName(const char* pcPath, NiRefString& kOut) const
 {
     if (!pcPath)
         return false;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcPath, acName, acExtension);
-    kOut.Format("%s_%s.png", acName, m_szMiniMapValue);
+    const PathName kName(pcPath);
+    kOut.Format("%s_%s.png", kName.m_acName, m_szMiniMapValue);
     return true;
 }
 
@@ -263,10 +261,8 @@ bool CAppPathManager::GetLoadingImagePath(const char* pcPath, NiRefString& kOut)
 {
     if (!pcPath)
         return false;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcPath, acName, acExtension);
-    kOut.Format("%s%s_%s.png", m_szLoadingImagePath, acName, m_szLoadImageValue);
+    const PathName kName(pcPath);
+    kOut.Format("%s%s_%s.png", m_szLoadingImagePath, kName.m_acName, m_szLoadImageValue);
     return true;
 }
 
@@ -274,10 +270,8 @@ bool CAppPathManager::GetLoadingTextImagePath(const char* pcPath, NiRefString& k
 {
     if (!pcPath)
         return false;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcPath, acName, acExtension);
-    kOut.Format("%s%s_%s_load.png", m_szLoadingTextPath, acName, m_szLoadTextValue);
+    const PathName kName(pcPath);
+    kOut.Format("%s%s_%s_load.png", m_szLoadingTextPath, kName.m_acName, m_szLoadTextValue);
     return true;
 }
 
@@ -285,14 +279,12 @@ bool CAppPathManager::GetLocalizedImagePath(const char* pcImageName, NiRefString
 {
     if (!pcImageName)
         return false;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcImageName, acName, acExtension);
+    const PathName kName(pcImageName);
     const char* pcRegion = GetRegionCode();
-    kOut.Format("%s%s\\%s_%s.png", m_szUITexturePath, pcRegion, acName, pcRegion);
+    kOut.Format("%s%s\\%s_%s.png", m_szUITexturePath, pcRegion, kName.m_acName, pcRegion);
     if (NiEngineFile::Exists(kOut.GetText()))
         return true;
-    kOut.Format("%s%s\\%s_%s.png", m_szUITexturePath, s_pcFallbackRegionCode, acName, s_pcFallbackRegionCode);
+    kOut.Format("%s%s\\%s_%s.png", m_szUITexturePath, s_pcFallbackRegionCode, kName.m_acName, s_pcFallbackRegionCode);
     if (NiEngineFile::Exists(kOut.GetText()))
         return true;
     kOut.Format("%s%s", m_szUITexturePath, pcImageName);
@@ -303,13 +295,11 @@ bool CAppPathManager::GetSoundPath(const char* pcSoundName, NiRefString& kOut) c
 {
     if (!pcSoundName)
         return false;
-    char acName[_MAX_FNAME];
-    char acExtension[_MAX_EXT];
-    SplitName(pcSoundName, acName, acExtension);
-    kOut.Format("%s%s.mp3", m_szSoundPath, acName);
+    const PathName kName(pcSoundName);
+    kOut.Format("%s%s.mp3", m_szSoundPath, kName.m_acName);
     if (NiEngineFile::Exists(kOut.GetText()))
         return true;
-    kOut.Format("%s%s.wav", m_szSoundPath, acName);
+    kOut.Format("%s%s.wav", m_szSoundPath, kName.m_acName);
     if (NiEngineFile::Exists(kOut.GetText()))
         return true;
     kOut.Format("%s%s", m_szBGMPath, pcSoundName);

@@ -126,6 +126,9 @@ public:
 private:
     CAppPathManager();
 
+    // Formats into the shared result buffer and returns it.
+    const char* ComposeResult(const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
+
     char m_szResult[PATH_SIZE];
 };
 

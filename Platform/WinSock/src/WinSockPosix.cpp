@@ -239,6 +239,19 @@ void ArmLocked(WsEvent* e)
         e->registered = true;
 }
 
+// Enables one notice (a pointer to readEnabled or writeEnabled) again on the event selected for a socket, if
+// any, after the call that re-enables it on the platform, and re-arms the socket.
+void ReenableNotice(int fd, bool WsEvent::*enabled)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_socketEvents.find(fd);
+    if (it != g_socketEvents.end() && !(it->second->*enabled))
+    {
+        it->second->*enabled = true;
+        ArmLocked(it->second);
+    }
+}
+
 void UnregisterSocketLocked(WsEvent* e)
 {
     if (e->registered && e->waitSet && e->sock >= 0)
@@ -286,6 +299,15 @@ thread_local WaitSet t_waitSet;
 bool ValidEvent(void* event)
 {
     return event && static_cast<WsEvent*>(event)->magic == kEventMagic;
+}
+
+// ValidEvent that also sets the invalid-handle error for an event that is not one.
+bool CheckEvent(void* event)
+{
+    if (ValidEvent(event))
+        return true;
+    t_lastError = kWsaInvalidHandle;
+    return false;
 }
 
 // Makes the calling thread's epoll set hold exactly the given events.
@@ -438,6 +460,23 @@ int ToPosixSocketAddress(const void* address, int length, sockaddr_in* out)
         return Fail(kWsaEafnosupport);
     return 0;
 }
+
+// Copies a socket's IPv4 address as the given query (getsockname or getpeername) reports it.
+int QuerySocketName(uintptr_t s, void* address, int* length, int (*query)(int, sockaddr*, socklen_t*))
+{
+    int fd = -1;
+    if (!ToFd(s, &fd))
+        return -1;
+    if (!address || !length || *length < static_cast<int>(sizeof(sockaddr_in)))
+        return Fail(kWsaEfault);
+    sockaddr_in in{};
+    socklen_t l = sizeof in;
+    if (query(fd, reinterpret_cast<sockaddr*>(&in), &l) != 0)
+        return FailErrno();
+    std::memcpy(address, &in, sizeof in);
+    *length = sizeof in;
+    return 0;
+}
 } // namespace
 
 int WsStartup()
@@ -521,15 +560,7 @@ uintptr_t WsAccept(uintptr_t s, void* address, int* length)
     socklen_t peerLength = sizeof peer;
     const int client = ::accept4(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
     const int savedErrno = errno;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        auto it = g_socketEvents.find(fd);
-        if (it != g_socketEvents.end() && !it->second->readEnabled)
-        {
-            it->second->readEnabled = true;
-            ArmLocked(it->second);
-        }
-    }
+    ReenableNotice(fd, &WsEvent::readEnabled);
     if (client < 0)
     {
         errno = savedErrno;
@@ -571,15 +602,7 @@ int WsSend(uintptr_t s, const char* data, int length)
         return static_cast<int>(n);
     const int savedErrno = errno;
     if (savedErrno == EAGAIN || savedErrno == EWOULDBLOCK)
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        auto it = g_socketEvents.find(fd);
-        if (it != g_socketEvents.end() && !it->second->writeEnabled)
-        {
-            it->second->writeEnabled = true;
-            ArmLocked(it->second);
-        }
-    }
+        ReenableNotice(fd, &WsEvent::writeEnabled);
     errno = savedErrno;
     return FailErrno();
 }
@@ -594,15 +617,7 @@ int WsRecv(uintptr_t s, char* buffer, int length, int flags)
     const int posixFlags = ((flags & 1) ? MSG_OOB : 0) | ((flags & 2) ? MSG_PEEK : 0);
     const ssize_t n = ::recv(fd, buffer, static_cast<size_t>(length), posixFlags);
     const int savedErrno = errno;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        auto it = g_socketEvents.find(fd);
-        if (it != g_socketEvents.end() && !it->second->readEnabled)
-        {
-            it->second->readEnabled = true;
-            ArmLocked(it->second);
-        }
-    }
+    ReenableNotice(fd, &WsEvent::readEnabled);
     if (n >= 0)
         return static_cast<int>(n);
     errno = savedErrno;
@@ -657,34 +672,12 @@ int WsGetOption(uintptr_t s, int level, int name, char* value, int* length)
 
 int WsLocalName(uintptr_t s, void* address, int* length)
 {
-    int fd = -1;
-    if (!ToFd(s, &fd))
-        return -1;
-    if (!address || !length || *length < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(kWsaEfault);
-    sockaddr_in in{};
-    socklen_t l = sizeof in;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &l) != 0)
-        return FailErrno();
-    std::memcpy(address, &in, sizeof in);
-    *length = sizeof in;
-    return 0;
+    return QuerySocketName(s, address, length, ::getsockname);
 }
 
 int WsPeerName(uintptr_t s, void* address, int* length)
 {
-    int fd = -1;
-    if (!ToFd(s, &fd))
-        return -1;
-    if (!address || !length || *length < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(kWsaEfault);
-    sockaddr_in in{};
-    socklen_t l = sizeof in;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&in), &l) != 0)
-        return FailErrno();
-    std::memcpy(address, &in, sizeof in);
-    *length = sizeof in;
-    return 0;
+    return QuerySocketName(s, address, length, ::getpeername);
 }
 
 int WsSetNonBlocking(uintptr_t s, bool nonBlocking)
@@ -736,11 +729,8 @@ void* WsCreateEvent()
 
 bool WsCloseEvent(void* event)
 {
-    if (!ValidEvent(event))
-    {
-        t_lastError = kWsaInvalidHandle;
+    if (!CheckEvent(event))
         return false;
-    }
     auto* e = static_cast<WsEvent*>(event);
     {
         std::lock_guard<std::mutex> guard(g_lock);
@@ -755,11 +745,8 @@ bool WsCloseEvent(void* event)
 
 bool WsSetEvent(void* event)
 {
-    if (!ValidEvent(event))
-    {
-        t_lastError = kWsaInvalidHandle;
+    if (!CheckEvent(event))
         return false;
-    }
     std::lock_guard<std::mutex> guard(g_lock);
     SignalLocked(static_cast<WsEvent*>(event));
     return true;
@@ -767,11 +754,8 @@ bool WsSetEvent(void* event)
 
 bool WsResetEvent(void* event)
 {
-    if (!ValidEvent(event))
-    {
-        t_lastError = kWsaInvalidHandle;
+    if (!CheckEvent(event))
         return false;
-    }
     std::lock_guard<std::mutex> guard(g_lock);
     ResetLocked(static_cast<WsEvent*>(event));
     return true;

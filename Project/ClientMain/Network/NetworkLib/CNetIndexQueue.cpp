@@ -39,6 +39,34 @@ void CNetIndexQueue::LinkBefore(int node, int before)
     nodes[before].prev = node;
 }
 
+void CNetIndexQueue::UseNode(int value, int before)
+{
+    const int node = nodes[FreeHead()].next;
+    Unlink(node);
+    nodes[node].value = value;
+    LinkBefore(node, before);
+    --freeCount;
+    ++usedCount;
+}
+
+void CNetIndexQueue::FreeNode(int node)
+{
+    Unlink(node);
+    LinkBefore(node, FreeHead());
+    --usedCount;
+    ++freeCount;
+}
+
+int CNetIndexQueue::FindNode(int value) const
+{
+    for (int node = nodes[UsedHead()].next; node != UsedHead(); node = nodes[node].next)
+    {
+        if (nodes[node].value == value)
+            return node;
+    }
+    return -1;
+}
+
 bool CNetIndexQueue::Init(int count)
 {
     QueueLock guard(&lock);
@@ -68,12 +96,7 @@ bool CNetIndexQueue::PushBack(int value)
     QueueLock guard(&lock);
     if (!nodes || freeCount == 0)
         return false;
-    const int node = nodes[FreeHead()].next;
-    Unlink(node);
-    nodes[node].value = value;
-    LinkBefore(node, UsedHead());
-    --freeCount;
-    ++usedCount;
+    UseNode(value, UsedHead());
     return true;
 }
 
@@ -82,12 +105,7 @@ bool CNetIndexQueue::PushFront(int value)
     QueueLock guard(&lock);
     if (!nodes || freeCount == 0)
         return false;
-    const int node = nodes[FreeHead()].next;
-    Unlink(node);
-    nodes[node].value = value;
-    LinkBefore(node, nodes[UsedHead()].next);
-    --freeCount;
-    ++usedCount;
+    UseNode(value, nodes[UsedHead()].next);
     return true;
 }
 
@@ -99,10 +117,7 @@ bool CNetIndexQueue::PopFront(int* out)
     const int node = nodes[UsedHead()].next;
     if (out)
         *out = nodes[node].value;
-    Unlink(node);
-    LinkBefore(node, FreeHead());
-    --usedCount;
-    ++freeCount;
+    FreeNode(node);
     return true;
 }
 
@@ -114,10 +129,7 @@ bool CNetIndexQueue::PopBack(int* out)
     const int node = nodes[UsedHead()].prev;
     if (out)
         *out = nodes[node].value;
-    Unlink(node);
-    LinkBefore(node, FreeHead());
-    --usedCount;
-    ++freeCount;
+    FreeNode(node);
     return true;
 }
 
@@ -144,33 +156,17 @@ bool CNetIndexQueue::PeekBack(int* out)
 bool CNetIndexQueue::Contains(int value)
 {
     QueueLock guard(&lock);
-    if (!nodes)
-        return false;
-    for (int node = nodes[UsedHead()].next; node != UsedHead(); node = nodes[node].next)
-    {
-        if (nodes[node].value == value)
-            return true;
-    }
-    return false;
+    return nodes && FindNode(value) >= 0;
 }
 
 bool CNetIndexQueue::Remove(int value)
 {
     QueueLock guard(&lock);
-    if (!nodes)
+    const int node = nodes ? FindNode(value) : -1;
+    if (node < 0)
         return false;
-    for (int node = nodes[UsedHead()].next; node != UsedHead(); node = nodes[node].next)
-    {
-        if (nodes[node].value == value)
-        {
-            Unlink(node);
-            LinkBefore(node, FreeHead());
-            --usedCount;
-            ++freeCount;
-            return true;
-        }
-    }
-    return false;
+    FreeNode(node);
+    return true;
 }
 
 int CNetIndexQueue::CopyOut(int* values, int max)

@@ -49,6 +49,13 @@ private:
     int FreeHead() const { return capacity + 1; }
     void Unlink(int node);
     void LinkBefore(int node, int before);
+    // With the lock held: moves the first free node into the used list before `before`, holding the value (a free
+    // node must exist).
+    void UseNode(int value, int before);
+    // With the lock held: moves a used node back to the free list.
+    void FreeNode(int node);
+    // With the lock held: the front-most used node holding the value, or -1.
+    int FindNode(int value) const;
 
     Node* nodes;
     CRITICAL_SECTION lock;

@@ -37,6 +37,20 @@ void CNetRingBuffer::Reset(int now)
     stopped = 0;
 }
 
+void CNetRingBuffer::Advance(DWORD& pos, DWORD& laps, DWORD n) const
+{
+    const ULONGLONG next = static_cast<ULONGLONG>(pos) + n;
+    if (next >= size)
+    {
+        laps += static_cast<DWORD>(next / size);
+        pos = static_cast<DWORD>(next % size);
+    }
+    else
+    {
+        pos = static_cast<DWORD>(next);
+    }
+}
+
 void CNetRingBuffer::SetPositions(DWORD pos)
 {
     readLaps = writeLaps = 0;
@@ -45,30 +59,12 @@ void CNetRingBuffer::SetPositions(DWORD pos)
 
 void CNetRingBuffer::AdvanceWrite(DWORD n)
 {
-    const ULONGLONG next = static_cast<ULONGLONG>(writePos) + n;
-    if (next >= size)
-    {
-        writeLaps += static_cast<DWORD>(next / size);
-        writePos = static_cast<DWORD>(next % size);
-    }
-    else
-    {
-        writePos = static_cast<DWORD>(next);
-    }
+    Advance(writePos, writeLaps, n);
 }
 
 void CNetRingBuffer::AdvanceRead(DWORD n)
 {
-    const ULONGLONG next = static_cast<ULONGLONG>(readPos) + n;
-    if (next >= size)
-    {
-        readLaps += static_cast<DWORD>(next / size);
-        readPos = static_cast<DWORD>(next % size);
-    }
-    else
-    {
-        readPos = static_cast<DWORD>(next);
-    }
+    Advance(readPos, readLaps, n);
 }
 
 DWORD CNetRingBuffer::GetUsed() const

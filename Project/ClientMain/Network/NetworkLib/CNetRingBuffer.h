@@ -62,6 +62,9 @@ public:
     void SetPositions(DWORD pos);
 
 private:
+    // Moves one position (read or write) on by n bytes, counting the laps it completes around the ring.
+    void Advance(DWORD& pos, DWORD& laps, DWORD n) const;
+
     DWORD size;
     DWORD spare;
     DWORD readLaps;
