@@ -1,14 +1,63 @@
 #include "NiMainLibrary.h"
 
+#include "NiAlphaProperty.h"
+#include "NiBinaryExtraData.h"
+#include "NiBooleanExtraData.h"
+#include "NiColorExtraData.h"
+#include "NiDitherProperty.h"
+#include "NiExtraData.h"
+#include "NiFloatExtraData.h"
+#include "NiFloatsExtraData.h"
+#include "NiFogProperty.h"
 #include "NiGlobalStringTable.h"
+#include "NiIntegerExtraData.h"
+#include "NiIntegersExtraData.h"
 #include "NiLibraryRegistry.h"
+#include "NiMaterialProperty.h"
 #include "NiMath.h"
 #include "NiObjectStream.h"
+#include "NiRendererSpecificProperty.h"
+#include "NiShadeProperty.h"
+#include "NiSpecularProperty.h"
+#include "NiStencilProperty.h"
+#include "NiStringExtraData.h"
+#include "NiStringsExtraData.h"
+#include "NiSwitchStringExtraData.h"
 #include "NiTNodePool.h"
+#include "NiTexturingProperty.h"
+#include "NiVectorExtraData.h"
+#include "NiVertWeightsExtraData.h"
+#include "NiVertexColorProperty.h"
+#include "NiWireframeProperty.h"
+#include "NiZBufferProperty.h"
 
 // The library's streamable classes: one line per class name, STREAMABLE("file class name", CreatedClass). A legacy
 // name served by a newer class names that class. Include the class's header above with its line.
-#define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE)
+#define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE)                                                                         \
+    STREAMABLE("NiAlphaProperty", NiAlphaProperty)                                                                     \
+    STREAMABLE("NiBinaryExtraData", NiBinaryExtraData)                                                                 \
+    STREAMABLE("NiBooleanExtraData", NiBooleanExtraData)                                                               \
+    STREAMABLE("NiColorExtraData", NiColorExtraData)                                                                   \
+    STREAMABLE("NiDitherProperty", NiDitherProperty)                                                                   \
+    STREAMABLE("NiExtraData", NiExtraData)                                                                             \
+    STREAMABLE("NiFloatExtraData", NiFloatExtraData)                                                                   \
+    STREAMABLE("NiFloatsExtraData", NiFloatsExtraData)                                                                 \
+    STREAMABLE("NiFogProperty", NiFogProperty)                                                                         \
+    STREAMABLE("NiIntegerExtraData", NiIntegerExtraData)                                                               \
+    STREAMABLE("NiIntegersExtraData", NiIntegersExtraData)                                                             \
+    STREAMABLE("NiMaterialProperty", NiMaterialProperty)                                                               \
+    STREAMABLE("NiRendererSpecificProperty", NiRendererSpecificProperty)                                               \
+    STREAMABLE("NiShadeProperty", NiShadeProperty)                                                                     \
+    STREAMABLE("NiSpecularProperty", NiSpecularProperty)                                                               \
+    STREAMABLE("NiStencilProperty", NiStencilProperty)                                                                 \
+    STREAMABLE("NiStringExtraData", NiStringExtraData)                                                                 \
+    STREAMABLE("NiStringsExtraData", NiStringsExtraData)                                                               \
+    STREAMABLE("NiSwitchStringExtraData", NiSwitchStringExtraData)                                                     \
+    STREAMABLE("NiVectorExtraData", NiVectorExtraData)                                                                 \
+    STREAMABLE("NiVertexColorProperty", NiVertexColorProperty)                                                         \
+    STREAMABLE("NiVertWeightsExtraData", NiVertWeightsExtraData)                                                       \
+    STREAMABLE("NiWireframeProperty", NiWireframeProperty)                                                             \
+    STREAMABLE("NiZBufferProperty", NiZBufferProperty)
 
 namespace
 {
@@ -58,7 +107,19 @@ void NiMainLibrary::Init()
     // texture effects, the render properties (alpha; dither, renderer-specific, shade, specular; fog;
     // wireframe, z-buffer, material), the lookup tables, the stencil and vertex-colour properties, the
     // texturing property, source textures. Each class's set-up joins here as the class arrives.
+    NiAlphaProperty::CreateDefault();
+    NiDitherProperty::CreateDefault();
+    NiRendererSpecificProperty::CreateDefault();
+    NiShadeProperty::CreateDefault();
+    NiSpecularProperty::CreateDefault();
+    NiFogProperty::CreateDefault();
+    NiWireframeProperty::CreateDefault();
+    NiZBufferProperty::CreateDefault();
+    NiMaterialProperty::CreateDefault();
     FillLookupTables();
+    NiStencilProperty::CreateDefault();
+    NiVertexColorProperty::CreateDefault();
+    NiTexturingProperty::CreateDefault();
 
     // The scene file stream's class-factory registry and post-load callback list, then the library's
     // streamable class names.
@@ -80,6 +141,18 @@ void NiMainLibrary::Shutdown()
 
     // Reverse set-up of the classes' static data (shader constants, lights and texture effects, properties,
     // textures) joins here, before the class-factory registry goes.
+    NiAlphaProperty::ReleaseDefault();
+    NiDitherProperty::ReleaseDefault();
+    NiRendererSpecificProperty::ReleaseDefault();
+    NiShadeProperty::ReleaseDefault();
+    NiSpecularProperty::ReleaseDefault();
+    NiFogProperty::ReleaseDefault();
+    NiWireframeProperty::ReleaseDefault();
+    NiZBufferProperty::ReleaseDefault();
+    NiMaterialProperty::ReleaseDefault();
+    NiStencilProperty::ReleaseDefault();
+    NiVertexColorProperty::ReleaseDefault();
+    NiTexturingProperty::ReleaseDefault();
     NiObjectStream::DestroyRegistry();
 
     // Renderer data, screen-space geometry and the screen-texture defaults join here with those classes.

@@ -1,0 +1,40 @@
+// NiSpecularProperty: the render-state property that switches specular highlights (bit 0 of its flags word, default
+// 0; the other bits carry nothing).
+//
+// Type id SPECULAR. Files before 10.0.1.2 store the switch in bit 0 of the legacy property flags word. One
+// default instance lives from the main library's start-up to its shut-down. Main thread.
+#pragma once
+
+#include "NiProperty.h"
+
+class NiSpecularProperty : public NiProperty
+{
+    NiDeclareTypeRecord(NiSpecularProperty, NiProperty)
+
+        public : NiSpecularProperty();
+    ~NiSpecularProperty() override;
+
+    bool GetSpecular() const { return (m_usFlags & ENABLE_MASK) != 0; }
+    void SetSpecular(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    std::uint16_t GetFlags() const { return m_usFlags; }
+    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+
+    int GetPropertyType() const override { return SPECULAR; }
+    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
+    void ReadFromStream(NiObjectStream& kStream) override;
+    void WriteToStream(NiObjectStream& kStream) override;
+    bool EqualsObject(const NiObject* pkObject) const override;
+    void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
+
+    // The default instance (null outside the main library's start-up and shut-down).
+    static NiSpecularProperty* GetDefault() { return ms_spDefault; }
+    static void CreateDefault();
+    static void ReleaseDefault();
+
+    static constexpr std::uint16_t ENABLE_MASK = 0x0001;
+
+private:
+    std::uint16_t m_usFlags;
+
+    static NiRefPtr<NiSpecularProperty> ms_spDefault;
+};
