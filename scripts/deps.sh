@@ -12,6 +12,7 @@ packages=(
     libjpeg62-turbo-dev
     glslang-dev libspirv-cross-c-shared-dev
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
+    libfreetype-dev fonts-nanum
 )
 
 missing=()

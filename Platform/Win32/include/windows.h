@@ -10,6 +10,7 @@
 #include "win32crt.h"
 #include "winbase.h"
 #include "windef.h"
+#include "wingdi.h"
 #include "winerror.h"
 #include "winfiletime.h"
 #include "winnls.h"

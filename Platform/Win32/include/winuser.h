@@ -9,6 +9,7 @@
 
 #include "windef.h"
 #include "winuser_vk.h"
+#include "winuser_wnd.h"
 
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L

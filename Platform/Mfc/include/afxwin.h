@@ -1,0 +1,5 @@
+// afxwin.h: the dialog framework's window classes, as code written for the framework includes them.
+#pragma once
+
+#include "CDC.h"
+#include "CWnd.h"

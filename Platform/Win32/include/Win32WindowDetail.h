@@ -1,0 +1,40 @@
+// Win32WindowDetail.h: the headless window backend's own controls, for tests and the program's terminal face.
+//
+// Purpose: inject mouse and key input into the message queues as a user would produce it, read back what a
+//          top-level window shows, and choose where bitmap resources are read from.
+// Threads: any thread. Failure: false / null results; nothing throws.
+#pragma once
+
+#include <string>
+
+#include "windef.h"
+
+namespace detail
+{
+
+// The folder holding bitmap resources "<number>.bmp" (LoadBitmapA); empty = the program's folder + "res".
+void SetResourceFolder(const std::string& folder);
+std::string GetResourceFolder();
+
+// Whether windows run headless: TALUVESTA_HEADLESS=1, or no DISPLAY / WAYLAND_DISPLAY. Only the headless backend
+// exists in this layer so far, so windows are always headless objects; the answer tells the program which face
+// it shows.
+bool IsHeadless();
+
+// Posts the mouse messages a click at a point of a top-level window's client area produces (button down and up
+// to the visible, enabled child under the point, in that child's coordinates). False when the point lies
+// outside the window or its region.
+bool InjectClick(HWND topLevel, int x, int y);
+bool InjectMouseButton(HWND topLevel, int x, int y, bool down);
+bool InjectMouseMove(HWND topLevel, int x, int y);
+// Posts WM_KEYDOWN and WM_KEYUP of a virtual key to the focus window (or to 'target' when it is not NULL).
+bool InjectKey(HWND target, UINT virtualKey);
+
+// A copy of what a top-level window shows, as a 32-bit top-down bitmap of its size; pixels outside the window
+// region are black. NULL for an unknown window. The caller deletes it with DeleteObject.
+HBITMAP CaptureWindow(HWND topLevel);
+
+// Paints every invalid window of the calling thread now (what the pump would do when idle).
+void PaintPendingWindows();
+
+} // namespace detail

@@ -1,0 +1,330 @@
+// winuser_wnd.h: windows, window classes, messages and the message pump, timers, painting, window regions and
+// the user-side drawing helpers (FillRect, DrawTextA, system colours, bitmap resources) of the Win32 stand-in layer.
+//
+// Purpose: windows are objects with a message queue per thread, whether or not a display exists (the headless
+//          backend; detail::... in Win32WindowDetail.h injects input and reads a window's pixels). Top-level
+//          windows own a 32-bit surface; child windows paint into their top-level window's surface at their
+//          place, clipped to themselves and to the window region.
+// Threads: any thread. A window belongs to the thread that created it: messages posted to it wait in that thread's
+//          queue. Window procedures run under one window-layer lock (SendMessageA from another thread runs the
+//          procedure on the sending thread, under that lock), so control updates from a worker thread never
+//          overlap the owner's painting.
+// Failure: NULL / FALSE / 0 with the last-error code as the platform reports; nothing throws.
+// Layer principles (Platform/Win32): platform names and real constant values only; no exceptions.
+#pragma once
+
+#include "windef.h"
+#include "wingdi.h"
+#include "winuser_msg.h"
+
+// Window-manager error codes (the rest are in winerror.h).
+#ifndef ERROR_CANNOT_FIND_WND_CLASS
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#endif
+#ifndef ERROR_INVALID_INDEX
+#define ERROR_INVALID_INDEX 1413L
+#endif
+#ifndef ERROR_CONTROL_ID_NOT_FOUND
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#endif
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+
+// Window styles.
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_SYSMENU 0x00080000L
+#define WS_TABSTOP 0x00010000L
+#define WS_EX_CLIENTEDGE 0x00000200L
+#define WS_EX_STATICEDGE 0x00020000L
+#define WS_EX_DLGMODALFRAME 0x00000001L
+// Button styles.
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_CHECKBOX 0x00000002L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_OWNERDRAW 0x0000000BL
+#define BS_TYPEMASK 0x0000000FL
+// Static styles.
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_NOTIFY 0x00000100L
+// Combo box styles.
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
+// GetWindowLongPtr indices.
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_ID (-12)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWLP_USERDATA (-21)
+
+// ShowWindow.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+
+// SetWindowPos.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+
+// RedrawWindow.
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+
+// PeekMessage.
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+// DrawText.
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+
+// System colours.
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_BTNFACE 15
+#define COLOR_3DFACE COLOR_BTNFACE
+#define COLOR_BTNSHADOW 16
+#define COLOR_3DSHADOW COLOR_BTNSHADOW
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
+
+// System metrics.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXHTHUMB 10
+
+// Images.
+#define IMAGE_BITMAP 0
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_LOADFROMFILE 0x00000010
+#define LR_CREATEDIBSECTION 0x00002000
+#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
+
+typedef struct tagMSG
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG, *PMSG, *LPMSG;
+
+typedef struct tagWNDCLASSA
+{
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+} WNDCLASSA, *LPWNDCLASSA;
+
+typedef struct tagCREATESTRUCTA
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
+typedef struct tagPAINTSTRUCT
+{
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+
+typedef struct tagDRAWITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+} DRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+extern "C"
+{
+
+    // Classes and windows.
+    ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
+    BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
+    HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                                int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                                LPVOID lpParam);
+    BOOL WINAPI DestroyWindow(HWND hWnd);
+    BOOL WINAPI IsWindow(HWND hWnd);
+    LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex);
+    LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+    int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+    HWND WINAPI GetParent(HWND hWnd);
+    HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
+    int WINAPI GetDlgCtrlID(HWND hWnd);
+    BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
+    BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);
+    int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+    int WINAPI GetWindowTextLengthA(HWND hWnd);
+    BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
+    BOOL WINAPI IsWindowVisible(HWND hWnd);
+    BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
+    BOOL WINAPI IsWindowEnabled(HWND hWnd);
+    BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+    BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+    BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+    BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
+    BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+    BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+    HWND WINAPI SetFocus(HWND hWnd);
+    HWND WINAPI GetFocus(void);
+    HWND WINAPI SetCapture(HWND hWnd);
+    HWND WINAPI GetCapture(void);
+    BOOL WINAPI ReleaseCapture(void);
+    HWND WINAPI GetActiveWindow(void);
+    HWND WINAPI WindowFromPoint(POINT Point);
+    BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+    SHORT WINAPI GetKeyState(int nVirtKey);
+    SHORT WINAPI GetAsyncKeyState(int vKey);
+
+    // Messages.
+    LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
+    void WINAPI PostQuitMessage(int nExitCode);
+    BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+    BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+    BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+    LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
+    UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+    BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+    // Painting.
+    HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+    BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+    HDC WINAPI GetDC(HWND hWnd);
+    int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+    BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+    BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
+    BOOL WINAPI UpdateWindow(HWND hWnd);
+    BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+    int WINAPI SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+    int WINAPI GetWindowRgn(HWND hWnd, HRGN hRgn);
+
+    // Drawing helpers of the window side.
+    int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+    int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+    int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+    BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);
+    DWORD WINAPI GetSysColor(int nIndex);
+    HBRUSH WINAPI GetSysColorBrush(int nIndex);
+    int WINAPI GetSystemMetrics(int nIndex);
+    HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+    HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+    HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+    BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+    BOOL WINAPI IsIconic(HWND hWnd);
+
+    // Rectangles.
+    BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+    BOOL WINAPI SetRectEmpty(LPRECT lprc);
+    BOOL WINAPI IsRectEmpty(const RECT* lprc);
+    BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
+    BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
+    BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
+    BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+    BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+
+} // extern "C"
+
+#define RegisterClass RegisterClassA
+#define UnregisterClass UnregisterClassA
+#define CreateWindowEx CreateWindowExA
+#define DefWindowProc DefWindowProcA
+#define CallWindowProc CallWindowProcA
+#define GetWindowLongPtr GetWindowLongPtrA
+#define SetWindowLongPtr SetWindowLongPtrA
+#define GetClassName GetClassNameA
+#define SetWindowText SetWindowTextA
+#define GetWindowText GetWindowTextA
+#define GetWindowTextLength GetWindowTextLengthA
+#define SendMessage SendMessageA
+#define PostMessage PostMessageA
+#define PostThreadMessage PostThreadMessageA
+#define GetMessage GetMessageA
+#define PeekMessage PeekMessageA
+#define DispatchMessage DispatchMessageA
+#define DrawText DrawTextA
+#define LoadBitmap LoadBitmapA
+#define LoadImage LoadImageA
+#define LoadIcon LoadIconA
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))

@@ -1,0 +1,170 @@
+// Headless windows: creation and messages, the queue with timers and quit, painting into the surface, child
+// controls with injected clicks, and the window region.
+#include <gtest/gtest.h>
+
+#include <Win32WindowDetail.h>
+#include <windows.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<UINT> s_kSeen;
+int s_iClicks = 0;
+
+LRESULT CALLBACK RecordingProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    s_kSeen.push_back(uiMsg);
+    if (uiMsg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == 7)
+        ++s_iClicks;
+    if (uiMsg == WM_ERASEBKGND)
+    {
+        RECT kClient;
+        GetClientRect(hWnd, &kClient);
+        HBRUSH hBrush = CreateSolidBrush(RGB(0, 37, 67));
+        FillRect(reinterpret_cast<HDC>(wParam), &kClient, hBrush);
+        DeleteObject(hBrush);
+        return 1;
+    }
+    return DefWindowProcA(hWnd, uiMsg, wParam, lParam);
+}
+
+} // namespace
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_kSeen.clear();
+        s_iClicks = 0;
+        WNDCLASSA kClass = {};
+        kClass.lpfnWndProc = &RecordingProc;
+        kClass.lpszClassName = "WindowTestClass";
+        RegisterClassA(&kClass);
+        m_hWnd = CreateWindowExA(0, "WindowTestClass", "Test", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_hWnd);
+        UnregisterClassA("WindowTestClass", nullptr);
+    }
+    // Pumps until the queue is empty.
+    void Pump()
+    {
+        MSG kMsg;
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&kMsg);
+    }
+    HWND m_hWnd = nullptr;
+};
+
+TEST_F(WindowTest, CreationSendsCreateAndSizeAndTextRoundTrips)
+{
+    EXPECT_EQ(s_kSeen[0], UINT(WM_NCCREATE));
+    EXPECT_EQ(s_kSeen[1], UINT(WM_CREATE));
+    EXPECT_EQ(s_kSeen[2], UINT(WM_SIZE));
+    ASSERT_TRUE(SetWindowTextA(m_hWnd, "Launcher"));
+    char acText[16] = {};
+    EXPECT_EQ(GetWindowTextA(m_hWnd, acText, sizeof(acText)), 8);
+    EXPECT_STREQ(acText, "Launcher");
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, PostedMessagesTimersAndQuitComeInOrder)
+{
+    Pump();
+    s_kSeen.clear();
+    PostMessageA(m_hWnd, WM_USER + 1, 0, 0);
+    ASSERT_EQ(SetTimer(m_hWnd, 102, 10, nullptr), UINT_PTR(102));
+    MSG kMsg;
+    ASSERT_TRUE(GetMessageA(&kMsg, nullptr, 0, 0));
+    EXPECT_EQ(kMsg.message, UINT(WM_USER + 1));
+    ASSERT_TRUE(GetMessageA(&kMsg, nullptr, 0, 0));
+    EXPECT_EQ(kMsg.message, UINT(WM_TIMER));
+    EXPECT_EQ(kMsg.wParam, WPARAM(102));
+    EXPECT_TRUE(KillTimer(m_hWnd, 102));
+    PostQuitMessage(3);
+    EXPECT_FALSE(GetMessageA(&kMsg, nullptr, 0, 0));
+    EXPECT_EQ(kMsg.wParam, WPARAM(3));
+}
+
+TEST_F(WindowTest, PaintingErasesIntoTheSurfaceAndTheRegionCutsTheCapture)
+{
+    // A region without the top-left 10 x 10 corner.
+    HRGN hRegion = CreateRectRgn(0, 0, 40, 30);
+    HRGN hCorner = CreateRectRgn(0, 0, 10, 10);
+    CombineRgn(hRegion, hRegion, hCorner, RGN_DIFF);
+    DeleteObject(hCorner);
+    ASSERT_TRUE(SetWindowRgn(m_hWnd, hRegion, TRUE));
+    detail::PaintPendingWindows();
+    HBITMAP hCapture = detail::CaptureWindow(m_hWnd);
+    ASSERT_NE(hCapture, nullptr);
+    HDC hDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDc, hCapture);
+    EXPECT_EQ(GetPixel(hDc, 20, 20), RGB(0, 37, 67));
+    EXPECT_EQ(GetPixel(hDc, 5, 5), RGB(0, 0, 0));
+    SelectObject(hDc, hOld);
+    DeleteDC(hDc);
+    DeleteObject(hCapture);
+    HRGN hCopy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(m_hWnd, hCopy), COMPLEXREGION);
+    EXPECT_FALSE(PtInRegion(hCopy, 5, 5));
+    DeleteObject(hCopy);
+    // A click in the cut-out corner reaches nothing.
+    EXPECT_FALSE(detail::InjectClick(m_hWnd, 5, 5));
+}
+
+TEST_F(WindowTest, InjectedClickOnAnEnabledButtonNotifiesTheParentOnce)
+{
+    HWND hButton = CreateWindowExA(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE, 10, 10, 20, 10, m_hWnd,
+                                   reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(hButton, nullptr);
+    EXPECT_EQ(GetDlgItem(m_hWnd, 7), hButton);
+    ASSERT_TRUE(detail::InjectClick(m_hWnd, 15, 15));
+    Pump();
+    EXPECT_EQ(s_iClicks, 1);
+    EnableWindow(hButton, FALSE);
+    ASSERT_TRUE(detail::InjectClick(m_hWnd, 15, 15));
+    Pump();
+    EXPECT_EQ(s_iClicks, 1);
+    // Clicks beside the button reach the parent, not the button.
+    s_kSeen.clear();
+    ASSERT_TRUE(detail::InjectClick(m_hWnd, 2, 25));
+    Pump();
+    EXPECT_NE(std::find(s_kSeen.begin(), s_kSeen.end(), UINT(WM_LBUTTONUP)), s_kSeen.end());
+}
+
+TEST_F(WindowTest, BitmapResourcesLoadFromTheResourceFolderAndRejectBadFiles)
+{
+    const std::string kFolder = ::testing::TempDir() + "win32res";
+    CreateDirectoryA(kFolder.c_str(), nullptr);
+    detail::SetResourceFolder(kFolder);
+    // A 2 x 1 bottom-up 24-bit file: blue, then magenta.
+    const unsigned char aucFile[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,   0, 40, 0,   0, 0,   2, 0, 0,
+                                     0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,   8, 0,  0,   0, 0,   0, 0, 0,
+                                     0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 255, 0, 0,  255, 0, 255, 0, 0};
+    FILE* pkFile = fopen((kFolder + "/199.bmp").c_str(), "wb");
+    ASSERT_NE(pkFile, nullptr);
+    fwrite(aucFile, 1, sizeof(aucFile), pkFile);
+    fclose(pkFile);
+    HBITMAP hBitmap = LoadBitmapA(nullptr, MAKEINTRESOURCE(199));
+    ASSERT_NE(hBitmap, nullptr);
+    HDC hDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDc, hBitmap);
+    EXPECT_EQ(GetPixel(hDc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(hDc, 1, 0), RGB(255, 0, 255));
+    SelectObject(hDc, hOld);
+    DeleteDC(hDc);
+    DeleteObject(hBitmap);
+
+    // Truncated pixel data and a missing file are refused.
+    pkFile = fopen((kFolder + "/200.bmp").c_str(), "wb");
+    fwrite(aucFile, 1, 56, pkFile);
+    fclose(pkFile);
+    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(200)), nullptr);
+    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(201)), nullptr);
+    detail::SetResourceFolder("");
+}
