@@ -13,6 +13,7 @@ packages=(
     glslang-dev libspirv-cross-c-shared-dev
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
     libfreetype-dev fonts-nanum
+    libpng-dev
 )
 
 missing=()

@@ -1,5 +1,10 @@
 #include "NiMainLibrary.h"
 
+#include "NiGlobalStringTable.h"
+#include "NiLibraryRegistry.h"
+#include "NiMath.h"
+#include "NiObjectStream.h"
+#include "NiTNodePool.h"
 #include "NiAlphaProperty.h"
 #include "NiBinaryExtraData.h"
 #include "NiBooleanExtraData.h"
@@ -9,13 +14,13 @@
 #include "NiFloatExtraData.h"
 #include "NiFloatsExtraData.h"
 #include "NiFogProperty.h"
-#include "NiGlobalStringTable.h"
 #include "NiIntegerExtraData.h"
 #include "NiIntegersExtraData.h"
-#include "NiLibraryRegistry.h"
 #include "NiMaterialProperty.h"
-#include "NiMath.h"
-#include "NiObjectStream.h"
+#include "NiImageTranscoder.h"
+#include "NiPalette.h"
+#include "NiPersistentSrcTextureRendererData.h"
+#include "NiPixelData.h"
 #include "NiRendererSpecificProperty.h"
 #include "NiShadeProperty.h"
 #include "NiSpecularProperty.h"
@@ -23,40 +28,42 @@
 #include "NiStringExtraData.h"
 #include "NiStringsExtraData.h"
 #include "NiSwitchStringExtraData.h"
-#include "NiTNodePool.h"
 #include "NiTexturingProperty.h"
 #include "NiVectorExtraData.h"
-#include "NiVertWeightsExtraData.h"
 #include "NiVertexColorProperty.h"
+#include "NiVertWeightsExtraData.h"
 #include "NiWireframeProperty.h"
 #include "NiZBufferProperty.h"
 
 // The library's streamable classes: one line per class name, STREAMABLE("file class name", CreatedClass). A legacy
 // name served by a newer class names that class. Include the class's header above with its line.
-#define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE)                                                                         \
-    STREAMABLE("NiAlphaProperty", NiAlphaProperty)                                                                     \
-    STREAMABLE("NiBinaryExtraData", NiBinaryExtraData)                                                                 \
-    STREAMABLE("NiBooleanExtraData", NiBooleanExtraData)                                                               \
-    STREAMABLE("NiColorExtraData", NiColorExtraData)                                                                   \
-    STREAMABLE("NiDitherProperty", NiDitherProperty)                                                                   \
-    STREAMABLE("NiExtraData", NiExtraData)                                                                             \
-    STREAMABLE("NiFloatExtraData", NiFloatExtraData)                                                                   \
-    STREAMABLE("NiFloatsExtraData", NiFloatsExtraData)                                                                 \
-    STREAMABLE("NiFogProperty", NiFogProperty)                                                                         \
-    STREAMABLE("NiIntegerExtraData", NiIntegerExtraData)                                                               \
-    STREAMABLE("NiIntegersExtraData", NiIntegersExtraData)                                                             \
-    STREAMABLE("NiMaterialProperty", NiMaterialProperty)                                                               \
-    STREAMABLE("NiRendererSpecificProperty", NiRendererSpecificProperty)                                               \
-    STREAMABLE("NiShadeProperty", NiShadeProperty)                                                                     \
-    STREAMABLE("NiSpecularProperty", NiSpecularProperty)                                                               \
-    STREAMABLE("NiStencilProperty", NiStencilProperty)                                                                 \
-    STREAMABLE("NiStringExtraData", NiStringExtraData)                                                                 \
-    STREAMABLE("NiStringsExtraData", NiStringsExtraData)                                                               \
-    STREAMABLE("NiSwitchStringExtraData", NiSwitchStringExtraData)                                                     \
-    STREAMABLE("NiVectorExtraData", NiVectorExtraData)                                                                 \
-    STREAMABLE("NiVertexColorProperty", NiVertexColorProperty)                                                         \
-    STREAMABLE("NiVertWeightsExtraData", NiVertWeightsExtraData)                                                       \
-    STREAMABLE("NiWireframeProperty", NiWireframeProperty)                                                             \
+#define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE) \
+    STREAMABLE("NiAlphaProperty", NiAlphaProperty) \
+    STREAMABLE("NiBinaryExtraData", NiBinaryExtraData) \
+    STREAMABLE("NiBooleanExtraData", NiBooleanExtraData) \
+    STREAMABLE("NiColorExtraData", NiColorExtraData) \
+    STREAMABLE("NiDitherProperty", NiDitherProperty) \
+    STREAMABLE("NiExtraData", NiExtraData) \
+    STREAMABLE("NiFloatExtraData", NiFloatExtraData) \
+    STREAMABLE("NiFloatsExtraData", NiFloatsExtraData) \
+    STREAMABLE("NiFogProperty", NiFogProperty) \
+    STREAMABLE("NiIntegerExtraData", NiIntegerExtraData) \
+    STREAMABLE("NiIntegersExtraData", NiIntegersExtraData) \
+    STREAMABLE("NiMaterialProperty", NiMaterialProperty) \
+    STREAMABLE("NiPalette", NiPalette) \
+    STREAMABLE("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData) \
+    STREAMABLE("NiPixelData", NiPixelData) \
+    STREAMABLE("NiRendererSpecificProperty", NiRendererSpecificProperty) \
+    STREAMABLE("NiShadeProperty", NiShadeProperty) \
+    STREAMABLE("NiSpecularProperty", NiSpecularProperty) \
+    STREAMABLE("NiStencilProperty", NiStencilProperty) \
+    STREAMABLE("NiStringExtraData", NiStringExtraData) \
+    STREAMABLE("NiStringsExtraData", NiStringsExtraData) \
+    STREAMABLE("NiSwitchStringExtraData", NiSwitchStringExtraData) \
+    STREAMABLE("NiVectorExtraData", NiVectorExtraData) \
+    STREAMABLE("NiVertexColorProperty", NiVertexColorProperty) \
+    STREAMABLE("NiVertWeightsExtraData", NiVertWeightsExtraData) \
+    STREAMABLE("NiWireframeProperty", NiWireframeProperty) \
     STREAMABLE("NiZBufferProperty", NiZBufferProperty)
 
 namespace
@@ -126,6 +133,9 @@ void NiMainLibrary::Init()
     NiObjectStream::CreateRegistry();
     NiMainRegisterClasses();
 
+    // The minimal image transcoder: reads pixel data stored in scene files until the application installs its own.
+    NiImageTranscoder::SetImageTranscoder(new NiImageTranscoder);
+
     // Further static data: screen-space geometry and the screen-texture defaults join here with those classes;
     // then math; then the material libraries.
     NiMathInit();
@@ -138,6 +148,7 @@ void NiMainLibrary::Shutdown()
     ms_bInitialized = false;
 
     NiMainUnregisterClasses();
+    NiImageTranscoder::SetImageTranscoder(nullptr);
 
     // Reverse set-up of the classes' static data (shader constants, lights and texture effects, properties,
     // textures) joins here, before the class-factory registry goes.

@@ -1,0 +1,50 @@
+// NiImageFileReader: the base of every image file reader of the image transcoder (NiExtendedImageTranscoder keeps
+// an ordered list of them; NiEmbeddedImageReader reads pixel data stored in scene files).
+//
+// A reader answers whether it takes a file extension, reads an image's header (size, format, mip levels, faces)
+// and reads the image into NiPixelData. The stream is open and positioned at the start of the file; the reader
+// reads from it and never closes it. Readers keep the state of the file being read in locals, so one reader may
+// read on several threads at once; a reader that must keep per-file members takes its read lock (GetReadLock) for
+// the whole read. Failure: false or null, no message; a reader never reads outside what the stream delivers.
+// Readers are owned by the transcoder that registered them and destroyed through the virtual destructor.
+#pragma once
+
+#include "NiEngineLock.h"
+#include "NiHeapObject.h"
+#include "NiPixelData.h"
+#include "NiRefPtr.h"
+
+#include <cstdint>
+
+class NiByteStream;
+class NiTexelFormat;
+
+class NiImageFileReader : public NiHeapObject
+{
+public:
+    NiImageFileReader();
+    virtual ~NiImageFileReader();
+    NiImageFileReader(const NiImageFileReader&) = delete;
+    NiImageFileReader& operator=(const NiImageFileReader&) = delete;
+
+    // The extension includes its dot (".tga"); readers compare without regard to case.
+    virtual bool AcceptsExtension(const char* pcExtension) const = 0;
+
+    // Reads the image. pkReuse, when given and of the same size, format, levels and faces as the image, is filled
+    // and returned instead of a new object. Null on any failure.
+    virtual NiRefPtr<NiPixelData> ReadImage(NiByteStream& kFile, NiPixelData* pkReuse) = 0;
+
+    // Reads only what describes the image; the outputs are set only on success.
+    virtual bool ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                 NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces) = 0;
+
+    // Case-insensitive comparison of an extension with one a reader takes (both with their dot); null is false.
+    static bool ExtensionIs(const char* pcExtension, const char* pcWanted);
+
+protected:
+    // The reader's recursive lock, for readers that keep the state of the file being read in members.
+    NiEngineLock& GetReadLock() { return m_kReadLock; }
+
+private:
+    NiEngineLock m_kReadLock;
+};
