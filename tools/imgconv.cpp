@@ -66,7 +66,8 @@ bool WritePNGFile(const std::string& kPath, const NiPixelData& kData, uint32_t u
 
     png_structp pkPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop pkInfo = pkPng ? png_create_info_struct(pkPng) : nullptr;
-    bool bOk = false;
+    // volatile: the flag must keep its value across libpng's error jump
+    volatile bool bOk = false;
     if (pkInfo && !setjmp(png_jmpbuf(pkPng)))
     {
         png_init_io(pkPng, pkFile);
