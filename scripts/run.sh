@@ -13,6 +13,7 @@ echo "run.sh: gameclient is not built yet; running the engine self-check and the
 export TALUVESTA_HEADLESS="${TALUVESTA_HEADLESS:-1}"
 tools="build/release/tools"
 demo="build/release/install/Data"
+rm -rf "$demo"
 mkdir -p "$demo"
 
 "$tools/engineselfcheck"

@@ -2,4 +2,6 @@
 #pragma once
 
 #include "CDC.h"
+#include "CDialog.h"
+#include "CWinApp.h"
 #include "CWnd.h"
