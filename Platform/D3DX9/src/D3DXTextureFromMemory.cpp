@@ -1,0 +1,324 @@
+// D3DX image information and textures from image files in memory, through the registered image decoders.
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "D3DXImageDecoders.h"
+#include "d3dx9tex.h"
+
+namespace
+{
+std::mutex s_kDecoderMutex;
+detail::D3DXImageDecodeFunction s_apfnDecoders[detail::D3DX_MAX_IMAGE_DECODERS] = {};
+UINT s_uiDecoderCount = 0;
+
+bool IsBlockFormat(D3DFORMAT eFormat)
+{
+    return eFormat == D3DFMT_DXT1 || eFormat == D3DFMT_DXT2 || eFormat == D3DFMT_DXT3 || eFormat == D3DFMT_DXT4 ||
+           eFormat == D3DFMT_DXT5;
+}
+
+UINT LevelExtent(UINT uiSize, UINT uiLevel)
+{
+    const UINT uiExtent = uiLevel < 32 ? uiSize >> uiLevel : 0;
+    return uiExtent ? uiExtent : 1;
+}
+
+// Rows of a level as it is stored: pixel rows, or rows of 4x4 blocks.
+UINT LevelRows(const detail::D3DXDecodedImage& kImage, UINT uiLevel)
+{
+    const UINT uiHeight = LevelExtent(kImage.uiHeight, uiLevel);
+    return IsBlockFormat(kImage.eFormat) ? (uiHeight + 3) / 4 : uiHeight;
+}
+
+UINT FullChainLevels(UINT uiWidth, UINT uiHeight)
+{
+    UINT uiLevels = 1;
+    for (UINT uiLargest = uiWidth > uiHeight ? uiWidth : uiHeight; uiLargest > 1; uiLargest >>= 1)
+        ++uiLevels;
+    return uiLevels;
+}
+
+// A decoder's result must describe its own bytes exactly before anything is copied from it.
+bool IsConsistent(const detail::D3DXDecodedImage& kImage)
+{
+    if (kImage.uiWidth == 0 || kImage.uiHeight == 0 || kImage.eFormat == D3DFMT_UNKNOWN)
+        return false;
+    if (kImage.uiFaces != 1 && kImage.uiFaces != 6)
+        return false;
+    if (kImage.uiFaces == 6 && kImage.uiWidth != kImage.uiHeight)
+        return false;
+    if (kImage.uiLevels == 0 || kImage.uiLevels > FullChainLevels(kImage.uiWidth, kImage.uiHeight) ||
+        kImage.kLevelSizes.size() != kImage.uiLevels)
+        return false;
+    std::uint64_t ullFaceSize = 0;
+    for (UINT uiLevel = 0; uiLevel < kImage.uiLevels; ++uiLevel)
+    {
+        const UINT uiSize = kImage.kLevelSizes[uiLevel];
+        const UINT uiRows = LevelRows(kImage, uiLevel);
+        if (uiSize == 0 || uiSize % uiRows != 0)
+            return false;
+        // Block levels have a known size: whole 4x4 blocks of 8 (DXT1) or 16 bytes.
+        if (IsBlockFormat(kImage.eFormat))
+        {
+            const std::uint64_t ullColumns = (LevelExtent(kImage.uiWidth, uiLevel) + 3) / 4;
+            const std::uint64_t ullBlockBytes = kImage.eFormat == D3DFMT_DXT1 ? 8 : 16;
+            if (uiSize != ullColumns * uiRows * ullBlockBytes)
+                return false;
+        }
+        ullFaceSize += uiSize;
+    }
+    return ullFaceSize * kImage.uiFaces == kImage.kPixels.size();
+}
+
+void FillInfo(const detail::D3DXDecodedImage& kImage, D3DXIMAGE_INFO* pkInfo)
+{
+    if (!pkInfo)
+        return;
+    pkInfo->Width = kImage.uiWidth;
+    pkInfo->Height = kImage.uiHeight;
+    pkInfo->Depth = 1;
+    pkInfo->MipLevels = kImage.uiLevels;
+    pkInfo->Format = kImage.eFormat;
+    pkInfo->ResourceType = kImage.uiFaces == 6 ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
+    pkInfo->ImageFileFormat = kImage.eFileFormat;
+}
+
+bool IsFromFile(UINT uiValue)
+{
+    return uiValue == 0 || uiValue == D3DX_DEFAULT || uiValue == D3DX_DEFAULT_NONPOW2 || uiValue == D3DX_FROM_FILE;
+}
+
+// Checks the requested size, levels and format against the image; answers the level count to create.
+HRESULT ResolveRequest(const detail::D3DXDecodedImage& kImage, UINT uiWidth, UINT uiHeight, UINT uiMipLevels,
+                       D3DFORMAT eFormat, UINT& uiLevels)
+{
+    if ((!IsFromFile(uiWidth) && uiWidth != kImage.uiWidth) || (!IsFromFile(uiHeight) && uiHeight != kImage.uiHeight))
+        return D3DERR_INVALIDCALL;
+    if (eFormat != D3DFMT_UNKNOWN && eFormat != D3DFMT_FROM_FILE && eFormat != kImage.eFormat)
+        return D3DERR_INVALIDCALL;
+    uiLevels = IsFromFile(uiMipLevels) || uiMipLevels > kImage.uiLevels ? kImage.uiLevels : uiMipLevels;
+    return D3D_OK;
+}
+
+// Copies one level of one face into a locked rectangle, row by row at the lock's pitch.
+HRESULT CopyLevel(const detail::D3DXDecodedImage& kImage, UINT uiFace, UINT uiLevel, const D3DLOCKED_RECT& kLocked)
+{
+    std::size_t stFaceSize = 0;
+    std::size_t stOffset = 0;
+    for (UINT ui = 0; ui < kImage.uiLevels; ++ui)
+    {
+        if (ui < uiLevel)
+            stOffset += kImage.kLevelSizes[ui];
+        stFaceSize += kImage.kLevelSizes[ui];
+    }
+    stOffset += stFaceSize * uiFace;
+    const UINT uiRows = LevelRows(kImage, uiLevel);
+    const UINT uiRowBytes = kImage.kLevelSizes[uiLevel] / uiRows;
+    if (!kLocked.pBits || kLocked.Pitch < 0 || static_cast<UINT>(kLocked.Pitch) < uiRowBytes)
+        return D3DERR_INVALIDCALL;
+    const BYTE* pucSource = kImage.kPixels.data() + stOffset;
+    BYTE* pucDest = static_cast<BYTE*>(kLocked.pBits);
+    for (UINT uiRow = 0; uiRow < uiRows; ++uiRow)
+        std::memcpy(pucDest + static_cast<std::size_t>(uiRow) * kLocked.Pitch, pucSource + uiRow * uiRowBytes,
+                    uiRowBytes);
+    return D3D_OK;
+}
+
+HRESULT FillTexture(IDirect3DTexture9* pkTexture, const detail::D3DXDecodedImage& kImage, UINT uiLevels)
+{
+    for (UINT uiLevel = 0; uiLevel < uiLevels; ++uiLevel)
+    {
+        D3DLOCKED_RECT kLocked = {};
+        HRESULT hr = pkTexture->LockRect(uiLevel, &kLocked, nullptr, 0);
+        if (FAILED(hr))
+            return hr;
+        hr = CopyLevel(kImage, 0, uiLevel, kLocked);
+        pkTexture->UnlockRect(uiLevel);
+        if (FAILED(hr))
+            return hr;
+    }
+    return D3D_OK;
+}
+
+HRESULT FillCubeTexture(IDirect3DCubeTexture9* pkTexture, const detail::D3DXDecodedImage& kImage, UINT uiLevels)
+{
+    for (UINT uiFace = 0; uiFace < 6; ++uiFace)
+    {
+        const D3DCUBEMAP_FACES eFace = static_cast<D3DCUBEMAP_FACES>(uiFace);
+        for (UINT uiLevel = 0; uiLevel < uiLevels; ++uiLevel)
+        {
+            D3DLOCKED_RECT kLocked = {};
+            HRESULT hr = pkTexture->LockRect(eFace, uiLevel, &kLocked, nullptr, 0);
+            if (FAILED(hr))
+                return hr;
+            hr = CopyLevel(kImage, uiFace, uiLevel, kLocked);
+            pkTexture->UnlockRect(eFace, uiLevel);
+            if (FAILED(hr))
+                return hr;
+        }
+    }
+    return D3D_OK;
+}
+} // namespace
+
+namespace detail
+{
+bool D3DXRegisterImageDecoder(D3DXImageDecodeFunction pfnDecode)
+{
+    std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
+    if (!pfnDecode)
+        return false;
+    for (UINT ui = 0; ui < s_uiDecoderCount; ++ui)
+    {
+        if (s_apfnDecoders[ui] == pfnDecode)
+            return true;
+    }
+    if (s_uiDecoderCount == D3DX_MAX_IMAGE_DECODERS)
+        return false;
+    s_apfnDecoders[s_uiDecoderCount++] = pfnDecode;
+    return true;
+}
+
+void D3DXRemoveAllImageDecoders()
+{
+    std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
+    s_uiDecoderCount = 0;
+}
+
+UINT D3DXGetImageDecoderCount()
+{
+    std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
+    return s_uiDecoderCount;
+}
+
+bool D3DXDecodeImage(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
+{
+    if (!pvData || uiSize == 0)
+        return false;
+    D3DXImageDecodeFunction apfnDecoders[D3DX_MAX_IMAGE_DECODERS];
+    UINT uiCount;
+    {
+        std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
+        uiCount = s_uiDecoderCount;
+        std::memcpy(apfnDecoders, s_apfnDecoders, sizeof(apfnDecoders));
+    }
+    for (UINT ui = 0; ui < uiCount; ++ui)
+    {
+        D3DXDecodedImage kCandidate;
+        if (apfnDecoders[ui](pvData, uiSize, kCandidate))
+        {
+            if (!IsConsistent(kCandidate))
+                return false;
+            kImage = std::move(kCandidate);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace detail
+
+HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo)
+{
+    if (!pSrcData || SrcDataSize == 0 || !pSrcInfo)
+        return D3DERR_INVALIDCALL;
+    detail::D3DXDecodedImage kImage;
+    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
+        return D3DXERR_INVALIDDATA;
+    FillInfo(kImage, pSrcInfo);
+    return D3D_OK;
+}
+
+HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                 LPDIRECT3DTEXTURE9* ppTexture)
+{
+    return D3DXCreateTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               nullptr, nullptr, ppTexture);
+}
+
+HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                   UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
+                                                   D3DFORMAT Format, D3DPOOL Pool, DWORD /*Filter*/,
+                                                   DWORD /*MipFilter*/, D3DCOLOR /*ColorKey*/, D3DXIMAGE_INFO* pSrcInfo,
+                                                   PALETTEENTRY* /*pPalette*/, LPDIRECT3DTEXTURE9* ppTexture)
+{
+    if (!ppTexture)
+        return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    if (!pDevice || !pSrcData || SrcDataSize == 0)
+        return D3DERR_INVALIDCALL;
+    detail::D3DXDecodedImage kImage;
+    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
+        return D3DXERR_INVALIDDATA;
+    if (kImage.uiFaces != 1)
+        return D3DERR_INVALIDCALL;
+    UINT uiLevels = 0;
+    HRESULT hr = ResolveRequest(kImage, Width, Height, MipLevels, Format, uiLevels);
+    if (FAILED(hr))
+        return hr;
+
+    IDirect3DTexture9* pkTexture = nullptr;
+    hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, uiLevels, Usage, kImage.eFormat, Pool, &pkTexture,
+                                nullptr);
+    if (FAILED(hr))
+        return hr;
+    if (!pkTexture)
+        return D3DERR_INVALIDCALL;
+    hr = FillTexture(pkTexture, kImage, uiLevels);
+    if (FAILED(hr))
+    {
+        pkTexture->Release();
+        return hr;
+    }
+    FillInfo(kImage, pSrcInfo);
+    *ppTexture = pkTexture;
+    return D3D_OK;
+}
+
+HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                     LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
+{
+    return D3DXCreateCubeTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                   nullptr, nullptr, ppCubeTexture);
+}
+
+HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                       UINT Size, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
+                                                       D3DPOOL Pool, DWORD /*Filter*/, DWORD /*MipFilter*/,
+                                                       D3DCOLOR /*ColorKey*/, D3DXIMAGE_INFO* pSrcInfo,
+                                                       PALETTEENTRY* /*pPalette*/,
+                                                       LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
+{
+    if (!ppCubeTexture)
+        return D3DERR_INVALIDCALL;
+    *ppCubeTexture = nullptr;
+    if (!pDevice || !pSrcData || SrcDataSize == 0)
+        return D3DERR_INVALIDCALL;
+    detail::D3DXDecodedImage kImage;
+    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
+        return D3DXERR_INVALIDDATA;
+    if (kImage.uiFaces != 6)
+        return D3DERR_INVALIDCALL;
+    UINT uiLevels = 0;
+    HRESULT hr = ResolveRequest(kImage, Size, Size, MipLevels, Format, uiLevels);
+    if (FAILED(hr))
+        return hr;
+
+    IDirect3DCubeTexture9* pkTexture = nullptr;
+    hr = pDevice->CreateCubeTexture(kImage.uiWidth, uiLevels, Usage, kImage.eFormat, Pool, &pkTexture, nullptr);
+    if (FAILED(hr))
+        return hr;
+    if (!pkTexture)
+        return D3DERR_INVALIDCALL;
+    hr = FillCubeTexture(pkTexture, kImage, uiLevels);
+    if (FAILED(hr))
+    {
+        pkTexture->Release();
+        return hr;
+    }
+    FillInfo(kImage, pSrcInfo);
+    *ppCubeTexture = pkTexture;
+    return D3D_OK;
+}
