@@ -291,6 +291,11 @@ int32_t GetVirtualKeyByName(const char* pcName)
     return static_cast<int32_t>(static_cast<signed char>(pcName[0]));
 }
 
+bool IsKeyDown(int32_t iVirtualKey)
+{
+    return (static_cast<uint16_t>(GetAsyncKeyState(iVirtualKey)) & 0x8000u) != 0;
+}
+
 std::string Utf8ToSystemText(const char* pcUtf8)
 {
     if (!pcUtf8 || !*pcUtf8)

@@ -1,5 +1,5 @@
 // Text helpers: wide <-> multi-byte conversion into rotating static buffers, text tests, splitting, money
-// amounts and key names.
+// amounts, key names and the key state.
 //
 // ConvertToMultiByte and ConvertToWide each own five result buffers of 1024 units and use them in turn, so the
 // five most recent results of each stay valid; callers copy what they keep longer. Those two are main thread
@@ -48,6 +48,10 @@ NiRefString MakeMoneyString(double dAmount);
 // The virtual-key code of a key name ("A", "F1", "PAGE UP", ...); for other names the first character's code
 // (sign-extended), 0 for an empty or null name.
 int32_t GetVirtualKeyByName(const char* pcName);
+
+// True while the key of the virtual-key code is held (asked of the keyboard now, not of the message queue). Any
+// thread.
+bool IsKeyDown(int32_t iVirtualKey);
 
 // A UTF-8 text of the source code in the system code page. The program keeps its Korean texts (column names,
 // error texts) in UTF-8 in the source and converts each once on first use.

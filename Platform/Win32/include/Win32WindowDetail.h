@@ -5,6 +5,8 @@
 // Threads: any thread. Failure: false / null results; nothing throws.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "windef.h"
@@ -15,6 +17,9 @@ namespace detail
 // The folder holding bitmap resources "<number>.bmp" (LoadBitmapA); empty = the program's folder + "res".
 void SetResourceFolder(const std::string& folder);
 std::string GetResourceFolder();
+// Decodes the bytes of a bitmap resource file (what LoadBitmapA reads from "<number>.bmp") into a new bitmap.
+// NULL with ERROR_INVALID_DATA for anything malformed or unsupported. The caller deletes it with DeleteObject.
+HBITMAP LoadBmpFromMemory(const uint8_t* data, size_t size);
 
 // Whether windows run headless: TALUVESTA_HEADLESS=1, or no DISPLAY / WAYLAND_DISPLAY. Only the headless backend
 // exists in this layer so far, so windows are always headless objects; the answer tells the program which face
@@ -27,7 +32,11 @@ bool IsHeadless();
 bool InjectClick(HWND topLevel, int x, int y);
 bool InjectMouseButton(HWND topLevel, int x, int y, bool down);
 bool InjectMouseMove(HWND topLevel, int x, int y);
-// Posts WM_KEYDOWN and WM_KEYUP of a virtual key to the focus window (or to 'target' when it is not NULL).
+// Presses (down) or releases a virtual key: the key state that GetAsyncKeyState and GetKeyState answer changes at
+// once, and WM_KEYDOWN or WM_KEYUP is posted to the focus window (or to 'target' when it is not NULL). False when
+// no window took the message; the key state has changed all the same.
+bool InjectKeyEvent(HWND target, UINT virtualKey, bool down);
+// A press and release of a virtual key (InjectKeyEvent down, then up).
 bool InjectKey(HWND target, UINT virtualKey);
 
 // A copy of what a top-level window shows, as a 32-bit top-down bitmap of its size; pixels outside the window

@@ -108,7 +108,12 @@ HBITMAP LoadBmpFile(const std::string& path)
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::shared_ptr<GdiBitmap> bitmap = DecodeBmp(bytes.data(), bytes.size());
+    return LoadBmpFromMemory(bytes.data(), bytes.size());
+}
+
+HBITMAP LoadBmpFromMemory(const uint8_t* data, size_t size)
+{
+    std::shared_ptr<GdiBitmap> bitmap = data != nullptr ? DecodeBmp(data, size) : nullptr;
     if (!bitmap)
     {
         SetLastError(ERROR_INVALID_DATA);

@@ -1,5 +1,7 @@
 // Injected input of the headless window backend: mouse clicks and moves routed to the control under the point
 // (or to the window holding the capture), keys to the focus window, and the key and cursor state they leave.
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,6 +18,26 @@ namespace
 {
 POINT g_kCursor = {0, 0};
 bool g_bLeftDown = false;
+
+// Key state as the input devices left it, one entry per virtual key: bit 0x80 down, bit 0x01 toggled (flipped
+// on every press). Atomic so any thread may ask while the input thread records.
+constexpr uint8_t kKeyDownBit = 0x80;
+constexpr uint8_t kKeyToggledBit = 0x01;
+std::atomic<uint8_t> g_aucKeyState[256] = {};
+
+void RecordKey(UINT virtualKey, bool down)
+{
+    if (virtualKey > 0xFF)
+        return;
+    std::atomic<uint8_t>& state = g_aucKeyState[virtualKey];
+    uint8_t current = state.load();
+    uint8_t next;
+    do
+    {
+        const bool press = down && (current & kKeyDownBit) == 0;
+        next = uint8_t((down ? kKeyDownBit : 0) | ((current & kKeyToggledBit) ^ (press ? kKeyToggledBit : 0)));
+    } while (!state.compare_exchange_weak(current, next));
+}
 
 // The deepest visible child under a point given in the window's client coordinates; the point is converted.
 HWND ChildAt(HWND hWnd, POINT& point)
@@ -77,6 +99,7 @@ bool IsHeadless()
 bool InjectMouseButton(HWND topLevel, int x, int y, bool down)
 {
     g_bLeftDown = down;
+    RecordKey(VK_LBUTTON, down);
     return RouteMouse(topLevel, x, y, down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
 }
 
@@ -90,25 +113,41 @@ bool InjectMouseMove(HWND topLevel, int x, int y)
     return RouteMouse(topLevel, x, y, WM_MOUSEMOVE);
 }
 
-bool InjectKey(HWND target, UINT virtualKey)
+bool InjectKeyEvent(HWND target, UINT virtualKey, bool down)
 {
+    // The key changes state like a keyboard's would, whether or not a window takes the message.
+    RecordKey(virtualKey, down);
     if (target == nullptr)
         target = GetFocus();
     if (target == nullptr)
         return false;
-    return PostMessageA(target, WM_KEYDOWN, virtualKey, 1) && PostMessageA(target, WM_KEYUP, virtualKey, 1);
+    // Key-up carries the previous-state and transition bits (30 and 31) over a repeat count of 1.
+    return PostMessageA(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, down ? 1 : LPARAM(0xC0000001u)) != FALSE;
+}
+
+bool InjectKey(HWND target, UINT virtualKey)
+{
+    const bool pressed = InjectKeyEvent(target, virtualKey, true);
+    return InjectKeyEvent(target, virtualKey, false) && pressed;
 }
 
 } // namespace detail
 
+// The headless backend keeps one key state for the whole program, so the message-synchronous state equals the
+// asynchronous one, plus the toggle bit (Caps Lock and the like).
 extern "C" SHORT WINAPI GetKeyState(int nVirtKey)
 {
-    return nVirtKey == VK_LBUTTON && detail::g_bLeftDown ? SHORT(0x8000) : SHORT(0);
+    if (nVirtKey < 0 || nVirtKey > 0xFF)
+        return 0;
+    const uint8_t state = detail::g_aucKeyState[nVirtKey].load();
+    return SHORT(((state & detail::kKeyDownBit) != 0 ? 0x8000 : 0) | (state & detail::kKeyToggledBit));
 }
 
 extern "C" SHORT WINAPI GetAsyncKeyState(int vKey)
 {
-    return GetKeyState(vKey);
+    if (vKey < 0 || vKey > 0xFF)
+        return 0;
+    return (detail::g_aucKeyState[vKey].load() & detail::kKeyDownBit) != 0 ? SHORT(0x8000) : SHORT(0);
 }
 
 extern "C" BOOL WINAPI GetCursorPos(LPPOINT lpPoint)

@@ -168,3 +168,27 @@ TEST_F(WindowTest, BitmapResourcesLoadFromTheResourceFolderAndRejectBadFiles)
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(201)), nullptr);
     detail::SetResourceFolder("");
 }
+
+TEST_F(WindowTest, InjectedKeysSetTheKeyStateAndReachTheFocusWindow)
+{
+    SetFocus(m_hWnd);
+    Pump();
+    s_kSeen.clear();
+    EXPECT_EQ(GetAsyncKeyState('Q'), 0);
+    ASSERT_TRUE(detail::InjectKeyEvent(nullptr, 'Q', true));
+    EXPECT_NE(GetAsyncKeyState('Q') & 0x8000, 0);
+    EXPECT_NE(GetKeyState('Q') & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState('W'), 0);
+    ASSERT_TRUE(detail::InjectKeyEvent(nullptr, 'Q', false));
+    EXPECT_EQ(GetAsyncKeyState('Q'), 0);
+    ASSERT_TRUE(detail::InjectKey(m_hWnd, VK_CAPITAL));
+    EXPECT_EQ(GetAsyncKeyState(VK_CAPITAL), 0);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), 1); // pressed once: toggled on
+    Pump();
+    const std::vector<UINT> kExpected = {WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP};
+    EXPECT_EQ(s_kSeen, kExpected);
+    // Codes outside the virtual-key range have no state.
+    EXPECT_EQ(GetAsyncKeyState(-1), 0);
+    EXPECT_EQ(GetAsyncKeyState(0x100), 0);
+    EXPECT_EQ(GetKeyState(0x1FF), 0);
+}

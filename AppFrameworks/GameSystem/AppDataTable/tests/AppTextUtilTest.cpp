@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include <Win32WindowDetail.h>
+#include <windows.h>
+
 #include "AppMathUtil.h"
 #include "CAppTokenizer.h"
 #include "NiMatrix3x3.h"
@@ -103,6 +106,19 @@ TEST(AppTextUtilTest, VirtualKeysByName)
                    {"page up", 'p'}, {"\xB0\xA1", -80}, {"", 0}};
     for (const auto& kCase : akCases)
         EXPECT_EQ(GetVirtualKeyByName(kCase.m_pcName), kCase.m_iCode) << kCase.m_pcName;
+}
+
+TEST(AppTextUtilTest, KeyIsDownOnlyWhileHeld)
+{
+    const int32_t iKey = GetVirtualKeyByName("F7");
+    EXPECT_FALSE(IsKeyDown(iKey));
+    detail::InjectKeyEvent(nullptr, UINT(iKey), true); // no window needs the message; the key state changes
+    EXPECT_TRUE(IsKeyDown(iKey));
+    EXPECT_FALSE(IsKeyDown(GetVirtualKeyByName("F8")));
+    detail::InjectKeyEvent(nullptr, UINT(iKey), false);
+    EXPECT_FALSE(IsKeyDown(iKey));
+    // A name outside the table may give a negative code: never down, never out of range.
+    EXPECT_FALSE(IsKeyDown(GetVirtualKeyByName("\xB0\xA1")));
 }
 
 TEST(AppTextUtilTest, FindTextAfterMatchesASubsequence)
