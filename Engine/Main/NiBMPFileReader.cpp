@@ -171,13 +171,7 @@ NiRefPtr<NiPixelData> NiBMPFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     if (!SkipBMPBytes(kFile, kInfo.uiHeaderSize - BMP_INFO_HEADER_SIZE))
         return nullptr;
 
-    NiRefPtr<NiPixelData> spData;
-    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == kInfo.uiWidth &&
-        pkReuse->LevelHeight(0) == kInfo.uiHeight && pkReuse->GetPixelFormat() == kInfo.kFormat &&
-        pkReuse->GetMipmapLevels() == 1 && pkReuse->GetFaces() == 1)
-        spData = pkReuse;
-    else
-        spData = NiPixelData::Create(kInfo.uiWidth, kInfo.uiHeight, kInfo.kFormat, 1, 1);
+    NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, kInfo.uiWidth, kInfo.uiHeight, kInfo.kFormat);
     if (!spData)
         return nullptr;
 

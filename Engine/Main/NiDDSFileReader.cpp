@@ -342,13 +342,8 @@ NiRefPtr<NiPixelData> NiDDSFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     if (!ParseDDSHeader(kFile, kInfo))
         return nullptr;
 
-    NiRefPtr<NiPixelData> spData;
-    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == kInfo.uiWidth &&
-        pkReuse->LevelHeight(0) == kInfo.uiHeight && pkReuse->GetPixelFormat() == kInfo.kOutFormat &&
-        pkReuse->GetMipmapLevels() == kInfo.uiLevels && pkReuse->GetFaces() == kInfo.uiFaces)
-        spData = pkReuse;
-    else
-        spData = NiPixelData::Create(kInfo.uiWidth, kInfo.uiHeight, kInfo.kOutFormat, kInfo.uiLevels, kInfo.uiFaces);
+    NiRefPtr<NiPixelData> spData =
+        ReuseOrCreatePixelData(pkReuse, kInfo.uiWidth, kInfo.uiHeight, kInfo.kOutFormat, kInfo.uiLevels, kInfo.uiFaces);
     if (!spData)
         return nullptr;
 

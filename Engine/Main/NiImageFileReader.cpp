@@ -10,3 +10,14 @@ bool NiImageFileReader::ExtensionIs(const char* pcExtension, const char* pcWante
 {
     return pcExtension && pcWanted && strcasecmp(pcExtension, pcWanted) == 0;
 }
+
+NiPixelData* NiImageFileReader::ReuseOrCreatePixelData(NiPixelData* pkReuse, std::uint32_t uiWidth,
+                                                       std::uint32_t uiHeight, const NiTexelFormat& kFormat,
+                                                       std::uint32_t uiLevels, std::uint32_t uiFaces)
+{
+    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == uiWidth && pkReuse->LevelHeight(0) == uiHeight &&
+        pkReuse->GetPixelFormat() == kFormat && pkReuse->GetMipmapLevels() == uiLevels &&
+        pkReuse->GetFaces() == uiFaces)
+        return pkReuse;
+    return NiPixelData::Create(uiWidth, uiHeight, kFormat, uiLevels, uiFaces);
+}

@@ -41,6 +41,12 @@ public:
     // Case-insensitive comparison of an extension with one a reader takes (both with their dot); null is false.
     static bool ExtensionIs(const char* pcExtension, const char* pcWanted);
 
+    // The pixel data a read fills: pkReuse when it holds pixels of this size, format, levels and faces, otherwise a
+    // new object from NiPixelData::Create (null when that fails).
+    static NiPixelData* ReuseOrCreatePixelData(NiPixelData* pkReuse, std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                               const NiTexelFormat& kFormat, std::uint32_t uiLevels = 1,
+                                               std::uint32_t uiFaces = 1);
+
 protected:
     // The reader's recursive lock, for readers that keep the state of the file being read in members.
     NiEngineLock& GetReadLock() { return m_kReadLock; }

@@ -111,14 +111,6 @@ bool AttachPNGPalette(png_structp pkPng, png_infop pkInfo, NiPixelData& kData)
     return true;
 }
 
-NiPixelData* CreatePNGPixelData(NiPixelData* pkReuse, uint32_t uiWidth, uint32_t uiHeight, const NiTexelFormat& kFormat)
-{
-    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == uiWidth && pkReuse->LevelHeight(0) == uiHeight &&
-        pkReuse->GetPixelFormat() == kFormat && pkReuse->GetMipmapLevels() == 1 && pkReuse->GetFaces() == 1)
-        return pkReuse;
-    return NiPixelData::Create(uiWidth, uiHeight, kFormat, 1, 1);
-}
-
 // The libpng part of a read. Only plain values live in this frame: a libpng error jumps back to the setjmp
 // below, and everything to free is in kState.
 bool DecodePNG(PNGDecodeState& kState, NiPixelData* pkReuse)
@@ -172,7 +164,7 @@ bool DecodePNG(PNGDecodeState& kState, NiPixelData* pkReuse)
     if (png_get_rowbytes(pkPng, pkInfo) != stRowBytes)
         return false;
 
-    NiPixelData* pkData = CreatePNGPixelData(pkReuse, uiWidth, uiHeight, kFormat);
+    NiPixelData* pkData = NiImageFileReader::ReuseOrCreatePixelData(pkReuse, uiWidth, uiHeight, kFormat);
     if (!pkData)
         return false;
     kState.pkData = pkData;

@@ -212,13 +212,7 @@ NiRefPtr<NiPixelData> NiSGIFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     if (!ParseSGIHeader(kFile, kInfo))
         return nullptr;
 
-    NiRefPtr<NiPixelData> spData;
-    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == kInfo.usWidth &&
-        pkReuse->LevelHeight(0) == kInfo.usHeight && pkReuse->GetPixelFormat() == kInfo.kFormat &&
-        pkReuse->GetMipmapLevels() == 1 && pkReuse->GetFaces() == 1)
-        spData = pkReuse;
-    else
-        spData = NiPixelData::Create(kInfo.usWidth, kInfo.usHeight, kInfo.kFormat, 1, 1);
+    NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, kInfo.usWidth, kInfo.usHeight, kInfo.kFormat);
     if (!spData)
         return nullptr;
 

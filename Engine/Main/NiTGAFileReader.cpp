@@ -378,12 +378,7 @@ NiRefPtr<NiPixelData> NiTGAFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
 
     const uint32_t uiWidth = kInfo.usWidth;
     const uint32_t uiHeight = kInfo.usHeight;
-    NiRefPtr<NiPixelData> spData;
-    if (pkReuse && pkReuse->GetPixels() && pkReuse->LevelWidth(0) == uiWidth && pkReuse->LevelHeight(0) == uiHeight &&
-        pkReuse->GetPixelFormat() == kInfo.kFormat && pkReuse->GetMipmapLevels() == 1 && pkReuse->GetFaces() == 1)
-        spData = pkReuse;
-    else
-        spData = NiPixelData::Create(uiWidth, uiHeight, kInfo.kFormat, 1, 1);
+    NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, uiWidth, uiHeight, kInfo.kFormat);
     if (!spData)
         return nullptr;
     if (kInfo.bColorMapped && kInfo.kFormat.IsPalettised())

@@ -218,15 +218,23 @@ HRESULT Direct3DDevice9Base::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pVa
     return D3D_OK;
 }
 
+// Hands out a bound object with a reference of the caller's own; an empty slot hands out null.
+template <class T> static HRESULT GetBound(T* pkBound, T** ppOut)
+{
+    if (!ppOut)
+        return D3DERR_INVALIDCALL;
+    *ppOut = pkBound;
+    if (pkBound)
+        pkBound->AddRef();
+    return D3D_OK;
+}
+
 HRESULT Direct3DDevice9Base::GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture)
 {
     Lock kLock = LockDevice();
-    if (!ppTexture || Stage >= kD3D9MaxSamplers)
+    if (Stage >= kD3D9MaxSamplers)
         return D3DERR_INVALIDCALL;
-    *ppTexture = m_kShadow.apkTextures[Stage];
-    if (*ppTexture)
-        (*ppTexture)->AddRef();
-    return D3D_OK;
+    return GetBound(m_kShadow.apkTextures[Stage], ppTexture);
 }
 
 HRESULT Direct3DDevice9Base::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture)
@@ -477,12 +485,7 @@ HRESULT Direct3DDevice9Base::SetVertexDeclaration(IDirect3DVertexDeclaration9* p
 HRESULT Direct3DDevice9Base::GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl)
 {
     Lock kLock = LockDevice();
-    if (!ppDecl)
-        return D3DERR_INVALIDCALL;
-    *ppDecl = m_kShadow.pkDecl;
-    if (*ppDecl)
-        (*ppDecl)->AddRef();
-    return D3D_OK;
+    return GetBound(m_kShadow.pkDecl, ppDecl);
 }
 
 HRESULT Direct3DDevice9Base::SetFVF(DWORD FVF)
@@ -555,12 +558,7 @@ HRESULT Direct3DDevice9Base::SetVertexShader(IDirect3DVertexShader9* pShader)
 HRESULT Direct3DDevice9Base::GetVertexShader(IDirect3DVertexShader9** ppShader)
 {
     Lock kLock = LockDevice();
-    if (!ppShader)
-        return D3DERR_INVALIDCALL;
-    *ppShader = m_kShadow.pkVertexShader;
-    if (*ppShader)
-        (*ppShader)->AddRef();
-    return D3D_OK;
+    return GetBound(m_kShadow.pkVertexShader, ppShader);
 }
 
 HRESULT Direct3DDevice9Base::CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader)
@@ -589,12 +587,7 @@ HRESULT Direct3DDevice9Base::SetPixelShader(IDirect3DPixelShader9* pShader)
 HRESULT Direct3DDevice9Base::GetPixelShader(IDirect3DPixelShader9** ppShader)
 {
     Lock kLock = LockDevice();
-    if (!ppShader)
-        return D3DERR_INVALIDCALL;
-    *ppShader = m_kShadow.pkPixelShader;
-    if (*ppShader)
-        (*ppShader)->AddRef();
-    return D3D_OK;
+    return GetBound(m_kShadow.pkPixelShader, ppShader);
 }
 
 // Shader constants: range-checked copies into the shadow.
@@ -683,11 +676,6 @@ HRESULT Direct3DDevice9Base::SetIndices(IDirect3DIndexBuffer9* pIndexData)
 HRESULT Direct3DDevice9Base::GetIndices(IDirect3DIndexBuffer9** ppIndexData)
 {
     Lock kLock = LockDevice();
-    if (!ppIndexData)
-        return D3DERR_INVALIDCALL;
-    *ppIndexData = m_kShadow.pkIndices;
-    if (*ppIndexData)
-        (*ppIndexData)->AddRef();
-    return D3D_OK;
+    return GetBound(m_kShadow.pkIndices, ppIndexData);
 }
 } // namespace detail

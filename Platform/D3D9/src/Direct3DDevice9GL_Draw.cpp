@@ -207,6 +207,26 @@ bool ArrayOfDeclType(BYTE uiType, GLint& iSize, GLenum& eType, GLboolean& bNorma
         return false;
     }
 }
+
+// Walks a vertex declaration up to its end marker and hands kVisit each element whose stream is bound and whose type
+// has an array form, with that array and whether its integers are normalised.
+template <class StreamBaseFn, class VisitFn>
+void ForEachDeclArray(IDirect3DVertexDeclaration9* pkDecl, StreamBaseFn&& kStreamBase, VisitFn&& kVisit)
+{
+    for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(pkDecl)->Elements())
+    {
+        if (kE.Stream == 0xFF)
+            break;
+        GLsizei iStride = 0;
+        const uint8_t* pucBase = kStreamBase(kE.Stream, iStride);
+        GLint iSize;
+        GLenum eType;
+        GLboolean bNormalized;
+        if (!pucBase || !ArrayOfDeclType(kE.Type, iSize, eType, bNormalized))
+            continue;
+        kVisit(kE, GLArray{true, iSize, eType, pucBase + kE.Offset, iStride}, bNormalized);
+    }
+}
 } // namespace
 
 const uint8_t* Direct3DDevice9GL::StreamBase(const D3D9DrawCall& kDraw, UINT uiStream, GLsizei& iStride) const
@@ -273,18 +293,8 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRan
     auto StreamBase = [&](UINT uiStream, GLsizei& iStride) { return this->StreamBase(kDraw, uiStream, iStride); };
     if (m_kShadow.pkDecl)
     {
-        for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(m_kShadow.pkDecl)->Elements())
+        auto TakeArray = [&](const D3DVERTEXELEMENT9& kE, const GLArray& kArray, GLboolean)
         {
-            if (kE.Stream == 0xFF)
-                break;
-            GLsizei iStride = 0;
-            const uint8_t* pucBase = StreamBase(kE.Stream, iStride);
-            GLint iSize;
-            GLenum eType;
-            GLboolean bNormalized;
-            if (!pucBase || !ArrayOfDeclType(kE.Type, iSize, eType, bNormalized))
-                continue;
-            GLArray kArray{true, iSize, eType, pucBase + kE.Offset, iStride};
             switch (kE.Usage)
             {
             case D3DDECLUSAGE_POSITION:
@@ -305,17 +315,18 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRan
                     kIn.akTexCoord[kE.UsageIndex] = kArray;
                 break;
             case D3DDECLUSAGE_BLENDWEIGHT:
-                if (kE.UsageIndex == 0 && eType == GL_FLOAT)
+                if (kE.UsageIndex == 0 && kArray.eType == GL_FLOAT)
                     kIn.kBlendWeight = kArray;
                 break;
             case D3DDECLUSAGE_BLENDINDICES:
-                if (kE.UsageIndex == 0 && eType == GL_UNSIGNED_BYTE)
+                if (kE.UsageIndex == 0 && kArray.eType == GL_UNSIGNED_BYTE)
                     kIn.kBlendIndices = kArray;
                 break;
             default:
                 break;
             }
-        }
+        };
+        ForEachDeclArray(m_kShadow.pkDecl, StreamBase, TakeArray);
     }
     else
     {
@@ -453,20 +464,12 @@ bool Direct3DDevice9GL::BindProgramInput(const D3D9DrawCall& kDraw)
     };
     if (m_kShadow.pkDecl)
     {
-        for (const D3DVERTEXELEMENT9& kE : D3D9VertexDeclaration::From(m_kShadow.pkDecl)->Elements())
+        auto UseElement = [&](const D3DVERTEXELEMENT9& kE, const GLArray& kArray, GLboolean bNormalized)
         {
-            if (kE.Stream == 0xFF)
-                break;
-            GLsizei iStride = 0;
-            const uint8_t* pucBase = StreamBase(kE.Stream, iStride);
-            GLint iSize;
-            GLenum eType;
-            GLboolean bNormalized;
-            if (!pucBase || !ArrayOfDeclType(kE.Type, iSize, eType, bNormalized))
-                continue;
             Use(D3D9AttributeLocation(kE.Usage, kE.UsageIndex),
-                {iSize, eType, bNormalized, iStride, pucBase + kE.Offset});
-        }
+                {kArray.iSize, kArray.eType, bNormalized, kArray.iStride, kArray.pucBase});
+        };
+        ForEachDeclArray(m_kShadow.pkDecl, StreamBase, UseElement);
     }
     else
     {
