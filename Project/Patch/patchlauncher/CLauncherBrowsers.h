@@ -1,0 +1,38 @@
+// CLauncherBrowsers: the launcher window's three web panes (news 1008, release notes 1009, banner 1022) and its
+// link buttons. The panes start on the English pages and the banner; a language change moves the news and
+// release-notes panes to that language's pages, the banner keeps its page. A link opens in the system browser.
+// Owner: the launcher dialog. Threads: the dialog's thread. Failure: OpenLink answers false when the address
+// was refused or the browser could not be started.
+#pragma once
+
+#include "CBrowser.h"
+#include "CLauncherPages.h"
+
+class CLauncherBrowsers
+{
+public:
+    enum
+    {
+        eNewsControl = 1008,
+        eReleaseNotesControl = 1009,
+        eBannerControl = 1022
+    };
+
+    CLauncherBrowsers() : m_kNews(eNewsControl), m_kReleaseNotes(eReleaseNotesControl), m_kBanner(eBannerControl) {}
+
+    // The first pages, before the saved language is known.
+    void ShowInitialPages(const CLauncherPages& kPages);
+    // News then release notes in the language of an index (an unknown index answers English).
+    void NavigateByLanguage(const CLauncherPages& kPages, int iLanguage);
+    // Opens a link button's address in the system browser.
+    static bool OpenLink(const CLauncherPages& kPages, CLauncherPages::Link eLink, int iLanguage);
+
+    CBrowser& GetNews() { return m_kNews; }
+    CBrowser& GetReleaseNotes() { return m_kReleaseNotes; }
+    CBrowser& GetBanner() { return m_kBanner; }
+
+private:
+    CBrowser m_kNews;
+    CBrowser m_kReleaseNotes;
+    CBrowser m_kBanner;
+};
