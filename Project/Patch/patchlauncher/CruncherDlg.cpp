@@ -97,6 +97,13 @@ BOOL CruncherDlg::OnInitDialog()
     LoadOptions();
     ApplySavedLanguage();
 
+    // The news, release-notes and banner panes: the first pages, then the pages of the saved language.
+    const std::string kSettingFile = CPatchConfig::GetInstance().GetSettingFilePath();
+    if (!kSettingFile.empty())
+        m_kPages.Load(kSettingFile);
+    m_kBrowsers.ShowInitialPages(m_kPages);
+    m_kBrowsers.NavigateByLanguage(m_kPages, m_iLanguage);
+
     if (!m_kPatchThread.joinable())
     {
         m_bPatchRunning = true;

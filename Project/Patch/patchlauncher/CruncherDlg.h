@@ -10,6 +10,8 @@
 // the window layer, which serialises them. Failure: message boxes and status lines as the texts name them.
 #pragma once
 
+#include "CLauncherBrowsers.h"
+#include "CLauncherPages.h"
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -104,6 +106,8 @@ private:
     static void LogLineThunk(const char* pcLine);
 
     CRuncherMgr m_kRuncherMgr;
+    CLauncherPages m_kPages;
+    CLauncherBrowsers m_kBrowsers;
     std::atomic<bool> m_bStartAllowed{false};
     std::atomic<bool> m_bPatchRunning{false};
     CWnd m_kStatusLine;

@@ -12,6 +12,8 @@
 #include <winerror.h>
 
 #include "CruncherDlg.h"
+
+#include <WebDetail.h>
 #include "PatchProcess.h"
 #include "PatchServerFixture.h"
 
@@ -93,6 +95,14 @@ TEST_F(CruncherDlgTest, PatchesStepByFileThenCompletesAndEnablesTheStart)
     const CruncherDlg::DisplayState kState = kDialog.GetDisplayState();
     EXPECT_EQ(kState.m_kStatus, "Patch Complete");
     EXPECT_EQ(kState.m_kSpeed, "Patch Complete");
+
+    // The news pane ends on the page of the dialog's language.
+    CLauncherPages kPages;
+    const std::string kNews = kPages.GetNewsAddress(kDialog.GetLanguageIndex());
+    bool bNewsShown = false;
+    for (const auto& kNavigation : detail::GetWebNavigations())
+        bNewsShown = bNewsShown || kNavigation.kAddress == kNews;
+    EXPECT_TRUE(bNewsShown);
 
     // The files bar counts every logged download: set to the two files, it steps once per file (the list
     // downloads before and after count as well), then shows 1 of 1 and full.
