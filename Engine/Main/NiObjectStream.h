@@ -22,6 +22,7 @@
 #include "NiTArray.h"
 #include "NiTLargeArray.h"
 #include "NiTMap.h"
+#include "NiTypeRecord.h"
 
 #include <atomic>
 #include <cstdint>
@@ -160,6 +161,16 @@ public:
     void QueueLinkCount(std::uint32_t uiCount);
     std::uint32_t GetNextLinkCount();
     NiObject* GetNextLinkedObject();
+    // The next linked object as a T; a link to an object of another class marks the load as malformed and
+    // gives null (T must be complete where this is called).
+    template <class T> T* GetNextLinkedObjectAs()
+    {
+        NiObject* pkLinked = GetNextLinkedObject();
+        T* pkObject = NiCastTo<T>(pkLinked);
+        if (pkLinked && !pkObject)
+            SetMalformed();
+        return pkObject;
+    }
     NiObject* ReadObjectRefNow();
 
     void ReadFixedString(NiInternedString& kString);

@@ -159,10 +159,7 @@ void NiPersistentSrcTextureRendererData::ReadFromStream(NiObjectStream& kStream)
 void NiPersistentSrcTextureRendererData::ResolveLinks(NiObjectStream& kStream)
 {
     NiObject::ResolveLinks(kStream);
-    NiObject* pkLinked = kStream.GetNextLinkedObject();
-    m_spPalette = NiCastTo<NiPalette>(pkLinked);
-    if (pkLinked && !m_spPalette)
-        kStream.SetMalformed();
+    m_spPalette = kStream.GetNextLinkedObjectAs<NiPalette>();
 }
 
 bool NiPersistentSrcTextureRendererData::RegisterWithStream(NiObjectStream& kStream)

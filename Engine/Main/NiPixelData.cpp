@@ -277,10 +277,7 @@ void NiPixelData::ReadFromStream(NiObjectStream& kStream)
 void NiPixelData::ResolveLinks(NiObjectStream& kStream)
 {
     NiObject::ResolveLinks(kStream);
-    NiObject* pkLinked = kStream.GetNextLinkedObject();
-    m_spPalette = NiCastTo<NiPalette>(pkLinked);
-    if (pkLinked && !m_spPalette)
-        kStream.SetMalformed();
+    m_spPalette = kStream.GetNextLinkedObjectAs<NiPalette>();
 }
 
 bool NiPixelData::RegisterWithStream(NiObjectStream& kStream)
