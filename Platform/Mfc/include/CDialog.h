@@ -34,6 +34,8 @@ protected:
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Closing a dialog's window (the window manager's close) is its cancel command, as for a dialog box.
+    void OnClose() override { OnCancel(); }
 
     // The dialog's initial size when DoModal creates it.
     int m_iInitialWidth = 400;

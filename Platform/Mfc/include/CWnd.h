@@ -109,6 +109,11 @@ protected:
     virtual void OnCancelMode() { Default(); }
     virtual void OnSysColorChange() { Default(); }
     virtual HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+    virtual void OnSetFocus(HWND hOld) { Default(); }
+    virtual void OnActivate(UINT nState, HWND hOther, BOOL bMinimized) { Default(); }
+    virtual void OnClose() { Default(); }
+    // Called by SubclassWindow once the window is bound (a control may adjust its styles here).
+    virtual void PreSubclassWindow() {}
     // An owner-drawn control draws itself: the parent reflects WM_DRAWITEM to the control's object.
     virtual void DrawItem(LPDRAWITEMSTRUCT pkDrawItem) {}
     // Called after the window is gone (WM_NCDESTROY).

@@ -47,6 +47,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
     if (m_pfnSuper == &CWnd::AfxWndProc)
         m_pfnSuper = &::DefWindowProcA;
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -177,7 +178,9 @@ LRESULT CWnd::WindowProc(UINT uiMsg, WPARAM wParam, LPARAM lParam)
     {
         CDC kDc(reinterpret_cast<HDC>(wParam));
         CWnd* pkControl = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
-        const UINT uiKind = uiMsg == WM_CTLCOLORSTATIC ? 6 : uiMsg == WM_CTLCOLORBTN ? 3 : 4;
+        const UINT uiKind = uiMsg == WM_CTLCOLORSTATIC ? CTLCOLOR_STATIC
+                            : uiMsg == WM_CTLCOLORBTN  ? CTLCOLOR_BTN
+                                                       : CTLCOLOR_DLG;
         const HBRUSH hBrush = OnCtlColor(&kDc, pkControl, uiKind);
         kDc.m_hDC = nullptr;
         return reinterpret_cast<LRESULT>(hBrush);
@@ -213,6 +216,15 @@ LRESULT CWnd::WindowProc(UINT uiMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOLORCHANGE:
         OnSysColorChange();
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        OnActivate(UINT(LOWORD(wParam)), reinterpret_cast<HWND>(lParam), BOOL(HIWORD(wParam)));
+        return 0;
+    case WM_CLOSE:
+        OnClose();
         return 0;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(OnQueryDragIcon());

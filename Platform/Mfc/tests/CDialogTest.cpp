@@ -56,6 +56,16 @@ TEST(CDialogTest, OkAndCancelCommandsEndWithTheirResults)
     }
 }
 
+TEST(CDialogTest, ClosingTheWindowIsTheCancelCommand)
+{
+    PlainDialog kDialog;
+    ASSERT_TRUE(kDialog.Create(200, 100));
+    kDialog.PostMessage(WM_CLOSE);
+    kDialog.PumpPendingMessages();
+    EXPECT_TRUE(kDialog.IsEnded());
+    EXPECT_EQ(kDialog.GetModalResult(), IDCANCEL);
+}
+
 TEST(CDialogTest, EndDialogFromAnotherThreadWakesTheModalLoop)
 {
     class WorkerDialog : public CDialog

@@ -21,10 +21,15 @@ std::string GetResourceFolder();
 // NULL with ERROR_INVALID_DATA for anything malformed or unsupported. The caller deletes it with DeleteObject.
 HBITMAP LoadBmpFromMemory(const uint8_t* data, size_t size);
 
-// Whether windows run headless: TALUVESTA_HEADLESS=1, or no DISPLAY / WAYLAND_DISPLAY. Only the headless backend
-// exists in this layer so far, so windows are always headless objects; the answer tells the program which face
-// it shows.
+// Whether windows are asked to run headless: TALUVESTA_HEADLESS=1, or no DISPLAY / WAYLAND_DISPLAY.
 bool IsHeadless();
+// Whether top-level windows appear on a display (the SDL backend). The first call chooses the backend for the
+// process (call it from the thread that will own the windows, usually the main thread); when no display opens,
+// windows stay headless and the answer is false.
+bool HasWindowDisplay();
+// A copy of what the display shows of a top-level window, as a 32-bit bitmap; NULL when headless or before it
+// was first shown. The caller deletes it with DeleteObject.
+HBITMAP CaptureDisplayedWindow(HWND topLevel);
 
 // Posts the mouse messages a click at a point of a top-level window's client area produces (button down and up
 // to the visible, enabled child under the point, in that child's coordinates). False when the point lies

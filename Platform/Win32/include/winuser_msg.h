@@ -64,6 +64,18 @@
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// The control kinds of WM_CTLCOLOR (the framework's OnCtlColor).
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
+// Mouse-message key flags.
+#define MK_LBUTTON 0x0001
+
 // WM_SIZE
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
@@ -96,6 +108,9 @@
 #define CB_GETCURSEL 0x0147
 #define CB_SETCURSEL 0x014E
 #define CB_RESETCONTENT 0x014B
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_FINDSTRING 0x014C
 #define CB_ERR (-1)
 // WM_DRAWITEM
 #define ODT_BUTTON 4

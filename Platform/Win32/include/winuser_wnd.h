@@ -89,6 +89,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 
@@ -129,6 +130,12 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define COLOR_3DDKSHADOW 21
 #define COLOR_3DLIGHT 22
 
+// DrawFrameControl.
+#define DFC_BUTTON 4
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_CHECKED 0x0400
+#define DFCS_MONO 0x8000
+
 // System metrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -141,6 +148,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define IMAGE_BITMAP 0
 #define LR_DEFAULTCOLOR 0x00000000
 #define LR_LOADFROMFILE 0x00000010
+#define LR_LOADMAP3DCOLORS 0x00001000
 #define LR_CREATEDIBSECTION 0x00002000
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
@@ -282,6 +290,7 @@ extern "C"
     int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
     int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
     BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);
+    BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
     DWORD WINAPI GetSysColor(int nIndex);
     HBRUSH WINAPI GetSysColorBrush(int nIndex);
     int WINAPI GetSystemMetrics(int nIndex);

@@ -140,7 +140,26 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int
 {
     if (type != IMAGE_BITMAP || name == nullptr)
         return nullptr;
-    if ((fuLoad & LR_LOADFROMFILE) != 0 && !IS_INTRESOURCE(name))
-        return detail::LoadBmpFile(name);
-    return LoadBitmapA(hInst, name);
+    HBITMAP hBitmap =
+        (fuLoad & LR_LOADFROMFILE) != 0 && !IS_INTRESOURCE(name) ? detail::LoadBmpFile(name) : LoadBitmapA(hInst, name);
+    if (hBitmap != nullptr && (fuLoad & LR_LOADMAP3DCOLORS) != 0)
+    {
+        // The standard grey shades become the current 3-D colours.
+        auto bitmap = detail::LookupGdi<detail::GdiBitmap>(hBitmap, detail::GdiKind::Bitmap);
+        const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+        const COLORREF face = GetSysColor(COLOR_3DFACE);
+        const COLORREF light = GetSysColor(COLOR_3DLIGHT);
+        for (int y = 0; bitmap && y < bitmap->m_iHeight; ++y)
+            for (int x = 0; x < bitmap->m_iWidth; ++x)
+            {
+                const COLORREF color = bitmap->Get(x, y);
+                if (color == RGB(128, 128, 128))
+                    bitmap->Set(x, y, shadow);
+                else if (color == RGB(192, 192, 192))
+                    bitmap->Set(x, y, face);
+                else if (color == RGB(223, 223, 223))
+                    bitmap->Set(x, y, light);
+            }
+    }
+    return hBitmap;
 }

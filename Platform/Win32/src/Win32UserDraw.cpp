@@ -49,6 +49,33 @@ extern "C" int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     return 1;
 }
 
+extern "C" BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState)
+{
+    // Only the check box: a square at the left of the rectangle, vertically centred, white inside a one-pixel
+    // frame (black when mono, else the shadow colour), with a small tick when checked.
+    std::shared_ptr<detail::GdiDc> dc = UserDc(hdc);
+    if (!dc || lprc == nullptr || uType != DFC_BUTTON || (uState & 0xFF) != DFCS_BUTTONCHECK)
+        return FALSE;
+    const int size = std::min<int>(13, std::min(lprc->right - lprc->left, lprc->bottom - lprc->top));
+    if (size <= 0)
+        return TRUE;
+    const int top = lprc->top + (lprc->bottom - lprc->top - size) / 2;
+    const RECT box = {lprc->left, top, LONG(lprc->left + size), LONG(top + size)};
+    const COLORREF frame = (uState & DFCS_MONO) != 0 ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNSHADOW);
+    detail::FillDcRect(*dc, box, frame);
+    const RECT inner = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    detail::FillDcRect(*dc, inner, RGB(255, 255, 255));
+    if ((uState & DFCS_CHECKED) != 0 && size >= 7)
+    {
+        const int cx = box.left + size / 2;
+        const int cy = box.top + size / 2;
+        for (int i = -2; i <= 2; ++i)
+            detail::FillDcRect(*dc, RECT{cx + i, cy + (i < 0 ? -i : i) - 1, cx + i + 1, cy + (i < 0 ? -i : i) + 1},
+                               RGB(0, 0, 0));
+    }
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc)
 {
     std::shared_ptr<detail::GdiDc> dc = UserDc(hDC);

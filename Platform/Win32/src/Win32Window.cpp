@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Win32WindowDetail.h"
+#include "WindowBackend.h"
 #include "WindowObjects.h"
 #include "windows.h"
 
@@ -99,6 +100,9 @@ void DestroyTree(HWND hWnd)
                                     [hWnd](const MessageQueue::Timer& timer) { return timer.m_hWnd == hWnd; }),
                      timers.end());
     }
+    if (window->m_hParent == nullptr)
+        if (WindowBackend* backend = ChosenWindowBackend())
+            backend->OnDestroyed(hWnd);
     WindowTable().erase(reinterpret_cast<uintptr_t>(hWnd));
 }
 } // namespace

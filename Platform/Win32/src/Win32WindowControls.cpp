@@ -1,6 +1,9 @@
 // The built-in control classes of the headless window backend: "Button" (push buttons, check boxes and
 // owner-drawn buttons), "Static" and "ComboBox". They keep the state the platform's controls keep and notify
 // their parent with the platform's messages.
+#include <cstring>
+#include <strings.h>
+
 #include "WindowObjects.h"
 #include "windows.h"
 
@@ -190,6 +193,32 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case CB_GETCURSEL:
         return window->m_iCurSel;
+    case CB_GETLBTEXTLEN:
+        if (size_t(wParam) >= window->m_kItems.size())
+            return CB_ERR;
+        return LRESULT(window->m_kItems[size_t(wParam)].size());
+    case CB_GETLBTEXT:
+    {
+        // The caller's buffer holds at least CB_GETLBTEXTLEN + 1 characters, as on the platform.
+        if (size_t(wParam) >= window->m_kItems.size() || lParam == 0)
+            return CB_ERR;
+        const std::string& item = window->m_kItems[size_t(wParam)];
+        memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
+        return LRESULT(item.size());
+    }
+    case CB_FINDSTRING:
+    {
+        const char* prefix = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+        const size_t count = window->m_kItems.size();
+        const size_t first = int(wParam) < 0 || size_t(wParam) >= count ? 0 : size_t(wParam) + 1;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t index = (first + i) % count;
+            if (strncasecmp(window->m_kItems[index].c_str(), prefix, strlen(prefix)) == 0)
+                return LRESULT(index);
+        }
+        return CB_ERR;
+    }
     case CB_SETCURSEL:
         if (int(wParam) < 0 || size_t(wParam) >= window->m_kItems.size())
         {

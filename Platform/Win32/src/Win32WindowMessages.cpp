@@ -4,6 +4,7 @@
 
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
+#include "WindowBackend.h"
 #include "WindowObjects.h"
 #include "windows.h"
 
@@ -55,8 +56,10 @@ BOOL TakeMessage(LPMSG lpMsg, HWND hWnd, UINT minimum, UINT maximum, bool remove
 {
     const DWORD threadId = GetCurrentThreadId();
     std::shared_ptr<MessageQueue> queue = QueueOf(threadId);
+    WindowBackend& backend = ActiveWindowBackend();
     for (;;)
     {
+        backend.Pump(threadId);
         uint64_t nextDue = UINT64_MAX;
         {
             std::unique_lock<std::mutex> lock(queue->m_kLock);
@@ -131,13 +134,15 @@ void InvalidateTree(WindowObject& window, const RECT& area, bool erase)
         return;
     UnionInto(window.m_kUpdate, clipped);
     window.m_bErase = window.m_bErase || erase;
-    // Children share the surface, so whatever the parent repaints they paint again over it.
+    // Children share the surface, so whatever the parent repaints they paint again over it. The parent repaints
+    // its whole update rectangle (the union of every invalid area), so that is what the children must cover.
+    const RECT repainted = window.m_kUpdate;
     for (HWND hChild : window.m_kChildren)
     {
         std::shared_ptr<WindowObject> child = FindWindowObject(hChild);
         if (!child || !child->IsVisible())
             continue;
-        RECT inChild = clipped;
+        RECT inChild = repainted;
         OffsetRect(&inChild, -child->m_kRect.left, -child->m_kRect.top);
         InvalidateTree(*child, inChild, true);
     }
@@ -181,6 +186,23 @@ HDC WindowDc(HWND hWnd, const RECT* clientClip)
         IntersectRect(&clip, &clip, &area);
     }
     return CreateSurfaceDc(topLevel->m_spSurface, offset, clip, topLevel->m_spRegion);
+}
+
+// Tells a displaying backend that a window's top-level surface changed.
+void NotePainted(HWND hWnd)
+{
+    WindowBackend* backend = ChosenWindowBackend();
+    if (backend == nullptr || !backend->ShowsWindows())
+        return;
+    std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
+    std::shared_ptr<WindowObject> topLevel;
+    if (window)
+        SurfaceOffset(*window, topLevel);
+    if (topLevel)
+    {
+        backend->OnPainted(topLevel->m_hWnd);
+        WakeQueue(topLevel->m_uiThreadId);
+    }
 }
 
 void PaintNow(HWND hWnd)
@@ -395,10 +417,12 @@ extern "C" HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     return hdc;
 }
 
-extern "C" BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint)
+extern "C" BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (lpPaint != nullptr && lpPaint->hdc != nullptr)
         DeleteDC(lpPaint->hdc);
+    std::lock_guard<std::recursive_mutex> guard(detail::WindowLock());
+    detail::NotePainted(hWnd);
     return TRUE;
 }
 
@@ -408,9 +432,12 @@ extern "C" HDC WINAPI GetDC(HWND hWnd)
     return detail::WindowDc(hWnd, nullptr);
 }
 
-extern "C" int WINAPI ReleaseDC(HWND, HDC hDC)
+extern "C" int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
-    return DeleteDC(hDC) ? 1 : 0;
+    const int released = DeleteDC(hDC) ? 1 : 0;
+    std::lock_guard<std::recursive_mutex> guard(detail::WindowLock());
+    detail::NotePainted(hWnd);
+    return released;
 }
 
 extern "C" BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)

@@ -117,6 +117,29 @@ TEST_F(WindowTest, PaintingErasesIntoTheSurfaceAndTheRegionCutsTheCapture)
     EXPECT_FALSE(detail::InjectClick(m_hWnd, 5, 5));
 }
 
+TEST_F(WindowTest, ChildrenUnderAnyPartOfTheParentsRepaintAreRepaintedToo)
+{
+    // Two small invalid areas left and right of a child: the parent repaints their union, the child with it.
+    ASSERT_TRUE(SetWindowPos(m_hWnd, nullptr, 0, 0, 300, 50, SWP_NOMOVE | SWP_NOZORDER));
+    HWND hChild =
+        CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 100, 0, 100, 30, m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(hChild, nullptr);
+    detail::PaintPendingWindows();
+    const RECT kLeft = {0, 0, 10, 10};
+    const RECT kRight = {290, 0, 300, 10};
+    InvalidateRect(m_hWnd, &kLeft, TRUE);
+    InvalidateRect(m_hWnd, &kRight, TRUE);
+    detail::PaintPendingWindows();
+    HBITMAP hCapture = detail::CaptureWindow(m_hWnd);
+    HDC hDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDc, hCapture);
+    EXPECT_EQ(GetPixel(hDc, 150, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(hDc, 250, 5), RGB(0, 37, 67));
+    SelectObject(hDc, hOld);
+    DeleteDC(hDc);
+    DeleteObject(hCapture);
+}
+
 TEST_F(WindowTest, InjectedClickOnAnEnabledButtonNotifiesTheParentOnce)
 {
     HWND hButton = CreateWindowExA(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE, 10, 10, 20, 10, m_hWnd,

@@ -1,12 +1,14 @@
 #include "CruncherDlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <winnls.h>
 
 #include "CFileInfoList.h"
 #include "CLauncherOptions.h"
 #include "CLauncherPages.h"
+#include "CLauncherSkin.h"
 #include "CMessageConvertSystem.h"
 #include "CPatchConfig.h"
 #include "CPatchLogger.h"
@@ -30,6 +32,8 @@ struct ControlLayout
     int m_iId;
     int x, y, cx, cy;
 };
+
+const COLORREF g_uiDialogColor = RGB(0, 37, 67);
 } // namespace
 
 CruncherDlg::CruncherDlg() : CDialog(IDD), m_kFilesBar(10, 0), m_kFileBar(10, 0)
@@ -48,6 +52,10 @@ CruncherDlg::~CruncherDlg()
         ms_pCruncherDlg = nullptr;
     if (m_hInstanceMutex != nullptr)
         CloseHandle(m_hInstanceMutex);
+    if (m_hBackground != nullptr)
+        DeleteObject(m_hBackground);
+    if (m_hStatusFont != nullptr)
+        DeleteObject(m_hStatusFont);
 }
 
 void CruncherDlg::WaitPatchThread()
@@ -65,6 +73,9 @@ std::string CruncherDlg::SettingFolder() const
 BOOL CruncherDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(5));
+    SendMessage(WM_SETICON, 1, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, 0, reinterpret_cast<LPARAM>(m_hIcon));
 
     // The instance name carries the installation, as the updater waits for it.
     const std::string kLockName = MakeInstanceLockName("Launcher", CPatchConfig::GetInstance().GetGameFolder());
@@ -86,15 +97,37 @@ BOOL CruncherDlg::OnInitDialog()
     kConnect.SetProgressCallback([this](uint32_t uiTotal, uint32_t uiDone, uint32_t)
                                  { OnDownloadProgress(uiTotal, uiDone); });
     SetWindowPos(nullptr, 0, 0, eWidth, eHeight, SWP_NOMOVE | SWP_NOZORDER);
+    // A window made at this size already got no size change: its background and shape are chosen here.
+    if (m_hBackground == nullptr)
+        ChooseBackground();
 
     if (!CreateControls())
         return FALSE;
     SetStatusText("In Preparation", m_kStatusLine);
     SetStatusText("", m_kSpeedLine);
+    ApplySkin(0);
     m_kStartButton.EnableWindow(FALSE);
+    m_kExitButton.SetWindowText("");
+    m_kExitButton.SetBitmaps(CLauncherSkin::eExitHover, CLauncherSkin::eTransparent, CLauncherSkin::eExitNormal,
+                             CLauncherSkin::eTransparent);
+    m_kAutoStartBox.m_nUncheckedBitmap = CLauncherSkin::eAutoStartUnchecked;
+    m_kAutoStartBox.m_nCheckedBitmap = CLauncherSkin::eAutoStartChecked;
+    m_kWindowModeBox.m_nUncheckedBitmap = CLauncherSkin::eWindowModeUnchecked;
+    m_kWindowModeBox.m_nCheckedBitmap = CLauncherSkin::eWindowModeChecked;
+    for (int i = 0; i < eFlagCount; ++i)
+    {
+        m_akFlags[i].m_nUncheckedBitmap = CLauncherSkin::GetFlagBitmap(i, false);
+        m_akFlags[i].m_nCheckedBitmap = CLauncherSkin::GetFlagBitmap(i, true);
+        m_akFlags[i].SetCheck(0);
+    }
+    m_hStatusFont = CreateFontA(10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Gothic");
+    m_kSpeedLine.SetFont(m_hStatusFont);
+    m_kStatusLine.SetFont(m_hStatusFont);
     SetupBars();
     CPatchLogger::GetInstance().SetDisplayCallback(&LogLineThunk);
     LoadOptions();
+    m_kLanguageBox.ShowWindow(SW_HIDE);
     ApplySavedLanguage();
 
     // The news, release-notes and banner panes: the first pages, then the pages of the saved language.
@@ -115,30 +148,109 @@ BOOL CruncherDlg::OnInitDialog()
 bool CruncherDlg::CreateControls()
 {
     const DWORD uiChild = WS_CHILD | WS_VISIBLE;
+    const DWORD uiCheck = uiChild | BS_AUTOCHECKBOX;
     const ControlLayout akLayouts[] = {
-        {"Button", uiChild | BS_PUSHBUTTON, IDC_START, 859, 465, 110, 110},
+        {"Button", uiChild | BS_PUSHBUTTON | WS_DISABLED, IDC_START, 859, 465, 110, 110},
+        {"Button", uiChild | BS_PUSHBUTTON, IDC_HOMEPAGE, 29, 465, 110, 110},
+        {"Button", uiChild | BS_PUSHBUTTON, IDC_MANUAL, 151, 258, 107, 40},
+        {"Button", uiChild | BS_PUSHBUTTON, IDC_EVENT, 270, 258, 107, 40},
+        {"Button", uiChild | BS_PUSHBUTTON, IDC_EVENT2, 389, 258, 107, 40},
+        {"Button", uiChild | BS_PUSHBUTTON, IDC_FAQ, 508, 258, 107, 40},
         {"Button", uiChild | BS_PUSHBUTTON, IDC_EXIT, 976, 13, 12, 12},
         {"Static", uiChild, IDC_FILE_BAR, 151, 419, 695, 7},
         {"Static", uiChild, IDC_FILES_BAR, 151, 430, 695, 7},
         {"Static", uiChild | SS_RIGHT, IDC_STATUS, 380, 444, 120, 10},
         {"Static", uiChild | SS_RIGHT, IDC_SPEED, 500, 444, 120, 10},
-        {"Button", uiChild | BS_AUTOCHECKBOX, IDC_AUTOSTART, 29, 258, 111, 19},
-        {"Button", uiChild | BS_AUTOCHECKBOX, IDC_WINDOWMODE, 29, 279, 111, 19},
+        {"Button", uiCheck, IDC_AUTOSTART, 29, 258, 111, 19},
+        {"Button", uiCheck, IDC_WINDOWMODE, 29, 279, 111, 19},
+        {"ComboBox", uiChild | CBS_DROPDOWN, IDC_LANGUAGE_BOX, 29, 300, 111, 19},
     };
-    CWnd* apkControls[] = {&m_kStartButton, &m_kExitButton, &m_kFileBar,      &m_kFilesBar,
-                           &m_kStatusLine,  &m_kSpeedLine,  &m_kAutoStartBox, &m_kWindowModeBox};
-    for (size_t i = 0; i < std::size(akLayouts); ++i)
+    CWnd* apkControls[] = {&m_kStartButton, &m_kHomepageButton, &m_kManualButton,  &m_kEventButton, &m_kEvent2Button,
+                           &m_kFaqButton,   &m_kExitButton,     &m_kFileBar,       &m_kFilesBar,    &m_kStatusLine,
+                           &m_kSpeedLine,   &m_kAutoStartBox,   &m_kWindowModeBox, &m_kLanguageBox};
+    static_assert(std::size(akLayouts) == std::size(apkControls));
+    auto create = [this](const ControlLayout& kLayout, CWnd& kControl)
     {
-        const ControlLayout& kLayout = akLayouts[i];
         HWND hControl =
             CreateWindowExA(0, kLayout.m_pcClass, "", kLayout.m_uiStyle, kLayout.x, kLayout.y, kLayout.cx, kLayout.cy,
                             m_hWnd, reinterpret_cast<HMENU>(INT_PTR(kLayout.m_iId)), nullptr, nullptr);
-        if (hControl == nullptr || !apkControls[i]->SubclassWindow(hControl))
+        return hControl != nullptr && kControl.SubclassWindow(hControl);
+    };
+    for (size_t i = 0; i < std::size(akLayouts); ++i)
+        if (!create(akLayouts[i], *apkControls[i]))
             return false;
-    }
-    m_kStartButton.SetWindowText("Start");
-    m_kExitButton.SetWindowText("Exit");
+    for (int i = 0; i < eFlagCount; ++i)
+        if (!create({"Button", uiCheck, IDC_FIRST_FLAG + i, 151 + 99 * i, 465, 65, 25}, m_akFlags[i]))
+            return false;
     return true;
+}
+
+void CruncherDlg::LayOutButton(CXButton& kButton, int x, int y, int cx, int cy, UINT nNormal, UINT nHover)
+{
+    kButton.SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_SHOWWINDOW);
+    kButton.SetWindowText("");
+    kButton.SetBitmaps(nHover, CLauncherSkin::eTransparent, nNormal, CLauncherSkin::eTransparent);
+}
+
+void CruncherDlg::ApplySkin(int iLanguage)
+{
+    const CLauncherSkin::ButtonSet& kSet = CLauncherSkin::GetButtonSet(iLanguage);
+    LayOutButton(m_kHomepageButton, 29, 465, 110, 110, kSet.m_nHomepageNormal, kSet.m_nHomepageHover);
+    LayOutButton(m_kStartButton, 859, 465, 110, 110, kSet.m_nStartNormal, kSet.m_nStartHover);
+    m_kStartButton.SetBitmapDisabled(kSet.m_nStartDisabled, CLauncherSkin::eTransparent);
+    LayOutButton(m_kManualButton, 151, 258, 107, 40, kSet.m_nManualNormal, kSet.m_nManualHover);
+    LayOutButton(m_kEventButton, 270, 258, 107, 40, kSet.m_nEventNormal, kSet.m_nEventHover);
+    LayOutButton(m_kEvent2Button, 389, 258, 107, 40, kSet.m_nEvent2Normal, kSet.m_nEvent2Hover);
+    LayOutButton(m_kFaqButton, 508, 258, 107, 40, kSet.m_nFaqNormal, kSet.m_nFaqHover);
+}
+
+void CruncherDlg::ChooseBackground()
+{
+    // The fourth number drawn after seeding with the tick count, in the range 0 to 32767.
+    std::srand(GetTickCount());
+    int r = 0;
+    for (int i = 0; i < 4; ++i)
+        r = std::rand() & 0x7FFF;
+    const int iIndex = r * 3 / 16384;
+    const UINT nNumber = iIndex >= 0 && iIndex < CLauncherSkin::eBackgroundCount
+                             ? UINT(CLauncherSkin::eFirstBackground + iIndex)
+                             : UINT(CLauncherSkin::eFirstBackground);
+    HBITMAP hBitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(nNumber));
+    if (hBitmap == nullptr)
+        return; // no skin: the window keeps its plain look and rectangle
+    if (m_hBackground != nullptr)
+        DeleteObject(m_hBackground);
+    m_hBackground = hBitmap;
+    m_nBackground = nNumber;
+
+    // The window's shape: every run of non-magenta pixels of a row becomes a one-pixel-high rectangle.
+    BITMAP kInfo = {};
+    GetObjectA(hBitmap, sizeof(kInfo), &kInfo);
+    HDC hMem = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    HRGN hRegion = CreateRectRgn(0, 0, 0, 0);
+    HRGN hRun = CreateRectRgn(0, 0, 0, 0);
+    for (int y = 0; y < kInfo.bmHeight; ++y)
+    {
+        int x = 0;
+        while (x < kInfo.bmWidth)
+        {
+            while (x < kInfo.bmWidth && GetPixel(hMem, x, y) == CLauncherSkin::eTransparent)
+                ++x;
+            const int iStart = x;
+            while (x < kInfo.bmWidth && GetPixel(hMem, x, y) != CLauncherSkin::eTransparent)
+                ++x;
+            if (x > iStart)
+            {
+                SetRectRgn(hRun, iStart, y, x, y + 1);
+                CombineRgn(hRegion, hRegion, hRun, RGN_OR);
+            }
+        }
+    }
+    DeleteObject(hRun);
+    SelectObject(hMem, hOld);
+    DeleteDC(hMem);
+    SetWindowRgn(hRegion, TRUE);
 }
 
 void CruncherDlg::SetupBars()
@@ -192,20 +304,21 @@ void CruncherDlg::Notify()
 void CruncherDlg::LoadOptions()
 {
     CLauncherOptions kOptions(SettingFolder());
-    kOptions.m_bWindowMode = m_kWindowModeBox.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    kOptions.m_bWindowMode = m_kWindowModeBox.GetCheck() != 0;
     kOptions.Load();
-    m_kAutoStartBox.SendMessage(BM_SETCHECK, kOptions.m_bAutoStart ? BST_CHECKED : BST_UNCHECKED);
-    m_kWindowModeBox.SendMessage(BM_SETCHECK, kOptions.m_bWindowMode ? BST_CHECKED : BST_UNCHECKED);
+    m_kAutoStartBox.SetCheck(kOptions.m_bAutoStart ? 1 : 0);
+    m_kWindowModeBox.SetCheck(kOptions.m_bWindowMode ? 1 : 0);
+    m_kAutoStartBox.Invalidate(FALSE);
+    m_kWindowModeBox.Invalidate(FALSE);
 }
 
 void CruncherDlg::SaveOptions()
 {
     CLauncherOptions kOptions(SettingFolder());
-    kOptions.m_bAutoStart = m_kAutoStartBox.SendMessage(BM_GETCHECK) == BST_CHECKED;
-    kOptions.m_bWindowMode = m_kWindowModeBox.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    kOptions.m_bAutoStart = m_kAutoStartBox.GetCheck() != 0;
+    kOptions.m_bWindowMode = m_kWindowModeBox.GetCheck() != 0;
     kOptions.Save();
-    m_kAutoStartBox.SendMessage(BM_SETCHECK, kOptions.m_bAutoStart ? BST_CHECKED : BST_UNCHECKED);
-    m_kWindowModeBox.SendMessage(BM_SETCHECK, kOptions.m_bWindowMode ? BST_CHECKED : BST_UNCHECKED);
+    LoadOptions();
 }
 
 void CruncherDlg::ApplySavedLanguage()
@@ -215,12 +328,49 @@ void CruncherDlg::ApplySavedLanguage()
         kWord = CLauncherPages::LanguageForCodePage(GetACP());
     const int iIndex = CLauncherPages::FindLanguage(kWord);
     if (iIndex >= 0)
-        m_iLanguage = iIndex;
+        ShowLanguage(iIndex);
+}
+
+void CruncherDlg::ShowLanguage(int iLanguage)
+{
+    m_iLanguage = iLanguage;
+    for (int i = 0; i < eFlagCount; ++i)
+    {
+        m_akFlags[i].SetCheck(i == iLanguage ? 1 : 0);
+        m_akFlags[i].Invalidate(FALSE);
+    }
+    ApplySkin(iLanguage);
+    const RECT kFlags = {151, 465, 846, 490};
+    InvalidateRect(&kFlags, FALSE);
+}
+
+void CruncherDlg::OnLanguageFlag(int iLanguage)
+{
+    CPatchConfig& kConfig = CPatchConfig::GetInstance();
+    if (m_akFlags[iLanguage].GetCheck() != 0)
+    {
+        kConfig.SetLanguage(CLauncherPages::GetLanguageWord(m_iLanguage));
+        return;
+    }
+    ShowLanguage(iLanguage);
+    kConfig.SetLanguage(CLauncherPages::GetLanguageWord(iLanguage));
+    m_kBrowsers.NavigateByLanguage(m_kPages, m_iLanguage);
+}
+
+void CruncherDlg::OpenLink(CLauncherPages::Link eLink)
+{
+    CLauncherBrowsers::OpenLink(m_kPages, eLink, m_iLanguage);
 }
 
 BOOL CruncherDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (LOWORD(wParam))
+    const int iId = LOWORD(wParam);
+    if (iId >= IDC_FIRST_FLAG && iId < IDC_FIRST_FLAG + eFlagCount)
+    {
+        OnLanguageFlag(iId - IDC_FIRST_FLAG);
+        return TRUE;
+    }
+    switch (iId)
     {
     case IDC_START:
     case IDOK:
@@ -232,12 +382,83 @@ BOOL CruncherDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case IDC_AUTOSTART:
     case IDC_WINDOWMODE:
-        // The auto check box has toggled itself already.
+    {
+        CImageButton& kBox = iId == IDC_AUTOSTART ? m_kAutoStartBox : m_kWindowModeBox;
+        kBox.SetCheck(kBox.GetCheck() != 0 ? 0 : 1);
         SaveOptions();
+        return TRUE;
+    }
+    case IDC_HOMEPAGE:
+        OpenLink(CLauncherPages::eHomepage);
+        return TRUE;
+    case IDC_MANUAL:
+        OpenLink(CLauncherPages::eManual);
+        return TRUE;
+    case IDC_EVENT:
+        OpenLink(CLauncherPages::eEvent);
+        return TRUE;
+    case IDC_EVENT2:
+        OpenLink(CLauncherPages::eEvent2);
+        return TRUE;
+    case IDC_FAQ:
+        OpenLink(CLauncherPages::eFaq);
         return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);
     }
+}
+
+void CruncherDlg::OnPaint()
+{
+    CPaintDC kPaint(this);
+    if (IsIconic(m_hWnd))
+    {
+        RECT kClient;
+        GetClientRect(&kClient);
+        const int x = (kClient.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (kClient.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        DrawIcon(kPaint.m_hDC, x, y, m_hIcon);
+        return;
+    }
+    if (m_hBackground == nullptr)
+        return;
+    CDC kMem;
+    if (!kMem.CreateCompatibleDC(&kPaint))
+        return;
+    HGDIOBJ hOld = kMem.SelectObject(m_hBackground);
+    kPaint.BitBlt(0, 0, eWidth, eHeight, &kMem, 0, 0, SRCCOPY);
+    kMem.SelectObject(hOld);
+}
+
+BOOL CruncherDlg::OnEraseBkgnd(CDC* pDC)
+{
+    RECT kClient;
+    GetClientRect(&kClient);
+    pDC->FillSolidRect(&kClient, g_uiDialogColor);
+    return TRUE;
+}
+
+void CruncherDlg::OnSize(UINT nType, int cx, int cy)
+{
+    Default();
+    ChooseBackground();
+}
+
+LRESULT CruncherDlg::OnNcHitTest(POINT kPoint)
+{
+    // The window has no caption: it is dragged from anywhere in its client area.
+    const LRESULT lHit = Default();
+    return lHit == HTCLIENT ? HTCAPTION : lHit;
+}
+
+HBRUSH CruncherDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (nCtlColor != CTLCOLOR_STATIC)
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    pDC->SetBkColor(g_uiDialogColor);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(255, 255, 255));
+    return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
 }
 
 void CruncherDlg::OnExit()
@@ -331,7 +552,7 @@ void CruncherDlg::RunPatch()
             SetBar(m_kFilesBar, 0, 100, 100);
             SetBar(m_kFileBar, 0, 100, 100);
             SaveOptions();
-            if (m_kAutoStartBox.SendMessage(BM_GETCHECK) == BST_CHECKED)
+            if (m_kAutoStartBox.GetCheck() != 0)
                 OnGameStart();
             return;
         }

@@ -2,8 +2,8 @@
 // language, runs the patch thread (refuse while the game client runs, self-update, patch until current) and
 // shows its progress in two bars and two status lines; when patching is complete it starts the game client on
 // request or automatically.
-// The skinned buttons, the language flags and the web panes are not built yet: the dialog uses plain controls
-// with the same control ids.
+// The window is skinned: a background bitmap that also gives the window its shape, bitmap buttons, image check
+// boxes and language flags whose bitmaps follow the language (CLauncherSkin).
 //
 // Owner: the application (one dialog per process, reachable through ms_pCruncherDlg for the thread and the
 // callbacks). Threads: the dialog thread; the patch thread and the callbacks it causes write the controls through
@@ -21,7 +21,10 @@
 #include <afxwin.h>
 
 #include "CDownloadSpeedMeter.h"
+#include "CImageButton.h"
 #include "CRuncherMgr.h"
+#include "CXButton.h"
+#include "CXFlatComboBox.h"
 #include "CXProgressBar.h"
 
 class CruncherDlg : public CDialog
@@ -35,9 +38,17 @@ public:
         IDC_FILES_BAR = 1004,
         IDC_SPEED = 1005,
         IDC_STATUS = 1006,
+        IDC_HOMEPAGE = 1012,
+        IDC_MANUAL = 1013,
         IDC_EXIT = 1014,
         IDC_AUTOSTART = 1015,
         IDC_WINDOWMODE = 1016,
+        IDC_EVENT = 1017,
+        IDC_EVENT2 = 1018,
+        IDC_LANGUAGE_BOX = 1021,
+        IDC_FAQ = 1023,
+        IDC_FIRST_FLAG = 1034,
+        eFlagCount = 7,
         eCloseTimer = 102,
         eWidth = 1000,
         eHeight = 650
@@ -80,7 +91,12 @@ public:
     bool IsStartAllowed() const { return m_bStartAllowed; }
     int GetLanguageIndex() const { return m_iLanguage; }
     CRuncherMgr& GetRuncherMgr() { return m_kRuncherMgr; }
-    CWnd& GetStartButton() { return m_kStartButton; }
+    CXButton& GetStartButton() { return m_kStartButton; }
+    CImageButton& GetLanguageFlag(int i) { return m_akFlags[i]; }
+    CImageButton& GetAutoStartBox() { return m_kAutoStartBox; }
+    CImageButton& GetWindowModeBox() { return m_kWindowModeBox; }
+    // The background bitmap number shown now (0 before the first one loaded).
+    UINT GetBackgroundNumber() const { return m_nBackground; }
 
     static CruncherDlg* ms_pCruncherDlg;
 
@@ -89,6 +105,12 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnDestroy() override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    LRESULT OnNcHitTest(POINT kPoint) override;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
+    HCURSOR OnQueryDragIcon() override { return reinterpret_cast<HCURSOR>(m_hIcon); }
 
 private:
     void RunPatch();
@@ -98,6 +120,12 @@ private:
     void LoadOptions();
     void SaveOptions();
     void ApplySavedLanguage();
+    void ShowLanguage(int iLanguage);
+    void OnLanguageFlag(int iLanguage);
+    void ApplySkin(int iLanguage);
+    void LayOutButton(CXButton& kButton, int x, int y, int cx, int cy, UINT nNormal, UINT nHover);
+    void ChooseBackground();
+    void OpenLink(CLauncherPages::Link eLink);
     void OnExit();
     void Notify();
     std::string SettingFolder() const;
@@ -114,13 +142,24 @@ private:
     CWnd m_kSpeedLine;
     CXProgressBar m_kFilesBar;
     CXProgressBar m_kFileBar;
-    CWnd m_kStartButton;
-    CWnd m_kExitButton;
-    CWnd m_kAutoStartBox;
-    CWnd m_kWindowModeBox;
+    CXButton m_kStartButton;
+    CXButton m_kExitButton;
+    CXButton m_kManualButton;
+    CXButton m_kHomepageButton;
+    CXButton m_kFaqButton;
     int m_iLanguage = 0;
+    CXFlatComboBox m_kLanguageBox;
     HANDLE m_hInstanceMutex = nullptr;
+    HBITMAP m_hBackground = nullptr;
+    UINT m_nBackground = 0;
+    HFONT m_hStatusFont = nullptr;
+    HICON m_hIcon = nullptr;
     std::atomic<bool> m_bDownloadActive{false};
+    CImageButton m_kAutoStartBox;
+    CImageButton m_kWindowModeBox;
+    CXButton m_kEvent2Button;
+    CXButton m_kEventButton;
+    CImageButton m_akFlags[eFlagCount];
     std::atomic<bool> m_bClosePending{false};
     bool m_bEndWithPatchThread = false;
     CDownloadSpeedMeter m_kSpeedMeter;

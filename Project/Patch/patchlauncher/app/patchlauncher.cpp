@@ -1,8 +1,9 @@
-// The launcher program. Only the terminal face exists so far: it runs the launcher's dialog headless and prints
-// its status lines and a text bar of the downloaded files whenever they change. "--headless" asks for it; it is
-// also what runs without a display.
+// The launcher program. With a display it shows the launcher's skinned window; "--headless", TALUVESTA_HEADLESS=1
+// or no display give the terminal face instead: the dialog runs headless and its status lines and a text bar of
+// the downloaded files are printed whenever they change.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -40,13 +41,19 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             bHeadless = true;
-    if (!bHeadless)
-        std::fprintf(stderr, "patchlauncher: no windowed face yet, running on the terminal\n");
+    if (bHeadless)
+        setenv("TALUVESTA_HEADLESS", "1", 1); // the window layer then keeps every window headless
+    // Chooses the window backend here, on the thread that owns the windows.
+    if (!bHeadless && !detail::HasWindowDisplay())
+        bHeadless = true;
 
     CMessageConvertSystem::CreateAtStartup("LauncherMessage.ini");
     CruncherApp kApp;
-    kApp.SetDisplayObserver(&PrintState);
-    kApp.SetTerminalFace(true);
+    if (bHeadless)
+    {
+        kApp.SetDisplayObserver(&PrintState);
+        kApp.SetTerminalFace(true);
+    }
     kApp.InitInstance();
     CMessageConvertSystem::Destroy();
     return 0;

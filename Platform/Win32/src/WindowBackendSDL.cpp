@@ -1,0 +1,376 @@
+// The SDL backend of the window layer: every visible top-level window of the owning thread appears as a borderless
+// SDL window of its size, shaped by its window region where the video driver supports shaped windows (elsewhere
+// the whole rectangle is drawn). After painting, the window's surface is copied to the SDL window's surface at the
+// next pump; SDL mouse, key, text and window events become the window messages the headless backend's injection
+// produces, so controls see the same input either way. Only the thread that chose the backend talks to SDL.
+#include <SDL.h>
+#include <SDL_shape.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "Win32WindowDetail.h"
+#include "WindowBackend.h"
+#include "WindowObjects.h"
+#include "windows.h"
+
+namespace detail
+{
+std::vector<HWND> TopLevelWindows();
+
+namespace
+{
+struct ShownWindow
+{
+    SDL_Window* m_pkWindow = nullptr;
+    bool m_bShaped = false;
+    bool m_bVisible = false;
+    std::shared_ptr<GdiRegion> m_spRegion; // the region the shape was made from
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+};
+
+UINT VirtualKeyOf(SDL_Keycode iKey)
+{
+    if (iKey >= SDLK_a && iKey <= SDLK_z)
+        return UINT('A' + (iKey - SDLK_a));
+    if (iKey >= SDLK_0 && iKey <= SDLK_9)
+        return UINT('0' + (iKey - SDLK_0));
+    if (iKey >= SDLK_F1 && iKey <= SDLK_F12)
+        return UINT(0x70 + (iKey - SDLK_F1));
+    switch (iKey)
+    {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    default:
+        return 0;
+    }
+}
+
+class WindowBackendSDL : public WindowBackend
+{
+public:
+    explicit WindowBackendSDL(DWORD uiThread) : m_uiThread(uiThread) {}
+    ~WindowBackendSDL() override
+    {
+        for (auto& kEntry : m_kShown)
+            if (kEntry.second.m_pkWindow != nullptr)
+                SDL_DestroyWindow(kEntry.second.m_pkWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool ShowsWindows() const override { return true; }
+
+    void OnPainted(HWND topLevel) override
+    {
+        std::lock_guard<std::mutex> guard(m_kMutex);
+        m_kDirty.insert(topLevel);
+    }
+
+    void OnDestroyed(HWND topLevel) override
+    {
+        std::lock_guard<std::mutex> guard(m_kMutex);
+        m_kGone.insert(topLevel);
+        m_kDirty.erase(topLevel);
+    }
+
+    void Pump(DWORD threadId) override
+    {
+        if (threadId != m_uiThread)
+            return;
+        DestroyGone();
+        Synchronise();
+        SDL_Event kEvent;
+        while (SDL_PollEvent(&kEvent))
+            Handle(kEvent);
+    }
+
+    HBITMAP CaptureShown(HWND topLevel) override
+    {
+        if (GetCurrentThreadId() != m_uiThread)
+            return nullptr;
+        auto it = m_kShown.find(topLevel);
+        if (it == m_kShown.end() || it->second.m_pkWindow == nullptr)
+            return nullptr;
+        SDL_Surface* pkSurface = SDL_GetWindowSurface(it->second.m_pkWindow);
+        if (pkSurface == nullptr)
+            return nullptr;
+        auto bitmap = std::make_shared<GdiBitmap>();
+        if (!bitmap->Init(pkSurface->w, pkSurface->h, 32, true))
+            return nullptr;
+        SDL_LockSurface(pkSurface);
+        const int iResult =
+            SDL_ConvertPixels(pkSurface->w, pkSurface->h, pkSurface->format->format, pkSurface->pixels,
+                              pkSurface->pitch, SDL_PIXELFORMAT_RGB888, bitmap->m_kBits.data(), bitmap->m_iStride);
+        SDL_UnlockSurface(pkSurface);
+        return iResult == 0 ? static_cast<HBITMAP>(InsertGdiObject(bitmap)) : nullptr;
+    }
+
+private:
+    void DestroyGone()
+    {
+        std::set<HWND> kGone;
+        {
+            std::lock_guard<std::mutex> guard(m_kMutex);
+            kGone.swap(m_kGone);
+        }
+        for (HWND hWnd : kGone)
+        {
+            auto it = m_kShown.find(hWnd);
+            if (it == m_kShown.end())
+                continue;
+            if (it->second.m_pkWindow != nullptr)
+                SDL_DestroyWindow(it->second.m_pkWindow);
+            m_kShown.erase(it);
+        }
+    }
+
+    // Brings the SDL windows in line with the top-level windows of the thread and presents what was painted.
+    void Synchronise()
+    {
+        std::set<HWND> kDirty;
+        {
+            std::lock_guard<std::mutex> guard(m_kMutex);
+            kDirty.swap(m_kDirty);
+        }
+        std::lock_guard<std::recursive_mutex> guard(WindowLock());
+        for (HWND hWnd : TopLevelWindows())
+        {
+            std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
+            if (!window || window->m_uiThreadId != m_uiThread || !window->m_spSurface)
+                continue;
+            ShownWindow& kShown = m_kShown[hWnd];
+            const int iWidth = window->m_spSurface->m_iWidth;
+            const int iHeight = window->m_spSurface->m_iHeight;
+            if (kShown.m_pkWindow == nullptr && !window->IsVisible())
+                continue;
+            if (kShown.m_pkWindow != nullptr &&
+                (iWidth != kShown.m_iWidth || iHeight != kShown.m_iHeight ||
+                 (window->m_spRegion != nullptr && !kShown.m_bShaped && kShown.m_spRegion == nullptr)))
+            {
+                // A new size (or a first region) makes a new SDL window: shaped windows keep their size.
+                SDL_DestroyWindow(kShown.m_pkWindow);
+                kShown = ShownWindow();
+            }
+            if (kShown.m_pkWindow == nullptr && !Create(*window, kShown))
+                continue;
+            if (window->m_spRegion != kShown.m_spRegion)
+                ApplyShape(*window, kShown);
+            if (window->IsVisible() != kShown.m_bVisible)
+            {
+                kShown.m_bVisible = window->IsVisible();
+                if (kShown.m_bVisible)
+                    SDL_ShowWindow(kShown.m_pkWindow);
+                else
+                    SDL_HideWindow(kShown.m_pkWindow);
+                kDirty.insert(hWnd);
+            }
+            if (kShown.m_bVisible && kDirty.count(hWnd) != 0)
+                Present(*window, kShown);
+        }
+    }
+
+    bool Create(WindowObject& window, ShownWindow& kShown)
+    {
+        const int iWidth = window.m_spSurface->m_iWidth;
+        const int iHeight = window.m_spSurface->m_iHeight;
+        const Uint32 uiFlags = SDL_WINDOW_BORDERLESS;
+        if (window.m_spRegion)
+        {
+            kShown.m_pkWindow =
+                SDL_CreateShapedWindow(window.m_kText.c_str(), unsigned(SDL_WINDOWPOS_CENTERED),
+                                       unsigned(SDL_WINDOWPOS_CENTERED), unsigned(iWidth), unsigned(iHeight), uiFlags);
+            kShown.m_bShaped = kShown.m_pkWindow != nullptr;
+        }
+        if (kShown.m_pkWindow == nullptr)
+            kShown.m_pkWindow = SDL_CreateWindow(window.m_kText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                 iWidth, iHeight, uiFlags);
+        if (kShown.m_pkWindow == nullptr)
+        {
+            m_kShown.erase(window.m_hWnd);
+            return false;
+        }
+        kShown.m_iWidth = iWidth;
+        kShown.m_iHeight = iHeight;
+        kShown.m_bVisible = true;
+        SDL_SetWindowData(kShown.m_pkWindow, "hwnd", window.m_hWnd);
+        SDL_SetWindowHitTest(kShown.m_pkWindow, &WindowBackendSDL::HitTest, nullptr);
+        SDL_ShowWindow(kShown.m_pkWindow);
+        UpdatePosition(kShown.m_pkWindow);
+        return true;
+    }
+
+    // Shaped windows take the region as their shape; other windows simply draw their whole rectangle.
+    static void ApplyShape(WindowObject& window, ShownWindow& kShown)
+    {
+        kShown.m_spRegion = window.m_spRegion;
+        if (!kShown.m_bShaped || !window.m_spRegion)
+            return;
+        SDL_Surface* pkShape =
+            SDL_CreateRGBSurfaceWithFormat(0, kShown.m_iWidth, kShown.m_iHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (pkShape == nullptr)
+            return;
+        SDL_LockSurface(pkShape);
+        for (int y = 0; y < kShown.m_iHeight; ++y)
+        {
+            auto* puiRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pkShape->pixels) + y * pkShape->pitch);
+            for (int x = 0; x < kShown.m_iWidth; ++x)
+                puiRow[x] = window.m_spRegion->Contains(x, y) ? SDL_MapRGBA(pkShape->format, 255, 255, 255, 255)
+                                                              : SDL_MapRGBA(pkShape->format, 0, 0, 0, 0);
+        }
+        SDL_UnlockSurface(pkShape);
+        SDL_WindowShapeMode kMode;
+        kMode.mode = ShapeModeBinarizeAlpha;
+        kMode.parameters.binarizationCutoff = 128;
+        SDL_SetWindowShape(kShown.m_pkWindow, pkShape, &kMode);
+        SDL_FreeSurface(pkShape);
+    }
+
+    static void Present(WindowObject& window, ShownWindow& kShown)
+    {
+        SDL_Surface* pkTarget = SDL_GetWindowSurface(kShown.m_pkWindow);
+        if (pkTarget == nullptr)
+            return;
+        const GdiBitmap& kSource = *window.m_spSurface;
+        const int iWidth = std::min(kSource.m_iWidth, pkTarget->w);
+        const int iHeight = std::min(kSource.m_iHeight, pkTarget->h);
+        SDL_LockSurface(pkTarget);
+        SDL_ConvertPixels(iWidth, iHeight, SDL_PIXELFORMAT_RGB888, kSource.m_kBits.data(), kSource.m_iStride,
+                          pkTarget->format->format, pkTarget->pixels, pkTarget->pitch);
+        SDL_UnlockSurface(pkTarget);
+        SDL_UpdateWindowSurface(kShown.m_pkWindow);
+    }
+
+    // The window layer keeps top-level windows at their screen position.
+    static void UpdatePosition(SDL_Window* pkWindow)
+    {
+        HWND hWnd = static_cast<HWND>(SDL_GetWindowData(pkWindow, "hwnd"));
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(pkWindow, &x, &y);
+        std::lock_guard<std::recursive_mutex> guard(WindowLock());
+        if (std::shared_ptr<WindowObject> window = FindWindowObject(hWnd))
+            OffsetRect(&window->m_kRect, x - window->m_kRect.left, y - window->m_kRect.top);
+    }
+
+    // A press on a part of the window that answers as its caption drags the window.
+    static SDL_HitTestResult SDLCALL HitTest(SDL_Window* pkWindow, const SDL_Point* pkArea, void*)
+    {
+        HWND hWnd = static_cast<HWND>(SDL_GetWindowData(pkWindow, "hwnd"));
+        RECT kRect;
+        if (!GetWindowRect(hWnd, &kRect))
+            return SDL_HITTEST_NORMAL;
+        const POINT kScreen = {kRect.left + pkArea->x, kRect.top + pkArea->y};
+        if (WindowFromPoint(kScreen) != hWnd)
+            return SDL_HITTEST_NORMAL;
+        const LRESULT lHit = SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(kScreen.x, kScreen.y));
+        return lHit == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    }
+
+    static HWND WindowOf(Uint32 uiWindowId)
+    {
+        SDL_Window* pkWindow = SDL_GetWindowFromID(uiWindowId);
+        return pkWindow != nullptr ? static_cast<HWND>(SDL_GetWindowData(pkWindow, "hwnd")) : nullptr;
+    }
+
+    void Handle(const SDL_Event& kEvent)
+    {
+        switch (kEvent.type)
+        {
+        case SDL_MOUSEMOTION:
+            if (HWND hWnd = WindowOf(kEvent.motion.windowID))
+                InjectMouseMove(hWnd, kEvent.motion.x, kEvent.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (kEvent.button.button != SDL_BUTTON_LEFT)
+                break;
+            if (HWND hWnd = WindowOf(kEvent.button.windowID))
+                InjectMouseButton(hWnd, kEvent.button.x, kEvent.button.y, kEvent.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const UINT uiKey = VirtualKeyOf(kEvent.key.keysym.sym))
+                InjectKeyEvent(nullptr, uiKey, kEvent.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            if (HWND hFocus = GetFocus())
+                for (const char* pc = kEvent.text.text; *pc != '\0'; ++pc)
+                    if (static_cast<unsigned char>(*pc) < 0x80)
+                        PostMessageA(hFocus, WM_CHAR, WPARAM(static_cast<unsigned char>(*pc)), 1);
+            break;
+        case SDL_WINDOWEVENT:
+        {
+            HWND hWnd = WindowOf(kEvent.window.windowID);
+            if (hWnd == nullptr)
+                break;
+            if (kEvent.window.event == SDL_WINDOWEVENT_CLOSE)
+                PostMessageA(hWnd, WM_CLOSE, 0, 0);
+            else if (kEvent.window.event == SDL_WINDOWEVENT_MOVED)
+                UpdatePosition(SDL_GetWindowFromID(kEvent.window.windowID));
+            else if (kEvent.window.event == SDL_WINDOWEVENT_EXPOSED)
+                OnPainted(hWnd);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    DWORD m_uiThread;
+    std::mutex m_kMutex;
+    std::set<HWND> m_kDirty;
+    std::set<HWND> m_kGone;
+    std::map<HWND, ShownWindow> m_kShown;
+};
+} // namespace
+
+std::unique_ptr<WindowBackend> CreateWindowBackendSDL()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    return std::make_unique<WindowBackendSDL>(GetCurrentThreadId());
+}
+
+} // namespace detail

@@ -1,0 +1,144 @@
+// The SDL window backend, run in a child process of this test program on SDL's offscreen video driver (the
+// backend is chosen once per process; TALUVESTA_SDL_DRIVER picks another driver, e.g. x11 under Xvfb): a painted
+// window is presented, its SDL window takes SDL mouse input as
+// window messages, and closing it from the window manager reaches the window.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "Win32WindowDetail.h"
+#include "windows.h"
+
+extern char** environ;
+
+namespace
+{
+std::vector<int> g_kSdlCommands;
+bool g_bSdlClosed = false;
+
+LRESULT CALLBACK SdlTestProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uiMsg == WM_COMMAND)
+        g_kSdlCommands.push_back(LOWORD(wParam));
+    if (uiMsg == WM_CLOSE)
+        g_bSdlClosed = true;
+    return DefWindowProcA(hWnd, uiMsg, wParam, lParam);
+}
+
+void PumpSdlRounds(int iRounds)
+{
+    MSG kMsg;
+    for (int i = 0; i < iRounds; ++i)
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&kMsg);
+}
+
+SDL_Window* ShownWindowOf(HWND hWnd)
+{
+    for (Uint32 uiId = 1; uiId < 64; ++uiId)
+        if (SDL_Window* pkWindow = SDL_GetWindowFromID(uiId))
+            if (SDL_GetWindowData(pkWindow, "hwnd") == hWnd)
+                return pkWindow;
+    return nullptr;
+}
+
+TEST(WindowBackendSDLTest, RunsShownWindowsInAChildProcess)
+{
+    const char* pcDriver = std::getenv("TALUVESTA_SDL_DRIVER");
+    const std::string kDriver = pcDriver != nullptr ? pcDriver : "offscreen";
+    // The display driver's libraries keep allocations for the life of the process, so the child does not look
+    // for leaks; this program's own window code is leak-checked in the parent, where it runs headless.
+    std::vector<std::string> kEnvironment = {"SDL_VIDEODRIVER=" + kDriver, "TALUVESTA_SDL_CHILD=1",
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+    const char* pcDisplay = std::getenv("DISPLAY");
+    kEnvironment.push_back(std::string("DISPLAY=") +
+                           (kDriver != "offscreen" && pcDisplay != nullptr ? pcDisplay : ":0"));
+    for (char** ppc = environ; *ppc != nullptr; ++ppc)
+    {
+        const std::string kEntry = *ppc;
+        if (kEntry.rfind("TALUVESTA_HEADLESS=", 0) != 0 && kEntry.rfind("DISPLAY=", 0) != 0 &&
+            kEntry.rfind("SDL_VIDEODRIVER=", 0) != 0 && kEntry.rfind("ASAN_OPTIONS=", 0) != 0)
+            kEnvironment.push_back(kEntry);
+    }
+    std::vector<char*> kEnv;
+    for (std::string& kEntry : kEnvironment)
+        kEnv.push_back(kEntry.data());
+    kEnv.push_back(nullptr);
+    std::string kProgram = "/proc/self/exe";
+    std::string kFilter = "--gtest_filter=WindowBackendSDLTest.ChildShowsPaintsAndTakesInput";
+    char* apcArgs[] = {kProgram.data(), kFilter.data(), nullptr};
+    pid_t iChild = 0;
+    ASSERT_EQ(posix_spawn(&iChild, kProgram.c_str(), nullptr, nullptr, apcArgs, kEnv.data()), 0);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(iChild, &iStatus, 0), iChild);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the child's output above tells what failed";
+}
+
+TEST(WindowBackendSDLTest, ChildShowsPaintsAndTakesInput)
+{
+    const char* pcChild = std::getenv("TALUVESTA_SDL_CHILD");
+    if (pcChild == nullptr || std::string(pcChild) != "1")
+        GTEST_SKIP() << "runs in the child process of RunsShownWindowsInAChildProcess";
+    ASSERT_TRUE(detail::HasWindowDisplay()) << SDL_GetError();
+
+    WNDCLASSA kClass = {};
+    kClass.lpfnWndProc = &SdlTestProc;
+    kClass.hbrBackground = CreateSolidBrush(RGB(200, 0, 0));
+    kClass.lpszClassName = "SdlTestWindow";
+    ASSERT_NE(RegisterClassA(&kClass), 0);
+    HWND hWnd = CreateWindowExA(0, "SdlTestWindow", "shown", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HWND hButton = CreateWindowExA(0, "Button", "go", WS_CHILD | WS_VISIBLE, 50, 30, 60, 30, hWnd,
+                                   reinterpret_cast<HMENU>(INT_PTR(5)), nullptr, nullptr);
+    ASSERT_NE(hButton, nullptr);
+    // Shaped where the video driver can (the offscreen one cannot: the whole rectangle is drawn).
+    ASSERT_NE(SetWindowRgn(hWnd, CreateRectRgn(5, 0, 200, 100), TRUE), 0);
+    PumpSdlRounds(3);
+
+    HBITMAP hShown = detail::CaptureDisplayedWindow(hWnd);
+    ASSERT_NE(hShown, nullptr);
+    HDC hDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDc, hShown);
+    EXPECT_EQ(GetPixel(hDc, 10, 10), RGB(200, 0, 0));
+    EXPECT_EQ(GetPixel(hDc, 50, 30), GetSysColor(COLOR_BTNSHADOW)); // the button's frame
+    SelectObject(hDc, hOld);
+    DeleteDC(hDc);
+    DeleteObject(hShown);
+
+    SDL_Window* pkShown = ShownWindowOf(hWnd);
+    ASSERT_NE(pkShown, nullptr);
+    for (Uint32 uiType : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)})
+    {
+        SDL_Event kEvent = {};
+        kEvent.type = uiType;
+        kEvent.button.windowID = SDL_GetWindowID(pkShown);
+        kEvent.button.button = SDL_BUTTON_LEFT;
+        kEvent.button.state = uiType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        kEvent.button.x = 80;
+        kEvent.button.y = 45;
+        ASSERT_EQ(SDL_PushEvent(&kEvent), 1);
+        PumpSdlRounds(2);
+    }
+    EXPECT_EQ(g_kSdlCommands, std::vector<int>{5});
+
+    SDL_Event kClose = {};
+    kClose.type = SDL_WINDOWEVENT;
+    kClose.window.windowID = SDL_GetWindowID(pkShown);
+    kClose.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&kClose), 1);
+    PumpSdlRounds(2);
+    EXPECT_TRUE(g_bSdlClosed);
+    EXPECT_FALSE(IsWindow(hWnd));
+    PumpSdlRounds(1);
+    EXPECT_EQ(ShownWindowOf(hWnd), nullptr);
+}
+} // namespace
