@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <windef.h>
+
 namespace detail
 {
 
@@ -18,7 +20,9 @@ struct WebNavigation
 struct WebShellOpen
 {
     std::string kAddress;
-    bool bStarted; // the system browser was started (false: headless, recorded only)
+    bool bStarted;   // the system browser was started (false: headless, recorded only)
+    HANDLE hProcess; // the process handle given to the caller (NULL when none was asked for); valid while the
+                     // caller keeps it open, so a test can mark a headless one running (Win32ProcessDetail.h)
 };
 
 std::vector<WebNavigation> GetWebNavigations();
@@ -27,6 +31,6 @@ void ClearWebRecords();
 
 // Used by the layer itself.
 void RecordWebNavigation(int iControlId, const std::string& kAddress);
-void RecordWebShellOpen(const std::string& kAddress, bool bStarted);
+void RecordWebShellOpen(const std::string& kAddress, bool bStarted, HANDLE hProcess);
 
 } // namespace detail

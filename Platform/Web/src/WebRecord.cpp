@@ -48,10 +48,10 @@ void RecordWebNavigation(int iControlId, const std::string& kAddress)
     WebRecords().kNavigations.push_back({iControlId, kAddress});
 }
 
-void RecordWebShellOpen(const std::string& kAddress, bool bStarted)
+void RecordWebShellOpen(const std::string& kAddress, bool bStarted, HANDLE hProcess)
 {
     std::lock_guard<std::mutex> kGuard(WebRecords().kLock);
-    WebRecords().kOpens.push_back({kAddress, bStarted});
+    WebRecords().kOpens.push_back({kAddress, bStarted, hProcess});
 }
 
 } // namespace detail

@@ -1,10 +1,9 @@
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <string>
-#include <thread>
 
+#include <Win32ProcessDetail.h>
 #include <Win32WindowDetail.h>
 
 #include "WebDetail.h"
@@ -40,43 +39,92 @@ bool IsWebAddress(const std::string& kAddress)
     return true;
 }
 
-// Starts the desktop's opener on the address; the child is reaped by a detached thread.
-bool StartSystemBrowser(const std::string& kAddress)
+// Starts the desktop's opener on the address and gives out its process id.
+bool StartSystemBrowser(const std::string& kAddress, pid_t& iPid)
 {
     std::string kProgram = "xdg-open";
     std::string kArgument = kAddress;
     char* apcArgv[] = {kProgram.data(), kArgument.data(), nullptr};
-    pid_t iPid = 0;
-    if (posix_spawnp(&iPid, kProgram.c_str(), nullptr, nullptr, apcArgv, environ) != 0)
-        return false;
-    std::thread(
-        [iPid]
+    return posix_spawnp(&iPid, kProgram.c_str(), nullptr, nullptr, apcArgv, environ) == 0;
+}
+
+// The checks and the start behind both shell calls. Returns the shell's result code (above 32 when done). With
+// phProcess, the started process's handle (headless: a recorded process) is given out there; without it, the
+// handle is closed at once, which leaves the child to be reaped in the background.
+INT OpenWebAddress(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, HANDLE* phProcess)
+{
+    if (lpOperation != nullptr && std::strcmp(lpOperation, "open") != 0)
+        return SE_ERR_NOASSOC;
+    if (lpFile == nullptr || (lpParameters != nullptr && lpParameters[0] != '\0'))
+        return SE_ERR_ACCESSDENIED;
+    const std::string kAddress = lpFile;
+    if (!IsWebAddress(kAddress))
+        return SE_ERR_ACCESSDENIED;
+    HANDLE hProcess = nullptr;
+    bool bStarted = false;
+    if (detail::IsHeadless())
+    {
+        if (phProcess != nullptr)
+            hProcess = detail::CreateRecordedProcessHandle();
+    }
+    else
+    {
+        pid_t iPid = 0;
+        if (!StartSystemBrowser(kAddress, iPid))
+            return SE_ERR_FNF;
+        bStarted = true;
+        hProcess = detail::CreateChildProcessHandle(iPid);
+        if (phProcess == nullptr)
         {
-            int iStatus = 0;
-            waitpid(iPid, &iStatus, 0);
-        })
-        .detach();
-    return true;
+            CloseHandle(hProcess);
+            hProcess = nullptr;
+        }
+    }
+    detail::RecordWebShellOpen(kAddress, bStarted, hProcess);
+    if (phProcess != nullptr)
+        *phProcess = hProcess;
+    return 33;
+}
+
+DWORD ErrorOfShellResult(INT iCode)
+{
+    switch (iCode)
+    {
+    case SE_ERR_NOASSOC:
+        return ERROR_NO_ASSOCIATION;
+    case SE_ERR_FNF:
+        return ERROR_FILE_NOT_FOUND;
+    default:
+        return ERROR_ACCESS_DENIED;
+    }
 }
 
 } // namespace
 
 extern "C" HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR, INT)
 {
-    if (lpOperation != nullptr && std::strcmp(lpOperation, "open") != 0)
-        return ShellResult(SE_ERR_NOASSOC);
-    if (lpFile == nullptr || (lpParameters != nullptr && lpParameters[0] != '\0'))
-        return ShellResult(SE_ERR_ACCESSDENIED);
-    const std::string kAddress = lpFile;
-    if (!IsWebAddress(kAddress))
-        return ShellResult(SE_ERR_ACCESSDENIED);
-    if (detail::IsHeadless())
+    return ShellResult(OpenWebAddress(lpOperation, lpFile, lpParameters, nullptr));
+}
+
+extern "C" BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo)
+{
+    if (pExecInfo == nullptr || pExecInfo->cbSize != sizeof(SHELLEXECUTEINFOA))
     {
-        detail::RecordWebShellOpen(kAddress, false);
-        return ShellResult(33);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    if (!StartSystemBrowser(kAddress))
-        return ShellResult(SE_ERR_FNF);
-    detail::RecordWebShellOpen(kAddress, true);
-    return ShellResult(33);
+    pExecInfo->hProcess = nullptr;
+    // Other mask bits name a class, an item list or a hot key: ways to choose the program, refused.
+    const bool bWantProcess = (pExecInfo->fMask & SEE_MASK_NOCLOSEPROCESS) != 0;
+    const INT iCode = (pExecInfo->fMask & ~static_cast<ULONG>(SEE_MASK_NOCLOSEPROCESS)) != 0
+                          ? SE_ERR_ACCESSDENIED
+                          : OpenWebAddress(pExecInfo->lpVerb, pExecInfo->lpFile, pExecInfo->lpParameters,
+                                           bWantProcess ? &pExecInfo->hProcess : nullptr);
+    pExecInfo->hInstApp = ShellResult(iCode);
+    if (iCode <= 32)
+    {
+        SetLastError(ErrorOfShellResult(iCode));
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -1,5 +1,6 @@
-// The browser control's navigation record and the shell's "open" of web addresses: refused addresses and verbs,
-// headless recording, and the windowed start of the opener with the address as one argument (no shell).
+// The browser control's navigation record and the shell's "open" of web addresses: refused addresses, verbs and
+// mask bits, headless recording with a recorded process, and the windowed start of the opener with the address
+// as one argument (no shell) and its process handed out.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include <WebBrowserControl.h>
 #include <WebDetail.h>
+#include <Win32ProcessDetail.h>
 #include <shellapi.h>
 
 namespace
@@ -57,6 +59,17 @@ private:
     };
     std::vector<Saved> m_kSaved;
 };
+
+SHELLEXECUTEINFOA ExecInfo(const char* pcVerb, const char* pcFile)
+{
+    SHELLEXECUTEINFOA kInfo = {};
+    kInfo.cbSize = sizeof(kInfo);
+    kInfo.fMask = SEE_MASK_NOCLOSEPROCESS;
+    kInfo.lpVerb = pcVerb;
+    kInfo.lpFile = pcFile;
+    kInfo.nShow = SW_SHOWNORMAL;
+    return kInfo;
+}
 
 class WebTest : public ::testing::Test
 {
@@ -114,22 +127,87 @@ TEST_F(WebTest, OnlyTheOpenVerbOnWebAddressesIsAccepted)
     size_t uiAccepted = 0;
     for (const Case& kCase : akCases)
     {
+        SCOPED_TRACE(kCase.pcFile != nullptr ? kCase.pcFile : "(null)");
         const intptr_t iResult =
             Code(ShellExecuteA(nullptr, kCase.pcVerb, kCase.pcFile, kCase.pcParameters, nullptr, SW_SHOWNORMAL));
-        SCOPED_TRACE(kCase.pcFile != nullptr ? kCase.pcFile : "(null)");
+        EXPECT_EQ(iResult > 32, kCase.bAccepted) << iResult;
+
+        // The extended call takes the same decision and gives out a process only when it opened something.
+        SHELLEXECUTEINFOA kInfo = ExecInfo(kCase.pcVerb, kCase.pcFile);
+        kInfo.lpParameters = kCase.pcParameters;
+        kInfo.hProcess = reinterpret_cast<HANDLE>(intptr_t{0x1234});
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(ShellExecuteExA(&kInfo) != FALSE, kCase.bAccepted);
+        EXPECT_EQ(Code(kInfo.hInstApp) > 32, kCase.bAccepted);
+        EXPECT_EQ(kInfo.hProcess != nullptr, kCase.bAccepted);
         if (kCase.bAccepted)
         {
-            EXPECT_GT(iResult, 32);
-            ++uiAccepted;
+            uiAccepted += 2;
+            EXPECT_TRUE(CloseHandle(kInfo.hProcess));
         }
         else
         {
-            EXPECT_LE(iResult, 32);
+            EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
         }
     }
     const auto kOpens = detail::GetWebShellOpens();
     ASSERT_EQ(kOpens.size(), uiAccepted);
-    EXPECT_EQ(kOpens[1].kAddress, "HTTPS://www.example/a?b=c&d=e");
+    EXPECT_EQ(kOpens[2].kAddress, "HTTPS://www.example/a?b=c&d=e");
+}
+
+TEST_F(WebTest, TheExtendedCallRefusesWhatCouldChooseAnotherProgram)
+{
+    ScopedEnv kEnv;
+    kEnv.Set("TALUVESTA_HEADLESS", "1");
+    SHELLEXECUTEINFOA kInfo = ExecInfo("open", "http://www.example/");
+    kInfo.cbSize = sizeof(kInfo) - 1;
+    EXPECT_FALSE(ShellExecuteExA(&kInfo));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(ShellExecuteExA(nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    // A class name (mask bit 0x1) would pick the program that opens the address.
+    kInfo = ExecInfo("open", "http://www.example/");
+    kInfo.fMask |= 0x00000001;
+    kInfo.lpClass = "exefile";
+    EXPECT_FALSE(ShellExecuteExA(&kInfo));
+    EXPECT_EQ(Code(kInfo.hInstApp), SE_ERR_ACCESSDENIED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(kInfo.hProcess, nullptr);
+
+    kInfo = ExecInfo("print", "http://www.example/");
+    EXPECT_FALSE(ShellExecuteExA(&kInfo));
+    EXPECT_EQ(Code(kInfo.hInstApp), SE_ERR_NOASSOC);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+    EXPECT_TRUE(detail::GetWebShellOpens().empty());
+}
+
+TEST_F(WebTest, HeadlessGivesOutARecordedProcessThatATestCanMarkRunning)
+{
+    ScopedEnv kEnv;
+    kEnv.Set("TALUVESTA_HEADLESS", "1");
+    SHELLEXECUTEINFOA kInfo = ExecInfo("open", "https://www.example/faq");
+    ASSERT_TRUE(ShellExecuteExA(&kInfo));
+    ASSERT_NE(kInfo.hProcess, nullptr);
+    DWORD uiCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeProcess(kInfo.hProcess, &uiCode));
+    EXPECT_EQ(uiCode, 0u); // finished unless a test says otherwise
+
+    const auto kOpens = detail::GetWebShellOpens();
+    ASSERT_EQ(kOpens.size(), 1u);
+    EXPECT_FALSE(kOpens[0].bStarted);
+    EXPECT_EQ(kOpens[0].hProcess, kInfo.hProcess);
+    ASSERT_TRUE(detail::SetRecordedProcessState(kOpens[0].hProcess, true));
+    EXPECT_TRUE(GetExitCodeProcess(kInfo.hProcess, &uiCode));
+    EXPECT_EQ(uiCode, STILL_ACTIVE);
+    EXPECT_TRUE(CloseHandle(kInfo.hProcess));
+
+    // Without the mask no process is given out (nor recorded).
+    kInfo = ExecInfo("open", "https://www.example/faq");
+    kInfo.fMask = 0;
+    EXPECT_TRUE(ShellExecuteExA(&kInfo));
+    EXPECT_EQ(kInfo.hProcess, nullptr);
+    EXPECT_EQ(detail::GetWebShellOpens().back().hProcess, nullptr);
 }
 
 // A stand-in opener on PATH writes its arguments to a file, so a start would be seen.
@@ -208,6 +286,29 @@ TEST_F(WebTest, WindowedStartsTheOpenerWithTheAddressAsOneArgument)
     const auto kOpens = detail::GetWebShellOpens();
     ASSERT_EQ(kOpens.size(), 1u);
     EXPECT_TRUE(kOpens[0].bStarted);
+    EXPECT_EQ(kOpens[0].hProcess, nullptr);
+}
+
+TEST_F(WebTest, WindowedGivesOutTheOpenersProcess)
+{
+    FakeOpener kOpener;
+    ScopedEnv kEnv;
+    kEnv.Set("PATH", kOpener.Folder().c_str());
+    kEnv.Set("TALUVESTA_HEADLESS", nullptr);
+    kEnv.Set("DISPLAY", ":0");
+    SHELLEXECUTEINFOA kInfo = ExecInfo("open", "https://www.example/forum");
+    ASSERT_TRUE(ShellExecuteExA(&kInfo));
+    ASSERT_NE(kInfo.hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD uiCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeProcess(kInfo.hProcess, &uiCode));
+    EXPECT_EQ(uiCode, 0u);
+    EXPECT_EQ(kOpener.WaitForArguments(), "https://www.example/forum\n");
+    const auto kOpens = detail::GetWebShellOpens();
+    ASSERT_EQ(kOpens.size(), 1u);
+    EXPECT_TRUE(kOpens[0].bStarted);
+    EXPECT_EQ(kOpens[0].hProcess, kInfo.hProcess);
+    EXPECT_TRUE(CloseHandle(kInfo.hProcess));
 }
 
 TEST_F(WebTest, WindowedWithoutAnOpenerFails)
@@ -217,6 +318,10 @@ TEST_F(WebTest, WindowedWithoutAnOpenerFails)
     kEnv.Set("TALUVESTA_HEADLESS", nullptr);
     kEnv.Set("DISPLAY", ":0");
     EXPECT_LE(Code(ShellExecuteA(nullptr, "open", "http://www.example/", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+    SHELLEXECUTEINFOA kInfo = ExecInfo("open", "http://www.example/");
+    EXPECT_FALSE(ShellExecuteExA(&kInfo));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(kInfo.hProcess, nullptr);
     EXPECT_TRUE(detail::GetWebShellOpens().empty());
 }
 

@@ -4,9 +4,9 @@
 // Purpose: the subset of the platform's kernel interface that the client, the launcher and the updater call,
 //          with the platform's names, shapes and constant values, built on POSIX.
 // Threads: every function may be called from any thread. The last-error code is per thread. Kernel objects
-//          (files, threads, events, semaphores, mutexes, find searches) are reference-counted and addressed by
-//          HANDLE values that stay valid until CloseHandle (FindClose for searches); waits hold their own
-//          reference, so closing a handle another thread waits on is safe.
+//          (files, threads, processes, events, semaphores, mutexes, find searches) are reference-counted and addressed
+//          by HANDLE values that stay valid until CloseHandle (FindClose for searches); waits hold their own reference,
+//          so closing a handle another thread waits on is safe.
 // Failure: as on the platform: FALSE, NULL, INVALID_HANDLE_VALUE or a documented sentinel, with the reason in
 //          GetLastError(). Nothing throws across the layer.
 // Paths: both '\' and '/' separate components; a leading drive ("C:") is ignored because Linux has one root,
@@ -218,6 +218,9 @@ extern "C"
     HANDLE WINAPI GetCurrentThread(void);
     DWORD WINAPI GetCurrentProcessId(void);
     HANDLE WINAPI GetCurrentProcess(void);
+    // Process handles come from the layers that start programs (ShellExecuteExA). The exit code reads
+    // STILL_ACTIVE while the process runs; a process handle is signalled for the waits once it has ended.
+    BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
     void WINAPI Sleep(DWORD dwMilliseconds);
     BOOL WINAPI SwitchToThread(void);
 

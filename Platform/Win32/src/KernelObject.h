@@ -24,6 +24,7 @@ enum class ObjectKind
     Event,
     Semaphore,
     Mutex,
+    Process,
 };
 
 class NamedObjectLock;
@@ -42,6 +43,9 @@ public:
     virtual bool IsWaitable() const { return false; }
     virtual bool IsSignaled(DWORD threadId) const { return false; }
     virtual void Acquire(DWORD threadId) {}
+    // True for objects whose state changes without a KernelSignal() (a child process ending): waits on them look
+    // again every few milliseconds.
+    virtual bool IsPolled() const { return false; }
 
     // The cross-process lock of a named object (kept for the object's lifetime).
     std::shared_ptr<NamedObjectLock> m_spNamedLock;

@@ -1,4 +1,5 @@
 // Waits, events, semaphores and mutexes, and the process-wide registry of named objects.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -10,6 +11,9 @@ namespace
 {
 using detail::KernelObject;
 using detail::ObjectKind;
+
+// How often a wait looks at objects that change without a signal (child processes).
+constexpr std::chrono::milliseconds kWaitPollPeriod(5);
 
 struct NameRegistry
 {
@@ -77,6 +81,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool waitAll, DWORD mil
         return WAIT_FAILED;
     }
     std::shared_ptr<KernelObject> objects[MAXIMUM_WAIT_OBJECTS];
+    bool polled = false;
     for (DWORD i = 0; i < count; ++i)
     {
         objects[i] = detail::LookupHandle(handles[i]);
@@ -85,6 +90,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool waitAll, DWORD mil
             SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;
         }
+        polled = polled || objects[i]->IsPolled();
     }
     const DWORD self = GetCurrentThreadId();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -116,9 +122,17 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool waitAll, DWORD mil
         }
         if (milliseconds == 0)
             return WAIT_TIMEOUT;
-        if (milliseconds == INFINITE)
+        if (milliseconds == INFINITE && !polled)
+        {
             detail::KernelSignal().wait(lock);
-        else if (detail::KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout)
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        auto wake = milliseconds == INFINITE ? now + kWaitPollPeriod : deadline;
+        if (polled)
+            wake = std::min(wake, now + kWaitPollPeriod);
+        detail::KernelSignal().wait_until(lock, wake);
+        if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline)
             milliseconds = 0; // one last look at the objects, then time out
     }
 }

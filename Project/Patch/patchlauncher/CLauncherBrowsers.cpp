@@ -15,9 +15,17 @@ void CLauncherBrowsers::NavigateByLanguage(const CLauncherPages& kPages, int iLa
     m_kReleaseNotes.Navigate(kPages.GetReleaseNotesAddress(iLanguage));
 }
 
-bool CLauncherBrowsers::OpenLink(const CLauncherPages& kPages, CLauncherPages::Link eLink, int iLanguage)
+HANDLE CLauncherBrowsers::OpenLink(const CLauncherPages& kPages, CLauncherPages::Link eLink, int iLanguage, HWND hOwner)
 {
     const std::string kAddress = kPages.GetLinkAddress(eLink, iLanguage);
-    const HINSTANCE hResult = ShellExecuteA(nullptr, "open", kAddress.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<intptr_t>(hResult) > 32;
+    SHELLEXECUTEINFOA kInfo = {};
+    kInfo.cbSize = sizeof(kInfo);
+    kInfo.fMask = SEE_MASK_NOCLOSEPROCESS;
+    kInfo.hwnd = hOwner;
+    kInfo.lpVerb = "open";
+    kInfo.lpFile = kAddress.c_str();
+    kInfo.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&kInfo))
+        return nullptr;
+    return kInfo.hProcess;
 }

@@ -1,9 +1,11 @@
 // CLauncherBrowsers: the launcher window's three web panes (news 1008, release notes 1009, banner 1022) and its
 // link buttons. The panes start on the English pages and the banner; a language change moves the news and
 // release-notes panes to that language's pages, the banner keeps its page. A link opens in the system browser.
-// Owner: the launcher dialog. Threads: the dialog's thread. Failure: OpenLink answers false when the address
+// Owner: the launcher dialog. Threads: the dialog's thread. Failure: OpenLink answers NULL when the address
 // was refused or the browser could not be started.
 #pragma once
+
+#include <windef.h>
 
 #include "CBrowser.h"
 #include "CLauncherPages.h"
@@ -24,8 +26,9 @@ public:
     void ShowInitialPages(const CLauncherPages& kPages);
     // News then release notes in the language of an index (an unknown index answers English).
     void NavigateByLanguage(const CLauncherPages& kPages, int iLanguage);
-    // Opens a link button's address in the system browser.
-    static bool OpenLink(const CLauncherPages& kPages, CLauncherPages::Link eLink, int iLanguage);
+    // Opens a link button's address in the system browser through the shell ("open", normal window, owned by
+    // hOwner). Returns the browser process's handle, which the caller closes, or NULL.
+    static HANDLE OpenLink(const CLauncherPages& kPages, CLauncherPages::Link eLink, int iLanguage, HWND hOwner);
 
     CBrowser& GetNews() { return m_kNews; }
     CBrowser& GetReleaseNotes() { return m_kReleaseNotes; }

@@ -52,6 +52,7 @@ CruncherDlg::~CruncherDlg()
         ms_pCruncherDlg = nullptr;
     if (m_hInstanceMutex != nullptr)
         CloseHandle(m_hInstanceMutex);
+    CloseLinkProcesses();
     if (m_hBackground != nullptr)
         DeleteObject(m_hBackground);
     if (m_hStatusFont != nullptr)
@@ -359,7 +360,28 @@ void CruncherDlg::OnLanguageFlag(int iLanguage)
 
 void CruncherDlg::OpenLink(CLauncherPages::Link eLink)
 {
-    CLauncherBrowsers::OpenLink(m_kPages, eLink, m_iLanguage);
+    // A link whose browser still runs is not opened again; the second event and FAQ links share a slot.
+    static_assert(CLauncherPages::eEvent2 + 1 == eLinkSlotCount);
+    const int iSlot = eLink == CLauncherPages::eFaq ? CLauncherPages::eEvent2 : eLink;
+    HANDLE& hProcess = m_ahLinkProcesses[iSlot];
+    if (hProcess != nullptr)
+    {
+        DWORD uiExitCode = 0;
+        if (GetExitCodeProcess(hProcess, &uiExitCode) && uiExitCode == STILL_ACTIVE)
+            return;
+        CloseHandle(hProcess);
+    }
+    hProcess = CLauncherBrowsers::OpenLink(m_kPages, eLink, m_iLanguage, m_hWnd);
+}
+
+void CruncherDlg::CloseLinkProcesses()
+{
+    for (HANDLE& hProcess : m_ahLinkProcesses)
+    {
+        if (hProcess != nullptr)
+            CloseHandle(hProcess);
+        hProcess = nullptr;
+    }
 }
 
 BOOL CruncherDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -489,6 +511,7 @@ void CruncherDlg::OnTimer(UINT_PTR nIDEvent)
 void CruncherDlg::OnDestroy()
 {
     CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+    CloseLinkProcesses();
     CDialog::OnDestroy();
 }
 

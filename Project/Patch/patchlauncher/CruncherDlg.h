@@ -51,7 +51,8 @@ public:
         eFlagCount = 7,
         eCloseTimer = 102,
         eWidth = 1000,
-        eHeight = 650
+        eHeight = 650,
+        eLinkSlotCount = 4
     };
 
     // What the dialog shows, for a face that mirrors it elsewhere (the terminal).
@@ -126,6 +127,7 @@ private:
     void LayOutButton(CXButton& kButton, int x, int y, int cx, int cy, UINT nNormal, UINT nHover);
     void ChooseBackground();
     void OpenLink(CLauncherPages::Link eLink);
+    void CloseLinkProcesses();
     void OnExit();
     void Notify();
     std::string SettingFolder() const;
@@ -152,6 +154,8 @@ private:
     HANDLE m_hInstanceMutex = nullptr;
     HBITMAP m_hBackground = nullptr;
     UINT m_nBackground = 0;
+    // The browser process each link last started: homepage, manual, event, and second event shared with FAQ.
+    HANDLE m_ahLinkProcesses[eLinkSlotCount] = {};
     HFONT m_hStatusFont = nullptr;
     HICON m_hIcon = nullptr;
     std::atomic<bool> m_bDownloadActive{false};

@@ -1,5 +1,6 @@
 // The launcher's web panes: first pages, the language's pages on a language change (news before release
-// notes, banner untouched), and link buttons opening only web addresses in the system browser.
+// notes, banner untouched), and link buttons opening only web addresses in the system browser, giving out the
+// browser's process.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,16 +70,22 @@ TEST_F(CLauncherBrowsersTest, PanesFollowTheLanguage)
     EXPECT_EQ(kPanes.GetNews().GetLocationURL(), "https://en.portal.taluvesta.invalid/patch/news/");
 }
 
-TEST_F(CLauncherBrowsersTest, LinksOpenInTheSystemBrowser)
+TEST_F(CLauncherBrowsersTest, LinksOpenInTheSystemBrowserAndGiveOutItsProcess)
 {
     CLauncherPages kPages;
-    EXPECT_TRUE(CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eFaq, 1));
-    EXPECT_TRUE(CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eHomepage, 6));
+    HANDLE hFaq = CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eFaq, 1, nullptr);
+    HANDLE hHomepage = CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eHomepage, 6, nullptr);
+    ASSERT_NE(hFaq, nullptr);
+    ASSERT_NE(hHomepage, nullptr);
     const auto kOpens = detail::GetWebShellOpens();
     ASSERT_EQ(kOpens.size(), 2u);
     EXPECT_EQ(kOpens[0].kAddress, "https://de.portal.taluvesta.invalid/pages/help-faq");
     EXPECT_EQ(kOpens[1].kAddress, kPages.GetLinkAddress(CLauncherPages::eHomepage, 6));
     EXPECT_FALSE(kOpens[0].bStarted);
+    EXPECT_EQ(kOpens[0].hProcess, hFaq);
+    EXPECT_EQ(kOpens[1].hProcess, hHomepage);
+    EXPECT_TRUE(CloseHandle(hFaq));
+    EXPECT_TRUE(CloseHandle(hHomepage));
 }
 
 TEST_F(CLauncherBrowsersTest, AConfiguredPortalThatIsNoWebAddressIsNeverOpened)
@@ -90,7 +97,7 @@ TEST_F(CLauncherBrowsersTest, AConfiguredPortalThatIsNoWebAddressIsNeverOpened)
     kPages.Load(kFile.string());
     std::filesystem::remove(kFile);
     ASSERT_EQ(kPages.GetLinkAddress(CLauncherPages::eFaq, 0), "file:///etc/en/pages/help-faq");
-    EXPECT_FALSE(CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eFaq, 0));
+    EXPECT_EQ(CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eFaq, 0, nullptr), nullptr);
     EXPECT_TRUE(detail::GetWebShellOpens().empty());
 }
 
