@@ -7,6 +7,7 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiObjectStream.h"
+#include "NiPortalLibrary.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ void StartEngineOnce()
         return;
     s_bStarted = true;
     NiMainLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
     RegisterSceneDemoClasses();
     std::atexit(&StopEngine);

@@ -3,12 +3,25 @@
 #include "NiGlobalStringTable.h"
 #include "NiLibraryRegistry.h"
 #include "NiMath.h"
+#include "NiMaterial.h"
+#include "NiPredefinedShaderConstants.h"
+#include "NiProcessorRoutines.h"
+#include "NiSingleShaderMaterialLibrary.h"
 #include "NiObjectStream.h"
 #include "NiTNodePool.h"
+#include "NiAdditionalGeometryData.h"
+#include "NiAlphaAccumulator.h"
 #include "NiAlphaProperty.h"
+#include "NiAmbientLight.h"
+#include "NiBillboardNode.h"
 #include "NiBinaryExtraData.h"
 #include "NiBooleanExtraData.h"
+#include "NiBSPNode.h"
+#include "NiCamera.h"
+#include "NiCollisionData.h"
 #include "NiColorExtraData.h"
+#include "NiDefaultAVObjectPalette.h"
+#include "NiDirectionalLight.h"
 #include "NiDitherProperty.h"
 #include "NiExtraData.h"
 #include "NiFloatExtraData.h"
@@ -16,19 +29,45 @@
 #include "NiFogProperty.h"
 #include "NiIntegerExtraData.h"
 #include "NiIntegersExtraData.h"
+#include "NiLines.h"
+#include "NiLinesData.h"
+#include "NiLODNode.h"
 #include "NiMaterialProperty.h"
+#include "NiNode.h"
 #include "NiImageTranscoder.h"
 #include "NiPalette.h"
+#include "NiParticles.h"
+#include "NiParticlesData.h"
 #include "NiPersistentSrcTextureRendererData.h"
 #include "NiPixelData.h"
+#include "NiPointLight.h"
+#include "NiRangeLODData.h"
 #include "NiRendererSpecificProperty.h"
+#include "NiScreenElements.h"
+#include "NiScreenElementsData.h"
+#include "NiScreenLODData.h"
+#include "NiScreenTexture.h"
 #include "NiShadeProperty.h"
+#include "NiSkinData.h"
+#include "NiSkinInstance.h"
+#include "NiSkinPartition.h"
+#include "NiSortAdjustNode.h"
+#include "NiSourceCubeMap.h"
+#include "NiSourceTexture.h"
 #include "NiSpecularProperty.h"
+#include "NiSpotLight.h"
 #include "NiStencilProperty.h"
 #include "NiStringExtraData.h"
 #include "NiStringsExtraData.h"
+#include "NiSwitchNode.h"
 #include "NiSwitchStringExtraData.h"
+#include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+#include "NiTriShapeDynamicData.h"
+#include "NiTriStrips.h"
+#include "NiTriStripsData.h"
 #include "NiVectorExtraData.h"
 #include "NiVertexColorProperty.h"
 #include "NiVertWeightsExtraData.h"
@@ -38,10 +77,23 @@
 // The library's streamable classes: one line per class name, STREAMABLE("file class name", CreatedClass). A legacy
 // name served by a newer class names that class. Include the class's header above with its line.
 #define NI_MAIN_STREAMABLE_CLASSES(STREAMABLE) \
+    STREAMABLE("NiAdditionalGeometryData", NiAdditionalGeometryData) \
+    STREAMABLE("NiAlphaAccumulator", NiAlphaAccumulator) \
     STREAMABLE("NiAlphaProperty", NiAlphaProperty) \
+    STREAMABLE("NiAmbientLight", NiAmbientLight) \
+    STREAMABLE("NiAutoNormalParticles", NiParticles) \
+    STREAMABLE("NiAutoNormalParticlesData", NiParticlesData) \
+    STREAMABLE("NiBillboardNode", NiBillboardNode) \
     STREAMABLE("NiBinaryExtraData", NiBinaryExtraData) \
     STREAMABLE("NiBooleanExtraData", NiBooleanExtraData) \
+    STREAMABLE("NiBSPNode", NiBSPNode) \
+    STREAMABLE("NiCamera", NiCamera) \
+    STREAMABLE("NiClusterAccumulator", NiAlphaAccumulator) \
+    STREAMABLE("NiCollisionData", NiCollisionData) \
+    STREAMABLE("NiCollisionSwitch", NiNode) \
     STREAMABLE("NiColorExtraData", NiColorExtraData) \
+    STREAMABLE("NiDefaultAVObjectPalette", NiDefaultAVObjectPalette) \
+    STREAMABLE("NiDirectionalLight", NiDirectionalLight) \
     STREAMABLE("NiDitherProperty", NiDitherProperty) \
     STREAMABLE("NiExtraData", NiExtraData) \
     STREAMABLE("NiFloatExtraData", NiFloatExtraData) \
@@ -49,17 +101,46 @@
     STREAMABLE("NiFogProperty", NiFogProperty) \
     STREAMABLE("NiIntegerExtraData", NiIntegerExtraData) \
     STREAMABLE("NiIntegersExtraData", NiIntegersExtraData) \
+    STREAMABLE("NiLines", NiLines) \
+    STREAMABLE("NiLinesData", NiLinesData) \
+    STREAMABLE("NiLODNode", NiLODNode) \
     STREAMABLE("NiMaterialProperty", NiMaterialProperty) \
+    STREAMABLE("NiNode", NiNode) \
     STREAMABLE("NiPalette", NiPalette) \
+    STREAMABLE("NiParticles", NiParticles) \
+    STREAMABLE("NiParticlesData", NiParticlesData) \
     STREAMABLE("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData) \
     STREAMABLE("NiPixelData", NiPixelData) \
+    STREAMABLE("NiPointLight", NiPointLight) \
+    STREAMABLE("NiRangeLODData", NiRangeLODData) \
     STREAMABLE("NiRendererSpecificProperty", NiRendererSpecificProperty) \
+    STREAMABLE("NiRotatingParticles", NiParticles) \
+    STREAMABLE("NiRotatingParticlesData", NiRotatingParticlesDataLoad) \
+    STREAMABLE("NiScreenElements", NiScreenElements) \
+    STREAMABLE("NiScreenElementsData", NiScreenElementsData) \
+    STREAMABLE("NiScreenLODData", NiScreenLODData) \
+    STREAMABLE("NiScreenTexture", NiScreenTexture) \
     STREAMABLE("NiShadeProperty", NiShadeProperty) \
+    STREAMABLE("NiSkinData", NiSkinData) \
+    STREAMABLE("NiSkinInstance", NiSkinInstance) \
+    STREAMABLE("NiSkinPartition", NiSkinPartition) \
+    STREAMABLE("NiSortAdjustNode", NiSortAdjustNode) \
+    STREAMABLE("NiSourceCubeMap", NiSourceCubeMap) \
+    STREAMABLE("NiSourceTexture", NiSourceTexture) \
     STREAMABLE("NiSpecularProperty", NiSpecularProperty) \
+    STREAMABLE("NiSpotLight", NiSpotLight) \
     STREAMABLE("NiStencilProperty", NiStencilProperty) \
     STREAMABLE("NiStringExtraData", NiStringExtraData) \
     STREAMABLE("NiStringsExtraData", NiStringsExtraData) \
+    STREAMABLE("NiSwitchNode", NiSwitchNode) \
     STREAMABLE("NiSwitchStringExtraData", NiSwitchStringExtraData) \
+    STREAMABLE("NiTextureEffect", NiTextureEffect) \
+    STREAMABLE("NiTexturingProperty", NiTexturingProperty) \
+    STREAMABLE("NiTriShape", NiTriShape) \
+    STREAMABLE("NiTriShapeData", NiTriShapeData) \
+    STREAMABLE("NiTriShapeDynamicData", NiTriShapeDynamicData) \
+    STREAMABLE("NiTriStrips", NiTriStrips) \
+    STREAMABLE("NiTriStripsData", NiTriStripsData) \
     STREAMABLE("NiVectorExtraData", NiVectorExtraData) \
     STREAMABLE("NiVertexColorProperty", NiVertexColorProperty) \
     STREAMABLE("NiVertWeightsExtraData", NiVertWeightsExtraData) \
@@ -114,6 +195,8 @@ void NiMainLibrary::Init()
     // texture effects, the render properties (alpha; dither, renderer-specific, shade, specular; fog;
     // wireframe, z-buffer, material), the lookup tables, the stencil and vertex-colour properties, the
     // texturing property, source textures. Each class's set-up joins here as the class arrives.
+    NiPredefinedShaderConstants::Init();
+    NiTextureEffect::CreateStaticData();
     NiAlphaProperty::CreateDefault();
     NiDitherProperty::CreateDefault();
     NiRendererSpecificProperty::CreateDefault();
@@ -137,8 +220,11 @@ void NiMainLibrary::Init()
     NiImageTranscoder::SetImageTranscoder(new NiImageTranscoder);
 
     // Further static data: screen-space geometry and the screen-texture defaults join here with those classes;
-    // then math; then the material libraries.
+    // then math and the point-array routines for this processor; then the material libraries.
     NiMathInit();
+    NiSelectProcessorRoutines();
+    NiSingleShaderMaterialLibrary::Init();
+    NiMaterial::CreateRegistry();
 }
 
 void NiMainLibrary::Shutdown()
@@ -152,6 +238,8 @@ void NiMainLibrary::Shutdown()
 
     // Reverse set-up of the classes' static data (shader constants, lights and texture effects, properties,
     // textures) joins here, before the class-factory registry goes.
+    NiPredefinedShaderConstants::Shutdown();
+    NiTextureEffect::ReleaseStaticData();
     NiAlphaProperty::ReleaseDefault();
     NiDitherProperty::ReleaseDefault();
     NiRendererSpecificProperty::ReleaseDefault();
@@ -164,11 +252,15 @@ void NiMainLibrary::Shutdown()
     NiStencilProperty::ReleaseDefault();
     NiVertexColorProperty::ReleaseDefault();
     NiTexturingProperty::ReleaseDefault();
+    NiSourceTexture::ClearSearchPaths();
+    NiTexture::ReleaseReplacementTextures();
     NiObjectStream::DestroyRegistry();
 
     // Renderer data, screen-space geometry and the screen-texture defaults join here with those classes.
     NiMathShutdown();
-    // Materials and skinning join here.
+    // Materials (the registry's map uses the node pool) and skinning.
+    NiMaterial::DestroyRegistry();
+    NiSingleShaderMaterialLibrary::Shutdown();
 
     // Every pooled container is gone by now: give the node pool's blocks back.
     NiTNodePool::Purge();

@@ -2,6 +2,7 @@
 
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiRenderer.h"
 #include "NiTArray.h"
 
 std::atomic<std::uint32_t> NiMaterialProperty::ms_uiIndexCounter{1};
@@ -33,7 +34,7 @@ NiMaterialProperty::NiMaterialProperty()
 
 NiMaterialProperty::~NiMaterialProperty()
 {
-    // The renderer's purge of its data for this material joins here with the renderer interface.
+    NiRenderer::PurgeMaterialHook(this);
 }
 
 void NiMaterialProperty::CreateDefault()

@@ -224,12 +224,12 @@ NiTexturePalette* NiObjectStream::GetTexturePalette() const
     return m_spTexturePalette;
 }
 
-NiObject* NiObjectStream::GetTexture(const char* pcName, NiObject* pkRequester)
+NiTexture* NiObjectStream::GetTexture(const char* pcName, NiTexture* pkRequester)
 {
     return m_spTexturePalette ? m_spTexturePalette->GetTexture(pcName, pkRequester) : nullptr;
 }
 
-void NiObjectStream::SetTexture(const char* pcName, NiObject* pkTexture)
+void NiObjectStream::SetTexture(const char* pcName, NiTexture* pkTexture)
 {
     if (m_spTexturePalette)
         m_spTexturePalette->SetTexture(pcName, pkTexture);

@@ -34,6 +34,7 @@ class NiObject;
 class NiObjectGroup;
 class NiSearchPath;
 class NiSemaphore;
+class NiTexture;
 class NiTexturePalette;
 class NiThread;
 class NiThreadProcedure;
@@ -122,8 +123,8 @@ public:
     std::uint8_t GetReadEndian() const { return m_ucEndianRead; }
 
     // Texture sharing by file name while loading (null without a palette).
-    NiObject* GetTexture(const char* pcName, NiObject* pkRequester);
-    void SetTexture(const char* pcName, NiObject* pkTexture);
+    NiTexture* GetTexture(const char* pcName, NiTexture* pkRequester);
+    void SetTexture(const char* pcName, NiTexture* pkTexture);
     NiTexturePalette* GetTexturePalette() const;
 
     // --- Operations used by the classes' stream overrides while reading ---

@@ -1,34 +1,49 @@
 #include "NiTexturePalette.h"
 
-#include "NiObject.h"
+#include "NiSourceTexture.h"
+
+#include <strings.h>
 
 NiTexturePalette::NiTexturePalette(bool bSearchAll) : m_kHash(HASH_SIZE, true), m_bSearchAll(bSearchAll) {}
 
 NiTexturePalette::~NiTexturePalette() = default;
 
-NiObject* NiTexturePalette::GetTexture(const char* pcName, NiObject* pkRequester)
+NiTexture* NiTexturePalette::GetTexture(const char* pcName, NiTexture* pkRequester)
 {
     if (!pcName)
         return nullptr;
 
-    NiRefPtr<NiObject> spTexture;
+    NiRefPtr<NiTexture> spTexture;
     if (m_kHash.GetAt(pcName, spTexture))
         return spTexture;
 
     if (m_bSearchAll)
     {
-        // Searching the process-wide list of source textures (ignoring case, skipping pkRequester) joins here
-        // with the texture classes, which own that list. Until then nothing is found outside the palette.
-        (void)pkRequester;
+        // The first other source texture of the process with that file name, ignoring case.
+        NiTexture::LockList();
+        NiTexture* pkFound = nullptr;
+        for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetNext())
+        {
+            if (pkTexture == pkRequester)
+                continue;
+            const NiSourceTexture* pkSource = NiCastTo<NiSourceTexture>(pkTexture);
+            if (pkSource && pkSource->GetFileName().Exists() && strcasecmp(pkSource->GetFileName(), pcName) == 0)
+            {
+                pkFound = pkTexture;
+                break;
+            }
+        }
+        NiTexture::UnlockList();
+        return pkFound;
     }
     return nullptr;
 }
 
-void NiTexturePalette::SetTexture(const char* pcName, NiObject* pkTexture)
+void NiTexturePalette::SetTexture(const char* pcName, NiTexture* pkTexture)
 {
     if (!pcName)
         return;
-    m_kHash.SetAt(pcName, NiRefPtr<NiObject>(pkTexture));
+    m_kHash.SetAt(pcName, NiRefPtr<NiTexture>(pkTexture));
 }
 
 void NiTexturePalette::SetSearchAll(bool bSearchAll)

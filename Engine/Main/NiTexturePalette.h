@@ -3,7 +3,7 @@
 //
 // Every scene stream creates one (search-all off) and the UI texture cache embeds one. Entries hold their texture
 // by reference; names are copied. With search-all on, a name that is not stored is also looked for among every
-// source texture of the process. Textures are held as NiObject: the texture classes pass themselves.
+// source texture of the process (the process-wide texture list, walked under its lock).
 // Not thread-safe: a palette belongs to its stream or cache. Failure: GetTexture answers null.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "NiRefPtr.h"
 #include "NiTStringMap.h"
 
-class NiObject;
+class NiTexture;
 
 class NiTexturePalette : public NiRefCountedBase
 {
@@ -23,15 +23,15 @@ public:
 
     // The texture stored under the name; else, with search-all, the first source texture other than the
     // requesting one whose file name equals the name ignoring case; else null.
-    virtual NiObject* GetTexture(const char* pcName, NiObject* pkRequester);
+    virtual NiTexture* GetTexture(const char* pcName, NiTexture* pkRequester);
     // Inserts or replaces the entry, taking a reference to the texture.
-    virtual void SetTexture(const char* pcName, NiObject* pkTexture);
+    virtual void SetTexture(const char* pcName, NiTexture* pkTexture);
     virtual void SetSearchAll(bool bSearchAll);
 
     bool GetSearchAll() const { return m_bSearchAll; }
     std::uint32_t GetCount() const { return m_kHash.GetCount(); }
 
 private:
-    NiTStringMap<NiRefPtr<NiObject>> m_kHash;
+    NiTStringMap<NiRefPtr<NiTexture>> m_kHash;
     bool m_bSearchAll;
 };

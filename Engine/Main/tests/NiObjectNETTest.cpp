@@ -347,7 +347,8 @@ TEST_F(NiObjectNETTest, EqualityAndViewerStrings)
     EXPECT_EQ(kLines[4], "m_kName = n");
     EXPECT_EQ(kLines[5], "--- NiExtraData ---");
     EXPECT_EQ(kLines[6], "m_pcName = x");
-    EXPECT_EQ(kLines.back(), "m_uiRefCount = 1");
+    // The controller's own lines close the listing.
+    EXPECT_EQ(kLines.back(), "Play Backwards = false");
     NiRefPtr<TestNamedObject> spUnnamed = new TestNamedObject;
     EXPECT_TRUE(HasViewerLine(spUnnamed, "m_kName = NULL"));
 }

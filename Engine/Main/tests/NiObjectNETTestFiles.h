@@ -32,7 +32,7 @@ class TestController : public NiTimeController
     void Update(float fTime) override
     {
         m_iUpdates++;
-        m_fLastTime = fTime;
+        m_fLastUpdateTime = fTime;
     }
     bool IsSaved() const override { return m_bSaved; }
 
@@ -52,7 +52,7 @@ class TestController : public NiTimeController
 
     int m_iValue;
     int m_iUpdates = 0;
-    float m_fLastTime = 0.0f;
+    float m_fLastUpdateTime = 0.0f;
     bool m_bSaved = true;
 };
 

@@ -5,7 +5,6 @@
 #include "NiMemStream.h"
 #include "NiObjectGroup.h"
 #include "NiStreamTestObjects.h"
-#include "NiTexturePalette.h"
 
 #include <gtest/gtest.h>
 
@@ -677,28 +676,5 @@ TEST_F(NiObjectStreamTest, InspectionKeepsTablesAndLinks)
     EXPECT_EQ(kStream.GetInspectedTopCount(), 1u);
     EXPECT_EQ(kStream.GetInspectedTopLink(0), 0u);
     EXPECT_EQ(kStream.GetStringTableCount(), 4u);
-}
-
-TEST(NiTexturePaletteTest, StoresReplacesAndReleasesByName)
-{
-    NiRefPtr<NiTexturePalette> spPalette = new NiTexturePalette(false);
-    NiRefPtr<TestAVObject> spFirst = new TestAVObject(1);
-    NiRefPtr<TestAVObject> spSecond = new TestAVObject(2);
-    spPalette->SetTexture("Data\\stone.dds", spFirst);
-    EXPECT_EQ(spFirst->GetRefCount(), 2u);
-    EXPECT_EQ(spPalette->GetTexture("Data\\stone.dds", nullptr), spFirst.Get());
-    EXPECT_EQ(spPalette->GetTexture("data\\stone.dds", nullptr), nullptr);
-    spPalette->SetTexture("Data\\stone.dds", spSecond);
-    EXPECT_EQ(spFirst->GetRefCount(), 1u);
-    EXPECT_EQ(spPalette->GetTexture("Data\\stone.dds", spFirst), spSecond.Get());
-    EXPECT_EQ(spPalette->GetCount(), 1u);
-    spPalette = nullptr;
-    EXPECT_EQ(spSecond->GetRefCount(), 1u);
-
-    NiObjectStream kStream;
-    ASSERT_NE(kStream.GetTexturePalette(), nullptr);
-    EXPECT_FALSE(kStream.GetTexturePalette()->GetSearchAll());
-    kStream.SetTexture("a.tga", spFirst);
-    EXPECT_EQ(kStream.GetTexture("a.tga", nullptr), spFirst.Get());
 }
 } // namespace

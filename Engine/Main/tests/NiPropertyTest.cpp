@@ -434,6 +434,6 @@ TEST(NiPropertyTest, UpdateRunsThePropertysControllersInOrder)
     spZ->Update(3.5f);
     EXPECT_EQ(spFirst->m_iUpdates, 1);
     EXPECT_EQ(spSecond->m_iUpdates, 1);
-    EXPECT_EQ(spSecond->m_fLastTime, 3.5f);
+    EXPECT_EQ(spSecond->m_fLastUpdateTime, 3.5f);
 }
 } // namespace

@@ -1,0 +1,3 @@
+#include "NiFragmentShaderInstanceDescriptor.h"
+
+NiFragmentShaderInstanceDescriptor::~NiFragmentShaderInstanceDescriptor() = default;

@@ -1,0 +1,3 @@
+#include "NiGPUProgram.h"
+
+NiGPUProgram::~NiGPUProgram() = default;

@@ -1,0 +1,3 @@
+#include "NiGPUProgramCache.h"
+
+NiGPUProgramCache::~NiGPUProgramCache() = default;

@@ -1,0 +1,5 @@
+#include "NiMaterialCodeBlock.h"
+
+NiMaterialCodeBlock::NiMaterialCodeBlock() : m_kCode(256u) {}
+
+NiMaterialCodeBlock::~NiMaterialCodeBlock() = default;

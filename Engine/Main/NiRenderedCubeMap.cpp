@@ -1,0 +1,5 @@
+#include "NiRenderedCubeMap.h"
+
+NiRenderedCubeMap::NiRenderedCubeMap() = default;
+
+NiRenderedCubeMap::~NiRenderedCubeMap() = default;

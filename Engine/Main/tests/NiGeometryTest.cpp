@@ -1,0 +1,374 @@
+#include "NiGeometry.h"
+#include "GeometryShapeTestObjects.h"
+#include "GeometryTestObjects.h"
+#include "Ni2DBuffer.h"
+#include "NiActiveProperties.h"
+#include "NiCloningProcess.h"
+#include "NiNode.h"
+#include "NiObjectNETTestFiles.h"
+#include "NiRecordingRenderer.h"
+#include "NiRenderTargetGroup.h"
+#include "NiSkinData.h"
+#include "NiSkinInstance.h"
+#include "NiSkinPartition.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+NiRefPtr<NiTriShape> MakeTriangleShape()
+{
+    auto* pkData = new NiTriShapeData(3, NewVectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                      NewVectors({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}), nullptr, nullptr, 0, 0, 1,
+                                      NewIndices({0, 1, 2}));
+    return new NiTriShape(pkData);
+}
+
+class NiGeometryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_spShape = MakeTriangleShape();
+        m_spA = new CountingMaterial("GeoTestMaterialA");
+        m_spB = new CountingMaterial("GeoTestMaterialB");
+        m_spC = new CountingMaterial("GeoTestMaterialC");
+    }
+
+    NiRefPtr<NiTriShape> m_spShape;
+    NiRefPtr<CountingMaterial> m_spA;
+    NiRefPtr<CountingMaterial> m_spB;
+    NiRefPtr<CountingMaterial> m_spC;
+};
+
+TEST_F(NiGeometryTest, MaterialListAddSetAndRemove)
+{
+    EXPECT_EQ(m_spShape->GetActiveShader(), nullptr);
+    EXPECT_TRUE(m_spShape->SetActiveMaterial(nullptr));
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), NiGeometry::NO_ACTIVE_MATERIAL);
+
+    EXPECT_TRUE(m_spShape->AddMaterial(m_spA, 7));
+    EXPECT_FALSE(m_spShape->AddMaterial(m_spA, 8));
+    EXPECT_FALSE(m_spShape->AddMaterial(nullptr));
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), NiGeometry::NO_ACTIVE_MATERIAL);
+
+    // Already listed: made active, extra data kept.
+    m_spShape->SetActiveMaterial(m_spA, 99);
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), 0u);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetMaterialExtraData(), 7u);
+    m_spShape->SetActiveMaterial(m_spB, 2);
+    m_spShape->AddMaterial(m_spC, 3);
+    ASSERT_EQ(m_spShape->GetMaterialCount(), 3u);
+    EXPECT_EQ(m_spShape->GetActiveMaterial(), m_spB.Get());
+
+    // Removing the active entry leaves none active.
+    EXPECT_TRUE(m_spShape->RemoveMaterial(m_spB));
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), NiGeometry::NO_ACTIVE_MATERIAL);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(1)->GetMaterial(), m_spC.Get());
+    EXPECT_FALSE(m_spShape->RemoveMaterial(m_spB));
+
+    // The last entry active; removing another one moves it, and the active index follows.
+    m_spShape->SetActiveMaterial(m_spC);
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), 1u);
+    EXPECT_TRUE(m_spShape->RemoveMaterialNamed(NiInternedString("GeoTestMaterialA")));
+    EXPECT_EQ(m_spShape->GetActiveMaterialIndex(), 0u);
+    EXPECT_EQ(m_spShape->GetActiveMaterial(), m_spC.Get());
+    EXPECT_EQ(m_spShape->GetMaterialCount(), 1u);
+}
+
+TEST_F(NiGeometryTest, ActiveShaderBuildsOnceAndRechecksOnlyWhenAsked)
+{
+    m_spShape->SetActiveMaterial(m_spA, 5);
+    m_spShape->MarkDefaultMaterialForUpdate(false);
+
+    EXPECT_EQ(m_spShape->GetActiveShaderIfCurrent(), nullptr); // never builds
+    EXPECT_EQ(m_spA->m_uiGetShaderCalls, 0u);
+
+    EXPECT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spA->m_uiGetShaderCalls, 1u);
+    EXPECT_EQ(m_spA->m_uiLastExtra, 5u);
+    EXPECT_EQ(m_spA->m_spShader->CountCalls("SetupGeometry"), 1u);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetState(), NiMaterialInstance::CURRENT);
+
+    // Flag false, entry current: the material is not asked.
+    EXPECT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls + m_spA->m_uiGetShaderCalls, 1u);
+
+    // A push-down marks the entry: the material re-checks once, then the entry is current again.
+    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
+    m_spShape->PushPropertiesDown(spState);
+    EXPECT_EQ(m_spShape->GetActiveShaderIfCurrent(), nullptr);
+    EXPECT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 1u);
+    EXPECT_EQ(m_spShape->GetActiveShaderIfCurrent(), m_spA->m_spShader.Get());
+
+    // The check answers false: a new shader is asked for.
+    m_spA->m_bCurrent = false;
+    m_spShape->MarkMaterialsForUpdate(true);
+    EXPECT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spA->m_uiGetShaderCalls, 2u);
+
+    // No shader from the material: null, the cached one stays.
+    m_spA->m_bHasShader = false;
+    m_spShape->MarkMaterialsForUpdate(true);
+    EXPECT_EQ(m_spShape->GetActiveShader(), nullptr);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetCachedShader(), m_spA->m_spShader.Get());
+}
+
+TEST_F(NiGeometryTest, DefaultMaterialFlagRechecksOnlyWhenItsInputsChange)
+{
+    m_spShape->SetActiveMaterial(m_spA);
+    ASSERT_TRUE(m_spShape->GetDefaultMaterialNeedsUpdateFlag());
+    ASSERT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spShape->GetActiveShaderIfCurrent(), nullptr); // flag set: never current without a check
+
+    // Unchanged inputs: the answer of the last check stands.
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(m_spShape->GetActiveShader(), m_spA->m_spShader.Get());
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 0u);
+
+    // Each changed input asks the material again.
+    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
+    m_spShape->PushPropertiesDown(spState);
+    m_spShape->GetActiveShader();
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 1u);
+    NiGeometry::InvalidateMaterialChecks();
+    m_spShape->GetActiveShader();
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 2u);
+    m_spShape->GetModelData()->ReplaceArrays(3, m_spShape->GetModelData()->GetVertices(), nullptr, nullptr, nullptr, 0,
+                                             0);
+    m_spShape->GetActiveShader();
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 3u);
+    m_spShape->GetActiveShader();
+    EXPECT_EQ(m_spA->m_uiIsCurrentCalls, 3u);
+}
+
+TEST_F(NiGeometryTest, SetActiveShaderUsesASingleShaderMaterial)
+{
+    NiRefPtr<NiRecordingShader> spShader = new NiRecordingShader("GeoTestShader");
+    m_spShape->SetActiveShader(spShader);
+    ASSERT_NE(m_spShape->GetActiveMaterial(), nullptr);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetMaterialExtraData(), NiGeometry::DEFAULT_EXTRA_DATA);
+    EXPECT_EQ(m_spShape->GetActiveMaterial()->GetName(), spShader->GetName());
+}
+
+TEST_F(NiGeometryTest, RoundTripKeepsDataMaterialsAndFlag)
+{
+    m_spShape->AddMaterial(m_spA, 11);
+    m_spShape->SetActiveMaterial(m_spB, 12);
+    m_spShape->MarkDefaultMaterialForUpdate(false);
+    m_spShape->SetTranslate(NiVector3(1, 2, 3));
+
+    NiRefPtr<NiObject> spLoaded = SaveAndLoad(m_spShape);
+    auto* pkLoaded = NiCastTo<NiTriShape>(spLoaded.Get());
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_TRUE(pkLoaded->EqualsObject(m_spShape));
+    EXPECT_FALSE(pkLoaded->GetDefaultMaterialNeedsUpdateFlag());
+    ASSERT_EQ(pkLoaded->GetMaterialCount(), 2u);
+    EXPECT_EQ(pkLoaded->GetMaterialInstance(0)->GetMaterial(), m_spA.Get());
+    EXPECT_EQ(pkLoaded->GetMaterialInstance(0)->GetMaterialExtraData(), 11u);
+    EXPECT_EQ(pkLoaded->GetActiveMaterial(), m_spB.Get());
+
+    // Different model data, different flag: not equal.
+    pkLoaded->GetModelData()->GetVertices()[1].x = 4.0f;
+    EXPECT_FALSE(pkLoaded->EqualsObject(m_spShape));
+}
+
+TEST_F(NiGeometryTest, MaterialsMissingAtLoadAreSkipped)
+{
+    {
+        NiRefPtr<CountingMaterial> spGone = new CountingMaterial("GeoTestMaterialGone");
+        m_spShape->AddMaterial(spGone);
+        m_spShape->SetActiveMaterial(m_spA);
+    }
+    std::vector<std::uint8_t> kBytes = SaveToBytes(m_spShape);
+    m_spShape->RemoveMaterialNamed(NiInternedString("GeoTestMaterialGone"));
+
+    bool bLoaded = false;
+    auto pkStream = LoadFromBytes(kBytes, bLoaded);
+    ASSERT_TRUE(bLoaded) << pkStream->GetMessage();
+    auto* pkLoaded = NiCastTo<NiTriShape>(pkStream->GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    ASSERT_EQ(pkLoaded->GetMaterialCount(), 1u);
+    // The stored active index (1) is kept; it names no entry, so there is no active shader.
+    EXPECT_EQ(pkLoaded->GetActiveMaterialIndex(), 1u);
+    EXPECT_EQ(pkLoaded->GetActiveShader(), nullptr);
+}
+
+TEST(NiGeometryTextTest, MissingMaterialTextIsBounded)
+{
+    char acText[NiGeometry::MISSING_MATERIAL_TEXT_SIZE];
+    NiGeometry::FormatMissingMaterial(acText, "Short");
+    EXPECT_STREQ(acText, "Material Short not found during file loading.\n");
+    std::string kLong(300, 'x');
+    NiGeometry::FormatMissingMaterial(acText, kLong.c_str());
+    EXPECT_EQ(std::strlen(acText), NiGeometry::MISSING_MATERIAL_TEXT_SIZE - 1);
+}
+
+TEST_F(NiGeometryTest, CloneSharesDataAndSkinClonedOncePerProcess)
+{
+    NiRefPtr<NiSkinData> spSkinData = new NiSkinData;
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiAVObject* apkBones[] = {spRoot.Get()};
+    NiRefPtr<NiSkinInstance> spSkin = new NiSkinInstance(spSkinData, spRoot, apkBones, 1);
+    NiRefPtr<NiTriShape> spSecond = MakeTriangleShape();
+    m_spShape->SetSkinInstance(spSkin);
+    spSecond->SetSkinInstance(spSkin);
+    m_spShape->AddMaterial(m_spA, 1);
+    m_spShape->SetActiveMaterial(m_spB, 2);
+    m_spShape->MarkDefaultMaterialForUpdate(false);
+    spRoot->AddChildNode(m_spShape);
+    spRoot->AddChildNode(spSecond);
+
+    // The bones are cloned with the tree: both geometry clones share one new skin instance.
+    NiRefPtr<NiObject> spRootClone = spRoot->Clone();
+    auto* pkNode = NiCastTo<NiNode>(spRootClone.Get());
+    ASSERT_NE(pkNode, nullptr);
+    auto* pkFirst = NiCastTo<NiTriShape>(pkNode->GetAt(0));
+    auto* pkSecond = NiCastTo<NiTriShape>(pkNode->GetAt(1));
+    ASSERT_TRUE(pkFirst && pkSecond);
+    EXPECT_NE(pkFirst->GetSkinInstance(), spSkin.Get());
+    ASSERT_NE(pkFirst->GetSkinInstance(), nullptr);
+    EXPECT_EQ(pkFirst->GetSkinInstance(), pkSecond->GetSkinInstance());
+    EXPECT_EQ(pkFirst->GetModelData(), m_spShape->GetModelData());
+    EXPECT_FALSE(pkFirst->GetDefaultMaterialNeedsUpdateFlag());
+    ASSERT_EQ(pkFirst->GetMaterialCount(), 2u);
+    EXPECT_EQ(pkFirst->GetActiveMaterial(), m_spB.Get());
+    EXPECT_EQ(pkFirst->GetMaterialInstance(0)->GetMaterialExtraData(), 1u);
+    EXPECT_EQ(pkFirst->GetMaterialInstance(0)->GetCachedShader(), nullptr);
+
+    // A geometry cloned without its bones keeps the skin instance it had.
+    NiRefPtr<NiObject> spA = m_spShape->Clone();
+    EXPECT_EQ(static_cast<NiTriShape*>(spA.Get())->GetSkinInstance(), spSkin.Get());
+    spRoot->RemoveChildNode(m_spShape);
+    spRoot->RemoveChildNode(spSecond);
+}
+
+struct ConsistencyCase
+{
+    const char* pcName;
+    bool bController;
+    bool bSkin;
+    bool bPartition;
+    int iRenderer; // 0 none, 1 without hardware skinning, 2 with
+    bool bAssumeHardware;
+    std::uint16_t usExpected;
+};
+
+TEST_F(NiGeometryTest, ChooseDataConsistency)
+{
+    const ConsistencyCase akCases[] = {
+        {"rigid", false, false, false, 0, false, NiGeometryData::STATIC},
+        {"vertex controller", true, false, false, 0, false, NiGeometryData::VOLATILE},
+        {"skin without partition", false, true, false, 2, true, NiGeometryData::VOLATILE},
+        {"partition, no renderer", false, true, true, 0, false, NiGeometryData::STATIC},
+        {"partition, no renderer, controller", true, true, true, 0, false, NiGeometryData::VOLATILE},
+        {"partition, software renderer", false, true, true, 1, false, NiGeometryData::VOLATILE},
+        {"partition, hardware renderer", false, true, true, 2, false, NiGeometryData::STATIC},
+        {"partition, assumed hardware", false, true, true, 1, true, NiGeometryData::STATIC},
+    };
+    for (const ConsistencyCase& kCase : akCases)
+    {
+        NiRefPtr<NiTriShape> spShape = MakeTriangleShape();
+        spShape->GetModelData()->SetDirtyFlags(NiGeometryData::MUTABLE | 0x0003);
+        NiRefPtr<VertexDataController> spControl;
+        if (kCase.bController)
+        {
+            spControl = new VertexDataController;
+            spControl->SetTarget(spShape);
+        }
+        if (kCase.bSkin)
+        {
+            NiRefPtr<NiSkinInstance> spSkin = new NiSkinInstance(new NiSkinData, nullptr, nullptr, 0);
+            if (kCase.bPartition)
+                spSkin->SetSkinPartition(new NiSkinPartition);
+            spShape->SetSkinInstance(spSkin);
+        }
+        NiRefPtr<NiRecordingRenderer> spRenderer;
+        if (kCase.iRenderer)
+        {
+            spRenderer = new NiRecordingRenderer;
+            spRenderer->SetAnswer("GetFlags", kCase.iRenderer == 2 ? NiRenderer::CAPS_HARDWARESKINNING : 0u);
+        }
+        spShape->ChooseDataConsistency(kCase.bAssumeHardware);
+        EXPECT_EQ(spShape->GetModelData()->GetDirtyFlags(), kCase.usExpected | 0x0003) << kCase.pcName;
+        if (spControl)
+            spControl->SetTarget(nullptr);
+    }
+}
+
+TEST_F(NiGeometryTest, VertexControllerMarksTargetDataVolatile)
+{
+    m_spShape->GetModelData()->SetConsistency(NiGeometryData::STATIC);
+    NiRefPtr<VertexDataController> spControl = new VertexDataController;
+    spControl->SetTarget(m_spShape);
+    EXPECT_EQ(m_spShape->GetModelData()->GetConsistency(), NiGeometryData::VOLATILE);
+    spControl->SetTarget(nullptr);
+}
+
+TEST_F(NiGeometryTest, DrawNowSetsStatesRunsPreDrawAndDrawsOnlyInAFrame)
+{
+    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
+    NiRefPtr<NiRenderTargetGroup> spGroup =
+        NiRenderTargetGroup::Create(Ni2DBuffer::Create(64, 64), spRenderer, nullptr);
+    spRenderer->SetDefaultRenderTargetGroup(spGroup);
+    NiRefPtr<VertexDataController> spControl = new VertexDataController;
+    spControl->SetTarget(m_spShape);
+    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
+    m_spShape->PushPropertiesDown(spState);
+
+    spRenderer->ClearLog();
+    m_spShape->DrawNow(spRenderer);
+    EXPECT_EQ(spRenderer->CountCalls("Do_RenderShape"), 0u);
+    EXPECT_EQ(spRenderer->GetPropertyState(), m_spShape->GetPropertyState());
+    EXPECT_EQ(spControl->m_uiPreDraws, 1u);
+
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    ASSERT_TRUE(spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    m_spShape->DrawNow(spRenderer);
+    EXPECT_EQ(spRenderer->CountCalls("Do_RenderShape"), 1u);
+    EXPECT_EQ(spControl->m_uiPreDraws, 2u);
+    spRenderer->EndUsingRenderTargetGroup();
+    spRenderer->EndFrame();
+    spControl->SetTarget(nullptr);
+}
+
+TEST_F(NiGeometryTest, TransformByMovesVerticesNormalsAndBound)
+{
+    NiMatrix3x3 kScale2(2, 0, 0, 0, 1, 0, 0, 0, 1);
+    m_spShape->GetModelData()->GetNormals()[0] = NiVector3(1, 1, 0);
+    m_spShape->TransformBy(kScale2, NiVector3(0, 0, 5), false);
+    const NiGeometryData* pkData = m_spShape->GetModelData();
+    EXPECT_EQ(pkData->GetVertices()[1], NiVector3(2, 0, 5));
+    EXPECT_EQ(pkData->GetVertices()[2], NiVector3(0, 1, 5));
+    EXPECT_FLOAT_EQ(pkData->GetNormals()[0].x, 0.5f); // inverse transpose, not renormalised
+    EXPECT_FLOAT_EQ(pkData->GetNormals()[0].y, 1.0f);
+    EXPECT_FLOAT_EQ(pkData->GetBound().m_kCenter.z, 5.0f);
+
+    // Relative to a local translation: the placed object moves as in the parent's space.
+    NiRefPtr<NiTriShape> spShape = MakeTriangleShape();
+    spShape->SetTranslate(NiVector3(10, 0, 0));
+    spShape->TransformBy(NiMatrix3x3::IDENTITY, NiVector3(1, 2, 3), true);
+    EXPECT_EQ(spShape->GetModelData()->GetVertices()[0], NiVector3(1, 2, 3));
+}
+
+TEST_F(NiGeometryTest, WorldBoundAndPurge)
+{
+    m_spShape->SetWorldTransform(NiSpatialTransform(NiMatrix3x3::IDENTITY, NiVector3(5, 0, 0), 2.0f));
+    m_spShape->RecomputeWorldBound();
+    const NiBoundSphere& kModel = m_spShape->GetModelData()->GetBound();
+    EXPECT_FLOAT_EQ(m_spShape->GetWorldBound().m_fRadius, kModel.m_fRadius * 2.0f);
+    EXPECT_FLOAT_EQ(m_spShape->GetWorldBound().m_kCenter.x, kModel.m_kCenter.x * 2.0f + 5.0f);
+
+    m_spShape->SetActiveMaterial(m_spA);
+    m_spShape->GetActiveShader();
+    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
+    m_spShape->PurgeRendererData(spRenderer);
+    EXPECT_EQ(spRenderer->CountCalls("PurgeGeometryData"), 1u);
+    EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetCachedShader(), nullptr);
+}
+} // namespace
