@@ -1,14 +1,26 @@
 #include "AppMathUtil.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "NiBoundingVolumeWireframe.h"
+#include "NiBoxBoundingVolume.h"
+#include "NiColor.h"
+#include "NiGeometry.h"
 #include "NiMatrix3x3.h"
+#include "NiNode.h"
+#include "NiStringExtraData.h"
+#include "NiTimeController.h"
 #include "NiVector3.h"
 
 namespace
 {
 constexpr float s_fPi = 3.14159265f;
 constexpr float s_fTwoPi = 6.2831855f;
+
+// The name of the extra datum that carries an object's user properties as exported with the scene.
+constexpr const char* s_pcUserPropertyName = "UserPropBuffer";
+constexpr const char* s_pcTestBoxName = "TestBox";
 } // namespace
 
 float WrapAngle(float fRadians)
@@ -53,4 +65,57 @@ float GetAngleBetween(const NiVector3& kA, const NiVector3& kB)
     if (fDot >= 1.0f)
         return 0.0f;
     return std::acos(fDot);
+}
+
+bool HasTransformController(const NiAVObject* pkObject)
+{
+    for (const NiAVObject* pkWalk = pkObject; pkWalk; pkWalk = pkWalk->GetParent())
+    {
+        for (const NiTimeController* pkControl = pkWalk->GetControllers(); pkControl; pkControl = pkControl->GetNext())
+        {
+            if (pkControl->ChangesTransforms())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HasUserProperty(const NiAVObject* pkObject, const char* pcText)
+{
+    if (!pkObject || !pcText || pcText[0] == '\0')
+        return false;
+    const auto* pkData = NiCastTo<NiStringExtraData>(pkObject->FindExtraData(NiInternedString(s_pcUserPropertyName)));
+    if (!pkData)
+        return false;
+    const char* pcValue = pkData->GetValue();
+    return pcValue && std::strstr(pcValue, pcText) != nullptr;
+}
+
+bool HasUserPropertyOrParent(const NiAVObject* pkObject, const char* pcText)
+{
+    if (HasUserProperty(pkObject, pcText))
+        return true;
+    return pkObject && HasUserProperty(pkObject->GetParent(), pcText);
+}
+
+void AttachTestBox(NiNode* pkNode, float fHalfSize)
+{
+    if (!pkNode)
+        return;
+
+    const NiBoxBoundingVolume kBox(NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z, fHalfSize,
+                                   fHalfSize, fHalfSize);
+    NiRefPtr<NiNode> spTestNode = new NiNode;
+    spTestNode->SetName(s_pcTestBoxName);
+    // The new node has the identity world transform, so the box stays centred on it.
+    NiRefPtr<NiGeometry> spWireframe =
+        CreateBoundingVolumeWireframe(&kBox, NiColor(0.0f, 0.0f, 0.8f), 1.0f, spTestNode);
+    if (spWireframe)
+        spTestNode->AddChildNode(spWireframe);
+    spTestNode->SetAppCulled(false);
+    spTestNode->Update(0.0f);
+    pkNode->AddChildNode(spTestNode);
+    // The marker joins a scene whose render states may already be built: give it its own now, so that its
+    // wireframe and vertex colour properties reach the renderer without waiting for the owner's next rebuild.
+    spTestNode->RebuildPropertyState();
 }
