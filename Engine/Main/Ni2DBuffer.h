@@ -17,9 +17,9 @@ class Ni2DBuffer : public NiObject
 {
     NiDeclareTypeRecord(Ni2DBuffer, NiObject)
 
-        public :
-        // The renderer's object for one buffer's device surface; a concrete renderer derives from it.
-        class RendererData : public NiRefCountedBase
+public:
+    // The renderer's object for one buffer's device surface; a concrete renderer derives from it.
+    class RendererData : public NiRefCountedBase
     {
     public:
         RendererData(const NiTexelFormat* pkPixelFormat = nullptr, std::uint32_t uiMultisample = 0)

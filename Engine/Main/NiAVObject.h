@@ -33,9 +33,9 @@ class NiAVObject : public NiObjectNET
 {
     NiDeclareTypeRecord(NiAVObject, NiObjectNET)
 
-        public :
-        // Flag bits. Bits 5 and 8-15 carry nothing here; they are kept, copied and streamed as they stand.
-        enum : std::uint16_t
+public:
+    // Flag bits. Bits 5 and 8-15 carry nothing here; they are kept, copied and streamed as they stand.
+    enum : std::uint16_t
     {
         APP_CULLED_MASK = 0x0001,
         SELECTIVE_UPDATE_MASK = 0x0002,

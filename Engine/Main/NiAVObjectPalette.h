@@ -10,9 +10,9 @@ class NiAVObjectPalette : public NiObject
 {
     NiDeclareTypeRecord(NiAVObjectPalette, NiObject)
 
-        public :
-        // The object stored or found under the name, null when there is none.
-        virtual NiAVObject* FindObject(const char* pcName) = 0;
+public:
+    // The object stored or found under the name, null when there is none.
+    virtual NiAVObject* FindObject(const char* pcName) = 0;
     // Stores the object under the name; a null object removes the name.
     virtual void StoreObject(const char* pcName, NiAVObject* pkObject) = 0;
 };

@@ -14,7 +14,8 @@ class NiAccumulator : public NiObject
 {
     NiDeclareTypeRecord(NiAccumulator, NiObject)
 
-        public : ~NiAccumulator() override;
+public:
+    ~NiAccumulator() override;
 
     NiAccumulator(const NiAccumulator&) = delete;
     NiAccumulator& operator=(const NiAccumulator&) = delete;

@@ -19,9 +19,9 @@ class NiAdditionalGeometryData : public NiObject
 {
     NiDeclareTypeRecord(NiAdditionalGeometryData, NiObject)
 
-        public :
-        // Element types of a stream. Within each group of four the last digit is the component count.
-        enum Types : std::uint32_t
+public:
+    // Element types of a stream. Within each group of four the last digit is the component count.
+    enum Types : std::uint32_t
     {
         AGD_NITYPE_INVALID = 0,
         AGD_NITYPE_FLOAT1,

@@ -13,7 +13,8 @@ class NiAlphaAccumulator : public NiBackToFrontAccumulator
 {
     NiDeclareTypeRecord(NiAlphaAccumulator, NiBackToFrontAccumulator)
 
-        public : NiAlphaAccumulator();
+public:
+    NiAlphaAccumulator();
     ~NiAlphaAccumulator() override;
 
     NiAlphaAccumulator(const NiAlphaAccumulator&) = delete;

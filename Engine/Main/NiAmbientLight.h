@@ -7,7 +7,8 @@ class NiAmbientLight : public NiLight
 {
     NiDeclareTypeRecord(NiAmbientLight, NiLight)
 
-        public : NiAmbientLight();
+public:
+    NiAmbientLight();
     ~NiAmbientLight() override;
 
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

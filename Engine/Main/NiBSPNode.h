@@ -9,7 +9,8 @@ class NiBSPNode : public NiNode
 {
     NiDeclareTypeRecord(NiBSPNode, NiNode)
 
-        public : NiBSPNode();
+public:
+    NiBSPNode();
     ~NiBSPNode() override;
 
     const NiPlane3& GetModelPlane() const { return m_kModelPlane; }

@@ -18,7 +18,8 @@ class NiBackToFrontAccumulator : public NiAccumulator
 {
     NiDeclareTypeRecord(NiBackToFrontAccumulator, NiAccumulator)
 
-        public : ~NiBackToFrontAccumulator() override;
+public:
+    ~NiBackToFrontAccumulator() override;
 
     NiBackToFrontAccumulator(const NiBackToFrontAccumulator&) = delete;
     NiBackToFrontAccumulator& operator=(const NiBackToFrontAccumulator&) = delete;

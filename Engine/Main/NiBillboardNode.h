@@ -14,7 +14,8 @@ class NiBillboardNode : public NiNode
 {
     NiDeclareTypeRecord(NiBillboardNode, NiNode)
 
-        public : enum FaceMode : std::uint16_t
+public:
+    enum FaceMode : std::uint16_t
     {
         ALWAYS_FACE_CAMERA = 0,
         ROTATE_ABOUT_UP = 1,

@@ -12,7 +12,8 @@ class NiBinaryExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiBinaryExtraData, NiExtraData)
 
-        public : NiBinaryExtraData();
+public:
+    NiBinaryExtraData();
     // Takes ownership of the bytes (from NiEngineAlloc; null when the size is 0).
     NiBinaryExtraData(std::uint32_t uiSize, std::uint8_t* pucData);
     ~NiBinaryExtraData() override;

@@ -12,7 +12,8 @@ class NiBooleanExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiBooleanExtraData, NiExtraData)
 
-        public : NiBooleanExtraData();
+public:
+    NiBooleanExtraData();
     explicit NiBooleanExtraData(bool value);
     ~NiBooleanExtraData() override;
 

@@ -19,7 +19,8 @@ class NiCamera : public NiAVObject
 {
     NiDeclareTypeRecord(NiCamera, NiAVObject)
 
-        public : static constexpr float DEFAULT_MIN_NEAR_PLANE_DIST = 0.1f;
+public:
+    static constexpr float DEFAULT_MIN_NEAR_PLANE_DIST = 0.1f;
     static constexpr float DEFAULT_MAX_FAR_NEAR_RATIO = 10000.0f;
     // Clip w at or below this is "at or behind the eye" for WorldPointToScreen.
     static constexpr float DEFAULT_ZERO_TOLERANCE = 1e-5f;

@@ -16,7 +16,8 @@ class NiCollisionData : public NiCollisionObject
 {
     NiDeclareTypeRecord(NiCollisionData, NiCollisionObject)
 
-        public : NiCollisionData();
+public:
+    NiCollisionData();
     ~NiCollisionData() override;
 
     // The collision mode in the numbering of current files (0-4, default 0).

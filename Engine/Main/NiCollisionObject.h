@@ -18,7 +18,8 @@ class NiCollisionObject : public NiObject
 {
     NiDeclareTypeRecord(NiCollisionObject, NiObject)
 
-        public : NiCollisionObject();
+public:
+    NiCollisionObject();
     ~NiCollisionObject() override;
 
     NiCollisionObject(const NiCollisionObject&) = delete;

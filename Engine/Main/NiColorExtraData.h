@@ -11,7 +11,8 @@ class NiColorExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiColorExtraData, NiExtraData)
 
-        public : NiColorExtraData();
+public:
+    NiColorExtraData();
     explicit NiColorExtraData(const NiColorA& kColor);
     ~NiColorExtraData() override;
 

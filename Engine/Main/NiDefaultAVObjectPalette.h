@@ -12,7 +12,8 @@ class NiDefaultAVObjectPalette : public NiAVObjectPalette
 {
     NiDeclareTypeRecord(NiDefaultAVObjectPalette, NiAVObjectPalette)
 
-        public : static constexpr std::uint32_t DEFAULT_HASH_SIZE = 37;
+public:
+    static constexpr std::uint32_t DEFAULT_HASH_SIZE = 37;
 
     explicit NiDefaultAVObjectPalette(NiAVObject* pkSceneRoot = nullptr);
     ~NiDefaultAVObjectPalette() override;

@@ -13,7 +13,8 @@ class NiDepthStencilBuffer : public Ni2DBuffer
 {
     NiDeclareTypeRecord(NiDepthStencilBuffer, Ni2DBuffer)
 
-        public : ~NiDepthStencilBuffer() override;
+public:
+    ~NiDepthStencilBuffer() override;
 
     // A depth buffer of that size with renderer data for the format; null when the format is not a depth format
     // or the renderer data cannot be created.

@@ -9,7 +9,8 @@ class NiDirectionalLight : public NiLight
 {
     NiDeclareTypeRecord(NiDirectionalLight, NiLight)
 
-        public : NiDirectionalLight();
+public:
+    NiDirectionalLight();
     ~NiDirectionalLight() override;
 
     const NiVector3& GetWorldDirection() const { return m_kWorldDir; }

@@ -14,7 +14,8 @@ class NiExtraData : public NiObject
 {
     NiDeclareTypeRecord(NiExtraData, NiObject)
 
-        public : NiExtraData();
+public:
+    NiExtraData();
     explicit NiExtraData(const NiInternedString& kName);
     ~NiExtraData() override;
 

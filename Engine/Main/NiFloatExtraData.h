@@ -12,7 +12,8 @@ class NiFloatExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiFloatExtraData, NiExtraData)
 
-        public : NiFloatExtraData();
+public:
+    NiFloatExtraData();
     explicit NiFloatExtraData(float value);
     ~NiFloatExtraData() override;
 

@@ -12,7 +12,8 @@ class NiFloatsExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiFloatsExtraData, NiExtraData)
 
-        public : NiFloatsExtraData();
+public:
+    NiFloatsExtraData();
     ~NiFloatsExtraData() override;
 
     std::uint32_t GetSize() const { return m_uiSize; }

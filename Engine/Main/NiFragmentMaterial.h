@@ -37,9 +37,9 @@ class NiFragmentMaterial : public NiMaterial
 {
     NiDeclareTypeRecord(NiFragmentMaterial, NiMaterial)
 
-        public :
-        // Results of GeneratePassPrograms.
-        enum PassResult : std::uint32_t
+public:
+    // Results of GeneratePassPrograms.
+    enum PassResult : std::uint32_t
     {
         RC_SUCCESS = 0,
         RC_PIXEL_PROGRAM_FAILED = 1,

@@ -10,7 +10,8 @@ class NiFragmentShaderInstanceDescriptor : public NiShader::NiShaderInstanceDesc
 {
     NiDeclareTypeRecord(NiFragmentShaderInstanceDescriptor, NiShader::NiShaderInstanceDescriptor)
 
-        public : NiFragmentShaderInstanceDescriptor() = default;
+public:
+    NiFragmentShaderInstanceDescriptor() = default;
     ~NiFragmentShaderInstanceDescriptor() override;
 
     NiMaterialDescriptor m_kDescriptor;

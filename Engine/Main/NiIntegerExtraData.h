@@ -12,7 +12,8 @@ class NiIntegerExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiIntegerExtraData, NiExtraData)
 
-        public : NiIntegerExtraData();
+public:
+    NiIntegerExtraData();
     explicit NiIntegerExtraData(std::int32_t value);
     ~NiIntegerExtraData() override;
 

@@ -12,7 +12,8 @@ class NiIntegersExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiIntegersExtraData, NiExtraData)
 
-        public : NiIntegersExtraData();
+public:
+    NiIntegersExtraData();
     ~NiIntegersExtraData() override;
 
     std::uint32_t GetSize() const { return m_uiSize; }

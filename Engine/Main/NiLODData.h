@@ -13,9 +13,9 @@ class NiLODData : public NiObject
 {
     NiDeclareTypeRecord(NiLODData, NiObject)
 
-        public :
-        // The child index to show for the camera, -1 for none.
-        virtual int GetLODLevel(const NiCamera* pkCamera, NiLODNode* pkNode) = 0;
+public:
+    // The child index to show for the camera, -1 for none.
+    virtual int GetLODLevel(const NiCamera* pkCamera, NiLODNode* pkNode) = 0;
     // Recomputes the world-space values after the node's world transform changed.
     virtual void UpdateWorldData(NiLODNode* pkNode) = 0;
     // A new data object with the same settings.

@@ -11,7 +11,8 @@ class NiLODNode : public NiSwitchNode
 {
     NiDeclareTypeRecord(NiLODNode, NiSwitchNode)
 
-        public : NiLODNode();
+public:
+    NiLODNode();
     ~NiLODNode() override;
 
     NiLODData* GetLODData() const { return m_spLODData; }

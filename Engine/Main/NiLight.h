@@ -11,7 +11,8 @@ class NiLight : public NiDynamicEffect
 {
     NiDeclareTypeRecord(NiLight, NiDynamicEffect)
 
-        public : ~NiLight() override;
+public:
+    ~NiLight() override;
 
     float GetDimmer() const { return m_fDimmer; }
     void SetDimmer(float fDimmer) { m_fDimmer = fDimmer; }

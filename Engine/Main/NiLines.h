@@ -14,7 +14,8 @@ class NiLines : public NiGeometry
 {
     NiDeclareTypeRecord(NiLines, NiGeometry)
 
-        public : NiLines();
+public:
+    NiLines();
     // Creates its NiLinesData (no normals) from the arrays (all from NiEngineAlloc; the data owns them). Null
     // flags give separate segments 0-1, 2-3, ...
     NiLines(std::uint16_t usVertices, NiVector3* pkVertex, NiColorA* pkColor, NiVector2* pkTexture,

@@ -11,7 +11,8 @@ class NiLinesData : public NiGeometryData
 {
     NiDeclareTypeRecord(NiLinesData, NiGeometryData)
 
-        public : NiLinesData();
+public:
+    NiLinesData();
     // Adopts the arrays (NiEngineAlloc). Without flags, vertex i joins i + 1 for even i (segments 0-1, 2-3, ...;
     // an odd vertex count leaves the last vertex alone).
     NiLinesData(std::uint16_t usVertices, NiVector3* pkVertex, NiColorA* pkColor, NiVector2* pkTexture,

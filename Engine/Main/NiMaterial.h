@@ -31,7 +31,8 @@ class NiMaterial : public NiRefCountedBase
 {
     NiDeclareRootTypeRecord(NiMaterial)
 
-        public : static constexpr std::uint32_t REGISTRY_HASH_SIZE = 37;
+public:
+    static constexpr std::uint32_t REGISTRY_HASH_SIZE = 37;
     static constexpr std::uint32_t PROGRAM_DIRECTORY_SIZE = 260;
 
     // Leaves the registry (when the registry still holds this material under its name).

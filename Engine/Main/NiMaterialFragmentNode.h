@@ -14,7 +14,8 @@ class NiMaterialFragmentNode : public NiMaterialNode
 {
     NiDeclareTypeRecord(NiMaterialFragmentNode, NiMaterialNode)
 
-        public : NiMaterialFragmentNode();
+public:
+    NiMaterialFragmentNode();
     ~NiMaterialFragmentNode() override;
 
     // A new fragment node: cloned resources, the same code blocks (one more reference each), the description.

@@ -20,7 +20,8 @@ class NiMaterialNode : public NiRefCountedBase
 {
     NiDeclareRootTypeRecord(NiMaterialNode)
 
-        public : NiMaterialNode();
+public:
+    NiMaterialNode();
     ~NiMaterialNode() override;
 
     // True when one of the inputs or outputs is that very resource object.

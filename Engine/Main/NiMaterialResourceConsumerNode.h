@@ -11,7 +11,8 @@ class NiMaterialResourceConsumerNode : public NiMaterialNode
 {
     NiDeclareTypeRecord(NiMaterialResourceConsumerNode, NiMaterialNode)
 
-        public : NiMaterialResourceConsumerNode(const NiInternedString& kName, const NiInternedString& kKind);
+public:
+    NiMaterialResourceConsumerNode(const NiInternedString& kName, const NiInternedString& kKind);
     ~NiMaterialResourceConsumerNode() override;
 
     const NiInternedString& GetKind() const { return m_kKind; }

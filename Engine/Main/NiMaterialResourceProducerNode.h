@@ -11,7 +11,8 @@ class NiMaterialResourceProducerNode : public NiMaterialNode
 {
     NiDeclareTypeRecord(NiMaterialResourceProducerNode, NiMaterialNode)
 
-        public : NiMaterialResourceProducerNode(const NiInternedString& kName, const NiInternedString& kKind);
+public:
+    NiMaterialResourceProducerNode(const NiInternedString& kName, const NiInternedString& kKind);
     ~NiMaterialResourceProducerNode() override;
 
     const NiInternedString& GetKind() const { return m_kKind; }

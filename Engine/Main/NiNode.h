@@ -25,7 +25,8 @@ class NiNode : public NiAVObject
 {
     NiDeclareTypeRecord(NiNode, NiAVObject)
 
-        public : using EffectList = NiTPointerList<NiDynamicEffect*>;
+public:
+    using EffectList = NiTPointerList<NiDynamicEffect*>;
 
     // The largest number of child slots a node can hold.
     static constexpr unsigned int MAX_CHILD_SLOTS = 0xFFFE;

@@ -22,7 +22,8 @@ class NiObject : public NiRefCountedBase
 {
     NiDeclareRootTypeRecord(NiObject)
 
-        public : NiObject() = default;
+public:
+    NiObject() = default;
     ~NiObject() override;
 
     // A new copy of this object and of what it owns; the clone has no references yet.

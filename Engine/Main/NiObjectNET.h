@@ -23,7 +23,8 @@ class NiObjectNET : public NiObject
 {
     NiDeclareTypeRecord(NiObjectNET, NiObject)
 
-        public : NiObjectNET();
+public:
+    NiObjectNET();
     ~NiObjectNET() override;
 
     NiObjectNET(const NiObjectNET&) = delete;

@@ -15,9 +15,9 @@ class NiPalette : public NiObject
 {
     NiDeclareTypeRecord(NiPalette, NiObject)
 
-        public :
-        // One palette entry, in memory order.
-        struct Entry
+public:
+    // One palette entry, in memory order.
+    struct Entry
     {
         std::uint8_t ucRed;
         std::uint8_t ucGreen;

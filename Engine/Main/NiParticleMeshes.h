@@ -14,7 +14,8 @@ class NiParticleMeshes : public NiParticles
 {
     NiDeclareTypeRecord(NiParticleMeshes, NiParticles)
 
-        public : NiParticleMeshes();
+public:
+    NiParticleMeshes();
     ~NiParticleMeshes() override;
 
     // The model data as mesh-particle data, or null.

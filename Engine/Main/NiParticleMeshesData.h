@@ -13,7 +13,8 @@ class NiParticleMeshesData : public NiParticlesData
 {
     NiDeclareTypeRecord(NiParticleMeshesData, NiParticlesData)
 
-        public : NiParticleMeshesData();
+public:
+    NiParticleMeshesData();
     ~NiParticleMeshesData() override;
 
     // Never null.

@@ -10,7 +10,8 @@ class NiParticles : public NiGeometry
 {
     NiDeclareTypeRecord(NiParticles, NiGeometry)
 
-        public : NiParticles();
+public:
+    NiParticles();
     ~NiParticles() override;
 
     void DrawNow(NiRenderer* pkRenderer) override;

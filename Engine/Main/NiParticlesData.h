@@ -16,7 +16,8 @@ class NiParticlesData : public NiGeometryData
 {
     NiDeclareTypeRecord(NiParticlesData, NiGeometryData)
 
-        public : NiParticlesData();
+public:
+    NiParticlesData();
     ~NiParticlesData() override;
 
     bool GetRotationsExpected() const { return m_bRotationsExpected; }

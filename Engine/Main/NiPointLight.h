@@ -7,7 +7,8 @@ class NiPointLight : public NiLight
 {
     NiDeclareTypeRecord(NiPointLight, NiLight)
 
-        public : NiPointLight();
+public:
+    NiPointLight();
     ~NiPointLight() override;
 
     float GetConstantAttenuation() const { return m_fAtten0; }

@@ -10,7 +10,8 @@ class NiRangeFogProperty : public NiFogProperty
 {
     NiDeclareTypeRecord(NiRangeFogProperty, NiFogProperty)
 
-        public : NiRangeFogProperty();
+public:
+    NiRangeFogProperty();
     ~NiRangeFogProperty() override;
 
     float GetFar() const { return m_fFar; }

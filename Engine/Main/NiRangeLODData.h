@@ -13,7 +13,8 @@ class NiRangeLODData : public NiLODData
 {
     NiDeclareTypeRecord(NiRangeLODData, NiLODData)
 
-        public : struct Range
+public:
+    struct Range
     {
         float m_fNear;
         float m_fFar;

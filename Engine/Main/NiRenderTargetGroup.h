@@ -19,9 +19,9 @@ class NiRenderTargetGroup : public NiObject
 {
     NiDeclareTypeRecord(NiRenderTargetGroup, NiObject)
 
-        public :
-        // The most colour buffers a group can hold.
-        static constexpr std::uint32_t MAX_RENDER_TARGETS = 4;
+public:
+    // The most colour buffers a group can hold.
+    static constexpr std::uint32_t MAX_RENDER_TARGETS = 4;
 
     // The renderer's object for one group; the group owns it and deletes it through the virtual destructor.
     class RendererData

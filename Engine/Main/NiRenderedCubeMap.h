@@ -8,7 +8,8 @@ class NiRenderedCubeMap : public NiRenderedTexture
 {
     NiDeclareTypeRecord(NiRenderedCubeMap, NiRenderedTexture)
 
-        public : ~NiRenderedCubeMap() override;
+public:
+    ~NiRenderedCubeMap() override;
 
 protected:
     NiRenderedCubeMap();

@@ -17,7 +17,8 @@ class NiRenderedTexture : public NiTexture
 {
     NiDeclareTypeRecord(NiRenderedTexture, NiTexture)
 
-        public : ~NiRenderedTexture() override;
+public:
+    ~NiRenderedTexture() override;
 
     // A rendered texture of that size with a new buffer and the renderer's data; null without a renderer, for a
     // size that is not a power of two on a renderer without non-power-of-two textures, or when the renderer

@@ -10,7 +10,8 @@ class NiRendererSpecificProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiRendererSpecificProperty, NiProperty)
 
-        public : NiRendererSpecificProperty();
+public:
+    NiRendererSpecificProperty();
     ~NiRendererSpecificProperty() override;
 
     int GetPropertyType() const override { return REND_SPEC; }

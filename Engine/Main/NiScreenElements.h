@@ -11,7 +11,8 @@ class NiScreenElements : public NiTriShape
 {
     NiDeclareTypeRecord(NiScreenElements, NiTriShape)
 
-        public : NiScreenElements();
+public:
+    NiScreenElements();
     explicit NiScreenElements(NiScreenElementsData* pkData);
     ~NiScreenElements() override;
 

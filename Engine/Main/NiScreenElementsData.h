@@ -19,9 +19,9 @@ class NiScreenElementsData : public NiTriShapeData
 {
     NiDeclareTypeRecord(NiScreenElementsData, NiTriShapeData)
 
-        public :
-        // One polygon: its vertices and its triangles (first index = 3 x its first triangle).
-        struct Polygon
+public:
+    // One polygon: its vertices and its triangles (first index = 3 x its first triangle).
+    struct Polygon
     {
         std::uint16_t m_usNumVertices = 0;
         std::uint16_t m_usVOffset = 0;

@@ -13,7 +13,8 @@ class NiScreenLODData : public NiLODData
 {
     NiDeclareTypeRecord(NiScreenLODData, NiLODData)
 
-        public : NiScreenLODData();
+public:
+    NiScreenLODData();
     ~NiScreenLODData() override;
 
     NiScreenLODData(const NiScreenLODData&) = delete;

@@ -18,9 +18,9 @@ class NiScreenTexture : public NiObject
 {
     NiDeclareTypeRecord(NiScreenTexture, NiObject)
 
-        public :
-        // One rectangle: screen position and size and the texture position, in pixels, then its colour.
-        struct ScreenRect
+public:
+    // One rectangle: screen position and size and the texture position, in pixels, then its colour.
+    struct ScreenRect
     {
         std::int16_t m_sPixTop = 0;
         std::int16_t m_sPixLeft = 0;

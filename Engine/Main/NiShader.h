@@ -37,14 +37,15 @@ class NiShader : public NiRefCountedBase
 {
     NiDeclareRootTypeRecord(NiShader)
 
-        public :
-        // What a built shader keeps to tell which request it was built for; fragment shaders embed a derived
-        // descriptor. Kind-of tests work on it through its own type records.
-        class NiShaderInstanceDescriptor
+public:
+    // What a built shader keeps to tell which request it was built for; fragment shaders embed a derived
+    // descriptor. Kind-of tests work on it through its own type records.
+    class NiShaderInstanceDescriptor
     {
         NiDeclareRootTypeRecord(NiShaderInstanceDescriptor)
 
-            public : virtual ~NiShaderInstanceDescriptor();
+    public:
+        virtual ~NiShaderInstanceDescriptor();
     };
 
     // Callers pass this implementation to mean "any implementation".

@@ -13,10 +13,10 @@ class NiSingleShaderMaterial : public NiMaterial
 {
     NiDeclareTypeRecord(NiSingleShaderMaterial, NiMaterial)
 
-        public :
-        // Material name kName, shader name pcShaderName (null stays null), nothing cached. With bLoad set and a
-        // factory present the shader is retrieved once so that it sits in the factory's cache.
-        NiSingleShaderMaterial(const NiInternedString& kName, const char* pcShaderName, bool bLoad);
+public:
+    // Material name kName, shader name pcShaderName (null stays null), nothing cached. With bLoad set and a
+    // factory present the shader is retrieved once so that it sits in the factory's cache.
+    NiSingleShaderMaterial(const NiInternedString& kName, const char* pcShaderName, bool bLoad);
     // Built around pkShader (non-null): the shader name is the shader's, the shader is cached (initialised
     // here when it is not yet), and bKeepShader keeps it across ReleaseCachedShaders.
     NiSingleShaderMaterial(const NiInternedString& kName, NiShader* pkShader, bool bKeepShader);

@@ -22,7 +22,8 @@ class NiSkinData : public NiObject
 {
     NiDeclareTypeRecord(NiSkinData, NiObject)
 
-        public : struct BoneVertData
+public:
+    struct BoneVertData
     {
         std::uint16_t m_usVert = 0;
         float m_fWeight = 0.0f;

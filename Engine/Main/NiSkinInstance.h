@@ -26,7 +26,8 @@ class NiSkinInstance : public NiObject
 {
     NiDeclareTypeRecord(NiSkinInstance, NiObject)
 
-        public : NiSkinInstance();
+public:
+    NiSkinInstance();
     // Shares the skin data and takes a copy of the root parent and bone pointers (uiBones of them).
     NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent, NiAVObject* const* ppkBones,
                    std::uint32_t uiBones);

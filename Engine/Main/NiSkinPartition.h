@@ -25,7 +25,8 @@ class NiSkinPartition : public NiObject
 {
     NiDeclareTypeRecord(NiSkinPartition, NiObject)
 
-        public : class Partition : public NiHeapObject
+public:
+    class Partition : public NiHeapObject
     {
     public:
         Partition();

@@ -10,7 +10,8 @@ class NiSortAdjustNode : public NiNode
 {
     NiDeclareTypeRecord(NiSortAdjustNode, NiNode)
 
-        public : enum SortingMode : std::int32_t
+public:
+    enum SortingMode : std::int32_t
     {
         SORTING_INHERIT = 0,
         SORTING_OFF = 1,

@@ -13,7 +13,8 @@ class NiSourceCubeMap : public NiSourceTexture
 {
     NiDeclareTypeRecord(NiSourceCubeMap, NiSourceTexture)
 
-        public : static constexpr std::uint32_t FACE_COUNT = 6;
+public:
+    static constexpr std::uint32_t FACE_COUNT = 6;
 
     NiSourceCubeMap();
     ~NiSourceCubeMap() override;

@@ -26,7 +26,8 @@ class NiSourceTexture : public NiTexture
 {
     NiDeclareTypeRecord(NiSourceTexture, NiTexture)
 
-        public : static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
+public:
+    static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
 
     NiSourceTexture();
     ~NiSourceTexture() override;

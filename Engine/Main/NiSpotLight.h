@@ -10,7 +10,8 @@ class NiSpotLight : public NiPointLight
 {
     NiDeclareTypeRecord(NiSpotLight, NiPointLight)
 
-        public : NiSpotLight();
+public:
+    NiSpotLight();
     ~NiSpotLight() override;
 
     const NiVector3& GetWorldDirection() const { return m_kWorldDir; }

@@ -11,7 +11,8 @@ class NiStringExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiStringExtraData, NiExtraData)
 
-        public : NiStringExtraData();
+public:
+    NiStringExtraData();
     explicit NiStringExtraData(const NiInternedString& kValue);
     ~NiStringExtraData() override;
 

@@ -14,7 +14,8 @@ class NiStringsExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiStringsExtraData, NiExtraData)
 
-        public : NiStringsExtraData();
+public:
+    NiStringsExtraData();
     ~NiStringsExtraData() override;
 
     std::uint32_t GetSize() const { return m_uiSize; }

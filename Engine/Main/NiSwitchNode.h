@@ -15,7 +15,8 @@ class NiSwitchNode : public NiNode
 {
     NiDeclareTypeRecord(NiSwitchNode, NiNode)
 
-        public : enum : std::uint16_t
+public:
+    enum : std::uint16_t
     {
         UPDATE_ONLY_ACTIVE_MASK = 0x0001,
         UPDATE_CONTROLLERS_MASK = 0x0002,

@@ -13,7 +13,8 @@ class NiSwitchStringExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiSwitchStringExtraData, NiExtraData)
 
-        public : NiSwitchStringExtraData();
+public:
+    NiSwitchStringExtraData();
     ~NiSwitchStringExtraData() override;
 
     std::uint32_t GetSize() const { return m_uiSize; }

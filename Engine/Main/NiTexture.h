@@ -23,9 +23,9 @@ class NiTexture : public NiObjectNET
 {
     NiDeclareTypeRecord(NiTexture, NiObjectNET)
 
-        public :
-        // Preferred layout of the texture on the device.
-        enum PixelLayout : std::int32_t
+public:
+    // Preferred layout of the texture on the device.
+    enum PixelLayout : std::int32_t
     {
         PL_PALETTE_8 = 0,
         PL_HIGH_COLOR_16 = 1,

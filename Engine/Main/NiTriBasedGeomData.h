@@ -13,7 +13,8 @@ class NiTriBasedGeomData : public NiGeometryData
 {
     NiDeclareTypeRecord(NiTriBasedGeomData, NiGeometryData)
 
-        public : NiTriBasedGeomData();
+public:
+    NiTriBasedGeomData();
     // The NiGeometryData part as there; the triangle count as given.
     NiTriBasedGeomData(std::uint16_t usVertices, NiVector3* pkVertex, NiVector3* pkNormal, NiColorA* pkColor,
                        NiVector2* pkTexture, std::uint8_t ucNumTextureSets, std::uint16_t usNBTBits,

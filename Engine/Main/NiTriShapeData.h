@@ -15,7 +15,8 @@ class NiTriShapeData : public NiTriBasedGeomData
 {
     NiDeclareTypeRecord(NiTriShapeData, NiTriBasedGeomData)
 
-        public : struct SharedNormalGroup
+public:
+    struct SharedNormalGroup
     {
         std::uint16_t m_usCount = 0;
         std::uint16_t* m_pusIndices = nullptr;

@@ -11,7 +11,8 @@ class NiTriShapeDynamicData : public NiTriShapeData
 {
     NiDeclareTypeRecord(NiTriShapeDynamicData, NiTriShapeData)
 
-        public : NiTriShapeDynamicData();
+public:
+    NiTriShapeDynamicData();
     // As NiTriShapeData's array constructor; the bound covers the first usActiveVertices positions.
     NiTriShapeDynamicData(std::uint16_t usVertices, NiVector3* pkVertex, NiVector3* pkNormal, NiColorA* pkColor,
                           NiVector2* pkTexture, std::uint8_t ucNumTextureSets, std::uint16_t usNBTBits,

@@ -15,7 +15,8 @@ class NiTriStripsData : public NiTriBasedGeomData
 {
     NiDeclareTypeRecord(NiTriStripsData, NiTriBasedGeomData)
 
-        public : NiTriStripsData();
+public:
+    NiTriStripsData();
     ~NiTriStripsData() override;
 
     std::uint16_t GetStripCount() const { return m_usStrips; }

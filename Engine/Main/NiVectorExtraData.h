@@ -10,7 +10,8 @@ class NiVectorExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiVectorExtraData, NiExtraData)
 
-        public : NiVectorExtraData();
+public:
+    NiVectorExtraData();
     NiVectorExtraData(float fX, float fY, float fZ, float fW);
     ~NiVectorExtraData() override;
 

@@ -11,7 +11,8 @@ class NiVertWeightsExtraData : public NiExtraData
 {
     NiDeclareTypeRecord(NiVertWeightsExtraData, NiExtraData)
 
-        public : NiVertWeightsExtraData();
+public:
+    NiVertWeightsExtraData();
     ~NiVertWeightsExtraData() override;
 
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

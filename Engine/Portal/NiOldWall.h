@@ -14,7 +14,8 @@ class NiOldWall : public NiNode
 {
     NiDeclareTypeRecord(NiOldWall, NiNode)
 
-        public : NiOldWall() = default;
+public:
+    NiOldWall() = default;
 
     const NiPlane3& GetModelPlane() const { return m_kModelPlane; }
     void SetModelPlane(const NiPlane3& kPlane) { m_kModelPlane = kPlane; }

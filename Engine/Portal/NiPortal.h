@@ -16,7 +16,8 @@ class NiPortal : public NiAVObject
 {
     NiDeclareTypeRecord(NiPortal, NiAVObject)
 
-        public : enum : std::uint16_t
+public:
+    enum : std::uint16_t
     {
         OPEN_MASK = 0x0001,
         TRAVERSED_MASK = 0x0002

@@ -23,9 +23,9 @@ class NiRoom : public NiNode
 {
     NiDeclareTypeRecord(NiRoom, NiNode)
 
-        public :
-        // One wall: its plane in the room's space and in world space.
-        struct Wall : public NiHeapObject
+public:
+    // One wall: its plane in the room's space and in world space.
+    struct Wall : public NiHeapObject
     {
         NiPlane3 m_kModelPlane;
         NiPlane3 m_kWorldPlane;

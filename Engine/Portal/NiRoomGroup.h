@@ -18,7 +18,8 @@ class NiRoomGroup : public NiNode
 {
     NiDeclareTypeRecord(NiRoomGroup, NiNode)
 
-        public : using RoomList = NiTPointerList<NiRefPtr<NiRoom>>;
+public:
+    using RoomList = NiTPointerList<NiRefPtr<NiRoom>>;
 
     NiRoomGroup();
     ~NiRoomGroup() override;

@@ -19,10 +19,8 @@ class CullTestLeaf : public NiAVObject
 {
     NiDeclareTypeRecord(CullTestLeaf, NiAVObject)
 
-        public : CullTestLeaf(const NiVector3& kCenter, float fRadius)
-    {
-        SetWorldBound(NiBoundSphere(kCenter, fRadius));
-    }
+public:
+    CullTestLeaf(const NiVector3& kCenter, float fRadius) { SetWorldBound(NiBoundSphere(kCenter, fRadius)); }
 
     void CullContents(NiFrustumCuller& kCuller) override
     {
@@ -36,8 +34,8 @@ class CullTestGeometry : public NiGeometry
 {
     NiDeclareTypeRecord(CullTestGeometry, NiGeometry)
 
-        public
-        : CullTestGeometry(std::vector<const NiGeometry*>* pkDrawLog, const NiVector3& kCenter, float fRadius = 1.0f)
+public:
+    CullTestGeometry(std::vector<const NiGeometry*>* pkDrawLog, const NiVector3& kCenter, float fRadius = 1.0f)
         : m_pkDrawLog(pkDrawLog)
     {
         SetWorldBound(NiBoundSphere(kCenter, fRadius));

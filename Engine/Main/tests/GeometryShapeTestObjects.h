@@ -20,7 +20,8 @@ class CountingMaterial : public NiMaterial
 {
     NiDeclareTypeRecord(CountingMaterial, NiMaterial)
 
-        public : explicit CountingMaterial(const char* pcName)
+public:
+    explicit CountingMaterial(const char* pcName)
         : NiMaterial(NiInternedString(pcName)), m_spShader(new NiRecordingShader(pcName))
     {
     }
@@ -53,10 +54,8 @@ class VertexDataController : public NiTimeController
 {
     NiDeclareTypeRecord(VertexDataController, NiTimeController)
 
-        public : bool ChangesVertexData() const override
-    {
-        return true;
-    }
+public:
+    bool ChangesVertexData() const override { return true; }
     void OnPreDraw() override { m_uiPreDraws++; }
     void Update(float) override {}
 

@@ -41,10 +41,8 @@ class GeometryTestTriData : public NiTriBasedGeomData
 {
     NiDeclareTypeRecord(GeometryTestTriData, NiTriBasedGeomData)
 
-        public : static NiObject* Create()
-    {
-        return new GeometryTestTriData;
-    }
+public:
+    static NiObject* Create() { return new GeometryTestTriData; }
     GeometryTestTriData() = default;
     GeometryTestTriData(const std::vector<NiVector3>& kPositions, const std::vector<std::uint16_t>& kIndices)
         : m_kIndices(kIndices)

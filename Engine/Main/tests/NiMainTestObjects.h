@@ -15,7 +15,8 @@ class TestAVObject : public NiObject
 {
     NiDeclareTypeRecord(TestAVObject, NiObject)
 
-        public : TestAVObject() = default;
+public:
+    TestAVObject() = default;
     explicit TestAVObject(int iValue) : m_iValue(iValue) {}
     ~TestAVObject() override { ms_iDestroyed++; }
 
@@ -71,7 +72,8 @@ class TestNode : public TestAVObject
 {
     NiDeclareTypeRecord(TestNode, TestAVObject)
 
-        public : NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override
+public:
+    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override
     {
         TestNode* pkClone = new TestNode;
         TestAVObject::CopyMembers(pkClone, kCloning);

@@ -24,10 +24,8 @@ class TestController : public NiTimeController
 {
     NiDeclareTypeRecord(TestController, NiTimeController)
 
-        public : explicit TestController(int iValue = 0)
-        : m_iValue(iValue)
-    {
-    }
+public:
+    explicit TestController(int iValue = 0) : m_iValue(iValue) {}
 
     void Update(float fTime) override
     {
@@ -60,10 +58,8 @@ class TestNamedObject : public NiObjectNET
 {
     NiDeclareTypeRecord(TestNamedObject, NiObjectNET)
 
-        public : static NiObject* Create()
-    {
-        return new TestNamedObject;
-    }
+public:
+    static NiObject* Create() { return new TestNamedObject; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override
     {
         auto* pkClone = new TestNamedObject;

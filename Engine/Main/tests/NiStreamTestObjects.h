@@ -39,10 +39,8 @@ class StreamTestNode : public NiObject
 {
     NiDeclareTypeRecord(StreamTestNode, NiObject)
 
-        public : static NiObject* Create()
-    {
-        return new StreamTestNode;
-    }
+public:
+    static NiObject* Create() { return new StreamTestNode; }
 
     void ReadFromStream(NiObjectStream& kStream) override
     {
@@ -134,10 +132,8 @@ class StreamTestSkippable : public NiObject
 {
     NiDeclareTypeRecord(StreamTestSkippable, NiObject)
 
-        public : static NiObject* Create()
-    {
-        return new StreamTestSkippable;
-    }
+public:
+    static NiObject* Create() { return new StreamTestSkippable; }
 
     void ReadFromStream(NiObjectStream& kStream) override
     {
@@ -163,10 +159,8 @@ class StreamTestGroupData : public NiObject
 {
     NiDeclareTypeRecord(StreamTestGroupData, NiObject)
 
-        public : static NiObject* Create()
-    {
-        return new StreamTestGroupData;
-    }
+public:
+    static NiObject* Create() { return new StreamTestGroupData; }
     ~StreamTestGroupData() override
     {
         if (m_pkGroup && m_puiValues)

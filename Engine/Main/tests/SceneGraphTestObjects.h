@@ -23,7 +23,8 @@ class SceneTestController : public NiTimeController
 {
     NiDeclareTypeRecord(SceneTestController, NiTimeController)
 
-        public : explicit SceneTestController(bool bChangesTransforms = false, NiAVObject* pkMoved = nullptr)
+public:
+    explicit SceneTestController(bool bChangesTransforms = false, NiAVObject* pkMoved = nullptr)
         : m_bChangesTransforms(bChangesTransforms), m_pkMoved(pkMoved)
     {
     }
@@ -47,10 +48,8 @@ class SceneTestLeaf : public NiAVObject
 {
     NiDeclareTypeRecord(SceneTestLeaf, NiAVObject)
 
-        public : static NiObject* Create()
-    {
-        return new SceneTestLeaf;
-    }
+public:
+    static NiObject* Create() { return new SceneTestLeaf; }
 
     explicit SceneTestLeaf(float fModelRadius = 0.0f) : m_kModelBound(NiVector3::ZERO, fModelRadius) {}
 

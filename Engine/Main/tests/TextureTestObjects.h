@@ -20,8 +20,8 @@ class TestFixedTexture : public NiTexture
 {
     NiDeclareTypeRecord(TestFixedTexture, NiTexture)
 
-        public : TestFixedTexture(std::uint32_t uiWidth = 4, std::uint32_t uiHeight = 4)
-        : m_uiWidth(uiWidth), m_uiHeight(uiHeight)
+public:
+    TestFixedTexture(std::uint32_t uiWidth = 4, std::uint32_t uiHeight = 4) : m_uiWidth(uiWidth), m_uiHeight(uiHeight)
     {
     }
     std::uint32_t GetWidth() const override { return m_uiWidth; }

@@ -14,10 +14,8 @@ class TimeTestController : public NiTimeController
 {
     NiDeclareTypeRecord(TimeTestController, NiTimeController)
 
-        public : static NiObject* Create()
-    {
-        return new TimeTestController;
-    }
+public:
+    static NiObject* Create() { return new TimeTestController; }
 
     void Update(float fTime) override
     {

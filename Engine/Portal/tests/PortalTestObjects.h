@@ -21,7 +21,8 @@ class PortalTestGeometry : public NiGeometry
 {
     NiDeclareTypeRecord(PortalTestGeometry, NiGeometry)
 
-        public : PortalTestGeometry(const NiVector3& kCenter, float fRadius)
+public:
+    PortalTestGeometry(const NiVector3& kCenter, float fRadius)
     {
         SetTranslate(kCenter);
         m_kBound = NiBoundSphere(kCenter, fRadius);
@@ -46,7 +47,8 @@ class PortalTestProbe : public NiAVObject
 {
     NiDeclareTypeRecord(PortalTestProbe, NiAVObject)
 
-        public : PortalTestProbe(const NiVector3& kCenter, float fRadius, const NiPortal* pkWatched = nullptr)
+public:
+    PortalTestProbe(const NiVector3& kCenter, float fRadius, const NiPortal* pkWatched = nullptr)
         : m_kBound(kCenter, fRadius), m_pkWatched(pkWatched)
     {
         SetTranslate(kCenter);
