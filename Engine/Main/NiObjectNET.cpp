@@ -31,6 +31,8 @@ NiObjectNET::NiObjectNET() : m_ppkExtra(nullptr), m_usExtraDataSize(0), m_usMaxE
 NiObjectNET::~NiObjectNET()
 {
     RemoveAllExtraData();
+    for (NiTimeController* pkControl = m_spControllers; pkControl; pkControl = pkControl->GetNext())
+        pkControl->ForgetTarget(this);
     m_spControllers = nullptr;
     m_kName = nullptr;
 }

@@ -1,6 +1,7 @@
 // NiPersistentSrcTextureRendererData: a source texture's image kept in renderer-ready form and saved in scene
-// files in place of its pixel data. Same level and face layout as NiPixelData (one allocation: the faces, then the
-// width, height and offset tables), plus the face size and the platform it was prepared for.
+// files in place of its pixel data. Same level and face layout as NiPixelData (NiPixelLevelTable: one allocation
+// holding the faces, then the width, height and offset tables), plus the face size and the platform it was prepared
+// for.
 //
 // Loading checks the level tables against the format and the bytes the file holds (a mismatch marks the stream
 // malformed). A renderer may register a subclass under this class's file name; RestoreBaseFactory puts this
@@ -8,6 +9,7 @@
 #pragma once
 
 #include "NiObject.h"
+#include "NiPixelLevelTable.h"
 #include "NiRefPtr.h"
 #include "NiTexelFormat.h"
 
@@ -19,7 +21,8 @@ class NiPersistentSrcTextureRendererData : public NiObject
 {
     NiDeclareTypeRecord(NiPersistentSrcTextureRendererData, NiObject)
 
-        public : enum TargetPlatform : std::uint32_t
+public:
+    enum TargetPlatform : std::uint32_t
     {
         NI_ANY = 0,
         NI_XENON = 1,
@@ -40,25 +43,25 @@ class NiPersistentSrcTextureRendererData : public NiObject
     NiPalette* GetPalette() const;
     void SetPalette(NiPalette* pkPalette);
 
-    std::uint8_t* GetPixels() { return m_pucPixels; }
-    const std::uint8_t* GetPixels() const { return m_pucPixels; }
+    std::uint8_t* GetPixels() { return m_kLevels.GetPixels(); }
+    const std::uint8_t* GetPixels() const { return m_kLevels.GetPixels(); }
     std::uint32_t GetWidth(std::uint32_t uiLevel = 0) const;
     std::uint32_t GetHeight(std::uint32_t uiLevel = 0) const;
     std::uint32_t GetOffset(std::uint32_t uiLevel) const;
     std::uint32_t GetFaceSize() const;
     std::uint32_t GetPlatformFaceSize() const { return m_uiPlatformFaceSize; }
     void SetPlatformFaceSize(std::uint32_t uiSize) { m_uiPlatformFaceSize = uiSize; }
-    std::uint32_t GetMipmapLevels() const { return m_uiMipmapLevels; }
+    std::uint32_t GetMipmapLevels() const { return m_kLevels.GetLevels(); }
     std::uint32_t GetPixelStride() const { return m_uiPixelStride; }
     void SetPixelStride(std::uint32_t uiStride) { m_uiPixelStride = uiStride; }
-    std::uint32_t GetFaces() const { return m_uiFaces; }
+    std::uint32_t GetFaces() const { return m_kLevels.GetFaces(); }
     std::uint32_t GetTargetPlatform() const { return m_uiTargetPlatform; }
     void SetTargetPlatform(std::uint32_t uiPlatform) { m_uiTargetPlatform = uiPlatform; }
     // The level tables, levels entries each (offsets levels + 1), null when empty; the caller fills them after
     // AllocatePixels.
-    std::uint32_t* GetWidths() { return m_puiWidth; }
-    std::uint32_t* GetHeights() { return m_puiHeight; }
-    std::uint32_t* GetOffsets() { return m_puiOffsetInBytes; }
+    std::uint32_t* GetWidths() { return m_kLevels.GetWidths(); }
+    std::uint32_t* GetHeights() { return m_kLevels.GetHeights(); }
+    std::uint32_t* GetOffsets() { return m_kLevels.GetOffsets(); }
 
     // Same rules as NiPixelData::AllocatePixels.
     virtual bool AllocatePixels(std::uint32_t uiLevels, std::uint32_t uiFaces, std::uint32_t uiFaceSize);
@@ -73,14 +76,9 @@ class NiPersistentSrcTextureRendererData : public NiObject
 
 private:
     NiTexelFormat m_kFormat;
-    std::uint8_t* m_pucPixels = nullptr;
-    std::uint32_t* m_puiWidth = nullptr;
-    std::uint32_t* m_puiHeight = nullptr;
-    std::uint32_t* m_puiOffsetInBytes = nullptr;
+    NiPixelLevelTable m_kLevels;
     std::uint32_t m_uiPlatformFaceSize = 0;
-    std::uint32_t m_uiMipmapLevels = 0;
     std::uint32_t m_uiPixelStride = 0;
-    std::uint32_t m_uiFaces = 0;
     std::uint32_t m_uiTargetPlatform = NI_ANY;
     NiRefPtr<NiPalette> m_spPalette;
 };

@@ -1,12 +1,9 @@
 #include "NiPixelData.h"
 
 #include "NiDebugLines.h"
-#include "NiEngineAlloc.h"
 #include "NiObjectStream.h"
 #include "NiPalette.h"
 #include "NiTArray.h"
-
-#include <cstring>
 
 namespace
 {
@@ -31,16 +28,8 @@ NiPixelData::NiPixelData(const NiPixelData& kOther) : NiObject(kOther), m_kForma
 {
     if (kOther.m_spPalette)
         m_spPalette = new NiPalette(*kOther.m_spPalette);
-    if (!kOther.m_pucPixels)
-        return;
-    const std::uint32_t uiLevels = kOther.m_uiMipmapLevels;
-    if (!AllocatePixels(uiLevels, kOther.m_uiFaces, kOther.FaceSize()))
-        return;
-    m_uiPixelStride = kOther.m_uiPixelStride;
-    std::memcpy(m_puiWidth, kOther.m_puiWidth, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiHeight, kOther.m_puiHeight, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiOffsetInBytes, kOther.m_puiOffsetInBytes, (uiLevels + 1) * sizeof(std::uint32_t));
-    std::memcpy(m_pucPixels, kOther.m_pucPixels, std::size_t(FaceSize()) * m_uiFaces);
+    if (m_kLevels.CopyFrom(kOther.m_kLevels))
+        m_uiPixelStride = kOther.m_uiPixelStride;
 }
 
 NiPixelData::~NiPixelData()
@@ -52,7 +41,7 @@ NiPixelData* NiPixelData::Create(std::uint32_t uiWidth, std::uint32_t uiHeight, 
                                  std::uint32_t uiLevels, std::uint32_t uiFaces)
 {
     NiPixelData* pkData = new NiPixelData(uiWidth, uiHeight, kFormat, uiLevels, uiFaces);
-    if (!pkData->m_pucPixels)
+    if (!pkData->GetPixels())
     {
         delete pkData;
         return nullptr;
@@ -95,69 +84,36 @@ bool NiPixelData::BuildLevels(std::uint32_t uiWidth, std::uint32_t uiHeight, std
     if (uiWidth == 0 || uiHeight == 0 || uiLevels == 0 || uiLevels > MAX_LEVELS || uiFaces == 0 || uiFaces > MAX_FACES)
         return false;
 
-    std::uint32_t auiWidth[MAX_LEVELS], auiHeight[MAX_LEVELS], auiOffset[MAX_LEVELS + 1];
+    NiPixelLevelTable::Layout kLayout;
+    kLayout.m_uiLevels = uiLevels;
     std::uint64_t uiOffset = 0;
     for (std::uint32_t i = 0; i < uiLevels; i++)
     {
-        auiWidth[i] = (uiWidth >> i) ? (uiWidth >> i) : 1;
-        auiHeight[i] = (uiHeight >> i) ? (uiHeight >> i) : 1;
-        auiOffset[i] = static_cast<std::uint32_t>(uiOffset);
-        uiOffset += ComputeLevelSize(m_kFormat, auiWidth[i], auiHeight[i]);
+        kLayout.m_auiWidth[i] = (uiWidth >> i) ? (uiWidth >> i) : 1;
+        kLayout.m_auiHeight[i] = (uiHeight >> i) ? (uiHeight >> i) : 1;
+        kLayout.m_auiOffset[i] = static_cast<std::uint32_t>(uiOffset);
+        uiOffset += ComputeLevelSize(m_kFormat, kLayout.m_auiWidth[i], kLayout.m_auiHeight[i]);
         if (uiOffset > 0xFFFFFFFFull)
             return false;
     }
-    auiOffset[uiLevels] = static_cast<std::uint32_t>(uiOffset);
+    kLayout.m_auiOffset[uiLevels] = static_cast<std::uint32_t>(uiOffset);
 
-    if (!AllocatePixels(uiLevels, uiFaces, auiOffset[uiLevels]))
+    if (!AllocatePixels(uiLevels, uiFaces, kLayout.FaceSize()))
         return false;
     m_uiPixelStride = PixelStrideOf(m_kFormat);
-    std::memcpy(m_puiWidth, auiWidth, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiHeight, auiHeight, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiOffsetInBytes, auiOffset, (uiLevels + 1) * sizeof(std::uint32_t));
+    m_kLevels.SetTables(kLayout);
     m_uiRevision = 1;
     return true;
 }
 
-std::uint8_t* NiPixelData::AllocateBuffer(std::uint32_t uiLevels, std::uint32_t uiFaces, std::uint32_t uiFaceSize,
-                                          std::uint32_t*& puiWidths, std::uint32_t*& puiHeights,
-                                          std::uint32_t*& puiOffsets)
-{
-    puiWidths = puiHeights = puiOffsets = nullptr;
-    const std::uint64_t uiFaceBytes = (std::uint64_t(uiFaceSize) + 3) & ~std::uint64_t(3);
-    const std::uint64_t uiPixelBytes = uiFaceBytes * uiFaces;
-    const std::uint64_t uiTotal = uiPixelBytes + (std::uint64_t(uiLevels) * 3 + 1) * sizeof(std::uint32_t);
-    if (uiTotal > SIZE_MAX)
-        return nullptr;
-    std::uint8_t* pucBlock = static_cast<std::uint8_t*>(NiEngineAlloc(static_cast<std::size_t>(uiTotal)));
-    if (!pucBlock)
-        return nullptr;
-    puiWidths = reinterpret_cast<std::uint32_t*>(pucBlock + uiPixelBytes);
-    puiHeights = puiWidths + uiLevels;
-    puiOffsets = puiHeights + uiLevels;
-    return pucBlock;
-}
-
 bool NiPixelData::AllocatePixels(std::uint32_t uiLevels, std::uint32_t uiFaces, std::uint32_t uiFaceSize)
 {
-    ReleasePixels();
-    m_pucPixels = AllocateBuffer(uiLevels, uiFaces, uiFaceSize, m_puiWidth, m_puiHeight, m_puiOffsetInBytes);
-    if (!m_pucPixels)
-        return false;
-    m_uiMipmapLevels = uiLevels;
-    m_uiFaces = uiFaces;
-    // Until the caller fills the tables, the layout is one empty level per face of the given size.
-    std::memset(m_puiWidth, 0, (std::size_t(uiLevels) * 3 + 1) * sizeof(std::uint32_t));
-    m_puiOffsetInBytes[uiLevels] = uiFaceSize;
-    return true;
+    return m_kLevels.Allocate(uiLevels, uiFaces, uiFaceSize);
 }
 
 void NiPixelData::ReleasePixels()
 {
-    NiEngineFree(m_pucPixels);
-    m_pucPixels = nullptr;
-    m_puiWidth = m_puiHeight = m_puiOffsetInBytes = nullptr;
-    m_uiMipmapLevels = 0;
-    m_uiFaces = 0;
+    m_kLevels.Release();
 }
 
 bool NiPixelData::CheckLevelTables(const NiTexelFormat& kFormat, std::uint32_t uiLevels, const std::uint32_t* puiWidths,
@@ -187,39 +143,37 @@ void NiPixelData::AttachPalette(NiPalette* pkPalette)
 
 std::uint8_t* NiPixelData::LevelPixels(std::uint32_t uiLevel, std::uint32_t uiFace)
 {
-    if (!m_pucPixels || uiLevel >= m_uiMipmapLevels || uiFace >= m_uiFaces)
-        return nullptr;
-    return m_pucPixels + std::size_t(uiFace) * FaceSize() + m_puiOffsetInBytes[uiLevel];
+    return m_kLevels.GetLevelPixels(uiLevel, uiFace);
 }
 
 const std::uint8_t* NiPixelData::LevelPixels(std::uint32_t uiLevel, std::uint32_t uiFace) const
 {
-    return const_cast<NiPixelData*>(this)->LevelPixels(uiLevel, uiFace);
+    return m_kLevels.GetLevelPixels(uiLevel, uiFace);
 }
 
 std::uint32_t NiPixelData::LevelWidth(std::uint32_t uiLevel) const
 {
-    return uiLevel < m_uiMipmapLevels ? m_puiWidth[uiLevel] : 0;
+    return m_kLevels.GetWidth(uiLevel);
 }
 
 std::uint32_t NiPixelData::LevelHeight(std::uint32_t uiLevel) const
 {
-    return uiLevel < m_uiMipmapLevels ? m_puiHeight[uiLevel] : 0;
+    return m_kLevels.GetHeight(uiLevel);
 }
 
 std::uint32_t NiPixelData::LevelSize(std::uint32_t uiLevel) const
 {
-    return uiLevel < m_uiMipmapLevels ? m_puiOffsetInBytes[uiLevel + 1] - m_puiOffsetInBytes[uiLevel] : 0;
+    return m_kLevels.GetLevelSize(uiLevel);
 }
 
 std::uint32_t NiPixelData::LevelOffset(std::uint32_t uiLevel) const
 {
-    return m_puiOffsetInBytes && uiLevel <= m_uiMipmapLevels ? m_puiOffsetInBytes[uiLevel] : 0;
+    return m_kLevels.GetOffset(uiLevel);
 }
 
 std::uint32_t NiPixelData::FaceSize() const
 {
-    return m_puiOffsetInBytes ? m_puiOffsetInBytes[m_uiMipmapLevels] : 0;
+    return m_kLevels.GetFaceSize();
 }
 
 void NiPixelData::ReadFromStream(NiObjectStream& kStream)
@@ -231,19 +185,12 @@ void NiPixelData::ReadFromStream(NiObjectStream& kStream)
     std::uint32_t uiLevels = 0, uiStride = 0;
     kStream.ReadValue(uiLevels);
     kStream.ReadValue(uiStride);
-    if (uiLevels == 0 || uiLevels > MAX_LEVELS || uiStride != PixelStrideOf(m_kFormat))
+    NiPixelLevelTable::Layout kLayout;
+    if (uiStride != PixelStrideOf(m_kFormat) || !kLayout.Read(kStream, uiLevels))
     {
         kStream.SetMalformed();
         return;
     }
-    std::uint32_t auiWidth[MAX_LEVELS], auiHeight[MAX_LEVELS], auiOffset[MAX_LEVELS + 1];
-    for (std::uint32_t i = 0; i < uiLevels; i++)
-    {
-        kStream.ReadValue(auiWidth[i]);
-        kStream.ReadValue(auiHeight[i]);
-        kStream.ReadValue(auiOffset[i]);
-    }
-    kStream.ReadValue(auiOffset[uiLevels]);
     std::uint32_t uiFaces = 1;
     if (kStream.GetFileVersion() >= VERSION_PIXEL_DATA_FACES)
         kStream.ReadValue(uiFaces);
@@ -251,27 +198,17 @@ void NiPixelData::ReadFromStream(NiObjectStream& kStream)
     // The tables address the pixel bytes: they must describe the format's layout, and the file must hold every
     // face before anything is allocated for it.
     if (kStream.IsMalformed() || uiFaces == 0 || uiFaces > MAX_FACES ||
-        !CheckLevelTables(m_kFormat, uiLevels, auiWidth, auiHeight, auiOffset) ||
-        !kStream.CheckInputHolds(std::uint64_t(auiOffset[uiLevels]) * uiFaces))
-    {
-        kStream.SetMalformed();
-        return;
-    }
-    if (!AllocatePixels(uiLevels, uiFaces, auiOffset[uiLevels]))
+        !CheckLevelTables(m_kFormat, uiLevels, kLayout.m_auiWidth, kLayout.m_auiHeight, kLayout.m_auiOffset) ||
+        !kStream.CheckInputHolds(std::uint64_t(kLayout.FaceSize()) * uiFaces) ||
+        !AllocatePixels(uiLevels, uiFaces, kLayout.FaceSize()))
     {
         kStream.SetMalformed();
         return;
     }
     m_uiPixelStride = uiStride;
-    std::memcpy(m_puiWidth, auiWidth, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiHeight, auiHeight, uiLevels * sizeof(std::uint32_t));
-    std::memcpy(m_puiOffsetInBytes, auiOffset, (uiLevels + 1) * sizeof(std::uint32_t));
+    m_kLevels.SetTables(kLayout);
     m_uiRevision = 1;
-    const std::uint64_t uiBytes = std::uint64_t(auiOffset[uiLevels]) * uiFaces;
-    // Read in pieces below 4 GiB so that six large faces still go through the 32-bit array read.
-    std::uint8_t* pucDest = m_pucPixels;
-    for (std::uint32_t f = 0; f < uiFaces && uiBytes; f++, pucDest += auiOffset[uiLevels])
-        kStream.ReadArray(pucDest, auiOffset[uiLevels]);
+    m_kLevels.ReadFaces(kStream);
 }
 
 void NiPixelData::ResolveLinks(NiObjectStream& kStream)
@@ -294,18 +231,11 @@ void NiPixelData::WriteToStream(NiObjectStream& kStream)
     NiObject::WriteToStream(kStream);
     m_kFormat.WriteFields(kStream);
     kStream.WriteLinkId(m_spPalette);
-    kStream.WriteValue(m_uiMipmapLevels);
+    kStream.WriteValue(GetMipmapLevels());
     kStream.WriteValue(m_uiPixelStride);
-    for (std::uint32_t i = 0; i < m_uiMipmapLevels; i++)
-    {
-        kStream.WriteValue(m_puiWidth[i]);
-        kStream.WriteValue(m_puiHeight[i]);
-        kStream.WriteValue(m_puiOffsetInBytes[i]);
-    }
-    kStream.WriteValue(FaceSize());
-    kStream.WriteValue(m_uiFaces);
-    for (std::uint32_t f = 0; f < m_uiFaces; f++)
-        kStream.WriteArray(m_pucPixels + std::size_t(f) * FaceSize(), FaceSize());
+    m_kLevels.WriteTables(kStream);
+    kStream.WriteValue(GetFaces());
+    m_kLevels.WriteFaces(kStream);
 }
 
 bool NiPixelData::EqualsObject(const NiObject* pkObject) const
@@ -317,17 +247,7 @@ bool NiPixelData::EqualsObject(const NiObject* pkObject) const
         return false;
     if (m_spPalette && !m_spPalette->EqualsObject(pkOther->m_spPalette))
         return false;
-    if (m_uiMipmapLevels != pkOther->m_uiMipmapLevels || m_uiPixelStride != pkOther->m_uiPixelStride)
-        return false;
-    for (std::uint32_t i = 0; i < m_uiMipmapLevels; i++)
-    {
-        if (m_puiWidth[i] != pkOther->m_puiWidth[i] || m_puiHeight[i] != pkOther->m_puiHeight[i] ||
-            m_puiOffsetInBytes[i] != pkOther->m_puiOffsetInBytes[i])
-            return false;
-    }
-    if (FaceSize() != pkOther->FaceSize() || m_uiFaces != pkOther->m_uiFaces)
-        return false;
-    return FaceSize() == 0 || std::memcmp(m_pucPixels, pkOther->m_pucPixels, FaceSize()) == 0;
+    return m_uiPixelStride == pkOther->m_uiPixelStride && m_kLevels.Equals(pkOther->m_kLevels);
 }
 
 void NiPixelData::AddDebugStrings(NiTArray<char*>* pkStrings) const
@@ -336,8 +256,8 @@ void NiPixelData::AddDebugStrings(NiTArray<char*>* pkStrings) const
     pkStrings->Add(NiDebugHeaderLine("NiPixelData"));
     pkStrings->Add(NiDebugUIntLine("Width", LevelWidth(0)));
     pkStrings->Add(NiDebugUIntLine("Height", LevelHeight(0)));
-    pkStrings->Add(NiDebugUIntLine("m_uiMipmapLevels", m_uiMipmapLevels));
-    pkStrings->Add(NiDebugUIntLine("m_uiFaces", m_uiFaces));
-    pkStrings->Add(NiDebugUIntLine("TotalSizeInBytes", FaceSize() * m_uiFaces));
+    pkStrings->Add(NiDebugUIntLine("m_uiMipmapLevels", GetMipmapLevels()));
+    pkStrings->Add(NiDebugUIntLine("m_uiFaces", GetFaces()));
+    pkStrings->Add(NiDebugUIntLine("TotalSizeInBytes", TotalSize()));
     pkStrings->Add(NiDebugUIntLine("FaceSizeInBytes", FaceSize()));
 }

@@ -1,10 +1,10 @@
 // NiPixelData: an image in memory: one pixel format (NiTexelFormat), a chain of mipmap levels, one or more faces
 // (six for a cube map) and, for palettised formats, a shared NiPalette.
 //
-// Layout: one allocation holds the faces one after another, each FaceSize bytes (level l of face f starts at
-// f * FaceSize + offsets[l]), followed by the width, height and offset tables. Rows run top to bottom with no
-// padding; a 4-bit level packs two pixels a byte, the left pixel in the high nibble; DXT levels are 4x4 blocks.
-// The object owns the allocation; the palette is shared by reference count.
+// Layout (NiPixelLevelTable): one allocation holds the faces one after another, each FaceSize bytes (level l of
+// face f starts at f * FaceSize + offsets[l]), followed by the width, height and offset tables. Rows run top to
+// bottom with no padding; a 4-bit level packs two pixels a byte, the left pixel in the high nibble; DXT levels are
+// 4x4 blocks. The object owns the allocation; the palette is shared by reference count.
 //
 // Failure: a buffer that cannot be allocated (or a size that does not fit 32 bits) leaves the object empty
 // (GetPixels null, 0 levels); Create answers null then. Loading from a scene file checks the level tables against
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "NiObject.h"
+#include "NiPixelLevelTable.h"
 #include "NiRefPtr.h"
 #include "NiTexelFormat.h"
 
@@ -24,10 +25,10 @@ class NiPixelData : public NiObject
 {
     NiDeclareTypeRecord(NiPixelData, NiObject)
 
-        public :
-        // Most levels a chain can have (32-bit sizes halve to 1 in at most 32 steps) and most faces.
-        static constexpr std::uint32_t MAX_LEVELS = 32;
-    static constexpr std::uint32_t MAX_FACES = 6;
+public:
+    // Most levels a chain can have (32-bit sizes halve to 1 in at most 32 steps) and most faces.
+    static constexpr std::uint32_t MAX_LEVELS = NiPixelLevelTable::MAX_LEVELS;
+    static constexpr std::uint32_t MAX_FACES = NiPixelLevelTable::MAX_FACES;
 
     // Empty object (the scene-file class registry's): default format, no palette, no pixels, revision 1.
     NiPixelData();
@@ -55,8 +56,8 @@ class NiPixelData : public NiObject
     void AttachPalette(NiPalette* pkPalette);
 
     // Start of the whole buffer (face 0, level 0), null when empty.
-    std::uint8_t* GetPixels() { return m_pucPixels; }
-    const std::uint8_t* GetPixels() const { return m_pucPixels; }
+    std::uint8_t* GetPixels() { return m_kLevels.GetPixels(); }
+    const std::uint8_t* GetPixels() const { return m_kLevels.GetPixels(); }
     // Start of one level of one face; null when the level or face does not exist.
     std::uint8_t* LevelPixels(std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0);
     const std::uint8_t* LevelPixels(std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0) const;
@@ -66,10 +67,10 @@ class NiPixelData : public NiObject
     std::uint32_t LevelSize(std::uint32_t uiLevel = 0) const;
     std::uint32_t LevelOffset(std::uint32_t uiLevel) const;
     std::uint32_t FaceSize() const;
-    std::uint32_t TotalSize() const { return FaceSize() * m_uiFaces; }
+    std::uint32_t TotalSize() const { return FaceSize() * GetFaces(); }
 
-    std::uint32_t GetMipmapLevels() const { return m_uiMipmapLevels; }
-    std::uint32_t GetFaces() const { return m_uiFaces; }
+    std::uint32_t GetMipmapLevels() const { return m_kLevels.GetLevels(); }
+    std::uint32_t GetFaces() const { return m_kLevels.GetFaces(); }
     std::uint32_t GetPixelStride() const { return m_uiPixelStride; }
     std::uint32_t GetRevision() const { return m_uiRevision; }
     // Marks the pixels as changed for renderer-side caches.
@@ -81,13 +82,8 @@ class NiPixelData : public NiObject
     // Frees the buffer and clears the table pointers.
     void ReleasePixels();
 
-    // Shared with NiPersistentSrcTextureRendererData, which has the same layout. AllocateBuffer returns the block
-    // (null on failure or when the size does not fit) and points the three tables into it. CheckLevelTables
-    // answers whether tables read from a file describe a layout the format allows: offsets start at 0 and rise,
-    // each level holds at least what its size needs in that format, and the last offset is the face size.
-    static std::uint8_t* AllocateBuffer(std::uint32_t uiLevels, std::uint32_t uiFaces, std::uint32_t uiFaceSize,
-                                        std::uint32_t*& puiWidths, std::uint32_t*& puiHeights,
-                                        std::uint32_t*& puiOffsets);
+    // Whether tables read from a file describe a layout the format allows: offsets start at 0 and rise, each
+    // level holds at least what its size needs in that format, and the last offset is the face size.
     static bool CheckLevelTables(const NiTexelFormat& kFormat, std::uint32_t uiLevels, const std::uint32_t* puiWidths,
                                  const std::uint32_t* puiHeights, const std::uint32_t* puiOffsets);
 
@@ -103,12 +99,7 @@ private:
 
     NiTexelFormat m_kFormat;
     NiRefPtr<NiPalette> m_spPalette;
-    std::uint8_t* m_pucPixels = nullptr;
-    std::uint32_t* m_puiWidth = nullptr;
-    std::uint32_t* m_puiHeight = nullptr;
-    std::uint32_t* m_puiOffsetInBytes = nullptr;
-    std::uint32_t m_uiMipmapLevels = 0;
+    NiPixelLevelTable m_kLevels;
     std::uint32_t m_uiPixelStride = 0;
     std::uint32_t m_uiRevision = 1;
-    std::uint32_t m_uiFaces = 0;
 };

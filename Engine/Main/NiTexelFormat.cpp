@@ -13,6 +13,32 @@ constexpr NiTexelFormat::ChannelSpec TexelChannel(std::int32_t eChannel, std::in
 {
     return NiTexelFormat::ChannelSpec{eChannel, eRepr, ucBits, bFlag};
 }
+constexpr NiTexelFormat::ChannelSpec TexelUnorm(std::int32_t eChannel, std::uint8_t ucBits)
+{
+    return TexelChannel(eChannel, NiTexelFormat::REPR_UNORM, ucBits);
+}
+constexpr NiTexelFormat::ChannelSpec TexelFloat(std::int32_t eChannel, std::uint8_t ucBits)
+{
+    return TexelChannel(eChannel, NiTexelFormat::REPR_FLOAT, ucBits);
+}
+constexpr NiTexelFormat::ChannelSpec TexelHalf(std::int32_t eChannel, std::uint8_t ucBits)
+{
+    return TexelChannel(eChannel, NiTexelFormat::REPR_HALF, ucBits);
+}
+constexpr NiTexelFormat::ChannelSpec TexelPadding(std::uint8_t ucBits)
+{
+    return TexelChannel(NiTexelFormat::CH_PADDING, NiTexelFormat::REPR_UNKNOWN, ucBits);
+}
+
+// A known format: masks as a little-endian integer, channels in spec order, unnamed trailing specs empty.
+constexpr NiTexelFormat MakeTexel(std::uint8_t ucBitsPerPixel, std::int32_t eKind, NiTexelFormat::ChannelSpec kSpec0,
+                                  NiTexelFormat::ChannelSpec kSpec1 = kTexelNoChannel,
+                                  NiTexelFormat::ChannelSpec kSpec2 = kTexelNoChannel,
+                                  NiTexelFormat::ChannelSpec kSpec3 = kTexelNoChannel)
+{
+    return NiTexelFormat(NiTexelFormat::FLAG_LITTLE_ENDIAN_MASKS, ucBitsPerPixel, eKind, kSpec0, kSpec1, kSpec2,
+                         kSpec3);
+}
 
 // Scene-file versions that change the format's fields.
 constexpr std::uint32_t VERSION_MASK_LAYOUT_LAST = 0x0A030002;     // 10.3.0.2
@@ -20,377 +46,117 @@ constexpr std::uint32_t VERSION_THIRD_DISCARDED_WORD = 0x0A00010B; // 10.0.1.11
 } // namespace
 
 // The known formats: constant-initialised, so they are usable before any start-up code runs.
-constinit const NiTexelFormat NiTexelFormat::PAL4{
-    FLAG_LITTLE_ENDIAN_MASKS, 4, TK_PAL, TexelChannel(CH_INDEX, REPR_INDEX, 4), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::PALA4{
-    FLAG_LITTLE_ENDIAN_MASKS, 4, TK_PALA, TexelChannel(CH_INDEX, REPR_INDEX, 4), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::PAL8{
-    FLAG_LITTLE_ENDIAN_MASKS, 8, TK_PAL, TexelChannel(CH_INDEX, REPR_INDEX, 8), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::PALA8{
-    FLAG_LITTLE_ENDIAN_MASKS, 8, TK_PALA, TexelChannel(CH_INDEX, REPR_INDEX, 8), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RGBA32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_RGBA,
-                                                    TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                    TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                    TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                    TexelChannel(CH_ALPHA, REPR_UNORM, 8)};
-constinit const NiTexelFormat NiTexelFormat::RGB24{FLAG_LITTLE_ENDIAN_MASKS,
-                                                   24,
-                                                   TK_RGB,
-                                                   TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                   TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                   TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                   kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RGBA16_5551{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGBA,
-                                                         TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                         TexelChannel(CH_ALPHA, REPR_UNORM, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGRA16_5551{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGBA,
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                         TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                         TexelChannel(CH_ALPHA, REPR_UNORM, 1)};
-constinit const NiTexelFormat NiTexelFormat::BUMP16{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    16,
-                                                    TK_BUMP,
-                                                    TexelChannel(CH_OFFSET_U, REPR_UNORM, 8),
-                                                    TexelChannel(CH_OFFSET_V, REPR_UNORM, 8),
-                                                    kTexelNoChannel,
-                                                    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::BUMPLUMA32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                        32,
-                                                        TK_BUMPLUMA,
-                                                        TexelChannel(CH_OFFSET_U, REPR_UNORM, 8),
-                                                        TexelChannel(CH_OFFSET_V, REPR_UNORM, 8),
-                                                        TexelChannel(CH_LUMA, REPR_UNORM, 8, false),
-                                                        TexelChannel(CH_PADDING, REPR_UNKNOWN, 8, false)};
-constinit const NiTexelFormat NiTexelFormat::DXT1{FLAG_LITTLE_ENDIAN_MASKS,
-                                                  0,
-                                                  TK_DXT1,
-                                                  TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0),
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::DXT3{FLAG_LITTLE_ENDIAN_MASKS,
-                                                  0,
-                                                  TK_DXT3,
-                                                  TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0),
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::DXT5{FLAG_LITTLE_ENDIAN_MASKS,
-                                                  0,
-                                                  TK_DXT5,
-                                                  TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0),
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RGBA128F{FLAG_LITTLE_ENDIAN_MASKS,
-                                                      128,
-                                                      TK_RGBA,
-                                                      TexelChannel(CH_RED, REPR_FLOAT, 32),
-                                                      TexelChannel(CH_GREEN, REPR_FLOAT, 32),
-                                                      TexelChannel(CH_BLUE, REPR_FLOAT, 32),
-                                                      TexelChannel(CH_ALPHA, REPR_FLOAT, 32)};
-constinit const NiTexelFormat NiTexelFormat::RGBA64H{FLAG_LITTLE_ENDIAN_MASKS,
-                                                     64,
-                                                     TK_RGBA,
-                                                     TexelChannel(CH_RED, REPR_HALF, 16),
-                                                     TexelChannel(CH_GREEN, REPR_HALF, 16),
-                                                     TexelChannel(CH_BLUE, REPR_HALF, 16),
-                                                     TexelChannel(CH_ALPHA, REPR_HALF, 16)};
-constinit const NiTexelFormat NiTexelFormat::R32F{FLAG_LITTLE_ENDIAN_MASKS, 32,
-                                                  TK_ONE_CHANNEL,           TexelChannel(CH_RED, REPR_FLOAT, 32),
-                                                  kTexelNoChannel,          kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RG32H{FLAG_LITTLE_ENDIAN_MASKS,
-                                                   32,
-                                                   TK_TWO_CHANNEL,
-                                                   TexelChannel(CH_RED, REPR_HALF, 16),
-                                                   TexelChannel(CH_GREEN, REPR_HALF, 16),
-                                                   kTexelNoChannel,
-                                                   kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RG64F{FLAG_LITTLE_ENDIAN_MASKS,
-                                                   64,
-                                                   TK_TWO_CHANNEL,
-                                                   TexelChannel(CH_RED, REPR_FLOAT, 32),
-                                                   TexelChannel(CH_GREEN, REPR_FLOAT, 32),
-                                                   kTexelNoChannel,
-                                                   kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::R16H{
-    FLAG_LITTLE_ENDIAN_MASKS, 16, TK_ONE_CHANNEL, TexelChannel(CH_RED, REPR_HALF, 16), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::K15_8{FLAG_LITTLE_ENDIAN_MASKS, 8,
-                                                   TK_ONE_CHANNEL,           TexelChannel(CH_KIND_15, REPR_UNORM, 8),
-                                                   kTexelNoChannel,          kTexelNoChannel,
-                                                   kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::A8{FLAG_LITTLE_ENDIAN_MASKS, 8,
-                                                TK_ONE_CHANNEL,           TexelChannel(CH_ALPHA, REPR_UNORM, 8),
-                                                kTexelNoChannel,          kTexelNoChannel,
-                                                kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::BGRX10_233{FLAG_LITTLE_ENDIAN_MASKS,
-                                                        10,
-                                                        TK_RGB,
-                                                        TexelChannel(CH_BLUE, REPR_UNORM, 2),
-                                                        TexelChannel(CH_GREEN, REPR_UNORM, 3),
-                                                        TexelChannel(CH_RED, REPR_UNORM, 3),
-                                                        TexelChannel(CH_PADDING, REPR_UNKNOWN, 2)};
-constinit const NiTexelFormat NiTexelFormat::BGRA16_2338{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGBA,
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 2),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 3),
-                                                         TexelChannel(CH_RED, REPR_UNORM, 3),
-                                                         TexelChannel(CH_ALPHA, REPR_UNORM, 8)};
-constinit const NiTexelFormat NiTexelFormat::RGBX16_5551{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGB,
-                                                         TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                         TexelChannel(CH_PADDING, REPR_UNKNOWN, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGRX16_5551{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGB,
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                         TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                         TexelChannel(CH_PADDING, REPR_UNKNOWN, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGR16_565{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       16,
-                                                       TK_RGB,
-                                                       TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                       TexelChannel(CH_GREEN, REPR_UNORM, 6),
-                                                       TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::RGBA16_5551B{FLAG_LITTLE_ENDIAN_MASKS,
-                                                          16,
-                                                          TK_RGBA,
-                                                          TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                          TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                          TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                          TexelChannel(CH_ALPHA, REPR_UNORM, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGRA16_5551B{FLAG_LITTLE_ENDIAN_MASKS,
-                                                          16,
-                                                          TK_RGBA,
-                                                          TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                          TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                          TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                          TexelChannel(CH_ALPHA, REPR_UNORM, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGRX16_5551B{FLAG_LITTLE_ENDIAN_MASKS,
-                                                          16,
-                                                          TK_RGB,
-                                                          TexelChannel(CH_BLUE, REPR_UNORM, 5),
-                                                          TexelChannel(CH_GREEN, REPR_UNORM, 5),
-                                                          TexelChannel(CH_RED, REPR_UNORM, 5),
-                                                          TexelChannel(CH_PADDING, REPR_UNKNOWN, 1)};
-constinit const NiTexelFormat NiTexelFormat::BGRA16_4444{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGBA,
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 4),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 4),
-                                                         TexelChannel(CH_RED, REPR_UNORM, 4),
-                                                         TexelChannel(CH_ALPHA, REPR_UNORM, 4)};
-constinit const NiTexelFormat NiTexelFormat::BGRX16_4444{FLAG_LITTLE_ENDIAN_MASKS,
-                                                         16,
-                                                         TK_RGB,
-                                                         TexelChannel(CH_BLUE, REPR_UNORM, 4),
-                                                         TexelChannel(CH_GREEN, REPR_UNORM, 4),
-                                                         TexelChannel(CH_RED, REPR_UNORM, 4),
-                                                         TexelChannel(CH_PADDING, REPR_UNORM, 4)};
-constinit const NiTexelFormat NiTexelFormat::BGR24{FLAG_LITTLE_ENDIAN_MASKS,
-                                                   24,
-                                                   TK_RGB,
-                                                   TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                   TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                   TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                   kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::BGRA32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_RGBA,
-                                                    TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                    TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                    TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                    TexelChannel(CH_ALPHA, REPR_UNORM, 8)};
-constinit const NiTexelFormat NiTexelFormat::ARGB32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_RGBA,
-                                                    TexelChannel(CH_ALPHA, REPR_UNORM, 8),
-                                                    TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                    TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                    TexelChannel(CH_BLUE, REPR_UNORM, 8)};
-constinit const NiTexelFormat NiTexelFormat::BGRX32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_RGB,
-                                                    TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                    TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                    TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                    TexelChannel(CH_PADDING, REPR_UNKNOWN, 8)};
-constinit const NiTexelFormat NiTexelFormat::RGBX32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_RGB,
-                                                    TexelChannel(CH_RED, REPR_UNORM, 8),
-                                                    TexelChannel(CH_GREEN, REPR_UNORM, 8),
-                                                    TexelChannel(CH_BLUE, REPR_UNORM, 8),
-                                                    TexelChannel(CH_PADDING, REPR_UNKNOWN, 8)};
-constinit const NiTexelFormat NiTexelFormat::RGBA32_1010102{FLAG_LITTLE_ENDIAN_MASKS,
-                                                            32,
-                                                            TK_RGBA,
-                                                            TexelChannel(CH_RED, REPR_UNORM, 10),
-                                                            TexelChannel(CH_GREEN, REPR_UNORM, 10),
-                                                            TexelChannel(CH_BLUE, REPR_UNORM, 10),
-                                                            TexelChannel(CH_ALPHA, REPR_UNORM, 2)};
-constinit const NiTexelFormat NiTexelFormat::BGRA32_1010102{FLAG_LITTLE_ENDIAN_MASKS,
-                                                            32,
-                                                            TK_RGBA,
-                                                            TexelChannel(CH_BLUE, REPR_UNORM, 10),
-                                                            TexelChannel(CH_GREEN, REPR_UNORM, 10),
-                                                            TexelChannel(CH_RED, REPR_UNORM, 10),
-                                                            TexelChannel(CH_ALPHA, REPR_UNORM, 2)};
-constinit const NiTexelFormat NiTexelFormat::RGBA32_F101010_2{FLAG_LITTLE_ENDIAN_MASKS,
-                                                              32,
-                                                              TK_RGBA,
-                                                              TexelChannel(CH_RED, REPR_FLOAT, 10),
-                                                              TexelChannel(CH_GREEN, REPR_FLOAT, 10),
-                                                              TexelChannel(CH_BLUE, REPR_FLOAT, 10),
-                                                              TexelChannel(CH_ALPHA, REPR_UNORM, 2)};
-constinit const NiTexelFormat NiTexelFormat::GR32_1616{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       32,
-                                                       TK_TWO_CHANNEL,
-                                                       TexelChannel(CH_GREEN, REPR_UNORM, 16),
-                                                       TexelChannel(CH_RED, REPR_UNORM, 16),
-                                                       kTexelNoChannel,
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::UVL16_556{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       16,
-                                                       TK_BUMPLUMA,
-                                                       TexelChannel(CH_OFFSET_U, REPR_UNORM, 5),
-                                                       TexelChannel(CH_OFFSET_V, REPR_UNORM, 5),
-                                                       TexelChannel(CH_LUMA, REPR_UNORM, 6, false),
-                                                       TexelChannel(CH_EMPTY, REPR_UNKNOWN, 0, false)};
-constinit const NiTexelFormat NiTexelFormat::IA16{FLAG_LITTLE_ENDIAN_MASKS,
-                                                  16,
-                                                  TK_TWO_CHANNEL,
-                                                  TexelChannel(CH_INDEX, REPR_INDEX, 8),
-                                                  TexelChannel(CH_ALPHA, REPR_UNORM, 8),
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::L8{
-    FLAG_LITTLE_ENDIAN_MASKS, 8, TK_ONE_CHANNEL, TexelChannel(CH_LUMA, REPR_UNORM, 8), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::L16{FLAG_LITTLE_ENDIAN_MASKS, 16,
-                                                 TK_ONE_CHANNEL,           TexelChannel(CH_LUMA, REPR_UNORM, 16),
-                                                 kTexelNoChannel,          kTexelNoChannel,
-                                                 kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::LA16{FLAG_LITTLE_ENDIAN_MASKS,
-                                                  16,
-                                                  TK_TWO_CHANNEL,
-                                                  TexelChannel(CH_LUMA, REPR_UNORM, 8),
-                                                  TexelChannel(CH_ALPHA, REPR_UNORM, 8),
-                                                  kTexelNoChannel,
-                                                  kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::LA8_44{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    8,
-                                                    TK_TWO_CHANNEL,
-                                                    TexelChannel(CH_LUMA, REPR_UNORM, 4),
-                                                    TexelChannel(CH_ALPHA, REPR_UNORM, 4),
-                                                    kTexelNoChannel,
-                                                    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::UVWQ32{FLAG_LITTLE_ENDIAN_MASKS,
-                                                    32,
-                                                    TK_BUMP,
-                                                    TexelChannel(CH_OFFSET_U, REPR_UNORM, 8),
-                                                    TexelChannel(CH_OFFSET_V, REPR_UNORM, 8),
-                                                    TexelChannel(CH_OFFSET_W, REPR_UNORM, 8),
-                                                    TexelChannel(CH_OFFSET_Q, REPR_UNORM, 8)};
-constinit const NiTexelFormat NiTexelFormat::UV32_1616{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       32,
-                                                       TK_BUMP,
-                                                       TexelChannel(CH_OFFSET_U, REPR_UNORM, 16),
-                                                       TexelChannel(CH_OFFSET_V, REPR_UNORM, 16),
-                                                       kTexelNoChannel,
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::UVW32_101111{FLAG_LITTLE_ENDIAN_MASKS,
-                                                          32,
-                                                          TK_BUMP,
-                                                          TexelChannel(CH_OFFSET_U, REPR_UNORM, 10),
-                                                          TexelChannel(CH_OFFSET_V, REPR_UNORM, 11),
-                                                          TexelChannel(CH_OFFSET_W, REPR_UNORM, 11),
-                                                          kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::UVLX32B{FLAG_LITTLE_ENDIAN_MASKS,
-                                                     32,
-                                                     TK_BUMPLUMA,
-                                                     TexelChannel(CH_OFFSET_U, REPR_UNORM, 8),
-                                                     TexelChannel(CH_OFFSET_V, REPR_UNORM, 8),
-                                                     TexelChannel(CH_LUMA, REPR_UNORM, 8, false),
-                                                     TexelChannel(CH_PADDING, REPR_UNKNOWN, 8, false)};
-constinit const NiTexelFormat NiTexelFormat::UVWA32_1010102{FLAG_LITTLE_ENDIAN_MASKS,
-                                                            32,
-                                                            TK_BUMP,
-                                                            TexelChannel(CH_OFFSET_U, REPR_UNORM, 10),
-                                                            TexelChannel(CH_OFFSET_V, REPR_UNORM, 10),
-                                                            TexelChannel(CH_OFFSET_W, REPR_UNORM, 10),
-                                                            TexelChannel(CH_ALPHA, REPR_UNORM, 2)};
-constinit const NiTexelFormat NiTexelFormat::X0{FLAG_LITTLE_ENDIAN_MASKS, 0,
-                                                TK_ONE_CHANNEL,           TexelChannel(CH_PADDING, REPR_UNKNOWN, 0),
-                                                kTexelNoChannel,          kTexelNoChannel,
-                                                kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::X16{FLAG_LITTLE_ENDIAN_MASKS, 16,
-                                                 TK_ONE_CHANNEL,           TexelChannel(CH_PADDING, REPR_UNKNOWN, 16),
-                                                 kTexelNoChannel,          kTexelNoChannel,
-                                                 kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::X32{FLAG_LITTLE_ENDIAN_MASKS, 32,
-                                                 TK_ONE_CHANNEL,           TexelChannel(CH_PADDING, REPR_UNKNOWN, 32),
-                                                 kTexelNoChannel,          kTexelNoChannel,
-                                                 kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::X64{FLAG_LITTLE_ENDIAN_MASKS, 64,
-                                                 TK_ONE_CHANNEL,           TexelChannel(CH_PADDING, REPR_UNKNOWN, 64),
-                                                 kTexelNoChannel,          kTexelNoChannel,
-                                                 kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::D16{
-    FLAG_LITTLE_ENDIAN_MASKS, 16, TK_DEPTH, TexelChannel(CH_DEPTH, REPR_UNORM, 16), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::D32{
-    FLAG_LITTLE_ENDIAN_MASKS, 32, TK_DEPTH, TexelChannel(CH_DEPTH, REPR_UNORM, 32), kTexelNoChannel, kTexelNoChannel,
-    kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::SD16_1_15{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       16,
-                                                       TK_DEPTH,
-                                                       TexelChannel(CH_STENCIL, REPR_UNORM, 1),
-                                                       TexelChannel(CH_DEPTH, REPR_UNORM, 15),
-                                                       kTexelNoChannel,
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::SD32_8_24{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       32,
-                                                       TK_DEPTH,
-                                                       TexelChannel(CH_STENCIL, REPR_UNORM, 8),
-                                                       TexelChannel(CH_DEPTH, REPR_UNORM, 24),
-                                                       kTexelNoChannel,
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::XD32_8_24{FLAG_LITTLE_ENDIAN_MASKS,
-                                                       32,
-                                                       TK_DEPTH,
-                                                       TexelChannel(CH_PADDING, REPR_UNORM, 8),
-                                                       TexelChannel(CH_DEPTH, REPR_UNORM, 24),
-                                                       kTexelNoChannel,
-                                                       kTexelNoChannel};
-constinit const NiTexelFormat NiTexelFormat::SXD32_4_4_24{FLAG_LITTLE_ENDIAN_MASKS,
-                                                          32,
-                                                          TK_DEPTH,
-                                                          TexelChannel(CH_STENCIL, REPR_UNORM, 4),
-                                                          TexelChannel(CH_PADDING, REPR_UNORM, 4),
-                                                          TexelChannel(CH_DEPTH, REPR_UNORM, 24),
-                                                          kTexelNoChannel};
+constinit const NiTexelFormat NiTexelFormat::PAL4 = MakeTexel(4, TK_PAL, TexelChannel(CH_INDEX, REPR_INDEX, 4));
+constinit const NiTexelFormat NiTexelFormat::PALA4 = MakeTexel(4, TK_PALA, TexelChannel(CH_INDEX, REPR_INDEX, 4));
+constinit const NiTexelFormat NiTexelFormat::PAL8 = MakeTexel(8, TK_PAL, TexelChannel(CH_INDEX, REPR_INDEX, 8));
+constinit const NiTexelFormat NiTexelFormat::PALA8 = MakeTexel(8, TK_PALA, TexelChannel(CH_INDEX, REPR_INDEX, 8));
+constinit const NiTexelFormat NiTexelFormat::RGBA32 = MakeTexel(
+    32, TK_RGBA, TexelUnorm(CH_RED, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_BLUE, 8), TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::RGB24 =
+    MakeTexel(24, TK_RGB, TexelUnorm(CH_RED, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_BLUE, 8));
+constinit const NiTexelFormat NiTexelFormat::RGBA16_5551 = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_RED, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_ALPHA, 1));
+constinit const NiTexelFormat NiTexelFormat::BGRA16_5551 = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_RED, 5), TexelUnorm(CH_ALPHA, 1));
+constinit const NiTexelFormat NiTexelFormat::BUMP16 =
+    MakeTexel(16, TK_BUMP, TexelUnorm(CH_OFFSET_U, 8), TexelUnorm(CH_OFFSET_V, 8));
+constinit const NiTexelFormat NiTexelFormat::BUMPLUMA32 =
+    MakeTexel(32, TK_BUMPLUMA, TexelUnorm(CH_OFFSET_U, 8), TexelUnorm(CH_OFFSET_V, 8),
+              TexelChannel(CH_LUMA, REPR_UNORM, 8, false), TexelChannel(CH_PADDING, REPR_UNKNOWN, 8, false));
+constinit const NiTexelFormat NiTexelFormat::DXT1 =
+    MakeTexel(0, TK_DXT1, TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0));
+constinit const NiTexelFormat NiTexelFormat::DXT3 =
+    MakeTexel(0, TK_DXT3, TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0));
+constinit const NiTexelFormat NiTexelFormat::DXT5 =
+    MakeTexel(0, TK_DXT5, TexelChannel(CH_COMPRESSED, REPR_COMPRESSED, 0));
+constinit const NiTexelFormat NiTexelFormat::RGBA128F = MakeTexel(
+    128, TK_RGBA, TexelFloat(CH_RED, 32), TexelFloat(CH_GREEN, 32), TexelFloat(CH_BLUE, 32), TexelFloat(CH_ALPHA, 32));
+constinit const NiTexelFormat NiTexelFormat::RGBA64H = MakeTexel(
+    64, TK_RGBA, TexelHalf(CH_RED, 16), TexelHalf(CH_GREEN, 16), TexelHalf(CH_BLUE, 16), TexelHalf(CH_ALPHA, 16));
+constinit const NiTexelFormat NiTexelFormat::R32F = MakeTexel(32, TK_ONE_CHANNEL, TexelFloat(CH_RED, 32));
+constinit const NiTexelFormat NiTexelFormat::RG32H =
+    MakeTexel(32, TK_TWO_CHANNEL, TexelHalf(CH_RED, 16), TexelHalf(CH_GREEN, 16));
+constinit const NiTexelFormat NiTexelFormat::RG64F =
+    MakeTexel(64, TK_TWO_CHANNEL, TexelFloat(CH_RED, 32), TexelFloat(CH_GREEN, 32));
+constinit const NiTexelFormat NiTexelFormat::R16H = MakeTexel(16, TK_ONE_CHANNEL, TexelHalf(CH_RED, 16));
+constinit const NiTexelFormat NiTexelFormat::K15_8 = MakeTexel(8, TK_ONE_CHANNEL, TexelUnorm(CH_KIND_15, 8));
+constinit const NiTexelFormat NiTexelFormat::A8 = MakeTexel(8, TK_ONE_CHANNEL, TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::BGRX10_233 =
+    MakeTexel(10, TK_RGB, TexelUnorm(CH_BLUE, 2), TexelUnorm(CH_GREEN, 3), TexelUnorm(CH_RED, 3), TexelPadding(2));
+constinit const NiTexelFormat NiTexelFormat::BGRA16_2338 = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_BLUE, 2), TexelUnorm(CH_GREEN, 3), TexelUnorm(CH_RED, 3), TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::RGBX16_5551 =
+    MakeTexel(16, TK_RGB, TexelUnorm(CH_RED, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_BLUE, 5), TexelPadding(1));
+constinit const NiTexelFormat NiTexelFormat::BGRX16_5551 =
+    MakeTexel(16, TK_RGB, TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_RED, 5), TexelPadding(1));
+constinit const NiTexelFormat NiTexelFormat::BGR16_565 =
+    MakeTexel(16, TK_RGB, TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_GREEN, 6), TexelUnorm(CH_RED, 5));
+constinit const NiTexelFormat NiTexelFormat::RGBA16_5551B = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_RED, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_ALPHA, 1));
+constinit const NiTexelFormat NiTexelFormat::BGRA16_5551B = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_RED, 5), TexelUnorm(CH_ALPHA, 1));
+constinit const NiTexelFormat NiTexelFormat::BGRX16_5551B =
+    MakeTexel(16, TK_RGB, TexelUnorm(CH_BLUE, 5), TexelUnorm(CH_GREEN, 5), TexelUnorm(CH_RED, 5), TexelPadding(1));
+constinit const NiTexelFormat NiTexelFormat::BGRA16_4444 = MakeTexel(
+    16, TK_RGBA, TexelUnorm(CH_BLUE, 4), TexelUnorm(CH_GREEN, 4), TexelUnorm(CH_RED, 4), TexelUnorm(CH_ALPHA, 4));
+constinit const NiTexelFormat NiTexelFormat::BGRX16_4444 = MakeTexel(
+    16, TK_RGB, TexelUnorm(CH_BLUE, 4), TexelUnorm(CH_GREEN, 4), TexelUnorm(CH_RED, 4), TexelUnorm(CH_PADDING, 4));
+constinit const NiTexelFormat NiTexelFormat::BGR24 =
+    MakeTexel(24, TK_RGB, TexelUnorm(CH_BLUE, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_RED, 8));
+constinit const NiTexelFormat NiTexelFormat::BGRA32 = MakeTexel(
+    32, TK_RGBA, TexelUnorm(CH_BLUE, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_RED, 8), TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::ARGB32 = MakeTexel(
+    32, TK_RGBA, TexelUnorm(CH_ALPHA, 8), TexelUnorm(CH_RED, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_BLUE, 8));
+constinit const NiTexelFormat NiTexelFormat::BGRX32 =
+    MakeTexel(32, TK_RGB, TexelUnorm(CH_BLUE, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_RED, 8), TexelPadding(8));
+constinit const NiTexelFormat NiTexelFormat::RGBX32 =
+    MakeTexel(32, TK_RGB, TexelUnorm(CH_RED, 8), TexelUnorm(CH_GREEN, 8), TexelUnorm(CH_BLUE, 8), TexelPadding(8));
+constinit const NiTexelFormat NiTexelFormat::RGBA32_1010102 = MakeTexel(
+    32, TK_RGBA, TexelUnorm(CH_RED, 10), TexelUnorm(CH_GREEN, 10), TexelUnorm(CH_BLUE, 10), TexelUnorm(CH_ALPHA, 2));
+constinit const NiTexelFormat NiTexelFormat::BGRA32_1010102 = MakeTexel(
+    32, TK_RGBA, TexelUnorm(CH_BLUE, 10), TexelUnorm(CH_GREEN, 10), TexelUnorm(CH_RED, 10), TexelUnorm(CH_ALPHA, 2));
+constinit const NiTexelFormat NiTexelFormat::RGBA32_F101010_2 = MakeTexel(
+    32, TK_RGBA, TexelFloat(CH_RED, 10), TexelFloat(CH_GREEN, 10), TexelFloat(CH_BLUE, 10), TexelUnorm(CH_ALPHA, 2));
+constinit const NiTexelFormat NiTexelFormat::GR32_1616 =
+    MakeTexel(32, TK_TWO_CHANNEL, TexelUnorm(CH_GREEN, 16), TexelUnorm(CH_RED, 16));
+constinit const NiTexelFormat NiTexelFormat::UVL16_556 =
+    MakeTexel(16, TK_BUMPLUMA, TexelUnorm(CH_OFFSET_U, 5), TexelUnorm(CH_OFFSET_V, 5),
+              TexelChannel(CH_LUMA, REPR_UNORM, 6, false), TexelChannel(CH_EMPTY, REPR_UNKNOWN, 0, false));
+constinit const NiTexelFormat NiTexelFormat::IA16 =
+    MakeTexel(16, TK_TWO_CHANNEL, TexelChannel(CH_INDEX, REPR_INDEX, 8), TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::L8 = MakeTexel(8, TK_ONE_CHANNEL, TexelUnorm(CH_LUMA, 8));
+constinit const NiTexelFormat NiTexelFormat::L16 = MakeTexel(16, TK_ONE_CHANNEL, TexelUnorm(CH_LUMA, 16));
+constinit const NiTexelFormat NiTexelFormat::LA16 =
+    MakeTexel(16, TK_TWO_CHANNEL, TexelUnorm(CH_LUMA, 8), TexelUnorm(CH_ALPHA, 8));
+constinit const NiTexelFormat NiTexelFormat::LA8_44 =
+    MakeTexel(8, TK_TWO_CHANNEL, TexelUnorm(CH_LUMA, 4), TexelUnorm(CH_ALPHA, 4));
+constinit const NiTexelFormat NiTexelFormat::UVWQ32 =
+    MakeTexel(32, TK_BUMP, TexelUnorm(CH_OFFSET_U, 8), TexelUnorm(CH_OFFSET_V, 8), TexelUnorm(CH_OFFSET_W, 8),
+              TexelUnorm(CH_OFFSET_Q, 8));
+constinit const NiTexelFormat NiTexelFormat::UV32_1616 =
+    MakeTexel(32, TK_BUMP, TexelUnorm(CH_OFFSET_U, 16), TexelUnorm(CH_OFFSET_V, 16));
+constinit const NiTexelFormat NiTexelFormat::UVW32_101111 =
+    MakeTexel(32, TK_BUMP, TexelUnorm(CH_OFFSET_U, 10), TexelUnorm(CH_OFFSET_V, 11), TexelUnorm(CH_OFFSET_W, 11));
+constinit const NiTexelFormat NiTexelFormat::UVLX32B =
+    MakeTexel(32, TK_BUMPLUMA, TexelUnorm(CH_OFFSET_U, 8), TexelUnorm(CH_OFFSET_V, 8),
+              TexelChannel(CH_LUMA, REPR_UNORM, 8, false), TexelChannel(CH_PADDING, REPR_UNKNOWN, 8, false));
+constinit const NiTexelFormat NiTexelFormat::UVWA32_1010102 =
+    MakeTexel(32, TK_BUMP, TexelUnorm(CH_OFFSET_U, 10), TexelUnorm(CH_OFFSET_V, 10), TexelUnorm(CH_OFFSET_W, 10),
+              TexelUnorm(CH_ALPHA, 2));
+constinit const NiTexelFormat NiTexelFormat::X0 = MakeTexel(0, TK_ONE_CHANNEL, TexelPadding(0));
+constinit const NiTexelFormat NiTexelFormat::X16 = MakeTexel(16, TK_ONE_CHANNEL, TexelPadding(16));
+constinit const NiTexelFormat NiTexelFormat::X32 = MakeTexel(32, TK_ONE_CHANNEL, TexelPadding(32));
+constinit const NiTexelFormat NiTexelFormat::X64 = MakeTexel(64, TK_ONE_CHANNEL, TexelPadding(64));
+constinit const NiTexelFormat NiTexelFormat::D16 = MakeTexel(16, TK_DEPTH, TexelUnorm(CH_DEPTH, 16));
+constinit const NiTexelFormat NiTexelFormat::D32 = MakeTexel(32, TK_DEPTH, TexelUnorm(CH_DEPTH, 32));
+constinit const NiTexelFormat NiTexelFormat::SD16_1_15 =
+    MakeTexel(16, TK_DEPTH, TexelUnorm(CH_STENCIL, 1), TexelUnorm(CH_DEPTH, 15));
+constinit const NiTexelFormat NiTexelFormat::SD32_8_24 =
+    MakeTexel(32, TK_DEPTH, TexelUnorm(CH_STENCIL, 8), TexelUnorm(CH_DEPTH, 24));
+constinit const NiTexelFormat NiTexelFormat::XD32_8_24 =
+    MakeTexel(32, TK_DEPTH, TexelUnorm(CH_PADDING, 8), TexelUnorm(CH_DEPTH, 24));
+constinit const NiTexelFormat NiTexelFormat::SXD32_4_4_24 =
+    MakeTexel(32, TK_DEPTH, TexelUnorm(CH_STENCIL, 4), TexelUnorm(CH_PADDING, 4), TexelUnorm(CH_DEPTH, 24));
 
 namespace
 {
@@ -582,40 +348,42 @@ void ComputeChannelMaskShift(const NiTexelFormat& kFormat, std::uint32_t uiSum, 
     uiMask = __builtin_bswap32(static_cast<std::uint32_t>(uiRaw)) >> (32 - uiBitsPerPixel);
     ucShift = static_cast<std::uint8_t>(uiBitsPerPixel - uiBits - uiSum);
 }
+
+// Mask and shift of the first spec of that channel kind (the bits of the specs before it lie below it); both 0
+// when the format has no such channel.
+void FindChannelMaskShift(const NiTexelFormat& kFormat, std::int32_t eChannel, std::uint32_t& uiMask,
+                          std::uint8_t& ucShift)
+{
+    uiMask = 0;
+    ucShift = 0;
+    std::uint32_t uiSum = 0;
+    for (std::uint32_t i = 0; i < NiTexelFormat::CHANNEL_COUNT; i++)
+    {
+        const NiTexelFormat::ChannelSpec& kSpec = kFormat.GetChannel(i);
+        if (kSpec.eChannel == eChannel)
+        {
+            ComputeChannelMaskShift(kFormat, uiSum, kSpec.ucBits, uiMask, ucShift);
+            return;
+        }
+        uiSum += kSpec.ucBits;
+    }
+}
 } // namespace
 
 std::uint32_t NiTexelFormat::GetChannelMask(std::int32_t eChannel) const
 {
-    std::uint32_t uiSum = 0;
-    for (const ChannelSpec& kSpec : m_akChannels)
-    {
-        if (kSpec.eChannel == eChannel)
-        {
-            std::uint32_t uiMask;
-            std::uint8_t ucShift;
-            ComputeChannelMaskShift(*this, uiSum, kSpec.ucBits, uiMask, ucShift);
-            return uiMask;
-        }
-        uiSum += kSpec.ucBits;
-    }
-    return 0;
+    std::uint32_t uiMask;
+    std::uint8_t ucShift;
+    FindChannelMaskShift(*this, eChannel, uiMask, ucShift);
+    return uiMask;
 }
 
 std::uint8_t NiTexelFormat::GetChannelShift(std::int32_t eChannel) const
 {
-    std::uint32_t uiSum = 0;
-    for (const ChannelSpec& kSpec : m_akChannels)
-    {
-        if (kSpec.eChannel == eChannel)
-        {
-            std::uint32_t uiMask;
-            std::uint8_t ucShift;
-            ComputeChannelMaskShift(*this, uiSum, kSpec.ucBits, uiMask, ucShift);
-            return ucShift;
-        }
-        uiSum += kSpec.ucBits;
-    }
-    return 0;
+    std::uint32_t uiMask;
+    std::uint8_t ucShift;
+    FindChannelMaskShift(*this, eChannel, uiMask, ucShift);
+    return ucShift;
 }
 
 std::uint8_t NiTexelFormat::GetChannelBits(std::int32_t eChannel) const
@@ -634,8 +402,7 @@ NiChannelMasks NiTexelFormat::GetChannelMasks() const
     const std::int32_t aeChannels[4] = {CH_RED, CH_GREEN, CH_BLUE, CH_ALPHA};
     for (std::uint32_t i = 0; i < 4; i++)
     {
-        kMasks.auiMask[i] = GetChannelMask(aeChannels[i]);
-        kMasks.aucShift[i] = GetChannelShift(aeChannels[i]);
+        FindChannelMaskShift(*this, aeChannels[i], kMasks.auiMask[i], kMasks.aucShift[i]);
         // Widths past 32 bits carry no usable mask (see ComputeChannelMaskShift); clamp so the loss stays small.
         const std::uint32_t uiBits = std::min<std::uint32_t>(GetChannelBits(aeChannels[i]), 32);
         kMasks.acLoss[i] = static_cast<std::int8_t>(8 - static_cast<std::int32_t>(uiBits));

@@ -320,6 +320,13 @@ void NiTimeController::ResolveLinks(NiObjectStream& kStream)
 
     // The target's own chain is not touched: the target links its head itself.
     m_pkTarget = kStream.GetNextLinkedObjectAs<NiObjectNET>();
+}
+
+void NiTimeController::AfterResolveLinks(NiObjectStream& kStream)
+{
+    NiObject::AfterResolveLinks(kStream);
+    // A target geometry that comes after this controller in the file gets its data link resolved after this
+    // controller's links, so the data is marked only now.
     if (kStream.GetFileVersion() < VOLATILE_ON_LINK_END_VERSION && m_pkTarget && ChangesVertexData())
         MarkTargetDataVolatile(m_pkTarget);
 }

@@ -24,7 +24,8 @@ class NiTimeController : public NiObject
 {
     NiDeclareTypeRecord(NiTimeController, NiObject)
 
-        public : enum AnimType : std::uint16_t
+public:
+    enum AnimType : std::uint16_t
     {
         APP_TIME = 0, // runs on absolute application time
         APP_INIT = 1  // time runs from the moment the controller is started
@@ -126,6 +127,10 @@ class NiTimeController : public NiObject
     // --- NiObject operations ---
     void ReadFromStream(NiObjectStream& kStream) override;
     void ResolveLinks(NiObjectStream& kStream) override;
+    // Files below 10.0.1.16 store no consistency that counts for animated vertex data: once every link of the
+    // file is resolved (so the target geometry has its data, whatever the order of the objects in the file), a
+    // controller that changes vertex data marks its target's data VOLATILE.
+    void AfterResolveLinks(NiObjectStream& kStream) override;
     bool RegisterWithStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
@@ -164,5 +169,14 @@ protected:
     NiObjectNET* m_pkTarget;
 
 private:
+    // A target being destroyed drops itself from the controllers that outlive it (held elsewhere), so that none
+    // keeps a pointer to it.
+    friend class NiObjectNET;
+    void ForgetTarget(const NiObjectNET* pkTarget)
+    {
+        if (m_pkTarget == pkTarget)
+            m_pkTarget = nullptr;
+    }
+
     NiRefPtr<NiTimeController> m_spNext;
 };

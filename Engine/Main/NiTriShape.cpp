@@ -1,11 +1,9 @@
 #include "NiTriShape.h"
 
 #include "NiDebugLines.h"
-#include "NiObjectStream.h"
 #include "NiRenderer.h"
 #include "NiTArray.h"
 #include "NiTriShapeData.h"
-#include "NiVector3.h"
 
 NiTriShape::NiTriShape() = default;
 
@@ -23,23 +21,8 @@ NiTriShape::~NiTriShape() = default;
 
 void NiTriShape::DrawNow(NiRenderer* pkRenderer)
 {
-    if (!pkRenderer)
-        return;
-    NiGeometry::DrawNow(pkRenderer);
-    if (pkRenderer->IsDrawingAllowed())
+    if (BeginTriangleDraw(pkRenderer))
         pkRenderer->Do_RenderShape(this);
-}
-
-void NiTriShape::GetTriangle(std::uint16_t usIndex, NiVector3*& pkP0, NiVector3*& pkP1, NiVector3*& pkP2)
-{
-    const auto* pkData = static_cast<const NiTriShapeData*>(GetTriBasedData());
-    std::uint16_t usI0 = 0, usI1 = 0, usI2 = 0;
-    if (pkData)
-        pkData->GetTriangleIndices(usIndex, usI0, usI1, usI2);
-    NiVector3* pkVertex = pkData ? pkData->GetVertices() : nullptr;
-    pkP0 = pkVertex ? &pkVertex[usI0] : nullptr;
-    pkP1 = pkVertex ? &pkVertex[usI1] : nullptr;
-    pkP2 = pkVertex ? &pkVertex[usI2] : nullptr;
 }
 
 NiObject* NiTriShape::MakeCloneCopy(NiCloningProcess& kCloning)
@@ -47,31 +30,6 @@ NiObject* NiTriShape::MakeCloneCopy(NiCloningProcess& kCloning)
     auto* pkClone = new NiTriShape;
     CopyMembers(pkClone, kCloning);
     return pkClone;
-}
-
-void NiTriShape::ReadFromStream(NiObjectStream& kStream)
-{
-    NiTriBasedGeom::ReadFromStream(kStream);
-}
-
-void NiTriShape::ResolveLinks(NiObjectStream& kStream)
-{
-    NiTriBasedGeom::ResolveLinks(kStream);
-}
-
-bool NiTriShape::RegisterWithStream(NiObjectStream& kStream)
-{
-    return NiTriBasedGeom::RegisterWithStream(kStream);
-}
-
-void NiTriShape::WriteToStream(NiObjectStream& kStream)
-{
-    NiTriBasedGeom::WriteToStream(kStream);
-}
-
-bool NiTriShape::EqualsObject(const NiObject* pkObject) const
-{
-    return NiCastTo<NiTriShape>(pkObject) && NiTriBasedGeom::EqualsObject(pkObject);
 }
 
 void NiTriShape::AddDebugStrings(NiTArray<char*>* pkStrings) const

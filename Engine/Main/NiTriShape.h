@@ -12,7 +12,8 @@ class NiTriShape : public NiTriBasedGeom
 {
     NiDeclareTypeRecord(NiTriShape, NiTriBasedGeom)
 
-        public : NiTriShape();
+public:
+    NiTriShape();
     explicit NiTriShape(NiTriShapeData* pkData);
     // Creates its NiTriShapeData from the arrays (all from NiEngineAlloc; the data owns the list).
     NiTriShape(std::uint16_t usVertices, NiVector3* pkVertex, NiVector3* pkNormal, NiColorA* pkColor,
@@ -21,14 +22,8 @@ class NiTriShape : public NiTriBasedGeom
     ~NiTriShape() override;
 
     void DrawNow(NiRenderer* pkRenderer) override;
-    void GetTriangle(std::uint16_t usIndex, NiVector3*& pkP0, NiVector3*& pkP1, NiVector3*& pkP2) override;
 
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
-    void ReadFromStream(NiObjectStream& kStream) override;
-    void ResolveLinks(NiObjectStream& kStream) override;
-    bool RegisterWithStream(NiObjectStream& kStream) override;
-    void WriteToStream(NiObjectStream& kStream) override;
-    bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 };
 

@@ -1,6 +1,7 @@
 #include "NiPixelData.h"
 #include "NiDebugLines.h"
 #include "NiEngineAlloc.h"
+#include "NiObjectNETTestFiles.h"
 #include "NiObjectStream.h"
 #include "NiPalette.h"
 #include "NiPersistentSrcTextureRendererData.h"
@@ -312,6 +313,98 @@ TEST(NiPersistentSrcTextureRendererDataTest, RoundTripAndViewerStrings)
     spData->AddDebugStrings(&kLines);
     EXPECT_STREQ(kLines.GetAt(kLines.GetSize() - 1), "TargetPlatform = UNKNOWN!");
     NiFreeDebugLines(kLines);
+}
+
+// A persistent-data body of version v: RGBA32, no palette, levels of 2x2 halving, the given offsets (levels + 1,
+// the last one the face size), faces x face-size pixel bytes.
+std::vector<std::uint8_t> PersistentBody(std::uint32_t v, const std::vector<std::uint32_t>& kOffsets,
+                                         std::uint32_t uiFaces, std::uint32_t uiPlatformFaceSize)
+{
+    SceneBytes kBody = SceneBody(v);
+    const NiTexelFormat& kFormat = TF::RGBA32;
+    kBody.U32(static_cast<std::uint32_t>(kFormat.GetKind()));
+    kBody.U8(kFormat.GetBitsPerPixel());
+    kBody.U32(static_cast<std::uint32_t>(kFormat.GetRendererFormat()));
+    kBody.U32(kFormat.GetRendererExtra());
+    kBody.U8(kFormat.GetFlags());
+    kBody.U32(static_cast<std::uint32_t>(kFormat.GetLayoutWord()));
+    for (std::uint32_t i = 0; i < TF::CHANNEL_COUNT; i++)
+    {
+        kBody.U32(static_cast<std::uint32_t>(kFormat.GetChannel(i).eChannel));
+        kBody.U32(static_cast<std::uint32_t>(kFormat.GetChannel(i).eRepresentation));
+        kBody.U8(kFormat.GetChannel(i).ucBits);
+        kBody.U8(kFormat.GetChannel(i).bFlag ? 1 : 0);
+    }
+    kBody.U32(NiObjectStream::NULL_LINK_ID);
+    const std::uint32_t uiLevels = static_cast<std::uint32_t>(kOffsets.size()) - 1;
+    kBody.U32(uiLevels);
+    kBody.U32(4);
+    for (std::uint32_t l = 0; l < uiLevels; l++)
+    {
+        kBody.U32(l == 0 ? 2u : 1u);
+        kBody.U32(l == 0 ? 2u : 1u);
+        kBody.U32(kOffsets[l]);
+    }
+    kBody.U32(kOffsets.back());
+    if (v >= 0x14020006)
+        kBody.U32(uiPlatformFaceSize);
+    kBody.U32(uiFaces);
+    kBody.U32(NiPersistentSrcTextureRendererData::NI_DX9);
+    for (std::uint32_t i = 0; i < uiFaces * kOffsets.back(); i++)
+        kBody.U8(static_cast<std::uint8_t>(i));
+    return kBody.m_kBytes;
+}
+
+TEST(NiPersistentSrcTextureRendererDataTest, OlderLayoutAndTablesTheFileCannotBackOnLoad)
+{
+    // Before 20.2.0.6 there is no platform face size: it is the face size.
+    for (std::uint32_t uiVersion : {0x14020005u, 0x14020007u})
+    {
+        SCOPED_TRACE(uiVersion);
+        NiObjectStream kStream;
+        NiRefPtr<NiObject> spObject = LoadSceneBytes(
+            kStream,
+            BuildSceneFile(uiVersion,
+                           {{"NiPersistentSrcTextureRendererData", PersistentBody(uiVersion, {0, 16, 20}, 2, 64)}}, {},
+                           {0}));
+        auto* pkData = NiCastTo<NiPersistentSrcTextureRendererData>(spObject.Get());
+        ASSERT_NE(pkData, nullptr) << kStream.GetMessage();
+        EXPECT_EQ(pkData->GetPlatformFaceSize(), uiVersion >= 0x14020006 ? 64u : 20u);
+        EXPECT_EQ(pkData->GetMipmapLevels(), 2u);
+        EXPECT_EQ(pkData->GetFaces(), 2u);
+        EXPECT_EQ(pkData->GetWidth(1), 1u);
+        EXPECT_EQ(pkData->GetOffset(1), 16u);
+        EXPECT_EQ(pkData->GetFaceSize(), 20u);
+        EXPECT_EQ(pkData->GetTargetPlatform(), std::uint32_t(NiPersistentSrcTextureRendererData::NI_DX9));
+        EXPECT_EQ(pkData->GetPixels()[39], 39); // the second face's last byte
+    }
+
+    struct BadCase
+    {
+        const char* pcName;
+        std::vector<std::uint32_t> kOffsets;
+        std::uint32_t uiFaces;
+    };
+    const BadCase akCases[] = {
+        {"first offset not 0", {4, 16}, 1},
+        {"offsets fall", {0, 12, 8}, 1},
+        {"no face", {0, 16}, 0},
+        {"more faces than a cube map", {0, 16}, 7},
+        {"more levels than a chain has", std::vector<std::uint32_t>(NiPixelData::MAX_LEVELS + 2, 0), 1},
+    };
+    for (const BadCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        NiObjectStream kStream;
+        EXPECT_EQ(
+            LoadSceneBytes(kStream, BuildSceneFile(0x14020007,
+                                                   {{"NiPersistentSrcTextureRendererData",
+                                                     PersistentBody(0x14020007, kCase.kOffsets, kCase.uiFaces, 0)}},
+                                                   {}, {0}))
+                .Get(),
+            nullptr);
+        EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
+    }
 }
 } // namespace
 

@@ -1,10 +1,15 @@
 #include "NiTimeController.h"
 
+#include "GeometryShapeTestObjects.h"
+#include "GeometryTestObjects.h"
 #include "NiAVObject.h"
 #include "NiNode.h"
 #include "NiObjectNETTestFiles.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
 #include "NiZBufferProperty.h"
 #include "TimeControllerTestObjects.h"
+#include "TriangleGeometryTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,20 @@
 
 namespace
 {
+// A controller that rewrites its target's vertex data (or, switched off, leaves it alone).
+class VertexDataTestController : public TimeTestController
+{
+    NiDeclareTypeRecord(VertexDataTestController, TimeTestController)
+
+        public : static NiObject* Create()
+    {
+        return new VertexDataTestController;
+    }
+    bool ChangesVertexData() const override { return ms_bChangesVertexData; }
+
+    static inline bool ms_bChangesVertexData = true;
+};
+
 class NiTimeControllerTest : public ::testing::Test
 {
 protected:
@@ -21,11 +40,14 @@ protected:
     {
         NiObjectStream::RegisterClassFactory("TimeTestController", &TimeTestController::Create);
         NiObjectStream::RegisterClassFactory("TestNamedObject", &TestNamedObject::Create);
+        NiObjectStream::RegisterClassFactory("VertexDataTestController", &VertexDataTestController::Create);
     }
     void TearDown() override
     {
         NiObjectStream::UnregisterClassFactory("TimeTestController");
         NiObjectStream::UnregisterClassFactory("TestNamedObject");
+        NiObjectStream::UnregisterClassFactory("VertexDataTestController");
+        VertexDataTestController::ms_bChangesVertexData = true;
     }
 
     // A controller body: the NiObject part, next link, flags, frequency, phase, key times, target link, and the
@@ -317,6 +339,22 @@ TEST_F(NiTimeControllerTest, SetTargetMovesTheControllerBetweenChains)
     EXPECT_EQ(pkControl->GetRefCount(), 1u);
 }
 
+TEST_F(NiTimeControllerTest, ControllersHeldElsewhereForgetADestroyedTarget)
+{
+    NiRefPtr<TimeTestController> spHeld = new TimeTestController;
+    NiRefPtr<TimeTestController> spSecond = new TimeTestController;
+    {
+        NiRefPtr<TestNamedObject> spTarget = new TestNamedObject;
+        spSecond->SetTarget(spTarget);
+        spHeld->SetTarget(spTarget);
+        ASSERT_EQ(spHeld->GetTarget(), spTarget.Get());
+    }
+    // The sanitisers report any later use of the freed target.
+    EXPECT_EQ(spHeld->GetTarget(), nullptr);
+    EXPECT_EQ(spSecond->GetTarget(), nullptr);
+    spHeld->SetTarget(nullptr);
+}
+
 // --- Streaming ---------------------------------------------------------------------------------------------------
 
 TEST_F(NiTimeControllerTest, RoundTripKeepsTimingTargetsAndSavedChain)
@@ -433,6 +471,57 @@ TEST_F(NiTimeControllerTest, LoadedTargetIsLinkedWithoutTouchingItsChain)
         ASSERT_EQ(NiTimeController::CountChain(pkOwner->GetControllers()), 2u);
         EXPECT_EQ(pkOwner->GetControllers()->GetTarget(), pkOwner);
         EXPECT_EQ(pkOwner->GetControllers()->GetNext()->GetTarget(), pkOwner);
+    }
+}
+
+// Files below 10.0.1.16 keep no consistency that counts for animated vertex data: a controller that changes vertex
+// data marks its target's data VOLATILE once the file is linked, wherever it stands in the file. From 10.0.1.16 on
+// the stored consistency stays.
+TEST_F(NiTimeControllerTest, OldFilesMarkAnimatedVertexDataVolatile)
+{
+    const std::uint32_t NO_LINK = NiObjectStream::NULL_LINK_ID;
+    struct MarkCase
+    {
+        const char* pcName;
+        std::uint32_t uiVersion;
+        bool bControllerFirst;
+        bool bChangesVertexData;
+        std::uint16_t usExpected;
+    };
+    const MarkCase akCases[] = {
+        {"shape, controller, data", 0x0A000100, false, true, NiGeometryData::VOLATILE},
+        {"controller before its target", 0x0A000102, true, true, NiGeometryData::VOLATILE},
+        {"controller that leaves vertex data alone", 0x0A000102, false, false, NiGeometryData::STATIC},
+        {"10.0.1.16 keeps the stored consistency", 0x0A000110, false, true, NiGeometryData::STATIC},
+        {"current file, controller first", NiObjectStream::CURRENT_VERSION, true, true, NiGeometryData::STATIC},
+    };
+    NiRefPtr<NiTriShapeData> spData = new NiTriShapeData(3, NewVectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr,
+                                                         nullptr, nullptr, 0, 0, 1, NewIndices({0, 1, 2}));
+    spData->SetConsistency(NiGeometryData::STATIC);
+
+    for (const MarkCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        VertexDataTestController::ms_bChangesVertexData = kCase.bChangesVertexData;
+        const std::uint32_t v = kCase.uiVersion;
+        // Objects: shape, controller, data; or controller, shape, data.
+        const std::uint32_t uiShape = kCase.bControllerFirst ? 1 : 0;
+        const std::uint32_t uiControl = kCase.bControllerFirst ? 0 : 1;
+        SceneFileObject kShape{"NiTriShape", TriangleGeometryFiles::TriShapeBody(v, uiControl, 2)};
+        SceneFileObject kControl{"VertexDataTestController", ControllerBody(v, 0x000C, NO_LINK, uiShape)};
+        std::vector<SceneFileObject> kObjects = {kShape, kControl};
+        if (kCase.bControllerFirst)
+            std::swap(kObjects[0], kObjects[1]);
+        kObjects.push_back({"NiTriShapeData", TriangleGeometryFiles::TriShapeDataBody(v, *spData)});
+
+        NiObjectStream kStream;
+        NiRefPtr<NiObject> spLoaded = LoadSceneBytes(kStream, BuildSceneFile(v, kObjects, {"Shape"}, {uiShape}));
+        auto* pkShape = NiCastTo<NiTriShape>(spLoaded.Get());
+        ASSERT_NE(pkShape, nullptr) << kStream.GetMessage();
+        ASSERT_NE(pkShape->GetControllers(), nullptr);
+        EXPECT_EQ(pkShape->GetControllers()->GetTarget(), pkShape);
+        ASSERT_NE(pkShape->GetModelData(), nullptr);
+        EXPECT_EQ(pkShape->GetModelData()->GetConsistency(), kCase.usExpected);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "NiObjectNETTestFiles.h"
 #include "NiTriShapeData.h"
 #include "NiTriShapeDynamicData.h"
+#include "NiTriStrips.h"
+#include "TriangleGeometryTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,48 @@ TEST(NiTriShapeDataTest, SharedNormalGroupsLoadFromBlocksAndJoinNormals)
     EXPECT_FALSE(bLoaded);
 }
 
+// Versions on both sides of each layout change of the data: texture-set count (5.0.0.10), data flags before the
+// normals (10.0.0.2), keep flags (10.0.1.16), the list's presence byte (10.0.1.17), the current layout.
+constexpr std::uint32_t kTriShapeFileVersions[] = {0x04020100, 0x0500000A, 0x0A000102,
+                                                   0x0A000110, 0x0A000111, 0x14020007};
+
+TEST(NiTriShapeDataTest, LoadsEveryFileLayout)
+{
+    // A quad with every array, and a data without triangles (its list length 0 and no list).
+    NiRefPtr<NiTriShapeData> spFull =
+        new NiTriShapeData(4, NewVectors({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+                           NewVectors({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0.6f, 0, 0.8f}}),
+                           NewColors({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}),
+                           NewCoords({{0, 0}, {1, 0}, {1, 1}, {0, 0.25f}}), 1, 0, 2, NewIndices({0, 1, 2, 0, 2, 3}));
+    spFull->SetKeepFlags(NiGeometryData::KEEP_NORM | NiGeometryData::KEEP_INDICES);
+    spFull->SetConsistency(NiGeometryData::STATIC);
+    NiRefPtr<NiTriShapeData> spEmpty =
+        new NiTriShapeData(2, NewVectors({{0, 0, 0}, {1, 2, 3}}), nullptr, nullptr, nullptr, 0, 0, 0, nullptr);
+
+    for (std::uint32_t uiVersion : kTriShapeFileVersions)
+    {
+        for (NiTriShapeData* pkData : {spFull.Get(), spEmpty.Get()})
+        {
+            SCOPED_TRACE(testing::Message() << std::hex << uiVersion << " triangles " << pkData->GetTriangleCount());
+            NiRefPtr<NiTriShapeData> spLoaded = TriangleGeometryFiles::LoadOnlyObject<NiTriShapeData>(
+                uiVersion, "NiTriShapeData", TriangleGeometryFiles::TriShapeDataBody(uiVersion, *pkData));
+            ASSERT_NE(spLoaded, nullptr);
+            NiTriShapeData* pkLoaded = spLoaded;
+            // Keep flags exist from 10.0.1.16 on, the stored consistency from 5.0.0.10 on.
+            EXPECT_EQ(pkLoaded->GetKeepFlags(), uiVersion >= 0x0A000110 ? pkData->GetKeepFlags() : 0);
+            EXPECT_EQ(pkLoaded->GetConsistency(), uiVersion >= 0x0500000A ? pkData->GetConsistency() : 0);
+            EXPECT_EQ(pkLoaded->GetTriList() == nullptr, pkData->GetTriList() == nullptr);
+            pkLoaded->SetKeepFlags(pkData->GetKeepFlags());
+            EXPECT_TRUE(pkLoaded->EqualsObject(pkData));
+
+            // Saved again in the current layout, it loads the same.
+            NiRefPtr<NiObject> spAgain = SaveAndLoad(pkLoaded);
+            ASSERT_NE(spAgain, nullptr);
+            EXPECT_TRUE(spAgain->EqualsObject(pkData));
+        }
+    }
+}
+
 TEST(NiTriShapeDataTest, BadIndicesOrCountsFailTheLoad)
 {
     struct BadCase
@@ -192,6 +236,34 @@ TEST(NiTriShapeTest, ArrayConstructorRoundTripAndViewerStrings)
 
     const std::vector<std::string> kLines = ViewerLines(spShape);
     EXPECT_NE(std::find(kLines.begin(), kLines.end(), "--- NiGeometry ---"), kLines.end());
+    EXPECT_NE(std::find(kLines.begin(), kLines.end(), "--- NiTriBasedGeom ---"), kLines.end());
     EXPECT_EQ(kLines.back(), "--- NiTriShape ---");
+}
+
+TEST(NiTriShapeTest, EqualsOnlyShapesAndDrawsAsTriangleList)
+{
+    NiRefPtr<NiTriShapeData> spData = MakeQuadData();
+    NiRefPtr<NiTriShape> spShape = new NiTriShape(spData);
+    NiRefPtr<NiTriShape> spOther = new NiTriShape(spData);
+    EXPECT_TRUE(spShape->EqualsObject(spOther));
+    // The same members in a strip object are not equal: the class is part of the equality.
+    NiRefPtr<NiTriStrips> spStrips = new NiTriStrips;
+    spStrips->SetModelData(spData);
+    EXPECT_FALSE(spShape->EqualsObject(spStrips));
+    EXPECT_FALSE(spStrips->EqualsObject(spShape));
+
+    // Clones share the data.
+    NiRefPtr<NiObject> spClone = spShape->Clone();
+    auto* pkClone = NiCastTo<NiTriShape>(spClone.Get());
+    ASSERT_NE(pkClone, nullptr);
+    EXPECT_EQ(pkClone->GetModelData(), spData);
+
+    // Without data every corner of a triangle is null.
+    NiRefPtr<NiTriShape> spBare = new NiTriShape;
+    NiVector3 *pkP0 = &spData->GetVertices()[0], *pkP1 = pkP0, *pkP2 = pkP0;
+    spBare->GetTriangle(0, pkP0, pkP1, pkP2);
+    EXPECT_EQ(pkP0, nullptr);
+    EXPECT_EQ(pkP2, nullptr);
+    spShape->DrawNow(nullptr); // no renderer: nothing happens
 }
 } // namespace

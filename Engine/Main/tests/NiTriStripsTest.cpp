@@ -5,6 +5,7 @@
 #include "NiObjectNETTestFiles.h"
 #include "NiRecordingRenderer.h"
 #include "NiTriStripsData.h"
+#include "TriangleGeometryTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,43 @@ TEST(NiTriStripsDataTest, RoundTripAndGroupStorage)
     NiRefPtr<NiObject> spEmptyLoaded = SaveAndLoad(spEmpty);
     ASSERT_NE(spEmptyLoaded, nullptr);
     EXPECT_TRUE(spEmptyLoaded->EqualsObject(spEmpty));
+}
+
+TEST(NiTriStripsDataTest, LoadsEveryFileLayout)
+{
+    // Two strips with colours (kept consistency STATIC), and a data without strips (nothing after the count).
+    NiRefPtr<NiTriStripsData> spStrips = MakeStrips({5, 3}, {0, 1, 2, 3, 4, 5, 6, 7}, 4, ZigZag(8), 8);
+    spStrips->ReplaceArrays(8, spStrips->GetVertices(), nullptr,
+                            NewColors({{1, 0, 0, 1},
+                                       {0, 1, 0, 1},
+                                       {0, 0, 1, 1},
+                                       {1, 1, 1, 1},
+                                       {0, 0, 0, 1},
+                                       {1, 0, 1, 1},
+                                       {0, 1, 1, 1},
+                                       {1, 1, 0, 0}}),
+                            nullptr, 0, 0);
+    spStrips->SetConsistency(NiGeometryData::STATIC);
+    NiRefPtr<NiTriStripsData> spEmpty = new NiTriStripsData;
+
+    for (std::uint32_t uiVersion : {0x04020100u, 0x0500000Au, 0x0A000102u, 0x0A000110u, 0x0A000111u, 0x14020007u})
+    {
+        for (NiTriStripsData* pkData : {spStrips.Get(), spEmpty.Get()})
+        {
+            SCOPED_TRACE(testing::Message() << std::hex << uiVersion << " strips " << pkData->GetStripCount());
+            NiRefPtr<NiTriStripsData> spLoaded = TriangleGeometryFiles::LoadOnlyObject<NiTriStripsData>(
+                uiVersion, "NiTriStripsData", TriangleGeometryFiles::TriStripsDataBody(uiVersion, *pkData));
+            ASSERT_NE(spLoaded, nullptr);
+            NiTriStripsData* pkLoaded = spLoaded;
+            EXPECT_TRUE(pkLoaded->EqualsObject(pkData));
+            EXPECT_EQ(AllTriangles(*pkLoaded), AllTriangles(*pkData));
+            EXPECT_EQ(pkLoaded->GetConsistency(), uiVersion >= 0x0500000A ? pkData->GetConsistency() : 0);
+
+            NiRefPtr<NiObject> spAgain = SaveAndLoad(pkLoaded);
+            ASSERT_NE(spAgain, nullptr);
+            EXPECT_TRUE(spAgain->EqualsObject(pkData));
+        }
+    }
 }
 
 TEST(NiTriStripsDataTest, BadLengthsOrIndicesFailTheLoad)
