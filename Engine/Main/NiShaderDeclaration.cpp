@@ -1,0 +1,3 @@
+#include "NiShaderDeclaration.h"
+
+NiShaderDeclaration::~NiShaderDeclaration() = default;
