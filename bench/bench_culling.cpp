@@ -1,7 +1,8 @@
 // Frustum culling of 100000 geometries, half of them in front of the camera and half behind it, collected into a
 // visible array. Grouped: 1000 nodes of 100 geometries each, so that a group wholly inside the frustum passes
-// its children with no plane left to test. Flat: every geometry is a child of the root and is tested against
-// the planes itself. Both report the time per geometry (ns_per_object).
+// its children with no plane left to test. Flat: the geometries are children of two nodes whose bounds enclose
+// the whole scene (a node holds at most 65,535 children), so every geometry is tested against the planes
+// itself. Both report the time per geometry (ns_per_object).
 #include "NiCamera.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
@@ -19,6 +20,7 @@ namespace
 constexpr std::uint32_t BENCH_GROUPS = 1000;
 constexpr std::uint32_t BENCH_PER_GROUP = 100;
 constexpr std::uint32_t BENCH_GEOMETRIES = BENCH_GROUPS * BENCH_PER_GROUP;
+constexpr std::uint32_t BENCH_FLAT_HALVES = 2;
 
 // A geometry whose world bound is placed by hand.
 class BenchCullGeometry : public NiGeometry
@@ -65,8 +67,15 @@ struct CullingFixture
         const NiBoundSphere kAll(NiVector3::ZERO, 2000.0f);
         spGrouped = new NiNode(BENCH_GROUPS);
         spGrouped->SetWorldBound(kAll);
-        spFlat = new NiNode(BENCH_GEOMETRIES);
+        spFlat = new NiNode(BENCH_FLAT_HALVES);
         spFlat->SetWorldBound(kAll);
+        NiNode* apkFlatHalves[BENCH_FLAT_HALVES];
+        for (NiNode*& pkHalf : apkFlatHalves)
+        {
+            pkHalf = new NiNode(BENCH_GEOMETRIES / BENCH_FLAT_HALVES);
+            pkHalf->SetWorldBound(kAll);
+            spFlat->AddChildNode(pkHalf);
+        }
         for (std::uint32_t g = 0; g < BENCH_GROUPS; g++)
         {
             const NiVector3 kCentre = GroupCentre(g);
@@ -76,7 +85,7 @@ struct CullingFixture
             for (std::uint32_t m = 0; m < BENCH_PER_GROUP; m++)
             {
                 pkGroup->AddChildNode(new BenchCullGeometry(MemberCentre(kCentre, m)));
-                spFlat->AddChildNode(new BenchCullGeometry(MemberCentre(kCentre, m)));
+                apkFlatHalves[g % BENCH_FLAT_HALVES]->AddChildNode(new BenchCullGeometry(MemberCentre(kCentre, m)));
             }
         }
     }

@@ -43,5 +43,9 @@ void NiActiveProperties::SetProperty(NiProperty* pkProperty)
         return;
     const int iType = pkProperty->GetPropertyType();
     if (iType >= 0 && iType < NiProperty::MAX_TYPES)
+    {
         m_aspProperties[iType] = pkProperty;
+        ++m_uiRevision;
+        NiProperty::BumpGlobalRevision();
+    }
 }

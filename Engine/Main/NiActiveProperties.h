@@ -29,6 +29,20 @@ public:
     // Stores the property in the slot of its own type id; null is ignored.
     void SetProperty(NiProperty* pkProperty);
 
+    // Grows with every SetProperty: unchanged, every slot holds the same property as before.
+    std::uint32_t GetRevision() const { return m_uiRevision; }
+    // What the held properties' own revisions add up to (with NiProperty's epoch). For one revision of this
+    // state the slots are fixed and each property's revision only grows, so an equal sum means that none of
+    // them changed.
+    std::uint32_t GetContentRevision() const
+    {
+        std::uint32_t uiSum = NiProperty::GetEpoch();
+        for (const NiRefPtr<NiProperty>& spProperty : m_aspProperties)
+            uiSum += spProperty ? spProperty->GetRevision() : 0;
+        return uiSum;
+    }
+
 private:
     NiRefPtr<NiProperty> m_aspProperties[NiProperty::MAX_TYPES];
+    std::uint32_t m_uiRevision = 0;
 };

@@ -13,7 +13,8 @@ class NiAlphaProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiAlphaProperty, NiProperty)
 
-        public : enum AlphaFunction : std::uint16_t
+public:
+    enum AlphaFunction : std::uint16_t
     {
         ALPHA_ONE,
         ALPHA_ZERO,
@@ -57,24 +58,56 @@ class NiAlphaProperty : public NiProperty
     ~NiAlphaProperty() override;
 
     bool GetAlphaBlending() const { return (m_usFlags & ALPHA_BLEND_MASK) != 0; }
-    void SetAlphaBlending(bool bOn) { SetBit(m_usFlags, bOn, ALPHA_BLEND_MASK); }
+    void SetAlphaBlending(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ALPHA_BLEND_MASK);
+        MarkChanged();
+    }
     AlphaFunction GetSrcBlendMode() const { return AlphaFunction(GetField(m_usFlags, SRC_BLEND_MASK, SRC_BLEND_POS)); }
-    void SetSrcBlendMode(AlphaFunction eMode) { SetField(m_usFlags, eMode, SRC_BLEND_MASK, SRC_BLEND_POS); }
+    void SetSrcBlendMode(AlphaFunction eMode)
+    {
+        SetField(m_usFlags, eMode, SRC_BLEND_MASK, SRC_BLEND_POS);
+        MarkChanged();
+    }
     AlphaFunction GetDestBlendMode() const
     {
         return AlphaFunction(GetField(m_usFlags, DEST_BLEND_MASK, DEST_BLEND_POS));
     }
-    void SetDestBlendMode(AlphaFunction eMode) { SetField(m_usFlags, eMode, DEST_BLEND_MASK, DEST_BLEND_POS); }
+    void SetDestBlendMode(AlphaFunction eMode)
+    {
+        SetField(m_usFlags, eMode, DEST_BLEND_MASK, DEST_BLEND_POS);
+        MarkChanged();
+    }
     bool GetAlphaTesting() const { return (m_usFlags & TEST_ENABLE_MASK) != 0; }
-    void SetAlphaTesting(bool bOn) { SetBit(m_usFlags, bOn, TEST_ENABLE_MASK); }
+    void SetAlphaTesting(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, TEST_ENABLE_MASK);
+        MarkChanged();
+    }
     TestFunction GetTestMode() const { return TestFunction(GetField(m_usFlags, TEST_FUNC_MASK, TEST_FUNC_POS)); }
-    void SetTestMode(TestFunction eMode) { SetField(m_usFlags, eMode, TEST_FUNC_MASK, TEST_FUNC_POS); }
+    void SetTestMode(TestFunction eMode)
+    {
+        SetField(m_usFlags, eMode, TEST_FUNC_MASK, TEST_FUNC_POS);
+        MarkChanged();
+    }
     bool GetNoSorter() const { return (m_usFlags & NO_SORTER_MASK) != 0; }
-    void SetNoSorter(bool bOn) { SetBit(m_usFlags, bOn, NO_SORTER_MASK); }
+    void SetNoSorter(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, NO_SORTER_MASK);
+        MarkChanged();
+    }
     std::uint8_t GetTestRef() const { return m_ucTestRef; }
-    void SetTestRef(std::uint8_t ucRef) { m_ucTestRef = ucRef; }
+    void SetTestRef(std::uint8_t ucRef)
+    {
+        m_ucTestRef = ucRef;
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return ALPHA; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

@@ -1,35 +1,11 @@
 #include "NiCullAndDraw.h"
 
 #include "NiAccumulator.h"
-#include "NiCamera.h"
 #include "NiFrustumCuller.h"
 #include "NiGeometry.h"
 #include "NiRefPtr.h"
 #include "NiRenderer.h"
 #include "NiVisibleArray.h"
-
-namespace
-{
-// The renderer's render-list processor (its accumulator), or null when it has none.
-template <class TRenderer> NiAccumulator* CullDrawRenderListProcessor(TRenderer* pkRenderer)
-{
-    if constexpr (requires { pkRenderer->GetSorter(); })
-        return pkRenderer->GetSorter();
-    else
-        return nullptr;
-}
-
-// Hands the camera to the renderer: world location, the three axes, frustum and viewport, while drawing is
-// allowed (the renderer's camera front operation).
-void CullDrawSetCameraData(NiRenderer* pkRenderer, const NiCamera* pkCamera)
-{
-    if (!pkRenderer->IsDrawingAllowed())
-        return;
-    pkRenderer->Do_SetCameraData(pkCamera->GetWorldTranslate(), pkCamera->GetWorldDirection(),
-                                 pkCamera->GetWorldUpVector(), pkCamera->GetWorldRightVector(),
-                                 pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
-}
-} // namespace
 
 std::uint32_t NiCullAndSubmitScene(NiCamera* pkCamera, NiAVObject* pkScene, NiFrustumCuller* pkCuller,
                                    NiVisibleArray* pkVisibleSet)
@@ -45,7 +21,7 @@ std::uint32_t NiCullAndSubmitScene(NiCamera* pkCamera, NiAVObject* pkScene, NiFr
         // A null culler cannot fill the array; what it holds is drawn as it stands.
         if (pkScene && pkCuller)
         {
-            CullDrawSetCameraData(pkRenderer, pkCamera);
+            pkRenderer->SetCameraData(pkCamera);
             pkVisibleSet->RemoveAll();
             pkCuller->CullScene(pkCamera, pkScene, pkVisibleSet);
         }
@@ -60,7 +36,7 @@ std::uint32_t NiSubmitVisibleArrayForCamera(NiCamera* pkCamera, NiVisibleArray* 
     if (!pkRenderer || !pkCamera)
         return 0;
 
-    NiRefPtr<NiAccumulator> spProcessor = CullDrawRenderListProcessor(pkRenderer);
+    NiRefPtr<NiAccumulator> spProcessor = pkRenderer->GetSorter();
     if (spProcessor)
         spProcessor->BeginAccumulation(pkCamera);
     NiSubmitVisibleArray(pkVisibleSet);
@@ -75,7 +51,7 @@ std::uint32_t NiSubmitVisibleArray(NiVisibleArray* pkVisibleSet)
     if (!pkRenderer || !pkVisibleSet)
         return 0;
 
-    NiRefPtr<NiAccumulator> spProcessor = CullDrawRenderListProcessor(pkRenderer);
+    NiRefPtr<NiAccumulator> spProcessor = pkRenderer->GetSorter();
     if (spProcessor)
     {
         spProcessor->AddVisibleSet(pkVisibleSet);

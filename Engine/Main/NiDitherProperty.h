@@ -11,13 +11,22 @@ class NiDitherProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiDitherProperty, NiProperty)
 
-        public : NiDitherProperty();
+public:
+    NiDitherProperty();
     ~NiDitherProperty() override;
 
     bool GetDithering() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetDithering(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    void SetDithering(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ENABLE_MASK);
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return DITHER; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

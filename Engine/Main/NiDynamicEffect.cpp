@@ -1,6 +1,7 @@
 #include "NiDynamicEffect.h"
 
 #include "NiDebugLines.h"
+#include "NiGeometry.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiSafeFormat.h"
@@ -48,6 +49,14 @@ int NiDynamicEffect::GetTextureTypeForState() const
 }
 
 // --- Affected and unaffected nodes ---------------------------------------------------------------------------------
+
+void NiDynamicEffect::SetSwitch(bool bOn)
+{
+    if (m_bOn == bOn)
+        return;
+    m_bOn = bOn;
+    NiGeometry::InvalidateMaterialChecks();
+}
 
 void NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 {

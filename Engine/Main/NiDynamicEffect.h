@@ -23,9 +23,9 @@ class NiDynamicEffect : public NiAVObject
 {
     NiDeclareTypeRecord(NiDynamicEffect, NiAVObject)
 
-        public :
-        // Effect kinds; kinds up to MAX_LIGHT_TYPE are lights.
-        enum EffectType : std::uint8_t
+public:
+    // Effect kinds; kinds up to MAX_LIGHT_TYPE are lights.
+    enum EffectType : std::uint8_t
     {
         AMBIENT_LIGHT = 0,
         POINT_LIGHT = 2,
@@ -41,7 +41,8 @@ class NiDynamicEffect : public NiAVObject
     ~NiDynamicEffect() override;
 
     bool GetSwitch() const { return m_bOn; }
-    void SetSwitch(bool bOn) { m_bOn = bOn; }
+    // A change is a change of what materials read of the effect: remembered material checks are invalidated.
+    void SetSwitch(bool bOn);
     std::uint8_t GetEffectType() const { return m_ucEffectType; }
     std::uint32_t GetIndex() const { return m_uiIndex; }
     // Reserved for the renderer; the engine only clears and clones it.

@@ -1,6 +1,7 @@
 #include "NiEffectState.h"
 
 #include "NiDynamicEffect.h"
+#include "NiProperty.h"
 
 NiEffectState::NiEffectState()
     : m_bHasTextureEffects(false), m_pkLights(nullptr), m_pkProjLights(nullptr), m_pkProjShadows(nullptr),
@@ -71,6 +72,8 @@ void NiEffectState::AddEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
+    ++m_uiRevision;
+    NiProperty::BumpGlobalRevision();
     const std::uint8_t ucType = pkEffect->GetEffectType();
     if (ucType <= NiDynamicEffect::MAX_LIGHT_TYPE)
     {
@@ -103,6 +106,8 @@ void NiEffectState::RemoveEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
+    ++m_uiRevision;
+    NiProperty::BumpGlobalRevision();
     const std::uint8_t ucType = pkEffect->GetEffectType();
     if (ucType <= NiDynamicEffect::MAX_LIGHT_TYPE)
     {

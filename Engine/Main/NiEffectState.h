@@ -33,6 +33,9 @@ public:
     // 1 projected shadow, 2 environment map, 3 fog map). Null is ignored.
     void AddEffect(NiDynamicEffect* pkEffect);
     void RemoveEffect(NiDynamicEffect* pkEffect);
+    // Grows with every AddEffect and RemoveEffect, so that whoever remembers what it read from the state (a
+    // material's shader check) can tell with one comparison that the lists did not change.
+    std::uint32_t GetRevision() const { return m_uiRevision; }
     // A new state with the same effects in the same order.
     NiRefPtr<NiEffectState> Copy() const;
 
@@ -60,6 +63,7 @@ private:
     static ListItem* CopyList(const ListItem* pkHead);
     static void FreeList(ListItem*& pkHead);
 
+    std::uint32_t m_uiRevision = 0;
     bool m_bHasTextureEffects;
     ListItem* m_pkLights;
     ListItem* m_pkProjLights;

@@ -13,7 +13,8 @@ class NiFogProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiFogProperty, NiProperty)
 
-        public : enum FogFunction : std::uint16_t
+public:
+    enum FogFunction : std::uint16_t
     {
         FOG_Z_LINEAR,
         FOG_RANGE_SQ,
@@ -29,15 +30,35 @@ class NiFogProperty : public NiProperty
     ~NiFogProperty() override;
 
     bool GetFog() const { return (m_usFlags & FOG_MASK) != 0; }
-    void SetFog(bool bOn) { SetBit(m_usFlags, bOn, FOG_MASK); }
+    void SetFog(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, FOG_MASK);
+        MarkChanged();
+    }
     FogFunction GetFogFunction() const { return FogFunction(GetField(m_usFlags, FOG_FUNC_MASK, FOG_FUNC_POS)); }
-    void SetFogFunction(FogFunction eFunction) { SetField(m_usFlags, eFunction, FOG_FUNC_MASK, FOG_FUNC_POS); }
+    void SetFogFunction(FogFunction eFunction)
+    {
+        SetField(m_usFlags, eFunction, FOG_FUNC_MASK, FOG_FUNC_POS);
+        MarkChanged();
+    }
     float GetDepth() const { return m_fDepth; }
-    void SetDepth(float fDepth) { m_fDepth = fDepth; }
+    void SetDepth(float fDepth)
+    {
+        m_fDepth = fDepth;
+        MarkChanged();
+    }
     const NiColor& GetFogColor() const { return m_kColor; }
-    void SetFogColor(const NiColor& kColor) { m_kColor = kColor; }
+    void SetFogColor(const NiColor& kColor)
+    {
+        m_kColor = kColor;
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return FOG; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

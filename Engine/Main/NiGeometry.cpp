@@ -32,9 +32,15 @@ constexpr std::uint64_t GEOMETRY_MATERIAL_RECORD_BYTES = 8;          // string i
 
 std::uint32_t NiGeometry::ms_uiGlobalMaterialRevision = 0;
 
+void NiGeometry::InvalidateMaterialChecks()
+{
+    ++ms_uiGlobalMaterialRevision;
+    NiProperty::BumpGlobalRevision();
+}
+
 NiGeometry::NiGeometry()
     : m_pkMaterials(nullptr), m_uiMaterialAllocated(0), m_uiMaterialCount(0), m_uiActiveMaterial(NO_ACTIVE_MATERIAL),
-      m_bDefaultMaterialDirty(true), m_uiMaterialRevision(0)
+      m_uiMaterialRevision(0), m_bDefaultMaterialDirty(true)
 {
 }
 
@@ -56,7 +62,8 @@ void NiGeometry::FreeMaterials()
 {
     for (std::uint32_t i = 0; i < m_uiMaterialAllocated; i++)
         m_pkMaterials[i].~NiMaterialInstance();
-    NiEngineFree(m_pkMaterials);
+    if (m_pkMaterials != InlineMaterial())
+        NiEngineFree(m_pkMaterials);
     m_pkMaterials = nullptr;
     m_uiMaterialAllocated = 0;
     m_uiMaterialCount = 0;
@@ -106,7 +113,9 @@ std::uint32_t NiGeometry::AppendMaterial(NiMaterial* pkMaterial, std::uint32_t u
     {
         // Doubling growth, first allocation one entry; new slots hold default entries.
         const std::uint32_t uiNewSize = m_uiMaterialAllocated ? m_uiMaterialAllocated * 2 : 1;
-        auto* pkNew = static_cast<NiMaterialInstance*>(NiEngineAlloc(sizeof(NiMaterialInstance) * uiNewSize));
+        auto* pkNew = uiNewSize == 1
+                          ? InlineMaterial()
+                          : static_cast<NiMaterialInstance*>(NiEngineAlloc(sizeof(NiMaterialInstance) * uiNewSize));
         if (!pkNew)
             return NO_ACTIVE_MATERIAL;
         for (std::uint32_t i = 0; i < uiNewSize; i++)

@@ -26,7 +26,8 @@ class NiGeometry : public NiAVObject
 {
     NiDeclareTypeRecord(NiGeometry, NiAVObject)
 
-        public : static constexpr std::uint32_t NO_ACTIVE_MATERIAL = 0xFFFFFFFFu;
+public:
+    static constexpr std::uint32_t NO_ACTIVE_MATERIAL = 0xFFFFFFFFu;
     static constexpr std::uint32_t DEFAULT_EXTRA_DATA = NiMaterialInstance::DEFAULT_EXTRA;
 
     ~NiGeometry() override;
@@ -63,10 +64,11 @@ class NiGeometry : public NiAVObject
 
     // Revision of what this geometry feeds into material checks (grows on marks, data, skin and state changes).
     std::uint32_t GetMaterialInputRevision() const { return m_uiMaterialRevision; }
-    // Process-wide revision; grows with InvalidateMaterialChecks. Code that changes a property or effect in place
-    // (not through a push-down) calls it so that no geometry reuses a check made before the change.
+    // Process-wide revision; grows with InvalidateMaterialChecks. Property setters, property states, effect
+    // states and the effect settings materials read report their own changes; code that changes in place anything
+    // else a material reads calls it so that no geometry reuses a check made before the change.
     static std::uint32_t GetGlobalMaterialRevision() { return ms_uiGlobalMaterialRevision; }
-    static void InvalidateMaterialChecks() { ++ms_uiGlobalMaterialRevision; }
+    static void InvalidateMaterialChecks();
 
     // --- Virtual operations of the geometry ---
     virtual void DrawNow(NiRenderer* pkRenderer);
@@ -115,16 +117,21 @@ private:
     void FreeMaterials();
     void BumpMaterialRevision() { ++m_uiMaterialRevision; }
 
-    NiRefPtr<NiActiveProperties> m_spPropertyState;
-    NiRefPtr<NiEffectState> m_spEffectState;
-    NiRefPtr<NiGeometryData> m_spModelData;
-    NiRefPtr<NiSkinInstance> m_spSkinInstance;
+    NiMaterialInstance* InlineMaterial() { return reinterpret_cast<NiMaterialInstance*>(m_aucInlineMaterial); }
+
+    // What GetActiveShader reads sits together, ahead of the first material entry, which lives inside the
+    // object while the list has room for one entry only (the usual case) and so needs no fetch of its own.
     NiMaterialInstance* m_pkMaterials;
     std::uint32_t m_uiMaterialAllocated;
     std::uint32_t m_uiMaterialCount;
     std::uint32_t m_uiActiveMaterial;
-    bool m_bDefaultMaterialDirty;
     std::uint32_t m_uiMaterialRevision;
+    bool m_bDefaultMaterialDirty;
+    NiRefPtr<NiActiveProperties> m_spPropertyState;
+    NiRefPtr<NiEffectState> m_spEffectState;
+    NiRefPtr<NiGeometryData> m_spModelData;
+    NiRefPtr<NiSkinInstance> m_spSkinInstance;
+    alignas(NiMaterialInstance) unsigned char m_aucInlineMaterial[sizeof(NiMaterialInstance)];
     static std::uint32_t ms_uiGlobalMaterialRevision;
 };
 

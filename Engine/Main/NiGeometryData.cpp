@@ -41,6 +41,8 @@ bool ReadGeometryFloats(NiObjectStream& kStream, float* pfValues, std::uint64_t 
 
 NiGeometryData::RendererData::~RendererData() = default;
 
+std::uint32_t NiGeometryData::ms_uiLayoutStamp = 0;
+
 std::uint16_t NiGeometryData::TakeNextID()
 {
     GeometryDataIDCounter& kCounter = GetGeometryDataIDCounter();
@@ -150,6 +152,7 @@ void NiGeometryData::ReplaceArrays(std::uint16_t usVertices, NiVector3* pkVertex
         m_kBound.ComputeFromPoints(usActive, m_pkVertex);
     m_usDataFlags = static_cast<std::uint16_t>((m_usDataFlags & 0x0FC0) | (ucNumTextureSets & TEXTURE_SET_MASK) |
                                                (usNBTBits & NBT_METHOD_MASK));
+    BumpLayoutStamp();
 }
 
 bool NiGeometryData::CreateNormals(bool bInitialize)
@@ -160,6 +163,7 @@ bool NiGeometryData::CreateNormals(bool bInitialize)
         m_pkNormal = static_cast<NiVector3*>(NiEngineAlloc(uiVectors * sizeof(NiVector3)));
         if (!m_pkNormal)
             return false;
+        BumpLayoutStamp();
     }
     if (bInitialize)
         std::memset(static_cast<void*>(m_pkNormal), 0, uiVectors * sizeof(NiVector3));

@@ -27,9 +27,9 @@ class NiGeometryData : public NiObject
 {
     NiDeclareTypeRecord(NiGeometryData, NiObject)
 
-        public :
-        // Consistency, the top four bits of the dirty flags.
-        enum Consistency : std::uint16_t
+public:
+    // Consistency, the top four bits of the dirty flags.
+    enum Consistency : std::uint16_t
     {
         MUTABLE = 0x0000,
         STATIC = 0x4000,
@@ -120,7 +120,16 @@ class NiGeometryData : public NiObject
     void SetAdditionalData(NiAdditionalGeometryData* pkData);
 
     RendererData* GetRendererData() const { return m_pkBuffData; }
-    void SetRendererData(RendererData* pkData) { m_pkBuffData = pkData; }
+    void SetRendererData(RendererData* pkData)
+    {
+        m_pkBuffData = pkData;
+        BumpLayoutStamp();
+    }
+
+    // Process-wide stamp of what a material reads of any data: which arrays exist, the data flags and the
+    // renderer data. Every operation that changes those on a data object in use advances it, so that remembered
+    // material checks need not read the data while it stands still.
+    static std::uint32_t GetLayoutStamp() { return ms_uiLayoutStamp; }
 
     // Gives back (group) or frees each current array that differs from the new one, adopts the new ones and
     // recomputes the bound from the first GetActiveVertexCount positions.
@@ -163,6 +172,7 @@ class NiGeometryData : public NiObject
     static std::uint16_t PeekNextID();
 
 protected:
+    static void BumpLayoutStamp() { ++ms_uiLayoutStamp; }
     // Which arrays were carved from the object group (the others are the engine heap's).
     enum GroupArrays : std::uint8_t
     {
@@ -196,6 +206,7 @@ protected:
     std::uint8_t m_ucGroupArrays;
 
 private:
+    static std::uint32_t ms_uiLayoutStamp;
     static std::uint16_t TakeNextID();
     void SortRange(std::uint16_t* pusOrder, std::int32_t iLow, std::int32_t iHigh, std::uint32_t uiMask) const;
 };

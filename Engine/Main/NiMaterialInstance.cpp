@@ -1,5 +1,7 @@
 #include "NiMaterialInstance.h"
 
+#include "NiActiveProperties.h"
+#include "NiEffectState.h"
 #include "NiGeometry.h"
 #include "NiGeometryData.h"
 #include "NiMaterial.h"
@@ -7,12 +9,14 @@
 #include "NiSkinInstance.h"
 
 NiMaterialInstance::NiMaterialInstance()
-    : m_uiMaterialExtraData(DEFAULT_EXTRA), m_uiState(NEEDS_UPDATE), m_bCheckKeyValid(false)
+    : m_uiState(NEEDS_UPDATE), m_uiGlobalStamp(0), m_uiLayoutStamp(0), m_bCheckKeyValid(false),
+      m_uiMaterialExtraData(DEFAULT_EXTRA)
 {
 }
 
 NiMaterialInstance::NiMaterialInstance(NiMaterial* pkMaterial, std::uint32_t uiExtraData)
-    : m_spMaterial(pkMaterial), m_uiMaterialExtraData(uiExtraData), m_uiState(NEEDS_UPDATE), m_bCheckKeyValid(false)
+    : m_uiState(NEEDS_UPDATE), m_uiGlobalStamp(0), m_uiLayoutStamp(0), m_bCheckKeyValid(false),
+      m_spMaterial(pkMaterial), m_uiMaterialExtraData(uiExtraData)
 {
 }
 
@@ -32,33 +36,87 @@ void NiMaterialInstance::Reset()
     m_spMaterial = nullptr;
 }
 
-NiMaterialInstance::CheckKey NiMaterialInstance::MakeKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                                         const NiActiveProperties* pkState,
-                                                         const NiEffectState* pkEffects)
+// The unchanged path runs this on every draw: keep it inside GetCurrentShader.
+[[gnu::always_inline]] inline NiMaterialInstance::QuickKey NiMaterialInstance::MakeQuickKey(
+    const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin)
 {
-    CheckKey kKey;
-    kKey.m_pvProperties = pkState;
-    kKey.m_pvEffects = pkEffects;
-    kKey.m_pvSkin = pkSkin;
-    kKey.m_uiGlobalRevision = NiGeometry::GetGlobalMaterialRevision();
+    QuickKey kKey;
+    if (pkSkin)
+        kKey.m_pvSkinPartition = pkSkin->GetSkinPartition();
     if (pkGeometry)
-    {
         kKey.m_uiGeometryRevision = pkGeometry->GetMaterialInputRevision();
-        if (const NiGeometryData* pkData = pkGeometry->GetModelData())
-        {
-            // The vertex layout a material reads: which arrays exist, texture sets, binormal-tangent method.
-            kKey.m_pvData = pkData;
-            kKey.m_uiDataShape = static_cast<std::uint32_t>(pkData->GetDataFlags()) |
-                                 (pkData->GetNormals() ? 0x10000u : 0u) | (pkData->GetColors() ? 0x20000u : 0u) |
-                                 (pkData->GetTextures() ? 0x40000u : 0u);
-        }
+    return kKey;
+}
+
+NiMaterialInstance::DataKey NiMaterialInstance::MakeDataKey(const NiGeometry* pkGeometry)
+{
+    DataKey kKey;
+    if (const NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr)
+    {
+        // The vertex layout a material reads: which arrays exist, texture sets, binormal-tangent method, and the
+        // renderer's data, which may supply further vertex data.
+        kKey.m_pvDataRenderer = pkData->GetRendererData();
+        kKey.m_uiDataShape = static_cast<std::uint32_t>(pkData->GetDataFlags()) |
+                             (pkData->GetNormals() ? 0x10000u : 0u) | (pkData->GetColors() ? 0x20000u : 0u) |
+                             (pkData->GetTextures() ? 0x40000u : 0u) | (pkData->GetVertices() ? 0x80000u : 0u);
     }
     return kKey;
 }
 
-void NiMaterialInstance::Remember(const CheckKey& kKey)
+NiMaterialInstance::InputKey NiMaterialInstance::MakeInputKey(const NiGeometry* pkGeometry,
+                                                              const NiSkinInstance* pkSkin,
+                                                              const NiActiveProperties* pkState,
+                                                              const NiEffectState* pkEffects)
 {
-    m_kCheckKey = kKey;
+    InputKey kKey;
+    kKey.m_pvProperties = pkState;
+    kKey.m_pvEffects = pkEffects;
+    kKey.m_pvSkin = pkSkin;
+    kKey.m_pvData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    kKey.m_uiGlobalRevision = NiGeometry::GetGlobalMaterialRevision();
+    if (pkState)
+    {
+        kKey.m_uiStateRevision = pkState->GetRevision();
+        kKey.m_uiPropertyContent = pkState->GetContentRevision();
+    }
+    if (pkEffects)
+        kKey.m_uiEffectRevision = pkEffects->GetRevision();
+    return kKey;
+}
+
+[[gnu::always_inline]] inline bool NiMaterialInstance::IsCheckCurrent(NiGeometry* pkGeometry,
+                                                                      const NiSkinInstance* pkSkin,
+                                                                      const NiActiveProperties* pkState,
+                                                                      const NiEffectState* pkEffects)
+{
+    if (!m_bCheckKeyValid || !(MakeQuickKey(pkGeometry, pkSkin) == m_kQuickKey))
+        return false;
+    // No data anywhere changed its layout since the last confirmation.
+    const std::uint32_t uiLayout = NiGeometryData::GetLayoutStamp();
+    if (uiLayout != m_uiLayoutStamp)
+    {
+        if (!(MakeDataKey(pkGeometry) == m_kDataKey))
+            return false;
+        m_uiLayoutStamp = uiLayout;
+    }
+    // No property, property state or effect state changed anywhere since the last confirmation.
+    const std::uint32_t uiStamp = NiProperty::GetGlobalRevision();
+    if (uiStamp == m_uiGlobalStamp)
+        return true;
+    if (!(MakeInputKey(pkGeometry, pkSkin, pkState, pkEffects) == m_kInputKey))
+        return false;
+    m_uiGlobalStamp = uiStamp;
+    return true;
+}
+
+void NiMaterialInstance::Remember(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                  const NiActiveProperties* pkState, const NiEffectState* pkEffects)
+{
+    m_kQuickKey = MakeQuickKey(pkGeometry, pkSkin);
+    m_kDataKey = MakeDataKey(pkGeometry);
+    m_uiLayoutStamp = NiGeometryData::GetLayoutStamp();
+    m_kInputKey = MakeInputKey(pkGeometry, pkSkin, pkState, pkEffects);
+    m_uiGlobalStamp = NiProperty::GetGlobalRevision();
     m_bCheckKeyValid = true;
 }
 
@@ -93,14 +151,13 @@ NiShader* NiMaterialInstance::GetCurrentShader(NiGeometry* pkGeometry, const NiS
     {
         // A current entry re-checked only because of the default-material flag: the material's answer depends
         // on nothing but the key, so an unchanged key gives the answer it gave last time.
-        const CheckKey kKey = MakeKey(pkGeometry, pkSkin, pkState, pkEffects);
-        if (m_uiState == CURRENT && m_bCheckKeyValid && m_kCheckKey == kKey)
+        if (m_uiState == CURRENT && IsCheckCurrent(pkGeometry, pkSkin, pkState, pkEffects))
             return m_spCachedShader;
         if (m_spMaterial->IsShaderCurrent(m_spCachedShader, pkGeometry, pkSkin, pkState, pkEffects,
                                           m_uiMaterialExtraData))
         {
             m_uiState = CURRENT;
-            Remember(kKey);
+            Remember(pkGeometry, pkSkin, pkState, pkEffects);
             return m_spCachedShader;
         }
     }
@@ -111,6 +168,6 @@ NiShader* NiMaterialInstance::GetCurrentShader(NiGeometry* pkGeometry, const NiS
     m_spCachedShader = pkShader;
     pkShader->SetupGeometry(pkGeometry);
     m_uiState = CURRENT;
-    Remember(MakeKey(pkGeometry, pkSkin, pkState, pkEffects));
+    Remember(pkGeometry, pkSkin, pkState, pkEffects);
     return pkShader;
 }

@@ -3,8 +3,10 @@
 // A value record (copying adds references): the material, the extra data handed to it with every request, the
 // shader last obtained from it for the geometry, and a state (1 needs update, 2 current, 0 current but rebuilt
 // when the shader is missing). While a geometry's default-material-needs-update flag is set, a current entry is
-// normally re-checked by the material on every draw; the entry remembers what that check read (property and
-// effect state, skin, model data and revision counters) so that an unchanged draw costs one comparison.
+// normally re-checked by the material on every draw. The entry remembers what that check read instead: the
+// identities of property state, effect state, skin, skin partition and model data, the data's vertex layout,
+// and the revision counters that the setters of those objects advance. An unchanged draw then costs a few
+// integer comparisons; the property contents are summed only after some property somewhere has changed.
 // Main thread.
 #pragma once
 
@@ -31,17 +33,35 @@ public:
     };
     static constexpr std::uint32_t DEFAULT_EXTRA = 0xFFFFFFFFu;
 
-    // What a material's shader check reads; equal keys give the same answer.
-    struct CheckKey
+    // What a material's shader check reads, in three parts. The quick part is compared on every call: the
+    // skin's partition (no counter notices it change) and the geometry's own revision. The data part (the data's
+    // vertex layout and renderer data) is compared only after NiGeometryData's layout stamp has moved, and the
+    // input part only after NiProperty's global revision has moved, which every change of a property, a property
+    // state or an effect state makes it do.
+    struct QuickKey
+    {
+        const void* m_pvSkinPartition = nullptr;
+        std::uint32_t m_uiGeometryRevision = 0;
+        bool operator==(const QuickKey& kOther) const = default;
+    };
+    struct DataKey
+    {
+        const void* m_pvDataRenderer = nullptr;
+        std::uint32_t m_uiDataShape = 0;
+        bool operator==(const DataKey& kOther) const = default;
+    };
+    struct InputKey
     {
         const void* m_pvProperties = nullptr;
         const void* m_pvEffects = nullptr;
         const void* m_pvSkin = nullptr;
         const void* m_pvData = nullptr;
-        std::uint32_t m_uiDataShape = 0;
-        std::uint32_t m_uiGeometryRevision = 0;
         std::uint32_t m_uiGlobalRevision = 0;
-        bool operator==(const CheckKey& kOther) const = default;
+        std::uint32_t m_uiStateRevision = 0;
+        std::uint32_t m_uiEffectRevision = 0;
+        // The sum of the property revisions (NiActiveProperties::GetContentRevision).
+        std::uint32_t m_uiPropertyContent = 0;
+        bool operator==(const InputKey& kOther) const = default;
     };
 
     NiMaterialInstance();
@@ -68,14 +88,27 @@ public:
                                const NiEffectState* pkEffects);
 
 private:
-    static CheckKey MakeKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                            const NiActiveProperties* pkState, const NiEffectState* pkEffects);
-    void Remember(const CheckKey& kKey);
+    static QuickKey MakeQuickKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin);
+    static DataKey MakeDataKey(const NiGeometry* pkGeometry);
+    static InputKey MakeInputKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                 const NiActiveProperties* pkState, const NiEffectState* pkEffects);
+    // True when the remembered check still holds for these inputs.
+    bool IsCheckCurrent(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
+                        const NiEffectState* pkEffects);
+    void Remember(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
+                  const NiEffectState* pkEffects);
 
+    // What an unchanged call reads comes first.
     NiRefPtr<NiShader> m_spCachedShader;
+    std::uint32_t m_uiState;
+    // NiProperty's global revision when the remembered check was last confirmed.
+    std::uint32_t m_uiGlobalStamp;
+    // NiGeometryData's layout stamp when the data part was last confirmed.
+    std::uint32_t m_uiLayoutStamp;
+    QuickKey m_kQuickKey;
+    bool m_bCheckKeyValid;
     NiRefPtr<NiMaterial> m_spMaterial;
     std::uint32_t m_uiMaterialExtraData;
-    std::uint32_t m_uiState;
-    CheckKey m_kCheckKey;
-    bool m_bCheckKeyValid;
+    DataKey m_kDataKey;
+    InputKey m_kInputKey;
 };

@@ -17,22 +17,47 @@ class NiMaterialProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiMaterialProperty, NiProperty)
 
-        public : NiMaterialProperty();
+public:
+    NiMaterialProperty();
     ~NiMaterialProperty() override;
 
     std::uint32_t GetIndex() const { return m_uiIndex; }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const NiColor& kColor) { m_kAmb = kColor; }
+    void SetAmbientColor(const NiColor& kColor)
+    {
+        m_kAmb = kColor;
+        MarkChanged();
+    }
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const NiColor& kColor) { m_kDiff = kColor; }
+    void SetDiffuseColor(const NiColor& kColor)
+    {
+        m_kDiff = kColor;
+        MarkChanged();
+    }
     const NiColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const NiColor& kColor) { m_kSpec = kColor; }
+    void SetSpecularColor(const NiColor& kColor)
+    {
+        m_kSpec = kColor;
+        MarkChanged();
+    }
     const NiColor& GetEmittance() const { return m_kEmit; }
-    void SetEmittance(const NiColor& kColor) { m_kEmit = kColor; }
+    void SetEmittance(const NiColor& kColor)
+    {
+        m_kEmit = kColor;
+        MarkChanged();
+    }
     float GetShineness() const { return m_fShine; }
-    void SetShineness(float fShine) { m_fShine = fShine; }
+    void SetShineness(float fShine)
+    {
+        m_fShine = fShine;
+        MarkChanged();
+    }
     float GetAlpha() const { return m_fAlpha; }
-    void SetAlpha(float fAlpha) { m_fAlpha = fAlpha; }
+    void SetAlpha(float fAlpha)
+    {
+        m_fAlpha = fAlpha;
+        MarkChanged();
+    }
     std::uint32_t GetChanged() const { return m_uiChanged; }
     void SetChanged(std::uint32_t uiChanged) { m_uiChanged = uiChanged; }
     // The renderer's own data for this material (the renderer owns and frees it).

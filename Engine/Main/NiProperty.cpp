@@ -5,6 +5,9 @@
 #include "NiTArray.h"
 #include "NiTimeController.h"
 
+std::uint32_t NiProperty::ms_uiGlobalRevision = 0;
+std::uint32_t NiProperty::ms_uiEpoch = 0;
+
 NiProperty::NiProperty() = default;
 
 NiProperty::~NiProperty() = default;

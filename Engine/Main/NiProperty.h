@@ -15,9 +15,9 @@ class NiProperty : public NiObjectNET
 {
     NiDeclareTypeRecord(NiProperty, NiObjectNET)
 
-        public :
-        // Type ids: the slot of each kind in the property state, and the order of the default instances.
-        enum PropertyType : int
+public:
+    // Type ids: the slot of each kind in the property state, and the order of the default instances.
+    enum PropertyType : int
     {
         ALPHA = 0,
         DITHER = 1,
@@ -38,6 +38,23 @@ class NiProperty : public NiObjectNET
     ~NiProperty() override;
 
     virtual int GetPropertyType() const = 0;
+
+    // Revision of this property's state: grows with every change a setter makes, so that whoever remembers what
+    // it read from the property (a material's shader check) can tell that nothing changed with one comparison.
+    std::uint32_t GetRevision() const { return m_uiRevision; }
+    // Grows with every change of any property, and with every change that property states, effect states and
+    // NiGeometry::InvalidateMaterialChecks report through BumpGlobalRevision: unchanged, none of them changed.
+    static std::uint32_t GetGlobalRevision() { return ms_uiGlobalRevision; }
+    static void BumpGlobalRevision() { ++ms_uiGlobalRevision; }
+    // For a change that no single property can count (a texturing map changed in place): every property counts
+    // as changed from now on.
+    static void MarkAllChanged()
+    {
+        ++ms_uiEpoch;
+        ++ms_uiGlobalRevision;
+    }
+    // Grows with MarkAllChanged.
+    static std::uint32_t GetEpoch() { return ms_uiEpoch; }
     // Runs the property's own controllers, in chain order, at the time.
     virtual void Update(float fTime);
 
@@ -48,6 +65,13 @@ class NiProperty : public NiObjectNET
     static constexpr std::uint32_t LEGACY_FLAGS_LAST_VERSION = 0x0A000101;
 
 protected:
+    // Called by every setter of a kind (after the change).
+    void MarkChanged()
+    {
+        ++m_uiRevision;
+        ++ms_uiGlobalRevision;
+    }
+
     // Bit fields of a u16 flags word: the field is (word & usMask) >> uiPos.
     static std::uint16_t GetField(std::uint16_t usFlags, std::uint16_t usMask, unsigned int uiPos)
     {
@@ -69,4 +93,9 @@ protected:
     // Appends "label = text" for an enumeration value, "label = UNKNOWN!!!" outside the texts.
     static void AddEnumLine(NiTArray<char*>* pkStrings, const char* pcLabel, unsigned int uiValue,
                             const char* const* ppcTexts, unsigned int uiCount);
+
+private:
+    std::uint32_t m_uiRevision = 0;
+    static std::uint32_t ms_uiGlobalRevision;
+    static std::uint32_t ms_uiEpoch;
 };

@@ -1,11 +1,17 @@
 #include "NiRenderer.h"
 
 #include "Ni2DBuffer.h"
+#include "NiAccumulator.h"
+#include "NiCamera.h"
 #include "NiDebugLines.h"
 #include "NiMaterial.h"
 #include "NiRenderTargetGroup.h"
 #include "NiShader.h"
+#include "NiStandardFragmentLibrary.h"
+#include "NiStandardMaterial.h"
 #include "NiTArray.h"
+#include "NiTriShape.h"
+#include "NiTriStrips.h"
 
 #include "winbase.h"
 
@@ -18,6 +24,13 @@ const char* const NiRenderer::ms_pcNullRenderTargetText =
 NiRenderer::NiRenderer()
 {
     ms_pkRenderer = this;
+
+    // Geometry without a material of its own is drawn with the standard material over the standard fragments;
+    // the concrete renderer's initialisation may replace it (UseLegacyPipelineAsDefaultMaterial).
+    NiRefPtr<NiMaterialFragmentLibrary> spLibrary = NiStandardFragmentLibrary::Create();
+    NiRefPtr<NiStandardMaterial> spDefault = new NiStandardMaterial(spLibrary, false);
+    spDefault->AddDefaultFallbacks();
+    SetDefaultMaterial(spDefault);
 }
 
 NiRenderer::~NiRenderer()
@@ -27,6 +40,7 @@ NiRenderer::~NiRenderer()
     m_spErrorShader = nullptr;
     m_spCurrentDefaultMaterial = nullptr;
     m_spInitialDefaultMaterial = nullptr;
+    m_spAccum = nullptr;
 }
 
 void NiRenderer::PurgeGeometryDataHook(NiGeometryData* pkData)
@@ -195,6 +209,25 @@ void NiRenderer::RenderScreenTexture(NiScreenTexture* pkScreenTexture)
         Do_RenderScreenTexture(pkScreenTexture);
 }
 
+void NiRenderer::SetCameraData(const NiCamera* pkCamera)
+{
+    if (!pkCamera || !IsDrawingAllowed())
+        return;
+    const NiMatrix3x3& kRotate = pkCamera->GetWorldRotate();
+    Do_SetCameraData(pkCamera->GetWorldTranslate(), kRotate.GetColumn(0), kRotate.GetColumn(1), kRotate.GetColumn(2),
+                     pkCamera->GetViewFrustum(), pkCamera->GetViewPort());
+}
+
+NiAccumulator* NiRenderer::GetSorter() const
+{
+    return m_spAccum;
+}
+
+void NiRenderer::SetSorter(NiAccumulator* pkSorter)
+{
+    m_spAccum = pkSorter;
+}
+
 void NiRenderer::SetScreenSpaceCameraData(const NiViewportRect* pkPort)
 {
     if (IsDrawingAllowed())
@@ -283,12 +316,21 @@ void NiRenderer::Do_EndBatch() {}
 
 void NiRenderer::Do_BatchRenderShape(NiTriShape* pkShape)
 {
+    // A renderer that does not collect batches draws each object at once with its own states.
+    if (!pkShape)
+        return;
+    m_pkCurrProp = pkShape->GetPropertyState();
+    m_pkCurrEffects = pkShape->GetEffectState();
     if (IsDrawingAllowed())
         Do_RenderShape(pkShape);
 }
 
 void NiRenderer::Do_BatchRenderStrips(NiTriStrips* pkStrips)
 {
+    if (!pkStrips)
+        return;
+    m_pkCurrProp = pkStrips->GetPropertyState();
+    m_pkCurrEffects = pkStrips->GetEffectState();
     if (IsDrawingAllowed())
         Do_RenderTristrips(pkStrips);
 }

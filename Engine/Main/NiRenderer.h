@@ -20,9 +20,11 @@
 #include <cstdint>
 
 class Ni2DBuffer;
+class NiAccumulator;
 class NiActiveProperties;
 class NiColor;
 class NiColorA;
+class NiCamera;
 class NiDepthStencilBuffer;
 class NiDynamicEffect;
 class NiDynamicTexture;
@@ -58,9 +60,9 @@ class NiRenderer : public NiObject
 {
     NiDeclareTypeRecord(NiRenderer, NiObject)
 
-        public :
-        // Frame states (GetFrameState).
-        enum FrameState : std::int32_t
+public:
+    // Frame states (GetFrameState).
+    enum FrameState : std::int32_t
     {
         FRAMESTATE_OUTSIDE_FRAME = 0,
         FRAMESTATE_INSIDE_FRAME = 1,
@@ -126,8 +128,16 @@ class NiRenderer : public NiObject
     void RenderPoints(NiParticles* pkParticles);
     void RenderLines(NiLines* pkLines);
     void RenderScreenTexture(NiScreenTexture* pkScreenTexture);
+    // Hands the camera to the device: world location, the three columns of the world rotation as direction, up
+    // and right, the frustum and the viewport.
+    void SetCameraData(const NiCamera* pkCamera);
     // Sets an orthographic screen-space camera (null viewport = whole target) for 2D drawing.
     void SetScreenSpaceCameraData(const NiViewportRect* pkPort = nullptr);
+
+    // The render-list processor: when set, the drawing entry points hand visible geometry to this accumulator
+    // instead of drawing it at once. Null (the default) draws at once; the renderer holds a reference.
+    NiAccumulator* GetSorter() const;
+    void SetSorter(NiAccumulator* pkSorter);
 
     // Pixel (x, y) of buffer 0 of the group (the default group when null) as u = x / width, v = 1 - y / height.
     // False when the group or its buffer 0 is missing or has a zero width or height.
@@ -268,6 +278,7 @@ class NiRenderer : public NiObject
 private:
     static NiRenderer* ms_pkRenderer;
 
+    NiRefPtr<NiAccumulator> m_spAccum;
     NiActiveProperties* m_pkCurrProp = nullptr;
     NiEffectState* m_pkCurrEffects = nullptr;
     NiRefPtr<NiMaterial> m_spInitialDefaultMaterial;

@@ -11,13 +11,22 @@ class NiShadeProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiShadeProperty, NiProperty)
 
-        public : NiShadeProperty();
+public:
+    NiShadeProperty();
     ~NiShadeProperty() override;
 
     bool GetSmooth() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetSmooth(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    void SetSmooth(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ENABLE_MASK);
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return SHADE; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

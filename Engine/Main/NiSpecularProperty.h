@@ -11,13 +11,22 @@ class NiSpecularProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiSpecularProperty, NiProperty)
 
-        public : NiSpecularProperty();
+public:
+    NiSpecularProperty();
     ~NiSpecularProperty() override;
 
     bool GetSpecular() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetSpecular(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    void SetSpecular(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ENABLE_MASK);
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return SPECULAR; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

@@ -13,7 +13,8 @@ class NiStencilProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiStencilProperty, NiProperty)
 
-        public : enum TestFunction : std::uint16_t
+public:
+    enum TestFunction : std::uint16_t
     {
         TEST_NEVER,
         TEST_LESS,
@@ -63,23 +64,59 @@ class NiStencilProperty : public NiProperty
     ~NiStencilProperty() override;
 
     bool GetStencilOn() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetStencilOn(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    void SetStencilOn(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ENABLE_MASK);
+        MarkChanged();
+    }
     TestFunction GetStencilFunction() const { return TestFunction(GetField(m_usFlags, TESTFUNC_MASK, TESTFUNC_POS)); }
-    void SetStencilFunction(TestFunction eFunction) { SetField(m_usFlags, eFunction, TESTFUNC_MASK, TESTFUNC_POS); }
+    void SetStencilFunction(TestFunction eFunction)
+    {
+        SetField(m_usFlags, eFunction, TESTFUNC_MASK, TESTFUNC_POS);
+        MarkChanged();
+    }
     Action GetStencilFailAction() const { return Action(GetField(m_usFlags, FAIL_MASK, FAIL_POS)); }
-    void SetStencilFailAction(Action eAction) { SetField(m_usFlags, eAction, FAIL_MASK, FAIL_POS); }
+    void SetStencilFailAction(Action eAction)
+    {
+        SetField(m_usFlags, eAction, FAIL_MASK, FAIL_POS);
+        MarkChanged();
+    }
     Action GetStencilPassZFailAction() const { return Action(GetField(m_usFlags, ZFAIL_MASK, ZFAIL_POS)); }
-    void SetStencilPassZFailAction(Action eAction) { SetField(m_usFlags, eAction, ZFAIL_MASK, ZFAIL_POS); }
+    void SetStencilPassZFailAction(Action eAction)
+    {
+        SetField(m_usFlags, eAction, ZFAIL_MASK, ZFAIL_POS);
+        MarkChanged();
+    }
     Action GetStencilPassAction() const { return Action(GetField(m_usFlags, PASS_MASK, PASS_POS)); }
-    void SetStencilPassAction(Action eAction) { SetField(m_usFlags, eAction, PASS_MASK, PASS_POS); }
+    void SetStencilPassAction(Action eAction)
+    {
+        SetField(m_usFlags, eAction, PASS_MASK, PASS_POS);
+        MarkChanged();
+    }
     DrawMode GetDrawMode() const { return DrawMode(GetField(m_usFlags, DRAWMODE_MASK, DRAWMODE_POS)); }
-    void SetDrawMode(DrawMode eMode) { SetField(m_usFlags, eMode, DRAWMODE_MASK, DRAWMODE_POS); }
+    void SetDrawMode(DrawMode eMode)
+    {
+        SetField(m_usFlags, eMode, DRAWMODE_MASK, DRAWMODE_POS);
+        MarkChanged();
+    }
     std::uint32_t GetStencilReference() const { return m_uiRef; }
-    void SetStencilReference(std::uint32_t uiRef) { m_uiRef = uiRef; }
+    void SetStencilReference(std::uint32_t uiRef)
+    {
+        m_uiRef = uiRef;
+        MarkChanged();
+    }
     std::uint32_t GetStencilMask() const { return m_uiMask; }
-    void SetStencilMask(std::uint32_t uiMask) { m_uiMask = uiMask; }
+    void SetStencilMask(std::uint32_t uiMask)
+    {
+        m_uiMask = uiMask;
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return STENCIL; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

@@ -1,6 +1,7 @@
 #include "NiTextureEffect.h"
 
 #include "NiDebugLines.h"
+#include "NiGeometry.h"
 #include "NiMath.h"
 #include "NiObjectStream.h"
 #include "NiRenderer.h"
@@ -51,6 +52,30 @@ NiTextureEffect::~NiTextureEffect()
 NiTexture* NiTextureEffect::GetEffectTexture() const
 {
     return m_spTexture;
+}
+
+void NiTextureEffect::SetTextureType(std::uint32_t uiType)
+{
+    if (m_uiTextureType == uiType)
+        return;
+    m_uiTextureType = uiType;
+    NiGeometry::InvalidateMaterialChecks();
+}
+
+void NiTextureEffect::SetTextureCoordGen(std::uint32_t uiCoordGen)
+{
+    if (m_uiCoordGen == uiCoordGen)
+        return;
+    m_uiCoordGen = uiCoordGen;
+    NiGeometry::InvalidateMaterialChecks();
+}
+
+void NiTextureEffect::SetClippingPlaneEnable(bool bEnable)
+{
+    if (m_bPlaneEnable == bEnable)
+        return;
+    m_bPlaneEnable = bEnable;
+    NiGeometry::InvalidateMaterialChecks();
 }
 
 void NiTextureEffect::SetEffectTexture(NiTexture* pkTexture)

@@ -23,7 +23,8 @@ class NiTextureEffect : public NiDynamicEffect
 {
     NiDeclareTypeRecord(NiTextureEffect, NiDynamicEffect)
 
-        public : enum TextureType : std::uint32_t
+public:
+    enum TextureType : std::uint32_t
     {
         PROJECTED_LIGHT = 0,
         PROJECTED_SHADOW = 1,
@@ -58,12 +59,14 @@ class NiTextureEffect : public NiDynamicEffect
     std::uint32_t GetTextureClamp() const { return m_uiClamp; }
     void SetTextureClamp(std::uint32_t uiClamp) { m_uiClamp = uiClamp; }
     std::uint32_t GetTextureType() const { return m_uiTextureType; }
-    void SetTextureType(std::uint32_t uiType) { m_uiTextureType = uiType; }
+    // Type, coordinate generation and clipping switch are what materials read: a change invalidates remembered
+    // material checks.
+    void SetTextureType(std::uint32_t uiType);
     std::uint32_t GetTextureCoordGen() const { return m_uiCoordGen; }
-    void SetTextureCoordGen(std::uint32_t uiCoordGen) { m_uiCoordGen = uiCoordGen; }
+    void SetTextureCoordGen(std::uint32_t uiCoordGen);
 
     bool GetClippingPlaneEnable() const { return m_bPlaneEnable; }
-    void SetClippingPlaneEnable(bool bEnable) { m_bPlaneEnable = bEnable; }
+    void SetClippingPlaneEnable(bool bEnable);
     const NiPlane3& GetModelClippingPlane() const { return m_kModelPlane; }
     void SetModelClippingPlane(const NiPlane3& kPlane) { m_kModelPlane = kPlane; }
     const NiPlane3& GetWorldClippingPlane() const { return m_kWorldPlane; }

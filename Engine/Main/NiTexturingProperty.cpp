@@ -85,12 +85,14 @@ void NiTexturingProperty::ReleaseDefault()
 void NiTexturingProperty::SetApplyMode(ApplyMode eMode)
 {
     SetField(m_usFlags, static_cast<std::uint16_t>(eMode), TEXPROP_APPLY_MODE_MASK, TEXPROP_APPLY_MODE_POS);
+    MarkChanged();
 }
 
 void NiTexturingProperty::SetDecalCount(std::uint32_t uiCount)
 {
     SetField(m_usFlags, static_cast<std::uint16_t>(uiCount > 0xFF ? 0xFF : uiCount), TEXPROP_DECAL_COUNT_MASK,
              TEXPROP_DECAL_COUNT_POS);
+    MarkChanged();
 }
 
 void NiTexturingProperty::UpdateMultiTextureFlag()
@@ -132,6 +134,7 @@ void NiTexturingProperty::SetMap(std::uint32_t uiIndex, Map* pkMap)
     }
     m_kMaps.SetAt(usIndex, pkMap);
     UpdateMultiTextureFlag();
+    MarkChanged();
 }
 
 NiTexturingProperty::BumpMap* NiTexturingProperty::GetBumpMap() const
@@ -164,6 +167,7 @@ void NiTexturingProperty::SetShaderMap(std::uint32_t uiIndex, ShaderMap* pkMap)
         if (pkOld != pkMap)
             delete pkOld;
         m_pkShaderMaps->SetAt(usIndex, pkMap);
+        MarkChanged();
         return;
     }
     if (!pkMap)
@@ -182,6 +186,7 @@ void NiTexturingProperty::SetShaderMap(std::uint32_t uiIndex, ShaderMap* pkMap)
         return;
     }
     m_pkShaderMaps->SetAt(usIndex, pkMap);
+    MarkChanged();
 }
 
 bool NiTexturingProperty::FindMapName(const char* pcName, std::uint32_t& uiIndex)

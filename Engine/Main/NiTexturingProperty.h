@@ -23,7 +23,8 @@ class NiTexturingProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiTexturingProperty, NiProperty)
 
-        public : enum ClampMode : std::uint32_t
+public:
+    enum ClampMode : std::uint32_t
     {
         CLAMP_S_CLAMP_T = 0,
         CLAMP_S_WRAP_T = 1,
@@ -169,7 +170,11 @@ class NiTexturingProperty : public NiProperty
         std::uint32_t GetMapClass() const override { return MAP_CLASS_SHADER; }
 
         std::uint32_t GetID() const { return m_uiID; }
-        void SetID(std::uint32_t uiID) { m_uiID = uiID; }
+        void SetID(std::uint32_t uiID)
+        {
+            m_uiID = uiID;
+            MarkAllChanged();
+        }
 
     private:
         std::uint32_t m_uiID;

@@ -66,24 +66,31 @@ NiTexture* NiTexturingProperty::Map::GetTexture() const
     return m_spTexture;
 }
 
+// A map does not know the property that holds it, so a change counts as a change of every property.
 void NiTexturingProperty::Map::SetTexture(NiTexture* pkTexture)
 {
+    if (m_spTexture == pkTexture)
+        return;
     m_spTexture = pkTexture;
+    MarkAllChanged();
 }
 
 void NiTexturingProperty::Map::SetTextureIndex(std::uint32_t uiSet)
 {
     m_usFlags = PackTextureMapFlags(GetClampMode(), GetFilterMode(), uiSet);
+    MarkAllChanged();
 }
 
 void NiTexturingProperty::Map::SetClampMode(ClampMode eClamp)
 {
     m_usFlags = PackTextureMapFlags(eClamp, GetFilterMode(), GetTextureIndex());
+    MarkAllChanged();
 }
 
 void NiTexturingProperty::Map::SetFilterMode(FilterMode eFilter)
 {
     m_usFlags = PackTextureMapFlags(GetClampMode(), eFilter, GetTextureIndex());
+    MarkAllChanged();
 }
 
 void NiTexturingProperty::Map::SetTextureTransform(NiTexTransform* pkTransform)
@@ -92,6 +99,7 @@ void NiTexturingProperty::Map::SetTextureTransform(NiTexTransform* pkTransform)
         return;
     delete m_pkTransform;
     m_pkTransform = pkTransform;
+    MarkAllChanged();
 }
 
 void NiTexturingProperty::Map::ReadFromStream(NiObjectStream& kStream)

@@ -13,7 +13,8 @@ class NiVertexColorProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiVertexColorProperty, NiProperty)
 
-        public : enum SourceVertexMode : std::uint16_t
+public:
+    enum SourceVertexMode : std::uint16_t
     {
         SOURCE_IGNORE,
         SOURCE_EMISSIVE,
@@ -41,14 +42,26 @@ class NiVertexColorProperty : public NiProperty
     {
         return SourceVertexMode(GetField(m_usFlags, VERTEXMODE_MASK, VERTEXMODE_POS));
     }
-    void SetSourceMode(SourceVertexMode eMode) { SetField(m_usFlags, eMode, VERTEXMODE_MASK, VERTEXMODE_POS); }
+    void SetSourceMode(SourceVertexMode eMode)
+    {
+        SetField(m_usFlags, eMode, VERTEXMODE_MASK, VERTEXMODE_POS);
+        MarkChanged();
+    }
     LightingMode GetLightingMode() const
     {
         return LightingMode(GetField(m_usFlags, LIGHTINGMODE_MASK, LIGHTINGMODE_POS));
     }
-    void SetLightingMode(LightingMode eMode) { SetField(m_usFlags, eMode, LIGHTINGMODE_MASK, LIGHTINGMODE_POS); }
+    void SetLightingMode(LightingMode eMode)
+    {
+        SetField(m_usFlags, eMode, LIGHTINGMODE_MASK, LIGHTINGMODE_POS);
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return VERTEX_COLOR; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

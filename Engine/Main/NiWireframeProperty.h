@@ -11,13 +11,22 @@ class NiWireframeProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiWireframeProperty, NiProperty)
 
-        public : NiWireframeProperty();
+public:
+    NiWireframeProperty();
     ~NiWireframeProperty() override;
 
     bool GetWireframe() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetWireframe(bool bOn) { SetBit(m_usFlags, bOn, ENABLE_MASK); }
+    void SetWireframe(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ENABLE_MASK);
+        MarkChanged();
+    }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return WIREFRAME; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

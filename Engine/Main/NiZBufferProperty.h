@@ -12,7 +12,8 @@ class NiZBufferProperty : public NiProperty
 {
     NiDeclareTypeRecord(NiZBufferProperty, NiProperty)
 
-        public : enum TestFunction : std::uint16_t
+public:
+    enum TestFunction : std::uint16_t
     {
         TEST_ALWAYS,
         TEST_LESS,
@@ -35,9 +36,17 @@ class NiZBufferProperty : public NiProperty
     ~NiZBufferProperty() override;
 
     bool GetZBufferTest() const { return (m_usFlags & ZBUFFER_TEST_MASK) != 0; }
-    void SetZBufferTest(bool bOn) { SetBit(m_usFlags, bOn, ZBUFFER_TEST_MASK); }
+    void SetZBufferTest(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ZBUFFER_TEST_MASK);
+        MarkChanged();
+    }
     bool GetZBufferWrite() const { return (m_usFlags & ZBUFFER_WRITE_MASK) != 0; }
-    void SetZBufferWrite(bool bOn) { SetBit(m_usFlags, bOn, ZBUFFER_WRITE_MASK); }
+    void SetZBufferWrite(bool bOn)
+    {
+        SetBit(m_usFlags, bOn, ZBUFFER_WRITE_MASK);
+        MarkChanged();
+    }
     TestFunction GetTestFunction() const
     {
         return TestFunction(GetField(m_usFlags, TEST_FUNCTION_MASK, TEST_FUNCTION_POS));
@@ -45,9 +54,14 @@ class NiZBufferProperty : public NiProperty
     void SetTestFunction(TestFunction eFunction)
     {
         SetField(m_usFlags, eFunction, TEST_FUNCTION_MASK, TEST_FUNCTION_POS);
+        MarkChanged();
     }
     std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags) { m_usFlags = usFlags; }
+    void SetFlags(std::uint16_t usFlags)
+    {
+        m_usFlags = usFlags;
+        MarkChanged();
+    }
 
     int GetPropertyType() const override { return ZBUFFER; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;

@@ -13,24 +13,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-// Installs an accumulator as the renderer's render-list processor; false when the renderer offers none.
-template <class TRenderer> bool InstallRenderListProcessor(TRenderer* pkRenderer, NiAccumulator* pkProcessor)
-{
-    if constexpr (requires { pkRenderer->SetSorter(pkProcessor); })
-    {
-        pkRenderer->SetSorter(pkProcessor);
-        return true;
-    }
-    else
-    {
-        return false;
-    }
-}
-
-} // namespace
-
 class NiCullAndDrawTest : public ::testing::Test
 {
 protected:
@@ -84,10 +66,6 @@ protected:
     NiRefPtr<CullTestGeometry> m_spBehind;
     NiRefPtr<CullTestGeometry> m_spFar;
 };
-
-namespace
-{
-} // namespace
 
 TEST_F(NiCullAndDrawTest, CullAndSubmitCullsIntoTheArrayAndDrawsEachOnce)
 {
@@ -167,8 +145,8 @@ TEST_F(NiCullAndDrawTest, SubmitDrawsInArrayOrderWithoutAProcessor)
 TEST_F(NiCullAndDrawTest, ARenderListProcessorSortsTheBlendedGeometry)
 {
     NiRefPtr<NiAlphaAccumulator> spProcessor = new NiAlphaAccumulator;
-    if (!InstallRenderListProcessor(m_spRenderer.Get(), spProcessor.Get()))
-        GTEST_SKIP() << "the renderer offers no render-list processor";
+    m_spRenderer->SetSorter(spProcessor);
+    EXPECT_EQ(m_spRenderer->GetSorter(), spProcessor.Get());
 
     // The near geometry is blended, the far one not: the far one is drawn while the array is added, the
     // near one at the end of the accumulation.
@@ -180,5 +158,10 @@ TEST_F(NiCullAndDrawTest, ARenderListProcessorSortsTheBlendedGeometry)
     EXPECT_EQ(m_kDrawn, (std::vector<const NiGeometry*>{m_spFar.Get(), m_spNear.Get()}));
     EXPECT_EQ(spProcessor->GetCamera(), nullptr);
     EXPECT_EQ(spProcessor->GetListedCount(), 0u);
-    InstallRenderListProcessor(m_spRenderer.Get(), static_cast<NiAccumulator*>(nullptr));
+
+    // Without the processor each geometry is drawn at once again, in array order.
+    m_spRenderer->SetSorter(nullptr);
+    m_kDrawn.clear();
+    EXPECT_EQ(NiSubmitVisibleArray(&kSet), 2u);
+    EXPECT_EQ(m_kDrawn, (std::vector<const NiGeometry*>{m_spNear.Get(), m_spFar.Get()}));
 }

@@ -4,19 +4,29 @@
 #include "Ni2DBuffer.h"
 #include "NiActiveProperties.h"
 #include "NiCloningProcess.h"
+#include "NiEffectState.h"
 #include "NiNode.h"
 #include "NiObjectNETTestFiles.h"
+#include "NiPointLight.h"
 #include "NiRecordingRenderer.h"
 #include "NiRenderTargetGroup.h"
 #include "NiSkinData.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
+#include "NiSourceTexture.h"
+#include "NiSpecularProperty.h"
+#include "NiTextureEffect.h"
+#include "NiTexturingProperty.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
+#include "NiWireframeProperty.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -370,5 +380,160 @@ TEST_F(NiGeometryTest, WorldBoundAndPurge)
     m_spShape->PurgeRendererData(spRenderer);
     EXPECT_EQ(spRenderer->CountCalls("PurgeGeometryData"), 1u);
     EXPECT_EQ(m_spShape->GetMaterialInstance(0)->GetCachedShader(), nullptr);
+}
+// A material whose shader follows what a generated material reads: the description below picks one shader per
+// distinct value, and every check rebuilds the description.
+class GeoTestLayoutMaterial : public NiMaterial
+{
+public:
+    GeoTestLayoutMaterial() : NiMaterial(NiInternedString("GeoTestLayoutMaterial")) {}
+
+    static std::string Describe(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
+                                const NiEffectState* pkEffects)
+    {
+        std::string kText;
+        const auto* pkSpecular = NiCastTo<NiSpecularProperty>(pkState->GetProperty(NiProperty::SPECULAR));
+        const auto* pkWireframe = NiCastTo<NiWireframeProperty>(pkState->GetProperty(NiProperty::WIREFRAME));
+        const auto* pkTexturing = NiCastTo<NiTexturingProperty>(pkState->GetProperty(NiProperty::TEXTURING));
+        kText += pkSpecular && pkSpecular->GetSpecular() ? "S" : "-";
+        kText += pkWireframe && pkWireframe->GetWireframe() ? "W" : "-";
+        kText += pkTexturing && pkTexturing->GetBaseMap() && pkTexturing->GetBaseMap()->GetTexture() ? "B" : "-";
+        std::uint32_t uiLights = 0;
+        for (NiEffectState::ListIter kIter = pkEffects ? pkEffects->GetLightHeadPos() : nullptr; kIter;
+             pkEffects->GetNextLight(kIter))
+            uiLights++;
+        kText += "L" + std::to_string(uiLights);
+        const auto* pkEnvironment = pkEffects ? NiCastTo<NiTextureEffect>(pkEffects->GetEnvironmentMap()) : nullptr;
+        kText += pkEnvironment && pkEnvironment->GetSwitch() &&
+                         pkEnvironment->GetTextureType() == NiTextureEffect::ENVIRONMENT_MAP
+                     ? "E"
+                     : "-";
+        const NiGeometryData* pkData = pkGeometry->GetModelData();
+        kText += pkData->HasVertexData(NiGeometryData::NORMAL) ? "N" : "-";
+        kText += pkData->HasVertexData(NiGeometryData::COLOR) ? "C" : "-";
+        kText += pkSkin && pkSkin->GetSkinPartition() ? "P" : "-";
+        return kText;
+    }
+
+    NiShader* ShaderFor(const std::string& kDescription)
+    {
+        NiRefPtr<NiShader>& spShader = m_kShaders[kDescription];
+        if (!spShader)
+            spShader = new NiRecordingShader(kDescription.c_str());
+        return spShader;
+    }
+
+    bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                         const NiActiveProperties* pkState, const NiEffectState* pkEffects, std::uint32_t) override
+    {
+        m_uiBuilds++;
+        return pkShader == ShaderFor(Describe(pkGeometry, pkSkin, pkState, pkEffects));
+    }
+    NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
+                               const NiEffectState* pkEffects, std::uint32_t) override
+    {
+        m_uiBuilds++;
+        return ShaderFor(Describe(pkGeometry, pkSkin, pkState, pkEffects));
+    }
+    void ReleaseCachedShaders() override {}
+
+    std::map<std::string, NiRefPtr<NiShader>> m_kShaders;
+    std::uint32_t m_uiBuilds = 0;
+};
+
+TEST_F(NiGeometryTest, RememberedCheckAlwaysAnswersWhatARebuildAnswers)
+{
+    NiRefPtr<GeoTestLayoutMaterial> spMaterial = new GeoTestLayoutMaterial;
+    NiRefPtr<NiSpecularProperty> spSpecular = new NiSpecularProperty;
+    NiRefPtr<NiWireframeProperty> spWireframe = new NiWireframeProperty;
+    NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+    spTexturing->SetBaseMap(new NiTexturingProperty::Map(new NiSourceTexture, 0));
+    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
+    spState->SetProperty(spSpecular);
+    spState->SetProperty(spWireframe);
+    spState->SetProperty(spTexturing);
+    NiRefPtr<NiEffectState> spEffects = new NiEffectState;
+    NiRefPtr<NiPointLight> spLight = new NiPointLight;
+    NiRefPtr<NiTextureEffect> spEnvironment = new NiTextureEffect;
+    spEnvironment->SetTextureType(NiTextureEffect::ENVIRONMENT_MAP);
+    NiRefPtr<NiWireframeProperty> spElsewhere = new NiWireframeProperty;
+    NiRefPtr<NiSkinInstance> spSkin = new NiSkinInstance(new NiSkinData, nullptr, nullptr, 0);
+    spSkin->SetSkinPartition(new NiSkinPartition);
+
+    m_spShape->PushPropertiesDown(spState);
+    m_spShape->PushEffectsDown(spEffects);
+    m_spShape->SetActiveMaterial(spMaterial);
+    ASSERT_TRUE(m_spShape->GetDefaultMaterialNeedsUpdateFlag());
+
+    auto Expected = [&]()
+    {
+        return spMaterial->ShaderFor(GeoTestLayoutMaterial::Describe(
+            m_spShape, m_spShape->GetSkinInstance(), m_spShape->GetPropertyState(), m_spShape->GetEffectState()));
+    };
+    NiShader* pkLast = m_spShape->GetActiveShader();
+    ASSERT_EQ(pkLast, Expected());
+
+    struct Step
+    {
+        const char* pcInput;
+        std::function<void()> kChange;
+        bool bChangesShader;
+    };
+    const Step akSteps[] = {
+        {"property changed in place", [&] { spSpecular->SetSpecular(true); }, true},
+        {"another property of the state changed in place", [&] { spWireframe->SetWireframe(true); }, true},
+        {"property replaced in the state",
+         [&]
+         {
+             NiRefPtr<NiSpecularProperty> spOff = new NiSpecularProperty;
+             spOff->SetSpecular(false);
+             spState->SetProperty(spOff);
+         },
+         true},
+        {"texturing map changed in place", [&] { spTexturing->GetBaseMap()->SetTexture(nullptr); }, true},
+        {"effect added", [&] { spEffects->AddEffect(spLight); }, true},
+        {"effect removed", [&] { spEffects->RemoveEffect(spLight); }, true},
+        {"environment map added", [&] { spEffects->AddEffect(spEnvironment); }, true},
+        {"environment map switched off in the state", [&] { spEnvironment->SetSwitch(false); }, true},
+        {"environment map switched on again", [&] { spEnvironment->SetSwitch(true); }, true},
+        {"environment map's type changed in the state",
+         [&] { spEnvironment->SetTextureType(NiTextureEffect::PROJECTED_LIGHT); }, true},
+        {"geometry data replaced",
+         [&]
+         {
+             m_spShape->SetModelData(new NiTriShapeData(
+                 3, NewVectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), NewVectors({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}),
+                 NewColors({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}), nullptr, 0, 0, 1, NewIndices({0, 1, 2})));
+         },
+         true},
+        {"geometry data changed in place",
+         [&]
+         {
+             NiGeometryData* pkData = m_spShape->GetModelData();
+             pkData->ReplaceArrays(3, pkData->GetVertices(), nullptr, pkData->GetColors(), nullptr, 0, 0);
+         },
+         true},
+        {"skin set", [&] { m_spShape->SetSkinInstance(spSkin); }, true},
+        {"skin partition taken away", [&] { spSkin->SetSkinPartition(nullptr); }, true},
+        {"property held by no state changed", [&] { spElsewhere->SetWireframe(true); }, false},
+        {"nothing changed", [] {}, false},
+    };
+    for (const Step& kStep : akSteps)
+    {
+        SCOPED_TRACE(kStep.pcInput);
+        const std::uint32_t uiBuildsBefore = spMaterial->m_uiBuilds;
+        kStep.kChange();
+        NiShader* pkShader = m_spShape->GetActiveShader();
+        EXPECT_EQ(pkShader, Expected());
+        EXPECT_EQ(pkShader != pkLast, kStep.bChangesShader);
+        // An input that reaches no description costs no call to the material; a changed one the check that fails
+        // and the request for the new shader.
+        EXPECT_EQ(spMaterial->m_uiBuilds - uiBuildsBefore, kStep.bChangesShader ? 2u : 0u);
+        // The next call with nothing changed is answered from the remembered check.
+        const std::uint32_t uiBuilds = spMaterial->m_uiBuilds;
+        EXPECT_EQ(m_spShape->GetActiveShader(), pkShader);
+        EXPECT_EQ(spMaterial->m_uiBuilds, uiBuilds);
+        pkLast = pkShader;
+    }
 }
 } // namespace

@@ -1,13 +1,19 @@
 #include "NiRenderer.h"
 
 #include "Ni2DBuffer.h"
+#include "NiActiveProperties.h"
+#include "NiAlphaAccumulator.h"
+#include "NiCamera.h"
 #include "NiDebugLines.h"
+#include "NiEffectState.h"
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiRecordingRenderer.h"
 #include "NiRenderTargetGroup.h"
 #include "NiShader.h"
 #include "NiTArray.h"
+#include "NiTriShape.h"
+#include "NiTriStrips.h"
 #include "NiViewportRect.h"
 #include "RendererTestObjects.h"
 
@@ -302,36 +308,125 @@ TEST_F(NiRendererTest, DrawingCallsReachTheDeviceOnlyWhileDrawingIsAllowed)
 
 TEST_F(NiRendererTest, BatchesOpenAndCloseOnlyInOrder)
 {
-    NiActiveProperties* pkProps = RendererTestHandle<NiActiveProperties>(0x10);
-    NiEffectState* pkEffects = RendererTestHandle<NiEffectState>(0x20);
-    NiTriShape* pkShape = RendererTestHandle<NiTriShape>(0x30);
+    NiRefPtr<NiActiveProperties> spProps = new NiActiveProperties;
+    NiRefPtr<NiEffectState> spEffects = new NiEffectState;
+    NiRefPtr<NiTriShape> spShape = new NiTriShape;
 
     // Outside a group nothing opens.
     ASSERT_TRUE(m_spRenderer->BeginFrame());
-    m_spRenderer->BeginBatch(pkProps, pkEffects);
+    m_spRenderer->BeginBatch(spProps, spEffects);
     EXPECT_FALSE(m_spRenderer->IsBatchOpen());
 
     ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
     m_spRenderer->ClearLog();
-    m_spRenderer->BatchRenderShape(pkShape); // no batch open
+    m_spRenderer->BatchRenderShape(spShape); // no batch open
     m_spRenderer->EndBatch();                // no batch open
     EXPECT_TRUE(m_spRenderer->GetCalls().empty());
 
-    m_spRenderer->BeginBatch(pkProps, pkEffects);
+    m_spRenderer->BeginBatch(spProps, spEffects);
     EXPECT_TRUE(m_spRenderer->IsBatchOpen());
-    EXPECT_EQ(m_spRenderer->GetPropertyState(), pkProps);
-    EXPECT_EQ(m_spRenderer->GetEffectState(), pkEffects);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), spProps.Get());
+    EXPECT_EQ(m_spRenderer->GetEffectState(), spEffects.Get());
     m_spRenderer->BeginBatch(nullptr, nullptr); // already open
-    m_spRenderer->BatchRenderShape(pkShape);
+    m_spRenderer->BatchRenderShape(spShape);
     m_spRenderer->EndBatch();
     EXPECT_FALSE(m_spRenderer->IsBatchOpen());
 
-    const std::string kShape = NiRecordingRenderer::FormatPointer(pkShape);
+    const std::string kShape = NiRecordingRenderer::FormatPointer(spShape);
     EXPECT_EQ(m_spRenderer->GetLog(),
-              (std::vector<std::string>{"Do_BeginBatch(" + NiRecordingRenderer::FormatPointer(pkProps) + ", " +
-                                            NiRecordingRenderer::FormatPointer(pkEffects) + ")",
+              (std::vector<std::string>{"Do_BeginBatch(" + NiRecordingRenderer::FormatPointer(spProps) + ", " +
+                                            NiRecordingRenderer::FormatPointer(spEffects) + ")",
                                         "Do_BatchRenderShape(" + kShape + ")", "Do_RenderShape(" + kShape + ")",
                                         "Do_EndBatch()"}));
+}
+
+TEST_F(NiRendererTest, BaseBatchDrawsEachObjectAtOnceWithItsOwnStates)
+{
+    // Two objects with states of their own, batched under a third state: each draw takes the object's states,
+    // and nothing keeps a reference to them.
+    NiRefPtr<NiActiveProperties> spBatchProps = new NiActiveProperties;
+    NiRefPtr<NiActiveProperties> spShapeProps = new NiActiveProperties;
+    NiRefPtr<NiActiveProperties> spStripsProps = new NiActiveProperties;
+    NiRefPtr<NiEffectState> spShapeEffects = new NiEffectState;
+    NiRefPtr<NiTriShape> spShape = new NiTriShape;
+    NiRefPtr<NiTriStrips> spStrips = new NiTriStrips;
+    spShape->PushPropertiesDown(spShapeProps);
+    spShape->PushEffectsDown(spShapeEffects);
+    spStrips->PushPropertiesDown(spStripsProps);
+    const std::uint32_t uiShapePropsRefs = spShapeProps->GetRefCount();
+
+    EnterDrawing();
+    m_spRenderer->BeginBatch(spBatchProps, nullptr);
+    m_spRenderer->BatchRenderShape(spShape);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), spShapeProps.Get());
+    EXPECT_EQ(m_spRenderer->GetEffectState(), spShapeEffects.Get());
+    EXPECT_EQ(spShapeProps->GetRefCount(), uiShapePropsRefs);
+    m_spRenderer->BatchRenderStrips(spStrips);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), spStripsProps.Get());
+    EXPECT_EQ(m_spRenderer->GetEffectState(), nullptr);
+    m_spRenderer->EndBatch();
+
+    const std::string kShape = NiRecordingRenderer::FormatPointer(spShape);
+    const std::string kStrips = NiRecordingRenderer::FormatPointer(spStrips);
+    EXPECT_EQ(m_spRenderer->GetLog(),
+              (std::vector<std::string>{"Do_BeginBatch(" + NiRecordingRenderer::FormatPointer(spBatchProps) + ", null)",
+                                        "Do_BatchRenderShape(" + kShape + ")", "Do_RenderShape(" + kShape + ")",
+                                        "Do_BatchRenderStrips(" + kStrips + ")", "Do_RenderTristrips(" + kStrips + ")",
+                                        "Do_EndBatch()"}));
+
+    // Called directly while no group is in use, the base operations still take the states but draw nothing.
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    m_spRenderer->ClearLog();
+    m_spRenderer->SetPropertyState(nullptr);
+    m_spRenderer->NiRenderer::Do_BatchRenderShape(spShape);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), spShapeProps.Get());
+    m_spRenderer->NiRenderer::Do_BatchRenderStrips(spStrips);
+    EXPECT_EQ(m_spRenderer->GetPropertyState(), spStripsProps.Get());
+    EXPECT_TRUE(m_spRenderer->GetCalls().empty());
+}
+
+TEST_F(NiRendererTest, SetCameraDataHandsTheWorldAxesFrustumAndViewportToTheDevice)
+{
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    NiMatrix3x3 kRotate;
+    kRotate.SetColumns(NiVector3(0.0f, 1.0f, 0.0f), NiVector3(0.0f, 0.0f, 1.0f), NiVector3(1.0f, 0.0f, 0.0f));
+    spCamera->SetWorldRotate(kRotate);
+    spCamera->SetWorldTranslate(NiVector3(1.0f, 2.0f, 3.0f));
+    spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.25f, -0.25f, 2.0f, 300.0f, false));
+    spCamera->SetViewPort(NiViewportRect(0.0f, 0.5f, 1.0f, 0.5f));
+
+    // Refused outside drawing, and a null camera is ignored.
+    m_spRenderer->SetCameraData(spCamera);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    m_spRenderer->SetCameraData(spCamera);
+    EXPECT_EQ(m_spRenderer->CountCalls("Do_SetCameraData"), 0u);
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    m_spRenderer->ClearLog();
+    m_spRenderer->SetCameraData(nullptr);
+    EXPECT_TRUE(m_spRenderer->GetCalls().empty());
+
+    m_spRenderer->SetCameraData(spCamera);
+    EXPECT_EQ(m_spRenderer->GetLog(),
+              (std::vector<std::string>{"Do_SetCameraData((1,2,3), (0,1,0), (0,0,1), (1,0,0), "
+                                        "(L=-0.5,R=0.5,T=0.25,B=-0.25,N=2,F=300,O=false), (L=0,R=0.5,T=1,B=0.5))"}));
+}
+
+TEST_F(NiRendererTest, RenderListProcessorIsHeldUntilReplacedOrTheRendererDies)
+{
+    EXPECT_EQ(m_spRenderer->GetSorter(), nullptr);
+    NiRefPtr<NiAlphaAccumulator> spFirst = new NiAlphaAccumulator;
+    NiRefPtr<NiAlphaAccumulator> spSecond = new NiAlphaAccumulator;
+    const std::uint32_t uiAlone = spFirst->GetRefCount();
+
+    m_spRenderer->SetSorter(spFirst);
+    EXPECT_EQ(m_spRenderer->GetSorter(), spFirst.Get());
+    EXPECT_EQ(spFirst->GetRefCount(), uiAlone + 1);
+    m_spRenderer->SetSorter(spSecond);
+    EXPECT_EQ(spFirst->GetRefCount(), uiAlone);
+    EXPECT_EQ(spSecond->GetRefCount(), uiAlone + 1);
+    m_spRenderer = nullptr;
+    m_spGroup = nullptr;
+    EXPECT_EQ(spSecond->GetRefCount(), uiAlone);
 }
 
 TEST_F(NiRendererTest, MapPixelToViewportUsesBufferZeroOfTheGroup)
