@@ -45,7 +45,11 @@
 #include "NiRendererSpecificProperty.h"
 #include "NiScreenElements.h"
 #include "NiScreenElementsData.h"
+#include "NiScreenGeometry.h"
+#include "NiScreenGeometryData.h"
 #include "NiScreenLODData.h"
+#include "NiScreenPolygon.h"
+#include "NiScreenSpaceCamera.h"
 #include "NiScreenTexture.h"
 #include "NiShadeProperty.h"
 #include "NiSkinData.h"
@@ -118,7 +122,11 @@
     STREAMABLE("NiRotatingParticlesData", NiRotatingParticlesDataLoad) \
     STREAMABLE("NiScreenElements", NiScreenElements) \
     STREAMABLE("NiScreenElementsData", NiScreenElementsData) \
+    STREAMABLE("NiScreenGeometry", NiScreenGeometry) \
+    STREAMABLE("NiScreenGeometryData", NiScreenGeometryData) \
     STREAMABLE("NiScreenLODData", NiScreenLODData) \
+    STREAMABLE("NiScreenPolygon", NiScreenPolygon) \
+    STREAMABLE("NiScreenSpaceCamera", NiScreenSpaceCamera) \
     STREAMABLE("NiScreenTexture", NiScreenTexture) \
     STREAMABLE("NiShadeProperty", NiShadeProperty) \
     STREAMABLE("NiSkinData", NiSkinData) \
@@ -257,6 +265,7 @@ void NiMainLibrary::Shutdown()
     NiObjectStream::DestroyRegistry();
 
     // Renderer data, screen-space geometry and the screen-texture defaults join here with those classes.
+    NiScreenGeometryData::ReleaseElementPool();
     NiMathShutdown();
     // Materials (the registry's map uses the node pool) and skinning.
     NiMaterial::DestroyRegistry();

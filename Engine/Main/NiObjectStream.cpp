@@ -256,6 +256,24 @@ bool NiObjectStream::ReadRaw(void* pvDest, std::uint64_t uiBytes, std::uint32_t 
     return false;
 }
 
+float* NiObjectStream::ReadNewFloatArray(std::uint64_t uiFloats)
+{
+    if (uiFloats == 0 || !CheckInputHolds(uiFloats * sizeof(float)))
+        return nullptr;
+    auto* pfValues = static_cast<float*>(NiEngineAlloc(static_cast<std::size_t>(uiFloats * sizeof(float))));
+    if (!pfValues)
+    {
+        SetMalformed();
+        return nullptr;
+    }
+    if (!ReadArray(pfValues, static_cast<std::uint32_t>(uiFloats)))
+    {
+        NiEngineFree(pfValues);
+        return nullptr;
+    }
+    return pfValues;
+}
+
 bool NiObjectStream::CheckInputHolds(std::uint64_t uiBytes)
 {
     if (m_bMalformed || !m_pkInput)

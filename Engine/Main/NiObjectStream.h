@@ -150,6 +150,9 @@ public:
         const std::uint64_t uiBytes = std::uint64_t(uiCount) * sizeof(T);
         return CheckInputHolds(uiBytes) && ReadRaw(pkValues, uiBytes, sizeof(T));
     }
+    // A new array from NiEngineAlloc (the caller frees it) of uiFloats floats read from the input; null for none,
+    // or (the load marked failed) when the input cannot hold them or memory runs out.
+    float* ReadNewFloatArray(std::uint64_t uiFloats);
     // True when the input can still hold uiBytes (call before allocating for a count read from the file);
     // else the load is marked failed.
     bool CheckInputHolds(std::uint64_t uiBytes);

@@ -93,9 +93,9 @@ bool NiScreenElementsData::ResizeVertexArrays(std::uint16_t usMaxVQuantity)
     auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * stMax));
     auto* pkNormal = m_pkNormal ? static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * stMax)) : nullptr;
     auto* pkColor = m_pkColor ? static_cast<NiColorA*>(NiEngineAlloc(sizeof(NiColorA) * stMax)) : nullptr;
-    auto* pkTexture =
-        m_pkTexture && stSets ? static_cast<NiVector2*>(NiEngineAlloc(sizeof(NiVector2) * stMax * stSets)) : nullptr;
-    if (!pkVertex || (m_pkNormal && !pkNormal) || (m_pkColor && !pkColor) || (m_pkTexture && stSets && !pkTexture))
+    // Texture coordinates follow the set count: data loaded without vertices has sets but no array yet.
+    auto* pkTexture = stSets ? static_cast<NiVector2*>(NiEngineAlloc(sizeof(NiVector2) * stMax * stSets)) : nullptr;
+    if (!pkVertex || (m_pkNormal && !pkNormal) || (m_pkColor && !pkColor) || (stSets && !pkTexture))
     {
         NiEngineFree(pkVertex);
         NiEngineFree(pkNormal);
@@ -116,7 +116,7 @@ bool NiScreenElementsData::ResizeVertexArrays(std::uint16_t usMaxVQuantity)
     {
         // Set s of the vertices in use starts at s x (vertices in use), in the old array as in the new one.
         std::memset(static_cast<void*>(pkTexture), 0, sizeof(NiVector2) * stMax * stSets);
-        for (std::size_t s = 0; s < stSets && stKeep; s++)
+        for (std::size_t s = 0; s < stSets && stKeep && m_pkTexture; s++)
             std::memcpy(static_cast<void*>(pkTexture + s * m_usVertices), m_pkTexture + s * m_usVertices,
                         sizeof(NiVector2) * stKeep);
     }
@@ -129,6 +129,7 @@ bool NiScreenElementsData::ResizeVertexArrays(std::uint16_t usMaxVQuantity)
     m_pkNormal = pkNormal;
     m_pkColor = pkColor;
     m_pkTexture = pkTexture;
+    BumpLayoutStamp();
     m_usMaxVQuantity = usMaxVQuantity;
     return true;
 }

@@ -203,6 +203,13 @@ TEST(NiScreenElementsDataTest, RoundTripKeepsSpareCapacityUsable)
     EXPECT_GE(pkLoaded->GetMaxVQuantity(), 24);
     EXPECT_EQ(pkLoaded->GetTextureSet(0)[5], NiVector2(0.0f, 1.0f));
     EXPECT_EQ(ScreenTriList(*pkLoaded)[30], 20);
+    // Data saved before anything was inserted loads empty, keeps its texture set, and takes quads.
+    NiRefPtr<NiObject> spEmptyObject = SaveAndLoad(ScreenQuadData());
+    auto* pkEmpty = NiCastTo<ScreenData>(spEmptyObject.Get());
+    ASSERT_NE(pkEmpty, nullptr);
+    EXPECT_EQ(pkEmpty->Insert(4), 0);
+    EXPECT_TRUE(pkEmpty->SetTextureRect(0, 0, 0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(pkEmpty->GetTextureSet(0)[2], NiVector2(1.0f, 1.0f));
 }
 
 TEST(NiScreenElementsDataTest, LoadedCountsThatDoNotFitTheArraysFailTheLoad)
@@ -241,6 +248,7 @@ TEST(NiScreenElementsDataTest, LoadedCountsThatDoNotFitTheArraysFailTheLoad)
         std::memcpy(&kBad[kPatch.stOffset], &kPatch.usValue, 2);
         NiObjectStream kStream;
         EXPECT_FALSE(kStream.Load(kBad.data(), static_cast<std::uint32_t>(kBad.size()))) << kPatch.pcName;
+        EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED) << kPatch.pcName;
     }
 }
 
