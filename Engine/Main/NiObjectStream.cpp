@@ -269,6 +269,7 @@ float* NiObjectStream::ReadNewFloatArray(std::uint64_t uiFloats)
     if (!ReadArray(pfValues, static_cast<std::uint32_t>(uiFloats)))
     {
         NiEngineFree(pfValues);
+        SetMalformed();
         return nullptr;
     }
     return pfValues;

@@ -117,16 +117,8 @@ bool NiParticlesData::ReadParticleFloats(NiObjectStream& kStream, float*& pfArra
 {
     if (uiFloats == 0)
         return true;
-    const std::uint64_t uiBytes = std::uint64_t(uiFloats) * sizeof(float);
-    if (!kStream.CheckInputHolds(uiBytes))
-        return false;
-    pfArray = static_cast<float*>(NiEngineAlloc(static_cast<std::size_t>(uiBytes)));
-    if (!pfArray || !kStream.ReadArray(pfArray, uiFloats))
-    {
-        kStream.SetMalformed();
-        return false;
-    }
-    return true;
+    pfArray = kStream.ReadNewFloatArray(uiFloats);
+    return pfArray != nullptr;
 }
 
 float* NiParticlesData::NewFilledFloats(float fValue) const
