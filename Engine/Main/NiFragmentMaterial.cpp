@@ -464,26 +464,27 @@ NiMaterialResource* NiFragmentMaterial::AddObjectUniform(NiMaterialNode* pkNode,
                                      NiMaterialResource::SOURCE_OBJECT, uiKind, uiIndex);
 }
 
-NiMaterialResource* NiFragmentMaterial::AddGlobalUniform(NiMaterialNode* pkNode, const char* pcName,
-                                                         std::uint32_t uiAttributeType, std::uint32_t uiCount)
+NiMaterialResource* NiFragmentMaterial::AddNamedUniform(NiMaterialNode* pkNode, const char* pcName,
+                                                        std::uint32_t uiAttributeType, std::uint32_t uiCount,
+                                                        NiMaterialResource::Source eSource) const
 {
     if (!pkNode)
         return nullptr;
     NiInternedString kType;
     TypeNameFromAttributeType(kType, uiAttributeType);
-    return pkNode->AddOutputResource(kType, pcName, NiInternedString(), pcName, uiCount,
-                                     NiMaterialResource::SOURCE_GLOBAL, 0, 0);
+    return pkNode->AddOutputResource(kType, pcName, NiInternedString(), pcName, uiCount, eSource, 0, 0);
+}
+
+NiMaterialResource* NiFragmentMaterial::AddGlobalUniform(NiMaterialNode* pkNode, const char* pcName,
+                                                         std::uint32_t uiAttributeType, std::uint32_t uiCount)
+{
+    return AddNamedUniform(pkNode, pcName, uiAttributeType, uiCount, NiMaterialResource::SOURCE_GLOBAL);
 }
 
 NiMaterialResource* NiFragmentMaterial::AddAttributeUniform(NiMaterialNode* pkNode, const char* pcName,
                                                             std::uint32_t uiAttributeType, std::uint32_t uiCount)
 {
-    if (!pkNode)
-        return nullptr;
-    NiInternedString kType;
-    TypeNameFromAttributeType(kType, uiAttributeType);
-    return pkNode->AddOutputResource(kType, pcName, NiInternedString(), pcName, uiCount,
-                                     NiMaterialResource::SOURCE_ATTRIBUTE, 0, 0);
+    return AddNamedUniform(pkNode, pcName, uiAttributeType, uiCount, NiMaterialResource::SOURCE_ATTRIBUTE);
 }
 
 NiMaterialFragmentNode* NiFragmentMaterial::FindFragment(const char* pcName) const

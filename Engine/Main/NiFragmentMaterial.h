@@ -169,6 +169,9 @@ protected:
                        std::uint16_t usVertexVersion, std::uint16_t usPixelVersion, bool bAttachDefaultCaches);
 
     void ClearShaderCache();
+    // A uniform whose semantic and variable are its name, of that attribute type and source.
+    NiMaterialResource* AddNamedUniform(NiMaterialNode* pkNode, const char* pcName, std::uint32_t uiAttributeType,
+                                        std::uint32_t uiCount, NiMaterialResource::Source eSource) const;
     NiShader* FindCachedShader(const NiMaterialDescriptor& kDescriptor) const;
     void AddFailedDescriptor(const NiMaterialDescriptor& kDescriptor);
 

@@ -249,19 +249,26 @@ void NiNode::UpdateBound()
     m_kModelBound.Update(m_kWorldBound, kInverse);
 }
 
-void NiNode::TransformBy(const NiMatrix3x3& kRotate, const NiVector3& kTranslate, bool bAtThisNode)
+void NiNode::GetChildTransform(const NiMatrix3x3& kRotate, const NiVector3& kTranslate, bool bAtThisNode,
+                               NiMatrix3x3& kChildRotate, NiVector3& kChildTranslate) const
 {
-    NiMatrix3x3 kChildRotate = kRotate;
-    NiVector3 kChildTranslate = kTranslate;
+    kChildRotate = kRotate;
+    kChildTranslate = kTranslate;
     if (bAtThisNode)
     {
-        // (R, T) is given in the parent's space; re-expressed in this node's space for the children.
         const NiMatrix3x3& kL = m_kLocal.m_kRotate;
         const NiVector3& kT = m_kLocal.m_kTranslate;
         const NiMatrix3x3 kLT = kL.Transpose();
         kChildRotate = kLT * (kRotate * kL);
         kChildTranslate = (kLT * (kRotate * kT + kTranslate - kT)) * (1.0f / m_kLocal.m_fScale);
     }
+}
+
+void NiNode::TransformBy(const NiMatrix3x3& kRotate, const NiVector3& kTranslate, bool bAtThisNode)
+{
+    NiMatrix3x3 kChildRotate;
+    NiVector3 kChildTranslate;
+    GetChildTransform(kRotate, kTranslate, bAtThisNode, kChildRotate, kChildTranslate);
     const std::uint16_t usSize = m_kChildren.GetSize();
     for (std::uint16_t i = 0; i < usSize; i++)
     {

@@ -99,6 +99,10 @@ public:
     void FinishClone(NiCloningProcess& kCloning) override;
 
 protected:
+    // The transform TransformBy hands to the children: (R, T) itself, or, at this node, (R, T) given in the
+    // parent's space re-expressed in this node's space.
+    void GetChildTransform(const NiMatrix3x3& kRotate, const NiVector3& kTranslate, bool bAtThisNode,
+                           NiMatrix3x3& kChildRotate, NiVector3& kChildTranslate) const;
     // The NiNode part of a clone: the NiAVObject part and clones of the children at the same indices.
     void CopyMembers(NiNode* pkClone, NiCloningProcess& kCloning);
     // Clears the child's parent and empties the slot (the used size drops only for the last slot).

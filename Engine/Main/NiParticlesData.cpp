@@ -46,39 +46,37 @@ NiParticlesData::~NiParticlesData()
     NiEngineFree(m_pkRotationAxes);
 }
 
+// Frees the array the data held (unless it is the new one) and adopts the new one.
+template <class T> static void ReplaceParticleArray(T*& rpkHeld, T* pkNew)
+{
+    if (pkNew != rpkHeld)
+        NiEngineFree(rpkHeld);
+    rpkHeld = pkNew;
+}
+
 void NiParticlesData::ReplaceRadii(float* pfRadii)
 {
-    if (pfRadii != m_pfRadii)
-        NiEngineFree(m_pfRadii);
-    m_pfRadii = pfRadii;
+    ReplaceParticleArray(m_pfRadii, pfRadii);
 }
 
 void NiParticlesData::ReplaceSizes(float* pfSizes)
 {
-    if (pfSizes != m_pfSizes)
-        NiEngineFree(m_pfSizes);
-    m_pfSizes = pfSizes;
+    ReplaceParticleArray(m_pfSizes, pfSizes);
 }
 
 void NiParticlesData::ReplaceRotations(NiQuat* pkRotations)
 {
-    if (pkRotations != m_pkRotations)
-        NiEngineFree(m_pkRotations);
-    m_pkRotations = pkRotations;
+    ReplaceParticleArray(m_pkRotations, pkRotations);
 }
 
 void NiParticlesData::ReplaceRotationAngles(float* pfAngles)
 {
-    if (pfAngles != m_pfRotationAngles)
-        NiEngineFree(m_pfRotationAngles);
-    m_pfRotationAngles = pfAngles;
+    ReplaceParticleArray(m_pfRotationAngles, pfAngles);
 }
 
 void NiParticlesData::ReplaceRotationAxes(NiVector3* pkAxes)
 {
-    if (pkAxes != m_pkRotationAxes)
-        NiEngineFree(m_pkRotationAxes);
-    m_pkRotationAxes = pkAxes;
+    ReplaceParticleArray(m_pkRotationAxes, pkAxes);
 }
 
 void NiParticlesData::SetActiveVertexCount(std::uint16_t usActive)

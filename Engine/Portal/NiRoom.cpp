@@ -120,16 +120,9 @@ void NiRoom::TransformBy(const NiMatrix3x3& kRotate, const NiVector3& kTranslate
     NiNode::TransformBy(kRotate, kTranslate, bAtThisNode);
 
     // The walls move with the children: by the transform the node hands to them.
-    NiMatrix3x3 kChildRotate = kRotate;
-    NiVector3 kChildTranslate = kTranslate;
-    if (bAtThisNode)
-    {
-        const NiMatrix3x3& kL = m_kLocal.m_kRotate;
-        const NiVector3& kT = m_kLocal.m_kTranslate;
-        const NiMatrix3x3 kLT = kL.Transpose();
-        kChildRotate = kLT * (kRotate * kL);
-        kChildTranslate = (kLT * (kRotate * kT + kTranslate - kT)) * (1.0f / m_kLocal.m_fScale);
-    }
+    NiMatrix3x3 kChildRotate;
+    NiVector3 kChildTranslate;
+    GetChildTransform(kRotate, kTranslate, bAtThisNode, kChildRotate, kChildTranslate);
     const std::uint16_t usCount = m_kWalls.GetSize();
     for (std::uint16_t i = 0; i < usCount; i++)
     {
