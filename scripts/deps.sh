@@ -14,6 +14,7 @@ packages=(
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
     libfreetype-dev fonts-nanum
     libpng-dev
+    libopenal-dev libsndfile1-dev
 )
 
 missing=()
