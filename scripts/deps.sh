@@ -15,6 +15,7 @@ packages=(
     libfreetype-dev fonts-nanum
     libpng-dev
     libopenal-dev libsndfile1-dev
+    liblua5.1-0-dev
 )
 
 missing=()

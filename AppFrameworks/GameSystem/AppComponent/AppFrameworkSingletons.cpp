@@ -1,0 +1,107 @@
+#include "AppFrameworkSingletons.h"
+
+#include "CAppCameraManager.h"
+#include "CAppFogManager.h"
+#include "CAppPickManager.h"
+
+namespace
+{
+template <class T> void CreateSingleton()
+{
+    T::GetInstance();
+}
+
+template <class T> void DestroySingleton()
+{
+    T::DestroyInstance();
+}
+
+// Entries with null functions are singletons whose classes are not built yet.
+const AppSingletonEntry s_akCreateCommands[] = {
+    {"CAppCommandQueue", nullptr, nullptr},
+    {"CAppCommandManager", nullptr, nullptr},
+    {"CAppObjectCommandQueue", nullptr, nullptr},
+};
+
+const AppSingletonEntry s_akCreateFramework[] = {
+    {"CSysCursor", nullptr, nullptr}, // with its cursors loaded
+    {"CAppFontManager", nullptr, nullptr},
+    {"CAppDevDataControlManager", nullptr, nullptr},
+    {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
+    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
+    {"CAppSplashImage", nullptr, nullptr},
+};
+
+const AppSingletonEntry s_akDestroyFramework[] = {
+    {"CAppSplashImage", nullptr, nullptr},
+    {"CSysCursor", nullptr, nullptr},
+    {"CAppFontManager", nullptr, nullptr},
+    {"CAppDevDataControlManager", nullptr, nullptr},
+    {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
+    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
+};
+
+const AppSingletonEntry s_akDestroyCommands[] = {
+    {"CAppCommandQueue", nullptr, nullptr},
+    {"CAppCommandManager", nullptr, nullptr},
+    {"CAppObjectCommandQueue", nullptr, nullptr},
+};
+
+struct Group
+{
+    const AppSingletonEntry* pkEntries;
+    uint32_t uiCount;
+};
+
+template <size_t N> constexpr Group MakeGroup(const AppSingletonEntry (&akEntries)[N])
+{
+    return Group{akEntries, static_cast<uint32_t>(N)};
+}
+
+const Group s_akGroups[APP_GROUP_COUNT] = {MakeGroup(s_akCreateCommands), MakeGroup(s_akCreateFramework),
+                                           MakeGroup(s_akDestroyFramework), MakeGroup(s_akDestroyCommands)};
+
+void RunGroup(AppSingletonGroup eGroup, bool bCreate)
+{
+    const Group& kGroup = s_akGroups[eGroup];
+    for (uint32_t i = 0; i < kGroup.uiCount; ++i)
+    {
+        void (*pfn)() = bCreate ? kGroup.pkEntries[i].pfnCreate : kGroup.pkEntries[i].pfnDestroy;
+        if (pfn)
+            pfn();
+    }
+}
+} // namespace
+
+void CreateCommandSingletons()
+{
+    RunGroup(APP_GROUP_CREATE_COMMANDS, true);
+}
+
+void CreateFrameworkSingletons()
+{
+    RunGroup(APP_GROUP_CREATE_FRAMEWORK, true);
+}
+
+void DestroyFrameworkSingletons()
+{
+    RunGroup(APP_GROUP_DESTROY_FRAMEWORK, false);
+}
+
+void DestroyCommandSingletons()
+{
+    RunGroup(APP_GROUP_DESTROY_COMMANDS, false);
+}
+
+const AppSingletonEntry* GetSingletonGroup(AppSingletonGroup eGroup, uint32_t& uiCount)
+{
+    if (eGroup >= APP_GROUP_COUNT)
+    {
+        uiCount = 0;
+        return nullptr;
+    }
+    uiCount = s_akGroups[eGroup].uiCount;
+    return s_akGroups[eGroup].pkEntries;
+}

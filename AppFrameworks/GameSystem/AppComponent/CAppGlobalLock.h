@@ -1,0 +1,48 @@
+// CAppGlobalLock: the one process-wide lock that keeps the loader threads' turns apart from the main thread's
+// frames and window messages.
+//
+// Re-entrant for the owning thread (a thread may enter again and must leave as often). The owner thread id and
+// the nesting depth are bookkeeping only; nothing decides on them. The lock exists before the program entry runs
+// (a static initialiser makes it) and until after it returns. Any thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "winbase.h"
+
+class CAppGlobalLock
+{
+public:
+    static CAppGlobalLock& Get();
+
+    void Enter();
+    void Leave();
+
+    // Debug read-back: the thread that last entered (0 when free) and the nesting depth.
+    DWORD GetOwnerThreadID() const { return m_uiOwnerThreadID.load(std::memory_order_relaxed); }
+    int32_t GetDepth() const { return m_iDepth.load(std::memory_order_relaxed); }
+
+    CAppGlobalLock();
+    ~CAppGlobalLock();
+    CAppGlobalLock(const CAppGlobalLock&) = delete;
+    CAppGlobalLock& operator=(const CAppGlobalLock&) = delete;
+
+private:
+    CRITICAL_SECTION m_kSection;
+    std::atomic<DWORD> m_uiOwnerThreadID{0};
+    std::atomic<int32_t> m_iDepth{0};
+};
+
+void EnterGlobalLock();
+void LeaveGlobalLock();
+
+// Holds the global lock for a scope.
+class CAppGlobalLockGuard
+{
+public:
+    CAppGlobalLockGuard() { EnterGlobalLock(); }
+    ~CAppGlobalLockGuard() { LeaveGlobalLock(); }
+    CAppGlobalLockGuard(const CAppGlobalLockGuard&) = delete;
+    CAppGlobalLockGuard& operator=(const CAppGlobalLockGuard&) = delete;
+};

@@ -1,0 +1,46 @@
+#include "CAppScreenSettings.h"
+
+#include "AppIniUtil.h"
+#include "CAppPathManager.h"
+#include "NiRenderer.h"
+
+namespace
+{
+constexpr float kMissingChannel = 4294967296.0f;
+}
+
+CAppScreenSettings::CAppScreenSettings(const char* pcWindowSettingFile)
+    : m_uiScreenWidth(1024), m_uiScreenHeight(768), m_uiColorDepth(0), m_fAspectRatio(4.0f / 3.0f),
+      m_bFullScreen(false), m_bDisplayFlag(false),
+      m_kBackgroundColor(kMissingChannel, kMissingChannel, kMissingChannel, 0.0f)
+{
+    ms_pkInstance = this;
+    const char* pcFile = pcWindowSettingFile;
+    if (!pcFile && g_pkAppPathManager)
+        pcFile = g_pkAppPathManager->m_szWindowSettingFile;
+    if (pcFile)
+    {
+        m_kBackgroundColor.r = GetINI_Float(pcFile, "BACKGROUND_COLOR", "R", kMissingChannel);
+        m_kBackgroundColor.g = GetINI_Float(pcFile, "BACKGROUND_COLOR", "G", kMissingChannel);
+        m_kBackgroundColor.b = GetINI_Float(pcFile, "BACKGROUND_COLOR", "B", kMissingChannel);
+    }
+}
+
+CAppScreenSettings::~CAppScreenSettings() = default;
+
+CAppScreenSettings* CAppScreenSettings::GetInstance()
+{
+    if (!ms_pkInstance)
+        new CAppScreenSettings();
+    return ms_pkInstance;
+}
+
+void CAppScreenSettings::SetBackgroundColor(const NiColorA& kColor)
+{
+    if (kColor != m_kBackgroundColor)
+    {
+        m_kBackgroundColor = kColor;
+        if (NiRenderer* pkRenderer = NiRenderer::GetRenderer())
+            pkRenderer->SetBackgroundColor(m_kBackgroundColor);
+    }
+}

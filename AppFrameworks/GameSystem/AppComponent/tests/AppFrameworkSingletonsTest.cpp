@@ -1,0 +1,106 @@
+// The framework singleton groups, the camera manager's current camera, the screen settings and the script binding.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern "C"
+{
+#include <lua.h>
+}
+
+#include "AppComponentTestFolder.h"
+#include "AppFrameworkSingletons.h"
+#include "CAppCameraManager.h"
+#include "CAppFogManager.h"
+#include "CAppPickManager.h"
+#include "CAppScreenSettings.h"
+#include "CAppScriptBinding.h"
+#include "NiCamera.h"
+#include "NiRecordingRenderer.h"
+
+namespace
+{
+std::vector<std::string> NamesOf(AppSingletonGroup eGroup)
+{
+    uint32_t uiCount = 0;
+    const AppSingletonEntry* pkEntries = GetSingletonGroup(eGroup, uiCount);
+    std::vector<std::string> kNames;
+    for (uint32_t i = 0; i < uiCount; ++i)
+        kNames.push_back(pkEntries[i].pcName);
+    return kNames;
+}
+} // namespace
+
+TEST(AppFrameworkSingletonsTest, GroupsKeepTheirOrder)
+{
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(NamesOf(APP_GROUP_CREATE_COMMANDS),
+              (Names{"CAppCommandQueue", "CAppCommandManager", "CAppObjectCommandQueue"}));
+    EXPECT_EQ(NamesOf(APP_GROUP_CREATE_FRAMEWORK),
+              (Names{"CSysCursor", "CAppFontManager", "CAppDevDataControlManager", "CAppCameraManager",
+                     "CAppPickManager", "CAppFogManager", "CAppSplashImage"}));
+    EXPECT_EQ(NamesOf(APP_GROUP_DESTROY_FRAMEWORK),
+              (Names{"CAppSplashImage", "CSysCursor", "CAppFontManager", "CAppDevDataControlManager",
+                     "CAppCameraManager", "CAppPickManager", "CAppFogManager"}));
+    EXPECT_EQ(NamesOf(APP_GROUP_DESTROY_COMMANDS),
+              (Names{"CAppCommandQueue", "CAppCommandManager", "CAppObjectCommandQueue"}));
+}
+
+TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
+{
+    CreateCommandSingletons();
+    CreateFrameworkSingletons();
+    ASSERT_NE(CAppCameraManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppPickManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppFogManager::GetInstancePointer(), nullptr);
+
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(spCamera);
+    EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), spCamera);
+
+    DestroyFrameworkSingletons();
+    DestroyCommandSingletons();
+    EXPECT_EQ(CAppCameraManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppPickManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppFogManager::GetInstancePointer(), nullptr);
+    // A later accessor builds a fresh instance without a current camera.
+    EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
+    CAppCameraManager::DestroyInstance();
+}
+
+TEST(AppFrameworkSingletonsTest, ScriptBindingHoldsABareInterpreter)
+{
+    CAppScriptBinding* pkBinding = CAppScriptBinding::GetInstance();
+    ASSERT_NE(pkBinding->GetLuaState(), nullptr);
+    lua_State* pkState = pkBinding->GetLuaState();
+    lua_getfield(pkState, LUA_GLOBALSINDEX, "print");
+    EXPECT_TRUE(lua_isnil(pkState, -1)); // no standard library opened
+    lua_pop(pkState, 1);
+    CAppScriptBinding::DestroyInstance();
+    EXPECT_EQ(CAppScriptBinding::GetInstancePointer(), nullptr);
+}
+
+TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
+{
+    AppComponentTestFolder kFolder;
+    kFolder.WriteFile("WindowSetting.ini", "[BACKGROUND_COLOR]\r\nR=0.25\r\nG=0.5\r\n");
+    const std::string kFile = kFolder.Path("WindowSetting.ini");
+    CAppScreenSettings* pkSettings = new CAppScreenSettings(kFile.c_str());
+    EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), pkSettings);
+    EXPECT_EQ(pkSettings->m_uiScreenWidth, 1024u);
+    EXPECT_EQ(pkSettings->m_uiScreenHeight, 768u);
+    EXPECT_EQ(pkSettings->m_uiColorDepth, 0u);
+    EXPECT_FLOAT_EQ(pkSettings->m_fAspectRatio, 1.3333334f);
+    EXPECT_FALSE(pkSettings->m_bFullScreen);
+    EXPECT_FALSE(pkSettings->m_bDisplayFlag);
+    EXPECT_EQ(pkSettings->m_kBackgroundColor, NiColorA(0.25f, 0.5f, 4294967296.0f, 0.0f));
+
+    NiRecordingRenderer kRenderer;
+    pkSettings->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 0.0f));
+    pkSettings->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 0.0f));
+    EXPECT_EQ(kRenderer.CountCalls("SetBackgroundColor"), 1u); // the same colour twice reaches the renderer once
+    EXPECT_EQ(pkSettings->m_kBackgroundColor, NiColorA(0.1f, 0.2f, 0.3f, 0.0f));
+    CAppScreenSettings::DestroyInstance();
+}
