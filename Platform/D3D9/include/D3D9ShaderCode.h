@@ -79,8 +79,15 @@ constexpr int kD3D9FogVaryingLocation = 18;
 
 // The code of kCode as tokens: version, comment blocks, end token.
 std::vector<DWORD> SerializeD3D9ShaderCode(const D3D9ShaderCode& kCode);
-// Reads code made by SerializeD3D9ShaderCode; pstBytes receives its length in bytes. Scans at most 1 Mi tokens.
-bool ParseD3D9ShaderCode(const DWORD* puiCode, D3D9ShaderCode& kOut, size_t* pstBytes = nullptr);
+// The largest code the container may hold (1 Mi tokens); also the bound for callers that know no size.
+constexpr size_t kD3D9ShaderCodeMaxBytes = size_t(1) << 22;
+// The length in bytes the container's header declares (version, comment blocks, end token), or 0 when puiCode
+// does not start like our container or the length exceeds stMaxBytes. Reads the first three tokens only.
+size_t D3D9ShaderCodeBytes(const DWORD* puiCode, size_t stMaxBytes);
+// Reads code made by SerializeD3D9ShaderCode from a buffer of stMaxBytes bytes; pstBytes receives its length in
+// bytes. Reads nothing past the length the header declares (nor past stMaxBytes): a caller that holds no size
+// (the code pointers of the Create*Shader calls) passes kD3D9ShaderCodeMaxBytes and relies on the header.
+bool ParseD3D9ShaderCode(const DWORD* puiCode, size_t stMaxBytes, D3D9ShaderCode& kOut, size_t* pstBytes = nullptr);
 // True when puiCode starts like our container (version token followed by our comment block).
 bool IsD3D9ShaderCode(const DWORD* puiCode);
 

@@ -12,7 +12,6 @@ constexpr uint32_t kContainerFormat = 1;
 constexpr DWORD kCommentOpcode = 0xFFFE;
 constexpr DWORD kEndToken = 0x0000FFFF;
 constexpr uint32_t kMaxCommentDwords = 0x7FFF;
-constexpr size_t kMaxTokens = size_t(1) << 20;
 
 class Writer
 {
@@ -121,31 +120,41 @@ bool IsD3D9ShaderCode(const DWORD* puiCode)
     return puiCode && ValidVersion(puiCode[0]) && puiCode[1] == (kCommentOpcode | (1u << 16));
 }
 
-bool ParseD3D9ShaderCode(const DWORD* puiCode, D3D9ShaderCode& kOut, size_t* pstBytes)
+size_t D3D9ShaderCodeBytes(const DWORD* puiCode, size_t stMaxBytes)
 {
-    if (!IsD3D9ShaderCode(puiCode))
+    if (stMaxBytes < 3 * sizeof(DWORD) || !IsD3D9ShaderCode(puiCode))
+        return 0;
+    const size_t stDwords = (size_t(puiCode[2]) + 3) / 4;
+    const size_t stBlocks = (stDwords + kMaxCommentDwords - 1) / kMaxCommentDwords;
+    const size_t stBytes = (3 + stBlocks + stDwords + 1) * sizeof(DWORD);
+    return stBytes <= stMaxBytes && stBytes <= kD3D9ShaderCodeMaxBytes ? stBytes : 0;
+}
+
+bool ParseD3D9ShaderCode(const DWORD* puiCode, size_t stMaxBytes, D3D9ShaderCode& kOut, size_t* pstBytes)
+{
+    // The length the header declares bounds every read: no token past it is looked at.
+    const size_t stTotal = D3D9ShaderCodeBytes(puiCode, stMaxBytes);
+    if (stTotal == 0)
         return false;
+    const size_t stEnd = stTotal / sizeof(DWORD) - 1;
     uint32_t uiPayload = puiCode[2];
     std::vector<uint8_t> kBytes;
+    kBytes.reserve(uiPayload + 3);
     size_t st = 3;
-    for (;;)
+    while (st < stEnd)
     {
-        if (st >= kMaxTokens)
-            return false;
-        DWORD uiToken = puiCode[st];
-        if (uiToken == kEndToken)
-            break;
-        if (kBytes.size() >= uiPayload)
-            return false; // the payload is complete: only the end token may follow
-        if ((uiToken & 0xFFFF) != kCommentOpcode)
-            return false;
-        size_t stCount = (uiToken >> 16) & 0x7FFF;
-        if (st + 1 + stCount >= kMaxTokens)
+        // Blocks are as the writer lays them out: full blocks, then the rest of the payload.
+        const DWORD uiToken = puiCode[st];
+        const size_t stLeft = stEnd - st - 1;
+        const size_t stCount = (uiToken >> 16) & 0x7FFF;
+        if ((uiToken & 0xFFFF) != kCommentOpcode || (uiToken >> 31) != 0 || stCount == 0 || stCount > stLeft)
             return false;
         const auto* pucData = reinterpret_cast<const uint8_t*>(puiCode + st + 1);
         kBytes.insert(kBytes.end(), pucData, pucData + stCount * 4);
         st += 1 + stCount;
     }
+    if (st != stEnd || puiCode[stEnd] != kEndToken)
+        return false;
     if (uiPayload > kBytes.size())
         return false;
     kBytes.resize(uiPayload);
@@ -176,7 +185,7 @@ bool ParseD3D9ShaderCode(const DWORD* puiCode, D3D9ShaderCode& kOut, size_t* pst
             return false;
     kOut = std::move(kCode);
     if (pstBytes)
-        *pstBytes = (st + 1) * sizeof(DWORD);
+        *pstBytes = stTotal;
     return true;
 }
 

@@ -519,7 +519,7 @@ static bool ReadShaderCode(const DWORD* puiFunction, DWORD uiKind, DWORD uiCapsV
     auto spParsed = std::make_shared<D3D9ShaderCode>();
     size_t stBytes = 0;
     if (!puiFunction || (puiFunction[0] & 0xFFFF0000) != uiKind ||
-        !ParseD3D9ShaderCode(puiFunction, *spParsed, &stBytes))
+        !ParseD3D9ShaderCode(puiFunction, kD3D9ShaderCodeMaxBytes, *spParsed, &stBytes))
         return false;
     // A version the caps do not report is not executed (2_a and 2_b count as 2.0).
     DWORD uiVersion = spParsed->uiVersion & 0xFFFF;

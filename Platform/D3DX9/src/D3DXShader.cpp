@@ -49,7 +49,7 @@ static HRESULT ConstantTableOf(const DWORD* puiCode, LPD3DXCONSTANTTABLE* ppCons
 {
     detail::D3D9ShaderCode kCode;
     size_t stBytes = 0;
-    if (!detail::ParseD3D9ShaderCode(puiCode, kCode, &stBytes))
+    if (!detail::ParseD3D9ShaderCode(puiCode, detail::kD3D9ShaderCodeMaxBytes, kCode, &stBytes))
         return E_FAIL;
     const auto* pucCode = reinterpret_cast<const uint8_t*>(puiCode);
     auto* pkTable =
@@ -170,7 +170,7 @@ HRESULT WINAPI D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC*
     detail::D3D9ShaderCode kCode;
     if (!pFunction)
         return D3DERR_INVALIDCALL;
-    if (!detail::ParseD3D9ShaderCode(pFunction, kCode))
+    if (!detail::ParseD3D9ShaderCode(pFunction, detail::kD3D9ShaderCodeMaxBytes, kCode))
         return E_FAIL;
     if (pSemantics)
         for (size_t st = 0; st < kCode.kInputs.size(); ++st)
