@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "CFileInfoList.h"
 #include "CFileinfoListLauncher.h"
 #include "CMessageConvertSystem.h"
 #include "CPackingMgr.h"
@@ -14,10 +15,19 @@
 #include "PatchCompress.h"
 #include "PatchPath.h"
 #include "PatchProcess.h"
+#include "PatchPrograms.h"
 
 namespace
 {
 const int s_iRuncherConnectAttempts = 4;
+const char* const s_apcRuncherClientPrograms[] = {"Bin/gameclient.bin", "Bin/Qindo.bin"};
+
+std::string RuncherLower(std::string kText)
+{
+    for (char& c : kText)
+        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return kText;
+}
 
 std::string RuncherFirstWord(const std::string& kPath, bool& bOpened)
 {
@@ -191,6 +201,7 @@ bool CRuncherMgr::UpdateFiles()
 bool CRuncherMgr::ApplyFileLists(const CFileCompareResult& kResult)
 {
     m_bSuccess = true;
+    m_eProgramTrust = eTrustUnknown;
     LogMessage(LOG_WORK, "File DownLoad");
     BuildWorkLists(kResult);
     for (const std::string& kFolder : m_kDownloadFolders)
@@ -211,15 +222,54 @@ bool CRuncherMgr::ApplyFileLists(const CFileCompareResult& kResult)
     return true;
 }
 
+bool CRuncherMgr::IsClientProgram(const std::string& kName)
+{
+    for (const char* pcProgram : s_apcRuncherClientPrograms)
+    {
+        if (CFileInfoList::NamesEqualNoCase(kName, pcProgram))
+            return true;
+    }
+    return false;
+}
+
+void CRuncherMgr::CollectLauncherFiles()
+{
+    const CPatchConfig& kConfig = CPatchConfig::GetInstance();
+    m_kLauncherFiles.clear();
+    for (const std::string& kName :
+         {"Bin/" + kConfig.GetOwnExeName(), "Bin/" + GetLauncherProgramName(), "Bin/" + GetUpdaterProgramName(),
+          std::string("Bin/Setting/LauncherSetting.ini"), kConfig.GetLauncherListLocalPath()})
+        m_kLauncherFiles.insert(RuncherLower(kName));
+    CFileInfoList kLauncherList;
+    if (kLauncherList.Load(m_kBaseFolder + kConfig.GetLauncherListLocalPath()))
+    {
+        for (size_t i = 0; i < kLauncherList.GetEntryCount(); ++i)
+            m_kLauncherFiles.insert(RuncherLower("Bin/" + kLauncherList.GetAt(i).m_kName));
+    }
+}
+
+bool CRuncherMgr::IsLauncherFile(const std::string& kName) const
+{
+    // The path layer finds a file under any case of its name, so the names compare without case.
+    return m_kLauncherFiles.count(RuncherLower(kName)) != 0;
+}
+
 void CRuncherMgr::BuildWorkLists(const CFileCompareResult& kResult)
 {
     m_kDownloadMap.clear();
     m_kDeleteMap.clear();
     m_kDownloadFolders.clear();
     m_kDeleteFolders.clear();
+    CollectLauncherFiles();
     auto fnAdd = [this](const FileInfoEntry& kEntry, std::multimap<std::string, FileInfoEntry>& kMap,
                         std::set<std::string>& kFolders)
     {
+        if (IsLauncherFile(kEntry.m_kName))
+        {
+            // Only the launcher list under its trust rule changes the launcher's files.
+            LogError("Launcher File Refused", kEntry.m_kName);
+            return;
+        }
         const std::string kKey = GetFolderPart(m_kBaseFolder + kEntry.m_kName);
         kMap.emplace(kKey, kEntry);
         kFolders.insert(kKey);
@@ -243,7 +293,11 @@ bool CRuncherMgr::DownloadFolder(const std::string& kFolder)
         const std::string& kName = kEntry.m_kName;
         const std::string kRemote = m_kServerUpdateFolder + kName + kConfig.GetZipExt();
         bool bDone = false;
-        if (m_bArchiveOpen && !kConfig.IsLooseFile(kName))
+        if (IsClientProgram(kName))
+        {
+            bDone = InstallClientProgram(kRemote, kEntry);
+        }
+        else if (m_bArchiveOpen && !kConfig.IsLooseFile(kName))
         {
             const std::string kFileName = CPackZipFile::GetBareName(kName);
             const std::string kLocalZip = m_kTempFolder + kFileName + kConfig.GetZipExt();
@@ -296,6 +350,59 @@ bool CRuncherMgr::DownloadFolder(const std::string& kFolder)
         LogError("Not Close Pack");
         return false;
     }
+    return true;
+}
+
+bool CRuncherMgr::IsProgramUpdateTrusted()
+{
+    if (m_eProgramTrust != eTrustUnknown)
+        return m_eProgramTrust != eTrustNone;
+    m_eProgramTrust = eTrustNone;
+    const CPatchConfig& kConfig = CPatchConfig::GetInstance();
+    if (m_kConnect.IsVerifiedSecure())
+    {
+        m_eProgramTrust = eTrustSecure;
+    }
+    else if (m_kSignature.LoadPublicKeyFromSettings(kConfig.GetSettingFilePath()))
+    {
+        const std::string kSignatureName = m_kServerListName + ".sig";
+        const std::string kLocalSignature = m_kTempFolder + kSignatureName;
+        if (m_kConnect.DownloadFile(m_kServerUpdateFolder + kSignatureName, kLocalSignature) &&
+            m_kSignature.LoadSignatures(kLocalSignature))
+            m_eProgramTrust = eTrustSignature;
+    }
+    return m_eProgramTrust != eTrustNone;
+}
+
+bool CRuncherMgr::InstallClientProgram(const std::string& kRemotePath, const FileInfoEntry& kEntry)
+{
+    const std::string& kName = kEntry.m_kName;
+    if (!IsProgramUpdateTrusted())
+    {
+        LogError("Program Update Unverified", kName);
+        return false;
+    }
+    // The program is unpacked and checked in the temporary folder; only a checked file reaches its place.
+    const std::string kFileName = CPackZipFile::GetBareName(kName);
+    if (!DownloadUnzipFile(kRemotePath, m_kTempFolder + kFileName + CPatchConfig::GetInstance().GetZipExt(), kEntry))
+        return false;
+    const std::string kTempFile = m_kTempFolder + kFileName;
+    if (m_eProgramTrust == eTrustSignature && !m_kSignature.VerifyFile(kName, kTempFile))
+    {
+        DeleteFileA(kTempFile.c_str());
+        LogError("Program Update Unverified", kName);
+        return false;
+    }
+    const std::string kTarget = m_kBaseFolder + kName;
+    CreateFolderChain(kTarget);
+    if (!MoveFileExA(kTempFile.c_str(), kTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
+        DeleteFileA(kTempFile.c_str());
+        LogError("Not File Packing", kTarget);
+        return false;
+    }
+    MakeProgramRunnable(kTarget);
     return true;
 }
 
@@ -375,13 +482,14 @@ bool CRuncherMgr::DeleteFolder(const std::string& kFolder)
 
 bool CRuncherMgr::StartGame()
 {
-    std::string kExe = m_kBaseFolder + "Bin/gameclient.bin";
-    if (!FileExists(kExe))
+    std::string kExe;
+    for (const char* pcProgram : s_apcRuncherClientPrograms)
     {
-        kExe = m_kBaseFolder + "Bin/Qindo.bin";
-        if (!FileExists(kExe))
-            return false;
+        if (kExe.empty() && FileExists(m_kBaseFolder + pcProgram))
+            kExe = m_kBaseFolder + pcProgram;
     }
+    if (kExe.empty())
+        return false;
     DeleteFolderTree(m_kTempFolder);
 
     const std::string kExtra =

@@ -7,6 +7,13 @@
 // Owner: the launcher dialog (one member). CreatePatchInfo / UpdateFiles run on the patch thread; StartGame and
 // RemoveTempFolder on the dialog thread, never at the same time.
 // Progress reaches the dialog through CPatchLogger's display callback and the connection manager's callbacks.
+//
+// What the game list may change: the launcher's own files (its program, the updater, everything in the launcher
+// list and "Bin/Setting/LauncherSetting.ini") come only from the launcher list (CUpdateMgr); a game list entry
+// naming one of them is refused and logged, and the rest of the release goes on. The client programs it starts
+// are installed only under the launcher list's trust rule: the server was reached over HTTPS, or a public key is
+// configured and "version.bin.sig" beside the game list holds a valid signature of the program under its list
+// name. An untrusted program is not installed and the update fails; the other files install as usual.
 // Failure: bool results; log lines and a few message boxes as named in the code.
 #pragma once
 
@@ -19,6 +26,7 @@
 #include "CInternetConnectMgr.h"
 #include "CPackZipFile.h"
 #include "CPatchListSet.h"
+#include "CPatchSignature.h"
 #include "FileInfoEntry.h"
 
 class CRuncherMgr
@@ -52,6 +60,10 @@ public:
 
     // True when both files open and their first blank-delimited words are equal.
     static bool IsSameVersionHead(const std::string& kServerHead, const std::string& kLocalHead);
+    // True for a list name (any case) of a client program, which only a trusted release installs.
+    static bool IsClientProgram(const std::string& kName);
+    // True for a list name (any case) of one of the launcher's own files, which the game list may not touch.
+    bool IsLauncherFile(const std::string& kName) const;
 
 private:
     bool InitPaths();
@@ -63,6 +75,12 @@ private:
     bool DownloadUnzipFile(const std::string& kRemotePath, const std::string& kLocalZipPath,
                            const FileInfoEntry& kEntry);
     bool DeleteFolder(const std::string& kFolder);
+    // Downloads a client program into the temporary folder, checks it under the trust rule and moves it into place.
+    bool InstallClientProgram(const std::string& kRemotePath, const FileInfoEntry& kEntry);
+    // Decides once per update whether client programs may be installed; loads the signatures when needed.
+    bool IsProgramUpdateTrusted();
+    // Collects the launcher's own file names (lower case) from the configuration and the local launcher list.
+    void CollectLauncherFiles();
     void LogError(const std::string& kKey, const std::string& kDetail = std::string()) const;
     void LogMessage(int iLevel, const std::string& kKey, const std::string& kDetail = std::string()) const;
     void ShowError(const std::string& kKey) const;
@@ -84,6 +102,16 @@ private:
     CPackZipFile m_kPackArchive;
     bool m_bArchiveOpen = false;
     bool m_bSuccess = false;
+    enum ProgramTrust
+    {
+        eTrustUnknown,
+        eTrustSecure,
+        eTrustSignature,
+        eTrustNone
+    };
+    ProgramTrust m_eProgramTrust = eTrustUnknown;
+    CPatchSignature m_kSignature;
+    std::set<std::string> m_kLauncherFiles;
     int m_iLastProcess = -1;
     std::string m_kLastCommandLine;
 };

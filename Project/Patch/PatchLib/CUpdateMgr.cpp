@@ -113,7 +113,14 @@ bool CUpdateMgr::CheckLauncherUpdate()
         DeleteFolderTree(m_kTempFolder);
         return false;
     }
-    return StartUpdater();
+    if (!StartUpdater())
+    {
+        // The new launcher waits in the temporary folder; the next start tries again.
+        UpdateReport("Launcher Patch", true);
+        CPatchLogger::GetInstance().Log(LOG_ERORR, m_kUpdaterCommandLine);
+        return false;
+    }
+    return true;
 }
 
 bool CUpdateMgr::IsUpdateTrusted()

@@ -15,6 +15,7 @@
 #include "CUpdateMgr.h"
 #include "PatchPath.h"
 #include "PatchProcess.h"
+#include "PatchPrograms.h"
 
 CruncherDlg* CruncherDlg::ms_pCruncherDlg = nullptr;
 
@@ -540,7 +541,7 @@ void CruncherDlg::RunPatch()
     if (hClient != nullptr)
         CloseHandle(hClient);
 
-    CUpdateMgr kUpdate("Launcher", "selfupdater.exe");
+    CUpdateMgr kUpdate("Launcher", GetUpdaterProgramName());
     if (kUpdate.CheckLauncherUpdate())
     {
         SetStatusText(MessageText("Launcher Patch Restart"), m_kStatusLine);

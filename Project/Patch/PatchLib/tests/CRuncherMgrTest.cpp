@@ -7,7 +7,9 @@
 
 #include "CPackFile.h"
 #include "CRuncherMgr.h"
+#include "PatchPrograms.h"
 #include "PatchServerFixture.h"
+#include "TestSigner.h"
 
 namespace
 {
@@ -142,4 +144,92 @@ TEST_F(CRuncherMgrTest, StartsTheClientWithItsArgumentVector)
     EXPECT_EQ(Read(kOut), "[TURKISH; rm -rf /]\n");
     EXPECT_EQ(kMgr.GetLastCommandLine(), Game() + "Bin/gameclient.bin  TURKISH; rm -rf /");
     EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps"));
+}
+
+TEST_F(CRuncherMgrTest, TheGameListCannotReplaceTheLaunchersFiles)
+{
+    // Installed launcher files, one of them known only from the launcher list.
+    const std::vector<std::string> kLauncherFiles = {"Bin/patchlauncher", "Bin/" + GetUpdaterProgramName(),
+                                                     "Bin/Setting/LauncherSetting.ini", "Bin/launcher.dll"};
+    for (const std::string& kName : kLauncherFiles)
+        Write(Game() + kName, "installed");
+    PublishedFile kListed = {"launcher.dll", "installed", FileTimeOfUnix(1600000000)};
+    const std::string kLauncherList = ListBytes({kListed});
+    Write(Game() + "Bin/Setting/LauncherVersion.bin", kLauncherList);
+
+    std::vector<PublishedFile> kRelease = m_kFiles;
+    for (const std::string& kName : kLauncherFiles)
+        kRelease.push_back({kName, "[SECURITY]\r\nLAUNCHER_PUBLIC_KEY=00\r\n", s_ulServerTime});
+    kRelease.push_back({"bin/PATCHLAUNCHER", "other case", s_ulServerTime});
+    kRelease.push_back({"Bin/Setting/LauncherVersion.bin", "a list", s_ulServerTime});
+    PublishRelease(kRelease, "20240102 release");
+
+    static std::vector<std::string> s_kLines;
+    s_kLines.clear();
+    CPatchLogger::GetInstance().SetDisplayCallback([](const char* pcLine) { s_kLines.push_back(pcLine); });
+    CRuncherMgr kMgr;
+    ASSERT_TRUE(kMgr.CreatePatchInfo());
+    EXPECT_TRUE(kMgr.UpdateFiles());
+    CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+    for (const std::string& kName : kLauncherFiles)
+    {
+        EXPECT_EQ(Read(Game() + kName), "installed") << kName;
+        EXPECT_TRUE(kMgr.IsLauncherFile(kName)) << kName;
+    }
+    EXPECT_EQ(Read(Game() + "Bin/Setting/LauncherVersion.bin"), kLauncherList);
+    EXPECT_FALSE(kMgr.IsLauncherFile("Data/UI/y.ini"));
+    // The game's own files installed, and no launcher file was even asked for.
+    EXPECT_EQ(Read(Game() + "Data/UI/y.ini"), "new=2\r\nmore=3");
+    for (const std::string& kRequest : m_kServer.GetRequests())
+        EXPECT_EQ(kRequest.find("/Bin/"), std::string::npos) << kRequest;
+    size_t uiRefused = 0;
+    for (const std::string& kLine : s_kLines)
+        uiRefused += kLine.find("Launcher File Refused") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(uiRefused, kLauncherFiles.size() + 2);
+}
+
+TEST_F(CRuncherMgrTest, TheClientProgramInstallsOnlyWhenTrusted)
+{
+    const std::string kProgram = "#!/bin/sh\necho client v2\n";
+    std::vector<PublishedFile> kRelease = m_kFiles;
+    kRelease.push_back({"Bin/gameclient.bin", kProgram, s_ulServerTime});
+    kRelease.push_back({"Bin/client.cfg", "data beside it", s_ulServerTime});
+    const std::string kList = PublishRelease(kRelease, "20240103 release");
+
+    // Plain HTTP, no key: the program is refused, the data files install, the update fails.
+    {
+        CRuncherMgr kMgr;
+        ASSERT_TRUE(kMgr.CreatePatchInfo());
+        EXPECT_FALSE(kMgr.UpdateFiles());
+        EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/gameclient.bin"));
+        EXPECT_EQ(Read(Game() + "Bin/client.cfg"), "data beside it");
+        EXPECT_EQ(Read(Game() + "Data/UI/y.ini"), "new=2\r\nmore=3");
+        EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/Setting/ClientFileInfo_head.bin"));
+    }
+
+    // A key and a signature file, but the program's signature is of other bytes.
+    TestSigner kSigner;
+    Write(Game() + "Bin/Setting/LauncherSetting.ini", "[SECURITY]\r\nLAUNCHER_PUBLIC_KEY=" + kSigner.PublicHex());
+    m_kServer.SetFile("/base/Patch/Update/version.bin.sig",
+                      "version.bin " + kSigner.Sign(kList) + "\nBin/gameclient.bin " + kSigner.Sign("other") + "\n");
+    {
+        CRuncherMgr kMgr;
+        ASSERT_TRUE(kMgr.CreatePatchInfo());
+        EXPECT_FALSE(kMgr.UpdateFiles());
+        EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/gameclient.bin"));
+        EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps/gameclient.bin"));
+    }
+
+    // Signed: installed, runnable, with the server's time; the update completes.
+    m_kServer.SetFile("/base/Patch/Update/version.bin.sig",
+                      "version.bin " + kSigner.Sign(kList) + "\nBin/gameclient.bin " + kSigner.Sign(kProgram) + "\n");
+    CRuncherMgr kMgr;
+    ASSERT_TRUE(kMgr.CreatePatchInfo());
+    EXPECT_TRUE(kMgr.UpdateFiles());
+    EXPECT_EQ(Read(Game() + "Bin/gameclient.bin"), kProgram);
+    struct stat kStat = {};
+    ASSERT_EQ(stat((Game() + "Bin/gameclient.bin").c_str(), &kStat), 0);
+    EXPECT_NE(kStat.st_mode & S_IXUSR, 0u);
+    EXPECT_EQ(int64_t(kStat.st_mtime), int64_t((s_ulServerTime - 116444736000000000ull) / 10000000ull));
+    EXPECT_EQ(Read(Game() + "Bin/Setting/ClientFileInfo_head.bin"), "20240103 release");
 }

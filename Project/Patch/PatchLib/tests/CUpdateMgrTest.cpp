@@ -1,59 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <sys/wait.h>
 
 #include "CUpdateMgr.h"
 #include "PatchProcess.h"
+#include "PatchPrograms.h"
 #include "PatchServerFixture.h"
-
-// A fresh Ed25519 key pair: the public key as hex and a signer of byte strings.
-class TestSigner
-{
-public:
-    TestSigner()
-    {
-        EVP_PKEY_CTX* pkContext = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(pkContext);
-        EVP_PKEY_keygen(pkContext, &m_pkKey);
-        EVP_PKEY_CTX_free(pkContext);
-    }
-    ~TestSigner() { EVP_PKEY_free(m_pkKey); }
-
-    std::string PublicHex() const
-    {
-        unsigned char aucKey[32];
-        size_t uiLength = sizeof(aucKey);
-        EVP_PKEY_get_raw_public_key(m_pkKey, aucKey, &uiLength);
-        return Hex(aucKey, uiLength);
-    }
-    std::string Sign(const std::string& kBytes) const
-    {
-        unsigned char aucSignature[64];
-        size_t uiLength = sizeof(aucSignature);
-        EVP_MD_CTX* pkContext = EVP_MD_CTX_new();
-        EVP_DigestSignInit(pkContext, nullptr, nullptr, nullptr, m_pkKey);
-        EVP_DigestSign(pkContext, aucSignature, &uiLength, reinterpret_cast<const unsigned char*>(kBytes.data()),
-                       kBytes.size());
-        EVP_MD_CTX_free(pkContext);
-        return Hex(aucSignature, uiLength);
-    }
-
-private:
-    static std::string Hex(const unsigned char* pucBytes, size_t uiLength)
-    {
-        std::string kHex;
-        char acDigits[3];
-        for (size_t i = 0; i < uiLength; ++i)
-        {
-            std::snprintf(acDigits, sizeof(acDigits), "%02x", pucBytes[i]);
-            kHex += acDigits;
-        }
-        return kHex;
-    }
-    EVP_PKEY* m_pkKey = nullptr;
-};
+#include "TestSigner.h"
 
 class CUpdateMgrTest : public PatchServerFixture
 {
@@ -61,16 +14,16 @@ protected:
     void SetUp() override
     {
         PatchServerFixture::SetUp();
-        // The running launcher is Bin/patchlauncher; the updater is Bin/selfupdater.exe.
+        // The running launcher is Bin/patchlauncher; the updater is the program the build makes.
         m_kUpdater = "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + Root() + "/updater.txt'\n";
         m_kInstalled = {
             {"patchlauncher", "launcher v1", FileTimeOfUnix(1600000000)},
-            {"selfupdater.exe", m_kUpdater, FileTimeOfUnix(1600000000)},
+            {GetUpdaterProgramName(), m_kUpdater, FileTimeOfUnix(1600000000)},
             {"skin.bmp", "skin v1", FileTimeOfUnix(1600000000)},
         };
         for (const PublishedFile& kFile : m_kInstalled)
             Write(Game() + "Bin/" + kFile.m_kName, kFile.m_kData);
-        std::filesystem::permissions(Game() + "Bin/selfupdater.exe", std::filesystem::perms::owner_all);
+        std::filesystem::permissions(Game() + "Bin/" + GetUpdaterProgramName(), std::filesystem::perms::owner_all);
         Write(Game() + "Bin/Setting/LauncherVersion.bin", ListBytes(m_kInstalled));
     }
 
@@ -109,7 +62,7 @@ protected:
 TEST_F(CUpdateMgrTest, IdenticalListsStartNoUpdater)
 {
     PublishLauncher(m_kInstalled);
-    CUpdateMgr kMgr("Launcher", "selfupdater.exe");
+    CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kMgr.CheckLauncherUpdate());
     EXPECT_EQ(kMgr.GetUpdaterProcess(), -1);
     EXPECT_EQ(m_kServer.GetRequests(), std::vector<std::string>{"/base/Patch/LauncherUpdate/LauncherVersion.bin"});
@@ -120,7 +73,7 @@ TEST_F(CUpdateMgrTest, UnverifiedFilesAreNeitherInstalledNorRun)
 {
     // Plain HTTP and no key: the launcher goes on with what it has.
     PublishLauncher(Changed("skin.bmp", "skin v2"));
-    CUpdateMgr kMgr("Launcher", "selfupdater.exe");
+    CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kMgr.CheckLauncherUpdate());
     ASSERT_EQ(ms_kBoxes.size(), 1u);
     EXPECT_NE(ms_kBoxes[0].find("Launcher Update Unverified"), std::string::npos);
@@ -129,7 +82,7 @@ TEST_F(CUpdateMgrTest, UnverifiedFilesAreNeitherInstalledNorRun)
     // A key, but a file whose signature does not match.
     ms_kBoxes.clear();
     PublishSigned(Changed("skin.bmp", "skin v2"), "skin.bmp");
-    CUpdateMgr kSigned("Launcher", "selfupdater.exe");
+    CUpdateMgr kSigned("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kSigned.CheckLauncherUpdate());
     EXPECT_EQ(ms_kBoxes.size(), 1u);
     EXPECT_EQ(Read(Game() + "Bin/skin.bmp"), "skin v1");
@@ -140,7 +93,7 @@ TEST_F(CUpdateMgrTest, SignedChangeOfOtherFilesIsCommittedWithoutTheUpdater)
 {
     const std::vector<PublishedFile> kRelease = Changed("skin.bmp", "skin v2");
     PublishSigned(kRelease);
-    CUpdateMgr kMgr("Launcher", "selfupdater.exe");
+    CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kMgr.CheckLauncherUpdate());
     EXPECT_TRUE(ms_kBoxes.empty());
     EXPECT_EQ(kMgr.GetUpdaterProcess(), -1);
@@ -149,7 +102,7 @@ TEST_F(CUpdateMgrTest, SignedChangeOfOtherFilesIsCommittedWithoutTheUpdater)
 
     // The next start finds the lists equal.
     m_kServer.ClearRequests();
-    CUpdateMgr kNext("Launcher", "selfupdater.exe");
+    CUpdateMgr kNext("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kNext.CheckLauncherUpdate());
     EXPECT_EQ(m_kServer.GetRequests(), std::vector<std::string>{"/base/Patch/LauncherUpdate/LauncherVersion.bin"});
 }
@@ -157,9 +110,9 @@ TEST_F(CUpdateMgrTest, SignedChangeOfOtherFilesIsCommittedWithoutTheUpdater)
 TEST_F(CUpdateMgrTest, SignedNewLauncherStaysInTheDownloadFolderForTheUpdater)
 {
     PublishSigned(Changed("patchlauncher", "launcher v2"));
-    CUpdateMgr kMgr("Launcher", "selfupdater.exe");
+    CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     ASSERT_TRUE(kMgr.CheckLauncherUpdate());
-    EXPECT_EQ(kMgr.GetUpdaterCommandLine(), Game() + "Bin/selfupdater.exe Launcher|patchlauncher");
+    EXPECT_EQ(kMgr.GetUpdaterCommandLine(), Game() + "Bin/" + GetUpdaterProgramName() + " Launcher|patchlauncher");
     int iStatus = 0;
     ASSERT_EQ(waitpid(kMgr.GetUpdaterProcess(), &iStatus, 0), kMgr.GetUpdaterProcess());
     EXPECT_EQ(Read(Root() + "/updater.txt"), "[Launcher|patchlauncher]\n");
