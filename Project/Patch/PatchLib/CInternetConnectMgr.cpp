@@ -177,19 +177,37 @@ void CInternetConnectMgr::Disconnect()
     }
 }
 
-bool CInternetConnectMgr::DownloadFile(const std::string& kRemotePath, const std::string& kLocalPath, uint32_t uiExtra)
+uint64_t CInternetConnectMgr::ZipDownloadLimit(uint32_t uiListedSize, const std::string& kBareName)
 {
+    // Local header (30) + data descriptor (24) + central header (46) + end records (22, ZIP64: 56 + 20) + ZIP64
+    // extra fields (2 x 32), the name twice; a compressor that falls back to stored blocks adds 5 bytes per block
+    // of up to 64 KiB; 1 KiB of margin.
+    const uint64_t ulName = kBareName.size();
+    const uint64_t ulStoredBlocks = uint64_t(uiListedSize) / 65535u + 1u;
+    return uint64_t(uiListedSize) + 262u + 2u * ulName + 5u * ulStoredBlocks + 1024u;
+}
+
+void CInternetConnectMgr::RefuseSize(const std::string& kObject, uint64_t uiSize, uint64_t uiMaxBytes)
+{
+    m_bSizeRefused = true;
+    InetLogError("DownLoad Size", kObject + " " + std::to_string(uiSize) + " > " + std::to_string(uiMaxBytes));
+}
+
+bool CInternetConnectMgr::DownloadFile(const std::string& kRemotePath, const std::string& kLocalPath,
+                                       uint64_t uiMaxBytes)
+{
+    m_bSizeRefused = false;
     auto fnAttempt = [&]()
     {
         if (m_eService == eServiceHttp)
-            return HttpDownload(kRemotePath, kLocalPath);
+            return HttpDownload(kRemotePath, kLocalPath, uiMaxBytes);
         if (m_eService == eServiceFtp)
-            return FtpDownload(kRemotePath, kLocalPath);
+            return FtpDownload(kRemotePath, kLocalPath, uiMaxBytes);
         return false;
     };
     if (fnAttempt())
         return true;
-    for (int iRetry = 0; iRetry < 2; ++iRetry)
+    for (int iRetry = 0; iRetry < 2 && !m_bSizeRefused; ++iRetry)
     {
         if (Connect() && fnAttempt())
             return true;
@@ -198,16 +216,17 @@ bool CInternetConnectMgr::DownloadFile(const std::string& kRemotePath, const std
 }
 
 bool CInternetConnectMgr::DownloadFileLogged(const std::string& kRemotePath, const std::string& kLocalPath,
-                                             uint32_t uiExtra)
+                                             uint64_t uiMaxBytes)
 {
-    if (!DownloadFile(kRemotePath, kLocalPath, uiExtra))
+    if (!DownloadFile(kRemotePath, kLocalPath, uiMaxBytes))
         return false;
     CPatchLogger::GetInstance().Log(LOG_DOWNLOAD, CMessageConvertSystem::GetInstance().Convert("DownLoad") + ": " +
                                                       GetFileNamePart(kLocalPath));
     return true;
 }
 
-bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath)
+bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath,
+                                       uint64_t uiMaxBytes)
 {
     const std::string kObject = m_kBasePath + kRemotePath;
     for (int iRequest = 0; iRequest <= s_iInetStatusRepeats; ++iRequest)
@@ -261,14 +280,22 @@ bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std
             InternetCloseHandle(hRequest);
             return false;
         }
-        const bool bOk = ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0);
+        if (bHasLength && dwTotal > uiMaxBytes)
+        {
+            // Refused before a byte of the body is read.
+            RefuseSize(kObject, dwTotal, uiMaxBytes);
+            InternetCloseHandle(hRequest);
+            return false;
+        }
+        const bool bOk = ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0, uiMaxBytes);
         InternetCloseHandle(hRequest);
         return bOk;
     }
     return false;
 }
 
-bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath)
+bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath,
+                                      uint64_t uiMaxBytes)
 {
     const std::string kObject = m_kBasePath + kRemotePath;
     if (m_hConnection == nullptr)
@@ -290,12 +317,20 @@ bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std:
     }
     DWORD dwHigh = 0;
     const DWORD dwTotal = FtpGetFileSize(hFile, &dwHigh);
-    const bool bOk = ReceiveToFile(hFile, kLocalPath, dwTotal);
+    const uint64_t ulTotal = (uint64_t(dwHigh) << 32) | dwTotal;
+    if (ulTotal > uiMaxBytes)
+    {
+        RefuseSize(kObject, ulTotal, uiMaxBytes);
+        InternetCloseHandle(hFile);
+        return false;
+    }
+    const bool bOk = ReceiveToFile(hFile, kLocalPath, dwTotal, uiMaxBytes);
     InternetCloseHandle(hFile);
     return bOk;
 }
 
-bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal)
+bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal,
+                                        uint64_t uiMaxBytes)
 {
     const std::string kPartPath = kLocalPath + ".part";
     HANDLE hLocal =
@@ -313,9 +348,10 @@ bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLoc
     }
 
     char acChunk[s_dwInetChunk];
-    uint32_t uiReceived = 0;
+    uint64_t uiReceived = 0;
     bool bComplete = false;
     bool bWritten = true;
+    bool bTooLarge = false;
     for (;;)
     {
         DWORD dwRead = 0;
@@ -329,6 +365,13 @@ bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLoc
             bComplete = true;
             break;
         }
+        if (uiReceived + dwRead > uiMaxBytes)
+        {
+            // A chunked body (or a server that sends more than it announced) passed the limit.
+            bTooLarge = true;
+            RefuseSize(kLocalPath, uiReceived + dwRead, uiMaxBytes);
+            break;
+        }
         DWORD dwWritten = 0;
         if (!WriteFile(hLocal, acChunk, dwRead, &dwWritten, nullptr) || dwWritten != dwRead)
         {
@@ -337,12 +380,12 @@ bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLoc
         }
         uiReceived += dwRead;
         if (m_pfnProgress)
-            m_pfnProgress(uiTotal, uiReceived, dwRead);
+            m_pfnProgress(uiTotal, uint32_t(uiReceived), dwRead);
     }
     CloseHandle(hLocal);
 
     const bool bSizeOk = uiTotal == 0 || uiReceived == uiTotal;
-    if (!bComplete || !bWritten || !bSizeOk || uiReceived == 0)
+    if (!bComplete || !bWritten || bTooLarge || !bSizeOk || uiReceived == 0)
     {
         if (bComplete && !bSizeOk)
             InetLogError("DownLoad Size", kLocalPath);

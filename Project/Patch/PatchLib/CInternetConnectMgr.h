@@ -8,6 +8,10 @@
 // The connection stays open between files: the session keeps one connection to the server alive for the whole
 // patch run; DownloadFile reconnects only to retry a failed file.
 // An account (user or password) is sent only over HTTPS; with a plain scheme the manager refuses to connect.
+// Every download has a byte limit: a file of a release may not exceed what its list entry allows (its listed size
+// plus the overhead of a ZIP holding it alone, ZipDownloadLimit), lists and version heads not ListDownloadCap. A
+// larger answer is refused by its Content-Length (or FTP size) before the body, or as soon as the bytes received
+// pass the limit; it is not asked for again.
 //
 // Threads: one thread (the launcher's patch thread); callbacks run on it.
 // Failure: bool results, every failure logged at LOG_ERORR with the message texts of the key named in the code.
@@ -50,11 +54,20 @@ public:
     bool Connect();
     void Disconnect();
 
-    // Downloads base path + remote path to the local path; a failed attempt is retried twice, each after a
-    // reconnect. The extra value is passed through unused.
-    bool DownloadFile(const std::string& kRemotePath, const std::string& kLocalPath, uint32_t uiExtra = 0);
+    // The most bytes a list or a version head may have.
+    static const uint64_t ListDownloadCap = 64ull << 20;
+    // The most bytes the ZIP of one listed file may have: the listed size, the headers and records of a ZIP that
+    // holds the file alone under its bare name (ZIP64 records and a data descriptor included), and a margin for
+    // stored blocks of a compressor that could not shrink the data.
+    static uint64_t ZipDownloadLimit(uint32_t uiListedSize, const std::string& kBareName);
+
+    // Downloads base path + remote path to the local path, at most uiMaxBytes bytes; a failed attempt is retried
+    // twice, each after a reconnect (an answer over the limit is not).
+    bool DownloadFile(const std::string& kRemotePath, const std::string& kLocalPath,
+                      uint64_t uiMaxBytes = ListDownloadCap);
     // DownloadFile plus the LOG_DOWNLOAD line "DownLoad: <file name>" on success.
-    bool DownloadFileLogged(const std::string& kRemotePath, const std::string& kLocalPath, uint32_t uiExtra = 0);
+    bool DownloadFileLogged(const std::string& kRemotePath, const std::string& kLocalPath,
+                            uint64_t uiMaxBytes = ListDownloadCap);
 
     // True when the server is reached over HTTPS (certificate and host name verified by the transport).
     bool IsVerifiedSecure() const { return m_eService == eServiceHttp && m_bSecure; }
@@ -70,11 +83,13 @@ public:
                                std::string& kPath, uint16_t& usPort);
 
 private:
-    bool HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath);
-    bool FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath);
+    bool HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath, uint64_t uiMaxBytes);
+    bool FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath, uint64_t uiMaxBytes);
     // Reads the body of an open request or FTP file into "<local>.part" and renames it; uiTotal 0 = unknown
-    // (then bLengthKnown tells whether the transport checks completeness itself).
-    bool ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal);
+    // (the transport then checks completeness itself). More than uiMaxBytes stops the transfer.
+    bool ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal, uint64_t uiMaxBytes);
+    // Logs an answer over the limit and marks the download as not to be retried.
+    void RefuseSize(const std::string& kObject, uint64_t uiSize, uint64_t uiMaxBytes);
     void LogInternetError(const char* pcWhere);
 
     ProgressCallback m_pfnProgress;
@@ -92,4 +107,5 @@ private:
     std::string m_kBasePath;
     bool m_bPassive = false;
     int m_iReconnectCount = 0;
+    bool m_bSizeRefused = false;
 };

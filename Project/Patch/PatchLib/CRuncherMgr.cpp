@@ -409,7 +409,9 @@ bool CRuncherMgr::InstallClientProgram(const std::string& kRemotePath, const Fil
 bool CRuncherMgr::DownloadUnzipFile(const std::string& kRemotePath, const std::string& kLocalZipPath,
                                     const FileInfoEntry& kEntry)
 {
-    if (!m_kConnect.DownloadFileLogged(kRemotePath, kLocalZipPath, kEntry.m_uiSize))
+    const uint64_t uiLimit =
+        CInternetConnectMgr::ZipDownloadLimit(kEntry.m_uiSize, CPackZipFile::GetBareName(kEntry.m_kName));
+    if (!m_kConnect.DownloadFileLogged(kRemotePath, kLocalZipPath, uiLimit))
     {
         PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
         LogError("Not download");

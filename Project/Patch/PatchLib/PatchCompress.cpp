@@ -29,12 +29,16 @@ bool DownloadAndExtract(const std::string& kRemotePath, const std::string& kLoca
     const std::string kZipExt = CPatchConfig::GetInstance().GetZipExt();
     const std::string kRemoteZip = kRemotePath + kZipExt;
     const std::string kLocalZip = kLocalPath + kZipExt;
-    if (!kConnect.DownloadFileLogged(kRemoteZip, kLocalZip))
+    const std::string kBareName = CPackZipFile::GetBareName(kLocalPath);
+    const uint64_t uiLimit = iExpectedSize >= 0 && iExpectedSize <= int64_t(UINT32_MAX)
+                                 ? CInternetConnectMgr::ZipDownloadLimit(uint32_t(iExpectedSize), kBareName)
+                                 : CInternetConnectMgr::ListDownloadCap;
+    if (!kConnect.DownloadFileLogged(kRemoteZip, kLocalZip, uiLimit))
     {
         PatchAssertReport("compress", __LINE__, "bCheck");
         return false;
     }
-    if (!ExtractZip(kLocalZip, GetFolderPart(kLocalZip), CPackZipFile::GetBareName(kLocalPath), iExpectedSize))
+    if (!ExtractZip(kLocalZip, GetFolderPart(kLocalZip), kBareName, iExpectedSize))
     {
         PatchAssertReport("compress", __LINE__, "bCheck");
         return false;

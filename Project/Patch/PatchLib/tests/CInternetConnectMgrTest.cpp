@@ -127,3 +127,33 @@ TEST_F(CInternetConnectMgrTest, AnAccountIsNeverSentOverPlainHttp)
     EXPECT_FALSE(m_kConnect.DownloadFile("/x.bin", Game() + "x.bin"));
     EXPECT_TRUE(m_kServer.GetRequests().empty());
 }
+
+TEST_F(CInternetConnectMgrTest, AnAnswerLargerThanTheListAllowsIsStoppedEarly)
+{
+    // A file listed as 10 bytes, answered with 1 MB: with a length, or in chunks that must be counted.
+    const uint64_t uiLimit = CInternetConnectMgr::ZipDownloadLimit(10, "x.dds");
+    EXPECT_LT(uiLimit, 2048u);
+    EXPECT_GE(uiLimit, MakeTestZip("x.dds", "0123456789").size());
+    const std::string kHuge(1 << 20, 'h');
+    uint64_t uiMostReceived = 0;
+    m_kConnect.SetProgressCallback([&](uint32_t, uint32_t uiReceived, uint32_t)
+                                   { uiMostReceived = std::max<uint64_t>(uiMostReceived, uiReceived); });
+    ASSERT_TRUE(Open());
+    for (InetTestServer::Mode eMode : {InetTestServer::Mode::eNormal, InetTestServer::Mode::eChunked})
+    {
+        SCOPED_TRACE(int(eMode));
+        m_kServer.ClearRequests();
+        uiMostReceived = 0;
+        m_kServer.SetFile("/a/b/x.dds.zip", kHuge, eMode);
+        EXPECT_FALSE(m_kConnect.DownloadFile("/x.dds.zip", Game() + "x.dds.zip", uiLimit));
+        EXPECT_FALSE(std::filesystem::exists(Game() + "x.dds.zip"));
+        EXPECT_FALSE(std::filesystem::exists(Game() + "x.dds.zip.part"));
+        EXPECT_LE(uiMostReceived, uiLimit);
+        // Refused once, not asked for again.
+        EXPECT_EQ(m_kServer.GetRequests().size(), 1u);
+    }
+    // The same answer within its limit arrives.
+    m_kServer.SetFile("/a/b/x.dds.zip", kHuge, InetTestServer::Mode::eChunked);
+    EXPECT_TRUE(m_kConnect.DownloadFile("/x.dds.zip", Game() + "x.dds.zip", kHuge.size()));
+    EXPECT_EQ(std::filesystem::file_size(Game() + "x.dds.zip"), kHuge.size());
+}
