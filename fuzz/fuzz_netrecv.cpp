@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetSocketInfo& info = set.GetSocketTable().GetSlot(0);
     if (listening)
     {
-        info.cryptKey = kFuzzKey;
-        info.sequence = kFuzzSequence;
+        info.m_dwCryptKey = kFuzzKey;
+        info.m_dwSequence = kFuzzSequence;
     }
     if (handshake)
     {

@@ -11,52 +11,52 @@ CNetDelayedClose::~CNetDelayedClose()
 
 bool CNetDelayedClose::Init(int count, DWORD intervalMs)
 {
-    if (entries || count <= 0)
+    if (m_pkEntries || count <= 0)
         return false;
-    entries = new (std::nothrow) Entry[count];
-    if (!entries || !pending.Init(count) || !freeEntries.Init(count))
+    m_pkEntries = new (std::nothrow) Entry[count];
+    if (!m_pkEntries || !m_kPending.Init(count) || !m_kFreeEntries.Init(count))
     {
         Destroy();
         return false;
     }
-    capacity = count;
+    m_nCapacity = count;
     for (int i = 0; i < count; ++i)
-        freeEntries.PushBack(i);
-    timer.Init(intervalMs);
+        m_kFreeEntries.PushBack(i);
+    m_kTimer.Init(intervalMs);
     return true;
 }
 
 void CNetDelayedClose::Destroy()
 {
-    delete[] entries;
-    entries = nullptr;
-    capacity = 0;
-    pending.Destroy();
-    freeEntries.Destroy();
+    delete[] m_pkEntries;
+    m_pkEntries = nullptr;
+    m_nCapacity = 0;
+    m_kPending.Destroy();
+    m_kFreeEntries.Destroy();
 }
 
 bool CNetDelayedClose::Add(DWORD slot, DWORD serial)
 {
     int index = -1;
-    if (!entries || !freeEntries.PopFront(&index))
+    if (!m_pkEntries || !m_kFreeEntries.PopFront(&index))
         return false;
-    entries[index] = Entry{slot, serial, GetNetCurTime()};
-    pending.PushBack(index);
+    m_pkEntries[index] = Entry{slot, serial, GetNetCurTime()};
+    m_kPending.PushBack(index);
     return true;
 }
 
 void CNetDelayedClose::CheckOnLoop(ULONGLONG now, CloseFn close, void* context)
 {
-    if (!entries || !timer.IsDue())
+    if (!m_pkEntries || !m_kTimer.IsDue())
         return;
     int index = -1;
-    while (pending.PeekFront(&index))
+    while (m_kPending.PeekFront(&index))
     {
-        const Entry& entry = entries[index];
-        if (now < entry.time || now - entry.time <= kDelayMs)
+        const Entry& entry = m_pkEntries[index];
+        if (now < entry.m_ullTime || now - entry.m_ullTime <= kDelayMs)
             break;
-        pending.PopFront(nullptr);
-        close(context, entry.slot, entry.serial);
-        freeEntries.PushBack(index);
+        m_kPending.PopFront(nullptr);
+        close(context, entry.m_dwSlot, entry.m_dwSerial);
+        m_kFreeEntries.PushBack(index);
     }
 }

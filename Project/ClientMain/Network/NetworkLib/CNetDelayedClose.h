@@ -31,13 +31,13 @@ public:
 private:
     struct Entry
     {
-        DWORD slot;
-        DWORD serial;
-        ULONGLONG time;
+        DWORD m_dwSlot;
+        DWORD m_dwSerial;
+        ULONGLONG m_ullTime;
     };
-    Entry* entries = nullptr;
-    int capacity = 0;
-    CNetIntervalTimer timer;
-    CNetIndexQueue pending;
-    CNetIndexQueue freeEntries;
+    Entry* m_pkEntries = nullptr;
+    int m_nCapacity = 0;
+    CNetIntervalTimer m_kTimer;
+    CNetIndexQueue m_kPending;
+    CNetIndexQueue m_kFreeEntries;
 };

@@ -1,67 +1,68 @@
 #include "CNetIndexQueue.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace
 {
 struct QueueLock
 {
-    explicit QueueLock(CRITICAL_SECTION* cs) : section(cs) { EnterCriticalSection(section); }
-    ~QueueLock() { LeaveCriticalSection(section); }
+    explicit QueueLock(CRITICAL_SECTION* cs) : m_pSection(cs) { EnterCriticalSection(m_pSection); }
+    ~QueueLock() { LeaveCriticalSection(m_pSection); }
     QueueLock(const QueueLock&) = delete;
     QueueLock& operator=(const QueueLock&) = delete;
-    CRITICAL_SECTION* section;
+    CRITICAL_SECTION* m_pSection;
 };
 } // namespace
 
-CNetIndexQueue::CNetIndexQueue() : nodes(nullptr), usedCount(0), freeCount(0), capacity(0)
+CNetIndexQueue::CNetIndexQueue() : m_pkNodes(nullptr), m_nUsedCount(0), m_nFreeCount(0), m_nCapacity(0)
 {
-    InitializeCriticalSection(&lock);
+    InitializeCriticalSection(&m_kLock);
 }
 
 CNetIndexQueue::~CNetIndexQueue()
 {
     Destroy();
-    DeleteCriticalSection(&lock);
+    DeleteCriticalSection(&m_kLock);
 }
 
 void CNetIndexQueue::Unlink(int node)
 {
-    nodes[nodes[node].prev].next = nodes[node].next;
-    nodes[nodes[node].next].prev = nodes[node].prev;
+    m_pkNodes[m_pkNodes[node].m_nPrev].m_nNext = m_pkNodes[node].m_nNext;
+    m_pkNodes[m_pkNodes[node].m_nNext].m_nPrev = m_pkNodes[node].m_nPrev;
 }
 
 void CNetIndexQueue::LinkBefore(int node, int before)
 {
-    nodes[node].next = before;
-    nodes[node].prev = nodes[before].prev;
-    nodes[nodes[before].prev].next = node;
-    nodes[before].prev = node;
+    m_pkNodes[node].m_nNext = before;
+    m_pkNodes[node].m_nPrev = m_pkNodes[before].m_nPrev;
+    m_pkNodes[m_pkNodes[before].m_nPrev].m_nNext = node;
+    m_pkNodes[before].m_nPrev = node;
 }
 
 void CNetIndexQueue::UseNode(int value, int before)
 {
-    const int node = nodes[FreeHead()].next;
+    const int node = m_pkNodes[FreeHead()].m_nNext;
     Unlink(node);
-    nodes[node].value = value;
+    m_pkNodes[node].m_nValue = value;
     LinkBefore(node, before);
-    --freeCount;
-    ++usedCount;
+    --m_nFreeCount;
+    ++m_nUsedCount;
 }
 
 void CNetIndexQueue::FreeNode(int node)
 {
     Unlink(node);
     LinkBefore(node, FreeHead());
-    --usedCount;
-    ++freeCount;
+    --m_nUsedCount;
+    ++m_nFreeCount;
 }
 
 int CNetIndexQueue::FindNode(int value) const
 {
-    for (int node = nodes[UsedHead()].next; node != UsedHead(); node = nodes[node].next)
+    for (int node = m_pkNodes[UsedHead()].m_nNext; node != UsedHead(); node = m_pkNodes[node].m_nNext)
     {
-        if (nodes[node].value == value)
+        if (m_pkNodes[node].m_nValue == value)
             return node;
     }
     return -1;
@@ -69,32 +70,32 @@ int CNetIndexQueue::FindNode(int value) const
 
 bool CNetIndexQueue::Init(int count)
 {
-    QueueLock guard(&lock);
-    if (nodes || count < 0)
+    QueueLock guard(&m_kLock);
+    if (m_pkNodes || count < 0)
         return false;
-    nodes = new (std::nothrow) Node[static_cast<size_t>(count) + 2];
-    if (!nodes)
+    m_pkNodes = new (std::nothrow) Node[static_cast<size_t>(count) + 2];
+    if (!m_pkNodes)
         return false;
-    capacity = count;
+    m_nCapacity = count;
     for (int sentinel : {UsedHead(), FreeHead()})
     {
-        nodes[sentinel].value = -1;
-        nodes[sentinel].prev = nodes[sentinel].next = sentinel;
+        m_pkNodes[sentinel].m_nValue = -1;
+        m_pkNodes[sentinel].m_nPrev = m_pkNodes[sentinel].m_nNext = sentinel;
     }
     for (int i = 0; i < count; ++i)
     {
-        nodes[i].value = 0;
+        m_pkNodes[i].m_nValue = 0;
         LinkBefore(i, FreeHead());
     }
-    usedCount = 0;
-    freeCount = count;
+    m_nUsedCount = 0;
+    m_nFreeCount = count;
     return true;
 }
 
 bool CNetIndexQueue::PushBack(int value)
 {
-    QueueLock guard(&lock);
-    if (!nodes || freeCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nFreeCount == 0)
         return false;
     UseNode(value, UsedHead());
     return true;
@@ -102,67 +103,67 @@ bool CNetIndexQueue::PushBack(int value)
 
 bool CNetIndexQueue::PushFront(int value)
 {
-    QueueLock guard(&lock);
-    if (!nodes || freeCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nFreeCount == 0)
         return false;
-    UseNode(value, nodes[UsedHead()].next);
+    UseNode(value, m_pkNodes[UsedHead()].m_nNext);
     return true;
 }
 
 bool CNetIndexQueue::PopFront(int* out)
 {
-    QueueLock guard(&lock);
-    if (!nodes || usedCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nUsedCount == 0)
         return false;
-    const int node = nodes[UsedHead()].next;
+    const int node = m_pkNodes[UsedHead()].m_nNext;
     if (out)
-        *out = nodes[node].value;
+        *out = m_pkNodes[node].m_nValue;
     FreeNode(node);
     return true;
 }
 
 bool CNetIndexQueue::PopBack(int* out)
 {
-    QueueLock guard(&lock);
-    if (!nodes || usedCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nUsedCount == 0)
         return false;
-    const int node = nodes[UsedHead()].prev;
+    const int node = m_pkNodes[UsedHead()].m_nPrev;
     if (out)
-        *out = nodes[node].value;
+        *out = m_pkNodes[node].m_nValue;
     FreeNode(node);
     return true;
 }
 
 bool CNetIndexQueue::PeekFront(int* out)
 {
-    QueueLock guard(&lock);
-    if (!nodes || usedCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nUsedCount == 0)
         return false;
     if (out)
-        *out = nodes[nodes[UsedHead()].next].value;
+        *out = m_pkNodes[m_pkNodes[UsedHead()].m_nNext].m_nValue;
     return true;
 }
 
 bool CNetIndexQueue::PeekBack(int* out)
 {
-    QueueLock guard(&lock);
-    if (!nodes || usedCount == 0)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || m_nUsedCount == 0)
         return false;
     if (out)
-        *out = nodes[nodes[UsedHead()].prev].value;
+        *out = m_pkNodes[m_pkNodes[UsedHead()].m_nPrev].m_nValue;
     return true;
 }
 
 bool CNetIndexQueue::Contains(int value)
 {
-    QueueLock guard(&lock);
-    return nodes && FindNode(value) >= 0;
+    QueueLock guard(&m_kLock);
+    return m_pkNodes && FindNode(value) >= 0;
 }
 
 bool CNetIndexQueue::Remove(int value)
 {
-    QueueLock guard(&lock);
-    const int node = nodes ? FindNode(value) : -1;
+    QueueLock guard(&m_kLock);
+    const int node = m_pkNodes ? FindNode(value) : -1;
     if (node < 0)
         return false;
     FreeNode(node);
@@ -171,12 +172,12 @@ bool CNetIndexQueue::Remove(int value)
 
 int CNetIndexQueue::CopyOut(int* values, int max)
 {
-    QueueLock guard(&lock);
-    if (!nodes || !values)
+    QueueLock guard(&m_kLock);
+    if (!m_pkNodes || !values)
         return 0;
     int count = 0;
-    for (int node = nodes[UsedHead()].next; node != UsedHead() && count < max; node = nodes[node].next)
-        values[count++] = nodes[node].value;
+    for (int node = m_pkNodes[UsedHead()].m_nNext; node != UsedHead() && count < max; node = m_pkNodes[node].m_nNext)
+        values[count++] = m_pkNodes[node].m_nValue;
     return count;
 }
 
@@ -189,20 +190,20 @@ void CNetIndexQueue::Clear()
 
 void CNetIndexQueue::Destroy()
 {
-    QueueLock guard(&lock);
-    delete[] nodes;
-    nodes = nullptr;
-    usedCount = freeCount = capacity = 0;
+    QueueLock guard(&m_kLock);
+    delete[] m_pkNodes;
+    m_pkNodes = nullptr;
+    m_nUsedCount = m_nFreeCount = m_nCapacity = 0;
 }
 
 int CNetIndexQueue::GetCount()
 {
-    QueueLock guard(&lock);
-    return usedCount;
+    QueueLock guard(&m_kLock);
+    return m_nUsedCount;
 }
 
 int CNetIndexQueue::GetCapacity()
 {
-    QueueLock guard(&lock);
-    return capacity;
+    QueueLock guard(&m_kLock);
+    return m_nCapacity;
 }

@@ -40,13 +40,13 @@ public:
 private:
     struct Node
     {
-        int value;
-        int prev;
-        int next;
+        int m_nValue;
+        int m_nPrev;
+        int m_nNext;
     };
     // Node indexes capacity and capacity + 1 are the sentinels of the used and the free list.
-    int UsedHead() const { return capacity; }
-    int FreeHead() const { return capacity + 1; }
+    int UsedHead() const { return m_nCapacity; }
+    int FreeHead() const { return m_nCapacity + 1; }
     void Unlink(int node);
     void LinkBefore(int node, int before);
     // With the lock held: moves the first free node into the used list before `before`, holding the value (a free
@@ -57,9 +57,9 @@ private:
     // With the lock held: the front-most used node holding the value, or -1.
     int FindNode(int value) const;
 
-    Node* nodes;
-    CRITICAL_SECTION lock;
-    int usedCount;
-    int freeCount;
-    int capacity;
+    Node* m_pkNodes;
+    CRITICAL_SECTION m_kLock;
+    int m_nUsedCount;
+    int m_nFreeCount;
+    int m_nCapacity;
 };

@@ -4,18 +4,18 @@
 
 void CNetIntervalTimer::Init(DWORD intervalMs)
 {
-    interval = intervalMs;
-    lastDue = GetNetCurTime();
-    enabled = 1;
+    m_dwInterval = intervalMs;
+    m_ullLastDue = GetNetCurTime();
+    m_byEnabled = 1;
 }
 
 bool CNetIntervalTimer::IsDue()
 {
-    if (!enabled)
+    if (!m_byEnabled)
         return false;
     const ULONGLONG now = GetNetCurTime();
-    if (now < lastDue || now - lastDue <= interval)
+    if (now < m_ullLastDue || now - m_ullLastDue <= m_dwInterval)
         return false;
-    lastDue = now;
+    m_ullLastDue = now;
     return true;
 }

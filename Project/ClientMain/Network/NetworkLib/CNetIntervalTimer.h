@@ -13,7 +13,7 @@ public:
     bool IsDue();
 
 private:
-    DWORD interval = 0;
-    ULONGLONG lastDue = 0;
-    BYTE enabled = 0;
+    DWORD m_dwInterval = 0;
+    ULONGLONG m_ullLastDue = 0;
+    BYTE m_byEnabled = 0;
 };

@@ -5,21 +5,22 @@
 #include <cstring>
 
 CNetLogFile::CNetLogFile()
-    : fileName{}, lineCounter(0), isEnabled(0), withLineNumbers(1), withDateTime(0), flag(0), rotation(0), isOpen(0)
+    : m_szFileName{}, m_dwLineCounter(0), m_dwEnabled(0), m_byLineNumbers(1), m_byDateTime(0), m_byFlag(0),
+      m_nRotation(0), m_byOpen(0)
 {
-    InitializeCriticalSection(&lock);
+    InitializeCriticalSection(&m_kLock);
 }
 
 CNetLogFile::~CNetLogFile()
 {
-    DeleteCriticalSection(&lock);
+    DeleteCriticalSection(&m_kLock);
 }
 
 void CNetLogFile::StoreName(const char* name)
 {
-    std::snprintf(fileName, sizeof fileName, "%s", name ? name : "");
-    char* part = std::strrchr(fileName, '\\');
-    for (char* p = part ? part + 1 : fileName; *p; ++p)
+    std::snprintf(m_szFileName, sizeof m_szFileName, "%s", name ? name : "");
+    char* part = std::strrchr(m_szFileName, '\\');
+    for (char* p = part ? part + 1 : m_szFileName; *p; ++p)
     {
         if (*p == '/' || *p == ':')
             *p = '_';
@@ -28,70 +29,70 @@ void CNetLogFile::StoreName(const char* name)
 
 void CNetLogFile::Open(const char* name, DWORD enabled, BYTE flagValue, BYTE dateTime, BYTE lineNumbers)
 {
-    EnterCriticalSection(&lock);
+    EnterCriticalSection(&m_kLock);
     StoreName(name);
-    DeleteFileA(fileName);
-    isEnabled = enabled;
-    flag = flagValue;
-    withDateTime = dateTime;
-    withLineNumbers = lineNumbers;
-    lineCounter = 0;
-    rotation = 0;
-    isOpen = 1;
-    LeaveCriticalSection(&lock);
+    DeleteFileA(m_szFileName);
+    m_dwEnabled = enabled;
+    m_byFlag = flagValue;
+    m_byDateTime = dateTime;
+    m_byLineNumbers = lineNumbers;
+    m_dwLineCounter = 0;
+    m_nRotation = 0;
+    m_byOpen = 1;
+    LeaveCriticalSection(&m_kLock);
 }
 
 void CNetLogFile::Reopen(const char* name, DWORD enabled, BYTE flagValue, BYTE dateTime, BYTE lineNumbers)
 {
-    EnterCriticalSection(&lock);
+    EnterCriticalSection(&m_kLock);
     StoreName(name);
-    isEnabled = enabled;
-    flag = flagValue;
-    withDateTime = dateTime;
-    withLineNumbers = lineNumbers;
-    lineCounter = 0;
-    isOpen = 1;
-    LeaveCriticalSection(&lock);
+    m_dwEnabled = enabled;
+    m_byFlag = flagValue;
+    m_byDateTime = dateTime;
+    m_byLineNumbers = lineNumbers;
+    m_dwLineCounter = 0;
+    m_byOpen = 1;
+    LeaveCriticalSection(&m_kLock);
 }
 
 void CNetLogFile::Close()
 {
-    EnterCriticalSection(&lock);
-    isOpen = 0;
-    LeaveCriticalSection(&lock);
+    EnterCriticalSection(&m_kLock);
+    m_byOpen = 0;
+    LeaveCriticalSection(&m_kLock);
 }
 
 // The first rotation puts "(0)" before the extension; each later one replaces the number in parentheses
 // before the last '.' by the next one. A name without '.' stays as it is.
 void CNetLogFile::RotateName()
 {
-    char* dot = std::strrchr(fileName, '.');
+    char* dot = std::strrchr(m_szFileName, '.');
     if (dot)
     {
         char extension[128];
         std::snprintf(extension, sizeof extension, "%s", dot);
         char* cut = dot;
-        if (rotation > 0)
+        if (m_nRotation > 0)
         {
             char* open = dot;
-            while (open > fileName && *(open - 1) != '(')
+            while (open > m_szFileName && *(open - 1) != '(')
                 --open;
             int number = 0;
-            if (open > fileName && std::sscanf(open - 1, "(%d).", &number) == 1)
+            if (open > m_szFileName && std::sscanf(open - 1, "(%d).", &number) == 1)
                 cut = open - 1;
         }
-        const size_t prefix = static_cast<size_t>(cut - fileName);
-        std::snprintf(cut, sizeof fileName - prefix, "(%d)%s", rotation, extension);
+        const size_t prefix = static_cast<size_t>(cut - m_szFileName);
+        std::snprintf(cut, sizeof m_szFileName - prefix, "(%d)%s", m_nRotation, extension);
     }
-    ++rotation;
+    ++m_nRotation;
 }
 
 void CNetLogFile::Write(const char* format, ...)
 {
-    EnterCriticalSection(&lock);
-    if (!isOpen || !isEnabled)
+    EnterCriticalSection(&m_kLock);
+    if (!m_byOpen || !m_dwEnabled)
     {
-        LeaveCriticalSection(&lock);
+        LeaveCriticalSection(&m_kLock);
         return;
     }
     char message[1280];
@@ -103,7 +104,7 @@ void CNetLogFile::Write(const char* format, ...)
 
     char date[32] = "";
     char time[32] = "";
-    if (withDateTime)
+    if (m_byDateTime)
     {
         SYSTEMTIME t{};
         GetLocalTime(&t);
@@ -112,18 +113,18 @@ void CNetLogFile::Write(const char* format, ...)
     }
     char line[1400];
     int length = 0;
-    if (withLineNumbers && withDateTime)
-        length = std::snprintf(line, sizeof line, "%u %s %s : %s\r\n", lineCounter++, date, time, message);
-    else if (withLineNumbers)
-        length = std::snprintf(line, sizeof line, "%u : %s\r\n", lineCounter++, message);
-    else if (withDateTime)
+    if (m_byLineNumbers && m_byDateTime)
+        length = std::snprintf(line, sizeof line, "%u %s %s : %s\r\n", m_dwLineCounter++, date, time, message);
+    else if (m_byLineNumbers)
+        length = std::snprintf(line, sizeof line, "%u : %s\r\n", m_dwLineCounter++, message);
+    else if (m_byDateTime)
         length = std::snprintf(line, sizeof line, "%s %s %s\r\n", date, time, message);
     else
         length = std::snprintf(line, sizeof line, "%s\r\n", message);
     if (length > static_cast<int>(sizeof line) - 1)
         length = sizeof line - 1;
 
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+    HANDLE file = CreateFileA(m_szFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE)
     {
@@ -135,5 +136,5 @@ void CNetLogFile::Write(const char* format, ...)
         if (sizeBefore != INVALID_FILE_SIZE && sizeBefore > kRotateSize)
             RotateName();
     }
-    LeaveCriticalSection(&lock);
+    LeaveCriticalSection(&m_kLock);
 }

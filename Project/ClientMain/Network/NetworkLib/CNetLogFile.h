@@ -27,20 +27,20 @@ public:
     void Close();
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    const char* GetFileName() const { return fileName; }
-    int GetRotation() const { return rotation; }
+    const char* GetFileName() const { return m_szFileName; }
+    int GetRotation() const { return m_nRotation; }
 
 private:
     void StoreName(const char* name);
     void RotateName();
 
-    char fileName[128];
-    DWORD lineCounter;
-    DWORD isEnabled;
-    CRITICAL_SECTION lock;
-    BYTE withLineNumbers;
-    BYTE withDateTime;
-    BYTE flag;
-    int rotation;
-    BYTE isOpen;
+    char m_szFileName[128];
+    DWORD m_dwLineCounter;
+    DWORD m_dwEnabled;
+    CRITICAL_SECTION m_kLock;
+    BYTE m_byLineNumbers;
+    BYTE m_byDateTime;
+    BYTE m_byFlag;
+    int m_nRotation;
+    BYTE m_byOpen;
 };

@@ -14,9 +14,9 @@
 #include "NetUtil.h"
 
 CNetProcess::CNetProcess()
-    : processIndex(0), recvIdleCounter(0), isStarted(0), eventThreadCount(0), owner(nullptr), m_pRecvBuffer(nullptr),
-      m_pSendBuffer(nullptr), connectRequests(nullptr), sendScratch(nullptr), recvScratch(nullptr), now(0),
-      nowSeconds(0), runningThreads(0)
+    : m_dwProcessIndex(0), m_dwRecvIdleCounter(0), m_dwStarted(0), m_dwEventThreadCount(0), m_pkOwner(nullptr),
+      m_pRecvBuffer(nullptr), m_pSendBuffer(nullptr), m_pkConnectRequests(nullptr), m_pbySendScratch(nullptr),
+      m_pbyRecvScratch(nullptr), m_ullNow(0), m_nNowSeconds(0), m_nRunningThreads(0)
 {
 }
 
@@ -35,20 +35,20 @@ bool CNetProcess::Fail(const char* text)
 
 bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* netOwner, bool runThreads)
 {
-    if (isStarted || !config || !netOwner)
+    if (m_dwStarted || !config || !netOwner)
         return false;
-    processIndex = index;
-    owner = netOwner;
-    recvIdleCounter = 0;
+    m_dwProcessIndex = index;
+    m_pkOwner = netOwner;
+    m_dwRecvIdleCounter = 0;
     m_Type = *config;
     m_Type.m_szLineName[sizeof m_Type.m_szLineName - 1] = '\0';
-    now = GetNetCurTime();
-    nowSeconds = static_cast<int>(std::time(nullptr));
+    m_ullNow = GetNetCurTime();
+    m_nNowSeconds = static_cast<int>(std::time(nullptr));
 
     char name[512];
-    std::snprintf(name, sizeof name, "%s\\%s_%s_System%d.log", owner->GetLogFolder(), owner->GetClientName(),
+    std::snprintf(name, sizeof name, "%s\\%s_%s_System%d.log", m_pkOwner->GetLogFolder(), m_pkOwner->GetClientName(),
                   m_Type.m_szLineName, GetDateStamp());
-    processLog.Open(name, 1, 0, 1, 1);
+    m_kProcessLog.Open(name, 1, 0, 1, 1);
 
     if (m_Type.m_wSocketMaxNum > kNetRealSocketMax)
         return Fail("m_Type.m_wSocketMaxNum > real_socket_max");
@@ -61,16 +61,16 @@ bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* n
         return Fail("m_Type ring size < header size");
 
     const int slotCount = m_Type.m_wSocketMaxNum;
-    connectedQueue.Init(slotCount * 100);
-    closeQueue.Init(slotCount * 10);
-    recvReadyQueue.Init(slotCount * 100);
-    announceQueue.Init(slotCount * 10);
-    eventThreadCount = (slotCount + kSlotsPerEventThread - 1) / kSlotsPerEventThread;
+    m_kConnectedQueue.Init(slotCount * 100);
+    m_kCloseQueue.Init(slotCount * 10);
+    m_kRecvReadyQueue.Init(slotCount * 100);
+    m_kAnnounceQueue.Init(slotCount * 10);
+    m_dwEventThreadCount = (slotCount + kSlotsPerEventThread - 1) / kSlotsPerEventThread;
 
     char errText[1024] = "";
     if (!m_NetSocket.SetSocket(&m_Type, errText, runThreads))
     {
-        processLog.Write("%s", m_NetSocket.GetErrorText());
+        m_kProcessLog.Write("%s", m_NetSocket.GetErrorText());
         return Fail("if(!m_NetSocket.SetSocket(&m_Type, szErrMsg))");
     }
 
@@ -80,15 +80,15 @@ bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* n
     m_pSendBuffer = new (std::nothrow) CNetRingBuffer[slotCount];
     if (!m_pSendBuffer)
         return Fail("if(!m_pSendBuffer)");
-    recvScratch = new (std::nothrow) BYTE[m_Type.m_dwRecvRingSize];
-    sendScratch = new (std::nothrow) BYTE[m_Type.m_dwSendRingSize];
-    if (!recvScratch || !sendScratch)
+    m_pbyRecvScratch = new (std::nothrow) BYTE[m_Type.m_dwRecvRingSize];
+    m_pbySendScratch = new (std::nothrow) BYTE[m_Type.m_dwSendRingSize];
+    if (!m_pbyRecvScratch || !m_pbySendScratch)
         return Fail("if(!m_pRecvBuffer)");
     for (int i = 0; i < slotCount; ++i)
     {
-        if (!m_pRecvBuffer[i].Create(m_Type.m_dwRecvRingSize, m_Type.m_dwRecvRingSize, recvScratch))
+        if (!m_pRecvBuffer[i].Create(m_Type.m_dwRecvRingSize, m_Type.m_dwRecvRingSize, m_pbyRecvScratch))
             return Fail("if(!m_pRecvBuffer)");
-        if (!m_pSendBuffer[i].Create(m_Type.m_dwSendRingSize, m_Type.m_dwSendRingSize, sendScratch))
+        if (!m_pSendBuffer[i].Create(m_Type.m_dwSendRingSize, m_Type.m_dwSendRingSize, m_pbySendScratch))
             return Fail("if(!m_pSendBuffer)");
     }
 
@@ -98,35 +98,35 @@ bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* n
         m_Type.m_bConnectThread = 0;
     if (m_Type.m_bConnectThread)
     {
-        connectRequests = new (std::nothrow) ConnectRequest[slotCount];
-        if (!connectRequests)
+        m_pkConnectRequests = new (std::nothrow) ConnectRequest[slotCount];
+        if (!m_pkConnectRequests)
             return Fail("if(!m_pSendBuffer)");
         for (int i = 0; i < slotCount; ++i)
         {
-            connectRequests[i].address = sockaddr_in{};
-            connectRequests[i].result.store(0);
+            m_pkConnectRequests[i].m_kAddress = sockaddr_in{};
+            m_pkConnectRequests[i].m_nResult.store(0);
         }
-        connectRequestQueue.Init(slotCount);
-        connectResultQueue.Init(slotCount);
+        m_kConnectRequestQueue.Init(slotCount);
+        m_kConnectResultQueue.Init(slotCount);
     }
-    delayedClose.Init(slotCount * 10, CNetDelayedClose::kCheckIntervalMs);
-    isStarted = 1;
+    m_kDelayedClose.Init(slotCount * 10, CNetDelayedClose::kCheckIntervalMs);
+    m_dwStarted = 1;
 
     if (runThreads)
     {
         bool started = true;
         if (m_Type.m_bListen)
-            started = started && StartThread(acceptThread, eAcceptThread, 0);
-        for (DWORD k = 0; k < eventThreadCount; ++k)
-            started = started && StartThread(eventThreads[k], eEventThread, k);
+            started = started && StartThread(m_kAcceptThread, eAcceptThread, 0);
+        for (DWORD k = 0; k < m_dwEventThreadCount; ++k)
+            started = started && StartThread(m_akEventThreads[k], eEventThread, k);
         for (DWORD k = 0; k < m_Type.m_byRecvThreadNum; ++k)
-            started = started && StartThread(recvThreads[k], eRecvThread, k);
-        started = started && StartThread(sendThread, eSendThread, 0);
+            started = started && StartThread(m_akRecvThreads[k], eRecvThread, k);
+        started = started && StartThread(m_kSendThread, eSendThread, 0);
         if (m_Type.m_bConnectThread)
-            started = started && StartThread(connectThread, eConnectThread, 0);
+            started = started && StartThread(m_kConnectThread, eConnectThread, 0);
         if (!started)
         {
-            processLog.Write("CNetProcess::Start : CreateThread Failure");
+            m_kProcessLog.Write("CNetProcess::Start : CreateThread Failure");
             Stop();
             return false;
         }
@@ -136,14 +136,14 @@ bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* n
 
 bool CNetProcess::StartThread(ThreadControl& control, ThreadKind kind, DWORD index)
 {
-    control.process = this;
-    control.kind = kind;
-    control.index = index;
-    control.run.store(1);
-    control.handle = CreateThread(nullptr, 0, &CNetProcess::ThreadEntry, &control, 0, nullptr);
-    if (!control.handle)
+    control.m_pkProcess = this;
+    control.m_eKind = kind;
+    control.m_dwIndex = index;
+    control.m_dwRun.store(1);
+    control.m_hThread = CreateThread(nullptr, 0, &CNetProcess::ThreadEntry, &control, 0, nullptr);
+    if (!control.m_hThread)
     {
-        control.run.store(0);
+        control.m_dwRun.store(0);
         return false;
     }
     return true;
@@ -151,7 +151,7 @@ bool CNetProcess::StartThread(ThreadControl& control, ThreadKind kind, DWORD ind
 
 int CNetProcess::GetEventThreadSlotCount(DWORD thread) const
 {
-    if (thread >= eventThreadCount)
+    if (thread >= m_dwEventThreadCount)
         return 0;
     const int first = static_cast<int>(thread) * kSlotsPerEventThread;
     const int rest = m_Type.m_wSocketMaxNum - first;
@@ -161,65 +161,65 @@ int CNetProcess::GetEventThreadSlotCount(DWORD thread) const
 // Clears every run flag, wakes the threads that wait on events, and joins them all.
 void CNetProcess::StopThreads()
 {
-    auto clear = [](ThreadControl& control) { control.run.store(0); };
-    clear(acceptThread);
-    for (ThreadControl& control : eventThreads)
+    auto clear = [](ThreadControl& control) { control.m_dwRun.store(0); };
+    clear(m_kAcceptThread);
+    for (ThreadControl& control : m_akEventThreads)
         clear(control);
-    for (ThreadControl& control : recvThreads)
+    for (ThreadControl& control : m_akRecvThreads)
         clear(control);
-    clear(sendThread);
-    clear(connectThread);
+    clear(m_kSendThread);
+    clear(m_kConnectThread);
 
-    if (acceptThread.handle && m_NetSocket.GetListenEvent() != WSA_INVALID_EVENT)
+    if (m_kAcceptThread.m_hThread && m_NetSocket.GetListenEvent() != WSA_INVALID_EVENT)
         WSASetEvent(m_NetSocket.GetListenEvent());
-    for (DWORD k = 0; k < eventThreadCount; ++k)
+    for (DWORD k = 0; k < m_dwEventThreadCount; ++k)
     {
-        if (eventThreads[k].handle)
+        if (m_akEventThreads[k].m_hThread)
             WSASetEvent(m_NetSocket.GetEvent(static_cast<int>(k) * kSlotsPerEventThread));
     }
     // A blocking connect in progress is cut short so that the connect thread can leave.
-    if (connectThread.handle)
+    if (m_kConnectThread.m_hThread)
     {
         for (int i = 0; i < m_Type.m_wSocketMaxNum; ++i)
         {
             NetSocketInfo& info = m_NetSocket.GetSlot(i);
-            const SOCKET s = info.sock.load();
-            if (s != INVALID_SOCKET && !info.isOpen.load())
+            const SOCKET s = info.m_hSocket.load();
+            if (s != INVALID_SOCKET && !info.m_byOpen.load())
                 shutdown(s, SD_BOTH);
         }
     }
 
     auto join = [](ThreadControl& control)
     {
-        if (control.handle)
+        if (control.m_hThread)
         {
-            WaitForSingleObject(control.handle, INFINITE);
-            CloseHandle(control.handle);
-            control.handle = nullptr;
+            WaitForSingleObject(control.m_hThread, INFINITE);
+            CloseHandle(control.m_hThread);
+            control.m_hThread = nullptr;
         }
     };
-    join(acceptThread);
-    for (ThreadControl& control : eventThreads)
+    join(m_kAcceptThread);
+    for (ThreadControl& control : m_akEventThreads)
         join(control);
-    for (ThreadControl& control : recvThreads)
+    for (ThreadControl& control : m_akRecvThreads)
         join(control);
-    join(sendThread);
-    join(connectThread);
+    join(m_kSendThread);
+    join(m_kConnectThread);
 }
 
 void CNetProcess::Stop()
 {
-    if (!isStarted)
+    if (!m_dwStarted)
         return;
     for (int i = 0; i < m_Type.m_wSocketMaxNum; ++i)
     {
-        if (m_NetSocket.GetSlot(i).isOpen.load())
+        if (m_NetSocket.GetSlot(i).m_byOpen.load())
             CloseNow(i);
     }
     StopThreads();
     Release();
-    processLog.Close();
-    isStarted = 0;
+    m_kProcessLog.Close();
+    m_dwStarted = 0;
 }
 
 // Frees whatever Start created; the threads are gone by now.
@@ -230,19 +230,19 @@ void CNetProcess::Release()
     m_pRecvBuffer = nullptr;
     delete[] m_pSendBuffer;
     m_pSendBuffer = nullptr;
-    delete[] recvScratch;
-    recvScratch = nullptr;
-    delete[] sendScratch;
-    sendScratch = nullptr;
-    delete[] connectRequests;
-    connectRequests = nullptr;
-    connectedQueue.Destroy();
-    closeQueue.Destroy();
-    recvReadyQueue.Destroy();
-    announceQueue.Destroy();
-    connectRequestQueue.Destroy();
-    connectResultQueue.Destroy();
-    delayedClose.Destroy();
+    delete[] m_pbyRecvScratch;
+    m_pbyRecvScratch = nullptr;
+    delete[] m_pbySendScratch;
+    m_pbySendScratch = nullptr;
+    delete[] m_pkConnectRequests;
+    m_pkConnectRequests = nullptr;
+    m_kConnectedQueue.Destroy();
+    m_kCloseQueue.Destroy();
+    m_kRecvReadyQueue.Destroy();
+    m_kAnnounceQueue.Destroy();
+    m_kConnectRequestQueue.Destroy();
+    m_kConnectResultQueue.Destroy();
+    m_kDelayedClose.Destroy();
 }
 
 CNetRingBuffer* CNetProcess::GetRecvRing(int slot)
@@ -273,11 +273,11 @@ void CNetProcess::PrepareAcceptedSlot(void* context, int slot)
 
 bool CNetProcess::RequestClose(int slot)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot) || !m_NetSocket.GetSlot(slot).isOpen.load())
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot) || !m_NetSocket.GetSlot(slot).m_byOpen.load())
         return false;
-    if (closeQueue.Contains(slot))
+    if (m_kCloseQueue.Contains(slot))
         return false;
-    return closeQueue.PushBack(slot);
+    return m_kCloseQueue.PushBack(slot);
 }
 
 void CNetProcess::RequestCloseAll()
@@ -288,19 +288,19 @@ void CNetProcess::RequestCloseAll()
 
 bool CNetProcess::RequestConnect(int slot, const sockaddr_in* address)
 {
-    if (!isStarted || !connectRequests || !address || !m_NetSocket.IsValidSlot(slot))
+    if (!m_dwStarted || !m_pkConnectRequests || !address || !m_NetSocket.IsValidSlot(slot))
         return false;
-    if (connectRequestQueue.Contains(slot) || m_NetSocket.GetSlot(slot).isOpen.load())
+    if (m_kConnectRequestQueue.Contains(slot) || m_NetSocket.GetSlot(slot).m_byOpen.load())
         return false;
-    connectRequests[slot].address = *address;
-    return connectRequestQueue.PushBack(slot);
+    m_pkConnectRequests[slot].m_kAddress = *address;
+    return m_kConnectRequestQueue.PushBack(slot);
 }
 
 // Closes the slot's socket under both of its ring locks, so that no receive or send is using the socket (or
 // its number) meanwhile.
 bool CNetProcess::CloseNow(int slot)
 {
-    if (!m_pRecvBuffer || !m_NetSocket.IsValidSlot(slot) || !m_NetSocket.GetSlot(slot).isOpen.load())
+    if (!m_pRecvBuffer || !m_NetSocket.IsValidSlot(slot) || !m_NetSocket.GetSlot(slot).m_byOpen.load())
         return false;
     CNetLock recvGuard(m_pRecvBuffer[slot].GetLock());
     CNetLock sendGuard(m_pSendBuffer[slot].GetLock());
@@ -310,22 +310,22 @@ bool CNetProcess::CloseNow(int slot)
 
 bool CNetProcess::AddDelayedClose(int slot)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot))
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot))
         return false;
-    return delayedClose.Add(static_cast<DWORD>(slot), m_NetSocket.GetSlot(slot).serial.load());
+    return m_kDelayedClose.Add(static_cast<DWORD>(slot), m_NetSocket.GetSlot(slot).m_dwSerial.load());
 }
 
 bool CNetProcess::IsConnected(int slot)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot))
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot))
         return false;
     const NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-    return info.isOpen.load() && info.isReady;
+    return info.m_byOpen.load() && info.m_byReady;
 }
 
 bool CNetProcess::CanSend(int slot, WORD length)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot))
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot))
         return false;
     // The frame of a game message, block included, is what has to fit.
     const DWORD header = m_Type.m_nSendCryptMode != 0 ? kNetHeaderSize + kNetBlockSize : kNetHeaderSize;
@@ -342,21 +342,21 @@ void CNetProcess::SetCryptModes(int recvMode, int sendMode)
 
 bool CNetProcess::DebugOpenSlot(int slot)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot) || m_NetSocket.GetSlot(slot).isOpen.load())
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot) || m_NetSocket.GetSlot(slot).m_byOpen.load())
         return false;
     ResetRings(slot);
     if (!m_NetSocket.MarkConnected(slot))
         return false;
-    return connectedQueue.PushBack(slot);
+    return m_kConnectedQueue.PushBack(slot);
 }
 
 bool CNetProcess::DebugFeedRecv(int slot, const void* bytes, DWORD length)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot) || !bytes)
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot) || !bytes)
         return false;
     CNetRingBuffer& ring = m_pRecvBuffer[slot];
     CNetLock guard(ring.GetLock());
-    if (!m_NetSocket.GetSlot(slot).isOpen.load())
+    if (!m_NetSocket.GetSlot(slot).m_byOpen.load())
         return false;
     if (ring.IsStopped())
         return false;
@@ -364,8 +364,8 @@ bool CNetProcess::DebugFeedRecv(int slot, const void* bytes, DWORD length)
     {
         ring.Stop();
         if (RequestClose(slot))
-            processLog.Write("RecvThread Error[%d] : Not Enough Recv Buffer. Line:%d Recv:%d Buffer: %d", slot,
-                             processIndex, length, ring.GetWriteRoom());
+            m_kProcessLog.Write("RecvThread Error[%d] : Not Enough Recv Buffer. Line:%d Recv:%d Buffer: %d", slot,
+                                m_dwProcessIndex, length, ring.GetWriteRoom());
         return false;
     }
     return ring.Write(bytes, length);
@@ -373,7 +373,7 @@ bool CNetProcess::DebugFeedRecv(int slot, const void* bytes, DWORD length)
 
 DWORD CNetProcess::DebugTakeSent(int slot, BYTE* out, DWORD max)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot) || !out)
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot) || !out)
         return 0;
     CNetRingBuffer& ring = m_pSendBuffer[slot];
     CNetLock guard(ring.GetLock());

@@ -66,15 +66,15 @@ public:
     bool IsConnected(int slot);
 
     // Debug read-back.
-    bool IsStarted() const { return isStarted != 0; }
+    bool IsStarted() const { return m_dwStarted != 0; }
     Socket& GetSocketTable() { return m_NetSocket; }
     const NetProcessConfig& GetConfig() const { return m_Type; }
-    CNetLogFile& GetLog() { return processLog; }
+    CNetLogFile& GetLog() { return m_kProcessLog; }
     CNetRingBuffer* GetRecvRing(int slot);
     CNetRingBuffer* GetSendRing(int slot);
-    DWORD GetEventThreadCount() const { return eventThreadCount; }
+    DWORD GetEventThreadCount() const { return m_dwEventThreadCount; }
     int GetEventThreadSlotCount(DWORD thread) const;
-    int GetRunningThreadCount() const { return runningThreads.load(); }
+    int GetRunningThreadCount() const { return m_nRunningThreads.load(); }
 
     // Debug drive of a set started without threads: open a slot as an accept or connect would, put received
     // bytes into its ring as the receive thread does (false, and the slot closed, on overflow), and take the
@@ -94,16 +94,16 @@ private:
     };
     struct ThreadControl
     {
-        std::atomic<DWORD> run{0};
-        CNetProcess* process = nullptr;
-        DWORD index = 0;
-        ThreadKind kind = eEventThread;
-        HANDLE handle = nullptr;
+        std::atomic<DWORD> m_dwRun{0};
+        CNetProcess* m_pkProcess = nullptr;
+        DWORD m_dwIndex = 0;
+        ThreadKind m_eKind = eEventThread;
+        HANDLE m_hThread = nullptr;
     };
     struct ConnectRequest
     {
-        sockaddr_in address;
-        std::atomic<int> result;
+        sockaddr_in m_kAddress;
+        std::atomic<int> m_nResult;
     };
 
     static DWORD WINAPI ThreadEntry(LPVOID parameter);
@@ -127,31 +127,31 @@ private:
     void ResetRings(int slot);
 
     Socket m_NetSocket;
-    CNetDelayedClose delayedClose;
+    CNetDelayedClose m_kDelayedClose;
     NetProcessConfig m_Type;
-    DWORD processIndex;
-    std::atomic<DWORD> recvIdleCounter;
-    DWORD isStarted;
-    DWORD eventThreadCount;
-    CNetWork* owner;
-    CNetLogFile processLog;
+    DWORD m_dwProcessIndex;
+    std::atomic<DWORD> m_dwRecvIdleCounter;
+    DWORD m_dwStarted;
+    DWORD m_dwEventThreadCount;
+    CNetWork* m_pkOwner;
+    CNetLogFile m_kProcessLog;
     CNetRingBuffer* m_pRecvBuffer;
     CNetRingBuffer* m_pSendBuffer;
-    ThreadControl acceptThread;
-    ThreadControl eventThreads[kMaxEventThreads];
-    ThreadControl recvThreads[kNetRecvThreadMax];
-    ThreadControl sendThread;
-    ThreadControl connectThread;
-    CNetIndexQueue connectedQueue;
-    CNetIndexQueue closeQueue;
-    CNetIndexQueue recvReadyQueue;
-    CNetIndexQueue announceQueue;
-    CNetIndexQueue connectRequestQueue;
-    CNetIndexQueue connectResultQueue;
-    ConnectRequest* connectRequests;
-    BYTE* sendScratch;
-    BYTE* recvScratch;
-    ULONGLONG now;
-    std::atomic<int> nowSeconds;
-    std::atomic<int> runningThreads;
+    ThreadControl m_kAcceptThread;
+    ThreadControl m_akEventThreads[kMaxEventThreads];
+    ThreadControl m_akRecvThreads[kNetRecvThreadMax];
+    ThreadControl m_kSendThread;
+    ThreadControl m_kConnectThread;
+    CNetIndexQueue m_kConnectedQueue;
+    CNetIndexQueue m_kCloseQueue;
+    CNetIndexQueue m_kRecvReadyQueue;
+    CNetIndexQueue m_kAnnounceQueue;
+    CNetIndexQueue m_kConnectRequestQueue;
+    CNetIndexQueue m_kConnectResultQueue;
+    ConnectRequest* m_pkConnectRequests;
+    BYTE* m_pbySendScratch;
+    BYTE* m_pbyRecvScratch;
+    ULONGLONG m_ullNow;
+    std::atomic<int> m_nNowSeconds;
+    std::atomic<int> m_nRunningThreads;
 };

@@ -13,18 +13,18 @@
 
 void CNetProcess::OnLoop()
 {
-    if (!isStarted)
+    if (!m_dwStarted)
         return;
     NetGuarded("CNetProcess::OnLoop()\n", kNetProcessSource,
                [&]
                {
-                   now = GetNetCurTime();
-                   nowSeconds.store(static_cast<int>(std::time(nullptr)));
+                   m_ullNow = GetNetCurTime();
+                   m_nNowSeconds.store(static_cast<int>(std::time(nullptr)));
                    NetGuarded("CNetProcess::_Receipt()\n", kNetProcessSource, [&] { _Receipt(); });
                    NetGuarded("CNetProcess::_ForceCloseLoop()\n", kNetProcessSource, [&] { _ForceCloseLoop(); });
                    for (int slot = 0; slot < m_Type.m_wSocketMaxNum; ++slot)
                    {
-                       if (m_NetSocket.GetSlot(slot).isOpen.load())
+                       if (m_NetSocket.GetSlot(slot).m_byOpen.load())
                            NetGuarded("CNetProcess::_PopRecvMsg()\n", kNetProcessSource, [&] { _PopRecvMsg(slot); });
                    }
                    NetGuarded("CNetProcess::CompleteAnsyncConnect()\n", kNetProcessSource,
@@ -35,41 +35,42 @@ void CNetProcess::OnLoop()
 void CNetProcess::_Receipt()
 {
     int slot = -1;
-    while (connectedQueue.PopFront(&slot))
+    while (m_kConnectedQueue.PopFront(&slot))
     {
         NetSocketInfo& info = m_NetSocket.GetSlot(slot);
         if (m_Type.m_bListen)
-            owner->AcceptClientCheck(processIndex, static_cast<DWORD>(slot), info.serial.load());
-        else if (!announceQueue.Contains(slot)) // one announcement per connection
-            announceQueue.PushBack(slot);
+            m_pkOwner->AcceptClientCheck(m_dwProcessIndex, static_cast<DWORD>(slot), info.m_dwSerial.load());
+        else if (!m_kAnnounceQueue.Contains(slot)) // one announcement per connection
+            m_kAnnounceQueue.PushBack(slot);
         StartHandshake(slot);
     }
 
-    while (closeQueue.PopFront(&slot))
+    while (m_kCloseQueue.PopFront(&slot))
     {
-        const DWORD serial = m_NetSocket.GetSlot(slot).serial.load();
+        const DWORD serial = m_NetSocket.GetSlot(slot).m_dwSerial.load();
         if (CloseNow(slot))
-            owner->OnClose(processIndex, static_cast<DWORD>(slot), serial);
+            m_pkOwner->OnClose(m_dwProcessIndex, static_cast<DWORD>(slot), serial);
     }
 
-    while (announceQueue.PeekFront(&slot))
+    while (m_kAnnounceQueue.PeekFront(&slot))
     {
         NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-        const ULONGLONG opened = info.openTime.load();
-        const ULONGLONG elapsed = now > opened ? now - opened : 0;
+        const ULONGLONG opened = info.m_ullOpenTime.load();
+        const ULONGLONG elapsed = m_ullNow > opened ? m_ullNow - opened : 0;
         if (elapsed <= kAnnounceDelayMs)
             break;
-        const bool open = info.isOpen.load() != 0;
-        if (open && info.isReady)
+        const bool open = info.m_byOpen.load() != 0;
+        if (open && info.m_byReady)
         {
-            announceQueue.PopFront(nullptr);
-            owner->AcceptClientCheck(processIndex, static_cast<DWORD>(slot), info.serial.load());
+            m_kAnnounceQueue.PopFront(nullptr);
+            m_pkOwner->AcceptClientCheck(m_dwProcessIndex, static_cast<DWORD>(slot), info.m_dwSerial.load());
         }
         else if (elapsed > kHandshakeTimeoutMs)
         {
-            announceQueue.PopFront(nullptr);
+            m_kAnnounceQueue.PopFront(nullptr);
             RequestClose(slot);
-            processLog.Write("Accept Fail : ID-%s m_bAccept-%d m_bNetReady-%d", info.id, open ? 1 : 0, info.isReady);
+            m_kProcessLog.Write("Accept Fail : ID-%s m_bAccept-%d m_bNetReady-%d", info.m_szID, open ? 1 : 0,
+                                info.m_byReady);
         }
         else
         {
@@ -82,13 +83,13 @@ void CNetProcess::DelayedCloseFn(void* context, DWORD slot, DWORD serial)
 {
     auto* process = static_cast<CNetProcess*>(context);
     if (process->m_NetSocket.IsValidSlot(static_cast<int>(slot)) &&
-        process->m_NetSocket.GetSlot(static_cast<int>(slot)).serial.load() == serial)
+        process->m_NetSocket.GetSlot(static_cast<int>(slot)).m_dwSerial.load() == serial)
         process->RequestClose(static_cast<int>(slot));
 }
 
 void CNetProcess::_ForceCloseLoop()
 {
-    delayedClose.CheckOnLoop(now, &CNetProcess::DelayedCloseFn, this);
+    m_kDelayedClose.CheckOnLoop(m_ullNow, &CNetProcess::DelayedCloseFn, this);
 }
 
 void CNetProcess::_PopRecvMsg(int slot)
@@ -107,29 +108,29 @@ void CNetProcess::_PopRecvMsg(int slot)
         if (invalid)
         {
             // A length that can never be satisfied: the stream is lost, so is the connection.
-            processLog.Write("Socket(%d): _PopRecvMsg : Invalid Length = close", slot);
+            m_kProcessLog.Write("Socket(%d): _PopRecvMsg : Invalid Length = close", slot);
             RequestClose(slot);
-            ring.Reset(nowSeconds.load());
+            ring.Reset(m_nNowSeconds.load());
             return;
         }
         if (!message)
         {
             if (waiting)
             {
-                if (info.partialSince == 0)
+                if (info.m_ullPartialSince == 0)
                 {
-                    info.partialSince = now;
-                    info.partialBytes = static_cast<int>(ring.GetUsed());
+                    info.m_ullPartialSince = m_ullNow;
+                    info.m_nPartialBytes = static_cast<int>(ring.GetUsed());
                 }
-                else if (now > info.partialSince && now - info.partialSince > kPartialTimeoutMs)
+                else if (m_ullNow > info.m_ullPartialSince && m_ullNow - info.m_ullPartialSince > kPartialTimeoutMs)
                 {
-                    processLog.Write("Socket(%d): _PopRecvMsg : bMiss = close", slot);
+                    m_kProcessLog.Write("Socket(%d): _PopRecvMsg : bMiss = close", slot);
                     RequestClose(slot);
                 }
             }
             return;
         }
-        info.partialSince = 0;
+        info.m_ullPartialSince = 0;
         const WORD length = static_cast<WORD>(message[0] | (message[1] << 8));
         bool accepted = false;
         const bool ran = NetGuarded("CNetProcess::_InternalPacketProcess()\n", kNetProcessSource,
@@ -138,7 +139,7 @@ void CNetProcess::_PopRecvMsg(int slot)
         if (!handled && m_Type.m_bCloseOnBadPacket)
         {
             RequestClose(slot);
-            ring.Reset(nowSeconds.load());
+            ring.Reset(m_nNowSeconds.load());
             return;
         }
         ring.AdvanceRead(length);
@@ -149,9 +150,10 @@ void CNetProcess::_PopRecvMsg(int slot)
 
 void CNetProcess::CompleteAnsyncConnect()
 {
-    if (!connectRequests)
+    if (!m_pkConnectRequests)
         return;
     int slot = -1;
-    while (connectResultQueue.PopFront(&slot))
-        owner->OnConnectResult(processIndex, static_cast<DWORD>(slot), connectRequests[slot].result.load());
+    while (m_kConnectResultQueue.PopFront(&slot))
+        m_pkOwner->OnConnectResult(m_dwProcessIndex, static_cast<DWORD>(slot),
+                                   m_pkConnectRequests[slot].m_nResult.load());
 }

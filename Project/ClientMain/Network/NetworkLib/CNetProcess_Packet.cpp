@@ -35,10 +35,10 @@ INT64 WrappingAdd(INT64 a, INT64 b)
 
 bool CNetProcess::LoadSendMsg(int slot, const BYTE header[2], const void* payload, WORD length)
 {
-    if (!isStarted || !header || !m_NetSocket.IsValidSlot(slot) || (length > 0 && !payload))
+    if (!m_dwStarted || !header || !m_NetSocket.IsValidSlot(slot) || (length > 0 && !payload))
         return false;
     NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-    if (!info.isOpen.load(std::memory_order_acquire))
+    if (!info.m_byOpen.load(std::memory_order_acquire))
         return false;
     const BYTE family = header[0];
     const BYTE subtype = header[1];
@@ -46,7 +46,7 @@ bool CNetProcess::LoadSendMsg(int slot, const BYTE header[2], const void* payloa
 
     CNetRingBuffer& ring = m_pSendBuffer[slot];
     CNetLock guard(ring.GetLock());
-    info.lastSendTime = now;
+    info.m_ullLastSendTime = m_ullNow;
     const DWORD headerSize =
         (family != kNetInternalFamily && mode != 0) ? kNetHeaderSize + kNetBlockSize : kNetHeaderSize;
     const DWORD framed = headerSize + length;
@@ -55,11 +55,11 @@ bool CNetProcess::LoadSendMsg(int slot, const BYTE header[2], const void* payloa
     if (framed > ring.GetFree())
     {
         if (RequestClose(slot))
-            processLog.Write("LoadSendMsg Error[%d] : SendBuffer Overflow. MsgType[%d][%d]  BuffSize:%d", slot, family,
-                             subtype, ring.GetUsed());
+            m_kProcessLog.Write("LoadSendMsg Error[%d] : SendBuffer Overflow. MsgType[%d][%d]  BuffSize:%d", slot,
+                                family, subtype, ring.GetUsed());
         return false;
     }
-    if (family != kNetInternalFamily && !info.isReady)
+    if (family != kNetInternalFamily && !info.m_byReady)
         return false;
 
     BYTE* out = ring.GetWritePointer();
@@ -72,24 +72,24 @@ bool CNetProcess::LoadSendMsg(int slot, const BYTE header[2], const void* payloa
         NetMsgBlock block{};
         if (m_Type.m_bListen)
         {
-            block.sequence = 0;
-            block.time = nowSeconds.load();
+            block.m_dwSequence = 0;
+            block.m_i64Time = m_nNowSeconds.load();
         }
         else
         {
-            block.sequence = ++info.sequence;
-            block.time = WrappingAdd(nowSeconds.load(), info.timeOffset);
+            block.m_dwSequence = ++info.m_dwSequence;
+            block.m_i64Time = WrappingAdd(m_nNowSeconds.load(), info.timeOffset);
         }
         BYTE plain[kNetBlockSize];
         std::memcpy(plain, &block, sizeof plain);
-        Scramble(mode, info.cryptKey, out + kNetHeaderSize, plain, kNetBlockSize);
+        Scramble(mode, info.m_dwCryptKey, out + kNetHeaderSize, plain, kNetBlockSize);
     }
     if (length > 0)
     {
         if (family == kNetInternalFamily)
             Scramble(kInternalScrambleMode, 0, out + headerSize, static_cast<const BYTE*>(payload), length);
         else
-            Scramble(mode, info.cryptKey, out + headerSize, static_cast<const BYTE*>(payload), length);
+            Scramble(mode, info.m_dwCryptKey, out + headerSize, static_cast<const BYTE*>(payload), length);
     }
     ring.CommitWrite(framed);
     return true;
@@ -113,7 +113,7 @@ bool CNetProcess::_InternalPacketProcess(int slot, BYTE* message)
     NetSocketInfo& info = m_NetSocket.GetSlot(slot);
     const int mode = m_Type.m_nRecvCryptMode;
     // Game messages count only on a connection whose handshake is complete.
-    if (!info.isReady || !KnownMode(mode))
+    if (!info.m_byReady || !KnownMode(mode))
         return false;
     DWORD headerSize = kNetHeaderSize;
     if (mode == 1 || mode == 2)
@@ -121,33 +121,35 @@ bool CNetProcess::_InternalPacketProcess(int slot, BYTE* message)
         if (length < kNetHeaderSize + kNetBlockSize)
             return false;
         BYTE* blockBytes = message + kNetHeaderSize;
-        Descramble(mode, info.cryptKey, blockBytes, blockBytes, kNetBlockSize);
+        Descramble(mode, info.m_dwCryptKey, blockBytes, blockBytes, kNetBlockSize);
         if (m_Type.m_bListen)
         {
             NetMsgBlock block{};
             std::memcpy(&block, blockBytes, sizeof block);
-            const DWORD ahead = block.sequence - info.sequence;
+            const DWORD ahead = block.m_dwSequence - info.m_dwSequence;
             if (ahead == 0 || ahead > kSequenceWindow)
             {
-                processLog.Write("Invalid Packet : Wrong Sequence Number.(ID:%s Estimate:%d RecvNum:%d)", info.id,
-                                 static_cast<int>(info.sequence + 1), static_cast<int>(block.sequence));
+                m_kProcessLog.Write("Invalid Packet : Wrong Sequence Number.(ID:%s Estimate:%d RecvNum:%d)",
+                                    info.m_szID, static_cast<int>(info.m_dwSequence + 1),
+                                    static_cast<int>(block.m_dwSequence));
                 return false;
             }
-            info.sequence = block.sequence;
-            const INT64 seconds = nowSeconds.load();
-            const UINT64 diff = block.time > seconds ? static_cast<UINT64>(block.time) - static_cast<UINT64>(seconds)
-                                                     : static_cast<UINT64>(seconds) - static_cast<UINT64>(block.time);
+            info.m_dwSequence = block.m_dwSequence;
+            const INT64 seconds = m_nNowSeconds.load();
+            const UINT64 diff = block.m_i64Time > seconds
+                                    ? static_cast<UINT64>(block.m_i64Time) - static_cast<UINT64>(seconds)
+                                    : static_cast<UINT64>(seconds) - static_cast<UINT64>(block.m_i64Time);
             if (diff > static_cast<UINT64>(kTimeTolerance))
-                processLog.Write("Invalid Packet : Wrong Time.(ID:%s Estimate:%lld Recv:%lld Diff:%lld)", info.id,
-                                 static_cast<long long>(info.timeOffset), static_cast<long long>(block.time),
-                                 static_cast<long long>(diff));
+                m_kProcessLog.Write("Invalid Packet : Wrong Time.(ID:%s Estimate:%lld Recv:%lld Diff:%lld)",
+                                    info.m_szID, static_cast<long long>(info.timeOffset),
+                                    static_cast<long long>(block.m_i64Time), static_cast<long long>(diff));
         }
         headerSize = kNetHeaderSize + kNetBlockSize;
     }
     BYTE* payload = message + headerSize;
     const DWORD payloadLength = length - headerSize;
-    Descramble(mode, info.cryptKey, payload, payload, static_cast<int>(payloadLength));
-    return owner->OnReceive(processIndex, static_cast<DWORD>(slot), message, payload, payloadLength);
+    Descramble(mode, info.m_dwCryptKey, payload, payload, static_cast<int>(payloadLength));
+    return m_pkOwner->OnReceive(m_dwProcessIndex, static_cast<DWORD>(slot), message, payload, payloadLength);
 }
 
 bool CNetProcess::_HandleInternal(int slot, BYTE* message, DWORD length)
@@ -170,12 +172,12 @@ bool CNetProcess::_HandleInternal(int slot, BYTE* message, DWORD length)
         std::memcpy(&sequenceStart, payload, 4);
         std::memcpy(&key, payload + 4, 4);
         std::memcpy(&serverTime, payload + 8, 8);
-        info.cryptKey = key;
-        info.sequence = sequenceStart;
-        info.timeOffset = WrappingSub(serverTime, nowSeconds.load());
+        info.m_dwCryptKey = key;
+        info.m_dwSequence = sequenceStart;
+        info.timeOffset = WrappingSub(serverTime, m_nNowSeconds.load());
         const BYTE reply[2] = {kNetInternalFamily, kNetHandshakeEcho};
         LoadSendMsg(slot, reply, &serverTime, sizeof serverTime);
-        info.isReady = 1;
+        info.m_byReady = 1;
         return true;
     }
     case kNetHandshakeEcho:
@@ -186,8 +188,8 @@ bool CNetProcess::_HandleInternal(int slot, BYTE* message, DWORD length)
             return false;
         INT64 echoed = 0;
         std::memcpy(&echoed, payload, 8);
-        info.timeOffset = WrappingSub(nowSeconds.load(), echoed) / 2;
-        info.isReady = 1;
+        info.timeOffset = WrappingSub(m_nNowSeconds.load(), echoed) / 2;
+        info.m_byReady = 1;
         return true;
     }
     default:
@@ -202,17 +204,17 @@ void CNetProcess::StartHandshake(int slot)
     NetSocketInfo& info = m_NetSocket.GetSlot(slot);
     if (!m_Type.m_bKeyExchange)
     {
-        info.isReady = 1;
+        info.m_byReady = 1;
         return;
     }
     if (!m_Type.m_bListen)
         return; // the connecting side waits for the key
-    info.cryptKey = NetSecureRandom();
-    info.sequence = NetSecureRandom() % 1000;
+    info.m_dwCryptKey = NetSecureRandom();
+    info.m_dwSequence = NetSecureRandom() % 1000;
     BYTE payload[16];
-    const INT64 seconds = nowSeconds.load();
-    std::memcpy(payload, &info.sequence, 4);
-    std::memcpy(payload + 4, &info.cryptKey, 4);
+    const INT64 seconds = m_nNowSeconds.load();
+    std::memcpy(payload, &info.m_dwSequence, 4);
+    std::memcpy(payload + 4, &info.m_dwCryptKey, 4);
     std::memcpy(payload + 8, &seconds, 8);
     const BYTE header[2] = {kNetInternalFamily, kNetHandshakeStart};
     LoadSendMsg(slot, header, payload, sizeof payload);
@@ -220,10 +222,11 @@ void CNetProcess::StartHandshake(int slot)
 
 void CNetProcess::_CheckSend(int slot)
 {
-    if (!isStarted || !m_NetSocket.IsValidSlot(slot))
+    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot))
         return;
     NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-    if (!info.isOpen.load() || now < info.lastSendTime || now - info.lastSendTime <= kKeepAliveIdleMs)
+    if (!info.m_byOpen.load() || m_ullNow < info.m_ullLastSendTime ||
+        m_ullNow - info.m_ullLastSendTime <= kKeepAliveIdleMs)
         return;
     const BYTE header[2] = {kNetInternalFamily, kNetKeepAlive};
     const BYTE zero = 0;

@@ -21,9 +21,9 @@ constexpr int kIdleProbeSeconds = 10;
 DWORD WINAPI CNetProcess::ThreadEntry(LPVOID parameter)
 {
     auto* control = static_cast<ThreadControl*>(parameter);
-    CNetProcess* process = control->process;
-    ++process->runningThreads;
-    switch (control->kind)
+    CNetProcess* process = control->m_pkProcess;
+    ++process->m_nRunningThreads;
+    switch (control->m_eKind)
     {
     case eAcceptThread:
         NetGuarded("CNetProcess::AcceptThread()\n", kNetProcessSource, [&] { process->AcceptThread(*control); });
@@ -41,17 +41,17 @@ DWORD WINAPI CNetProcess::ThreadEntry(LPVOID parameter)
         process->ConnectThread(*control);
         break;
     }
-    --process->runningThreads;
+    --process->m_nRunningThreads;
     return 0;
 }
 
 void CNetProcess::AcceptThread(ThreadControl& control)
 {
     WSAEVENT listenEvent = m_NetSocket.GetListenEvent();
-    while (control.run.load())
+    while (control.m_dwRun.load())
     {
         const DWORD result = WSAWaitForMultipleEvents(1, &listenEvent, FALSE, WSA_INFINITE, FALSE);
-        if (!control.run.load())
+        if (!control.m_dwRun.load())
             break;
         if (result == WSA_WAIT_FAILED)
         {
@@ -64,9 +64,9 @@ void CNetProcess::AcceptThread(ThreadControl& control)
         {
             const int slot = m_NetSocket.Accept_Server(&CNetProcess::PrepareAcceptedSlot, this);
             if (slot < 0)
-                processLog.Write("%s", m_NetSocket.GetErrorText());
+                m_kProcessLog.Write("%s", m_NetSocket.GetErrorText());
             else
-                connectedQueue.PushBack(slot);
+                m_kConnectedQueue.PushBack(slot);
         }
         WSAResetEvent(listenEvent);
     }
@@ -74,13 +74,13 @@ void CNetProcess::AcceptThread(ThreadControl& control)
 
 void CNetProcess::NetEventThread(ThreadControl& control)
 {
-    const int first = static_cast<int>(control.index) * kSlotsPerEventThread;
-    const DWORD count = static_cast<DWORD>(GetEventThreadSlotCount(control.index));
+    const int first = static_cast<int>(control.m_dwIndex) * kSlotsPerEventThread;
+    const DWORD count = static_cast<DWORD>(GetEventThreadSlotCount(control.m_dwIndex));
     WSAEVENT* events = m_NetSocket.GetEvents() + first;
-    while (control.run.load())
+    while (control.m_dwRun.load())
     {
         const DWORD result = WSAWaitForMultipleEvents(count, events, FALSE, WSA_INFINITE, FALSE);
-        if (!control.run.load())
+        if (!control.m_dwRun.load())
             break;
         if (result == WSA_WAIT_FAILED)
         {
@@ -95,7 +95,7 @@ void CNetProcess::NetEventThread(ThreadControl& control)
         for (;;)
         {
             WSANETWORKEVENTS network{};
-            if (WSAEnumNetworkEvents(info.sock.load(), events[offset], &network) == SOCKET_ERROR ||
+            if (WSAEnumNetworkEvents(info.m_hSocket.load(), events[offset], &network) == SOCKET_ERROR ||
                 network.lNetworkEvents == 0)
                 break;
             if ((network.lNetworkEvents & FD_CONNECT) && network.iErrorCode[FD_CONNECT_BIT] == 0)
@@ -104,20 +104,20 @@ void CNetProcess::NetEventThread(ThreadControl& control)
                 {
                     const int accepted = m_NetSocket.Accept_Server(&CNetProcess::PrepareAcceptedSlot, this);
                     if (accepted < 0)
-                        processLog.Write("%s", m_NetSocket.GetErrorText());
+                        m_kProcessLog.Write("%s", m_NetSocket.GetErrorText());
                     else
-                        connectedQueue.PushBack(accepted);
+                        m_kConnectedQueue.PushBack(accepted);
                 }
-                else if (!info.isOpen.load())
+                else if (!info.m_byOpen.load())
                 {
                     // The rings are emptied before the slot opens, so nothing received for it is lost.
                     ResetRings(slot);
                     if (m_NetSocket.MarkConnected(slot))
-                        connectedQueue.PushBack(slot);
+                        m_kConnectedQueue.PushBack(slot);
                 }
             }
             if ((network.lNetworkEvents & FD_READ) && network.iErrorCode[FD_READ_BIT] == 0)
-                recvReadyQueue.PushBack(slot);
+                m_kRecvReadyQueue.PushBack(slot);
             if ((network.lNetworkEvents & FD_CLOSE) && network.iErrorCode[FD_CLOSE_BIT] == 0)
                 RequestClose(slot);
         }
@@ -128,20 +128,20 @@ void CNetProcess::NetEventThread(ThreadControl& control)
 void CNetProcess::RecvThread(ThreadControl& control)
 {
     const int slotCount = m_Type.m_wSocketMaxNum;
-    while (control.run.load())
+    while (control.m_dwRun.load())
     {
         int slot = -1;
-        while (control.run.load() && recvReadyQueue.PopFront(&slot))
+        while (control.m_dwRun.load() && m_kRecvReadyQueue.PopFront(&slot))
         {
             if (slot < 0 || slot >= slotCount)
             {
                 if (g_indexTooBigReports.fetch_add(1) < kIndexTooBigReportLimit)
-                    processLog.Write("RecvThread Error[%d] : Index Is Too Big. SocketMax-%d", slot, slotCount);
+                    m_kProcessLog.Write("RecvThread Error[%d] : Index Is Too Big. SocketMax-%d", slot, slotCount);
                 continue;
             }
             CNetRingBuffer& ring = m_pRecvBuffer[slot];
             CNetLock guard(ring.GetLock());
-            if (!m_NetSocket.GetSlot(slot).isOpen.load(std::memory_order_acquire) || ring.IsStopped())
+            if (!m_NetSocket.GetSlot(slot).m_byOpen.load(std::memory_order_acquire) || ring.IsStopped())
                 continue; // closed meanwhile, or closing after an overflow
             const DWORD room = ring.GetWriteRoom();
             int n = 0;
@@ -154,8 +154,8 @@ void CNetProcess::RecvThread(ThreadControl& control)
                     // The bytes just read are lost, so nothing behind them can be framed any more.
                     ring.Stop();
                     if (RequestClose(slot))
-                        processLog.Write("RecvThread Error[%d] : Not Enough Recv Buffer. Line:%d Recv:%d Buffer: %d",
-                                         slot, processIndex, n, room);
+                        m_kProcessLog.Write("RecvThread Error[%d] : Not Enough Recv Buffer. Line:%d Recv:%d Buffer: %d",
+                                            slot, m_dwProcessIndex, n, room);
                 }
                 else
                 {
@@ -167,10 +167,10 @@ void CNetProcess::RecvThread(ThreadControl& control)
                 RequestClose(slot);
             }
         }
-        const DWORD before = recvIdleCounter.fetch_add(1);
+        const DWORD before = m_dwRecvIdleCounter.fetch_add(1);
         if (before > m_Type.m_byRecvIdleRounds)
         {
-            recvIdleCounter.store(0);
+            m_dwRecvIdleCounter.store(0);
             Sleep(1);
         }
     }
@@ -180,18 +180,18 @@ void CNetProcess::SendThread(ThreadControl& control)
 {
     const int slotCount = m_Type.m_wSocketMaxNum;
     DWORD sweeps = 0;
-    while (control.run.load())
+    while (control.m_dwRun.load())
     {
         const ULONGLONG clock = GetNetCurTime();
-        for (int slot = 0; slot < slotCount && control.run.load(); ++slot)
+        for (int slot = 0; slot < slotCount && control.m_dwRun.load(); ++slot)
         {
             NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-            if (!info.isOpen.load(std::memory_order_acquire))
+            if (!info.m_byOpen.load(std::memory_order_acquire))
                 continue;
-            const ULONGLONG blocked = info.wouldBlockTime.load();
-            if (!info.canSend.load() && clock >= blocked && clock - blocked <= kWouldBlockPauseMs)
+            const ULONGLONG blocked = info.m_ullWouldBlockTime.load();
+            if (!info.m_byCanSend.load() && clock >= blocked && clock - blocked <= kWouldBlockPauseMs)
                 continue;
-            info.canSend.store(1);
+            info.m_byCanSend.store(1);
             if (!NetGuarded("CNetProcess::_SendLoop()\n", kNetProcessSource, [&] { _SendLoop(slot); }))
                 return;
         }
@@ -208,18 +208,18 @@ void CNetProcess::_SendLoop(int slot)
     CNetRingBuffer& ring = m_pSendBuffer[slot];
     CNetLock guard(ring.GetLock());
     NetSocketInfo& info = m_NetSocket.GetSlot(slot);
-    if (!info.isOpen.load(std::memory_order_acquire))
+    if (!info.m_byOpen.load(std::memory_order_acquire))
         return;
     DWORD length = 0;
     bool error = false;
     const BYTE* data = ring.GetSendData(&length, &error);
-    const int seconds = nowSeconds.load();
+    const int seconds = m_nNowSeconds.load();
     if (!data)
     {
         if (error)
         {
             if (RequestClose(slot))
-                processLog.Write("_SendLoop Error[%d] : GetSendPoint", slot);
+                m_kProcessLog.Write("_SendLoop Error[%d] : GetSendPoint", slot);
             return;
         }
         if (seconds - ring.GetActivityTime() < kIdleProbeSeconds)
@@ -236,8 +236,8 @@ void CNetProcess::_SendLoop(int slot)
     }
     else if (n == WSAEWOULDBLOCK)
     {
-        info.canSend.store(0);
-        info.wouldBlockTime.store(GetNetCurTime());
+        info.m_byCanSend.store(0);
+        info.m_ullWouldBlockTime.store(GetNetCurTime());
         ring.SetActivityTime(seconds);
     }
     else
@@ -248,16 +248,16 @@ void CNetProcess::_SendLoop(int slot)
 
 void CNetProcess::ConnectThread(ThreadControl& control)
 {
-    while (control.run.load())
+    while (control.m_dwRun.load())
     {
         int slot = -1;
-        while (control.run.load() && connectRequestQueue.PeekFront(&slot))
+        while (control.m_dwRun.load() && m_kConnectRequestQueue.PeekFront(&slot))
         {
             const int result =
-                m_NetSocket.Connect(slot, reinterpret_cast<const sockaddr*>(&connectRequests[slot].address));
-            connectRequests[slot].result.store(result);
-            connectRequestQueue.PopFront(nullptr);
-            connectResultQueue.PushBack(slot);
+                m_NetSocket.Connect(slot, reinterpret_cast<const sockaddr*>(&m_pkConnectRequests[slot].m_kAddress));
+            m_pkConnectRequests[slot].m_nResult.store(result);
+            m_kConnectRequestQueue.PopFront(nullptr);
+            m_kConnectResultQueue.PushBack(slot);
         }
         Sleep(10);
     }

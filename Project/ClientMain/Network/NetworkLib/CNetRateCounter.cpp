@@ -5,14 +5,14 @@
 int CNetRateCounter::Tick()
 {
     const ULONGLONG now = GetNetCurTime();
-    if (since == 0)
-        since = now;
-    ++calls;
-    if (now > since && now - since > 1000)
+    if (m_ullSince == 0)
+        m_ullSince = now;
+    ++m_nCalls;
+    if (now > m_ullSince && now - m_ullSince > 1000)
     {
-        rate = static_cast<int>(static_cast<ULONGLONG>(calls) * 1000 / (now - since));
-        calls = 0;
-        since = now;
+        m_nRate = static_cast<int>(static_cast<ULONGLONG>(m_nCalls) * 1000 / (now - m_ullSince));
+        m_nCalls = 0;
+        m_ullSince = now;
     }
-    return rate;
+    return m_nRate;
 }

@@ -11,7 +11,7 @@ public:
     int Tick();
 
 private:
-    ULONGLONG since = 0;
-    int calls = 0;
-    int rate = 0;
+    ULONGLONG m_ullSince = 0;
+    int m_nCalls = 0;
+    int m_nRate = 0;
 };

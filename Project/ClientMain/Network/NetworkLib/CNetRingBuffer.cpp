@@ -5,45 +5,45 @@
 #include <new>
 
 CNetRingBuffer::CNetRingBuffer()
-    : size(0), spare(0), readLaps(0), readPos(0), writeLaps(0), writePos(0), data(nullptr), scratch(nullptr),
-      activityTime(static_cast<int>(std::time(nullptr))), stopped(0)
+    : m_dwSize(0), m_dwSpare(0), m_dwReadLaps(0), m_dwReadPos(0), m_dwWriteLaps(0), m_dwWritePos(0), m_pbyData(nullptr),
+      m_pbyScratch(nullptr), m_nActivityTime(static_cast<int>(std::time(nullptr))), m_byStopped(0)
 {
-    InitializeCriticalSection(&lock);
+    InitializeCriticalSection(&m_kLock);
 }
 
 CNetRingBuffer::~CNetRingBuffer()
 {
-    delete[] data;
-    DeleteCriticalSection(&lock);
+    delete[] m_pbyData;
+    DeleteCriticalSection(&m_kLock);
 }
 
 bool CNetRingBuffer::Create(DWORD ringSize, DWORD spareSize, BYTE* scratchBuffer)
 {
-    if (data || ringSize == 0)
+    if (m_pbyData || ringSize == 0)
         return false;
-    data = new (std::nothrow) BYTE[static_cast<size_t>(ringSize) + spareSize];
-    if (!data)
+    m_pbyData = new (std::nothrow) BYTE[static_cast<size_t>(ringSize) + spareSize];
+    if (!m_pbyData)
         return false;
-    size = ringSize;
-    spare = spareSize;
-    scratch = scratchBuffer;
+    m_dwSize = ringSize;
+    m_dwSpare = spareSize;
+    m_pbyScratch = scratchBuffer;
     return true;
 }
 
 void CNetRingBuffer::Reset(int now)
 {
-    readLaps = readPos = writeLaps = writePos = 0;
-    activityTime = now;
-    stopped = 0;
+    m_dwReadLaps = m_dwReadPos = m_dwWriteLaps = m_dwWritePos = 0;
+    m_nActivityTime = now;
+    m_byStopped = 0;
 }
 
 void CNetRingBuffer::Advance(DWORD& pos, DWORD& laps, DWORD n) const
 {
     const ULONGLONG next = static_cast<ULONGLONG>(pos) + n;
-    if (next >= size)
+    if (next >= m_dwSize)
     {
-        laps += static_cast<DWORD>(next / size);
-        pos = static_cast<DWORD>(next % size);
+        laps += static_cast<DWORD>(next / m_dwSize);
+        pos = static_cast<DWORD>(next % m_dwSize);
     }
     else
     {
@@ -53,38 +53,38 @@ void CNetRingBuffer::Advance(DWORD& pos, DWORD& laps, DWORD n) const
 
 void CNetRingBuffer::SetPositions(DWORD pos)
 {
-    readLaps = writeLaps = 0;
-    readPos = writePos = size ? pos % size : 0;
+    m_dwReadLaps = m_dwWriteLaps = 0;
+    m_dwReadPos = m_dwWritePos = m_dwSize ? pos % m_dwSize : 0;
 }
 
 void CNetRingBuffer::AdvanceWrite(DWORD n)
 {
-    Advance(writePos, writeLaps, n);
+    Advance(m_dwWritePos, m_dwWriteLaps, n);
 }
 
 void CNetRingBuffer::AdvanceRead(DWORD n)
 {
-    Advance(readPos, readLaps, n);
+    Advance(m_dwReadPos, m_dwReadLaps, n);
 }
 
 DWORD CNetRingBuffer::GetUsed() const
 {
-    return (writeLaps - readLaps) * size + writePos - readPos;
+    return (m_dwWriteLaps - m_dwReadLaps) * m_dwSize + m_dwWritePos - m_dwReadPos;
 }
 
 void CNetRingBuffer::CommitWrite(DWORD n)
 {
-    if (writePos + n > size)
+    if (m_dwWritePos + n > m_dwSize)
     {
-        const DWORD beyond = writePos + n - size;
-        std::memmove(data, data + size, beyond);
+        const DWORD beyond = m_dwWritePos + n - m_dwSize;
+        std::memmove(m_pbyData, m_pbyData + m_dwSize, beyond);
     }
     AdvanceWrite(n);
 }
 
 bool CNetRingBuffer::Write(const void* bytes, DWORD n)
 {
-    if (!data || n > GetFree() || n > GetWriteRoom())
+    if (!m_pbyData || n > GetFree() || n > GetWriteRoom())
         return false;
     std::memcpy(GetWritePointer(), bytes, n);
     CommitWrite(n);
@@ -106,10 +106,10 @@ BYTE* CNetRingBuffer::PeekMessage(bool* waiting, bool* invalid)
         *waiting = true;
         return nullptr;
     }
-    const BYTE low = data[readPos];
-    const BYTE high = data[readPos + 1 < size ? readPos + 1 : 0];
+    const BYTE low = m_pbyData[m_dwReadPos];
+    const BYTE high = m_pbyData[m_dwReadPos + 1 < m_dwSize ? m_dwReadPos + 1 : 0];
     const DWORD length = static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 8);
-    if (length < 4 || length > size)
+    if (length < 4 || length > m_dwSize)
     {
         *waiting = false;
         if (invalid)
@@ -122,12 +122,12 @@ BYTE* CNetRingBuffer::PeekMessage(bool* waiting, bool* invalid)
         return nullptr;
     }
     *waiting = false;
-    if (readPos + length <= size)
-        return data + readPos;
-    const DWORD first = size - readPos;
-    std::memcpy(scratch, data + readPos, first);
-    std::memcpy(scratch + first, data, length - first);
-    return scratch;
+    if (m_dwReadPos + length <= m_dwSize)
+        return m_pbyData + m_dwReadPos;
+    const DWORD first = m_dwSize - m_dwReadPos;
+    std::memcpy(m_pbyScratch, m_pbyData + m_dwReadPos, first);
+    std::memcpy(m_pbyScratch + first, m_pbyData, length - first);
+    return m_pbyScratch;
 }
 
 const BYTE* CNetRingBuffer::GetSendData(DWORD* length, bool* error)
@@ -137,15 +137,15 @@ const BYTE* CNetRingBuffer::GetSendData(DWORD* length, bool* error)
     *error = false;
     if (used == 0)
         return nullptr;
-    if (readPos + used <= size)
-        return data + readPos;
-    if (spare < size - readPos)
+    if (m_dwReadPos + used <= m_dwSize)
+        return m_pbyData + m_dwReadPos;
+    if (m_dwSpare < m_dwSize - m_dwReadPos)
     {
         *error = true;
         return nullptr;
     }
-    const DWORD first = size - readPos;
-    std::memcpy(scratch, data + readPos, first);
-    std::memcpy(scratch + first, data, used - first);
-    return scratch;
+    const DWORD first = m_dwSize - m_dwReadPos;
+    std::memcpy(m_pbyScratch, m_pbyData + m_dwReadPos, first);
+    std::memcpy(m_pbyScratch + first, m_pbyData, used - first);
+    return m_pbyScratch;
 }

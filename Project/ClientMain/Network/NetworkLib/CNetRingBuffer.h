@@ -1,7 +1,7 @@
 // CNetRingBuffer: the byte ring of one socket in one direction (unsent bytes, or received bytes not yet
 // handled).
 //
-// The ring holds `size` bytes and has `spare` bytes behind it, so a write of up to `spare` bytes is made
+// The ring holds `m_dwSize` bytes and has `m_dwSpare` bytes behind it, so a write of up to that many bytes is made
 // contiguously at the write position and the part beyond the end is then copied to the start. A message that
 // wraps around the end is copied into the set's shared scratch buffer when it is read.
 // Threads: the ring has a lock, but the operations never take it: callers hold it (Lock/Unlock) around them.
@@ -18,7 +18,7 @@ public:
     CNetRingBuffer(const CNetRingBuffer&) = delete;
     CNetRingBuffer& operator=(const CNetRingBuffer&) = delete;
 
-    // False when the ring already has a buffer. `scratch` (at least `size` bytes) is shared, not owned.
+    // False when the ring already has a buffer. `scratchBuffer` (at least `ringSize` bytes) is shared, not owned.
     bool Create(DWORD ringSize, DWORD spareSize, BYTE* scratchBuffer);
     void Reset(int now);
     void AdvanceWrite(DWORD n);
@@ -32,31 +32,31 @@ public:
     const BYTE* GetSendData(DWORD* length, bool* error);
 
     // Where the next bytes are written, and how many may be written there (ring end plus spare).
-    BYTE* GetWritePointer() { return data + writePos; }
-    DWORD GetWriteRoom() const { return size + spare - writePos; }
+    BYTE* GetWritePointer() { return m_pbyData + m_dwWritePos; }
+    DWORD GetWriteRoom() const { return m_dwSize + m_dwSpare - m_dwWritePos; }
     // Completes a write of n bytes made at GetWritePointer: wraps the part beyond the end, advances.
     void CommitWrite(DWORD n);
     // Copies n bytes in and commits them; false (nothing written) when they do not fit.
     bool Write(const void* bytes, DWORD n);
 
     DWORD GetUsed() const;
-    DWORD GetFree() const { return size - GetUsed(); }
-    DWORD GetSize() const { return size; }
-    DWORD GetReadPos() const { return readPos; }
-    DWORD GetWritePos() const { return writePos; }
-    DWORD GetReadLaps() const { return readLaps; }
-    DWORD GetWriteLaps() const { return writeLaps; }
-    const BYTE* GetData() const { return data; }
-    int GetActivityTime() const { return activityTime; }
-    void SetActivityTime(int now) { activityTime = now; }
+    DWORD GetFree() const { return m_dwSize - GetUsed(); }
+    DWORD GetSize() const { return m_dwSize; }
+    DWORD GetReadPos() const { return m_dwReadPos; }
+    DWORD GetWritePos() const { return m_dwWritePos; }
+    DWORD GetReadLaps() const { return m_dwReadLaps; }
+    DWORD GetWriteLaps() const { return m_dwWriteLaps; }
+    const BYTE* GetData() const { return m_pbyData; }
+    int GetActivityTime() const { return m_nActivityTime; }
+    void SetActivityTime(int now) { m_nActivityTime = now; }
 
-    void Lock() { EnterCriticalSection(&lock); }
-    void Unlock() { LeaveCriticalSection(&lock); }
-    CRITICAL_SECTION* GetLock() { return &lock; }
+    void Lock() { EnterCriticalSection(&m_kLock); }
+    void Unlock() { LeaveCriticalSection(&m_kLock); }
+    CRITICAL_SECTION* GetLock() { return &m_kLock; }
 
     // A receive ring whose stream lost bytes (an overflow) takes and hands over nothing more until Reset.
-    void Stop() { stopped = 1; }
-    bool IsStopped() const { return stopped != 0; }
+    void Stop() { m_byStopped = 1; }
+    bool IsStopped() const { return m_byStopped != 0; }
 
     // Test seam: places both positions at `pos` with the ring empty.
     void SetPositions(DWORD pos);
@@ -65,15 +65,15 @@ private:
     // Moves one position (read or write) on by n bytes, counting the laps it completes around the ring.
     void Advance(DWORD& pos, DWORD& laps, DWORD n) const;
 
-    DWORD size;
-    DWORD spare;
-    DWORD readLaps;
-    DWORD readPos;
-    DWORD writeLaps;
-    DWORD writePos;
-    BYTE* data;
-    CRITICAL_SECTION lock;
-    BYTE* scratch;
-    int activityTime;
-    BYTE stopped;
+    DWORD m_dwSize;
+    DWORD m_dwSpare;
+    DWORD m_dwReadLaps;
+    DWORD m_dwReadPos;
+    DWORD m_dwWriteLaps;
+    DWORD m_dwWritePos;
+    BYTE* m_pbyData;
+    CRITICAL_SECTION m_kLock;
+    BYTE* m_pbyScratch;
+    int m_nActivityTime;
+    BYTE m_byStopped;
 };

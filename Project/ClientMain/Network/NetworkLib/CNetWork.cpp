@@ -15,7 +15,8 @@
 #include "NetUtil.h"
 
 CNetWork::CNetWork()
-    : processCount(0), processes(nullptr), clientName{}, logFolder{}, systemLog(nullptr), socketsStarted(false)
+    : m_dwProcessCount(0), m_pkProcesses(nullptr), m_szClientName{}, m_szLogFolder{}, m_pkSystemLog(nullptr),
+      m_bSocketsStarted(false)
 {
     WSADATA data{};
     if (WSAStartup(MAKEWORD(2, 0), &data) != 0)
@@ -25,7 +26,7 @@ CNetWork::CNetWork()
         WSACleanup();
         std::exit(0);
     }
-    socketsStarted = true;
+    m_bSocketsStarted = true;
 }
 
 CNetWork::~CNetWork()
@@ -48,27 +49,27 @@ void CNetWork::OnConnectResult(DWORD, DWORD, int) {}
 
 bool CNetWork::Open(DWORD count, const NetProcessConfig* configs, const char* name, const char* folder)
 {
-    processCount = count;
-    std::snprintf(clientName, sizeof clientName, "%s", name ? name : "");
-    if (!systemLog)
+    m_dwProcessCount = count;
+    std::snprintf(m_szClientName, sizeof m_szClientName, "%s", name ? name : "");
+    if (!m_pkSystemLog)
     {
-        std::snprintf(logFolder, sizeof logFolder, "%s", folder ? folder : ".\\NetLog");
-        CreateDirectoryA(logFolder, nullptr);
+        std::snprintf(m_szLogFolder, sizeof m_szLogFolder, "%s", folder ? folder : ".\\NetLog");
+        CreateDirectoryA(m_szLogFolder, nullptr);
         char logName[512];
-        std::snprintf(logName, sizeof logName, "%s\\%s_Sys%d.log", logFolder, clientName, GetDateStamp());
-        systemLog = new CNetLogFile;
-        systemLog->Open(logName, 1, 1, 1, 1);
+        std::snprintf(logName, sizeof logName, "%s\\%s_Sys%d.log", m_szLogFolder, m_szClientName, GetDateStamp());
+        m_pkSystemLog = new CNetLogFile;
+        m_pkSystemLog->Open(logName, 1, 1, 1, 1);
     }
-    if (processes)
+    if (m_pkProcesses)
         return true;
     if (count > 0 && !configs)
         return false;
-    processes = new (std::nothrow) CNetProcess[count];
-    if (!processes)
+    m_pkProcesses = new (std::nothrow) CNetProcess[count];
+    if (!m_pkProcesses)
         return false;
     for (DWORD i = 0; i < count; ++i)
     {
-        if (!processes[i].Start(i, &configs[i], this))
+        if (!m_pkProcesses[i].Start(i, &configs[i], this))
             return false;
     }
     return true;
@@ -76,7 +77,7 @@ bool CNetWork::Open(DWORD count, const NetProcessConfig* configs, const char* na
 
 CNetProcess* CNetWork::GetProcess(DWORD processIndex)
 {
-    return processes && processIndex < processCount ? &processes[processIndex] : nullptr;
+    return m_pkProcesses && processIndex < m_dwProcessCount ? &m_pkProcesses[processIndex] : nullptr;
 }
 
 int CNetWork::Connect(DWORD processIndex, DWORD socketIndex, DWORD address, WORD port)
@@ -122,29 +123,29 @@ void CNetWork::OnLoop()
     NetGuarded("CNetWork::OnLoop()", kNetWorkSource,
                [&]
                {
-                   for (DWORD i = 0; processes && i < processCount; ++i)
-                       processes[i].OnLoop();
+                   for (DWORD i = 0; m_pkProcesses && i < m_dwProcessCount; ++i)
+                       m_pkProcesses[i].OnLoop();
                    OnLoopHook();
                });
 }
 
 void CNetWork::Shutdown()
 {
-    if (processes)
+    if (m_pkProcesses)
     {
-        for (DWORD i = 0; i < processCount; ++i)
-            processes[i].Stop();
-        delete[] processes;
-        processes = nullptr;
+        for (DWORD i = 0; i < m_dwProcessCount; ++i)
+            m_pkProcesses[i].Stop();
+        delete[] m_pkProcesses;
+        m_pkProcesses = nullptr;
     }
-    processCount = 0;
-    if (socketsStarted)
+    m_dwProcessCount = 0;
+    if (m_bSocketsStarted)
     {
         WSACleanup();
-        socketsStarted = false;
+        m_bSocketsStarted = false;
     }
-    delete systemLog;
-    systemLog = nullptr;
+    delete m_pkSystemLog;
+    m_pkSystemLog = nullptr;
 }
 
 bool CNetWork::SetSocketID(DWORD processIndex, DWORD socketIndex, const char* text, int length)
@@ -153,7 +154,7 @@ bool CNetWork::SetSocketID(DWORD processIndex, DWORD socketIndex, const char* te
     if (!process || !process->IsStarted() || !process->GetSocketTable().IsValidSlot(static_cast<int>(socketIndex)) ||
         !text || length < 0 || length >= 20)
         return false;
-    char* id = process->GetSocketTable().GetSlot(static_cast<int>(socketIndex)).id;
+    char* id = process->GetSocketTable().GetSlot(static_cast<int>(socketIndex)).m_szID;
     std::memcpy(id, text, static_cast<size_t>(length));
     id[length] = '\0';
     return true;
@@ -165,7 +166,7 @@ bool CNetWork::SetSocketIDText(DWORD processIndex, DWORD socketIndex, const char
     if (!process || !process->IsStarted() || !process->GetSocketTable().IsValidSlot(static_cast<int>(socketIndex)) ||
         !text)
         return false;
-    char* id = process->GetSocketTable().GetSlot(static_cast<int>(socketIndex)).id;
+    char* id = process->GetSocketTable().GetSlot(static_cast<int>(socketIndex)).m_szID;
     std::snprintf(id, 20, "%s", text); // bounded: the field holds 19 characters
     return true;
 }
@@ -176,9 +177,9 @@ DWORD CNetWork::GetPeerIP(DWORD processIndex, DWORD socketIndex, char* out)
     if (!process || !process->IsStarted() || !process->GetSocketTable().IsValidSlot(static_cast<int>(socketIndex)))
         return 0;
     NetSocketInfo& info = process->GetSocketTable().GetSlot(static_cast<int>(socketIndex));
-    if (!info.isOpen.load(std::memory_order_acquire))
+    if (!info.m_byOpen.load(std::memory_order_acquire))
         return 0;
-    const in_addr address = info.peerAddress.sin_addr;
+    const in_addr address = info.m_kPeerAddress.sin_addr;
     if (out)
         std::strcpy(out, inet_ntoa(address));
     return address.s_addr;
@@ -213,9 +214,9 @@ bool CNetWork::AddNextConnectIP(DWORD processIndex, DWORD address)
 
 void CNetWork::ReceiptAll()
 {
-    for (DWORD i = 0; processes && i < processCount; ++i)
+    for (DWORD i = 0; m_pkProcesses && i < m_dwProcessCount; ++i)
     {
-        if (processes[i].IsStarted())
-            processes[i]._Receipt();
+        if (m_pkProcesses[i].IsStarted())
+            m_pkProcesses[i]._Receipt();
     }
 }

@@ -55,18 +55,18 @@ public:
     bool AddNextConnectIP(DWORD processIndex, DWORD address);
     void ReceiptAll();
 
-    const char* GetClientName() const { return clientName; }
-    const char* GetLogFolder() const { return logFolder; }
-    DWORD GetProcessCount() const { return processCount; }
+    const char* GetClientName() const { return m_szClientName; }
+    const char* GetLogFolder() const { return m_szLogFolder; }
+    DWORD GetProcessCount() const { return m_dwProcessCount; }
     // Debug read-back: the set, or null for a bad index.
     CNetProcess* GetProcess(DWORD processIndex);
-    CNetLogFile* GetSystemLog() { return systemLog; }
+    CNetLogFile* GetSystemLog() { return m_pkSystemLog; }
 
 private:
-    DWORD processCount;
-    CNetProcess* processes;
-    char clientName[128];
-    char logFolder[128];
-    CNetLogFile* systemLog;
-    bool socketsStarted;
+    DWORD m_dwProcessCount;
+    CNetProcess* m_pkProcesses;
+    char m_szClientName[128];
+    char m_szLogFolder[128];
+    CNetLogFile* m_pkSystemLog;
+    bool m_bSocketsStarted;
 };

@@ -13,15 +13,15 @@
 #pragma pack(push, 1)
 struct NetMsgHeader
 {
-    WORD length;
-    BYTE family;
-    BYTE subtype;
+    WORD m_wLength;
+    BYTE m_byFamily;
+    BYTE m_bySubtype;
 };
 
 struct NetMsgBlock
 {
-    DWORD sequence;
-    INT64 time;
+    DWORD m_dwSequence;
+    INT64 m_i64Time;
 };
 #pragma pack(pop)
 

@@ -1,9 +1,9 @@
 // NetSocketInfo: the record of one socket slot of a connection set.
 //
-// Fields that library threads share are atomic: `sock`, `isOpen`, `serial` and `openTime` (written by the
-// event or accept thread when a connection is established, read everywhere), `closeTime` (main thread, read by
-// the accept thread), `canSend` and `wouldBlockTime` (send thread). `peerAddress` is written only while the slot
-// is not open and read only while it is. Everything else belongs to the main thread.
+// Fields that library threads share are atomic: `m_hSocket`, `m_byOpen`, `m_dwSerial` and `m_ullOpenTime`
+// (written by the event or accept thread when a connection is established, read everywhere), `m_ullCloseTime`
+// (main thread, read by the accept thread), `m_byCanSend` and `m_ullWouldBlockTime` (send thread).
+// `m_kPeerAddress` is written only while the slot is not open and read only while it is. Everything else belongs to the main thread.
 #pragma once
 
 #include <winsock2.h>
@@ -12,20 +12,20 @@
 
 struct NetSocketInfo
 {
-    std::atomic<SOCKET> sock{INVALID_SOCKET};
-    std::atomic<DWORD> serial{0};
-    sockaddr_in peerAddress{};
-    char id[20] = "NULL";
-    std::atomic<BYTE> isOpen{0};
-    std::atomic<BYTE> canSend{0};
-    std::atomic<ULONGLONG> openTime{0};
-    std::atomic<ULONGLONG> closeTime{0};
-    std::atomic<ULONGLONG> wouldBlockTime{0};
-    ULONGLONG partialSince = 0;
-    int partialBytes = 0;
-    ULONGLONG lastSendTime = 0;
-    BYTE isReady = 0;
-    DWORD cryptKey = 0;
-    DWORD sequence = 0;
+    std::atomic<SOCKET> m_hSocket{INVALID_SOCKET};
+    std::atomic<DWORD> m_dwSerial{0};
+    sockaddr_in m_kPeerAddress{};
+    char m_szID[20] = "NULL";
+    std::atomic<BYTE> m_byOpen{0};
+    std::atomic<BYTE> m_byCanSend{0};
+    std::atomic<ULONGLONG> m_ullOpenTime{0};
+    std::atomic<ULONGLONG> m_ullCloseTime{0};
+    std::atomic<ULONGLONG> m_ullWouldBlockTime{0};
+    ULONGLONG m_ullPartialSince = 0;
+    int m_nPartialBytes = 0;
+    ULONGLONG m_ullLastSendTime = 0;
+    BYTE m_byReady = 0;
+    DWORD m_dwCryptKey = 0;
+    DWORD m_dwSequence = 0;
     INT64 timeOffset = 0;
 };

@@ -9,15 +9,16 @@
 #include "NetUtil.h"
 
 Socket::Socket()
-    : listenSocket(INVALID_SOCKET), listenEvent(WSA_INVALID_EVENT), slots(nullptr), events(nullptr), m_bListen(0),
-      m_wPort(0), m_wSocketMaxNum(0), m_dwSlotReuseDelay(0), m_bCheckNextConnectIP(0), m_nSendBufferSize(-1),
-      m_nRecvBufferSize(-1), openCount(0), nextConnectIPs(nullptr), isSetUp(0), serialCounter(0), errorText{}
+    : m_hListenSocket(INVALID_SOCKET), m_hListenEvent(WSA_INVALID_EVENT), m_pkSlots(nullptr), m_phEvents(nullptr),
+      m_bListen(0), m_wPort(0), m_wSocketMaxNum(0), m_dwSlotReuseDelay(0), m_bCheckNextConnectIP(0),
+      m_nSendBufferSize(-1), m_nRecvBufferSize(-1), m_nOpenCount(0), m_pkNextConnectIPs(nullptr), m_bySetUp(0),
+      m_dwSerialCounter(0), m_szErrorText{}
 {
 }
 
 Socket::~Socket()
 {
-    if (isSetUp)
+    if (m_bySetUp)
         Destroy();
 }
 
@@ -25,30 +26,30 @@ void Socket::SetError(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    _vsnprintf(errorText, sizeof errorText, format, args);
+    _vsnprintf(m_szErrorText, sizeof m_szErrorText, format, args);
     va_end(args);
-    errorText[sizeof errorText - 1] = '\0';
+    m_szErrorText[sizeof m_szErrorText - 1] = '\0';
 }
 
 void Socket::ResetRecord(int slot, ULONGLONG closeTime)
 {
-    NetSocketInfo& info = slots[slot];
-    info.sock.store(INVALID_SOCKET);
-    std::snprintf(info.id, sizeof info.id, "NULL");
-    info.canSend.store(0);
-    info.isReady = 0;
-    info.cryptKey = 0;
-    info.sequence = 0;
+    NetSocketInfo& info = m_pkSlots[slot];
+    info.m_hSocket.store(INVALID_SOCKET);
+    std::snprintf(info.m_szID, sizeof info.m_szID, "NULL");
+    info.m_byCanSend.store(0);
+    info.m_byReady = 0;
+    info.m_dwCryptKey = 0;
+    info.m_dwSequence = 0;
     info.timeOffset = 0;
-    info.partialSince = 0;
-    info.partialBytes = 0;
-    info.closeTime.store(closeTime);
-    info.isOpen.store(0, std::memory_order_release); // last: the accept thread may take the slot from here on
+    info.m_ullPartialSince = 0;
+    info.m_nPartialBytes = 0;
+    info.m_ullCloseTime.store(closeTime);
+    info.m_byOpen.store(0, std::memory_order_release); // last: the accept thread may take the slot from here on
 }
 
 bool Socket::SetSocket(const NetProcessConfig* config, char* errText, bool createListen)
 {
-    if (!config || isSetUp)
+    if (!config || m_bySetUp)
         return false;
     m_bListen = config->m_bListen;
     m_wPort = config->m_wPort;
@@ -58,42 +59,42 @@ bool Socket::SetSocket(const NetProcessConfig* config, char* errText, bool creat
     m_nSendBufferSize = config->m_nSendBufferSize;
     m_nRecvBufferSize = config->m_nRecvBufferSize;
 
-    slots = new (std::nothrow) NetSocketInfo[m_wSocketMaxNum];
-    events = new (std::nothrow) WSAEVENT[m_wSocketMaxNum];
-    if (!slots || !events)
+    m_pkSlots = new (std::nothrow) NetSocketInfo[m_wSocketMaxNum];
+    m_phEvents = new (std::nothrow) WSAEVENT[m_wSocketMaxNum];
+    if (!m_pkSlots || !m_phEvents)
     {
         SetError("SetSocket(): out of memory");
-        delete[] slots;
-        delete[] events;
-        slots = nullptr;
-        events = nullptr;
+        delete[] m_pkSlots;
+        delete[] m_phEvents;
+        m_pkSlots = nullptr;
+        m_phEvents = nullptr;
         return false;
     }
     for (int i = 0; i < m_wSocketMaxNum; ++i)
     {
         ResetRecord(i, 0);
-        events[i] = WSACreateEvent();
+        m_phEvents[i] = WSACreateEvent();
     }
-    isSetUp = 1;
+    m_bySetUp = 1;
     if (m_bListen && createListen && !CreateListenSocket())
     {
         if (errText)
-            std::snprintf(errText, 1024, "%s", errorText);
+            std::snprintf(errText, 1024, "%s", m_szErrorText);
         Destroy();
         return false;
     }
     if (m_bCheckNextConnectIP)
     {
-        nextConnectIPs = new CNetIndexQueue;
-        nextConnectIPs->Init(kAllowedAddresses);
+        m_pkNextConnectIPs = new CNetIndexQueue;
+        m_pkNextConnectIPs->Init(kAllowedAddresses);
     }
     return true;
 }
 
 bool Socket::CreateListenSocket()
 {
-    listenSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (listenSocket == INVALID_SOCKET)
+    m_hListenSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (m_hListenSocket == INVALID_SOCKET)
     {
         SetError("socket() Failure => %d", WSAGetLastError());
         return false;
@@ -102,30 +103,30 @@ bool Socket::CreateListenSocket()
     address.sin_family = AF_INET;
     address.sin_port = htons(m_wPort);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(listenSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR)
+    if (bind(m_hListenSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR)
     {
         SetError("bind() Failure => %d", WSAGetLastError());
-        closesocket(listenSocket);
-        listenSocket = INVALID_SOCKET;
+        closesocket(m_hListenSocket);
+        m_hListenSocket = INVALID_SOCKET;
         return false;
     }
     if (m_nSendBufferSize >= 0)
-        optSendBufferSize(listenSocket, m_nSendBufferSize);
+        optSendBufferSize(m_hListenSocket, m_nSendBufferSize);
     if (m_nRecvBufferSize >= 0)
-        optRecvBufferSize(listenSocket, m_nRecvBufferSize);
-    if (listen(listenSocket, SOMAXCONN) == SOCKET_ERROR)
+        optRecvBufferSize(m_hListenSocket, m_nRecvBufferSize);
+    if (listen(m_hListenSocket, SOMAXCONN) == SOCKET_ERROR)
     {
         SetError("listen() Failure => %d", WSAGetLastError());
-        closesocket(listenSocket);
-        listenSocket = INVALID_SOCKET;
+        closesocket(m_hListenSocket);
+        m_hListenSocket = INVALID_SOCKET;
         return false;
     }
-    listenEvent = WSACreateEvent();
-    if (WSAEventSelect(listenSocket, listenEvent, FD_ACCEPT) == SOCKET_ERROR)
+    m_hListenEvent = WSACreateEvent();
+    if (WSAEventSelect(m_hListenSocket, m_hListenEvent, FD_ACCEPT) == SOCKET_ERROR)
     {
         SetError("WSAEventSelect() Failure => %d", WSAGetLastError());
-        closesocket(listenSocket);
-        listenSocket = INVALID_SOCKET;
+        closesocket(m_hListenSocket);
+        m_hListenSocket = INVALID_SOCKET;
         return false;
     }
     return true;
@@ -133,11 +134,11 @@ bool Socket::CreateListenSocket()
 
 WORD Socket::GetListenPort() const
 {
-    if (listenSocket == INVALID_SOCKET)
+    if (m_hListenSocket == INVALID_SOCKET)
         return 0;
     sockaddr_in address{};
     int length = sizeof address;
-    if (getsockname(listenSocket, reinterpret_cast<sockaddr*>(&address), &length) == SOCKET_ERROR)
+    if (getsockname(m_hListenSocket, reinterpret_cast<sockaddr*>(&address), &length) == SOCKET_ERROR)
         return 0;
     return ntohs(address.sin_port);
 }
@@ -146,11 +147,11 @@ int Socket::Connect(int slot, const sockaddr* address)
 {
     if (!IsValidSlot(slot) || !address)
         return kConnectFailed;
-    NetSocketInfo& info = slots[slot];
-    if (info.isOpen.load(std::memory_order_acquire))
+    NetSocketInfo& info = m_pkSlots[slot];
+    if (info.m_byOpen.load(std::memory_order_acquire))
         return kConnectSlotOpen;
     // A socket left by an earlier attempt that never became open is closed, not leaked.
-    const SOCKET previous = info.sock.exchange(INVALID_SOCKET);
+    const SOCKET previous = info.m_hSocket.exchange(INVALID_SOCKET);
     if (previous != INVALID_SOCKET)
         closesocket(previous);
 
@@ -160,7 +161,7 @@ int Socket::Connect(int slot, const sockaddr* address)
         SetError("socket() Failure => %d", WSAGetLastError());
         return kConnectFailed;
     }
-    info.sock.store(s);
+    info.m_hSocket.store(s);
     if (m_nSendBufferSize >= 0)
         optSendBufferSize(s, m_nSendBufferSize);
     if (m_nRecvBufferSize >= 0)
@@ -168,14 +169,14 @@ int Socket::Connect(int slot, const sockaddr* address)
     if (connect(s, address, sizeof(sockaddr_in)) == SOCKET_ERROR)
     {
         SetError("connect() Failure => %d", WSAGetLastError());
-        info.sock.store(INVALID_SOCKET);
+        info.m_hSocket.store(INVALID_SOCKET);
         closesocket(s);
         return kConnectFailed;
     }
-    if (WSAEventSelect(s, events[slot], FD_READ | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR)
+    if (WSAEventSelect(s, m_phEvents[slot], FD_READ | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR)
     {
         SetError("WSAEventSelect() Failure => %d", WSAGetLastError());
-        info.sock.store(INVALID_SOCKET);
+        info.m_hSocket.store(INVALID_SOCKET);
         closesocket(s);
         return kConnectSelectFailed;
     }
@@ -188,9 +189,9 @@ int Socket::FindFreeSlot()
     int lastFree = -1;
     for (int i = 0; i < m_wSocketMaxNum; ++i)
     {
-        if (slots[i].isOpen.load(std::memory_order_acquire))
+        if (m_pkSlots[i].m_byOpen.load(std::memory_order_acquire))
             continue;
-        const ULONGLONG closed = slots[i].closeTime.load();
+        const ULONGLONG closed = m_pkSlots[i].m_ullCloseTime.load();
         if (now >= closed && now - closed > m_dwSlotReuseDelay)
             return i;
         lastFree = i;
@@ -202,7 +203,7 @@ int Socket::Accept_Server(SlotPrepareFn prepare, void* context)
 {
     sockaddr_in address{};
     int length = sizeof address;
-    const SOCKET s = accept(listenSocket, reinterpret_cast<sockaddr*>(&address), &length);
+    const SOCKET s = accept(m_hListenSocket, reinterpret_cast<sockaddr*>(&address), &length);
     if (s == INVALID_SOCKET)
     {
         SetError("Accept_Server(): INVALID_SOCKET");
@@ -221,23 +222,23 @@ int Socket::Accept_Server(SlotPrepareFn prepare, void* context)
         closesocket(s);
         return -1;
     }
-    NetSocketInfo& info = slots[slot];
+    NetSocketInfo& info = m_pkSlots[slot];
     if (prepare)
         prepare(context, slot);
-    info.peerAddress = address;
-    info.sock.store(s);
+    info.m_kPeerAddress = address;
+    info.m_hSocket.store(s);
     if (!MarkConnected(slot))
     {
-        info.sock.store(INVALID_SOCKET);
+        info.m_hSocket.store(INVALID_SOCKET);
         closesocket(s);
         SetError("Accept_Server(): Cannot Find EmptySocket.");
         return -1;
     }
     // Selected last: the slot is open before its first read notice can arrive.
-    if (WSAEventSelect(s, events[slot], FD_READ | FD_CLOSE) == SOCKET_ERROR)
+    if (WSAEventSelect(s, m_phEvents[slot], FD_READ | FD_CLOSE) == SOCKET_ERROR)
     {
         SetError("Accept_Server(): WSAEventSelect Error.");
-        --openCount;
+        --m_nOpenCount;
         ResetRecord(slot, GetNetCurTime());
         closesocket(s);
         return -1;
@@ -249,14 +250,14 @@ bool Socket::MarkConnected(int slot)
 {
     if (!IsValidSlot(slot))
         return false;
-    NetSocketInfo& info = slots[slot];
-    if (info.isOpen.load(std::memory_order_acquire))
+    NetSocketInfo& info = m_pkSlots[slot];
+    if (info.m_byOpen.load(std::memory_order_acquire))
         return false;
-    info.canSend.store(1);
-    info.openTime.store(GetNetCurTime());
-    info.serial.store(serialCounter.fetch_add(1));
-    ++openCount;
-    info.isOpen.store(1, std::memory_order_release);
+    info.m_byCanSend.store(1);
+    info.m_ullOpenTime.store(GetNetCurTime());
+    info.m_dwSerial.store(m_dwSerialCounter.fetch_add(1));
+    ++m_nOpenCount;
+    info.m_byOpen.store(1, std::memory_order_release);
     return true;
 }
 
@@ -264,8 +265,8 @@ void Socket::CloseSlot(int slot)
 {
     if (!IsValidSlot(slot))
         return;
-    NetSocketInfo& info = slots[slot];
-    const SOCKET s = info.sock.load();
+    NetSocketInfo& info = m_pkSlots[slot];
+    const SOCKET s = info.m_hSocket.load();
     if (s != INVALID_SOCKET)
     {
         shutdown(s, SD_SEND);
@@ -274,8 +275,8 @@ void Socket::CloseSlot(int slot)
         {
         }
     }
-    if (info.isOpen.load())
-        --openCount;
+    if (info.m_byOpen.load())
+        --m_nOpenCount;
     if (s != INVALID_SOCKET)
         closesocket(s);
     ResetRecord(slot, GetNetCurTime());
@@ -283,11 +284,11 @@ void Socket::CloseSlot(int slot)
 
 void Socket::CloseAll()
 {
-    if (!slots)
+    if (!m_pkSlots)
         return;
     for (int i = 0; i < m_wSocketMaxNum; ++i)
     {
-        if (slots[i].isOpen.load())
+        if (m_pkSlots[i].m_byOpen.load())
         {
             CloseSlot(i);
             Sleep(1);
@@ -295,46 +296,46 @@ void Socket::CloseAll()
         else
         {
             // A connect that never became open still holds its socket.
-            const SOCKET s = slots[i].sock.exchange(INVALID_SOCKET);
+            const SOCKET s = m_pkSlots[i].m_hSocket.exchange(INVALID_SOCKET);
             if (s != INVALID_SOCKET)
                 closesocket(s);
         }
     }
-    if (listenSocket != INVALID_SOCKET)
+    if (m_hListenSocket != INVALID_SOCKET)
     {
-        closesocket(listenSocket);
-        listenSocket = INVALID_SOCKET;
+        closesocket(m_hListenSocket);
+        m_hListenSocket = INVALID_SOCKET;
     }
 }
 
 void Socket::Destroy()
 {
     CloseAll();
-    if (listenEvent != WSA_INVALID_EVENT)
+    if (m_hListenEvent != WSA_INVALID_EVENT)
     {
-        WSACloseEvent(listenEvent);
-        listenEvent = WSA_INVALID_EVENT;
+        WSACloseEvent(m_hListenEvent);
+        m_hListenEvent = WSA_INVALID_EVENT;
     }
-    if (events)
+    if (m_phEvents)
     {
         for (int i = 0; i < m_wSocketMaxNum; ++i)
         {
-            if (events[i] != WSA_INVALID_EVENT)
-                WSACloseEvent(events[i]);
+            if (m_phEvents[i] != WSA_INVALID_EVENT)
+                WSACloseEvent(m_phEvents[i]);
         }
     }
-    delete[] events;
-    events = nullptr;
-    delete[] slots;
-    slots = nullptr;
-    delete nextConnectIPs;
-    nextConnectIPs = nullptr;
-    isSetUp = 0;
+    delete[] m_phEvents;
+    m_phEvents = nullptr;
+    delete[] m_pkSlots;
+    m_pkSlots = nullptr;
+    delete m_pkNextConnectIPs;
+    m_pkNextConnectIPs = nullptr;
+    m_bySetUp = 0;
 }
 
 bool Socket::Recv(int slot, char* buffer, int size, int* out)
 {
-    const int n = recv(slots[slot].sock.load(), buffer, size, 0);
+    const int n = recv(m_pkSlots[slot].m_hSocket.load(), buffer, size, 0);
     if (n == SOCKET_ERROR)
     {
         *out = WSAGetLastError();
@@ -346,7 +347,7 @@ bool Socket::Recv(int slot, char* buffer, int size, int* out)
 
 bool Socket::Send(int slot, const char* data, int length, int* out)
 {
-    const int n = send(slots[slot].sock.load(), data, length, 0);
+    const int n = send(m_pkSlots[slot].m_hSocket.load(), data, length, 0);
     if (n == SOCKET_ERROR)
     {
         *out = WSAGetLastError();
@@ -358,15 +359,15 @@ bool Socket::Send(int slot, const char* data, int length, int* out)
 
 bool Socket::CheckNextConnectIP(DWORD address)
 {
-    if (!nextConnectIPs)
+    if (!m_pkNextConnectIPs)
         return true;
-    return nextConnectIPs->Remove(static_cast<int>(address));
+    return m_pkNextConnectIPs->Remove(static_cast<int>(address));
 }
 
 bool Socket::AddNextConnectIP(DWORD address)
 {
     // A full list refuses the address.
-    return nextConnectIPs && nextConnectIPs->PushFront(static_cast<int>(address));
+    return m_pkNextConnectIPs && m_pkNextConnectIPs->PushFront(static_cast<int>(address));
 }
 
 bool Socket::optSendBufferSize(SOCKET s, int size)
@@ -426,10 +427,10 @@ bool Socket::Set_TCP_NODELAY(SOCKET s)
 
 int Socket::GetSlotRecvBufferSize(int slot)
 {
-    return IsValidSlot(slot) ? GetRecvBufferSize(slots[slot].sock.load()) : -1;
+    return IsValidSlot(slot) ? GetRecvBufferSize(m_pkSlots[slot].m_hSocket.load()) : -1;
 }
 
 int Socket::GetSlotSendBufferSize(int slot)
 {
-    return IsValidSlot(slot) ? GetSendBufferSize(slots[slot].sock.load()) : -1;
+    return IsValidSlot(slot) ? GetSendBufferSize(m_pkSlots[slot].m_hSocket.load()) : -1;
 }

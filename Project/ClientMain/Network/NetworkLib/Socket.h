@@ -58,25 +58,25 @@ public:
     int GetSlotRecvBufferSize(int slot);
     int GetSlotSendBufferSize(int slot);
 
-    bool IsValidSlot(int slot) const { return slots && slot >= 0 && slot < m_wSocketMaxNum; }
-    NetSocketInfo& GetSlot(int slot) { return slots[slot]; }
-    WSAEVENT GetEvent(int slot) const { return events[slot]; }
-    WSAEVENT* GetEvents() { return events; }
-    SOCKET GetListenSocket() const { return listenSocket; }
-    WSAEVENT GetListenEvent() const { return listenEvent; }
+    bool IsValidSlot(int slot) const { return m_pkSlots && slot >= 0 && slot < m_wSocketMaxNum; }
+    NetSocketInfo& GetSlot(int slot) { return m_pkSlots[slot]; }
+    WSAEVENT GetEvent(int slot) const { return m_phEvents[slot]; }
+    WSAEVENT* GetEvents() { return m_phEvents; }
+    SOCKET GetListenSocket() const { return m_hListenSocket; }
+    WSAEVENT GetListenEvent() const { return m_hListenEvent; }
     WORD GetListenPort() const;
-    int GetOpenCount() const { return openCount.load(); }
+    int GetOpenCount() const { return m_nOpenCount.load(); }
     WORD GetSlotCount() const { return m_wSocketMaxNum; }
-    const char* GetErrorText() const { return errorText; }
+    const char* GetErrorText() const { return m_szErrorText; }
 
 private:
     void ResetRecord(int slot, ULONGLONG closeTime);
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    SOCKET listenSocket;
-    WSAEVENT listenEvent;
-    NetSocketInfo* slots;
-    WSAEVENT* events;
+    SOCKET m_hListenSocket;
+    WSAEVENT m_hListenEvent;
+    NetSocketInfo* m_pkSlots;
+    WSAEVENT* m_phEvents;
     DWORD m_bListen;
     WORD m_wPort;
     WORD m_wSocketMaxNum;
@@ -84,9 +84,9 @@ private:
     DWORD m_bCheckNextConnectIP;
     int m_nSendBufferSize;
     int m_nRecvBufferSize;
-    std::atomic<int> openCount;
-    CNetIndexQueue* nextConnectIPs;
-    BYTE isSetUp;
-    std::atomic<DWORD> serialCounter;
-    char errorText[1024];
+    std::atomic<int> m_nOpenCount;
+    CNetIndexQueue* m_pkNextConnectIPs;
+    BYTE m_bySetUp;
+    std::atomic<DWORD> m_dwSerialCounter;
+    char m_szErrorText[1024];
 };

@@ -7,50 +7,50 @@
 
 _DELAY_PROCESS::~_DELAY_PROCESS()
 {
-    delete[] startTimes;
-    delete[] values;
+    delete[] m_pullStartTimes;
+    delete[] m_pnValues;
 }
 
 bool _DELAY_PROCESS::Init(int entryCount, DWORD timeoutMs)
 {
-    if (startTimes || entryCount <= 0)
+    if (m_pullStartTimes || entryCount <= 0)
         return false;
-    startTimes = new (std::nothrow) ULONGLONG[entryCount];
-    values = new (std::nothrow) int[entryCount];
-    if (!startTimes || !values || !order.Init(entryCount))
+    m_pullStartTimes = new (std::nothrow) ULONGLONG[entryCount];
+    m_pnValues = new (std::nothrow) int[entryCount];
+    if (!m_pullStartTimes || !m_pnValues || !m_kOrder.Init(entryCount))
     {
-        delete[] startTimes;
-        delete[] values;
-        startTimes = nullptr;
-        values = nullptr;
+        delete[] m_pullStartTimes;
+        delete[] m_pnValues;
+        m_pullStartTimes = nullptr;
+        m_pnValues = nullptr;
         return false;
     }
     for (int i = 0; i < entryCount; ++i)
     {
-        startTimes[i] = 0;
-        values[i] = -1;
+        m_pullStartTimes[i] = 0;
+        m_pnValues[i] = -1;
     }
-    count = entryCount;
-    timeout = timeoutMs;
+    m_nCount = entryCount;
+    m_dwTimeout = timeoutMs;
     return true;
 }
 
 bool _DELAY_PROCESS::Add(int index, int value)
 {
-    if (index < 0 || index >= count || values[index] != -1)
+    if (index < 0 || index >= m_nCount || m_pnValues[index] != -1)
         return false;
-    startTimes[index] = GetNetCurTime();
-    values[index] = value;
-    order.PushBack(index);
+    m_pullStartTimes[index] = GetNetCurTime();
+    m_pnValues[index] = value;
+    m_kOrder.PushBack(index);
     return true;
 }
 
 bool _DELAY_PROCESS::Remove(int index, int value)
 {
-    if (index < 0 || index >= count || values[index] != value)
+    if (index < 0 || index >= m_nCount || m_pnValues[index] != value)
         return false;
-    order.Remove(index);
-    values[index] = -1;
+    m_kOrder.Remove(index);
+    m_pnValues[index] = -1;
     return true;
 }
 
@@ -62,13 +62,13 @@ void _DELAY_PROCESS::CheckOnLoop()
     {
         const ULONGLONG now = GetNetCurTime();
         int index = -1;
-        while (order.PeekFront(&index))
+        while (m_kOrder.PeekFront(&index))
         {
-            if (now < startTimes[index] || now - startTimes[index] <= timeout)
+            if (now < m_pullStartTimes[index] || now - m_pullStartTimes[index] <= m_dwTimeout)
                 break;
-            const int value = values[index];
-            values[index] = -1;
-            order.PopFront(nullptr);
+            const int value = m_pnValues[index];
+            m_pnValues[index] = -1;
+            m_kOrder.PopFront(nullptr);
             OnExpire(index, value);
         }
     }

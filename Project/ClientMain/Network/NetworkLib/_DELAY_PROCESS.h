@@ -19,7 +19,7 @@ public:
     bool Init(int count, DWORD timeoutMs);
     bool Add(int index, int value);
     bool Remove(int index, int value);
-    void SetTimeout(DWORD timeoutMs) { timeout = timeoutMs; }
+    void SetTimeout(DWORD timeoutMs) { m_dwTimeout = timeoutMs; }
     void CheckOnLoop();
 
 protected:
@@ -27,9 +27,9 @@ protected:
     virtual void OnExpire(int index, int value);
 
 private:
-    ULONGLONG* startTimes = nullptr;
-    int* values = nullptr;
-    int count = 0;
-    CNetIndexQueue order;
-    DWORD timeout = 0;
+    ULONGLONG* m_pullStartTimes = nullptr;
+    int* m_pnValues = nullptr;
+    int m_nCount = 0;
+    CNetIndexQueue m_kOrder;
+    DWORD m_dwTimeout = 0;
 };

@@ -112,8 +112,8 @@ TEST_F(ProcessPair, HandshakeHandsOverTheKeyAndFramesTravelBothWays)
     listener.OnLoop();
     connector.OnLoop();
     EXPECT_EQ((std::vector<DWORD>{0}), owner.accepted); // a listener announces at once
-    const DWORD start = Info(listener).sequence;
-    const DWORD key = Info(listener).cryptKey;
+    const DWORD start = Info(listener).m_dwSequence;
+    const DWORD key = Info(listener).m_dwCryptKey;
     EXPECT_LT(start, 1000u);
 
     const std::vector<BYTE> keyFrame = TakeSent(listener);
@@ -135,7 +135,7 @@ TEST_F(ProcessPair, HandshakeHandsOverTheKeyAndFramesTravelBothWays)
     ASSERT_TRUE(connector.DebugFeedRecv(0, keyFrame.data(), static_cast<DWORD>(keyFrame.size())));
     connector.OnLoop();
     EXPECT_TRUE(connector.IsConnected(0));
-    EXPECT_EQ(key, Info(connector).cryptKey);
+    EXPECT_EQ(key, Info(connector).m_dwCryptKey);
     EXPECT_FALSE(listener.IsConnected(0));
     ASSERT_EQ(12u, Transfer(connector, listener));
     EXPECT_TRUE(listener.IsConnected(0));
@@ -190,8 +190,8 @@ TEST_F(ProcessPair, ListenerAcceptsSequencesWithinTwentyAheadOnly)
 {
     StartBoth(2);
     Handshake();
-    const DWORD key = Info(listener).cryptKey;
-    const DWORD start = Info(listener).sequence;
+    const DWORD key = Info(listener).m_dwCryptKey;
+    const DWORD start = Info(listener).m_dwSequence;
     const INT64 now = std::time(nullptr);
     auto feed = [&](DWORD sequence)
     {
@@ -225,14 +225,14 @@ TEST_F(ProcessPair, PeersCannotSkipOrSubvertTheHandshake)
     StartBoth(2);
     ASSERT_TRUE(listener.DebugOpenSlot(0));
     listener.OnLoop();
-    const DWORD key = Info(listener).cryptKey;
+    const DWORD key = Info(listener).m_dwCryptKey;
     struct Case
     {
         const char* what;
         std::vector<BYTE> frame;
     };
     const std::vector<Case> cases = {
-        {"game family before the echo", Frame(2, key, 5, 1, Info(listener).sequence + 1, std::time(nullptr), {1})},
+        {"game family before the echo", Frame(2, key, 5, 1, Info(listener).m_dwSequence + 1, std::time(nullptr), {1})},
         {"a key offered to the listener", Frame(1, 0, 0, 1, 0, 0, std::vector<BYTE>(16, 7))},
         {"a short echo", Frame(1, 0, 0, 2, 0, 0, {1, 2})},
     };
@@ -241,7 +241,7 @@ TEST_F(ProcessPair, PeersCannotSkipOrSubvertTheHandshake)
         ASSERT_TRUE(listener.DebugFeedRecv(0, c.frame.data(), static_cast<DWORD>(c.frame.size()))) << c.what;
         listener.OnLoop();
         EXPECT_FALSE(listener.IsConnected(0)) << c.what;
-        EXPECT_EQ(key, Info(listener).cryptKey) << c.what;
+        EXPECT_EQ(key, Info(listener).m_dwCryptKey) << c.what;
     }
     EXPECT_TRUE(owner.received.empty());
 }
@@ -365,7 +365,7 @@ TEST_F(ProcessClock, DelayedCloseSparesAReplacedConnection)
     listener.OnLoop();
     listener.OnLoop();
     EXPECT_TRUE(owner.closed.empty());
-    EXPECT_TRUE(listener.GetSocketTable().GetSlot(0).isOpen.load());
+    EXPECT_TRUE(listener.GetSocketTable().GetSlot(0).m_byOpen.load());
 
     ASSERT_TRUE(listener.AddDelayedClose(0));
     clock.Advance(1600);

@@ -159,7 +159,7 @@ TEST_F(LoopbackTest, OpenIsOnceAndBadIndexesTouchNothing)
     EXPECT_EQ(0u, client.GetPeerIP(0, 99, nullptr));
     EXPECT_FALSE(client.SetSocketID(0, 0, "twenty characters!!!", 20));
     EXPECT_TRUE(client.SetSocketID(0, 0, "user", 4));
-    EXPECT_STREQ("user", client.GetProcess(0)->GetSocketTable().GetSlot(0).id);
+    EXPECT_STREQ("user", client.GetProcess(0)->GetSocketTable().GetSlot(0).m_szID);
 }
 
 int g_failedBoxes = 0;
