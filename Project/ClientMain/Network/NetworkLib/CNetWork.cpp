@@ -49,7 +49,10 @@ void CNetWork::OnConnectResult(DWORD, DWORD, int) {}
 
 bool CNetWork::Open(DWORD count, const NetProcessConfig* configs, const char* name, const char* folder)
 {
-    m_dwProcessCount = count;
+    // There is no reopening: a second call changes nothing (the count must keep describing the sets that
+    // exist) and reports failure.
+    if (m_pkProcesses)
+        return false;
     std::snprintf(m_szClientName, sizeof m_szClientName, "%s", name ? name : "");
     if (!m_pkSystemLog)
     {
@@ -60,13 +63,12 @@ bool CNetWork::Open(DWORD count, const NetProcessConfig* configs, const char* na
         m_pkSystemLog = new CNetLogFile;
         m_pkSystemLog->Open(logName, 1, 1, 1, 1);
     }
-    if (m_pkProcesses)
-        return true;
     if (count > 0 && !configs)
         return false;
     m_pkProcesses = new (std::nothrow) CNetProcess[count];
     if (!m_pkProcesses)
         return false;
+    m_dwProcessCount = count;
     for (DWORD i = 0; i < count; ++i)
     {
         if (!m_pkProcesses[i].Start(i, &configs[i], this))

@@ -35,6 +35,8 @@ public:
     // A connect attempt of the connect thread finished with the result of Socket::Connect.
     virtual void OnConnectResult(DWORD processIndex, DWORD socketIndex, int result);
 
+    // Creates and starts `count` connection sets. False when a set fails to start, or when the library is
+    // already open (a second call changes nothing).
     bool Open(DWORD count, const NetProcessConfig* configs, const char* name, const char* folder);
     // `address` in network byte order. 0: connected (or queued for the connect thread); -1: the slot is open or
     // the request was not queued; -2: the connect failed; -3: event registration failed.

@@ -145,10 +145,15 @@ TEST_F(LoopbackTest, OpenIsOnceAndBadIndexesTouchNothing)
     OpenClient(2);
     CNetLogFile* log = client.GetSystemLog();
     CNetProcess* set = client.GetProcess(0);
-    const NetProcessConfig config = ClientConfig(2);
-    EXPECT_TRUE(client.Open(1, &config, "Other", folder.str().c_str()));
+    // A second Open, even one asking for more sets, changes nothing and fails: a count of 2 over the one set
+    // that exists would send Send(1, ...) and Shutdown past the array.
+    const NetProcessConfig configs[2] = {ClientConfig(2), ClientConfig(2)};
+    EXPECT_FALSE(client.Open(2, configs, "Other", folder.str().c_str()));
+    EXPECT_EQ(1u, client.GetProcessCount());
+    EXPECT_STREQ("TestClient", client.GetClientName());
     EXPECT_EQ(log, client.GetSystemLog());
     EXPECT_EQ(set, client.GetProcess(0));
+    EXPECT_EQ(nullptr, client.GetProcess(1));
     const BYTE header[2] = {5, 1};
     EXPECT_FALSE(client.Send(1, 0, header, "x", 1));
     EXPECT_FALSE(client.Send(0, 7, header, "x", 1));
