@@ -185,7 +185,10 @@ bool ParseWav(const uint8_t* data, size_t size, AILSOUNDINFO& info)
             return false;
         const uint32_t perBlock = (info.block_size - 4 * info.channels) * 2 / info.channels + 1;
         const uint32_t blocks = info.data_len / info.block_size;
-        info.samples = fact ? fact : blocks * perBlock;
+        // The fact chunk counts frames; some writers put other counts there, so it is believed only when it
+        // agrees with the blocks present.
+        const uint64_t fromBlocks = uint64_t(blocks) * perBlock;
+        info.samples = fact && fact <= fromBlocks && fromBlocks - fact < perBlock ? fact : uint32_t(fromBlocks);
         return true;
     }
     return false;

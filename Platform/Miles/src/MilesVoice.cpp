@@ -202,7 +202,6 @@ void StartVoice(Voice* v)
         for (ALuint b : v->streamBuffers)
             if (!FillStreamBuffer(v, b))
                 break;
-        v->startFrame = 0;
     }
     else if (v->loopCount == 0)
     {
@@ -221,6 +220,7 @@ void StartVoice(Voice* v)
         v->copiesLeft = v->loopCount - copies;
         alSourcei(v->source, AL_SAMPLE_OFFSET, ALint(std::min(v->startFrame, v->frames - 1)));
     }
+    v->startFrame = 0; // a position set before the start is used once
     v->paused = false;
     v->status = SMP_PLAYING;
     alSourcePlay(v->source);
@@ -505,10 +505,7 @@ void AIL_start_3D_sample(H3DSAMPLE S)
 {
     MILES_LOCK;
     if (Voice* v = Lookup(S, VoiceKind::Sample3D))
-    {
-        v->startFrame = 0;
         StartVoice(v);
-    }
 }
 
 void AIL_stop_3D_sample(H3DSAMPLE S)
@@ -704,10 +701,7 @@ void AIL_start_sample(HSAMPLE S)
 {
     MILES_LOCK;
     if (Voice* v = Lookup(S, VoiceKind::Sample2D))
-    {
-        v->startFrame = 0;
         StartVoice(v);
-    }
 }
 
 void AIL_stop_sample(HSAMPLE S)
