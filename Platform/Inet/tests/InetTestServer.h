@@ -1,7 +1,9 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the tests of the Internet layer and the patch library: it serves files
 // from a map (path -> bytes) with Content-Length and keep-alive, answers 404 for anything else, and records every
 // request path and the number of connections. A path can be told to answer with another status, to cut its body
-// short, or to send it chunked. Loopback only; Stop (or the destructor) ends every thread.
+// short, or to send it chunked. Asked as a proxy for an absolute address, it serves the address's path, so a
+// program with a built-in server address reaches it through the standard proxy variables. Loopback only; Stop (or the
+// destructor) ends every thread.
 #pragma once
 
 #include <arpa/inet.h>
@@ -151,7 +153,13 @@ private:
             const size_t uiSecondBlank = kHead.find(' ', uiFirstBlank + 1);
             if (uiFirstBlank == std::string::npos || uiSecondBlank == std::string::npos)
                 break;
-            const std::string kPath = kHead.substr(uiFirstBlank + 1, uiSecondBlank - uiFirstBlank - 1);
+            std::string kPath = kHead.substr(uiFirstBlank + 1, uiSecondBlank - uiFirstBlank - 1);
+            if (kPath.rfind("http://", 0) == 0)
+            {
+                // Asked as a proxy ("GET http://host/path"): the path below the host.
+                const size_t uiSlash = kPath.find('/', 7);
+                kPath = uiSlash == std::string::npos ? std::string("/") : kPath.substr(uiSlash);
+            }
             File kFile;
             bool bFound = false;
             {

@@ -8,6 +8,8 @@ BOOL CruncherApp::InitInstance()
     kDialog.SetEndWithPatchThread(m_bTerminal);
     m_pMainWnd = &kDialog;
     kDialog.DoModal();
+    kDialog.WaitPatchThread();
+    m_bPatchFailed = kDialog.HasPatchFailed();
     m_pMainWnd = nullptr;
     return FALSE;
 }

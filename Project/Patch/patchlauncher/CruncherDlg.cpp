@@ -584,8 +584,9 @@ void CruncherDlg::RunPatch()
         m_bDownloadActive = true;
         if (!m_kRuncherMgr.UpdateFiles())
         {
-            // The patch manager has reported the failure; the start stays disabled.
+            // The patch manager has logged the details; the dialog shows the failure and the start stays disabled.
             m_bDownloadActive = false;
+            ShowPatchFailure("File Update");
             return;
         }
         CFileInfoList::SetCompareProgressCallback(&FileProgressThunk);
@@ -596,6 +597,15 @@ void CruncherDlg::RunPatch()
     MessageBoxA(m_hWnd, CMessageConvertSystem::GetInstance().ConvertError("Create not Patch File").c_str(), "", MB_OK);
     SetBar(m_kFilesBar, 0, 100, 100);
     SetBar(m_kFileBar, 0, 100, 100);
+    ShowPatchFailure("Create not Patch File");
+}
+
+void CruncherDlg::ShowPatchFailure(const std::string& kKey)
+{
+    m_bPatchFailed = true;
+    const std::string kText = CMessageConvertSystem::GetInstance().ConvertError(kKey);
+    SetStatusText(kText, m_kStatusLine);
+    SetStatusText(kText, m_kSpeedLine);
 }
 
 void CruncherDlg::OnProgressReset()

@@ -90,6 +90,8 @@ public:
     DisplayState GetDisplayState() const;
 
     bool IsStartAllowed() const { return m_bStartAllowed; }
+    // True once the patch run has failed (the failure text is on the status lines and the game is not started).
+    bool HasPatchFailed() const { return m_bPatchFailed; }
     int GetLanguageIndex() const { return m_iLanguage; }
     CRuncherMgr& GetRuncherMgr() { return m_kRuncherMgr; }
     CXButton& GetStartButton() { return m_kStartButton; }
@@ -115,6 +117,8 @@ protected:
 
 private:
     void RunPatch();
+    // Shows the error text of a key on both status lines and marks the run as failed.
+    void ShowPatchFailure(const std::string& kKey);
     bool CreateControls();
     void SetupBars();
     void SetBar(CXProgressBar& kBar, int iLow, int iHigh, int iPosition);
@@ -140,6 +144,7 @@ private:
     CLauncherBrowsers m_kBrowsers;
     std::atomic<bool> m_bStartAllowed{false};
     std::atomic<bool> m_bPatchRunning{false};
+    std::atomic<bool> m_bPatchFailed{false};
     CWnd m_kStatusLine;
     CWnd m_kSpeedLine;
     CXProgressBar m_kFilesBar;

@@ -1,5 +1,5 @@
 // An installation folder (PatchTestFolder) plus a loopback HTTP server holding a release tree below "/base":
-// "/base/Patch/Update/" with "versionhead.bin", "version.bin" and one ZIP per file, and
+// "/base/Patch/Update/" (m_kBase) with "versionhead.bin", "version.bin" and one ZIP per file, and
 // "/base/Patch/LauncherUpdate/" with "LauncherVersion.bin" and one ZIP per launcher file. The configuration
 // points at "http://127.0.0.1:<port>/base/" through "LauncherConnect.ini". Message boxes are counted.
 #pragma once
@@ -70,10 +70,10 @@ protected:
     std::string PublishRelease(const std::vector<PublishedFile>& kFiles, const std::string& kHead)
     {
         const std::string kList = ListBytes(kFiles);
-        m_kServer.SetFile("/base/Patch/Update/version.bin", kList);
-        m_kServer.SetFile("/base/Patch/Update/versionhead.bin", kHead);
+        m_kServer.SetFile(m_kBase + "/Patch/Update/version.bin", kList);
+        m_kServer.SetFile(m_kBase + "/Patch/Update/versionhead.bin", kHead);
         for (const PublishedFile& kFile : kFiles)
-            m_kServer.SetFile("/base/Patch/Update/" + kFile.m_kName + ".zip",
+            m_kServer.SetFile(m_kBase + "/Patch/Update/" + kFile.m_kName + ".zip",
                               MakeTestZip(CPackZipFile::GetBareName(kFile.m_kName), kFile.m_kData));
         return kList;
     }
@@ -82,9 +82,9 @@ protected:
     std::string PublishLauncher(const std::vector<PublishedFile>& kFiles)
     {
         const std::string kList = ListBytes(kFiles);
-        m_kServer.SetFile("/base/Patch/LauncherUpdate/LauncherVersion.bin", kList);
+        m_kServer.SetFile(m_kBase + "/Patch/LauncherUpdate/LauncherVersion.bin", kList);
         for (const PublishedFile& kFile : kFiles)
-            m_kServer.SetFile("/base/Patch/LauncherUpdate/" + kFile.m_kName + ".zip",
+            m_kServer.SetFile(m_kBase + "/Patch/LauncherUpdate/" + kFile.m_kName + ".zip",
                               MakeTestZip(CPackZipFile::GetBareName(kFile.m_kName), kFile.m_kData));
         return kList;
     }
@@ -96,6 +96,8 @@ protected:
     }
 
     InetTestServer m_kServer;
+    // The server path of the release tree.
+    std::string m_kBase = "/base";
     static inline std::vector<std::string> ms_kBoxes;
 
 private:

@@ -1,6 +1,6 @@
 // The launcher program. With a display it shows the launcher's skinned window; "--headless", TALUVESTA_HEADLESS=1
 // or no display give the terminal face instead: the dialog runs headless and its status lines and a text bar of
-// the downloaded files are printed whenever they change.
+// the downloaded files are printed whenever they change. The program exits with 1 when the patch run failed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,5 +56,6 @@ int main(int argc, char** argv)
     }
     kApp.InitInstance();
     CMessageConvertSystem::Destroy();
-    return 0;
+    // A failed patch run ends the program with a failure code (its text is on the status line and in the log).
+    return kApp.GetExitCode();
 }

@@ -1,0 +1,208 @@
+// The launcher and updater programs as the build makes them, installed by hand into a game folder and run against
+// a loopback release: the launcher keeps its built-in server address and reaches the test server through the
+// standard proxy variable. A failed release ends the launcher with a failure code and its failure text; a signed
+// launcher update is installed by the updater, which starts the new launcher, and that one finishes the patch.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <windows.h>
+
+#include "CLauncherSkin.h"
+#include "PatchProcess.h"
+#include "PatchPrograms.h"
+#include "PatchServerFixture.h"
+#include "TestSigner.h"
+
+extern char** environ;
+
+namespace
+{
+class LauncherProgramTest : public PatchServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PatchServerFixture::SetUp();
+        // The built-in address is "http://patch.oskep.example/TVQ/".
+        m_kBase = "/TVQ";
+        std::filesystem::remove(Game() + "Bin/LauncherConnect.ini");
+        m_kLauncherBytes = Read(PATCHLAUNCHER_PATH);
+        ASSERT_FALSE(m_kLauncherBytes.empty());
+        Install(PATCHLAUNCHER_PATH, "Bin/" + GetLauncherProgramName());
+        Install(SELFUPDATER_PATH, "Bin/" + GetUpdaterProgramName());
+        Install(FAKEGAMECLIENT_PATH, "Bin/gameclient.bin");
+        ASSERT_TRUE(CLauncherSkin::Write(Game() + "Bin/res", false));
+        m_kInstalledLauncher = {
+            {GetLauncherProgramName(), m_kLauncherBytes, FileTimeOfUnix(1600000000)},
+            {GetUpdaterProgramName(), Read(SELFUPDATER_PATH), FileTimeOfUnix(1600000000)},
+        };
+        Write(Game() + "Bin/Setting/LauncherVersion.bin", ListBytes(m_kInstalledLauncher));
+        Write(Game() + "Bin/Setting/LauncherSetting.ini", "[CONFIG]\r\nAUTOSTART=1\r\n");
+        PublishLauncher(m_kInstalledLauncher);
+    }
+
+    void Install(const std::string& kFrom, const std::string& kName)
+    {
+        std::filesystem::create_directories(std::filesystem::path(Game() + kName).parent_path());
+        std::filesystem::copy_file(kFrom, Game() + kName, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(MakeProgramRunnable(Game() + kName));
+    }
+
+    // Starts the installed launcher headless with the proxy pointing at the test server; output to a file.
+    pid_t StartLauncher()
+    {
+        std::vector<std::string> kEnvironment;
+        for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
+        {
+            const std::string kVariable = *ppcVariable;
+            const std::string kName = kVariable.substr(0, kVariable.find('='));
+            if (kName != "http_proxy" && kName != "no_proxy" && kName != "NO_PROXY" && kName != "all_proxy" &&
+                kName != "ALL_PROXY" && kName != "TALUVESTA_HEADLESS")
+                kEnvironment.push_back(kVariable);
+        }
+        kEnvironment.push_back("http_proxy=" + m_kServer.GetBaseUrl());
+        kEnvironment.push_back("TALUVESTA_HEADLESS=1");
+        std::vector<char*> kEnvp;
+        for (std::string& kVariable : kEnvironment)
+            kEnvp.push_back(kVariable.data());
+        kEnvp.push_back(nullptr);
+        const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
+        std::vector<char*> kArgv = {const_cast<char*>(kProgram.c_str()), nullptr};
+
+        posix_spawn_file_actions_t kActions;
+        posix_spawn_file_actions_init(&kActions);
+        const std::string kOutput = Output();
+        posix_spawn_file_actions_addopen(&kActions, 1, kOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&kActions, 1, 2);
+        pid_t iPid = -1;
+        const int iResult = posix_spawn(&iPid, kProgram.c_str(), &kActions, nullptr, kArgv.data(), kEnvp.data());
+        posix_spawn_file_actions_destroy(&kActions);
+        return iResult == 0 ? iPid : -1;
+    }
+
+    // The launcher's exit code, -1 when it did not end within a minute (it is then killed).
+    static int WaitExit(pid_t iPid)
+    {
+        for (int i = 0; i < 600; ++i)
+        {
+            int iStatus = 0;
+            if (waitpid(iPid, &iStatus, WNOHANG) == iPid)
+                return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(iPid, SIGKILL);
+        waitpid(iPid, nullptr, 0);
+        return -1;
+    }
+
+    // Waits (a minute at most) until no launcher of the installation runs any more.
+    bool WaitNoLauncher()
+    {
+        const std::string kLock = MakeInstanceLockName("Launcher", Game());
+        for (int i = 0; i < 600; ++i)
+        {
+            HANDLE hMutex = CreateMutexA(nullptr, FALSE, kLock.c_str());
+            const bool bExisted = GetLastError() == ERROR_ALREADY_EXISTS;
+            if (hMutex != nullptr)
+                CloseHandle(hMutex);
+            if (hMutex != nullptr && !bExisted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    std::string Output() const { return Root() + "/launcher-output.txt"; }
+
+    std::string m_kLauncherBytes;
+    std::vector<PublishedFile> m_kInstalledLauncher;
+};
+
+TEST_F(LauncherProgramTest, AFailedReleaseEndsWithItsFailureTextAndAFailureCode)
+{
+    struct Case
+    {
+        const char* m_pcWhat;
+        bool m_bPublishList;
+        const char* m_pcText;
+    };
+    const Case akCases[] = {
+        {"no release", false, "Create not Patch File"},
+        {"a file missing", true, "File Update"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcWhat);
+        std::filesystem::remove(Output());
+        if (kCase.m_bPublishList)
+        {
+            PublishRelease({{"Data/readme.txt", "hello", FileTimeOfUnix(1700000000)}}, "20240101 release");
+            m_kServer.RemoveFile("/TVQ/Patch/Update/Data/readme.txt.zip");
+        }
+        const pid_t iLauncher = StartLauncher();
+        ASSERT_GT(iLauncher, 0);
+        EXPECT_EQ(WaitExit(iLauncher), 1);
+        const std::string kOutput = Read(Output());
+        // The last line the terminal face printed carries the failure text.
+        std::string kLast = kOutput.substr(0, kOutput.size() - 1);
+        kLast = kLast.substr(kLast.rfind('\n') + 1);
+        EXPECT_NE(kLast.find(std::string("Error ") + kCase.m_pcText), std::string::npos) << kOutput;
+        // Auto-start is on, but the game did not start.
+        EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/args.txt"));
+    }
+}
+
+TEST_F(LauncherProgramTest, ASignedLauncherUpdateReplacesTheLauncherWhichRestartsAndPatches)
+{
+    TestSigner kSigner;
+    Write(Game() + "Bin/Setting/LauncherSetting.ini",
+          "[CONFIG]\r\nAUTOSTART=0\r\n[SECURITY]\r\nLAUNCHER_PUBLIC_KEY=" + kSigner.PublicHex() + "\r\n");
+    // The new launcher: the same program with bytes of its own behind it.
+    std::vector<PublishedFile> kRelease = m_kInstalledLauncher;
+    kRelease[0].m_kData = m_kLauncherBytes + "\nlauncher v2\n";
+    kRelease[0].m_ulFileTime = FileTimeOfUnix(1700000000);
+    const std::string kList = PublishLauncher(kRelease);
+    std::string kSignatures = "LauncherVersion.bin " + kSigner.Sign(kList) + "\n";
+    for (const PublishedFile& kFile : kRelease)
+        kSignatures += kFile.m_kName + " " + kSigner.Sign(kFile.m_kData) + "\n";
+    m_kServer.SetFile("/TVQ/Patch/LauncherUpdate/LauncherVersion.bin.sig", kSignatures);
+    PublishRelease({{"Data/readme.txt", "hello", FileTimeOfUnix(1700000000)}}, "20240101 release");
+
+    const pid_t iLauncher = StartLauncher();
+    ASSERT_GT(iLauncher, 0);
+    EXPECT_EQ(WaitExit(iLauncher), 0);
+    // The updater replaces the launcher and starts it; the new launcher patches the game and ends.
+    for (int i = 0; i < 600 && !std::filesystem::exists(Game() + "Data/readme.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitNoLauncher());
+    const std::string kOutput = Read(Output());
+    EXPECT_EQ(Read(Game() + "Bin/" + GetLauncherProgramName()), kRelease[0].m_kData) << kOutput;
+    // The server's list is the installation's now (saved anew, so only its time differs).
+    const std::string kLocalList = Read(Game() + "Bin/Setting/LauncherVersion.bin");
+    EXPECT_EQ(kLocalList.substr(kLocalList.find('\n')), kList.substr(kList.find('\n')));
+    EXPECT_EQ(Read(Game() + "Data/readme.txt"), "hello") << kOutput;
+    EXPECT_NE(kOutput.find("Launcher Patch Restart"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("Patch Complete"), std::string::npos) << kOutput;
+    EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps/" + GetLauncherProgramName()));
+
+    // The next start finds its launcher current: one request for the launcher list, no updater.
+    m_kServer.ClearRequests();
+    const pid_t iAgain = StartLauncher();
+    ASSERT_GT(iAgain, 0);
+    EXPECT_EQ(WaitExit(iAgain), 0);
+    const std::vector<std::string> kRequests = m_kServer.GetRequests();
+    ASSERT_FALSE(kRequests.empty());
+    EXPECT_EQ(kRequests[0], "/TVQ/Patch/LauncherUpdate/LauncherVersion.bin");
+    for (const std::string& kRequest : kRequests)
+        EXPECT_EQ(kRequest.find(".zip"), std::string::npos) << kRequest;
+}
+} // namespace
