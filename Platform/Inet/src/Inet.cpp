@@ -5,6 +5,8 @@
 
 #include <winbase.h>
 
+#include "InetDetail.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -116,8 +118,7 @@ struct InetRequest : InetHandle
     bool m_bStarted = false;
     bool m_bDone = false;
     CURLcode m_eResult = CURLE_OK;
-    std::string m_kHeaders; // raw headers of the final response, CR LF lines
-    bool m_bHeadersComplete = false;
+    detail::InetResponseHead m_kHead; // head of the final response
     std::string m_kBody;     // received and not yet read
     size_t m_uiBodyRead = 0; // read position in m_kBody
     char m_acError[CURL_ERROR_SIZE] = {};
@@ -231,18 +232,8 @@ size_t InetOnBody(char* pcData, size_t uiSize, size_t uiCount, void* pvUser)
 size_t InetOnHeader(char* pcData, size_t uiSize, size_t uiCount, void* pvUser)
 {
     InetRequest* pkRequest = static_cast<InetRequest*>(pvUser);
-    const std::string kLine(pcData, uiSize * uiCount);
-    if (pkRequest->m_bFtp)
-        return uiSize * uiCount;
-    if (kLine.rfind("HTTP/", 0) == 0)
-    {
-        // A new status line (after a 100 Continue, for example) starts the final header block anew.
-        pkRequest->m_kHeaders.clear();
-        pkRequest->m_bHeadersComplete = false;
-    }
-    pkRequest->m_kHeaders += kLine;
-    if (kLine == "\r\n" || kLine == "\n")
-        pkRequest->m_bHeadersComplete = true;
+    if (!pkRequest->m_bFtp)
+        pkRequest->m_kHead.AddLine(std::string(pcData, uiSize * uiCount));
     return uiSize * uiCount;
 }
 
@@ -330,43 +321,6 @@ bool InetStart(InetRequest& kRequest)
     }
     kRequest.m_bStarted = true;
     return true;
-}
-
-bool InetCopyText(const std::string& kText, LPVOID lpBuffer, LPDWORD lpdwBufferLength)
-{
-    if (*lpdwBufferLength < kText.size() + 1 || lpBuffer == nullptr)
-    {
-        *lpdwBufferLength = DWORD(kText.size() + 1);
-        InetFail(ERROR_INSUFFICIENT_BUFFER, "buffer too small");
-        return false;
-    }
-    std::memcpy(lpBuffer, kText.c_str(), kText.size() + 1);
-    *lpdwBufferLength = DWORD(kText.size());
-    return true;
-}
-
-// The value of a header of the final response (name compared ignoring case), or false.
-bool InetFindHeader(const std::string& kHeaders, const char* pcName, std::string& kValue)
-{
-    const size_t uiNameLength = std::strlen(pcName);
-    size_t uiStart = kHeaders.find('\n'); // skip the status line
-    while (uiStart != std::string::npos && uiStart + 1 < kHeaders.size())
-    {
-        ++uiStart;
-        size_t uiEnd = kHeaders.find('\n', uiStart);
-        const std::string kLine =
-            kHeaders.substr(uiStart, uiEnd == std::string::npos ? std::string::npos : uiEnd - uiStart);
-        if (kLine.size() > uiNameLength && kLine[uiNameLength] == ':' &&
-            strncasecmp(kLine.c_str(), pcName, uiNameLength) == 0)
-        {
-            size_t uiFirst = kLine.find_first_not_of(" \t", uiNameLength + 1);
-            size_t uiLast = kLine.find_last_not_of(" \t\r");
-            kValue = uiFirst == std::string::npos ? std::string() : kLine.substr(uiFirst, uiLast - uiFirst + 1);
-            return true;
-        }
-        uiStart = uiEnd;
-    }
-    return false;
 }
 
 bool InetFillPart(const std::string& kPart, LPSTR pcBuffer, DWORD& dwLength)
@@ -648,16 +602,15 @@ extern "C"
             pkRequest->m_pkMulti = nullptr;
             pkRequest->m_bDone = false;
             pkRequest->m_eResult = CURLE_OK;
-            pkRequest->m_kHeaders.clear();
-            pkRequest->m_bHeadersComplete = false;
+            pkRequest->m_kHead.Clear();
             pkRequest->m_kBody.clear();
             pkRequest->m_uiBodyRead = 0;
         }
         if (!InetStart(*pkRequest))
             return FALSE;
-        if (!InetDrive(*pkRequest, [pkRequest] { return pkRequest->m_bHeadersComplete; }))
+        if (!InetDrive(*pkRequest, [pkRequest] { return pkRequest->m_kHead.IsComplete(); }))
             return FALSE;
-        if (!pkRequest->m_bHeadersComplete)
+        if (!pkRequest->m_kHead.IsComplete())
         {
             if (pkRequest->m_eResult == CURLE_OK)
                 pkRequest->m_eResult = CURLE_WEIRD_SERVER_REPLY;
@@ -673,50 +626,13 @@ extern "C"
         InetRequest* pkRequest = static_cast<InetRequest*>(InetCast(hRequest, InetKind::eRequest));
         if (pkRequest == nullptr)
             return FALSE;
-        if (lpdwBufferLength == nullptr || !pkRequest->m_bHeadersComplete)
+        const detail::InetQueryResult kResult =
+            detail::QueryResponseHead(pkRequest->m_kHead, dwInfoLevel, lpBuffer, lpdwBufferLength);
+        if (kResult.m_dwError != 0)
         {
-            InetFail(ERROR_INVALID_PARAMETER, "no response headers");
+            InetFail(kResult.m_dwError, kResult.m_pcText);
             return FALSE;
         }
-        const bool bNumber = (dwInfoLevel & HTTP_QUERY_FLAG_NUMBER) != 0;
-        std::string kText;
-        switch (dwInfoLevel & 0xffffu)
-        {
-        case HTTP_QUERY_STATUS_CODE:
-        {
-            long lStatus = 0;
-            curl_easy_getinfo(pkRequest->m_pkEasy, CURLINFO_RESPONSE_CODE, &lStatus);
-            kText = std::to_string(lStatus);
-            break;
-        }
-        case HTTP_QUERY_CONTENT_LENGTH:
-            if (!InetFindHeader(pkRequest->m_kHeaders, "Content-Length", kText) || kText.empty() ||
-                kText.find_first_not_of("0123456789") != std::string::npos)
-            {
-                InetFail(ERROR_HTTP_HEADER_NOT_FOUND, "no Content-Length");
-                return FALSE;
-            }
-            break;
-        case HTTP_QUERY_RAW_HEADERS_CRLF:
-            kText = pkRequest->m_kHeaders;
-            break;
-        default:
-            InetFail(ERROR_INVALID_PARAMETER, "query not offered");
-            return FALSE;
-        }
-        if (!bNumber)
-            return InetCopyText(kText, lpBuffer, lpdwBufferLength) ? TRUE : FALSE;
-        if (lpBuffer == nullptr || *lpdwBufferLength < sizeof(DWORD) || kText.size() > 10 ||
-            std::stoull(kText) > 0xffffffffull)
-        {
-            InetFail(kText.size() > 10 ? ERROR_HTTP_INVALID_SERVER_RESPONSE : ERROR_INSUFFICIENT_BUFFER,
-                     "number does not fit");
-            *lpdwBufferLength = sizeof(DWORD);
-            return FALSE;
-        }
-        const DWORD dwValue = DWORD(std::stoull(kText));
-        std::memcpy(lpBuffer, &dwValue, sizeof(DWORD));
-        *lpdwBufferLength = sizeof(DWORD);
         return TRUE;
     }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "InetDetail.h"
 #include "InetTestServer.h"
 
 namespace
@@ -171,4 +172,80 @@ TEST(InetTest, UnreachableServerFailsTheSendWithCannotConnect)
     InternetCloseHandle(hRequest);
     InternetCloseHandle(hConnect);
     InternetCloseHandle(hSession);
+}
+
+namespace
+{
+detail::InetResponseHead HeadOf(std::initializer_list<const char*> kLines)
+{
+    detail::InetResponseHead kHead;
+    for (const char* pcLine : kLines)
+        kHead.AddLine(pcLine);
+    return kHead;
+}
+
+DWORD QueryNumber(const detail::InetResponseHead& kHead, DWORD dwLevel, DWORD& dwValue)
+{
+    DWORD dwSize = sizeof(dwValue);
+    return detail::QueryResponseHead(kHead, dwLevel | HTTP_QUERY_FLAG_NUMBER, &dwValue, &dwSize).m_dwError;
+}
+} // namespace
+
+TEST(InetTest, ResponseHeadAnswersStatusAndLengthOnlyFromWellFormedLines)
+{
+    struct HeadCase
+    {
+        const char* m_pcStatusLine;
+        const char* m_pcLengthLine;
+        DWORD m_dwStatusError;
+        DWORD m_dwStatus;
+        DWORD m_dwLengthError;
+        DWORD m_dwLength;
+    };
+    const HeadCase akCases[] = {
+        {"HTTP/1.1 200 OK\r\n", "Content-Length: 42\r\n", 0, 200, 0, 42},
+        {"HTTP/2 404 \r\n", "content-length:7 \r\n", 0, 404, 0, 7},
+        {"HTTP/1.0 301\r\n", "Content-Length: 4294967295\r\n", 0, 301, 0, 4294967295u},
+        {"HTTP/1.1 20 OK\r\n", "Content-Length: 4294967296\r\n", ERROR_HTTP_INVALID_SERVER_RESPONSE, 0,
+         ERROR_HTTP_INVALID_SERVER_RESPONSE, 0},
+        {"HTTP/1.1 2000\r\n", "Content-Length: -1\r\n", ERROR_HTTP_INVALID_SERVER_RESPONSE, 0,
+         ERROR_HTTP_HEADER_NOT_FOUND, 0},
+        {"HTTP/1.1\r\n", "Content-Length:\r\n", ERROR_HTTP_INVALID_SERVER_RESPONSE, 0, ERROR_HTTP_HEADER_NOT_FOUND, 0},
+        {"HTTP/1.1 abc\r\n", "X-Content-Length: 5\r\n", ERROR_HTTP_INVALID_SERVER_RESPONSE, 0,
+         ERROR_HTTP_HEADER_NOT_FOUND, 0},
+    };
+    for (const HeadCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcStatusLine);
+        const detail::InetResponseHead kHead = HeadOf({kCase.m_pcStatusLine, kCase.m_pcLengthLine, "\r\n"});
+        DWORD dwValue = 0;
+        EXPECT_EQ(QueryNumber(kHead, HTTP_QUERY_STATUS_CODE, dwValue), kCase.m_dwStatusError);
+        if (kCase.m_dwStatusError == 0)
+        {
+            EXPECT_EQ(dwValue, kCase.m_dwStatus);
+        }
+        EXPECT_EQ(QueryNumber(kHead, HTTP_QUERY_CONTENT_LENGTH, dwValue), kCase.m_dwLengthError);
+        if (kCase.m_dwLengthError == 0)
+        {
+            EXPECT_EQ(dwValue, kCase.m_dwLength);
+        }
+    }
+}
+
+TEST(InetTest, ResponseHeadKeepsTheFinalResponseAndRefusesRawHeadersAsANumber)
+{
+    // An interim 100 Continue is replaced by the final head; an incomplete head answers nothing.
+    detail::InetResponseHead kHead = HeadOf({"HTTP/1.1 100 Continue\r\n", "\r\n", "HTTP/1.1 200 OK\r\n"});
+    DWORD dwValue = 0;
+    EXPECT_EQ(QueryNumber(kHead, HTTP_QUERY_STATUS_CODE, dwValue), DWORD(ERROR_INVALID_PARAMETER));
+    kHead.AddLine("\r\n");
+    EXPECT_EQ(QueryNumber(kHead, HTTP_QUERY_STATUS_CODE, dwValue), 0u);
+    EXPECT_EQ(dwValue, 200u);
+    // The raw head is text only: as a number it is refused, not converted.
+    EXPECT_EQ(QueryNumber(kHead, HTTP_QUERY_RAW_HEADERS_CRLF, dwValue), DWORD(ERROR_INVALID_PARAMETER));
+    char acSmall[4];
+    DWORD dwSize = sizeof(acSmall);
+    EXPECT_EQ(detail::QueryResponseHead(kHead, HTTP_QUERY_RAW_HEADERS_CRLF, acSmall, &dwSize).m_dwError,
+              DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(dwSize, kHead.GetRawHeaders().size() + 1);
 }
