@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "D3D9FormatInfo.h"
-#include "D3D9Texture.h"
+#include "D3D9TextureData.h"
 #include "Direct3DDevice9Base.h"
 
 namespace detail

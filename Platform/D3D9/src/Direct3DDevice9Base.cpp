@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "D3D9Buffer.h"
-#include "D3D9DeviceChild.h"
+#include "D3D9CubeTexture.h"
 #include "D3D9FormatInfo.h"
+#include "D3D9Query.h"
+#include "D3D9ShaderCode.h"
 #include "D3D9SwapChain.h"
 #include "D3D9Texture.h"
 

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "D3D9Buffer.h"
-#include "D3D9DeviceChild.h"
+#include "D3D9Shader.h"
 #include "D3D9Surface.h"
-#include "D3D9Texture.h"
+#include "D3D9TextureData.h"
+#include "D3D9VertexDeclaration.h"
 #include "Direct3DDevice9Base.h"
 
 namespace detail

@@ -9,10 +9,10 @@
 
 #include "D3D9Backend.h"
 #include "D3D9Buffer.h"
-#include "D3D9DeviceChild.h"
 #include "D3D9FormatInfo.h"
+#include "D3D9Shader.h"
 #include "D3D9Surface.h"
-#include "D3D9Texture.h"
+#include "D3D9TextureData.h"
 #include "Direct3DDevice9GLImpl.h"
 #include "GLContextSDL.h"
 

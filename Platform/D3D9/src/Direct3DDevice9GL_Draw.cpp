@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "D3D9Buffer.h"
-#include "D3D9DeviceChild.h"
 #include "D3D9FormatInfo.h"
 #include "D3D9ShaderCode.h"
-#include "D3D9Texture.h"
+#include "D3D9TextureData.h"
+#include "D3D9VertexDeclaration.h"
 #include "Direct3DDevice9GLImpl.h"
 
 namespace detail

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "D3D9DeviceChild.h"
-#include "D3D9Texture.h"
+#include "D3D9Shader.h"
+#include "D3D9TextureData.h"
 #include "Direct3DDevice9GLImpl.h"
 
 namespace detail
