@@ -90,12 +90,7 @@ bool Direct3DDevice9GL::BackendInitialize()
     GL_CALL(m_kGL, glClipControl)(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     GL_CALL(m_kGL, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     GL_CALL(m_kGL, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
-    GL_CALL(m_kGL, glGenTextures)(1, &m_uiWhiteTexture);
-    GL_CALL(m_kGL, glBindTexture)(GL_TEXTURE_2D, m_uiWhiteTexture);
-    const uint32_t uiWhite = 0xFFFFFFFF;
-    GL_CALL(m_kGL, glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &uiWhite);
-    GL_CALL(m_kGL, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    GL_CALL(m_kGL, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_pkObjects = &m_spContext->CreateObjects(m_kGL);
     GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     return true;
 }
@@ -103,15 +98,13 @@ bool Direct3DDevice9GL::BackendInitialize()
 void Direct3DDevice9GL::BackendShutdown()
 {
     if (MakeCurrent())
-    {
-        m_kSlotsToDelete.clear();
         GL_CALL(m_kGL, glFinish)();
-    }
     if (t_pkCurrentContext == m_spContext.get())
         t_pkCurrentContext = nullptr;
+    if (m_pkObjects)
+        m_pkObjects->Abandon();
+    m_pkObjects = nullptr;
     m_spContext.reset(); // every GL object goes with its context
-    m_kPrograms.clear();
-    m_kShaderObjects.clear();
 }
 
 HRESULT Direct3DDevice9GL::BackendReset()
@@ -126,30 +119,8 @@ HRESULT Direct3DDevice9GL::BackendReset()
 void Direct3DDevice9GL::BackendReleaseGL(const D3D9GLSlot& kSlot)
 {
     // Resources may be released on any thread; GL objects are deleted on the context's thread at the next flush.
-    m_kSlotsToDelete.push_back(kSlot);
-}
-
-void Direct3DDevice9GL::DeletePendingObjects()
-{
-    for (const D3D9GLSlot& kSlot : m_kSlotsToDelete)
-    {
-        if (kSlot.uiUploaded == D3D9VertexShader::kGLSlotMark)
-        {
-            DeleteShaderObjects(kSlot.uiAux);
-            continue;
-        }
-        if (kSlot.uiAux)
-            GL_CALL(m_kGL, glDeleteFramebuffers)(1, &kSlot.uiAux);
-        if (kSlot.uiName)
-        {
-            // Surfaces that are not texture levels hold renderbuffers; everything else holds textures.
-            if (kSlot.uiUploaded == kRenderbufferMark)
-                GL_CALL(m_kGL, glDeleteRenderbuffers)(1, &kSlot.uiName);
-            else
-                GL_CALL(m_kGL, glDeleteTextures)(1, &kSlot.uiName);
-        }
-    }
-    m_kSlotsToDelete.clear();
+    if (m_pkObjects)
+        m_pkObjects->Release(kSlot);
 }
 
 HRESULT Direct3DDevice9GL::BackendPresent()
@@ -169,7 +140,7 @@ HRESULT Direct3DDevice9GL::BackendPresent()
         (0, 0, static_cast<GLint>(m_pkBackBuffer->Width()), static_cast<GLint>(m_pkBackBuffer->Height()), 0, iHeight,
          iWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         m_spContext->Present();
-        GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
+        GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
         MarkDirty(kDirtyScissor);
         return D3D_OK;
     }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "D3D9ShaderCode.h"
@@ -11,6 +10,7 @@
 #include "GLContext.h"
 #include "GLContextOSMesa.h"
 #include "GLEntryPoints.h"
+#include "GLObjectSet.h"
 
 namespace detail
 {
@@ -26,9 +26,6 @@ public:
     void ReadBack(D3D9Surface* pkSurface) override;
     // The entry-point table, for tests and benchmarks that count GL calls.
     GLEntryPoints& GL() { return m_kGL; }
-
-    // Marks renderbuffer names in a slot's uiUploaded field.
-    static constexpr uint32_t kRenderbufferMark = 0xFFFFFFFFu;
 
 protected:
     ~Direct3DDevice9GL() override;
@@ -46,7 +43,6 @@ protected:
 
 private:
     bool MakeCurrent();
-    void DeletePendingObjects();
     void Flush(uint32_t uiGroups);
     void FlushTargets();
     void FlushViewport();
@@ -73,49 +69,29 @@ private:
     void ApplySampler(UINT uiUnit, D3D9TextureData* pkData);
 
     // Programmable draws (Direct3DDevice9GL_Shaders.cpp).
-    struct GLProgram
-    {
-        GLuint uiProgram = 0;
-        bool bLinked = false;
-        GLint iPositionFix = -1, iFogColor = -1, iFogParams = -1;
-    };
-    struct GLShaderObject
-    {
-        GLuint uiShader = 0;
-        bool bCompiled = false;
-    };
     bool IsProgrammable() const { return m_kShadow.pkVertexShader || m_kShadow.pkPixelShader; }
     // Switches between fixed-function and programmable draws, undoing the other path's GL state.
     void EnterProgrammable(bool bProgrammable);
     // Binds the program of the current shaders with its constants, samplers and uniforms; false when the draw
     // cannot run.
     bool FlushProgram();
-    GLProgram* ProgramFor(uint32_t uiVertexSerial, const D3D9ShaderCode& kVertex, uint32_t uiPixelSerial,
-                          const D3D9ShaderCode& kPixel);
-    GLShaderObject& ShaderObject(uint32_t uiSerial, const D3D9ShaderCode& kCode);
     void UploadConstants(UINT uiStage);
     // Vertex input as generic attributes located by semantic (D3D9AttributeLocation).
     bool BindProgramInput(const D3D9DrawCall& kDraw);
-    void DeleteShaderObjects(uint32_t uiSerial);
-    GLuint TextureName(D3D9TextureData* pkData);
-    GLuint FramebufferOf(D3D9Surface* pkColor, D3D9Surface* pkDepth);
-    GLuint SurfaceFramebuffer(D3D9Surface* pkSurface);
+    GLuint TextureName(D3D9TextureData* pkData) { return m_pkObjects->TextureName(pkData); }
+    GLuint SurfaceFramebuffer(D3D9Surface* pkSurface) { return m_pkObjects->SurfaceFramebuffer(pkSurface); }
     void MarkTargetsRendered();
 
     std::unique_ptr<GLContext> m_spContext;
     GLEntryPoints m_kGL;
-    GLuint m_uiWhiteTexture = 0;
-    GLuint m_uiDrawFramebuffer = 0;
-    std::vector<D3D9GLSlot> m_kSlotsToDelete;
+    GLObjectSet* m_pkObjects = nullptr; // owned by m_spContext
     bool m_bLastPretransformed = false;
     UINT m_uiEnabledUnits = 0;
     bool m_bLastBlended = false;
     D3D9VertexBlender m_kBlender;
     bool m_bLoggedVertexBlend = false;
     bool m_bLoggedVertexRange = false;
-    std::unordered_map<uint32_t, GLShaderObject> m_kShaderObjects; // by shader serial
-    std::unordered_map<uint64_t, GLProgram> m_kPrograms;           // by vertex and pixel shader serial
-    uint64_t m_uiCurrentProgram = 0;
+    uint64_t m_uiCurrentProgram = 0; // GLObjectSet::ProgramKey of the program in use
     GLuint m_auiConstantBuffers[2] = {};
     bool m_bProgrammable = false;
     uint32_t m_uiEnabledAttributes = 0;

@@ -616,7 +616,7 @@ void Direct3DDevice9GL::ReadBack(D3D9Surface* pkSurface)
     (0, 0, pkSurface->Width(), pkSurface->Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pkSurface->Bits());
     else if (eFormat == D3DFMT_R5G6B5) GL_CALL(m_kGL, glReadPixels)(0, 0, pkSurface->Width(), pkSurface->Height(),
                                                                     GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pkSurface->Bits());
-    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
+    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
     pkSurface->SetGLContentNewer(false);
 }
 
@@ -636,7 +636,7 @@ HRESULT Direct3DDevice9GL::BackendStretchRect(D3D9Surface* pkSource, const RECT&
     GL_CALL(m_kGL, glBlitFramebuffer)
     (kS.left, kS.top, kS.right, kS.bottom, kD.left, kD.top, kD.right, kD.bottom, GL_COLOR_BUFFER_BIT,
      eFilter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
+    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
     MarkDirty(kDirtyScissor);
     pkDest->SetGLContentNewer(true);
     return D3D_OK;
@@ -657,7 +657,7 @@ HRESULT Direct3DDevice9GL::BackendColorFill(D3D9Surface* pkSurface, const RECT& 
     (((uiColor >> 16) & 0xff) / 255.0f, ((uiColor >> 8) & 0xff) / 255.0f, (uiColor & 0xff) / 255.0f,
      (uiColor >> 24) / 255.0f);
     GL_CALL(m_kGL, glClear)(GL_COLOR_BUFFER_BIT);
-    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
+    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
     MarkDirty(kDirtyScissor | kDirtyBlend);
     pkSurface->SetGLContentNewer(true);
     return D3D_OK;

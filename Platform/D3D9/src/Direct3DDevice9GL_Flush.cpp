@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "D3D9Buffer.h"
-#include "D3D9FormatInfo.h"
 #include "D3D9TextureData.h"
 #include "Direct3DDevice9GLImpl.h"
 
@@ -13,68 +12,6 @@ namespace detail
 {
 namespace
 {
-struct GLFormat
-{
-    GLint iInternal;
-    GLenum eFormat;
-    GLenum eType;
-    bool bCompressed;
-};
-
-bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
-{
-    switch (eFormat)
-    {
-    case D3DFMT_A8R8G8B8:
-        kOut = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-        return true;
-    case D3DFMT_X8R8G8B8:
-        kOut = {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false};
-        return true;
-    case D3DFMT_R5G6B5:
-        kOut = {GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
-        return true;
-    case D3DFMT_A1R5G5B5:
-        kOut = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
-        return true;
-    case D3DFMT_X1R5G5B5:
-        kOut = {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
-        return true;
-    case D3DFMT_A4R4G4B4:
-        kOut = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
-        return true;
-    case D3DFMT_A8:
-        kOut = {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE, false};
-        return true;
-    case D3DFMT_L8:
-        kOut = {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, false};
-        return true;
-    case D3DFMT_A8L8:
-        kOut = {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, false};
-        return true;
-    case D3DFMT_DXT1:
-        kOut = {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, true};
-        return true;
-    case D3DFMT_DXT3:
-        kOut = {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, true};
-        return true;
-    case D3DFMT_DXT5:
-        kOut = {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, true};
-        return true;
-    case D3DFMT_A16B16G16R16F:
-        kOut = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, false};
-        return true;
-    case D3DFMT_R32F:
-        kOut = {GL_R32F, GL_RED, GL_FLOAT, false};
-        return true;
-    case D3DFMT_A32B32G32R32F:
-        kOut = {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
-        return true;
-    default:
-        return false;
-    }
-}
-
 GLenum GLCompare(DWORD uiCmp)
 {
     static const GLenum s_aeCmp[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
@@ -195,116 +132,10 @@ void Direct3DDevice9GL::MarkTargetsRendered()
             D3D9Surface::From(pkTarget)->SetGLContentNewer(true);
 }
 
-GLuint Direct3DDevice9GL::TextureName(D3D9TextureData* pkData)
-{
-    D3D9GLSlot& kSlot = *pkData->pkGL;
-    bool bCube = pkData->uiFaces == 6;
-    GLenum eTarget = bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    if (kSlot.uiName && kSlot.uiUploaded == *pkData->puiRevision)
-        return kSlot.uiName;
-    GLFormat kFormat;
-    if (!GLFormatOf(pkData->eFormat, kFormat))
-        return m_uiWhiteTexture;
-    if (!kSlot.uiName)
-        GL_CALL(m_kGL, glGenTextures)(1, &kSlot.uiName);
-    GL_CALL(m_kGL, glBindTexture)(eTarget, kSlot.uiName);
-    bool bRenderTarget = (pkData->uiUsage & D3DUSAGE_RENDERTARGET) != 0;
-    UINT uiFirst = std::min<UINT>(pkData->uiLOD, pkData->uiLevels - 1);
-    for (UINT uiFace = 0; uiFace < pkData->uiFaces; ++uiFace)
-    {
-        GLenum eFaceTarget = bCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uiFace : GL_TEXTURE_2D;
-        for (UINT uiLevel = uiFirst; uiLevel < pkData->uiLevels; ++uiLevel)
-        {
-            D3D9Surface* pkSurface = pkData->Surface(uiFace, uiLevel);
-            // A rendered level's newest texels live in GL already; its memory is stale.
-            if (bRenderTarget && kSlot.uiUploaded != 0 && pkSurface->IsGLContentNewer())
-                continue;
-            GLint iLevel = static_cast<GLint>(uiLevel - uiFirst);
-            if (kFormat.bCompressed)
-                GL_CALL(m_kGL, glCompressedTexImage2D)
-            (eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0,
-             static_cast<GLsizei>(pkSurface->ByteSize()), pkSurface->Bits());
-            else GL_CALL(m_kGL, glTexImage2D)(eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(),
-                                              pkSurface->Height(), 0, kFormat.eFormat, kFormat.eType,
-                                              pkSurface->Bits());
-        }
-    }
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAX_LEVEL, pkData->uiLevels - 1 - uiFirst);
-    kSlot.uiUploaded = *pkData->puiRevision;
-    return kSlot.uiName;
-}
-
-GLuint Direct3DDevice9GL::SurfaceFramebuffer(D3D9Surface* pkSurface)
-{
-    // Texture levels attach their texture; other surfaces own a renderbuffer.
-    D3D9GLSlot& kSlot = pkSurface->GLSlot();
-    if (!kSlot.uiAux)
-        GL_CALL(m_kGL, glGenFramebuffers)(1, &kSlot.uiAux);
-    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, kSlot.uiAux);
-    bool bDepth = GetD3D9FormatInfo(pkSurface->Format()).bDepth;
-    GLenum eAttachment = bDepth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
-    if (D3D9TextureData* pkData = D3D9TextureData::From(pkSurface->Container()))
-    {
-        GLuint uiTexture = TextureName(pkData);
-        UINT uiIndex = 0;
-        while (uiIndex < pkData->kSurfaces.size() && pkData->kSurfaces[uiIndex] != pkSurface)
-            ++uiIndex;
-        UINT uiFace = uiIndex / pkData->uiLevels, uiLevel = uiIndex % pkData->uiLevels;
-        GLenum eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uiFace : GL_TEXTURE_2D;
-        GL_CALL(m_kGL, glFramebufferTexture2D)(GL_FRAMEBUFFER, eAttachment, eTarget, uiTexture, uiLevel);
-    }
-    else
-    {
-        if (!kSlot.uiName)
-        {
-            GL_CALL(m_kGL, glGenRenderbuffers)(1, &kSlot.uiName);
-            kSlot.uiUploaded = kRenderbufferMark;
-            GL_CALL(m_kGL, glBindRenderbuffer)(GL_RENDERBUFFER, kSlot.uiName);
-            GLFormat kFormat{};
-            GLenum eInternal = bDepth ? GL_DEPTH24_STENCIL8
-                                      : (GLFormatOf(pkSurface->Format(), kFormat) ? kFormat.iInternal : GL_RGBA8);
-            GL_CALL(m_kGL, glRenderbufferStorage)(GL_RENDERBUFFER, eInternal, pkSurface->Width(), pkSurface->Height());
-        }
-        GL_CALL(m_kGL, glFramebufferRenderbuffer)(GL_FRAMEBUFFER, eAttachment, GL_RENDERBUFFER, kSlot.uiName);
-    }
-    return kSlot.uiAux;
-}
-
 void Direct3DDevice9GL::FlushTargets()
 {
-    D3D9Surface* pkColor = D3D9Surface::From(m_kShadow.apkRenderTargets[0]);
-    D3D9Surface* pkDepth = D3D9Surface::From(m_kShadow.pkDepthStencil);
-    // Make sure the GL objects behind both surfaces exist, then attach them to the one draw framebuffer.
-    SurfaceFramebuffer(pkColor);
-    if (pkDepth)
-        SurfaceFramebuffer(pkDepth);
-    if (!m_uiDrawFramebuffer)
-        GL_CALL(m_kGL, glGenFramebuffers)(1, &m_uiDrawFramebuffer);
-    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_uiDrawFramebuffer);
-    auto Attach = [&](D3D9Surface* pkSurface, GLenum eAttachment)
-    {
-        if (!pkSurface)
-        {
-            GL_CALL(m_kGL, glFramebufferRenderbuffer)(GL_FRAMEBUFFER, eAttachment, GL_RENDERBUFFER, 0);
-            return;
-        }
-        if (D3D9TextureData* pkData = D3D9TextureData::From(pkSurface->Container()))
-        {
-            UINT uiIndex = 0;
-            while (uiIndex < pkData->kSurfaces.size() && pkData->kSurfaces[uiIndex] != pkSurface)
-                ++uiIndex;
-            UINT uiFace = uiIndex / pkData->uiLevels, uiLevel = uiIndex % pkData->uiLevels;
-            GLenum eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uiFace : GL_TEXTURE_2D;
-            GL_CALL(m_kGL, glFramebufferTexture2D)(GL_FRAMEBUFFER, eAttachment, eTarget, pkData->pkGL->uiName, uiLevel);
-        }
-        else
-        {
-            GL_CALL(m_kGL, glFramebufferRenderbuffer)
-            (GL_FRAMEBUFFER, eAttachment, GL_RENDERBUFFER, pkSurface->GLSlot().uiName);
-        }
-    };
-    Attach(pkColor, GL_COLOR_ATTACHMENT0);
-    Attach(pkDepth, GL_DEPTH_STENCIL_ATTACHMENT);
+    m_pkObjects->BindDrawTargets(D3D9Surface::From(m_kShadow.apkRenderTargets[0]),
+                                 D3D9Surface::From(m_kShadow.pkDepthStencil));
 }
 
 void Direct3DDevice9GL::FlushViewport()
@@ -593,7 +424,7 @@ void Direct3DDevice9GL::FlushStages()
         GL_CALL(m_kGL, glEnable)(bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
         // A stage that combines without a texture samples white.
         GL_CALL(m_kGL, glBindTexture)
-        (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_uiWhiteTexture);
+        (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_pkObjects->WhiteTexture());
         GL_CALL(m_kGL, glTexEnvi)(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         GL_CALL(m_kGL, glTexEnvfv)(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, afFactor);
         for (int iAlpha = 0; iAlpha < 2; ++iAlpha)
@@ -787,8 +618,8 @@ void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
 
 void Direct3DDevice9GL::Flush(uint32_t uiGroups)
 {
-    if (!m_kSlotsToDelete.empty())
-        DeletePendingObjects();
+    if (m_pkObjects->HasPending() && m_pkObjects->Collect())
+        m_uiCurrentProgram = 0;
     uint32_t uiDirty = m_uiDirty & uiGroups;
     if (uiDirty & kDirtyTargets)
         FlushTargets();

@@ -1,7 +1,7 @@
 // Direct3DDevice9GL: programmable draws. Shader code carries GLSL (D3D9ShaderCode.h); each vertex and pixel
-// shader pair links into one GL program, kept until either shader goes. The register files reach the programs
-// through one uniform buffer per stage laid out as the registers, so a program change uploads nothing and a
-// constant change uploads only the changed range. Samplers s0-s15 are texture units 0-15.
+// shader pair links into one GL program of the context's object set, kept until either shader goes. The register files
+// reach the programs through one uniform buffer per stage laid out as the registers, so a program change uploads
+// nothing and a constant change uploads only the changed range. Samplers s0-s15 are texture units 0-15.
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -24,85 +24,6 @@ float FloatOfState(DWORD uiValue)
     return std::bit_cast<float>(uiValue);
 }
 } // namespace
-
-Direct3DDevice9GL::GLShaderObject& Direct3DDevice9GL::ShaderObject(uint32_t uiSerial, const D3D9ShaderCode& kCode)
-{
-    auto it = m_kShaderObjects.find(uiSerial);
-    if (it != m_kShaderObjects.end())
-        return it->second;
-    GLShaderObject& kObject = m_kShaderObjects[uiSerial];
-    kObject.uiShader = GL_CALL(m_kGL, glCreateShader)(kCode.IsPixel() ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const GLchar* pcText = kCode.kGLSL.c_str();
-    GL_CALL(m_kGL, glShaderSource)(kObject.uiShader, 1, &pcText, nullptr);
-    GL_CALL(m_kGL, glCompileShader)(kObject.uiShader);
-    GLint iStatus = GL_TRUE; // the null entry points answer nothing: count them as compiled
-    GL_CALL(m_kGL, glGetShaderiv)(kObject.uiShader, GL_COMPILE_STATUS, &iStatus);
-    kObject.bCompiled = iStatus == GL_TRUE;
-    if (!kObject.bCompiled)
-    {
-        char acLog[2048] = {};
-        GL_CALL(m_kGL, glGetShaderInfoLog)(kObject.uiShader, sizeof(acLog) - 1, nullptr, acLog);
-        std::fprintf(stderr, "D3D9: %s program does not compile in GL: %s\n", kCode.kProfile.c_str(), acLog);
-    }
-    return kObject;
-}
-
-Direct3DDevice9GL::GLProgram* Direct3DDevice9GL::ProgramFor(uint32_t uiVertexSerial, const D3D9ShaderCode& kVertex,
-                                                            uint32_t uiPixelSerial, const D3D9ShaderCode& kPixel)
-{
-    uint64_t uiKey = (static_cast<uint64_t>(uiVertexSerial) << 32) | uiPixelSerial;
-    auto it = m_kPrograms.find(uiKey);
-    if (it != m_kPrograms.end())
-        return it->second.bLinked ? &it->second : nullptr;
-    GLProgram& kProgram = m_kPrograms[uiKey];
-    GLShaderObject& kVS = ShaderObject(uiVertexSerial, kVertex);
-    GLShaderObject& kPS = ShaderObject(uiPixelSerial, kPixel);
-    if (!kVS.bCompiled || !kPS.bCompiled)
-        return nullptr;
-    kProgram.uiProgram = GL_CALL(m_kGL, glCreateProgram)();
-    GL_CALL(m_kGL, glAttachShader)(kProgram.uiProgram, kVS.uiShader);
-    GL_CALL(m_kGL, glAttachShader)(kProgram.uiProgram, kPS.uiShader);
-    GL_CALL(m_kGL, glLinkProgram)(kProgram.uiProgram);
-    GLint iStatus = GL_TRUE;
-    GL_CALL(m_kGL, glGetProgramiv)(kProgram.uiProgram, GL_LINK_STATUS, &iStatus);
-    if (iStatus != GL_TRUE)
-    {
-        char acLog[2048] = {};
-        GL_CALL(m_kGL, glGetProgramInfoLog)(kProgram.uiProgram, sizeof(acLog) - 1, nullptr, acLog);
-        std::fprintf(stderr, "D3D9: %s and %s programs do not link in GL: %s\n", kVertex.kProfile.c_str(),
-                     kPixel.kProfile.c_str(), acLog);
-        return nullptr;
-    }
-    kProgram.bLinked = true;
-    kProgram.iPositionFix = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_PositionFix");
-    kProgram.iFogColor = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogColor");
-    kProgram.iFogParams = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogParams");
-    return &kProgram;
-}
-
-void Direct3DDevice9GL::DeleteShaderObjects(uint32_t uiSerial)
-{
-    for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();)
-    {
-        if (static_cast<uint32_t>(it->first >> 32) == uiSerial || static_cast<uint32_t>(it->first) == uiSerial)
-        {
-            if (it->second.uiProgram)
-                GL_CALL(m_kGL, glDeleteProgram)(it->second.uiProgram);
-            if (m_uiCurrentProgram == it->first)
-                m_uiCurrentProgram = 0;
-            it = m_kPrograms.erase(it);
-        }
-        else
-            ++it;
-    }
-    auto it = m_kShaderObjects.find(uiSerial);
-    if (it != m_kShaderObjects.end())
-    {
-        if (it->second.uiShader)
-            GL_CALL(m_kGL, glDeleteShader)(it->second.uiShader);
-        m_kShaderObjects.erase(it);
-    }
-}
 
 void Direct3DDevice9GL::UploadConstants(UINT uiStage)
 {
@@ -183,8 +104,9 @@ bool Direct3DDevice9GL::FlushProgram()
     }
     D3D9VertexShader* pkVS = D3D9VertexShader::From(m_kShadow.pkVertexShader);
     D3D9PixelShader* pkPS = D3D9PixelShader::From(m_kShadow.pkPixelShader);
-    uint64_t uiKey = (static_cast<uint64_t>(pkVS->Serial()) << 32) | pkPS->Serial();
-    GLProgram* pkProgram = ProgramFor(pkVS->Serial(), pkVS->Code(), pkPS->Serial(), pkPS->Code());
+    uint64_t uiKey = GLObjectSet::ProgramKey(pkVS->Serial(), pkPS->Serial());
+    GLObjectSet::Program* pkProgram =
+        m_pkObjects->ProgramFor(pkVS->Serial(), pkVS->Code(), pkPS->Serial(), pkPS->Code());
     if (!pkProgram)
         return false;
     if (m_uiCurrentProgram != uiKey)
@@ -234,7 +156,7 @@ bool Direct3DDevice9GL::FlushProgram()
                 pkData = nullptr; // a texture of the wrong kind samples as none
             GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiUnit);
             GL_CALL(m_kGL, glBindTexture)
-            (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_uiWhiteTexture);
+            (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_pkObjects->WhiteTexture());
             if (pkData)
                 ApplySampler(uiUnit, pkData);
         }

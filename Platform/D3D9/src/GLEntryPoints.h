@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "windef.h" // before the GL headers, which leave its calling-convention macros as they are
+
 #define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
