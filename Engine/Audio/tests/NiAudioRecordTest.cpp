@@ -5,6 +5,8 @@
 #include "NiObjectStream.h"
 #include "mss.h"
 
+#include <cstring>
+
 using milestest::ToneFormat;
 
 namespace
@@ -59,6 +61,92 @@ TEST_F(NiAudioRecordTest, SourceRecordRoundTrips)
         EXPECT_EQ(spSource->GetProvider(), pkLoaded->GetProvider());
         EXPECT_EQ(0.2f, pkLoaded->GetEffectsLevel());
         EXPECT_EQ(3.0f, pkLoaded->GetFadeStartTime());
+    }
+}
+
+// A file of version 10.0.1.0 holding one positional NiMilesSource: the record has no flags field, the flags come
+// from the scene object's legacy flags word.
+std::vector<std::uint8_t> OldSourceFile(std::uint16_t usLegacyFlags)
+{
+    std::vector<std::uint8_t> kBytes;
+    auto Put = [&](const void* pv, std::size_t uiSize) {
+        kBytes.insert(kBytes.end(), static_cast<const std::uint8_t*>(pv),
+                      static_cast<const std::uint8_t*>(pv) + uiSize);
+    };
+    auto U8 = [&](std::uint8_t uc) { Put(&uc, 1); };
+    auto U16 = [&](std::uint16_t us) { Put(&us, 2); };
+    auto U32 = [&](std::uint32_t ui) { Put(&ui, 4); };
+    auto F32 = [&](float f) { Put(&f, 4); };
+    auto Text = [&](const char* pc)
+    {
+        U32(static_cast<std::uint32_t>(std::strlen(pc)));
+        Put(pc, std::strlen(pc));
+    };
+    const char acLine[] = "Korvinth File Format, Version 10.0.1.0\n";
+    Put(acLine, sizeof(acLine) - 1);
+    U32(0x0A000100);
+    U32(1); // objects
+    U16(1);
+    Text("NiMilesSource");
+    U16(0);
+    U32(0); // object groups
+    // NiObject, NiObjectNET and NiAVObject parts.
+    U32(0);
+    Text("old source");
+    U32(0);
+    U32(NiObjectStream::NULL_LINK_ID);
+    U16(usLegacyFlags);
+    for (float f : {1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f})
+        F32(f);
+    U32(0); // properties
+    U32(NiObjectStream::NULL_LINK_ID);
+    // The audio source part, without the flags field.
+    U32(NiAudioSource::SOURCE_3D);
+    Text("Sound\\old.wav");
+    U8(0);
+    U8(1);
+    for (float f : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 20.0f, 40.0f, 0.5f, 5.0f, 500.0f, 0.7f})
+        F32(f);
+    U32(2);     // loop count
+    U32(11025); // playback rate
+    F32(0.0f);
+    U32(0);
+    for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+        F32(f);
+    Text(""); // provider
+    U32(1);   // top objects
+    U32(0);
+    return kBytes;
+}
+
+TEST_F(NiAudioRecordTest, OldFilesTakeTheFlagsFromTheLegacyWord)
+{
+    struct Case
+    {
+        std::uint16_t usLegacy;
+        bool bCone;
+    };
+    for (const Case& c : {Case{std::uint16_t(NiAudioSource::CONE_MASK << 6 | 0x0001), true}, Case{0x0001, false}})
+    {
+        const std::vector<std::uint8_t> kBytes = OldSourceFile(c.usLegacy);
+        NiObjectStream kIn;
+        ASSERT_TRUE(kIn.Load(kBytes.data(), std::uint32_t(kBytes.size()))) << kIn.GetMessage();
+        auto* pkSource = NiCastTo<NiMilesSource>(kIn.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkSource);
+        EXPECT_EQ(c.bCone, pkSource->IsConeEnabled());
+        float fInner = 0, fOuter = 0, fOuterVolume = 0;
+        pkSource->GetCone(fInner, fOuter, fOuterVolume);
+        EXPECT_EQ(c.bCone ? 40.0f : 0.0f, fOuter);
+        EXPECT_STREQ("old.wav", pkSource->GetLocalFileName());
+        float fNear = 0, fFar = 0;
+        pkSource->GetDistanceRange(fNear, fFar);
+        EXPECT_EQ(5.0f, fNear);
+        EXPECT_EQ(500.0f, fFar);
+        EXPECT_EQ(0.7f, pkSource->GetVolume());
+        EXPECT_EQ(2, pkSource->GetLoopCount());
+        EXPECT_EQ(11025, pkSource->GetStoredPlaybackRate());
+        EXPECT_EQ(-1.0f, pkSource->GetFadeStartTime());
+        EXPECT_EQ(NiVector3(1.0f, 2.0f, 3.0f), pkSource->GetTranslate());
     }
 }
 
