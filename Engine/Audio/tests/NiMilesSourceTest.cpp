@@ -205,6 +205,10 @@ TEST_F(NiMilesSourceTest, PositionalSourcesShareSampleDataByLocalFileName)
     EXPECT_EQ(pvShared, spB->GetSampleData());
     ASSERT_TRUE(spB->Play());
     EXPECT_GT(PlayedRms(0.05), 0.01);
+    spB->SetFileName(second.c_str()); // the same name while it plays: nothing changes
+    EXPECT_TRUE(spB->IsLoaded());
+    EXPECT_NE(nullptr, spB->GetHandle());
+    EXPECT_EQ(pvShared, spB->GetSampleData());
 
     // A clone shares the data, is loaded and has no handle.
     NiRefPtr<NiMilesSource> spClone = NiCastTo<NiMilesSource>(spB->Clone());
