@@ -1,9 +1,11 @@
 // Fuzzes the scene file loader: each input is loaded from memory by NiObjectStream with the demo classes
-// registered (a node with names, links and an array; a skippable class; a class using object groups). A bad
+// registered (a node with names, links and an array; a skippable class; a class using object groups) beside the
+// engine libraries' classes (main, portal and audio). A bad
 // input must fail with a result code, never read outside its data or allocate what it cannot back. The links
 // between loaded objects are cut afterwards so that rings of references do not count as leaks.
 #include "../tools/SceneDemo.h"
 
+#include "NiAudioLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiObjectStream.h"
@@ -28,6 +30,7 @@ void StartEngineOnce()
     s_bStarted = true;
     NiMainLibrary::Register();
     NiPortalLibrary::Register();
+    NiAudioLibrary::Register();
     NiEngineStartup();
     RegisterSceneDemoClasses();
     std::atexit(&StopEngine);
