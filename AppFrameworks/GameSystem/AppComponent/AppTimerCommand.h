@@ -1,0 +1,85 @@
+// Timed commands: CTimerCommand is the base of a named timer that runs for a duration from a start time, may act
+// on every update while it runs (OnTick) and acts when the duration has passed (OnExpire); CTimerCommandMgr keeps
+// up to 256 of them in order and updates them last in every idle update.
+//
+// The manager owns every timer it accepted and deletes it when it reports itself finished, when it is removed,
+// and on RemoveAll or destruction. Each name gets a timer id (1, 2, ... in order of first use) that it keeps for
+// the whole run. Update runs guarded: a fault or a C++ exception in a timer writes an exception-log entry and
+// makes Update return false, the remaining timers waiting for the next update. Main thread only; no locks.
+#pragma once
+
+#include "AppSingletonBase.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CTimerCommand
+{
+public:
+    CTimerCommand() = default;
+    virtual ~CTimerCommand() = default;
+    CTimerCommand(const CTimerCommand&) = delete;
+    CTimerCommand& operator=(const CTimerCommand&) = delete;
+
+    virtual void SetParam(std::int32_t iParam) { m_iParam = iParam; }
+    virtual void Start(float fStartTime, float fDuration)
+    {
+        m_fStartTime = fStartTime;
+        m_fDuration = fDuration;
+    }
+    // True when the timer is finished: OnExpire once more than the duration has passed, else OnTick.
+    virtual bool Update(float fNow) { return fNow - m_fStartTime > m_fDuration ? OnExpire() : OnTick(fNow); }
+    virtual bool OnTick(float fNow) { return false; }
+    // A timer that restarts itself here and answers false repeats.
+    virtual bool OnExpire() { return true; }
+
+    std::int32_t GetTimerID() const { return m_iTimerID; }
+    void SetTimerID(std::int32_t iID) { m_iTimerID = iID; }
+    float GetStartTime() const { return m_fStartTime; }
+    float GetDuration() const { return m_fDuration; }
+    std::int32_t GetParam() const { return m_iParam; }
+
+private:
+    std::int32_t m_iTimerID = 0;
+    float m_fStartTime = 0.0f;
+    float m_fDuration = 0.0f;
+    std::int32_t m_iParam = 4;
+};
+
+class CTimerCommandMgr : public AppSingletonBase<CTimerCommandMgr>
+{
+public:
+    static constexpr std::int32_t MAX_TIMERS = 256;
+
+    ~CTimerCommandMgr() override;
+    static CTimerCommandMgr* GetInstance();
+
+    // Takes ownership; answers the timer, or null (the timer deleted) when it is null or 256 timers run.
+    CTimerCommand* Add(CTimerCommand* pkTimer, const char* pcName, float fStartTime, float fDuration);
+    // Deletes the first running timer of the name's id, if any.
+    void Remove(const char* pcName);
+    void RemoveAll();
+    // Updates every timer; false without timers or after an exception.
+    bool Update(float fTime);
+    // The name's id, given on first use.
+    std::int32_t GetTimerID(const char* pcName);
+    // The name's id, 0 when it has none (none is given).
+    std::int32_t FindTimerID(const char* pcName) const;
+
+    std::int32_t GetCount() const { return m_iCount; }
+    CTimerCommand* GetAt(std::int32_t iSlot) const
+    {
+        return iSlot >= 0 && iSlot < MAX_TIMERS ? m_apkTimers[iSlot] : nullptr;
+    }
+
+private:
+    CTimerCommandMgr();
+    bool UpdateTimers(float fTime);
+    void Compact();
+
+    std::int32_t m_iCount;
+    CTimerCommand* m_apkTimers[MAX_TIMERS];
+    std::int32_t m_iLastTimerID;
+    std::map<std::string, std::int32_t> m_kNames;
+};
