@@ -1,0 +1,339 @@
+// The UI commands against a UI double: objects by id and name, with the class tests the real UI makes.
+#include "CmdUI.h"
+#include "CAppCommandQueue.h"
+#include "CAppScreenSettings.h"
+#include "CmdUISelChangeList.h"
+#include "UICommandTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIObjectBase
+{
+public:
+    enum Kind
+    {
+        PLAIN,
+        FORM,
+        CHECK_BUTTON,
+        STATE_IMAGE,
+        ANIMATED_STATE_IMAGE, // derived from the state image: not stepped
+        EDIT_BOX
+    };
+    UIObjectBase(std::int32_t iID, Kind eKind) : m_iID(iID), m_eKind(eKind) {}
+    std::int32_t m_iID;
+    Kind m_eKind;
+    bool m_bShown = false;
+    bool m_bChecked = false;
+    int m_iState = 0;
+    int m_iStateCount = 3;
+    std::string m_kText;
+    std::string m_kOriginal = "original";
+    std::int32_t m_iWidth = 200, m_iHeight = 100;
+    std::int16_t m_sX = -1, m_sY = -1;
+    bool m_bSubFormShown = false;
+    UIObjectBase* m_pkChildPopup = reinterpret_cast<UIObjectBase*>(1);
+};
+
+namespace
+{
+class UIDouble : public UICommandTarget
+{
+public:
+    UIObjectBase* Add(std::int32_t iID, UIObjectBase::Kind eKind, const std::string& kName = "")
+    {
+        m_kObjects.push_back(std::make_unique<UIObjectBase>(iID, eKind));
+        if (!kName.empty())
+            m_kNames[kName] = iID;
+        return m_kObjects.back().get();
+    }
+    std::int32_t GetID(const char* pcName) override
+    {
+        auto k = m_kNames.find(pcName);
+        return k == m_kNames.end() ? -1 : k->second;
+    }
+    UIObjectBase* FindObjectByID(std::int32_t iID) override
+    {
+        for (auto& spObject : m_kObjects)
+        {
+            if (spObject->m_iID == iID)
+                return spObject.get();
+        }
+        return nullptr;
+    }
+    UIObjectBase* FindObject(const char* pcName) override { return FindObjectByID(GetID(pcName)); }
+    UIObjectBase* FindForm(const char* pcName) override
+    {
+        UIObjectBase* pkObject = FindObject(pcName);
+        return pkObject && pkObject->m_eKind == UIObjectBase::FORM ? pkObject : nullptr;
+    }
+    bool IsForm(UIObjectBase* pkObject) override { return pkObject->m_eKind == UIObjectBase::FORM; }
+    bool IsShown(UIObjectBase* pkObject) override { return pkObject->m_bShown; }
+    void SetShow(UIObjectBase* pkObject, bool bShow) override { pkObject->m_bShown = bShow; }
+    void BringToTop(UIObjectBase* pkObject) override
+    {
+        if (pkObject->m_eKind == UIObjectBase::FORM)
+            m_kCalls.push_back("top " + std::to_string(pkObject->m_iID));
+    }
+    void ScrollUp(UIObjectBase* pkObject) override { m_kCalls.push_back("up " + std::to_string(pkObject->m_iID)); }
+    void ScrollDown(UIObjectBase* pkObject) override { m_kCalls.push_back("down " + std::to_string(pkObject->m_iID)); }
+    void SetScrollPos(UIObjectBase* pkObject, double dPosition) override
+    {
+        m_kCalls.push_back("pos " + std::to_string(pkObject->m_iID) + " " + std::to_string(dPosition));
+    }
+    void StepStateImage(UIObjectBase* pkObject, bool bNext) override
+    {
+        if (pkObject->m_eKind != UIObjectBase::STATE_IMAGE)
+            return;
+        pkObject->m_iState += bNext ? 1 : -1;
+        pkObject->m_iState = std::max(0, std::min(pkObject->m_iStateCount - 1, pkObject->m_iState));
+    }
+    void ToggleCheck(UIObjectBase* pkObject) override
+    {
+        if (pkObject->m_eKind == UIObjectBase::CHECK_BUTTON)
+            pkObject->m_bChecked = !pkObject->m_bChecked;
+    }
+    bool IsEditBox(UIObjectBase* pkObject) override { return pkObject->m_eKind == UIObjectBase::EDIT_BOX; }
+    const char* GetEditText(UIObjectBase* pkObject) override { return pkObject->m_kText.c_str(); }
+    void RestoreEditText(UIObjectBase* pkObject) override { pkObject->m_kText = pkObject->m_kOriginal; }
+    void GetSize(UIObjectBase* pkObject, std::int32_t& iWidth, std::int32_t& iHeight) override
+    {
+        iWidth = pkObject->m_iWidth;
+        iHeight = pkObject->m_iHeight;
+    }
+    void SetPos(UIObjectBase* pkObject, std::int16_t sX, std::int16_t sY) override
+    {
+        pkObject->m_sX = sX;
+        pkObject->m_sY = sY;
+    }
+    std::int32_t ShowMessageBox(const char* pcTitle, const char* pcText, std::int32_t iKind, std::int32_t iPosition,
+                                bool bModal) override
+    {
+        m_kCalls.push_back(std::string("box ") + pcTitle + "|" + pcText + "|" + std::to_string(iKind) + "|" +
+                           std::to_string(iPosition) + "|" + (bModal ? "modal" : "modeless"));
+        return 1;
+    }
+    void CloseMessageBox(std::int32_t iID) override { m_kCalls.push_back("close box " + std::to_string(iID)); }
+    void ShowSubForm(UIObjectBase* pkForm, bool bShow) override { pkForm->m_bSubFormShown = bShow; }
+    void SetChildPopup(UIObjectBase* pkForm, UIObjectBase* pkPopup) override { pkForm->m_pkChildPopup = pkPopup; }
+    void SetPopup(UIObjectBase* pkForm) override { m_pkPopup = pkForm; }
+    void CloseCalculator() override { m_kCalls.push_back("close calculator"); }
+    void CloseButtonMenu() override { m_kCalls.push_back("close button menu"); }
+
+    std::vector<std::unique_ptr<UIObjectBase>> m_kObjects;
+    std::map<std::string, std::int32_t> m_kNames;
+    std::vector<std::string> m_kCalls;
+    UIObjectBase* m_pkPopup = reinterpret_cast<UIObjectBase*>(1);
+};
+
+class CmdUITest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UICommandTarget::Set(&m_kUI); }
+    void TearDown() override { UICommandTarget::Set(nullptr); }
+
+    // Argument, then Execute, as a fired command link runs the command.
+    template <class T> bool Run(const char* pcArgument)
+    {
+        T kCommand;
+        const bool bAccepted = kCommand.SetArgument(pcArgument);
+        kCommand.Execute();
+        return bAccepted;
+    }
+
+    UIDouble m_kUI;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(CmdUITest, TargetsAreIdsOrRegisteredNames)
+{
+    UIObjectBase* pkCheck = m_kUI.Add(3, UIObjectBase::CHECK_BUTTON, "UID_OPTION_CHECK");
+    m_kUI.Add(4, UIObjectBase::PLAIN);
+    struct Case
+    {
+        const char* pcArgument;
+        bool bChecked;
+    };
+    for (const Case& c : {Case{"3", true}, Case{"UID_OPTION_CHECK", false}, Case{"UID_UNKNOWN", false},
+                          Case{"4", false}, Case{nullptr, false}})
+    {
+        EXPECT_TRUE(Run<CmdUIToggleCheckBox>(c.pcArgument));
+        EXPECT_EQ(c.bChecked, pkCheck->m_bChecked) << (c.pcArgument ? c.pcArgument : "null");
+    }
+    CmdUIToggleCheckBox kTarget;
+    kTarget.SetArgument("UID_UNKNOWN");
+    EXPECT_EQ(-1, kTarget.GetTarget());
+    // Posted without an argument: no target, nothing happens.
+    CmdUIShow kBare;
+    kBare.Execute();
+    EXPECT_TRUE(m_kUI.m_kCalls.empty());
+}
+
+TEST_F(CmdUITest, ShowHideRaiseAndScroll)
+{
+    UIObjectBase* pkForm = m_kUI.Add(10, UIObjectBase::FORM, "UID_FORM");
+    UIObjectBase* pkList = m_kUI.Add(11, UIObjectBase::PLAIN, "UID_LIST");
+    Run<CmdUIShow>("UID_FORM");
+    Run<CmdUIShow>("11");
+    EXPECT_TRUE(pkForm->m_bShown);
+    EXPECT_TRUE(pkList->m_bShown);
+    Run<CmdUIHide>("10");
+    EXPECT_FALSE(pkForm->m_bShown);
+    Run<CmdUISetFocus>("10"); // raises without showing
+    EXPECT_FALSE(pkForm->m_bShown);
+    Run<CmdUIScrollUp>("11");
+    Run<CmdUIScrollDown>("UID_LIST");
+    EXPECT_TRUE(Run<CmdUIScrollPosition>("11,0.5"));
+    EXPECT_FALSE(Run<CmdUIScrollPosition>("11"));
+    EXPECT_FALSE(Run<CmdUIScrollPosition>(nullptr));
+    EXPECT_EQ((Texts{"top 10", "top 10", "up 11", "down 11", "pos 11 0.500000", "pos 11 0.000000"}), m_kUI.m_kCalls);
+}
+
+TEST_F(CmdUITest, StateImagesStepWithinTheirStates)
+{
+    UIObjectBase* pkImage = m_kUI.Add(5, UIObjectBase::STATE_IMAGE);
+    UIObjectBase* pkAnimated = m_kUI.Add(6, UIObjectBase::ANIMATED_STATE_IMAGE);
+    for (int i = 0; i < 4; i++)
+        Run<CmdUINextStateImg>("5");
+    EXPECT_EQ(2, pkImage->m_iState); // stays at the last state
+    Run<CmdUIPrevStateImg>("5");
+    EXPECT_EQ(1, pkImage->m_iState);
+    Run<CmdUINextStateImg>("6");
+    EXPECT_EQ(0, pkAnimated->m_iState);
+}
+
+TEST_F(CmdUITest, ClearResetsTheEditBoxOnlyWhenBlankIfAsked)
+{
+    UIObjectBase* pkBox = m_kUI.Add(20, UIObjectBase::EDIT_BOX, "UID_WHISPER_EDITBOX");
+    struct Case
+    {
+        const char* pcArgument;
+        const char* pcText;
+        const char* pcAfter;
+        bool bAccepted;
+    };
+    for (const Case& c : {Case{"UID_WHISPER_EDITBOX,TRUE", "   ", "original", true},
+                          Case{"UID_WHISPER_EDITBOX,TRUE", " hi ", " hi ", true},
+                          Case{"UID_WHISPER_EDITBOX,true", "", "original", true},
+                          Case{"UID_WHISPER_EDITBOX", "typed", "original", false},
+                          Case{"UID_WHISPER_EDITBOX,maybe", "typed", "original", true}})
+    {
+        pkBox->m_kText = c.pcText;
+        EXPECT_EQ(c.bAccepted, Run<CmdUIClear>(c.pcArgument)) << c.pcArgument;
+        EXPECT_EQ(c.pcAfter, pkBox->m_kText) << c.pcArgument << " '" << c.pcText << "'";
+    }
+}
+
+TEST_F(CmdUITest, AlignPositionPlacesTheFormOnTheScreen)
+{
+    CAppScreenSettings kScreen("/nonexistent/WindowSetting.ini");
+    kScreen.m_uiScreenWidth = 1024;
+    kScreen.m_uiScreenHeight = 768;
+    UIObjectBase* pkForm = m_kUI.Add(30, UIObjectBase::FORM, "UID_QUEST");
+    struct Case
+    {
+        const char* pcArgument;
+        std::int16_t sX, sY;
+    };
+    for (const Case& c : {Case{"UID_QUEST,RIGHT,BOTTOM,-10,-10", 814, 658}, Case{"UID_QUEST,CENTER,TOP,0,5", 412, 5},
+                          Case{"UID_QUEST,LEFT,CENTER,7,0", 7, 334}, Case{"UID_QUEST,right,MIDDLE,5,5", 0, 0}})
+    {
+        EXPECT_TRUE(Run<CmdSetAlignPosition>(c.pcArgument));
+        EXPECT_EQ(c.sX, pkForm->m_sX) << c.pcArgument;
+        EXPECT_EQ(c.sY, pkForm->m_sY) << c.pcArgument;
+    }
+    pkForm->m_sX = -1;
+    Run<CmdSetAlignPosition>("UID_NOFORM,LEFT,TOP,1,1");
+    Run<CmdSetAlignPosition>(nullptr);
+    EXPECT_EQ(-1, pkForm->m_sX);
+}
+
+TEST_F(CmdUITest, MessageBoxesSubFormsPopUpsAndDialogs)
+{
+    EXPECT_TRUE(Run<CmdUIMessageBox>("Notice,Saved,0,1,TRUE"));
+    EXPECT_FALSE(Run<CmdUIMessageBox>("Notice"));
+    EXPECT_FALSE(Run<CmdUIMessageBox>(nullptr));
+    EXPECT_TRUE(Run<CmdUICloseMessageBox>("4"));
+    EXPECT_FALSE(Run<CmdUICloseMessageBox>(nullptr));
+    Run<CmdHideCalculate>(nullptr);
+    Run<CmdUIButtonMenuExit>(nullptr);
+    Run<CmdUICmdMessageBox>("ignored");
+    EXPECT_EQ((Texts{"box Notice|Saved|0|1|modal", "box Notice||0|0|modeless", "box ||0|0|modeless", "close box 4",
+                     "close calculator", "close button menu"}),
+              m_kUI.m_kCalls);
+
+    UIObjectBase* pkForm = m_kUI.Add(40, UIObjectBase::FORM, "UID_BAG");
+    m_kUI.Add(41, UIObjectBase::PLAIN, "UID_NOTFORM");
+    EXPECT_TRUE(Run<CmdShowSubForm>("UID_BAG"));
+    EXPECT_TRUE(pkForm->m_bSubFormShown);
+    EXPECT_FALSE(Run<CmdHideSubForm>("UID_NOTFORM"));
+    EXPECT_TRUE(pkForm->m_bSubFormShown);
+    EXPECT_TRUE(Run<CmdHideSubForm>("UID_BAG"));
+    EXPECT_FALSE(pkForm->m_bSubFormShown);
+
+    // A pop-up form toggles and becomes the UI's pop-up; closing clears both pop-up links.
+    EXPECT_TRUE(Run<CmdUIToggleActiveForm>("UID_BAG"));
+    EXPECT_TRUE(pkForm->m_bShown);
+    EXPECT_EQ(pkForm, m_kUI.m_pkPopup);
+    Run<CmdUIToggleActiveForm>("UID_BAG,FALSE");
+    EXPECT_FALSE(pkForm->m_bShown);
+    Run<CmdUIToggleActiveForm>("UID_BAG");
+    Run<CmdUIToggleActiveForm>("UID_BAG,TRUE");
+    EXPECT_FALSE(pkForm->m_bShown);
+    EXPECT_EQ(nullptr, pkForm->m_pkChildPopup);
+    EXPECT_EQ(nullptr, m_kUI.m_pkPopup);
+    EXPECT_FALSE(Run<CmdUIToggleActiveForm>(nullptr));
+}
+
+TEST_F(CmdUITest, ListSelectionsReadTheRowAndTheDoubleClick)
+{
+    struct Case
+    {
+        const char* pcArgument;
+        std::int32_t iIndex;
+        bool bDouble;
+    };
+    for (const Case& c :
+         {Case{"7", 7, false}, Case{"7,DBCLICK", 7, true}, Case{"x", -1, false}, Case{"7,dbclick", 7, false},
+          Case{"0", 0, false}, Case{"", -1, false}, Case{nullptr, -1, false}})
+    {
+        CmdUISelChangeList kCommand;
+        EXPECT_TRUE(kCommand.SetArgument(c.pcArgument));
+        EXPECT_EQ(c.iIndex, kCommand.GetSelectedIndex()) << (c.pcArgument ? c.pcArgument : "null");
+        EXPECT_EQ(c.bDouble, kCommand.IsDoubleClick()) << (c.pcArgument ? c.pcArgument : "null");
+    }
+}
+
+TEST_F(CmdUITest, ClonesAreFreshAndRunThroughTheQueue)
+{
+    UIObjectBase* pkForm = m_kUI.Add(50, UIObjectBase::FORM, "UID_MAP");
+    CmdUIShow kPrototype;
+    kPrototype.SetID(106);
+    kPrototype.SetArgument("50");
+    std::unique_ptr<CAppCommandBase> spClone(kPrototype.Clone());
+    EXPECT_EQ(-1, spClone->GetID());
+    EXPECT_EQ(-1, static_cast<CmdUIShow*>(spClone.get())->GetTarget());
+    EXPECT_TRUE(NiIsExactKindOf(CmdUIShow::ms_kTypeRecord, spClone.get()));
+    EXPECT_EQ(&CAppCommandBase::ms_kTypeRecord, spClone->GetTypeRecord()->GetBaseRecord());
+
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    spClone->SetArgument("UID_MAP");
+    pkQueue->Post(0, spClone.release());
+    EXPECT_FALSE(pkForm->m_bShown);
+    pkQueue->Swap();
+    pkQueue->ExecuteLane0();
+    EXPECT_TRUE(pkForm->m_bShown);
+    CAppCommandQueue::DestroyInstance();
+
+    // Without a UI nothing is found and nothing runs.
+    UICommandTarget::Set(nullptr);
+    EXPECT_TRUE(Run<CmdUIShow>("UID_MAP"));
+    EXPECT_TRUE(Run<CmdUISound>("click.wav")); // no sound manager: nothing plays
+}
+
+} // namespace
