@@ -11,6 +11,7 @@
 // Failure: ResolveDirect3DCreate9 returns null for another name or when made to fail.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "d3d9.h"
@@ -56,6 +57,9 @@ GLContextKind SelectGLContextKind(const char* pcHeadless, const char* pcDisplay,
 // cannot be made falls back to offscreen with a log line.
 GLContextKind GetGLContextKind();
 void SetGLContextKind(GLContextKind eKind);
+
+// Debug read-back: the GL calls a device of this layer has made so far (0 for the recording backend).
+uint64_t GetD3D9GLCallCount(IDirect3DDevice9* pkDevice);
 
 // The recording that new Direct3D objects of the recording backend answer from and record into. A fresh
 // default recording is made when none was set.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "D3D9Backend.h"
 #include "D3D9Buffer.h"
 #include "D3D9CubeTexture.h"
 #include "D3D9FormatInfo.h"
@@ -20,6 +21,11 @@ void D3D9DeviceAddInternalRef(Direct3DDevice9Base* pkDevice)
 void D3D9DeviceReleaseInternalRef(Direct3DDevice9Base* pkDevice, const D3D9GLSlot& kSlot)
 {
     pkDevice->ReleaseInternalRef(kSlot);
+}
+
+uint64_t GetD3D9GLCallCount(IDirect3DDevice9* pkDevice)
+{
+    return pkDevice ? static_cast<Direct3DDevice9Base*>(pkDevice)->GLCallCount() : 0;
 }
 
 IDirect3DDevice9* D3D9DeviceInterface(Direct3DDevice9Base* pkDevice)

@@ -229,6 +229,8 @@ public:
 
     // Brings a surface's system memory up to date with rendered content before it is locked or copied.
     virtual void ReadBack(D3D9Surface* pkSurface) {}
+    // GL calls the backend made so far (0 without GL).
+    virtual uint64_t GLCallCount() const { return 0; }
 
     const D3D9StateShadow& Shadow() const { return m_kShadow; }
     uint32_t DirtyGroups() const { return m_uiDirty; }

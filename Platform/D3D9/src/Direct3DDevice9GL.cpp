@@ -91,6 +91,8 @@ bool Direct3DDevice9GL::BackendInitialize()
     GL_CALL(m_kGL, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     GL_CALL(m_kGL, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
     m_pkObjects = &m_spContext->CreateObjects(m_kGL);
+    if (const char* pcCache = std::getenv("TALUVESTA_D3D9_STATE_CACHE"); pcCache && pcCache[0] == '0')
+        m_bStateCache = false;
     GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     return true;
 }
@@ -112,7 +114,7 @@ HRESULT Direct3DDevice9GL::BackendReset()
     if (m_spContext && m_kPresent.BackBufferWidth && m_kPresent.BackBufferHeight)
         m_spContext->SetSize(static_cast<int>(m_kPresent.BackBufferWidth),
                              static_cast<int>(m_kPresent.BackBufferHeight));
-    m_uiDirty = kDirtyAll;
+    ForgetState(kDirtyAll);
     return D3D_OK;
 }
 
@@ -141,7 +143,7 @@ HRESULT Direct3DDevice9GL::BackendPresent()
          iWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         m_spContext->Present();
         GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
-        MarkDirty(kDirtyScissor);
+        ForgetState(kDirtyScissor);
         return D3D_OK;
     }
     m_spContext->Present();
@@ -194,7 +196,7 @@ HRESULT Direct3DDevice9GL::BackendClear(DWORD uiCount, const D3DRECT* pkRects, D
         GL_CALL(m_kGL, glClear)(uiMask);
     }
     // The masks and scissor changed behind the shadow: flush them again before the next draw.
-    MarkDirty(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyScissor);
+    ForgetState(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyScissor);
     MarkTargetsRendered();
     return D3D_OK;
 }

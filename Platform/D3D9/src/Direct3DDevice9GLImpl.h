@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "D3D9ShaderCode.h"
@@ -11,11 +12,32 @@
 #include "GLContextOSMesa.h"
 #include "GLEntryPoints.h"
 #include "GLObjectSet.h"
+#include "GLStateGroups.h"
 
 namespace detail
 {
 class D3D9Surface;
 struct D3D9TextureData;
+
+// One vertex array of a fixed-function draw.
+struct GLArray
+{
+    bool bEnabled = false;
+    GLint iSize = 0;
+    GLenum eType = GL_FLOAT;
+    const uint8_t* pucBase = nullptr;
+    GLsizei iStride = 0;
+};
+
+// The arrays of a fixed-function draw.
+struct GLInput
+{
+    GLArray kPosition, kNormal, kColor, kSpecular;
+    GLArray akTexCoord[8];
+    GLArray kBlendWeight;  // floats, iSize of them
+    GLArray kBlendIndices; // 4 unsigned bytes; iSize GL_BGRA when packed as a D3DCOLOR
+    bool bPretransformed = false;
+};
 
 class Direct3DDevice9GL : public Direct3DDevice9Base
 {
@@ -26,6 +48,7 @@ public:
     void ReadBack(D3D9Surface* pkSurface) override;
     // The entry-point table, for tests and benchmarks that count GL calls.
     GLEntryPoints& GL() { return m_kGL; }
+    uint64_t GLCallCount() const override { return m_kGL.uiCalls; }
 
 protected:
     ~Direct3DDevice9GL() override;
@@ -46,6 +69,7 @@ private:
     void Flush(uint32_t uiGroups);
     void FlushTargets();
     void FlushViewport();
+    void FlushScissor();
     void FlushRaster();
     void FlushDepthStencil();
     void FlushBlend();
@@ -53,6 +77,22 @@ private:
     void FlushLighting();
     void FlushTransforms(bool bPretransformed);
     void FlushStages();
+    UINT ActiveStages() const;
+    void BuildLighting(GLLightingState& kNow) const;
+    void BuildCombine(UINT uiStage, int iAlpha, GLStageState& kNow) const;
+    void BuildTexMatrix(UINT uiStage, GLStageState& kNow) const;
+    void BuildStage(UINT uiStage, GLStageState& kNow);
+    void ApplyStage(UINT uiStage, const GLStageState& kNow);
+    // Drops the applied copies of groups whose GL state changed behind them, and marks the groups dirty.
+    void ForgetState(uint32_t uiGroups);
+    // True when kNow equals the group last applied (and the cache is on); else remembers kNow.
+    template <class T> bool Unchanged(std::optional<T>& kLast, const T& kNow)
+    {
+        if (m_bStateCache && kLast && *kLast == kNow)
+            return true;
+        kLast = kNow;
+        return false;
+    }
     void FlushSamplers();
     // The vertices a draw reads: numbers uiFirst..uiLast, counted from the streams moved by the base vertex.
     struct D3D9VertexRange
@@ -66,6 +106,9 @@ private:
     // user-pointer vertices) in the range the draw declared.
     bool VertexRangeFits(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange) const;
     bool BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed);
+    bool GatherInput(const D3D9DrawCall& kDraw, GLInput& kIn) const;
+    void BlendInput(const D3D9VertexRange& kRange, GLInput& kIn);
+    void SetFixedArrays(const GLInput& kIn);
     void ApplySampler(UINT uiUnit, D3D9TextureData* pkData);
 
     // Programmable draws (Direct3DDevice9GL_Shaders.cpp).
@@ -96,5 +139,20 @@ private:
     bool m_bProgrammable = false;
     uint32_t m_uiEnabledAttributes = 0;
     bool m_bLoggedProgramFailure = false;
+    // The groups as last applied; empty when unknown.
+    struct AppliedState
+    {
+        std::optional<GLViewportState> kViewport;
+        std::optional<GLScissorState> kScissor;
+        std::optional<GLRasterState> kRaster;
+        std::optional<GLDepthStencilState> kDepthStencil;
+        std::optional<GLBlendState> kBlend;
+        std::optional<GLFogState> kFog;
+        std::optional<GLLightingState> kLighting;
+        std::optional<GLTransformState> kTransform;
+        std::optional<GLStageState> akStages[kD3D9MaxStages];
+    };
+    AppliedState m_kApplied;
+    bool m_bStateCache = true; // TALUVESTA_D3D9_STATE_CACHE=0 applies every dirty group (for bisecting)
 };
 } // namespace detail

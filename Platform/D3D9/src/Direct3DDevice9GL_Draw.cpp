@@ -14,24 +14,6 @@ namespace detail
 {
 namespace
 {
-struct GLArray
-{
-    bool bEnabled = false;
-    GLint iSize = 0;
-    GLenum eType = GL_FLOAT;
-    const uint8_t* pucBase = nullptr;
-    GLsizei iStride = 0;
-};
-
-struct GLInput
-{
-    GLArray kPosition, kNormal, kColor, kSpecular;
-    GLArray akTexCoord[8];
-    GLArray kBlendWeight;  // floats, iSize of them
-    GLArray kBlendIndices; // 4 unsigned bytes; iSize GL_BGRA when packed as a D3DCOLOR
-    bool bPretransformed = false;
-};
-
 // Lays an FVF out over one stream; answers the vertex size in bytes.
 UINT InputFromFVF(DWORD uiFVF, const uint8_t* pucBase, GLsizei iStride, GLInput& kIn)
 {
@@ -287,9 +269,9 @@ bool Direct3DDevice9GL::VertexRangeFits(const D3D9DrawCall& kDraw, const D3D9Ver
     return true;
 }
 
-bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed)
+// The arrays a fixed-function draw reads, from the declaration or the FVF; false when stream 0 is missing.
+bool Direct3DDevice9GL::GatherInput(const D3D9DrawCall& kDraw, GLInput& kIn) const
 {
-    GLInput kIn;
     auto StreamBase = [&](UINT uiStream, GLsizei& iStride) { return this->StreamBase(kDraw, uiStream, iStride); };
     if (m_kShadow.pkDecl)
     {
@@ -336,14 +318,13 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRan
             return false;
         InputFromFVF(m_kShadow.uiFVF, pucBase, iStride, kIn);
     }
-    if (!kIn.kPosition.bEnabled)
-        return false;
-    if (kIn.bPretransformed && kIn.kPosition.iSize == 4)
-        kIn.kPosition.iSize = 3; // screen x, y, z; the reciprocal w is not needed for an orthographic mapping
-    bPretransformed = kIn.bPretransformed;
+    return true;
+}
 
-    // Vertex blending: the blended world-space positions and normals replace the vertex data's; the world
-    // transform is then left out of the model-view matrix.
+// Vertex blending: the blended world-space positions and normals replace the vertex data's; the world
+// transform is then left out of the model-view matrix.
+void Direct3DDevice9GL::BlendInput(const D3D9VertexRange& kRange, GLInput& kIn)
+{
     const DWORD uiVertexBlend = m_kShadow.auiRender[D3DRS_VERTEXBLEND];
     int iWeights = D3D9VertexBlender::WeightsOf(uiVertexBlend);
     if (iWeights < 0 && uiVertexBlend != D3DVBF_DISABLE && !m_bLoggedVertexBlend)
@@ -399,7 +380,11 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRan
         m_bLastBlended = bBlended;
         MarkDirty(kDirtyTransform);
     }
+}
 
+// Points the fixed-function arrays at the input; each unit reads the coordinate set its stage names.
+void Direct3DDevice9GL::SetFixedArrays(const GLInput& kIn)
+{
     auto Enable = [&](GLenum eArray, bool bOn)
     {
         if (bOn)
@@ -439,6 +424,21 @@ bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRan
         if (kArray.bEnabled)
             GL_CALL(m_kGL, glTexCoordPointer)(kArray.iSize, kArray.eType, kArray.iStride, kArray.pucBase);
     }
+}
+
+bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed)
+{
+    GLInput kIn;
+    if (!GatherInput(kDraw, kIn))
+        return false;
+    if (!kIn.kPosition.bEnabled)
+        return false;
+    if (kIn.bPretransformed && kIn.kPosition.iSize == 4)
+        kIn.kPosition.iSize = 3; // screen x, y, z; the reciprocal w is not needed for an orthographic mapping
+    bPretransformed = kIn.bPretransformed;
+
+    BlendInput(kRange, kIn);
+    SetFixedArrays(kIn);
     return true;
 }
 
@@ -637,7 +637,7 @@ HRESULT Direct3DDevice9GL::BackendStretchRect(D3D9Surface* pkSource, const RECT&
     (kS.left, kS.top, kS.right, kS.bottom, kD.left, kD.top, kD.right, kD.bottom, GL_COLOR_BUFFER_BIT,
      eFilter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
-    MarkDirty(kDirtyScissor);
+    ForgetState(kDirtyScissor);
     pkDest->SetGLContentNewer(true);
     return D3D_OK;
 }
@@ -658,7 +658,7 @@ HRESULT Direct3DDevice9GL::BackendColorFill(D3D9Surface* pkSurface, const RECT& 
      (uiColor >> 24) / 255.0f);
     GL_CALL(m_kGL, glClear)(GL_COLOR_BUFFER_BIT);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
-    MarkDirty(kDirtyScissor | kDirtyBlend);
+    ForgetState(kDirtyScissor | kDirtyBlend);
     pkSurface->SetGLContentNewer(true);
     return D3D_OK;
 }

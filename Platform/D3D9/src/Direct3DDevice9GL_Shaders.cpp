@@ -90,7 +90,7 @@ void Direct3DDevice9GL::EnterProgrammable(bool bProgrammable)
             GL_CALL(m_kGL, glDisableVertexAttribArray)(ui);
     m_uiEnabledAttributes = 0;
     // Texture units, their sampling and the matrices were used by the programs.
-    MarkDirty(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog);
+    ForgetState(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog);
 }
 
 bool Direct3DDevice9GL::FlushProgram()

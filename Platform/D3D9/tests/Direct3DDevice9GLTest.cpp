@@ -175,6 +175,42 @@ TEST_F(Direct3DDevice9GLTest, PretransformedQuadsHitExactPixels)
     WriteOnFailure("PretransformedQuadsHitExactPixels");
 }
 
+// A dirty group equal to what GL holds costs no GL call; a changed one is applied; a clear, which changes the
+// write masks behind the groups, makes the next draw apply them again.
+TEST_F(Direct3DDevice9GLTest, StateGroupsApplyOnlyWhatChangedAndForgetWhatAClearChanged)
+{
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+    DrawScreenQuad(0, 0, 8, 8, D3DCOLOR_XRGB(255, 0, 0));
+    const uint64_t uiAfterFirst = detail::GetD3D9GLCallCount(m_pkDevice);
+    ASSERT_GT(uiAfterFirst, 0u);
+    // The same values again: the blend and raster groups are dirty but unchanged.
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    DrawScreenQuad(8, 0, 16, 8, D3DCOLOR_XRGB(255, 0, 0));
+    const uint64_t uiSame = detail::GetD3D9GLCallCount(m_pkDevice) - uiAfterFirst;
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const uint64_t uiBefore = detail::GetD3D9GLCallCount(m_pkDevice);
+    DrawScreenQuad(16, 0, 24, 8, D3DCOLOR_XRGB(255, 0, 0));
+    const uint64_t uiChanged = detail::GetD3D9GLCallCount(m_pkDevice) - uiBefore;
+    EXPECT_LT(uiSame + 8, uiChanged) << "unchanged groups were applied again";
+
+    // Colour writes off; a clear turns GL's mask on for itself; the next draw must still write nothing.
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(0, 255, 0));
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+    DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(0, 255, 0));
+    Capture();
+    ExpectPixel(4, 20, {0, 0, 255}, 0);
+    ExpectPixel(4, 4, {0, 0, 255}, 0);
+    WriteOnFailure("StateGroupsApplyOnlyWhatChangedAndForgetWhatAClearChanged");
+}
+
 TEST_F(Direct3DDevice9GLTest, AlphaBlendsOverAClearedTarget)
 {
     m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);

@@ -1,0 +1,413 @@
+// Direct3DDevice9GL: the flush of the fixed-function groups: lighting, transforms and texture stages.
+#include <algorithm>
+#include <cstring>
+
+#include "D3D9TextureData.h"
+#include "Direct3DDevice9GLImpl.h"
+
+namespace detail
+{
+namespace
+{
+void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& kOut)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            kOut.m[i][j] =
+                a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+}
+
+// One combine source and operand for a texture argument.
+void CombineArg(DWORD uiArg, UINT uiStage, bool bAlpha, GLenum& eSource, GLenum& eOperand)
+{
+    switch (uiArg & D3DTA_SELECTMASK)
+    {
+    case D3DTA_DIFFUSE:
+    case D3DTA_SPECULAR: // the specular colour is added after the stages by the colour sum
+        eSource = GL_PRIMARY_COLOR;
+        break;
+    case D3DTA_TEXTURE:
+        eSource = GL_TEXTURE;
+        break;
+    case D3DTA_TFACTOR:
+    case D3DTA_CONSTANT:
+        eSource = GL_CONSTANT;
+        break;
+    default:
+        eSource = uiStage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+        break;
+    }
+    bool bComplement = (uiArg & D3DTA_COMPLEMENT) != 0;
+    if (bAlpha || (uiArg & D3DTA_ALPHAREPLICATE))
+        eOperand = bComplement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    else
+        eOperand = bComplement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+}
+} // namespace
+
+void Direct3DDevice9GL::FlushLighting()
+{
+    const DWORD* puiRS = m_kShadow.auiRender;
+    GLLightingState kNow;
+    kNow.bEnable = puiRS[D3DRS_LIGHTING] && !m_bLastPretransformed;
+    if (kNow.bEnable)
+        BuildLighting(kNow);
+    if (Unchanged(m_kApplied.kLighting, kNow))
+        return;
+    if (!kNow.bEnable)
+    {
+        GL_CALL(m_kGL, glDisable)(GL_LIGHTING);
+        return;
+    }
+    GL_CALL(m_kGL, glEnable)(GL_LIGHTING);
+    GL_CALL(m_kGL, glLightModelfv)(GL_LIGHT_MODEL_AMBIENT, kNow.afAmbient);
+    GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_LOCAL_VIEWER, kNow.bLocalViewer ? GL_TRUE : GL_FALSE);
+    GL_CALL(m_kGL, glLightModeli)
+    (GL_LIGHT_MODEL_COLOR_CONTROL, kNow.bSeparateSpecular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    if (kNow.bNormalize)
+        GL_CALL(m_kGL, glEnable)(GL_NORMALIZE);
+    else
+        GL_CALL(m_kGL, glDisable)(GL_NORMALIZE);
+    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_DIFFUSE, kNow.afDiffuse);
+    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_AMBIENT, kNow.afMaterialAmbient);
+    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_SPECULAR, kNow.afSpecular);
+    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_EMISSION, kNow.afEmission);
+    GL_CALL(m_kGL, glMaterialf)(GL_FRONT_AND_BACK, GL_SHININESS, kNow.fShininess);
+    GL_CALL(m_kGL, glDisable)(GL_COLOR_MATERIAL);
+    if (kNow.eColorMaterial)
+    {
+        GL_CALL(m_kGL, glColorMaterial)(GL_FRONT_AND_BACK, kNow.eColorMaterial);
+        GL_CALL(m_kGL, glEnable)(GL_COLOR_MATERIAL);
+    }
+    // Lights are given in world space: set them with the view matrix as the model-view.
+    GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
+    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afView);
+    for (unsigned uiUnit = 0; uiUnit < GLLightingState::kUnits; ++uiUnit)
+    {
+        GLenum eLight = GL_LIGHT0 + uiUnit;
+        if (uiUnit >= kNow.uiLights)
+        {
+            GL_CALL(m_kGL, glDisable)(eLight);
+            continue;
+        }
+        const GLLightUnit& kL = kNow.akLights[uiUnit];
+        GL_CALL(m_kGL, glEnable)(eLight);
+        GL_CALL(m_kGL, glLightfv)(eLight, GL_DIFFUSE, kL.afDiffuse);
+        GL_CALL(m_kGL, glLightfv)(eLight, GL_SPECULAR, kL.afSpecular);
+        GL_CALL(m_kGL, glLightfv)(eLight, GL_AMBIENT, kL.afAmbient);
+        GL_CALL(m_kGL, glLightfv)(eLight, GL_POSITION, kL.afPosition);
+        GL_CALL(m_kGL, glLightf)(eLight, GL_CONSTANT_ATTENUATION, kL.afAttenuation[0]);
+        GL_CALL(m_kGL, glLightf)(eLight, GL_LINEAR_ATTENUATION, kL.afAttenuation[1]);
+        GL_CALL(m_kGL, glLightf)(eLight, GL_QUADRATIC_ATTENUATION, kL.afAttenuation[2]);
+        GL_CALL(m_kGL, glLightf)(eLight, GL_SPOT_CUTOFF, kL.fSpotCutoff);
+        if (kL.fSpotCutoff != 180.0f)
+        {
+            GL_CALL(m_kGL, glLightfv)(eLight, GL_SPOT_DIRECTION, kL.afSpotDirection);
+            GL_CALL(m_kGL, glLightf)(eLight, GL_SPOT_EXPONENT, kL.fSpotExponent);
+        }
+    }
+    ForgetState(kDirtyTransform); // the model-view was replaced
+}
+
+void Direct3DDevice9GL::BuildLighting(GLLightingState& kNow) const
+{
+    const DWORD* puiRS = m_kShadow.auiRender;
+    GLColorOf(puiRS[D3DRS_AMBIENT], kNow.afAmbient);
+    kNow.bLocalViewer = puiRS[D3DRS_LOCALVIEWER] != FALSE;
+    kNow.bSeparateSpecular = puiRS[D3DRS_SPECULARENABLE] != FALSE;
+    kNow.bNormalize = puiRS[D3DRS_NORMALIZENORMALS] != FALSE;
+    const D3DMATERIAL9& kM = m_kShadow.kMaterial;
+    std::memcpy(kNow.afDiffuse, &kM.Diffuse.r, sizeof(kNow.afDiffuse));
+    std::memcpy(kNow.afMaterialAmbient, &kM.Ambient.r, sizeof(kNow.afMaterialAmbient));
+    if (puiRS[D3DRS_SPECULARENABLE])
+        std::memcpy(kNow.afSpecular, &kM.Specular.r, sizeof(kNow.afSpecular));
+    std::memcpy(kNow.afEmission, &kM.Emissive.r, sizeof(kNow.afEmission));
+    kNow.fShininess = std::clamp(kM.Power, 0.0f, 128.0f);
+    // Colour material: GL follows one material colour from the vertex colour; the diffuse source wins.
+    if (puiRS[D3DRS_COLORVERTEX])
+    {
+        bool bDiffuse = puiRS[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+        bool bAmbient = puiRS[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+        bool bEmissive = puiRS[D3DRS_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1;
+        kNow.eColorMaterial = bDiffuse && bAmbient ? GL_AMBIENT_AND_DIFFUSE
+                              : bDiffuse           ? GL_DIFFUSE
+                              : bAmbient           ? GL_AMBIENT
+                              : bEmissive          ? GL_EMISSION
+                                                   : 0;
+    }
+    std::memcpy(kNow.afView, &m_kShadow.kView.m[0][0], sizeof(kNow.afView));
+    for (size_t st = 0; st < m_kShadow.kLights.size() && kNow.uiLights < GLLightingState::kUnits; ++st)
+    {
+        if (m_kShadow.kLightEnabled[st] != 1)
+            continue;
+        const D3DLIGHT9& kL = m_kShadow.kLights[st];
+        GLLightUnit& kUnit = kNow.akLights[kNow.uiLights++];
+        std::memcpy(kUnit.afDiffuse, &kL.Diffuse.r, sizeof(kUnit.afDiffuse));
+        std::memcpy(kUnit.afSpecular, &kL.Specular.r, sizeof(kUnit.afSpecular));
+        std::memcpy(kUnit.afAmbient, &kL.Ambient.r, sizeof(kUnit.afAmbient));
+        if (kL.Type == D3DLIGHT_DIRECTIONAL)
+        {
+            kUnit.afPosition[0] = -kL.Direction.x, kUnit.afPosition[1] = -kL.Direction.y;
+            kUnit.afPosition[2] = -kL.Direction.z, kUnit.afPosition[3] = 0.0f;
+            continue;
+        }
+        kUnit.afPosition[0] = kL.Position.x, kUnit.afPosition[1] = kL.Position.y;
+        kUnit.afPosition[2] = kL.Position.z, kUnit.afPosition[3] = 1.0f;
+        kUnit.afAttenuation[0] = kL.Attenuation0;
+        kUnit.afAttenuation[1] = kL.Attenuation1;
+        kUnit.afAttenuation[2] = kL.Attenuation2;
+        if (kL.Type == D3DLIGHT_SPOT)
+        {
+            std::memcpy(kUnit.afSpotDirection, &kL.Direction.x, sizeof(kUnit.afSpotDirection));
+            kUnit.fSpotCutoff = std::min(90.0f, kL.Phi * 0.5f * 57.29578f);
+            kUnit.fSpotExponent = std::clamp(kL.Falloff, 0.0f, 128.0f);
+        }
+    }
+}
+
+// Direct3D fills a pixel whose centre lies on a top edge and leaves one on a bottom edge; GL decides such ties
+// the other way round in this top-down layout. A vertical half pixel a little short of 0.5 settles the ties as
+// Direct3D does.
+constexpr float kHalfPixelY = 0.5f - 1.0f / 256.0f;
+
+void Direct3DDevice9GL::FlushTransforms(bool bPretransformed)
+{
+    const D3DVIEWPORT9& kVp = m_kShadow.kViewport;
+    D3DMATRIX kModelView{}, kProjection{};
+    if (bPretransformed)
+    {
+        // Screen-space vertices: pixel centres sit on integer coordinates, GL's on half-integers.
+        kModelView._11 = kModelView._22 = kModelView._33 = kModelView._44 = 1.0f;
+        kProjection._11 = 2.0f / kVp.Width;
+        kProjection._22 = -2.0f / kVp.Height;
+        kProjection._33 = 1.0f;
+        kProjection._41 = 2.0f * (0.5f - static_cast<float>(kVp.X)) / kVp.Width - 1.0f;
+        kProjection._42 = 1.0f - 2.0f * (kHalfPixelY - static_cast<float>(kVp.Y)) / kVp.Height;
+        kProjection._44 = 1.0f;
+    }
+    else
+    {
+        // Blended vertices arrive in world space.
+        kModelView = m_kShadow.kView;
+        if (!m_bLastBlended)
+            Multiply(m_kShadow.akWorld[0], m_kShadow.kView, kModelView);
+        // Half a pixel right and down after projection, as Direct3D samples pixel centres.
+        D3DMATRIX kOffset{};
+        kOffset._11 = kOffset._22 = kOffset._33 = kOffset._44 = 1.0f;
+        kOffset._41 = 1.0f / kVp.Width;
+        kOffset._42 = -2.0f * kHalfPixelY / kVp.Height;
+        Multiply(m_kShadow.kProjection, kOffset, kProjection);
+    }
+    GLTransformState kNow;
+    std::memcpy(kNow.afModelView, &kModelView.m[0][0], sizeof(kNow.afModelView));
+    std::memcpy(kNow.afProjection, &kProjection.m[0][0], sizeof(kNow.afProjection));
+    if (Unchanged(m_kApplied.kTransform, kNow))
+        return;
+    GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
+    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afModelView);
+    GL_CALL(m_kGL, glMatrixMode)(GL_PROJECTION);
+    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afProjection);
+}
+
+UINT Direct3DDevice9GL::ActiveStages() const
+{
+    UINT uiActive = 0;
+    while (uiActive < kD3D9MaxStages && m_kShadow.aauiStage[uiActive][D3DTSS_COLOROP] != D3DTOP_DISABLE)
+        ++uiActive;
+    return uiActive;
+}
+
+void Direct3DDevice9GL::FlushStages()
+{
+    UINT uiActive = ActiveStages();
+    for (UINT uiStage = 0; uiStage < std::max(uiActive, m_uiEnabledUnits); ++uiStage)
+    {
+        GLStageState kNow;
+        if (uiStage < uiActive)
+            BuildStage(uiStage, kNow);
+        if (Unchanged(m_kApplied.akStages[uiStage], kNow))
+            continue;
+        ApplyStage(uiStage, kNow);
+    }
+    m_uiEnabledUnits = uiActive;
+}
+
+// The texture combiner of one half (colour or alpha) of a stage.
+void Direct3DDevice9GL::BuildCombine(UINT uiStage, int iAlpha, GLStageState& kNow) const
+{
+    const DWORD* puiTS = m_kShadow.aauiStage[uiStage];
+    DWORD uiOp = puiTS[iAlpha ? D3DTSS_ALPHAOP : D3DTSS_COLOROP];
+    DWORD uiArg1 = puiTS[iAlpha ? D3DTSS_ALPHAARG1 : D3DTSS_COLORARG1];
+    DWORD uiArg2 = puiTS[iAlpha ? D3DTSS_ALPHAARG2 : D3DTSS_COLORARG2];
+    DWORD uiArg0 = puiTS[iAlpha ? D3DTSS_ALPHAARG0 : D3DTSS_COLORARG0];
+    if (uiOp == D3DTOP_DISABLE) // alpha disabled while colour runs: alpha passes through
+        uiOp = D3DTOP_SELECTARG1, uiArg1 = D3DTA_CURRENT;
+    GLenum eCombine = GL_MODULATE;
+    float fScale = 1.0f;
+    DWORD auiArgs[3] = {uiArg1, uiArg2, 0};
+    int iArgs = 2;
+    switch (uiOp)
+    {
+    case D3DTOP_SELECTARG1:
+        eCombine = GL_REPLACE, iArgs = 1;
+        break;
+    case D3DTOP_SELECTARG2:
+        eCombine = GL_REPLACE, auiArgs[0] = uiArg2, iArgs = 1;
+        break;
+    case D3DTOP_MODULATE2X:
+        fScale = 2.0f;
+        break;
+    case D3DTOP_MODULATE4X:
+        fScale = 4.0f;
+        break;
+    case D3DTOP_ADD:
+        eCombine = GL_ADD;
+        break;
+    case D3DTOP_ADDSIGNED:
+        eCombine = GL_ADD_SIGNED;
+        break;
+    case D3DTOP_ADDSIGNED2X:
+        eCombine = GL_ADD_SIGNED, fScale = 2.0f;
+        break;
+    case D3DTOP_SUBTRACT:
+        eCombine = GL_SUBTRACT;
+        break;
+    case D3DTOP_BLENDDIFFUSEALPHA:
+        eCombine = GL_INTERPOLATE, auiArgs[2] = D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, iArgs = 3;
+        break;
+    case D3DTOP_BLENDTEXTUREALPHA:
+        eCombine = GL_INTERPOLATE, auiArgs[2] = D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE, iArgs = 3;
+        break;
+    case D3DTOP_BLENDFACTORALPHA:
+        eCombine = GL_INTERPOLATE, auiArgs[2] = D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE, iArgs = 3;
+        break;
+    case D3DTOP_BLENDCURRENTALPHA:
+        eCombine = GL_INTERPOLATE, auiArgs[2] = D3DTA_CURRENT | D3DTA_ALPHAREPLICATE, iArgs = 3;
+        break;
+    case D3DTOP_DOTPRODUCT3:
+        eCombine = iAlpha ? GL_MODULATE : GL_DOT3_RGBA;
+        break;
+    case D3DTOP_LERP:
+        eCombine = GL_INTERPOLATE, auiArgs[0] = uiArg1, auiArgs[1] = uiArg2, auiArgs[2] = uiArg0, iArgs = 3;
+        break;
+    case D3DTOP_MODULATE:
+        break;
+    default: // not executed (see the coverage table): pass the input through
+        eCombine = GL_REPLACE, auiArgs[0] = D3DTA_CURRENT, iArgs = 1;
+        break;
+    }
+    kNow.aiCombine[iAlpha] = static_cast<GLint>(eCombine);
+    kNow.afScale[iAlpha] = fScale;
+    kNow.aiArgs[iAlpha] = iArgs;
+    for (int iArg = 0; iArg < iArgs; ++iArg)
+    {
+        GLenum eSource, eOperand;
+        CombineArg(auiArgs[iArg], uiStage, iAlpha != 0, eSource, eOperand);
+        kNow.aaiSource[iAlpha][iArg] = static_cast<GLint>(eSource);
+        kNow.aaiOperand[iAlpha][iArg] = static_cast<GLint>(eOperand);
+    }
+}
+
+// The GL texture matrix of a stage: Direct3D's matrix with its padding and projection rules.
+void Direct3DDevice9GL::BuildTexMatrix(UINT uiStage, GLStageState& kNow) const
+{
+    DWORD uiFlags = m_kShadow.aauiStage[uiStage][D3DTSS_TEXTURETRANSFORMFLAGS];
+    DWORD uiCount = uiFlags & 0xFF;
+    D3DMATRIX kM{};
+    if (uiCount == D3DTTFF_DISABLE)
+        kM._11 = kM._22 = kM._33 = kM._44 = 1.0f;
+    else
+    {
+        kM = m_kShadow.akTexture[uiStage];
+        if (!kNow.iGenMode)
+        {
+            // Direct3D pads two-component coordinates as (u, v, 1, 0): the translation sits in the third
+            // row; GL pads them as (s, t, 0, 1).
+            std::swap(kM.m[2], kM.m[3]);
+        }
+        if (uiFlags & D3DTTFF_PROJECTED)
+        {
+            // Direct3D divides by the last counted component; GL divides by q.
+            UINT uiLast = std::clamp<UINT>(uiCount, 2, 4) - 1;
+            for (int i = 0; i < 4; ++i)
+                std::swap(kM.m[i][uiLast], kM.m[i][3]);
+        }
+        else
+        {
+            for (int i = 0; i < 4; ++i)
+                kM.m[i][3] = i == 3 ? 1.0f : 0.0f;
+        }
+    }
+    std::memcpy(kNow.afTexMatrix, &kM.m[0][0], sizeof(kNow.afTexMatrix));
+}
+
+void Direct3DDevice9GL::BuildStage(UINT uiStage, GLStageState& kNow)
+{
+    D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]);
+    bool bCube = pkData && pkData->uiFaces == 6;
+    kNow.eTarget = bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    // A stage that combines without a texture samples white.
+    kNow.uiTexture = pkData ? TextureName(pkData) : m_pkObjects->WhiteTexture();
+    GLColorOf(m_kShadow.auiRender[D3DRS_TEXTUREFACTOR], kNow.afFactor);
+    BuildCombine(uiStage, 0, kNow);
+    BuildCombine(uiStage, 1, kNow);
+    DWORD uiGen = m_kShadow.aauiStage[uiStage][D3DTSS_TEXCOORDINDEX] & 0xFFFF0000;
+    kNow.iGenMode = uiGen == D3DTSS_TCI_CAMERASPACENORMAL             ? GL_NORMAL_MAP
+                    : uiGen == D3DTSS_TCI_CAMERASPACEPOSITION         ? GL_EYE_LINEAR
+                    : uiGen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR ? GL_REFLECTION_MAP
+                    : uiGen == D3DTSS_TCI_SPHEREMAP                   ? GL_SPHERE_MAP
+                                                                      : 0;
+    BuildTexMatrix(uiStage, kNow);
+}
+
+void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
+{
+    static const GLenum s_aeGen[] = {GL_S, GL_T, GL_R, GL_Q};
+    static const GLenum s_aeGenEnable[] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+    GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
+    if (!kNow.eTarget)
+    {
+        GL_CALL(m_kGL, glDisable)(GL_TEXTURE_2D);
+        GL_CALL(m_kGL, glDisable)(GL_TEXTURE_CUBE_MAP);
+        return;
+    }
+    GL_CALL(m_kGL, glDisable)(kNow.eTarget == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP);
+    GL_CALL(m_kGL, glEnable)(kNow.eTarget);
+    GL_CALL(m_kGL, glBindTexture)(kNow.eTarget, kNow.uiTexture);
+    GL_CALL(m_kGL, glTexEnvi)(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    GL_CALL(m_kGL, glTexEnvfv)(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kNow.afFactor);
+    for (int iAlpha = 0; iAlpha < 2; ++iAlpha)
+    {
+        GL_CALL(m_kGL, glTexEnvi)(GL_TEXTURE_ENV, iAlpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, kNow.aiCombine[iAlpha]);
+        GL_CALL(m_kGL, glTexEnvf)(GL_TEXTURE_ENV, iAlpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, kNow.afScale[iAlpha]);
+        for (int iArg = 0; iArg < kNow.aiArgs[iAlpha]; ++iArg)
+        {
+            GL_CALL(m_kGL, glTexEnvi)
+            (GL_TEXTURE_ENV, (iAlpha ? GL_SRC0_ALPHA : GL_SRC0_RGB) + iArg, kNow.aaiSource[iAlpha][iArg]);
+            GL_CALL(m_kGL, glTexEnvi)
+            (GL_TEXTURE_ENV, (iAlpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB) + iArg, kNow.aaiOperand[iAlpha][iArg]);
+        }
+    }
+    if (kNow.iGenMode)
+    {
+        GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
+        GL_CALL(m_kGL, glLoadIdentity)();
+        for (int i = 0; i < 3; ++i)
+        {
+            GLfloat afPlane[4] = {i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, 0.0f};
+            GL_CALL(m_kGL, glTexGeni)
+            (s_aeGen[i], GL_TEXTURE_GEN_MODE, kNow.iGenMode == GL_SPHERE_MAP && i == 2 ? GL_EYE_LINEAR : kNow.iGenMode);
+            GL_CALL(m_kGL, glTexGenfv)(s_aeGen[i], GL_EYE_PLANE, afPlane);
+            GL_CALL(m_kGL, glEnable)(s_aeGenEnable[i]);
+        }
+        ForgetState(kDirtyTransform);
+    }
+    else
+    {
+        for (GLenum eEnable : s_aeGenEnable)
+            GL_CALL(m_kGL, glDisable)(eEnable);
+    }
+    GL_CALL(m_kGL, glMatrixMode)(GL_TEXTURE);
+    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afTexMatrix);
+}
+} // namespace detail

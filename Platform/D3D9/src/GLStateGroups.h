@@ -1,0 +1,138 @@
+// GLStateGroups.h: the GL state the device applies at a draw or clear, one small plain struct per group. The
+// device builds each dirty group from its Direct3D-side shadow and makes GL calls only when the struct differs
+// from the one it applied last (compared with ==); state that GL changed behind the device is forgotten first.
+#pragma once
+
+#include "GLEntryPoints.h"
+#include "d3d9types.h"
+
+namespace detail
+{
+// A Direct3D colour (A8R8G8B8) as four GL floats, red first.
+inline void GLColorOf(D3DCOLOR uiColor, GLfloat* pfOut)
+{
+    pfOut[0] = ((uiColor >> 16) & 0xff) / 255.0f;
+    pfOut[1] = ((uiColor >> 8) & 0xff) / 255.0f;
+    pfOut[2] = (uiColor & 0xff) / 255.0f;
+    pfOut[3] = (uiColor >> 24) / 255.0f;
+}
+
+struct GLViewportState
+{
+    GLint iX = 0, iY = 0;
+    GLsizei iWidth = 0, iHeight = 0;
+    float fMinZ = 0.0f, fMaxZ = 1.0f;
+    bool operator==(const GLViewportState&) const = default;
+};
+
+struct GLScissorState
+{
+    bool bEnable = false;
+    GLint iX = 0, iY = 0;
+    GLsizei iWidth = 0, iHeight = 0;
+    bool operator==(const GLScissorState&) const = default;
+};
+
+struct GLRasterState
+{
+    GLenum ePolygonMode = GL_FILL;
+    GLenum eShadeModel = GL_SMOOTH;
+    bool bCull = false;
+    GLenum eFrontFace = GL_CCW;
+    bool bOffset = false;
+    float fOffsetFactor = 0.0f, fOffsetUnits = 0.0f;
+    float fPointSize = 1.0f;
+    bool operator==(const GLRasterState&) const = default;
+};
+
+struct GLStencilFace
+{
+    GLenum eFunc = GL_ALWAYS;
+    GLenum eFail = GL_KEEP, eDepthFail = GL_KEEP, ePass = GL_KEEP;
+    bool operator==(const GLStencilFace&) const = default;
+};
+
+struct GLDepthStencilState
+{
+    bool bDepthTest = false;
+    GLenum eDepthFunc = GL_LESS;
+    bool bDepthWrite = false;
+    bool bStencil = false;
+    bool bTwoSided = false;
+    GLenum eClockwiseFace = GL_FRONT; // the GL face Direct3D's clockwise states go to
+    GLint iRef = 0;
+    GLuint uiReadMask = 0, uiWriteMask = 0;
+    GLStencilFace kClockwise, kCounterClockwise;
+    bool operator==(const GLDepthStencilState&) const = default;
+};
+
+struct GLBlendState
+{
+    bool bBlend = false;
+    GLenum aeFunc[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO}; // source, destination, source alpha, destination alpha
+    GLenum aeEquation[2] = {GL_FUNC_ADD, GL_FUNC_ADD};
+    float afColor[4] = {};
+    bool abColorMask[4] = {true, true, true, true};
+    bool bAlphaTest = false;
+    GLenum eAlphaFunc = GL_ALWAYS;
+    float fAlphaRef = 0.0f;
+    bool operator==(const GLBlendState&) const = default;
+};
+
+struct GLFogState
+{
+    bool bEnable = false;
+    GLint iMode = GL_LINEAR;
+    float fStart = 0.0f, fEnd = 1.0f, fDensity = 1.0f;
+    float afColor[4] = {};
+    bool operator==(const GLFogState&) const = default;
+};
+
+struct GLLightUnit
+{
+    float afDiffuse[4] = {}, afSpecular[4] = {}, afAmbient[4] = {};
+    float afPosition[4] = {};
+    float afSpotDirection[3] = {};
+    float fSpotCutoff = 180.0f, fSpotExponent = 0.0f;
+    float afAttenuation[3] = {1.0f, 0.0f, 0.0f};
+    bool operator==(const GLLightUnit&) const = default;
+};
+
+struct GLLightingState
+{
+    static constexpr unsigned kUnits = 8;
+    bool bEnable = false;
+    float afAmbient[4] = {};
+    bool bLocalViewer = false, bSeparateSpecular = false, bNormalize = false;
+    float afDiffuse[4] = {}, afMaterialAmbient[4] = {}, afSpecular[4] = {}, afEmission[4] = {};
+    float fShininess = 0.0f;
+    GLenum eColorMaterial = 0; // 0: off
+    float afView[16] = {};     // the model-view the lights are given under
+    unsigned uiLights = 0;
+    GLLightUnit akLights[kUnits];
+    bool operator==(const GLLightingState&) const = default;
+};
+
+struct GLTransformState
+{
+    float afModelView[16] = {};
+    float afProjection[16] = {};
+    bool operator==(const GLTransformState&) const = default;
+};
+
+// One texture unit in the fixed-function path: texture, combiner, coordinate generation and texture matrix.
+struct GLStageState
+{
+    GLenum eTarget = 0; // 0: the unit is off
+    GLuint uiTexture = 0;
+    float afFactor[4] = {};
+    GLint aiCombine[2] = {GL_MODULATE, GL_MODULATE}; // colour, alpha
+    float afScale[2] = {1.0f, 1.0f};
+    int aiArgs[2] = {};
+    GLint aaiSource[2][3] = {};
+    GLint aaiOperand[2][3] = {};
+    GLint iGenMode = 0; // 0: no generation
+    float afTexMatrix[16] = {};
+    bool operator==(const GLStageState&) const = default;
+};
+} // namespace detail
