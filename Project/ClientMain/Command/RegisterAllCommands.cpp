@@ -1,0 +1,42 @@
+#include "RegisterAllCommands.h"
+
+#include "CAppCommandManager.h"
+#include "CmdUI.h"
+#include "CmdUISelChangeList.h"
+
+#include <type_traits>
+
+// Every class of the table is declared; the ones whose headers are included above are complete here.
+#define COMMAND_TABLE_CLASS(classname) class classname;
+#include "CommandTable.inc"
+#undef COMMAND_TABLE_CLASS
+
+namespace
+{
+template <class T, class = void> struct IsBuilt : std::false_type
+{
+};
+template <class T> struct IsBuilt<T, std::void_t<decltype(sizeof(T))>> : std::is_base_of<CAppCommandBase, T>
+{
+};
+
+template <class T> CAppCommandBase* MakePrototype(const char* pcClassName)
+{
+    if constexpr (IsBuilt<T>::value)
+        return new T;
+    else
+        return new CmdNotBuilt(pcClassName);
+}
+} // namespace
+
+std::uint32_t GetCommandTableSize()
+{
+    return COMMAND_TABLE_SIZE;
+}
+
+void RegisterAllCommands()
+{
+#define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(#classname));
+#include "CommandTable.inc"
+#undef COMMAND_TABLE_ENTRY
+}

@@ -1,0 +1,74 @@
+#include "RegisterAllCommands.h"
+
+#include "CAppCommandManager.h"
+#include "CmdUI.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+class RegisterAllCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pkManager = CAppCommandManager::Create();
+        RegisterAllCommands();
+    }
+    void TearDown() override { CAppCommandManager::DestroyInstance(); }
+    CAppCommandManager* m_pkManager = nullptr;
+};
+
+TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
+{
+    EXPECT_EQ(602u, GetCommandTableSize());
+    EXPECT_EQ(602u, m_pkManager->GetPrototypeCount());
+    std::set<std::string> kNames;
+    for (std::int32_t i = 0; i < 602; i++)
+    {
+        const char* pcName = m_pkManager->GetCommandName(i);
+        ASSERT_NE(nullptr, pcName) << i;
+        EXPECT_TRUE(kNames.insert(pcName).second) << pcName;
+        EXPECT_EQ(i, m_pkManager->GetCommandID(pcName)) << pcName;
+    }
+    EXPECT_EQ(nullptr, m_pkManager->GetCommandName(602));
+
+    struct Case
+    {
+        const char* pcName;
+        std::int32_t iID;
+    };
+    for (const Case& c :
+         {Case{"CID_TESTCMD1", 0}, Case{"CID_TESTSOUND", 3}, Case{"CID_LOGIN", 8}, Case{"CID_CHANGESTAGE", 28},
+          Case{"CID_UISCROLLUP", 106}, Case{"CID_UISHOW", 113}, Case{"CID_PARTY_PVPREADYREQUEST", 167},
+          Case{"CID_LOOTINGITEM", 204}, Case{"CID_USEPORTAL", 371}, Case{"UID_COMMERCEPRICE_CLOSEFORM", 526},
+          Case{"CID_GUILD_EMBLEM_TOGGLEUI", 530}, Case{"CID_USEREQUIPINFOREQUEST", 601},
+          Case{"CID_COMMERCEPRICE_CLOSEFORM", -1}, Case{"CID_AllITEM_POP", 489}, Case{"CID_ALLITEM_POP", -1},
+          Case{"cid_login", -1}, Case{"CID_BNMENU_EXIT", -1}})
+        EXPECT_EQ(c.iID, m_pkManager->GetCommandID(c.pcName)) << c.pcName;
+    EXPECT_STREQ("CID_LOGIN", m_pkManager->GetCommandName(8));
+}
+
+TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
+{
+    std::unique_ptr<CAppCommandBase> spShow(m_pkManager->CreateCommand("CID_UISHOW"));
+    ASSERT_NE(nullptr, spShow);
+    EXPECT_TRUE(NiIsExactKindOf(CmdUIShow::ms_kTypeRecord, spShow.get()));
+    EXPECT_EQ(-1, spShow->GetID()); // created, not the prototype
+    std::unique_ptr<CAppCommandBase> spAgain(m_pkManager->CreateCommand("CID_UISHOW"));
+    EXPECT_NE(spShow.get(), spAgain.get());
+
+    std::unique_ptr<CAppCommandBase> spLogin(m_pkManager->CreateCommandByID(8));
+    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spLogin.get());
+    ASSERT_NE(nullptr, pkPlaceholder);
+    EXPECT_STREQ("CmdLogin", pkPlaceholder->GetClassName());
+    EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
+    EXPECT_EQ(0, pkPlaceholder->Execute());
+    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(602));
+}
+
+} // namespace
