@@ -1,0 +1,94 @@
+// Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
+// argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
+// nothing (any registered name answers a UI id with no object behind it).
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "RegisterAllCommands.h"
+#include "UICommandTarget.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+class EmptyUI : public UICommandTarget
+{
+public:
+    std::int32_t GetID(const char* pcName) override { return pcName && pcName[0] == 'U' ? 7 : -1; }
+    UIObjectBase* FindObjectByID(std::int32_t) override { return nullptr; }
+    UIObjectBase* FindObject(const char*) override { return nullptr; }
+    UIObjectBase* FindForm(const char*) override { return nullptr; }
+    bool IsForm(UIObjectBase*) override { std::abort(); }
+    bool IsShown(UIObjectBase*) override { std::abort(); }
+    void SetShow(UIObjectBase*, bool) override { std::abort(); }
+    void BringToTop(UIObjectBase*) override { std::abort(); }
+    void ScrollUp(UIObjectBase*) override { std::abort(); }
+    void ScrollDown(UIObjectBase*) override { std::abort(); }
+    void SetScrollPos(UIObjectBase*, double) override { std::abort(); }
+    void StepStateImage(UIObjectBase*, bool) override { std::abort(); }
+    void ToggleCheck(UIObjectBase*) override { std::abort(); }
+    bool IsEditBox(UIObjectBase*) override { std::abort(); }
+    const char* GetEditText(UIObjectBase*) override { std::abort(); }
+    void RestoreEditText(UIObjectBase*) override { std::abort(); }
+    void GetSize(UIObjectBase*, std::int32_t&, std::int32_t&) override { std::abort(); }
+    void SetPos(UIObjectBase*, std::int16_t, std::int16_t) override { std::abort(); }
+    std::int32_t ShowMessageBox(const char*, const char*, std::int32_t, std::int32_t, bool) override { return 1; }
+    void CloseMessageBox(std::int32_t) override {}
+    void ShowSubForm(UIObjectBase*, bool) override { std::abort(); }
+    void SetChildPopup(UIObjectBase*, UIObjectBase*) override { std::abort(); }
+    void SetPopup(UIObjectBase*) override { std::abort(); }
+    void CloseCalculator() override {}
+    void CloseButtonMenu() override {}
+};
+
+EmptyUI s_kUI;
+
+void Shutdown()
+{
+    UICommandTarget::Set(nullptr);
+    CAppCommandQueue::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+    NiEngineShutdown();
+}
+
+CAppCommandManager* Registry()
+{
+    static CAppCommandManager* s_pkManager = nullptr;
+    if (!s_pkManager)
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+        s_pkManager = CAppCommandManager::Create();
+        RegisterAllCommands();
+        std::atexit(&Shutdown);
+    }
+    return s_pkManager;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
+{
+    CAppCommandManager* pkManager = Registry();
+    const std::string kArgument(reinterpret_cast<const char*>(pucData), uiSize); // as a text it ends at an inner zero
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    for (UICommandTarget* pkUI : {static_cast<UICommandTarget*>(nullptr), static_cast<UICommandTarget*>(&s_kUI)})
+    {
+        UICommandTarget::Set(pkUI);
+        for (std::uint32_t i = 0; i < pkManager->GetPrototypeCount(); i++)
+        {
+            CAppCommandBase* pkCommand = pkManager->CreateCommandByID(static_cast<std::int32_t>(i));
+            if (!pkCommand)
+                std::abort();
+            pkCommand->SetArgument(kArgument.c_str());
+            pkQueue->Post(0, pkCommand);
+        }
+        pkQueue->Swap();
+        pkQueue->ExecuteLane0();
+    }
+    UICommandTarget::Set(nullptr);
+    return 0;
+}
