@@ -90,6 +90,8 @@ bool Direct3DDevice9GL::BackendInitialize()
     GL_CALL(m_kGL, glClipControl)(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     GL_CALL(m_kGL, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     GL_CALL(m_kGL, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    // Flat shading takes a triangle's first vertex, as Direct3D does (GL's default is the last).
+    GL_CALL(m_kGL, glProvokingVertex)(GL_FIRST_VERTEX_CONVENTION);
     m_pkObjects = &m_spContext->CreateObjects(m_kGL);
     if (const char* pcCache = std::getenv("TALUVESTA_D3D9_STATE_CACHE"); pcCache && pcCache[0] == '0')
         m_bStateCache = false;

@@ -372,7 +372,11 @@ void Direct3DDevice9GL::Flush(uint32_t uiGroups)
     if (uiDirty & kDirtyTargets)
         FlushTargets();
     if (uiDirty & kDirtyViewport)
+    {
         FlushViewport();
+        // The screen-space mapping of pre-transformed vertices and the half-pixel offset follow the viewport.
+        MarkDirty(kDirtyTransform);
+    }
     if (uiDirty & kDirtyScissor)
         FlushScissor();
     if (uiDirty & kDirtyRaster)

@@ -94,6 +94,7 @@ namespace detail
     X(void, glPointSize, (GLfloat))                                                                                    \
     X(void, glPolygonMode, (GLenum, GLenum))                                                                           \
     X(void, glPolygonOffset, (GLfloat, GLfloat))                                                                       \
+    X(void, glProvokingVertex, (GLenum))                                                                               \
     X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                                     \
     X(void, glRenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                                                 \
     X(void, glScissor, (GLint, GLint, GLsizei, GLsizei))                                                               \

@@ -211,6 +211,68 @@ TEST_F(Direct3DDevice9GLTest, StateGroupsApplyOnlyWhatChangedAndForgetWhatAClear
     WriteOnFailure("StateGroupsApplyOnlyWhatChangedAndForgetWhatAClearChanged");
 }
 
+// Flat shading takes the colour of each triangle's first vertex.
+TEST_F(Direct3DDevice9GLTest, FlatShadedTriangleTakesItsFirstVertexColour)
+{
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_pkDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ScreenVertex akTriangle[] = {{0, 0, 0.5f, 1.0f, D3DCOLOR_XRGB(255, 0, 0), 0, 0},
+                                 {64, 0, 0.5f, 1.0f, D3DCOLOR_XRGB(0, 255, 0), 0, 0},
+                                 {0, 64, 0.5f, 1.0f, D3DCOLOR_XRGB(0, 0, 255), 0, 0}};
+    m_pkDevice->SetFVF(kScreenFVF);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, akTriangle, sizeof(ScreenVertex)), D3D_OK);
+    Capture();
+    ExpectPixel(2, 2, {255, 0, 0}, 0);
+    ExpectPixel(50, 5, {255, 0, 0}, 0);
+    ExpectPixel(5, 50, {255, 0, 0}, 0);
+    WriteOnFailure("FlatShadedTriangleTakesItsFirstVertexColour");
+}
+
+// Pre-transformed vertices are placed by the viewport in force at their draw: a full-screen quad drawn after a
+// pass into a smaller target covers the whole back buffer.
+TEST_F(Direct3DDevice9GLTest, PretransformedQuadFollowsTheViewportOfItsTarget)
+{
+    IDirect3DTexture9* pkTarget = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pkTarget,
+                                        nullptr),
+              D3D_OK);
+    IDirect3DSurface9* pkTargetSurface = nullptr;
+    IDirect3DSurface9* pkBack = nullptr;
+    pkTarget->GetSurfaceLevel(0, &pkTargetSurface);
+    m_pkDevice->GetRenderTarget(0, &pkBack);
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    ASSERT_EQ(m_pkDevice->SetRenderTarget(0, pkTargetSurface), D3D_OK);
+    DrawScreenQuad(0, 0, 16, 16, D3DCOLOR_XRGB(0, 255, 0));
+    ASSERT_EQ(m_pkDevice->SetRenderTarget(0, pkBack), D3D_OK);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    DrawScreenQuad(0, 0, kSize, kSize, D3DCOLOR_XRGB(255, 0, 0));
+    Capture();
+    ExpectPixel(0, 0, {255, 0, 0}, 0);
+    ExpectPixel(kSize - 1, kSize - 1, {255, 0, 0}, 0);
+    ExpectPixel(kSize / 2, kSize - 1, {255, 0, 0}, 0);
+    // A smaller viewport on the same target places the next quad inside it.
+    D3DVIEWPORT9 kViewport = {16, 16, 32, 32, 0.0f, 1.0f};
+    m_pkDevice->SetViewport(&kViewport);
+    DrawScreenQuad(16, 16, 48, 48, D3DCOLOR_XRGB(0, 0, 255));
+    Capture();
+    ExpectPixel(16, 16, {0, 0, 255}, 0);
+    ExpectPixel(47, 47, {0, 0, 255}, 0);
+    ExpectPixel(48, 48, {255, 0, 0}, 0);
+    ExpectPixel(15, 15, {255, 0, 0}, 0);
+    pkTargetSurface->Release();
+    pkBack->Release();
+    pkTarget->Release();
+    WriteOnFailure("PretransformedQuadFollowsTheViewportOfItsTarget");
+}
+
 TEST_F(Direct3DDevice9GLTest, AlphaBlendsOverAClearedTarget)
 {
     m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
