@@ -1,4 +1,5 @@
 #include "CAppCommandQueue.h"
+#include "AppComponentTestFolder.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 
@@ -220,4 +221,23 @@ TEST(CAppCommandManagerTest, RegistersCreatesAndOwnsPrototypes)
     EXPECT_EQ((Names{"lost"}), s_kDeleted);
 }
 
+} // namespace
+
+namespace
+{
+TEST(CAppCommandManagerTest, RegistrationsPastTheLastIdAreRefused)
+{
+    AppComponentTestFolder kFolder(true); // the refusal's log line goes under the current folder
+    CAppCommandManager* pkManager = CAppCommandManager::Create();
+    for (std::int32_t i = 0; i <= 65535; i++)
+        ASSERT_EQ(i, pkManager->Register(("CID_N" + std::to_string(i)).c_str(), new CountingCommand));
+    s_kDeleted.clear();
+    auto* pkLate = new RecordingCommand;
+    pkLate->SetArgument("late");
+    RegisterCommand("CID_LATE", pkLate); // refused: the prototype is deleted, no id
+    EXPECT_EQ((Names{"late"}), s_kDeleted);
+    EXPECT_EQ(-1, pkManager->GetCommandID("CID_LATE"));
+    EXPECT_EQ(65536u, pkManager->GetPrototypeCount());
+    CAppCommandManager::DestroyInstance();
+}
 } // namespace
