@@ -13,6 +13,7 @@ packages=(
     glslang-dev libspirv-cross-c-shared-dev
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
     libfreetype-dev fonts-nanum
+    liblitehtml-dev
     libpng-dev
     libopenal-dev libsndfile1-dev
     liblua5.1-0-dev

@@ -69,10 +69,12 @@ public:
     unsigned short GetPort() const { return m_usPort; }
     std::string GetBaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_usPort); }
 
-    void SetFile(const std::string& kPath, const std::string& kBody, Mode eMode = Mode::eNormal, int iStatus = 200)
+    // kHeaders: extra header lines, each ending in CR LF (a redirect's Location, for example).
+    void SetFile(const std::string& kPath, const std::string& kBody, Mode eMode = Mode::eNormal, int iStatus = 200,
+                 const std::string& kHeaders = std::string())
     {
         std::lock_guard<std::mutex> kLock(m_kMutex);
-        m_kFiles[kPath] = File{kBody, eMode, iStatus};
+        m_kFiles[kPath] = File{kBody, eMode, iStatus, kHeaders};
     }
     void RemoveFile(const std::string& kPath)
     {
@@ -98,6 +100,7 @@ private:
         std::string m_kBody;
         Mode m_eMode = Mode::eNormal;
         int m_iStatus = 200;
+        std::string m_kHeaders;
     };
 
     void AcceptLoop()
@@ -186,7 +189,7 @@ private:
     // Sends one response; false when the connection is to be closed.
     static bool Answer(int iSocket, const File& kFile)
     {
-        std::string kHead = "HTTP/1.1 " + std::to_string(kFile.m_iStatus) + " X\r\n";
+        std::string kHead = "HTTP/1.1 " + std::to_string(kFile.m_iStatus) + " X\r\n" + kFile.m_kHeaders;
         const std::string& kBody = kFile.m_kBody;
         switch (kFile.m_eMode)
         {
