@@ -30,6 +30,17 @@ NiDepthStencilBuffer* NiDepthStencilBuffer::CreateCompatible(Ni2DBuffer* pkBuffe
     return Create(pkBuffer->GetWidth(), pkBuffer->GetHeight(), pkRenderer, pkFormat, pkBuffer->GetMSAAPref());
 }
 
+NiDepthStencilBuffer* NiDepthStencilBuffer::CreateWithData(std::uint32_t uiWidth, std::uint32_t uiHeight,
+                                                           RendererData* pkData)
+{
+    if (!pkData)
+        return nullptr;
+    NiDepthStencilBuffer* pkBuffer = new NiDepthStencilBuffer;
+    pkBuffer->SetSize(uiWidth, uiHeight);
+    pkBuffer->SetRendererData(pkData);
+    return pkBuffer;
+}
+
 bool NiDepthStencilBuffer::CreateRendererData(const NiTexelFormat* pkPixelFormat, std::uint32_t uiMultisample)
 {
     if (m_spRendererData)

@@ -23,6 +23,9 @@ public:
     // A depth buffer matching the buffer's size and multisample setting in the renderer's closest depth/stencil
     // format (32 depth and 8 stencil bits wanted); null when either argument is null or creation fails.
     static NiDepthStencilBuffer* CreateCompatible(Ni2DBuffer* pkBuffer, NiRenderer* pkRenderer);
+    // A depth buffer of that size around renderer data that already holds its surface (the device's own depth
+    // buffer); null when the data is null.
+    static NiDepthStencilBuffer* CreateWithData(std::uint32_t uiWidth, std::uint32_t uiHeight, RendererData* pkData);
 
     // True when data is present; otherwise true without a current renderer, else the renderer's
     // CreateDepthStencilRendererData for this buffer.

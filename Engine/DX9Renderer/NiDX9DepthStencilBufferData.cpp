@@ -1,0 +1,29 @@
+#include "NiDX9DepthStencilBufferData.h"
+
+#include <d3d9.h>
+
+#include "NiTexelFormat.h"
+
+NiDX9DepthStencilBufferData::~NiDX9DepthStencilBufferData() = default;
+
+bool NiDX9DepthStencilBufferData::SetDepthStencilTarget(IDirect3DDevice9* pkDevice)
+{
+    if (!m_pkSurface || !pkDevice)
+        return false;
+    if (GetBoundDepthStencil() == m_pkSurface)
+        return true;
+    if (FAILED(pkDevice->SetDepthStencilSurface(m_pkSurface)))
+        return false;
+    SetBoundDepthStencil(m_pkSurface);
+    return true;
+}
+
+bool NiDX9DepthStencilBufferData::HasDepth() const
+{
+    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_DEPTH) != 0;
+}
+
+bool NiDX9DepthStencilBufferData::HasStencil() const
+{
+    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_STENCIL) != 0;
+}

@@ -1,0 +1,40 @@
+// NiDX9DepthStencilBufferData: the buffer data kinds whose surface is a depth-stencil surface.
+//
+// They bind as the device's depth-stencil surface (once per surface while it stays bound) and tell whether the
+// format has depth and stencil bits. NiDX9Direct3DDepthStencilBufferData and
+// NiDX9SwapChainDepthStencilBufferData are type records only. Main thread.
+#pragma once
+
+#include "NiDX92DBufferData.h"
+
+class NiDX9DepthStencilBufferData : public NiDX92DBufferData
+{
+    NiDeclareTypeRecord(NiDX9DepthStencilBufferData, NiDX92DBufferData)
+
+public:
+    ~NiDX9DepthStencilBufferData() override;
+
+    // False without a surface or when the device refuses; true without a call when it is bound already.
+    bool SetDepthStencilTarget(IDirect3DDevice9* pkDevice) override;
+    bool HasDepth() const;
+    bool HasStencil() const;
+
+protected:
+    NiDX9DepthStencilBufferData() = default;
+};
+
+class NiDX9Direct3DDepthStencilBufferData : public NiDX9DepthStencilBufferData
+{
+    NiDeclareTypeRecord(NiDX9Direct3DDepthStencilBufferData, NiDX9DepthStencilBufferData)
+
+protected:
+    NiDX9Direct3DDepthStencilBufferData() = default;
+};
+
+class NiDX9SwapChainDepthStencilBufferData : public NiDX9DepthStencilBufferData
+{
+    NiDeclareTypeRecord(NiDX9SwapChainDepthStencilBufferData, NiDX9DepthStencilBufferData)
+
+protected:
+    NiDX9SwapChainDepthStencilBufferData() = default;
+};
