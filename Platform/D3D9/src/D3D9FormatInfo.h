@@ -17,6 +17,10 @@ struct D3D9FormatInfo
 };
 
 D3D9FormatInfo GetD3D9FormatInfo(D3DFORMAT eFormat);
+// Whether the devices of this layer create, fill, draw and read back a format for a usage (D3D_OK or
+// D3DERR_NOTAVAILABLE): what CheckDeviceFormat answers and what resource creation accepts. Defined with the GL
+// upload layouts (GLFormat.cpp).
+HRESULT D3D9DeviceFormatSupport(DWORD uiUsage, D3DFORMAT eFormat);
 // Bytes of one row of a surface (rows of blocks for block-compressed formats); 0 for an unknown format.
 UINT GetD3D9Pitch(D3DFORMAT eFormat, UINT uiWidth);
 // Number of rows of a surface's memory (rows of blocks for block-compressed formats).

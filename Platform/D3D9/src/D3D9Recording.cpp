@@ -29,36 +29,8 @@ D3D9AdapterAnswers D3D9AdapterAnswers::MakeDefault(const D3DCAPS9& kCaps)
     auto IsDepth = [](D3DFORMAT e) { return e == D3DFMT_D16 || e == D3DFMT_D24S8 || e == D3DFMT_D24X8; };
     k.kCheckDeviceType = [=](UINT, D3DDEVTYPE, D3DFORMAT eAdapter, D3DFORMAT eBack, BOOL)
     { return IsDisplay(eAdapter) && (eBack == D3DFMT_UNKNOWN || IsBackBuffer(eBack)) ? D3D_OK : D3DERR_NOTAVAILABLE; };
-    k.kCheckDeviceFormat = [=](UINT, D3DDEVTYPE, D3DFORMAT, DWORD uiUsage, D3DRESOURCETYPE, D3DFORMAT eFormat)
-    {
-        if (uiUsage & D3DUSAGE_DEPTHSTENCIL)
-            return IsDepth(eFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
-        if (uiUsage & D3DUSAGE_RENDERTARGET)
-            return IsBackBuffer(eFormat) || eFormat == D3DFMT_A16B16G16R16F || eFormat == D3DFMT_R32F
-                       ? D3D_OK
-                       : D3DERR_NOTAVAILABLE;
-        switch (eFormat)
-        {
-        case D3DFMT_A8R8G8B8:
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_R5G6B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A4R4G4B4:
-        case D3DFMT_A8:
-        case D3DFMT_L8:
-        case D3DFMT_A8L8:
-        case D3DFMT_DXT1:
-        case D3DFMT_DXT3:
-        case D3DFMT_DXT5:
-        case D3DFMT_A16B16G16R16F:
-        case D3DFMT_R32F:
-        case D3DFMT_A32B32G32R32F:
-            return D3D_OK;
-        default:
-            return D3DERR_NOTAVAILABLE;
-        }
-    };
+    k.kCheckDeviceFormat = [](UINT, D3DDEVTYPE, D3DFORMAT, DWORD uiUsage, D3DRESOURCETYPE, D3DFORMAT eFormat)
+    { return D3D9DeviceFormatSupport(uiUsage, eFormat); };
     k.kCheckMultiSample = [](UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE eType, DWORD* puiQuality)
     {
         if (eType == D3DMULTISAMPLE_NONE || eType == D3DMULTISAMPLE_NONMASKABLE)

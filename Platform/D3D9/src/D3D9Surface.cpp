@@ -92,7 +92,11 @@ HRESULT D3D9Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DW
         }
     }
     if (m_bGLNewer)
-        m_pkDevice->ReadBack(this);
+    {
+        HRESULT hr = m_pkDevice->ReadBack(this);
+        if (FAILED(hr))
+            return hr;
+    }
     m_bLocked = true;
     m_bLockReadOnly = (Flags & D3DLOCK_READONLY) != 0;
     pLockedRect->pBits = m_pucBits.get() + stOffset;

@@ -367,6 +367,9 @@ static bool ValidTextureRequest(UINT uiWidth, UINT uiHeight, DWORD uiUsage, D3DF
         return false;
     if (!ValidPool(ePool) || !GetD3D9FormatInfo(eFormat).bKnown)
         return false;
+    // Only what CheckDeviceFormat accepts, so that no texture is made that would then draw white.
+    if (FAILED(D3D9DeviceFormatSupport(uiUsage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL), eFormat)))
+        return false;
     if ((uiUsage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && ePool != D3DPOOL_DEFAULT)
         return false;
     if ((uiUsage & D3DUSAGE_DYNAMIC) && ePool == D3DPOOL_MANAGED)
@@ -452,6 +455,8 @@ HRESULT Direct3DDevice9Base::CreateRenderTarget(UINT Width, UINT Height, D3DFORM
     D3D9FormatInfo kInfo = GetD3D9FormatInfo(Format);
     if (pSharedHandle || Width == 0 || Height == 0 || !kInfo.bKnown || kInfo.bDepth || kInfo.uiBlockBytes)
         return D3DERR_INVALIDCALL;
+    if (FAILED(D3D9DeviceFormatSupport(D3DUSAGE_RENDERTARGET, Format)))
+        return D3DERR_NOTAVAILABLE;
     *ppSurface = new D3D9Surface(this, nullptr, Width, Height, Format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
                                  MultiSample, Lockable != FALSE);
     return D3D_OK;
@@ -530,8 +535,15 @@ HRESULT Direct3DDevice9Base::GetRenderTargetData(IDirect3DSurface9* pRenderTarge
     if (!pkSource || !pkDest || pkDest->Pool() != D3DPOOL_SYSTEMMEM || pkSource->Width() != pkDest->Width() ||
         pkSource->Height() != pkDest->Height() || pkSource->Format() != pkDest->Format())
         return D3DERR_INVALIDCALL;
+    // Depth buffers are not read back: their memory never holds what was rendered.
+    if (GetD3D9FormatInfo(pkSource->Format()).bDepth)
+        return D3DERR_INVALIDCALL;
     if (pkSource->IsGLContentNewer())
-        ReadBack(pkSource);
+    {
+        HRESULT hr = ReadBack(pkSource);
+        if (FAILED(hr))
+            return hr;
+    }
     std::memcpy(pkDest->Bits(), pkSource->Bits(), pkDest->ByteSize());
     pkDest->MarkChanged();
     return D3D_OK;

@@ -227,8 +227,9 @@ public:
     void AddInternalRef();
     void ReleaseInternalRef(const D3D9GLSlot& kSlot);
 
-    // Brings a surface's system memory up to date with rendered content before it is locked or copied.
-    virtual void ReadBack(D3D9Surface* pkSurface) {}
+    // Brings a surface's system memory up to date with rendered content before it is locked or copied; an error
+    // (memory unchanged) when the content cannot be read in the surface's format.
+    virtual HRESULT ReadBack(D3D9Surface* pkSurface) { return D3D_OK; }
     // GL calls the backend made so far (0 without GL).
     virtual uint64_t GLCallCount() const { return 0; }
 

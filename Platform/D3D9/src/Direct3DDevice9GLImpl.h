@@ -45,7 +45,7 @@ public:
     Direct3DDevice9GL(IDirect3D9* pkD3D, const D3DCAPS9& kCaps, const D3DDEVICE_CREATION_PARAMETERS& kCreation,
                       const D3DPRESENT_PARAMETERS& kPresent);
 
-    void ReadBack(D3D9Surface* pkSurface) override;
+    HRESULT ReadBack(D3D9Surface* pkSurface) override;
     // The entry-point table, for tests and benchmarks that count GL calls.
     GLEntryPoints& GL() { return m_kGL; }
     uint64_t GLCallCount() const override { return m_kGL.uiCalls; }

@@ -9,6 +9,7 @@
 #include "D3D9TextureData.h"
 #include "D3D9VertexDeclaration.h"
 #include "Direct3DDevice9GLImpl.h"
+#include "GLFormat.h"
 
 namespace detail
 {
@@ -603,21 +604,22 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
     return D3D_OK;
 }
 
-void Direct3DDevice9GL::ReadBack(D3D9Surface* pkSurface)
+HRESULT Direct3DDevice9GL::ReadBack(D3D9Surface* pkSurface)
 {
+    GLFormat kFormat;
+    if (!GLFormatOf(pkSurface->Format(), kFormat) || kFormat.bCompressed ||
+        GetD3D9FormatInfo(pkSurface->Format()).bDepth)
+        return D3DERR_INVALIDCALL; // no read layout: the memory keeps what it had, and the caller hears so
     if (!MakeCurrent())
-        return;
+        return D3DERR_DEVICELOST;
     Flush(kDirtyAll & ~kDirtyInput);
     GLuint uiFramebuffer = SurfaceFramebuffer(pkSurface);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_READ_FRAMEBUFFER, uiFramebuffer);
-    D3DFORMAT eFormat = pkSurface->Format();
-    if (eFormat == D3DFMT_A8R8G8B8 || eFormat == D3DFMT_X8R8G8B8)
-        GL_CALL(m_kGL, glReadPixels)
-    (0, 0, pkSurface->Width(), pkSurface->Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pkSurface->Bits());
-    else if (eFormat == D3DFMT_R5G6B5) GL_CALL(m_kGL, glReadPixels)(0, 0, pkSurface->Width(), pkSurface->Height(),
-                                                                    GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pkSurface->Bits());
+    GL_CALL(m_kGL, glReadPixels)
+    (0, 0, pkSurface->Width(), pkSurface->Height(), kFormat.eFormat, kFormat.eType, pkSurface->Bits());
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
     pkSurface->SetGLContentNewer(false);
+    return D3D_OK;
 }
 
 HRESULT Direct3DDevice9GL::BackendStretchRect(D3D9Surface* pkSource, const RECT& kS, D3D9Surface* pkDest,

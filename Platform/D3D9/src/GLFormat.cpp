@@ -1,5 +1,7 @@
 #include "GLFormat.h"
 
+#include "D3D9FormatInfo.h"
+
 namespace detail
 {
 bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
@@ -46,7 +48,37 @@ bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
         kOut = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, false};
         return true;
     case D3DFMT_R32F:
-        kOut = {GL_R32F, GL_RED, GL_FLOAT, false};
+        kOut = {GL_R32F, GL_RED, GL_FLOAT, false, true};
+        return true;
+    case D3DFMT_A8B8G8R8: // bytes red, green, blue, alpha
+        kOut = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+        return true;
+    case D3DFMT_X8B8G8R8:
+        kOut = {GL_RGB8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+        return true;
+    case D3DFMT_R8G8B8: // bytes blue, green, red
+        kOut = {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, false};
+        return true;
+    case D3DFMT_X4R4G4B4:
+        kOut = {GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
+        return true;
+    case D3DFMT_L16:
+        kOut = {GL_LUMINANCE16, GL_LUMINANCE, GL_UNSIGNED_SHORT, false};
+        return true;
+    case D3DFMT_G16R16: // red in the low half
+        kOut = {GL_RG16, GL_RG, GL_UNSIGNED_SHORT, false, true};
+        return true;
+    case D3DFMT_G16R16F:
+        kOut = {GL_RG16F, GL_RG, GL_HALF_FLOAT, false, true};
+        return true;
+    case D3DFMT_G32R32F:
+        kOut = {GL_RG32F, GL_RG, GL_FLOAT, false, true};
+        return true;
+    case D3DFMT_A2R10G10B10: // blue in the low bits
+        kOut = {GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV, false};
+        return true;
+    case D3DFMT_A2B10G10R10: // red in the low bits
+        kOut = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, false};
         return true;
     case D3DFMT_A32B32G32R32F:
         kOut = {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
@@ -54,5 +86,29 @@ bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
     default:
         return false;
     }
+}
+
+HRESULT D3D9DeviceFormatSupport(DWORD uiUsage, D3DFORMAT eFormat)
+{
+    if (uiUsage & D3DUSAGE_DEPTHSTENCIL)
+        return eFormat == D3DFMT_D16 || eFormat == D3DFMT_D24S8 || eFormat == D3DFMT_D24X8 ? D3D_OK
+                                                                                           : D3DERR_NOTAVAILABLE;
+    if (uiUsage & D3DUSAGE_RENDERTARGET)
+    {
+        switch (eFormat)
+        {
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_R5G6B5:
+        case D3DFMT_A16B16G16R16F:
+        case D3DFMT_R32F:
+        case D3DFMT_A32B32G32R32F:
+            return D3D_OK;
+        default:
+            return D3DERR_NOTAVAILABLE;
+        }
+    }
+    GLFormat kFormat;
+    return GLFormatOf(eFormat, kFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 } // namespace detail

@@ -12,6 +12,7 @@ struct GLFormat
     GLenum eFormat;
     GLenum eType;
     bool bCompressed;
+    bool bOneFill = false; // channels the format lacks sample as 1 (Direct3D), not 0 (GL): swizzled
 };
 
 // False for formats the GL backend has no layout for.

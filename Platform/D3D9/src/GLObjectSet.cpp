@@ -72,6 +72,11 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
         }
     }
     GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAX_LEVEL, pkData->uiLevels - 1 - uiFirst);
+    if (kFormat.bOneFill)
+    {
+        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_SWIZZLE_G, kFormat.eFormat == GL_RG ? GL_GREEN : GL_ONE);
+        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    }
     GL_CALL(m_kGL, glBindTexture)(eTarget, static_cast<GLuint>(iPrevious));
     kSlot.uiUploaded = *pkData->puiRevision;
     return kSlot.uiName;

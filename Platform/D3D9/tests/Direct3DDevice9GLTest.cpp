@@ -673,4 +673,171 @@ TEST_F(Direct3DDevice9GLInputTest, IndexedBlendingPicksMatricesByVertexIndex)
     pkVB->Release();
     pkDecl->Release();
 }
+// One texel of each format, as Direct3D lays it out in memory, and the colour a texture of it samples as.
+struct FormatCase
+{
+    D3DFORMAT eFormat;
+    std::vector<uint8_t> kTexel; // one texel, or one 4x4 block of a compressed format
+    Rgb kExpected;
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<uint32_t> kWords, size_t stWordBytes)
+{
+    std::vector<uint8_t> kOut;
+    for (uint32_t uiWord : kWords)
+        for (size_t st = 0; st < stWordBytes; ++st)
+            kOut.push_back(static_cast<uint8_t>(uiWord >> (8 * st)));
+    return kOut;
+}
+
+const FormatCase kFormatCases[] = {
+    {D3DFMT_A8R8G8B8, Bytes({0xFF204080u}, 4), {0x20, 0x40, 0x80}},
+    {D3DFMT_X8R8G8B8, Bytes({0x00204080u}, 4), {0x20, 0x40, 0x80}},
+    {D3DFMT_A8B8G8R8, {0x20, 0x40, 0x80, 0xFF}, {0x20, 0x40, 0x80}},
+    {D3DFMT_X8B8G8R8, {0x20, 0x40, 0x80, 0x00}, {0x20, 0x40, 0x80}},
+    {D3DFMT_R8G8B8, {0x80, 0x40, 0x20}, {0x20, 0x40, 0x80}},
+    {D3DFMT_R5G6B5, Bytes({0xF800u}, 2), {255, 0, 0}},
+    {D3DFMT_X1R5G5B5, Bytes({0x7C00u}, 2), {255, 0, 0}},
+    {D3DFMT_A1R5G5B5, Bytes({0xFC00u}, 2), {255, 0, 0}},
+    {D3DFMT_A4R4G4B4, Bytes({0xFF00u}, 2), {255, 0, 0}},
+    {D3DFMT_X4R4G4B4, Bytes({0x0F00u}, 2), {255, 0, 0}},
+    {D3DFMT_A8, {0x80}, {0, 0, 0}},
+    {D3DFMT_L8, {0x80}, {128, 128, 128}},
+    {D3DFMT_A8L8, Bytes({0xFF80u}, 2), {128, 128, 128}},
+    {D3DFMT_L16, Bytes({0x8080u}, 2), {128, 128, 128}},
+    // Two-channel and one-channel formats sample the channels they lack as 1.
+    {D3DFMT_G16R16, Bytes({0xFFFFu, 0x0000u}, 2), {255, 0, 255}},
+    {D3DFMT_G16R16F, Bytes({0x3C00u, 0x0000u}, 2), {255, 0, 255}},
+    {D3DFMT_G32R32F, Bytes({0x3F800000u, 0u}, 4), {255, 0, 255}},
+    {D3DFMT_R32F, Bytes({0x3F000000u}, 4), {128, 255, 255}},
+    {D3DFMT_A16B16G16R16F, Bytes({0x3C00u, 0u, 0u, 0x3C00u}, 2), {255, 0, 0}},
+    {D3DFMT_A32B32G32R32F, Bytes({0x3F800000u, 0u, 0u, 0x3F800000u}, 4), {255, 0, 0}},
+    {D3DFMT_A2R10G10B10, Bytes({(3u << 30) | (1023u << 20)}, 4), {255, 0, 0}},
+    {D3DFMT_A2B10G10R10, Bytes({(3u << 30) | 1023u}, 4), {255, 0, 0}},
+    // Blocks of red (colour 0 = colour 1 = R5G6B5 red, all indices 0), opaque.
+    {D3DFMT_DXT1, {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
+    {D3DFMT_DXT3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
+    {D3DFMT_DXT5, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
+};
+
+// Every format CheckDeviceFormat accepts for a texture is created, filled, drawn and sampled as Direct3D samples
+// it; every format it refuses is refused by CreateTexture and CreateRenderTarget as well.
+TEST_F(Direct3DDevice9GLTest, EveryAcceptedTextureFormatDrawsAndEveryRefusedOneIsRefused)
+{
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    for (const FormatCase& kCase : kFormatCases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(kCase.eFormat));
+        ASSERT_EQ(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, kCase.eFormat),
+                  D3D_OK);
+        IDirect3DTexture9* pkTexture = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateTexture(4, 4, 1, 0, kCase.eFormat, D3DPOOL_MANAGED, &pkTexture, nullptr), D3D_OK);
+        D3DLOCKED_RECT kLocked{};
+        ASSERT_EQ(pkTexture->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
+        bool bCompressed = kCase.eFormat == D3DFMT_DXT1 || kCase.eFormat == D3DFMT_DXT3 || kCase.eFormat == D3DFMT_DXT5;
+        for (UINT y = 0; y < (bCompressed ? 1u : 4u); ++y)
+            for (UINT x = 0; x < (bCompressed ? 1u : 4u); ++x)
+                std::memcpy(static_cast<uint8_t*>(kLocked.pBits) + y * kLocked.Pitch + x * kCase.kTexel.size(),
+                            kCase.kTexel.data(), kCase.kTexel.size());
+        pkTexture->UnlockRect(0);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(1, 2, 3), 1.0f, 0);
+        m_pkDevice->SetTexture(0, pkTexture);
+        DrawScreenQuad(0, 0, 16, 16, D3DCOLOR_XRGB(255, 255, 255));
+        m_pkDevice->SetTexture(0, nullptr);
+        pkTexture->Release();
+        Capture();
+        ExpectPixel(8, 8, kCase.kExpected, 1);
+    }
+    for (D3DFORMAT eFormat : {D3DFMT_V8U8, D3DFMT_P8, D3DFMT_A8P8, D3DFMT_A8R3G3B2, D3DFMT_R16F, D3DFMT_CxV8U8,
+                              D3DFMT_A16B16G16R16, D3DFMT_UYVY})
+    {
+        SCOPED_TRACE(static_cast<unsigned>(eFormat));
+        EXPECT_NE(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, eFormat), D3D_OK);
+        IDirect3DTexture9* pkTexture = nullptr;
+        EXPECT_NE(m_pkDevice->CreateTexture(4, 4, 1, 0, eFormat, D3DPOOL_MANAGED, &pkTexture, nullptr), D3D_OK);
+        EXPECT_EQ(pkTexture, nullptr);
+        IDirect3DSurface9* pkSurface = nullptr;
+        EXPECT_NE(m_pkDevice->CreateRenderTarget(4, 4, eFormat, D3DMULTISAMPLE_NONE, 0, TRUE, &pkSurface, nullptr),
+                  D3D_OK);
+        EXPECT_EQ(pkSurface, nullptr);
+    }
+    WriteOnFailure("EveryAcceptedTextureFormatDrawsAndEveryRefusedOneIsRefused");
+}
+
+// Every render-target format the device offers reads back the value it was cleared to, through
+// GetRenderTargetData and through a lock of a lockable target.
+TEST_F(Direct3DDevice9GLTest, EveryRenderTargetFormatReadsBackItsClearedValue)
+{
+    struct TargetCase
+    {
+        D3DFORMAT eFormat;
+        std::vector<uint8_t> kExpected; // the first texel after a clear to (255, 0, 255, 128)
+    };
+    const TargetCase akCases[] = {
+        {D3DFMT_A8R8G8B8, Bytes({0x80FF00FFu}, 4)},
+        {D3DFMT_X8R8G8B8, Bytes({0x00FF00FFu}, 3)}, // the unused byte is not compared
+        {D3DFMT_R5G6B5, Bytes({0xF81Fu}, 2)},
+        {D3DFMT_R32F, Bytes({0x3F800000u}, 4)},
+        {D3DFMT_A16B16G16R16F, Bytes({0x3C00u, 0u, 0x3C00u}, 2)}, // alpha is a rounded half: not compared
+        {D3DFMT_A32B32G32R32F, Bytes({0x3F800000u, 0u, 0x3F800000u}, 4)},
+    };
+    IDirect3DSurface9* pkBack = nullptr;
+    m_pkDevice->GetRenderTarget(0, &pkBack);
+    for (const TargetCase& kCase : akCases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(kCase.eFormat));
+        ASSERT_EQ(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET,
+                                             D3DRTYPE_SURFACE, kCase.eFormat),
+                  D3D_OK);
+        IDirect3DSurface9* pkTarget = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateRenderTarget(8, 8, kCase.eFormat, D3DMULTISAMPLE_NONE, 0, TRUE, &pkTarget, nullptr),
+                  D3D_OK);
+        IDirect3DSurface9* pkCopy = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateOffscreenPlainSurface(8, 8, kCase.eFormat, D3DPOOL_SYSTEMMEM, &pkCopy, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_pkDevice->SetRenderTarget(0, pkTarget), D3D_OK);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(128, 255, 0, 255), 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->GetRenderTargetData(pkTarget, pkCopy), D3D_OK);
+        D3DLOCKED_RECT kLocked{};
+        ASSERT_EQ(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        std::vector<uint8_t> kCopied(static_cast<uint8_t*>(kLocked.pBits),
+                                     static_cast<uint8_t*>(kLocked.pBits) + kCase.kExpected.size());
+        pkCopy->UnlockRect();
+        EXPECT_EQ(kCopied, kCase.kExpected);
+        // The lock of the target itself reads the rendered value too.
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_ARGB(128, 255, 0, 255), 1.0f, 0);
+        ASSERT_EQ(pkTarget->LockRect(&kLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        std::vector<uint8_t> kLockedBytes(static_cast<uint8_t*>(kLocked.pBits),
+                                          static_cast<uint8_t*>(kLocked.pBits) + kCase.kExpected.size());
+        pkTarget->UnlockRect();
+        EXPECT_EQ(kLockedBytes, kCase.kExpected);
+        ASSERT_EQ(m_pkDevice->SetRenderTarget(0, pkBack), D3D_OK);
+        pkCopy->Release();
+        pkTarget->Release();
+    }
+    pkBack->Release();
+
+    // A depth buffer cannot be read: the call fails and the destination keeps its contents.
+    IDirect3DSurface9* pkDepth = nullptr;
+    IDirect3DSurface9* pkCopy = nullptr;
+    ASSERT_EQ(m_pkDevice->GetDepthStencilSurface(&pkDepth), D3D_OK);
+    ASSERT_EQ(m_pkDevice->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_D24S8, D3DPOOL_SYSTEMMEM, &pkCopy, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT kLocked{};
+    ASSERT_EQ(pkCopy->LockRect(&kLocked, nullptr, 0), D3D_OK);
+    std::memset(kLocked.pBits, 0xA5, 4);
+    pkCopy->UnlockRect();
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0);
+    EXPECT_NE(m_pkDevice->GetRenderTargetData(pkDepth, pkCopy), D3D_OK);
+    ASSERT_EQ(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<uint8_t*>(kLocked.pBits)[0], 0xA5);
+    pkCopy->UnlockRect();
+    pkCopy->Release();
+    pkDepth->Release();
+}
 } // namespace
