@@ -59,7 +59,9 @@ uint32_t CAppPakEntryAttributes::MakeAttributeWord(uint32_t uiSourceAttributes, 
 
 uint32_t CAppPakEntryAttributes::SecondsSince1970(uint64_t uiFileTime)
 {
-    const int64_t iSeconds = (int64_t(uiFileTime) - PAK_ATTR_UNIX_EPOCH) / PAK_ATTR_TICKS_PER_SECOND;
+    // The difference wraps in unsigned arithmetic: stored times of 2^63 and above (not valid times) cannot
+    // overflow, and every valid time gives the signed difference.
+    const int64_t iSeconds = int64_t(uiFileTime - uint64_t(PAK_ATTR_UNIX_EPOCH)) / PAK_ATTR_TICKS_PER_SECOND;
     return uint32_t(uint64_t(iSeconds));
 }
 

@@ -189,6 +189,11 @@ TEST(CAppPakEntryAttributesTest, AttributeWordFollowsThePriorityOfTheSourceBits)
     EXPECT_EQ(CAppPakEntryAttributes::MakeAttributeWord(0x20, kData.data(), kData.size()) & 0x00400000u, 0u);
 
     EXPECT_EQ(CAppPakEntryAttributes::SecondsSince1970(116444736000000000ull + 10000000ull * 5 + 9999999), 5u);
+    // Before 1970 the seconds count is negative and its low 32 bits are kept.
+    EXPECT_EQ(CAppPakEntryAttributes::SecondsSince1970(116444736000000000ull - 10000000ull * 3), 0xFFFFFFFDu);
+    // A stored time with the top bit set (not a valid time) converts without overflowing.
+    EXPECT_EQ(CAppPakEntryAttributes::SecondsSince1970(0x8000000000000000ull),
+              uint32_t(uint64_t(int64_t(0x8000000000000000ull - 116444736000000000ull) / 10000000)));
 }
 
 TEST_F(CPackFileTest, DamagedArchivesDoNotOpen)
