@@ -1,0 +1,297 @@
+// Renderer creation on the recording device: the device-type fallback with scripted CreateDevice results, the
+// presentation parameters, the caps checks, the managers' create functions and the tags.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "NiD3DPassLimits.h"
+#include "NiDX92DBufferData.h"
+#include "NiDX9CatalogFixture.h"
+#include "NiDX9DeviceStateCache.h"
+#include "NiDX9Renderer.h"
+#include "NiRefPtr.h"
+#include "NiRenderTargetGroup.h"
+
+namespace
+{
+std::vector<std::string>& DebugTexts()
+{
+    static std::vector<std::string> s_kTexts;
+    return s_kTexts;
+}
+
+class NiDX9RendererTest : public NiDX9CatalogFixture
+{
+protected:
+    void SetUp() override
+    {
+        NiDX9CatalogFixture::SetUp();
+        D3DCAPS9& kCaps = m_spRecording->m_kAnswers.kAdapters[0].kHalCaps;
+        kCaps.MaxSimultaneousTextures = 8;
+        kCaps.VertexShaderVersion = D3DVS_VERSION(3, 0);
+        kCaps.PixelShaderVersion = D3DPS_VERSION(3, 0);
+        kCaps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
+        kCaps.NumSimultaneousRTs = 4;
+        kCaps.MaxVertexShaderConst = 256;
+        kCaps.MaxVertexBlendMatrices = 4;
+        m_spRecording->m_kAnswers.kAdapters[0].kRefCaps = kCaps;
+        m_spRecording->m_kAnswers.kAdapters[0].kRefCaps.DeviceType = D3DDEVTYPE_REF;
+        m_pfnPrevious = NiDX9Renderer::SetDebugTextHook([](const char* pcText) { DebugTexts().push_back(pcText); });
+        DebugTexts().clear();
+        NiDX9Renderer::SetFactories({});
+    }
+    void TearDown() override
+    {
+        m_spRenderer = nullptr;
+        NiDX9Renderer::SetFactories({});
+        NiDX9Renderer::SetDebugTextHook(m_pfnPrevious);
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9CatalogFixture::TearDown();
+    }
+    D3DCAPS9& HalCaps() { return m_spRecording->m_kAnswers.kAdapters[0].kHalCaps; }
+
+    NiDX9Renderer* Create(const NiDX9Renderer::CreationParams& kParams)
+    {
+        m_spRenderer = NiDX9Renderer::Create(kParams);
+        return m_spRenderer;
+    }
+    // Behaviour flags of every CreateDevice call, in order.
+    std::vector<uint64_t> CreateDeviceFlags() const
+    {
+        std::vector<uint64_t> kFlags;
+        for (const detail::D3D9RecordedCall& kCall : m_spRecording->GetCalls())
+        {
+            if (std::string(kCall.pcMethod) == "CreateDevice")
+                kFlags.push_back(kCall.kArgs[3] & 0xF0);
+        }
+        return kFlags;
+    }
+    static NiDX9Renderer::CreationParams Windowed()
+    {
+        NiDX9Renderer::CreationParams kParams;
+        kParams.uiWidth = 800;
+        kParams.uiHeight = 600;
+        return kParams;
+    }
+
+    NiRefPtr<NiDX9Renderer> m_spRenderer;
+    NiDX9Renderer::DebugTextHook m_pfnPrevious = nullptr;
+};
+
+TEST_F(NiDX9RendererTest, DeviceTypesFallBackInOrder)
+{
+    // A pure device refused everywhere: hardware, mixed, software, then failure.
+    m_spRecording->Script("CreateDevice",
+                          {D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE});
+    NiDX9Renderer::CreationParams kParams = Windowed();
+    kParams.uiDeviceType = NiDX9Renderer::DEVICE_HAL_PURE;
+    EXPECT_EQ(Create(kParams), nullptr);
+    EXPECT_EQ(CreateDeviceFlags(), (std::vector<uint64_t>{0x50, 0x40, 0x80, 0x20}));
+    ASSERT_FALSE(DebugTexts().empty());
+    EXPECT_EQ(DebugTexts().back(),
+              "NiDX9Renderer::Initialize> Could not create hardware device of any type - FAILING\n");
+
+    // Only the pure device refused: the hardware-processing device is taken.
+    m_spRecording->ClearCalls();
+    m_spRecording->Script("CreateDevice", {D3DERR_NOTAVAILABLE});
+    ASSERT_NE(Create(kParams), nullptr);
+    EXPECT_EQ(CreateDeviceFlags(), (std::vector<uint64_t>{0x50, 0x40}));
+    EXPECT_STREQ(m_spRenderer->GetVertexProcessingTags(), " HWVP");
+    m_spRenderer = nullptr;
+
+    // Vertex shaders below 1.1: software first, then the caller's own type + 1.
+    HalCaps().VertexShaderVersion = D3DVS_VERSION(1, 0);
+    NiDX9Renderer::ReleaseDirect3D9();
+    m_spRecording->ClearCalls();
+    m_spRecording->Script("CreateDevice", {D3DERR_NOTAVAILABLE});
+    kParams.uiDeviceType = NiDX9Renderer::DEVICE_HAL_HWVP;
+    ASSERT_NE(Create(kParams), nullptr);
+    EXPECT_EQ(CreateDeviceFlags(), (std::vector<uint64_t>{0x20, 0x80}));
+    EXPECT_TRUE(m_spRenderer->IsMixedVertexProcessing());
+    m_spRenderer = nullptr;
+
+    // A reference hardware device refused everywhere ends on an invalid type.
+    m_spRecording->ClearCalls();
+    m_spRecording->Script("CreateDevice", {D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE});
+    HalCaps().VertexShaderVersion = D3DVS_VERSION(3, 0);
+    NiDX9Renderer::ReleaseDirect3D9();
+    kParams.uiDeviceType = NiDX9Renderer::DEVICE_REF_HWVP;
+    EXPECT_EQ(Create(kParams), nullptr);
+    EXPECT_EQ(CreateDeviceFlags(), (std::vector<uint64_t>{0x40, 0x80}));
+    EXPECT_STREQ(NiDX9Renderer::GetLastErrorString(), "Creation failed: Invalid 3D device type");
+
+    // An unknown adapter and a device with one blend stage.
+    kParams = Windowed();
+    kParams.uiAdapter = 3;
+    EXPECT_EQ(Create(kParams), nullptr);
+    EXPECT_STREQ(NiDX9Renderer::GetLastErrorString(), "Creation failed: Invalid Adapter");
+    HalCaps().MaxTextureBlendStages = 1;
+    NiDX9Renderer::ReleaseDirect3D9();
+    EXPECT_EQ(Create(Windowed()), nullptr);
+    EXPECT_STREQ(NiDX9Renderer::GetLastErrorString(),
+                 "Creation failed: Device does not support single-pass multi-texture");
+}
+
+TEST_F(NiDX9RendererTest, PresentationParametersFromTheCreationParameters)
+{
+    m_spRecording->m_kAnswers.kCheckMultiSample =
+        [](UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE eType, DWORD* puiQuality)
+    {
+        if (puiQuality)
+            *puiQuality = 4;
+        return eType == D3DMULTISAMPLE_NONMASKABLE || eType == D3DMULTISAMPLE_NONE || eType == 4 ? D3D_OK
+                                                                                                 : D3DERR_NOTAVAILABLE;
+    };
+    struct Case
+    {
+        const char* pcName;
+        void (*pfnSet)(NiDX9Renderer::CreationParams&);
+        void (*pfnCheck)(const D3DPRESENT_PARAMETERS&);
+    };
+    const Case akCases[] = {
+        {"back buffers 0", [](NiDX9Renderer::CreationParams& k) { k.uiBackBufferCount = 0; },
+         [](const D3DPRESENT_PARAMETERS& k) { EXPECT_EQ(k.BackBufferCount, 1u); }},
+        {"back buffers 5", [](NiDX9Renderer::CreationParams& k) { k.uiBackBufferCount = 5; },
+         [](const D3DPRESENT_PARAMETERS& k) { EXPECT_EQ(k.BackBufferCount, 3u); }},
+        {"windowed interval 2", [](NiDX9Renderer::CreationParams& k) { k.uiPresentInterval = 2; },
+         [](const D3DPRESENT_PARAMETERS& k)
+         { EXPECT_EQ(k.PresentationInterval, UINT(D3DPRESENT_INTERVAL_IMMEDIATE)); }},
+        {"full-screen interval the caps lack",
+         [](NiDX9Renderer::CreationParams& k)
+         {
+             k.uiFlags = NiDX9Renderer::CREATEFLAG_FULLSCREEN;
+             k.uiWidth = 1024;
+             k.uiHeight = 768;
+             k.uiPresentInterval = 3;
+         },
+         [](const D3DPRESENT_PARAMETERS& k) { EXPECT_EQ(k.PresentationInterval, UINT(D3DPRESENT_INTERVAL_ONE)); }},
+        {"70 Hz on 60 and 75",
+         [](NiDX9Renderer::CreationParams& k)
+         {
+             k.uiFlags = NiDX9Renderer::CREATEFLAG_FULLSCREEN;
+             k.uiWidth = 1024;
+             k.uiHeight = 768;
+             k.uiRefreshRate = 70;
+         },
+         [](const D3DPRESENT_PARAMETERS& k)
+         {
+             EXPECT_EQ(k.FullScreen_RefreshRateInHz, 75u);
+             EXPECT_FALSE(k.Windowed);
+         }},
+        {"mode 4 with swap 2",
+         [](NiDX9Renderer::CreationParams& k)
+         {
+             k.uiFramebufferMode = 4;
+             k.uiSwapEffect = NiDX9Renderer::SWAPEFFECT_FLIP;
+         },
+         [](const D3DPRESENT_PARAMETERS& k)
+         {
+             EXPECT_EQ(k.SwapEffect, D3DSWAPEFFECT_DISCARD);
+             EXPECT_EQ(k.MultiSampleType, D3DMULTISAMPLE_4_SAMPLES);
+         }},
+        {"swap 2 without multisampling", [](NiDX9Renderer::CreationParams& k) { k.uiSwapEffect = 2; },
+         [](const D3DPRESENT_PARAMETERS& k) { EXPECT_EQ(k.SwapEffect, D3DSWAPEFFECT_FLIP); }},
+        {"non-maskable quality 7 on 4 levels",
+         [](NiDX9Renderer::CreationParams& k) { k.uiFramebufferMode = 0x80000007u; },
+         [](const D3DPRESENT_PARAMETERS& k)
+         {
+             EXPECT_EQ(k.MultiSampleType, D3DMULTISAMPLE_NONMASKABLE);
+             EXPECT_EQ(k.MultiSampleQuality, 3u);
+         }},
+        {"lockable back buffer, no depth",
+         [](NiDX9Renderer::CreationParams& k)
+         {
+             k.uiFramebufferMode = 1;
+             k.uiFlags = NiDX9Renderer::CREATEFLAG_NO_DEPTH_STENCIL;
+         },
+         [](const D3DPRESENT_PARAMETERS& k)
+         {
+             EXPECT_EQ(k.Flags, DWORD(D3DPRESENTFLAG_LOCKABLE_BACKBUFFER));
+             EXPECT_FALSE(k.EnableAutoDepthStencil);
+         }},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        NiDX9Renderer::CreationParams kParams = Windowed();
+        kCase.pfnSet(kParams);
+        ASSERT_NE(Create(kParams), nullptr) << NiDX9Renderer::GetLastErrorString();
+        kCase.pfnCheck(m_spRenderer->GetPresentParameters());
+        m_spRenderer = nullptr;
+    }
+
+    // A full-screen size the adapter has no mode for fails on every device type.
+    NiDX9Renderer::CreationParams kParams = Windowed();
+    kParams.uiFlags = NiDX9Renderer::CREATEFLAG_FULLSCREEN;
+    kParams.uiWidth = 1000;
+    m_spRecording->ClearCalls();
+    EXPECT_EQ(Create(kParams), nullptr);
+    EXPECT_EQ(m_spRecording->CountCalls("CreateDevice"), 0u);
+    EXPECT_STREQ(NiDX9Renderer::GetLastErrorString(), "Creation failed: Could not match desired fullscreen mode");
+}
+
+TEST_F(NiDX9RendererTest, CreationBuildsTheDefaultGroupAndCallsTheFactoriesInOrder)
+{
+    std::vector<std::string> kOrder;
+    NiDX9RendererFactories kFactories;
+    auto Note = [&kOrder](const char* pcName)
+    { return [&kOrder, pcName](NiDX9Renderer&) { kOrder.push_back(pcName); }; };
+    kFactories.kBindShaderCore = Note("shader core");
+    kFactories.kCreateDefaultShader = Note("default shader");
+    kFactories.kCreateDefaultMaterial = Note("default material");
+    kFactories.kCreateVertexBufferPacker = Note("packer");
+    kFactories.kCreateIndexBufferManager = Note("index manager");
+    kFactories.kCreateTextureBinder = Note("texture binder");
+    kFactories.kCreateGeometryGroups = Note("geometry groups");
+    kFactories.kCreateLightManager = Note("light manager");
+    kFactories.kCreateGPUProgramCaches = Note("program caches");
+    kFactories.kCreateErrorShader = Note("error shader");
+    NiDX9Renderer::SetFactories(kFactories);
+
+    NiDX9Renderer::CreationParams kParams = Windowed();
+    kParams.uiDeviceType = NiDX9Renderer::DEVICE_HAL_PURE;
+    kParams.uiFlags = NiDX9Renderer::CREATEFLAG_MULTITHREADED | NiDX9Renderer::CREATEFLAG_STENCIL;
+    ASSERT_NE(Create(kParams), nullptr) << NiDX9Renderer::GetLastErrorString();
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"shader core", "default shader", "default material", "packer",
+                                                "index manager", "texture binder", "geometry groups", "light manager",
+                                                "program caches", "error shader"}));
+    EXPECT_STREQ(m_spRenderer->GetVertexProcessingTags(), "PURE MT HWVP");
+    EXPECT_NE(std::string(m_spRenderer->GetDriverInfo()).find("(HAL-PURE MT HWVP)"), std::string::npos);
+    EXPECT_EQ(m_spRenderer->GetPresentParameters().AutoDepthStencilFormat, D3DFMT_D24S8);
+    EXPECT_TRUE(m_spRenderer->GetFlags() & NiRenderer::CAPS_HARDWARESKINNING);
+    EXPECT_EQ(NiRenderer::GetRenderer(), m_spRenderer.Get());
+
+    NiRenderTargetGroup* pkGroup = m_spRenderer->GetDefaultRenderTargetGroup();
+    ASSERT_NE(pkGroup, nullptr);
+    EXPECT_EQ(m_spRenderer->GetDefaultBackBuffer()->GetWidth(), 800u);
+    ASSERT_NE(m_spRenderer->GetDefaultDepthStencilBuffer(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetAdapterFormat(), D3DFMT_X8R8G8B8);
+    ASSERT_NE(m_spRenderer->GetDeviceState(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetDeviceState()->GetRenderState(D3DRS_ZENABLE), 1u);
+    EXPECT_EQ(NiD3DPassLimits::GetMaxSamplers(), 16u);
+
+    // Clear values and the settings kept by the state cache.
+    m_spRenderer->SetBackgroundColor(NiColor(0.25f, 0.5f, 2.0f));
+    EXPECT_EQ(m_spRenderer->GetPackedBackgroundColor(), 0xFF3F7FFFu);
+    m_spRenderer->SetFogLimit(0.5f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetDeviceState()->GetFogEndFactor(), 1.0f);
+    EXPECT_TRUE(m_spRenderer->SetCullModeSwap(true));
+    EXPECT_TRUE(m_spRenderer->GetCullModeSwap());
+
+    // The renderer's process-wide state goes with it.
+    m_spRenderer = nullptr;
+    EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
+    EXPECT_EQ(NiD3DPassLimits::GetMaxSamplers(), 2u);
+    EXPECT_EQ(NiDX92DBufferData::GetBoundDepthStencil(), nullptr);
+
+    // Program caches only with vertex and pixel shaders 2.0.
+    kOrder.clear();
+    HalCaps().PixelShaderVersion = D3DPS_VERSION(1, 4);
+    NiDX9Renderer::ReleaseDirect3D9();
+    ASSERT_NE(Create(Windowed()), nullptr);
+    EXPECT_EQ(std::count(kOrder.begin(), kOrder.end(), "program caches"), 0);
+    EXPECT_EQ(kOrder.size(), 9u);
+}
+} // namespace
