@@ -9,9 +9,7 @@
 
 #include <windows.h>
 
-#define DOCHOSTUIFLAG_NO3DBORDER 0x00000004
-#define DOCHOSTUIFLAG_SCROLL_NO 0x00000008
-#define DOCHOSTUIDBLCLK_DEFAULT 0
+#include <mshtmhst.h>
 
 class CCustomControlSite
 {

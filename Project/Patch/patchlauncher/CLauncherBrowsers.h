@@ -22,6 +22,14 @@ public:
 
     CLauncherBrowsers() : m_kNews(eNewsControl), m_kReleaseNotes(eReleaseNotesControl), m_kBanner(eBannerControl) {}
 
+    // Creates the three panes in the parent at their places, in template order (news, release notes, banner),
+    // each with the host flags of its control site; the news pane turns its page's scroll bars off once loaded.
+    // A page that fails is logged with its address and error. False when a pane could not be made.
+    bool CreatePanes(HWND hParent);
+    // The news pane's DocumentComplete: a page with a document gets the body's scroll attribute "no"; a
+    // completion without a document changes nothing.
+    static void OnNewsDocumentComplete(CBrowser& kNews);
+
     // The first pages, before the saved language is known.
     void ShowInitialPages(const CLauncherPages& kPages);
     // News then release notes in the language of an index (an unknown index answers English).

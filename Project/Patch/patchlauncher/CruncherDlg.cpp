@@ -184,7 +184,7 @@ bool CruncherDlg::CreateControls()
     for (int i = 0; i < eFlagCount; ++i)
         if (!create({"Button", uiCheck, IDC_FIRST_FLAG + i, 151 + 99 * i, 465, 65, 25}, m_akFlags[i]))
             return false;
-    return true;
+    return m_kBrowsers.CreatePanes(m_hWnd);
 }
 
 void CruncherDlg::LayOutButton(CXButton& kButton, int x, int y, int cx, int cy, UINT nNormal, UINT nHover)

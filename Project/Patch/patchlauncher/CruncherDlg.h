@@ -95,6 +95,7 @@ public:
     int GetLanguageIndex() const { return m_iLanguage; }
     CRuncherMgr& GetRuncherMgr() { return m_kRuncherMgr; }
     CXButton& GetStartButton() { return m_kStartButton; }
+    CLauncherBrowsers& GetBrowsers() { return m_kBrowsers; }
     CImageButton& GetLanguageFlag(int i) { return m_akFlags[i]; }
     CImageButton& GetAutoStartBox() { return m_kAutoStartBox; }
     CImageButton& GetWindowModeBox() { return m_kWindowModeBox; }

@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <sys/wait.h>
+#include <thread>
 
 #include <winbase.h>
 #include <winerror.h>
 
 #include "CruncherDlg.h"
 
-#include <WebDetail.h>
 #include "PatchProcess.h"
 #include "PatchServerFixture.h"
+#include "WebPaneSupport.h"
+#include <WebDetail.h>
+#include <Win32WindowDetail.h>
 
 namespace
 {
@@ -212,5 +216,80 @@ TEST_F(CruncherDlgTest, TheTerminalFaceEndsWithThePatchThread)
     EXPECT_EQ(kDialog.GetModalResult(), IDCANCEL);
     ReleaseMutex(hClient);
     CloseHandle(hClient);
+}
+} // namespace
+
+namespace
+{
+// The average colour of a block of the dialog as it shows.
+struct Rgb
+{
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb DialogBlock(HWND hDialog, int x, int y, int cx, int cy)
+{
+    detail::PaintPendingWindows();
+    HBITMAP hCapture = detail::CaptureWindow(hDialog);
+    BITMAP kInfo = {};
+    GetObjectA(hCapture, sizeof(kInfo), &kInfo);
+    const uint8_t* pucBits = static_cast<const uint8_t*>(kInfo.bmBits);
+    long alSum[3] = {};
+    for (int iy = y; iy < y + cy; ++iy)
+        for (int ix = x; ix < x + cx; ++ix)
+            for (int c = 0; c < 3; ++c)
+                alSum[c] += pucBits[iy * kInfo.bmWidthBytes + ix * 4 + c];
+    DeleteObject(hCapture);
+    const long lCount = long(cx) * cy;
+    return {int(alSum[2] / lCount), int(alSum[1] / lCount), int(alSum[0] / lCount)};
+}
+
+TEST_F(CruncherDlgTest, ThePanesShowTheirPagesAndOnlyTheNewsPageLosesItsScrollBars)
+{
+    // The portal and the banner on the test server: news with a heading, a paragraph, an image and a link;
+    // release notes; a banner page that does not exist.
+    std::string kNotes = "<html><body>";
+    for (int i = 0; i < 40; ++i)
+        kNotes += "<p>Fix " + std::to_string(i) + "</p>";
+    m_kServer.SetFile("/patch/news/", webtest::NewsPage());
+    m_kServer.SetFile("/patch/news/news.css", webtest::NewsStyle());
+    m_kServer.SetFile("/patch/news/images/red.png", webtest::SolidPng(6, 4, 0xff0000));
+    m_kServer.SetFile("/patch/roll", kNotes + "</body></html>");
+    const std::string kSettings = CPatchConfig::GetInstance().GetSettingFilePath();
+    ASSERT_TRUE(WritePrivateProfileStringA("WEB", "PORTAL", m_kServer.GetBaseUrl().c_str(), kSettings.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("WEB", "BANNER", (m_kServer.GetBaseUrl() + "/banner/none.html").c_str(),
+                                           kSettings.c_str()));
+
+    CruncherDlg kDialog;
+    Run(kDialog);
+    CLauncherBrowsers& kPanes = kDialog.GetBrowsers();
+    const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((kPanes.GetNews().GetControl().IsBusy() || kPanes.GetReleaseNotes().GetControl().IsBusy() ||
+            kPanes.GetBanner().GetControl().IsBusy()) &&
+           std::chrono::steady_clock::now() < kEnd)
+    {
+        kDialog.PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kDialog.PumpPendingMessages();
+
+    // The news page's picture in the news pane (628, 29), the page's white beside it.
+    const Rgb kPicture = DialogBlock(kDialog.m_hWnd, 628 + 204, 29 + 24, 52, 32);
+    EXPECT_GT(kPicture.r, 240);
+    EXPECT_LT(kPicture.g, 15);
+    const Rgb kPaper = DialogBlock(kDialog.m_hWnd, 628 + 280, 29 + 200, 40, 40);
+    EXPECT_EQ(kPaper.r + kPaper.g + kPaper.b, 3 * 255);
+    // The scroll attribute is set on the news page only.
+    std::string kScroll;
+    ASSERT_NE(kPanes.GetNews().GetDocument(), nullptr);
+    EXPECT_TRUE(kPanes.GetNews().GetDocument()->GetBodyAttribute("scroll", kScroll));
+    EXPECT_EQ(kScroll, "no");
+    ASSERT_NE(kPanes.GetReleaseNotes().GetDocument(), nullptr);
+    EXPECT_FALSE(kPanes.GetReleaseNotes().GetDocument()->GetBodyAttribute("scroll", kScroll));
+    EXPECT_FALSE(kPanes.GetReleaseNotes().GetControl().HasScrollBar());
+    // The failed banner leaves its pane blank; the dialog works on.
+    EXPECT_EQ(kPanes.GetBanner().GetDocument(), nullptr);
+    EXPECT_TRUE(kDialog.IsStartAllowed());
+    EXPECT_TRUE(kDialog.GetStartButton().IsWindowEnabled());
 }
 } // namespace
