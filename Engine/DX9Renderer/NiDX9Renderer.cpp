@@ -496,6 +496,7 @@ const char* NiDX9Renderer::GetDriverInfo() const
 
 NiDX9Renderer::~NiDX9Renderer()
 {
+    m_kPresentList.clear();
     if (m_spDeviceState)
     {
         for (std::uint32_t ui = 0; ui < NiD3DPassLimits::GetMaxTextureBlendStages(); ++ui)

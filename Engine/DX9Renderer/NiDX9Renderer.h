@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <d3d9caps.h>
 #include <d3d9types.h>
 
 #include "NiRefPtr.h"
 #include "NiRenderer.h"
+#include "NiVector3.h"
 #include "windef.h"
 
 struct IDirect3D9;
@@ -125,6 +127,9 @@ public:
     static const NiDX9RendererFactories& GetFactories();
 
     // D3DDEVTYPE and behaviour bits of a device type; false for a value outside the table.
+    // A rectangle in 0..1 of the target with y upwards as pixels with y downwards (truncated); the whole target
+    // for null.
+    static D3DRECT ToPixelRect(const NiViewportRect* pkRect, std::uint32_t uiWidth, std::uint32_t uiHeight);
     static bool MapDeviceType(std::uint32_t uiDeviceType, D3DDEVTYPE& eType, DWORD& uiBehavior);
 
     // The description text: "<adapter> (HAL-<tags>)".
@@ -149,6 +154,12 @@ public:
     bool GetDynamicTexturesCapable() const { return m_bDynamicTextures; }
     std::uint32_t GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
+    // Test seam until device loss and reset are built: marks the device lost or not.
+    void SetDeviceLost(bool bLost) { m_bDeviceLost = bLost; }
+    // The buffers an ended group left to present (each once), and the group shown on screen, if any.
+    std::uint32_t GetPendingPresentCount() const { return static_cast<std::uint32_t>(m_kPresentList.size()); }
+    NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
+    const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
 
     // Render-target groups and buffers.
     NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return m_spDefaultGroup; }
@@ -233,6 +244,13 @@ protected:
     // Presentation parameters for the device info; false (with the last-error text) when no format or mode fits.
     bool FillPresentParameters(const NiDX9DeviceInfo& kDeviceInfo);
     bool ReadDeviceCaps();
+    // Clears the current group (the default group when none is current); flags as NiRenderer's.
+    void ClearRenderTargets(const NiViewportRect* pkRect, std::uint32_t uiClearFlags);
+    // The size of the current group's buffer 0 (the default group's when none is current).
+    void GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const;
+    void SetDeviceViewport(const NiViewportRect& kPort);
+    // After a failed bind: begins the default group once; false when that fails too.
+    bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
     void BuildTags();
     static void SetLastError(const char* pcText);
     static void DebugText(const char* pcText);
@@ -265,6 +283,16 @@ protected:
     std::uint32_t m_uiProjectedTextureFlags = 2;
     NiRefPtr<NiRenderTargetGroup> m_spDefaultGroup;
     NiRenderTargetGroup* m_pkCurrentGroup = nullptr;
+    NiRenderTargetGroup* m_pkOnscreenGroup = nullptr;
+    std::vector<NiRefPtr<Ni2DBuffer::RendererData>> m_kPresentList;
+    D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
+    D3DMATRIX m_kView{};
+    D3DMATRIX m_kInvView{};
+    D3DMATRIX m_kProjection{};
+    NiVector3 m_kWorldRight;
+    NiVector3 m_kWorldUp;
+    float m_fNearDepth = 0.1f;
+    float m_fDepthRange = 100.0f;
     NiRefPtr<NiDX9DeviceStateCache> m_spDeviceState;
 
     static IDirect3D9* ms_pkD3D9;

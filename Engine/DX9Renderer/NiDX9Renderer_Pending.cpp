@@ -186,40 +186,6 @@ NiShader* NiDX9Renderer::CreateShaderInstanceDescriptor(const NiMaterialDescript
 
 void NiDX9Renderer::SetGPUProgramCaches(NiFragmentMaterial*, bool, bool, bool, bool, const char*) {}
 
-bool NiDX9Renderer::Do_BeginFrame()
-{
-    return false;
-}
-
-bool NiDX9Renderer::Do_EndFrame()
-{
-    return false;
-}
-
-bool NiDX9Renderer::Do_DisplayFrame()
-{
-    return false;
-}
-
-void NiDX9Renderer::Do_ClearBuffer(const NiViewportRect*, std::uint32_t) {}
-
-void NiDX9Renderer::Do_SetCameraData(const NiVector3&, const NiVector3&, const NiVector3&, const NiVector3&,
-                                     const NiViewFrustum&, const NiViewportRect&)
-{
-}
-
-void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect*) {}
-
-bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup*, std::uint32_t)
-{
-    return false;
-}
-
-bool NiDX9Renderer::Do_EndUsingRenderTargetGroup()
-{
-    return false;
-}
-
 void NiDX9Renderer::Do_RenderShape(NiTriShape*) {}
 void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*) {}
 void NiDX9Renderer::Do_RenderPoints(NiParticles*) {}

@@ -13,6 +13,8 @@
 #include "NiDX9Renderer.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
+#include "NiViewFrustum.h"
+#include "NiViewportRect.h"
 
 namespace
 {
@@ -293,5 +295,131 @@ TEST_F(NiDX9RendererTest, CreationBuildsTheDefaultGroupAndCallsTheFactoriesInOrd
     ASSERT_NE(Create(Windowed()), nullptr);
     EXPECT_EQ(std::count(kOrder.begin(), kOrder.end(), "program caches"), 0);
     EXPECT_EQ(kOrder.size(), 9u);
+}
+
+TEST_F(NiDX9RendererTest, FramesGroupsAndClears)
+{
+    ASSERT_NE(Create(Windowed()), nullptr) << NiDX9Renderer::GetLastErrorString();
+    NiDX9Renderer* pkRenderer = m_spRenderer;
+    m_spRecording->ClearCalls();
+
+    // The default group used twice in a frame is presented once.
+    ASSERT_TRUE(pkRenderer->BeginFrame());
+    ASSERT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    EXPECT_EQ(pkRenderer->GetOnscreenRenderTargetGroup(), pkRenderer->GetDefaultRenderTargetGroup());
+    ASSERT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    ASSERT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
+    EXPECT_EQ(pkRenderer->GetPendingPresentCount(), 1u);
+    ASSERT_TRUE(pkRenderer->EndFrame());
+    ASSERT_TRUE(pkRenderer->DisplayFrame());
+    EXPECT_EQ(m_spRecording->CountCalls("BeginScene"), 1u);
+    EXPECT_EQ(m_spRecording->CountCalls("EndScene"), 1u);
+    EXPECT_EQ(m_spRecording->CountCalls("Present"), 1u);
+    // The first use cleared everything the group has (its depth format has no stencil bits); the second
+    // (flags 0) nothing.
+    auto kClears = m_spRecording->GetCalls();
+    std::vector<std::vector<uint64_t>> kClearArgs;
+    for (const auto& kCall : kClears)
+        if (std::string(kCall.pcMethod) == "Clear")
+            kClearArgs.push_back(kCall.kArgs);
+    ASSERT_EQ(kClearArgs.size(), 1u);
+    EXPECT_EQ(pkRenderer->GetPresentParameters().AutoDepthStencilFormat, D3DFMT_D24X8);
+    EXPECT_EQ(kClearArgs[0][2], uint64_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
+    EXPECT_EQ(kClearArgs[0][3], 0xFF808080u);
+
+    // A rectangle in 0..1 with y upwards becomes pixels with y downwards.
+    m_spRecording->ClearCalls();
+    ASSERT_TRUE(pkRenderer->BeginFrame());
+    ASSERT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    NiViewportRect kRect;
+    kRect.m_fLeft = 0.25f;
+    kRect.m_fRight = 0.75f;
+    kRect.m_fTop = 0.75f;
+    kRect.m_fBottom = 0.25f;
+    pkRenderer->Do_ClearBuffer(&kRect, NiRenderer::CLEAR_BACKBUFFER);
+    EXPECT_EQ(pkRenderer->GetViewport().Width, 800u);
+    EXPECT_EQ(pkRenderer->GetViewport().Height, 600u);
+    D3DRECT kPixels = NiDX9Renderer::ToPixelRect(&kRect, 800, 600);
+    EXPECT_EQ(kPixels.x1, 200);
+    EXPECT_EQ(kPixels.y1, 150);
+    EXPECT_EQ(kPixels.x2, 600);
+    EXPECT_EQ(kPixels.y2, 450);
+    kPixels = NiDX9Renderer::ToPixelRect(nullptr, 800, 600);
+    EXPECT_EQ(kPixels.x2, 800);
+    EXPECT_EQ(kPixels.y2, 600);
+    // The camera: view rows from right, up and direction; the projection from the frustum.
+    NiViewFrustum kFrustum;
+    kFrustum.m_fLeft = -1.0f;
+    kFrustum.m_fRight = 1.0f;
+    kFrustum.m_fTop = 1.0f;
+    kFrustum.m_fBottom = -1.0f;
+    kFrustum.m_fNear = 1.0f;
+    kFrustum.m_fFar = 101.0f;
+    NiViewportRect kPort;
+    kPort.m_fRight = 0.5f;
+    pkRenderer->Do_SetCameraData(NiVector3(0, 0, 5), NiVector3(0, 0, -1), NiVector3(0, 1, 0), NiVector3(1, 0, 0),
+                                 kFrustum, kPort);
+    EXPECT_EQ(pkRenderer->GetViewport().Width, 400u);
+    float fNear = 0.0f, fFar = 0.0f;
+    pkRenderer->GetDeviceState()->GetCameraNearAndFar(fNear, fFar);
+    EXPECT_FLOAT_EQ(fFar, 101.0f);
+    D3DMATRIX kView{}, kProjection{};
+    pkRenderer->GetD3DDevice()->GetTransform(D3DTS_VIEW, &kView);
+    pkRenderer->GetD3DDevice()->GetTransform(D3DTS_PROJECTION, &kProjection);
+    EXPECT_FLOAT_EQ(kView.m[3][2], 5.0f);
+    EXPECT_FLOAT_EQ(kView.m[2][2], -1.0f);
+    EXPECT_FLOAT_EQ(kProjection.m[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(kProjection.m[2][2], 101.0f / 100.0f);
+    EXPECT_FLOAT_EQ(kProjection.m[3][2], -101.0f / 100.0f);
+    EXPECT_FLOAT_EQ(kProjection.m[2][3], 1.0f);
+    // Cull swap mirrors the projection's x.
+    pkRenderer->SetCullModeSwap(true);
+    pkRenderer->Do_SetCameraData(NiVector3(0, 0, 5), NiVector3(0, 0, -1), NiVector3(0, 1, 0), NiVector3(1, 0, 0),
+                                 kFrustum, kPort);
+    pkRenderer->GetD3DDevice()->GetTransform(D3DTS_PROJECTION, &kProjection);
+    EXPECT_FLOAT_EQ(kProjection.m[0][0], -1.0f);
+    pkRenderer->SetCullModeSwap(false);
+    ASSERT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(pkRenderer->EndFrame());
+    ASSERT_TRUE(pkRenderer->DisplayFrame());
+    kClearArgs.clear();
+    for (const auto& kCall : m_spRecording->GetCalls())
+        if (std::string(kCall.pcMethod) == "Clear")
+            kClearArgs.push_back(kCall.kArgs);
+    ASSERT_EQ(kClearArgs.size(), 1u);
+    EXPECT_EQ(kClearArgs[0][0], 1u);
+    EXPECT_EQ(kClearArgs[0][2], uint64_t(D3DCLEAR_TARGET));
+
+    // While the device is lost the frame goes on and nothing reaches the device.
+    pkRenderer->SetDeviceLost(true);
+    m_spRecording->ClearCalls();
+    EXPECT_TRUE(pkRenderer->BeginFrame());
+    EXPECT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    pkRenderer->Do_ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
+    EXPECT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(pkRenderer->EndFrame());
+    EXPECT_TRUE(pkRenderer->DisplayFrame());
+    EXPECT_EQ(m_spRecording->GetCalls().size(), 0u);
+    pkRenderer->SetDeviceLost(false);
+}
+
+TEST_F(NiDX9RendererTest, ClearsWithoutADepthBufferClearColourOnly)
+{
+    NiDX9Renderer::CreationParams kParams = Windowed();
+    kParams.uiFlags = NiDX9Renderer::CREATEFLAG_NO_DEPTH_STENCIL;
+    ASSERT_NE(Create(kParams), nullptr) << NiDX9Renderer::GetLastErrorString();
+    EXPECT_EQ(m_spRenderer->GetDefaultDepthStencilBuffer(), nullptr);
+    m_spRecording->ClearCalls();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(
+        m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    std::vector<uint64_t> kFlags;
+    for (const auto& kCall : m_spRecording->GetCalls())
+        if (std::string(kCall.pcMethod) == "Clear")
+            kFlags.push_back(kCall.kArgs[2]);
+    EXPECT_EQ(kFlags, std::vector<uint64_t>{D3DCLEAR_TARGET});
 }
 } // namespace

@@ -1,0 +1,253 @@
+// NiDX9Renderer: frames, render-target groups, clears and cameras.
+#include "NiDX9Renderer.h"
+
+#include <cstdio>
+
+#include <d3d9.h>
+
+#include "NiDX92DBufferData.h"
+#include "NiDX9DepthStencilBufferData.h"
+#include "NiDX9DeviceStateCache.h"
+#include "NiRenderTargetGroup.h"
+#include "NiViewFrustum.h"
+#include "NiViewportRect.h"
+
+bool NiDX9Renderer::Do_BeginFrame()
+{
+    // A lost device lets the frame go on; every operation returns at once until it is back.
+    if (m_bDeviceLost)
+        return true;
+    if (FAILED(m_pkDevice->BeginScene()))
+        return false;
+    m_kPresentList.clear();
+    return true;
+}
+
+bool NiDX9Renderer::Do_EndFrame()
+{
+    if (m_bDeviceLost)
+        return true;
+    return SUCCEEDED(m_pkDevice->EndScene());
+}
+
+bool NiDX9Renderer::Do_DisplayFrame()
+{
+    if (m_bDeviceLost)
+        return true;
+    std::vector<NiRefPtr<Ni2DBuffer::RendererData>> kList;
+    kList.swap(m_kPresentList);
+    for (const NiRefPtr<Ni2DBuffer::RendererData>& spData : kList)
+        static_cast<NiDX92DBufferData*>(spData.Get())->DisplayFrame();
+    return true;
+}
+
+bool NiDX9Renderer::FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags,
+                                           const char* pcReason)
+{
+    char acText[160];
+    std::snprintf(acText, sizeof(acText), "NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s", pcReason);
+    DebugText(acText);
+    // Once only: when the default group itself failed there is nothing left to fall back to.
+    if (pkFailed != m_spDefaultGroup)
+        Do_BeginUsingRenderTargetGroup(m_spDefaultGroup, uiClearFlags);
+    return false;
+}
+
+bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags)
+{
+    if (m_bDeviceLost)
+        return true;
+    if (!pkTarget)
+        return false;
+    for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ++ui)
+        NiDX92DBufferData::ClearRenderTarget(m_pkDevice, ui);
+    for (std::uint32_t ui = 0; ui < pkTarget->GetBufferCount(); ++ui)
+    {
+        auto* pkData =
+            NiCastTo<NiDX92DBufferData>(static_cast<NiDX92DBufferData*>(pkTarget->GetBufferRendererData(ui)));
+        if (pkData && !pkData->SetRenderTarget(m_pkDevice, ui))
+            return FallBackToDefaultGroup(pkTarget, uiClearFlags,
+                                          "Setting an output target failed. Resetting to default target.");
+    }
+    auto* pkDepth = static_cast<NiDX92DBufferData*>(pkTarget->GetDepthStencilBufferRendererData());
+    if (pkDepth)
+    {
+        if (!pkDepth->SetDepthStencilTarget(m_pkDevice))
+            return FallBackToDefaultGroup(pkTarget, uiClearFlags,
+                                          "Setting the depth/stencil buffer failed. Resetting to default target.");
+    }
+    else if (!NiDX92DBufferData::ClearDepthStencilTarget(m_pkDevice))
+    {
+        return FallBackToDefaultGroup(pkTarget, uiClearFlags,
+                                      "Setting the depth/stencil buffer to NULL failed. Resetting to default "
+                                      "target.");
+    }
+    m_pkCurrentGroup = pkTarget;
+    auto* pkFront = static_cast<NiDX92DBufferData*>(pkTarget->GetBufferRendererData(0));
+    if (pkFront && NiIsKindOf(NiDX9OnscreenBufferData::ms_kTypeRecord, pkFront))
+        m_pkOnscreenGroup = pkTarget;
+    ClearRenderTargets(nullptr, uiClearFlags);
+    return true;
+}
+
+bool NiDX9Renderer::Do_EndUsingRenderTargetGroup()
+{
+    if (m_bDeviceLost)
+        return true;
+    if (m_pkCurrentGroup)
+    {
+        for (std::uint32_t ui = 0; ui < m_pkCurrentGroup->GetBufferCount(); ++ui)
+        {
+            auto* pkData = static_cast<NiDX92DBufferData*>(m_pkCurrentGroup->GetBufferRendererData(ui));
+            if (!pkData || !pkData->CanDisplayFrame())
+                continue;
+            bool bListed = false;
+            for (const NiRefPtr<Ni2DBuffer::RendererData>& spListed : m_kPresentList)
+                bListed |= spListed == pkData;
+            if (!bListed)
+                m_kPresentList.emplace_back(pkData);
+        }
+    }
+    m_pkCurrentGroup = nullptr;
+    m_pkOnscreenGroup = nullptr;
+    return true;
+}
+
+void NiDX9Renderer::GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const
+{
+    // Without a current group the default group stands in.
+    const NiRenderTargetGroup* pkGroup = m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get();
+    uiWidth = pkGroup ? pkGroup->GetWidth(0) : 0;
+    uiHeight = pkGroup ? pkGroup->GetHeight(0) : 0;
+}
+
+D3DRECT NiDX9Renderer::ToPixelRect(const NiViewportRect* pkRect, std::uint32_t uiWidth, std::uint32_t uiHeight)
+{
+    D3DRECT kRect{0, 0, LONG(uiWidth), LONG(uiHeight)};
+    if (pkRect)
+    {
+        kRect.x1 = LONG(pkRect->m_fLeft * float(uiWidth));
+        kRect.y1 = LONG((1.0f - pkRect->m_fTop) * float(uiHeight));
+        kRect.x2 = LONG(pkRect->m_fRight * float(uiWidth));
+        kRect.y2 = LONG((1.0f - pkRect->m_fBottom) * float(uiHeight));
+    }
+    return kRect;
+}
+
+void NiDX9Renderer::Do_ClearBuffer(const NiViewportRect* pkRect, std::uint32_t uiClearFlags)
+{
+    ClearRenderTargets(pkRect, uiClearFlags);
+}
+
+void NiDX9Renderer::ClearRenderTargets(const NiViewportRect* pkRect, std::uint32_t uiClearFlags)
+{
+    if (uiClearFlags == 0 || m_bDeviceLost)
+        return;
+    std::uint32_t uiWidth = 0, uiHeight = 0;
+    GetTargetSize(uiWidth, uiHeight);
+    D3DRECT kRect = ToPixelRect(pkRect, uiWidth, uiHeight);
+    const NiRenderTargetGroup* pkGroup = m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get();
+    auto* pkDepth = pkGroup ? NiCastTo<NiDX9DepthStencilBufferData>(
+                                  static_cast<NiDX92DBufferData*>(pkGroup->GetDepthStencilBufferRendererData()))
+                            : nullptr;
+    DWORD uiFlags = 0;
+    if (uiClearFlags & CLEAR_BACKBUFFER)
+        uiFlags |= D3DCLEAR_TARGET;
+    if ((uiClearFlags & CLEAR_ZBUFFER) && pkDepth && pkDepth->HasDepth())
+        uiFlags |= D3DCLEAR_ZBUFFER;
+    if ((uiClearFlags & CLEAR_STENCIL) && pkDepth && pkDepth->HasStencil())
+        uiFlags |= D3DCLEAR_STENCIL;
+    m_kViewport.Width = uiWidth;
+    m_kViewport.Height = uiHeight;
+    m_pkDevice->SetViewport(&m_kViewport);
+    m_pkDevice->Clear(1, &kRect, uiFlags, m_uiBackground, m_fDepthClear, m_uiStencilClear);
+}
+
+void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort)
+{
+    std::uint32_t uiWidth = 0, uiHeight = 0;
+    GetTargetSize(uiWidth, uiHeight);
+    float fWidth = float(uiWidth), fHeight = float(uiHeight);
+    m_kViewport.X = DWORD(fWidth * kPort.m_fLeft);
+    m_kViewport.Y = DWORD(fHeight * (1.0f - kPort.m_fTop));
+    m_kViewport.Width = DWORD(fWidth * (kPort.m_fRight - kPort.m_fLeft));
+    m_kViewport.Height = DWORD(fHeight * (kPort.m_fTop - kPort.m_fBottom));
+    m_kViewport.MinZ = 0.0f;
+    m_kViewport.MaxZ = 1.0f;
+    m_pkDevice->SetViewport(&m_kViewport);
+}
+
+void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDir, const NiVector3& kUp,
+                                     const NiVector3& kRight, const NiViewFrustum& kFrustum,
+                                     const NiViewportRect& kPort)
+{
+    if (m_bDeviceLost)
+        return;
+    auto Dot = [](const NiVector3& kA, const NiVector3& kB) { return kA.x * kB.x + kA.y * kB.y + kA.z * kB.z; };
+    m_kView = D3DMATRIX{kRight.x, kUp.x, kDir.x, 0.0f, kRight.y,           kUp.y,           kDir.y,           0.0f,
+                        kRight.z, kUp.z, kDir.z, 0.0f, -Dot(kLoc, kRight), -Dot(kLoc, kUp), -Dot(kLoc, kDir), 1.0f};
+    m_kInvView = D3DMATRIX{kRight.x, kRight.y, kRight.z, 0.0f, kUp.x,  kUp.y,  kUp.z,  0.0f,
+                           kDir.x,   kDir.y,   kDir.z,   0.0f, kLoc.x, kLoc.y, kLoc.z, 1.0f};
+    m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    m_kWorldRight = kRight;
+    m_kWorldUp = kUp;
+    m_fNearDepth = kFrustum.m_fNear;
+    m_fDepthRange = kFrustum.m_fFar - kFrustum.m_fNear;
+
+    const bool bSwap = m_spDeviceState && m_spDeviceState->GetCullSwap();
+    const float l = kFrustum.m_fLeft, r = kFrustum.m_fRight, t = kFrustum.m_fTop, b = kFrustum.m_fBottom;
+    const float n = kFrustum.m_fNear, f = kFrustum.m_fFar;
+    D3DMATRIX kP{};
+    kP.m[0][0] = bSwap ? -2.0f / (r - l) : 2.0f / (r - l);
+    kP.m[1][1] = 2.0f / (t - b);
+    const float fX = (r + l) / (r - l), fY = -(t + b) / (t - b);
+    if (kFrustum.m_bOrtho)
+    {
+        kP.m[3][0] = bSwap ? fX : -fX;
+        kP.m[3][1] = fY;
+        kP.m[2][2] = 1.0f / (f - n);
+        kP.m[3][2] = -n / (f - n);
+        kP.m[3][3] = 1.0f;
+    }
+    else
+    {
+        kP.m[2][0] = bSwap ? fX : -fX;
+        kP.m[2][1] = fY;
+        kP.m[2][2] = f / (f - n);
+        kP.m[3][2] = -f * n / (f - n);
+        kP.m[2][3] = 1.0f;
+    }
+    m_kProjection = kP;
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
+    SetDeviceViewport(kPort);
+    if (m_spDeviceState)
+        m_spDeviceState->SetCameraNearAndFar(n, f);
+}
+
+void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
+{
+    if (m_bDeviceLost)
+        return;
+    m_kView = D3DMATRIX{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1};
+    m_kInvView = D3DMATRIX{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1};
+    m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    m_kWorldRight = NiVector3(1.0f, 0.0f, 0.0f);
+    m_kWorldUp = NiVector3(0.0f, -1.0f, 0.0f);
+    m_fNearDepth = 1.0f;
+    m_fDepthRange = 9999.0f;
+    std::uint32_t uiWidth = 0, uiHeight = 0;
+    GetTargetSize(uiWidth, uiHeight);
+    D3DMATRIX kP{};
+    kP.m[0][0] = 2.0f;
+    kP.m[1][1] = 2.0f;
+    kP.m[2][2] = 1.0f / 9999.0f;
+    kP.m[3][2] = -1.0f / 9999.0f;
+    kP.m[3][0] = uiWidth ? -1.0f / float(uiWidth) : 0.0f;
+    kP.m[3][1] = uiHeight ? 1.0f / float(uiHeight) : 0.0f;
+    kP.m[3][3] = 1.0f;
+    m_kProjection = kP;
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
+    SetDeviceViewport(pkPort ? *pkPort : NiViewportRect());
+    if (m_spDeviceState)
+        m_spDeviceState->SetCameraNearAndFar(1.0f, 10000.0f);
+}
