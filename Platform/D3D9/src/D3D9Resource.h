@@ -21,6 +21,8 @@ struct D3D9GLSlot
 void D3D9DeviceAddInternalRef(Direct3DDevice9Base* pkDevice);
 void D3D9DeviceReleaseInternalRef(Direct3DDevice9Base* pkDevice, const D3D9GLSlot& kSlot);
 IDirect3DDevice9* D3D9DeviceInterface(Direct3DDevice9Base* pkDevice);
+// Counts the device's live D3DPOOL_DEFAULT resources (iDelta +1 or -1), which a reset must not find.
+void D3D9DeviceCountDefaultPool(Direct3DDevice9Base* pkDevice, int iDelta);
 
 template <class I> class D3D9Resource : public D3D9ComObject<I>
 {
@@ -29,6 +31,8 @@ public:
         : m_pkDevice(pkDevice), m_eType(eType), m_uiUsage(uiUsage), m_ePool(ePool)
     {
         D3D9DeviceAddInternalRef(pkDevice);
+        if (ePool == D3DPOOL_DEFAULT)
+            D3D9DeviceCountDefaultPool(pkDevice, 1);
     }
 
     HRESULT GetDevice(IDirect3DDevice9** ppDevice) override
@@ -61,6 +65,8 @@ protected:
     {
         Direct3DDevice9Base* pkDevice = m_pkDevice;
         D3D9GLSlot kSlot = m_kGL;
+        if (m_ePool == D3DPOOL_DEFAULT)
+            D3D9DeviceCountDefaultPool(pkDevice, -1);
         delete this;
         D3D9DeviceReleaseInternalRef(pkDevice, kSlot);
     }

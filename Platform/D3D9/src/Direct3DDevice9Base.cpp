@@ -23,6 +23,11 @@ void D3D9DeviceReleaseInternalRef(Direct3DDevice9Base* pkDevice, const D3D9GLSlo
     pkDevice->ReleaseInternalRef(kSlot);
 }
 
+void D3D9DeviceCountDefaultPool(Direct3DDevice9Base* pkDevice, int iDelta)
+{
+    pkDevice->CountDefaultPool(iDelta);
+}
+
 uint64_t GetD3D9GLCallCount(IDirect3DDevice9* pkDevice)
 {
     return pkDevice ? static_cast<Direct3DDevice9Base*>(pkDevice)->GLCallCount() : 0;
@@ -232,7 +237,14 @@ HRESULT Direct3DDevice9Base::TestCooperativeLevel()
 {
     Lock kLock = LockDevice();
     D3D9_RECORD("TestCooperativeLevel");
-    return m_pkRecording ? m_pkRecording->NextCooperativeLevel() : D3D_OK;
+    HRESULT hr = m_pkRecording           ? m_pkRecording->NextCooperativeLevel()
+                 : m_spCooperativeLevels ? m_spCooperativeLevels->NextCooperativeLevel()
+                                         : D3D_OK;
+    if (hr != D3D_OK)
+        m_hrCooperative = hr;
+    else if (m_hrCooperative == D3DERR_DEVICELOST)
+        m_hrCooperative = D3D_OK; // the scripted loss is over without a reset
+    return hr;
 }
 
 UINT Direct3DDevice9Base::GetAvailableTextureMem()
@@ -309,6 +321,10 @@ HRESULT Direct3DDevice9Base::Reset(D3DPRESENT_PARAMETERS* pPresentationParameter
         pPresentationParameters->BackBufferCount = D3DPRESENT_BACK_BUFFERS_MAX;
         return D3DERR_INVALIDCALL;
     }
+    // As Direct3D: every D3DPOOL_DEFAULT resource but the implicit surfaces must be released first.
+    const int iImplicit = (m_pkBackBuffer ? 1 : 0) + (m_pkAutoDepth ? 1 : 0);
+    if (m_iDefaultPool > iImplicit)
+        return D3DERR_INVALIDCALL;
     UnbindAll();
     m_pkBackBuffer->Release();
     if (m_pkAutoDepth)
@@ -319,6 +335,7 @@ HRESULT Direct3DDevice9Base::Reset(D3DPRESENT_PARAMETERS* pPresentationParameter
     *pPresentationParameters = m_kPresent;
     SetDefaultState();
     m_bInScene = false;
+    m_hrCooperative = D3D_OK;
     return BackendReset();
 }
 
@@ -329,6 +346,8 @@ HRESULT Direct3DDevice9Base::Present(const RECT* pSourceRect, const RECT* pDestR
     D3D9_RECORD("Present", RecArg(pSourceRect), RecArg(pDestRect), RecArg(hDestWindowOverride), RecArg(pDirtyRegion));
     if (m_bInScene)
         return D3DERR_INVALIDCALL;
+    if (m_hrCooperative != D3D_OK)
+        return D3DERR_DEVICELOST; // nothing is shown while the device is lost
     return BackendPresent();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -226,6 +227,7 @@ public:
     // Bookkeeping for resources (D3D9Resource.h).
     void AddInternalRef();
     void ReleaseInternalRef(const D3D9GLSlot& kSlot);
+    void CountDefaultPool(int iDelta) { m_iDefaultPool += iDelta; }
 
     // Brings a surface's system memory up to date with rendered content before it is locked or copied; an error
     // (memory unchanged) when the content cannot be read in the surface's format.
@@ -279,6 +281,11 @@ protected:
     bool m_bInScene = false;
     bool m_bShutDown = false;
     std::atomic<ULONG> m_uiInternalRefs{0};
+    std::atomic<int> m_iDefaultPool{0}; // live D3DPOOL_DEFAULT resources, the implicit surfaces included
+    // What TestCooperativeLevel answers when no recording scripts it (the GL device): the process recording's
+    // scripted levels, so that tests can inject a loss on real pixels.
+    std::shared_ptr<D3D9Recording> m_spCooperativeLevels;
+    HRESULT m_hrCooperative = D3D_OK; // the last answer: lost until a reset succeeds
     uint32_t m_uiDirty = kDirtyAll;
     D3D9StateShadow m_kShadow;
     D3D9SwapChain* m_pkSwapChain = nullptr;

@@ -48,6 +48,8 @@ Direct3DDevice9GL::Direct3DDevice9GL(IDirect3D9* pkD3D, const D3DCAPS9& kCaps,
                                      const D3DPRESENT_PARAMETERS& kPresent)
     : Direct3DDevice9Base(pkD3D, kCaps, kCreation, kPresent, nullptr)
 {
+    // Tests script device loss through the process recording; its calls are not recorded for the GL device.
+    m_spCooperativeLevels = GetD3D9Recording();
 }
 
 Direct3DDevice9GL::~Direct3DDevice9GL() = default;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "D3D9Backend.h"
+#include "D3D9Recording.h"
 #include "d3d9.h"
 
 // The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
@@ -839,5 +840,48 @@ TEST_F(Direct3DDevice9GLTest, EveryRenderTargetFormatReadsBackItsClearedValue)
     pkCopy->UnlockRect();
     pkCopy->Release();
     pkDepth->Release();
+}
+// A loss scripted through the process recording reaches the GL device: Present fails while it lasts, Reset is
+// refused while a D3DPOOL_DEFAULT resource lives, and after the reset the device draws again.
+TEST_F(Direct3DDevice9GLTest, ScriptedDeviceLossAndResetOnRealPixels)
+{
+    detail::GetD3D9Recording()->SetCooperativeLevels({D3DERR_DEVICELOST, D3DERR_DEVICENOTRESET});
+    IDirect3DTexture9* pkTarget = nullptr;
+    ASSERT_EQ(
+        m_pkDevice->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pkTarget, nullptr),
+        D3D_OK);
+    IDirect3DTexture9* pkManaged = SolidTexture(4, D3DCOLOR_XRGB(0, 255, 0));
+    EXPECT_EQ(m_pkDevice->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(m_pkDevice->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+
+    D3DPRESENT_PARAMETERS kP{};
+    kP.BackBufferWidth = kSize;
+    kP.BackBufferHeight = kSize;
+    kP.BackBufferFormat = D3DFMT_X8R8G8B8;
+    kP.BackBufferCount = 1;
+    kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    kP.Windowed = TRUE;
+    kP.EnableAutoDepthStencil = TRUE;
+    kP.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS kCopy = kP;
+    EXPECT_EQ(m_pkDevice->Reset(&kCopy), D3DERR_INVALIDCALL) << "a default-pool texture is still alive";
+    pkTarget->Release();
+    kCopy = kP;
+    ASSERT_EQ(m_pkDevice->Reset(&kCopy), D3D_OK); // managed resources survive a reset
+    EXPECT_EQ(m_pkDevice->TestCooperativeLevel(), D3D_OK);
+    EXPECT_EQ(m_pkDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0);
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetTexture(0, pkManaged);
+    DrawScreenQuad(0, 0, 16, 16, D3DCOLOR_XRGB(255, 255, 255));
+    m_pkDevice->SetTexture(0, nullptr);
+    pkManaged->Release();
+    Capture();
+    ExpectPixel(8, 8, {0, 255, 0}, 0);
+    ExpectPixel(40, 40, {0, 0, 255}, 0);
+    WriteOnFailure("ScriptedDeviceLossAndResetOnRealPixels");
 }
 } // namespace
