@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -95,6 +96,42 @@ TEST_F(NiVector3Test, UnitizeFastCoversEveryTableEntry)
         fWorst = std::fmax(fWorst, std::fabs(kV.x - 1.0f));
     }
     EXPECT_LT(fWorst, 1.0f / 128.0f);
+}
+
+TEST_F(NiVector3Test, UnitizeFastFollowsTheTableFormula)
+{
+    // The table: entry i < 128 holds the mantissa of sqrt(1 + i/128), entry 128 + i that of sqrt(2 (1 + i/128)).
+    const uint32_t* puiTable = NiVector3::GetSqrtTable();
+    for (int i = 0; i < 128; i++)
+    {
+        const float fLow = std::sqrt(1.0f + i / 128.0f);
+        const float fHigh = std::sqrt(2.0f * (1.0f + i / 128.0f));
+        EXPECT_EQ(puiTable[i], std::bit_cast<uint32_t>(fLow) & 0x7FFFFFu) << i;
+        EXPECT_EQ(puiTable[128 + i], std::bit_cast<uint32_t>(fHigh) & 0x7FFFFFu) << i;
+    }
+
+    // s = bits of the squared length, e = (s >> 23) - 127, i = (e odd ? 128 : 0) + top 7 mantissa bits, the
+    // length = mantissa table[i] with exponent (e >> 1) + 127; each component times 1 / length.
+    const NiVector3 akVectors[] = {NiVector3(3, 4, 0),        NiVector3(1, 1, 1),        NiVector3(-0.001f, 2e-4f, 0),
+                                   NiVector3(1e5f, -3e4f, 7), NiVector3(0.5f, 0.25f, 0), NiVector3(0, 0, -9)};
+    for (const NiVector3& kIn : akVectors)
+    {
+        const uint32_t uiS = std::bit_cast<uint32_t>(kIn.x * kIn.x + kIn.y * kIn.y + kIn.z * kIn.z);
+        const int32_t iE = static_cast<int32_t>(uiS >> 23) - 127;
+        const uint32_t uiI = ((iE & 1) ? 128u : 0u) + ((uiS >> 16) & 0x7Fu);
+        const float fLength = std::bit_cast<float>((static_cast<uint32_t>((iE >> 1) + 127) << 23) | puiTable[uiI]);
+        NiVector3 kOut = kIn;
+        kOut.UnitizeFast();
+        EXPECT_EQ(kOut, NiVector3(kIn.x * (1.0f / fLength), kIn.y * (1.0f / fLength), kIn.z * (1.0f / fLength)))
+            << kIn.x << "," << kIn.y << "," << kIn.z;
+    }
+
+    NiVector3 kV(3, 4, 0);
+    kV.UnitizeFast();
+    EXPECT_NEAR(kV.Length(), 1.0f, 1.0f / 128.0f);
+    NiVector3 kZero(0, 0, 0);
+    kZero.UnitizeFast();
+    EXPECT_EQ(kZero, NiVector3::ZERO);
 }
 
 TEST_F(NiVector3Test, AddScaledArray)
