@@ -64,6 +64,12 @@ std::string RuntimeFolder();
 // name can reach outside the folder; very long names are shortened with a hash.
 std::string LockFileNameFor(std::string_view objectName);
 
+// ---- Registry ----
+
+// The profile file that holds the registry (RegOpenKeyExA and friends); empty restores the default,
+// "Setting\Registry.ini" in the program's folder.
+void SetRegistryFile(const std::string& file);
+
 // ---- Clocks ----
 
 uint64_t MonotonicNanoseconds();

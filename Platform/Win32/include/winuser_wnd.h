@@ -40,6 +40,10 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_CAPTION 0x00C00000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
 #define WS_BORDER 0x00800000L
 #define WS_SYSMENU 0x00080000L
 #define WS_TABSTOP 0x00010000L
@@ -247,6 +251,11 @@ extern "C"
     BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
     BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
     BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+    // Grows a client rectangle to the window rectangle of a top-level window of that style (this layer's own
+    // frame metrics: caption 22, menu bar 19, sizing frame 4, fixed frame 3, border 1). Window sizes passed to
+    // CreateWindowExA and SetWindowPos for top-level windows include that frame; GetClientRect answers without it.
+    BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
+    BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
     BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
     BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
     BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);

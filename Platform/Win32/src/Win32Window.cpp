@@ -201,6 +201,66 @@ extern "C" BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE)
     return detail::ClassTable().erase(detail::LowerName(lpClassName)) != 0 ? TRUE : FALSE;
 }
 
+namespace
+{
+// Frame metrics of this layer (pixels): thin border, fixed (dialog) frame, sizing frame, caption bar, menu bar.
+constexpr LONG kBorder = 1;
+constexpr LONG kFixedFrame = 3;
+constexpr LONG kSizingFrame = 4;
+constexpr LONG kCaption = 22;
+constexpr LONG kMenuBar = 19;
+
+// How far a top-level window of this style reaches beyond its client area on each side (AdjustWindowRectEx of an
+// empty rectangle, negated on the left and top). Child windows, and windows without frame styles, have no frame.
+RECT FrameInsets(DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
+{
+    RECT insets = {0, 0, 0, 0};
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        insets.top += kCaption;
+    if (bMenu)
+        insets.top += kMenuBar;
+    LONG frame = 0;
+    if ((dwStyle & WS_THICKFRAME) != 0)
+        frame = kSizingFrame;
+    else if ((dwExStyle & WS_EX_DLGMODALFRAME) != 0 || (dwStyle & WS_DLGFRAME) != 0)
+        frame = kFixedFrame;
+    else if ((dwStyle & WS_BORDER) != 0)
+        frame = kBorder;
+    insets.left += frame;
+    insets.top += frame;
+    insets.right += frame;
+    insets.bottom += frame;
+    return insets;
+}
+
+RECT TopLevelInsets(const WindowObject& window)
+{
+    if ((window.m_uiStyle & WS_CHILD) != 0)
+        return RECT{0, 0, 0, 0};
+    return FrameInsets(window.m_uiStyle, FALSE, window.m_uiExStyle);
+}
+} // namespace
+
+extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
+{
+    if (lpRect == nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const RECT insets = FrameInsets(dwStyle, bMenu, dwExStyle);
+    lpRect->left -= insets.left;
+    lpRect->top -= insets.top;
+    lpRect->right += insets.right;
+    lpRect->bottom += insets.bottom;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu)
+{
+    return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
+}
+
 extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
                                        int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                                        HINSTANCE hInstance, LPVOID lpParam)
@@ -240,7 +300,11 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
         X = 0, Y = 0;
     if (nWidth == CW_USEDEFAULT)
         nWidth = 640, nHeight = 480;
-    window->m_kRect = {LONG(X), LONG(Y), LONG(X + std::max(0, nWidth)), LONG(Y + std::max(0, nHeight))};
+    // The size asked for is the whole window: a top-level window's frame takes its part, the rest is client area.
+    const RECT insets = TopLevelInsets(*window);
+    window->m_kRect = {LONG(X + insets.left), LONG(Y + insets.top),
+                       LONG(X + std::max(insets.left, LONG(nWidth) - insets.right)),
+                       LONG(Y + std::max(insets.top, LONG(nHeight) - insets.bottom))};
     window->m_kText = lpWindowName != nullptr ? lpWindowName : "";
     window->m_uiThreadId = GetCurrentThreadId();
     detail::WindowTable()[reinterpret_cast<uintptr_t>(window->m_hWnd)] = window;
@@ -270,7 +334,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     }
     if (!IsWindow(hWnd))
         return nullptr;
-    SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(nWidth, nHeight));
+    SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->Width(), window->Height()));
     if (window->IsVisible())
     {
         if (!isChild)
@@ -511,13 +575,14 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int c
     if (!window)
         return FALSE;
     const RECT before = window->m_kRect;
+    const RECT insets = TopLevelInsets(*window);
     RECT after = before;
     if ((uFlags & SWP_NOMOVE) == 0)
-        OffsetRect(&after, X - before.left, Y - before.top);
+        OffsetRect(&after, X + insets.left - before.left, Y + insets.top - before.top);
     if ((uFlags & SWP_NOSIZE) == 0)
     {
-        after.right = after.left + std::max(0, cx);
-        after.bottom = after.top + std::max(0, cy);
+        after.right = after.left + std::max(LONG(0), LONG(cx) - insets.left - insets.right);
+        after.bottom = after.top + std::max(LONG(0), LONG(cy) - insets.top - insets.bottom);
     }
     window->m_kRect = after;
     detail::ResizeSurface(*window);
@@ -585,7 +650,9 @@ extern "C" BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
     POINT origin = {0, 0};
     if (!window || lpRect == nullptr || !ClientToScreen(hWnd, &origin))
         return FALSE;
-    *lpRect = {origin.x, origin.y, LONG(origin.x + window->Width()), LONG(origin.y + window->Height())};
+    const RECT insets = TopLevelInsets(*window);
+    *lpRect = {origin.x - insets.left, origin.y - insets.top, LONG(origin.x + window->Width() + insets.right),
+               LONG(origin.y + window->Height() + insets.bottom)};
     return TRUE;
 }
 
