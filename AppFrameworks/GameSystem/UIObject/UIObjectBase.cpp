@@ -1,0 +1,5 @@
+#include "UIObjectBase.h"
+
+UIObjectBase::UIObjectBase(const char* pcUID) : m_kUID(pcUID ? pcUID : "") {}
+
+UIObjectBase::~UIObjectBase() = default;

@@ -1,0 +1,35 @@
+// CAppTutorialSystem: the tutorial system singleton: game events that trigger tutorials reach it here.
+//
+// Main thread only; no locking.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "AppSingletonBase.h"
+
+class CAppTutorialSystem : public AppSingletonBase<CAppTutorialSystem>
+{
+public:
+    // Battle events.
+    enum
+    {
+        BATTLE_EVENT_DIE = 2,
+        BATTLE_EVENT_RESURRECTION = 3
+    };
+
+    // The system, created on first use.
+    static CAppTutorialSystem* GetInstance();
+
+    CAppTutorialSystem();
+    ~CAppTutorialSystem() override;
+
+    // Activates the tutorials a battle event triggers.
+    void OnBattleEvent(int32_t iSubEvent);
+
+    // The battle events received so far, oldest first.
+    const std::vector<int32_t>& GetBattleEvents() const { return m_kBattleEvents; }
+
+private:
+    std::vector<int32_t> m_kBattleEvents;
+};
