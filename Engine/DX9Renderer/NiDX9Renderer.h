@@ -17,6 +17,7 @@
 #include <d3d9caps.h>
 #include <d3d9types.h>
 
+#include "Ni2DBuffer.h"
 #include "NiRefPtr.h"
 #include "NiRenderer.h"
 #include "NiVector3.h"

@@ -1,13 +1,17 @@
 // NiDX9Renderer: frames, render-target groups, clears and cameras.
 #include "NiDX9Renderer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <d3d9.h>
 
 #include "NiDX92DBufferData.h"
 #include "NiDX9DepthStencilBufferData.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiPixelData.h"
+#include "NiPixelRect.h"
 #include "NiRenderTargetGroup.h"
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
@@ -250,4 +254,46 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
     SetDeviceViewport(pkPort ? *pkPort : NiViewportRect());
     if (m_spDeviceState)
         m_spDeviceState->SetCameraNearAndFar(1.0f, 10000.0f);
+}
+
+NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect* pkScreenRect, const NiRenderTargetGroup* pkTarget)
+{
+    if (m_bDeviceLost)
+        return nullptr;
+    const NiRenderTargetGroup* pkGroup = pkTarget ? pkTarget : m_spDefaultGroup.Get();
+    Ni2DBuffer* pkBuffer = pkGroup ? pkGroup->GetBuffer(0) : nullptr;
+    auto* pkData =
+        pkBuffer ? NiCastTo<NiDX92DBufferData>(static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData())) : nullptr;
+    if (!pkData || !pkData->GetSurface() || !pkBuffer->GetPixelFormat())
+        return nullptr;
+    const std::int64_t iWidth = pkBuffer->GetWidth(), iHeight = pkBuffer->GetHeight();
+    RECT kRect{0, 0, LONG(iWidth), LONG(iHeight)};
+    if (pkScreenRect)
+    {
+        if (pkScreenRect->m_iLeft >= iWidth || pkScreenRect->m_iTop >= iHeight)
+            return nullptr;
+        kRect.left = pkScreenRect->m_iLeft;
+        kRect.top = pkScreenRect->m_iTop;
+        kRect.right = LONG(std::min<std::int64_t>(pkScreenRect->m_iRight, iWidth));
+        kRect.bottom = LONG(std::min<std::int64_t>(pkScreenRect->m_iBottom, iHeight));
+    }
+    // An empty or inverted rectangle (or one starting left of or above the target) copies nothing.
+    if (kRect.left < 0 || kRect.top < 0 || kRect.right <= kRect.left || kRect.bottom <= kRect.top)
+        return nullptr;
+    const std::uint32_t uiWidth = std::uint32_t(kRect.right - kRect.left);
+    const std::uint32_t uiHeight = std::uint32_t(kRect.bottom - kRect.top);
+    D3DLOCKED_RECT kLocked{};
+    if (FAILED(pkData->GetSurface()->LockRect(&kLocked, &kRect, D3DLOCK_READONLY)))
+        return nullptr;
+    NiPixelData* pkPixels = NiPixelData::Create(uiWidth, uiHeight, *pkBuffer->GetPixelFormat());
+    if (pkPixels)
+    {
+        const std::size_t stRow = std::size_t(uiWidth) * pkPixels->GetPixelStride();
+        const auto* pcSource = static_cast<const std::uint8_t*>(kLocked.pBits);
+        std::uint8_t* pcDest = pkPixels->GetPixels();
+        for (std::uint32_t uiRow = 0; uiRow < uiHeight; ++uiRow)
+            std::memcpy(pcDest + uiRow * stRow, pcSource + std::size_t(uiRow) * kLocked.Pitch, stRow);
+    }
+    pkData->GetSurface()->UnlockRect();
+    return pkPixels;
 }

@@ -121,11 +121,6 @@ bool NiDX9Renderer::PurgeAllTextures(bool)
     return false;
 }
 
-NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect*, const NiRenderTargetGroup*)
-{
-    return nullptr;
-}
-
 bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, std::uint32_t, std::uint32_t)
 {
     return false;
