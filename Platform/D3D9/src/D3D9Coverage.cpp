@@ -63,7 +63,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_LOCALVIEWER, TRUE, C::Implemented, kDirtyLighting);
     Set(D3DRS_NORMALIZENORMALS, FALSE, C::Implemented, kDirtyLighting);
     Set(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1, C::Implemented, kDirtyLighting);
-    Set(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, C::Implemented, kDirtyLighting);
+    Set(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, C::DefaultOnly, kDirtyLighting);
     Set(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, C::Implemented, kDirtyTransform); // on the CPU; tweening not executed
@@ -71,10 +71,10 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_POINTSIZE, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSIZE_MIN, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSPRITEENABLE, FALSE, C::Implemented, kDirtyRaster);
-    Set(D3DRS_POINTSCALEENABLE, FALSE, C::DefaultOnly, kDirtyRaster);
-    Set(D3DRS_POINTSCALE_A, FloatBits(1.0f), C::Ignored, kDirtyNone);
-    Set(D3DRS_POINTSCALE_B, FloatBits(0.0f), C::Ignored, kDirtyNone);
-    Set(D3DRS_POINTSCALE_C, FloatBits(0.0f), C::Ignored, kDirtyNone);
+    Set(D3DRS_POINTSCALEENABLE, FALSE, C::Implemented, kDirtyRaster);
+    Set(D3DRS_POINTSCALE_A, FloatBits(1.0f), C::Implemented, kDirtyRaster);
+    Set(D3DRS_POINTSCALE_B, FloatBits(0.0f), C::Implemented, kDirtyRaster);
+    Set(D3DRS_POINTSCALE_C, FloatBits(0.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_MULTISAMPLEANTIALIAS, TRUE, C::Ignored, kDirtyNone);
     Set(D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF, C::Ignored, kDirtyNone);
     Set(D3DRS_PATCHEDGESTYLE, 0, C::DefaultOnly, kDirtyNone);

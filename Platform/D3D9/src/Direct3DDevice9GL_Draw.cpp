@@ -590,7 +590,7 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
         if (bPretransformed != m_bLastPretransformed)
         {
             m_bLastPretransformed = bPretransformed;
-            MarkDirty(kDirtyTransform | kDirtyLighting);
+            MarkDirty(kDirtyTransform | kDirtyLighting | kDirtyRaster);
         }
         Flush(kDirtyAll);
     }

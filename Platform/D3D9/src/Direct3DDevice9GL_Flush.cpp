@@ -169,8 +169,20 @@ void Direct3DDevice9GL::FlushRaster()
     kNow.bOffset = fBias != 0.0f || fSlope != 0.0f;
     if (kNow.bOffset)
         kNow.fOffsetFactor = fSlope, kNow.fOffsetUnits = fBias * 16777215.0f;
-    kNow.fPointSize = std::clamp(AsFloat(puiRS[D3DRS_POINTSIZE]), AsFloat(puiRS[D3DRS_POINTSIZE_MIN]),
-                                 AsFloat(puiRS[D3DRS_POINTSIZE_MAX]));
+    kNow.fPointMin = std::max(0.0f, AsFloat(puiRS[D3DRS_POINTSIZE_MIN]));
+    kNow.fPointMax = std::max(kNow.fPointMin, AsFloat(puiRS[D3DRS_POINTSIZE_MAX]));
+    kNow.fPointSize = AsFloat(puiRS[D3DRS_POINTSIZE]);
+    if (puiRS[D3DRS_POINTSCALEENABLE] && !m_bLastPretransformed)
+    {
+        // Direct3D: Vh * size * sqrt(1 / (A + B d + C d^2)); GL leaves out the viewport height.
+        kNow.fPointSize *= static_cast<float>(m_kShadow.kViewport.Height);
+        kNow.afPointAttenuation[0] = AsFloat(puiRS[D3DRS_POINTSCALE_A]);
+        kNow.afPointAttenuation[1] = AsFloat(puiRS[D3DRS_POINTSCALE_B]);
+        kNow.afPointAttenuation[2] = AsFloat(puiRS[D3DRS_POINTSCALE_C]);
+    }
+    else
+        kNow.fPointSize = std::clamp(kNow.fPointSize, kNow.fPointMin, kNow.fPointMax);
+    kNow.bPointSprite = puiRS[D3DRS_POINTSPRITEENABLE] != FALSE;
     if (Unchanged(m_kApplied.kRaster, kNow))
         return;
     GL_CALL(m_kGL, glPolygonMode)(GL_FRONT_AND_BACK, kNow.ePolygonMode);
@@ -191,6 +203,20 @@ void Direct3DDevice9GL::FlushRaster()
     else
         GL_CALL(m_kGL, glDisable)(GL_POLYGON_OFFSET_FILL);
     GL_CALL(m_kGL, glPointSize)(kNow.fPointSize);
+    GL_CALL(m_kGL, glPointParameterf)(GL_POINT_SIZE_MIN, kNow.fPointMin);
+    GL_CALL(m_kGL, glPointParameterf)(GL_POINT_SIZE_MAX, kNow.fPointMax);
+    GL_CALL(m_kGL, glPointParameterfv)(GL_POINT_DISTANCE_ATTENUATION, kNow.afPointAttenuation);
+    // Sprite coordinates start at the top-left corner; this layout's rows run top-down, GL's window y up.
+    GL_CALL(m_kGL, glPointParameterf)(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    if (kNow.bPointSprite)
+        GL_CALL(m_kGL, glEnable)(GL_POINT_SPRITE);
+    else
+        GL_CALL(m_kGL, glDisable)(GL_POINT_SPRITE);
+    for (UINT uiUnit = 0; uiUnit < kD3D9MaxStages; ++uiUnit)
+    {
+        GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiUnit);
+        GL_CALL(m_kGL, glTexEnvi)(GL_POINT_SPRITE, GL_COORD_REPLACE, kNow.bPointSprite ? GL_TRUE : GL_FALSE);
+    }
 }
 
 void Direct3DDevice9GL::FlushDepthStencil()
@@ -374,8 +400,9 @@ void Direct3DDevice9GL::Flush(uint32_t uiGroups)
     if (uiDirty & kDirtyViewport)
     {
         FlushViewport();
-        // The screen-space mapping of pre-transformed vertices and the half-pixel offset follow the viewport.
-        MarkDirty(kDirtyTransform);
+        // The screen-space mapping of pre-transformed vertices, the half-pixel offset and scaled point sizes
+        // follow the viewport.
+        MarkDirty(kDirtyTransform | kDirtyRaster);
     }
     if (uiDirty & kDirtyScissor)
         FlushScissor();

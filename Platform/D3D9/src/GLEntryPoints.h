@@ -92,6 +92,8 @@ namespace detail
     X(void, glNormalPointer, (GLenum, GLsizei, const void*))                                                           \
     X(void, glPixelStorei, (GLenum, GLint))                                                                            \
     X(void, glPointSize, (GLfloat))                                                                                    \
+    X(void, glPointParameterf, (GLenum, GLfloat))                                                                      \
+    X(void, glPointParameterfv, (GLenum, const GLfloat*))                                                              \
     X(void, glPolygonMode, (GLenum, GLenum))                                                                           \
     X(void, glPolygonOffset, (GLfloat, GLfloat))                                                                       \
     X(void, glProvokingVertex, (GLenum))                                                                               \

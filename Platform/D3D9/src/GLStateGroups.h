@@ -42,6 +42,9 @@ struct GLRasterState
     bool bOffset = false;
     float fOffsetFactor = 0.0f, fOffsetUnits = 0.0f;
     float fPointSize = 1.0f;
+    float fPointMin = 1.0f, fPointMax = 64.0f;
+    bool bPointSprite = false;                        // texture coordinates run 0..1 across each point
+    float afPointAttenuation[3] = {1.0f, 0.0f, 0.0f}; // size / sqrt(a + b d + c d^2) at eye distance d
     bool operator==(const GLRasterState&) const = default;
 };
 

@@ -884,4 +884,77 @@ TEST_F(Direct3DDevice9GLTest, ScriptedDeviceLossAndResetOnRealPixels)
     ExpectPixel(40, 40, {0, 0, 255}, 0);
     WriteOnFailure("ScriptedDeviceLossAndResetOnRealPixels");
 }
+// A point sprite of size 8 covers 8x8 pixels with texture coordinates running 0..1 from its top-left corner;
+// with point scale on, its size is Vh * size / sqrt(A + B d + C d^2) at eye distance d.
+TEST_F(Direct3DDevice9GLTest, PointSpritesCoverTheirSizeAndScaleWithDistance)
+{
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr), D3D_OK);
+    D3DLOCKED_RECT kLocked{};
+    ASSERT_EQ(pkTexture->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
+    const uint32_t auiTexels[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFFFFu}};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<uint8_t*>(kLocked.pBits) + y * kLocked.Pitch, auiTexels[y], 8);
+    pkTexture->UnlockRect(0);
+    m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_POINTSIZE, 0x41000000u); // 8.0f
+    m_pkDevice->SetTexture(0, pkTexture);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    ScreenVertex kPoint = {32, 32, 0.5f, 1.0f, D3DCOLOR_XRGB(255, 255, 255), 0, 0};
+    m_pkDevice->SetFVF(kScreenFVF);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &kPoint, sizeof(kPoint)), D3D_OK);
+    Capture();
+    ExpectPixel(28, 28, {255, 0, 0}, 0);
+    ExpectPixel(35, 28, {0, 255, 0}, 0);
+    ExpectPixel(28, 35, {0, 0, 255}, 0);
+    ExpectPixel(35, 35, {255, 255, 255}, 0);
+    ExpectPixel(27, 32, {0, 0, 0}, 0);
+    ExpectPixel(36, 32, {0, 0, 0}, 0);
+    ExpectPixel(32, 27, {0, 0, 0}, 0);
+    ExpectPixel(32, 36, {0, 0, 0}, 0);
+
+    // Scaled: Vh 64, size 0.25, A = B = 0, C = 1, at eye distance 2 (and 4): 64 * 0.25 / 2 = 8 (4) pixels.
+    struct WorldVertex
+    {
+        float x, y, z;
+    };
+    D3DMATRIX kIdentity{};
+    kIdentity._11 = kIdentity._22 = kIdentity._33 = kIdentity._44 = 1.0f;
+    D3DMATRIX kProjection{}; // near 1, far 10, 90 degrees
+    kProjection._11 = kProjection._22 = 1.0f;
+    kProjection._33 = 10.0f / 9.0f;
+    kProjection._34 = 1.0f;
+    kProjection._43 = -10.0f / 9.0f;
+    m_pkDevice->SetTransform(D3DTS_WORLD, &kIdentity);
+    m_pkDevice->SetTransform(D3DTS_VIEW, &kIdentity);
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &kProjection);
+    m_pkDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_POINTSIZE, 0x3E800000u);    // 0.25f
+    m_pkDevice->SetRenderState(D3DRS_POINTSCALE_A, 0);           // 0.0f
+    m_pkDevice->SetRenderState(D3DRS_POINTSCALE_C, 0x3F800000u); // 1.0f
+    m_pkDevice->SetTexture(0, nullptr);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_pkDevice->SetFVF(D3DFVF_XYZ);
+    for (float fDistance : {2.0f, 4.0f})
+    {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+        WorldVertex kWorldPoint = {0.0f, 0.0f, fDistance};
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &kWorldPoint, sizeof(kWorldPoint)), D3D_OK);
+        Capture();
+        int iCovered = 0;
+        for (uint32_t uiPixel : m_kPixels)
+            iCovered += (uiPixel & 0xFFFFFF) != 0 ? 1 : 0;
+        const int iSide = static_cast<int>(16.0f / fDistance);
+        EXPECT_EQ(iCovered, iSide * iSide) << "at distance " << fDistance;
+    }
+    pkTexture->Release();
+    WriteOnFailure("PointSpritesCoverTheirSizeAndScaleWithDistance");
+}
 } // namespace
