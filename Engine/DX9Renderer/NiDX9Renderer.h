@@ -29,6 +29,7 @@ class NiDX9AdapterInfo;
 class NiDX9DeviceInfo;
 class NiDX9DeviceStateCache;
 class NiDX9Renderer;
+class NiSpatialTransform;
 
 // Create functions of the managers built elsewhere, called by Initialize in this order; each may be empty.
 struct NiDX9RendererFactories
@@ -128,6 +129,10 @@ public:
     static const NiDX9RendererFactories& GetFactories();
 
     // D3DDEVTYPE and behaviour bits of a device type; false for a value outside the table.
+    // The world matrix of a transform (rows: scaled rotation columns, then the translation).
+    static void TransformToD3DMatrix(D3DMATRIX& kMatrix, const NiSpatialTransform& kTransform);
+    // Sets the world matrix (on the device when bPush) and the normalise state from the transform's scale.
+    void SetModelTransform(const NiSpatialTransform& kTransform, bool bPush = true);
     // A rectangle in 0..1 of the target with y upwards as pixels with y downwards (truncated); the whole target
     // for null.
     static D3DRECT ToPixelRect(const NiViewportRect* pkRect, std::uint32_t uiWidth, std::uint32_t uiHeight);

@@ -13,6 +13,8 @@
 #include "NiPixelData.h"
 #include "NiPixelRect.h"
 #include "NiRenderTargetGroup.h"
+#include "NiSpatialTransform.h"
+#include "NiTexelFormat.h"
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
 
@@ -296,4 +298,105 @@ NiPixelData* NiDX9Renderer::TakeScreenShot(const NiPixelRect* pkScreenRect, cons
     }
     pkData->GetSurface()->UnlockRect();
     return pkPixels;
+}
+
+namespace
+{
+IDirect3DSurface9* SurfaceOf(const Ni2DBuffer* pkBuffer)
+{
+    auto* pkData = pkBuffer ? static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+    return pkData ? pkData->GetSurface() : nullptr;
+}
+} // namespace
+
+bool NiDX9Renderer::FastCopy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
+                             std::uint32_t uiDestX, std::uint32_t uiDestY)
+{
+    if (m_bDeviceLost)
+        return false;
+    if (!pkSrc || !pkDest || !pkSrc->GetRendererData() || !pkDest->GetRendererData())
+    {
+        DebugText("NiDX9Renderer::FastCopy> Failed - No RendererData found");
+        return false;
+    }
+    const NiTexelFormat* pkSrcFormat = pkSrc->GetPixelFormat();
+    const NiTexelFormat* pkDestFormat = pkDest->GetPixelFormat();
+    if (!pkSrcFormat || !pkDestFormat || !(*pkSrcFormat == *pkDestFormat))
+    {
+        DebugText("NiDX9Renderer::FastCopy> Failed - Pixel formats do not match");
+        return false;
+    }
+    IDirect3DSurface9* pkSrcSurface = SurfaceOf(pkSrc);
+    IDirect3DSurface9* pkDestSurface = SurfaceOf(pkDest);
+    if (!pkSrcSurface || !pkDestSurface)
+    {
+        DebugText("NiDX9Renderer::FastCopy> Failed - NULL Surface found");
+        return false;
+    }
+    RECT kSrc{}, kDest{};
+    if (pkSrcRect)
+    {
+        kSrc = RECT{pkSrcRect->m_iLeft, pkSrcRect->m_iTop, pkSrcRect->m_iRight, pkSrcRect->m_iBottom};
+        kDest = RECT{LONG(uiDestX), LONG(uiDestY), LONG(uiDestX + (pkSrcRect->m_iRight - pkSrcRect->m_iLeft)),
+                     LONG(uiDestY + (pkSrcRect->m_iBottom - pkSrcRect->m_iTop))};
+    }
+    HRESULT hr = m_pkDevice->StretchRect(pkSrcSurface, pkSrcRect ? &kSrc : nullptr, pkDestSurface,
+                                         pkSrcRect ? &kDest : nullptr, D3DTEXF_NONE);
+    if (FAILED(hr))
+    {
+        DebugText("NiDX9Renderer::FastCopy> Failed StretchRect");
+        return false;
+    }
+    return true;
+}
+
+bool NiDX9Renderer::Copy(const Ni2DBuffer* pkSrc, Ni2DBuffer* pkDest, const NiPixelRect* pkSrcRect,
+                         const NiPixelRect* pkDestRect, std::uint32_t uiFilter)
+{
+    if (m_bDeviceLost)
+        return false;
+    IDirect3DSurface9* pkSrcSurface = SurfaceOf(pkSrc);
+    IDirect3DSurface9* pkDestSurface = SurfaceOf(pkDest);
+    if (!pkSrcSurface || !pkDestSurface)
+    {
+        DebugText("NiDX9Renderer::Copy> Failed - NULL Surface found");
+        return false;
+    }
+    RECT kSrc = pkSrcRect ? RECT{pkSrcRect->m_iLeft, pkSrcRect->m_iTop, pkSrcRect->m_iRight, pkSrcRect->m_iBottom}
+                          : RECT{0, 0, LONG(pkSrc->GetWidth()), LONG(pkSrc->GetHeight())};
+    RECT kDest = pkDestRect ? RECT{pkDestRect->m_iLeft, pkDestRect->m_iTop, pkDestRect->m_iRight, pkDestRect->m_iBottom}
+                            : RECT{0, 0, LONG(pkDest->GetWidth()), LONG(pkDest->GetHeight())};
+    D3DTEXTUREFILTERTYPE eFilter = uiFilter == 1 ? D3DTEXF_POINT : uiFilter == 2 ? D3DTEXF_LINEAR : D3DTEXF_NONE;
+    if (FAILED(m_pkDevice->StretchRect(pkSrcSurface, &kSrc, pkDestSurface, &kDest, eFilter)))
+    {
+        DebugText("NiDX9Renderer::Copy> Failed StretchRect");
+        return false;
+    }
+    return true;
+}
+
+void NiDX9Renderer::TransformToD3DMatrix(D3DMATRIX& kMatrix, const NiSpatialTransform& kTransform)
+{
+    const float fScale = kTransform.m_fScale;
+    for (int i = 0; i < 3; ++i)
+    {
+        kMatrix.m[i][0] = fScale * kTransform.m_kRotate.GetEntry(0, i);
+        kMatrix.m[i][1] = fScale * kTransform.m_kRotate.GetEntry(1, i);
+        kMatrix.m[i][2] = fScale * kTransform.m_kRotate.GetEntry(2, i);
+        kMatrix.m[i][3] = 0.0f;
+    }
+    kMatrix.m[3][0] = kTransform.m_kTranslate.x;
+    kMatrix.m[3][1] = kTransform.m_kTranslate.y;
+    kMatrix.m[3][2] = kTransform.m_kTranslate.z;
+    kMatrix.m[3][3] = 1.0f;
+}
+
+void NiDX9Renderer::SetModelTransform(const NiSpatialTransform& kTransform, bool bPush)
+{
+    D3DMATRIX kWorld{};
+    TransformToD3DMatrix(kWorld, kTransform);
+    if (bPush && m_pkDevice)
+        m_pkDevice->SetTransform(D3DTS_WORLD, &kWorld);
+    if (m_spDeviceState)
+        m_spDeviceState->SetNormalizeFromScale(kTransform);
 }

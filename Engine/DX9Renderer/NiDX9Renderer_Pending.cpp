@@ -121,16 +121,6 @@ bool NiDX9Renderer::PurgeAllTextures(bool)
     return false;
 }
 
-bool NiDX9Renderer::FastCopy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool NiDX9Renderer::Copy(const Ni2DBuffer*, Ni2DBuffer*, const NiPixelRect*, const NiPixelRect*, std::uint32_t)
-{
-    return false;
-}
-
 bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
 {
     return false;

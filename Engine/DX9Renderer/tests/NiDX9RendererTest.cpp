@@ -11,8 +11,11 @@
 #include "NiDX9CatalogFixture.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9TextureBufferData.h"
+#include "NiPixelRect.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
+#include "NiSpatialTransform.h"
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
 
@@ -38,6 +41,7 @@ protected:
         kCaps.NumSimultaneousRTs = 4;
         kCaps.MaxVertexShaderConst = 256;
         kCaps.MaxVertexBlendMatrices = 4;
+        kCaps.MaxTextureWidth = kCaps.MaxTextureHeight = 4096;
         m_spRecording->m_kAnswers.kAdapters[0].kRefCaps = kCaps;
         m_spRecording->m_kAnswers.kAdapters[0].kRefCaps.DeviceType = D3DDEVTYPE_REF;
         m_pfnPrevious = NiDX9Renderer::SetDebugTextHook([](const char* pcText) { DebugTexts().push_back(pcText); });
@@ -421,5 +425,57 @@ TEST_F(NiDX9RendererTest, ClearsWithoutADepthBufferClearColourOnly)
         if (std::string(kCall.pcMethod) == "Clear")
             kFlags.push_back(kCall.kArgs[2]);
     EXPECT_EQ(kFlags, std::vector<uint64_t>{D3DCLEAR_TARGET});
+}
+
+TEST_F(NiDX9RendererTest, CopiesAndModelTransform)
+{
+    ASSERT_NE(Create(Windowed()), nullptr) << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    auto MakeTarget = [pkDevice](D3DFORMAT eFormat, IDirect3DTexture9*& pkTexture)
+    {
+        pkDevice->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, eFormat, D3DPOOL_DEFAULT, &pkTexture, nullptr);
+        Ni2DBuffer* pkBuffer = nullptr;
+        if (pkTexture)
+            NiDX9TextureBufferData::Create(pkTexture, pkBuffer);
+        return NiRefPtr<Ni2DBuffer>(pkBuffer);
+    };
+    IDirect3DTexture9* apkTextures[3] = {};
+    NiRefPtr<Ni2DBuffer> spA = MakeTarget(D3DFMT_A8R8G8B8, apkTextures[0]);
+    NiRefPtr<Ni2DBuffer> spB = MakeTarget(D3DFMT_A8R8G8B8, apkTextures[1]);
+    NiRefPtr<Ni2DBuffer> spC = MakeTarget(D3DFMT_X8R8G8B8, apkTextures[2]);
+    ASSERT_TRUE(spA && spB && spC);
+    m_spRecording->ClearCalls();
+
+    NiPixelRect kRect(0, 8, 0, 8);
+    EXPECT_TRUE(m_spRenderer->FastCopy(spA, spB, &kRect, 4, 4));
+    EXPECT_FALSE(m_spRenderer->FastCopy(spA, spC, nullptr, 0, 0));
+    EXPECT_EQ(m_spRecording->CountCalls("StretchRect"), 1u);
+    EXPECT_TRUE(m_spRenderer->Copy(spA, spB, nullptr, nullptr, 2));
+    std::vector<std::vector<uint64_t>> kStretch;
+    for (const auto& kCall : m_spRecording->GetCalls())
+        if (std::string(kCall.pcMethod) == "StretchRect")
+            kStretch.push_back(kCall.kArgs);
+    ASSERT_EQ(kStretch.size(), 2u);
+    EXPECT_EQ(kStretch[0].back(), uint64_t(D3DTEXF_NONE));
+    EXPECT_EQ(kStretch[1].back(), uint64_t(D3DTEXF_LINEAR));
+    m_spRenderer->SetDeviceLost(true);
+    EXPECT_FALSE(m_spRenderer->Copy(spA, spB, nullptr, nullptr, 2));
+    m_spRenderer->SetDeviceLost(false);
+
+    // The world matrix: scaled rotation rows, translation last; the scale decides normalisation.
+    NiSpatialTransform kTransform;
+    kTransform.m_fScale = 2.0f;
+    kTransform.m_kTranslate = NiVector3(1.0f, 2.0f, 3.0f);
+    m_spRenderer->SetModelTransform(kTransform);
+    D3DMATRIX kWorld{};
+    pkDevice->GetTransform(D3DTS_WORLD, &kWorld);
+    EXPECT_FLOAT_EQ(kWorld.m[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(kWorld.m[3][2], 3.0f);
+    EXPECT_FLOAT_EQ(kWorld.m[3][3], 1.0f);
+    EXPECT_EQ(m_spRenderer->GetDeviceState()->GetRenderState(D3DRS_NORMALIZENORMALS), 1u);
+    spA = spB = spC = nullptr;
+    for (IDirect3DTexture9* pkTexture : apkTextures)
+        if (pkTexture)
+            pkTexture->Release();
 }
 } // namespace
