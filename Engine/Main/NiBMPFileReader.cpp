@@ -170,6 +170,14 @@ NiRefPtr<NiPixelData> NiBMPFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     // The colour table follows the info header, whatever its length.
     if (!SkipBMPBytes(kFile, kInfo.uiHeaderSize - BMP_INFO_HEADER_SIZE))
         return nullptr;
+    // The colour table, the gap up to the pixel offset and every row must be able to be there before anything is
+    // allocated for them.
+    const uint64_t uiHere = uint64_t(BMP_FILE_HEADER_SIZE) + kInfo.uiHeaderSize + uint64_t(kInfo.uiColorsUsed) * 4;
+    const uint64_t uiGap = kInfo.uiPixelOffset > uiHere ? kInfo.uiPixelOffset - uiHere : 0;
+    const uint32_t uiFileRowBytes = ((kInfo.usBits * kInfo.uiWidth + 31) / 32) * 4;
+    if (uint64_t(kInfo.uiColorsUsed) * 4 + uiGap + uint64_t(uiFileRowBytes) * kInfo.uiHeight >
+        kFile.GetRemainingBytes())
+        return nullptr;
 
     NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, kInfo.uiWidth, kInfo.uiHeight, kInfo.kFormat);
     if (!spData)
@@ -202,11 +210,9 @@ NiRefPtr<NiPixelData> NiBMPFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     }
 
     // The pixels start at the offset the file header gives, when that lies further on.
-    const uint64_t uiHere = uint64_t(BMP_FILE_HEADER_SIZE) + kInfo.uiHeaderSize + uint64_t(kInfo.uiColorsUsed) * 4;
-    if (kInfo.uiPixelOffset > uiHere && !SkipBMPBytes(kFile, uint32_t(kInfo.uiPixelOffset - uiHere)))
+    if (uiGap != 0 && !SkipBMPBytes(kFile, uint32_t(uiGap)))
         return nullptr;
 
-    const uint32_t uiFileRowBytes = ((kInfo.usBits * kInfo.uiWidth + 31) / 32) * 4;
     const uint32_t uiDstRowBytes = kInfo.uiWidth * spData->GetPixelStride();
     std::unique_ptr<uint8_t[]> pucRow(new (std::nothrow) uint8_t[uiFileRowBytes]);
     if (!pucRow)

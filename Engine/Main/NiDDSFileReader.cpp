@@ -53,6 +53,7 @@ struct DDSFileInfo
     uint32_t auiMasks[4] = {}; // red, green, blue, alpha
     NiTexelFormat kFileFormat = NiTexelFormat::DXT1;
     NiTexelFormat kOutFormat = NiTexelFormat::DXT1;
+    uint64_t uiFileBytes = 0; // the pixel data every face and level takes in the file
 };
 
 // Widens an n-bit value to 8 bits by repeating its bits from the top (5 bits: v << 3 | v >> 2; 1 bit: 0 or 255).
@@ -209,13 +210,16 @@ bool ParseDDSHeader(NiByteStream& kFile, DDSFileInfo& kInfo)
         return false;
 
     uint64_t uiTotal = 0;
+    uint64_t uiPixels = 0;
     for (uint32_t l = 0; l < kInfo.uiLevels; l++)
     {
         const uint32_t uiW = kInfo.uiWidth >> l ? kInfo.uiWidth >> l : 1;
         const uint32_t uiH = kInfo.uiHeight >> l ? kInfo.uiHeight >> l : 1;
         uiTotal += NiPixelData::ComputeLevelSize(kInfo.kOutFormat, uiW, uiH);
+        uiPixels += uint64_t(uiW) * uiH;
     }
     uiTotal *= kInfo.uiFaces;
+    kInfo.uiFileBytes = kInfo.bRGB ? uiPixels * (kInfo.uiBitCount / 8) * kInfo.uiFaces : uiTotal;
     return uiTotal != 0 && uiTotal <= NiDDSFileReader::MAX_IMAGE_BYTES;
 }
 
@@ -340,6 +344,9 @@ NiRefPtr<NiPixelData> NiDDSFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
 {
     DDSFileInfo kInfo;
     if (!ParseDDSHeader(kFile, kInfo))
+        return nullptr;
+    // The pixel data must be able to be there before anything is allocated for it.
+    if (kInfo.uiFileBytes > kFile.GetRemainingBytes())
         return nullptr;
 
     NiRefPtr<NiPixelData> spData =

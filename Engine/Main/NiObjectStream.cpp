@@ -124,8 +124,10 @@ bool NiObjectStream::Load(NiByteStream* pkStream)
 {
     if (!pkStream || !pkStream->IsOpen())
         return false;
-    BeginInput(pkStream, 0);
-    m_bInputSizeKnown = false;
+    // Counts and sizes from the file are checked against what the stream still holds, when it can tell.
+    const std::uint64_t uiRemaining = pkStream->GetRemainingBytes();
+    BeginInput(pkStream, uiRemaining == NiByteStream::UNKNOWN_REMAINING ? 0 : uiRemaining);
+    m_bInputSizeKnown = uiRemaining != NiByteStream::UNKNOWN_REMAINING;
     bool bResult = LoadObjects();
     m_pkInput = nullptr;
     return bResult;

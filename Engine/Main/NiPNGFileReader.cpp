@@ -134,6 +134,12 @@ bool DecodePNG(PNGDecodeState& kState, NiPixelData* pkReuse)
     NiTexelFormat kFormat;
     if (!ChoosePNGFormat(iColorType, iBitDepth, uiWidth, kFormat) || !IsPNGSizeAccepted(uiWidth, uiHeight, kFormat))
         return false;
+    // The compressed rows must be able to be there before anything is allocated for them: deflate expands a
+    // byte to at most 1032 (each row adds its filter byte).
+    const uint64_t uiFilteredBytes = uint64_t(uiHeight) * (uint64_t(png_get_rowbytes(pkPng, pkInfo)) + 1);
+    const uint64_t uiRemaining = kState.pkFile->GetRemainingBytes();
+    if (uiRemaining != NiByteStream::UNKNOWN_REMAINING && uiFilteredBytes > uiRemaining * 1032)
+        return false;
 
     // Normalise every kind of image to the chosen format's rows.
     size_t stRowBytes;

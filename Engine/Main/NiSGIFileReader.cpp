@@ -211,6 +211,15 @@ NiRefPtr<NiPixelData> NiSGIFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
     SGIFileInfo kInfo;
     if (!ParseSGIHeader(kFile, kInfo))
         return nullptr;
+    // The pixel data must be able to be there before anything is allocated for it: verbatim rows exactly;
+    // run-length data at least as its offset tables and one row of repeat packets (127 values each), which rows
+    // may share.
+    const uint64_t uiRows = uint64_t(kInfo.usHeight) * kInfo.usChannels;
+    const uint64_t uiFileBytes = kInfo.bRunLength
+                                     ? uiRows * 8 + (kInfo.usWidth + 126u) / 127u * 2u * kInfo.ucBytesPerChannel
+                                     : uiRows * kInfo.usWidth * kInfo.ucBytesPerChannel;
+    if (uiFileBytes > kFile.GetRemainingBytes())
+        return nullptr;
 
     NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, kInfo.usWidth, kInfo.usHeight, kInfo.kFormat);
     if (!spData)

@@ -378,6 +378,15 @@ NiRefPtr<NiPixelData> NiTGAFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
 
     const uint32_t uiWidth = kInfo.usWidth;
     const uint32_t uiHeight = kInfo.usHeight;
+    const uint32_t uiFileRowBytes = kInfo.ucDepth == 4 ? uiWidth / 2 : uiWidth * kInfo.uiFileBytesPerPixel;
+    // The pixel data must be able to be there before anything is allocated for it: raw rows exactly, run-length
+    // data at its best packing (a repeat packet of one header byte and one pixel stands for 128 pixels).
+    const uint64_t uiPixels = uint64_t(uiWidth) * uiHeight;
+    const uint64_t uiFileBytes = kInfo.bRunLength ? (uiPixels + 127) / 128 * (1 + kInfo.uiFileBytesPerPixel)
+                                                  : uint64_t(uiFileRowBytes) * uiHeight;
+    if (uiFileBytes > kFile.GetRemainingBytes())
+        return nullptr;
+
     NiRefPtr<NiPixelData> spData = ReuseOrCreatePixelData(pkReuse, uiWidth, uiHeight, kInfo.kFormat);
     if (!spData)
         return nullptr;
@@ -389,7 +398,6 @@ NiRefPtr<NiPixelData> NiTGAFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
         spData->AttachPalette(spPalette);
     }
 
-    const uint32_t uiFileRowBytes = kInfo.ucDepth == 4 ? uiWidth / 2 : uiWidth * kInfo.uiFileBytesPerPixel;
     const uint32_t uiDstRowBytes = kInfo.ucDepth == 4 ? uiWidth / 2 : uiWidth * spData->GetPixelStride();
     std::unique_ptr<uint8_t[]> pucRow(new (std::nothrow) uint8_t[uiFileRowBytes]);
     TGAByteSource kSource(kFile);

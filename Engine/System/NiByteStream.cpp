@@ -36,6 +36,11 @@ uint32_t NiByteStream::GetPosition() const
     return m_uiPosition;
 }
 
+uint64_t NiByteStream::GetRemainingBytes()
+{
+    return UNKNOWN_REMAINING;
+}
+
 void NiByteStream::SetEndianSwap(bool bSwap)
 {
     m_pfnRead = bSwap ? &SwapRead : &PlainRead;

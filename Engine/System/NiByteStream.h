@@ -34,6 +34,10 @@ public:
     // Moves by a signed offset relative to the current position.
     virtual void Skip(int32_t iOffset) = 0;
     virtual uint32_t GetPosition() const;
+    // The bytes a read can still deliver, or UNKNOWN_REMAINING when the stream cannot tell. Readers compare the
+    // data a header announces with it before they allocate for that data.
+    static constexpr uint64_t UNKNOWN_REMAINING = ~uint64_t(0);
+    virtual uint64_t GetRemainingBytes();
     // Off: plain transfers; on: every component is reversed on the way in and out.
     virtual void SetEndianSwap(bool bSwap);
 

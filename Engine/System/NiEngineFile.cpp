@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 #include <Win32Detail.h>
 
 #include "CAppPakArchive.h"
@@ -71,6 +73,8 @@ NiEngineFile::NiEngineFile(const char* pcPath, uint32_t uiMode, uint32_t uiBuffe
         m_pucBuffer = static_cast<uint8_t*>(NiEngineAlloc(m_uiBufferSize));
         if (!m_pucBuffer)
             CloseFile();
+        else
+            setvbuf(m_pkFile, nullptr, _IONBF, 0); // the file's own buffer is the only one
     }
 }
 
@@ -247,6 +251,23 @@ bool NiEngineFile::Seek(int32_t iOffset, int iOrigin)
     }
     m_uiPosition = uint32_t(lAt);
     return true;
+}
+
+uint64_t NiEngineFile::GetRemainingBytes()
+{
+    if (!m_bOpen)
+        return 0;
+    if (m_bReadFromPak)
+        return m_uiPakSize - m_uiBufferPos;
+    if (m_uiMode != READ_ONLY)
+        return UNKNOWN_REMAINING;
+    // The file position runs ahead of the reader by the unread buffered bytes.
+    struct stat kStat;
+    const long lAt = ftell(m_pkFile);
+    if (lAt < 0 || fstat(fileno(m_pkFile), &kStat) != 0 || !S_ISREG(kStat.st_mode))
+        return UNKNOWN_REMAINING;
+    const uint64_t uiRead = uint64_t(lAt) - (m_uiBufferFill - m_uiBufferPos);
+    return uint64_t(kStat.st_size) > uiRead ? uint64_t(kStat.st_size) - uiRead : 0;
 }
 
 void NiEngineFile::Skip(int32_t iOffset)

@@ -45,6 +45,8 @@ public:
     // Origin 0 start, 1 current, 2 end. False (and the file closed) when positioning fails.
     virtual bool Seek(int32_t iOffset, int iOrigin);
     virtual uint32_t GetFileSize();
+    // Read mode: the bytes from the read position to the end of the file; 0 when closed, unknown when writing.
+    uint64_t GetRemainingBytes() override;
 
     // Write modes: writes the buffered bytes (false and closed on a short write). Read mode: forgets them.
     bool Flush();

@@ -31,6 +31,7 @@ public:
     uint32_t GetSize() const { return m_uiEnd; }
     uint32_t GetCapacity() const { return m_uiCapacity; }
     uint32_t GetCursor() const { return m_uiCursor; }
+    uint64_t GetRemainingBytes() override { return m_uiCursor < m_uiEnd ? m_uiEnd - m_uiCursor : 0; }
 
 protected:
     uint32_t RawRead(void* pvDest, uint32_t uiByteCount) override;

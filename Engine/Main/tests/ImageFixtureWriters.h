@@ -379,6 +379,26 @@ inline Bytes WritePNG(const PNGSpec& kSpec)
     return kOut;
 }
 // ---- reading fixtures back ----
+// A memory stream that counts the bytes read from it: a reader that refuses a file from its header alone reads
+// no further than the header.
+class CountingMemStream : public NiMemStream
+{
+public:
+    CountingMemStream(const Bytes& kFile) : NiMemStream(kFile.data(), uint32_t(kFile.size())) {}
+    uint64_t GetBytesRead() const { return m_uiBytesRead; }
+
+protected:
+    uint32_t RawRead(void* pvDest, uint32_t uiByteCount) override
+    {
+        const uint32_t uiRead = NiMemStream::RawRead(pvDest, uiByteCount);
+        m_uiBytesRead += uiRead;
+        return uiRead;
+    }
+
+private:
+    uint64_t m_uiBytesRead = 0;
+};
+
 // Reads an image from bytes in memory with one reader.
 inline NiRefPtr<NiPixelData> ReadImageBytes(NiImageFileReader& kReader, const Bytes& kFile,
                                             NiPixelData* pkReuse = nullptr)

@@ -298,6 +298,42 @@ TEST(NiTGAFileReaderTest, RefusesMalformedFiles)
     EXPECT_FALSE(ReadImageBytes(kReader, Bytes{1, 2, 3})) << "short header";
 }
 
+// The pixel data a header announces must be able to be there before the reader allocates for it: raw rows
+// exactly, run-length data at its best packing (two bytes for 128 grey pixels).
+TEST(NiTGAFileReaderTest, RefusesPixelDataThatCannotBeThereBeforeReadingIt)
+{
+    NiTGAFileReader kReader;
+    TGASpec kHuge;
+    kHuge.usWidth = 19010;
+    kHuge.usHeight = 22609;
+    kHuge.kPixels.assign(27, 0);
+    TGASpec kHugeRunLength = kHuge;
+    kHugeRunLength.ucImageType = 10;
+    kHugeRunLength.kPixels = {0xFF, 1, 2, 3, 0xFF, 1, 2, 3};
+    for (const TGASpec& kSpec : {kHuge, kHugeRunLength})
+    {
+        CountingMemStream kStream(WriteTGA(kSpec));
+        EXPECT_FALSE(kReader.ReadImage(kStream, nullptr));
+        EXPECT_EQ(kStream.GetBytesRead(), 18u) << "type " << int(kSpec.ucImageType);
+    }
+
+    // 256 x 128 grey pixels in 256 repeat packets of 128: the smallest run-length data of that size loads.
+    TGASpec kPacked;
+    kPacked.ucImageType = 11;
+    kPacked.ucDepth = 8;
+    kPacked.usWidth = 256;
+    kPacked.usHeight = 128;
+    for (int i = 0; i < 256; i++)
+        kPacked.kPixels.insert(kPacked.kPixels.end(), {0xFF, 7});
+    NiRefPtr<NiPixelData> spData = ReadImageBytes(kReader, WriteTGA(kPacked));
+    ASSERT_TRUE(spData);
+    EXPECT_EQ(spData->LevelPixels(0, 0)[256 * 128 * 3 - 1], 7);
+    kPacked.kPixels.resize(kPacked.kPixels.size() - 2);
+    CountingMemStream kShort(WriteTGA(kPacked));
+    EXPECT_FALSE(kReader.ReadImage(kShort, nullptr));
+    EXPECT_EQ(kShort.GetBytesRead(), 18u);
+}
+
 TEST(NiTGAFileReaderTest, HeaderReportsSizeAndFormatAndExtensionsMatchWithoutCase)
 {
     TGASpec kSpec;
