@@ -1,4 +1,6 @@
-// Engine allocator against the C library's malloc/free on small blocks, on one thread and on eight.
+// Engine allocator against the C library's malloc/free on small blocks, on one thread and on eight. Blocks of
+// up to 128 bytes come from the thread cache's inline fast path; NiEngineAlloc(256) needs 260 bytes with its size
+// header and so goes to the aligned heap, which bounds that case.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,6 +49,11 @@ template <class Allocator> void BM_Batch(benchmark::State& kState)
         for (int i = 0; i < kBatch; i++)
         {
             apvBlocks[i] = Allocator::Alloc(stSize);
+            if (!apvBlocks[i])
+            {
+                kState.SkipWithError("allocation failed");
+                return;
+            }
             *static_cast<char*>(apvBlocks[i]) = static_cast<char>(i);
         }
         benchmark::DoNotOptimize(apvBlocks);
@@ -63,6 +70,11 @@ template <class Allocator> void BM_Pair(benchmark::State& kState)
     for (auto _ : kState)
     {
         void* pvBlock = Allocator::Alloc(stSize);
+        if (!pvBlock)
+        {
+            kState.SkipWithError("allocation failed");
+            return;
+        }
         benchmark::DoNotOptimize(pvBlock);
         Allocator::Free(pvBlock, stSize);
     }

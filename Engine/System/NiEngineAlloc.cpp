@@ -2,13 +2,15 @@
 
 #include "NiEngineAllocator.h"
 #include "NiMemoryManager.h"
+#include "NiPoolAllocator.inl"
 
 namespace
 {
 // Sizes travel as 32-bit values; leave room for the size header and rounding of the allocator.
 constexpr size_t kMaxEngineRequest = 0xFFFFFFFFu - 64u;
 
-void* EngineAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent)
+// The full paths stay out of line, so that the front ends' fast paths need no stack frame.
+[[gnu::noinline]] void* EngineAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent)
 {
     NiMemoryManager* pkManager = NiMemoryManager::Get();
     if (!pkManager || stSize > kMaxEngineRequest || stAlignment > kMaxEngineRequest)
@@ -18,7 +20,7 @@ void* EngineAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent)
     return pkManager->GetAllocator()->Allocate(uiSize, uiAlignment, eEvent, false, nullptr, -1, nullptr);
 }
 
-void EngineDeallocate(void* pvMemory, NiMemEvent eEvent)
+[[gnu::noinline]] void EngineDeallocate(void* pvMemory, NiMemEvent eEvent)
 {
     NiMemoryManager* pkManager = NiMemoryManager::Get();
     if (!pvMemory || !pkManager)
@@ -29,11 +31,20 @@ void EngineDeallocate(void* pvMemory, NiMemEvent eEvent)
 
 void* NiEngineAlloc(size_t stSize)
 {
+    NiMemoryManager* pkManager = NiMemoryManager::Get();
+    if (pkManager && stSize - 1 < NiPoolAllocator::MAX_POOLED_SIZE)
+    {
+        if (void* pvMemory = NiPoolAllocator::AllocateFast(pkManager->GetAllocator(), uint32_t(stSize), true))
+            return pvMemory;
+    }
     return EngineAllocate(stSize, NI_MEM_DEFAULT_ALIGNMENT, eMemAlloc);
 }
 
 void NiEngineFree(void* pvMemory)
 {
+    NiMemoryManager* pkManager = NiMemoryManager::Get();
+    if (pvMemory && pkManager && NiPoolAllocator::FreeFast(pkManager->GetAllocator(), pvMemory, NI_MEM_SIZE_UNKNOWN))
+        return;
     EngineDeallocate(pvMemory, eMemFree);
 }
 

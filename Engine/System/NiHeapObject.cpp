@@ -2,12 +2,14 @@
 
 #include "NiEngineAllocator.h"
 #include "NiMemoryManager.h"
+#include "NiPoolAllocator.inl"
 
 namespace
 {
 constexpr size_t kMaxClassRequest = 0xFFFFFFFFu - 64u;
 
-void* ClassAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent, bool bSizeKnown)
+// The full paths stay out of line, so that the fast paths of new and delete need no stack frame.
+[[gnu::noinline]] void* ClassAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent, bool bSizeKnown)
 {
     NiMemoryManager* pkManager = NiMemoryManager::Get();
     if (!pkManager || stSize > kMaxClassRequest || stAlignment > kMaxClassRequest)
@@ -20,7 +22,7 @@ void* ClassAllocate(size_t stSize, size_t stAlignment, NiMemEvent eEvent, bool b
     return pvMemory;
 }
 
-void ClassDeallocate(void* pvMemory, NiMemEvent eEvent, size_t stSize)
+[[gnu::noinline]] void ClassDeallocate(void* pvMemory, NiMemEvent eEvent, size_t stSize)
 {
     NiMemoryManager* pkManager = NiMemoryManager::Get();
     if (!pvMemory || !pkManager)
@@ -32,6 +34,12 @@ void ClassDeallocate(void* pvMemory, NiMemEvent eEvent, size_t stSize)
 
 void* NiHeapObject::operator new(size_t stSize)
 {
+    NiMemoryManager* pkManager = NiMemoryManager::Get();
+    if (pkManager && stSize - 1 < NiPoolAllocator::MAX_POOLED_SIZE)
+    {
+        if (void* pvMemory = NiPoolAllocator::AllocateFast(pkManager->GetAllocator(), uint32_t(stSize), false))
+            return pvMemory;
+    }
     return ClassAllocate(stSize, NI_MEM_DEFAULT_ALIGNMENT, eMemClassNew, true);
 }
 
@@ -42,6 +50,10 @@ void* NiHeapObject::operator new[](size_t stSize)
 
 void NiHeapObject::operator delete(void* pvMemory, size_t stSize) noexcept
 {
+    NiMemoryManager* pkManager = NiMemoryManager::Get();
+    if (pvMemory && pkManager && stSize - 1 < NiPoolAllocator::MAX_POOLED_SIZE &&
+        NiPoolAllocator::FreeFast(pkManager->GetAllocator(), pvMemory, uint32_t(stSize)))
+        return;
     ClassDeallocate(pvMemory, eMemClassDelete, stSize);
 }
 

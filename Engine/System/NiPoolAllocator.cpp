@@ -7,6 +7,7 @@
 #include "windows.h"
 
 NiSmallObjectPool* NiPoolAllocator::ms_pkSmallObjectPool = nullptr;
+const NiEngineAllocator* NiPoolAllocator::ms_pkRunning = nullptr;
 
 namespace
 {
@@ -51,10 +52,12 @@ void NiPoolAllocator::Initialize()
 {
     if (!ms_pkSmallObjectPool)
         ms_pkSmallObjectPool = new (std::nothrow) NiSmallObjectPool;
+    ms_pkRunning = ms_pkSmallObjectPool ? this : nullptr;
 }
 
 void NiPoolAllocator::Shutdown()
 {
+    ms_pkRunning = nullptr;
     delete ms_pkSmallObjectPool;
     ms_pkSmallObjectPool = nullptr;
 }

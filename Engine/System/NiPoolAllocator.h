@@ -7,6 +7,8 @@
 // fits the 256-byte pool, a 253-byte one goes to the heap. Heap blocks with that header get 4 more bytes of
 // padding in front so that the caller's memory stays 8-byte aligned.
 // Initialize creates the one small-object pool, Shutdown frees it with every chunk. Thread-safe in between.
+// The memory front ends take a fast path first (NiPoolAllocator.inl): while this allocator runs, a pooled block
+// comes from or goes into the calling thread's cache without a virtual call; everything else takes the full path.
 // Failure: null results.
 #pragma once
 
@@ -34,9 +36,18 @@ public:
     // The process's small-object pool, null outside Initialize..Shutdown (read-back for checks and tests).
     static NiSmallObjectPool* GetSmallObjectPool() { return ms_pkSmallObjectPool; }
 
+    // The fast path, for the front ends: a block of uiSize bytes (1..MAX_POOLED_SIZE, plus the size header when
+    // bHeader) from the calling thread's cache when pkAllocator is the running pool allocator; null when the full
+    // path has to run.
+    static inline void* AllocateFast(const NiEngineAllocator* pkAllocator, uint32_t uiSize, bool bHeader);
+    // Gives a block back into the calling thread's cache (uiSize as Deallocate takes it); false when the full path
+    // has to run.
+    static inline bool FreeFast(const NiEngineAllocator* pkAllocator, void* pvMemory, uint32_t uiSize);
+
 private:
     static bool UsesHeader(uint32_t uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree);
     static void FreeBlock(uint8_t* pucBlock, uint32_t uiTotalSize, bool bHeader);
 
     static NiSmallObjectPool* ms_pkSmallObjectPool;
+    static const NiEngineAllocator* ms_pkRunning; // the pool allocator between Initialize and Shutdown
 };

@@ -1,5 +1,8 @@
 #include "NiSmallObjectPool.h"
 
+#include "NiSmallObjectPool.inl"
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -22,31 +25,24 @@ constexpr uint16_t CacheCapacityFor(uint32_t uiSize)
                                                               : uiBlocks);
 }
 
-// Cached blocks are chained through their first 8 bytes (every block has at least 8 bytes of room, its
-// stride); blocks of some sizes sit 4 bytes off an 8-byte boundary, hence the byte copies.
-void* NextCachedBlock(void* pvBlock)
-{
-    void* pvNext;
-    std::memcpy(&pvNext, pvBlock, sizeof(pvNext));
-    return pvNext;
-}
-
-void SetNextCachedBlock(void* pvBlock, void* pvNext)
-{
-    std::memcpy(pvBlock, &pvNext, sizeof(pvNext));
-}
+using NiSmallObjectPoolDetail::NextCachedBlock;
+using NiSmallObjectPoolDetail::SetNextCachedBlock;
 
 std::atomic<uint32_t> s_uiPoolGeneration{0};
 // The live pool object, for the thread-exit flush.
 std::atomic<NiSmallObjectPool*> s_pkLivePool{nullptr};
 } // namespace
 
-struct NiSmallObjectPool::ThreadCache
+// The capacities as a table: the free path reads one entry instead of dividing.
+static constexpr std::array<uint16_t, NiSmallObjectPool::MAX_BLOCK_SIZE + 1> MakeCacheCapacities()
 {
-    uint32_t m_uiGeneration;
-    uint16_t m_ausCount[MAX_BLOCK_SIZE + 1];
-    void* m_apvHead[MAX_BLOCK_SIZE + 1];
-};
+    std::array<uint16_t, NiSmallObjectPool::MAX_BLOCK_SIZE + 1> kTable{};
+    for (uint32_t uiSize = 1; uiSize <= NiSmallObjectPool::MAX_BLOCK_SIZE; uiSize++)
+        kTable[uiSize] = CacheCapacityFor(uiSize);
+    return kTable;
+}
+constinit const std::array<uint16_t, NiSmallObjectPool::MAX_BLOCK_SIZE + 1> NiSmallObjectPool::ms_ausCacheCapacity =
+    MakeCacheCapacities();
 
 void NiSmallObjectPool::ForgetCache(ThreadCache* pkCache)
 {
@@ -71,8 +67,8 @@ struct NiSmallObjectPool::ThreadCacheOwner
     }
 };
 
-thread_local NiSmallObjectPool::ThreadCache* NiSmallObjectPool::ms_pkThreadCache = nullptr;
-thread_local bool NiSmallObjectPool::ms_bThreadCacheClosed = false;
+constinit thread_local NiSmallObjectPool::ThreadCache* NiSmallObjectPool::ms_pkThreadCache = nullptr;
+constinit thread_local bool NiSmallObjectPool::ms_bThreadCacheClosed = false;
 
 NiSmallObjectPool::NiSmallObjectPool()
     : m_uiTargetChunkSize(NiFixedBlockPool::TARGET_CHUNK_SIZE),
@@ -96,31 +92,18 @@ NiSmallObjectPool::~NiSmallObjectPool()
 
 void* NiSmallObjectPool::Allocate(uint32_t uiSize)
 {
-    ThreadCache* pkCache = ms_pkThreadCache;
-    if (pkCache && pkCache->m_uiGeneration == m_uiGeneration && uiSize - 1 < MAX_BLOCK_SIZE)
+    if (uiSize - 1 < MAX_BLOCK_SIZE)
     {
-        void* pvBlock = pkCache->m_apvHead[uiSize];
-        if (pvBlock)
-        {
-            pkCache->m_apvHead[uiSize] = NextCachedBlock(pvBlock);
-            pkCache->m_ausCount[uiSize]--;
+        if (void* pvBlock = AllocateCached(uiSize))
             return pvBlock;
-        }
     }
     return AllocateSlow(uiSize);
 }
 
 void NiSmallObjectPool::Free(void* pvBlock, uint32_t uiSize)
 {
-    ThreadCache* pkCache = ms_pkThreadCache;
-    if (pkCache && pkCache->m_uiGeneration == m_uiGeneration && uiSize - 1 < MAX_BLOCK_SIZE &&
-        pkCache->m_ausCount[uiSize] < CacheCapacityFor(uiSize))
-    {
-        SetNextCachedBlock(pvBlock, pkCache->m_apvHead[uiSize]);
-        pkCache->m_apvHead[uiSize] = pvBlock;
-        pkCache->m_ausCount[uiSize]++;
+    if (uiSize - 1 < MAX_BLOCK_SIZE && FreeCached(pvBlock, uiSize))
         return;
-    }
     FreeSlow(pvBlock, uiSize);
 }
 
@@ -165,7 +148,7 @@ void* NiSmallObjectPool::AllocateSlow(uint32_t uiSize)
         return pvBlock;
     }
     void* apvBlocks[kCacheMaxMove];
-    const uint32_t uiTaken = kPool.AllocateBatch(apvBlocks, CacheCapacityFor(uiSize) / 4);
+    const uint32_t uiTaken = kPool.AllocateBatch(apvBlocks, ms_ausCacheCapacity[uiSize] / 4);
     if (uiTaken == 0)
         return nullptr;
     // Keep the rest in allocation order: the next allocations walk the chunk upwards.
@@ -192,7 +175,7 @@ void NiSmallObjectPool::FreeSlow(void* pvBlock, uint32_t uiSize)
         return;
     }
 
-    const uint16_t usCapacity = CacheCapacityFor(uiSize);
+    const uint16_t usCapacity = ms_ausCacheCapacity[uiSize];
     if (pkCache->m_ausCount[uiSize] >= usCapacity)
     {
         // Give half of the cache back to the pool; the most recently freed (warm) blocks stay.

@@ -7,9 +7,12 @@
 // everything when the thread ends, and on FlushThreadCache. A block may be freed on another thread than the
 // one that allocated it. The pool object is created and destroyed by NiPoolAllocator on the main thread while
 // no other engine thread runs; destroying it frees every chunk.
+// The cache's fast path (a block from or into the calling thread's cache, nothing else) is inline in
+// NiSmallObjectPool.inl, for the few allocator front ends that take it without a call.
 // Failure: Allocate returns null when no chunk can be created.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "NiFixedBlockPool.h"
@@ -33,11 +36,22 @@ public:
     // Returns the calling thread's cached free blocks to their pools.
     void FlushThreadCache();
 
+    // The fast path alone: a cached block of uiSize bytes (1..MAX_BLOCK_SIZE), or null when the calling thread's
+    // cache has none; a block given back into the cache, or false when Free has to take it.
+    inline void* AllocateCached(uint32_t uiSize);
+    inline bool FreeCached(void* pvBlock, uint32_t uiSize);
+
     NiFixedBlockPool& GetPool(uint32_t uiSize) { return m_akPools[uiSize - 1]; }
     uint32_t GetTargetChunkSize() const { return m_uiTargetChunkSize; }
 
 private:
-    struct ThreadCache;
+    // A thread's free blocks per size (index = size), chained through their first 8 bytes.
+    struct ThreadCache
+    {
+        uint32_t m_uiGeneration;
+        uint16_t m_ausCount[MAX_BLOCK_SIZE + 1];
+        void* m_apvHead[MAX_BLOCK_SIZE + 1];
+    };
     struct ThreadCacheOwner;
     friend struct ThreadCacheOwner;
 
@@ -47,8 +61,11 @@ private:
     void FlushCache(ThreadCache* pkCache);
     static void ForgetCache(ThreadCache* pkCache);
 
-    static thread_local ThreadCache* ms_pkThreadCache;
-    static thread_local bool ms_bThreadCacheClosed; // set once the thread's cache went away at thread exit
+    // How many blocks of each size a thread's cache keeps at most (index = size).
+    static const std::array<uint16_t, MAX_BLOCK_SIZE + 1> ms_ausCacheCapacity;
+    // constinit: the inline fast path reads the pointer directly, without a thread-local initialisation call.
+    static constinit thread_local ThreadCache* ms_pkThreadCache;
+    static constinit thread_local bool ms_bThreadCacheClosed; // set once the thread's cache went away at thread exit
 
     NiFixedBlockPool m_akPools[MAX_BLOCK_SIZE];
     uint32_t m_uiTargetChunkSize;
