@@ -1,12 +1,15 @@
 // Reading small files through the engine file layer: from a pack archive (pack mode) against the same files
-// loose on disk. The data set (10,000 small files, packed with our own writer and also written loose) is made once
-// in a temporary folder; each iteration opens and reads 1,000 of them.
+// loose on disk, and the loose files against the raw system calls (open, read, close) on the same paths, which
+// is the reference for the engine's open. The data set (10,000 small files, packed with our own writer and also
+// written loose) is made once in a temporary folder; each iteration opens and reads 1,000 of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "CAppPakArchive.h"
@@ -76,10 +79,16 @@ void ReadThroughEngineFiles(benchmark::State& kState, bool bPakMode)
         for (const std::string& kPath : kPaths)
         {
             NiEngineFile* pkFile = NiEngineFile::Create(kPath.c_str(), NiEngineFile::READ_ONLY, 32768);
-            if (!pkFile->IsOpen() || pkFile->IsReadFromPak() != bPakMode)
-                kState.SkipWithError("file not opened as expected");
-            uiTotal += pkFile->Read(acBuffer, sizeof(acBuffer));
+            const bool bOpened = pkFile && pkFile->IsOpen() && pkFile->IsReadFromPak() == bPakMode;
+            const uint32_t uiRead = bOpened ? pkFile->Read(acBuffer, sizeof(acBuffer)) : 0;
             delete pkFile;
+            if (uiRead == 0)
+            {
+                kState.SkipWithError("file not opened or read as expected");
+                NiEngineFile::SetPakMode(false);
+                return;
+            }
+            uiTotal += uiRead;
         }
         benchmark::DoNotOptimize(uiTotal);
     }
@@ -97,6 +106,32 @@ void BM_PakArchive(benchmark::State& kState)
     ReadThroughEngineFiles(kState, true);
 }
 
+// The reference for BM_LooseFiles: the same files through the raw system calls.
+void BM_RawCalls(benchmark::State& kState)
+{
+    const std::vector<std::string>& kPaths = Data().Paths();
+    char acBuffer[2048];
+    for (auto _ : kState)
+    {
+        uint64_t uiTotal = 0;
+        for (const std::string& kPath : kPaths)
+        {
+            const int iFile = open(kPath.c_str(), O_RDONLY);
+            const ssize_t iRead = iFile >= 0 ? read(iFile, acBuffer, sizeof(acBuffer)) : -1;
+            if (iFile >= 0)
+                close(iFile);
+            if (iRead <= 0)
+            {
+                kState.SkipWithError("file not read");
+                return;
+            }
+            uiTotal += uint64_t(iRead);
+        }
+        benchmark::DoNotOptimize(uiTotal);
+    }
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * int64_t(kPaths.size()));
+}
+
 // The archive reader alone, without the file layer around it.
 void BM_PakReadFile(benchmark::State& kState)
 {
@@ -110,8 +145,13 @@ void BM_PakReadFile(benchmark::State& kState)
             uint8_t* pucData = nullptr;
             uint32_t uiSize = 0;
             kArchive.ReadFile(kPath.c_str(), pucData, uiSize);
-            uiTotal += uiSize;
             delete[] pucData;
+            if (!pucData || uiSize == 0)
+            {
+                kState.SkipWithError("file not found in the archive");
+                return;
+            }
+            uiTotal += uiSize;
         }
         benchmark::DoNotOptimize(uiTotal);
     }
@@ -119,6 +159,7 @@ void BM_PakReadFile(benchmark::State& kState)
 }
 } // namespace
 
+BENCHMARK(BM_RawCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakReadFile)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,10 @@ FILE* OpenFile(const char* path, const char* mode);
 
 // Forgets the cached folder listings (after the program changed folders behind the layer's back).
 void ClearPathCache();
+// Debug read-back for tests: how many times the path layer has read a folder's listing.
+size_t GetPathListingReads();
+// Debug read-back for tests: how many times the path layer has read a folder's listing.
+size_t GetPathListingReads();
 
 // Maps an errno value to the platform's error code (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED
 // ...).

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Win32Detail.h"
 #include "Win32Internal.h"
@@ -35,21 +38,101 @@ PathResolver& PathResolver::Instance()
     return *instance;
 }
 
+PathResolver::PathResolver() : m_iNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
 void PathResolver::Clear()
 {
     std::lock_guard<std::mutex> guard(m_kLock);
+    ForgetAll();
+}
+
+void PathResolver::ForgetAll()
+{
+    for (const auto& [watch, folder] : m_kWatches)
+        inotify_rm_watch(m_iNotify, watch);
+    m_kWatches.clear();
     m_kListings.clear();
 }
 
-const std::vector<std::string>& PathResolver::Listing(const std::string& folder, bool refresh)
+void PathResolver::ApplyFolderEvents()
+{
+    if (m_iNotify < 0 || m_kWatches.empty())
+        return;
+    alignas(inotify_event) char buffer[16384];
+    for (;;)
+    {
+        const ssize_t got = read(m_iNotify, buffer, sizeof(buffer));
+        if (got <= 0)
+            return;
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;)
+        {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW)
+            {
+                // Events were lost: every listing is read again when next needed.
+                ForgetAll();
+                continue;
+            }
+            auto [first, last] = m_kWatches.equal_range(event->wd);
+            for (auto it = first; it != last; ++it)
+            {
+                auto found = m_kListings.find(it->second);
+                if (found == m_kListings.end())
+                    continue;
+                FolderListing& listing = found->second;
+                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT))
+                {
+                    listing.m_bWatched = false; // read again at the next miss
+                    continue;
+                }
+                const std::string_view name(event->len != 0 ? event->name : "");
+                const std::string entry(name.substr(0, name.find('\0')));
+                if (entry.empty())
+                    continue;
+                std::vector<std::string>& names = listing.m_kNames;
+                auto place = std::lower_bound(names.begin(), names.end(), entry);
+                const bool present = place != names.end() && *place == entry;
+                if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && !present)
+                    names.insert(place, entry);
+                else if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && present)
+                    names.erase(place);
+            }
+            if (event->mask & IN_IGNORED)
+                m_kWatches.erase(event->wd);
+        }
+    }
+}
+
+PathResolver::FolderListing& PathResolver::Listing(const std::string& folder, bool refresh)
 {
     auto found = m_kListings.find(folder);
     if (found != m_kListings.end() && !refresh)
         return found->second;
     if (found == m_kListings.end() && m_kListings.size() >= kMaxCachedFolders)
-        m_kListings.clear();
-    std::vector<std::string>& names = m_kListings[folder];
+        ForgetAll();
+    FolderListing& listing = m_kListings[folder];
+    std::vector<std::string>& names = listing.m_kNames;
     names.clear();
+    ++m_stListingReads;
+    // The watch goes on before the folder is read: a change during the read arrives as an event afterwards,
+    // and applying it again to names that already show it changes nothing.
+    if (!listing.m_bWatched && m_iNotify >= 0)
+    {
+        const int watch = inotify_add_watch(m_iNotify, folder.empty() ? "." : folder.c_str(),
+                                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                                IN_MOVE_SELF | IN_ONLYDIR);
+        if (watch >= 0)
+        {
+            bool known = false;
+            auto [first, last] = m_kWatches.equal_range(watch);
+            for (auto it = first; it != last; ++it)
+                known = known || it->second == folder;
+            if (!known)
+                m_kWatches.emplace(watch, folder);
+            listing.m_bWatched = true;
+        }
+    }
     if (DIR* dir = opendir(folder.empty() ? "." : folder.c_str()))
     {
         while (const dirent* entry = readdir(dir))
@@ -61,21 +144,31 @@ const std::vector<std::string>& PathResolver::Listing(const std::string& folder,
         closedir(dir);
     }
     std::sort(names.begin(), names.end()); // deterministic choice when several names differ only in case
-    return names;
+    return listing;
 }
 
 std::string PathResolver::FindEntry(const std::string& folder, std::string_view name)
 {
     std::lock_guard<std::mutex> guard(m_kLock);
+    ApplyFolderEvents();
     for (bool refresh : {false, true})
     {
-        for (const std::string& entry : Listing(folder, refresh))
+        const FolderListing& listing = Listing(folder, refresh);
+        for (const std::string& entry : listing.m_kNames)
         {
             if (EqualsNoCase(entry, name) && Exists(folder + entry))
                 return entry;
         }
+        // A watched listing is current: the miss is real.
+        if (listing.m_bWatched)
+            break;
     }
     return std::string();
+}
+
+size_t GetPathListingReads()
+{
+    return PathResolver::Instance().GetListingReads();
 }
 
 std::string PathResolver::Resolve(std::string_view path)
@@ -150,6 +243,14 @@ std::string ToProgramPath(std::string_view native)
 
 FILE* OpenFile(const char* path, const char* mode)
 {
+    // Reading a path that exists as written (plain text, '/' separators, no drive) opens it directly: the
+    // resolution would give the same file, and a miss still goes through it below.
+    if (mode != nullptr && mode[0] == 'r' && path != nullptr && path[0] != '\0' && std::strchr(path, '\\') == nullptr &&
+        path[1] != ':' && !HasNonAscii(path))
+    {
+        if (FILE* file = fopen(path, mode))
+            return file;
+    }
     std::string native;
     if (mode == nullptr || !ResolvePath(path, native))
     {

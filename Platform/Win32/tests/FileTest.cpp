@@ -118,6 +118,35 @@ TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
     fclose(stdioFile);
 }
 
+// A folder's listing is read once; entries made, renamed and deleted afterwards, by this process or another, are
+// found (or not) ignoring case without reading it again.
+TEST(FileTest, FolderListingsFollowChangesWithoutReadingTheFolderAgain)
+{
+    TempFolder folder;
+    folder.WriteNative("Data/First.txt", "x");
+    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\FIRST.TXT").c_str()), INVALID_FILE_ATTRIBUTES);
+    const size_t reads = detail::GetPathListingReads();
+
+    for (int i = 0; i < 100; i++)
+    {
+        HANDLE file = CreateFileA(folder.Program("Data\\new" + std::to_string(i) + ".dat").c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\NEW42.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(MoveFileA(folder.Program("Data\\new1.dat").c_str(), folder.Program("Data\\Moved.dat").c_str()));
+    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\MOVED.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(folder.Program("Data\\NEW1.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(DeleteFileA(folder.Program("Data\\new2.dat").c_str()));
+    EXPECT_EQ(GetFileAttributesA(folder.Program("Data\\NEW2.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Made behind the layer's back.
+    folder.WriteNative("Data/Behind.bin", "y");
+    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\BEHIND.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(detail::GetPathListingReads(), reads);
+}
+
 TEST(FileTest, KoreanNamesConvertBetweenCodePageAndFileSystem)
 {
     TempFolder folder;
