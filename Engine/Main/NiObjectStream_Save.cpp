@@ -59,6 +59,18 @@ bool NiObjectStream::SaveObjects()
 
     RegisterTopObjects();
 
+    // What the reader would refuse is not written: the save fails before the first byte.
+    if (m_kStrings.GetSize() > MAX_STRING_COUNT)
+    {
+        SetResult(RESULT_MALFORMED, "Cannot save: the scene holds more than 65535 different strings.");
+        m_bWriteFailed = true;
+        m_kSaveMap.RemoveAll();
+        m_kStringIndex.RemoveAll();
+        NiEngineLockGuard kGuard(GetCleanupLock());
+        ReleaseObjectList();
+        return false;
+    }
+
     const std::uint32_t uiCount = m_kObjects.GetSize();
     m_kObjectSizes.RemoveAll();
     m_kObjectSizes.SetSize(uiCount);

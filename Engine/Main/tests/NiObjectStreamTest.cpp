@@ -426,6 +426,29 @@ TEST_F(NiObjectStreamTest, ByteStreamLoadOfUnknownLengthCapsTables)
     EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
 }
 
+// The writer refuses a scene its own reader would refuse: more than 65535 different strings.
+TEST_F(NiObjectStreamTest, SavingMoreStringsThanTheReaderTakesFails)
+{
+    NiRefPtr<StreamTestNode> spRoot = MakeNode("root", 0);
+    for (int i = 0; i < 65535; i++)
+        spRoot->m_kChildren.emplace_back(MakeNode(("n" + std::to_string(i)).c_str(), i).Get());
+    {
+        NiObjectStream kStream;
+        kStream.InsertTopObject(spRoot);
+        NiMemStream kMemory;
+        EXPECT_FALSE(kStream.Save(&kMemory));
+        EXPECT_EQ(kMemory.GetSize(), 0u);
+        EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
+        EXPECT_NE(std::string(kStream.GetMessage()).find("65535"), std::string::npos);
+    }
+    // One string fewer: saved, and loaded back whole.
+    spRoot->m_kChildren.pop_back();
+    std::vector<std::uint8_t> kBytes = SaveToBytes(spRoot);
+    NiObjectStream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.data(), std::uint32_t(kBytes.size())));
+    EXPECT_TRUE(spRoot->EqualsObject(kStream.GetObjectAt(0)));
+}
+
 TEST_F(NiObjectStreamTest, ObjectGroupIndexOnlyInItsVersionRange)
 {
     for (std::uint32_t uiVersion : {0x0A010071u, 0x0A010072u})
