@@ -1,11 +1,15 @@
 // Throughput of one loopback connection through the network library (framing, scrambling, rings and threads)
-// against a plain TCP loopback stream of the same bytes.
+// against a plain TCP loopback stream of the same bytes, both by wall-clock time (both sides work on threads of
+// their own). The library's own bound is the scrambler, a serial chain: LibraryStream also times the bare
+// scramble + descramble loop over the same messages on one thread and reports its speed relative to that loop
+// (vs_bare_scramble, 1.0 = as fast as the loop alone) and messages per second.
 //
 //   bench_network [--messages=N] [benchmark flags]     (N messages per run, default 1,000,000)
 #include <winsock2.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +18,7 @@
 
 #include "CNetProcess.h"
 #include "CNetWork.h"
+#include "NetCrypt.h"
 
 namespace
 {
@@ -52,6 +57,24 @@ NetProcessConfig Config(bool listen)
     return config;
 }
 
+// Seconds the bare scramble + descramble loop takes over `count` messages of `size` bytes (header included).
+double BareScrambleSeconds(long count, int size)
+{
+    std::vector<BYTE> message(static_cast<size_t>(size), 0x5A);
+    std::vector<BYTE> wire(message.size());
+    std::vector<BYTE> back(message.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < count; ++i)
+    {
+        message[0] = static_cast<BYTE>(i);
+        Scramble(2, 0x1234567u, wire.data(), message.data(), size);
+        Descramble(2, 0x1234567u, back.data(), wire.data(), size);
+        benchmark::DoNotOptimize(back.data());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return back == message ? seconds : -1.0;
+}
+
 void LibraryStream(benchmark::State& state)
 {
     const WORD payloadSize = static_cast<WORD>(state.range(0));
@@ -78,8 +101,10 @@ void LibraryStream(benchmark::State& state)
     }
     std::vector<BYTE> payload(payloadSize, 0x5A);
     const BYTE header[2] = {20, 1};
+    double librarySeconds = 0.0;
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         const long target = server.messages + g_messages;
         long sent = 0;
         while (server.messages < target)
@@ -99,9 +124,24 @@ void LibraryStream(benchmark::State& state)
                 return;
             }
         }
+        librarySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (server.bytes != static_cast<long long>(server.messages) * payloadSize)
+    {
+        state.SkipWithError("payload bytes lost or added");
+        return;
+    }
+    const double bareSeconds =
+        BareScrambleSeconds(g_messages * static_cast<long>(state.iterations()), payloadSize + 16);
+    if (bareSeconds < 0.0)
+    {
+        state.SkipWithError("the bare loop did not give its bytes back");
+        return;
     }
     state.SetBytesProcessed(state.iterations() * g_messages * (payloadSize + 16));
+    state.SetItemsProcessed(state.iterations() * g_messages);
     state.counters["messages"] = static_cast<double>(g_messages);
+    state.counters["vs_bare_scramble"] = librarySeconds > 0.0 ? bareSeconds / librarySeconds : 0.0;
 }
 
 // The same bytes through a bare TCP connection, read as they come.
@@ -121,6 +161,11 @@ void PlainStream(benchmark::State& state)
     SOCKET writer = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof address);
     SOCKET reader = accept(listener, nullptr, nullptr);
+    if (listener == INVALID_SOCKET || writer == INVALID_SOCKET || reader == INVALID_SOCKET)
+    {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
     std::vector<char> chunk(64 * 1024, 0x5A);
     std::vector<char> in(256 * 1024);
     for (auto _ : state)
@@ -146,16 +191,22 @@ void PlainStream(benchmark::State& state)
             got += n;
         }
         sender.join();
+        if (got != total)
+        {
+            state.SkipWithError("the stream ended early");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * total);
+    state.SetItemsProcessed(state.iterations() * g_messages);
     closesocket(reader);
     closesocket(writer);
     closesocket(listener);
     WSACleanup();
 }
 
-BENCHMARK(LibraryStream)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PlainStream)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LibraryStream)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(PlainStream)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

@@ -14,19 +14,26 @@ std::vector<BYTE> Bytes(int n)
     return v;
 }
 
+// Every length, also those that are not whole groups of the descrambler's four-byte steps, in place and apart.
 TEST(NetCryptTest, EveryModeRoundTrips)
 {
-    const std::vector<BYTE> plain = Bytes(300);
-    for (int mode : {0, 1, 2})
+    for (int length : {2, 3, 4, 5, 7, 9, 300, 301, 302, 303})
     {
-        for (DWORD key : {0u, 1u, 0xDEADBEEFu})
+        const std::vector<BYTE> plain = Bytes(length);
+        for (int mode : {0, 1, 2})
         {
-            std::vector<BYTE> scrambled(plain.size());
-            ASSERT_TRUE(Scramble(mode, key, scrambled.data(), plain.data(), static_cast<int>(plain.size())));
-            EXPECT_NE(plain, scrambled) << mode;
-            std::vector<BYTE> back = scrambled;
-            ASSERT_TRUE(Descramble(mode, key, back.data(), back.data(), static_cast<int>(back.size()))); // in place
-            EXPECT_EQ(plain, back) << "mode " << mode << " key " << key;
+            for (DWORD key : {0u, 1u, 0xDEADBEEFu})
+            {
+                std::vector<BYTE> scrambled(plain.size());
+                ASSERT_TRUE(Scramble(mode, key, scrambled.data(), plain.data(), length));
+                EXPECT_NE(plain, scrambled) << mode;
+                std::vector<BYTE> back = scrambled;
+                ASSERT_TRUE(Descramble(mode, key, back.data(), back.data(), length)); // in place
+                EXPECT_EQ(plain, back) << "mode " << mode << " key " << key << " length " << length;
+                std::vector<BYTE> apart(plain.size());
+                ASSERT_TRUE(Descramble(mode, key, apart.data(), scrambled.data(), length));
+                EXPECT_EQ(plain, apart) << "mode " << mode << " key " << key << " length " << length;
+            }
         }
     }
 }
