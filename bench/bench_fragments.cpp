@@ -229,7 +229,15 @@ void BM_FragmentShaderCold(benchmark::State& kState)
         NiRefPtr<BenchFragmentMaterial> spMaterial = kWorld.MakeMaterial();
         kState.ResumeTiming();
         for (const NiMaterialDescriptor& kDescriptor : kWorld.kDescriptors)
-            benchmark::DoNotOptimize(spMaterial->GenerateShader(kDescriptor));
+        {
+            NiShader* pkShader = spMaterial->GenerateShader(kDescriptor);
+            if (!pkShader)
+            {
+                kState.SkipWithError("no shader generated");
+                return;
+            }
+            benchmark::DoNotOptimize(pkShader);
+        }
         kState.PauseTiming();
         spMaterial = nullptr;
         kState.ResumeTiming();
@@ -244,7 +252,13 @@ void BM_FragmentShaderCached(benchmark::State& kState)
     FragmentBenchWorld& kWorld = World();
     NiRefPtr<BenchFragmentMaterial> spMaterial = kWorld.MakeMaterial();
     for (const NiMaterialDescriptor& kDescriptor : kWorld.kDescriptors)
-        spMaterial->GenerateShader(kDescriptor);
+    {
+        if (!spMaterial->GenerateShader(kDescriptor))
+        {
+            kState.SkipWithError("no shader generated");
+            return;
+        }
+    }
     for (auto _ : kState)
     {
         for (const NiMaterialDescriptor& kDescriptor : kWorld.kDescriptors)

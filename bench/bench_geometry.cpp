@@ -176,6 +176,19 @@ GeometryScene& Scene()
     return *pkScene;
 }
 
+// Every shape must have found its shader, or the figures time a failure.
+void CheckShaders(benchmark::State& kState, GeometryScene& kScene)
+{
+    for (NiRefPtr<NiTriShape>& spShape : kScene.kShapes)
+    {
+        if (!spShape->GetActiveShader())
+        {
+            kState.SkipWithError("a shape has no shader");
+            return;
+        }
+    }
+}
+
 void BM_GetActiveShaderRebuild(benchmark::State& kState)
 {
     GeometryScene& kScene = Scene();
@@ -185,6 +198,7 @@ void BM_GetActiveShaderRebuild(benchmark::State& kState)
         for (NiRefPtr<NiTriShape>& spShape : kScene.kShapes)
             benchmark::DoNotOptimize(spShape->GetActiveShader());
     }
+    CheckShaders(kState, kScene);
     kState.SetItemsProcessed(kState.iterations() * kGeometryCount);
     kState.counters["ns_per_geometry"] = benchmark::Counter(double(kState.iterations()) * kGeometryCount,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -201,6 +215,7 @@ void BM_GetActiveShaderUnchanged(benchmark::State& kState)
         for (NiRefPtr<NiTriShape>& spShape : kScene.kShapes)
             benchmark::DoNotOptimize(spShape->GetActiveShader());
     }
+    CheckShaders(kState, kScene);
     kState.SetItemsProcessed(kState.iterations() * kGeometryCount);
     kState.counters["ns_per_geometry"] = benchmark::Counter(double(kState.iterations()) * kGeometryCount,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -217,6 +232,7 @@ void BM_GetActiveShaderPropertyChangedElsewhere(benchmark::State& kState)
         for (NiRefPtr<NiTriShape>& spShape : kScene.kShapes)
             benchmark::DoNotOptimize(spShape->GetActiveShader());
     }
+    CheckShaders(kState, kScene);
     kState.SetItemsProcessed(kState.iterations() * kGeometryCount);
     kState.counters["ns_per_geometry"] = benchmark::Counter(double(kState.iterations()) * kGeometryCount,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

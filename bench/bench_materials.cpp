@@ -140,6 +140,14 @@ void BM_FindOrCreateHit(benchmark::State& kState)
         benchmark::DoNotOptimize(NiMaterial::FindOrCreate(kNames[uiNext]));
         uiNext = (uiNext + 1) % kNames.size();
     }
+    for (const NiInternedString& kName : kNames)
+    {
+        if (!NiMaterial::FindOrCreate(kName))
+        {
+            kState.SkipWithError("a described material was not found");
+            return;
+        }
+    }
 }
 BENCHMARK(BM_FindOrCreateHit);
 
@@ -151,6 +159,14 @@ void BM_FindOrCreateMiss(benchmark::State& kState)
     {
         benchmark::DoNotOptimize(NiMaterial::FindOrCreate(kNames[uiNext]));
         uiNext = (uiNext + 1) % kNames.size();
+    }
+    for (const NiInternedString& kName : kNames)
+    {
+        if (NiMaterial::FindOrCreate(kName))
+        {
+            kState.SkipWithError("a missing material name was answered");
+            return;
+        }
     }
 }
 BENCHMARK(BM_FindOrCreateMiss);
@@ -165,6 +181,16 @@ void BM_MissByNameWalk(benchmark::State& kState)
     {
         benchmark::DoNotOptimize(pkLibrary->NiMaterialLibraryBase::ListsMaterialName(kNames[uiNext]));
         uiNext = (uiNext + 1) % kNames.size();
+    }
+    if (!pkLibrary)
+        kState.SkipWithError("no material library");
+    for (const NiInternedString& kName : kNames)
+    {
+        if (pkLibrary && pkLibrary->NiMaterialLibraryBase::ListsMaterialName(kName))
+        {
+            kState.SkipWithError("a missing material name was listed");
+            return;
+        }
     }
 }
 BENCHMARK(BM_MissByNameWalk);

@@ -83,6 +83,11 @@ void BM_ScanInstallation(benchmark::State& kState)
     {
         CFileinfoListLauncher kList;
         kList.Create(kInstall.m_kRoot);
+        if (kList.GetEntryCount() != kInstall.m_kServer.GetEntryCount())
+        {
+            kState.SkipWithError("the scan did not list every file");
+            return;
+        }
         benchmark::DoNotOptimize(kList.GetCount());
     }
 }
@@ -97,6 +102,11 @@ void BM_ScanAndCompare(benchmark::State& kState)
         kList.Create(kInstall.m_kRoot);
         CFileCompareResult kResult;
         CFileInfoList::Compare(kList, kInstall.m_kServer, kResult, true);
+        if (kResult.GetDifferentFilelistCount() == 0 || kResult.GetNewFilelistCount() == 0)
+        {
+            kState.SkipWithError("the comparison missed the changed and renamed files");
+            return;
+        }
         benchmark::DoNotOptimize(kResult.GetDifferentFilelistCount());
     }
     kState.counters["files"] = double(kInstall.m_kServer.GetEntryCount());
@@ -111,7 +121,13 @@ void BM_FindByName(benchmark::State& kState)
     for (auto _ : kState)
     {
         const std::string& kName = kServer.GetAt(i).m_kName;
-        benchmark::DoNotOptimize(kServer.Find(kName));
+        const int iFound = kServer.Find(kName);
+        if (iFound < 0)
+        {
+            kState.SkipWithError("a listed name was not found");
+            return;
+        }
+        benchmark::DoNotOptimize(iFound);
         i = (i + 7919) % kServer.GetEntryCount();
     }
 }

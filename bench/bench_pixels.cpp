@@ -45,6 +45,11 @@ void DecodeBenchmark(benchmark::State& kState, const NiTexelFormat& kFormat)
     StartEngine();
     NiRefPtr<NiPixelData> spSource = MakeImage(kFormat);
     NiRefPtr<NiPixelData> spTarget = NiPixelData::Create(IMAGE_SIZE, IMAGE_SIZE, NiTexelFormat::RGBA32);
+    if (!spSource || !spTarget || !spSource->GetPixels() || !spTarget->GetPixels())
+    {
+        kState.SkipWithError("no pixel data");
+        return;
+    }
     for (auto _ : kState)
     {
         NiExtendedImageTranscoder::DecodeDXTLevel(kFormat.GetKind(), spSource->GetPixels(), IMAGE_SIZE, IMAGE_SIZE,
@@ -77,6 +82,11 @@ void BM_ConvertDXT5ToRGBA32(benchmark::State& kState)
     for (auto _ : kState)
     {
         NiRefPtr<NiPixelData> spResult = spTranscoder->Convert(*spSource, NiTexelFormat::RGBA32, nullptr, false);
+        if (!spResult)
+        {
+            kState.SkipWithError("conversion failed");
+            return;
+        }
         benchmark::DoNotOptimize(spResult.Get());
     }
     kState.SetBytesProcessed(std::int64_t(kState.iterations()) * IMAGE_SIZE * IMAGE_SIZE * 4);
@@ -93,6 +103,11 @@ void BM_BuildMipChainRGBA32(benchmark::State& kState)
     for (auto _ : kState)
     {
         NiRefPtr<NiPixelData> spResult = spTranscoder->BuildMipChain(*spSource, spChain);
+        if (!spResult)
+        {
+            kState.SkipWithError("building the mip chain failed");
+            return;
+        }
         benchmark::DoNotOptimize(spResult.Get());
     }
     kState.SetBytesProcessed(std::int64_t(kState.iterations()) * IMAGE_SIZE * IMAGE_SIZE * 4);

@@ -120,6 +120,9 @@ void BM_SceneGraphFullUpdate(benchmark::State& kState)
         kFixture.spRoot->Update(fTime);
         benchmark::DoNotOptimize(kFixture.spRoot->GetWorldBound().m_fRadius);
     }
+    // The update must have reached the leaves: their bounds make the root's.
+    if (!(kFixture.spRoot->GetWorldBound().m_fRadius > 0.0f))
+        kState.SkipWithError("the update left the scene without a bound");
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * kFixture.uiObjects);
 }
 BENCHMARK(BM_SceneGraphFullUpdate)->Unit(benchmark::kMillisecond);
@@ -138,6 +141,9 @@ void BM_SceneGraphSelectiveUpdate(benchmark::State& kState)
         kFixture.spRoot->PropagateSelectedUpdateDown(fTime);
         benchmark::DoNotOptimize(kFixture.spRoot->GetWorldBound().m_fRadius);
     }
+    // The update must have reached the leaves: their bounds make the root's.
+    if (!(kFixture.spRoot->GetWorldBound().m_fRadius > 0.0f))
+        kState.SkipWithError("the update left the scene without a bound");
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * kFixture.uiObjects);
 }
 BENCHMARK(BM_SceneGraphSelectiveUpdate)->Unit(benchmark::kMillisecond);

@@ -53,6 +53,11 @@ void BM_InternCorpus(benchmark::State& kState)
             kHandles.emplace_back(kName.c_str());
         for (const std::string& kName : kCorpus)
             benchmark::DoNotOptimize(NiInternedString(kName.c_str()));
+        if (kHandles.empty() || !kHandles.front().Exists() || kHandles.front() != NiInternedString(kCorpus[0].c_str()))
+        {
+            kState.SkipWithError("equal texts did not intern to one handle");
+            return;
+        }
         kHandles.clear();
     }
     kState.SetItemsProcessed(kState.iterations() * kCorpus.size() * 2);
