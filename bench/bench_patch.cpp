@@ -1,6 +1,7 @@
 // Patch download speed: the patch manager bringing 2,000 small new files from a loopback HTTP server into an
-// installation (one kept-alive connection for the whole run), against a loop of curl processes fetching the same
-// archives one by one. Both report files per second.
+// installation (one kept-alive connection for the whole run), against one curl process fetching the same archives
+// into files of one folder over one kept-alive connection (a URL list). Both report files per second and check
+// that every file arrived.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -93,15 +94,29 @@ void BM_PatchManager2000Files(benchmark::State& kState)
         CRuncherMgr kMgr;
         CPatchLogger::GetInstance().SetFileLogging(false);
         if (!kMgr.CreatePatchInfo() || !kMgr.UpdateFiles())
+        {
             kState.SkipWithError("patch run failed");
+            return;
+        }
+        kState.PauseTiming();
+        const bool bAll = std::filesystem::exists(kRelease.m_kGame + "Data/Bench/f0.ini") &&
+                          std::filesystem::exists(kRelease.m_kGame + "Data/Bench/f" +
+                                                  std::to_string(s_iBenchFiles - 1) + ".ini");
+        kState.ResumeTiming();
+        if (!bAll)
+        {
+            kState.SkipWithError("the patched files are missing");
+            return;
+        }
     }
     kState.counters["connections"] = double(kRelease.m_kServer.GetConnectionCount());
     kState.SetItemsProcessed(kState.iterations() * s_iBenchFiles);
 }
 BENCHMARK(BM_PatchManager2000Files)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The same archives fetched by one curl process each (argument vector, no shell).
-void BM_CurlProcessLoop2000Files(benchmark::State& kState)
+// The same archives fetched by one curl process over one kept-alive connection, each into its own file of one
+// folder (argument vector and a URL list, no shell).
+void BM_CurlKeptAlive2000Files(benchmark::State& kState)
 {
     if (access("/usr/bin/curl", X_OK) != 0)
     {
@@ -109,23 +124,37 @@ void BM_CurlProcessLoop2000Files(benchmark::State& kState)
         return;
     }
     PatchBenchRelease kRelease;
-    const std::string kOut = kRelease.m_kRoot + "/curl.out";
+    const std::string kFolder = kRelease.m_kRoot + "/curl/";
+    const std::string kList = kRelease.m_kRoot + "/curl.list";
+    {
+        std::ofstream kOut(kList);
+        for (size_t i = 0; i < kRelease.m_kUrls.size(); ++i)
+            kOut << "url = \"" << kRelease.m_kUrls[i] << "\"\noutput = \"" << kFolder << "f" << i << ".ini.zip\"\n";
+    }
     for (auto _ : kState)
     {
-        for (const std::string& kUrl : kRelease.m_kUrls)
+        kState.PauseTiming();
+        std::filesystem::remove_all(kFolder);
+        std::filesystem::create_directories(kFolder);
+        kState.ResumeTiming();
+        const char* apcArgs[] = {"/usr/bin/curl", "-s", "-f", "-K", kList.c_str(), nullptr};
+        pid_t iPid = -1;
+        if (posix_spawn(&iPid, apcArgs[0], nullptr, nullptr, const_cast<char**>(apcArgs), environ) != 0)
         {
-            const char* apcArgs[] = {"/usr/bin/curl", "-s", "-f", "-o", kOut.c_str(), kUrl.c_str(), nullptr};
-            pid_t iPid = -1;
-            if (posix_spawn(&iPid, apcArgs[0], nullptr, nullptr, const_cast<char**>(apcArgs), environ) != 0)
-            {
-                kState.SkipWithError("curl could not be started");
-                return;
-            }
-            int iStatus = 0;
-            waitpid(iPid, &iStatus, 0);
+            kState.SkipWithError("curl could not be started");
+            return;
+        }
+        int iStatus = 0;
+        waitpid(iPid, &iStatus, 0);
+        if (!WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0 ||
+            !std::filesystem::exists(kFolder + "f" + std::to_string(s_iBenchFiles - 1) + ".ini.zip"))
+        {
+            kState.SkipWithError("curl did not fetch every file");
+            return;
         }
     }
+    kState.counters["connections"] = double(kRelease.m_kServer.GetConnectionCount());
     kState.SetItemsProcessed(kState.iterations() * s_iBenchFiles);
 }
-BENCHMARK(BM_CurlProcessLoop2000Files)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CurlKeptAlive2000Files)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 } // namespace
