@@ -380,7 +380,7 @@ inline Bytes WritePNG(const PNGSpec& kSpec)
 }
 // ---- reading fixtures back ----
 // A memory stream that counts the bytes read from it: a reader that refuses a file from its header alone reads
-// no further than the header.
+// no further than the header. It borrows the bytes, which must outlive it.
 class CountingMemStream : public NiMemStream
 {
 public:

@@ -312,7 +312,8 @@ TEST(NiTGAFileReaderTest, RefusesPixelDataThatCannotBeThereBeforeReadingIt)
     kHugeRunLength.kPixels = {0xFF, 1, 2, 3, 0xFF, 1, 2, 3};
     for (const TGASpec& kSpec : {kHuge, kHugeRunLength})
     {
-        CountingMemStream kStream(WriteTGA(kSpec));
+        const Bytes kFile = WriteTGA(kSpec);
+        CountingMemStream kStream(kFile);
         EXPECT_FALSE(kReader.ReadImage(kStream, nullptr));
         EXPECT_EQ(kStream.GetBytesRead(), 18u) << "type " << int(kSpec.ucImageType);
     }
@@ -329,7 +330,8 @@ TEST(NiTGAFileReaderTest, RefusesPixelDataThatCannotBeThereBeforeReadingIt)
     ASSERT_TRUE(spData);
     EXPECT_EQ(spData->LevelPixels(0, 0)[256 * 128 * 3 - 1], 7);
     kPacked.kPixels.resize(kPacked.kPixels.size() - 2);
-    CountingMemStream kShort(WriteTGA(kPacked));
+    const Bytes kShortFile = WriteTGA(kPacked);
+    CountingMemStream kShort(kShortFile);
     EXPECT_FALSE(kReader.ReadImage(kShort, nullptr));
     EXPECT_EQ(kShort.GetBytesRead(), 18u);
 }
