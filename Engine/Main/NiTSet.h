@@ -71,13 +71,17 @@ public:
     {
         if (uiCount == m_uiAlloced)
             return;
-        T* pNewBase = nullptr;
-        if (uiCount > 0)
+        if (uiCount == 0)
         {
-            pNewBase = static_cast<T*>(NiEngineAlloc(sizeof(T) * static_cast<std::size_t>(uiCount)));
-            if (!pNewBase)
-                return;
+            NiEngineFree(m_pBase);
+            m_pBase = nullptr;
+            m_uiAlloced = 0;
+            m_uiUsed = 0;
+            return;
         }
+        T* pNewBase = static_cast<T*>(NiEngineAlloc(sizeof(T) * static_cast<std::size_t>(uiCount)));
+        if (!pNewBase)
+            return;
         if (uiCount < m_uiUsed)
             m_uiUsed = uiCount;
         if (m_uiUsed > 0)
