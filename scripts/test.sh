@@ -9,14 +9,22 @@ fuzzers="build/fuzz/fuzzers.txt"
 if [ -s "$fuzzers" ]; then
     # Only the fuzz targets (and the libraries they link) are built with clang.
     cmake --build --preset fuzz -j "$jobs" --target $(tr '\n' ' ' < "$fuzzers")
-    while read -r name; do
-        [ -n "$name" ] || continue
+    # The seed replays run side by side, one per job; the first failure prints its log and fails the run.
+    replay() {
+        local name="$1" work
         work="$(mktemp -d)"
+        if ! "build/fuzz/fuzz/$name" -max_total_time="${TALUVESTA_FUZZ_SECONDS:-3}" -seed=1 -print_final_stats=0 \
+            "$work" "fuzz/corpus/$name" >"$work.log" 2>&1; then
+            printf 'fuzz: %s FAILED over fuzz/corpus/%s\n%s\n' "$name" "$name" "$(cat "$work.log")"
+            rm -rf "$work" "$work.log"
+            return 255 # stops xargs
+        fi
         echo "fuzz: $name over fuzz/corpus/$name"
-        "build/fuzz/fuzz/$name" -max_total_time="${TALUVESTA_FUZZ_SECONDS:-3}" -seed=1 -print_final_stats=0 \
-            "$work" "fuzz/corpus/$name" 2>"$work.log" || { cat "$work.log"; exit 1; }
         rm -rf "$work" "$work.log"
-    done < "$fuzzers"
+    }
+    export -f replay
+    export TALUVESTA_FUZZ_SECONDS
+    grep -v '^$' "$fuzzers" | xargs -P "$jobs" -I{} bash -c 'replay "$1"' _ {}
 fi
 
 cmake --preset ci >/dev/null
