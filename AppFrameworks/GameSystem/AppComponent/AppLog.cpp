@@ -157,6 +157,21 @@ void WriteLog(const char* pcText)
     s_kLog.Write("%s", pcText ? pcText : "");
 }
 
+void WriteUIErrorLog(const char* pcFormat, ...)
+{
+    static CAppLogFile s_kLog;
+    if (!pcFormat)
+        return;
+    if (!s_kLog.IsOpen())
+        s_kLog.Open("Logs", "UIError.txt");
+    char acLine[1024];
+    va_list kArgs;
+    va_start(kArgs, pcFormat);
+    vsnprintf(acLine, sizeof(acLine), pcFormat, kArgs);
+    va_end(kArgs);
+    s_kLog.Write("%s", acLine);
+}
+
 void ResetLogFile(const char* pcFileName)
 {
     static char s_acFolder[1100] = "";

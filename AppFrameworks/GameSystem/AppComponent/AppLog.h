@@ -31,6 +31,10 @@ void AppendTextToFile(const char* pcPath, const char* pcText);
 // Appends the text as one line to "Logs\Log.txt" under the current folder (the file is new each run).
 void WriteLog(const char* pcText);
 
+// Appends one formatted line to "Logs\UIError.txt" under the current folder (the file is new each run): the log of
+// UI layout and data-binding faults.
+void WriteUIErrorLog(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
 // Makes the "LogFile" folder beside the executable and deletes the named file in it.
 void ResetLogFile(const char* pcFileName);
 
