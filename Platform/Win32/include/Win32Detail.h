@@ -77,6 +77,9 @@ void SetRegistryFile(const std::string& file);
 // ---- Clocks ----
 
 uint64_t MonotonicNanoseconds();
+// Test seam: while set, QueryPerformanceCounter answers *value (frequency unchanged, 10,000,000 per second);
+// NULL restores the clock. The pointed-to value is read at each call, so a test advances it in place.
+void SetPerformanceCounterOverride(const int64_t* value);
 
 // ---- Hooks ----
 

@@ -39,7 +39,8 @@ bool InjectMouseButton(HWND topLevel, int x, int y, bool down);
 bool InjectMouseMove(HWND topLevel, int x, int y);
 // Presses (down) or releases a virtual key: the key state that GetAsyncKeyState and GetKeyState answer changes at
 // once, and WM_KEYDOWN or WM_KEYUP is posted to the focus window (or to 'target' when it is not NULL). False when
-// no window took the message; the key state has changed all the same.
+// no window took the message; the key state has changed all the same. The message's lParam carries the key's
+// scan code (bits 16-24), and a press of a key already down is an auto-repeat (bit 30 set).
 bool InjectKeyEvent(HWND target, UINT virtualKey, bool down);
 // A press and release of a virtual key (InjectKeyEvent down, then up).
 bool InjectKey(HWND target, UINT virtualKey);

@@ -65,6 +65,9 @@ extern "C"
     // Splits a path into drive ("C:"), folder (with its trailing separator), file name and extension (from the last
     // '.', with the dot). Any output may be NULL; outputs are sized _MAX_DRIVE, _MAX_DIR, _MAX_FNAME, _MAX_EXT
     // and longer parts are cut to fit.
+    // The local time as "hh:mm:ss" (24-hour clock) into a buffer of at least 9 bytes; returns the buffer.
+    char* _strtime(char* buffer);
+
     void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
     void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext);
 

@@ -1,4 +1,6 @@
 // Clocks, sleeping and calendar time.
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <sched.h>
 #include <sys/time.h>
@@ -6,6 +8,7 @@
 #include "Win32Detail.h"
 #include "Win32Internal.h"
 #include "mmsystem.h"
+#include "win32crt.h"
 #include "winbase.h"
 
 namespace
@@ -58,12 +61,30 @@ extern "C" MMRESULT WINAPI timeEndPeriod(UINT)
     return TIMERR_NOERROR;
 }
 
+namespace detail
+{
+namespace
+{
+std::atomic<const int64_t*> g_pkCounterOverride{nullptr};
+} // namespace
+
+void SetPerformanceCounterOverride(const int64_t* value)
+{
+    g_pkCounterOverride.store(value);
+}
+} // namespace detail
+
 extern "C" BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
 {
     if (lpPerformanceCount == nullptr)
     {
         SetLastError(ERROR_NOACCESS);
         return FALSE;
+    }
+    if (const int64_t* pOverride = detail::g_pkCounterOverride.load())
+    {
+        lpPerformanceCount->QuadPart = static_cast<LONGLONG>(*pOverride);
+        return TRUE;
     }
     lpPerformanceCount->QuadPart = static_cast<LONGLONG>(detail::MonotonicNanoseconds() / 100ull);
     return TRUE;
@@ -140,3 +161,20 @@ FILETIME FileTimeFromTimespec(const struct timespec& ts)
     return result;
 }
 } // namespace detail
+
+extern "C" char* _strtime(char* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    const time_t now = time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    const unsigned fields[3] = {unsigned(t.tm_hour) % 100u, unsigned(t.tm_min) % 100u, unsigned(t.tm_sec) % 100u};
+    for (int i = 0; i < 3; ++i)
+    {
+        buffer[i * 3] = char('0' + fields[i] / 10u);
+        buffer[i * 3 + 1] = char('0' + fields[i] % 10u);
+        buffer[i * 3 + 2] = i < 2 ? ':' : '\0';
+    }
+    return buffer;
+}

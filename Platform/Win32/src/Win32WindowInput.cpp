@@ -84,6 +84,121 @@ bool RouteMouse(HWND topLevel, int x, int y, UINT message)
         return true; // a disabled control swallows the input
     return PostMessageA(target, message, g_bLeftDown ? 1 : 0, MAKELPARAM(point.x, point.y)) != FALSE;
 }
+// The scan-code and extended-key bits (16-24) of a key message: the keyboard's set-1 scan codes of the keys the
+// program reads; other keys carry 0.
+uint32_t ScanCodeBits(UINT vk)
+{
+    static const char kLetters[] =
+        "\x1E\x30\x2E\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1F\x14\x16\x2F\x11\x2D\x15\x2C";
+    static const uint8_t kDigits[] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
+    static const uint8_t kNumpad[] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    uint32_t scan = 0;
+    bool extended = false;
+    if (vk >= 'A' && vk <= 'Z')
+        scan = uint8_t(kLetters[vk - 'A']);
+    else if (vk >= '0' && vk <= '9')
+        scan = kDigits[vk - '0'];
+    else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        scan = kNumpad[vk - VK_NUMPAD0];
+    else if (vk >= VK_F1 && vk <= VK_F10)
+        scan = 0x3B + (vk - VK_F1);
+    else
+    {
+        switch (vk)
+        {
+        case VK_ESCAPE:
+            scan = 0x01;
+            break;
+        case VK_BACK:
+            scan = 0x0E;
+            break;
+        case VK_TAB:
+            scan = 0x0F;
+            break;
+        case VK_RETURN:
+            scan = 0x1C;
+            break;
+        case VK_CONTROL:
+            scan = 0x1D;
+            break;
+        case VK_SHIFT:
+            scan = 0x2A;
+            break;
+        case VK_MENU:
+            scan = 0x38;
+            break;
+        case VK_SPACE:
+            scan = 0x39;
+            break;
+        case VK_MULTIPLY:
+            scan = 0x37;
+            break;
+        case VK_SUBTRACT:
+            scan = 0x4A;
+            break;
+        case VK_ADD:
+            scan = 0x4E;
+            break;
+        case VK_DECIMAL:
+            scan = 0x53;
+            break;
+        case VK_F11:
+            scan = 0x57;
+            break;
+        case VK_F12:
+            scan = 0x58;
+            break;
+        case VK_DIVIDE:
+            scan = 0x35;
+            extended = true;
+            break;
+        case VK_UP:
+            scan = 0x48;
+            extended = true;
+            break;
+        case VK_DOWN:
+            scan = 0x50;
+            extended = true;
+            break;
+        case VK_LEFT:
+            scan = 0x4B;
+            extended = true;
+            break;
+        case VK_RIGHT:
+            scan = 0x4D;
+            extended = true;
+            break;
+        case VK_HOME:
+            scan = 0x47;
+            extended = true;
+            break;
+        case VK_END:
+            scan = 0x4F;
+            extended = true;
+            break;
+        case VK_PRIOR:
+            scan = 0x49;
+            extended = true;
+            break;
+        case VK_NEXT:
+            scan = 0x51;
+            extended = true;
+            break;
+        case VK_INSERT:
+            scan = 0x52;
+            extended = true;
+            break;
+        case VK_DELETE:
+            scan = 0x53;
+            extended = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return (scan << 16) | (extended ? 0x01000000u : 0u);
+}
+
 } // namespace
 
 bool IsHeadless()
@@ -115,14 +230,22 @@ bool InjectMouseMove(HWND topLevel, int x, int y)
 
 bool InjectKeyEvent(HWND target, UINT virtualKey, bool down)
 {
+    // A press of a key that is already down is an auto-repeat: bit 30 (previous state) is set.
+    const bool wasDown = virtualKey <= 0xFF && (g_aucKeyState[virtualKey].load() & kKeyDownBit) != 0;
     // The key changes state like a keyboard's would, whether or not a window takes the message.
     RecordKey(virtualKey, down);
     if (target == nullptr)
         target = GetFocus();
     if (target == nullptr)
         return false;
-    // Key-up carries the previous-state and transition bits (30 and 31) over a repeat count of 1.
-    return PostMessageA(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, down ? 1 : LPARAM(0xC0000001u)) != FALSE;
+    // Repeat count 1, the scan code in bits 16-23 and the extended-key bit 24; key-up carries the previous-state
+    // and transition bits (30 and 31).
+    LPARAM lParam = LPARAM(1u | ScanCodeBits(virtualKey));
+    if (down)
+        lParam |= wasDown ? LPARAM(0x40000000u) : 0;
+    else
+        lParam |= LPARAM(0xC0000000u);
+    return PostMessageA(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, lParam) != FALSE;
 }
 
 bool InjectKey(HWND target, UINT virtualKey)
