@@ -1,6 +1,7 @@
 #include "AppFrameworkSingletons.h"
 
 #include "CAppCameraManager.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppPickManager.h"
 
@@ -26,7 +27,8 @@ const AppSingletonEntry s_akCreateCommands[] = {
 const AppSingletonEntry s_akCreateFramework[] = {
     {"CSysCursor", nullptr, nullptr}, // with its cursors loaded
     {"CAppFontManager", nullptr, nullptr},
-    {"CAppDevDataControlManager", nullptr, nullptr},
+    {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
+     DestroySingleton<CAppDevDataControlManager>},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
     {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
@@ -37,7 +39,8 @@ const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppSplashImage", nullptr, nullptr},
     {"CSysCursor", nullptr, nullptr},
     {"CAppFontManager", nullptr, nullptr},
-    {"CAppDevDataControlManager", nullptr, nullptr},
+    {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
+     DestroySingleton<CAppDevDataControlManager>},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
     {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},

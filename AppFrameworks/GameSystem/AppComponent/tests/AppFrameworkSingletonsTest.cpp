@@ -12,6 +12,8 @@ extern "C"
 #include "AppComponentTestFolder.h"
 #include "AppFrameworkSingletons.h"
 #include "CAppCameraManager.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppPickManager.h"
 #include "CAppScreenSettings.h"
@@ -54,6 +56,7 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     ASSERT_NE(CAppCameraManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppFogManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppDevDataControlManager::GetInstancePointer(), nullptr);
 
     NiRefPtr<NiCamera> spCamera = new NiCamera;
     EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
@@ -65,6 +68,9 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     EXPECT_EQ(CAppCameraManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppFogManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppDevDataControlManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppDataRegistry::GetInstance()->Find("DID_FRAMERATE"), nullptr); // the panel removed its items
+    DestroyDataRegistries();
     // A later accessor builds a fresh instance without a current camera.
     EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
     CAppCameraManager::DestroyInstance();
