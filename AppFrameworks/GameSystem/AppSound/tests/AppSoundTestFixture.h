@@ -9,6 +9,8 @@
 #include "AppSoundManager.h"
 #include "AppSoundSource.h"
 #include "CAppCameraManager.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppPathManager.h"
 #include "MilesDetail.h"
@@ -45,6 +47,9 @@ protected:
         CAppSoundManager::DestroyInstance();
         CAppEnvironmentSoundManager::DestroyInstance();
         CAppCameraManager::DestroyInstance();
+        // The frame timer's once-a-second report creates the developer panel and the data registries.
+        CAppDevDataControlManager::DestroyInstance();
+        DestroyDataRegistries();
         CAppPathManager::Destroy();
     }
 
