@@ -10,6 +10,7 @@
 #include "NiDX92DBufferData.h"
 #include "NiDX9DepthStencilBufferData.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9ImplicitBufferData.h"
 #include "NiPixelData.h"
 #include "NiPixelRect.h"
 #include "NiRenderTargetGroup.h"
