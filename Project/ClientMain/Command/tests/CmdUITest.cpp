@@ -4,6 +4,7 @@
 #include "CAppScreenSettings.h"
 #include "CmdUISelChangeList.h"
 #include "UICommandTarget.h"
+#include "UIObjectBase.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 #include <string>
 #include <vector>
 
-class UIObjectBase
+// A UI control of the double: the real control base plus the state the commands change.
+class UIDoubleObject : public UIObjectBase
 {
 public:
     enum Kind
@@ -24,7 +26,7 @@ public:
         ANIMATED_STATE_IMAGE, // derived from the state image: not stepped
         EDIT_BOX
     };
-    UIObjectBase(std::int32_t iID, Kind eKind) : m_iID(iID), m_eKind(eKind) {}
+    UIDoubleObject(std::int32_t iID, Kind eKind) : UIObjectBase(""), m_iID(iID), m_eKind(eKind) {}
     std::int32_t m_iID;
     Kind m_eKind;
     bool m_bShown = false;
@@ -44,9 +46,10 @@ namespace
 class UIDouble : public UICommandTarget
 {
 public:
-    UIObjectBase* Add(std::int32_t iID, UIObjectBase::Kind eKind, const std::string& kName = "")
+    static UIDoubleObject* Of(UIObjectBase* pkObject) { return static_cast<UIDoubleObject*>(pkObject); }
+    UIDoubleObject* Add(std::int32_t iID, UIDoubleObject::Kind eKind, const std::string& kName = "")
     {
-        m_kObjects.push_back(std::make_unique<UIObjectBase>(iID, eKind));
+        m_kObjects.push_back(std::make_unique<UIDoubleObject>(iID, eKind));
         if (!kName.empty())
             m_kNames[kName] = iID;
         return m_kObjects.back().get();
@@ -69,46 +72,49 @@ public:
     UIObjectBase* FindForm(const char* pcName) override
     {
         UIObjectBase* pkObject = FindObject(pcName);
-        return pkObject && pkObject->m_eKind == UIObjectBase::FORM ? pkObject : nullptr;
+        return pkObject && Of(pkObject)->m_eKind == UIDoubleObject::FORM ? pkObject : nullptr;
     }
-    bool IsForm(UIObjectBase* pkObject) override { return pkObject->m_eKind == UIObjectBase::FORM; }
-    bool IsShown(UIObjectBase* pkObject) override { return pkObject->m_bShown; }
-    void SetShow(UIObjectBase* pkObject, bool bShow) override { pkObject->m_bShown = bShow; }
+    bool IsForm(UIObjectBase* pkObject) override { return Of(pkObject)->m_eKind == UIDoubleObject::FORM; }
+    bool IsShown(UIObjectBase* pkObject) override { return Of(pkObject)->m_bShown; }
+    void SetShow(UIObjectBase* pkObject, bool bShow) override { Of(pkObject)->m_bShown = bShow; }
     void BringToTop(UIObjectBase* pkObject) override
     {
-        if (pkObject->m_eKind == UIObjectBase::FORM)
-            m_kCalls.push_back("top " + std::to_string(pkObject->m_iID));
+        if (Of(pkObject)->m_eKind == UIDoubleObject::FORM)
+            m_kCalls.push_back("top " + std::to_string(Of(pkObject)->m_iID));
     }
-    void ScrollUp(UIObjectBase* pkObject) override { m_kCalls.push_back("up " + std::to_string(pkObject->m_iID)); }
-    void ScrollDown(UIObjectBase* pkObject) override { m_kCalls.push_back("down " + std::to_string(pkObject->m_iID)); }
+    void ScrollUp(UIObjectBase* pkObject) override { m_kCalls.push_back("up " + std::to_string(Of(pkObject)->m_iID)); }
+    void ScrollDown(UIObjectBase* pkObject) override
+    {
+        m_kCalls.push_back("down " + std::to_string(Of(pkObject)->m_iID));
+    }
     void SetScrollPos(UIObjectBase* pkObject, double dPosition) override
     {
-        m_kCalls.push_back("pos " + std::to_string(pkObject->m_iID) + " " + std::to_string(dPosition));
+        m_kCalls.push_back("pos " + std::to_string(Of(pkObject)->m_iID) + " " + std::to_string(dPosition));
     }
     void StepStateImage(UIObjectBase* pkObject, bool bNext) override
     {
-        if (pkObject->m_eKind != UIObjectBase::STATE_IMAGE)
+        if (Of(pkObject)->m_eKind != UIDoubleObject::STATE_IMAGE)
             return;
-        pkObject->m_iState += bNext ? 1 : -1;
-        pkObject->m_iState = std::max(0, std::min(pkObject->m_iStateCount - 1, pkObject->m_iState));
+        Of(pkObject)->m_iState += bNext ? 1 : -1;
+        Of(pkObject)->m_iState = std::max(0, std::min(Of(pkObject)->m_iStateCount - 1, Of(pkObject)->m_iState));
     }
     void ToggleCheck(UIObjectBase* pkObject) override
     {
-        if (pkObject->m_eKind == UIObjectBase::CHECK_BUTTON)
-            pkObject->m_bChecked = !pkObject->m_bChecked;
+        if (Of(pkObject)->m_eKind == UIDoubleObject::CHECK_BUTTON)
+            Of(pkObject)->m_bChecked = !Of(pkObject)->m_bChecked;
     }
-    bool IsEditBox(UIObjectBase* pkObject) override { return pkObject->m_eKind == UIObjectBase::EDIT_BOX; }
-    const char* GetEditText(UIObjectBase* pkObject) override { return pkObject->m_kText.c_str(); }
-    void RestoreEditText(UIObjectBase* pkObject) override { pkObject->m_kText = pkObject->m_kOriginal; }
+    bool IsEditBox(UIObjectBase* pkObject) override { return Of(pkObject)->m_eKind == UIDoubleObject::EDIT_BOX; }
+    const char* GetEditText(UIObjectBase* pkObject) override { return Of(pkObject)->m_kText.c_str(); }
+    void RestoreEditText(UIObjectBase* pkObject) override { Of(pkObject)->m_kText = Of(pkObject)->m_kOriginal; }
     void GetSize(UIObjectBase* pkObject, std::int32_t& iWidth, std::int32_t& iHeight) override
     {
-        iWidth = pkObject->m_iWidth;
-        iHeight = pkObject->m_iHeight;
+        iWidth = Of(pkObject)->m_iWidth;
+        iHeight = Of(pkObject)->m_iHeight;
     }
     void SetPos(UIObjectBase* pkObject, std::int16_t sX, std::int16_t sY) override
     {
-        pkObject->m_sX = sX;
-        pkObject->m_sY = sY;
+        Of(pkObject)->m_sX = sX;
+        Of(pkObject)->m_sY = sY;
     }
     std::int32_t ShowMessageBox(const char* pcTitle, const char* pcText, std::int32_t iKind, std::int32_t iPosition,
                                 bool bModal) override
@@ -118,13 +124,13 @@ public:
         return 1;
     }
     void CloseMessageBox(std::int32_t iID) override { m_kCalls.push_back("close box " + std::to_string(iID)); }
-    void ShowSubForm(UIObjectBase* pkForm, bool bShow) override { pkForm->m_bSubFormShown = bShow; }
-    void SetChildPopup(UIObjectBase* pkForm, UIObjectBase* pkPopup) override { pkForm->m_pkChildPopup = pkPopup; }
+    void ShowSubForm(UIObjectBase* pkForm, bool bShow) override { Of(pkForm)->m_bSubFormShown = bShow; }
+    void SetChildPopup(UIObjectBase* pkForm, UIObjectBase* pkPopup) override { Of(pkForm)->m_pkChildPopup = pkPopup; }
     void SetPopup(UIObjectBase* pkForm) override { m_pkPopup = pkForm; }
     void CloseCalculator() override { m_kCalls.push_back("close calculator"); }
     void CloseButtonMenu() override { m_kCalls.push_back("close button menu"); }
 
-    std::vector<std::unique_ptr<UIObjectBase>> m_kObjects;
+    std::vector<std::unique_ptr<UIDoubleObject>> m_kObjects;
     std::map<std::string, std::int32_t> m_kNames;
     std::vector<std::string> m_kCalls;
     UIObjectBase* m_pkPopup = reinterpret_cast<UIObjectBase*>(1);
@@ -152,8 +158,8 @@ using Texts = std::vector<std::string>;
 
 TEST_F(CmdUITest, TargetsAreIdsOrRegisteredNames)
 {
-    UIObjectBase* pkCheck = m_kUI.Add(3, UIObjectBase::CHECK_BUTTON, "UID_OPTION_CHECK");
-    m_kUI.Add(4, UIObjectBase::PLAIN);
+    UIDoubleObject* pkCheck = m_kUI.Add(3, UIDoubleObject::CHECK_BUTTON, "UID_OPTION_CHECK");
+    m_kUI.Add(4, UIDoubleObject::PLAIN);
     struct Case
     {
         const char* pcArgument;
@@ -176,8 +182,8 @@ TEST_F(CmdUITest, TargetsAreIdsOrRegisteredNames)
 
 TEST_F(CmdUITest, ShowHideRaiseAndScroll)
 {
-    UIObjectBase* pkForm = m_kUI.Add(10, UIObjectBase::FORM, "UID_FORM");
-    UIObjectBase* pkList = m_kUI.Add(11, UIObjectBase::PLAIN, "UID_LIST");
+    UIDoubleObject* pkForm = m_kUI.Add(10, UIDoubleObject::FORM, "UID_FORM");
+    UIDoubleObject* pkList = m_kUI.Add(11, UIDoubleObject::PLAIN, "UID_LIST");
     Run<CmdUIShow>("UID_FORM");
     Run<CmdUIShow>("11");
     EXPECT_TRUE(pkForm->m_bShown);
@@ -196,8 +202,8 @@ TEST_F(CmdUITest, ShowHideRaiseAndScroll)
 
 TEST_F(CmdUITest, StateImagesStepWithinTheirStates)
 {
-    UIObjectBase* pkImage = m_kUI.Add(5, UIObjectBase::STATE_IMAGE);
-    UIObjectBase* pkAnimated = m_kUI.Add(6, UIObjectBase::ANIMATED_STATE_IMAGE);
+    UIDoubleObject* pkImage = m_kUI.Add(5, UIDoubleObject::STATE_IMAGE);
+    UIDoubleObject* pkAnimated = m_kUI.Add(6, UIDoubleObject::ANIMATED_STATE_IMAGE);
     for (int i = 0; i < 4; i++)
         Run<CmdUINextStateImg>("5");
     EXPECT_EQ(2, pkImage->m_iState); // stays at the last state
@@ -209,7 +215,7 @@ TEST_F(CmdUITest, StateImagesStepWithinTheirStates)
 
 TEST_F(CmdUITest, ClearResetsTheEditBoxOnlyWhenBlankIfAsked)
 {
-    UIObjectBase* pkBox = m_kUI.Add(20, UIObjectBase::EDIT_BOX, "UID_WHISPER_EDITBOX");
+    UIDoubleObject* pkBox = m_kUI.Add(20, UIDoubleObject::EDIT_BOX, "UID_WHISPER_EDITBOX");
     struct Case
     {
         const char* pcArgument;
@@ -234,7 +240,7 @@ TEST_F(CmdUITest, AlignPositionPlacesTheFormOnTheScreen)
     CAppScreenSettings kScreen("/nonexistent/WindowSetting.ini");
     kScreen.m_uiScreenWidth = 1024;
     kScreen.m_uiScreenHeight = 768;
-    UIObjectBase* pkForm = m_kUI.Add(30, UIObjectBase::FORM, "UID_QUEST");
+    UIDoubleObject* pkForm = m_kUI.Add(30, UIDoubleObject::FORM, "UID_QUEST");
     struct Case
     {
         const char* pcArgument;
@@ -267,8 +273,8 @@ TEST_F(CmdUITest, MessageBoxesSubFormsPopUpsAndDialogs)
                      "close calculator", "close button menu"}),
               m_kUI.m_kCalls);
 
-    UIObjectBase* pkForm = m_kUI.Add(40, UIObjectBase::FORM, "UID_BAG");
-    m_kUI.Add(41, UIObjectBase::PLAIN, "UID_NOTFORM");
+    UIDoubleObject* pkForm = m_kUI.Add(40, UIDoubleObject::FORM, "UID_BAG");
+    m_kUI.Add(41, UIDoubleObject::PLAIN, "UID_NOTFORM");
     EXPECT_TRUE(Run<CmdShowSubForm>("UID_BAG"));
     EXPECT_TRUE(pkForm->m_bSubFormShown);
     EXPECT_FALSE(Run<CmdHideSubForm>("UID_NOTFORM"));
@@ -311,7 +317,7 @@ TEST_F(CmdUITest, ListSelectionsReadTheRowAndTheDoubleClick)
 
 TEST_F(CmdUITest, ClonesAreFreshAndRunThroughTheQueue)
 {
-    UIObjectBase* pkForm = m_kUI.Add(50, UIObjectBase::FORM, "UID_MAP");
+    UIDoubleObject* pkForm = m_kUI.Add(50, UIDoubleObject::FORM, "UID_MAP");
     CmdUIShow kPrototype;
     kPrototype.SetID(106);
     kPrototype.SetArgument("50");
