@@ -293,6 +293,21 @@ void ApplyPitch(Voice* v)
     alSourcef(v->source, AL_PITCH, pitch);
 }
 
+// The playback rate of any voice kind: stored, then applied as the source's pitch; a voice at rate 0 plays
+// at its data's own rate.
+void SetPlaybackRate(Voice* v, S32 playbackRate)
+{
+    if (!v)
+        return;
+    v->playbackRate = playbackRate;
+    ApplyPitch(v);
+}
+
+S32 PlaybackRate(const Voice* v)
+{
+    return v ? (v->playbackRate > 0 ? v->playbackRate : v->rate) : 0;
+}
+
 void Apply3D(Voice* v)
 {
     if (v->kind != VoiceKind::Sample3D)
@@ -556,18 +571,13 @@ F32 AIL_3D_sample_volume(H3DSAMPLE S)
 void AIL_set_3D_sample_playback_rate(H3DSAMPLE S, S32 playback_rate)
 {
     MILES_LOCK;
-    if (Voice* v = Lookup(S, VoiceKind::Sample3D))
-    {
-        v->playbackRate = playback_rate;
-        ApplyPitch(v);
-    }
+    SetPlaybackRate(Lookup(S, VoiceKind::Sample3D), playback_rate);
 }
 
 S32 AIL_3D_sample_playback_rate(H3DSAMPLE S)
 {
     MILES_LOCK;
-    Voice* v = Lookup(S, VoiceKind::Sample3D);
-    return v ? (v->playbackRate > 0 ? v->playbackRate : v->rate) : 0;
+    return PlaybackRate(Lookup(S, VoiceKind::Sample3D));
 }
 
 void AIL_set_3D_sample_offset(H3DSAMPLE S, U32 offset)
@@ -768,18 +778,13 @@ void AIL_sample_volume_levels(HSAMPLE S, F32* left_level, F32* right_level)
 void AIL_set_sample_playback_rate(HSAMPLE S, S32 playback_rate)
 {
     MILES_LOCK;
-    if (Voice* v = Lookup(S, VoiceKind::Sample2D))
-    {
-        v->playbackRate = playback_rate;
-        ApplyPitch(v);
-    }
+    SetPlaybackRate(Lookup(S, VoiceKind::Sample2D), playback_rate);
 }
 
 S32 AIL_sample_playback_rate(HSAMPLE S)
 {
     MILES_LOCK;
-    Voice* v = Lookup(S, VoiceKind::Sample2D);
-    return v ? (v->playbackRate > 0 ? v->playbackRate : v->rate) : 0;
+    return PlaybackRate(Lookup(S, VoiceKind::Sample2D));
 }
 
 void AIL_set_sample_position(HSAMPLE S, U32 pos)
@@ -896,18 +901,13 @@ void AIL_stream_volume_levels(HSTREAM stream, F32* left_level, F32* right_level)
 void AIL_set_stream_playback_rate(HSTREAM stream, S32 rate)
 {
     MILES_LOCK;
-    if (Voice* v = Lookup(stream, VoiceKind::Stream))
-    {
-        v->playbackRate = rate;
-        ApplyPitch(v);
-    }
+    SetPlaybackRate(Lookup(stream, VoiceKind::Stream), rate);
 }
 
 S32 AIL_stream_playback_rate(HSTREAM stream)
 {
     MILES_LOCK;
-    Voice* v = Lookup(stream, VoiceKind::Stream);
-    return v ? (v->playbackRate > 0 ? v->playbackRate : v->rate) : 0;
+    return PlaybackRate(Lookup(stream, VoiceKind::Stream));
 }
 
 void AIL_set_stream_position(HSTREAM stream, S32 offset)
