@@ -17,6 +17,7 @@ packages=(
     libpng-dev
     libopenal-dev libsndfile1-dev
     liblua5.1-0-dev
+    libtinyxml-dev
 )
 
 missing=()

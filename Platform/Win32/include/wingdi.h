@@ -3,8 +3,9 @@
 //
 // Purpose: the launcher's skinned window draws through these calls. Bitmaps are 24 or 32 bits per pixel (what the
 //          program creates and loads); device contexts are memory DCs (CreateCompatibleDC) or window DCs (GetDC,
-//          BeginPaint), which draw into the top-level window's surface. Text goes through FreeType with one
-//          Korean-capable font for every face name; the text is multi-byte text in the process code page.
+//          BeginPaint), which draw into the top-level window's surface. Text goes through FreeType: face names
+//          match the family names of font files registered with AddFontResourceA, any other face gets the
+//          Korean-capable default font; the text is multi-byte text in the process code page.
 //          Bitmap "resources" (LoadBitmapA) are BMP files "<number>.bmp" in the resource folder
 //          (detail::SetResourceFolder; by default the program's folder + "res").
 // Threads: any thread; one lock guards the object table (drawing into one bitmap from two threads at once is the
@@ -84,10 +85,31 @@
 #define OUT_DEFAULT_PRECIS 0
 #define CLIP_DEFAULT_PRECIS 0
 #define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+#define NONANTIALIASED_QUALITY 3
+#define ANTIALIASED_QUALITY 4
+#define CLEARTYPE_QUALITY 5
 #define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
 #define FF_DONTCARE (0 << 4)
 #define FF_SWISS (2 << 4)
 #define LF_FACESIZE 32
+
+// ExtTextOut options.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// Text alignment (SetTextAlign).
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
 
 typedef struct tagRGBQUAD
 {
@@ -226,6 +248,13 @@ extern "C"
     int WINAPI SetBkMode(HDC hdc, int mode);
     int WINAPI GetBkMode(HDC hdc);
     BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+    BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                            const INT* lpDx);
+    UINT WINAPI SetTextAlign(HDC hdc, UINT align);
+    UINT WINAPI GetTextAlign(HDC hdc);
+    // Font files for this process: the number of faces added (0 on failure), and whether one was removed.
+    int WINAPI AddFontResourceA(LPCSTR lpFileName);
+    BOOL WINAPI RemoveFontResourceA(LPCSTR lpFileName);
     BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
     BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 
@@ -235,5 +264,8 @@ extern "C"
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA
 #define TextOut TextOutA
+#define ExtTextOut ExtTextOutA
+#define AddFontResource AddFontResourceA
+#define RemoveFontResource RemoveFontResourceA
 #define GetTextExtentPoint32 GetTextExtentPoint32A
 #define GetTextMetrics GetTextMetricsA

@@ -105,6 +105,7 @@ struct GdiDc : GdiObject
     COLORREF m_uiTextColor = 0;
     COLORREF m_uiBkColor = 0xFFFFFF;
     int m_iBkMode = OPAQUE;
+    UINT m_uiTextAlign = TA_LEFT | TA_TOP;
     POINT m_kPenPos = {0, 0};
 
     // Whether the target pixel may be drawn.
