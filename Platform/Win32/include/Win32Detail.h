@@ -60,8 +60,9 @@ bool FromUtf8(UINT codePage, std::string_view utf8, std::string& text);
 // ---- Text ----
 
 // Registers a synthetic face for layout tests, selected by its name like any face: the cell is |height| pixels
-// high (16 for 0); a printable single-byte character is a filled box half the cell wide, a space an empty one,
-// a double-byte character a filled box the cell wide, and control characters (NUL included) have no width.
+// high (16 for 0); a printable single-byte character is a filled box half the cell wide ('W' two cells wide, for
+// glyphs wider than their cell), a space an empty one, a double-byte character a filled box the cell wide, and
+// control characters (NUL included) have no width.
 void RegisterBoxFace(const char* faceName);
 
 // ---- Named objects ----

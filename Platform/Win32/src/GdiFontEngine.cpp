@@ -348,8 +348,8 @@ bool IsBold(const LOGFONTA& font)
 
 using Plot = std::function<void(int x, int y, int coverage)>;
 
-// Box faces: printable single bytes are filled boxes half the cell high wide, double-byte characters full-cell
-// boxes, spaces empty half-cell boxes, control characters (NUL included) nothing.
+// Box faces: printable single bytes are filled boxes half the cell wide ('W' two cells wide), double-byte
+// characters full-cell boxes, spaces empty half-cell boxes, control characters (NUL included) nothing.
 FontTextExtent BoxText(const LOGFONTA& font, const std::string& ansiText, const Plot* plot)
 {
     FontTextExtent extent;
@@ -371,7 +371,7 @@ FontTextExtent BoxText(const LOGFONTA& font, const std::string& ansiText, const 
             advance = 0;
         else
         {
-            advance = cell / 2;
+            advance = c == 'W' ? cell * 2 : cell / 2;
             filled = c != ' ';
         }
         if (plot != nullptr && filled)
