@@ -10,6 +10,7 @@
 #include "D3D9ShaderCode.h"
 #include "D3D9SwapChain.h"
 #include "D3D9Texture.h"
+#include "winuser_wnd.h"
 
 namespace detail
 {
@@ -85,6 +86,17 @@ bool Direct3DDevice9Base::Initialize()
 bool Direct3DDevice9Base::CreateImplicitSurfaces()
 {
     D3DPRESENT_PARAMETERS& kP = m_kPresent;
+    // A windowed device without a size takes the client area of its window (the device window, else the focus
+    // window); without a usable window, 640 x 480.
+    RECT kClient = {0, 0, 0, 0};
+    if (kP.Windowed && (kP.BackBufferWidth == 0 || kP.BackBufferHeight == 0) &&
+        GetClientRect(kP.hDeviceWindow ? kP.hDeviceWindow : m_kCreation.hFocusWindow, &kClient))
+    {
+        if (kP.BackBufferWidth == 0)
+            kP.BackBufferWidth = UINT(kClient.right > 0 ? kClient.right : 0);
+        if (kP.BackBufferHeight == 0)
+            kP.BackBufferHeight = UINT(kClient.bottom > 0 ? kClient.bottom : 0);
+    }
     if (kP.BackBufferWidth == 0)
         kP.BackBufferWidth = 640;
     if (kP.BackBufferHeight == 0)

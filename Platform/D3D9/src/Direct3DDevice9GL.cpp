@@ -70,8 +70,9 @@ bool Direct3DDevice9GL::BackendInitialize()
 {
     if (GetGLContextKind() == GLContextKind::SDL)
     {
-        // The window stands for the device window (hDeviceWindow, else the focus window) and shows its frames.
-        m_spContext = GLContextSDL::Create("", static_cast<int>(std::max<UINT>(m_kPresent.BackBufferWidth, 1)),
+        // The device window (hDeviceWindow, else the focus window) shows the frames.
+        HWND hWindow = m_kPresent.hDeviceWindow ? m_kPresent.hDeviceWindow : m_kCreation.hFocusWindow;
+        m_spContext = GLContextSDL::Create(hWindow, "", static_cast<int>(std::max<UINT>(m_kPresent.BackBufferWidth, 1)),
                                            static_cast<int>(std::max<UINT>(m_kPresent.BackBufferHeight, 1)));
         if (!m_spContext)
             std::fprintf(stderr, "D3D9: no window for the device; rendering offscreen\n");

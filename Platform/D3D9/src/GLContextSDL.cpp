@@ -5,9 +5,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "Win32GLWindowDetail.h"
+
 namespace detail
 {
-std::unique_ptr<GLContextSDL> GLContextSDL::Create(const char* pcTitle, int iWidth, int iHeight)
+std::unique_ptr<GLContextSDL> GLContextSDL::Create(HWND hDeviceWindow, const char* pcTitle, int iWidth, int iHeight)
 {
     std::unique_ptr<GLContextSDL> spContext(new GLContextSDL());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -26,6 +28,13 @@ std::unique_ptr<GLContextSDL> GLContextSDL::Create(const char* pcTitle, int iWid
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the device renders into its own framebuffer objects
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        if (!spContext->m_pvWindow && hDeviceWindow)
+        {
+            // The window takes its pixel format from the attributes just set.
+            spContext->m_pvWindow = AcquireGLWindow(hDeviceWindow);
+            if (spContext->m_pvWindow)
+                spContext->m_hShownWindow = hDeviceWindow;
+        }
         if (!spContext->m_pvWindow)
         {
             spContext->m_pvWindow =
@@ -55,7 +64,9 @@ GLContextSDL::~GLContextSDL()
 {
     if (m_pvContext)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pvContext));
-    if (m_pvWindow)
+    if (m_hShownWindow)
+        ReleaseGLWindow(m_hShownWindow);
+    else if (m_pvWindow)
         SDL_DestroyWindow(static_cast<SDL_Window*>(m_pvWindow));
     if (m_bVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,6 +89,9 @@ void GLContextSDL::GetDrawableSize(int& iWidth, int& iHeight) const
 
 void GLContextSDL::SetSize(int iWidth, int iHeight)
 {
+    // The window layer sizes a window it shows; the frames are stretched to it, as a windowed device's are.
+    if (m_hShownWindow)
+        return;
     SDL_SetWindowSize(static_cast<SDL_Window*>(m_pvWindow), iWidth, iHeight);
 }
 

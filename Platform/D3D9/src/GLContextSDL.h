@@ -1,20 +1,23 @@
 // GLContextSDL.h: the GL backend's windowed context: a GL compatibility context over an SDL2 window that shows
-// the device's frames. Platform/Win32 windows have no on-screen surface of their own, so the window is made here,
-// for the device, sized to its back buffer; the device's focus/device window stands for it. Used on the device's
-// thread only; Create answers null when no display or no GL context can be had.
+// the device's frames. When the window layer shows the device window on the display, the context draws into that
+// window's own SDL window (Win32GLWindowDetail.h: one window, owned and sized by the window layer); otherwise the
+// window is made here, sized to the back buffer. Used on the device's thread only; Create answers null when no
+// display or no GL context can be had.
 #pragma once
 
 #include <memory>
 
 #include "GLContext.h"
+#include "windef.h"
 
 namespace detail
 {
 class GLContextSDL : public GLContext
 {
 public:
-    // A window of the given client size with the highest compatibility context from 4.5 down; null when none.
-    static std::unique_ptr<GLContextSDL> Create(const char* pcTitle, int iWidth, int iHeight);
+    // The highest compatibility context from 4.5 down, on the device window's SDL window when the window layer
+    // shows it, else on a window of its own of the given client size; null when none.
+    static std::unique_ptr<GLContextSDL> Create(HWND hDeviceWindow, const char* pcTitle, int iWidth, int iHeight);
     ~GLContextSDL() override;
 
     bool MakeCurrent() override;
@@ -30,6 +33,7 @@ private:
     void* m_pvWindow = nullptr;  // SDL_Window
     void* m_pvContext = nullptr; // SDL_GLContext
     int m_iVersion = 0;
-    bool m_bVideo = false; // holds a reference on SDL's video subsystem
+    bool m_bVideo = false;         // holds a reference on SDL's video subsystem
+    HWND m_hShownWindow = nullptr; // the window layer's window whose SDL window this context draws into
 };
 } // namespace detail

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Win32GLWindowDetail.h"
 #include "Win32WindowDetail.h"
 
 namespace detail
@@ -56,6 +57,17 @@ bool HasWindowDisplay()
 HBITMAP CaptureDisplayedWindow(HWND topLevel)
 {
     return ActiveWindowBackend().CaptureShown(topLevel);
+}
+
+SDL_Window* AcquireGLWindow(HWND topLevel)
+{
+    return ActiveWindowBackend().AcquireGLWindow(topLevel);
+}
+
+void ReleaseGLWindow(HWND topLevel)
+{
+    if (WindowBackend* pkBackend = ChosenWindowBackend())
+        pkBackend->ReleaseGLWindow(topLevel);
 }
 
 } // namespace detail

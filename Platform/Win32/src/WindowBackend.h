@@ -10,6 +10,8 @@
 
 #include "windef.h"
 
+struct SDL_Window;
+
 namespace detail
 {
 
@@ -25,6 +27,9 @@ public:
     virtual void Pump(DWORD threadId) = 0;
     // A copy of what the display shows of a window (NULL when it shows nothing).
     virtual HBITMAP CaptureShown(HWND topLevel) = 0;
+    // The window's SDL window remade for OpenGL, for a device presenting into it (Win32GLWindowDetail.h).
+    virtual SDL_Window* AcquireGLWindow(HWND) { return nullptr; }
+    virtual void ReleaseGLWindow(HWND) {}
 };
 
 // Chooses the backend at the first call (on the thread that will own the windows).

@@ -2,7 +2,9 @@
 // SDL window of its size, shaped by its window region where the video driver supports shaped windows (elsewhere
 // the whole rectangle is drawn). After painting, the window's surface is copied to the SDL window's surface at the
 // next pump; SDL mouse, key, text and window events become the window messages the headless backend's injection
-// produces, so controls see the same input either way. Only the thread that chose the backend talks to SDL.
+// produces, so controls see the same input either way. A window a Direct3D device presents into is an OpenGL SDL
+// window of its client size instead, decorated when the window has a caption (Win32GLWindowDetail.h); its size and
+// close events become WM_SIZE and WM_CLOSE. Only the thread that chose the backend talks to SDL.
 #include <SDL.h>
 #include <SDL_shape.h>
 
@@ -31,6 +33,10 @@ struct ShownWindow
     std::shared_ptr<GdiRegion> m_spRegion; // the region the shape was made from
     int m_iWidth = 0;
     int m_iHeight = 0;
+    // An OpenGL window handed to a device: not presented from the GDI surface, kept while acquired.
+    bool m_bGL = false;
+    int m_iGLUsers = 0;
+    bool m_bGone = false; // the window was destroyed while a device still held its SDL window
 };
 
 UINT VirtualKeyOf(SDL_Keycode iKey)
@@ -41,6 +47,8 @@ UINT VirtualKeyOf(SDL_Keycode iKey)
         return UINT('0' + (iKey - SDLK_0));
     if (iKey >= SDLK_F1 && iKey <= SDLK_F12)
         return UINT(0x70 + (iKey - SDLK_F1));
+    if (iKey >= SDLK_KP_1 && iKey <= SDLK_KP_9)
+        return UINT(VK_NUMPAD1 + (iKey - SDLK_KP_1));
     switch (iKey)
     {
     case SDLK_RETURN:
@@ -83,6 +91,18 @@ UINT VirtualKeyOf(SDL_Keycode iKey)
     case SDLK_LALT:
     case SDLK_RALT:
         return VK_MENU;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
     default:
         return 0;
     }
@@ -119,6 +139,7 @@ public:
     {
         if (threadId != m_uiThread)
             return;
+        ReleaseQueued();
         DestroyGone();
         Synchronise();
         SDL_Event kEvent;
@@ -131,7 +152,7 @@ public:
         if (GetCurrentThreadId() != m_uiThread)
             return nullptr;
         auto it = m_kShown.find(topLevel);
-        if (it == m_kShown.end() || it->second.m_pkWindow == nullptr)
+        if (it == m_kShown.end() || it->second.m_pkWindow == nullptr || it->second.m_bGL)
             return nullptr;
         SDL_Surface* pkSurface = SDL_GetWindowSurface(it->second.m_pkWindow);
         if (pkSurface == nullptr)
@@ -147,7 +168,132 @@ public:
         return iResult == 0 ? static_cast<HBITMAP>(InsertGdiObject(bitmap)) : nullptr;
     }
 
+    SDL_Window* AcquireGLWindow(HWND hWnd) override
+    {
+        if (GetCurrentThreadId() != m_uiThread)
+            return nullptr;
+        std::lock_guard<std::recursive_mutex> guard(WindowLock());
+        std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
+        if (!window || window->m_hParent != nullptr || (window->m_uiStyle & WS_CHILD) != 0 ||
+            window->m_uiThreadId != m_uiThread)
+            return nullptr;
+        ShownWindow& kShown = m_kShown[hWnd];
+        if (kShown.m_bGL)
+        {
+            ++kShown.m_iGLUsers;
+            return kShown.m_pkWindow;
+        }
+        if (kShown.m_pkWindow != nullptr)
+            SDL_DestroyWindow(kShown.m_pkWindow); // its GDI face: one SDL window per window
+        kShown = ShownWindow();
+        const int iWidth = std::max(window->Width(), 1);
+        const int iHeight = std::max(window->Height(), 1);
+        const bool bCaption = (window->m_uiStyle & WS_CAPTION) == WS_CAPTION;
+        const Uint32 uiFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                               (bCaption ? 0u : Uint32(SDL_WINDOW_BORDERLESS)) |
+                               (window->IsVisible() ? Uint32(SDL_WINDOW_SHOWN) : Uint32(SDL_WINDOW_HIDDEN));
+        const int iPosition = bCaption ? int(SDL_WINDOWPOS_CENTERED) : int(window->m_kRect.left);
+        kShown.m_pkWindow = SDL_CreateWindow(window->m_kText.c_str(), iPosition,
+                                             bCaption ? iPosition : int(window->m_kRect.top), iWidth, iHeight, uiFlags);
+        if (kShown.m_pkWindow == nullptr)
+        {
+            m_kShown.erase(hWnd);
+            return nullptr;
+        }
+        kShown.m_bGL = true;
+        kShown.m_iGLUsers = 1;
+        kShown.m_iWidth = iWidth;
+        kShown.m_iHeight = iHeight;
+        kShown.m_bVisible = window->IsVisible();
+        SDL_SetWindowData(kShown.m_pkWindow, "hwnd", hWnd);
+        UpdatePosition(kShown.m_pkWindow);
+        return kShown.m_pkWindow;
+    }
+
+    void ReleaseGLWindow(HWND hWnd) override
+    {
+        if (GetCurrentThreadId() != m_uiThread)
+        {
+            std::lock_guard<std::mutex> guard(m_kMutex);
+            m_kReleased.push_back(hWnd);
+            return;
+        }
+        auto it = m_kShown.find(hWnd);
+        if (it == m_kShown.end() || !it->second.m_bGL || --it->second.m_iGLUsers > 0)
+            return;
+        // The next synchronisation shows a window that still exists through its GDI surface again.
+        SDL_DestroyWindow(it->second.m_pkWindow);
+        m_kShown.erase(it);
+        if (IsWindow(hWnd))
+            OnPainted(hWnd);
+    }
+
 private:
+    void ReleaseQueued()
+    {
+        std::vector<HWND> kReleased;
+        {
+            std::lock_guard<std::mutex> guard(m_kMutex);
+            kReleased.swap(m_kReleased);
+        }
+        for (HWND hWnd : kReleased)
+            ReleaseGLWindow(hWnd);
+    }
+
+    // An acquired window follows the window's visibility and client size; it has no surface to present.
+    static void SynchroniseGL(const WindowObject& window, ShownWindow& kShown)
+    {
+        if (kShown.m_bGone)
+            return;
+        if (window.IsVisible() != kShown.m_bVisible)
+        {
+            kShown.m_bVisible = window.IsVisible();
+            if (kShown.m_bVisible)
+                SDL_ShowWindow(kShown.m_pkWindow);
+            else
+                SDL_HideWindow(kShown.m_pkWindow);
+        }
+        const int iWidth = std::max(window.Width(), 1);
+        const int iHeight = std::max(window.Height(), 1);
+        if (iWidth != kShown.m_iWidth || iHeight != kShown.m_iHeight)
+        {
+            kShown.m_iWidth = iWidth;
+            kShown.m_iHeight = iHeight;
+            SDL_SetWindowSize(kShown.m_pkWindow, iWidth, iHeight);
+        }
+    }
+
+    // The display resized an acquired window: the window takes the new client size (and sends WM_SIZE); a
+    // minimised or restored one hears of it through WM_SIZE.
+    void ResizedGL(HWND hWnd, const SDL_WindowEvent& kEvent)
+    {
+        auto it = m_kShown.find(hWnd);
+        if (it == m_kShown.end() || !it->second.m_bGL)
+            return;
+        if (kEvent.event == SDL_WINDOWEVENT_MINIMIZED)
+        {
+            SendMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            return;
+        }
+        int iWidth = 0;
+        int iHeight = 0;
+        SDL_GetWindowSize(it->second.m_pkWindow, &iWidth, &iHeight);
+        RECT kClient = {0, 0, 0, 0};
+        GetClientRect(hWnd, &kClient);
+        if (kEvent.event == SDL_WINDOWEVENT_RESTORED || (kClient.right == iWidth && kClient.bottom == iHeight))
+        {
+            SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(kClient.right, kClient.bottom));
+            return;
+        }
+        it->second.m_iWidth = iWidth;
+        it->second.m_iHeight = iHeight;
+        RECT kWhole = {0, 0, iWidth, iHeight};
+        AdjustWindowRectEx(&kWhole, DWORD(GetWindowLongPtrA(hWnd, GWL_STYLE)), FALSE,
+                           DWORD(GetWindowLongPtrA(hWnd, GWL_EXSTYLE)));
+        SetWindowPos(hWnd, nullptr, 0, 0, kWhole.right - kWhole.left, kWhole.bottom - kWhole.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     void DestroyGone()
     {
         std::set<HWND> kGone;
@@ -160,6 +306,13 @@ private:
             auto it = m_kShown.find(hWnd);
             if (it == m_kShown.end())
                 continue;
+            if (it->second.m_iGLUsers > 0)
+            {
+                // A device still draws into it: hidden now, destroyed when the device lets go.
+                SDL_HideWindow(it->second.m_pkWindow);
+                it->second.m_bGone = true;
+                continue;
+            }
             if (it->second.m_pkWindow != nullptr)
                 SDL_DestroyWindow(it->second.m_pkWindow);
             m_kShown.erase(it);
@@ -180,6 +333,11 @@ private:
             std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
             if (!window || window->m_uiThreadId != m_uiThread || !window->m_spSurface)
                 continue;
+            if (auto itGL = m_kShown.find(hWnd); itGL != m_kShown.end() && itGL->second.m_bGL)
+            {
+                SynchroniseGL(*window, itGL->second);
+                continue;
+            }
             ShownWindow& kShown = m_kShown[hWnd];
             const int iWidth = window->m_spSurface->m_iWidth;
             const int iHeight = window->m_spSurface->m_iHeight;
@@ -320,7 +478,13 @@ private:
         {
         case SDL_MOUSEMOTION:
             if (HWND hWnd = WindowOf(kEvent.motion.windowID))
+            {
+                // The window under the pointer chooses the cursor first (not while another window captures it).
+                if (GetCapture() == nullptr)
+                    SendMessageA(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd),
+                                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
                 InjectMouseMove(hWnd, kEvent.motion.x, kEvent.motion.y);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -331,8 +495,10 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // Keys go to the focus window, else to the window the display gave them to.
             if (const UINT uiKey = VirtualKeyOf(kEvent.key.keysym.sym))
-                InjectKeyEvent(nullptr, uiKey, kEvent.type == SDL_KEYDOWN);
+                InjectKeyEvent(GetFocus() != nullptr ? nullptr : WindowOf(kEvent.key.windowID), uiKey,
+                               kEvent.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT:
             if (HWND hFocus = GetFocus())
@@ -351,6 +517,10 @@ private:
                 UpdatePosition(SDL_GetWindowFromID(kEvent.window.windowID));
             else if (kEvent.window.event == SDL_WINDOWEVENT_EXPOSED)
                 OnPainted(hWnd);
+            else if (kEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                     kEvent.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                     kEvent.window.event == SDL_WINDOWEVENT_RESTORED)
+                ResizedGL(hWnd, kEvent.window);
             break;
         }
         default:
@@ -362,6 +532,7 @@ private:
     std::mutex m_kMutex;
     std::set<HWND> m_kDirty;
     std::set<HWND> m_kGone;
+    std::vector<HWND> m_kReleased; // given back from another thread
     std::map<HWND, ShownWindow> m_kShown;
 };
 } // namespace
