@@ -7,8 +7,6 @@
 #include <cstring>
 #include <random>
 
-#include "NetExceptLog.h"
-
 namespace
 {
 std::atomic<NetClockSource> g_clockSource{nullptr};

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "NetExceptLog.h"
+#include "NetGuard.h"
 #include "NetUtil.h"
 
 _DELAY_PROCESS::~_DELAY_PROCESS()
@@ -58,22 +58,19 @@ void _DELAY_PROCESS::OnExpire(int, int) {}
 
 void _DELAY_PROCESS::CheckOnLoop()
 {
-    try
-    {
-        const ULONGLONG now = GetNetCurTime();
-        int index = -1;
-        while (m_kOrder.PeekFront(&index))
-        {
-            if (now < m_pullStartTimes[index] || now - m_pullStartTimes[index] <= m_dwTimeout)
-                break;
-            const int value = m_pnValues[index];
-            m_pnValues[index] = -1;
-            m_kOrder.PopFront(nullptr);
-            OnExpire(index, value);
-        }
-    }
-    catch (...)
-    {
-        NetWriteExceptLog("_DELAY_PROCESS::CheckOnLoop()", "Project/ClientMain/Network/NetworkLib/netutil", __LINE__);
-    }
+    NetGuarded("_DELAY_PROCESS::CheckOnLoop()", "Project/ClientMain/Network/NetworkLib/netutil",
+               [&]
+               {
+                   const ULONGLONG now = GetNetCurTime();
+                   int index = -1;
+                   while (m_kOrder.PeekFront(&index))
+                   {
+                       if (now < m_pullStartTimes[index] || now - m_pullStartTimes[index] <= m_dwTimeout)
+                           break;
+                       const int value = m_pnValues[index];
+                       m_pnValues[index] = -1;
+                       m_kOrder.PopFront(nullptr);
+                       OnExpire(index, value);
+                   }
+               });
 }
