@@ -56,14 +56,25 @@ bool NiSearchPath::GetNextSearchPath(char* pcBuffer, size_t uiBufferSize)
     if (!pcBuffer || uiBufferSize == 0)
         return false;
 
-    if (m_uiNextIndex == 0)
+    // A candidate that does not fit the caller's buffer is passed over; the later ones are still tried.
+    while (m_uiNextIndex < 4)
+    {
+        uint32_t uiIndex = m_uiNextIndex++;
+        if (ComposeCandidate(uiIndex, pcBuffer, uiBufferSize))
+            return true;
+    }
+    return false;
+}
+
+bool NiSearchPath::ComposeCandidate(uint32_t uiIndex, char* pcBuffer, size_t uiBufferSize) const
+{
+    if (uiIndex == 0)
     {
         // The path exactly as given.
         size_t uiLength = std::strlen(m_acFilePath);
         if (uiLength >= uiBufferSize)
             return false;
         std::memcpy(pcBuffer, m_acFilePath, uiLength + 1);
-        ++m_uiNextIndex;
         return true;
     }
 
@@ -72,7 +83,7 @@ bool NiSearchPath::GetNextSearchPath(char* pcBuffer, size_t uiBufferSize)
     kCandidate.SetFileName(kFile.GetFileName());
     kCandidate.SetExtension(kFile.GetExtension());
 
-    switch (m_uiNextIndex)
+    switch (uiIndex)
     {
     case 1:
         break;
@@ -90,6 +101,5 @@ bool NiSearchPath::GetNextSearchPath(char* pcBuffer, size_t uiBufferSize)
     if (!kCandidate.Compose(pcBuffer, uiBufferSize))
         return false;
     NiPathUtil::NormalizeSeparators(pcBuffer);
-    ++m_uiNextIndex;
     return true;
 }

@@ -17,7 +17,8 @@ public:
     virtual ~NiSearchPath();
 
     virtual void Reset();
-    // Writes the next candidate into the buffer; false after the last one (or when the buffer is too small).
+    // Writes the next candidate into the buffer; false after the last one. A candidate longer than the buffer is
+    // skipped and the next one is tried.
     virtual bool GetNextSearchPath(char* pcBuffer, size_t uiBufferSize);
 
     // Null or empty: an empty path. Else a copy of at most 259 characters with separators normalised.
@@ -29,6 +30,8 @@ public:
     const char* GetReferencePath() const { return m_acReferencePath; }
 
 private:
+    bool ComposeCandidate(uint32_t uiIndex, char* pcBuffer, size_t uiBufferSize) const;
+
     uint32_t m_uiNextIndex;
     char m_acFilePath[260];
     char m_acReferencePath[260];

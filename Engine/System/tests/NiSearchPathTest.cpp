@@ -42,3 +42,24 @@ TEST_F(NiSearchPathTest, ProducesTheFourCandidatesInOrder)
     EXPECT_EQ(Candidates(*pkPath), (std::vector<std::string>{"c.dds", "c.dds", "c.dds", "c.dds"}));
     delete pkPath;
 }
+
+TEST_F(NiSearchPathTest, SkipsACandidateThatDoesNotFitTheBuffer)
+{
+    // The path as given is longer than the caller's buffer; the bare name and the referenced candidates still come.
+    NiSearchPath* pkPath = new NiSearchPath();
+    std::string kLong = std::string(40, 'd') + "\\a.dds";
+    pkPath->SetFilePath(kLong.c_str());
+    pkPath->SetReferencePath("m\\m.nif");
+    std::vector<std::string> kFound;
+    char acBuffer[16];
+    while (pkPath->GetNextSearchPath(acBuffer, sizeof(acBuffer)))
+        kFound.push_back(acBuffer);
+    EXPECT_EQ(kFound, (std::vector<std::string>{"a.dds", "m\\a.dds"}));
+
+    // Nothing fits: no candidate, and the next call still answers false.
+    pkPath->Reset();
+    char acTiny[3];
+    EXPECT_FALSE(pkPath->GetNextSearchPath(acTiny, sizeof(acTiny)));
+    EXPECT_FALSE(pkPath->GetNextSearchPath(acTiny, sizeof(acTiny)));
+    delete pkPath;
+}
