@@ -117,16 +117,6 @@ NiRefPtr<NiAVObject> NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
     return nullptr;
 }
 
-bool NiNode::IsSelfOrAncestor(const NiAVObject* pkObject) const
-{
-    for (const NiAVObject* pkWalk = this; pkWalk; pkWalk = pkWalk->GetParent())
-    {
-        if (pkWalk == pkObject)
-            return true;
-    }
-    return false;
-}
-
 // --- Effects ---------------------------------------------------------------------------------------------------------
 
 void NiNode::AddEffect(NiDynamicEffect* pkEffect)
@@ -498,14 +488,8 @@ void NiNode::ResolveLinks(NiObjectStream& kStream)
         m_kChildren.SetSize(static_cast<std::uint16_t>(uiCount));
     for (std::uint32_t i = 0; i < uiCount; i++)
     {
-        NiAVObject* pkChild = kStream.GetNextLinkedObjectAs<NiAVObject>();
-        // A child that is this node or one of its ancestors would close a cycle.
-        if (pkChild && IsSelfOrAncestor(pkChild))
-        {
-            kStream.SetMalformed();
-            pkChild = nullptr;
-        }
-        SetAt(i, pkChild);
+        // A child that closes a cycle is found by the stream's structure check once every link is resolved.
+        SetAt(i, kStream.GetNextLinkedObjectAs<NiAVObject>());
     }
 
     const std::uint32_t uiEffects = kStream.GetNextLinkCount();

@@ -109,8 +109,6 @@ protected:
     NiRefPtr<NiAVObject> EmptySlot(std::uint16_t usIndex);
     // World bound := the merge of the children's non-empty bounds.
     void MergeChildBounds();
-    // True when the object is this node or one of its ancestors.
-    bool IsSelfOrAncestor(const NiAVObject* pkObject) const;
 
     NiTArray<NiRefPtr<NiAVObject>> m_kChildren;
     EffectList m_kEffectList;

@@ -53,6 +53,10 @@ public:
     static constexpr std::uint32_t MAX_STRING_COUNT = 65535;
     static constexpr std::uint32_t MAX_GROUP_COUNT = 65534;
     static constexpr std::uint16_t CLASS_SKIPPABLE_BIT = 0x8000;
+    // Deepest scene tree a file may hold (an object without a parent is level 1) and longest controller chain:
+    // far above any real model, and low enough for every recursive pass over a loaded scene.
+    static constexpr std::uint32_t MAX_SCENE_DEPTH = 1024;
+    static constexpr std::uint32_t MAX_CONTROLLER_CHAIN = 1024;
     // Buckets of the maps from objects and strings to their ids while saving (scenes run to 100000s of objects).
     static constexpr std::uint32_t SAVE_HASH_SIZE = 4099;
     // Ceiling for one table or array read from a stream whose length is unknown (a caller's byte stream).
@@ -91,6 +95,8 @@ public:
     static void RegisterClassFactory(const char* pcClassName, CreateFunction pfnCreate);
     static void UnregisterClassFactory(const char* pcClassName);
     static CreateFunction GetClassFactory(const char* pcClassName);
+    // The registered class names (up to uiMax of them, in the registry's order); returns how many there are.
+    static std::uint32_t GetClassFactoryNames(const char** ppcNames, std::uint32_t uiMax);
     static NiObject* CreateObjectByName(const char* pcClassName);
     static void AddPostLoadCallback(PostLoadCallback pfnCallback);
     static void RemovePostLoadCallback(PostLoadCallback pfnCallback);
@@ -255,6 +261,8 @@ public:
     std::uint32_t GetGroupCount() const;
     std::uint32_t GetInspectedTopLink(std::uint32_t uiIndex) const;
     std::uint32_t GetInspectedTopCount() const;
+    // Links followed by the last load's structure checks (cycles, depth, controller chains).
+    std::uint64_t GetStructureCheckSteps() const { return m_uiStructureSteps; }
 
 protected:
     virtual void BackgroundLoadFinished();
@@ -282,6 +290,7 @@ private:
     bool ReadClassTable();
     bool ReadSizesStringsGroups();
     bool ReadObjectBlocks();
+    bool CheckLinkedStructure();
     bool GrowObjectList(std::uint32_t uiIndex);
     void ReleaseObjectList();
     void DeleteUnusedGroups();
@@ -319,6 +328,7 @@ private:
     std::uint64_t m_uiInputEnd; // position after the last byte the input can hold; ~0 when unknown
     bool m_bInputSizeKnown;
     bool m_bMalformed;
+    std::uint64_t m_uiStructureSteps = 0;
     bool m_bWriteFailed;
 
     NiTArray<NiInternedString> m_kClassNames;     // class table of the file being read

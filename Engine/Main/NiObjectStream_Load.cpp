@@ -199,6 +199,8 @@ bool NiObjectStream::ReadAndLinkObjects()
             return false;
         }
     }
+    if (!CheckLinkedStructure())
+        return false;
     for (std::uint32_t i = 0; i < uiCount; i++)
     {
         m_uiCurrentObject = i;

@@ -46,6 +46,22 @@ NiObjectStream::CreateFunction NiObjectStream::GetClassFactory(const char* pcCla
     return pfnCreate;
 }
 
+std::uint32_t NiObjectStream::GetClassFactoryNames(const char** ppcNames, std::uint32_t uiMax)
+{
+    if (!s_pkStreamClassFactories)
+        return 0;
+    std::uint32_t uiCount = 0;
+    for (auto kPos = s_pkStreamClassFactories->GetFirstPos(); kPos; uiCount++)
+    {
+        const char* pcName = nullptr;
+        CreateFunction pfnCreate = nullptr;
+        s_pkStreamClassFactories->GetNext(kPos, pcName, pfnCreate);
+        if (ppcNames && uiCount < uiMax)
+            ppcNames[uiCount] = pcName;
+    }
+    return uiCount;
+}
+
 NiObject* NiObjectStream::CreateObjectByName(const char* pcClassName)
 {
     CreateFunction pfnCreate = GetClassFactory(pcClassName);

@@ -304,19 +304,9 @@ void NiTimeController::ResolveLinks(NiObjectStream& kStream)
 {
     NiObject::ResolveLinks(kStream);
 
-    // A next link that leads back to this controller would make a chain without end (and a reference cycle):
-    // the file is malformed and the link is dropped.
-    NiTimeController* pkNext = kStream.GetNextLinkedObjectAs<NiTimeController>();
-    for (const NiTimeController* pkWalk = pkNext; pkWalk; pkWalk = pkWalk->GetNext())
-    {
-        if (pkWalk == this)
-        {
-            kStream.SetMalformed();
-            pkNext = nullptr;
-            break;
-        }
-    }
-    m_spNext = pkNext;
+    // A next link that leads back to this controller is found by the stream's structure check once every link is
+    // resolved.
+    m_spNext = kStream.GetNextLinkedObjectAs<NiTimeController>();
 
     // The target's own chain is not touched: the target links its head itself.
     m_pkTarget = kStream.GetNextLinkedObjectAs<NiObjectNET>();

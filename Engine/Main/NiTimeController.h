@@ -172,6 +172,8 @@ private:
     // A target being destroyed drops itself from the controllers that outlive it (held elsewhere), so that none
     // keeps a pointer to it.
     friend class NiObjectNET;
+    // The stream drops a target that does not hold the controller in its chain.
+    friend class NiObjectStream;
     void ForgetTarget(const NiObjectNET* pkTarget)
     {
         if (m_pkTarget == pkTarget)

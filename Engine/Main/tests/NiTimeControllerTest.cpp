@@ -24,10 +24,8 @@ class VertexDataTestController : public TimeTestController
 {
     NiDeclareTypeRecord(VertexDataTestController, TimeTestController)
 
-        public : static NiObject* Create()
-    {
-        return new VertexDataTestController;
-    }
+public:
+    static NiObject* Create() { return new VertexDataTestController; }
     bool ChangesVertexData() const override { return ms_bChangesVertexData; }
 
     static inline bool ms_bChangesVertexData = true;
@@ -550,6 +548,55 @@ TEST_F(NiTimeControllerTest, MalformedLinksFailTheLoad)
         EXPECT_EQ(LoadSceneBytes(kStream, kBytes).Get(), nullptr);
         EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
     }
+}
+
+// Chains are checked in one pass over the links: a chain up to the limit loads, a longer one is refused; a
+// controller whose target does not hold it in its chain forgets that target (it would outlive it unnoticed).
+TEST_F(NiTimeControllerTest, LoadedChainsAreBoundedAndTargetsMustHoldTheirControllers)
+{
+    const std::uint32_t v = NiObjectStream::CURRENT_VERSION;
+    const std::uint32_t NO_LINK = NiObjectStream::NULL_LINK_ID;
+    for (std::uint32_t uiLength : {NiObjectStream::MAX_CONTROLLER_CHAIN, NiObjectStream::MAX_CONTROLLER_CHAIN + 1})
+    {
+        SCOPED_TRACE(uiLength);
+        // Object 0 holds controller 1, which leads through every other controller; all target object 0.
+        std::vector<SceneFileObject> kObjects = {{"TestNamedObject", NamedBody(v, 1)}};
+        for (std::uint32_t i = 1; i <= uiLength; i++)
+            kObjects.push_back({"TimeTestController", ControllerBody(v, 0x000C, i < uiLength ? i + 1 : NO_LINK, 0)});
+        NiObjectStream kStream;
+        NiRefPtr<NiObject> spLoaded = LoadSceneBytes(kStream, BuildSceneFile(v, kObjects, {"Owner"}, {0}));
+        EXPECT_LE(kStream.GetStructureCheckSteps(), 3u * kObjects.size());
+        if (uiLength <= NiObjectStream::MAX_CONTROLLER_CHAIN)
+        {
+            auto* pkOwner = NiCastTo<TestNamedObject>(spLoaded.Get());
+            ASSERT_NE(pkOwner, nullptr) << kStream.GetMessage();
+            EXPECT_EQ(NiTimeController::CountChain(pkOwner->GetControllers()), uiLength);
+        }
+        else
+        {
+            EXPECT_EQ(spLoaded.Get(), nullptr);
+            EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
+            EXPECT_NE(std::string(kStream.GetMessage()).find("1025 controllers"), std::string::npos)
+                << kStream.GetMessage();
+        }
+    }
+
+    // Object 0 holds controller 2 whose target is object 1; object 1 holds nothing. Both are top-level.
+    const std::vector<std::uint8_t> kBytes =
+        BuildSceneFile(v,
+                       {{"TestNamedObject", NamedBody(v, 2)},
+                        {"TestNamedObject", NamedBody(v, NO_LINK)},
+                        {"TimeTestController", ControllerBody(v, 0x000C, NO_LINK, 1)}},
+                       {"Owner"}, {0, 1});
+    NiObjectStream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size()))) << kStream.GetMessage();
+    NiRefPtr<NiObject> spOwner = kStream.GetObjectAt(0);
+    NiTimeController* pkControl = static_cast<TestNamedObject*>(spOwner.Get())->GetControllers();
+    ASSERT_NE(pkControl, nullptr);
+    EXPECT_EQ(pkControl->GetTarget(), nullptr);
+    // The other object goes while the controller lives on: nothing points at it.
+    kStream.RemoveAllObjects();
+    pkControl->Update(1.0f);
 }
 
 // --- Cloning, equality, viewer strings ---------------------------------------------------------------------------
