@@ -1,4 +1,5 @@
 #include "NiAVObject.h"
+#include "NiLinkWatch.h"
 
 #include "NiActiveProperties.h"
 #include "NiCloningProcess.h"
@@ -62,6 +63,8 @@ NiAVObject::NiAVObject() : m_pkParent(nullptr), m_usFlags(DEFAULT_FLAGS) {}
 
 NiAVObject::~NiAVObject()
 {
+    if (m_bLinkWatched)
+        NiLinkWatch::ObjectDestroyed(this);
     m_kPropertyList.RemoveAll();
     m_spCollisionObject = nullptr;
 }

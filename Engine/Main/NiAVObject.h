@@ -202,4 +202,9 @@ protected:
     PropertyList m_kPropertyList;
     NiRefPtr<NiCollisionObject> m_spCollisionObject;
     std::uint16_t m_usFlags;
+
+private:
+    // Set while an NiLinkWatcher points at this object; its destruction then tells the watchers.
+    friend class NiLinkWatch;
+    bool m_bLinkWatched = false;
 };

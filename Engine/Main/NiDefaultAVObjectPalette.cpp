@@ -7,12 +7,61 @@
 #include "NiInternedString.h"
 #include "NiObjectStream.h"
 
+#include <cstring>
+#include <vector>
+
 NiDefaultAVObjectPalette::NiDefaultAVObjectPalette(NiAVObject* pkSceneRoot)
     : m_kHash(DEFAULT_HASH_SIZE, true), m_pkScene(pkSceneRoot)
 {
+    NiLinkWatch::Watch(this, m_pkScene);
 }
 
-NiDefaultAVObjectPalette::~NiDefaultAVObjectPalette() = default;
+NiDefaultAVObjectPalette::~NiDefaultAVObjectPalette()
+{
+    RemoveAllEntries();
+    NiLinkWatch::Unwatch(this, m_pkScene);
+    m_pkScene = nullptr;
+}
+
+void NiDefaultAVObjectPalette::SetSceneRoot(NiAVObject* pkSceneRoot)
+{
+    NiLinkWatch::Rewatch(this, m_pkScene, pkSceneRoot);
+    m_pkScene = pkSceneRoot;
+}
+
+void NiDefaultAVObjectPalette::RemoveAllEntries()
+{
+    for (auto kPos = m_kHash.GetFirstPos(); kPos;)
+    {
+        const char* pcName = nullptr;
+        NiAVObject* pkObject = nullptr;
+        m_kHash.GetNext(kPos, pcName, pkObject);
+        NiLinkWatch::Unwatch(this, pkObject);
+    }
+    m_kHash.RemoveAll();
+}
+
+void NiDefaultAVObjectPalette::ForgetLinkedObject(const NiAVObject* pkObject)
+{
+    if (m_pkScene == pkObject)
+        m_pkScene = nullptr;
+    // Names first, then removal: the map is not changed while it is walked.
+    std::vector<const char*> kNames;
+    for (auto kPos = m_kHash.GetFirstPos(); kPos;)
+    {
+        const char* pcName = nullptr;
+        NiAVObject* pkEntry = nullptr;
+        m_kHash.GetNext(kPos, pcName, pkEntry);
+        if (pkEntry == pkObject)
+            kNames.push_back(pcName);
+    }
+    // The keys are the map's own copies: removing one frees it, so later names are copied out first.
+    std::vector<std::vector<char>> kCopies;
+    for (const char* pcName : kNames)
+        kCopies.emplace_back(pcName, pcName + std::strlen(pcName) + 1);
+    for (const std::vector<char>& kName : kCopies)
+        m_kHash.RemoveAt(kName.data());
+}
 
 NiAVObject* NiDefaultAVObjectPalette::FindObject(const char* pcName)
 {
@@ -34,10 +83,19 @@ void NiDefaultAVObjectPalette::StoreObject(const char* pcName, NiAVObject* pkObj
 {
     if (!pcName)
         return;
+    NiAVObject* pkOld = nullptr;
+    const bool bHad = m_kHash.GetAt(pcName, pkOld);
     if (pkObject)
+    {
         m_kHash.SetAt(pcName, pkObject);
+        NiLinkWatch::Watch(this, pkObject);
+    }
     else
+    {
         m_kHash.RemoveAt(pcName);
+    }
+    if (bHad)
+        NiLinkWatch::Unwatch(this, pkOld);
 }
 
 // --- Cloning ---------------------------------------------------------------------------------------------------------
@@ -60,9 +118,9 @@ void NiDefaultAVObjectPalette::FinishClone(NiCloningProcess& kCloning)
 
     NiObject* pkRootClone = nullptr;
     if (m_pkScene && kCloning.GetCloneMap().GetAt(m_pkScene, pkRootClone))
-        pkClone->m_pkScene = NiCastTo<NiAVObject>(pkRootClone);
+        pkClone->SetSceneRoot(NiCastTo<NiAVObject>(pkRootClone));
     else
-        pkClone->m_pkScene = nullptr;
+        pkClone->SetSceneRoot(nullptr);
 
     // Only entries whose objects were cloned in this process carry over, mapped to their copies.
     for (auto kPos = m_kHash.GetFirstPos(); kPos;)
@@ -82,7 +140,7 @@ void NiDefaultAVObjectPalette::ReadFromStream(NiObjectStream& kStream)
 {
     NiObject::ReadFromStream(kStream);
     NiObject* pkRoot = kStream.ReadObjectRefNow();
-    m_pkScene = NiCastTo<NiAVObject>(pkRoot);
+    SetSceneRoot(NiCastTo<NiAVObject>(pkRoot));
     if (pkRoot && !m_pkScene)
         kStream.SetMalformed();
 

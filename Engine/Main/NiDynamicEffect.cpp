@@ -90,19 +90,39 @@ void NiDynamicEffect::DetachAllAffectedNodes()
 void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
 {
     if (pkNode && !m_kUnaffectedNodeList.FindPos(pkNode))
+    {
         m_kUnaffectedNodeList.AddHead(pkNode);
+        NiLinkWatch::Watch(this, pkNode);
+    }
 }
 
 void NiDynamicEffect::DetachUnaffectedNode(NiNode* pkNode)
 {
     NodeList::Pos kPos = pkNode ? m_kUnaffectedNodeList.FindPos(pkNode) : nullptr;
     if (kPos)
+    {
         m_kUnaffectedNodeList.RemovePos(kPos);
+        NiLinkWatch::Unwatch(this, pkNode);
+    }
 }
 
 void NiDynamicEffect::DetachAllUnaffectedNodes()
 {
-    m_kUnaffectedNodeList.RemoveAll();
+    while (!m_kUnaffectedNodeList.IsEmpty())
+        NiLinkWatch::Unwatch(this, m_kUnaffectedNodeList.RemoveHead());
+}
+
+void NiDynamicEffect::ForgetLinkedObject(const NiAVObject* pkObject)
+{
+    // A destroyed unaffected node leaves the list; affected nodes remove themselves (NiNode's destructor).
+    NodeList::Pos kPos = m_kUnaffectedNodeList.GetHeadPos();
+    while (kPos)
+    {
+        NodeList::Pos kNext = kPos->m_pkNext;
+        if (kPos->m_element == pkObject)
+            m_kUnaffectedNodeList.RemovePos(kPos);
+        kPos = kNext;
+    }
 }
 
 bool NiDynamicEffect::IsUnaffectedNode(const NiNode* pkNode) const

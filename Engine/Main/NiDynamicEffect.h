@@ -5,13 +5,15 @@
 // reaches geometry through the nodes it is attached to. It lists those nodes (affected nodes, kept in step with
 // each node's effect list) and the nodes below which it must not act (unaffected nodes). Neither list holds
 // references. Destroying an effect detaches it from every node first, so no node keeps a dangling effect; a node
-// destroyed first removes itself from the affected lists of its effects.
+// destroyed first removes itself from the affected lists of its effects, and leaves the unaffected lists, which
+// watch their nodes (NiLinkWatch).
 //
 // Each effect takes a process-wide index (atomic counter; the first effect gets 2) that orders effects inside an
 // effect state, and a revision that grows whenever its world data change. Main thread apart from construction.
 #pragma once
 
 #include "NiAVObject.h"
+#include "NiLinkWatch.h"
 #include "NiTPointerList.h"
 
 #include <atomic>
@@ -19,7 +21,7 @@
 
 class NiNode;
 
-class NiDynamicEffect : public NiAVObject
+class NiDynamicEffect : public NiAVObject, private NiLinkWatcher
 {
     NiDeclareTypeRecord(NiDynamicEffect, NiAVObject)
 
@@ -84,6 +86,8 @@ protected:
     void CopyMembers(NiDynamicEffect* pkClone, NiCloningProcess& kCloning);
 
 private:
+    void ForgetLinkedObject(const NiAVObject* pkObject) override;
+
     bool m_bOn;
     std::uint8_t m_ucEffectType;
     std::uint32_t m_uiIndex;

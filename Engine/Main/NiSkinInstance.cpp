@@ -48,20 +48,46 @@ NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
     : NiSkinInstance()
 {
     m_spSkinData = pkSkinData;
-    m_pkRootParent = pkRootParent;
+    SetRootParent(pkRootParent);
     SetBones(ppkBones, uiBones);
 }
 
 NiSkinInstance::~NiSkinInstance()
 {
     FreeBones();
+    SetRootParent(nullptr);
     NiRenderer::PurgeSkinInstanceHook(this);
     m_spSkinPartition = nullptr;
     m_spSkinData = nullptr;
 }
 
+void NiSkinInstance::SetRootParent(NiAVObject* pkRootParent)
+{
+    NiLinkWatch::Rewatch(this, m_pkRootParent, pkRootParent);
+    m_pkRootParent = pkRootParent;
+}
+
+void NiSkinInstance::SetBone(std::uint32_t uiIndex, NiAVObject* pkBone)
+{
+    NiLinkWatch::Rewatch(this, m_ppkBones[uiIndex], pkBone);
+    m_ppkBones[uiIndex] = pkBone;
+}
+
+void NiSkinInstance::ForgetLinkedObject(const NiAVObject* pkObject)
+{
+    if (m_pkRootParent == pkObject)
+        m_pkRootParent = nullptr;
+    for (std::uint32_t i = 0; i < m_uiBoneCount; i++)
+    {
+        if (m_ppkBones[i] == pkObject)
+            m_ppkBones[i] = nullptr;
+    }
+}
+
 void NiSkinInstance::FreeBones()
 {
+    for (std::uint32_t i = 0; i < m_uiBoneCount; i++)
+        NiLinkWatch::Unwatch(this, m_ppkBones[i]);
     NiEngineFree(m_ppkBones);
     m_ppkBones = nullptr;
     m_uiBoneCount = 0;
@@ -96,8 +122,10 @@ void NiSkinInstance::SetBones(NiAVObject* const* ppkBones, std::uint32_t uiBones
     if (!m_ppkBones)
         return;
     for (std::uint32_t i = 0; i < uiBones; i++)
-        m_ppkBones[i] = ppkBones ? ppkBones[i] : nullptr;
+        m_ppkBones[i] = nullptr;
     m_uiBoneCount = uiBones;
+    for (std::uint32_t i = 0; i < uiBones; i++)
+        SetBone(i, ppkBones ? ppkBones[i] : nullptr);
 }
 
 void NiSkinInstance::GetSkinToModel(NiSpatialTransform& kTransform) const
@@ -221,14 +249,14 @@ NiObject* NiSkinInstance::MakeCloneCopy(NiCloningProcess& kCloning)
     CopyMembers(pkInstance, kCloning);
     pkInstance->m_spSkinData = m_spSkinData;
     pkInstance->m_spSkinPartition = m_spSkinPartition;
-    pkInstance->m_pkRootParent = m_pkRootParent;
+    pkInstance->SetRootParent(m_pkRootParent);
     if (m_pkRootParent && kMap.GetAt(m_pkRootParent, pkClone))
-        pkInstance->m_pkRootParent = NiCastTo<NiAVObject>(pkClone);
+        pkInstance->SetRootParent(NiCastTo<NiAVObject>(pkClone));
     pkInstance->SetBones(m_ppkBones, m_uiBoneCount);
     for (std::uint32_t i = 0; i < pkInstance->m_uiBoneCount; i++)
     {
         if (m_ppkBones[i] && kMap.GetAt(m_ppkBones[i], pkClone))
-            pkInstance->m_ppkBones[i] = NiCastTo<NiAVObject>(pkClone);
+            pkInstance->SetBone(i, NiCastTo<NiAVObject>(pkClone));
     }
     return pkInstance;
 }
@@ -249,7 +277,7 @@ void NiSkinInstance::ResolveLinks(NiObjectStream& kStream)
     m_spSkinData = kStream.GetNextLinkedObjectAs<NiSkinData>();
     if (kStream.GetFileVersion() >= 0x0A010065)
         m_spSkinPartition = kStream.GetNextLinkedObjectAs<NiSkinPartition>();
-    m_pkRootParent = kStream.GetNextLinkedObjectAs<NiAVObject>();
+    SetRootParent(kStream.GetNextLinkedObjectAs<NiAVObject>());
     const std::uint32_t uiBones = kStream.GetNextLinkCount();
     SetBones(nullptr, uiBones);
     if (m_uiBoneCount != uiBones)
@@ -258,7 +286,7 @@ void NiSkinInstance::ResolveLinks(NiObjectStream& kStream)
         return;
     }
     for (std::uint32_t i = 0; i < uiBones; i++)
-        m_ppkBones[i] = kStream.GetNextLinkedObjectAs<NiAVObject>();
+        SetBone(i, kStream.GetNextLinkedObjectAs<NiAVObject>());
 }
 
 void NiSkinInstance::AfterResolveLinks(NiObjectStream& kStream)

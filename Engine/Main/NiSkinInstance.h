@@ -2,14 +2,16 @@
 // order), the root parent whose world transform anchors the skin space, the optional skin partition for drawing
 // with a limited number of bone matrices, and storage the renderer keeps its bone matrices in.
 //
-// Holds the skin data and the partition by reference; the root parent and the bones are plain pointers that the
-// scene graph keeps alive (the instance must not outlive them). The bone array is the instance's own and has its
-// own count. A clone shares the instance unless the root parent or a bone was cloned in the same operation.
-// The renderer fills and frees the renderer storage (its purge, which the destructor requests). Main thread.
-// Failure: a scene file whose bone count disagrees with its skin data, or whose partition names bones the skin
-// data lacks, fails its load as malformed.
+// Holds the skin data and the partition by reference; the root parent and the bones are plain pointers (the
+// scene graph keeps them alive, and references would close cycles through the skinned mesh): the instance watches
+// them (NiLinkWatch), and a bone or root that is destroyed becomes null. The bone array is the instance's own and has
+// its own count. A clone shares the instance unless the root parent or a bone was cloned in the same operation. The
+// renderer fills and frees the renderer storage (its purge, which the destructor requests). Main thread. Failure: a
+// scene file whose bone count disagrees with its skin data, or whose partition names bones the skin data lacks, fails
+// its load as malformed.
 #pragma once
 
+#include "NiLinkWatch.h"
 #include "NiObject.h"
 #include "NiRefPtr.h"
 
@@ -22,7 +24,7 @@ class NiSkinPartition;
 class NiSpatialTransform;
 class NiVector3;
 
-class NiSkinInstance : public NiObject
+class NiSkinInstance : public NiObject, private NiLinkWatcher
 {
     NiDeclareTypeRecord(NiSkinInstance, NiObject)
 
@@ -38,7 +40,7 @@ public:
     NiSkinPartition* GetSkinPartition() const;
     void SetSkinPartition(NiSkinPartition* pkPartition);
     NiAVObject* GetRootParent() const { return m_pkRootParent; }
-    void SetRootParent(NiAVObject* pkRootParent) { m_pkRootParent = pkRootParent; }
+    void SetRootParent(NiAVObject* pkRootParent);
     std::uint32_t GetBoneCount() const { return m_uiBoneCount; }
     NiAVObject* const* GetBones() const { return m_ppkBones; }
     // Replaces the bone array by a copy of uiBones pointers.
@@ -77,6 +79,8 @@ public:
 
 private:
     void FreeBones();
+    void SetBone(std::uint32_t uiIndex, NiAVObject* pkBone);
+    void ForgetLinkedObject(const NiAVObject* pkObject) override;
 
     NiRefPtr<NiSkinData> m_spSkinData;
     NiRefPtr<NiSkinPartition> m_spSkinPartition;

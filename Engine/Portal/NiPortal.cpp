@@ -41,7 +41,20 @@ NiPortal::NiPortal()
 
 NiPortal::~NiPortal()
 {
+    SetDestination(nullptr);
     FreeVertices();
+}
+
+void NiPortal::SetDestination(NiAVObject* pkDestination)
+{
+    NiLinkWatch::Rewatch(this, m_pkDestination, pkDestination);
+    m_pkDestination = pkDestination;
+}
+
+void NiPortal::ForgetLinkedObject(const NiAVObject* pkObject)
+{
+    if (m_pkDestination == pkObject)
+        m_pkDestination = nullptr;
 }
 
 void NiPortal::FreeVertices()
@@ -205,7 +218,7 @@ NiObject* NiPortal::MakeCloneCopy(NiCloningProcess& kCloning)
     for (std::uint16_t i = 0; i < pkClone->m_usVertices; i++)
         pkClone->m_pkWorldVertex[i] = m_pkWorldVertex[i];
     pkClone->m_kModelBound = m_kModelBound;
-    pkClone->m_pkDestination = m_pkDestination;
+    pkClone->SetDestination(m_pkDestination);
     return pkClone;
 }
 
@@ -221,7 +234,7 @@ void NiPortal::FinishClone(NiCloningProcess& kCloning)
     if (pkClone && kCloning.GetCloneMap().GetAt(m_pkDestination, pkDestinationClone))
     {
         if (NiAVObject* pkDestination = NiCastTo<NiAVObject>(pkDestinationClone))
-            pkClone->m_pkDestination = pkDestination;
+            pkClone->SetDestination(pkDestination);
     }
 }
 
@@ -259,7 +272,7 @@ void NiPortal::ReadFromStream(NiObjectStream& kStream)
 void NiPortal::ResolveLinks(NiObjectStream& kStream)
 {
     NiAVObject::ResolveLinks(kStream);
-    m_pkDestination = kStream.GetNextLinkedObjectAs<NiAVObject>();
+    SetDestination(kStream.GetNextLinkedObjectAs<NiAVObject>());
 }
 
 void NiPortal::WriteToStream(NiObjectStream& kStream)

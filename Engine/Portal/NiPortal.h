@@ -3,16 +3,18 @@
 // The portal is a polygon of corners in order, kept in its own space and in world space. Culled while open and
 // facing the camera, it narrows the culler's view frustum to the polygon's extent on the view plane, culls its
 // destination with the narrowed frustum and restores the frustum afterwards. The destination is not held by
-// reference (rooms lead into each other; the room group holds the rooms). Main thread.
+// reference (rooms lead into each other; the room group holds the rooms): the portal watches it (NiLinkWatch) and
+// is left without a destination when it is destroyed. Main thread.
 #pragma once
 
 #include "NiAVObject.h"
 #include "NiBoundSphere.h"
+#include "NiLinkWatch.h"
 #include "NiVector3.h"
 
 #include <cstdint>
 
-class NiPortal : public NiAVObject
+class NiPortal : public NiAVObject, private NiLinkWatcher
 {
     NiDeclareTypeRecord(NiPortal, NiAVObject)
 
@@ -44,7 +46,7 @@ public:
     }
     std::uint16_t GetPortalFlags() const { return m_usPortalFlags; }
     NiAVObject* GetDestination() const { return m_pkDestination; }
-    void SetDestination(NiAVObject* pkDestination) { m_pkDestination = pkDestination; }
+    void SetDestination(NiAVObject* pkDestination);
 
     // Narrows the culler's frustum to the part of the view seen through this portal; false (the frustum left
     // as it is) when nothing is seen through it: fewer than 3 corners, no camera, seen from behind, or outside
@@ -69,6 +71,7 @@ public:
     static constexpr std::uint32_t VERSION_PORTAL_FLAGS = 0x0A000102;
 
 private:
+    void ForgetLinkedObject(const NiAVObject* pkObject) override;
     void AllocateVertices(std::uint16_t usVertices);
     void FreeVertices();
 

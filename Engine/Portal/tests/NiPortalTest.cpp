@@ -142,3 +142,27 @@ TEST(NiPortalTest, CloneIsAPortalOfItsOwn)
     EXPECT_TRUE(pkPortal->EqualsObject(spPortal));
     EXPECT_EQ(pkPortal->GetDestination(), pkRoot->GetAt(0));
 }
+
+// The destination is not held by the portal: when it is destroyed, the portal is left without one and culls
+// nothing through it.
+TEST(NiPortalTest, ADestroyedDestinationLeavesThePortal)
+{
+    NiRefPtr<NiRoom> spRoom = new NiRoom;
+    NiRefPtr<NiPortal> spPortal =
+        PortalQuad(NiVector3(5, -1, -1), NiVector3(5, -1, 1), NiVector3(5, 1, 1), NiVector3(5, 1, -1), spRoom);
+    NiRefPtr<NiObject> spClone = spPortal->Clone();
+    auto* pkClone = NiCastTo<NiPortal>(spClone.Get());
+    ASSERT_NE(pkClone, nullptr);
+    EXPECT_EQ(pkClone->GetDestination(), spRoom.Get());
+
+    spRoom = nullptr;
+    EXPECT_EQ(spPortal->GetDestination(), nullptr);
+    EXPECT_EQ(pkClone->GetDestination(), nullptr);
+
+    // A portal destroyed first stops watching.
+    NiRefPtr<NiRoom> spOther = new NiRoom;
+    spPortal->SetDestination(spOther);
+    spPortal = nullptr;
+    spClone = nullptr;
+    EXPECT_EQ(NiLinkWatch::GetWatchCount(spOther), 0u);
+}
