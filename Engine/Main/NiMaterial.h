@@ -83,13 +83,21 @@ public:
     // Read-back for checks and tests: registered materials (0 without a registry).
     static std::uint32_t GetRegisteredCount();
 
+    // Advanced by every change of the material's own settings that can change what IsShaderCurrent answers:
+    // a geometry's remembered check holds only while it is unchanged, so that the material is asked again.
+    std::uint32_t GetSettingsRevision() const { return m_uiSettingsRevision; }
+
 protected:
+    // Every setter of a setting that IsShaderCurrent reads calls this.
+    void MarkSettingsChanged() { ++m_uiSettingsRevision; }
+
     // Takes a reference on the name and registers the material under it, replacing an earlier entry.
     explicit NiMaterial(const NiInternedString& kName);
 
     NiInternedString m_kName;
 
 private:
+    std::uint32_t m_uiSettingsRevision = 0;
     static char ms_acDefaultProgramDirectory[PROGRAM_DIRECTORY_SIZE];
 };
 

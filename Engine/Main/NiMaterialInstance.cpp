@@ -38,9 +38,11 @@ void NiMaterialInstance::Reset()
 
 // The unchanged path runs this on every draw: keep it inside GetCurrentShader.
 [[gnu::always_inline]] inline NiMaterialInstance::QuickKey NiMaterialInstance::MakeQuickKey(
-    const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin)
+    const NiMaterial* pkMaterial, const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin)
 {
     QuickKey kKey;
+    if (pkMaterial)
+        kKey.m_uiMaterialRevision = pkMaterial->GetSettingsRevision();
     if (pkSkin)
         kKey.m_pvSkinPartition = pkSkin->GetSkinPartition();
     if (pkGeometry)
@@ -89,7 +91,7 @@ NiMaterialInstance::InputKey NiMaterialInstance::MakeInputKey(const NiGeometry* 
                                                                       const NiActiveProperties* pkState,
                                                                       const NiEffectState* pkEffects)
 {
-    if (!m_bCheckKeyValid || !(MakeQuickKey(pkGeometry, pkSkin) == m_kQuickKey))
+    if (!m_bCheckKeyValid || !(MakeQuickKey(m_spMaterial, pkGeometry, pkSkin) == m_kQuickKey))
         return false;
     // No data anywhere changed its layout since the last confirmation.
     const std::uint32_t uiLayout = NiGeometryData::GetLayoutStamp();
@@ -112,7 +114,7 @@ NiMaterialInstance::InputKey NiMaterialInstance::MakeInputKey(const NiGeometry* 
 void NiMaterialInstance::Remember(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                   const NiActiveProperties* pkState, const NiEffectState* pkEffects)
 {
-    m_kQuickKey = MakeQuickKey(pkGeometry, pkSkin);
+    m_kQuickKey = MakeQuickKey(m_spMaterial, pkGeometry, pkSkin);
     m_kDataKey = MakeDataKey(pkGeometry);
     m_uiLayoutStamp = NiGeometryData::GetLayoutStamp();
     m_kInputKey = MakeInputKey(pkGeometry, pkSkin, pkState, pkEffects);

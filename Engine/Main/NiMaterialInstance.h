@@ -5,9 +5,9 @@
 // when the shader is missing). While a geometry's default-material-needs-update flag is set, a current entry is
 // normally re-checked by the material on every draw. The entry remembers what that check read instead: the
 // identities of property state, effect state, skin, skin partition and model data, the data's vertex layout,
-// and the revision counters that the setters of those objects advance. An unchanged draw then costs a few
-// integer comparisons; the property contents are summed only after some property somewhere has changed.
-// Main thread.
+// and the revision counters that the setters of those objects and of the material's own settings advance. An unchanged
+// draw then costs a few integer comparisons; the property contents are summed only after some property somewhere has
+// changed. Main thread.
 #pragma once
 
 #include "NiRefPtr.h"
@@ -34,7 +34,8 @@ public:
     static constexpr std::uint32_t DEFAULT_EXTRA = 0xFFFFFFFFu;
 
     // What a material's shader check reads, in three parts. The quick part is compared on every call: the
-    // skin's partition (no counter notices it change) and the geometry's own revision. The data part (the data's
+    // skin's partition (no counter notices it change), the geometry's own revision and the material's settings
+    // revision (NiMaterial::GetSettingsRevision). The data part (the data's
     // vertex layout and renderer data) is compared only after NiGeometryData's layout stamp has moved, and the
     // input part only after NiProperty's global revision has moved, which every change of a property, a property
     // state or an effect state makes it do.
@@ -42,6 +43,7 @@ public:
     {
         const void* m_pvSkinPartition = nullptr;
         std::uint32_t m_uiGeometryRevision = 0;
+        std::uint32_t m_uiMaterialRevision = 0;
         bool operator==(const QuickKey& kOther) const = default;
     };
     struct DataKey
@@ -88,7 +90,8 @@ public:
                                const NiEffectState* pkEffects);
 
 private:
-    static QuickKey MakeQuickKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin);
+    static QuickKey MakeQuickKey(const NiMaterial* pkMaterial, const NiGeometry* pkGeometry,
+                                 const NiSkinInstance* pkSkin);
     static DataKey MakeDataKey(const NiGeometry* pkGeometry);
     static InputKey MakeInputKey(const NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                  const NiActiveProperties* pkState, const NiEffectState* pkEffects);

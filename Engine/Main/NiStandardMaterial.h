@@ -89,11 +89,23 @@ public:
     ~NiStandardMaterial() override;
 
     bool GetForcePerPixelLighting() const { return m_bForcePerPixelLighting; }
-    void SetForcePerPixelLighting(bool bForce) { m_bForcePerPixelLighting = bForce; }
+    void SetForcePerPixelLighting(bool bForce)
+    {
+        m_bForcePerPixelLighting = bForce;
+        MarkSettingsChanged();
+    }
     bool GetSaturateShading() const { return m_bSaturateShading; }
-    void SetSaturateShading(bool bSaturate) { m_bSaturateShading = bSaturate; }
+    void SetSaturateShading(bool bSaturate)
+    {
+        m_bSaturateShading = bSaturate;
+        MarkSettingsChanged();
+    }
     bool GetSaturateTextures() const { return m_bSaturateTextures; }
-    void SetSaturateTextures(bool bSaturate) { m_bSaturateTextures = bSaturate; }
+    void SetSaturateTextures(bool bSaturate)
+    {
+        m_bSaturateTextures = bSaturate;
+        MarkSettingsChanged();
+    }
     const NiInternedString& GetDescriptorIdentifier() const { return m_kDescriptorIdentifier; }
 
     // The texture-kind table: map name and instance of the kind's texture, and its texture-transform constant

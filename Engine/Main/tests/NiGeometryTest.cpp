@@ -388,8 +388,8 @@ class GeoTestLayoutMaterial : public NiMaterial
 public:
     GeoTestLayoutMaterial() : NiMaterial(NiInternedString("GeoTestLayoutMaterial")) {}
 
-    static std::string Describe(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
-                                const NiEffectState* pkEffects)
+    static std::string DescribeInputs(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                      const NiActiveProperties* pkState, const NiEffectState* pkEffects)
     {
         std::string kText;
         const auto* pkSpecular = NiCastTo<NiSpecularProperty>(pkState->GetProperty(NiProperty::SPECULAR));
@@ -437,6 +437,19 @@ public:
     }
     void ReleaseCachedShaders() override {}
 
+    // A setting of the material's own that its answer reads (as the standard material's per-pixel lighting).
+    void SetPerPixel(bool bPerPixel)
+    {
+        m_bPerPixel = bPerPixel;
+        MarkSettingsChanged();
+    }
+    std::string Describe(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiActiveProperties* pkState,
+                         const NiEffectState* pkEffects) const
+    {
+        return DescribeInputs(pkGeometry, pkSkin, pkState, pkEffects) + (m_bPerPixel ? "P" : "V");
+    }
+    bool m_bPerPixel = false;
+
     std::map<std::string, NiRefPtr<NiShader>> m_kShaders;
     std::uint32_t m_uiBuilds = 0;
 };
@@ -467,8 +480,8 @@ TEST_F(NiGeometryTest, RememberedCheckAlwaysAnswersWhatARebuildAnswers)
 
     auto Expected = [&]()
     {
-        return spMaterial->ShaderFor(GeoTestLayoutMaterial::Describe(
-            m_spShape, m_spShape->GetSkinInstance(), m_spShape->GetPropertyState(), m_spShape->GetEffectState()));
+        return spMaterial->ShaderFor(spMaterial->Describe(m_spShape, m_spShape->GetSkinInstance(),
+                                                          m_spShape->GetPropertyState(), m_spShape->GetEffectState()));
     };
     NiShader* pkLast = m_spShape->GetActiveShader();
     ASSERT_EQ(pkLast, Expected());
@@ -515,6 +528,8 @@ TEST_F(NiGeometryTest, RememberedCheckAlwaysAnswersWhatARebuildAnswers)
          true},
         {"skin set", [&] { m_spShape->SetSkinInstance(spSkin); }, true},
         {"skin partition taken away", [&] { spSkin->SetSkinPartition(nullptr); }, true},
+        {"the material's own setting changed", [&] { spMaterial->SetPerPixel(true); }, true},
+        {"the material's own setting changed back", [&] { spMaterial->SetPerPixel(false); }, true},
         {"property held by no state changed", [&] { spElsewhere->SetWireframe(true); }, false},
         {"nothing changed", [] {}, false},
     };
@@ -526,8 +541,8 @@ TEST_F(NiGeometryTest, RememberedCheckAlwaysAnswersWhatARebuildAnswers)
         NiShader* pkShader = m_spShape->GetActiveShader();
         EXPECT_EQ(pkShader, Expected());
         EXPECT_EQ(pkShader != pkLast, kStep.bChangesShader);
-        // An input that reaches no description costs no call to the material; a changed one the check that fails
-        // and the request for the new shader.
+        // An input that reaches no description costs no call to the material; a changed one (the material's own
+        // settings included) the check that fails and the request for the new shader, which is used.
         EXPECT_EQ(spMaterial->m_uiBuilds - uiBuildsBefore, kStep.bChangesShader ? 2u : 0u);
         // The next call with nothing changed is answered from the remembered check.
         const std::uint32_t uiBuilds = spMaterial->m_uiBuilds;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -726,4 +728,22 @@ TEST_F(NiStandardMaterialTest, TextureKindTable)
     EXPECT_EQ(uiIndex, 1u);
     EXPECT_FALSE(
         NiStandardMaterial::GetTextureKindTransform(NiStandardMaterial::TEXTURE_KIND_NONE, pcConstant, uiIndex));
+}
+
+// Every setting the descriptor reads advances the settings revision, so that a geometry's remembered shader
+// check asks the material again.
+TEST_F(NiStandardMaterialTest, SettingsThatChangeTheDescriptorAdvanceTheRevision)
+{
+    const std::function<void(bool)> akSetters[] = {
+        [&](bool b) { m_spMaterial->SetForcePerPixelLighting(b); },
+        [&](bool b) { m_spMaterial->SetSaturateShading(b); },
+        [&](bool b) { m_spMaterial->SetSaturateTextures(b); },
+    };
+    for (const auto& kSet : akSetters)
+    {
+        const std::uint32_t uiBefore = m_spMaterial->GetSettingsRevision();
+        kSet(true);
+        EXPECT_NE(m_spMaterial->GetSettingsRevision(), uiBefore);
+        kSet(false);
+    }
 }
