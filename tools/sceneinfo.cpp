@@ -14,7 +14,9 @@
 #include "NiMainLibrary.h"
 #include "NiObject.h"
 #include "NiObjectStream.h"
+#include "NiPortalLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,30 +61,92 @@ std::string ObjectLine(const NiObjectStream& kStream, std::uint32_t uiIndex)
     return kLine;
 }
 
-// Depth-first from a top-level object along the links each object read; an object met again is named only.
-void PrintTree(const NiObjectStream& kStream, std::uint32_t uiIndex, int iDepth, std::vector<bool>& kSeen)
+// Levels of the tree that are printed; deeper objects are counted on one line.
+constexpr std::uint32_t SHOWN_TREE_DEPTH = 64;
+
+// The unseen objects below an object and the number of levels they span, without printing them.
+void CountHidden(const NiObjectStream& kStream, std::uint32_t uiIndex, std::vector<bool>& kSeen,
+                 std::uint32_t& uiObjects, std::uint32_t& uiLevels)
 {
-    std::string kIndent(std::size_t(iDepth) * 2, ' ');
-    if (uiIndex >= kSeen.size())
+    uiObjects = 0;
+    uiLevels = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kStack; // object, level below uiIndex
+    kStack.emplace_back(uiIndex, 0);
+    while (!kStack.empty())
     {
-        std::printf("%s%s\n", kIndent.c_str(), LinkText(uiIndex).c_str());
-        return;
+        const auto [uiObject, uiLevel] = kStack.back();
+        kStack.pop_back();
+        NiObjectStream::InspectedObject kObject;
+        if (!kStream.GetInspectedObject(uiObject, kObject))
+            continue;
+        for (std::uint32_t i = 0; i < kObject.uiLinkCount; i++)
+        {
+            const std::uint32_t uiLink = kStream.GetInspectedLink(kObject.uiFirstLink + i);
+            if (uiLink >= kSeen.size() || kSeen[uiLink])
+                continue;
+            kSeen[uiLink] = true;
+            uiObjects++;
+            uiLevels = std::max(uiLevels, uiLevel + 1);
+            kStack.emplace_back(uiLink, uiLevel + 1);
+        }
     }
-    if (kSeen[uiIndex])
+}
+
+// Depth-first from a top-level object along the links each object read; an object met again is named only.
+// Iterative, so that a file of any depth prints; levels below SHOWN_TREE_DEPTH are summed up on one line.
+void PrintTree(const NiObjectStream& kStream, std::uint32_t uiTop, std::vector<bool>& kSeen)
+{
+    struct Frame
     {
-        std::printf("%s-> %s (see above)\n", kIndent.c_str(), ObjectLine(kStream, uiIndex).c_str());
-        return;
-    }
-    kSeen[uiIndex] = true;
-    std::printf("%s%s\n", kIndent.c_str(), ObjectLine(kStream, uiIndex).c_str());
-    NiObjectStream::InspectedObject kObject;
-    if (!kStream.GetInspectedObject(uiIndex, kObject))
-        return;
-    for (std::uint32_t i = 0; i < kObject.uiLinkCount; i++)
+        std::uint32_t uiIndex;
+        std::uint32_t uiDepth;
+        std::uint32_t uiNextLink;
+    };
+    std::vector<Frame> kStack;
+    auto Visit = [&](std::uint32_t uiIndex, std::uint32_t uiDepth)
     {
-        const std::uint32_t uiLink = kStream.GetInspectedLink(kObject.uiFirstLink + i);
+        const std::string kIndent(std::size_t(uiDepth) * 2, ' ');
+        if (uiIndex >= kSeen.size())
+        {
+            std::printf("%s%s\n", kIndent.c_str(), LinkText(uiIndex).c_str());
+            return;
+        }
+        if (kSeen[uiIndex])
+        {
+            std::printf("%s-> %s (see above)\n", kIndent.c_str(), ObjectLine(kStream, uiIndex).c_str());
+            return;
+        }
+        kSeen[uiIndex] = true;
+        std::printf("%s%s\n", kIndent.c_str(), ObjectLine(kStream, uiIndex).c_str());
+        if (uiDepth < SHOWN_TREE_DEPTH)
+        {
+            kStack.push_back({uiIndex, uiDepth, 0});
+            return;
+        }
+        std::uint32_t uiObjects = 0;
+        std::uint32_t uiLevels = 0;
+        CountHidden(kStream, uiIndex, kSeen, uiObjects, uiLevels);
+        if (uiObjects > 0)
+        {
+            std::printf("%s  ... %u more level%s not shown (%u object%s)\n", kIndent.c_str(), uiLevels,
+                        uiLevels == 1 ? "" : "s", uiObjects, uiObjects == 1 ? "" : "s");
+        }
+    };
+
+    Visit(uiTop, 1);
+    while (!kStack.empty())
+    {
+        Frame& kFrame = kStack.back();
+        NiObjectStream::InspectedObject kObject;
+        if (!kStream.GetInspectedObject(kFrame.uiIndex, kObject) || kFrame.uiNextLink >= kObject.uiLinkCount)
+        {
+            kStack.pop_back();
+            continue;
+        }
+        const std::uint32_t uiLink = kStream.GetInspectedLink(kObject.uiFirstLink + kFrame.uiNextLink++);
+        const std::uint32_t uiDepth = kFrame.uiDepth + 1;
         if (uiLink != NiObjectStream::NULL_LINK_ID)
-            PrintTree(kStream, uiLink, iDepth + 1, kSeen);
+            Visit(uiLink, uiDepth); // may grow the stack: kFrame is not used afterwards
     }
 }
 
@@ -142,7 +206,7 @@ int Describe(const char* pcPath)
     std::printf("top-level objects: %u\n", kStream.GetInspectedTopCount());
     std::vector<bool> kSeen(kStream.GetInspectedObjectCount(), false);
     for (std::uint32_t i = 0; i < kStream.GetInspectedTopCount(); i++)
-        PrintTree(kStream, kStream.GetInspectedTopLink(i), 1, kSeen);
+        PrintTree(kStream, kStream.GetInspectedTopLink(i), kSeen);
 
     if (kStream.GetResultCode() != NiObjectStream::RESULT_OK || kStream.GetMessage()[0])
         std::printf("result: %u %s\n", kStream.GetResultCode(), kStream.GetMessage());
@@ -197,6 +261,7 @@ int main(int iArgc, char** ppcArgv)
     }
 
     NiMainLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
     RegisterSceneDemoClasses();
 

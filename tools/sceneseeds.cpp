@@ -1,0 +1,232 @@
+// sceneseeds: writes the scene fuzzer's seed files with the engine's own writer.
+//
+//   sceneseeds FOLDER
+//
+// Seeds: one file per registered class (an object of that class, placed where a scene holds one: scene objects
+// under a root node, properties and extra data on it, a palette over it, anything else beside it as a top-level
+// object), one file holding all of them together, a palette whose scene is not a top-level object, scenes nested
+// up to the reader's depth limit and one level beyond, and the demo files of the stream test classes. Every
+// library whose classes should be seeded registers itself in StartLibraries: its classes then get seeds as well.
+// Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
+#include "SceneDemo.h"
+
+#include "NiAVObject.h"
+#include "NiDefaultAVObjectPalette.h"
+#include "NiDynamicEffect.h"
+#include "NiEngineStartup.h"
+#include "NiExtraData.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "NiNode.h"
+#include "NiObjectStream.h"
+#include "NiPortalLibrary.h"
+#include "NiProperty.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Seed = std::pair<std::string, std::vector<std::uint8_t>>;
+
+void StartLibraries()
+{
+    NiMainLibrary::Register();
+    NiPortalLibrary::Register();
+    NiEngineStartup();
+    RegisterSceneDemoClasses();
+}
+
+bool IsDemoClass(const char* pcName)
+{
+    return std::strncmp(pcName, "StreamTest", 10) == 0;
+}
+
+std::vector<std::string> RegisteredClasses()
+{
+    const std::uint32_t uiCount = NiObjectStream::GetClassFactoryNames(nullptr, 0);
+    std::vector<const char*> kNames(uiCount);
+    NiObjectStream::GetClassFactoryNames(kNames.data(), uiCount);
+    std::vector<std::string> kClasses;
+    for (const char* pcName : kNames)
+    {
+        if (pcName && !IsDemoClass(pcName))
+            kClasses.emplace_back(pcName);
+    }
+    std::sort(kClasses.begin(), kClasses.end());
+    return kClasses;
+}
+
+std::vector<std::uint8_t> SaveTops(const std::vector<NiObject*>& kTops)
+{
+    NiObjectStream kStream;
+    for (NiObject* pkTop : kTops)
+        kStream.InsertTopObject(pkTop);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    if (!kStream.Save(pvData, uiSize) || !pvData)
+        return {};
+    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+    NiEngineFree(pvData);
+    return kBytes;
+}
+
+// Puts an object of a class where a scene holds one; objects that belong nowhere in the tree join kTops.
+void PlaceObject(NiNode* pkRoot, NiObject* pkObject, const std::string& kClass, std::vector<NiObject*>& kTops)
+{
+    if (auto* pkScene = NiCastTo<NiAVObject>(pkObject))
+    {
+        pkScene->SetName(kClass.c_str());
+        pkRoot->AddChildNode(pkScene);
+        if (auto* pkEffect = NiCastTo<NiDynamicEffect>(pkObject))
+            pkRoot->AddEffect(pkEffect);
+    }
+    else if (auto* pkProperty = NiCastTo<NiProperty>(pkObject))
+    {
+        pkRoot->AddRenderProperty(pkProperty);
+    }
+    else if (auto* pkExtra = NiCastTo<NiExtraData>(pkObject))
+    {
+        pkRoot->AddExtraData(NiInternedString(kClass.c_str()), pkExtra);
+    }
+    else
+    {
+        if (auto* pkPalette = NiCastTo<NiDefaultAVObjectPalette>(pkObject))
+            pkPalette->SetSceneRoot(pkRoot);
+        kTops.push_back(pkObject);
+    }
+}
+
+// Seeds of the registered classes: one file per class and one with every class.
+bool AddClassSeeds(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spAll = new NiNode;
+    spAll->SetName("root");
+    std::vector<NiRefPtr<NiObject>> kKeep;
+    std::vector<NiObject*> kAllTops = {spAll};
+    for (const std::string& kClass : RegisteredClasses())
+    {
+        NiObjectStream::CreateFunction pfnCreate = NiObjectStream::GetClassFactory(kClass.c_str());
+        bool bLoads = true;
+        for (int iCopy = 0; iCopy < 2; iCopy++)
+        {
+            NiRefPtr<NiObject> spObject = pfnCreate ? pfnCreate() : nullptr;
+            if (!spObject)
+            {
+                std::fprintf(stderr, "sceneseeds: cannot create %s\n", kClass.c_str());
+                return false;
+            }
+            kKeep.push_back(spObject);
+            if (iCopy == 1)
+            {
+                if (bLoads)
+                    PlaceObject(spAll, spObject, kClass, kAllTops);
+                continue;
+            }
+            NiRefPtr<NiNode> spRoot = new NiNode;
+            spRoot->SetName("root");
+            std::vector<NiObject*> kTops = {spRoot};
+            PlaceObject(spRoot, spObject, kClass, kTops);
+            kSeeds.emplace_back("class_" + kClass + ".nif", SaveTops(kTops));
+            // A default object the reader refuses still seeds its class reader, but stays out of the joint file.
+            const std::vector<std::uint8_t>& kBytes = kSeeds.back().second;
+            NiObjectStream kCheck;
+            bLoads = kCheck.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size()));
+            if (!bLoads)
+                std::fprintf(stderr, "sceneseeds: note: a default %s does not load back: %s\n", kClass.c_str(),
+                             kCheck.GetMessage());
+        }
+    }
+    kSeeds.emplace_back("all_classes.nif", SaveTops(kAllTops));
+    return true;
+}
+
+// A palette over a scene that the file does not list as top-level: the stream releases the scene after the load.
+void AddPaletteSeed(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("root");
+    NiRefPtr<NiNode> spChild = new NiNode;
+    spChild->SetName("child");
+    spRoot->AddChildNode(spChild);
+    NiRefPtr<NiDefaultAVObjectPalette> spPalette = new NiDefaultAVObjectPalette(spRoot);
+    spPalette->FindObject("child");
+    std::vector<std::uint8_t> kBytes = SaveTops({spPalette, spRoot});
+    // The top-level list ends the file (count, then the links): keep the palette alone in it.
+    if (kBytes.size() >= 12)
+    {
+        const std::uint32_t uiOne = 1;
+        std::memcpy(kBytes.data() + kBytes.size() - 12, &uiOne, 4);
+        kBytes.erase(kBytes.end() - 4, kBytes.end());
+    }
+    kSeeds.emplace_back("palette_scene_released.nif", kBytes);
+}
+
+// A chain of nodes uiLevels deep, taken apart from the bottom afterwards (no recursion through every level).
+void AddDeepSeed(std::vector<Seed>& kSeeds, const char* pcName, std::uint32_t uiLevels)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkLast = spRoot;
+    for (std::uint32_t i = 1; i < uiLevels; i++)
+    {
+        NiNode* pkNode = new NiNode;
+        pkLast->AddChildNode(pkNode);
+        pkLast = pkNode;
+    }
+    pkLast->SetName("deepest");
+    kSeeds.emplace_back(pcName, SaveTops({spRoot}));
+    while (pkLast != spRoot)
+    {
+        NiNode* pkParent = pkLast->GetParent();
+        pkParent->RemoveChildNode(pkLast);
+        pkLast = pkParent;
+    }
+}
+
+bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes)
+{
+    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    if (!pkFile)
+        return false;
+    const bool bWritten = std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    return std::fclose(pkFile) == 0 && bWritten;
+}
+
+int WriteSeeds(const char* pcFolder)
+{
+    std::vector<Seed> kSeeds = MakeSceneSeeds();
+    if (!AddClassSeeds(kSeeds))
+        return 1;
+    AddPaletteSeed(kSeeds);
+    AddDeepSeed(kSeeds, "deep_at_limit.nif", NiObjectStream::MAX_SCENE_DEPTH);
+    AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
+    for (const Seed& kSeed : kSeeds)
+    {
+        const std::string kPath = std::string(pcFolder) + "/" + kSeed.first;
+        if (kSeed.second.empty() || !WriteFile(kPath, kSeed.second))
+        {
+            std::fprintf(stderr, "sceneseeds: cannot write %s\n", kPath.c_str());
+            return 1;
+        }
+    }
+    std::printf("sceneseeds: %zu seeds written to %s\n", kSeeds.size(), pcFolder);
+    return 0;
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc != 2 || ppcArgv[1][0] == '-')
+    {
+        std::fprintf(stderr, "usage: sceneseeds FOLDER\n");
+        return 2;
+    }
+    StartLibraries();
+    const int iResult = WriteSeeds(ppcArgv[1]);
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+    return iResult;
+}
