@@ -153,6 +153,11 @@ protected:
     std::vector<NiRefString> m_kLines;
     std::uint8_t m_ucTruncated;
     std::uint8_t m_ucMarkup;
+    // Set by NiMBCLinkString2D, so that copies between text objects can tell the kinds apart.
+    bool m_bLinkText = false;
+
+public:
+    bool IsLinkText() const { return m_bLinkText; }
 };
 
 typedef NiRefPtr<NiMBCString2D> NiMBCString2DPtr;
