@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,6 +39,52 @@ bool NestingIsShallow(const char* pcElement)
             return false;
     }
     return true;
+}
+
+enum XmlTextKind
+{
+    XML_PLAIN,
+    XML_ATTRIBUTE,
+    XML_ELEMENT_TEXT
+};
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Escapes text so that TinyXML reads it back unchanged: markup characters as entities, control characters as
+// character references, and in element text (whose white space the reader condenses) every white space that is
+// not a single space between other characters.
+void AppendXmlEscaped(std::string& kOut, const char* pcText, XmlTextKind eKind)
+{
+    const std::size_t stLength = std::strlen(pcText);
+    for (std::size_t i = 0; i < stLength; ++i)
+    {
+        const char c = pcText[i];
+        const bool bLoneSpace =
+            c == ' ' && i > 0 && i + 1 < stLength && !IsXmlSpace(pcText[i - 1]) && !IsXmlSpace(pcText[i + 1]);
+        if (c == '&')
+            kOut += "&amp;";
+        else if (c == '<')
+            kOut += "&lt;";
+        else if (c == '>')
+            kOut += "&gt;";
+        else if (c == '"')
+            kOut += "&quot;";
+        else if (c == '\'')
+            kOut += "&apos;";
+        else if ((static_cast<unsigned char>(c) < 0x20 && eKind != XML_PLAIN) ||
+                 (eKind == XML_ELEMENT_TEXT && c == ' ' && !bLoneSpace))
+        {
+            char acReference[8];
+            std::snprintf(acReference, sizeof(acReference), "&#x%02X;",
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            kOut += acReference;
+        }
+        else
+            kOut += c;
+    }
 }
 
 bool IsLinkLineBreak(char c)
@@ -386,35 +433,33 @@ void NiMBCLinkString2D::GetLinkedText(std::int32_t iMode, NiRefString& kOut) con
         return;
     }
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    kOut = NiRefString();
+    std::string kText;
     for (const NiMBCTextSegment* pkSegment = m_pkSegments; pkSegment; pkSegment = pkSegment->m_pkNext)
     {
         const NiMBCLinkInfo* pkInfo = pkSegment->m_ucLink ? FindLinkInfo(pkSegment->m_kText.GetText()) : nullptr;
-        if (!pkSegment->m_ucLink)
-        {
-            // Plain text is escaped as XML text, so that reading the result back gives the same text.
-            TIXML_STRING kEscaped;
-            TiXmlBase::EncodeString(pkSegment->m_kText.GetText(), &kEscaped);
-            kOut += kEscaped.c_str();
-            continue;
-        }
         if (!pkInfo)
         {
-            kOut += pkSegment->m_kText;
+            AppendXmlEscaped(kText, pkSegment->m_kText.GetText(), XML_PLAIN);
             continue;
         }
-        TiXmlElement kElement("Link");
-        const char* pcName = pkCommands ? pkCommands->GetCommandName(pkInfo->m_iCommandID) : nullptr;
-        if (pcName)
-            kElement.SetAttribute("cmd", pcName);
+        kText += "<Link";
+        if (const char* pcName = pkCommands ? pkCommands->GetCommandName(pkInfo->m_iCommandID) : nullptr)
+        {
+            kText += " cmd=\"";
+            AppendXmlEscaped(kText, pcName, XML_ATTRIBUTE);
+            kText += '"';
+        }
         if (!pkInfo->m_kArgument.IsEmpty())
-            kElement.SetAttribute("data", pkInfo->m_kArgument.GetText());
-        kElement.LinkEndChild(new TiXmlText(pkSegment->m_kText.GetText()));
-        TiXmlPrinter kPrinter;
-        kPrinter.SetStreamPrinting();
-        kElement.Accept(&kPrinter);
-        kOut += kPrinter.CStr();
+        {
+            kText += " data=\"";
+            AppendXmlEscaped(kText, pkInfo->m_kArgument.GetText(), XML_ATTRIBUTE);
+            kText += '"';
+        }
+        kText += '>';
+        AppendXmlEscaped(kText, pkSegment->m_kText.GetText(), XML_ELEMENT_TEXT);
+        kText += "</Link>";
     }
+    kOut = kText.c_str();
 }
 
 NiRefPtr<NiMBCString2D> NiMBCLinkString2D::CreateEmptyCopy() const
