@@ -3,6 +3,7 @@
 #include "CAppCameraManager.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
 
 namespace
@@ -21,7 +22,7 @@ template <class T> void DestroySingleton()
 const AppSingletonEntry s_akCreateCommands[] = {
     {"CAppCommandQueue", nullptr, nullptr},
     {"CAppCommandManager", nullptr, nullptr},
-    {"CAppObjectCommandQueue", nullptr, nullptr},
+    {"CAppObjectCommandQueue", CreateSingleton<CAppObjectCommandQueue>, DestroySingleton<CAppObjectCommandQueue>},
 };
 
 const AppSingletonEntry s_akCreateFramework[] = {
@@ -49,7 +50,7 @@ const AppSingletonEntry s_akDestroyFramework[] = {
 const AppSingletonEntry s_akDestroyCommands[] = {
     {"CAppCommandQueue", nullptr, nullptr},
     {"CAppCommandManager", nullptr, nullptr},
-    {"CAppObjectCommandQueue", nullptr, nullptr},
+    {"CAppObjectCommandQueue", CreateSingleton<CAppObjectCommandQueue>, DestroySingleton<CAppObjectCommandQueue>},
 };
 
 struct Group

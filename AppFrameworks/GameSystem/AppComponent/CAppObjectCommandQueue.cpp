@@ -1,0 +1,139 @@
+#include "CAppObjectCommandQueue.h"
+
+#include "CAppCommandBase.h"
+#include "CAppGlobalLock.h"
+#include "winbase.h"
+
+namespace
+{
+void SystemSleep(DWORD uiMilliseconds)
+{
+    Sleep(uiMilliseconds);
+}
+
+std::atomic<AppLoaderSleepFunction> g_pfnLoaderSleep{&SystemSleep};
+
+// A burst of more than this many commands in a row ends with a sleep.
+constexpr int32_t kLowBurst = 90;
+// More than this many high-lane turns in a row end with a sleep.
+constexpr int32_t kHighTurns = 100;
+} // namespace
+
+CAppObjectCommandQueue::CAppObjectCommandQueue()
+{
+    ms_pkInstance = this;
+}
+
+CAppObjectCommandQueue::~CAppObjectCommandQueue()
+{
+    for (CAppCommandBase* pkCommand : m_kLow)
+        delete pkCommand;
+    m_kLow.clear();
+    while (!m_kHigh.IsEmpty())
+        delete m_kHigh.Remove();
+}
+
+CAppObjectCommandQueue* CAppObjectCommandQueue::GetInstance()
+{
+    if (!ms_pkInstance)
+        new CAppObjectCommandQueue;
+    return ms_pkInstance;
+}
+
+void CAppObjectCommandQueue::PostLow(CAppCommandBase* pkCommand)
+{
+    m_kLow.push_back(pkCommand);
+}
+
+void CAppObjectCommandQueue::PostHigh(CAppCommandBase* pkCommand)
+{
+    m_kHigh.Add(pkCommand);
+}
+
+void CAppObjectCommandQueue::Run(CAppCommandBase* pkCommand)
+{
+    pkCommand->Execute();
+    delete pkCommand;
+}
+
+bool CAppObjectCommandQueue::RunOneLow()
+{
+    if (m_kLow.empty())
+        return false;
+    CAppCommandBase* pkCommand = m_kLow.front();
+    m_kLow.pop_front();
+    if (pkCommand)
+        Run(pkCommand);
+    return true;
+}
+
+void CAppObjectCommandQueue::RunAllHigh()
+{
+    while (!m_kHigh.IsEmpty())
+    {
+        CAppCommandBase* pkCommand = m_kHigh.Remove();
+        if (!pkCommand)
+            return;
+        Run(pkCommand);
+    }
+}
+
+void CAppObjectCommandQueue::Flush()
+{
+    for (CAppCommandBase* pkCommand : m_kLow)
+        delete pkCommand;
+    m_kLow.clear();
+    RunAllHigh();
+}
+
+bool LowBackgroundTurn(int32_t& iBurst)
+{
+    bool bRan;
+    {
+        CAppGlobalLockGuard kLock;
+        bRan = CAppObjectCommandQueue::GetInstance()->RunOneLow();
+    }
+    if (!bRan)
+    {
+        iBurst = 0;
+        g_pfnLoaderSleep.load()(1);
+    }
+    else if (++iBurst > kLowBurst)
+    {
+        iBurst = 0;
+        g_pfnLoaderSleep.load()(1);
+    }
+    return bRan;
+}
+
+void HighBackgroundTurn(int32_t& iTurns)
+{
+    {
+        CAppGlobalLockGuard kLock;
+        CAppObjectCommandQueue::GetInstance()->RunAllHigh();
+    }
+    if (++iTurns > kHighTurns)
+    {
+        iTurns = 0;
+        g_pfnLoaderSleep.load()(1);
+    }
+}
+
+void RunLowBackground(const std::atomic<bool>& kStop)
+{
+    int32_t iBurst = 0;
+    while (!kStop.load(std::memory_order_acquire))
+        LowBackgroundTurn(iBurst);
+}
+
+void RunHighBackground(const std::atomic<bool>& kStop)
+{
+    int32_t iTurns = 0;
+    while (!kStop.load(std::memory_order_acquire))
+        HighBackgroundTurn(iTurns);
+}
+
+void SetLoaderSleepFunction(AppLoaderSleepFunction pfnSleep)
+{
+    g_pfnLoaderSleep = pfnSleep ? pfnSleep : &SystemSleep;
+}
