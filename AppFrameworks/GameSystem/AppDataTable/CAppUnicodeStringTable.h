@@ -1,0 +1,64 @@
+// CAppUnicodeStringTable: one UTF-16 name or description file (".dat"), keeping the text of the service region's
+// language for every data line, by line position and by the line's code.
+//
+// File: the byte-order mark U+FEFF; a header line (always skipped; when the text contains "Code\tName", every data
+// line has a name column after its code, also skipped); data lines ended by CR LF: code, tab, [name, tab,] eleven
+// language columns in region order, tab-separated; a line whose code contains "__END" ends the table. U+FEFE in a
+// text stands for an apostrophe; double quotes are dropped. Cells are cut at 1023 UTF-16 units.
+// Lines that end before the region's column give an empty text (positions stay aligned with the records); text
+// after the last complete line, or a file without "__END", ends at the end of the data.
+// Owned by its holder; loaded once on the main thread, then only read. Load reports failure through its result.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CAppUnicodeStringTable
+{
+public:
+    enum
+    {
+        LANGUAGE_COUNT = 11,
+        CELL_UNITS = 1023
+    };
+
+    CAppUnicodeStringTable() = default;
+    ~CAppUnicodeStringTable() = default;
+    CAppUnicodeStringTable(const CAppUnicodeStringTable&) = delete;
+    CAppUnicodeStringTable& operator=(const CAppUnicodeStringTable&) = delete;
+
+    // Appends the texts of the file in the service region's language. False for a missing or empty file or one
+    // without the byte-order mark.
+    bool Load(const char* pcPath);
+    // The parser behind Load: the complete file bytes, for the language column iRegion (0-10; another value
+    // reads column 0).
+    bool LoadFromMemory(const void* pvData, uint32_t uiSize, int32_t iRegion);
+
+    uint32_t GetCount() const { return m_uiCount; }
+    // The text at a position, or null at or past the count.
+    const char* GetText(uint16_t usPosition) const;
+    // The text of a code (the last line with that code), or null.
+    const char* FindText(const char* pcCode) const;
+    // The code of the line at a position, or null.
+    const char* GetCode(uint16_t usPosition) const;
+
+    // One line for the writer: a code, the optional name column and the eleven language texts, all UTF-8.
+    struct Line
+    {
+        std::string m_kCode;
+        std::string m_kName;
+        std::vector<std::string> m_kTexts; // up to LANGUAGE_COUNT; missing ones are written empty
+    };
+    // The file image of lines in the game's form: mark, header, lines with CR LF, then "__END". With bNameColumn
+    // the header holds "Code\tName" and every line its name column. Apostrophes are written as U+FEFE.
+    static void BuildFileImage(const std::vector<Line>& kLines, bool bNameColumn, std::vector<uint8_t>& kOut);
+
+private:
+    std::deque<std::string> m_kTexts; // in line order; elements never move
+    std::deque<std::string> m_kCodes;
+    std::unordered_map<std::string, uint32_t> m_kIndex; // code -> position of its last line
+    uint32_t m_uiCount = 0;
+};
