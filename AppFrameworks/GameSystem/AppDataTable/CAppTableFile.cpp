@@ -63,7 +63,7 @@ bool CAppTableFile::ReadTableData(const char* pcPath, uint8_t*& pucData, uint32_
     }
 
     HANDLE hFile =
-        CreateFileA(pcPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileA(pcPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
     const DWORD uiFileSize = GetFileSize(hFile, nullptr);

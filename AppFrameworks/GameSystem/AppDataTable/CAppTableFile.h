@@ -64,8 +64,8 @@ public:
     static uint32_t GetColumnWidth(int32_t iType);
 
     // Obtains a table file's bytes: from the archive of its folder in pack mode, else from the loose file. On
-    // success the caller owns pucData (new[]) and frees it with delete[]. A loose file of size 0 or a missing
-    // entry fails; in loose mode a missing file is left behind as an empty file, as the game always did.
+    // success the caller owns pucData (new[]) and frees it with delete[]. A loose file of size 0, a missing file
+    // or a missing entry fails; the file is opened read-only and never created.
     static bool ReadTableData(const char* pcPath, uint8_t*& pucData, uint32_t& uiSize);
 
     // Builds a complete table file in memory: the header, the descriptors (column 0 normally the code column

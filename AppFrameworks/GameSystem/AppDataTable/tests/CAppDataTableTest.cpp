@@ -223,15 +223,14 @@ TEST(CAppDataTableTest, LooseFileAndPackArchiveGiveTheSameBytes)
     delete[] pucPacked;
 }
 
-TEST(CAppDataTableTest, MissingLooseFileFailsAndIsLeftBehindEmpty)
+TEST(CAppDataTableTest, MissingLooseFileFailsAndIsNotCreated)
 {
     AppTestFolder kFolder;
     uint8_t* pucData = nullptr;
     uint32_t uiSize = 0;
     EXPECT_FALSE(CAppTableFile::ReadTableData(kFolder.Path("c_None.bin").c_str(), pucData, uiSize));
     EXPECT_EQ(pucData, nullptr);
-    EXPECT_TRUE(kFolder.Exists("c_None.bin"));
-    EXPECT_EQ(kFolder.ReadFile("c_None.bin").size(), 0u);
+    EXPECT_FALSE(kFolder.Exists("c_None.bin"));
 }
 
 TEST(CAppDataTableTest, SaveToFileWritesEditedRecordsUnderTheFileDescriptors)
