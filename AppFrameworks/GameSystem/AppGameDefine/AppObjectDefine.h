@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-// The object-table type of a world object and of its character tables. Type 8 (skill objects) has no name of
-// its own.
+// The object-table type of a world object and of its character tables (8: skill objects).
 enum OBJ_TBL_TYPE : int32_t
 {
     obj_tbl_player = 0,
@@ -19,11 +18,11 @@ enum OBJ_TBL_TYPE : int32_t
     obj_tbl_citizen = 5,
     obj_tbl_dropitem = 6,
     obj_tbl_lootitem = 7,
+    obj_tbl_object = 8,
     obj_tbl_gwobject = 9,
+    OBJ_TBL_CNT = 10, // character tables by type 0-9 (none for 6 and 7)
     no_object_type = 10
 };
-constexpr int32_t OBJ_TBL_CNT = 10; // character tables by type 0-9 (none for 6 and 7)
-constexpr int32_t OBJ_TBL_SKILLOBJECT = 8;
 
 // The act type of a skill or action; 2-10 have tables, 12 is none. Types without a name of their own go by
 // their number.

@@ -4,7 +4,7 @@
 
 TEST(AppObjectDefineTest, TypesByCodePrefix)
 {
-    EXPECT_EQ(GetObjTblTypeByCode("sk0001"), OBJ_TBL_SKILLOBJECT);
+    EXPECT_EQ(GetObjTblTypeByCode("sk0001"), obj_tbl_object);
     EXPECT_EQ(GetObjTblTypeByCode("pk0001"), no_object_type);
     EXPECT_EQ(GetObjTblTypeByCode("me0001"), obj_tbl_merchant);
     EXPECT_EQ(GetObjTblTypeByCode(nullptr), no_object_type);

@@ -5,23 +5,8 @@
 
 #include <cstdint>
 
+#include "AppObjectDefine.h" // OBJ_TBL_TYPE
 #include "NiTypeRecord.h"
-
-// The object-table type of a world object.
-enum OBJ_TBL_TYPE : int32_t
-{
-    obj_tbl_player = 0,
-    obj_tbl_monster = 1,
-    obj_tbl_merchant = 2,
-    obj_tbl_pet = 3,
-    obj_tbl_guard = 4,
-    obj_tbl_citizen = 5,
-    obj_tbl_dropitem = 6,
-    obj_tbl_lootitem = 7,
-    obj_tbl_object = 8,
-    obj_tbl_gwobject = 9,
-    OBJ_TBL_CNT = 10
-};
 
 using AppObjectID = uint32_t;
 
