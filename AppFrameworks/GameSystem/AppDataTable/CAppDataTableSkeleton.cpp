@@ -217,9 +217,9 @@ bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
     {
         const std::string kNpc = CAppDataTableSkeleton::MakeCode("me", k);
         kXml += "  <" + kNpc + " NpcCode=\"" + kNpc + "\" MerchantClass=\"" + std::to_string(k % 6) + "\">\n";
-        kXml += "    <Section SectionName=\"방어구\" SectionType=\"armor\">\n";
+        kXml += "    <Section SectionName=\"재료\" SectionType=\"material\">\n";
         for (uint32_t i = 0; i < uiRecords; i++)
-            kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ah", i) + "\" />\n";
+            kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ms", i) + "\" />\n";
         kXml += "    </Section>\n    <Section SectionName=\"소모품\" SectionType=\"consume\">\n";
         for (uint32_t i = 0; i < uiRecords; i++)
             kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ci", i) + "\" />\n";
@@ -327,7 +327,9 @@ bool CAppDataTableSkeleton::Pack(const char* pcFolder)
 {
     if (!pcFolder)
         return false;
-    const fs::path kFolder(pcFolder);
+    fs::path kFolder(pcFolder);
+    if (!kFolder.has_filename())
+        kFolder = kFolder.parent_path(); // "DataTable/" names the folder itself
     bool bOk = true;
     for (const char* pcSub : {"ServerTable", "ClientTable", "StringTable", "PortraitTable"})
         bOk &= PackFolder(kFolder / pcSub);
