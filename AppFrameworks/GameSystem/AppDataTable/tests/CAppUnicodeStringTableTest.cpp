@@ -1,0 +1,128 @@
+#include "CAppUnicodeStringTable.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppTextUtil.h"
+
+namespace
+{
+// A file image from UTF-8 text: the mark, then every character as one UTF-16 unit (ASCII and a few escapes).
+std::vector<uint8_t> Image(const std::u16string& kText, bool bMark = true)
+{
+    std::u16string kAll = bMark ? std::u16string(1, char16_t(0xFEFF)) + kText : kText;
+    const uint8_t* pucBytes = reinterpret_cast<const uint8_t*>(kAll.data());
+    return std::vector<uint8_t>(pucBytes, pucBytes + kAll.size() * 2);
+}
+
+const std::u16string s_kHeader = u"Code\tKr\tJp\tEn\tGer\tIt\tEsp\tPt\tFr\tTr\tCn\tTw\r\n";
+
+std::u16string Line(const std::u16string& kCode, const std::u16string& kPrefix)
+{
+    std::u16string kLine = kCode;
+    for (int i = 0; i < 11; i++)
+        kLine += u"\t" + kPrefix + char16_t(u'0' + (i % 10)) + (i == 10 ? u"!" : u"");
+    return kLine + u"\r\n";
+}
+} // namespace
+
+TEST(CAppUnicodeStringTableTest, RegionColumnsNameColumnQuotesAndApostrophes)
+{
+    // Region 3 with a name column: the fifth cell after the code.
+    const std::u16string kNamed = u"Code\tName\tKr\tJp\tEn\tGer\r\nah01\tHat\tk\tj\te\tg\t\t\t\t\t\t\t\r\n__END\r\n";
+    CAppUnicodeStringTable kTable;
+    ASSERT_TRUE(kTable.LoadFromMemory(Image(kNamed).data(), uint32_t(Image(kNamed).size()), 3));
+    EXPECT_STREQ(kTable.GetText(0), "g");
+    EXPECT_STREQ(kTable.FindText("ah01"), "g");
+
+    // Quotes dropped, U+FEFE as an apostrophe, the last column ending at CR LF.
+    const std::u16string kQuoted = s_kHeader + u"a\t\"x\"\t\t\t\t\t\t\t\t\t\ty\xFEFEs\"\r\n__END\r\n";
+    CAppUnicodeStringTable kQuotes, kLast;
+    ASSERT_TRUE(kQuotes.LoadFromMemory(Image(kQuoted).data(), uint32_t(Image(kQuoted).size()), 0));
+    EXPECT_STREQ(kQuotes.GetText(0), "x");
+    ASSERT_TRUE(kLast.LoadFromMemory(Image(kQuoted).data(), uint32_t(Image(kQuoted).size()), 10));
+    EXPECT_STREQ(kLast.GetText(0), "y's");
+}
+
+TEST(CAppUnicodeStringTableTest, DuplicatesEndMarkerAndPositions)
+{
+    const std::u16string kText = s_kHeader + Line(u"c1", u"a") + Line(u"c2", u"b") + Line(u"c1", u"c") +
+                                 Line(u"x__ENDx", u"d") + Line(u"c3", u"e");
+    CAppUnicodeStringTable kTable;
+    ASSERT_TRUE(kTable.LoadFromMemory(Image(kText).data(), uint32_t(Image(kText).size()), 2));
+    ASSERT_EQ(kTable.GetCount(), 3u); // the code containing "__END" ends the table
+    EXPECT_STREQ(kTable.GetText(0), "a2");
+    EXPECT_STREQ(kTable.GetText(2), "c2");
+    EXPECT_STREQ(kTable.FindText("c1"), "c2"); // the later line
+    EXPECT_EQ(kTable.GetText(3), nullptr);
+    EXPECT_EQ(kTable.FindText("c3"), nullptr);
+    EXPECT_EQ(kTable.FindText(nullptr), nullptr);
+}
+
+TEST(CAppUnicodeStringTableTest, MalformedFilesStayInsideTheData)
+{
+    struct Case
+    {
+        std::u16string m_kText;
+        bool m_bMark;
+        bool m_bLoads;
+        uint32_t m_uiCount;
+        const char* m_pcFirst;
+    };
+    const Case akCases[] = {
+        {s_kHeader + Line(u"a", u"x"), false, false, 0, nullptr}, // no mark
+        {u"", true, true, 0, nullptr},                            // mark only
+        {s_kHeader + Line(u"a", u"x"), true, true, 1, "x2"},      // no "__END"
+        {s_kHeader + u"a\tonly\r\n__END\r\n", true, true, 1, ""}, // a short line keeps its place, empty
+        {s_kHeader + u"a\tb\tc", true, true, 0, nullptr},         // an unterminated last line
+        {u"no header line", true, true, 0, nullptr},
+        {s_kHeader + u"\r\n\r\n", true, true, 2, ""}, // empty lines
+    };
+    for (const Case& kCase : akCases)
+    {
+        const std::vector<uint8_t> kImage = Image(kCase.m_kText, kCase.m_bMark);
+        CAppUnicodeStringTable kTable;
+        EXPECT_EQ(kTable.LoadFromMemory(kImage.data(), uint32_t(kImage.size()), 2), kCase.m_bLoads);
+        EXPECT_EQ(kTable.GetCount(), kCase.m_uiCount);
+        if (kCase.m_pcFirst)
+        {
+            EXPECT_STREQ(kTable.GetText(0), kCase.m_pcFirst);
+        }
+    }
+    // An odd byte count and a region outside 0-10 are taken safely.
+    std::vector<uint8_t> kOdd = Image(s_kHeader + Line(u"a", u"x") + u"__END\r\n");
+    kOdd.push_back(0x41);
+    CAppUnicodeStringTable kTable;
+    ASSERT_TRUE(kTable.LoadFromMemory(kOdd.data(), uint32_t(kOdd.size()), 42));
+    EXPECT_STREQ(kTable.GetText(0), "x0");
+}
+
+TEST(CAppUnicodeStringTableTest, LongCellsAreCut)
+{
+    const std::u16string kLong(3000, u'w');
+    const std::u16string kText = s_kHeader + u"a\t" + kLong + u"\t\t\t\t\t\t\t\t\t\t\r\n__END\r\n";
+    CAppUnicodeStringTable kTable;
+    ASSERT_TRUE(kTable.LoadFromMemory(Image(kText).data(), uint32_t(Image(kText).size()), 0));
+    ASSERT_NE(kTable.GetText(0), nullptr);
+    EXPECT_EQ(std::string(kTable.GetText(0)).size(), size_t(CAppUnicodeStringTable::CELL_UNITS));
+}
+
+TEST(CAppUnicodeStringTableTest, WrittenImagesReadBack)
+{
+    std::vector<CAppUnicodeStringTable::Line> kLines(2);
+    kLines[0].m_kCode = "me0001";
+    kLines[0].m_kName = "name";
+    kLines[0].m_kTexts = {"상인", "x", "Merchant's"};
+    kLines[1].m_kCode = "me0002";
+    std::vector<uint8_t> kImage;
+    CAppUnicodeStringTable::BuildFileImage(kLines, true, kImage);
+    CAppUnicodeStringTable kKorean, kEnglish;
+    ASSERT_TRUE(kKorean.LoadFromMemory(kImage.data(), uint32_t(kImage.size()), 0));
+    ASSERT_TRUE(kEnglish.LoadFromMemory(kImage.data(), uint32_t(kImage.size()), 2));
+    EXPECT_EQ(std::string(kKorean.GetText(0)), Utf8ToSystemText("상인"));
+    EXPECT_STREQ(kEnglish.GetText(0), "Merchant's");
+    EXPECT_STREQ(kEnglish.GetText(1), "");
+    EXPECT_STREQ(kEnglish.GetCode(1), "me0002");
+}
