@@ -5,6 +5,10 @@
 //   tabletool strings <Keyword_xx.dat>        every entry in load order: key, type, text, parameters
 //   tabletool write-table <desc.txt> <out.bin>
 //   tabletool write-strings <desc.txt> <out.dat>
+//   tabletool names <file.dat> [region]       a unicode name file: code and text of the region's column (0-10)
+//   tabletool check <DataTable folder>        loads every table as the client does: counts, skipped and failed files
+//   tabletool skeleton <folder> [records] [--pack]
+//                                             writes a complete generated data-table tree (and its archives)
 //
 // A table description (UTF-8) has one item per line, fields separated by tabs, '#' lines ignored:
 //   C <tab> name <tab> type      a column, in file order; the first is the code column ("코드", type 3)
@@ -14,22 +18,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <Win32Detail.h>
 #include <windows.h>
 
+#include "AppDataTableFiles.h"
 #include "AppTextUtil.h"
 #include "CAppDataTable.h"
+#include "CAppDataTableManager.h"
+#include "CAppDataTableSkeleton.h"
+#include "CAppPathManager.h"
 #include "CAppStringParamList.h"
 #include "CAppStringTable.h"
+#include "CAppTableColumnSpecList.h"
 #include "CAppTableFile.h"
+#include "CAppUnicodeStringTable.h"
+#include "CStoreMgr.h"
+#include "NiEngineFile.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiSafeFormat.h"
 
 namespace
 {
@@ -318,12 +333,118 @@ int WriteStrings(const char* pcDescription, const char* pcOut)
     return 0;
 }
 
+int DumpNames(const char* pcPath, int32_t iRegion)
+{
+    std::string kData;
+    if (!ReadWholeFile(pcPath, kData))
+    {
+        std::fprintf(stderr, "tabletool: cannot read %s\n", pcPath);
+        return 1;
+    }
+    CAppUnicodeStringTable kTable;
+    if (!kTable.LoadFromMemory(kData.data(), uint32_t(kData.size()), iRegion))
+    {
+        std::fprintf(stderr, "tabletool: %s is not a unicode name file (no byte-order mark)\n", pcPath);
+        return 1;
+    }
+    for (uint32_t i = 0; i < kTable.GetCount() && i < 65536; i++)
+        std::printf("%s\t%s\n", ToUtf8(kTable.GetCode(uint16_t(i))).c_str(),
+                    ToUtf8(kTable.GetText(uint16_t(i))).c_str());
+    return 0;
+}
+
+int MessageBoxToStderr(HWND, const char* pcText, const char* pcCaption, UINT)
+{
+    std::fprintf(stderr, "box: %s [%s]\n", ToUtf8(pcText).c_str(), ToUtf8(pcCaption).c_str());
+    return IDOK;
+}
+
+// Loads the tree as the client does (pack mode when "Actor.pak" lies in the folder above), then reads every
+// table file again on its own to report its count or why it failed.
+int CheckTree(const char* pcFolder)
+{
+    std::string kFolder = pcFolder;
+    if (kFolder.empty() || (kFolder.back() != '/' && kFolder.back() != '\\'))
+        kFolder += '/';
+    CAppPathManager::Create();
+    g_pkAppPathManager->m_iRegion = 0;
+    g_pkAppPathManager->BuildFromModuleFileName((kFolder + "../../Bin/tabletool").c_str());
+    NiSafeFormat(g_pkAppPathManager->m_szDataTablePath, CAppPathManager::PATH_SIZE, "%s", kFolder.c_str());
+    NiSafeFormat(g_pkAppPathManager->m_szDataPath, CAppPathManager::PATH_SIZE, "%s../", kFolder.c_str());
+    detail::SetMessageBoxHook(&MessageBoxToStderr);
+
+    CAppDataTableManager* pkManager = CAppDataTableManager::GetInstance();
+    pkManager->CheckActorPak();
+    SetDataTablePakMode(pkManager->IsActorPakPresent());
+    NiEngineFile::SetPakMode(pkManager->IsActorPakPresent());
+    const bool bLoaded = pkManager->LoadAllTables();
+
+    int32_t iTables = 0, iSkipped = 0, iFailed = 0;
+    for (const AppDataTableFiles::TableFile& kFile : AppDataTableFiles::GetTableFiles())
+    {
+        const std::string kPath = kFolder + kFile.m_pcPath;
+        if (!NiEngineFile::Exists(kPath.c_str()))
+        {
+            std::printf("%-48s %s\n", kFile.m_pcPath, kFile.m_bOptional ? "skipped (missing)" : "FAILED (missing)");
+            (kFile.m_bOptional ? iSkipped : iFailed)++;
+            continue;
+        }
+        uint8_t* pucData = nullptr;
+        uint32_t uiSize = 0;
+        CAppDataTable kTable;
+        g_szTableErrorText[0] = '\0';
+        const bool bTable = CAppTableFile::ReadTableData(kPath.c_str(), pucData, uiSize) &&
+                            kTable.LoadFromMemory(pucData, uiSize, kFile.m_pcPath, kFile.m_pkColumns->GetCount(),
+                                                  kFile.m_pkColumns->Get(), kFile.m_pkColumns->GetRecordSize());
+        delete[] pucData;
+        if (bTable)
+        {
+            std::printf("%-48s %d records\n", kFile.m_pcPath, kTable.GetRecordCount());
+            iTables++;
+        }
+        else
+        {
+            std::printf("%-48s FAILED %s\n", kFile.m_pcPath, ToUtf8(g_szTableErrorText).c_str());
+            iFailed++;
+        }
+    }
+    std::printf("stores: %d\n", pkManager->GetStoreCount());
+    std::printf("tables: %d loaded, %d skipped, %d failed; load %s\n", iTables, iSkipped, iFailed,
+                bLoaded ? "complete" : "stopped");
+    DestroyDataTableSingletons();
+    g_StoreMgr.Clear();
+    CAppPathManager::Destroy();
+    return bLoaded && iFailed == 0 ? 0 : 1;
+}
+
+int WriteSkeleton(int argc, char** argv)
+{
+    CAppDataTableSkeleton::Options kOptions;
+    bool bPack = false;
+    for (int i = 3; i < argc; i++)
+    {
+        if (std::strcmp(argv[i], "--pack") == 0)
+            bPack = true;
+        else
+            kOptions.m_uiRecords = uint32_t(std::strtoul(argv[i], nullptr, 10));
+    }
+    if (!CAppDataTableSkeleton::Write(argv[2], kOptions) || (bPack && !CAppDataTableSkeleton::Pack(argv[2])))
+    {
+        std::fprintf(stderr, "tabletool: cannot write the tree into %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: tabletool dump <table.bin> [--csv]\n"
                          "       tabletool strings <Keyword_xx.dat>\n"
                          "       tabletool write-table <description.txt> <out.bin>\n"
-                         "       tabletool write-strings <description.txt> <out.dat>\n");
+                         "       tabletool write-strings <description.txt> <out.dat>\n"
+                         "       tabletool names <file.dat> [region]\n"
+                         "       tabletool check <DataTable folder>\n"
+                         "       tabletool skeleton <folder> [records] [--pack]\n");
     return 2;
 }
 } // namespace
@@ -344,6 +465,12 @@ int main(int argc, char** argv)
         iResult = WriteTable(argv[2], argv[3]);
     else if (kCommand == "write-strings" && argc == 4)
         iResult = WriteStrings(argv[2], argv[3]);
+    else if (kCommand == "names" && argc <= 4)
+        iResult = DumpNames(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
+    else if (kCommand == "check" && argc == 3)
+        iResult = CheckTree(argv[2]);
+    else if (kCommand == "skeleton")
+        iResult = WriteSkeleton(argc, argv);
     else
         iResult = Usage();
     NiEngineShutdown();

@@ -1,0 +1,48 @@
+# Runs the built table tool on a tree it writes: "skeleton", then "check" and "names" as a user would, loose
+# and packed, and "check" again with a required table missing. Called by CTest with -DTOOL=... -DDIR=...
+function(run expect_result)
+    execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL expect_result)
+        message(FATAL_ERROR "tabletool ${ARGN}: exit ${result}, expected ${expect_result}\n${out}\n${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_text text)
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "expected \"${text}\" in:\n${out}")
+    endif()
+endfunction()
+
+function(expect_regex pattern)
+    if(NOT out MATCHES "${pattern}")
+        message(FATAL_ERROR "expected /${pattern}/ in:\n${out}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE ${DIR})
+set(tree ${DIR}/Data/DataTable)
+run(0 skeleton ${tree} 3)
+run(0 check ${tree})
+expect_text("ServerTable\\s_PetSkillStoneItem.bin")
+expect_text("3 records")
+expect_text("stores: 3")
+expect_text("0 skipped, 0 failed; load complete")
+run(0 names ${tree}/StringTable/PlayerCharStr.dat 2)
+expect_text("pl0002\tpl0002@En")
+
+file(REMOVE ${tree}/ServerTable/s_HatItem.bin ${tree}/ServerTable/s_Class.bin)
+run(1 check ${tree})
+expect_regex("s_HatItem\\.bin +skipped \\(missing\\)")
+expect_regex("s_Class\\.bin +FAILED \\(missing\\)")
+expect_text("load stopped")
+
+# Packed: the archives and "Actor.pak", the loose table folders gone.
+file(REMOVE_RECURSE ${DIR})
+run(0 skeleton ${tree} 2 --pack)
+file(REMOVE_RECURSE ${tree}/ServerTable ${tree}/ClientTable ${tree}/StringTable)
+run(0 check ${tree})
+expect_text("2 records")
+expect_text("load complete")
+file(REMOVE_RECURSE ${DIR})
