@@ -3,6 +3,7 @@
 #include "CAppCameraManager.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
+#include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
 
@@ -27,7 +28,7 @@ const AppSingletonEntry s_akCreateCommands[] = {
 
 const AppSingletonEntry s_akCreateFramework[] = {
     {"CSysCursor", nullptr, nullptr}, // with its cursors loaded
-    {"CAppFontManager", nullptr, nullptr},
+    {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
      DestroySingleton<CAppDevDataControlManager>},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
@@ -39,7 +40,7 @@ const AppSingletonEntry s_akCreateFramework[] = {
 const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppSplashImage", nullptr, nullptr},
     {"CSysCursor", nullptr, nullptr},
-    {"CAppFontManager", nullptr, nullptr},
+    {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
      DestroySingleton<CAppDevDataControlManager>},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},

@@ -30,6 +30,7 @@ struct FontRegistration
 {
     std::string m_kPath; // native path
     int m_iCount = 0;
+    int m_iFaces = 0;
     std::vector<std::pair<std::string, long>> m_kFamilies; // family name (process code page), face index
 };
 
@@ -482,18 +483,18 @@ int AddFontFile(const char* path)
         if (registration.m_kPath == native)
         {
             ++registration.m_iCount;
-            return int(registration.m_kFamilies.size());
+            return registration.m_iFaces;
         }
     FontRegistration registration;
     registration.m_kPath = native;
     registration.m_iCount = 1;
     if (!ReadFamilies(native, registration.m_kFamilies))
         return 0;
-    long faces = 0;
     for (const auto& family : registration.m_kFamilies)
-        faces = std::max(faces, family.second + 1);
+        registration.m_iFaces = std::max(registration.m_iFaces, int(family.second) + 1);
+    const int faces = registration.m_iFaces;
     State().m_kRegistrations.push_back(std::move(registration));
-    return int(faces);
+    return faces;
 }
 
 bool RemoveFontFile(const char* path)

@@ -15,6 +15,7 @@ extern "C"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
+#include "CAppFontManager.h"
 #include "CAppPickManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
@@ -57,6 +58,7 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     EXPECT_NE(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppFogManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppDevDataControlManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppFontManager::GetInstancePointer(), nullptr);
 
     NiRefPtr<NiCamera> spCamera = new NiCamera;
     EXPECT_EQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
@@ -69,6 +71,7 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     EXPECT_EQ(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppFogManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDevDataControlManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppFontManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstance()->Find("DID_FRAMERATE"), nullptr); // the panel removed its items
     DestroyDataRegistries();
     // A later accessor builds a fresh instance without a current camera.
