@@ -1,5 +1,6 @@
 #include "NiDX9Renderer.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +18,14 @@
 #include "NiDX9FramebufferFormat.h"
 #include "NiDX9ImplicitBufferData.h"
 #include "NiDX9ImplicitDepthStencilBufferData.h"
+#include "NiMaterial.h"
 #include "NiRenderTargetGroup.h"
+#include "NiShader.h"
+#include "NiSourceTexture.h"
 
 IDirect3D9* NiDX9Renderer::ms_pkD3D9 = nullptr;
+std::uint32_t NiDX9Renderer::ms_aauiTextureFilter[6][3] = {};
+std::uint32_t NiDX9Renderer::ms_aauiTextureAddress[4][2] = {};
 char NiDX9Renderer::ms_acLastError[256] = {};
 NiDX9Renderer::DebugTextHook NiDX9Renderer::ms_pfnDebugText = nullptr;
 
@@ -36,7 +42,88 @@ void Call(const std::function<void(NiDX9Renderer&)>& kCreate, NiDX9Renderer& kRe
     if (kCreate)
         kCreate(kRenderer);
 }
+
+// Bits per pixel of the Direct3D formats below 118, as their definitions give them; 0 for the rest.
+constexpr std::array<std::uint8_t, 118> MakeFormatBitDepths()
+{
+    std::array<std::uint8_t, 118> aucBits{};
+    struct Entry
+    {
+        D3DFORMAT eFormat;
+        std::uint8_t ucBits;
+    };
+    constexpr Entry s_akEntries[] = {
+        {D3DFMT_R8G8B8, 24},
+        {D3DFMT_A8R8G8B8, 32},
+        {D3DFMT_X8R8G8B8, 32},
+        {D3DFMT_R5G6B5, 16},
+        {D3DFMT_X1R5G5B5, 16},
+        {D3DFMT_A1R5G5B5, 16},
+        {D3DFMT_A4R4G4B4, 16},
+        {D3DFMT_R3G3B2, 8},
+        {D3DFMT_A8, 8},
+        {D3DFMT_A8R3G3B2, 16},
+        {D3DFMT_X4R4G4B4, 16},
+        {D3DFMT_A2B10G10R10, 32},
+        {D3DFMT_A8B8G8R8, 32},
+        {D3DFMT_X8B8G8R8, 32},
+        {D3DFMT_G16R16, 32},
+        {D3DFMT_A2R10G10B10, 32},
+        {D3DFMT_A16B16G16R16, 64},
+        {D3DFMT_A8P8, 16},
+        {D3DFMT_P8, 8},
+        {D3DFMT_L8, 8},
+        {D3DFMT_A8L8, 16},
+        {D3DFMT_A4L4, 8},
+        {D3DFMT_V8U8, 16},
+        {D3DFMT_L6V5U5, 16},
+        {D3DFMT_X8L8V8U8, 32},
+        {D3DFMT_Q8W8V8U8, 32},
+        {D3DFMT_V16U16, 32},
+        {D3DFMT_A2W10V10U10, 32},
+        {D3DFMT_D16_LOCKABLE, 16},
+        {D3DFMT_D32, 32},
+        {D3DFMT_D15S1, 16},
+        {D3DFMT_D24S8, 32},
+        {D3DFMT_D24X8, 32},
+        {D3DFMT_D24X4S4, 32},
+        {D3DFMT_D16, 16},
+        {D3DFMT_L16, 16},
+        {D3DFMT_D32F_LOCKABLE, 32},
+        {D3DFMT_D24FS8, 32},
+        {D3DFMT_INDEX16, 16},
+        {D3DFMT_INDEX32, 32},
+        {D3DFMT_Q16W16V16U16, 64},
+        {D3DFMT_R16F, 16},
+        {D3DFMT_G16R16F, 32},
+        {D3DFMT_A16B16G16R16F, 64},
+        {D3DFMT_R32F, 32},
+        {D3DFMT_G32R32F, 64},
+        {D3DFMT_A32B32G32R32F, 128},
+        {D3DFMT_CxV8U8, 16},
+    };
+    for (const Entry& kEntry : s_akEntries)
+        aucBits[std::size_t(kEntry.eFormat)] = kEntry.ucBits;
+    return aucBits;
+}
+
+constexpr std::array<std::uint8_t, 118> s_aucFormatBits = MakeFormatBitDepths();
 } // namespace
+
+std::uint32_t NiDX9Renderer::GetFormatBitDepth(std::uint32_t uiFormat)
+{
+    return uiFormat < s_aucFormatBits.size() ? s_aucFormatBits[uiFormat] : 0;
+}
+
+std::uint32_t NiDX9Renderer::GetTextureFilter(std::uint32_t uiMode, std::uint32_t uiWhich)
+{
+    return uiMode < 6 && uiWhich < 3 ? ms_aauiTextureFilter[uiMode][uiWhich] : 0;
+}
+
+std::uint32_t NiDX9Renderer::GetTextureAddress(std::uint32_t uiMode, std::uint32_t uiWhich)
+{
+    return uiMode < 4 && uiWhich < 2 ? ms_aauiTextureAddress[uiMode][uiWhich] : 0;
+}
 
 void NiDX9Renderer::SetFactories(const NiDX9RendererFactories& kFactories)
 {
@@ -287,6 +374,11 @@ bool NiDX9Renderer::Initialize(const CreationParams& kParams)
     if (!m_spDefaultGroup)
         return false;
     m_eAdapterFormat = GetDisplayFormatFor(D3DToFrameBufferFormat(m_kPresent.BackBufferFormat));
+    if (!BuildTextureDefaults())
+    {
+        DebugText("NiDX9Renderer::Initialize> Could not initialize texture defaults - FAILING\n");
+        return false;
+    }
 
     m_spDeviceState = NiDX9DeviceStateCache::Create(this, m_pkDevice, m_kCaps, true);
     if (!m_spDeviceState)
@@ -305,6 +397,8 @@ bool NiDX9Renderer::Initialize(const CreationParams& kParams)
     // Program caches only for devices with vertex and pixel shaders 2.0.
     if (m_kCaps.VertexShaderVersion >= D3DVS_VERSION(2, 0) && m_kCaps.PixelShaderVersion >= D3DPS_VERSION(2, 0))
         Call(kFactories.kCreateGPUProgramCaches, *this);
+    else if (m_spFixedFunctionMaterial)
+        SetDefaultMaterial(m_spFixedFunctionMaterial);
     Call(kFactories.kCreateErrorShader, *this);
     return true;
 }
@@ -448,7 +542,21 @@ bool NiDX9Renderer::ReadDeviceCaps()
     m_bIndependentBitDepths = (m_kCaps.PrimitiveMiscCaps & D3DPMISCCAPS_MRTINDEPENDENTBITDEPTHS) != 0;
     m_bPostPixelShaderBlending = (m_kCaps.PrimitiveMiscCaps & D3DPMISCCAPS_MRTPOSTPIXELSHADERBLENDING) != 0;
     m_uiMaxStreams = m_kCaps.MaxStreams;
+    m_kShaderVersions = NiDX9ShaderVersionInfo{};
+    m_kShaderVersions.uiPixelSupported = m_kShaderVersions.uiPixelCurrent = m_kCaps.PixelShaderVersion;
+    m_kShaderVersions.uiVertexSupported = m_kShaderVersions.uiVertexCurrent = m_kCaps.VertexShaderVersion;
     NiD3DPassLimits::SetFromCaps(m_kCaps);
+    // Filter modes as (minification, magnification, mip) and address modes as (U, V), in the engine's order.
+    static constexpr std::uint32_t s_aauiFilters[6][3] = {
+        {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE},     {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE},
+        {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR}, {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_POINT},
+        {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR},   {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_POINT}};
+    static constexpr std::uint32_t s_aauiAddresses[4][2] = {{D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP},
+                                                            {D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP},
+                                                            {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+                                                            {D3DTADDRESS_WRAP, D3DTADDRESS_WRAP}};
+    std::memcpy(ms_aauiTextureFilter, s_aauiFilters, sizeof(ms_aauiTextureFilter));
+    std::memcpy(ms_aauiTextureAddress, s_aauiAddresses, sizeof(ms_aauiTextureAddress));
     m_uiProjectedTextureFlags = (m_kCaps.TextureCaps & D3DPTEXTURECAPS_PROJECTED)
                                     ? static_cast<std::uint32_t>(D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
                                     : static_cast<std::uint32_t>(D3DTTFF_COUNT2);
@@ -496,19 +604,47 @@ const char* NiDX9Renderer::GetDriverInfo() const
 
 NiDX9Renderer::~NiDX9Renderer()
 {
-    m_kPresentList.clear();
-    if (m_spDeviceState)
+    // Nothing stays bound on the device: texture stages, streams and indices.
+    if (m_pkDevice)
     {
-        for (std::uint32_t ui = 0; ui < NiD3DPassLimits::GetMaxTextureBlendStages(); ++ui)
+        for (std::uint32_t ui = 0; ui < m_kCaps.MaxTextureBlendStages && m_spDeviceState; ++ui)
             m_spDeviceState->SetTexture(ui, nullptr);
+        for (std::uint32_t ui = 0; ui < m_uiMaxStreams; ++ui)
+            m_pkDevice->SetStreamSource(ui, nullptr, 0, 0);
+        m_pkDevice->SetIndices(nullptr);
     }
+    // The format tables, the default pixel data and the 2x1 texture (whose data goes before the maps empty).
+    ReleaseTextureDefaults();
+
+    m_spDefaultShader = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
+    // Texture data still alive forgets this renderer's maps as it goes.
+    PurgeAllTextures(true);
+    m_kRenderedTextures.clear();
+    m_kRenderedCubeMaps.clear();
+    m_kDynamicTextures.clear();
+
+    m_kPresentList.clear();
     m_pkCurrentGroup = nullptr;
+    m_pkOnscreenGroup = nullptr;
+    if (m_spDefaultGroup)
+    {
+        for (std::uint32_t ui = 0; ui < m_spDefaultGroup->GetBufferCount(); ++ui)
+        {
+            if (Ni2DBuffer* pkBuffer = m_spDefaultGroup->GetBuffer(ui))
+                pkBuffer->SetRendererData(nullptr);
+        }
+        if (NiDepthStencilBuffer* pkDepth = m_spDefaultGroup->GetDepthStencilBuffer())
+            pkDepth->SetRendererData(nullptr);
+    }
     m_spDefaultGroup = nullptr;
+    m_kDepthFormats.clear();
+
     m_spDeviceState = nullptr;
     if (m_pkDevice)
         m_pkDevice->Release();
     m_pkDevice = nullptr;
+    m_spFixedFunctionMaterial = nullptr;
     // Process-wide state of this renderer's device goes with it.
     NiDX92DBufferData::ResetProcessState();
     NiD3DPassLimits::Reset();

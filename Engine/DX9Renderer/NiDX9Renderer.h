@@ -5,30 +5,40 @@
 // render-target group around the device's back buffer and depth-stencil surface and the device-state cache,
 // and then the managers in a fixed order. Managers that this library does not build yet come from the
 // injectable create functions of NiDX9RendererFactories (none installed: nothing is created, their users idle).
-// Operations that are not built yet answer false or null.
+// Drawing is not built yet: the draw operations do nothing.
 // Creation, frames and destruction run on the main thread; failures answer null or false and leave a text in the
 // last-error record (at most 255 characters) that nothing reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <d3d9caps.h>
 #include <d3d9types.h>
 
 #include "Ni2DBuffer.h"
+#include "NiPixelData.h"
 #include "NiRefPtr.h"
 #include "NiRenderer.h"
+#include "NiSkinPartition.h"
 #include "NiVector3.h"
 #include "windef.h"
 
 struct IDirect3D9;
 struct IDirect3DDevice9;
+struct IDirect3DPixelShader9;
+struct IDirect3DVertexShader9;
 class NiDX9AdapterInfo;
 class NiDX9DeviceInfo;
 class NiDX9DeviceStateCache;
+class NiDX9DynamicTextureData;
 class NiDX9Renderer;
+class NiDX9TextureDataBase;
+class NiGPUProgramCache;
 class NiSpatialTransform;
 
 // Create functions of the managers built elsewhere, called by Initialize in this order; each may be empty.
@@ -44,6 +54,44 @@ struct NiDX9RendererFactories
     std::function<void(NiDX9Renderer&)> kCreateLightManager;
     std::function<void(NiDX9Renderer&)> kCreateGPUProgramCaches;
     std::function<void(NiDX9Renderer&)> kCreateErrorShader;
+
+    // Frame work of those managers: the precache flush, the default shader's frame start and the lights going
+    // off at frame begin, the packer's frame end at frame end.
+    std::function<void(NiDX9Renderer&)> kFlushPrecacheQueue;
+    std::function<void(NiDX9Renderer&)> kBeginDefaultShaderFrame;
+    std::function<void(NiDX9Renderer&)> kTurnLightsOff;
+    std::function<void(NiDX9Renderer&)> kEndPackerFrame;
+
+    // Texture renderer data. The source forms attach the data to the texture and answer whether they did; the
+    // other forms attach it and return it (null on failure). Without a source-data function the data is left to
+    // be made when the texture is first drawn; without the others creation fails.
+    std::function<bool(NiDX9Renderer&, NiSourceTexture*)> kCreateSourceTextureData;
+    std::function<bool(NiDX9Renderer&, NiSourceCubeMap*)> kCreateSourceCubeMapData;
+    std::function<NiDX9TextureDataBase*(NiDX9Renderer&, NiRenderedTexture*)> kCreateRenderedTextureData;
+    std::function<NiDX9TextureDataBase*(NiDX9Renderer&, NiRenderedCubeMap*)> kCreateRenderedCubeMapData;
+    std::function<NiDX9DynamicTextureData*(NiDX9Renderer&, NiDynamicTexture*)> kCreateDynamicTextureData;
+    // The texture binder's precache (false without one).
+    std::function<bool(NiDX9Renderer&, NiTexture*)> kPrecacheTexture;
+    // A fragment shader for a material description (null without one).
+    std::function<NiShader*(NiDX9Renderer&, const NiMaterialDescriptor*)> kCreateFragmentShader;
+    // A program cache of one program type (0 vertex, 1 pixel) for the profile, material and cache folder; the
+    // four flags are the caller's. Null without one.
+    std::function<NiGPUProgramCache*(NiDX9Renderer&, std::uint32_t uiProgramType, const char* pcProfile,
+                                     NiFragmentMaterial* pkMaterial, const char* pcFolder, bool, bool, bool, bool)>
+        kCreateGPUProgramCache;
+};
+
+// What ReadDeviceCaps records of the device's shader versions, in order.
+struct NiDX9ShaderVersionInfo
+{
+    std::uint32_t uiPixelSupported = 0;
+    std::uint32_t uiPixelLowest = 0xFFFF0000u;
+    std::uint32_t uiPixelCurrent = 0;
+    std::uint32_t uiVertexSupported = 0;
+    std::uint32_t uiVertexLowest = 0xFFFE0000u;
+    std::uint32_t uiVertexCurrent = 0;
+    std::uint32_t auiOther[3] = {0xFFFE0000u, 0xFFFE0000u, 0xFFFE0000u};
+    std::uint32_t uiValue = 2;
 };
 
 class NiDX9Renderer : public NiRenderer
@@ -128,7 +176,6 @@ public:
     static void SetFactories(const NiDX9RendererFactories& kFactories);
     static const NiDX9RendererFactories& GetFactories();
 
-    // D3DDEVTYPE and behaviour bits of a device type; false for a value outside the table.
     // The world matrix of a transform (rows: scaled rotation columns, then the translation).
     static void TransformToD3DMatrix(D3DMATRIX& kMatrix, const NiSpatialTransform& kTransform);
     // Sets the world matrix (on the device when bPush) and the normalise state from the transform's scale.
@@ -136,7 +183,67 @@ public:
     // A rectangle in 0..1 of the target with y upwards as pixels with y downwards (truncated); the whole target
     // for null.
     static D3DRECT ToPixelRect(const NiViewportRect* pkRect, std::uint32_t uiWidth, std::uint32_t uiHeight);
+    // D3DDEVTYPE and behaviour bits of a device type; false for a value outside the table.
     static bool MapDeviceType(std::uint32_t uiDeviceType, D3DDEVTYPE& eType, DWORD& uiBehavior);
+    // Sets the world matrix from the transform and, for a partition of at most 4 bones, world matrix i to the
+    // bone matrix that the partition's bone i names (indices at or past uiBoneMatrixCount are skipped).
+    void SetSkinnedModelTransforms(const NiSkinPartition::Partition& kPartition, const D3DMATRIX* pkBoneMatrices,
+                                   std::uint32_t uiBoneMatrixCount, const NiSpatialTransform& kTransform);
+
+    // Texture-format slots of the four format tables, and the tables.
+    static constexpr std::uint32_t TEXTURE_FORMAT_SLOTS = 22;
+    static constexpr std::uint32_t TEXTURE_FORMAT_NONE = 22;
+    enum FormatTable : std::uint32_t
+    {
+        TEXUSE_TEXTURE = 0,
+        TEXUSE_RENDERED_TEXTURE = 1,
+        TEXUSE_CUBE = 2,
+        TEXUSE_RENDERED_CUBE = 3,
+        TEXUSE_COUNT = 4
+    };
+    // The Direct3D format of a slot (D3DFMT_UNKNOWN for the palettized slots 6 and 7 and past the end).
+    static D3DFORMAT GetSlotFormat(std::uint32_t uiSlot);
+    // The table's format in a slot, null when the device cannot use it.
+    const NiTexelFormat* GetTextureFormat(FormatTable eTable, std::uint32_t uiSlot) const;
+    const NiTexelFormat* GetDefaultTextureFormat(FormatTable eTable) const { return m_apkDefaultFormats[eTable]; }
+    NiPixelData* GetDefaultTextureData(FormatTable eTable) const;
+    std::uint32_t GetDefaultTextureSlot() const { return m_uiDefaultTextureSlot; }
+    NiSourceTexture* GetTwoByOneTexture() const;
+    // The slot for a layout and alpha format in a table, TEXTURE_FORMAT_NONE when none fits.
+    std::uint32_t SelectTextureFormat(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const;
+    // Rebuilds the format tables, their default pixel data and the 2x1 texture; false without a default format.
+    bool BuildTextureDefaults();
+
+    // Texture filter modes 0..5 as (minification, magnification, mip) filters and address modes 0..3 as (U, V).
+    static std::uint32_t GetTextureFilter(std::uint32_t uiMode, std::uint32_t uiWhich);
+    static std::uint32_t GetTextureAddress(std::uint32_t uiMode, std::uint32_t uiWhich);
+    // Bits per pixel of a Direct3D format below 118 (0 for others and unlisted ones).
+    static std::uint32_t GetFormatBitDepth(std::uint32_t uiFormat);
+    const NiDX9ShaderVersionInfo& GetShaderVersionInfo() const { return m_kShaderVersions; }
+
+    // The renderer lock, then the geometry lock; released in the reverse order.
+    void LockRendererAndGeometry();
+    void UnlockRendererAndGeometry();
+
+    // Called by texture data that goes away (possibly from the texture's destructor, hence the base class): the
+    // texture's data pointer becomes null and it leaves the map.
+    void ForgetRenderedTexture(NiTexture* pkTexture);
+    void ForgetRenderedCubeMap(NiTexture* pkCubeMap);
+    void ForgetDynamicTexture(NiTexture* pkTexture);
+    // Entries of the three maps (rendered textures, rendered cube maps, dynamic textures).
+    std::uint32_t GetRenderedTextureCount() const { return std::uint32_t(m_kRenderedTextures.size()); }
+    std::uint32_t GetRenderedCubeMapCount() const { return std::uint32_t(m_kRenderedCubeMaps.size()); }
+    std::uint32_t GetDynamicTextureCount() const { return std::uint32_t(m_kDynamicTextures.size()); }
+
+    // A shader program gives up its device object: the cache's shader becomes none and the object is released.
+    void ReleaseVertexShaderObject(IDirect3DVertexShader9*& rpkShader);
+    void ReleasePixelShaderObject(IDirect3DPixelShader9*& rpkShader);
+
+    // The default shader and the fixed-function default material, installed by their create functions.
+    NiShader* GetDefaultShader() const;
+    void SetDefaultShader(NiShader* pkShader);
+    NiMaterial* GetFixedFunctionMaterial() const;
+    void SetFixedFunctionMaterial(NiMaterial* pkMaterial);
 
     // The description text: "<adapter> (HAL-<tags>)".
     const char* GetDriverInfo() const override;
@@ -166,6 +273,10 @@ public:
     std::uint32_t GetPendingPresentCount() const { return static_cast<std::uint32_t>(m_kPresentList.size()); }
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
     const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
+    const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    // The camera's right and up vectors in the space of the last model transform (points face the camera).
+    const NiVector3& GetModelRight() const { return m_kModelRight; }
+    const NiVector3& GetModelUp() const { return m_kModelUp; }
 
     // Render-target groups and buffers.
     NiRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return m_spDefaultGroup; }
@@ -191,7 +302,6 @@ public:
     void SetFogLimit(float fLimit) override;
     void PurgeMaterial(NiMaterialProperty* pkMaterial) override;
 
-    // Not built yet: these answer false, null or nothing.
     bool ValidateRenderTargetGroup(NiRenderTargetGroup* pkTarget) override;
     bool IsDepthBufferCompatible(Ni2DBuffer* pkBuffer, NiDepthStencilBuffer* pkDSBuffer) override;
     const NiTexelFormat* FindClosestPixelFormat(const NiTexture::FormatPrefs& kPrefs) const override;
@@ -245,6 +355,12 @@ public:
     void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) override;
 
 protected:
+    struct EngineFree
+    {
+        void operator()(NiTexelFormat* pkFormat) const;
+    };
+    using FormatTableSlots = std::array<std::unique_ptr<NiTexelFormat>, TEXTURE_FORMAT_SLOTS>;
+
     NiDX9Renderer();
     bool Initialize(const CreationParams& kParams);
     // Presentation parameters for the device info; false (with the last-error text) when no format or mode fits.
@@ -258,6 +374,8 @@ protected:
     // After a failed bind: begins the default group once; false when that fails too.
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
     void BuildTags();
+    void FillFormatTable(FormatTable eTable, D3DRESOURCETYPE eType, DWORD uiUsage);
+    void ReleaseTextureDefaults();
     static void SetLastError(const char* pcText);
     static void DebugText(const char* pcText);
 
@@ -292,16 +410,36 @@ protected:
     NiRenderTargetGroup* m_pkOnscreenGroup = nullptr;
     std::vector<NiRefPtr<Ni2DBuffer::RendererData>> m_kPresentList;
     D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
+    D3DMATRIX m_kWorld{};
     D3DMATRIX m_kView{};
     D3DMATRIX m_kInvView{};
     D3DMATRIX m_kProjection{};
     NiVector3 m_kWorldRight;
     NiVector3 m_kWorldUp;
+    NiVector3 m_kModelRight;
+    NiVector3 m_kModelUp;
     float m_fNearDepth = 0.1f;
     float m_fDepthRange = 100.0f;
     NiRefPtr<NiDX9DeviceStateCache> m_spDeviceState;
+    NiDX9ShaderVersionInfo m_kShaderVersions;
+
+    FormatTableSlots m_aakFormats[TEXUSE_COUNT];
+    const NiTexelFormat* m_apkDefaultFormats[TEXUSE_COUNT] = {};
+    NiRefPtr<NiPixelData> m_aspDefaultData[TEXUSE_COUNT];
+    std::uint32_t m_uiDefaultTextureSlot = TEXTURE_FORMAT_NONE;
+    NiRefPtr<NiSourceTexture> m_spTwoByOne;
+    std::unordered_map<NiTexture*, NiDX9TextureDataBase*> m_kRenderedTextures;
+    std::unordered_map<NiTexture*, NiDX9TextureDataBase*> m_kRenderedCubeMaps;
+    std::unordered_map<NiTexture*, NiDX9DynamicTextureData*> m_kDynamicTextures;
+    // Depth-stencil pixel formats by Direct3D depth format; written on the main thread.
+    mutable std::unordered_map<std::uint32_t, std::unique_ptr<NiTexelFormat, EngineFree>> m_kDepthFormats;
+    NiRefPtr<NiShader> m_spDefaultShader;
+    NiRefPtr<NiMaterial> m_spFixedFunctionMaterial;
 
     static IDirect3D9* ms_pkD3D9;
+    static std::uint32_t ms_uiMipmapSkipLevel;
+    static std::uint32_t ms_aauiTextureFilter[6][3];
+    static std::uint32_t ms_aauiTextureAddress[4][2];
     static char ms_acLastError[256];
     static DebugTextHook ms_pfnDebugText;
 };

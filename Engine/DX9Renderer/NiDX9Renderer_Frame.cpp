@@ -19,11 +19,24 @@
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
 
+namespace
+{
+void CallHook(const std::function<void(NiDX9Renderer&)>& kHook, NiDX9Renderer& kRenderer)
+{
+    if (kHook)
+        kHook(kRenderer);
+}
+} // namespace
+
 bool NiDX9Renderer::Do_BeginFrame()
 {
     // A lost device lets the frame go on; every operation returns at once until it is back.
     if (m_bDeviceLost)
         return true;
+    const NiDX9RendererFactories& kFactories = GetFactories();
+    CallHook(kFactories.kFlushPrecacheQueue, *this);
+    CallHook(kFactories.kBeginDefaultShaderFrame, *this);
+    CallHook(kFactories.kTurnLightsOff, *this);
     if (FAILED(m_pkDevice->BeginScene()))
         return false;
     m_kPresentList.clear();
@@ -34,7 +47,10 @@ bool NiDX9Renderer::Do_EndFrame()
 {
     if (m_bDeviceLost)
         return true;
-    return SUCCEEDED(m_pkDevice->EndScene());
+    if (FAILED(m_pkDevice->EndScene()))
+        return false;
+    CallHook(GetFactories().kEndPackerFrame, *this);
+    return true;
 }
 
 bool NiDX9Renderer::Do_DisplayFrame()
@@ -95,6 +111,59 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget
         m_pkOnscreenGroup = pkTarget;
     ClearRenderTargets(nullptr, uiClearFlags);
     return true;
+}
+
+namespace
+{
+IDirect3DSurface9* SurfaceOfBuffer(const Ni2DBuffer* pkBuffer)
+{
+    auto* pkData = pkBuffer ? static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+    return pkData ? pkData->GetSurface() : nullptr;
+}
+} // namespace
+
+bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup* pkTarget)
+{
+    if (!pkTarget || pkTarget->GetBufferCount() > m_uiMaxRenderTargets)
+        return false;
+    const std::uint32_t uiCount = pkTarget->GetBufferCount();
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+    {
+        const Ni2DBuffer* pkBuffer = pkTarget->GetBuffer(ui);
+        IDirect3DSurface9* pkSurface = SurfaceOfBuffer(pkBuffer);
+        D3DSURFACE_DESC kDesc{};
+        if (!pkSurface || FAILED(pkSurface->GetDesc(&kDesc)))
+            return false;
+        const std::uint32_t uiBits = pkBuffer->GetPixelFormat() ? pkBuffer->GetPixelFormat()->GetBitsPerPixel() : 0;
+        for (std::uint32_t uj = 0; uj < ui; ++uj)
+        {
+            D3DSURFACE_DESC kEarlier{};
+            IDirect3DSurface9* pkEarlier = SurfaceOfBuffer(pkTarget->GetBuffer(uj));
+            if (!pkEarlier || FAILED(pkEarlier->GetDesc(&kEarlier)))
+                return false;
+            if (kEarlier.MultiSampleType != D3DMULTISAMPLE_NONE || kEarlier.Width != kDesc.Width ||
+                kEarlier.Height != kDesc.Height)
+                return false;
+            if (!m_bIndependentBitDepths && GetFormatBitDepth(kEarlier.Format) != uiBits)
+                return false;
+        }
+    }
+    NiDepthStencilBuffer* pkDepth = pkTarget->GetDepthStencilBuffer();
+    return !pkDepth || SurfaceOfBuffer(pkDepth) != nullptr;
+}
+
+bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer* pkBuffer, NiDepthStencilBuffer* pkDSBuffer)
+{
+    IDirect3DSurface9* pkTarget = SurfaceOfBuffer(pkBuffer);
+    IDirect3DSurface9* pkDepth = SurfaceOfBuffer(pkDSBuffer);
+    D3DSURFACE_DESC kTarget{}, kDepth{};
+    if (!pkTarget || !pkDepth || FAILED(pkTarget->GetDesc(&kTarget)) || FAILED(pkDepth->GetDesc(&kDepth)))
+        return false;
+    if (kDepth.Width < kTarget.Width || kDepth.Height < kTarget.Height ||
+        kDepth.MultiSampleType != kTarget.MultiSampleType || kDepth.MultiSampleQuality != kTarget.MultiSampleQuality)
+        return false;
+    return SUCCEEDED(ms_pkD3D9->CheckDepthStencilMatch(m_kParams.uiAdapter, m_eDeviceType, m_eAdapterFormat,
+                                                       kTarget.Format, kDepth.Format));
 }
 
 bool NiDX9Renderer::Do_EndUsingRenderTargetGroup()
@@ -394,10 +463,40 @@ void NiDX9Renderer::TransformToD3DMatrix(D3DMATRIX& kMatrix, const NiSpatialTran
 
 void NiDX9Renderer::SetModelTransform(const NiSpatialTransform& kTransform, bool bPush)
 {
-    D3DMATRIX kWorld{};
-    TransformToD3DMatrix(kWorld, kTransform);
+    TransformToD3DMatrix(m_kWorld, kTransform);
     if (bPush && m_pkDevice)
-        m_pkDevice->SetTransform(D3DTS_WORLD, &kWorld);
+        m_pkDevice->SetTransform(D3DTS_WORLD, &m_kWorld);
     if (m_spDeviceState)
         m_spDeviceState->SetNormalizeFromScale(kTransform);
+    // The inverse of a rotation is its transpose: row i of R dotted with the vector.
+    auto ToModel = [&kTransform](const NiVector3& kWorldVector)
+    {
+        const NiMatrix3x3& kR = kTransform.m_kRotate;
+        return NiVector3(kR.GetEntry(0, 0) * kWorldVector.x + kR.GetEntry(1, 0) * kWorldVector.y +
+                             kR.GetEntry(2, 0) * kWorldVector.z,
+                         kR.GetEntry(0, 1) * kWorldVector.x + kR.GetEntry(1, 1) * kWorldVector.y +
+                             kR.GetEntry(2, 1) * kWorldVector.z,
+                         kR.GetEntry(0, 2) * kWorldVector.x + kR.GetEntry(1, 2) * kWorldVector.y +
+                             kR.GetEntry(2, 2) * kWorldVector.z);
+    };
+    m_kModelRight = ToModel(m_kWorldRight);
+    m_kModelUp = ToModel(m_kWorldUp);
+}
+
+void NiDX9Renderer::SetSkinnedModelTransforms(const NiSkinPartition::Partition& kPartition,
+                                              const D3DMATRIX* pkBoneMatrices, std::uint32_t uiBoneMatrixCount,
+                                              const NiSpatialTransform& kTransform)
+{
+    if (m_spDeviceState)
+        m_spDeviceState->SetNormalizeFromScale(kTransform);
+    TransformToD3DMatrix(m_kWorld, kTransform);
+    // Partitions with more bones take their matrices as shader constants.
+    if (!m_pkDevice || !pkBoneMatrices || !kPartition.m_pusBones || kPartition.m_usBones > 4)
+        return;
+    for (std::uint32_t ui = 0; ui < kPartition.m_usBones; ++ui)
+    {
+        const std::uint32_t uiBone = kPartition.m_pusBones[ui];
+        if (uiBone < uiBoneMatrixCount)
+            m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(ui), &pkBoneMatrices[uiBone]);
+    }
 }

@@ -1,5 +1,5 @@
-// NiDX9Renderer: clear values, fog and cull settings held by the device-state cache, and the operations whose
-// work is not built yet (they answer false, null or nothing).
+// NiDX9Renderer: clear values, fog and cull settings held by the device-state cache, and the geometry purges and
+// draws, which do nothing until geometry drawing is built.
 #include "NiDX9Renderer.h"
 
 #include "NiColor.h"
@@ -67,109 +67,11 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
         m_spDeviceState->PurgeMaterial(pkMaterial);
 }
 
-bool NiDX9Renderer::ValidateRenderTargetGroup(NiRenderTargetGroup*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::IsDepthBufferCompatible(Ni2DBuffer*, NiDepthStencilBuffer*)
-{
-    return false;
-}
-
-const NiTexelFormat* NiDX9Renderer::FindClosestPixelFormat(const NiTexture::FormatPrefs&) const
-{
-    return nullptr;
-}
-
-const NiTexelFormat* NiDX9Renderer::FindClosestDepthStencilFormat(const NiTexelFormat*, std::uint32_t,
-                                                                  std::uint32_t) const
-{
-    return nullptr;
-}
-
-void NiDX9Renderer::UseLegacyPipelineAsDefaultMaterial() {}
-
-bool NiDX9Renderer::PrecacheTexture(NiTexture*, std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-
-bool NiDX9Renderer::SetMipmapSkipLevel(std::uint32_t)
-{
-    return false;
-}
-
-std::uint32_t NiDX9Renderer::GetMipmapSkipLevel() const
-{
-    return 0;
-}
-
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
 void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}
-
-bool NiDX9Renderer::PurgeTexture(NiTexture*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::PurgeAllTextures(bool)
-{
-    return false;
-}
-
-bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::CreateRenderedTextureRendererData(NiRenderedTexture*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::CreateSourceCubeMapRendererData(NiSourceCubeMap*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::CreateRenderedCubeMapRendererData(NiRenderedCubeMap*)
-{
-    return false;
-}
-
-bool NiDX9Renderer::CreateDynamicTextureRendererData(NiDynamicTexture*)
-{
-    return false;
-}
-
-void NiDX9Renderer::CreatePaletteRendererData(NiPalette*) {}
-
-bool NiDX9Renderer::CreateDepthStencilRendererData(NiDepthStencilBuffer*, const NiTexelFormat*, std::uint32_t)
-{
-    return false;
-}
-
-void* NiDX9Renderer::LockDynamicTexture(NiDynamicTexture*, std::int32_t& iPitch)
-{
-    iPitch = 0;
-    return nullptr;
-}
-
-bool NiDX9Renderer::UnLockDynamicTexture(NiDynamicTexture*)
-{
-    return false;
-}
-
-NiShader* NiDX9Renderer::CreateShaderInstanceDescriptor(const NiMaterialDescriptor*)
-{
-    return nullptr;
-}
-
-void NiDX9Renderer::SetGPUProgramCaches(NiFragmentMaterial*, bool, bool, bool, bool, const char*) {}
 
 void NiDX9Renderer::Do_RenderShape(NiTriShape*) {}
 void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*) {}

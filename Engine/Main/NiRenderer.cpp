@@ -114,15 +114,10 @@ bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, std:
         return false;
     }
 
-    m_kRendererLock.Lock();
-    if (m_kRendererLock.GetLockDepth() == 1)
-        OnRendererLocked();
-
+    LockRenderer();
     if (!Do_BeginUsingRenderTargetGroup(pkTarget, uiClearFlags))
     {
-        if (m_kRendererLock.GetLockDepth() == 1)
-            OnRendererUnlocked();
-        m_kRendererLock.Unlock();
+        UnlockRenderer();
         return false;
     }
     m_bRenderTargetGroupActive = true;
@@ -144,9 +139,7 @@ bool NiRenderer::EndUsingRenderTargetGroup()
     if (!Do_EndUsingRenderTargetGroup())
         return false;
 
-    if (m_kRendererLock.GetLockDepth() == 1)
-        OnRendererUnlocked();
-    m_kRendererLock.Unlock();
+    UnlockRenderer();
     m_bRenderTargetGroupActive = false;
     return true;
 }
@@ -300,6 +293,20 @@ void NiRenderer::PrepareFragmentMaterial(NiFragmentMaterial* pkMaterial)
     SetGPUProgramCaches(pkMaterial, NiMaterial::GetProgramCacheOption2(), NiMaterial::GetProgramCacheOption3(),
                         NiMaterial::GetProgramCacheOption1(), NiMaterial::GetProgramCacheOption4(),
                         NiMaterial::GetDefaultProgramDirectory());
+}
+
+void NiRenderer::LockRenderer()
+{
+    m_kRendererLock.Lock();
+    if (m_kRendererLock.GetLockDepth() == 1)
+        OnRendererLocked();
+}
+
+void NiRenderer::UnlockRenderer()
+{
+    if (m_kRendererLock.GetLockDepth() == 1)
+        OnRendererUnlocked();
+    m_kRendererLock.Unlock();
 }
 
 void NiRenderer::OnRendererLocked() {}

@@ -165,9 +165,10 @@ public:
     void SetDefaultMaterial(NiMaterial* pkMaterial);
     void SetCurrentDefaultMaterial(NiMaterial* pkMaterial);
 
-    // The three recursive locks (renderer lock before precache lock; the source-texture lock alone).
-    void LockRenderer() { m_kRendererLock.Lock(); }
-    void UnlockRenderer() { m_kRendererLock.Unlock(); }
+    // The three recursive locks (renderer lock before precache lock; the source-texture lock alone). The renderer
+    // lock calls OnRendererLocked when its owner first takes it and OnRendererUnlocked before the last release.
+    void LockRenderer();
+    void UnlockRenderer();
     void LockPrecache() { m_kPrecacheLock.Lock(); }
     void UnlockPrecache() { m_kPrecacheLock.Unlock(); }
     void LockSourceDataCreate() { m_kSourceDataLock.Lock(); }

@@ -104,6 +104,13 @@ public:
     RendererData* GetRendererData() const { return m_pkRendererData; }
     // Replaces the renderer data; the previous one is deleted.
     void SetRendererData(RendererData* pkData);
+    // Forgets the renderer data without deleting it (its owner is deleting it) and returns it.
+    RendererData* DetachRendererData()
+    {
+        RendererData* pkData = m_pkRendererData;
+        m_pkRendererData = nullptr;
+        return pkData;
+    }
 
     // The oldest live texture and the next newer one.
     static NiTexture* GetListHead();

@@ -234,7 +234,10 @@ TEST_F(NiRendererTest, LockHooksRunOnlyForTheOutermostTakingOfTheLock)
     EXPECT_EQ(m_spRenderer->CountCalls("OnRendererLocked"), 0u);
     EXPECT_EQ(m_spRenderer->CountCalls("OnRendererUnlocked"), 0u);
 
+    // The outer taking is the first and last one: its release runs the hook.
     m_spRenderer->UnlockRenderer();
+    EXPECT_EQ(m_spRenderer->CountCalls("OnRendererUnlocked"), 1u);
+    m_spRenderer->ClearLog();
     ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spGroup, 0));
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     EXPECT_EQ(m_spRenderer->CountCalls("OnRendererLocked"), 1u);
