@@ -6,7 +6,8 @@
 #include "CAppScreenSettings.h"
 #include "NiAlphaAccumulator.h"
 #include "NiDX9AdapterCatalog.h"
-#include "NiDX9CreationParams.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiGeneratedShaderFolder.h"
 #include "NiMainWindow.h"
@@ -18,7 +19,6 @@
 
 NiApplication* NiApplication::ms_pkCurrentApp = nullptr;
 HINSTANCE NiApplication::ms_hModule = nullptr;
-NiApplication::RendererCreateFunction NiApplication::ms_pfnCreateRenderer = nullptr;
 
 NiApplication::NiApplication(const char* pcTitle)
 {
@@ -96,28 +96,21 @@ bool NiApplication::CreateRenderer()
         SetGeneratedShaderFolder(acFolder);
     }
 
-    // The adapter catalog loads Direct3D 9 on first use; without it there is no renderer.
+    // The renderer library starts on its first use; its adapter catalog loads Direct3D 9, without which there is
+    // no renderer.
+    NiDX9RendererLibrary::Register();
     if (NiDX9AdapterCatalog::GetCatalog() == nullptr)
         return false;
 
-    NiDX9CreationParams kParams;
-    kParams.m_uiWidth = m_bFullscreen ? m_uiScreenWidth : 0;
-    kParams.m_uiHeight = m_bFullscreen ? m_uiScreenHeight : 0;
-    kParams.m_uiFlags = CREATEFLAG_MULTITHREADED | (m_bFullscreen ? static_cast<uint32_t>(CREATEFLAG_FULLSCREEN) : 0u);
-    kParams.m_hDeviceWnd = GetWindowHandle();
-    kParams.m_hFocusWnd = GetWindowHandle();
-    kParams.m_uiAdapter = 0;
-    kParams.m_eDeviceType = DEVICE_HAL_HWVP;
-    kParams.m_uiFramebufferFormat = 0;
-    kParams.m_uiDepthStencilFormat = 0;
-    kParams.m_ePresentationInterval = PRESENT_INTERVAL_IMMEDIATE;
-    kParams.m_eSwapEffect = SWAPEFFECT_DISCARD;
-    kParams.m_uiFramebufferMode = FBMODE_LOCKABLE;
-    kParams.m_uiBackBufferCount = 1;
-    kParams.m_uiRefreshRate = 0;
-
-    IDirect3DDevice9* pkDevice = nullptr;
-    m_spRenderer = ms_pfnCreateRenderer ? ms_pfnCreateRenderer(kParams, &pkDevice) : nullptr;
+    // Always a multithreaded device: the loader threads precache through the renderer.
+    const HWND hWnd = GetWindowHandle();
+    NiDX9Renderer* pkRenderer = NiDX9Renderer::Create(
+        m_bFullscreen ? m_uiScreenWidth : 0, m_bFullscreen ? m_uiScreenHeight : 0,
+        NiDX9Renderer::CREATEFLAG_MULTITHREADED |
+            (m_bFullscreen ? std::uint32_t(NiDX9Renderer::CREATEFLAG_FULLSCREEN) : 0u),
+        hWnd, hWnd, 0, NiDX9Renderer::DEVICE_HAL_HWVP, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
+        NiDX9Renderer::SWAPEFFECT_DISCARD, 1 /* lockable back buffer */, 1, 0);
+    m_spRenderer = pkRenderer;
     if (!m_spRenderer)
         return false;
 
@@ -126,7 +119,7 @@ bool NiApplication::CreateRenderer()
     const NiColorA kBackground = pkSettings ? pkSettings->m_kBackgroundColor : NiColorA(0.0f, 0.0f, 0.0f, 0.0f);
     m_spRenderer->SetBackgroundColor(NiColorA(kBackground.r, kBackground.g, kBackground.b, 0.0f));
     // Message boxes and dialogs of the system can show over the device.
-    if (pkDevice)
+    if (IDirect3DDevice9* pkDevice = pkRenderer->GetD3DDevice())
         pkDevice->SetDialogBoxMode(TRUE);
     return true;
 }

@@ -16,8 +16,6 @@
 
 class NiMainWindow;
 class NiRenderer;
-struct IDirect3DDevice9;
-struct NiDX9CreationParams;
 
 class NiApplication
 {
@@ -78,11 +76,6 @@ public:
         m_uiScreenHeight = uiHeight;
     }
 
-    // How CreateRenderer makes the Direct3D 9 renderer: the renderer library registers its creation here. The
-    // function answers the new renderer (reference count 0) and its device (no reference added), or null.
-    using RendererCreateFunction = NiRenderer* (*)(const NiDX9CreationParams& kParams, IDirect3DDevice9** ppkDevice);
-    static void SetRendererCreateFunction(RendererCreateFunction pfnCreate) { ms_pfnCreateRenderer = pfnCreate; }
-
     static NiApplication* ms_pkCurrentApp;
     static HINSTANCE ms_hModule;
 
@@ -93,6 +86,4 @@ protected:
     bool m_bFullscreen = false;
     uint32_t m_uiScreenWidth = 0;
     uint32_t m_uiScreenHeight = 0;
-
-    static RendererCreateFunction ms_pfnCreateRenderer;
 };

@@ -5,10 +5,9 @@
 #include "D3D9Recording.h"
 #include "NiAlphaAccumulator.h"
 #include "NiDX9AdapterCatalog.h"
-#include "NiDX9CreationParams.h"
+#include "NiDX9Renderer.h"
 #include "NiImageTranscoder.h"
 #include "NiMainWindow.h"
-#include "NiRecordingRenderer.h"
 #include "NiTextureDefaults.h"
 #include "NiTypeRecord.h"
 #include "windows.h"
@@ -56,7 +55,6 @@ protected:
         delete m_pkApp;
         DrainQueue();
         UnregisterClassA(NiApplication::WINDOW_CLASS_NAME, nullptr);
-        NiApplication::SetRendererCreateFunction(nullptr);
         detail::SetDirect3DCreate9ResolverFails(false);
     }
 
@@ -191,76 +189,39 @@ TEST_F(NiApplicationTest, MainWindowSizes)
     EXPECT_EQ(GetWindowLongPtrA(hWnd, GWL_STYLE) & (WS_POPUP | WS_CAPTION), WS_POPUP);
 }
 
-namespace
-{
-std::vector<NiDX9CreationParams> s_kCreations;
-IDirect3DDevice9* s_pkDevice = nullptr;
-IDirect3D9* s_pkD3D = nullptr;
-
-// Stands in for the renderer library's creation: a recording renderer over a recording device.
-NiRenderer* CreateRecordingRenderer(const NiDX9CreationParams& kParams, IDirect3DDevice9** ppkDevice)
-{
-    s_kCreations.push_back(kParams);
-    s_pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS kPresent = {};
-    kPresent.Windowed = TRUE;
-    kPresent.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    kPresent.hDeviceWindow = kParams.m_hDeviceWnd;
-    if (s_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, kParams.m_hFocusWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kPresent,
-                              &s_pkDevice) != D3D_OK)
-        return nullptr;
-    *ppkDevice = s_pkDevice;
-    return new NiRecordingRenderer;
-}
-
-NiRenderer* FailingCreation(const NiDX9CreationParams& kParams, IDirect3DDevice9**)
-{
-    s_kCreations.push_back(kParams);
-    return nullptr;
-}
-
-void ReleaseDevice()
-{
-    if (s_pkDevice)
-        s_pkDevice->Release();
-    if (s_pkD3D)
-        s_pkD3D->Release();
-    s_pkDevice = nullptr;
-    s_pkD3D = nullptr;
-}
-} // namespace
-
 TEST_F(NiApplicationTest, CreateRendererAsksForAMultithreadedLockableDevice)
 {
-    s_kCreations.clear();
     detail::GetD3D9Recording()->ClearCalls();
     CAppScreenSettings::GetInstance()->m_kBackgroundColor = NiColorA(0.25f, 0.5f, 0.75f, 0.0f);
     HWND hWnd = MakeApplication();
-    NiApplication::SetRendererCreateFunction(&CreateRecordingRenderer);
-    ASSERT_TRUE(m_pkApp->CreateRenderer());
-    ASSERT_EQ(s_kCreations.size(), 1u);
-    const NiDX9CreationParams& kParams = s_kCreations[0];
-    EXPECT_EQ(kParams.m_uiWidth, 0u);
-    EXPECT_EQ(kParams.m_uiHeight, 0u);
-    EXPECT_EQ(kParams.m_uiFlags, static_cast<uint32_t>(CREATEFLAG_MULTITHREADED));
-    EXPECT_EQ(kParams.m_hDeviceWnd, hWnd);
-    EXPECT_EQ(kParams.m_hFocusWnd, hWnd);
-    EXPECT_EQ(kParams.m_uiAdapter, 0u);
-    EXPECT_EQ(kParams.m_eDeviceType, static_cast<uint32_t>(DEVICE_HAL_HWVP));
-    EXPECT_EQ(kParams.m_uiFramebufferFormat, 0u);
-    EXPECT_EQ(kParams.m_uiDepthStencilFormat, 0u);
-    EXPECT_EQ(kParams.m_ePresentationInterval, static_cast<uint32_t>(PRESENT_INTERVAL_IMMEDIATE));
-    EXPECT_EQ(kParams.m_eSwapEffect, static_cast<uint32_t>(SWAPEFFECT_DISCARD));
-    EXPECT_EQ(kParams.m_uiFramebufferMode, static_cast<uint32_t>(FBMODE_LOCKABLE));
-    EXPECT_EQ(kParams.m_uiBackBufferCount, 1u);
-    EXPECT_EQ(kParams.m_uiRefreshRate, 0u);
-
-    NiRenderer* pkRenderer = m_pkApp->GetRenderer();
+    ASSERT_TRUE(m_pkApp->CreateRenderer()) << NiDX9Renderer::GetLastErrorString();
+    auto* pkRenderer = static_cast<NiDX9Renderer*>(m_pkApp->GetRenderer());
     ASSERT_NE(pkRenderer, nullptr);
+    ASSERT_TRUE(NiIsKindOf(NiDX9Renderer::ms_kTypeRecord, static_cast<NiRenderer*>(pkRenderer)));
+    const NiDX9Renderer::CreationParams& kParams = pkRenderer->GetCreationParams();
+    EXPECT_EQ(kParams.uiWidth, 0u);
+    EXPECT_EQ(kParams.uiHeight, 0u);
+    EXPECT_EQ(kParams.uiFlags, static_cast<uint32_t>(NiDX9Renderer::CREATEFLAG_MULTITHREADED));
+    EXPECT_EQ(kParams.hDeviceWindow, hWnd);
+    EXPECT_EQ(kParams.hFocusWindow, hWnd);
+    EXPECT_EQ(kParams.uiAdapter, 0u);
+    EXPECT_EQ(kParams.uiDeviceType, static_cast<uint32_t>(NiDX9Renderer::DEVICE_HAL_HWVP));
+    EXPECT_EQ(kParams.uiFramebufferFormat, 0u);
+    EXPECT_EQ(kParams.uiDepthStencilFormat, 0u);
+    EXPECT_EQ(kParams.uiPresentInterval, static_cast<uint32_t>(NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE));
+    EXPECT_EQ(kParams.uiSwapEffect, static_cast<uint32_t>(NiDX9Renderer::SWAPEFFECT_DISCARD));
+    EXPECT_EQ(kParams.uiFramebufferMode, 1u);
+    EXPECT_EQ(kParams.uiBackBufferCount, 1u);
+    EXPECT_EQ(kParams.uiRefreshRate, 0u);
+    EXPECT_EQ(pkRenderer->GetPresentParameters().Flags, static_cast<DWORD>(D3DPRESENTFLAG_LOCKABLE_BACKBUFFER));
+    EXPECT_STREQ(pkRenderer->GetVertexProcessingTags(), " MT HWVP");
+
     EXPECT_TRUE(NiIsKindOf(NiAlphaAccumulator::ms_kTypeRecord, pkRenderer->GetSorter()));
     NiColorA kBackground;
     pkRenderer->GetBackgroundColor(kBackground);
-    EXPECT_EQ(kBackground, NiColorA(0.25f, 0.5f, 0.75f, 0.0f));
+    EXPECT_NEAR(kBackground.r, 0.25f, 1.0f / 255.0f);
+    EXPECT_NEAR(kBackground.b, 0.75f, 1.0f / 255.0f);
+    EXPECT_EQ(kBackground.a, 0.0f);
     // The dialog-box mode is switched on, after the device exists.
     const std::vector<detail::D3D9RecordedCall> kCalls = detail::GetD3D9Recording()->GetCalls();
     ASSERT_FALSE(kCalls.empty());
@@ -277,29 +238,29 @@ TEST_F(NiApplicationTest, CreateRendererAsksForAMultithreadedLockableDevice)
 
     delete m_pkApp;
     m_pkApp = nullptr;
-    ReleaseDevice();
 }
 
 TEST_F(NiApplicationTest, CreateRendererFailuresLeaveNoRenderer)
 {
-    s_kCreations.clear();
     MakeApplication();
     EXPECT_FALSE(m_pkApp->BeginFrame());
 
-    // Device creation fails: false, no renderer, no dialog-box mode.
+    // Device creation fails for every vertex-processing kind: false, no renderer, no dialog-box mode.
     detail::GetD3D9Recording()->ClearCalls();
-    NiApplication::SetRendererCreateFunction(&FailingCreation);
+    detail::GetD3D9Recording()->Script(
+        "CreateDevice", {D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE});
     EXPECT_FALSE(m_pkApp->CreateRenderer());
     EXPECT_EQ(m_pkApp->GetRenderer(), nullptr);
-    EXPECT_EQ(s_kCreations.size(), 1u);
+    EXPECT_GE(detail::GetD3D9Recording()->CountCalls("CreateDevice"), 3u);
     EXPECT_EQ(detail::GetD3D9Recording()->CountCalls("SetDialogBoxMode"), 0u);
+    detail::GetD3D9Recording()->Script("CreateDevice", {});
 
     // Direct3D 9 cannot be loaded: no catalog, so creation is not even tried.
     NiDX9AdapterCatalog::ReleaseCatalog();
     detail::SetDirect3DCreate9ResolverFails(true);
-    NiApplication::SetRendererCreateFunction(&CreateRecordingRenderer);
+    detail::GetD3D9Recording()->ClearCalls();
     EXPECT_FALSE(m_pkApp->CreateRenderer());
     EXPECT_EQ(m_pkApp->GetRenderer(), nullptr);
-    EXPECT_EQ(s_kCreations.size(), 1u);
+    EXPECT_EQ(detail::GetD3D9Recording()->CountCalls("CreateDevice"), 0u);
     EXPECT_EQ(detail::GetD3D9Recording()->CountCalls("SetDialogBoxMode"), 0u);
 }

@@ -1,0 +1,23 @@
+// NiDX9RendererLibrary: start-up and shut-down of the Direct3D 9 renderer library.
+//
+// Register hands Init and Shutdown to the engine's library registry once (later calls do nothing); registered
+// while the engine runs, the library starts at once. Init lists the display formats the adapter catalog probes
+// (A8R8G8B8, X8R8G8B8, A1R5G5B5, X1R5G5B5, R5G6B5, each once); Shutdown releases the process-wide Direct3D object
+// and the catalog. Main thread only. Nothing is reported.
+#pragma once
+
+#include <cstdint>
+
+class NiDX9RendererLibrary
+{
+public:
+    // Called on the library's first use (before the adapter catalog is built).
+    static void Register();
+    static void Init();
+    static void Shutdown();
+
+    NiDX9RendererLibrary() = delete;
+
+private:
+    static std::uint32_t ms_uiRegistrations;
+};
