@@ -36,6 +36,20 @@ HBITMAP CaptureDisplayedWindow(HWND topLevel);
 // outside the window or its region.
 bool InjectClick(HWND topLevel, int x, int y);
 bool InjectMouseButton(HWND topLevel, int x, int y, bool down);
+// Any of the three buttons. A press that completes a double click (same button and window, within 500 ms and
+// 2 pixels of the first press) arrives as WM_xBUTTONDBLCLK when the window's class has CS_DBLCLKS. Mouse
+// messages carry the MK_* flags of the buttons, Shift and Ctrl held.
+enum MouseButton
+{
+    MOUSE_LEFT = 0,
+    MOUSE_RIGHT = 1,
+    MOUSE_MIDDLE = 2
+};
+bool InjectMouseButtonOf(HWND topLevel, int x, int y, MouseButton button, bool down);
+// Turns the wheel by 'delta' (WHEEL_DELTA per notch, negative toward the user) with the pointer at a point of the
+// window's client area: WM_MOUSEWHEEL to the focus window (else the window), the delta in wParam's high word and
+// the key flags in its low word, the pointer's screen position in lParam.
+bool InjectMouseWheel(HWND topLevel, int x, int y, int delta);
 bool InjectMouseMove(HWND topLevel, int x, int y);
 // Presses (down) or releases a virtual key: the key state that GetAsyncKeyState and GetKeyState answer changes at
 // once, and WM_KEYDOWN or WM_KEYUP is posted to the focus window (or to 'target' when it is not NULL). False when

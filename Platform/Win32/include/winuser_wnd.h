@@ -168,6 +168,9 @@ typedef struct tagMSG
     POINT pt;
 } MSG, *PMSG, *LPMSG;
 
+// Class styles.
+#define CS_DBLCLKS 0x0008
+
 typedef struct tagWNDCLASSA
 {
     UINT style;

@@ -18,6 +18,7 @@ struct WindowClass
     std::string m_kName;
     WNDPROC m_pfnProc = nullptr;
     HBRUSH m_hBrush = nullptr;
+    UINT m_uiStyle = 0;
 };
 
 std::map<uintptr_t, std::shared_ptr<WindowObject>>& WindowTable()
@@ -191,7 +192,8 @@ extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    classes[key] = detail::WindowClass{lpWndClass->lpszClassName, lpWndClass->lpfnWndProc, lpWndClass->hbrBackground};
+    classes[key] = detail::WindowClass{lpWndClass->lpszClassName, lpWndClass->lpfnWndProc, lpWndClass->hbrBackground,
+                                       lpWndClass->style};
     return ATOM(0xC000 + classes.size());
 }
 
@@ -289,6 +291,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     window->m_kClassName = classIt->second.m_kName;
     window->m_pfnProc = classIt->second.m_pfnProc;
     window->m_hClassBrush = classIt->second.m_hBrush;
+    window->m_uiClassStyle = classIt->second.m_uiStyle;
     window->m_uiStyle = dwStyle;
     window->m_uiExStyle = dwExStyle;
     // A child window's menu handle is its control id; a top-level window's parent is only its owner.

@@ -17,7 +17,6 @@ std::vector<HWND> TopLevelWindows();
 namespace
 {
 POINT g_kCursor = {0, 0};
-bool g_bLeftDown = false;
 
 // Key state as the input devices left it, one entry per virtual key: bit 0x80 down, bit 0x01 toggled (flipped
 // on every press). Atomic so any thread may ask while the input thread records.
@@ -60,6 +59,79 @@ HWND ChildAt(HWND hWnd, POINT& point)
     return hWnd;
 }
 
+// The MK_* flags of a mouse message from the key state the input left.
+WPARAM MouseKeyFlags()
+{
+    WPARAM flags = 0;
+    const struct
+    {
+        UINT vk;
+        WPARAM flag;
+    } kFlags[] = {{VK_LBUTTON, MK_LBUTTON},
+                  {VK_RBUTTON, MK_RBUTTON},
+                  {VK_MBUTTON, MK_MBUTTON},
+                  {VK_SHIFT, MK_SHIFT},
+                  {VK_CONTROL, MK_CONTROL}};
+    for (const auto& entry : kFlags)
+    {
+        if ((g_aucKeyState[entry.vk].load() & kKeyDownBit) != 0)
+            flags |= entry.flag;
+    }
+    return flags;
+}
+
+// The last press, for telling double clicks: a second press of the same button on the same window within the
+// double-click time and inside the double-click rectangle around the first (4 x 4 pixels) is a double click when
+// the window's class asks for them (CS_DBLCLKS).
+constexpr DWORD kDoubleClickTime = 500;
+constexpr int kDoubleClickHalfSize = 2;
+struct LastPress
+{
+    UINT downMessage = 0;
+    HWND target = nullptr;
+    POINT screen = {0, 0};
+    DWORD time = 0;
+};
+LastPress g_kLastPress;
+
+// The double-click message of a press message, 0 for other messages.
+UINT DoubleClickOf(UINT message)
+{
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        return WM_LBUTTONDBLCLK;
+    case WM_RBUTTONDOWN:
+        return WM_RBUTTONDBLCLK;
+    case WM_MBUTTONDOWN:
+        return WM_MBUTTONDBLCLK;
+    default:
+        return 0;
+    }
+}
+
+// A press becomes a double click when it completes one; the press after a double click starts afresh.
+UINT PressMessage(HWND target, UINT message, POINT screen)
+{
+    const UINT dblclk = DoubleClickOf(message);
+    if (dblclk == 0)
+        return message;
+    const DWORD now = GetTickCount();
+    std::shared_ptr<WindowObject> window = FindWindowObject(target);
+    const bool wants = window && (window->m_uiClassStyle & CS_DBLCLKS) != 0;
+    const bool second = wants && g_kLastPress.downMessage == message && g_kLastPress.target == target &&
+                        now - g_kLastPress.time <= kDoubleClickTime &&
+                        std::abs(screen.x - g_kLastPress.screen.x) <= kDoubleClickHalfSize &&
+                        std::abs(screen.y - g_kLastPress.screen.y) <= kDoubleClickHalfSize;
+    if (second)
+    {
+        g_kLastPress = LastPress{};
+        return dblclk;
+    }
+    g_kLastPress = LastPress{message, target, screen, now};
+    return message;
+}
+
 bool RouteMouse(HWND topLevel, int x, int y, UINT message)
 {
     std::lock_guard<std::recursive_mutex> guard(WindowLock());
@@ -68,12 +140,14 @@ bool RouteMouse(HWND topLevel, int x, int y, UINT message)
         return false;
     POINT screen = {x + top->m_kRect.left, y + top->m_kRect.top};
     g_kCursor = screen;
+    const WPARAM flags = MouseKeyFlags();
     HWND capture = GetCapture();
     if (capture != nullptr)
     {
         POINT point = screen;
         ScreenToClient(capture, &point);
-        return PostMessageA(capture, message, g_bLeftDown ? 1 : 0, MAKELPARAM(point.x, point.y)) != FALSE;
+        return PostMessageA(capture, PressMessage(capture, message, screen), flags, MAKELPARAM(point.x, point.y)) !=
+               FALSE;
     }
     RECT client = {0, 0, LONG(top->Width()), LONG(top->Height())};
     POINT point = {x, y};
@@ -82,8 +156,9 @@ bool RouteMouse(HWND topLevel, int x, int y, UINT message)
     HWND target = ChildAt(topLevel, point);
     if (!IsWindowEnabled(target))
         return true; // a disabled control swallows the input
-    return PostMessageA(target, message, g_bLeftDown ? 1 : 0, MAKELPARAM(point.x, point.y)) != FALSE;
+    return PostMessageA(target, PressMessage(target, message, screen), flags, MAKELPARAM(point.x, point.y)) != FALSE;
 }
+
 // The scan-code and extended-key bits (16-24) of a key message: the keyboard's set-1 scan codes of the keys the
 // program reads; other keys carry 0.
 uint32_t ScanCodeBits(UINT vk)
@@ -213,9 +288,35 @@ bool IsHeadless()
 
 bool InjectMouseButton(HWND topLevel, int x, int y, bool down)
 {
-    g_bLeftDown = down;
-    RecordKey(VK_LBUTTON, down);
-    return RouteMouse(topLevel, x, y, down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+    return InjectMouseButtonOf(topLevel, x, y, MOUSE_LEFT, down);
+}
+
+bool InjectMouseButtonOf(HWND topLevel, int x, int y, MouseButton button, bool down)
+{
+    static const UINT kKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static const UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+    const int index = int(button);
+    if (index < 0 || index > 2)
+        return false;
+    RecordKey(kKeys[index], down);
+    return RouteMouse(topLevel, x, y, down ? kDown[index] : kUp[index]);
+}
+
+bool InjectMouseWheel(HWND topLevel, int x, int y, int delta)
+{
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    std::shared_ptr<WindowObject> top = FindWindowObject(topLevel);
+    if (!top)
+        return false;
+    // The wheel goes to the focus window with the pointer's screen position, as on the platform.
+    const POINT screen = {x + top->m_kRect.left, y + top->m_kRect.top};
+    g_kCursor = screen;
+    HWND target = GetFocus();
+    if (target == nullptr)
+        target = topLevel;
+    const WPARAM wParam = MAKEWPARAM(WORD(MouseKeyFlags()), WORD(short(delta)));
+    return PostMessageA(target, WM_MOUSEWHEEL, wParam, MAKELPARAM(screen.x, screen.y)) != FALSE;
 }
 
 bool InjectClick(HWND topLevel, int x, int y)

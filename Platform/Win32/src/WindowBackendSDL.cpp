@@ -488,10 +488,29 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (kEvent.button.button != SDL_BUTTON_LEFT)
-                break;
             if (HWND hWnd = WindowOf(kEvent.button.windowID))
-                InjectMouseButton(hWnd, kEvent.button.x, kEvent.button.y, kEvent.type == SDL_MOUSEBUTTONDOWN);
+            {
+                const bool bDown = kEvent.type == SDL_MOUSEBUTTONDOWN;
+                if (kEvent.button.button == SDL_BUTTON_LEFT)
+                    InjectMouseButtonOf(hWnd, kEvent.button.x, kEvent.button.y, MOUSE_LEFT, bDown);
+                else if (kEvent.button.button == SDL_BUTTON_RIGHT)
+                    InjectMouseButtonOf(hWnd, kEvent.button.x, kEvent.button.y, MOUSE_RIGHT, bDown);
+                else if (kEvent.button.button == SDL_BUTTON_MIDDLE)
+                    InjectMouseButtonOf(hWnd, kEvent.button.x, kEvent.button.y, MOUSE_MIDDLE, bDown);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (HWND hWnd = WindowOf(kEvent.wheel.windowID))
+            {
+                // SDL's positive y turns away from the user, as the platform's positive delta does.
+                const int iNotches =
+                    kEvent.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -kEvent.wheel.y : kEvent.wheel.y;
+                int iX = 0;
+                int iY = 0;
+                SDL_GetMouseState(&iX, &iY);
+                if (iNotches != 0)
+                    InjectMouseWheel(hWnd, iX, iY, iNotches * WHEEL_DELTA);
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

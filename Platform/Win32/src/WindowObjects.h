@@ -22,6 +22,7 @@ struct WindowObject
     WNDPROC m_pfnProc = nullptr;
     HBRUSH m_hClassBrush = nullptr;
     DWORD m_uiStyle = 0;
+    UINT m_uiClassStyle = 0; // the class's CS_* style (CS_DBLCLKS: presses may arrive as double clicks)
     DWORD m_uiExStyle = 0;
     HWND m_hParent = nullptr;
     UINT m_uiId = 0;
