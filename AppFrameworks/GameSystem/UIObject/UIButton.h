@@ -1,12 +1,16 @@
-// UIButton: a push button control. Main thread only.
+// UIButton: a push button control (states 0 normal, 1 pushed, 2 mouse-over, 3 disabled); its pictures, caption and
+// click handling come with the buttons. Main thread only.
 #pragma once
 
-#include "UINode.h"
+#include "UIObjectBase.h"
 
-class UIButton : public UINode
+class UIButton : public UIObjectBase
 {
-    NiDeclareTypeRecord(UIButton, UINode)
+    NiDeclareTypeRecord(UIButton, UIObjectBase)
 
 public:
-    explicit UIButton(const char* pcUID) : UINode(pcUID) {}
+    UIButton();
+    ~UIButton() override;
+
+    void CreateObject(NiRefPtr<UIObjectBase>& spOut) override;
 };

@@ -11,6 +11,7 @@
 #include "NiColorA.h"
 #include "UIButton.h"
 #include "UIForm.h"
+#include "UIIDRegistry.h"
 #include "Win32Detail.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
         detail::SetMessageBoxHook(m_pfnPreviousBox);
         SetAvatar(nullptr);
         CAppUIManager::DestroyInstance();
+        UIIDRegistry::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
         CAppTutorialSystem::DestroyInstance();
     }
@@ -220,17 +222,27 @@ struct RebirthForm
     UIButton* pkGrave;
 };
 
+template <class T> T* AddNamed(UINode* pkParent, const char* pcUID)
+{
+    T* pkObject = new T;
+    pkObject->SetID(UIIDRegistry::GetInstance()->RegisterID(pcUID));
+    pkParent->AddChildNode(pkObject);
+    return pkObject;
+}
+
 RebirthForm MakeRebirthForm(bool bWithGrave)
 {
     RebirthForm kForm{};
-    kForm.pkForm = CAppUIManager::GetInstance()->AddForm(new UIForm("UID_REBIRTHMENU_FORM"));
+    kForm.pkForm = new UIForm;
+    kForm.pkForm->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_REBIRTHMENU_FORM"));
+    CAppUIManager::GetInstance()->AddForm(2, kForm.pkForm);
     kForm.pkForm->SetShow(false);
-    UINode* pkPanel = static_cast<UINode*>(kForm.pkForm->AddChild(new UINode("UID_PANEL")));
-    kForm.pkLastTown = static_cast<UIButton*>(pkPanel->AddChild(new UIButton("UID_LASTTOWNREBIRTH_BT")));
-    kForm.pkPosition = static_cast<UIButton*>(pkPanel->AddChild(new UIButton("UID_POSITIONREBIRTH_BT")));
-    kForm.pkFloor = static_cast<UIButton*>(pkPanel->AddChild(new UIButton("UID_LASTTOWNREBIRTH_FLOOR_BT")));
+    UIForm* pkPanel = AddNamed<UIForm>(kForm.pkForm, "UID_PANEL");
+    kForm.pkLastTown = AddNamed<UIButton>(pkPanel, "UID_LASTTOWNREBIRTH_BT");
+    kForm.pkPosition = AddNamed<UIButton>(pkPanel, "UID_POSITIONREBIRTH_BT");
+    kForm.pkFloor = AddNamed<UIButton>(pkPanel, "UID_LASTTOWNREBIRTH_FLOOR_BT");
     if (bWithGrave)
-        kForm.pkGrave = static_cast<UIButton*>(pkPanel->AddChild(new UIButton("UID_MOVE_TO_GRAVE_BT")));
+        kForm.pkGrave = AddNamed<UIButton>(pkPanel, "UID_MOVE_TO_GRAVE_BT");
     return kForm;
 }
 } // namespace

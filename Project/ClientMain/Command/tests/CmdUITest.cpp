@@ -26,7 +26,7 @@ public:
         ANIMATED_STATE_IMAGE, // derived from the state image: not stepped
         EDIT_BOX
     };
-    UIDoubleObject(std::int32_t iID, Kind eKind) : UIObjectBase(""), m_iID(iID), m_eKind(eKind) {}
+    UIDoubleObject(std::int32_t iID, Kind eKind) : UIObjectBase(), m_iID(iID), m_eKind(eKind) {}
     std::int32_t m_iID;
     Kind m_eKind;
     bool m_bShown = false;

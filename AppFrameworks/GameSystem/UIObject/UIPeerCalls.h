@@ -1,0 +1,65 @@
+// The UI manager's and the forms' calls into the UI's other managers (drag and drop, message boxes, tooltips,
+// information windows, input method, centre messages). Each is called at its place in the routing, update and
+// drawing; a manager that is not part of the UI yet answers "not handled" and does nothing. Internal to the UI
+// library. Main thread only.
+#pragma once
+
+#include "windef.h"
+
+class NiRenderer;
+class UIObjectBase;
+class UIEditBox;
+
+namespace UIPeer
+{
+// Drag and drop: a message it takes ends the routing.
+inline bool DragDropHandleMessage(HWND, UINT, WPARAM, LPARAM)
+{
+    return false;
+}
+inline void DragDropDraw(NiRenderer*) {}
+
+// Message boxes: keys first, count-downs per frame.
+inline bool MessageBoxOnKeyDown(int)
+{
+    return false;
+}
+inline void MessageBoxUpdate(float) {}
+
+// Tooltips.
+inline UIObjectBase* TooltipGetTarget()
+{
+    return nullptr;
+}
+inline void TooltipSetTarget(UIObjectBase*) {}
+inline void TooltipOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
+inline void TooltipUpdate(float, float) {}
+inline void TooltipDraw(NiRenderer*) {}
+
+// Control information window.
+inline UIObjectBase* ObjectExplainGetTarget()
+{
+    return nullptr;
+}
+inline void ObjectExplainShow(UIObjectBase*) {}
+inline void ObjectExplainHide() {}
+inline void ObjectExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
+inline void ObjectExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
+
+// Item information windows.
+inline void IconExplainHideAll() {}
+inline void IconExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
+inline void IconExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
+inline void IconExplainOnRButton(HWND, UINT, WPARAM, LPARAM) {}
+
+// Input method: the attached and the default edit box.
+inline UIEditBox* ImeGetEditBox()
+{
+    return nullptr;
+}
+inline void ImeSetEditBox(UIEditBox*) {}
+inline void ImeSetDefaultEditBox(UIEditBox*) {}
+
+// Centre messages, the game-master notice and the multi-line centre messages.
+inline void CenterMessagesUpdate(float) {}
+} // namespace UIPeer
