@@ -1,0 +1,39 @@
+// UIManagerCommandTarget: the UI commands' face of the real UI: lookups through the UI manager and the name
+// registry, visibility, raising forms in their layer, scrolling, sub-forms and popups on the object model. The
+// widgets that are not part of the UI yet (state images, check buttons, edit box texts, message boxes, the
+// amount dialog, the button menu) are left alone and their lookups answer nothing. The client's start-up
+// installs one (UICommandTarget::Set). Main thread only.
+#pragma once
+
+#include "UICommandTarget.h"
+
+class UIManagerCommandTarget : public UICommandTarget
+{
+public:
+    std::int32_t GetID(const char* pcName) override;
+    UIObjectBase* FindObjectByID(std::int32_t iID) override;
+    UIObjectBase* FindObject(const char* pcName) override;
+    UIObjectBase* FindForm(const char* pcName) override;
+    bool IsForm(UIObjectBase* pkObject) override;
+    bool IsShown(UIObjectBase* pkObject) override;
+    void SetShow(UIObjectBase* pkObject, bool bShow) override;
+    void BringToTop(UIObjectBase* pkObject) override;
+    void ScrollUp(UIObjectBase* pkObject) override;
+    void ScrollDown(UIObjectBase* pkObject) override;
+    void SetScrollPos(UIObjectBase* pkObject, double dPosition) override;
+    void StepStateImage(UIObjectBase* pkObject, bool bNext) override;
+    void ToggleCheck(UIObjectBase* pkObject) override;
+    bool IsEditBox(UIObjectBase* pkObject) override;
+    const char* GetEditText(UIObjectBase* pkObject) override;
+    void RestoreEditText(UIObjectBase* pkObject) override;
+    void GetSize(UIObjectBase* pkObject, std::int32_t& iWidth, std::int32_t& iHeight) override;
+    void SetPos(UIObjectBase* pkObject, std::int16_t sX, std::int16_t sY) override;
+    std::int32_t ShowMessageBox(const char* pcTitle, const char* pcText, std::int32_t iKind, std::int32_t iPosition,
+                                bool bModal) override;
+    void CloseMessageBox(std::int32_t iID) override;
+    void ShowSubForm(UIObjectBase* pkForm, bool bShow) override;
+    void SetChildPopup(UIObjectBase* pkForm, UIObjectBase* pkPopup) override;
+    void SetPopup(UIObjectBase* pkForm) override;
+    void CloseCalculator() override;
+    void CloseButtonMenu() override;
+};
