@@ -25,7 +25,7 @@ public:
     double m_dPosition = -1.0;
 };
 
-template <class T> void Run(const char* pcArgument)
+template <class T> void RunCommand(const char* pcArgument)
 {
     T kCommand;
     kCommand.SetArgument(pcArgument);
@@ -67,17 +67,17 @@ TEST_F(UIManagerCommandTargetTest, CommandsReachTheManagersObjects)
     pkList->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_BAG_LIST"));
     pkBag->AddChildNode(pkList);
 
-    Run<CmdUIHide>("UID_BAG");
+    RunCommand<CmdUIHide>("UID_BAG");
     EXPECT_FALSE(pkBag->IsShow());
-    Run<CmdUIShow>(std::to_string(pkBag->GetID()).c_str());
+    RunCommand<CmdUIShow>(std::to_string(pkBag->GetID()).c_str());
     EXPECT_TRUE(pkBag->IsShow());
-    EXPECT_EQ(CAppUIManager::GetInstance()->GetLayer(2)->GetTop(), pkMap);
-    Run<CmdUISetFocus>("UID_BAG");
     EXPECT_EQ(CAppUIManager::GetInstance()->GetLayer(2)->GetTop(), pkBag);
+    RunCommand<CmdUISetFocus>("UID_MAP");
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetLayer(2)->GetTop(), pkMap);
 
-    Run<CmdUIScrollUp>("UID_BAG_LIST");
-    Run<CmdUIScrollDown>("UID_BAG_LIST");
-    Run<CmdUIScrollPosition>("UID_BAG_LIST,0.25");
+    RunCommand<CmdUIScrollUp>("UID_BAG_LIST");
+    RunCommand<CmdUIScrollDown>("UID_BAG_LIST");
+    RunCommand<CmdUIScrollPosition>("UID_BAG_LIST,0.25");
     EXPECT_EQ(pkList->m_iUp, 1);
     EXPECT_EQ(pkList->m_iDown, 1);
     EXPECT_EQ(pkList->m_dPosition, 0.25);
