@@ -6,12 +6,19 @@
 #include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
+#include "CSysCursor.h"
 
 namespace
 {
 template <class T> void CreateSingleton()
 {
     T::GetInstance();
+}
+
+// The cursor set is created with its cursors loaded.
+void CreateCursors()
+{
+    CSysCursor::GetInstance()->LoadCursors();
 }
 
 template <class T> void DestroySingleton()
@@ -27,7 +34,7 @@ const AppSingletonEntry s_akCreateCommands[] = {
 };
 
 const AppSingletonEntry s_akCreateFramework[] = {
-    {"CSysCursor", nullptr, nullptr}, // with its cursors loaded
+    {"CSysCursor", CreateCursors, DestroySingleton<CSysCursor>},
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
      DestroySingleton<CAppDevDataControlManager>},
@@ -39,7 +46,7 @@ const AppSingletonEntry s_akCreateFramework[] = {
 
 const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppSplashImage", nullptr, nullptr},
-    {"CSysCursor", nullptr, nullptr},
+    {"CSysCursor", CreateCursors, DestroySingleton<CSysCursor>},
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
      DestroySingleton<CAppDevDataControlManager>},

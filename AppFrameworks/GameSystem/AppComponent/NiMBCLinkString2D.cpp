@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,12 @@ constexpr std::uint32_t MAX_ELEMENT_OPENINGS = 32;
 
 bool NestingIsShallow(const char* pcElement)
 {
+    // The library asserts on a '<' that only white space follows.
+    const char* pcName = pcElement + 1;
+    while (*pcName != '\0' && std::isspace(static_cast<unsigned char>(*pcName)))
+        ++pcName;
+    if (*pcName == '\0')
+        return false;
     std::uint32_t uiOpenings = 0;
     for (const char* pc = pcElement; *pc; ++pc)
     {

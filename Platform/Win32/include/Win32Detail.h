@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "windef.h"
 
@@ -64,6 +65,13 @@ bool FromUtf8(UINT codePage, std::string_view utf8, std::string& text);
 // glyphs wider than their cell), a space an empty one, a double-byte character a filled box the cell wide, and
 // control characters (NUL included) have no width.
 void RegisterBoxFace(const char* faceName);
+
+// ---- Cursors ----
+
+// A cursor from the bytes of a ".cur" or ".ani" file (NULL when they are none), and a cursor's image read back:
+// its size, hot spot and 0xAARRGGBB pixels, top row first. For tests and fuzzing.
+HCURSOR LoadCursorFromMemory(const uint8_t* data, size_t size);
+bool GetCursorPixels(HCURSOR cursor, int& width, int& height, POINT& hotSpot, std::vector<uint32_t>& pixels);
 
 // ---- Named objects ----
 

@@ -150,6 +150,8 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 // Images.
 #define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
 #define LR_DEFAULTCOLOR 0x00000000
 #define LR_LOADFROMFILE 0x00000010
 #define LR_LOADMAP3DCOLORS 0x00001000
@@ -157,6 +159,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 typedef struct tagMSG
 {
@@ -309,6 +312,12 @@ extern "C"
     HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
     HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
     HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+    // Cursors: files through LoadImageA (IMAGE_CURSOR, LR_LOADFROMFILE; ".cur" and the first frame of ".ani"),
+    // the stock arrow (IDC_ARROW); shown by the window backend when windows are shown.
+    HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+    HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+    HCURSOR WINAPI GetCursor(void);
+    BOOL WINAPI DestroyCursor(HCURSOR hCursor);
     BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
     BOOL WINAPI IsIconic(HWND hWnd);
 
@@ -345,6 +354,7 @@ extern "C"
 #define LoadBitmap LoadBitmapA
 #define LoadImage LoadImageA
 #define LoadIcon LoadIconA
+#define LoadCursor LoadCursorA
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))

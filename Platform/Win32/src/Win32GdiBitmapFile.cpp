@@ -6,6 +6,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "CursorFile.h"
 #include "GdiObjects.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
@@ -138,6 +139,8 @@ extern "C" HBITMAP WINAPI LoadBitmapA(HINSTANCE, LPCSTR lpBitmapName)
 
 extern "C" HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int, int, UINT fuLoad)
 {
+    if (type == IMAGE_CURSOR && name != nullptr && (fuLoad & LR_LOADFROMFILE) != 0 && !IS_INTRESOURCE(name))
+        return detail::LoadCursorFile(name);
     if (type != IMAGE_BITMAP || name == nullptr)
         return nullptr;
     HBITMAP hBitmap =

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "CursorFile.h"
 #include "Win32WindowDetail.h"
 #include "WindowBackend.h"
 #include "WindowObjects.h"
@@ -117,6 +118,8 @@ public:
         for (auto& kEntry : m_kShown)
             if (kEntry.second.m_pkWindow != nullptr)
                 SDL_DestroyWindow(kEntry.second.m_pkWindow);
+        for (auto& kEntry : m_kCursors)
+            SDL_FreeCursor(kEntry.second.second);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -142,6 +145,7 @@ public:
         ReleaseQueued();
         DestroyGone();
         Synchronise();
+        ApplyCursor();
         SDL_Event kEvent;
         while (SDL_PollEvent(&kEvent))
             Handle(kEvent);
@@ -553,6 +557,57 @@ private:
     std::set<HWND> m_kGone;
     std::vector<HWND> m_kReleased; // given back from another thread
     std::map<HWND, ShownWindow> m_kShown;
+    // SDL colour cursors made from cursor images, by handle, with the image they were made from.
+    std::map<HCURSOR, std::pair<std::shared_ptr<const CursorImage>, SDL_Cursor*>> m_kCursors;
+    HCURSOR m_hShownCursor = nullptr;
+
+    // Shows the cursor SetCursor chose last, and frees the SDL cursors of destroyed cursors.
+    void ApplyCursor()
+    {
+        for (auto it = m_kCursors.begin(); it != m_kCursors.end();)
+        {
+            if (LookupCursor(it->first) != it->second.first && it->first != m_hShownCursor)
+            {
+                SDL_FreeCursor(it->second.second);
+                it = m_kCursors.erase(it);
+            }
+            else
+                ++it;
+        }
+        const HCURSOR hCursor = CurrentCursor();
+        if (hCursor == m_hShownCursor)
+            return;
+        std::shared_ptr<const CursorImage> spImage = LookupCursor(hCursor);
+        if (!spImage)
+        {
+            SDL_ShowCursor(hCursor == nullptr ? SDL_DISABLE : SDL_ENABLE);
+            m_hShownCursor = hCursor;
+            return;
+        }
+        auto found = m_kCursors.find(hCursor);
+        if (found == m_kCursors.end() || found->second.first != spImage)
+        {
+            if (found != m_kCursors.end())
+            {
+                SDL_FreeCursor(found->second.second);
+                m_kCursors.erase(found);
+            }
+            SDL_Surface* pkSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint32_t*>(spImage->m_kPixels.data()), spImage->m_iWidth, spImage->m_iHeight, 32,
+                spImage->m_iWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Cursor* pkCursor = pkSurface != nullptr
+                                       ? SDL_CreateColorCursor(pkSurface, spImage->m_kHotSpot.x, spImage->m_kHotSpot.y)
+                                       : nullptr;
+            if (pkSurface != nullptr)
+                SDL_FreeSurface(pkSurface);
+            if (pkCursor == nullptr)
+                return;
+            found = m_kCursors.emplace(hCursor, std::make_pair(spImage, pkCursor)).first;
+        }
+        SDL_SetCursor(found->second.second);
+        SDL_ShowCursor(SDL_ENABLE);
+        m_hShownCursor = hCursor;
+    }
 };
 } // namespace
 

@@ -1,0 +1,50 @@
+// cursorgen FOLDER: writes cursor files of our own into FOLDER: the seeds of fuzz_cursor and the cursors of the
+// demo installation ("arrow.cur", a 32-bit cursor; "hand.cur", a 1-bit cursor with its mask; "wait.ani", an
+// animation of two frames).
+#include "CursorFileWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<uint32_t> Arrow(int iSide)
+{
+    std::vector<uint32_t> kPixels(size_t(iSide * iSide), 0);
+    for (int y = 0; y < iSide; ++y)
+        for (int x = 0; x <= y; ++x)
+            kPixels[size_t(y * iSide + x)] = (x == 0 || x == y || y == iSide - 1) ? 0xFF000000u : 0xFFFFFFFFu;
+    return kPixels;
+}
+
+bool Write(const std::string& kPath, const std::string& kBytes)
+{
+    std::ofstream kFile(kPath, std::ios::binary);
+    kFile.write(kBytes.data(), std::streamsize(kBytes.size()));
+    return bool(kFile);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: cursorgen FOLDER\n");
+        return 2;
+    }
+    const std::string kFolder = argv[1];
+    const std::string kArrow = cursorfile::Cursor32(16, 16, Arrow(16), 0, 0);
+    std::vector<bool> kBlack(32 * 32), kTransparent(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            kBlack[size_t(y * 32 + x)] = x == 8 || x == 23 || y == 4 || y == 27;
+            kTransparent[size_t(y * 32 + x)] = x < 8 || x > 23 || y < 4 || y > 27;
+        }
+    const std::string kHand = cursorfile::Cursor1(32, 32, kBlack, kTransparent, 15, 4);
+    const bool bOk = Write(kFolder + "/arrow.cur", kArrow) && Write(kFolder + "/hand.cur", kHand) &&
+                     Write(kFolder + "/wait.ani", cursorfile::Animation({kHand, kArrow}));
+    return bOk ? 0 : 1;
+}
