@@ -2,6 +2,7 @@
 
 #include "CAppCameraManager.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDevDataTextDrawer.h"
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
@@ -13,6 +14,23 @@ namespace
 template <class T> void CreateSingleton()
 {
     T::GetInstance();
+}
+
+// The developer panel draws its lines as screen text in the font manager's first font.
+CAppDevDataTextDrawer* s_pkPanelDrawer = nullptr;
+
+void CreateDevDataPanel()
+{
+    if (!s_pkPanelDrawer)
+        s_pkPanelDrawer = new CAppDevDataTextDrawer;
+    CAppDevDataControlManager::GetInstance()->SetLineDrawer(s_pkPanelDrawer);
+}
+
+void DestroyDevDataPanel()
+{
+    CAppDevDataControlManager::DestroyInstance();
+    delete s_pkPanelDrawer;
+    s_pkPanelDrawer = nullptr;
 }
 
 // The cursor set is created with its cursors loaded.
@@ -36,8 +54,7 @@ const AppSingletonEntry s_akCreateCommands[] = {
 const AppSingletonEntry s_akCreateFramework[] = {
     {"CSysCursor", CreateCursors, DestroySingleton<CSysCursor>},
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
-    {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
-     DestroySingleton<CAppDevDataControlManager>},
+    {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
     {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
@@ -48,8 +65,7 @@ const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppSplashImage", nullptr, nullptr},
     {"CSysCursor", CreateCursors, DestroySingleton<CSysCursor>},
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
-    {"CAppDevDataControlManager", CreateSingleton<CAppDevDataControlManager>,
-     DestroySingleton<CAppDevDataControlManager>},
+    {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
     {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
