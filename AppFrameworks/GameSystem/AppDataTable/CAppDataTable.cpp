@@ -1,5 +1,6 @@
 #include "CAppDataTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -142,24 +143,41 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
     m_kRecords.assign(size_t(iRecords), nullptr);
     m_kIndex.reserve(size_t(iRecords));
 
+    // The copies of one record, worked out once: runs of columns that lie side by side in both layouts merge
+    // into one copy (a file in the expected order copies its record body in one piece).
+    struct CopyRun
+    {
+        size_t m_uiSource, m_uiDest, m_uiWidth;
+    };
+    std::vector<CopyRun> kRuns;
+    size_t uiDest = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t j = 1; j < iColumnCount; j++)
+    {
+        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
+        if (kSource[size_t(j)] >= 0 && uiWidth)
+        {
+            const size_t uiSource = size_t(kSource[size_t(j)]);
+            if (!kRuns.empty() && kRuns.back().m_uiSource + kRuns.back().m_uiWidth == uiSource &&
+                kRuns.back().m_uiDest + kRuns.back().m_uiWidth == uiDest)
+                kRuns.back().m_uiWidth += uiWidth;
+            else
+                kRuns.push_back({uiSource, uiDest, uiWidth});
+        }
+        uiDest += uiWidth;
+    }
+
     const uint8_t* pucFirst = pucDescriptors + uiColumnBytes;
     for (int32_t k = 0; k < iRecords; k++)
     {
         const uint8_t* pucSource = pucFirst + size_t(k) * size_t(iFileRecordSize);
         uint8_t* pucRecord = m_pucRecordBlock + size_t(k) * uiRecordSize;
         std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
-        size_t uiDest = CAppTableFile::RECORD_HEAD_SIZE;
-        for (int32_t j = 1; j < iColumnCount; j++)
-        {
-            const uint32_t uiWidth = CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
-            if (kSource[size_t(j)] >= 0)
-                std::memcpy(pucRecord + uiDest, pucSource + kSource[size_t(j)], uiWidth);
-            uiDest += uiWidth;
-        }
+        for (const CopyRun& kRun : kRuns)
+            std::memcpy(pucRecord + kRun.m_uiDest, pucSource + kRun.m_uiSource, kRun.m_uiWidth);
         m_kRecords[size_t(k)] = pucRecord;
 
         const std::string_view kCode = CodeOf(pucRecord);
-        if (!m_kIndex.emplace(kCode, pucRecord).second)
+        if (!m_kIndex.emplace(MakeKey(kCode), pucRecord).second)
         {
             const std::string kCodeText(kCode);
             NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eDuplicateKey), pcName,
@@ -174,8 +192,28 @@ const uint8_t* CAppDataTable::FindRecord(const char* pcCode) const
 {
     if (!pcCode)
         return nullptr;
-    const auto kFound = m_kIndex.find(std::string_view(pcCode));
+    // A text longer than a code field is no code.
+    const size_t uiLength = strnlen(pcCode, CAppTableFile::CODE_SIZE + 1);
+    if (uiLength > CAppTableFile::CODE_SIZE)
+        return nullptr;
+    const auto kFound = m_kIndex.find(MakeKey(std::string_view(pcCode, uiLength)));
     return kFound == m_kIndex.end() ? nullptr : kFound->second;
+}
+
+CAppDataTable::CodeKey CAppDataTable::MakeKey(std::string_view kCode)
+{
+    CodeKey kKey{{0, 0}};
+    std::memcpy(kKey.m_aulWords, kCode.data(), std::min<size_t>(kCode.size(), CAppTableFile::CODE_SIZE));
+    return kKey;
+}
+
+size_t CAppDataTable::CodeKeyHash::operator()(const CodeKey& kKey) const noexcept
+{
+    uint64_t ulHash = kKey.m_aulWords[0] ^ (kKey.m_aulWords[1] * 0x9E3779B97F4A7C15ull);
+    ulHash ^= ulHash >> 32;
+    ulHash *= 0xD6E8FEB86659FD93ull;
+    ulHash ^= ulHash >> 32;
+    return size_t(ulHash);
 }
 
 const uint8_t* CAppDataTable::GetRecord(uint16_t usIndex) const

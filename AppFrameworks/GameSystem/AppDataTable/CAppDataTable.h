@@ -58,7 +58,23 @@ private:
     int32_t m_iFileRecordSize;
     int32_t m_iColumnCount;
     uint32_t m_uiMemRecordSize;
-    std::vector<uint8_t*> m_kRecords;                        // m_iRecordCount slots; null past a failed record
-    uint8_t* m_pucRecordBlock;                               // every record, back to back
-    std::unordered_map<std::string_view, uint8_t*> m_kIndex; // keys view the records' code fields
+    // A code as an index key: its text (at most 12 bytes) zero-padded to 16, kept in the index node itself so a
+    // look-up touches no record.
+    struct CodeKey
+    {
+        uint64_t m_aulWords[2];
+        bool operator==(const CodeKey& kOther) const
+        {
+            return m_aulWords[0] == kOther.m_aulWords[0] && m_aulWords[1] == kOther.m_aulWords[1];
+        }
+    };
+    struct CodeKeyHash
+    {
+        size_t operator()(const CodeKey& kKey) const noexcept;
+    };
+    static CodeKey MakeKey(std::string_view kCode);
+
+    std::vector<uint8_t*> m_kRecords;                            // m_iRecordCount slots; null past a failed record
+    uint8_t* m_pucRecordBlock;                                   // every record, back to back
+    std::unordered_map<CodeKey, uint8_t*, CodeKeyHash> m_kIndex; // code -> record
 };
