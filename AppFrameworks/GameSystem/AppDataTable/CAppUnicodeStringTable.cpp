@@ -63,10 +63,22 @@ std::string ConvertCell(const char16_t* p, const char16_t* q, bool bDropQuotes =
 {
     WCHAR awcCell[CAppUnicodeStringTable::CELL_UNITS + 1];
     size_t n = 0;
+    bool bAscii = true;
     for (; p < q && n < CAppUnicodeStringTable::CELL_UNITS; p++)
         if (!bDropQuotes || *p != u'"')
+        {
+            bAscii = bAscii && (*p < 0x80 || *p == APOSTROPHE_ESCAPE);
             awcCell[n++] = *p;
+        }
     awcCell[n] = 0;
+    if (bAscii)
+    {
+        // Codes and plain texts are ASCII, which every system code page keeps as it is.
+        std::string kText(n, '\0');
+        for (size_t i = 0; i < n; i++)
+            kText[i] = awcCell[i] == APOSTROPHE_ESCAPE ? '\'' : char(awcCell[i]);
+        return kText;
+    }
     return ConvertToMultiByte(awcCell, true);
 }
 
