@@ -1,5 +1,6 @@
 #include "AppClassRules.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 

@@ -2,6 +2,7 @@
 #include "CAppDataTableManager.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "CStoreMgr.h"

@@ -1,5 +1,6 @@
 #include "CAppDataTableSkeleton.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -212,16 +213,18 @@ bool WriteAllNames(const std::string& kFolder, uint32_t uiRecords, bool bDescrip
 
 bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
 {
+    // Every store sells the first few materials and consumables (the file grows with the stores, not their square).
+    const uint32_t uiItems = std::min<uint32_t>(uiRecords, 8);
     std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList>\n";
     for (uint32_t k = 0; k < uiRecords; k++)
     {
         const std::string kNpc = CAppDataTableSkeleton::MakeCode("me", k);
         kXml += "  <" + kNpc + " NpcCode=\"" + kNpc + "\" MerchantClass=\"" + std::to_string(k % 6) + "\">\n";
         kXml += "    <Section SectionName=\"재료\" SectionType=\"material\">\n";
-        for (uint32_t i = 0; i < uiRecords; i++)
+        for (uint32_t i = 0; i < uiItems; i++)
             kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ms", i) + "\" />\n";
         kXml += "    </Section>\n    <Section SectionName=\"소모품\" SectionType=\"consume\">\n";
-        for (uint32_t i = 0; i < uiRecords; i++)
+        for (uint32_t i = 0; i < uiItems; i++)
             kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ci", i) + "\" />\n";
         kXml += "    </Section>\n  </" + kNpc + ">\n";
     }

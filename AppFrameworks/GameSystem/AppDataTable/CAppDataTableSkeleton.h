@@ -6,8 +6,8 @@
 // Content: each table holds uiRecords records with codes "<prefix><4 digits>" (the prefix of its item kind,
 // object-table type or act type where codes carry one); item record numbers are the record's position (the row
 // of its resource record). Name files list every record's code in table order with one text per language
-// ("<code>@<region code>"). Stores: one per merchant record, selling records of the material and consumable tables.
-// Not thread-safe (writes files); reports failure through its bool result.
+// ("<code>@<region code>"). Stores: one per merchant record, selling the first (at most eight) materials and
+// consumables. Not thread-safe (writes files); reports failure through its bool result.
 #pragma once
 
 #include <cstdint>

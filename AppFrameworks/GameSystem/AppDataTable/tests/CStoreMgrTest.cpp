@@ -58,6 +58,14 @@ TEST_F(CStoreMgrTest, ClassesSectionsAndItemChecks)
     EXPECT_FALSE(Load(kSections + "</a>", kError));
     EXPECT_EQ(kError, "me0001: more than 20 sections");
 
+    std::string kStores;
+    for (int i = 0; i <= CStoreMgrBase::MAX_STORES; i++)
+        kStores += "<a NpcCode=\"n" + std::to_string(i) + "\" MerchantClass=\"0\"/>";
+    EXPECT_FALSE(Load(kStores, kError));
+    EXPECT_EQ(kError, "StoreData.xml: more than 3000 stores");
+    EXPECT_EQ(g_StoreMgr.GetStoreCount(), CStoreMgrBase::MAX_STORES);
+    g_StoreMgr.Clear();
+
     const std::string kNoList = "<?xml version=\"1.0\" ?><Other/>";
     EXPECT_FALSE(g_StoreMgr.LoadStoreFromMemory(kNoList.data(), kNoList.size(), "x.xml", kError, true));
     EXPECT_EQ(kError, "x.xml: no StoreList element");
