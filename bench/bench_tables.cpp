@@ -1,19 +1,29 @@
 // Game data loading: a generated 100,000-record table read loose and from a pack archive, and a 50,000-entry
 // string table loaded and looked up. Rates are records (or entries, or lookups) per second.
+// The data-table manager against references doing the same work in the same run: a 20 MB generated tree through
+// the whole load (tables, names, store data, descriptions) against reading the same files' bytes; FindItemRecord
+// over 100,000 codes against a std::unordered_map; FindItemRecordByCode against probing the 48 tables in order.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "AppDataTableFiles.h"
 #include "AppTextUtil.h"
 #include "CAppDataTable.h"
+#include "CAppDataTableManager.h"
+#include "CAppDataTableSkeleton.h"
 #include "CAppPakArchive.h"
+#include "CAppPathManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableColumnSpecList.h"
 #include "CAppTableFile.h"
+#include "CStoreMgr.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 
@@ -172,4 +182,226 @@ void BM_StringTableLookup(benchmark::State& kState)
     kState.SetItemsProcessed(kState.iterations());
 }
 BENCHMARK(BM_StringTableLookup);
+
+// A generated installation whose data-table tree holds about 20 MB of tables, and a second one whose hat table
+// holds 100,000 items.
+struct TreeFixture
+{
+    std::string m_kRoot;
+    std::vector<std::string> m_kFiles; // every file of the tree
+    uint64_t m_ulBytes = 0;
+    bool m_bReady = false;
+
+    explicit TreeFixture(const char* pcName, uint32_t uiRecords)
+    {
+        GetFixture(); // the engine
+        m_kRoot = (std::filesystem::temp_directory_path() / pcName).string();
+        std::filesystem::remove_all(m_kRoot);
+        CAppDataTableSkeleton::Options kOptions;
+        kOptions.m_uiRecords = uiRecords;
+        m_bReady = CAppDataTableSkeleton::Write((m_kRoot + "/Data/DataTable").c_str(), kOptions);
+        // The files the load reads: not the dialog files nor the other regions' script files.
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(m_kRoot))
+            if (kEntry.is_regular_file() && kEntry.path().filename().string().rfind("portrait_", 0) != 0 &&
+                (kEntry.path().filename().string().rfind("PortraitScript_", 0) != 0 ||
+                 kEntry.path().filename() == "PortraitScript_Kr.dat"))
+            {
+                m_kFiles.push_back(kEntry.path().string());
+                m_ulBytes += kEntry.file_size();
+            }
+    }
+    ~TreeFixture() { std::filesystem::remove_all(m_kRoot); }
+
+    void Use() const
+    {
+        CAppPathManager::Destroy();
+        CAppPathManager::Create();
+        g_pkAppPathManager->m_iRegion = 0;
+        g_pkAppPathManager->BuildFromModuleFileName((m_kRoot + "/Bin/bench").c_str());
+    }
+};
+
+uint32_t RecordsFor20MB()
+{
+    uint64_t ulPerRecord = 0;
+    for (const AppDataTableFiles::TableFile& kFile : AppDataTableFiles::GetTableFiles())
+        ulPerRecord += kFile.m_pkColumns->GetRecordSize();
+    return uint32_t((20ull << 20) / ulPerRecord);
+}
+
+TreeFixture& LargeTree()
+{
+    static TreeFixture s_kTree("bench_tables_tree", RecordsFor20MB());
+    return s_kTree;
+}
+
+void BM_LoadDataTableTree(benchmark::State& kState)
+{
+    TreeFixture& kTree = LargeTree();
+    kTree.Use();
+    for (auto _ : kState)
+    {
+        CAppDataTableManager::LoadDataTable(); // every table, then the data singletons
+        if (!kTree.m_bReady || !CAppDataTableManager::Get()->GetMapNaviRecord(0))
+        {
+            kState.SkipWithError("the generated tree did not load");
+            break;
+        }
+        kState.PauseTiming();
+        DestroyDataTableSingletons();
+        g_StoreMgr.Clear();
+        kState.ResumeTiming();
+    }
+    kState.SetBytesProcessed(int64_t(kState.iterations()) * int64_t(kTree.m_ulBytes));
+}
+BENCHMARK(BM_LoadDataTableTree)->Unit(benchmark::kMillisecond);
+
+// The reference: the same files' bytes read into memory.
+void BM_ReadDataTableTreeBytes(benchmark::State& kState)
+{
+    TreeFixture& kTree = LargeTree();
+    for (auto _ : kState)
+    {
+        uint64_t ulRead = 0;
+        for (const std::string& kFile : kTree.m_kFiles)
+        {
+            std::ifstream kIn(kFile, std::ios::binary);
+            std::vector<char> kData(std::filesystem::file_size(kFile));
+            kIn.read(kData.data(), std::streamsize(kData.size()));
+            ulRead += uint64_t(kIn.gcount());
+            benchmark::DoNotOptimize(kData.data());
+        }
+        if (ulRead != kTree.m_ulBytes)
+        {
+            kState.SkipWithError("the tree's files did not read");
+            break;
+        }
+    }
+    kState.SetBytesProcessed(int64_t(kState.iterations()) * int64_t(kTree.m_ulBytes));
+}
+BENCHMARK(BM_ReadDataTableTreeBytes)->Unit(benchmark::kMillisecond);
+
+// 100,000 hats in the hat table; the other item tables as generated.
+struct ItemLookups
+{
+    TreeFixture m_kTree{"bench_tables_items", 64};
+    std::vector<std::string> m_kCodes;
+    std::unordered_map<std::string, const void*> m_kReference;
+    bool m_bReady = false;
+
+    ItemLookups()
+    {
+        const CAppTableColumnSpecList& kList = *GetItemColumnsOfKind(item_tbl_hat);
+        std::vector<CAppTableColumn> kColumns;
+        for (int32_t j = 0; j < kList.GetCount(); j++)
+            kColumns.push_back(CAppTableFile::MakeColumn(kList.Get()[j].m_pcName, kList.Get()[j].m_iType));
+        std::vector<std::vector<uint8_t>> kRecords(100000, std::vector<uint8_t>(kList.GetRecordSize(), 0));
+        for (int32_t k = 0; k < 100000; k++)
+        {
+            char acCode[16];
+            std::snprintf(acCode, sizeof(acCode), "ah%06d", k);
+            m_kCodes.push_back(acCode);
+            std::memcpy(kRecords[size_t(k)].data(), &k, 4);
+            std::memcpy(kRecords[size_t(k)].data() + 4, acCode, std::strlen(acCode));
+        }
+        std::vector<uint8_t> kFile;
+        CAppTableFile::Build(kColumns, int32_t(kList.GetRecordSize()), kRecords, kFile);
+        CAppTableFile::WriteFile((m_kTree.m_kRoot + "/Data/DataTable/ServerTable/s_HatItem.bin").c_str(), kFile.data(),
+                                 kFile.size());
+        m_kTree.Use();
+        CAppDataTableManager::DestroyInstance();
+        m_bReady = m_kTree.m_bReady && CAppDataTableManager::GetInstance()->LoadItemTables();
+        for (int32_t k = 0; k < 100000 && m_bReady; k++)
+            m_kReference.emplace(m_kCodes[size_t(k)], CAppDataTableManager::Get()->GetItemRecord(0, uint16_t(k)));
+        // Shuffled look-up order.
+        for (size_t i = 0; i < m_kCodes.size(); i++)
+            std::swap(m_kCodes[i], m_kCodes[(i * 7919) % m_kCodes.size()]);
+    }
+};
+
+ItemLookups& Items()
+{
+    static ItemLookups s_kItems;
+    return s_kItems;
+}
+
+void BM_FindItemRecord(benchmark::State& kState)
+{
+    ItemLookups& kItems = Items();
+    const CAppDataTableManager* pkManager = CAppDataTableManager::Get();
+    size_t uiNext = 0;
+    for (auto _ : kState)
+    {
+        const CAppTableRecordHead* pkRecord = pkManager->FindItemRecord(item_tbl_hat, kItems.m_kCodes[uiNext].c_str());
+        if (!kItems.m_bReady || !pkRecord)
+        {
+            kState.SkipWithError("an item was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(pkRecord);
+        uiNext = uiNext + 1 == kItems.m_kCodes.size() ? 0 : uiNext + 1;
+    }
+    kState.SetItemsProcessed(kState.iterations());
+}
+BENCHMARK(BM_FindItemRecord);
+
+void BM_FindItemRecordUnorderedMap(benchmark::State& kState)
+{
+    ItemLookups& kItems = Items();
+    size_t uiNext = 0;
+    for (auto _ : kState)
+    {
+        const auto kFound = kItems.m_kReference.find(kItems.m_kCodes[uiNext].c_str());
+        if (kFound == kItems.m_kReference.end())
+        {
+            kState.SkipWithError("an item was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(kFound->second);
+        uiNext = uiNext + 1 == kItems.m_kCodes.size() ? 0 : uiNext + 1;
+    }
+    kState.SetItemsProcessed(kState.iterations());
+}
+BENCHMARK(BM_FindItemRecordUnorderedMap);
+
+// Codes of a late kind (pet skill stones, 47) and an early one (hats, 0).
+void BM_FindItemRecordByCode(benchmark::State& kState)
+{
+    Items();
+    const char* pcCode = kState.range(0) ? "pk0005" : "ah000005";
+    int32_t iKind = -1;
+    for (auto _ : kState)
+    {
+        const CAppTableRecordHead* pkRecord = CAppDataTableManager::Get()->FindItemRecordByCode(pcCode, iKind);
+        if (!pkRecord)
+        {
+            kState.SkipWithError("the item was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(pkRecord);
+    }
+    kState.SetItemsProcessed(kState.iterations());
+}
+BENCHMARK(BM_FindItemRecordByCode)->Arg(1)->Arg(0);
+
+// The reference: the tables probed in kind order until one holds the code.
+void BM_FindItemRecordByProbe(benchmark::State& kState)
+{
+    Items();
+    const char* pcCode = kState.range(0) ? "pk0005" : "ah000005";
+    for (auto _ : kState)
+    {
+        const CAppTableRecordHead* pkRecord = nullptr;
+        for (int32_t k = 0; k < ITEM_TBL_CNT && !pkRecord; k++)
+            pkRecord = CAppDataTableManager::Get()->FindItemRecord(k, pcCode);
+        if (!pkRecord)
+        {
+            kState.SkipWithError("the item was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(pkRecord);
+    }
+    kState.SetItemsProcessed(kState.iterations());
+}
+BENCHMARK(BM_FindItemRecordByProbe)->Arg(1)->Arg(0);
 } // namespace
