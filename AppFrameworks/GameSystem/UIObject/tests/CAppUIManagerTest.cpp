@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "CAppMouseState.h"
 #include "UIEditBox.h"
@@ -299,4 +301,36 @@ TEST_F(CAppUIManagerTest, LookupsLogAMissingNameOnce)
     EXPECT_EQ(m_pkUI->FindObject("UID_INSIDE"), nullptr);
     UITestControl* pkLater = Control(pkForm, 0, 0, 5, 5, "UID_LATER");
     EXPECT_EQ(m_pkUI->FindObject("UID_LATER"), pkLater);
+}
+
+TEST_F(CAppUIManagerTest, AnExceptionWhileRoutingIsLoggedAndNotHandled)
+{
+    class Throwing : public UITestControl
+    {
+    public:
+        bool OnLButtonDown(HWND, UINT, WPARAM, LPARAM) override { throw std::runtime_error("fault in a handler"); }
+    };
+    for (const auto& kEntry : std::filesystem::directory_iterator("."))
+    {
+        if (kEntry.path().filename().string().rfind("Except_", 0) == 0)
+            std::filesystem::remove(kEntry.path());
+    }
+    UIForm* pkForm = AddForm(2, 0, 0);
+    pkForm->AddChildNode(new Throwing);
+    pkForm->GetChildAt(0)->SetRect(UIRect(0, 0, 50, 50));
+    EXPECT_FALSE(Send(WM_LBUTTONDOWN, 10, 10));
+    std::string kLog;
+    for (const auto& kEntry : std::filesystem::directory_iterator("."))
+    {
+        if (kEntry.path().filename().string().rfind("Except_", 0) == 0)
+        {
+            std::ifstream kFile(kEntry.path(), std::ios::binary);
+            kLog.assign(std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>());
+        }
+    }
+    EXPECT_NE(kLog.find("CAppUIManager::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)"),
+              std::string::npos)
+        << kLog;
+    // The UI goes on.
+    EXPECT_TRUE(Send(WM_MOUSEMOVE, 100, 10));
 }
