@@ -12,6 +12,7 @@
 #include "UIMouseOverManager.h"
 #include "UINode.h"
 #include "UIPeerCalls.h"
+#include "UITextureCache.h"
 
 CAppUIManager::LayoutReader CAppUIManager::ms_pfnLayoutReader = nullptr;
 
@@ -41,6 +42,7 @@ CAppUIManager::CAppUIManager()
         UIObjectBase::SetScreenSize(static_cast<std::int16_t>(bBuffer ? pkGroup->GetWidth(0) : 0),
                                     static_cast<std::int16_t>(bBuffer ? pkGroup->GetHeight(0) : 0));
     }
+    UITextureCache::GetInstance();
     UIFocusManager::GetInstance();
     UIMouseOverManager::GetInstance();
 }
@@ -52,6 +54,7 @@ CAppUIManager::~CAppUIManager()
     ClearAll();
     UIMouseOverManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
+    UITextureCache::DestroyInstance();
     m_spLastClicked = nullptr;
     for (NiRefPtr<UILayer>& spLayer : m_aspLayers)
         spLayer = nullptr;
