@@ -10,6 +10,7 @@
 #include "UIIDRegistry.h"
 #include "UIMouseOverManager.h"
 #include "UIResizeLayout.h"
+#include "UIStaticImage.h"
 
 std::int16_t UIObjectBase::ms_sScreenWidth = 0;
 std::int16_t UIObjectBase::ms_sScreenHeight = 0;
@@ -522,9 +523,14 @@ UIForm* UIObjectBase::GetParentForm()
 
 void UIObjectBase::CreateHighlightImage()
 {
-    // The picture itself (a solid white static image of the screen rectangle's size) is made by the static image
-    // control; until it exists the object has no highlight image.
     ReleaseHighlightImage();
+    if (m_kScreenRect.IsEmpty())
+        return;
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    spImage->SetRect(spImage->GetRect());
+    spImage->SetParent(this);
+    spImage->CreateSolid(m_kScreenRect.GetWidth(), m_kScreenRect.GetHeight(), 1.0f, 1.0f, 1.0f, 1.0f);
+    m_spHighlightImage = spImage;
 }
 
 void UIObjectBase::ReleaseHighlightImage()

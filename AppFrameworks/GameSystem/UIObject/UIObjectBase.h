@@ -209,6 +209,8 @@ public:
 protected:
     // Records (dx, dy) as the last move and moves the layout rectangle by it, without recomputing anything.
     void ApplyMove(std::int16_t sDX, std::int16_t sDY);
+    // The alpha GetAlpha answers (controls that apply an alpha keep it here).
+    void SetStoredAlpha(float fAlpha) { m_fAlpha = fAlpha; }
 
     NiRefPtr<UIObjectBase> m_spHighlightImage;
 
