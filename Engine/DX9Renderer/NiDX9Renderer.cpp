@@ -16,8 +16,11 @@
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9DisplayModeInfo.h"
 #include "NiDX9FramebufferFormat.h"
+#include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9ImplicitBufferData.h"
 #include "NiDX9ImplicitDepthStencilBufferData.h"
+#include "NiDX9IndexBufferManager.h"
+#include "NiDX9VertexBufferPacker.h"
 #include "NiMaterial.h"
 #include "NiRenderTargetGroup.h"
 #include "NiShader.h"
@@ -640,6 +643,11 @@ NiDX9Renderer::~NiDX9Renderer()
     m_spDefaultGroup = nullptr;
     m_kDepthFormats.clear();
 
+    m_spPacker = nullptr;
+    m_spIndexManager = nullptr;
+    m_pkStaticGroup = m_pkDynamicGroup = nullptr;
+    delete m_pkGroupRegistry;
+    m_pkGroupRegistry = nullptr;
     m_spDeviceState = nullptr;
     if (m_pkDevice)
         m_pkDevice->Release();

@@ -36,21 +36,33 @@ class NiDX9AdapterInfo;
 class NiDX9DeviceInfo;
 class NiDX9DeviceStateCache;
 class NiDX9DynamicTextureData;
+class NiDX9GeometryGroupRegistry;
+class NiDX9IndexBufferManager;
+class NiDX9VertexBufferPacker;
+class NiGeometryGroup;
 class NiDX9Renderer;
 class NiDX9TextureDataBase;
 class NiGPUProgramCache;
 class NiSpatialTransform;
 
-// Create functions of the managers built elsewhere, called by Initialize in this order; each may be empty.
+// The renderer's own mesh-storage managers: the vertex-buffer packer, the index-buffer manager, the geometry-group
+// registry with its private and streaming groups, and the packer's frame count.
+void NiDX9CreateVertexBufferPacker(NiDX9Renderer& kRenderer);
+void NiDX9CreateIndexBufferManager(NiDX9Renderer& kRenderer);
+void NiDX9CreateGeometryGroups(NiDX9Renderer& kRenderer);
+void NiDX9EndPackerFrame(NiDX9Renderer& kRenderer);
+
+// Create functions of the managers, called by Initialize in this order; each may be empty. The mesh-storage ones
+// default to this library's managers; the others are installed by the libraries that build them.
 struct NiDX9RendererFactories
 {
     std::function<void(NiDX9Renderer&)> kBindShaderCore;
     std::function<void(NiDX9Renderer&)> kCreateDefaultShader;
     std::function<void(NiDX9Renderer&)> kCreateDefaultMaterial;
-    std::function<void(NiDX9Renderer&)> kCreateVertexBufferPacker;
-    std::function<void(NiDX9Renderer&)> kCreateIndexBufferManager;
+    std::function<void(NiDX9Renderer&)> kCreateVertexBufferPacker = &NiDX9CreateVertexBufferPacker;
+    std::function<void(NiDX9Renderer&)> kCreateIndexBufferManager = &NiDX9CreateIndexBufferManager;
     std::function<void(NiDX9Renderer&)> kCreateTextureBinder;
-    std::function<void(NiDX9Renderer&)> kCreateGeometryGroups;
+    std::function<void(NiDX9Renderer&)> kCreateGeometryGroups = &NiDX9CreateGeometryGroups;
     std::function<void(NiDX9Renderer&)> kCreateLightManager;
     std::function<void(NiDX9Renderer&)> kCreateGPUProgramCaches;
     std::function<void(NiDX9Renderer&)> kCreateErrorShader;
@@ -60,7 +72,7 @@ struct NiDX9RendererFactories
     std::function<void(NiDX9Renderer&)> kFlushPrecacheQueue;
     std::function<void(NiDX9Renderer&)> kBeginDefaultShaderFrame;
     std::function<void(NiDX9Renderer&)> kTurnLightsOff;
-    std::function<void(NiDX9Renderer&)> kEndPackerFrame;
+    std::function<void(NiDX9Renderer&)> kEndPackerFrame = &NiDX9EndPackerFrame;
 
     // Texture renderer data. The source forms attach the data to the texture and answer whether they did; the
     // other forms attach it and return it (null on failure). Without a source-data function the data is left to
@@ -209,7 +221,8 @@ public:
     NiPixelData* GetDefaultTextureData(FormatTable eTable) const;
     std::uint32_t GetDefaultTextureSlot() const { return m_uiDefaultTextureSlot; }
     NiSourceTexture* GetTwoByOneTexture() const;
-    // The slot for a layout and alpha format in a table, TEXTURE_FORMAT_NONE when none fits.
+    // The slot for a layout and alpha format in a table, TEXTURE_FORMAT_NONE when none fits. Answered from a table
+    // that BuildTextureDefaults fills for every layout and alpha format.
     std::uint32_t SelectTextureFormat(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const;
     // Rebuilds the format tables, their default pixel data and the 2x1 texture; false without a default format.
     bool BuildTextureDefaults();
@@ -238,6 +251,18 @@ public:
     // A shader program gives up its device object: the cache's shader becomes none and the object is released.
     void ReleaseVertexShaderObject(IDirect3DVertexShader9*& rpkShader);
     void ReleasePixelShaderObject(IDirect3DPixelShader9*& rpkShader);
+
+    // Mesh storage (null until created): the packer, the index-buffer manager, the group registry and its groups
+    // for static (kind 1) and dynamic (kind 2) data. The renderer owns what it is given.
+    NiDX9VertexBufferPacker* GetVertexBufferPacker() const;
+    void SetVertexBufferPacker(NiDX9VertexBufferPacker* pkPacker);
+    NiDX9IndexBufferManager* GetIndexBufferManager() const;
+    void SetIndexBufferManager(NiDX9IndexBufferManager* pkManager);
+    NiDX9GeometryGroupRegistry* GetGeometryGroupRegistry() const { return m_pkGroupRegistry; }
+    NiGeometryGroup* GetStaticGeometryGroup() const { return m_pkStaticGroup; }
+    NiGeometryGroup* GetDynamicGeometryGroup() const { return m_pkDynamicGroup; }
+    void SetGeometryGroups(NiDX9GeometryGroupRegistry* pkRegistry, NiGeometryGroup* pkStatic,
+                           NiGeometryGroup* pkDynamic);
 
     // The default shader and the fixed-function default material, installed by their create functions.
     NiShader* GetDefaultShader() const;
@@ -375,6 +400,8 @@ protected:
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
     void BuildTags();
     void FillFormatTable(FormatTable eTable, D3DRESOURCETYPE eType, DWORD uiUsage);
+    // Walks the selection lists for one layout and alpha format in a table.
+    std::uint32_t WalkSelection(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const;
     void ReleaseTextureDefaults();
     static void SetLastError(const char* pcText);
     static void DebugText(const char* pcText);
@@ -424,6 +451,8 @@ protected:
     NiDX9ShaderVersionInfo m_kShaderVersions;
 
     FormatTableSlots m_aakFormats[TEXUSE_COUNT];
+    // Selected slot by table, layout (0..14) and alpha format (0..3).
+    std::uint8_t m_aaaucSelection[TEXUSE_COUNT][15][4] = {};
     const NiTexelFormat* m_apkDefaultFormats[TEXUSE_COUNT] = {};
     NiRefPtr<NiPixelData> m_aspDefaultData[TEXUSE_COUNT];
     std::uint32_t m_uiDefaultTextureSlot = TEXTURE_FORMAT_NONE;
@@ -435,6 +464,11 @@ protected:
     mutable std::unordered_map<std::uint32_t, std::unique_ptr<NiTexelFormat, EngineFree>> m_kDepthFormats;
     NiRefPtr<NiShader> m_spDefaultShader;
     NiRefPtr<NiMaterial> m_spFixedFunctionMaterial;
+    NiRefPtr<NiDX9VertexBufferPacker> m_spPacker;
+    NiRefPtr<NiDX9IndexBufferManager> m_spIndexManager;
+    NiDX9GeometryGroupRegistry* m_pkGroupRegistry = nullptr;
+    NiGeometryGroup* m_pkStaticGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
 
     static IDirect3D9* ms_pkD3D9;
     static std::uint32_t ms_uiMipmapSkipLevel;

@@ -114,8 +114,13 @@ NiSourceTexture* NiDX9Renderer::GetTwoByOneTexture() const
 
 std::uint32_t NiDX9Renderer::SelectTextureFormat(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const
 {
-    if (eTable >= TEXUSE_COUNT)
+    if (eTable >= TEXUSE_COUNT || iLayout < 0 || iLayout >= SELECTION_LAYOUTS || iAlpha < 0 || iAlpha > 3)
         return TEXTURE_FORMAT_NONE;
+    return m_aaaucSelection[eTable][iLayout][iAlpha];
+}
+
+std::uint32_t NiDX9Renderer::WalkSelection(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const
+{
     if (iLayout == NiTexture::PL_DEFAULT)
         iLayout = NiTexture::PL_TRUE_COLOR_32;
     if (iAlpha == NiTexture::AF_DEFAULT)
@@ -170,6 +175,7 @@ void NiDX9Renderer::ReleaseTextureDefaults()
     {
         m_aspDefaultData[ui] = nullptr;
         m_apkDefaultFormats[ui] = nullptr;
+        std::memset(m_aaaucSelection[ui], TEXTURE_FORMAT_NONE, sizeof(m_aaaucSelection[ui]));
         for (std::unique_ptr<NiTexelFormat>& pkFormat : m_aakFormats[ui])
             pkFormat.reset();
     }
@@ -189,6 +195,10 @@ bool NiDX9Renderer::BuildTextureDefaults()
     m_uiDefaultTextureSlot = TEXTURE_FORMAT_NONE;
     for (std::uint32_t uiTable = 0; uiTable < TEXUSE_COUNT; ++uiTable)
     {
+        for (std::int32_t iLayout = 0; iLayout < SELECTION_LAYOUTS; ++iLayout)
+            for (std::int32_t iAlpha = 0; iAlpha < 4; ++iAlpha)
+                m_aaaucSelection[uiTable][iLayout][iAlpha] =
+                    std::uint8_t(WalkSelection(iLayout, iAlpha, FormatTable(uiTable)));
         m_apkDefaultFormats[uiTable] = nullptr;
         m_aspDefaultData[uiTable] = nullptr;
         for (std::uint32_t uiSlot : s_auiDefaultOrder)

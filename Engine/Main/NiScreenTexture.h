@@ -61,6 +61,9 @@ public:
     std::uint16_t GetChangeFlags() const { return m_usChangeFlags; }
     void SetChangeFlags(std::uint16_t usFlags) { m_usChangeFlags = usFlags; }
     void ClearChangeFlags() { m_usChangeFlags = 0; }
+    // The revision the renderer last packed; 0xFFFFFFFF makes it pack the rectangles again.
+    std::uint32_t GetRevision() const { return m_uiRevision; }
+    void SetRevision(std::uint32_t uiRevision) { m_uiRevision = uiRevision; }
     // The renderer's data for this object; the renderer creates and frees it.
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* pvData) { m_pvRendererData = pvData; }
@@ -79,6 +82,7 @@ private:
     std::uint32_t m_uiRectCount = 0;
     NiRefPtr<NiTexturingProperty> m_spTexturing;
     std::uint16_t m_usChangeFlags = 0;
+    std::uint32_t m_uiRevision = 0;
     void* m_pvRendererData = nullptr;
 };
 

@@ -43,6 +43,10 @@ D3D9BackendKind GetD3D9Backend();
 void SetD3D9FixedFunctionOnly(bool bFixedOnly);
 bool GetD3D9FixedFunctionOnly();
 
+// Whether locking a vertex or index buffer gives ordinary system memory (true for both backends: buffers live in
+// memory and reach GL at unlock), so that writing straight into a lock costs no more than any other write.
+bool D3D9LockedMemoryIsOrdinary();
+
 // Where the GL backend's devices draw: offscreen, or in an SDL2 window of their own that shows each Present.
 enum class GLContextKind
 {

@@ -97,6 +97,12 @@ bool GetD3D9FixedFunctionOnly()
     return iValue == 1;
 }
 
+bool D3D9LockedMemoryIsOrdinary()
+{
+    // The recording and GL buffers both keep their bytes in a heap block (D3D9Buffer.h).
+    return true;
+}
+
 GLContextKind SelectGLContextKind(const char* pcHeadless, const char* pcDisplay, const char* pcWaylandDisplay)
 {
     if (pcHeadless && std::strcmp(pcHeadless, "1") == 0)

@@ -1,0 +1,399 @@
+#include "NiDX9VertexBufferPacker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <D3D9Backend.h>
+#include <d3d9.h>
+
+#include "NiColorA.h"
+#include "NiD3DPassLimits.h"
+#include "NiDX9ColorPacking.h"
+#include "NiDX9GeometryGroupBase.h"
+#include "NiDX9MeshStreamData.h"
+#include "NiDX9VertexBufferPool.h"
+#include "NiEngineAlloc.h"
+#include "NiGeometryData.h"
+#include "NiSkinInstance.h"
+#include "NiVector2.h"
+#include "NiVector3.h"
+
+namespace
+{
+// Unlocks on every path of a pack that locked.
+class PackLock
+{
+public:
+    PackLock(NiDX9VertexBufferPacker& kPacker, NiDX9VertexBufferRange* pkRange, std::uint8_t* pcDest)
+        : m_kPacker(kPacker), m_pkRange(pkRange), m_pcDest(pcDest)
+    {
+        if (!m_pcDest && m_pkRange)
+        {
+            m_pcDest = static_cast<std::uint8_t*>(m_kPacker.LockVertexBuffer(
+                m_pkRange->pkVertexBuffer, m_pkRange->uiOffset, m_pkRange->uiSize, m_pkRange->uiLockFlags));
+            m_bLocked = m_pcDest != nullptr;
+        }
+    }
+    // The unlock's result: true when nothing was locked.
+    bool Finish()
+    {
+        if (!m_bLocked)
+            return true;
+        m_bLocked = false;
+        return m_kPacker.UnlockVertexBuffer(m_pkRange->pkVertexBuffer);
+    }
+    ~PackLock() { Finish(); }
+    std::uint8_t* Dest() const { return m_pcDest; }
+
+private:
+    NiDX9VertexBufferPacker& m_kPacker;
+    NiDX9VertexBufferRange* m_pkRange;
+    std::uint8_t* m_pcDest;
+    bool m_bLocked = false;
+};
+
+std::uint32_t PackRounded(const NiColorA& kColor)
+{
+    auto Channel = [](float f) -> std::uint32_t
+    {
+        if (!(f > 0.0f))
+            return 0;
+        if (f >= 1.0f)
+            return 255;
+        return static_cast<std::uint32_t>(f * 255.0f + 0.5f);
+    };
+    return (Channel(kColor.a) << 24) | (Channel(kColor.r) << 16) | (Channel(kColor.g) << 8) | Channel(kColor.b);
+}
+} // namespace
+
+NiDX9VertexBufferPacker::NiDX9VertexBufferPacker(IDirect3DDevice9* pkDevice)
+    : m_pkDevice(pkDevice), m_bDirectWrites(detail::D3D9LockedMemoryIsOrdinary())
+{
+    if (m_pkDevice)
+        m_pkDevice->AddRef();
+}
+
+NiDX9VertexBufferPacker::~NiDX9VertexBufferPacker()
+{
+    NiEngineFree(m_pcStaging);
+    if (m_pkDevice)
+        m_pkDevice->Release();
+}
+
+NiDX9VertexBufferPacker::Layout NiDX9VertexBufferPacker::ComputeVertexLayout(
+    const NiGeometryData* pkData, const NiSkinPartition::Partition* pkPartition)
+{
+    Layout kLayout;
+    kLayout.uiFVF = D3DFVF_XYZ;
+    kLayout.uiStride = 12;
+    if (pkPartition && pkPartition->m_usBones > 0)
+    {
+        kLayout.bWeights = true;
+        kLayout.uiFVF = D3DFVF_XYZB3;
+        kLayout.uiStride += 12;
+    }
+    if (pkData && pkData->GetNormals())
+    {
+        kLayout.bNormals = true;
+        kLayout.uiNormalOffset = kLayout.uiStride;
+        kLayout.uiFVF |= D3DFVF_NORMAL;
+        kLayout.uiStride += 12;
+    }
+    if (pkData && pkData->GetColors())
+    {
+        kLayout.bColors = true;
+        kLayout.uiColorOffset = kLayout.uiStride;
+        kLayout.uiFVF |= D3DFVF_DIFFUSE;
+        kLayout.uiStride += 4;
+    }
+    const std::uint32_t uiDataSets = pkData ? pkData->GetTextureSets() : 0;
+    // No texture sets still declares one (unwritten); the stage limit may leave none.
+    std::uint32_t uiSets = uiDataSets ? uiDataSets : 1;
+    uiSets = std::min<std::uint32_t>(uiSets, NiD3DPassLimits::GetMaxTextureBlendStages());
+    uiSets = std::min<std::uint32_t>(uiSets, 8);
+    kLayout.uiTextureSets = uiSets;
+    kLayout.uiTextureOffset = kLayout.uiStride;
+    kLayout.uiFVF |= uiSets << D3DFVF_TEXCOUNT_SHIFT;
+    kLayout.uiStride += 8 * uiSets;
+    return kLayout;
+}
+
+bool NiDX9VertexBufferPacker::AllocateStream(NiDX9MeshStreamData* pkStream, std::uint32_t uiStream)
+{
+    if (!pkStream || !pkStream->m_pkGroup)
+        return false;
+    pkStream->m_pkGroup->FreeRange(pkStream, uiStream);
+    NiDX9VertexBufferRange* pkRange = pkStream->m_pkGroup->AllocateRange(pkStream, uiStream);
+    if (!pkRange)
+        return false;
+    if (uiStream < pkStream->GetStreamCount())
+        pkStream->SetRange(uiStream, pkRange);
+    return true;
+}
+
+NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PrepareRange(NiDX9MeshStreamData* pkStream, const Layout& kLayout,
+                                                              std::uint32_t uiVertices, bool bVolatile,
+                                                              NiDX9VertexBufferRange* pkRange, std::uint32_t& uiFlags)
+{
+    if (!pkStream)
+        return nullptr;
+    if (pkStream->GetStreamCount() == 0)
+        pkStream->SetStreamCount(1);
+    pkStream->SetFVF(kLayout.uiFVF);
+    pkStream->SetStride(0, kLayout.uiStride);
+    pkStream->m_uiVertexCount = uiVertices;
+
+    bool bNew = !pkRange || !pkRange->pkVertexBuffer || bVolatile;
+    if (!bNew)
+    {
+        D3DVERTEXBUFFER_DESC kDesc{};
+        pkRange->pkVertexBuffer->GetDesc(&kDesc);
+        bNew = kDesc.Format != D3DFMT_VERTEXDATA || kDesc.FVF != kLayout.uiFVF ||
+               kDesc.Size < std::uint64_t(uiVertices) * kLayout.uiStride ||
+               pkRange->uiSize < std::uint64_t(uiVertices) * kLayout.uiStride;
+    }
+    if (!bNew)
+        return pkRange;
+    if (!AllocateStream(pkStream, 0))
+        return nullptr;
+    uiFlags = PACK_ALL;
+    return pkStream->GetRange(0);
+}
+
+NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackGeometry(NiGeometryData* pkData, const NiSkinInstance* pkDeformer,
+                                                              std::uint32_t uiFlags, NiDX9VertexBufferRange* pkRange,
+                                                              std::uint8_t* pcDest)
+{
+    if (!pkData || !pkData->GetVertices())
+        return nullptr;
+    const Layout kLayout = ComputeVertexLayout(pkData, nullptr);
+    const std::uint32_t uiVertices = pkData->GetVertexCount();
+    if (!pcDest)
+    {
+        auto* pkStream = static_cast<NiDX9MeshStreamData*>(pkData->GetRendererData());
+        pkRange = PrepareRange(pkStream, kLayout, uiVertices, pkData->GetConsistency() == NiGeometryData::VOLATILE,
+                               pkRange, uiFlags);
+        if (!pkRange)
+            return nullptr;
+    }
+    PackLock kLock(*this, pkRange, pcDest);
+    std::uint8_t* pcBase = kLock.Dest();
+    if (!pcBase)
+        return nullptr;
+    const std::uint32_t uiStride = kLayout.uiStride;
+    if (uiFlags & PACK_POSITIONS)
+    {
+        if (pkDeformer)
+        {
+            // The deformer writes positions (and normals, which then count as written).
+            auto* pkNormalsOut =
+                kLayout.bNormals ? reinterpret_cast<NiVector3*>(pcBase + kLayout.uiNormalOffset) : nullptr;
+            pkDeformer->DeformVertices(pkData->GetVertices(), kLayout.bNormals ? pkData->GetNormals() : nullptr,
+                                       uiVertices, reinterpret_cast<NiVector3*>(pcBase), pkNormalsOut, nullptr, nullptr,
+                                       uiStride);
+            if (kLayout.bNormals)
+                uiFlags &= ~PACK_NORMALS;
+        }
+        else
+        {
+            CopyStrided(pcBase, pkData->GetVertices(), uiStride, 12, uiVertices);
+        }
+    }
+    if ((uiFlags & PACK_NORMALS) && kLayout.bNormals)
+        CopyStrided(pcBase + kLayout.uiNormalOffset, pkData->GetNormals(), uiStride, 12, uiVertices);
+    if ((uiFlags & PACK_COLORS) && kLayout.bColors)
+    {
+        const NiColorA* pkColors = pkData->GetColors();
+        for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
+        {
+            const std::uint32_t uiColor = PackRounded(pkColors[ui]);
+            std::memcpy(pcBase + std::size_t(ui) * uiStride + kLayout.uiColorOffset, &uiColor, 4);
+        }
+    }
+    if ((uiFlags & PACK_TEXTURES) && pkData->GetTextureSets())
+    {
+        const std::uint32_t uiSets = std::min<std::uint32_t>(kLayout.uiTextureSets, pkData->GetTextureSets());
+        for (std::uint32_t uiSet = 0; uiSet < uiSets; ++uiSet)
+            CopyStrided(pcBase + kLayout.uiTextureOffset + 8 * uiSet, pkData->GetTextureSet(uiSet), uiStride, 8,
+                        uiVertices);
+    }
+    return kLock.Finish() ? pkRange : nullptr;
+}
+
+NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackSkinPartition(NiGeometryData* pkData, const NiSkinInstance*,
+                                                                   NiSkinPartition::Partition* pkPartition,
+                                                                   std::uint32_t uiFlags,
+                                                                   NiDX9VertexBufferRange* pkRange,
+                                                                   std::uint8_t* pcDest)
+{
+    if (!pkData || !pkPartition || !pkData->GetVertices() || !pkPartition->m_pusVertexMap)
+        return nullptr;
+    const std::uint32_t uiVertices = pkPartition->m_usVertices;
+    const std::uint32_t uiBonesPerVertex = pkPartition->m_usBonesPerVertex;
+    // The XYZB3 slot holds three weights: more than four bones per vertex cannot be expressed.
+    if (uiBonesPerVertex > 4 || (pkPartition->m_usBones > 0 && uiBonesPerVertex > 0 && !pkPartition->m_pfWeights))
+        return nullptr;
+    for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
+    {
+        if (pkPartition->m_pusVertexMap[ui] >= pkData->GetVertexCount())
+            return nullptr;
+    }
+    const Layout kLayout = ComputeVertexLayout(pkData, pkPartition);
+    if (!pcDest)
+    {
+        auto* pkStream = static_cast<NiDX9MeshStreamData*>(pkPartition->m_pkBuffData);
+        pkRange = PrepareRange(pkStream, kLayout, uiVertices, pkData->GetConsistency() == NiGeometryData::VOLATILE,
+                               pkRange, uiFlags);
+        if (!pkRange)
+            return nullptr;
+    }
+    PackLock kLock(*this, pkRange, pcDest);
+    std::uint8_t* pcBase = kLock.Dest();
+    if (!pcBase)
+        return nullptr;
+    const std::uint32_t uiStride = kLayout.uiStride;
+    const std::uint16_t* pusMap = pkPartition->m_pusVertexMap;
+    for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
+    {
+        std::uint8_t* pcVertex = pcBase + std::size_t(ui) * uiStride;
+        const std::uint32_t uiSource = pusMap[ui];
+        if (uiFlags & PACK_POSITIONS)
+        {
+            std::memcpy(pcVertex, &pkData->GetVertices()[uiSource], 12);
+            if (kLayout.bWeights && uiBonesPerVertex > 0)
+            {
+                // b - 1 weights, and the b-th too when b is 1 or 3; at most the slot's three.
+                const float* pfWeights = pkPartition->m_pfWeights + std::size_t(ui) * uiBonesPerVertex;
+                std::uint32_t uiWritten = uiBonesPerVertex - 1;
+                if (uiBonesPerVertex == 1 || uiBonesPerVertex == 3)
+                    uiWritten = uiBonesPerVertex;
+                uiWritten = std::min<std::uint32_t>(uiWritten, 3);
+                std::memcpy(pcVertex + kLayout.uiWeightOffset, pfWeights, 4 * std::size_t(uiWritten));
+            }
+        }
+        if ((uiFlags & PACK_NORMALS) && kLayout.bNormals)
+            std::memcpy(pcVertex + kLayout.uiNormalOffset, &pkData->GetNormals()[uiSource], 12);
+        if ((uiFlags & PACK_COLORS) && kLayout.bColors)
+        {
+            const std::uint32_t uiColor = PackRounded(pkData->GetColors()[uiSource]);
+            std::memcpy(pcVertex + kLayout.uiColorOffset, &uiColor, 4);
+        }
+        if ((uiFlags & PACK_TEXTURES) && pkData->GetTextureSets())
+        {
+            const std::uint32_t uiSets = std::min<std::uint32_t>(kLayout.uiTextureSets, pkData->GetTextureSets());
+            for (std::uint32_t uiSet = 0; uiSet < uiSets; ++uiSet)
+                std::memcpy(pcVertex + kLayout.uiTextureOffset + 8 * uiSet, &pkData->GetTextureSet(uiSet)[uiSource], 8);
+        }
+    }
+    return kLock.Finish() ? pkRange : nullptr;
+}
+
+NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackScreenSpace(NiDX9MeshStreamData* pkStream,
+                                                                 std::uint32_t uiVertices, const NiVector2* pkPositions,
+                                                                 const NiColorA* pkColors, const NiVector2* pkTextures,
+                                                                 std::uint32_t uiFlags, NiDX9VertexBufferRange* pkRange,
+                                                                 std::uint8_t* pcDest)
+{
+    if (uiVertices == 0 || !pkPositions)
+        return pkRange;
+    Layout kLayout;
+    kLayout.uiFVF = D3DFVF_XYZRHW;
+    kLayout.uiStride = 16;
+    if (pkColors)
+    {
+        kLayout.bColors = true;
+        kLayout.uiColorOffset = kLayout.uiStride;
+        kLayout.uiFVF |= D3DFVF_DIFFUSE;
+        kLayout.uiStride += 4;
+    }
+    if (pkTextures)
+    {
+        kLayout.uiTextureSets = 1;
+        kLayout.uiTextureOffset = kLayout.uiStride;
+        kLayout.uiFVF |= D3DFVF_TEX1;
+        kLayout.uiStride += 8;
+    }
+    if (!pcDest)
+    {
+        pkRange = PrepareRange(pkStream, kLayout, uiVertices, false, pkRange, uiFlags);
+        if (!pkRange)
+            return nullptr;
+    }
+    PackLock kLock(*this, pkRange, pcDest);
+    std::uint8_t* pcBase = kLock.Dest();
+    if (!pcBase)
+        return nullptr;
+    for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
+    {
+        std::uint8_t* pcVertex = pcBase + std::size_t(ui) * kLayout.uiStride;
+        if (uiFlags & PACK_POSITIONS)
+        {
+            const float afPosition[4] = {pkPositions[ui].u, pkPositions[ui].v, 0.0f, 1.0f};
+            std::memcpy(pcVertex, afPosition, 16);
+        }
+        if ((uiFlags & PACK_COLORS) && pkColors)
+        {
+            const std::uint32_t uiColor = PackRounded(pkColors[ui]);
+            std::memcpy(pcVertex + kLayout.uiColorOffset, &uiColor, 4);
+        }
+        if ((uiFlags & PACK_NORMALS) && pkTextures)
+            std::memcpy(pcVertex + kLayout.uiTextureOffset, &pkTextures[ui], 8);
+    }
+    return kLock.Finish() ? pkRange : nullptr;
+}
+
+void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer, std::uint32_t uiOffset,
+                                                std::uint32_t uiSize, std::uint32_t uiFlags)
+{
+    if (!pkBuffer)
+        return nullptr;
+    void* pvLocked = nullptr;
+    if (FAILED(pkBuffer->Lock(uiOffset, uiSize, &pvLocked, uiFlags)) || !pvLocked)
+        return nullptr;
+    m_kLock.lock();
+    m_pvLocked = pvLocked;
+    m_uiLockedSize = uiSize;
+    m_bWritingDirectly = m_bDirectWrites;
+    if (m_bWritingDirectly)
+        return pvLocked;
+    if (m_uiStagingSize < uiSize)
+    {
+        NiEngineFree(m_pcStaging);
+        m_pcStaging = static_cast<std::uint8_t*>(NiEngineAlloc(uiSize));
+        m_uiStagingSize = m_pcStaging ? uiSize : 0;
+        if (!m_pcStaging)
+        {
+            m_pvLocked = nullptr;
+            m_uiLockedSize = 0;
+            m_kLock.unlock();
+            pkBuffer->Unlock();
+            return nullptr;
+        }
+    }
+    // Old contents matter only when the lock keeps them.
+    if (!(uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)))
+        std::memcpy(m_pcStaging, pvLocked, uiSize);
+    return m_pcStaging;
+}
+
+bool NiDX9VertexBufferPacker::UnlockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer)
+{
+    if (!m_bWritingDirectly && m_pvLocked && m_pcStaging)
+        std::memcpy(m_pvLocked, m_pcStaging, m_uiLockedSize);
+    m_pvLocked = nullptr;
+    m_uiLockedSize = 0;
+    m_bWritingDirectly = false;
+    m_kLock.unlock();
+    return pkBuffer && SUCCEEDED(pkBuffer->Unlock());
+}
+
+void NiDX9VertexBufferPacker::CopyStrided(void* pvDest, const void* pvSource, std::uint32_t uiDestStride,
+                                          std::uint32_t uiSize, std::uint32_t uiCount)
+{
+    if (!pvDest || !pvSource)
+        return;
+    auto* pcDest = static_cast<std::uint8_t*>(pvDest);
+    const auto* pcSource = static_cast<const std::uint8_t*>(pvSource);
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+        std::memcpy(pcDest + std::size_t(ui) * uiDestStride, pcSource + std::size_t(ui) * uiSize, uiSize);
+}
