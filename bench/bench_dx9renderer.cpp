@@ -4,20 +4,44 @@
 //   device-state cache against every set straight to the device; and one redundant set against one device call;
 // - shader constants: 20 writes per draw in 3 register ranges through the constant shadow plus one commit,
 //   against one device call per write.
+// - an empty frame (begin, default group with a full clear, end, present) through the renderer, against the same
+//   device calls made directly (goal: at most 1.5 times);
+// - FindClosestPixelFormat over every layout and alpha format, against a precomputed table (goal: within 3 times);
+// - packing a 65,535-vertex mesh (position, normal, colour, two texture sets) into a private buffer, through the
+//   staging buffer and straight into the lock, in MB/s of output against memcpy of the same bytes (goal: 40%);
+// - 10,000 mixed-size range allocations and frees in a shared pool against new[] and delete[] of the same sizes
+//   (goal: within 2 times).
 // Each benchmark times both sides in the same run and reports their ratio.
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
+#include "NiColorA.h"
+#include "NiD3DPassLimits.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9MeshStreamData.h"
+#include "NiDX9PrivateGeometryGroup.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
 #include "NiDX9ShaderConstantShadow.h"
+#include "NiDX9SharedGeometryGroup.h"
+#include "NiDX9VertexBufferPacker.h"
+#include "NiDX9VertexBufferPool.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiRefPtr.h"
+#include "NiRenderTargetGroup.h"
+#include "NiTriShapeData.h"
+#include "NiVector2.h"
+#include "NiVector3.h"
 #include "d3d9.h"
 
 namespace
@@ -274,4 +298,248 @@ void BM_ConstantsThroughShadow(benchmark::State& kState)
     kState.counters["direct_over_shadow"] = dDevice / dShadow;
 }
 BENCHMARK(BM_ConstantsThroughShadow)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// The renderer on the GL device with its entry points stubbed.
+NiDX9Renderer* CreateRenderer()
+{
+    {
+        // Starts the engine once.
+        Device kEngine;
+        if (!kEngine.Create(detail::D3D9BackendKind::GL))
+            return nullptr;
+    }
+    setenv("TALUVESTA_D3D9_GL_NULL", "1", 1);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    NiDX9RendererLibrary::Init();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    return NiDX9Renderer::Create(kParams);
+}
+
+void BM_EmptyFrameThroughRenderer(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer)
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
+    const D3DVIEWPORT9 kViewport{0, 0, 64, 64, 0.0f, 1.0f};
+    const D3DRECT kRect{0, 0, 64, 64};
+    double dRenderer = 0.0, dDevice = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        bOk &= spRenderer->BeginFrame();
+        bOk &= spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        bOk &= spRenderer->EndUsingRenderTargetGroup();
+        bOk &= spRenderer->EndFrame();
+        bOk &= spRenderer->DisplayFrame();
+        auto kMiddle = Clock::now();
+        bOk &= SUCCEEDED(pkDevice->BeginScene());
+        pkDevice->SetViewport(&kViewport);
+        pkDevice->Clear(1, &kRect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
+        bOk &= SUCCEEDED(pkDevice->EndScene());
+        pkDevice->Present(nullptr, nullptr, nullptr, nullptr);
+        auto kEnd = Clock::now();
+        dRenderer += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dDevice += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    if (!bOk)
+    {
+        kState.SkipWithError("a frame operation failed");
+        return;
+    }
+    const double dFrames = double(kState.iterations());
+    kState.counters["ns_per_frame_renderer"] = dRenderer / dFrames;
+    kState.counters["ns_per_frame_device"] = dDevice / dFrames;
+    kState.counters["renderer_over_device"] = dRenderer / dDevice;
+}
+BENCHMARK(BM_EmptyFrameThroughRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_FindClosestPixelFormat(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer)
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    constexpr int iLayouts = 15, iAlphas = 4;
+    std::array<const NiTexelFormat*, iLayouts * iAlphas> akTable{};
+    std::vector<NiTexture::FormatPrefs> kPrefs;
+    for (int iLayout = 0; iLayout < iLayouts; ++iLayout)
+    {
+        for (int iAlpha = 0; iAlpha < iAlphas; ++iAlpha)
+        {
+            NiTexture::FormatPrefs kPref;
+            kPref.m_ePixelLayout = iLayout;
+            kPref.m_eAlphaFormat = iAlpha;
+            kPrefs.push_back(kPref);
+            akTable[std::size_t(iLayout * iAlphas + iAlpha)] = spRenderer->FindClosestPixelFormat(kPref);
+        }
+    }
+    double dRenderer = 0.0, dTable = 0.0;
+    std::size_t stMismatches = 0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (const NiTexture::FormatPrefs& kPref : kPrefs)
+            benchmark::DoNotOptimize(spRenderer->FindClosestPixelFormat(kPref));
+        auto kMiddle = Clock::now();
+        for (const NiTexture::FormatPrefs& kPref : kPrefs)
+            benchmark::DoNotOptimize(akTable[std::size_t(kPref.m_ePixelLayout * iAlphas + kPref.m_eAlphaFormat)]);
+        auto kEnd = Clock::now();
+        dRenderer += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dTable += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    for (const NiTexture::FormatPrefs& kPref : kPrefs)
+        stMismatches += spRenderer->FindClosestPixelFormat(kPref) !=
+                        akTable[std::size_t(kPref.m_ePixelLayout * iAlphas + kPref.m_eAlphaFormat)];
+    if (stMismatches || !akTable[std::size_t(NiTexture::PL_TRUE_COLOR_32 * iAlphas)])
+    {
+        kState.SkipWithError("the selection is not stable or finds no true-colour format");
+        return;
+    }
+    const double dLookups = double(kPrefs.size()) * double(kState.iterations());
+    kState.counters["ns_per_lookup_renderer"] = dRenderer / dLookups;
+    kState.counters["ns_per_lookup_table"] = dTable / dLookups;
+    kState.counters["renderer_over_table"] = dRenderer / dTable;
+}
+BENCHMARK(BM_FindClosestPixelFormat)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+template <class T> T* EngineArray(std::size_t stCount, T kValue)
+{
+    auto* pkArray = static_cast<T*>(NiEngineAlloc(sizeof(T) * stCount));
+    for (std::size_t st = 0; st < stCount; ++st)
+        new (&pkArray[st]) T(kValue);
+    return pkArray;
+}
+
+void BM_PackMeshIntoPrivateBuffer(benchmark::State& kState)
+{
+    const bool bDirect = kState.range(0) != 0;
+    Device kDevice;
+    if (!kDevice.Create(detail::D3D9BackendKind::GL))
+    {
+        kState.SkipWithError("no GL device");
+        return;
+    }
+    D3DCAPS9 kCaps{};
+    kDevice.pkDevice->GetDeviceCaps(&kCaps);
+    NiD3DPassLimits::SetFromCaps(kCaps);
+    constexpr std::uint16_t usVertices = 65535;
+    NiRefPtr<NiTriShapeData> spData = new NiTriShapeData(
+        usVertices, EngineArray(usVertices, NiVector3(1, 2, 3)), EngineArray(usVertices, NiVector3(0, 0, 1)),
+        EngineArray(usVertices, NiColorA(0.5f, 0.25f, 1.0f, 1.0f)), EngineArray(2u * usVertices, NiVector2(0.5f, 0.5f)),
+        2, 0, 1, EngineArray<std::uint16_t>(3, 0));
+    NiDX9PrivateGeometryGroup kGroup(kDevice.pkDevice);
+    NiRefPtr<NiDX9VertexBufferPacker> spPacker = new NiDX9VertexBufferPacker(kDevice.pkDevice);
+    spPacker->SetDirectWrites(bDirect && detail::D3D9LockedMemoryIsOrdinary());
+    kGroup.AddGeometry(spData, nullptr, nullptr);
+    NiDX9VertexBufferRange* pkRange = spPacker->PackGeometry(spData, nullptr, 255, nullptr);
+    if (!pkRange || pkRange->uiSize != 44u * usVertices)
+    {
+        kState.SkipWithError("the mesh did not pack into 44-byte vertices");
+        kGroup.RemoveGeometry(spData);
+        return;
+    }
+    std::vector<std::uint8_t> kSource(pkRange->uiSize, 1), kDest(pkRange->uiSize);
+    double dPack = 0.0, dCopy = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        bOk &= spPacker->PackGeometry(spData, nullptr, 255, pkRange) == pkRange;
+        auto kMiddle = Clock::now();
+        std::memcpy(kDest.data(), kSource.data(), kSource.size());
+        benchmark::ClobberMemory();
+        auto kEnd = Clock::now();
+        dPack += std::chrono::duration<double>(kMiddle - kStart).count();
+        dCopy += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    kGroup.RemoveGeometry(spData);
+    NiD3DPassLimits::Reset();
+    if (!bOk)
+    {
+        kState.SkipWithError("a re-pack did not reuse its range");
+        return;
+    }
+    const double dMegabytes = double(kSource.size()) * double(kState.iterations()) / 1.0e6;
+    kState.counters["pack_MBps"] = dMegabytes / dPack;
+    kState.counters["memcpy_MBps"] = dMegabytes / dCopy;
+    kState.counters["pack_over_memcpy_throughput"] = dCopy / dPack;
+}
+BENCHMARK(BM_PackMeshIntoPrivateBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SharedPoolRanges(benchmark::State& kState)
+{
+    Device kDevice;
+    if (!kDevice.Create(detail::D3D9BackendKind::GL))
+    {
+        kState.SkipWithError("no GL device");
+        return;
+    }
+    constexpr std::uint32_t uiCount = 10000;
+    std::mt19937 kRandom(7);
+    std::vector<std::uint32_t> kVertices(uiCount);
+    for (std::uint32_t& ui : kVertices)
+        ui = 4 + kRandom() % 400;
+    NiDX9SharedGeometryGroup kGroup(kDevice.pkDevice);
+    std::vector<NiDX9MeshStreamData*> kStreams(uiCount);
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+    {
+        kStreams[ui] = new NiDX9MeshStreamData;
+        kStreams[ui]->m_pkGroup = &kGroup;
+        kStreams[ui]->SetStreamCount(1);
+        kStreams[ui]->SetFVF(0x112);
+        kStreams[ui]->SetStride(0, 32);
+        kStreams[ui]->m_uiVertexCount = kVertices[ui];
+    }
+    std::vector<std::uint8_t*> kBlocks(uiCount);
+    double dPool = 0.0, dHeap = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (NiDX9MeshStreamData* pkStream : kStreams)
+        {
+            NiDX9VertexBufferRange* pkRange = kGroup.AllocateRange(pkStream, 0);
+            bOk &= pkRange != nullptr;
+            pkStream->SetRange(0, pkRange);
+        }
+        // Freed in allocation order: mostly holes, then whole buffers.
+        for (NiDX9MeshStreamData* pkStream : kStreams)
+            kGroup.FreeRange(pkStream, 0);
+        auto kMiddle = Clock::now();
+        for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+            kBlocks[ui] = new std::uint8_t[kVertices[ui] * 32];
+        benchmark::DoNotOptimize(kBlocks.data());
+        for (std::uint8_t* pcBlock : kBlocks)
+            delete[] pcBlock;
+        auto kEnd = Clock::now();
+        dPool += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dHeap += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    for (NiDX9MeshStreamData* pkStream : kStreams)
+        delete pkStream;
+    if (!bOk || NiDX9VertexBufferRange::GetLiveCount() != 0)
+    {
+        kState.SkipWithError("an allocation failed or a range was not given back");
+        return;
+    }
+    const double dOperations = 2.0 * uiCount * double(kState.iterations());
+    kState.counters["ns_per_op_pool"] = dPool / dOperations;
+    kState.counters["ns_per_op_new_delete"] = dHeap / dOperations;
+    kState.counters["pool_over_new_delete"] = dPool / dHeap;
+}
+BENCHMARK(BM_SharedPoolRanges)->Unit(benchmark::kMillisecond);
 } // namespace
