@@ -15,17 +15,22 @@
 #include "Ni2DBuffer.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9DynamicTextureData.h"
+#include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9IndexBufferManager.h"
 #include "NiDX9Renderer.h"
 #include "NiDX9RendererFixture.h"
+#include "NiDX9TextureBufferData.h"
 #include "NiDX9TextureDataBase.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiDepthStencilBuffer.h"
 #include "NiDynamicTexture.h"
+#include "NiEngineAlloc.h"
+#include "NiGeometryGroupPool.h"
 #include "NiMaterial.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderedTexture.h"
 #include "NiShader.h"
+#include "NiSkinPartition.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
 
@@ -363,5 +368,98 @@ TEST_F(NiDX9RendererTexturesTest, CapsTablesAndShaderObjects)
     m_spRenderer->ReleaseVertexShaderObject(pkShader);
     EXPECT_EQ(pkShader, nullptr);
     EXPECT_EQ(m_spRenderer->GetDeviceState()->GetVertexShader(), nullptr);
+}
+TEST_F(NiDX9RendererTexturesTest, FrameHooksGroupsValidationAndSkinnedTransforms)
+{
+    std::vector<std::string> kOrder;
+    NiDX9RendererFactories kFactories;
+    kFactories.kFlushPrecacheQueue = [&kOrder](NiDX9Renderer&) { kOrder.push_back("precache"); };
+    kFactories.kBeginDefaultShaderFrame = [&kOrder](NiDX9Renderer&) { kOrder.push_back("default shader"); };
+    kFactories.kTurnLightsOff = [&kOrder](NiDX9Renderer&) { kOrder.push_back("lights"); };
+    NiDX9Renderer::SetFactories(kFactories);
+    ASSERT_NE(Create(Windowed()), nullptr);
+    // The mesh-storage managers are the renderer's own.
+    ASSERT_NE(m_spRenderer->GetVertexBufferPacker(), nullptr);
+    ASSERT_NE(m_spRenderer->GetIndexBufferManager(), nullptr);
+    ASSERT_NE(m_spRenderer->GetGeometryGroupRegistry(), nullptr);
+    EXPECT_NE(m_spRenderer->GetStaticGeometryGroup(), m_spRenderer->GetDynamicGeometryGroup());
+    EXPECT_EQ(NiGeometryGroupPool::GetPool(),
+              static_cast<NiGeometryGroupPool*>(m_spRenderer->GetGeometryGroupRegistry()));
+
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_EQ(kOrder, (std::vector<std::string>{"precache", "default shader", "lights"}));
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_EQ(m_spRenderer->GetVertexBufferPacker()->GetFrameCount(), 1u);
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    // A lost device begins its frame without the hooks.
+    m_spRenderer->SetDeviceLost(true);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_EQ(kOrder.size(), 3u);
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    m_spRenderer->SetDeviceLost(false);
+
+    // Validation: the default group is valid; buffers of different sizes or too many buffers are not.
+    EXPECT_TRUE(m_spRenderer->ValidateRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup()));
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    auto MakeTarget = [pkDevice](std::uint32_t uiSize, IDirect3DTexture9*& pkTexture)
+    {
+        pkDevice->CreateTexture(uiSize, uiSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pkTexture,
+                                nullptr);
+        Ni2DBuffer* pkBuffer = nullptr;
+        if (pkTexture)
+            NiDX9TextureBufferData::Create(pkTexture, pkBuffer);
+        return NiRefPtr<Ni2DBuffer>(pkBuffer);
+    };
+    IDirect3DTexture9* apkTextures[2] = {};
+    NiRefPtr<Ni2DBuffer> spSmall = MakeTarget(32, apkTextures[0]);
+    NiRefPtr<Ni2DBuffer> spLarge = MakeTarget(64, apkTextures[1]);
+    ASSERT_TRUE(spSmall && spLarge);
+    NiRefPtr<NiRenderTargetGroup> spGroup = NiRenderTargetGroup::Create(2, m_spRenderer);
+    ASSERT_NE(spGroup, nullptr);
+    ASSERT_TRUE(spGroup->AttachBuffer(spSmall, 0));
+    ASSERT_TRUE(spGroup->AttachBuffer(spLarge, 1));
+    EXPECT_FALSE(m_spRenderer->ValidateRenderTargetGroup(spGroup));
+    ASSERT_TRUE(spGroup->AttachBuffer(spSmall, 1));
+    EXPECT_TRUE(m_spRenderer->ValidateRenderTargetGroup(spGroup));
+    EXPECT_FALSE(m_spRenderer->ValidateRenderTargetGroup(nullptr));
+
+    // Depth compatibility: the default depth buffer fits the back buffer, not a larger target.
+    NiDepthStencilBuffer* pkDepth = m_spRenderer->GetDefaultDepthStencilBuffer();
+    EXPECT_TRUE(m_spRenderer->IsDepthBufferCompatible(m_spRenderer->GetDefaultBackBuffer(), pkDepth));
+    NiRefPtr<Ni2DBuffer> spHuge;
+    IDirect3DTexture9* pkHuge = nullptr;
+    spHuge = MakeTarget(1024, pkHuge);
+    EXPECT_FALSE(m_spRenderer->IsDepthBufferCompatible(spHuge, pkDepth));
+    EXPECT_FALSE(m_spRenderer->IsDepthBufferCompatible(nullptr, pkDepth));
+    spGroup = nullptr;
+    spSmall = spLarge = spHuge = nullptr;
+    for (IDirect3DTexture9* pkTexture : {apkTextures[0], apkTextures[1], pkHuge})
+        if (pkTexture)
+            pkTexture->Release();
+
+    // Skinned transforms: world matrices 256 + i from the bones the partition names, indices past the array
+    // skipped; partitions of more than four bones set nothing.
+    D3DMATRIX akBones[3] = {};
+    for (int i = 0; i < 3; ++i)
+        akBones[i].m[3][0] = float(i + 1);
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_usBones = 3;
+    kPartition.m_pusBones = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+    kPartition.m_pusBones[0] = 2;
+    kPartition.m_pusBones[1] = 0;
+    kPartition.m_pusBones[2] = 7;
+    m_spRecording->ClearCalls();
+    m_spRenderer->SetSkinnedModelTransforms(kPartition, akBones, 3, NiSpatialTransform());
+    std::vector<uint64_t> kSlots;
+    for (const detail::D3D9RecordedCall& kCall : m_spRecording->GetCalls())
+        if (std::string(kCall.pcMethod) == "SetTransform")
+            kSlots.push_back(kCall.kArgs[0]);
+    EXPECT_EQ(kSlots, (std::vector<uint64_t>{256, 257}));
+    kPartition.m_usBones = 5;
+    m_spRecording->ClearCalls();
+    m_spRenderer->SetSkinnedModelTransforms(kPartition, akBones, 3, NiSpatialTransform());
+    EXPECT_EQ(m_spRecording->CountCalls("SetTransform"), 0u);
+    kPartition.m_usBones = 3;
 }
 } // namespace
