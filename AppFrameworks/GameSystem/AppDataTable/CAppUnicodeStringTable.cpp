@@ -64,7 +64,8 @@ std::string ConvertCell(const char16_t* p, const char16_t* q, bool bDropQuotes =
     WCHAR awcCell[CAppUnicodeStringTable::CELL_UNITS + 1];
     size_t n = 0;
     bool bAscii = true;
-    for (; p < q && n < CAppUnicodeStringTable::CELL_UNITS; p++)
+    // A NUL unit ends the cell's text, as it ends every converted text.
+    for (; p < q && *p != 0 && n < CAppUnicodeStringTable::CELL_UNITS; p++)
         if (!bDropQuotes || *p != u'"')
         {
             bAscii = bAscii && (*p < 0x80 || *p == APOSTROPHE_ESCAPE);
