@@ -1,0 +1,227 @@
+// The UI's hot paths against references doing the same work in one run:
+// - a mouse move and a press routed by the UI manager over 1,000 widgets (50 forms of 4 panels of 4 controls,
+//   three levels) against a flat scan of the same rectangles from the top-most down, calling the same handler;
+// - FindObject through the manager's id cache against the walk of the layers, forms and trees it replaces.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "CAppMouseState.h"
+#include "CAppUIManager.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+#include "UILayer.h"
+#include "windows.h"
+
+namespace
+{
+constexpr int FORMS = 50;
+constexpr int PANELS = 4;
+constexpr int CONTROLS = 4;
+
+struct EngineForBenchmarks
+{
+    EngineForBenchmarks()
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+    }
+    ~EngineForBenchmarks()
+    {
+        NiEngineShutdown();
+        NiLibraryRegistry::RemoveAll();
+    }
+} s_kEngine;
+
+// A leaf control that counts what reaches it.
+class CountingControl : public UIObjectBase
+{
+public:
+    bool OnMouseMove(HWND, UINT, WPARAM, LPARAM) override
+    {
+        m_iMoves++;
+        return true;
+    }
+    bool OnLButtonDown(HWND, UINT, WPARAM, LPARAM) override
+    {
+        m_iPresses++;
+        return true;
+    }
+    std::int64_t m_iMoves = 0;
+    std::int64_t m_iPresses = 0;
+};
+
+UIRect RectOf(int iX, int iY, int iW, int iH)
+{
+    UIRect kRect;
+    kRect.Set(static_cast<std::int16_t>(iX), static_cast<std::int16_t>(iY), static_cast<std::int16_t>(iW),
+              static_cast<std::int16_t>(iH));
+    return kRect;
+}
+
+// 50 forms of 160 x 120 on a 10 x 5 grid of a 1600 x 600 screen, each with 4 panels of 4 controls, spread over
+// layers 0 to 4 (10 forms each); every widget has its own "UID_" name.
+struct Screen
+{
+    std::vector<CountingControl*> kControls;
+    std::vector<std::int32_t> kIDs;
+    std::vector<LPARAM> kPoints;
+
+    Screen()
+    {
+        UIObjectBase::SetScreenSize(1600, 600);
+        CAppUIManager* pkUI = CAppUIManager::GetInstance();
+        char acName[32];
+        int iName = 0;
+        const auto Name = [&]()
+        {
+            std::snprintf(acName, sizeof(acName), "UID_W%d", iName++);
+            const std::int32_t iID = UIIDRegistry::GetInstance()->RegisterID(acName);
+            kIDs.push_back(iID);
+            return iID;
+        };
+        for (int f = 0; f < FORMS; f++)
+        {
+            NiRefPtr<UIForm> spForm = new UIForm;
+            spForm->SetID(Name());
+            spForm->SetRect(RectOf((f % 10) * 160, (f / 10) * 120, 160, 120));
+            pkUI->AddForm(f % CAppUIManager::LAYER_COUNT, spForm);
+            for (int p = 0; p < PANELS; p++)
+            {
+                NiRefPtr<UIForm> spPanel = new UIForm;
+                spPanel->SetID(Name());
+                spPanel->SetRect(RectOf((p % 2) * 80, (p / 2) * 60, 80, 60));
+                spForm->AddChildNode(spPanel);
+                for (int c = 0; c < CONTROLS; c++)
+                {
+                    CountingControl* pkControl = new CountingControl;
+                    pkControl->SetID(Name());
+                    pkControl->SetRect(RectOf((c % 2) * 40, (c / 2) * 30, 40, 30));
+                    spPanel->AddChildNode(pkControl);
+                    kControls.push_back(pkControl);
+                    const UIRect& kScreen = pkControl->GetScreenRect();
+                    kPoints.push_back(MAKELPARAM(kScreen.m_sLeft + 5, kScreen.m_sTop + 5));
+                }
+            }
+        }
+    }
+    ~Screen()
+    {
+        CAppUIManager::DestroyInstance();
+        UIIDRegistry::DestroyInstance();
+    }
+    std::int64_t Presses() const
+    {
+        std::int64_t iSum = 0;
+        for (const CountingControl* pkControl : kControls)
+            iSum += pkControl->m_iPresses;
+        return iSum;
+    }
+    std::int64_t Moves() const
+    {
+        std::int64_t iSum = 0;
+        for (const CountingControl* pkControl : kControls)
+            iSum += pkControl->m_iMoves;
+        return iSum;
+    }
+};
+
+void BM_RouteMoveAndPress(benchmark::State& kState)
+{
+    Screen kScreen;
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    size_t i = 0;
+    for (auto _ : kState)
+    {
+        const LPARAM lParam = kScreen.kPoints[i++ % kScreen.kPoints.size()];
+        CAppMouseState::GetInstance()->OnMouseMove(lParam);
+        pkUI->WndProc(nullptr, WM_MOUSEMOVE, 0, lParam);
+        pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+    }
+    if (kScreen.Presses() != kState.iterations() || kScreen.Moves() != kState.iterations())
+        kState.SkipWithError("a routed message missed its control");
+}
+BENCHMARK(BM_RouteMoveAndPress);
+
+// The reference: every widget's screen rectangle in one array, top-most first, scanned for the point.
+void BM_FlatScan(benchmark::State& kState)
+{
+    Screen kScreen;
+    struct Entry
+    {
+        UIRect kRect;
+        CountingControl* pkControl;
+    };
+    std::vector<Entry> kEntries;
+    for (std::int32_t iLayer = 0; iLayer < CAppUIManager::LAYER_COUNT; iLayer++)
+    {
+        UILayer* pkLayer = CAppUIManager::GetInstance()->GetLayer(iLayer);
+        for (std::uint32_t f = pkLayer->GetFormCount(); f-- > 0;)
+        {
+            UIForm* pkForm = pkLayer->GetFormAt(f);
+            kEntries.push_back({pkForm->GetScreenRect(), nullptr});
+            for (std::uint32_t p = pkForm->GetChildCount(); p-- > 0;)
+            {
+                UIForm* pkPanel = static_cast<UIForm*>(pkForm->GetChildAt(p));
+                kEntries.push_back({pkPanel->GetScreenRect(), nullptr});
+                for (std::uint32_t c = pkPanel->GetChildCount(); c-- > 0;)
+                {
+                    UIObjectBase* pkControl = pkPanel->GetChildAt(c);
+                    kEntries.push_back({pkControl->GetScreenRect(), static_cast<CountingControl*>(pkControl)});
+                }
+            }
+        }
+    }
+    size_t i = 0;
+    for (auto _ : kState)
+    {
+        const LPARAM lParam = kScreen.kPoints[i++ % kScreen.kPoints.size()];
+        const UIPoint kPoint = UIPoint::FromLParam(lParam);
+        for (UINT uiMsg : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN)})
+        {
+            // The first control in top-most order whose rectangle holds the point.
+            CountingControl* pkHit = nullptr;
+            for (const Entry& kEntry : kEntries)
+            {
+                if (kEntry.pkControl && kEntry.kRect.Contains(kPoint))
+                {
+                    pkHit = kEntry.pkControl;
+                    break;
+                }
+            }
+            if (pkHit && uiMsg == WM_MOUSEMOVE)
+                pkHit->OnMouseMove(nullptr, uiMsg, 0, lParam);
+            else if (pkHit)
+                pkHit->OnLButtonDown(nullptr, uiMsg, 0, lParam);
+        }
+    }
+    if (kScreen.Presses() != kState.iterations() || kScreen.Moves() != kState.iterations())
+        kState.SkipWithError("the scan missed a control");
+}
+BENCHMARK(BM_FlatScan);
+
+template <bool bCached> void BM_FindObject(benchmark::State& kState)
+{
+    Screen kScreen;
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    size_t i = 0;
+    std::int64_t iFound = 0;
+    for (auto _ : kState)
+    {
+        const std::int32_t iID = kScreen.kIDs[i++ % kScreen.kIDs.size()];
+        std::int32_t iLayer = 0;
+        UIObjectBase* pkObject =
+            bCached ? pkUI->FindObjectByIDInLayer(iID, iLayer) : pkUI->WalkForObjectByID(iID, iLayer);
+        benchmark::DoNotOptimize(pkObject);
+        iFound += pkObject != nullptr && pkObject->GetID() == iID ? 1 : 0;
+    }
+    if (iFound != kState.iterations())
+        kState.SkipWithError("a lookup missed its object");
+}
+BENCHMARK(BM_FindObject<true>)->Name("BM_FindObject_IdCache");
+BENCHMARK(BM_FindObject<false>)->Name("BM_FindObject_Walk");
+} // namespace
