@@ -1,4 +1,6 @@
-#include "CAppStringParamList.h"
+#include "CAppMessageArgs.h"
+
+#include "CAppDataTable.h"
 
 #include <cinttypes>
 #include <cstddef>
@@ -10,7 +12,7 @@ namespace
 // Appends at most the room left in a piece.
 void AppendBounded(std::string& kPiece, const char* pcText, size_t uiLength)
 {
-    const size_t uiRoom = CAppStringParamList::PIECE_SIZE - 1;
+    const size_t uiRoom = CAppMessageArgs::PIECE_SIZE - 1;
     if (kPiece.size() >= uiRoom)
         return;
     kPiece.append(pcText, std::min(uiLength, uiRoom - kPiece.size()));
@@ -19,7 +21,7 @@ void AppendBounded(std::string& kPiece, const char* pcText, size_t uiLength)
 // Formats one conversion with a value of the type it names, into the piece.
 template <class T> void AppendConversion(std::string& kPiece, const std::string& kSpec, T value)
 {
-    char acBuffer[CAppStringParamList::PIECE_SIZE];
+    char acBuffer[CAppMessageArgs::PIECE_SIZE];
     const int iLength = std::snprintf(acBuffer, sizeof(acBuffer), kSpec.c_str(), value);
     if (iLength > 0)
         AppendBounded(kPiece, acBuffer, std::min(size_t(iLength), sizeof(acBuffer) - 1));
@@ -181,11 +183,11 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
 }
 } // namespace
 
-CAppStringParamList::CAppStringParamList() : m_kNames(37, true) {}
+CAppMessageArgs::CAppMessageArgs() : m_kNames(37, true) {}
 
-CAppStringParamList::~CAppStringParamList() = default;
+CAppMessageArgs::~CAppMessageArgs() = default;
 
-bool CAppStringParamList::Parse(const char* pcText)
+bool CAppMessageArgs::Parse(const char* pcText)
 {
     if (!pcText)
         return true;
@@ -196,38 +198,40 @@ bool CAppStringParamList::Parse(const char* pcText)
             pc++;
         if (!*pc)
             break;
-        const char* pcEquals = std::strchr(pc, '=');
-        const char* pcSpace = std::strchr(pc, ' ');
         std::string kName;
         std::string kFormat;
-        if (!pcEquals || (pcSpace && pcSpace < pcEquals))
+        const size_t uiName = CopyUntil(pc, kName, "=");
+        pc += uiName;
+        if (pc[-1] == '=')
         {
-            // A name without a format: it prints nothing and consumes nothing.
-            const size_t uiLength = pcSpace ? size_t(pcSpace - pc) : std::strlen(pc);
-            kName.assign(pc, uiLength);
+            const char* pcEnd = std::strchr(pc, ' ');
+            const size_t uiLength = pcEnd ? size_t(pcEnd - pc) : std::strlen(pc);
+            kFormat.assign(pc, uiLength);
             pc += uiLength;
         }
-        else
-        {
-            kName.assign(pc, size_t(pcEquals - pc));
-            const char* pcFormat = pcEquals + 1;
-            const char* pcEnd = std::strchr(pcFormat, ' ');
-            const size_t uiLength = pcEnd ? size_t(pcEnd - pcFormat) : std::strlen(pcFormat);
-            kFormat.assign(pcFormat, uiLength);
-            pc = pcFormat + uiLength;
-        }
-        m_kNames.SetAt(kName.c_str(), static_cast<int32_t>(m_kFormats.size()));
-        m_kFormats.push_back(std::move(kFormat));
+        Add(kName.c_str(), kFormat.c_str(), GetCount());
     }
     return true;
 }
 
-const char* CAppStringParamList::GetFormat(uint32_t uiIndex) const
+void CAppMessageArgs::Add(const char* pcName, const char* pcFormat, uint32_t uiPosition)
+{
+    if (uiPosition >= m_kFormats.size())
+    {
+        uiPosition = GetCount();
+        m_kFormats.emplace_back(pcFormat ? pcFormat : "");
+    }
+    else
+        m_kFormats[uiPosition] = pcFormat ? pcFormat : "";
+    m_kNames.SetAt(pcName ? pcName : "", static_cast<int32_t>(uiPosition));
+}
+
+const char* CAppMessageArgs::GetFormat(uint32_t uiIndex) const
 {
     return uiIndex < m_kFormats.size() ? m_kFormats[uiIndex].c_str() : nullptr;
 }
 
-int32_t CAppStringParamList::FindIndex(const char* pcName) const
+int32_t CAppMessageArgs::FindIndex(const char* pcName) const
 {
     int32_t iIndex = -1;
     if (pcName && m_kNames.GetAt(pcName, iIndex))
@@ -235,7 +239,7 @@ int32_t CAppStringParamList::FindIndex(const char* pcName) const
     return -1;
 }
 
-const char* CAppStringParamList::Format(NiRefString& kOut, const char* pcText, va_list kArgs) const
+const char* CAppMessageArgs::Format(NiRefString& kOut, const char* pcText, va_list kArgs) const
 {
     std::vector<std::string> kPieces(m_kFormats.size());
     va_list kCursor;
@@ -248,22 +252,115 @@ const char* CAppStringParamList::Format(NiRefString& kOut, const char* pcText, v
     const char* pc = pcText ? pcText : "";
     while (*pc)
     {
-        const char* pcOpen = std::strstr(pc, "&<");
-        const char* pcClose = pcOpen ? std::strchr(pcOpen + 2, '>') : nullptr;
-        if (!pcClose)
+        if (!std::strstr(pc, "&<"))
         {
             kResult += pc;
             break;
         }
-        kResult.append(pc, size_t(pcOpen - pc));
-        const std::string kName(pcOpen + 2, size_t(pcClose - pcOpen - 2));
+        pc += CopyUntil(pc, kResult, "&<");
+        // The name runs to the next ">" (to the end of the text without one).
+        std::string kName;
+        pc += CopyUntil(pc, kName, ">");
         const int32_t iIndex = FindIndex(kName.c_str());
-        if (iIndex >= 0)
-            kResult += kPieces[size_t(iIndex)];
-        else
-            kResult += kName;
-        pc = pcClose + 1;
+        kResult += iIndex >= 0 ? kPieces[size_t(iIndex)] : kName;
     }
     kOut = kResult.c_str();
     return kOut.GetText();
+}
+
+size_t CopyUntil(const char* pcText, std::string& kOut, const char* pcPattern)
+{
+    if (!pcText)
+        return 0;
+    const char* pcFound = pcPattern ? std::strstr(pcText, pcPattern) : nullptr;
+    if (!pcFound)
+    {
+        const size_t uiLength = std::strlen(pcText);
+        kOut.append(pcText, uiLength);
+        return uiLength;
+    }
+    kOut.append(pcText, size_t(pcFound - pcText));
+    return size_t(pcFound - pcText) + std::strlen(pcPattern);
+}
+
+uint32_t GetArgumentSize(const char* pcFormat)
+{
+    uint32_t uiSize = 0;
+    const char* pc = pcFormat ? pcFormat : "";
+    while ((pc = std::strchr(pc, '%')) != nullptr)
+    {
+        pc++;
+        if (*pc == '%')
+        {
+            pc++;
+            continue;
+        }
+        while (*pc && std::strchr("-+ #0", *pc))
+            pc++;
+        for (int iField = 0; iField < 2; ++iField)
+        {
+            if (*pc == '*')
+            {
+                uiSize += 4;
+                pc++;
+            }
+            else
+                while (*pc >= '0' && *pc <= '9')
+                    pc++;
+            if (iField == 0 && *pc == '.')
+                pc++;
+            else
+                break;
+        }
+        bool b64 = false;
+        if (pc[0] == 'I' && pc[1] == '6' && pc[2] == '4')
+            b64 = true, pc += 3;
+        else if (pc[0] == 'I' && pc[1] == '3' && pc[2] == '2')
+            pc += 3;
+        else if (pc[0] == 'l' && pc[1] == 'l')
+            b64 = true, pc += 2;
+        else if (*pc == 'h' || *pc == 'l' || *pc == 'w')
+            pc++;
+        switch (*pc)
+        {
+        case 'c':
+        case 'C':
+        case 's':
+        case 'S':
+        case 'n':
+        case 'z':
+            uiSize += 4;
+            break;
+        case 'd':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'p':
+            uiSize += b64 ? 8 : 4;
+            break;
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
+            uiSize += 8;
+            break;
+        case '\0':
+            return uiSize;
+        default:
+            break;
+        }
+        pc++;
+    }
+    return uiSize;
+}
+
+bool SetRecordFieldByName(CAppDataTable* pkTable, int32_t iRecord, const char* pcColumnName, const char* pcText,
+                          const CAppTableColumnSpec* pkColumns, int32_t iColumnCount)
+{
+    if (!pkTable || iRecord < 0 || iRecord >= pkTable->GetRecordCount() || iRecord > 0xFFFF || iColumnCount < 2)
+        return false;
+    return pkTable->SetColumnText(static_cast<uint16_t>(iRecord), pcColumnName, pcText, pkColumns, iColumnCount);
 }
