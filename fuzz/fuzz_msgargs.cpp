@@ -6,6 +6,8 @@
 #include <string>
 
 #include "CAppMessageArgs.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 
 namespace
 {
@@ -21,6 +23,13 @@ std::string FormatVariadic(const CAppMessageArgs& kArgs, const char* pcTemplate,
     return kResult;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {

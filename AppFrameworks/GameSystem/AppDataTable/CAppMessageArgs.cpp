@@ -2,6 +2,7 @@
 
 #include "CAppDataTable.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdio>
@@ -53,11 +54,17 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
         std::string kSpec = "%";
         while (*pc && std::strchr("-+ #0", *pc))
             kSpec += *pc++;
-        auto readNumber = [&]()
+        auto readNumber = [&](bool bPrecision)
         {
             if (*pc == '*')
             {
-                kSpec += std::to_string(va_arg(*pkArgs, int));
+                // Bounded like a written width (three digits): a value cannot make one conversion print for ever.
+                // A negative precision counts as none.
+                const int iValue = va_arg(*pkArgs, int);
+                if (bPrecision && iValue < 0)
+                    kSpec.pop_back();
+                else
+                    kSpec += std::to_string(std::clamp(iValue, -999, 999));
                 pc++;
             }
             else
@@ -67,11 +74,11 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
                     kSpec += *pc++;
             }
         };
-        readNumber();
+        readNumber(false);
         if (*pc == '.')
         {
             kSpec += *pc++;
-            readNumber();
+            readNumber(true);
         }
         // Length: 0 none, 1 hh/h (promoted to int), 2 l, 3 ll, 4 j, 5 z, 6 t, 7 L.
         int iLength = 0;

@@ -28,6 +28,11 @@ TEST(CAppMessageArgsTest, DeclarationsAndPlaceholders)
     EXPECT_EQ(kArgs.FindIndex("count"), 1);
     EXPECT_EQ(FormatWith(kArgs, "&<count> x &<item> for &<gold> (&<who>)", "Sword", 7, 1LL << 40),
               "007 x Sword for 1099511627776 (who)");
+    // Widths and precisions taken from the values are bounded like written ones (three digits).
+    CAppMessageArgs kStars;
+    kStars.Parse("w=%*d p=%.*s");
+    EXPECT_EQ(FormatWith(kStars, "[&<w>][&<p>]", 1 << 30, 5, -1, "abc"),
+              "[" + std::string(255, ' ') + "][abc]"); // 999 wide, cut to 255
     // A placeholder without its ">" names the rest of the text.
     EXPECT_EQ(FormatWith(kArgs, "[&<item", "Axe", 1, 2LL), "[Axe");
 
