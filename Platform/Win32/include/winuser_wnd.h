@@ -30,6 +30,16 @@
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// Dialogs: the extra window bytes of the dialog class "#32770" (64-bit offsets).
+#define DWLP_MSGRESULT 0
+#define DWLP_DLGPROC 8
+#define DWLP_USER 16
+#define DLGWINDOWEXTRA 48
+#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#endif
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L
@@ -237,6 +247,12 @@ extern "C"
                                 int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                 LPVOID lpParam);
     BOOL WINAPI DestroyWindow(HWND hWnd);
+    // A modeless dialog from a template registered in code under its resource id (Win32DialogDetail.h); the
+    // dialog procedure gets WM_INITDIALOG with dwInitParam once the controls exist. NULL with
+    // ERROR_RESOURCE_NAME_NOT_FOUND for an unknown template.
+    HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                                   LPARAM dwInitParam);
+    LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
     BOOL WINAPI IsWindow(HWND hWnd);
     LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,7 @@ struct WindowClass
     WNDPROC m_pfnProc = nullptr;
     HBRUSH m_hBrush = nullptr;
     UINT m_uiStyle = 0;
+    int m_iWndExtra = 0; // extra window bytes (GetWindowLongPtrA with offsets)
 };
 
 std::map<uintptr_t, std::shared_ptr<WindowObject>>& WindowTable()
@@ -44,7 +45,8 @@ std::map<std::string, WindowClass>& ClassTable()
         classes["static"] = WindowClass{"Static", &StaticProc, nullptr};
         classes["combobox"] = WindowClass{"ComboBox", &ComboBoxProc, nullptr};
         classes["msctls_progress32"] = WindowClass{"msctls_progress32", &StaticProc, nullptr};
-        classes["#32770"] = WindowClass{"#32770", &DefWindowProcA, GetSysColorBrush(COLOR_BTNFACE)};
+        // The dialog class: DefDlgProcA hands messages to the dialog procedure kept in its extra bytes.
+        classes["#32770"] = WindowClass{"#32770", &DefDlgProcA, GetSysColorBrush(COLOR_BTNFACE), 0, DLGWINDOWEXTRA};
         return classes;
     }();
     return s_kClasses;
@@ -193,7 +195,7 @@ extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
         return 0;
     }
     classes[key] = detail::WindowClass{lpWndClass->lpszClassName, lpWndClass->lpfnWndProc, lpWndClass->hbrBackground,
-                                       lpWndClass->style};
+                                       lpWndClass->style, std::clamp(lpWndClass->cbWndExtra, 0, 4096)};
     return ATOM(0xC000 + classes.size());
 }
 
@@ -292,6 +294,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     window->m_pfnProc = classIt->second.m_pfnProc;
     window->m_hClassBrush = classIt->second.m_hBrush;
     window->m_uiClassStyle = classIt->second.m_uiStyle;
+    window->m_kExtra.assign(size_t(classIt->second.m_iWndExtra), 0);
     window->m_uiStyle = dwStyle;
     window->m_uiExStyle = dwExStyle;
     // A child window's menu handle is its control id; a top-level window's parent is only its owner.
@@ -402,6 +405,12 @@ extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex)
     case GWLP_USERDATA:
         return window->m_lUserData;
     default:
+        if (nIndex >= 0 && size_t(nIndex) + sizeof(LONG_PTR) <= window->m_kExtra.size())
+        {
+            LONG_PTR value = 0;
+            memcpy(&value, window->m_kExtra.data() + nIndex, sizeof(value));
+            return value;
+        }
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
@@ -435,6 +444,11 @@ extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwN
         window->m_lUserData = dwNewLong;
         break;
     default:
+        if (nIndex >= 0 && size_t(nIndex) + sizeof(LONG_PTR) <= window->m_kExtra.size())
+        {
+            memcpy(window->m_kExtra.data() + nIndex, &dwNewLong, sizeof(dwNewLong));
+            break;
+        }
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }

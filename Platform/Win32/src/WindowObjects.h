@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ struct WindowObject
     RECT m_kRect = {0, 0, 0, 0}; // in the parent's client coordinates (screen for top-level windows)
     std::string m_kText;
     LONG_PTR m_lUserData = 0;
+    std::vector<uint8_t> m_kExtra; // the class's extra window bytes
     HGDIOBJ m_hFont = nullptr;
     DWORD m_uiThreadId = 0;
     std::vector<HWND> m_kChildren;
