@@ -1,19 +1,29 @@
-// Fuzzes the scene file loader: each input is loaded from memory by NiObjectStream with the demo classes
-// registered (a node with names, links and an array; a skippable class; a class using object groups) beside the
-// engine libraries' classes (main, portal and audio). A bad
-// input must fail with a result code, never read outside its data or allocate what it cannot back. The links
-// between loaded objects are cut afterwards so that rings of references do not count as leaks.
+// Fuzzes the scene file loader and what it loaded. Each input is loaded twice from memory by NiObjectStream:
+// - with inspection on and the demo classes registered (a node with names, links and an array; a skippable
+//   class; a class using object groups) beside the engine libraries' classes (main, portal and audio); the links
+//   between the demo objects are cut afterwards so that their rings of references do not count as leaks;
+// - the normal way, with the engine's classes only: the stream is released, and every top-level scene object is
+//   updated, culled against a camera, cloned, saved to memory and destroyed; every top-level palette is asked
+//   for names.
+// A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
+// whatever loads must survive every later pass.
 #include "../tools/SceneDemo.h"
 
+#include "NiAVObject.h"
 #include "NiAudioLibrary.h"
+#include "NiCamera.h"
+#include "NiDefaultAVObjectPalette.h"
 #include "NiEngineStartup.h"
+#include "NiFrustumCuller.h"
 #include "NiMainLibrary.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
+#include "NiVisibleArray.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -34,6 +44,87 @@ void StartEngineOnce()
     NiEngineStartup();
     RegisterSceneDemoClasses();
     std::atexit(&StopEngine);
+}
+
+void UnregisterSceneDemoClasses()
+{
+    NiObjectStream::UnregisterClassFactory("StreamTestNode");
+    NiObjectStream::UnregisterClassFactory("StreamTestSkippable");
+    NiObjectStream::UnregisterClassFactory("StreamTestGroupData");
+}
+
+void SaveToMemory(NiObject* pkObject)
+{
+    NiObjectStream kOut;
+    kOut.InsertTopObject(pkObject);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    if (kOut.Save(pvData, uiSize))
+        NiEngineFree(pvData);
+}
+
+// Every pass a game runs over a loaded scene.
+void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
+{
+    pkScene->Update(0.0f);
+    pkScene->Update(0.5f, false);
+    pkScene->RebuildPropertyState();
+    pkScene->RebuildEffectState();
+    NiVisibleArray kVisible;
+    NiFrustumCuller kCuller(&kVisible);
+    kCuller.CullScene(pkCamera, pkScene, nullptr);
+
+    NiRefPtr<NiObject> spClone = pkScene->Clone();
+    if (auto* pkClone = NiCastTo<NiAVObject>(spClone.Get()))
+        pkClone->Update(0.0f);
+    SaveToMemory(pkScene);
+}
+
+void LoadAndUse(const uint8_t* pucData, size_t uiSize)
+{
+    std::vector<NiRefPtr<NiObject>> kTops;
+    {
+        NiObjectStream kStream;
+        if (!kStream.Load(pucData, static_cast<std::uint32_t>(uiSize)))
+        {
+            if (kStream.GetResultCode() == NiObjectStream::RESULT_OK)
+                std::abort(); // a failure must say why
+            return;
+        }
+        for (std::uint32_t i = 0; i < kStream.GetObjectCount(); i++)
+            kTops.emplace_back(kStream.GetObjectAt(i));
+    }
+
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->Update(0.0f);
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (auto* pkScene = NiCastTo<NiAVObject>(spTop.Get()))
+            UseScene(pkScene, spCamera);
+    }
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        auto* pkPalette = NiCastTo<NiDefaultAVObjectPalette>(spTop.Get());
+        if (!pkPalette)
+            continue;
+        for (const char* pcName : {"root", "child", "deepest", "node1", ""})
+        {
+            if (NiAVObject* pkFound = pkPalette->FindObject(pcName))
+                pkFound->GetWorldBound();
+        }
+        SaveToMemory(pkPalette);
+    }
+    // The scenes go first, then the palettes that may still point into them.
+    for (NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (NiCastTo<NiAVObject>(spTop.Get()))
+            spTop = nullptr;
+    }
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (auto* pkPalette = NiCastTo<NiDefaultAVObjectPalette>(spTop.Get()))
+            pkPalette->FindObject("root");
+    }
 }
 } // namespace
 
@@ -57,5 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
             pkNode->m_spLink = nullptr;
         }
     }
+    kStream.RemoveAllObjects();
+
+    UnregisterSceneDemoClasses();
+    LoadAndUse(pucData, uiSize);
+    RegisterSceneDemoClasses();
     return 0;
 }
