@@ -477,6 +477,13 @@ void NiGeometry::AfterResolveLinks(NiObjectStream& kStream)
     NiAVObject::AfterResolveLinks(kStream);
 }
 
+void NiGeometry::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
+{
+    NiAVObject::VisitHeldLinks(kVisitor);
+    if (m_spModelData)
+        kVisitor.Visit(m_spModelData);
+}
+
 bool NiGeometry::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiAVObject::RegisterWithStream(kStream))

@@ -96,6 +96,9 @@ public:
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
     void FinishClone(NiCloningProcess& kCloning) override;
     void AfterResolveLinks(NiObjectStream& kStream) override;
+    // The model data (particle meshes data holds a node of the scene). Nothing is dropped: every cycle through
+    // the data passes through a node, which drops its children.
+    void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const override;
 
     // Text composed (bounded, not shown) for a material a file names that cannot be found.
     static constexpr std::uint32_t MISSING_MATERIAL_TEXT_SIZE = 80;

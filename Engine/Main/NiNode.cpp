@@ -506,6 +506,24 @@ void NiNode::ResolveLinks(NiObjectStream& kStream)
     }
 }
 
+void NiNode::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
+{
+    NiAVObject::VisitHeldLinks(kVisitor);
+    const std::uint16_t usSize = m_kChildren.GetSize();
+    for (std::uint16_t i = 0; i < usSize; i++)
+    {
+        if (NiAVObject* pkChild = m_kChildren.GetAt(i).Get())
+            kVisitor.Visit(pkChild);
+    }
+}
+
+void NiNode::DropHeldLinks()
+{
+    NiAVObject::DropHeldLinks();
+    for (unsigned int i = m_kChildren.GetSize(); i > 0; i--)
+        RemoveChildNodeAt(i - 1);
+}
+
 bool NiNode::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiAVObject::RegisterWithStream(kStream))

@@ -97,6 +97,9 @@ public:
     bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
     void FinishClone(NiCloningProcess& kCloning) override;
+    // The children; dropping them detaches every child.
+    void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const override;
+    void DropHeldLinks() override;
 
 protected:
     // The transform TransformBy hands to the children: (R, T) itself, or, at this node, (R, T) given in the

@@ -99,6 +99,10 @@ void NiObject::AddMemberDebugStrings(NiTArray<char*>*) const {}
 
 void NiObject::AfterResolveLinks(NiObjectStream&) {}
 
+void NiObject::VisitHeldLinks(NiHeldLinkVisitor&) const {}
+
+void NiObject::DropHeldLinks() {}
+
 bool NiObject::CanSkipOnLoad() const
 {
     return false;

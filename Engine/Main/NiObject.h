@@ -14,9 +14,20 @@
 #include <cstdint>
 
 class NiCloningProcess;
+class NiObject;
 class NiObjectGroup;
 class NiObjectStream;
 template <class T> class NiTArray;
+
+// Receives the objects another object holds references to (NiObject::VisitHeldLinks).
+class NiHeldLinkVisitor
+{
+public:
+    virtual void Visit(NiObject* pkHeld) = 0;
+
+protected:
+    ~NiHeldLinkVisitor() = default;
+};
 
 class NiObject : public NiRefCountedBase
 {
@@ -64,6 +75,18 @@ public:
     virtual void FinishClone(NiCloningProcess& kCloning);
 
     virtual void AfterResolveLinks(NiObjectStream& kStream);
+
+    // The objects this one holds references to through links a file may point anywhere: scene children and
+    // the object lists and links of derived classes that can name any loaded object. The stream follows them
+    // once a file is linked, to refuse reference cycles and reference paths deeper than every recursive pass
+    // allows. Links to data that holds no further links of this kind (properties, textures, skins) need not be
+    // visited, nor controller chains, which the stream checks on their own.
+    virtual void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const;
+    // Releases the references a file set that could close a cycle (those visited, and a controller's successor).
+    // The stream calls it on every object of a file it refuses, so that each is freed alone: no cycle is left
+    // behind and no release recurses through the file.
+    virtual void DropHeldLinks();
+
     virtual bool CanSkipOnLoad() const;
     virtual const NiTypeRecord* GetStreamTypeRecord() const;
     virtual std::uint32_t GetBlockAllocSize() const;

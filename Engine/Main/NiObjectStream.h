@@ -291,6 +291,8 @@ private:
     bool ReadSizesStringsGroups();
     bool ReadObjectBlocks();
     bool CheckLinkedStructure();
+    // Every loaded object drops its held links (a refused file), so that the objects are released one by one.
+    void DropLinksOfLoadedObjects();
     bool GrowObjectList(std::uint32_t uiIndex);
     void ReleaseObjectList();
     void DeleteUnusedGroups();

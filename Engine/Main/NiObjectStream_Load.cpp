@@ -144,9 +144,11 @@ bool NiObjectStream::LoadObjects()
 
     if (!ReadAndLinkObjects())
     {
-        // A failed load hands out nothing; the objects read so far stay in the object list until the next load.
+        // A failed load hands out nothing; the objects read so far stay in the object list until the next load,
+        // each without the links it may have taken from the file (which can close cycles).
         NiEngineLockGuard kGuard(GetCleanupLock());
         m_kTopObjects.RemoveAll();
+        DropLinksOfLoadedObjects();
         ResetLinkLists();
         return false;
     }

@@ -2,16 +2,17 @@
 // object's after-link step. Each check is one pass over the links with marks, so its cost grows with the file's
 // size, whatever the nesting.
 //
-// - The scene tree: no node is its own ancestor, and no object lies deeper than MAX_SCENE_DEPTH levels, so that
-//   no later recursive pass (update, cull, clone, save, destruction) can run out of stack.
+// - Held links (NiObject::VisitHeldLinks: scene children, and the lists and links of derived classes that may
+//   name any loaded object): no object holds itself through them, and no path of them is longer than
+//   MAX_SCENE_DEPTH objects, so that no later recursive pass (update, cull, clone, save, destruction) can run
+//   out of stack. For a plain scene tree the longest path is its depth (an object without a parent is level 1).
 // - Controller chains: no chain runs in a circle or is longer than MAX_CONTROLLER_CHAIN.
 // - Controller targets: a controller whose target does not hold it in its own chain forgets that target (the
 //   target would not clear the pointer when it is destroyed).
-// A cycle is cut where it was found, so that the objects of a refused file can still be released.
+// A refused file's objects drop their held links before they are released (DropLinksOfLoadedObjects), so that
+// neither a cycle nor a deep path outlives the load.
 #include "NiObjectStream.h"
 
-#include "NiAVObject.h"
-#include "NiNode.h"
 #include "NiObjectNET.h"
 #include "NiSafeFormat.h"
 #include "NiTimeController.h"
@@ -40,106 +41,146 @@ template <class T> std::unordered_map<const T*, std::uint32_t> IndexObjects(cons
     return kIndex;
 }
 
-bool CheckSceneTree(const std::vector<NiAVObject*>& kObjects, StructureResult& kResult);
+bool CheckHeldLinks(const std::vector<NiObject*>& kObjects, StructureResult& kResult);
 bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
                            const std::vector<NiObjectNET*>& kNamedObjects, StructureResult& kResult);
 } // namespace
 
 bool NiObjectStream::CheckLinkedStructure()
 {
-    std::vector<NiAVObject*> kSceneObjects;
+    std::vector<NiObject*> kObjects;
     std::vector<NiTimeController*> kControllers;
     std::vector<NiObjectNET*> kNamedObjects;
     const std::uint32_t uiCount = m_kObjects.GetSize();
+    kObjects.reserve(uiCount);
     for (std::uint32_t i = 0; i < uiCount; i++)
     {
         NiObject* pkObject = m_kObjects.GetAt(i).Get();
-        if (NiAVObject* pkScene = NiCastTo<NiAVObject>(pkObject))
-            kSceneObjects.push_back(pkScene);
+        if (!pkObject)
+            continue;
+        kObjects.push_back(pkObject);
         if (NiTimeController* pkController = NiCastTo<NiTimeController>(pkObject))
             kControllers.push_back(pkController);
         if (NiObjectNET* pkNamed = NiCastTo<NiObjectNET>(pkObject))
             kNamedObjects.push_back(pkNamed);
     }
 
-    // Both checks run, so that every cycle is cut before the objects are released.
-    StructureResult kTree;
+    StructureResult kHeld;
     StructureResult kChains;
-    const bool bTree = CheckSceneTree(kSceneObjects, kTree);
-    const bool bChains = CheckControllerChains(kControllers, kNamedObjects, kChains);
-    m_uiStructureSteps = kTree.uiSteps + kChains.uiSteps;
-    for (NiTimeController* pkController : kChains.kStrayTargets)
-        pkController->ForgetTarget(pkController->GetTarget());
-    if (!bTree || !bChains)
+    const bool bHeld = CheckHeldLinks(kObjects, kHeld);
+    const bool bChains = bHeld && CheckControllerChains(kControllers, kNamedObjects, kChains);
+    m_uiStructureSteps = kHeld.uiSteps + kChains.uiSteps;
+    if (!bHeld || !bChains)
     {
-        SetMalformedResult(bTree ? kChains.acProblem : kTree.acProblem);
+        SetMalformedResult(bHeld ? kChains.acProblem : kHeld.acProblem);
         return false;
     }
+    for (NiTimeController* pkController : kChains.kStrayTargets)
+        pkController->ForgetTarget(pkController->GetTarget());
     return true;
+}
+
+void NiObjectStream::DropLinksOfLoadedObjects()
+{
+    const std::uint32_t uiCount = m_kObjects.GetSize();
+    for (std::uint32_t i = 0; i < uiCount; i++)
+    {
+        if (NiObject* pkObject = m_kObjects.GetAt(i).Get())
+            pkObject->DropHeldLinks();
+    }
 }
 
 namespace
 {
 
-bool CheckSceneTree(const std::vector<NiAVObject*>& kObjects, StructureResult& kResult)
+// Collects the held links of one object into the walk's edge list.
+class HeldLinkCollector final : public NiHeldLinkVisitor
 {
-    // Level of each object: 1 for an object without a parent, its parent's level + 1 below it.
-    const auto kIndex = IndexObjects(kObjects);
-    std::vector<std::int32_t> kLevel(kObjects.size(), STRUCTURE_UNVISITED);
-    std::vector<std::uint32_t> kPath;
-    std::int32_t iDeepest = 0;
-    bool bCycle = false;
-
-    for (std::uint32_t uiStart = 0; uiStart < kObjects.size(); uiStart++)
+public:
+    explicit HeldLinkCollector(std::vector<NiObject*>& kEdges) : m_kEdges(kEdges) {}
+    void Visit(NiObject* pkHeld) override
     {
-        // Walk up until an object whose level is known, a root, or an object of this walk (a cycle).
-        kPath.clear();
-        std::int32_t iBase = 0;
-        std::uint32_t uiWalk = uiStart;
-        while (kLevel[uiWalk] == STRUCTURE_UNVISITED)
-        {
-            kResult.uiSteps++;
-            kLevel[uiWalk] = STRUCTURE_IN_PROGRESS;
-            kPath.push_back(uiWalk);
-            NiNode* pkParent = kObjects[uiWalk]->GetParent();
-            const auto kFound = pkParent ? kIndex.find(pkParent) : kIndex.end();
-            if (kFound == kIndex.end())
-                break;
-            if (kLevel[kFound->second] == STRUCTURE_IN_PROGRESS)
-            {
-                // The parent is on this walk: cut the link so that the refused objects can be released.
-                bCycle = true;
-                pkParent->RemoveChildNode(kObjects[uiWalk]);
-                break;
-            }
-            if (kLevel[kFound->second] > 0)
-            {
-                iBase = kLevel[kFound->second];
-                break;
-            }
-            uiWalk = kFound->second;
-        }
-        for (std::size_t i = kPath.size(); i > 0; i--)
-            kLevel[kPath[i - 1]] = ++iBase;
-        if (iBase > iDeepest)
-            iDeepest = iBase;
+        if (pkHeld)
+            m_kEdges.push_back(pkHeld);
     }
 
-    if (bCycle)
+private:
+    std::vector<NiObject*>& m_kEdges;
+};
+
+bool CheckHeldLinks(const std::vector<NiObject*>& kObjects, StructureResult& kResult)
+{
+    // Height of each object: 1 for one that holds nothing, else one more than the highest object it holds, found
+    // by one depth-first walk with marks (each object and each link is taken once). An object still on the walk
+    // that is reached again closes a cycle. Objects that are not of the file hold nothing of it and count 1.
+    const auto kIndex = IndexObjects(kObjects);
+    std::vector<std::int32_t> kHeight(kObjects.size(), STRUCTURE_UNVISITED);
+    struct Frame
     {
-        NiSafeFormat(kResult.acProblem, sizeof(kResult.acProblem), "a node is its own ancestor (a cycle)");
+        std::uint32_t uiObject;
+        std::size_t uiFirstEdge;
+        std::size_t uiNextEdge;
+        std::int32_t iHeight;
+    };
+    std::vector<Frame> kStack;
+    std::vector<NiObject*> kEdges;
+    HeldLinkCollector kCollector(kEdges);
+    std::int32_t iHighest = 0;
+    const NiObject* pkCycle = nullptr;
+
+    auto Enter = [&](std::uint32_t uiObject)
+    {
+        kResult.uiSteps++;
+        kHeight[uiObject] = STRUCTURE_IN_PROGRESS;
+        const std::size_t uiFirst = kEdges.size();
+        kObjects[uiObject]->VisitHeldLinks(kCollector);
+        kStack.push_back({uiObject, uiFirst, uiFirst, 1});
+    };
+
+    for (std::uint32_t uiStart = 0; uiStart < kObjects.size() && !pkCycle; uiStart++)
+    {
+        if (kHeight[uiStart] != STRUCTURE_UNVISITED)
+            continue;
+        Enter(uiStart);
+        while (!kStack.empty() && !pkCycle)
+        {
+            Frame& kTop = kStack.back();
+            if (kTop.uiNextEdge == kEdges.size())
+            {
+                // Every held object is done: this one's height is known.
+                const Frame kDone = kTop;
+                kStack.pop_back();
+                kEdges.resize(kDone.uiFirstEdge);
+                kHeight[kDone.uiObject] = kDone.iHeight;
+                if (kDone.iHeight > iHighest)
+                    iHighest = kDone.iHeight;
+                if (!kStack.empty() && kDone.iHeight + 1 > kStack.back().iHeight)
+                    kStack.back().iHeight = kDone.iHeight + 1;
+                continue;
+            }
+            NiObject* pkHeld = kEdges[kTop.uiNextEdge++];
+            kResult.uiSteps++;
+            const auto kFound = kIndex.find(pkHeld);
+            const std::int32_t iHeld = kFound == kIndex.end() ? 1 : kHeight[kFound->second];
+            if (iHeld == STRUCTURE_IN_PROGRESS)
+                pkCycle = pkHeld;
+            else if (iHeld == STRUCTURE_UNVISITED)
+                Enter(kFound->second);
+            else if (iHeld + 1 > kTop.iHeight)
+                kTop.iHeight = iHeld + 1;
+        }
+    }
+
+    if (pkCycle)
+    {
+        NiSafeFormat(kResult.acProblem, sizeof(kResult.acProblem), "an %s holds itself through its links (a cycle)",
+                     pkCycle->GetTypeRecord()->GetName());
         return false;
     }
-    if (iDeepest > std::int32_t(NiObjectStream::MAX_SCENE_DEPTH))
+    if (iHighest > std::int32_t(NiObjectStream::MAX_SCENE_DEPTH))
     {
-        // Taken apart, so that releasing the refused objects does not recurse through every level.
-        for (NiAVObject* pkObject : kObjects)
-        {
-            if (NiNode* pkParent = pkObject->GetParent())
-                pkParent->RemoveChildNode(pkObject);
-        }
         NiSafeFormat(kResult.acProblem, sizeof(kResult.acProblem), "the scene is nested %d levels deep, more than %u",
-                     iDeepest, unsigned(NiObjectStream::MAX_SCENE_DEPTH));
+                     iHighest, unsigned(NiObjectStream::MAX_SCENE_DEPTH));
         return false;
     }
     return true;
@@ -172,7 +213,6 @@ bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
             if (kLength[kFound->second] == STRUCTURE_IN_PROGRESS)
             {
                 bCycle = true;
-                kControllers[uiWalk]->SetNext(nullptr);
                 break;
             }
             if (kLength[kFound->second] > 0)
@@ -195,8 +235,6 @@ bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
     }
     if (iLongest > std::int32_t(NiObjectStream::MAX_CONTROLLER_CHAIN))
     {
-        for (NiTimeController* pkController : kControllers)
-            pkController->SetNext(nullptr);
         NiSafeFormat(kResult.acProblem, sizeof(kResult.acProblem),
                      "a controller chain holds %d controllers, more than %u", iLongest,
                      unsigned(NiObjectStream::MAX_CONTROLLER_CHAIN));

@@ -88,6 +88,12 @@ void NiParticleMeshesData::ResolveLinks(NiObjectStream& kStream)
         m_spContainer = pkNode;
 }
 
+void NiParticleMeshesData::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
+{
+    NiParticlesData::VisitHeldLinks(kVisitor);
+    kVisitor.Visit(m_spContainer);
+}
+
 bool NiParticleMeshesData::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiParticlesData::RegisterWithStream(kStream))

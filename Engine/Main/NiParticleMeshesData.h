@@ -32,6 +32,8 @@ public:
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
+    // The container node. It is never dropped (it is never null); the node drops its own children.
+    void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const override;
     // Detaches the meshes of the particles at usActive and above, then lowers the active count.
     void SetActiveVertexCount(std::uint16_t usActive) override;
     // Moves the last active particle's mesh into the removed particle's place, then removes the particle.

@@ -43,6 +43,12 @@ void NiTimeController::SetNext(NiTimeController* pkNext)
     m_spNext = pkNext;
 }
 
+void NiTimeController::DropHeldLinks()
+{
+    NiObject::DropHeldLinks();
+    m_spNext = nullptr;
+}
+
 unsigned int NiTimeController::CountChain(const NiTimeController* pkFirst)
 {
     unsigned int uiCount = 0;

@@ -136,6 +136,8 @@ public:
     bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
     void FinishClone(NiCloningProcess& kCloning) override;
+    // Drops the next controller (the chain is checked apart from the visited links).
+    void DropHeldLinks() override;
 
     // File versions of the stream rules.
     static constexpr std::uint32_t PLAY_BACKWARDS_BYTE_VERSION = 0x0A000101;  // 10.0.1.1: a separate bool

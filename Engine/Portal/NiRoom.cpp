@@ -227,6 +227,36 @@ void NiRoom::LinkObjectList(NiObjectStream& kStream, ObjectList& kList)
     }
 }
 
+namespace
+{
+template <class List> void VisitList(const List& kList, NiHeldLinkVisitor& kVisitor)
+{
+    for (auto kPos = kList.GetHeadPos(); kPos;)
+    {
+        if (NiObject* pkObject = kList.GetNext(kPos))
+            kVisitor.Visit(pkObject);
+    }
+}
+} // namespace
+
+void NiRoom::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
+{
+    NiNode::VisitHeldLinks(kVisitor);
+    VisitList(m_kOldWalls, kVisitor);
+    VisitList(m_kEntryPortals, kVisitor);
+    VisitList(m_kFirstObjects, kVisitor);
+    VisitList(m_kSecondObjects, kVisitor);
+}
+
+void NiRoom::DropHeldLinks()
+{
+    NiNode::DropHeldLinks();
+    m_kOldWalls.RemoveAll();
+    m_kEntryPortals.RemoveAll();
+    m_kFirstObjects.RemoveAll();
+    m_kSecondObjects.RemoveAll();
+}
+
 void NiRoom::ResolveLinks(NiObjectStream& kStream)
 {
     NiNode::ResolveLinks(kStream);

@@ -74,6 +74,9 @@ public:
     bool RegisterWithStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
+    // The children, old walls, entry portals and both object lists (a file may name any object in them).
+    void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const override;
+    void DropHeldLinks() override;
 
     // Files above this version carry the walls as planes; up to it, as linked NiOldWall objects.
     static constexpr std::uint32_t VERSION_OLD_WALLS = 0x05000006;

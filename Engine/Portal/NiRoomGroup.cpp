@@ -78,6 +78,28 @@ void NiRoomGroup::ReadFromStream(NiObjectStream& kStream)
     kStream.ReadLinkIdList();
 }
 
+void NiRoomGroup::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
+{
+    NiNode::VisitHeldLinks(kVisitor);
+    if (m_spOutside)
+        kVisitor.Visit(m_spOutside);
+    for (RoomList::Pos kPos = m_kRooms.GetHeadPos(); kPos;)
+    {
+        if (NiRoom* pkRoom = m_kRooms.GetNext(kPos))
+            kVisitor.Visit(pkRoom);
+    }
+    if (m_spLastRoom)
+        kVisitor.Visit(m_spLastRoom);
+}
+
+void NiRoomGroup::DropHeldLinks()
+{
+    NiNode::DropHeldLinks();
+    m_spOutside = nullptr;
+    m_kRooms.RemoveAll();
+    m_spLastRoom = nullptr;
+}
+
 void NiRoomGroup::ResolveLinks(NiObjectStream& kStream)
 {
     NiNode::ResolveLinks(kStream);

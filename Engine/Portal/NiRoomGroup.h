@@ -45,6 +45,9 @@ public:
     bool RegisterWithStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
+    // The children, the outside object and the rooms (a file may name any object as the outside one).
+    void VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const override;
+    void DropHeldLinks() override;
 
     // Files from this version on list the rooms head first.
     static constexpr std::uint32_t VERSION_ROOMS_HEAD_FIRST = 0x04010008;

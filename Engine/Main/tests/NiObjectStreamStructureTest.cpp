@@ -5,6 +5,8 @@
 #include "NiEngineAlloc.h"
 #include "NiFrustumCuller.h"
 #include "NiNode.h"
+#include "NiParticleMeshes.h"
+#include "NiParticleMeshesData.h"
 #include "NiVisibleArray.h"
 #include "SceneGraphTestObjects.h"
 
@@ -181,7 +183,57 @@ TEST_F(NiObjectStreamStructureTest, CyclesAreNamedAndCutSoThatTheObjectsAreRelea
         NiObjectStream kStream;
         EXPECT_FALSE(kStream.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())));
         EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
-        EXPECT_STREQ(kStream.GetMessage(), "Malformed NIF file: a node is its own ancestor (a cycle).");
+        EXPECT_STREQ(kStream.GetMessage(), "Malformed NIF file: an NiNode holds itself through its links (a cycle).");
     }
+}
+
+// A file whose links close a cycle and then fail for another reason: the cycle must not outlive the refusal.
+TEST_F(NiObjectStreamStructureTest, ACycleBeforeAFailedLinkIsTakenApart)
+{
+    const std::vector<std::uint8_t> kBytes =
+        BuildSceneFile(STRUCTURE_VERSION, {NodeObject({0, 0}), NodeObject({7})}, {}, {0});
+    NiObjectStream kStream;
+    kStream.SetInspection(true);
+    EXPECT_FALSE(kStream.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())));
+    EXPECT_STREQ(kStream.GetMessage(), "Malformed NIF file: a link does not name an object of the file.");
+    ASSERT_EQ(kStream.GetInspectedObjectCount(), 2u);
+    NiRefPtr<NiNode> spFirst = NiCastTo<NiNode>(kStream.GetLoadedObjectAt(0));
+    ASSERT_NE(spFirst, nullptr);
+    EXPECT_EQ(spFirst->GetChildCount(), 0u);
+    EXPECT_EQ(spFirst->GetParent(), nullptr);
+    // The stream's reference and this one: nothing else holds it.
+    EXPECT_EQ(spFirst->GetRefCount(), 2u);
+}
+
+// A particle-mesh geometry inside the container node of its own data: the writer saves it, the reader refuses it.
+TEST_F(NiObjectStreamStructureTest, ACycleThroughParticleMeshDataIsRefused)
+{
+    // Registered for this test only, as an application registers them.
+    NiObjectStream::RegisterClassFactory("NiParticleMeshes", []() -> NiObject* { return new NiParticleMeshes; });
+    NiObjectStream::RegisterClassFactory("NiParticleMeshesData",
+                                         []() -> NiObject* { return new NiParticleMeshesData; });
+    std::vector<std::uint8_t> kBytes;
+    {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        NiRefPtr<NiParticleMeshesData> spData = new NiParticleMeshesData;
+        NiRefPtr<NiParticleMeshes> spMeshes = new NiParticleMeshes;
+        spMeshes->SetModelData(spData);
+        spRoot->AddChildNode(spMeshes);
+        spData->GetContainerNode()->AddChildNode(spRoot);
+        NiObjectStream kOut;
+        kOut.InsertTopObject(spRoot);
+        void* pvData = nullptr;
+        std::uint32_t uiSize = 0;
+        ASSERT_TRUE(kOut.Save(pvData, uiSize)) << kOut.GetMessage();
+        kBytes.assign(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+        NiEngineFree(pvData);
+        spData->GetContainerNode()->RemoveChildNode(spRoot);
+    }
+    NiObjectStream kStream;
+    EXPECT_FALSE(kStream.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())));
+    EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
+    EXPECT_NE(std::string(kStream.GetMessage()).find("(a cycle)"), std::string::npos) << kStream.GetMessage();
+    NiObjectStream::UnregisterClassFactory("NiParticleMeshes");
+    NiObjectStream::UnregisterClassFactory("NiParticleMeshesData");
 }
 } // namespace

@@ -1,13 +1,19 @@
 #include "NiRoomGroup.h"
 #include "NiCamera.h"
+#include "NiEngineAlloc.h"
 #include "NiFrustumCuller.h"
 #include "NiObjectNETTestFiles.h"
+#include "NiObjectStream.h"
 #include "NiPortal.h"
 #include "NiRoom.h"
 #include "NiVisibleArray.h"
 #include "PortalTestObjects.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 // Two rooms split at x = 5: A (x <= 5) and B (x >= 5). A holds an opening at x = 5 (y, z in -1..1) into B,
 // facing A. The camera looks along +x from the origin (up +y, right +z); its view window is -0.5..0.5 at
@@ -237,4 +243,108 @@ TEST(NiRoomGroupTest, FindRoomContainingTakesTheFirstRoomFromTheHead)
     EXPECT_EQ(spGroup->FindRoomContaining(NiVector3(-1, 0, 0)), spWide);
     spGroup->RemoveRoom(spWide);
     EXPECT_EQ(spGroup->FindRoomContaining(NiVector3(-1, 0, 0)), nullptr);
+}
+
+namespace
+{
+std::vector<std::uint8_t> SaveRoomFile(NiObject* pkTop)
+{
+    NiObjectStream kOut;
+    kOut.InsertTopObject(pkTop);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    EXPECT_TRUE(kOut.Save(pvData, uiSize)) << kOut.GetMessage();
+    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+    NiEngineFree(pvData);
+    return kBytes;
+}
+} // namespace
+
+// Rooms and groups hold references to objects a file names anywhere: the writer saves such a structure as it
+// stands, and the reader refuses a file whose references close a cycle or run deeper than the scene limit.
+TEST(NiRoomGroupTest, FilesWhoseRoomReferencesCloseACycleOrRunTooDeepAreRefused)
+{
+    struct Case
+    {
+        const char* pcName;
+        NiRefPtr<NiNode> (*pfnBuild)();
+        const char* pcProblem;
+    };
+    const Case akCases[] = {
+        {"a room lists its own group",
+         []
+         {
+             NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+             NiRefPtr<NiRoom> spRoom = new NiRoom;
+             spGroup->AddChildNode(spRoom);
+             spGroup->AddRoom(spRoom);
+             spRoom->AddFirstObject(spGroup);
+             return NiRefPtr<NiNode>(spGroup.Get());
+         },
+         "(a cycle)"},
+        {"the outside object holds the group",
+         []
+         {
+             NiRefPtr<NiNode> spRoot = new NiNode;
+             NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+             spRoot->AddChildNode(spGroup);
+             spGroup->SetOutsideObject(spRoot);
+             return spRoot;
+         },
+         "(a cycle)"},
+        {"a room of the group holds the group",
+         []
+         {
+             NiRefPtr<NiRoom> spRoom = new NiRoom;
+             NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+             spRoom->AddChildNode(spGroup);
+             spGroup->AddRoom(spRoom);
+             return NiRefPtr<NiNode>(spRoom.Get());
+         },
+         "(a cycle)"},
+        {"each room lists the next",
+         []
+         {
+             NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+             NiRoom* pkLast = nullptr;
+             for (std::uint32_t i = 0; i < NiObjectStream::MAX_SCENE_DEPTH; i++)
+             {
+                 NiRoom* pkRoom = new NiRoom;
+                 spGroup->AddChildNode(pkRoom);
+                 if (pkLast)
+                     pkLast->AddSecondObject(pkRoom);
+                 pkLast = pkRoom;
+             }
+             return NiRefPtr<NiNode>(spGroup.Get());
+         },
+         "nested 1025 levels deep"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        NiRefPtr<NiNode> spTop = kCase.pfnBuild();
+        const std::vector<std::uint8_t> kBytes = SaveRoomFile(spTop);
+        // The structure built here is taken apart the same way the reader takes apart what it refuses.
+        struct Collect final : NiHeldLinkVisitor
+        {
+            std::vector<NiRefPtr<NiObject>> kAll;
+            std::set<NiObject*> kSeen;
+            void Visit(NiObject* pkHeld) override
+            {
+                if (kSeen.insert(pkHeld).second)
+                    kAll.emplace_back(pkHeld);
+            }
+        } kCollect;
+        std::vector<NiRefPtr<NiObject>>& kAll = kCollect.kAll;
+        kCollect.Visit(spTop);
+        for (std::size_t i = 0; i < kAll.size(); i++)
+            kAll[i]->VisitHeldLinks(kCollect);
+        for (NiRefPtr<NiObject>& spObject : kAll)
+            spObject->DropHeldLinks();
+
+        NiObjectStream kIn;
+        EXPECT_FALSE(kIn.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())));
+        EXPECT_EQ(kIn.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
+        EXPECT_NE(std::string(kIn.GetMessage()).find(kCase.pcProblem), std::string::npos) << kIn.GetMessage();
+    }
 }
