@@ -4,10 +4,10 @@
 //
 // Seeds: one file per registered class (an object of that class, placed where a scene holds one: scene objects
 // under a root node, properties and extra data on it, a palette over it, anything else beside it as a top-level
-// object), one file holding all of them together, a palette whose scene is not a top-level object, scenes nested
-// up to the reader's depth limit and one level beyond, and the demo files of the stream test classes. Every
-// library whose classes should be seeded registers itself in StartLibraries: its classes then get seeds as well.
-// Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
+// object), one file holding all of them together, a palette whose scene is not a top-level object, files whose
+// references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo files of the
+// stream test classes. Every library whose classes should be seeded registers itself in StartLibraries: its classes
+// then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
 #include "SceneDemo.h"
 
 #include "NiAVObject.h"
@@ -21,6 +21,8 @@
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
 #include "NiProperty.h"
+#include "NiRoom.h"
+#include "NiRoomGroup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +188,57 @@ void AddDeepSeed(std::vector<Seed>& kSeeds, const char* pcName, std::uint32_t ui
     }
 }
 
+// Files whose references close cycles: a node that is its own child, a room that lists its own group, and a
+// self-child node followed by a node whose child link names no object (the load fails after the cycle formed).
+// The writer saves such structures as they stand; they are taken apart afterwards.
+bool AddCycleSeeds(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spSelf = new NiNode;
+    spSelf->SetName("root");
+    spSelf->AddChildNode(spSelf);
+    kSeeds.emplace_back("cycle_self_child.nif", SaveTops({spSelf}));
+
+    NiRefPtr<NiRoomGroup> spGroup = new NiRoomGroup;
+    spGroup->SetName("root");
+    NiRefPtr<NiRoom> spRoom = new NiRoom;
+    spGroup->AddChildNode(spRoom);
+    spGroup->AddRoom(spRoom);
+    spRoom->AddFirstObject(spGroup);
+    kSeeds.emplace_back("cycle_room_lists_group.nif", SaveTops({spGroup}));
+    spRoom->DropHeldLinks();
+    spGroup->DropHeldLinks();
+
+    NiRefPtr<NiNode> spSecond = new NiNode;
+    spSecond->AddChildNode(new NiNode);
+    std::vector<std::uint8_t> kBytes = SaveTops({spSelf, spSecond});
+    spSelf->RemoveChildNode(spSelf);
+    // Objects 0 (the self-child), 1 (the second node) and 2 (its child) end just before the top-level list;
+    // the second node's body ends with its child link and its effect count.
+    NiObjectStream kLayout;
+    kLayout.SetInspection(true);
+    NiObjectStream::InspectedObject kLast;
+    // Refused (the cycle), but every object is read and inspected.
+    kLayout.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size()));
+    if (kLayout.GetInspectedObjectCount() != 3 || !kLayout.GetInspectedObject(2, kLast) ||
+        kBytes.size() < 12 + kLast.uiSize + 8)
+    {
+        std::fprintf(stderr, "sceneseeds: the cycle seed does not have the expected layout\n");
+        return false;
+    }
+    const std::size_t uiLink = kBytes.size() - 12 - kLast.uiSize - 8;
+    std::uint32_t uiChild = 0;
+    std::memcpy(&uiChild, kBytes.data() + uiLink, 4);
+    if (uiChild != 2)
+    {
+        std::fprintf(stderr, "sceneseeds: the cycle seed's child link is not where expected\n");
+        return false;
+    }
+    const std::uint32_t uiNowhere = 0x7FFFFFF0;
+    std::memcpy(kBytes.data() + uiLink, &uiNowhere, 4);
+    kSeeds.emplace_back("cycle_then_bad_link.nif", kBytes);
+    return true;
+}
+
 bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes)
 {
     FILE* pkFile = std::fopen(kPath.c_str(), "wb");
@@ -201,6 +254,8 @@ int WriteSeeds(const char* pcFolder)
     if (!AddClassSeeds(kSeeds))
         return 1;
     AddPaletteSeed(kSeeds);
+    if (!AddCycleSeeds(kSeeds))
+        return 1;
     AddDeepSeed(kSeeds, "deep_at_limit.nif", NiObjectStream::MAX_SCENE_DEPTH);
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
     for (const Seed& kSeed : kSeeds)
