@@ -144,34 +144,14 @@ void NiDX9VertexBufferPool::RemoveFromFreeList(NiDX9PooledVertexBuffer* pkBuffer
 {
     if (!pkBuffer->m_bOnFreeList)
         return;
-    if (pkBuffer->m_pkPrevFree)
-        pkBuffer->m_pkPrevFree->m_pkNextFree = pkBuffer->m_pkNextFree;
-    else
-        m_pkFreeHead = pkBuffer->m_pkNextFree;
-    if (pkBuffer->m_pkNextFree)
-        pkBuffer->m_pkNextFree->m_pkPrevFree = pkBuffer->m_pkPrevFree;
-    pkBuffer->m_pkNextFree = pkBuffer->m_pkPrevFree = nullptr;
+    m_kFreeList.erase(pkBuffer->m_kFreeEntry);
     pkBuffer->m_bOnFreeList = false;
 }
 
 void NiDX9VertexBufferPool::InsertIntoFreeList(NiDX9PooledVertexBuffer* pkBuffer)
 {
-    // After every buffer with no more room, before the first with more.
-    NiDX9PooledVertexBuffer* pkPrev = nullptr;
-    NiDX9PooledVertexBuffer* pkNext = m_pkFreeHead;
-    while (pkNext && pkNext->m_uiFreeAboveMark <= pkBuffer->m_uiFreeAboveMark)
-    {
-        pkPrev = pkNext;
-        pkNext = pkNext->m_pkNextFree;
-    }
-    pkBuffer->m_pkPrevFree = pkPrev;
-    pkBuffer->m_pkNextFree = pkNext;
-    if (pkPrev)
-        pkPrev->m_pkNextFree = pkBuffer;
-    else
-        m_pkFreeHead = pkBuffer;
-    if (pkNext)
-        pkNext->m_pkPrevFree = pkBuffer;
+    // After every buffer with no more room, before the first with more (a multimap inserts at the upper bound).
+    pkBuffer->m_kFreeEntry = m_kFreeList.emplace(pkBuffer->m_uiFreeAboveMark, pkBuffer);
     pkBuffer->m_bOnFreeList = true;
 }
 
@@ -182,14 +162,11 @@ NiDX9VertexBufferRange* NiDX9VertexBufferPool::AllocateRange(std::uint32_t uiSiz
     NiDX9PooledVertexBuffer* pkBuffer = nullptr;
     if (!bForceNew)
     {
-        for (NiDX9PooledVertexBuffer* pk = m_pkFreeHead; pk; pk = pk->m_pkNextFree)
+        auto kFound = m_kFreeList.lower_bound(uiSize);
+        if (kFound != m_kFreeList.end())
         {
-            if (pk->m_uiFreeAboveMark >= uiSize)
-            {
-                pkBuffer = pk;
-                RemoveFromFreeList(pk);
-                break;
-            }
+            pkBuffer = kFound->second;
+            RemoveFromFreeList(pkBuffer);
         }
     }
     if (!pkBuffer)

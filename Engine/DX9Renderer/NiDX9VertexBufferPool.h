@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 struct IDirect3DDevice9;
@@ -46,8 +47,8 @@ public:
     std::uint32_t m_uiFreeAboveMark = 0;
     std::uint32_t m_uiTotalFree = 0;
     std::vector<NiDX9VertexBufferRange*> m_kRanges; // holes are null
-    NiDX9PooledVertexBuffer* m_pkNextFree = nullptr;
-    NiDX9PooledVertexBuffer* m_pkPrevFree = nullptr;
+    // Its place in the pool's free list, while it is on it.
+    std::multimap<std::uint32_t, NiDX9PooledVertexBuffer*>::iterator m_kFreeEntry;
     bool m_bOnFreeList = false;
 
     static NiDX9PooledVertexBuffer* Allocate();
@@ -76,7 +77,10 @@ public:
     std::uint32_t GetUsage() const { return m_uiUsage; }
     // Live buffers (holes in the array not counted) and the free list head.
     std::uint32_t GetBufferCount() const;
-    NiDX9PooledVertexBuffer* GetFreeListHead() const { return m_pkFreeHead; }
+    NiDX9PooledVertexBuffer* GetFreeListHead() const
+    {
+        return m_kFreeList.empty() ? nullptr : m_kFreeList.begin()->second;
+    }
 
 private:
     void RemoveFromFreeList(NiDX9PooledVertexBuffer* pkBuffer);
@@ -88,5 +92,7 @@ private:
     IDirect3DDevice9* m_pkDevice;
     std::uint32_t m_uiUsage;
     std::vector<NiDX9PooledVertexBuffer*> m_kBuffers; // holes are null
-    NiDX9PooledVertexBuffer* m_pkFreeHead = nullptr;
+    // Buffers with room above their mark, by that room; equal rooms in insertion order, so the first buffer with
+    // enough room is found by a lower bound instead of a walk.
+    std::multimap<std::uint32_t, NiDX9PooledVertexBuffer*> m_kFreeList;
 };
