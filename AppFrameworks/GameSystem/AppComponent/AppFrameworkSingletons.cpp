@@ -7,6 +7,7 @@
 #include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
+#include "CAppSplashImage.h"
 #include "CSysCursor.h"
 
 namespace
@@ -58,11 +59,11 @@ const AppSingletonEntry s_akCreateFramework[] = {
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
     {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
-    {"CAppSplashImage", nullptr, nullptr},
+    {"CAppSplashImage", CreateSingleton<CAppSplashImage>, DestroySingleton<CAppSplashImage>},
 };
 
 const AppSingletonEntry s_akDestroyFramework[] = {
-    {"CAppSplashImage", nullptr, nullptr},
+    {"CAppSplashImage", CreateSingleton<CAppSplashImage>, DestroySingleton<CAppSplashImage>},
     {"CSysCursor", CreateCursors, DestroySingleton<CSysCursor>},
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
