@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
     pkSplash->LoadMapImageScriptFromMemory(kInput.data(), uint32_t(kInput.size()));
     for (const auto& kEntry : pkSplash->GetMapImageTable())
-        if (kEntry.second.empty() || kEntry.second.size() > 256)
-            __builtin_trap(); // a picture name is one token of one line
+        if (kEntry.second.size() > 256)
+            __builtin_trap(); // a picture name is one token of one line (a quoted one may be empty)
     CAppSplashImage::DestroyInstance();
     return 0;
 }
