@@ -62,6 +62,15 @@
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_COPY_ALLOWED 0x00000002
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+
+#define REPLACEFILE_WRITE_THROUGH 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
+
+// Process creation flags and start-up fields (accepted; a child never gets a console or window of its own).
+#define CREATE_NO_WINDOW 0x08000000
+#define DETACHED_PROCESS 0x00000008
+#define STARTF_USESHOWWINDOW 0x00000001
 
 // Waits and threads.
 #define INFINITE 0xFFFFFFFFu
@@ -91,7 +100,8 @@ typedef struct _SECURITY_ATTRIBUTES
     BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
-// Asynchronous I/O is not offered; the structure exists so that signatures match. Pass NULL.
+// Asynchronous I/O is not offered. ReadFile takes the structure for a positional read: Offset and OffsetHigh
+// give the position, InternalHigh receives the number of bytes read.
 typedef struct _OVERLAPPED
 {
     ULONG_PTR Internal;
@@ -100,6 +110,52 @@ typedef struct _OVERLAPPED
     DWORD OffsetHigh;
     HANDLE hEvent;
 } OVERLAPPED, *LPOVERLAPPED;
+
+typedef struct _BY_HANDLE_FILE_INFORMATION
+{
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD nNumberOfLinks;
+    DWORD nFileIndexHigh;
+    DWORD nFileIndexLow;
+} BY_HANDLE_FILE_INFORMATION, *PBY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
+
+typedef struct _STARTUPINFOA
+{
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+typedef STARTUPINFOA STARTUPINFO;
+typedef LPSTARTUPINFOA LPSTARTUPINFO;
+
+typedef struct _PROCESS_INFORMATION
+{
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *PPROCESS_INFORMATION, *LPPROCESS_INFORMATION;
 
 typedef struct _WIN32_FIND_DATAA
 {
@@ -156,7 +212,9 @@ extern "C"
 #define DUPLICATE_CLOSE_SOURCE 0x00000001
 #define DUPLICATE_SAME_ACCESS 0x00000002
 
-    // Files. Sharing modes are accepted and not enforced; overlapped I/O is not offered (lpOverlapped must be NULL).
+    // Files. Sharing modes are accepted and not enforced. Overlapped (asynchronous) I/O is not offered: ReadFile with
+    // an OVERLAPPED reads synchronously at the offset it gives, without moving the file pointer, so several threads
+    // may read one handle at once; WriteFile takes no OVERLAPPED.
     HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                               LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                               DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
@@ -173,13 +231,22 @@ extern "C"
     BOOL WINAPI FlushFileBuffers(HANDLE hFile);
     BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                             LPFILETIME lpLastWriteTime);
+    // Volume serial number and file index identify the file (the same pair for every name and handle of it);
+    // anything but a regular file or a folder reads FILE_ATTRIBUTE_DEVICE.
+    BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
     BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
     BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName);
     DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
     BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
     BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
     BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+    // MOVEFILE_WRITE_THROUGH returns once the move is on disk (the folders are flushed).
     BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+    // Replaces a file with another in one step; the replacement takes the replaced file's attributes and access
+    // rights and the change is on disk when the call returns. Backups and the exclude/reserved arguments are not
+    // offered (lpBackupFileName and the reserved pointers must be NULL).
+    BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                             DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);
     BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
     HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
     BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
@@ -218,8 +285,18 @@ extern "C"
     HANDLE WINAPI GetCurrentThread(void);
     DWORD WINAPI GetCurrentProcessId(void);
     HANDLE WINAPI GetCurrentProcess(void);
-    // Process handles come from the layers that start programs (ShellExecuteExA). The exit code reads
-    // STILL_ACTIVE while the process runs; a process handle is signalled for the waits once it has ended.
+    // Starts a program, never through a shell. The command line is split into arguments by the platform's rules
+    // (blanks separate, double quotes group, backslashes escape only before a quote). The program is
+    // lpApplicationName when given, else the first argument, looked up in the search path when it names no folder.
+    // The child shares the caller's standard streams and environment; other handles are not inherited, and
+    // environment blocks and start-up handles are not offered (NULL). hThread comes back NULL (there is no separate
+    // thread object); the caller closes hProcess.
+    BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                               LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
+                               LPVOID lpEnvironment, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                               LPPROCESS_INFORMATION lpProcessInformation);
+    // Process handles come from CreateProcessA and the layers that start programs (ShellExecuteExA). The exit code
+    // reads STILL_ACTIVE while the process runs; a process handle is signalled for the waits once it has ended.
     BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
     void WINAPI Sleep(DWORD dwMilliseconds);
     BOOL WINAPI SwitchToThread(void);
@@ -305,6 +382,8 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOI
 #define DeleteFile DeleteFileA
 #define MoveFile MoveFileA
 #define MoveFileEx MoveFileExA
+#define ReplaceFile ReplaceFileA
+#define CreateProcess CreateProcessA
 #define CopyFile CopyFileA
 #define FindFirstFile FindFirstFileA
 #define FindNextFile FindNextFileA

@@ -86,6 +86,60 @@ bool CopyContents(int from, int to)
     }
 }
 
+// Makes a change of a folder's entries (a rename, a new file) durable.
+void FlushFolderOf(const std::string& native)
+{
+    const size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Reads at an offset without moving the file pointer; stops early only at the end of the file.
+BOOL ReadFileAt(const FileObject& file, char* buffer, DWORD count, LPDWORD read, LPOVERLAPPED at)
+{
+    const uint64_t offset = (static_cast<uint64_t>(at->OffsetHigh) << 32) | at->Offset;
+    if (offset > static_cast<uint64_t>(INT64_MAX))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD total = 0;
+    bool failed = false;
+    while (total < count)
+    {
+        const ssize_t got = pread(file.m_iFd, buffer + total, count - total, static_cast<off_t>(offset + total));
+        if (got == 0)
+            break;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            detail::SetLastErrorFromErrno(errno);
+            failed = true;
+            break;
+        }
+        total += static_cast<DWORD>(got);
+    }
+    at->Internal = 0;
+    at->InternalHigh = total;
+    if (read != nullptr)
+        *read = total;
+    if (failed)
+        return FALSE;
+    if (total == 0 && count != 0)
+    {
+        // As on the platform for a synchronous handle: a read that starts at or past the end fails.
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 bool CopyNative(const std::string& from, const std::string& to, bool failIfExists)
 {
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -255,7 +309,7 @@ extern "C" BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBy
     auto file = LookupFile(hFile);
     if (!file)
         return FALSE;
-    if (lpOverlapped != nullptr || (lpBuffer == nullptr && nNumberOfBytesToRead != 0))
+    if (lpBuffer == nullptr && nNumberOfBytesToRead != 0)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -265,6 +319,8 @@ extern "C" BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBy
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (lpOverlapped != nullptr)
+        return ReadFileAt(*file, static_cast<char*>(lpBuffer), nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped);
     DWORD total = 0;
     while (total < nNumberOfBytesToRead)
     {
@@ -462,6 +518,43 @@ extern "C" BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFI
     return TRUE;
 }
 
+extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation)
+{
+    auto file = LookupFile(hFile);
+    if (!file)
+        return FALSE;
+    if (lpFileInformation == nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat st;
+    if (fstat(file->m_iFd, &st) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    info.dwFileAttributes = detail::AttributesFromMode(st.st_mode, std::string_view());
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+        info.dwFileAttributes =
+            (info.dwFileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)) | FILE_ATTRIBUTE_DEVICE;
+    info.ftCreationTime = detail::FileTimeFromTimespec(st.st_ctim);
+    info.ftLastAccessTime = detail::FileTimeFromTimespec(st.st_atim);
+    info.ftLastWriteTime = detail::FileTimeFromTimespec(st.st_mtim);
+    const uint64_t device = static_cast<uint64_t>(st.st_dev);
+    info.dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    info.nFileSizeLow = static_cast<DWORD>(size);
+    info.nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    const uint64_t index = static_cast<uint64_t>(st.st_ino);
+    info.nFileIndexHigh = static_cast<DWORD>(index >> 32);
+    info.nFileIndexLow = static_cast<DWORD>(index);
+    *lpFileInformation = info;
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
 {
     std::string native;
@@ -598,6 +691,50 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
             detail::SetLastErrorFromErrno(errno);
         return FALSE;
     }
+    if ((dwFlags & MOVEFILE_WRITE_THROUGH) != 0)
+    {
+        FlushFolderOf(to);
+        FlushFolderOf(from);
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                                    DWORD, LPVOID lpExclude, LPVOID lpReserved)
+{
+    if (lpBackupFileName != nullptr || lpExclude != nullptr || lpReserved != nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string replaced;
+    std::string replacement;
+    if (!detail::ResolvePath(lpReplacedFileName, replaced) || !detail::ResolvePath(lpReplacementFileName, replacement))
+        return FALSE;
+    struct stat target;
+    if (stat(replaced.c_str(), &target) != 0)
+    {
+        FailWithErrno(errno, replaced);
+        return FALSE;
+    }
+    struct stat source;
+    if (lstat(replacement.c_str(), &source) != 0)
+    {
+        FailWithErrno(errno, replacement);
+        return FALSE;
+    }
+    if (!S_ISREG(target.st_mode) || !S_ISREG(source.st_mode))
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // The replacement keeps the replaced file's access rights (and with them its read-only attribute).
+    if (chmod(replacement.c_str(), target.st_mode & 07777) != 0 || rename(replacement.c_str(), replaced.c_str()) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    FlushFolderOf(replaced);
     return TRUE;
 }
 

@@ -267,3 +267,104 @@ TEST(FileTest, ModuleAndCurrentFolderUseBackslashes)
     EXPECT_STREQ(crt, current.c_str());
     free(crt);
 }
+
+TEST(FileTest, PositionalReadsLeaveTheFilePointerAndStopAtTheEnd)
+{
+    TempFolder folder;
+    folder.WriteNative("data.bin", "0123456789");
+    HANDLE file = CreateFileA(folder.Program("DATA.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const struct
+    {
+        DWORD offset;
+        DWORD count;
+        BOOL result;
+        const char* bytes;
+    } cases[] = {{3, 4, TRUE, "3456"}, {8, 5, TRUE, "89"}, {10, 1, FALSE, ""}, {100, 1, FALSE, ""}, {0, 0, TRUE, ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        OVERLAPPED at = {};
+        at.Offset = c.offset;
+        char buffer[16] = {};
+        DWORD got = 99;
+        EXPECT_EQ(ReadFile(file, buffer, c.count, &got, &at), c.result);
+        EXPECT_EQ(std::string(buffer, got), c.bytes);
+        EXPECT_EQ(at.InternalHigh, got);
+        if (!c.result)
+        {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HANDLE_EOF));
+        }
+    }
+    EXPECT_EQ(ReadAll(file), "0123456789"); // the file pointer did not move
+    CloseHandle(file);
+}
+
+TEST(FileTest, InformationByHandleIdentifiesTheFile)
+{
+    TempFolder folder;
+    folder.WriteNative("a.dat", "abc");
+    HANDLE first = CreateFileA(folder.Program("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE second = CreateFileA(folder.Program("A.DAT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION one;
+    BY_HANDLE_FILE_INFORMATION two;
+    ASSERT_TRUE(GetFileInformationByHandle(first, &one));
+    ASSERT_TRUE(GetFileInformationByHandle(second, &two));
+    EXPECT_EQ(one.nFileSizeLow, 3u);
+    EXPECT_EQ(one.nFileSizeHigh, 0u);
+    EXPECT_EQ(one.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE), 0u);
+    EXPECT_EQ(one.nNumberOfLinks, 1u);
+    EXPECT_EQ(one.dwVolumeSerialNumber, two.dwVolumeSerialNumber);
+    EXPECT_EQ(one.nFileIndexLow, two.nFileIndexLow);
+    EXPECT_EQ(one.nFileIndexHigh, two.nFileIndexHigh);
+    FILETIME written;
+    ASSERT_TRUE(GetFileTime(first, nullptr, nullptr, &written));
+    EXPECT_EQ(one.ftLastWriteTime.dwLowDateTime, written.dwLowDateTime);
+    CloseHandle(second);
+
+    // A file put in its place by a move is another file.
+    folder.WriteNative("b.dat", "abc");
+    ASSERT_TRUE(MoveFileExA(folder.Program("b.dat").c_str(), folder.Program("a.dat").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    second = CreateFileA(folder.Program("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(GetFileInformationByHandle(second, &two));
+    EXPECT_TRUE(one.nFileIndexLow != two.nFileIndexLow || one.nFileIndexHigh != two.nFileIndexHigh);
+    CloseHandle(first);
+    CloseHandle(second);
+
+    HANDLE device = CreateFileA("/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(GetFileInformationByHandle(device, &one));
+    EXPECT_NE(one.dwFileAttributes & FILE_ATTRIBUTE_DEVICE, 0u);
+    CloseHandle(device);
+    EXPECT_FALSE(GetFileInformationByHandle(device, &one));
+}
+
+TEST(FileTest, ReplaceKeepsTheReplacedFilesAccessRights)
+{
+    TempFolder folder;
+    folder.WriteNative("save.dat", "old");
+    folder.WriteNative("save.new", "new");
+    ASSERT_EQ(chmod(folder.Native("save.dat").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.Native("save.new").c_str(), 0664), 0);
+    ASSERT_TRUE(ReplaceFileA(folder.Program("SAVE.DAT").c_str(), folder.Program("save.new").c_str(), nullptr,
+                             REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
+    EXPECT_EQ(folder.ReadNative("save.dat"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Native("save.new")));
+    struct stat st;
+    ASSERT_EQ(stat(folder.Native("save.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Nothing to replace: the replacement stays where it is.
+    folder.WriteNative("other.new", "x");
+    EXPECT_FALSE(ReplaceFileA(folder.Program("absent.dat").c_str(), folder.Program("other.new").c_str(), nullptr, 0,
+                              nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(folder.ReadNative("other.new"), "x");
+    EXPECT_FALSE(ReplaceFileA(folder.Program("save.dat").c_str(), folder.Program("other.new").c_str(),
+                              folder.Program("backup").c_str(), 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "TempFolder.h"
 #include "Win32ProcessDetail.h"
 #include "windows.h"
 
@@ -179,3 +181,62 @@ TEST(ProcessTest, OtherHandlesAreRefused)
 }
 
 } // namespace
+
+TEST(ProcessTest, CommandLinesSplitByThePlatformsRules)
+{
+    const struct
+    {
+        const char* pcLine;
+        std::vector<std::string> kArgs;
+    } akCases[] = {
+        {"a b\tc", {"a", "b", "c"}},
+        {"  \"a b\"  c ", {"a b", "c"}},
+        {"a\\\\b c\\", {"a\\\\b", "c\\"}}, // backslashes not before a quote stand as they are
+        {"\"a\\\\\" b", {"a\\", "b"}},     // 2n before a quote: n, and the quote closes
+        {"a\\\"b", {"a\"b"}},              // 2n+1: n and a literal quote
+        {"\"a\"\"b\"", {"a\"b"}},          // "" inside quotes
+        {"x\"y z\"w", {"xy zw"}},
+        {"\"\"", {""}},
+        {"   ", {}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcLine);
+        EXPECT_EQ(detail::SplitCommandLine(kCase.pcLine), kCase.kArgs);
+    }
+    const std::vector<std::string> kArgs = {"prog", "", "a b", "q\"x", "tail\\", "\\\"", "in\\side", "\t"};
+    EXPECT_EQ(detail::SplitCommandLine(detail::MakeCommandLine(kArgs)), kArgs);
+}
+
+TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
+{
+    TempFolder kFolder;
+    std::string kLine = detail::MakeCommandLine(
+        {"sh", "-c", "printf '[%s]' \"$@\" > out.txt; exit 4", "sh", "a b", "q\"x", "back\\", "; rm -rf /"});
+    STARTUPINFOA kStartup = {};
+    kStartup.cb = sizeof(kStartup);
+    PROCESS_INFORMATION kInfo = {};
+    ASSERT_TRUE(CreateProcessA("/bin/sh", kLine.data(), nullptr, nullptr, FALSE, 0, nullptr, kFolder.Program().c_str(),
+                               &kStartup, &kInfo));
+    EXPECT_GT(kInfo.dwProcessId, 0u);
+    ASSERT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(ExitCodeOf(kInfo.hProcess), 4u);
+    EXPECT_TRUE(CloseHandle(kInfo.hProcess));
+    EXPECT_EQ(kFolder.ReadNative("out.txt"), "[a b][q\"x][back\\][; rm -rf /]");
+
+    // A bare program name is looked up in the search path.
+    char acLine[] = "sh -c \"exit 5\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, acLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &kInfo));
+    ASSERT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(ExitCodeOf(kInfo.hProcess), 5u);
+    CloseHandle(kInfo.hProcess);
+
+    const std::string kMissing = kFolder.Program("absent");
+    EXPECT_FALSE(
+        CreateProcessA(kMissing.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &kInfo));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(kInfo.hProcess, nullptr);
+    EXPECT_FALSE(
+        CreateProcessA("/bin/sh", nullptr, nullptr, nullptr, FALSE, 0, nullptr, kMissing.c_str(), nullptr, &kInfo));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
