@@ -1,58 +1,61 @@
 #include "CAppPakArchive.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <string>
 
 #include <Win32Detail.h>
+#include <windows.h>
 
 #include "CAppPakArchiveIndex.h"
 
-// Writing goes through POSIX directly: the rewrite needs a temporary file, fsync and an atomic rename.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace
 {
-bool PakWriteAll(int iFile, const void* pvData, size_t uiSize)
+bool PakWriteAll(HANDLE hFile, const uint8_t* puc, size_t uiSize)
 {
-    const uint8_t* puc = static_cast<const uint8_t*>(pvData);
     while (uiSize > 0)
     {
-        ssize_t iWritten = write(iFile, puc, uiSize);
-        if (iWritten < 0 && errno == EINTR)
-            continue;
-        if (iWritten <= 0)
+        const DWORD uiChunk = DWORD(std::min<size_t>(uiSize, 1u << 30));
+        DWORD uiWritten = 0;
+        if (!::WriteFile(hFile, puc, uiChunk, &uiWritten, nullptr) || uiWritten == 0)
             return false;
-        puc += iWritten;
-        uiSize -= size_t(iWritten);
+        puc += uiWritten;
+        uiSize -= uiWritten;
     }
     return true;
 }
 
-// Host folder of a host path ("." for a bare name).
-std::string PakFolderOf(const std::string& kHostPath)
+// Creates a new file beside the archive for the rewrite; INVALID_HANDLE_VALUE when none could be made.
+HANDLE PakCreateTemporary(const std::string& kArchivePath, std::string& kTemp)
 {
-    size_t uiSlash = kHostPath.rfind('/');
-    if (uiSlash == std::string::npos)
-        return ".";
-    return uiSlash == 0 ? "/" : kHostPath.substr(0, uiSlash);
+    static std::atomic<uint32_t> s_uiCounter{0};
+    for (int iTry = 0; iTry < 64; ++iTry)
+    {
+        kTemp =
+            kArchivePath + "." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++s_uiCounter) + ".tmp";
+        HANDLE hFile =
+            CreateFileA(kTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hFile != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return hFile;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 class PakFileCloser
 {
 public:
-    explicit PakFileCloser(int iFile) : m_iFile(iFile) {}
+    explicit PakFileCloser(HANDLE hFile) : m_hFile(hFile) {}
     ~PakFileCloser()
     {
-        if (m_iFile >= 0)
-            close(m_iFile);
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hFile);
     }
     PakFileCloser(const PakFileCloser&) = delete;
     PakFileCloser& operator=(const PakFileCloser&) = delete;
 
 private:
-    int m_iFile;
+    HANDLE m_hFile;
 };
 } // namespace
 
@@ -126,34 +129,33 @@ bool CAppPakArchive::Open(const char* pcArchivePath, bool bReadOnly)
     if (m_bOpen)
         Close();
 
-    std::string kHostPath;
-    if (!pcArchivePath || !detail::ResolvePath(pcArchivePath, kHostPath))
+    if (!pcArchivePath)
         return false;
 
     if (bReadOnly)
     {
-        m_spIndex = CAppPakArchiveIndex::Acquire(kHostPath);
+        m_spIndex = CAppPakArchiveIndex::Acquire(pcArchivePath);
         if (!m_spIndex)
             return false;
-        m_kHostPath = kHostPath;
+        m_kPath = pcArchivePath;
         m_bOpen = true;
         m_bReadOnly = true;
         return true;
     }
 
     // Update: an existing archive that may be written, loaded whole. Nothing is changed on disk until Close.
-    int iFile = open(kHostPath.c_str(), O_RDWR | O_CLOEXEC);
-    if (iFile < 0)
+    HANDLE hFile = CreateFileA(pcArchivePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
         return false;
-    PakFileCloser kCloser(iFile);
+    PakFileCloser kCloser(hFile);
 
-    struct stat kStat;
-    if (fstat(iFile, &kStat) != 0 || !S_ISREG(kStat.st_mode))
+    uint64_t uiFileSize = 0;
+    if (!CAppPakArchiveIndex::GetRegularFileSize(hFile, uiFileSize))
         return false;
-    uint64_t uiFileSize = uint64_t(kStat.st_size);
 
     std::vector<CAppPakArchiveEntry> kEntries;
-    if (!CAppPakArchiveIndex::ReadRecords(iFile, uiFileSize, kEntries))
+    if (!CAppPakArchiveIndex::ReadRecords(hFile, uiFileSize, kEntries))
         return false;
 
     std::vector<std::vector<uint8_t>> kData(kEntries.size());
@@ -165,14 +167,13 @@ bool CAppPakArchive::Open(const char* pcArchivePath, bool bReadOnly)
             return false;
         kData[i].resize(kEntry.m_uiSize);
         if (kEntry.m_uiSize > 0 &&
-            !CAppPakArchiveIndex::ReadAt(iFile, kData[i].data(), kEntry.m_uiSize, kEntry.m_uiOffset))
+            !CAppPakArchiveIndex::ReadAt(hFile, kData[i].data(), kEntry.m_uiSize, kEntry.m_uiOffset))
             return false;
     }
 
     m_kEntries.swap(kEntries);
     m_kData.swap(kData);
-    m_kHostPath = kHostPath;
-    m_uiFileMode = uint32_t(kStat.st_mode & 07777);
+    m_kPath = pcArchivePath;
     m_bOpen = true;
     m_bReadOnly = false;
     return true;
@@ -183,17 +184,18 @@ bool CAppPakArchive::CreateNew(const char* pcArchivePath)
     if (m_bOpen)
         Close();
 
-    std::string kHostPath;
-    if (!pcArchivePath || !detail::ResolvePath(pcArchivePath, kHostPath))
+    if (!pcArchivePath || pcArchivePath[0] == '\0')
         return false;
-    struct stat kStat;
-    if (lstat(kHostPath.c_str(), &kStat) == 0 || errno != ENOENT)
+    // Only a name that is free: anything already there, or a path that cannot be checked, is refused.
+    if (GetFileAttributesA(pcArchivePath) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD uiError = GetLastError();
+    if (uiError != ERROR_FILE_NOT_FOUND && uiError != ERROR_PATH_NOT_FOUND)
         return false;
 
     m_kEntries.clear();
     m_kData.clear();
-    m_kHostPath = kHostPath;
-    m_uiFileMode = 0644;
+    m_kPath = pcArchivePath;
     m_bCreated = true;
     m_bOpen = true;
     m_bReadOnly = false;
@@ -218,28 +220,30 @@ bool CAppPakArchive::WriteArchive()
         uiOffset += kEntry.m_uiSize;
     }
 
-    std::string kTemp = m_kHostPath + ".XXXXXX";
-    int iFile = mkstemp(kTemp.data());
-    if (iFile < 0)
+    std::string kTemp;
+    HANDLE hFile = PakCreateTemporary(m_kPath, kTemp);
+    if (hFile == INVALID_HANDLE_VALUE)
         return false;
 
-    bool bWritten = PakWriteAll(iFile, kHead.data(), kHead.size());
+    bool bWritten = PakWriteAll(hFile, kHead.data(), kHead.size());
     for (uint32_t i = 0; bWritten && i < uiCount; ++i)
-        bWritten = PakWriteAll(iFile, m_kData[i].data(), m_kData[i].size());
-    bWritten = bWritten && fchmod(iFile, mode_t(m_uiFileMode)) == 0 && fsync(iFile) == 0;
-    bWritten = (close(iFile) == 0) && bWritten;
-    if (!bWritten || rename(kTemp.c_str(), m_kHostPath.c_str()) != 0)
-    {
-        unlink(kTemp.c_str());
-        return false;
-    }
+        bWritten = PakWriteAll(hFile, m_kData[i].data(), m_kData[i].size());
+    bWritten = bWritten && FlushFileBuffers(hFile);
+    bWritten = CloseHandle(hFile) && bWritten;
 
-    // Make the rename itself durable.
-    int iFolder = open(PakFolderOf(m_kHostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (iFolder >= 0)
+    // An archive that exists is replaced keeping its access rights; a new one (or one removed meanwhile) is moved
+    // into place. Either way the change is on disk before the call returns.
+    bool bPlaced = false;
+    if (bWritten)
     {
-        fsync(iFolder);
-        close(iFolder);
+        bPlaced = ReplaceFileA(m_kPath.c_str(), kTemp.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr);
+        if (!bPlaced && GetLastError() == ERROR_FILE_NOT_FOUND)
+            bPlaced = MoveFileExA(kTemp.c_str(), m_kPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (!bPlaced)
+    {
+        DeleteFileA(kTemp.c_str());
+        return false;
     }
     return true;
 }
@@ -254,7 +258,7 @@ bool CAppPakArchive::Close()
     {
         bResult = WriteArchive();
         // Readers parse the archive again on their next access.
-        CAppPakArchiveIndex::Invalidate(m_kHostPath);
+        CAppPakArchiveIndex::Invalidate(m_kPath.c_str());
         // A new archive must become visible to the case-insensitive name lookup of its folder.
         if (m_bCreated)
             detail::ClearPathCache();
@@ -263,7 +267,7 @@ bool CAppPakArchive::Close()
     m_spIndex.reset();
     m_kEntries.clear();
     m_kData.clear();
-    m_kHostPath.clear();
+    m_kPath.clear();
     m_bCreated = false;
     m_bOpen = false;
     m_bReadOnly = false;
@@ -379,10 +383,9 @@ bool CAppPakArchive::DeleteEntry(const char* pcName)
 std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchive::AcquireIndexFor(const char* pcPath, char* pcEntry)
 {
     char acArchive[SPLIT_BUFFER_SIZE];
-    std::string kHostPath;
-    if (!SplitConstPath(pcPath, acArchive, pcEntry) || !detail::ResolvePath(acArchive, kHostPath))
+    if (!SplitConstPath(pcPath, acArchive, pcEntry))
         return nullptr;
-    return CAppPakArchiveIndex::Acquire(kHostPath);
+    return CAppPakArchiveIndex::Acquire(acArchive);
 }
 
 uint8_t* CAppPakArchive::ReadFile(const char* pcPath, uint8_t*& pucData, uint32_t& uiSize)

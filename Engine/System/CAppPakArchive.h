@@ -97,8 +97,7 @@ private:
     std::shared_ptr<const CAppPakArchiveIndex> m_spIndex; // read-only mode
     std::vector<CAppPakArchiveEntry> m_kEntries;          // update mode
     std::vector<std::vector<uint8_t>> m_kData;            // update mode, one block per entry
-    std::string m_kHostPath;
-    uint32_t m_uiFileMode = 0644;
+    std::string m_kPath;                                  // as the caller named it
     bool m_bCreated = false;
     bool m_bOpen = false;
     bool m_bReadOnly = false;

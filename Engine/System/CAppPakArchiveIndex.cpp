@@ -1,14 +1,11 @@
 #include "CAppPakArchiveIndex.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
-// Positional reads and file identity come straight from POSIX: the archive reader needs pread, which the
-// Win32 layer does not offer (it has no overlapped I/O).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <Win32Detail.h>
+#include <windows.h>
 
 namespace
 {
@@ -24,16 +21,17 @@ PakIndexCache& GetPakIndexCache()
     return s_kCache;
 }
 
-int64_t PakIndexModifiedNs(const struct stat& kStat)
+// The cache key of an archive path: its resolved name, so that every spelling of one file shares an entry.
+bool PakIndexKey(const char* pcPath, std::string& kKey)
 {
-    return int64_t(kStat.st_mtim.tv_sec) * 1000000000 + kStat.st_mtim.tv_nsec;
+    return pcPath && detail::ResolvePath(pcPath, kKey);
 }
 } // namespace
 
 CAppPakArchiveIndex::~CAppPakArchiveIndex()
 {
-    if (m_iFile >= 0)
-        close(m_iFile);
+    if (m_hFile != nullptr)
+        CloseHandle(m_hFile);
 }
 
 void CAppPakArchiveIndex::FoldName(const char* pcName, size_t uiLength, std::string& kOut)
@@ -46,27 +44,29 @@ void CAppPakArchiveIndex::FoldName(const char* pcName, size_t uiLength, std::str
     }
 }
 
-bool CAppPakArchiveIndex::ReadAt(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
+bool CAppPakArchiveIndex::ReadAt(HANDLE hFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset)
 {
     uint8_t* puc = static_cast<uint8_t*>(pvBuffer);
     while (uiSize > 0)
     {
-        ssize_t iRead = pread(iFile, puc, size_t(uiSize), off_t(uiOffset));
-        if (iRead < 0 && errno == EINTR)
-            continue;
-        if (iRead <= 0)
+        OVERLAPPED kAt = {};
+        kAt.Offset = DWORD(uiOffset);
+        kAt.OffsetHigh = DWORD(uiOffset >> 32);
+        const DWORD uiChunk = DWORD(std::min<uint64_t>(uiSize, 1u << 30));
+        DWORD uiRead = 0;
+        if (!::ReadFile(hFile, puc, uiChunk, &uiRead, &kAt) || uiRead == 0)
             return false;
-        puc += iRead;
-        uiSize -= uint64_t(iRead);
-        uiOffset += uint64_t(iRead);
+        puc += uiRead;
+        uiSize -= uiRead;
+        uiOffset += uiRead;
     }
     return true;
 }
 
-bool CAppPakArchiveIndex::ReadRecords(int iFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries)
+bool CAppPakArchiveIndex::ReadRecords(HANDLE hFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries)
 {
     uint8_t aucCount[4];
-    if (!ReadAt(iFile, aucCount, 4, 0))
+    if (!ReadAt(hFile, aucCount, 4, 0))
         return false;
     const uint32_t uiCount = CAppPakArchiveEntry::LoadU32(aucCount);
 
@@ -76,7 +76,7 @@ bool CAppPakArchiveIndex::ReadRecords(int iFile, uint64_t uiFileSize, std::vecto
         return false;
 
     std::vector<uint8_t> kRecords(static_cast<size_t>(uiIndexBytes));
-    if (uiIndexBytes > 0 && !ReadAt(iFile, kRecords.data(), uiIndexBytes, 4))
+    if (uiIndexBytes > 0 && !ReadAt(hFile, kRecords.data(), uiIndexBytes, 4))
         return false;
 
     std::vector<CAppPakArchiveEntry> kDecoded(uiCount);
@@ -86,24 +86,34 @@ bool CAppPakArchiveIndex::ReadRecords(int iFile, uint64_t uiFileSize, std::vecto
     return true;
 }
 
-std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(const std::string& kHostPath)
+bool CAppPakArchiveIndex::ReadStamp(HANDLE hFile, FileStamp& kStamp)
 {
-    int iFile = open(kHostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (iFile < 0)
-        return nullptr;
+    BY_HANDLE_FILE_INFORMATION kInfo;
+    if (!GetFileInformationByHandle(hFile, &kInfo) ||
+        (kInfo.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+    kStamp.m_uiSize = (uint64_t(kInfo.nFileSizeHigh) << 32) | kInfo.nFileSizeLow;
+    kStamp.m_uiLastWrite = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
+    kStamp.m_uiVolume = kInfo.dwVolumeSerialNumber;
+    kStamp.m_uiFileIndex = (uint64_t(kInfo.nFileIndexHigh) << 32) | kInfo.nFileIndexLow;
+    return true;
+}
 
+bool CAppPakArchiveIndex::GetRegularFileSize(HANDLE hFile, uint64_t& uiSize)
+{
+    FileStamp kStamp;
+    if (!ReadStamp(hFile, kStamp))
+        return false;
+    uiSize = kStamp.m_uiSize;
+    return true;
+}
+
+std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFile, const FileStamp& kStamp)
+{
     std::shared_ptr<CAppPakArchiveIndex> spIndex(new CAppPakArchiveIndex());
-    spIndex->m_iFile = iFile;
-
-    struct stat kStat;
-    if (fstat(iFile, &kStat) != 0 || !S_ISREG(kStat.st_mode))
-        return nullptr;
-    spIndex->m_uiFileSize = uint64_t(kStat.st_size);
-    spIndex->m_uiDevice = uint64_t(kStat.st_dev);
-    spIndex->m_uiInode = uint64_t(kStat.st_ino);
-    spIndex->m_iModifiedNs = PakIndexModifiedNs(kStat);
-
-    if (!ReadRecords(iFile, spIndex->m_uiFileSize, spIndex->m_kEntries))
+    spIndex->m_hFile = hFile;
+    spIndex->m_kStamp = kStamp;
+    if (!ReadRecords(hFile, kStamp.m_uiSize, spIndex->m_kEntries))
         return nullptr;
 
     const uint32_t uiCount = uint32_t(spIndex->m_kEntries.size());
@@ -118,41 +128,55 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(const std::
     return spIndex;
 }
 
-std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const std::string& kHostPath)
+std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const char* pcPath)
 {
+    std::string kKey;
+    if (!PakIndexKey(pcPath, kKey))
+        return nullptr;
     PakIndexCache& kCache = GetPakIndexCache();
 
-    struct stat kStat;
-    if (stat(kHostPath.c_str(), &kStat) != 0)
+    // The file is opened first, so the version compared with the cache is the one that would be read.
+    HANDLE hFile = CreateFileA(pcPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
     {
-        Invalidate(kHostPath);
+        std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
+        kCache.m_kIndexes.erase(kKey);
+        return nullptr;
+    }
+    FileStamp kStamp;
+    if (!ReadStamp(hFile, kStamp))
+    {
+        CloseHandle(hFile);
         return nullptr;
     }
 
     std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
-    auto kIt = kCache.m_kIndexes.find(kHostPath);
+    auto kIt = kCache.m_kIndexes.find(kKey);
     if (kIt != kCache.m_kIndexes.end())
     {
-        const CAppPakArchiveIndex& kIndex = *kIt->second;
-        if (kIndex.m_uiFileSize == uint64_t(kStat.st_size) && kIndex.m_iModifiedNs == PakIndexModifiedNs(kStat) &&
-            kIndex.m_uiInode == uint64_t(kStat.st_ino) && kIndex.m_uiDevice == uint64_t(kStat.st_dev))
+        if (kIt->second->m_kStamp == kStamp)
         {
+            CloseHandle(hFile);
             return kIt->second;
         }
         kCache.m_kIndexes.erase(kIt);
     }
 
-    std::shared_ptr<const CAppPakArchiveIndex> spIndex = Load(kHostPath);
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = Load(hFile, kStamp);
     if (spIndex)
-        kCache.m_kIndexes.emplace(kHostPath, spIndex);
+        kCache.m_kIndexes.emplace(kKey, spIndex);
     return spIndex;
 }
 
-void CAppPakArchiveIndex::Invalidate(const std::string& kHostPath)
+void CAppPakArchiveIndex::Invalidate(const char* pcPath)
 {
+    std::string kKey;
+    if (!PakIndexKey(pcPath, kKey))
+        return;
     PakIndexCache& kCache = GetPakIndexCache();
     std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
-    kCache.m_kIndexes.erase(kHostPath);
+    kCache.m_kIndexes.erase(kKey);
 }
 
 int32_t CAppPakArchiveIndex::FindEntry(const char* pcName) const
@@ -174,7 +198,7 @@ bool CAppPakArchiveIndex::IsEntryInBounds(uint32_t uiIndex) const
     if (uiIndex >= m_kEntries.size())
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return uint64_t(kEntry.m_uiOffset) + kEntry.m_uiSize <= m_uiFileSize;
+    return uint64_t(kEntry.m_uiOffset) + kEntry.m_uiSize <= m_kStamp.m_uiSize;
 }
 
 bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) const
@@ -182,5 +206,5 @@ bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) co
     if (!IsEntryInBounds(uiIndex))
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return ReadAt(m_iFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
+    return ReadAt(m_hFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
 }

@@ -1,7 +1,7 @@
 // The parsed index of one pack archive file, opened read-only and shared between readers.
 //
 // Every archive is parsed once: the index records, a case-insensitive name table whose first entry of a name
-// wins, and an open read-only descriptor for positional reads. A process-wide cache keeps one index per archive
+// wins, and an open read-only file handle for positional reads. A process-wide cache keeps one index per archive
 // path and parses the file again when its size, modification time or identity changes, or when a writer
 // invalidates it after a rewrite. Holders keep their snapshot alive with the shared pointer, so a refresh never
 // pulls data from under a reader.
@@ -17,16 +17,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include <windef.h>
+
 #include "CAppPakArchiveEntry.h"
 
 class CAppPakArchiveIndex
 {
 public:
-    // The index of the archive at a host path (already resolved), parsed now or taken from the cache.
-    static std::shared_ptr<const CAppPakArchiveIndex> Acquire(const std::string& kHostPath);
+    // The index of the archive at a path, parsed now or taken from the cache (keyed by the resolved name).
+    static std::shared_ptr<const CAppPakArchiveIndex> Acquire(const char* pcPath);
 
-    // Drops the cached index of a host path (after the archive was rewritten or removed).
-    static void Invalidate(const std::string& kHostPath);
+    // Drops the cached index of an archive path (after the archive was rewritten or removed).
+    static void Invalidate(const char* pcPath);
 
     ~CAppPakArchiveIndex();
     CAppPakArchiveIndex(const CAppPakArchiveIndex&) = delete;
@@ -34,7 +36,7 @@ public:
 
     uint32_t GetEntryCount() const { return uint32_t(m_kEntries.size()); }
     const CAppPakArchiveEntry& GetEntry(uint32_t uiIndex) const { return m_kEntries[uiIndex]; }
-    uint64_t GetFileSize() const { return m_uiFileSize; }
+    uint64_t GetFileSize() const { return m_kStamp.m_uiSize; }
 
     // Index of the first entry whose name equals the given one ignoring case, or -1.
     int32_t FindEntry(const char* pcName) const;
@@ -49,22 +51,34 @@ public:
     // Lower-case (ASCII) form of a name, the key of the name table.
     static void FoldName(const char* pcName, size_t uiLength, std::string& kOut);
 
-    // Reads exactly uiSize bytes at an offset of a descriptor, retrying interrupted reads; false on a short read.
-    static bool ReadAt(int iFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset);
+    // Reads exactly uiSize bytes at an offset of a file, without moving its file pointer; false on a short read.
+    static bool ReadAt(HANDLE hFile, void* pvBuffer, uint64_t uiSize, uint64_t uiOffset);
 
     // Reads the entry count and the index records of an archive file of the given size and decodes them; false
     // when the index does not lie inside the file or cannot be read (kEntries is then left unchanged).
-    static bool ReadRecords(int iFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries);
+    static bool ReadRecords(HANDLE hFile, uint64_t uiFileSize, std::vector<CAppPakArchiveEntry>& kEntries);
+
+    // The size of an open regular file; false for a folder, a device or a failed query.
+    static bool GetRegularFileSize(HANDLE hFile, uint64_t& uiSize);
 
 private:
-    CAppPakArchiveIndex() = default;
-    static std::shared_ptr<const CAppPakArchiveIndex> Load(const std::string& kHostPath);
+    // What tells one version of an archive file from another: size, last write and the file's identity.
+    struct FileStamp
+    {
+        uint64_t m_uiSize = 0;
+        uint64_t m_uiLastWrite = 0;
+        uint32_t m_uiVolume = 0;
+        uint64_t m_uiFileIndex = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
 
-    int m_iFile = -1; // read-only descriptor
-    uint64_t m_uiFileSize = 0;
-    uint64_t m_uiDevice = 0;
-    uint64_t m_uiInode = 0;
-    int64_t m_iModifiedNs = 0;
+    CAppPakArchiveIndex() = default;
+    static bool ReadStamp(HANDLE hFile, FileStamp& kStamp);
+    // Parses the archive of an open file; the index takes the handle over, also when parsing fails.
+    static std::shared_ptr<const CAppPakArchiveIndex> Load(HANDLE hFile, const FileStamp& kStamp);
+
+    HANDLE m_hFile = nullptr; // read-only
+    FileStamp m_kStamp;
     std::vector<CAppPakArchiveEntry> m_kEntries;
     std::unordered_map<std::string, uint32_t> m_kByName;
 };
