@@ -1,15 +1,12 @@
-#include <spawn.h>
-
 #include <cstring>
 #include <string>
 
 #include <Win32ProcessDetail.h>
 #include <Win32WindowDetail.h>
+#include <windows.h>
 
 #include "WebDetail.h"
 #include "shellapi.h"
-
-extern char** environ;
 
 namespace
 {
@@ -39,13 +36,18 @@ bool IsWebAddress(const std::string& kAddress)
     return true;
 }
 
-// Starts the desktop's opener on the address and gives out its process id.
-bool StartSystemBrowser(const std::string& kAddress, pid_t& iPid)
+// Starts the desktop's opener on the address; NULL when it could not be started.
+HANDLE StartSystemBrowser(const std::string& kAddress)
 {
-    std::string kProgram = "xdg-open";
-    std::string kArgument = kAddress;
-    char* apcArgv[] = {kProgram.data(), kArgument.data(), nullptr};
-    return posix_spawnp(&iPid, kProgram.c_str(), nullptr, nullptr, apcArgv, environ) == 0;
+    std::string kCommandLine = detail::MakeCommandLine({"xdg-open", kAddress});
+    STARTUPINFOA kStartup = {};
+    kStartup.cb = sizeof(kStartup);
+    PROCESS_INFORMATION kInfo = {};
+    if (!CreateProcessA(nullptr, kCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &kStartup, &kInfo))
+        return nullptr;
+    if (kInfo.hThread != nullptr)
+        CloseHandle(kInfo.hThread);
+    return kInfo.hProcess;
 }
 
 // The checks and the start behind both shell calls. Returns the shell's result code (above 32 when done). With
@@ -69,11 +71,10 @@ INT OpenWebAddress(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, HANDL
     }
     else
     {
-        pid_t iPid = 0;
-        if (!StartSystemBrowser(kAddress, iPid))
+        hProcess = StartSystemBrowser(kAddress);
+        if (hProcess == nullptr)
             return SE_ERR_FNF;
         bStarted = true;
-        hProcess = detail::CreateChildProcessHandle(iPid);
         if (phProcess == nullptr)
         {
             CloseHandle(hProcess);

@@ -4,8 +4,6 @@
 
 #include <unzip.h>
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "PatchPath.h"

@@ -513,13 +513,13 @@ bool CRuncherMgr::StartGame()
         kArgs.push_back(kLanguage);
     m_kLastCommandLine = kExe + " " + kExtra + " " + kLanguage;
 
-    m_iLastProcess = StartProcess(kArgs, std::string());
-    if (m_iLastProcess < 0)
-        m_iLastProcess = StartProcess(kArgs, std::string());
-    if (m_iLastProcess < 0)
+    m_kLastProcess = StartProcess(kArgs, std::string());
+    if (!m_kLastProcess)
+        m_kLastProcess = StartProcess(kArgs, std::string());
+    if (!m_kLastProcess)
     {
-        m_iLastProcess = StartProcess(kArgs, GetFolderPart(kExe));
-        return m_iLastProcess >= 0;
+        m_kLastProcess = StartProcess(kArgs, GetFolderPart(kExe));
+        return bool(m_kLastProcess);
     }
     CPatchLogger::GetInstance().Log(LOG_ERORR, m_kLastCommandLine);
     return true;

@@ -28,6 +28,7 @@
 #include "CPatchListSet.h"
 #include "CPatchSignature.h"
 #include "FileInfoEntry.h"
+#include "PatchProcess.h"
 
 class CRuncherMgr
 {
@@ -48,8 +49,8 @@ public:
     bool StartGame();
     void RemoveTempFolder();
 
-    // The process id of the last started client (tests wait for it), -1 when none.
-    int GetLastStartedProcess() const { return m_iLastProcess; }
+    // The handle of the last started client (tests wait for it), NULL when none.
+    HANDLE GetLastStartedProcess() const { return m_kLastProcess.Get(); }
     // The last command line started, as logged.
     const std::string& GetLastCommandLine() const { return m_kLastCommandLine; }
     void SetExtraClientArgument(const std::string& kArgument) { m_kExtraArgument = kArgument; }
@@ -112,6 +113,6 @@ private:
     ProgramTrust m_eProgramTrust = eTrustUnknown;
     CPatchSignature m_kSignature;
     std::set<std::string> m_kLauncherFiles;
-    int m_iLastProcess = -1;
+    CProcessHandle m_kLastProcess;
     std::string m_kLastCommandLine;
 };

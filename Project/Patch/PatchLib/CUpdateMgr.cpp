@@ -195,8 +195,8 @@ bool CUpdateMgr::StartUpdater()
     const std::vector<std::string> kArgs = {m_kGameFolder + "Bin/" + m_kUpdaterName,
                                             kName + "|" + CPatchConfig::GetInstance().GetOwnExeName()};
     m_kUpdaterCommandLine = JoinCommandLine(kArgs);
-    m_iUpdaterProcess = StartProcess(kArgs, std::string());
-    if (m_iUpdaterProcess < 0)
-        m_iUpdaterProcess = StartProcess(kArgs, std::string());
-    return m_iUpdaterProcess >= 0;
+    m_kUpdaterProcess = StartProcess(kArgs, std::string());
+    if (!m_kUpdaterProcess)
+        m_kUpdaterProcess = StartProcess(kArgs, std::string());
+    return bool(m_kUpdaterProcess);
 }

@@ -16,6 +16,7 @@
 #include "CInternetConnectMgr.h"
 #include "CPatchSignature.h"
 #include "FileInfoEntry.h"
+#include "PatchProcess.h"
 
 class CFileCompareResult;
 
@@ -37,8 +38,8 @@ public:
     bool ApplyLauncherUpdate(const CFileCompareResult& kResult);
     bool StartUpdater();
 
-    // The process id of the started updater, -1 when none (tests).
-    int GetUpdaterProcess() const { return m_iUpdaterProcess; }
+    // The handle of the started updater, NULL when none (tests).
+    HANDLE GetUpdaterProcess() const { return m_kUpdaterProcess.Get(); }
     const std::string& GetUpdaterCommandLine() const { return m_kUpdaterCommandLine; }
     CInternetConnectMgr& GetConnectMgr() { return m_kConnect; }
 
@@ -54,6 +55,6 @@ private:
     CInternetConnectMgr m_kConnect;
     CPatchSignature m_kSignature;
     bool m_bUseSignature = false;
-    int m_iUpdaterProcess = -1;
+    CProcessHandle m_kUpdaterProcess;
     std::string m_kUpdaterCommandLine;
 };

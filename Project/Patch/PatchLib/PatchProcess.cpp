@@ -1,45 +1,53 @@
 #include "PatchProcess.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
-extern char** environ;
+#include <Win32ProcessDetail.h>
+#include <windows.h>
 
-int StartProcess(const std::vector<std::string>& kArgs, const std::string& kWorkFolder)
+CProcessHandle::~CProcessHandle()
+{
+    if (m_hProcess != nullptr)
+        CloseHandle(m_hProcess);
+}
+
+CProcessHandle::CProcessHandle(CProcessHandle&& kOther) noexcept : m_hProcess(std::exchange(kOther.m_hProcess, nullptr))
+{
+}
+
+CProcessHandle& CProcessHandle::operator=(CProcessHandle&& kOther) noexcept
+{
+    if (this != &kOther)
+    {
+        if (m_hProcess != nullptr)
+            CloseHandle(m_hProcess);
+        m_hProcess = std::exchange(kOther.m_hProcess, nullptr);
+    }
+    return *this;
+}
+
+CProcessHandle StartProcess(const std::vector<std::string>& kArgs, const std::string& kWorkFolder)
 {
     if (kArgs.empty() || kArgs[0].empty())
-        return -1;
-    std::vector<char*> kArgv;
-    kArgv.reserve(kArgs.size() + 1);
-    for (const std::string& kArg : kArgs)
-        kArgv.push_back(const_cast<char*>(kArg.c_str()));
-    kArgv.push_back(nullptr);
-
-    posix_spawn_file_actions_t kActions;
-    if (posix_spawn_file_actions_init(&kActions) != 0)
-        return -1;
-    if (!kWorkFolder.empty() && posix_spawn_file_actions_addchdir_np(&kActions, kWorkFolder.c_str()) != 0)
-    {
-        posix_spawn_file_actions_destroy(&kActions);
-        return -1;
-    }
-    pid_t iPid = -1;
-    const int iResult = posix_spawn(&iPid, kArgs[0].c_str(), &kActions, nullptr, kArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&kActions);
-    return iResult == 0 ? int(iPid) : -1;
+        return CProcessHandle();
+    // The command line quotes every argument so that the platform's splitting gives back exactly kArgs.
+    std::string kCommandLine = detail::MakeCommandLine(kArgs);
+    STARTUPINFOA kStartup = {};
+    kStartup.cb = sizeof(kStartup);
+    PROCESS_INFORMATION kInfo = {};
+    if (!CreateProcessA(kArgs[0].c_str(), kCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        kWorkFolder.empty() ? nullptr : kWorkFolder.c_str(), &kStartup, &kInfo))
+        return CProcessHandle();
+    if (kInfo.hThread != nullptr)
+        CloseHandle(kInfo.hThread);
+    return CProcessHandle(kInfo.hProcess);
 }
 
 bool MakeProgramRunnable(const std::string& kPath)
 {
-    struct stat kStat = {};
-    if (stat(kPath.c_str(), &kStat) != 0)
-        return false;
-    return chmod(kPath.c_str(), (kStat.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH) == 0;
+    return detail::MakeProgramRunnable(kPath.c_str());
 }
 
 std::string JoinCommandLine(const std::vector<std::string>& kArgs)

@@ -101,8 +101,8 @@ bool CselfupdaterDlg::ReplaceLauncher()
 
     kArgs[0] = kTarget;
     CPatchLogger::GetInstance().Log(LOG_WORK, JoinCommandLine(kArgs));
-    m_iLauncherProcess = StartProcess(kArgs, std::string());
-    if (m_iLauncherProcess < 0)
-        m_iLauncherProcess = StartProcess(kArgs, std::string());
-    return m_iLauncherProcess >= 0;
+    m_kLauncherProcess = StartProcess(kArgs, std::string());
+    if (!m_kLauncherProcess)
+        m_kLauncherProcess = StartProcess(kArgs, std::string());
+    return bool(m_kLauncherProcess);
 }

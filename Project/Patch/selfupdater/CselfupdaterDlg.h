@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "PatchProcess.h"
+
 class CselfupdaterDlg
 {
 public:
@@ -23,8 +25,8 @@ public:
     bool OnInitDialog();
     bool ReplaceLauncher();
 
-    // The process id of the restarted launcher, -1 when none (tests).
-    int GetLauncherProcess() const { return m_iLauncherProcess; }
+    // The handle of the restarted launcher, NULL when none (tests).
+    HANDLE GetLauncherProcess() const { return m_kLauncherProcess.Get(); }
 
 private:
     // Waits until the named object can be created by this process; false after the remaining wait limit.
@@ -33,5 +35,5 @@ private:
     std::string m_kInstanceName;
     std::string m_kLauncherText;
     uint32_t m_uiWaitLimit = 60000;
-    int m_iLauncherProcess = -1;
+    CProcessHandle m_kLauncherProcess;
 };

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <CAppPakEntryAttributes.h>
 
@@ -139,8 +140,7 @@ TEST_F(CRuncherMgrTest, StartsTheClientWithItsArgumentVector)
     std::filesystem::permissions(Game() + "Bin/gameclient.bin", std::filesystem::perms::owner_all);
     Write(Game() + "Bin/Setting/LauncherSetting.ini", "[CONFIG]\r\nLANGUAGE=TURKISH; rm -rf /\r\n");
     ASSERT_TRUE(kMgr.StartGame());
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(kMgr.GetLastStartedProcess(), &iStatus, 0), kMgr.GetLastStartedProcess());
+    ASSERT_EQ(WaitForSingleObject(kMgr.GetLastStartedProcess(), INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(Read(kOut), "[TURKISH; rm -rf /]\n");
     EXPECT_EQ(kMgr.GetLastCommandLine(), Game() + "Bin/gameclient.bin  TURKISH; rm -rf /");
     EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps"));

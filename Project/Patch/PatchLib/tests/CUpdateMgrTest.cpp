@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <windows.h>
 
 #include "CUpdateMgr.h"
 #include "PatchProcess.h"
@@ -64,7 +64,7 @@ TEST_F(CUpdateMgrTest, IdenticalListsStartNoUpdater)
     PublishLauncher(m_kInstalled);
     CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kMgr.CheckLauncherUpdate());
-    EXPECT_EQ(kMgr.GetUpdaterProcess(), -1);
+    EXPECT_EQ(kMgr.GetUpdaterProcess(), nullptr);
     EXPECT_EQ(m_kServer.GetRequests(), std::vector<std::string>{"/base/Patch/LauncherUpdate/LauncherVersion.bin"});
     EXPECT_TRUE(ms_kBoxes.empty());
 }
@@ -86,7 +86,7 @@ TEST_F(CUpdateMgrTest, UnverifiedFilesAreNeitherInstalledNorRun)
     EXPECT_FALSE(kSigned.CheckLauncherUpdate());
     EXPECT_EQ(ms_kBoxes.size(), 1u);
     EXPECT_EQ(Read(Game() + "Bin/skin.bmp"), "skin v1");
-    EXPECT_EQ(kSigned.GetUpdaterProcess(), -1);
+    EXPECT_EQ(kSigned.GetUpdaterProcess(), nullptr);
 }
 
 TEST_F(CUpdateMgrTest, SignedChangeOfOtherFilesIsCommittedWithoutTheUpdater)
@@ -96,7 +96,7 @@ TEST_F(CUpdateMgrTest, SignedChangeOfOtherFilesIsCommittedWithoutTheUpdater)
     CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     EXPECT_FALSE(kMgr.CheckLauncherUpdate());
     EXPECT_TRUE(ms_kBoxes.empty());
-    EXPECT_EQ(kMgr.GetUpdaterProcess(), -1);
+    EXPECT_EQ(kMgr.GetUpdaterProcess(), nullptr);
     EXPECT_EQ(Read(Game() + "Bin/skin.bmp"), "skin v2");
     EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps"));
 
@@ -113,8 +113,7 @@ TEST_F(CUpdateMgrTest, SignedNewLauncherStaysInTheDownloadFolderForTheUpdater)
     CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
     ASSERT_TRUE(kMgr.CheckLauncherUpdate());
     EXPECT_EQ(kMgr.GetUpdaterCommandLine(), Game() + "Bin/" + GetUpdaterProgramName() + " Launcher|patchlauncher");
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(kMgr.GetUpdaterProcess(), &iStatus, 0), kMgr.GetUpdaterProcess());
+    ASSERT_EQ(WaitForSingleObject(kMgr.GetUpdaterProcess(), INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(Read(Root() + "/updater.txt"), "[Launcher|patchlauncher]\n");
     EXPECT_EQ(Read(Game() + "Bin/patchlauncher"), "launcher v1");
     EXPECT_EQ(Read(Game() + "downtemps/patchlauncher"), "launcher v2");

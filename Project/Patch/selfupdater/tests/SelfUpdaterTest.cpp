@@ -3,8 +3,6 @@
 #include <Win32Detail.h>
 #include <windows.h>
 
-#include <sys/wait.h>
-
 #include "CFileInfoList.h"
 #include "CselfupdaterApp.h"
 #include "CselfupdaterDlg.h"
@@ -107,9 +105,8 @@ TEST_F(SelfUpdaterTest, ReplacesRecordsAndRestartsTheLauncher)
     kDialog.SetWaitLimit(3000);
     EXPECT_FALSE(kApp.InitInstance("Launcher|patchlauncher --fresh", kDialog));
     EXPECT_TRUE(s_kBoxes.empty());
-    ASSERT_GT(kDialog.GetLauncherProcess(), 0);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(kDialog.GetLauncherProcess(), &iStatus, 0), kDialog.GetLauncherProcess());
+    ASSERT_NE(kDialog.GetLauncherProcess(), nullptr);
+    ASSERT_EQ(WaitForSingleObject(kDialog.GetLauncherProcess(), INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(Read(Root() + "/args.txt"), "[--fresh]\n");
     EXPECT_EQ(Read(Game() + "Bin/patchlauncher"), m_kNewLauncher);
     CFileInfoList kLocal;
