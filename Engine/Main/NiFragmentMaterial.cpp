@@ -10,7 +10,7 @@
 
 #include <cstdio>
 #include <memory>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -190,7 +190,7 @@ std::uint32_t NiFragmentMaterial::AttributeTypeFromTypeName(const char* pcTypeNa
         return Desc::ATTRIB_TYPE_UNDEFINED;
     for (const auto& kEntry : s_akNames)
     {
-        if (strcasecmp(kEntry.pcName, pcTypeName) == 0)
+        if (_stricmp(kEntry.pcName, pcTypeName) == 0)
             return kEntry.uiType;
     }
     return Desc::ATTRIB_TYPE_UNDEFINED;

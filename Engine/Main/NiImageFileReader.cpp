@@ -1,6 +1,6 @@
 #include "NiImageFileReader.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 NiImageFileReader::NiImageFileReader() = default;
 
@@ -8,7 +8,7 @@ NiImageFileReader::~NiImageFileReader() = default;
 
 bool NiImageFileReader::ExtensionIs(const char* pcExtension, const char* pcWanted)
 {
-    return pcExtension && pcWanted && strcasecmp(pcExtension, pcWanted) == 0;
+    return pcExtension && pcWanted && _stricmp(pcExtension, pcWanted) == 0;
 }
 
 NiPixelData* NiImageFileReader::ReuseOrCreatePixelData(NiPixelData* pkReuse, std::uint32_t uiWidth,

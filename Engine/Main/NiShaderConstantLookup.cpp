@@ -7,7 +7,7 @@
 #include "NiShaderConstantTableEntry.h"
 
 #include <cstring>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -33,7 +33,7 @@ const NiShaderConstantTableEntry* FindLookupEntryByName(const NiShaderConstantTa
     for (std::uint32_t ui = 0; pkTable && pcName && ui < uiCount; ++ui)
     {
         const char* pcEntryName = pkTable[ui].GetName().GetString();
-        if (pcEntryName && strcasecmp(pcEntryName, pcName) == 0)
+        if (pcEntryName && _stricmp(pcEntryName, pcName) == 0)
             return &pkTable[ui];
     }
     return nullptr;

@@ -18,7 +18,7 @@
 #include "NiTexturingProperty.h"
 #include "NiVertexColorProperty.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -492,7 +492,7 @@ bool NiStandardMaterial::BindResource(NiShader* pkShader, NiShaderConstantMap* p
 {
     const bool bTexTransform = pkResource && pkResource->GetSource() == NiMaterialResource::SOURCE_PREDEFINED &&
                                pkResource->GetSemantic().GetString() &&
-                               strcasecmp(pkResource->GetSemantic().GetString(), "TexTransform") == 0;
+                               _stricmp(pkResource->GetSemantic().GetString(), "TexTransform") == 0;
     if (!bTexTransform)
     {
         return NiFragmentMaterial::BindResource(pkShader, pkMap, pkResource, kVertexDescriptor, kPixelDescriptor,

@@ -9,7 +9,7 @@
 #include "NiTexture.h"
 #include "NiTexturingProperty.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 std::uint32_t NiTextureEffect::ms_uiNextSerial = 0;
 
@@ -96,7 +96,7 @@ bool NiTextureEffect::GetTextureTypeFromName(const NiInternedString& kName, std:
     for (std::uint32_t i = 0; i < TEXTURE_TYPE_MAX; i++)
     {
         const NiInternedString& kEntry = g_akTextureTypeNames[i];
-        if (kEntry == kName || (kEntry.Exists() && strcasecmp(kEntry, kName) == 0))
+        if (kEntry == kName || (kEntry.Exists() && _stricmp(kEntry, kName) == 0))
         {
             uiType = i;
             return true;

@@ -2,7 +2,7 @@
 
 #include "NiSourceTexture.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 NiTexturePalette::NiTexturePalette(bool bSearchAll) : m_kHash(HASH_SIZE, true), m_bSearchAll(bSearchAll) {}
 
@@ -27,7 +27,7 @@ NiTexture* NiTexturePalette::GetTexture(const char* pcName, NiTexture* pkRequest
             if (pkTexture == pkRequester)
                 continue;
             const NiSourceTexture* pkSource = NiCastTo<NiSourceTexture>(pkTexture);
-            if (pkSource && pkSource->GetFileName().Exists() && strcasecmp(pkSource->GetFileName(), pcName) == 0)
+            if (pkSource && pkSource->GetFileName().Exists() && _stricmp(pkSource->GetFileName(), pcName) == 0)
             {
                 pkFound = pkTexture;
                 break;

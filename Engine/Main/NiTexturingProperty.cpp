@@ -6,7 +6,7 @@
 #include "NiSourceTexture.h"
 #include "NiTexTransform.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 NiRefPtr<NiTexturingProperty> NiTexturingProperty::ms_spDefault;
 
@@ -205,7 +205,7 @@ bool NiTexturingProperty::FindMapName(const char* pcName, std::uint32_t& uiIndex
     for (std::uint32_t i = 0; i < MAP_NAME_COUNT; i++)
     {
         const char* pcEntry = g_akMapNames[i];
-        if (pcEntry && strcasecmp(pcEntry, pcName) == 0)
+        if (pcEntry && _stricmp(pcEntry, pcName) == 0)
         {
             uiIndex = i;
             return true;

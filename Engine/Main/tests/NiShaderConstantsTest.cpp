@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <string>
-#include <strings.h>
 #include <vector>
+#include <win32crt.h>
 
 namespace
 {
@@ -102,7 +102,7 @@ const NiShaderConstantTableEntry* FindConstantRow(const NiShaderConstantTableEnt
 {
     for (std::uint32_t i = 0; i < uiCount; i++)
     {
-        if (pkTable[i].GetName() && strcasecmp(pkTable[i].GetName(), pcName) == 0)
+        if (pkTable[i].GetName() && _stricmp(pkTable[i].GetName(), pcName) == 0)
             return &pkTable[i];
     }
     return nullptr;
