@@ -3,6 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
+scripts/check-includes.sh
 
 cmake --preset fuzz >/dev/null
 fuzzers="build/fuzz/fuzzers.txt"
