@@ -11,6 +11,9 @@
 namespace
 {
 const size_t s_uiZipNameMax = 259;
+// File type bits of the Unix mode a ZIP entry made on Unix carries in its external attributes.
+const unsigned s_uiUnixTypeMask = 0170000;
+const unsigned s_uiUnixRegularFile = 0100000;
 const unsigned s_uiZipHostUnix = 3;
 const unsigned long s_ulZipFlagEncrypted = 1;
 } // namespace
@@ -77,7 +80,7 @@ bool CPackZipFile::ExtractEntry(const std::string& kExpectedName, int64_t iExpec
     if ((kInfo.version >> 8) == s_uiZipHostUnix)
     {
         const unsigned uiMode = unsigned(kInfo.external_fa >> 16);
-        if (uiMode != 0 && (uiMode & S_IFMT) != S_IFREG)
+        if (uiMode != 0 && (uiMode & s_uiUnixTypeMask) != s_uiUnixRegularFile)
             return false; // links, folders, devices
     }
     if (iExpectedSize >= 0 && kInfo.uncompressed_size != uint64_t(iExpectedSize))
