@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <sys/wait.h>
 #include <thread>
 
 #include <winbase.h>
@@ -161,11 +160,12 @@ TEST_F(CruncherDlgTest, EndToEndPatchesThenStartsTheClientInAFolderWithBlanks)
     EXPECT_FALSE(std::filesystem::exists(kGame + "Bin/LogFile"));
     EXPECT_FALSE(std::filesystem::exists(kGame + "Bin/NetLog"));
 
-    const int iProcess = kDialog.GetRuncherMgr().GetLastStartedProcess();
-    ASSERT_GT(iProcess, 0);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(iProcess, &iStatus, 0), iProcess);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    const HANDLE hProcess = kDialog.GetRuncherMgr().GetLastStartedProcess();
+    ASSERT_NE(hProcess, nullptr);
+    ASSERT_EQ(WaitForSingleObject(hProcess, INFINITE), WAIT_OBJECT_0);
+    DWORD uiExitCode = 1;
+    EXPECT_TRUE(GetExitCodeProcess(hProcess, &uiExitCode));
+    EXPECT_EQ(uiExitCode, 0u);
     const std::string kArgs = Read(kGame + "Bin/args.txt");
     EXPECT_EQ(kArgs.substr(0, kArgs.find('\n')), kGame + "Bin/gameclient.bin");
     EXPECT_NE(kArgs.find("\nENGLISH\n"), std::string::npos) << kArgs;
