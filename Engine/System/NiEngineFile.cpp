@@ -5,9 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include <sys/stat.h>
-
 #include <Win32Detail.h>
+#include <win32crt.h>
 
 #include "CAppPakArchive.h"
 #include "NiEngineAlloc.h"
@@ -262,9 +261,9 @@ uint64_t NiEngineFile::GetRemainingBytes()
     if (m_uiMode != READ_ONLY)
         return UNKNOWN_REMAINING;
     // The file position runs ahead of the reader by the unread buffered bytes.
-    struct stat kStat;
+    struct _stat64 kStat = {};
     const long lAt = ftell(m_pkFile);
-    if (lAt < 0 || fstat(fileno(m_pkFile), &kStat) != 0 || !S_ISREG(kStat.st_mode))
+    if (lAt < 0 || _fstat64(_fileno(m_pkFile), &kStat) != 0 || (kStat.st_mode & _S_IFMT) != _S_IFREG)
         return UNKNOWN_REMAINING;
     const uint64_t uiRead = uint64_t(lAt) - (m_uiBufferFill - m_uiBufferPos);
     return uint64_t(kStat.st_size) > uiRead ? uint64_t(kStat.st_size) - uiRead : 0;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <win32crt.h>
 
 #include "CAppActorBase.h"
 #include "CAppAvatarActor.h"
@@ -38,7 +38,7 @@ int32_t TerritoryIndex(const char* pcMapCode, const char* const (&apcCodes)[4])
         return NO_TERRITORY;
     for (int32_t i = 0; i < 4; i++)
     {
-        if (strcasecmp(pcMapCode, apcCodes[i]) == 0)
+        if (_stricmp(pcMapCode, apcCodes[i]) == 0)
             return i;
     }
     return NO_TERRITORY;
@@ -76,7 +76,7 @@ void ChooseRebirthButtons(UIButton* pkLastTown, UIButton* pkPosition, UIButton* 
     else
     {
         ShowButton(pkPosition, true);
-        if (strcasecmp(pcCode, "sd1f1") != 0 && strcasecmp(pcCode, "sd2f1") != 0)
+        if (_stricmp(pcCode, "sd1f1") != 0 && _stricmp(pcCode, "sd2f1") != 0)
             ShowButton(pkLastTown, true);
     }
 }

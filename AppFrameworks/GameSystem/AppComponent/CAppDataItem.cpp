@@ -1,6 +1,6 @@
 #include "CAppDataItem.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -16,7 +16,7 @@ int32_t GetDataTypeFromName(const char* pcName)
         return -1;
     for (int32_t i = 0; i < eDATATYPE_COUNT; ++i)
     {
-        if (strcasecmp(pcName, s_apcTypeNames[i]) == 0)
+        if (_stricmp(pcName, s_apcTypeNames[i]) == 0)
             return i;
     }
     return -1;

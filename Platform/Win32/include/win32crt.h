@@ -15,6 +15,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 #include "windef.h"
@@ -38,6 +39,19 @@
 #define _MAX_DIR 256
 #define _MAX_FNAME 256
 #define _MAX_EXT 256
+
+// File type bits of _stat64::st_mode, with the platform's values.
+#define _S_IFMT 0xF000
+#define _S_IFDIR 0x4000
+#define _S_IFCHR 0x2000
+#define _S_IFREG 0x8000
+
+// Status of an open file of the run-time. Only the members the program reads are offered.
+struct _stat64
+{
+    unsigned short st_mode; // _S_IF* type bits
+    long long st_size;      // bytes, for a regular file
+};
 
 extern "C"
 {
@@ -86,6 +100,9 @@ extern "C"
     int _rmdir(const char* dirname);
     int _access(const char* path, int mode);
     int _unlink(const char* filename);
+    // The descriptor of an open stream (-1 with EINVAL for NULL) and the status of an open descriptor.
+    int _fileno(FILE* stream);
+    int _fstat64(int fd, struct _stat64* buffer);
 
     // Threads of the platform's run-time: a thin shell over CreateThread; the result is the thread HANDLE (close it
     // with CloseHandle), 0 on failure.

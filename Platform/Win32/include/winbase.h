@@ -295,6 +295,8 @@ extern "C"
                                LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
                                LPVOID lpEnvironment, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
                                LPPROCESS_INFORMATION lpProcessInformation);
+    // Sets a variable of the program's environment, which the programs it starts inherit; a NULL value removes it.
+    BOOL WINAPI SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue);
     // Process handles come from CreateProcessA and the layers that start programs (ShellExecuteExA). The exit code
     // reads STILL_ACTIVE while the process runs; a process handle is signalled for the waits once it has ended.
     BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
@@ -384,6 +386,7 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOI
 #define MoveFileEx MoveFileExA
 #define ReplaceFile ReplaceFileA
 #define CreateProcess CreateProcessA
+#define SetEnvironmentVariable SetEnvironmentVariableA
 #define CopyFile CopyFileA
 #define FindFirstFile FindFirstFileA
 #define FindNextFile FindNextFileA

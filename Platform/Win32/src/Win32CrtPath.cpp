@@ -157,3 +157,31 @@ extern "C" int _unlink(const char* filename)
     }
     return unlink(native.c_str());
 }
+
+extern "C" int _fileno(FILE* stream)
+{
+    if (stream == nullptr)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    return fileno(stream);
+}
+
+extern "C" int _fstat64(int fd, struct _stat64* buffer)
+{
+    struct stat st;
+    if (buffer == nullptr)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    if (fstat(fd, &st) != 0)
+        return -1;
+    buffer->st_mode = S_ISREG(st.st_mode)   ? _S_IFREG
+                      : S_ISDIR(st.st_mode) ? _S_IFDIR
+                      : S_ISCHR(st.st_mode) ? _S_IFCHR
+                                            : 0;
+    buffer->st_size = static_cast<long long>(st.st_size);
+    return 0;
+}

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,5 +209,14 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         return FALSE;
     lpProcessInformation->hProcess = hProcess;
     lpProcessInformation->dwProcessId = static_cast<DWORD>(iPid);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SetEnvironmentVariableA(LPCSTR lpName, LPCSTR lpValue)
+{
+    if (lpName == nullptr || *lpName == '\0' || std::strchr(lpName, '=') != nullptr)
+        return Refuse(ERROR_INVALID_PARAMETER);
+    if ((lpValue != nullptr ? setenv(lpName, lpValue, 1) : unsetenv(lpName)) != 0)
+        return Refuse(detail::ErrorFromErrno(errno));
     return TRUE;
 }

@@ -368,3 +368,26 @@ TEST(FileTest, ReplaceKeepsTheReplacedFilesAccessRights)
                               folder.Program("backup").c_str(), 0, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
+
+TEST(FileTest, StatusOfAnOpenStreamTellsRegularFilesAndTheirSize)
+{
+    TempFolder folder;
+    folder.WriteNative("data.bin", "0123456789");
+    FILE* file = std::fopen(folder.Native("data.bin").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    struct _stat64 status = {};
+    ASSERT_EQ(_fstat64(_fileno(file), &status), 0);
+    EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFREG);
+    EXPECT_EQ(status.st_size, 10);
+    std::fclose(file);
+
+    FILE* folderStream = std::fopen(folder.Native("").c_str(), "r");
+    ASSERT_NE(folderStream, nullptr);
+    ASSERT_EQ(_fstat64(_fileno(folderStream), &status), 0);
+    EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFDIR);
+    std::fclose(folderStream);
+
+    EXPECT_EQ(_fileno(nullptr), -1);
+    EXPECT_EQ(_fstat64(-1, &status), -1);
+    EXPECT_EQ(_fstat64(0, nullptr), -1);
+}

@@ -240,3 +240,26 @@ TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
         CreateProcessA("/bin/sh", nullptr, nullptr, nullptr, FALSE, 0, nullptr, kMissing.c_str(), nullptr, &kInfo));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
 }
+
+TEST(ProcessTest, AStartedProgramInheritsTheEnvironmentVariablesSetBeforehand)
+{
+    TempFolder kFolder;
+    ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_TEST", "set value"));
+    char acLine[] = "sh -c \"printf '%s|%s' \\\"$TALUVESTA_PROCESS_TEST\\\" \\\"${TALUVESTA_PROCESS_GONE-unset}\\\" > "
+                    "env.txt\"";
+    ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_GONE", "x"));
+    ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_GONE", nullptr));
+    PROCESS_INFORMATION kInfo = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, acLine, nullptr, nullptr, FALSE, 0, nullptr, kFolder.Program().c_str(), nullptr,
+                               &kInfo));
+    ASSERT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(kInfo.hProcess);
+    EXPECT_EQ(kFolder.ReadNative("env.txt"), "set value|unset");
+    EXPECT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_TEST", nullptr));
+
+    for (const char* pcName : {static_cast<const char*>(nullptr), "", "A=B"})
+    {
+        EXPECT_FALSE(SetEnvironmentVariableA(pcName, "v"));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+}

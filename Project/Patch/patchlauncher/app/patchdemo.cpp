@@ -8,9 +8,6 @@
 //
 // Windowed when a display is present (close the window to end), the terminal face otherwise. Exit code: the
 // launcher's.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +23,6 @@
 #include "PatchPrograms.h"
 #include "WebPaneSupport.h"
 #include "ZipTestWriter.h"
-
-extern char** environ;
 
 namespace
 {
@@ -141,34 +136,31 @@ int main(int argc, char** argv)
     kServer.SetFile("/banner/index.html", "<html><body style=\"margin:0;background-color:#203060;color:#ffffff\">"
                                           "<h2>&nbsp;Set sail: the demo release is out</h2></body></html>");
 
-    // The launcher, with the proxy pointing at the demo server.
-    std::vector<std::string> kEnvironment;
-    for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
+    // The launcher, with the proxy pointing at the demo server: it inherits this program's environment.
+    for (const char* pcName : {"no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
+        SetEnvironmentVariableA(pcName, nullptr);
+    if (!SetEnvironmentVariableA("http_proxy", kServer.GetBaseUrl().c_str()) ||
+        !SetEnvironmentVariableA("no_proxy", "127.0.0.1"))
     {
-        const std::string kVariable = *ppcVariable;
-        const std::string kName = kVariable.substr(0, kVariable.find('='));
-        if (kName != "http_proxy" && kName != "no_proxy" && kName != "NO_PROXY" && kName != "all_proxy" &&
-            kName != "ALL_PROXY")
-            kEnvironment.push_back(kVariable);
+        std::fprintf(stderr, "patchdemo: the proxy variable could not be set\n");
+        return 1;
     }
-    kEnvironment.push_back("http_proxy=" + kServer.GetBaseUrl());
-    kEnvironment.push_back("no_proxy=127.0.0.1");
-    std::vector<char*> kEnvp;
-    for (std::string& kVariable : kEnvironment)
-        kEnvp.push_back(kVariable.data());
-    kEnvp.push_back(nullptr);
-    std::vector<char*> kArgv = {const_cast<char*>(kLauncher.c_str()), nullptr};
     std::printf("patchdemo: serving the release on %s, game folder %s\n", kServer.GetBaseUrl().c_str(), kGame.c_str());
     std::fflush(stdout);
-    pid_t iPid = -1;
-    if (posix_spawn(&iPid, kLauncher.c_str(), nullptr, nullptr, kArgv.data(), kEnvp.data()) != 0)
+    std::string kCommandLine = "\"" + kLauncher + "\"";
+    PROCESS_INFORMATION kProcess = {};
+    if (!CreateProcessA(kLauncher.c_str(), kCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                        &kProcess))
     {
         std::fprintf(stderr, "patchdemo: the launcher could not be started\n");
         return 1;
     }
-    int iStatus = 0;
-    waitpid(iPid, &iStatus, 0);
-    const int iCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 1;
+    DWORD uiCode = 1;
+    if (WaitForSingleObject(kProcess.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(kProcess.hProcess, &uiCode))
+        uiCode = 1;
+    CloseHandle(kProcess.hProcess);
+    const int iCode = static_cast<int>(uiCode);
     std::printf("patchdemo: the launcher ended with code %d\n", iCode);
     return iCode;
 }
