@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
+#include <win32crt.h>
 
 #include "CStoreMgr.h"
 
@@ -37,7 +37,7 @@ template <size_t N> std::string FieldText(const char (&acField)[N])
 
 template <size_t N> bool FieldEqualsNoCase(const char (&acField)[N], const char* pcText)
 {
-    return strcasecmp(FieldText(acField).c_str(), pcText ? pcText : "") == 0;
+    return _stricmp(FieldText(acField).c_str(), pcText ? pcText : "") == 0;
 }
 } // namespace
 
