@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     std::fwrite(pucData, 1, uiSize, pkFile);
     std::fclose(pkFile);
     // Same size and time as the previous input is possible here: make the reader parse this one.
-    CAppPakArchiveIndex::Invalidate(kPak);
+    CAppPakArchiveIndex::Invalidate(kPak.c_str());
 
     CAppPakArchive kArchive;
     if (kArchive.Open(kPak.c_str(), true))
