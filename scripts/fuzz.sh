@@ -12,5 +12,7 @@ seconds="${2:-60}"
 scripts/deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "$name"
-mkdir -p "build/fuzz/corpus/$name"
-exec "build/fuzz/fuzz/$name" -max_total_time="$seconds" "build/fuzz/corpus/$name" "fuzz/corpus/$name"
+mkdir -p "build/fuzz/corpus/$name" "build/fuzz/run/$name"
+# The target runs in a scratch folder of its own, so files it writes (logs, saves) stay out of the tree.
+cd "build/fuzz/run/$name"
+exec "$root/build/fuzz/fuzz/$name" -max_total_time="$seconds" "$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name"

@@ -14,8 +14,10 @@ if [ -s "$fuzzers" ]; then
     replay() {
         local name="$1" work
         work="$(mktemp -d)"
-        if ! "build/fuzz/fuzz/$name" -max_total_time="${TALUVESTA_FUZZ_SECONDS:-3}" -seed=1 -print_final_stats=0 \
-            "$work" "fuzz/corpus/$name" >"$work.log" 2>&1; then
+        # Each target runs in a scratch folder of its own, so files it writes (logs, saves) stay out of the tree.
+        mkdir "$work/run"
+        if ! (cd "$work/run" && "$root/build/fuzz/fuzz/$name" -max_total_time="${TALUVESTA_FUZZ_SECONDS:-3}" \
+            -seed=1 -print_final_stats=0 "$work" "$root/fuzz/corpus/$name") >"$work.log" 2>&1; then
             printf 'fuzz: %s FAILED over fuzz/corpus/%s\n%s\n' "$name" "$name" "$(cat "$work.log")"
             rm -rf "$work" "$work.log"
             return 255 # stops xargs
@@ -24,7 +26,7 @@ if [ -s "$fuzzers" ]; then
         rm -rf "$work" "$work.log"
     }
     export -f replay
-    export TALUVESTA_FUZZ_SECONDS
+    export TALUVESTA_FUZZ_SECONDS root
     grep -v '^$' "$fuzzers" | xargs -P "$jobs" -I{} bash -c 'replay "$1"' _ {}
 fi
 
