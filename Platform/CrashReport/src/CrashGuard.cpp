@@ -212,6 +212,12 @@ void OnFault(int iSignal, siginfo_t* pkInfo, void* pvContext)
     {
         FillRecord(pkFrame->kRecord, iSignal, pkInfo, pvContext);
         pkFrame->iSignal = iSignal;
+        // The guard saves no signal mask (that would cost a system call on every guarded call): the only signal
+        // blocked while this handler runs is the fault's own, so unblocking it restores the guard's mask.
+        sigset_t kUnblock;
+        sigemptyset(&kUnblock);
+        sigaddset(&kUnblock, iSignal);
+        pthread_sigmask(SIG_UNBLOCK, &kUnblock, nullptr);
         siglongjmp(pkFrame->kJump, 1);
     }
     EXCEPTION_RECORD kRecord;
@@ -300,7 +306,7 @@ BOOL CrashGuardCall(void (*body)(void* argument), void* argument, CrashGuardFilt
     GuardFrame kFrame;
     kFrame.pkOuter = t_pkInnermost;
     kFrame.iSignal = 0;
-    if (sigsetjmp(kFrame.kJump, 1) == 0)
+    if (sigsetjmp(kFrame.kJump, 0) == 0)
     {
         t_pkInnermost = &kFrame;
         try

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <csignal>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +145,33 @@ TEST(CrashGuardTest, ContinueSearchPassesToTheOuterGuard)
             if (bOuter || iInner != 1 || kOuter.iCalls != 1 || kOuter.uiCode != EXCEPTION_ACCESS_VIOLATION)
                 return 1;
             return bInnerReturned ? 0 : 2; // the inner call never returned: the outer guard took over
+        });
+    EXPECT_EQ(ExitCodeOfChild(iStatus), 0);
+}
+
+// A caught fault leaves its signal unblocked: the same fault caught again, three times over, and the signal mask
+// after the guard is the one before it.
+TEST(CrashGuardTest, RepeatedFaultsAreEachCaughtAndTheMaskIsKept)
+{
+    const int iStatus = StatusOfChild(
+        []
+        {
+            sigset_t kBefore;
+            pthread_sigmask(SIG_SETMASK, nullptr, &kBefore);
+            for (int i = 0; i < 3; ++i)
+            {
+                Seen kSeen;
+                if (detail::CrashGuarded([] { WriteThroughNull(nullptr); },
+                                         [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); }) ||
+                    kSeen.uiCode != EXCEPTION_ACCESS_VIOLATION)
+                    return 1 + i;
+            }
+            sigset_t kAfter;
+            pthread_sigmask(SIG_SETMASK, nullptr, &kAfter);
+            for (int iSignal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+                if (sigismember(&kBefore, iSignal) != sigismember(&kAfter, iSignal))
+                    return 10;
+            return 0;
         });
     EXPECT_EQ(ExitCodeOfChild(iStatus), 0);
 }
