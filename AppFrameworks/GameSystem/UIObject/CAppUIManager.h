@@ -118,6 +118,8 @@ private:
     bool OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     // Raises the form in its layer, gives it the focus (when its flag allows) and clears the mouse-over object.
     void RaiseAndFocus(UIObjectBase* pkForm, std::int32_t iLayer, bool bClearMouseOver);
+    // Drops the input method's edit box, gives focus back and releases the mouse capture.
+    void ReleaseInput();
     // The popup, input method, focus and capture go back to rest after a click on no form.
     void ResetInput();
     void ClosePopupUnless(UIObjectBase* pkForm, bool bMenuBarKeeps);

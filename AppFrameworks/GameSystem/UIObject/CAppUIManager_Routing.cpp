@@ -118,13 +118,18 @@ bool CAppUIManager::OnKeyDown(WPARAM wParam)
     return false;
 }
 
-void CAppUIManager::ResetInput()
+void CAppUIManager::ReleaseInput()
 {
-    SetPopup(nullptr);
     UIPeer::ImeSetEditBox(nullptr);
     UIFocusManager* pkFocus = UIFocusManager::GetInstance();
     pkFocus->RestoreFocus();
     pkFocus->ReleaseCapture();
+}
+
+void CAppUIManager::ResetInput()
+{
+    SetPopup(nullptr);
+    ReleaseInput();
 }
 
 void CAppUIManager::ClosePopupUnless(UIObjectBase* pkForm, bool bMenuBarKeeps)
@@ -173,9 +178,7 @@ bool CAppUIManager::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
     {
         if (spModal->OnLButtonDown(hWnd, uiMsg, wParam, lParam))
             return true;
-        UIPeer::ImeSetEditBox(nullptr);
-        UIFocusManager::GetInstance()->RestoreFocus();
-        UIFocusManager::GetInstance()->ReleaseCapture();
+        ReleaseInput();
         return false;
     }
     const UIPoint kPoint = UIPoint::FromLParam(lParam);
@@ -227,9 +230,7 @@ bool CAppUIManager::OnLButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
     {
         if (spModal->OnLButtonDblClk(hWnd, uiMsg, wParam, lParam))
             return true;
-        UIPeer::ImeSetEditBox(nullptr);
-        UIFocusManager::GetInstance()->RestoreFocus();
-        UIFocusManager::GetInstance()->ReleaseCapture();
+        ReleaseInput();
         return false;
     }
     const UIPoint kPoint = UIPoint::FromLParam(lParam);
