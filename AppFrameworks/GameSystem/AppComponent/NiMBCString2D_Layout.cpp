@@ -32,6 +32,22 @@ NiRefString Bytes(const char* pcText, std::uint32_t uiEnd)
 {
     return NiRefString(std::string(pcText, uiEnd).c_str());
 }
+
+// Where a line that is full at byte uiFirst ends. Under the word rule, a word of fewer than five letters moves whole
+// to the next line; a longer one is cut one byte early and gets a hyphen.
+std::uint32_t LineBreak(bool bWordRule, std::uint32_t uiLetters, char c, std::uint32_t uiFirst, bool& bHyphen)
+{
+    bHyphen = false;
+    if (!bWordRule || uiLetters == 0 || !IsAsciiLetter(c))
+        return uiFirst;
+    if (uiLetters < 5)
+        return uiFirst - std::min(uiLetters, uiFirst);
+    if (uiFirst == 0)
+        return uiFirst;
+    bHyphen = true;
+    return uiFirst - 1;
+}
+
 } // namespace
 
 void NiMBCString2D::Rebuild()
@@ -184,18 +200,8 @@ const char* NiMBCString2D::SetTextFirstLine(const char* pcText, bool bRebuild)
             static_cast<std::int32_t>(uiLineWidth) + pkGlyph->m_usWidth + m_sLetterSpacing >= m_usMaxWidth)
         {
             m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            std::uint32_t uiBreak = uiFirst;
             bool bHyphen = false;
-            if (bWordRule && uiLetters != 0 && IsAsciiLetter(c))
-            {
-                if (uiLetters < 5)
-                    uiBreak = uiFirst - std::min(uiLetters, uiFirst);
-                else if (uiFirst > 0)
-                {
-                    uiBreak = uiFirst - 1;
-                    bHyphen = true;
-                }
-            }
+            const std::uint32_t uiBreak = LineBreak(bWordRule, uiLetters, c, uiFirst, bHyphen);
             m_kText = Bytes(pcText, uiBreak);
             if (bHyphen)
                 m_kText += "-";
@@ -277,18 +283,8 @@ NiRefString NiMBCString2D::SplitFirstLine(const char* pcText, NiRefString& kTag,
             static_cast<std::int32_t>(uiLineWidth) + pkGlyph->m_usWidth + m_sLetterSpacing >= m_usMaxWidth)
         {
             m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            std::uint32_t uiBreak = uiFirst;
             bool bHyphen = false;
-            if (bWordRule && uiLetters != 0 && IsAsciiLetter(c))
-            {
-                if (uiLetters < 5)
-                    uiBreak = uiFirst - std::min(uiLetters, uiFirst);
-                else if (uiFirst > 0)
-                {
-                    uiBreak = uiFirst - 1;
-                    bHyphen = true;
-                }
-            }
+            const std::uint32_t uiBreak = LineBreak(bWordRule, uiLetters, c, uiFirst, bHyphen);
             setLine(uiBreak, !bBeginsWithTag);
             if (bHyphen)
                 m_kText += "-";
