@@ -180,18 +180,13 @@ void NiStandardMaterial::AssignTextureCoordinates(const std::uint32_t* puiSets, 
     StandardBits::Set(kVertexDescriptor, StandardBits::VP_OUTPUT_COUNT, uiOutputs);
 }
 
-bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                         const NiActiveProperties* pkState, const NiEffectState* pkEffects,
-                                         NiMaterialDescriptor& kDescriptor)
+namespace
+{
+// Skinning, normals and vertex colours of the geometry.
+void StandardDescribeGeometry(const NiGeometryData* pkData, const NiSkinInstance* pkSkin,
+                              NiMaterialDescriptor& kDescriptor)
 {
     typedef StandardBits B;
-    if (!pkState)
-        return false;
-    kDescriptor.SetIdentifier(m_kDescriptorIdentifier);
-
-    const NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
-
-    // Skinning.
     std::uint32_t uiSkinning = 0;
     const NiSkinPartition* pkPartition = pkSkin ? pkSkin->GetSkinPartition() : nullptr;
     if (pkPartition)
@@ -202,7 +197,6 @@ bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinIns
     }
     B::Set(kDescriptor, B::MD_SKINNING, uiSkinning);
 
-    // Normals.
     std::uint32_t uiNormals = 0;
     if (pkData && pkData->GetNormalBinormalTangentMethod() != 0 &&
         StandardHasVertexData(pkData, pkSkin, NiGeometryData::NORMAL) &&
@@ -218,14 +212,17 @@ bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinIns
     B::Set(kDescriptor, B::MD_NORMALS, uiNormals);
     B::SetUVSetCount(kDescriptor, 0);
     B::Set(kDescriptor, B::MD_VERTEX_COLORS, StandardHasVertexData(pkData, pkSkin, NiGeometryData::COLOR) ? 1 : 0);
+}
 
-    const NiSpecularProperty* pkSpecular = NiCastTo<NiSpecularProperty>(pkState->GetProperty(NiProperty::SPECULAR));
-    const NiTexturingProperty* pkTexturing = NiCastTo<NiTexturingProperty>(pkState->GetProperty(NiProperty::TEXTURING));
+// Vertex-colour source and lighting mode, specular and fog from the properties; answers whether specular is on.
+bool StandardDescribeProperties(const NiActiveProperties& kState, NiMaterialDescriptor& kDescriptor)
+{
+    typedef StandardBits B;
+    const NiSpecularProperty* pkSpecular = NiCastTo<NiSpecularProperty>(kState.GetProperty(NiProperty::SPECULAR));
     const NiVertexColorProperty* pkVertexColor =
-        NiCastTo<NiVertexColorProperty>(pkState->GetProperty(NiProperty::VERTEX_COLOR));
-    const NiFogProperty* pkFog = NiCastTo<NiFogProperty>(pkState->GetProperty(NiProperty::FOG));
+        NiCastTo<NiVertexColorProperty>(kState.GetProperty(NiProperty::VERTEX_COLOR));
+    const NiFogProperty* pkFog = NiCastTo<NiFogProperty>(kState.GetProperty(NiProperty::FOG));
 
-    // Vertex colours.
     std::uint32_t uiSource = 0;
     if (pkVertexColor && B::IsSet(kDescriptor, B::MD_VERTEX_COLORS))
     {
@@ -258,84 +255,136 @@ bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinIns
             uiFog = 2;
     }
     B::Set(kDescriptor, B::MD_FOG, uiFog);
+    return bSpecular;
+}
 
-    // The environment map decides whether bump and gloss maps take part.
-    const std::uint32_t uiEnvironment = pkEffects ? StandardEnvironmentType(pkEffects->GetEnvironmentMap()) : 0;
-
-    if (pkTexturing)
+// The maps of the texturing property that count, by texture kind, with their descriptor flags. The environment
+// map decides whether bump and gloss maps take part.
+void StandardRecordMaps(const NiTexturingProperty& kTexturing, bool bSpecular, std::uint32_t uiEnvironment,
+                        const NiTexturingProperty::Map** apkRecorded, NiMaterialDescriptor& kDescriptor)
+{
+    typedef StandardBits B;
+    typedef NiStandardMaterial M;
+    auto Record = [&](std::uint32_t uiKind, const NiTexturingProperty::Map* pkMap, B::Field kField)
     {
-        std::uint32_t uiSets = 0;
-        for (std::uint32_t uiKind = NiGeometryData::TEXCOORD0; uiKind <= NiGeometryData::TEXCOORD7; ++uiKind)
-            uiSets += StandardHasVertexData(pkData, pkSkin, uiKind) ? 1u : 0u;
-        B::Set(kDescriptor, B::MD_LIGHTING, pkTexturing->GetApplyMode() != 0 ? 1 : 0);
-
-        if (uiSets > 0)
-        {
-            const NiTexturingProperty::Map* apkRecorded[TEXTURE_KIND_COUNT] = {};
-            auto Record = [&](std::uint32_t uiKind, const NiTexturingProperty::Map* pkMap, B::Field kField)
-            {
-                if (!StandardMapCounts(pkMap))
-                    return;
-                apkRecorded[uiKind] = pkMap;
-                B::Set(kDescriptor, kField, 1);
-            };
-            Record(TEXTURE_PARALLAX, pkTexturing->GetMap(NiTexturingProperty::PARALLAX_INDEX), B::MD_PARALLAX_MAP);
-            Record(TEXTURE_BASE, pkTexturing->GetBaseMap(), B::MD_BASE_MAP);
-            Record(TEXTURE_NORMAL, pkTexturing->GetNormalMap(), B::MD_NORMAL_MAP);
-            if (apkRecorded[TEXTURE_NORMAL])
-            {
-                B::Set(kDescriptor, B::MD_NORMAL_MAP_TYPE, 0);
-                B::Set(kDescriptor, B::MD_NORMALS, 2);
-            }
-            Record(TEXTURE_DARK, pkTexturing->GetDarkMap(), B::MD_DARK_MAP);
-            Record(TEXTURE_DETAIL, pkTexturing->GetDetailMap(), B::MD_DETAIL_MAP);
-            if (uiEnvironment != 0)
-                Record(TEXTURE_BUMP, pkTexturing->GetMap(NiTexturingProperty::BUMP_INDEX), B::MD_BUMP_MAP);
-            if (bSpecular || uiEnvironment != 0)
-                Record(TEXTURE_GLOSS, pkTexturing->GetGlossMap(), B::MD_GLOSS_MAP);
-            Record(TEXTURE_GLOW, pkTexturing->GetGlowMap(), B::MD_GLOW_MAP);
-
-            std::uint32_t uiDecals = pkTexturing->GetDecalMapCount();
-            if (uiDecals > MAX_DECALS)
-                uiDecals = MAX_DECALS;
-            for (std::uint32_t ui = 0; ui < uiDecals; ++ui)
-            {
-                const NiTexturingProperty::Map* pkDecal = pkTexturing->GetDecalMap(ui);
-                if (StandardMapCounts(pkDecal))
-                    apkRecorded[TEXTURE_DECAL_0 + ui] = pkDecal;
-            }
-            B::Set(kDescriptor, B::MD_DECAL_COUNT, uiDecals);
-
-            const std::uint32_t uiShaderMaps = pkTexturing->GetShaderMapCount();
-            for (std::uint32_t ui = 0; ui < MAX_SHADER_MAPS && ui < uiShaderMaps; ++ui)
-            {
-                const NiTexturingProperty::Map* pkShaderMap = pkTexturing->GetShaderMap(ui);
-                if (!StandardMapCounts(pkShaderMap))
-                    continue;
-                apkRecorded[TEXTURE_SHADER_0 + ui] = pkShaderMap;
-                if (ui < 4)
-                    B::Set(kDescriptor, B::MD_SHADER_MAPS_0_3, B::Get(kDescriptor, B::MD_SHADER_MAPS_0_3) | (1u << ui));
-                else
-                    B::Set(kDescriptor, B::MD_SHADER_MAP_4, 1);
-            }
-
-            // Texture slots in kind order; at most MAX_TEXTURE_SLOTS fit the descriptor.
-            std::uint32_t uiSlot = 0;
-            for (std::uint32_t uiKind = 0; uiKind < TEXTURE_KIND_COUNT && uiSlot < MAX_TEXTURE_SLOTS; ++uiKind)
-            {
-                const NiTexturingProperty::Map* pkMap = apkRecorded[uiKind];
-                if (!pkMap)
-                    continue;
-                std::uint32_t uiSet = pkMap->GetTextureIndex();
-                if (uiSet >= uiSets)
-                    uiSet = uiSets - 1;
-                B::Set(kDescriptor, B::MDTextureSlotSet(uiSlot), uiSet);
-                B::Set(kDescriptor, B::MDTextureSlotTransform(uiSlot), pkMap->GetTextureTransform() ? 1 : 0);
-                ++uiSlot;
-            }
-        }
-        B::SetUVSetCount(kDescriptor, uiSets);
+        if (!StandardMapCounts(pkMap))
+            return;
+        apkRecorded[uiKind] = pkMap;
+        B::Set(kDescriptor, kField, 1);
+    };
+    Record(M::TEXTURE_PARALLAX, kTexturing.GetMap(NiTexturingProperty::PARALLAX_INDEX), B::MD_PARALLAX_MAP);
+    Record(M::TEXTURE_BASE, kTexturing.GetBaseMap(), B::MD_BASE_MAP);
+    Record(M::TEXTURE_NORMAL, kTexturing.GetNormalMap(), B::MD_NORMAL_MAP);
+    if (apkRecorded[M::TEXTURE_NORMAL])
+    {
+        B::Set(kDescriptor, B::MD_NORMAL_MAP_TYPE, 0);
+        B::Set(kDescriptor, B::MD_NORMALS, 2);
     }
+    Record(M::TEXTURE_DARK, kTexturing.GetDarkMap(), B::MD_DARK_MAP);
+    Record(M::TEXTURE_DETAIL, kTexturing.GetDetailMap(), B::MD_DETAIL_MAP);
+    if (uiEnvironment != 0)
+        Record(M::TEXTURE_BUMP, kTexturing.GetMap(NiTexturingProperty::BUMP_INDEX), B::MD_BUMP_MAP);
+    if (bSpecular || uiEnvironment != 0)
+        Record(M::TEXTURE_GLOSS, kTexturing.GetGlossMap(), B::MD_GLOSS_MAP);
+    Record(M::TEXTURE_GLOW, kTexturing.GetGlowMap(), B::MD_GLOW_MAP);
+
+    std::uint32_t uiDecals = kTexturing.GetDecalMapCount();
+    if (uiDecals > M::MAX_DECALS)
+        uiDecals = M::MAX_DECALS;
+    for (std::uint32_t ui = 0; ui < uiDecals; ++ui)
+    {
+        const NiTexturingProperty::Map* pkDecal = kTexturing.GetDecalMap(ui);
+        if (StandardMapCounts(pkDecal))
+            apkRecorded[M::TEXTURE_DECAL_0 + ui] = pkDecal;
+    }
+    B::Set(kDescriptor, B::MD_DECAL_COUNT, uiDecals);
+
+    const std::uint32_t uiShaderMaps = kTexturing.GetShaderMapCount();
+    for (std::uint32_t ui = 0; ui < M::MAX_SHADER_MAPS && ui < uiShaderMaps; ++ui)
+    {
+        const NiTexturingProperty::Map* pkShaderMap = kTexturing.GetShaderMap(ui);
+        if (!StandardMapCounts(pkShaderMap))
+            continue;
+        apkRecorded[M::TEXTURE_SHADER_0 + ui] = pkShaderMap;
+        if (ui < 4)
+            B::Set(kDescriptor, B::MD_SHADER_MAPS_0_3, B::Get(kDescriptor, B::MD_SHADER_MAPS_0_3) | (1u << ui));
+        else
+            B::Set(kDescriptor, B::MD_SHADER_MAP_4, 1);
+    }
+}
+
+// Lighting, the maps and their texture slots, and the texture-coordinate set count from the texturing property.
+void StandardDescribeTextures(const NiTexturingProperty& kTexturing, const NiGeometryData* pkData,
+                              const NiSkinInstance* pkSkin, bool bSpecular, std::uint32_t uiEnvironment,
+                              NiMaterialDescriptor& kDescriptor)
+{
+    typedef StandardBits B;
+    typedef NiStandardMaterial M;
+    std::uint32_t uiSets = 0;
+    for (std::uint32_t uiKind = NiGeometryData::TEXCOORD0; uiKind <= NiGeometryData::TEXCOORD7; ++uiKind)
+        uiSets += StandardHasVertexData(pkData, pkSkin, uiKind) ? 1u : 0u;
+    B::Set(kDescriptor, B::MD_LIGHTING, kTexturing.GetApplyMode() != 0 ? 1 : 0);
+
+    if (uiSets > 0)
+    {
+        const NiTexturingProperty::Map* apkRecorded[M::TEXTURE_KIND_COUNT] = {};
+        StandardRecordMaps(kTexturing, bSpecular, uiEnvironment, apkRecorded, kDescriptor);
+
+        // Texture slots in kind order; at most MAX_TEXTURE_SLOTS fit the descriptor.
+        std::uint32_t uiSlot = 0;
+        for (std::uint32_t uiKind = 0; uiKind < M::TEXTURE_KIND_COUNT && uiSlot < M::MAX_TEXTURE_SLOTS; ++uiKind)
+        {
+            const NiTexturingProperty::Map* pkMap = apkRecorded[uiKind];
+            if (!pkMap)
+                continue;
+            std::uint32_t uiSet = pkMap->GetTextureIndex();
+            if (uiSet >= uiSets)
+                uiSet = uiSets - 1;
+            B::Set(kDescriptor, B::MDTextureSlotSet(uiSlot), uiSet);
+            B::Set(kDescriptor, B::MDTextureSlotTransform(uiSlot), pkMap->GetTextureTransform() ? 1 : 0);
+            ++uiSlot;
+        }
+    }
+    B::SetUVSetCount(kDescriptor, uiSets);
+}
+
+// The environment map and the projected lights and shadows of the effect state.
+void StandardDescribeProjections(const NiEffectState& kEffects, std::uint32_t uiEnvironment,
+                                 NiMaterialDescriptor& kDescriptor)
+{
+    typedef StandardBits B;
+    B::Set(kDescriptor, B::MD_ENVIRONMENT_MAP, uiEnvironment);
+    std::uint32_t uiCount = 0;
+    std::uint32_t uiPerspective = 0;
+    std::uint32_t uiClipping = 0;
+    StandardRecordProjectedMaps(&kEffects, false, uiCount, uiPerspective, uiClipping);
+    B::Set(kDescriptor, B::MD_PROJ_LIGHT_COUNT, uiCount);
+    B::Set(kDescriptor, B::MD_PROJ_LIGHT_PERSPECTIVE, uiPerspective);
+    B::Set(kDescriptor, B::MD_PROJ_LIGHT_CLIPPING, uiClipping);
+    StandardRecordProjectedMaps(&kEffects, true, uiCount, uiPerspective, uiClipping);
+    B::Set(kDescriptor, B::MD_PROJ_SHADOW_COUNT, uiCount);
+    B::Set(kDescriptor, B::MD_PROJ_SHADOW_PERSPECTIVE, uiPerspective);
+    B::Set(kDescriptor, B::MD_PROJ_SHADOW_CLIPPING, uiClipping);
+}
+} // namespace
+
+bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                         const NiActiveProperties* pkState, const NiEffectState* pkEffects,
+                                         NiMaterialDescriptor& kDescriptor)
+{
+    typedef StandardBits B;
+    if (!pkState)
+        return false;
+    kDescriptor.SetIdentifier(m_kDescriptorIdentifier);
+
+    const NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    StandardDescribeGeometry(pkData, pkSkin, kDescriptor);
+    const bool bSpecular = StandardDescribeProperties(*pkState, kDescriptor);
+
+    const std::uint32_t uiEnvironment = pkEffects ? StandardEnvironmentType(pkEffects->GetEnvironmentMap()) : 0;
+    const NiTexturingProperty* pkTexturing = NiCastTo<NiTexturingProperty>(pkState->GetProperty(NiProperty::TEXTURING));
+    if (pkTexturing)
+        StandardDescribeTextures(*pkTexturing, pkData, pkSkin, bSpecular, uiEnvironment, kDescriptor);
 
     if (pkEffects)
     {
@@ -345,19 +394,7 @@ bool NiStandardMaterial::BuildDescriptor(NiGeometry* pkGeometry, const NiSkinIns
             while (kIter)
                 AdmitLight(pkEffects->GetNextLight(kIter), kDescriptor);
         }
-        B::Set(kDescriptor, B::MD_ENVIRONMENT_MAP, uiEnvironment);
-
-        std::uint32_t uiCount = 0;
-        std::uint32_t uiPerspective = 0;
-        std::uint32_t uiClipping = 0;
-        StandardRecordProjectedMaps(pkEffects, false, uiCount, uiPerspective, uiClipping);
-        B::Set(kDescriptor, B::MD_PROJ_LIGHT_COUNT, uiCount);
-        B::Set(kDescriptor, B::MD_PROJ_LIGHT_PERSPECTIVE, uiPerspective);
-        B::Set(kDescriptor, B::MD_PROJ_LIGHT_CLIPPING, uiClipping);
-        StandardRecordProjectedMaps(pkEffects, true, uiCount, uiPerspective, uiClipping);
-        B::Set(kDescriptor, B::MD_PROJ_SHADOW_COUNT, uiCount);
-        B::Set(kDescriptor, B::MD_PROJ_SHADOW_PERSPECTIVE, uiPerspective);
-        B::Set(kDescriptor, B::MD_PROJ_SHADOW_CLIPPING, uiClipping);
+        StandardDescribeProjections(*pkEffects, uiEnvironment, kDescriptor);
     }
 
     const bool bLights = B::Get(kDescriptor, B::MD_LIGHT_COUNTS) != 0;
