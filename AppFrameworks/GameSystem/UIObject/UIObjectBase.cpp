@@ -549,7 +549,11 @@ void UIObjectBase::Clone(NiRefPtr<UIObjectBase>& spOut)
     CreateObject(spOut);
     if (!spOut)
         return;
-    if (spOut->GetTypeRecord() != GetTypeRecord() || !CopyTo(spOut))
+    // A class that makes no object of its own would copy into a bare base object. A class may clone into another
+    // class (a dynamic image clones into a static image); its CopyTo checks the target's kind.
+    const bool bBareBase = NiIsExactKindOf(UIObjectBase::ms_kTypeRecord, spOut.Get()) &&
+                           !NiIsExactKindOf(UIObjectBase::ms_kTypeRecord, this);
+    if (bBareBase || !CopyTo(spOut))
     {
         spOut = nullptr;
         return;

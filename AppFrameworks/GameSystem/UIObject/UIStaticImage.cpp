@@ -10,14 +10,13 @@
 #include "NiTexelFormat.h"
 #include "NiTexturingProperty.h"
 #include "UICommandLink.h"
+#include "UIScreenClip.h"
 #include "UITextureCache.h"
 
 std::int32_t UIStaticImage::ms_iPixelDataCounter = 0;
 
 namespace
 {
-// Every change flag of a screen texture: positions, texture positions, colours and the rectangle count.
-constexpr std::uint16_t ALL_CHANGED = 0x000F;
 constexpr std::int16_t INLINE_IMAGE_WIDTH = 18;
 
 NiTexture::FormatPrefs UIImagePrefs()
@@ -47,8 +46,7 @@ NiScreenTexture* UIStaticImage::GetScreenImage() const
 
 void UIStaticImage::MarkChanged()
 {
-    m_spScreenImage->SetChangeFlags(ALL_CHANGED);
-    KeepModulate(m_spScreenImage);
+    UIMarkImageChanged(m_spScreenImage);
 }
 
 bool UIStaticImage::BuildPicture(NiTexture* pkTexture, std::int16_t sTexLeft, std::int16_t sTexTop, std::int16_t sWidth,
@@ -207,31 +205,7 @@ void UIStaticImage::UpdateRect()
         MarkChanged();
         return;
     }
-    // One axis: the start on the screen, the texture start and the visible extent.
-    const auto Clip = [](std::int16_t sLow, std::int16_t sHigh, std::int16_t sOrigin, std::int16_t sScreenSize,
-                         std::int16_t& sPix, std::int16_t& sTex, std::int16_t& sExtent)
-    {
-        std::int32_t iVisible = 0;
-        if (sLow < 0)
-        {
-            sPix = 0;
-            sTex = static_cast<std::int16_t>(sOrigin - sLow);
-            iVisible = sHigh;
-        }
-        else
-        {
-            sPix = sLow;
-            sTex = sOrigin;
-            iVisible = sHigh - sLow;
-        }
-        if (sScreenSize > 0 && sHigh > sScreenSize)
-            iVisible -= sHigh - sScreenSize;
-        sExtent = static_cast<std::int16_t>(iVisible > 0 ? iVisible : 0);
-    };
-    Clip(kScreen.m_sLeft, kScreen.m_sRight, m_kOrigin.x, GetScreenWidth(), kRect.m_sPixLeft, kRect.m_sTexLeft,
-         kRect.m_sPixWidth);
-    Clip(kScreen.m_sTop, kScreen.m_sBottom, m_kOrigin.y, GetScreenHeight(), kRect.m_sPixTop, kRect.m_sTexTop,
-         kRect.m_sPixHeight);
+    UIClipScreenRect(kScreen, m_kOrigin, kRect);
     MarkChanged();
 }
 
