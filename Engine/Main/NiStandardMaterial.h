@@ -328,6 +328,17 @@ protected:
                              std::uint32_t uiProgramType);
     bool GenBuildVertexGraph(ProgramContext& kContext, const NiMaterialDescriptor& kVertexDescriptor);
     bool GenBuildPixelGraph(ProgramContext& kContext, const NiMaterialDescriptor& kPixelDescriptor);
+    // Steps of GenBuildPixelGraph: the vector, material and texture-coordinate inputs, and the lit colours
+    // combined with the texture colour. PixelGraphValues carries what one step hands the next.
+    struct PixelGraphValues;
+    bool GenPixelVectorInputs(ProgramContext& kContext, const NiMaterialDescriptor& kPixelDescriptor,
+                              PixelGraphValues& kValues);
+    bool GenPixelMaterialInputs(ProgramContext& kContext, const NiMaterialDescriptor& kPixelDescriptor,
+                                PixelGraphValues& kValues);
+    bool GenPixelTexCoordInputs(ProgramContext& kContext, const NiMaterialDescriptor& kPixelDescriptor,
+                                PixelGraphValues& kValues);
+    bool GenPixelShadedColors(ProgramContext& kContext, PixelGraphValues& kValues, NiMaterialResource*& pkDiffuseResult,
+                              NiMaterialResource*& pkSpecularResult);
     // A fresh clone of the fragment, added to the graph; null when no library has it.
     NiMaterialNode* GenAddFragment(ProgramContext& kContext, const char* pcName);
     // A member of the program's input structure (the member already declared under the variable, if any).

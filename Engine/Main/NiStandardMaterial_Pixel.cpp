@@ -25,12 +25,9 @@ NiMaterialResource* NiStandardMaterial::GenTexCoordOfKind(const NiMaterialDescri
     return uiOutput < MAX_TEXCOORD_OUTPUTS ? apkTexCoords[uiOutput] : nullptr;
 }
 
-bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMaterialDescriptor& kDescriptor)
+// What the steps of the pixel graph hand on to each other.
+struct NiStandardMaterial::PixelGraphValues
 {
-    using Bits = NiStandardMaterialDescriptorBits;
-    GenAddInput(kContext, "float4", "Position", "World", "PosProjected");
-    NiMaterialResource* pkColorOutput = kContext.m_spOutputs->AddInputResource("float4", "Color", nullptr, "Color");
-
     // Values the vertex program hands over.
     NiMaterialResource* pkWorldPosition = nullptr;
     NiMaterialResource* pkWorldNormal = nullptr;
@@ -38,35 +35,19 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
     NiMaterialResource* pkWorldTangent = nullptr;
     NiMaterialResource* pkWorldView = nullptr;
     NiMaterialResource* pkTangentView = nullptr;
-    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_POSITION))
-        pkWorldPosition = GenAddInput(kContext, "float4", "TexCoord", nullptr, "WorldPos");
-    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_NORMAL) || Bits::IsSet(kDescriptor, Bits::PP_WORLD_NBT))
-        pkWorldNormal = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldNormal");
-    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_NBT))
-    {
-        pkWorldBinormal = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldBinormal");
-        pkWorldTangent = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldTangent");
-    }
-    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_VIEW))
-        pkWorldView = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldView");
-    if (Bits::IsSet(kDescriptor, Bits::PP_PARALLAX_MAP))
-        pkTangentView = GenAddInput(kContext, "float3", "TexCoord", nullptr, "TangentSpaceView");
-    for (NiMaterialResource** ppkVector :
-         {&pkWorldNormal, &pkWorldBinormal, &pkWorldTangent, &pkWorldView, &pkTangentView})
-    {
-        if (*ppkVector && !AppendNormalize(kContext, *ppkVector))
-            return false;
-    }
+    NiMaterialResource* apkTexCoords[MAX_TEXCOORD_OUTPUTS] = {};
+    NiMaterialResource* apkProjected[PROJECTED_TEXCOORD_SLOTS] = {};
 
-    const std::uint32_t uiPointLights = Bits::Get(kDescriptor, Bits::PP_POINT_LIGHTS);
-    const std::uint32_t uiSpotLights = Bits::Get(kDescriptor, Bits::PP_SPOT_LIGHTS);
-    const std::uint32_t uiDirectionalLights = Bits::Get(kDescriptor, Bits::PP_DIRECTIONAL_LIGHTS);
-    const std::uint32_t uiPixelLights = uiPointLights + uiSpotLights + uiDirectionalLights;
-    const bool bLighting = Bits::IsSet(kDescriptor, Bits::PP_LIGHTING);
-    const bool bPerVertex = Bits::IsSet(kDescriptor, Bits::PP_PER_VERTEX_LIGHTING);
-    const bool bSpecular = Bits::IsSet(kDescriptor, Bits::PP_SPECULAR);
-    const std::uint32_t uiLightingMode = Bits::Get(kDescriptor, Bits::PP_LIGHTING_MODE);
+    std::uint32_t uiPointLights = 0;
+    std::uint32_t uiSpotLights = 0;
+    std::uint32_t uiDirectionalLights = 0;
+    std::uint32_t uiPixelLights = 0;
+    bool bLighting = false;
+    bool bPerVertex = false;
+    bool bSpecular = false;
+    std::uint32_t uiLightingMode = 0;
 
+    // Material colours, light sums and the vertex-lit colours.
     NiMaterialResource* pkEmissive = nullptr;
     NiMaterialResource* pkDiffuse = nullptr;
     NiMaterialResource* pkAmbient = nullptr;
@@ -78,31 +59,128 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
     NiMaterialResource* pkSpecularAccum = nullptr;
     NiMaterialResource* pkVertexLitColor = nullptr;
     NiMaterialResource* pkVertexSpecular = nullptr;
-    if (bLighting)
-    {
-        if (!bPerVertex)
-        {
-            if (Bits::IsSet(kDescriptor, Bits::PP_PIXEL_LIGHTING))
-                pkAmbientAccum = GenAddPredefined(kContext, "AmbientLight");
-            if (!AppendMaterialColors(kContext, bSpecular, Bits::Get(kDescriptor, Bits::PP_VERTEX_COLOR_SOURCE),
-                                      uiLightingMode, pkEmissive, pkDiffuse, pkAmbient, pkSpecular, pkSpecularPower,
-                                      pkOpacity))
-                return false;
-        }
-        else
-        {
-            NiMaterialResource* pkLit = GenAddInput(kContext, "float4", "TexCoord", nullptr, "DiffuseAccum");
-            if (!AppendSplitColorAndOpacity(kContext, pkLit, pkVertexLitColor, pkOpacity))
-                return false;
-            if (uiPixelLights > 0)
-                pkAmbientAccum = GenAddInput(kContext, "float4", "TexCoord", nullptr, "AmbientAccum");
-            if (bSpecular)
-                pkVertexSpecular = GenAddInput(kContext, "float3", "TexCoord", nullptr, "SpecularAccum");
-        }
-    }
 
+    // Texture results.
+    std::uint32_t uiTextureCount = 0;
+    NiMaterialResource* pkTextureColor = nullptr;
+    NiMaterialResource* pkGloss = nullptr;
+};
+
+bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMaterialDescriptor& kDescriptor)
+{
+    GenAddInput(kContext, "float4", "Position", "World", "PosProjected");
+    NiMaterialResource* pkColorOutput = kContext.m_spOutputs->AddInputResource("float4", "Color", nullptr, "Color");
+
+    PixelGraphValues kValues;
+    if (!GenPixelVectorInputs(kContext, kDescriptor, kValues) ||
+        !GenPixelMaterialInputs(kContext, kDescriptor, kValues) ||
+        !GenPixelTexCoordInputs(kContext, kDescriptor, kValues))
+        return false;
+
+    if (!BuildPreLightTextureStage(kContext, kDescriptor, kValues.apkTexCoords, kValues.apkProjected,
+                                   kValues.pkWorldPosition, kValues.pkWorldNormal, kValues.pkWorldBinormal,
+                                   kValues.pkWorldTangent, kValues.pkTangentView, kValues.pkTextureColor,
+                                   kValues.pkGloss, kValues.pkOpacity, kValues.uiTextureCount))
+        return false;
+
+    using Bits = NiStandardMaterialDescriptorBits;
+    if (!AppendLights(kContext, kValues.bSpecular, kValues.uiPointLights, kValues.uiDirectionalLights,
+                      kValues.uiSpotLights, Bits::Get(kDescriptor, Bits::PP_SHADOW_FLAGS), kValues.pkWorldPosition,
+                      kValues.pkWorldNormal, kValues.pkWorldView, kValues.pkSpecularPower, kValues.pkAmbientAccum,
+                      kValues.pkDiffuseAccum, kValues.pkSpecularAccum))
+        return false;
+
+    NiMaterialResource* pkDiffuseResult = nullptr;
+    NiMaterialResource* pkSpecularResult = nullptr;
+    if (!GenPixelShadedColors(kContext, kValues, pkDiffuseResult, pkSpecularResult))
+        return false;
+
+    if (!BuildPostLightTextureStage(kContext, kDescriptor, kValues.apkTexCoords, kValues.apkProjected,
+                                    kValues.pkWorldNormal, kValues.pkWorldView, kValues.pkGloss, pkDiffuseResult,
+                                    pkSpecularResult, kValues.uiTextureCount))
+        return false;
+
+    NiMaterialNode* pkComposite = GenAddFragment(kContext, "CompositeFinalRGBColor");
+    if (!pkComposite)
+        return false;
+    GenConnect(kContext, pkDiffuseResult, "DiffuseColor", pkComposite);
+    GenConnect(kContext, pkSpecularResult, "SpecularColor", pkComposite);
+    NiMaterialResource* pkColor = GenOutput(pkComposite, "OutputColor");
+    if (!pkColor || !AppendPixelFog(kContext, kDescriptor, pkColor))
+        return false;
+
+    NiMaterialNode* pkFinal = GenAddFragment(kContext, "CompositeFinalRGBAColor");
+    if (!pkFinal)
+        return false;
+    GenConnect(kContext, pkColor, "FinalColor", pkFinal);
+    GenConnect(kContext, kValues.pkOpacity, "FinalOpacity", pkFinal);
+    NiMaterialResource* pkFinalColor = GenOutput(pkFinal, "OutputColor");
+    return pkFinalColor && kContext.m_spGraph->Connect(pkFinalColor, pkColorOutput);
+}
+
+bool NiStandardMaterial::GenPixelVectorInputs(ProgramContext& kContext, const NiMaterialDescriptor& kDescriptor,
+                                              PixelGraphValues& kValues)
+{
+    using Bits = NiStandardMaterialDescriptorBits;
+    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_POSITION))
+        kValues.pkWorldPosition = GenAddInput(kContext, "float4", "TexCoord", nullptr, "WorldPos");
+    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_NORMAL) || Bits::IsSet(kDescriptor, Bits::PP_WORLD_NBT))
+        kValues.pkWorldNormal = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldNormal");
+    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_NBT))
+    {
+        kValues.pkWorldBinormal = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldBinormal");
+        kValues.pkWorldTangent = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldTangent");
+    }
+    if (Bits::IsSet(kDescriptor, Bits::PP_WORLD_VIEW))
+        kValues.pkWorldView = GenAddInput(kContext, "float3", "TexCoord", nullptr, "WorldView");
+    if (Bits::IsSet(kDescriptor, Bits::PP_PARALLAX_MAP))
+        kValues.pkTangentView = GenAddInput(kContext, "float3", "TexCoord", nullptr, "TangentSpaceView");
+    for (NiMaterialResource** ppkVector : {&kValues.pkWorldNormal, &kValues.pkWorldBinormal, &kValues.pkWorldTangent,
+                                           &kValues.pkWorldView, &kValues.pkTangentView})
+    {
+        if (*ppkVector && !AppendNormalize(kContext, *ppkVector))
+            return false;
+    }
+    return true;
+}
+
+bool NiStandardMaterial::GenPixelMaterialInputs(ProgramContext& kContext, const NiMaterialDescriptor& kDescriptor,
+                                                PixelGraphValues& kValues)
+{
+    using Bits = NiStandardMaterialDescriptorBits;
+    kValues.uiPointLights = Bits::Get(kDescriptor, Bits::PP_POINT_LIGHTS);
+    kValues.uiSpotLights = Bits::Get(kDescriptor, Bits::PP_SPOT_LIGHTS);
+    kValues.uiDirectionalLights = Bits::Get(kDescriptor, Bits::PP_DIRECTIONAL_LIGHTS);
+    kValues.uiPixelLights = kValues.uiPointLights + kValues.uiSpotLights + kValues.uiDirectionalLights;
+    kValues.bLighting = Bits::IsSet(kDescriptor, Bits::PP_LIGHTING);
+    kValues.bPerVertex = Bits::IsSet(kDescriptor, Bits::PP_PER_VERTEX_LIGHTING);
+    kValues.bSpecular = Bits::IsSet(kDescriptor, Bits::PP_SPECULAR);
+    kValues.uiLightingMode = Bits::Get(kDescriptor, Bits::PP_LIGHTING_MODE);
+    if (!kValues.bLighting)
+        return true;
+    if (!kValues.bPerVertex)
+    {
+        if (Bits::IsSet(kDescriptor, Bits::PP_PIXEL_LIGHTING))
+            kValues.pkAmbientAccum = GenAddPredefined(kContext, "AmbientLight");
+        return AppendMaterialColors(kContext, kValues.bSpecular, Bits::Get(kDescriptor, Bits::PP_VERTEX_COLOR_SOURCE),
+                                    kValues.uiLightingMode, kValues.pkEmissive, kValues.pkDiffuse, kValues.pkAmbient,
+                                    kValues.pkSpecular, kValues.pkSpecularPower, kValues.pkOpacity);
+    }
+    NiMaterialResource* pkLit = GenAddInput(kContext, "float4", "TexCoord", nullptr, "DiffuseAccum");
+    if (!AppendSplitColorAndOpacity(kContext, pkLit, kValues.pkVertexLitColor, kValues.pkOpacity))
+        return false;
+    if (kValues.uiPixelLights > 0)
+        kValues.pkAmbientAccum = GenAddInput(kContext, "float4", "TexCoord", nullptr, "AmbientAccum");
+    if (kValues.bSpecular)
+        kValues.pkVertexSpecular = GenAddInput(kContext, "float3", "TexCoord", nullptr, "SpecularAccum");
+    return true;
+}
+
+bool NiStandardMaterial::GenPixelTexCoordInputs(ProgramContext& kContext, const NiMaterialDescriptor& kDescriptor,
+                                                PixelGraphValues& kValues)
+{
+    using Bits = NiStandardMaterialDescriptorBits;
     // Texture-coordinate inputs, by the output index the texture slots read.
-    NiMaterialResource* apkTexCoords[MAX_TEXCOORD_OUTPUTS] = {};
     const std::uint32_t uiSlots = Bits::CountPixelTextures(kDescriptor);
     if (uiSlots > MAX_TEXTURE_SLOTS)
         return false;
@@ -119,17 +197,16 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
     {
         NiInternedString kName;
         GetUVSetName(kName, ui);
-        apkTexCoords[ui] = GenAddInput(kContext, "float2", "TexCoord", nullptr, kName);
+        kValues.apkTexCoords[ui] = GenAddInput(kContext, "float2", "TexCoord", nullptr, kName);
     }
 
     // Projected texture coordinates, in the order the vertex program writes them.
-    NiMaterialResource* apkProjected[PROJECTED_TEXCOORD_SLOTS] = {};
     std::uint32_t uiNextInput = uiInputCount;
     auto AddProjectedInput = [&](std::uint32_t uiSlot)
     {
         NiInternedString kName;
         GetUVSetName(kName, uiNextInput++);
-        apkProjected[uiSlot] = GenAddInput(kContext, "float3", "TexCoord", nullptr, kName);
+        kValues.apkProjected[uiSlot] = GenAddInput(kContext, "float3", "TexCoord", nullptr, kName);
     };
     if (Bits::Get(kDescriptor, Bits::PP_ENVIRONMENT_MAP) != 0 && !Bits::IsSet(kDescriptor, Bits::PP_NORMAL_MAP))
         AddProjectedInput(PROJECTED_ENVIRONMENT);
@@ -141,45 +218,36 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
         AddProjectedInput(PROJECTED_LIGHT_0 + ui);
     for (std::uint32_t ui = 0; ui < uiProjShadows; ++ui)
         AddProjectedInput(PROJECTED_SHADOW_0 + ui);
-    if (uiNextInput > MAX_TEXCOORD_OUTPUTS)
-        return false;
+    return uiNextInput <= MAX_TEXCOORD_OUTPUTS;
+}
 
-    std::uint32_t uiTextureCount = 0;
-    NiMaterialResource* pkTextureColor = nullptr;
-    NiMaterialResource* pkGloss = nullptr;
-    if (!BuildPreLightTextureStage(kContext, kDescriptor, apkTexCoords, apkProjected, pkWorldPosition, pkWorldNormal,
-                                   pkWorldBinormal, pkWorldTangent, pkTangentView, pkTextureColor, pkGloss, pkOpacity,
-                                   uiTextureCount))
-        return false;
-
-    if (!AppendLights(kContext, bSpecular, uiPointLights, uiDirectionalLights, uiSpotLights,
-                      Bits::Get(kDescriptor, Bits::PP_SHADOW_FLAGS), pkWorldPosition, pkWorldNormal, pkWorldView,
-                      pkSpecularPower, pkAmbientAccum, pkDiffuseAccum, pkSpecularAccum))
-        return false;
-
+bool NiStandardMaterial::GenPixelShadedColors(ProgramContext& kContext, PixelGraphValues& kValues,
+                                              NiMaterialResource*& pkDiffuseResult,
+                                              NiMaterialResource*& pkSpecularResult)
+{
     NiMaterialResource* pkDiffuseColor = nullptr;
     NiMaterialResource* pkSpecularColor = nullptr;
-    if (bLighting && (!bPerVertex || uiPixelLights > 0))
+    if (kValues.bLighting && (!kValues.bPerVertex || kValues.uiPixelLights > 0))
     {
-        if (uiLightingMode == 0)
+        if (kValues.uiLightingMode == 0)
         {
-            pkDiffuseAccum = nullptr;
-            pkAmbientAccum = nullptr;
+            kValues.pkDiffuseAccum = nullptr;
+            kValues.pkAmbientAccum = nullptr;
         }
-        if (!AppendShadingCoefficients(kContext, pkEmissive, pkDiffuse, pkAmbient, pkSpecular, pkSpecularAccum,
-                                       pkDiffuseAccum, pkAmbientAccum, pkDiffuseColor, pkSpecularColor))
+        if (!AppendShadingCoefficients(kContext, kValues.pkEmissive, kValues.pkDiffuse, kValues.pkAmbient,
+                                       kValues.pkSpecular, kValues.pkSpecularAccum, kValues.pkDiffuseAccum,
+                                       kValues.pkAmbientAccum, pkDiffuseColor, pkSpecularColor))
             return false;
     }
-    else if (bLighting)
+    else if (kValues.bLighting)
     {
-        pkDiffuseColor = pkVertexLitColor;
-        pkSpecularColor = pkVertexSpecular;
+        pkDiffuseColor = kValues.pkVertexLitColor;
+        pkSpecularColor = kValues.pkVertexSpecular;
     }
 
-    NiMaterialResource* pkDiffuseResult = nullptr;
-    if (pkDiffuseColor && pkTextureColor)
+    if (pkDiffuseColor && kValues.pkTextureColor)
     {
-        if (!AppendMultiply(kContext, pkDiffuseColor, pkTextureColor, pkDiffuseResult))
+        if (!AppendMultiply(kContext, pkDiffuseColor, kValues.pkTextureColor, pkDiffuseResult))
             return false;
         if (m_bSaturateTextures && !AppendSaturate(kContext, pkDiffuseResult, pkDiffuseResult))
             return false;
@@ -188,43 +256,23 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
     {
         pkDiffuseResult = pkDiffuseColor;
     }
-    else if (pkTextureColor)
+    else if (kValues.pkTextureColor)
     {
-        pkDiffuseResult = pkTextureColor;
+        pkDiffuseResult = kValues.pkTextureColor;
     }
     else
     {
         return false;
     }
 
-    NiMaterialResource* pkSpecularResult = nullptr;
-    if (bLighting)
+    if (kValues.bLighting)
     {
         pkSpecularResult = pkSpecularColor;
-        if (pkSpecularColor && pkGloss && !AppendMultiply(kContext, pkSpecularColor, pkGloss, pkSpecularResult))
+        if (pkSpecularColor && kValues.pkGloss &&
+            !AppendMultiply(kContext, pkSpecularColor, kValues.pkGloss, pkSpecularResult))
             return false;
     }
-
-    if (!BuildPostLightTextureStage(kContext, kDescriptor, apkTexCoords, apkProjected, pkWorldNormal, pkWorldView,
-                                    pkGloss, pkDiffuseResult, pkSpecularResult, uiTextureCount))
-        return false;
-
-    NiMaterialNode* pkComposite = GenAddFragment(kContext, "CompositeFinalRGBColor");
-    if (!pkComposite)
-        return false;
-    GenConnect(kContext, pkDiffuseResult, "DiffuseColor", pkComposite);
-    GenConnect(kContext, pkSpecularResult, "SpecularColor", pkComposite);
-    NiMaterialResource* pkColor = GenOutput(pkComposite, "OutputColor");
-    if (!pkColor || !AppendPixelFog(kContext, kDescriptor, pkColor))
-        return false;
-
-    NiMaterialNode* pkFinal = GenAddFragment(kContext, "CompositeFinalRGBAColor");
-    if (!pkFinal)
-        return false;
-    GenConnect(kContext, pkColor, "FinalColor", pkFinal);
-    GenConnect(kContext, pkOpacity, "FinalOpacity", pkFinal);
-    NiMaterialResource* pkFinalColor = GenOutput(pkFinal, "OutputColor");
-    return pkFinalColor && kContext.m_spGraph->Connect(pkFinalColor, pkColorOutput);
+    return true;
 }
 
 bool NiStandardMaterial::BuildPreLightTextureStage(
