@@ -72,6 +72,27 @@ function(taluvesta_library name)
     endif()
 endfunction()
 
+# Helpers shared by the tests, benchmarks and demo programs of this and later libraries: the calling folder's
+# testsupport/ files as the library <name> (header-only folders make an interface library), its folder exported as
+# include directory. Test folders themselves are never on another target's include path.
+#
+#   taluvesta_test_support(InetTestSupport DEPS Threads::Threads)
+function(taluvesta_test_support name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testsupport/*.cpp)
+    file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testsupport/*.h)
+    if(_sources)
+        add_library(${name} STATIC EXCLUDE_FROM_ALL ${_sources} ${_headers})
+        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testsupport)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        taluvesta_project_options(${name})
+    else()
+        add_library(${name} INTERFACE ${_headers})
+        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/testsupport)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
 # A command-line program of the tree (tools/, the three programs).
 function(taluvesta_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CAppPakArchive.h"
-#include "NiFileTestFolder.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -59,7 +59,7 @@ class CAppPakArchiveTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_kFolder.IsValid()); }
-    NiFileTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST(CAppPakArchiveSplitPathTest, MapsPathsToArchiveAndEntry)

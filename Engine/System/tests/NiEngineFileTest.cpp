@@ -8,8 +8,8 @@
 #include "CAppPakArchive.h"
 #include "NiEngineFile.h"
 #include "NiEngineFileSystem.h"
-#include "NiFileTestFolder.h"
 #include "NiSystemTestFixtures.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(kArchive.Close());
     }
 
-    NiFileTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(NiEngineFileTest, PakModeTakesTheArchiveBeforeTheDiskAndFallsBackToTheDisk)

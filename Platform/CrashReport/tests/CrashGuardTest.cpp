@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "CrashReport.h"
-#include "CrashTestFolder.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -178,7 +178,7 @@ TEST(CrashGuardTest, RepeatedFaultsAreEachCaughtAndTheMaskIsKept)
 
 TEST(CrashGuardTest, FaultOutsideGuardsWritesTheReportAndEndsTheProcess)
 {
-    CrashTestFolder kFolder;
+    TestFolder kFolder;
     const std::string kReport = kFolder.Path("crash.log");
     const int iStatus = StatusOfChild(
         [&]
@@ -200,7 +200,7 @@ TEST(CrashGuardTest, FaultOutsideGuardsWritesTheReportAndEndsTheProcess)
 
 TEST(CrashGuardTest, SignalSafeAppendTakesProgramPaths)
 {
-    CrashTestFolder kFolder;
+    TestFolder kFolder;
     std::string kProgramPath = kFolder.Path("log.txt");
     for (char& c : kProgramPath)
         if (c == '/')

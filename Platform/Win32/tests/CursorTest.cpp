@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "CursorFileWriter.h"
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 
 namespace
@@ -33,16 +33,16 @@ void WriteFile(const std::string& kPath, const std::string& kBytes)
 
 TEST(CursorTest, CursorFilesDecodeWithTheirMasksAndHotSpots)
 {
-    TempFolder kFolder;
+    TestFolder kFolder;
     std::vector<uint32_t> kColours = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFF000000};
-    WriteFile(kFolder.Native("four.cur"), cursorfile::Cursor32(2, 2, kColours, 1, 1));
+    WriteFile(kFolder.Path("four.cur"), cursorfile::Cursor32(2, 2, kColours, 1, 1));
     std::vector<bool> kBlack = {true, false, false, true}, kTransparent = {false, false, true, false};
     const std::string kOneBit = cursorfile::Cursor1(2, 2, kBlack, kTransparent, 0, 1);
-    WriteFile(kFolder.Native("mask.cur"), kOneBit);
-    WriteFile(kFolder.Native("anim.ani"), cursorfile::Animation({kOneBit, cursorfile::Cursor32(2, 2, kColours, 1, 1)}));
+    WriteFile(kFolder.Path("mask.cur"), kOneBit);
+    WriteFile(kFolder.Path("anim.ani"), cursorfile::Animation({kOneBit, cursorfile::Cursor32(2, 2, kColours, 1, 1)}));
 
     HCURSOR hFour = static_cast<HCURSOR>(
-        LoadImageA(nullptr, kFolder.Program("FOUR.CUR").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+        LoadImageA(nullptr, kFolder.ProgramPath("FOUR.CUR").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(hFour, nullptr);
     Pixels kFour = Read(hFour);
     EXPECT_EQ(kFour.m_iWidth, 2);
@@ -50,14 +50,14 @@ TEST(CursorTest, CursorFilesDecodeWithTheirMasksAndHotSpots)
     EXPECT_EQ(kFour.m_kArgb, kColours);
 
     HCURSOR hMask = static_cast<HCURSOR>(
-        LoadImageA(nullptr, kFolder.Program("mask.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+        LoadImageA(nullptr, kFolder.ProgramPath("mask.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(hMask, nullptr);
     Pixels kMask = Read(hMask);
     EXPECT_EQ(kMask.m_kArgb, (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF000000}));
     EXPECT_EQ(kMask.m_kHot.y, 1);
 
     HCURSOR hAnim = static_cast<HCURSOR>(
-        LoadImageA(nullptr, kFolder.Program("anim.ani").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+        LoadImageA(nullptr, kFolder.ProgramPath("anim.ani").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(hAnim, nullptr);
     EXPECT_EQ(Read(hAnim).m_kArgb, kMask.m_kArgb); // the first frame
 
@@ -65,7 +65,8 @@ TEST(CursorTest, CursorFilesDecodeWithTheirMasksAndHotSpots)
     const std::string kTruncated = kOneBit.substr(0, kOneBit.size() - 3);
     EXPECT_EQ(detail::LoadCursorFromMemory(reinterpret_cast<const uint8_t*>(kTruncated.data()), kTruncated.size()),
               nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, kFolder.Program("none.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, kFolder.ProgramPath("none.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE),
+              nullptr);
 
     // The current cursor; destroyed cursors are gone, the stock arrow stays.
     HCURSOR hArrow = LoadCursorA(nullptr, IDC_ARROW);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -38,8 +38,8 @@ std::set<std::string> FindNames(const std::string& pattern)
 
 TEST(FileTest, CreateWriteSeekReadAndSize)
 {
-    TempFolder folder;
-    const std::string path = folder.Program("save.dat");
+    TestFolder folder;
+    const std::string path = folder.ProgramPath("save.dat");
     HANDLE file =
         CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -60,7 +60,7 @@ TEST(FileTest, CreateWriteSeekReadAndSize)
     EXPECT_TRUE(CloseHandle(file));
     EXPECT_FALSE(CloseHandle(file));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(folder.ReadNative("save.dat"), "01234");
+    EXPECT_EQ(folder.ReadFile("save.dat"), "01234");
 
     // Dispositions and their errors.
     EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
@@ -74,46 +74,47 @@ TEST(FileTest, CreateWriteSeekReadAndSize)
     EXPECT_FALSE(ReadFile(file, &byte, 1, &got, nullptr)); // opened for writing only
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     CloseHandle(file);
-    EXPECT_EQ(CreateFileA(folder.Program("absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
-              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFileA(folder.ProgramPath("absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+        INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(CreateFileA(folder.Program("nofolder\\absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                          nullptr),
+    EXPECT_EQ(CreateFileA(folder.ProgramPath("nofolder\\absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                          0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(CreateFileA(folder.Program().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+    EXPECT_EQ(CreateFileA(folder.ProgramPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
 {
-    TempFolder folder;
-    folder.WriteNative("Data/Sub/File.TXT", "payload");
-    HANDLE file = CreateFileA(folder.Program("data\\SUB/file.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    TestFolder folder;
+    folder.WriteFile("Data/Sub/File.TXT", "payload");
+    HANDLE file = CreateFileA(folder.ProgramPath("data\\SUB/file.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadAll(file), "payload");
     CloseHandle(file);
 
     // A file created through a differently cased folder lands in the existing folder.
-    file =
-        CreateFileA(folder.Program("DATA\\sub\\New.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    file = CreateFileA(folder.ProgramPath("DATA\\sub\\New.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                       nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
-    EXPECT_EQ(access(folder.Native("Data/Sub/New.txt").c_str(), F_OK), 0);
+    EXPECT_EQ(access(folder.Path("Data/Sub/New.txt").c_str(), F_OK), 0);
 
     // A file added behind the cache's back is found (the listing is read again on a miss).
-    folder.WriteNative("Data/Late.bin", "x");
-    EXPECT_NE(GetFileAttributesA(folder.Program("data\\LATE.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+    folder.WriteFile("Data/Late.bin", "x");
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath("data\\LATE.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A drive letter is ignored; so is the exact spelling when it exists.
-    EXPECT_NE(GetFileAttributesA(("C:" + folder.Program("Data\\Sub\\File.TXT")).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(("C:" + folder.ProgramPath("Data\\Sub\\File.TXT")).c_str()), INVALID_FILE_ATTRIBUTES);
 
     std::string native;
-    ASSERT_TRUE(detail::ResolvePath(folder.Program("dAtA\\sUb\\missing\\x.txt").c_str(), native));
-    EXPECT_EQ(native, folder.Native("Data/Sub/missing/x.txt"));
-    FILE* stdioFile = detail::OpenFile(folder.Program("DATA\\SUB\\FILE.txt").c_str(), "rb");
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("dAtA\\sUb\\missing\\x.txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/Sub/missing/x.txt"));
+    FILE* stdioFile = detail::OpenFile(folder.ProgramPath("DATA\\SUB\\FILE.txt").c_str(), "rb");
     ASSERT_NE(stdioFile, nullptr);
     fclose(stdioFile);
 }
@@ -122,53 +123,53 @@ TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
 // found (or not) ignoring case without reading it again.
 TEST(FileTest, FolderListingsFollowChangesWithoutReadingTheFolderAgain)
 {
-    TempFolder folder;
-    folder.WriteNative("Data/First.txt", "x");
-    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\FIRST.TXT").c_str()), INVALID_FILE_ATTRIBUTES);
+    TestFolder folder;
+    folder.WriteFile("Data/First.txt", "x");
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\FIRST.TXT").c_str()), INVALID_FILE_ATTRIBUTES);
     const size_t reads = detail::GetPathListingReads();
 
     for (int i = 0; i < 100; i++)
     {
-        HANDLE file = CreateFileA(folder.Program("Data\\new" + std::to_string(i) + ".dat").c_str(), GENERIC_WRITE, 0,
-                                  nullptr, CREATE_NEW, 0, nullptr);
+        HANDLE file = CreateFileA(folder.ProgramPath("Data\\new" + std::to_string(i) + ".dat").c_str(), GENERIC_WRITE,
+                                  0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         CloseHandle(file);
     }
-    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\NEW42.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
-    ASSERT_TRUE(MoveFileA(folder.Program("Data\\new1.dat").c_str(), folder.Program("Data\\Moved.dat").c_str()));
-    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\MOVED.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA(folder.Program("Data\\NEW1.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
-    ASSERT_TRUE(DeleteFileA(folder.Program("Data\\new2.dat").c_str()));
-    EXPECT_EQ(GetFileAttributesA(folder.Program("Data\\NEW2.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\NEW42.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(MoveFileA(folder.ProgramPath("Data\\new1.dat").c_str(), folder.ProgramPath("Data\\Moved.dat").c_str()));
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\MOVED.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(folder.ProgramPath("Data\\NEW1.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_TRUE(DeleteFileA(folder.ProgramPath("Data\\new2.dat").c_str()));
+    EXPECT_EQ(GetFileAttributesA(folder.ProgramPath("Data\\NEW2.DAT").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Made behind the layer's back.
-    folder.WriteNative("Data/Behind.bin", "y");
-    EXPECT_NE(GetFileAttributesA(folder.Program("Data\\BEHIND.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+    folder.WriteFile("Data/Behind.bin", "y");
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\BEHIND.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(detail::GetPathListingReads(), reads);
 }
 
 TEST(FileTest, KoreanNamesConvertBetweenCodePageAndFileSystem)
 {
-    TempFolder folder;
-    folder.WriteNative("\xED\x95\x9C\xEA\xB8\x80.txt", "k");         // "한글.txt" in UTF-8 on disk
-    const std::string ansi = folder.Program("\xC7\xD1\xB1\xDB.txt"); // the same name in code page 949
+    TestFolder folder;
+    folder.WriteFile("\xED\x95\x9C\xEA\xB8\x80.txt", "k");               // "한글.txt" in UTF-8 on disk
+    const std::string ansi = folder.ProgramPath("\xC7\xD1\xB1\xDB.txt"); // the same name in code page 949
     EXPECT_NE(GetFileAttributesA(ansi.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(FindNames(folder.Program("*.txt")), std::set<std::string>{"\xC7\xD1\xB1\xDB.txt"});
+    EXPECT_EQ(FindNames(folder.ProgramPath("*.txt")), std::set<std::string>{"\xC7\xD1\xB1\xDB.txt"});
 }
 
 TEST(FileTest, AttributesReadOnlyAndDelete)
 {
-    TempFolder folder;
-    folder.WriteNative("config.ini", "a");
-    const std::string path = folder.Program("CONFIG.INI");
+    TestFolder folder;
+    folder.WriteFile("config.ini", "a");
+    const std::string path = folder.ProgramPath("CONFIG.INI");
     EXPECT_EQ(GetFileAttributesA(path.c_str()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY), 0u);
-    EXPECT_NE(GetFileAttributesA(folder.Program().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-    EXPECT_EQ(GetFileAttributesA(folder.Program("none").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(folder.ProgramPath().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(GetFileAttributesA(folder.ProgramPath("none").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
     struct stat st;
-    ASSERT_EQ(stat(folder.Native("config.ini").c_str(), &st), 0);
+    ASSERT_EQ(stat(folder.Path("config.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
     EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     // Read-only refuses writing and deleting, also for the superuser.
@@ -188,58 +189,60 @@ TEST(FileTest, AttributesReadOnlyAndDelete)
 
 TEST(FileTest, DirectoriesMoveAndCopy)
 {
-    TempFolder folder;
-    EXPECT_TRUE(CreateDirectoryA(folder.Program("Logs").c_str(), nullptr));
-    EXPECT_FALSE(CreateDirectoryA(folder.Program("logs").c_str(), nullptr)); // same folder, other case
+    TestFolder folder;
+    EXPECT_TRUE(CreateDirectoryA(folder.ProgramPath("Logs").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(folder.ProgramPath("logs").c_str(), nullptr)); // same folder, other case
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    EXPECT_FALSE(CreateDirectoryA(folder.Program("a\\b").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(folder.ProgramPath("a\\b").c_str(), nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 
-    folder.WriteNative("Logs/one.log", "1");
-    folder.WriteNative("Logs/two.log", "2");
-    EXPECT_FALSE(MoveFileA(folder.Program("logs\\one.log").c_str(), folder.Program("logs\\two.log").c_str()));
+    folder.WriteFile("Logs/one.log", "1");
+    folder.WriteFile("Logs/two.log", "2");
+    EXPECT_FALSE(MoveFileA(folder.ProgramPath("logs\\one.log").c_str(), folder.ProgramPath("logs\\two.log").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(folder.ReadNative("Logs/two.log"), "2");
-    EXPECT_TRUE(MoveFileA(folder.Program("logs\\one.log").c_str(), folder.Program("logs\\three.log").c_str()));
-    EXPECT_EQ(folder.ReadNative("Logs/three.log"), "1");
-    EXPECT_TRUE(MoveFileExA(folder.Program("logs\\three.log").c_str(), folder.Program("logs\\two.log").c_str(),
+    EXPECT_EQ(folder.ReadFile("Logs/two.log"), "2");
+    EXPECT_TRUE(MoveFileA(folder.ProgramPath("logs\\one.log").c_str(), folder.ProgramPath("logs\\three.log").c_str()));
+    EXPECT_EQ(folder.ReadFile("Logs/three.log"), "1");
+    EXPECT_TRUE(MoveFileExA(folder.ProgramPath("logs\\three.log").c_str(), folder.ProgramPath("logs\\two.log").c_str(),
                             MOVEFILE_REPLACE_EXISTING));
-    EXPECT_EQ(folder.ReadNative("Logs/two.log"), "1");
+    EXPECT_EQ(folder.ReadFile("Logs/two.log"), "1");
 
-    EXPECT_TRUE(CopyFileA(folder.Program("logs\\two.log").c_str(), folder.Program("logs\\copy.log").c_str(), TRUE));
-    EXPECT_FALSE(CopyFileA(folder.Program("logs\\two.log").c_str(), folder.Program("logs\\copy.log").c_str(), TRUE));
+    EXPECT_TRUE(
+        CopyFileA(folder.ProgramPath("logs\\two.log").c_str(), folder.ProgramPath("logs\\copy.log").c_str(), TRUE));
+    EXPECT_FALSE(
+        CopyFileA(folder.ProgramPath("logs\\two.log").c_str(), folder.ProgramPath("logs\\copy.log").c_str(), TRUE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-    EXPECT_EQ(folder.ReadNative("Logs/copy.log"), "1");
+    EXPECT_EQ(folder.ReadFile("Logs/copy.log"), "1");
 
-    EXPECT_FALSE(RemoveDirectoryA(folder.Program("logs").c_str()));
+    EXPECT_FALSE(RemoveDirectoryA(folder.ProgramPath("logs").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
 }
 
 TEST(FileTest, FindMatchesWildcardsIgnoringCase)
 {
-    TempFolder folder;
-    folder.WriteNative("Maps/Town.MAP", "1");
-    folder.WriteNative("Maps/sea.map", "12");
-    folder.WriteNative("Maps/readme", "");
-    folder.WriteNative("Maps/Sub/inner.map", "");
+    TestFolder folder;
+    folder.WriteFile("Maps/Town.MAP", "1");
+    folder.WriteFile("Maps/sea.map", "12");
+    folder.WriteFile("Maps/readme", "");
+    folder.WriteFile("Maps/Sub/inner.map", "");
 
-    EXPECT_EQ(FindNames(folder.Program("maps\\*.map")), (std::set<std::string>{"Town.MAP", "sea.map"}));
-    EXPECT_EQ(FindNames(folder.Program("MAPS\\s?a.*")), (std::set<std::string>{"sea.map"}));
-    EXPECT_EQ(FindNames(folder.Program("maps\\*.*")),
+    EXPECT_EQ(FindNames(folder.ProgramPath("maps\\*.map")), (std::set<std::string>{"Town.MAP", "sea.map"}));
+    EXPECT_EQ(FindNames(folder.ProgramPath("MAPS\\s?a.*")), (std::set<std::string>{"sea.map"}));
+    EXPECT_EQ(FindNames(folder.ProgramPath("maps\\*.*")),
               (std::set<std::string>{".", "..", "Town.MAP", "sea.map", "readme", "Sub"}));
-    EXPECT_EQ(FindNames(folder.Program("maps\\TOWN.map")), (std::set<std::string>{"Town.MAP"}));
+    EXPECT_EQ(FindNames(folder.ProgramPath("maps\\TOWN.map")), (std::set<std::string>{"Town.MAP"}));
 
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(folder.Program("maps\\sea.map").c_str(), &data);
+    HANDLE find = FindFirstFileA(folder.ProgramPath("maps\\sea.map").c_str(), &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     EXPECT_EQ(data.nFileSizeLow, 2u);
     EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_FALSE(CloseHandle(find)); // a search closes with FindClose
     EXPECT_TRUE(FindClose(find));
 
-    EXPECT_EQ(FindFirstFileA(folder.Program("maps\\*.none").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(folder.ProgramPath("maps\\*.none").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(FindFirstFileA(folder.Program("nothing\\*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(folder.ProgramPath("nothing\\*").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
@@ -270,10 +273,10 @@ TEST(FileTest, ModuleAndCurrentFolderUseBackslashes)
 
 TEST(FileTest, PositionalReadsLeaveTheFilePointerAndStopAtTheEnd)
 {
-    TempFolder folder;
-    folder.WriteNative("data.bin", "0123456789");
-    HANDLE file = CreateFileA(folder.Program("DATA.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    TestFolder folder;
+    folder.WriteFile("data.bin", "0123456789");
+    HANDLE file = CreateFileA(folder.ProgramPath("DATA.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const struct
     {
@@ -303,10 +306,12 @@ TEST(FileTest, PositionalReadsLeaveTheFilePointerAndStopAtTheEnd)
 
 TEST(FileTest, InformationByHandleIdentifiesTheFile)
 {
-    TempFolder folder;
-    folder.WriteNative("a.dat", "abc");
-    HANDLE first = CreateFileA(folder.Program("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE second = CreateFileA(folder.Program("A.DAT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    TestFolder folder;
+    folder.WriteFile("a.dat", "abc");
+    HANDLE first =
+        CreateFileA(folder.ProgramPath("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE second =
+        CreateFileA(folder.ProgramPath("A.DAT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
     ASSERT_NE(second, INVALID_HANDLE_VALUE);
     BY_HANDLE_FILE_INFORMATION one;
@@ -326,10 +331,10 @@ TEST(FileTest, InformationByHandleIdentifiesTheFile)
     CloseHandle(second);
 
     // A file put in its place by a move is another file.
-    folder.WriteNative("b.dat", "abc");
-    ASSERT_TRUE(MoveFileExA(folder.Program("b.dat").c_str(), folder.Program("a.dat").c_str(),
+    folder.WriteFile("b.dat", "abc");
+    ASSERT_TRUE(MoveFileExA(folder.ProgramPath("b.dat").c_str(), folder.ProgramPath("a.dat").c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-    second = CreateFileA(folder.Program("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    second = CreateFileA(folder.ProgramPath("a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_TRUE(GetFileInformationByHandle(second, &two));
     EXPECT_TRUE(one.nFileIndexLow != two.nFileIndexLow || one.nFileIndexHigh != two.nFileIndexHigh);
     CloseHandle(first);
@@ -345,35 +350,35 @@ TEST(FileTest, InformationByHandleIdentifiesTheFile)
 
 TEST(FileTest, ReplaceKeepsTheReplacedFilesAccessRights)
 {
-    TempFolder folder;
-    folder.WriteNative("save.dat", "old");
-    folder.WriteNative("save.new", "new");
-    ASSERT_EQ(chmod(folder.Native("save.dat").c_str(), 0600), 0);
-    ASSERT_EQ(chmod(folder.Native("save.new").c_str(), 0664), 0);
-    ASSERT_TRUE(ReplaceFileA(folder.Program("SAVE.DAT").c_str(), folder.Program("save.new").c_str(), nullptr,
+    TestFolder folder;
+    folder.WriteFile("save.dat", "old");
+    folder.WriteFile("save.new", "new");
+    ASSERT_EQ(chmod(folder.Path("save.dat").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.Path("save.new").c_str(), 0664), 0);
+    ASSERT_TRUE(ReplaceFileA(folder.ProgramPath("SAVE.DAT").c_str(), folder.ProgramPath("save.new").c_str(), nullptr,
                              REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
-    EXPECT_EQ(folder.ReadNative("save.dat"), "new");
-    EXPECT_FALSE(std::filesystem::exists(folder.Native("save.new")));
+    EXPECT_EQ(folder.ReadFile("save.dat"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("save.new")));
     struct stat st;
-    ASSERT_EQ(stat(folder.Native("save.dat").c_str(), &st), 0);
+    ASSERT_EQ(stat(folder.Path("save.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // Nothing to replace: the replacement stays where it is.
-    folder.WriteNative("other.new", "x");
-    EXPECT_FALSE(ReplaceFileA(folder.Program("absent.dat").c_str(), folder.Program("other.new").c_str(), nullptr, 0,
-                              nullptr, nullptr));
+    folder.WriteFile("other.new", "x");
+    EXPECT_FALSE(ReplaceFileA(folder.ProgramPath("absent.dat").c_str(), folder.ProgramPath("other.new").c_str(),
+                              nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(folder.ReadNative("other.new"), "x");
-    EXPECT_FALSE(ReplaceFileA(folder.Program("save.dat").c_str(), folder.Program("other.new").c_str(),
-                              folder.Program("backup").c_str(), 0, nullptr, nullptr));
+    EXPECT_EQ(folder.ReadFile("other.new"), "x");
+    EXPECT_FALSE(ReplaceFileA(folder.ProgramPath("save.dat").c_str(), folder.ProgramPath("other.new").c_str(),
+                              folder.ProgramPath("backup").c_str(), 0, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST(FileTest, StatusOfAnOpenStreamTellsRegularFilesAndTheirSize)
 {
-    TempFolder folder;
-    folder.WriteNative("data.bin", "0123456789");
-    FILE* file = std::fopen(folder.Native("data.bin").c_str(), "rb");
+    TestFolder folder;
+    folder.WriteFile("data.bin", "0123456789");
+    FILE* file = std::fopen(folder.Path("data.bin").c_str(), "rb");
     ASSERT_NE(file, nullptr);
     struct _stat64 status = {};
     ASSERT_EQ(_fstat64(_fileno(file), &status), 0);
@@ -381,7 +386,7 @@ TEST(FileTest, StatusOfAnOpenStreamTellsRegularFilesAndTheirSize)
     EXPECT_EQ(status.st_size, 10);
     std::fclose(file);
 
-    FILE* folderStream = std::fopen(folder.Native("").c_str(), "r");
+    FILE* folderStream = std::fopen(folder.Path("").c_str(), "r");
     ASSERT_NE(folderStream, nullptr);
     ASSERT_EQ(_fstat64(_fileno(folderStream), &status), 0);
     EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFDIR);

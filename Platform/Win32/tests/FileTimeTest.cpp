@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "windows.h"
 
 namespace
@@ -71,9 +71,9 @@ TEST(FileTimeTest, CompareFileTimeOrdersByFullValue)
 
 TEST(FileTimeTest, SetFileTimeChangesLastWriteAndNeedsWriteAccess)
 {
-    TempFolder folder;
-    folder.WriteNative("a.txt", "abc");
-    const std::string path = folder.Program("a.txt");
+    TestFolder folder;
+    folder.WriteFile("a.txt", "abc");
+    const std::string path = folder.ProgramPath("a.txt");
     const FILETIME wanted = MakeFileTime(128542791070040000ull); // 2008-05-03 09:05:07.004 UTC
 
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -6,7 +6,7 @@
 #include <vector>
 #include <windows.h>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 
 namespace
@@ -168,8 +168,8 @@ TEST(GdiTextTest, RegisteredFontFilesAreMatchedByAnyFamilyName)
     const char* pcSource = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
     if (!std::filesystem::exists(pcSource))
         GTEST_SKIP() << "fonts-nanum's Myeongjo face is not installed";
-    TempFolder kFolder;
-    std::filesystem::copy_file(pcSource, kFolder.Native("Serif.ttf"));
+    TestFolder kFolder;
+    std::filesystem::copy_file(pcSource, kFolder.Path("Serif.ttf"));
     // "나눔명조", the Korean family name, in code page 949.
     const char* pcKoreanName = "\xb3\xaa\xb4\xae\xb8\xed\xc1\xb6";
 
@@ -177,7 +177,7 @@ TEST(GdiTextTest, RegisteredFontFilesAreMatchedByAnyFamilyName)
     kCanvas.UseFont(24, "NanumMyeongjo");
     const std::vector<int> kDefault = kCanvas.Draw(s_acKorean);
 
-    ASSERT_EQ(AddFontResourceA(kFolder.Program("SERIF.TTF").c_str()), 1);
+    ASSERT_EQ(AddFontResourceA(kFolder.ProgramPath("SERIF.TTF").c_str()), 1);
     kCanvas.UseFont(24, "nanummyeongjo");
     const std::vector<int> kSerif = kCanvas.Draw(s_acKorean);
     EXPECT_NE(kSerif, kDefault);
@@ -185,17 +185,17 @@ TEST(GdiTextTest, RegisteredFontFilesAreMatchedByAnyFamilyName)
     EXPECT_EQ(kCanvas.Draw(s_acKorean), kSerif);
     EXPECT_EQ(kCanvas.Extent(s_acKorean).cy, 24);
 
-    EXPECT_TRUE(RemoveFontResourceA(kFolder.Program("Serif.ttf").c_str()));
+    EXPECT_TRUE(RemoveFontResourceA(kFolder.ProgramPath("Serif.ttf").c_str()));
     kCanvas.UseFont(24, "NanumMyeongjo");
     EXPECT_EQ(kCanvas.Draw(s_acKorean), kDefault);
-    EXPECT_FALSE(RemoveFontResourceA(kFolder.Program("Serif.ttf").c_str()));
+    EXPECT_FALSE(RemoveFontResourceA(kFolder.ProgramPath("Serif.ttf").c_str()));
 
     // A file that is no font registers nothing.
-    FILE* pkFile = fopen(kFolder.Native("junk.ttf").c_str(), "wb");
+    FILE* pkFile = fopen(kFolder.Path("junk.ttf").c_str(), "wb");
     fputs("not a font", pkFile);
     fclose(pkFile);
-    EXPECT_EQ(AddFontResourceA(kFolder.Program("junk.ttf").c_str()), 0);
-    EXPECT_EQ(AddFontResourceA(kFolder.Program("missing.ttf").c_str()), 0);
+    EXPECT_EQ(AddFontResourceA(kFolder.ProgramPath("junk.ttf").c_str()), 0);
+    EXPECT_EQ(AddFontResourceA(kFolder.ProgramPath("missing.ttf").c_str()), 0);
 }
 
 TEST(GdiTextTest, BoxFaceHasFixedExtentsAndExtTextOutFillsItsRectangle)

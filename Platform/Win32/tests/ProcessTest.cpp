@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "Win32ProcessDetail.h"
 #include "windows.h"
 
@@ -210,19 +210,19 @@ TEST(ProcessTest, CommandLinesSplitByThePlatformsRules)
 
 TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
 {
-    TempFolder kFolder;
+    TestFolder kFolder;
     std::string kLine = detail::MakeCommandLine(
         {"sh", "-c", "printf '[%s]' \"$@\" > out.txt; exit 4", "sh", "a b", "q\"x", "back\\", "; rm -rf /"});
     STARTUPINFOA kStartup = {};
     kStartup.cb = sizeof(kStartup);
     PROCESS_INFORMATION kInfo = {};
-    ASSERT_TRUE(CreateProcessA("/bin/sh", kLine.data(), nullptr, nullptr, FALSE, 0, nullptr, kFolder.Program().c_str(),
-                               &kStartup, &kInfo));
+    ASSERT_TRUE(CreateProcessA("/bin/sh", kLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               kFolder.ProgramPath().c_str(), &kStartup, &kInfo));
     EXPECT_GT(kInfo.dwProcessId, 0u);
     ASSERT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(ExitCodeOf(kInfo.hProcess), 4u);
     EXPECT_TRUE(CloseHandle(kInfo.hProcess));
-    EXPECT_EQ(kFolder.ReadNative("out.txt"), "[a b][q\"x][back\\][; rm -rf /]");
+    EXPECT_EQ(kFolder.ReadFile("out.txt"), "[a b][q\"x][back\\][; rm -rf /]");
 
     // A bare program name is looked up in the search path.
     char acLine[] = "sh -c \"exit 5\"";
@@ -231,7 +231,7 @@ TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
     EXPECT_EQ(ExitCodeOf(kInfo.hProcess), 5u);
     CloseHandle(kInfo.hProcess);
 
-    const std::string kMissing = kFolder.Program("absent");
+    const std::string kMissing = kFolder.ProgramPath("absent");
     EXPECT_FALSE(
         CreateProcessA(kMissing.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &kInfo));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -243,18 +243,18 @@ TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
 
 TEST(ProcessTest, AStartedProgramInheritsTheEnvironmentVariablesSetBeforehand)
 {
-    TempFolder kFolder;
+    TestFolder kFolder;
     ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_TEST", "set value"));
     char acLine[] = "sh -c \"printf '%s|%s' \\\"$TALUVESTA_PROCESS_TEST\\\" \\\"${TALUVESTA_PROCESS_GONE-unset}\\\" > "
                     "env.txt\"";
     ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_GONE", "x"));
     ASSERT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_GONE", nullptr));
     PROCESS_INFORMATION kInfo = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, acLine, nullptr, nullptr, FALSE, 0, nullptr, kFolder.Program().c_str(), nullptr,
-                               &kInfo));
+    ASSERT_TRUE(CreateProcessA(nullptr, acLine, nullptr, nullptr, FALSE, 0, nullptr, kFolder.ProgramPath().c_str(),
+                               nullptr, &kInfo));
     ASSERT_EQ(WaitForSingleObject(kInfo.hProcess, 10000), WAIT_OBJECT_0);
     CloseHandle(kInfo.hProcess);
-    EXPECT_EQ(kFolder.ReadNative("env.txt"), "set value|unset");
+    EXPECT_EQ(kFolder.ReadFile("env.txt"), "set value|unset");
     EXPECT_TRUE(SetEnvironmentVariableA("TALUVESTA_PROCESS_TEST", nullptr));
 
     for (const char* pcName : {static_cast<const char*>(nullptr), "", "A=B"})

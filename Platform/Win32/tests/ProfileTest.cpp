@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ProfileDocument.h"
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "windows.h"
 
 namespace
@@ -46,9 +46,9 @@ std::string ReadList(const std::string& file, const char* section, DWORD size, D
 
 TEST(ProfileTest, ReadsFollowThePlatformRules)
 {
-    TempFolder folder;
-    folder.WriteNative("Game.ini", kSample);
-    const std::string file = folder.Program("game.INI");
+    TestFolder folder;
+    folder.WriteFile("Game.ini", kSample);
+    const std::string file = folder.ProgramPath("game.INI");
     struct Case
     {
         const char* section;
@@ -73,7 +73,7 @@ TEST(ProfileTest, ReadsFollowThePlatformRules)
 
     EXPECT_EQ(ReadString(file, "Missing", "Width", "trailing   "), "trailing"); // default loses trailing blanks
     EXPECT_EQ(ReadString(file, "Missing", "Width", nullptr), "");
-    EXPECT_EQ(ReadString(folder.Program("none.ini"), "Display", "Width", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(folder.ProgramPath("none.ini"), "Display", "Width", "dflt"), "dflt");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     // Truncation: nSize - 1 characters and a terminator.
@@ -84,9 +84,9 @@ TEST(ProfileTest, ReadsFollowThePlatformRules)
 
 TEST(ProfileTest, IntegersTakeSignAndLeadingDigits)
 {
-    TempFolder folder;
-    folder.WriteNative("game.ini", kSample);
-    const std::string file = folder.Program("game.ini");
+    TestFolder folder;
+    folder.WriteFile("game.ini", kSample);
+    const std::string file = folder.ProgramPath("game.ini");
     EXPECT_EQ(GetPrivateProfileIntA("Display", "Width", 5, file.c_str()), 1024u);
     EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("Display", "Negative", 5, file.c_str())), -42);
     EXPECT_EQ(GetPrivateProfileIntA("Display", "Plus", 5, file.c_str()), 7u);
@@ -97,9 +97,9 @@ TEST(ProfileTest, IntegersTakeSignAndLeadingDigits)
 
 TEST(ProfileTest, EnumerationsAreDoubleNullLists)
 {
-    TempFolder folder;
-    folder.WriteNative("game.ini", kSample);
-    const std::string file = folder.Program("game.ini");
+    TestFolder folder;
+    folder.WriteFile("game.ini", kSample);
+    const std::string file = folder.ProgramPath("game.ini");
     DWORD length = 0;
     std::string sections = ReadList(file, nullptr, 64, length);
     EXPECT_EQ(sections.substr(0, length + 1), std::string("Display\0sound\0\0", 15));
@@ -126,41 +126,41 @@ TEST(ProfileTest, EnumerationsAreDoubleNullLists)
 
 TEST(ProfileTest, WritesKeepOtherLinesByteForByte)
 {
-    TempFolder folder;
+    TestFolder folder;
     const std::string original = "; comment\n[A]\nx = 1 ; kept\n\n[B]\r\ny=2";
-    folder.WriteNative("w.ini", original);
-    const std::string file = folder.Program("W.ini");
+    folder.WriteFile("w.ini", original);
+    const std::string file = folder.ProgramPath("W.ini");
 
     ASSERT_TRUE(WritePrivateProfileStringA("a", "X", "9", file.c_str()));
-    EXPECT_EQ(folder.ReadNative("w.ini"), "; comment\n[A]\nX=9\n\n[B]\r\ny=2");
+    EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[A]\nX=9\n\n[B]\r\ny=2");
 
     ASSERT_TRUE(WritePrivateProfileStringA("A", "new", "v", file.c_str())); // after the last entry, before blanks
-    EXPECT_EQ(folder.ReadNative("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=2");
+    EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=2");
 
     ASSERT_TRUE(WritePrivateProfileStringA("B", "z", "3", file.c_str())); // last line had no line end
-    EXPECT_EQ(folder.ReadNative("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=2\r\nz=3\r\n");
+    EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=2\r\nz=3\r\n");
 
     ASSERT_TRUE(WritePrivateProfileStringA("C", "k", "value with spaces", file.c_str()));
     EXPECT_EQ(ReadString(file, "c", "K", ""), "value with spaces");
-    EXPECT_TRUE(folder.ReadNative("w.ini").ends_with("z=3\r\n[C]\r\nk=value with spaces\r\n"));
+    EXPECT_TRUE(folder.ReadFile("w.ini").ends_with("z=3\r\n[C]\r\nk=value with spaces\r\n"));
 
     ASSERT_TRUE(WritePrivateProfileStringA("A", "x", nullptr, file.c_str())); // NULL value deletes the key
     EXPECT_EQ(ReadString(file, "A", "x", "gone"), "gone");
     ASSERT_TRUE(WritePrivateProfileStringA("a", nullptr, nullptr, file.c_str())); // NULL key deletes the section
-    EXPECT_EQ(folder.ReadNative("w.ini"), "; comment\n[B]\r\ny=2\r\nz=3\r\n[C]\r\nk=value with spaces\r\n");
+    EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[B]\r\ny=2\r\nz=3\r\n[C]\r\nk=value with spaces\r\n");
     EXPECT_TRUE(WritePrivateProfileStringA("nothing", "k", nullptr, file.c_str())); // nothing to delete
 
     // A new file is created; a missing folder fails.
-    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", folder.Program("fresh.ini").c_str()));
-    EXPECT_EQ(folder.ReadNative("fresh.ini"), "[S]\r\nk=v\r\n");
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", folder.Program("no\\fresh.ini").c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", folder.ProgramPath("fresh.ini").c_str()));
+    EXPECT_EQ(folder.ReadFile("fresh.ini"), "[S]\r\nk=v\r\n");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", folder.ProgramPath("no\\fresh.ini").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(ProfileTest, WritesRefuseTextThatWouldAddLines)
 {
-    TempFolder folder;
-    const std::string file = folder.Program("safe.ini");
+    TestFolder folder;
+    const std::string file = folder.ProgramPath("safe.ini");
     EXPECT_FALSE(WritePrivateProfileStringA("S", "name", "x\r\n[Admin]\r\nlevel=9", file.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_FALSE(WritePrivateProfileStringA("S]", "k", "v", file.c_str()));
@@ -170,12 +170,12 @@ TEST(ProfileTest, WritesRefuseTextThatWouldAddLines)
 
 TEST(ProfileTest, RelativeNameWithoutFolderUsesCurrentDirectory)
 {
-    TempFolder folder;
+    TestFolder folder;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(chdir(folder.Native().c_str()), 0);
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "Option.ini"));
-    EXPECT_EQ(folder.ReadNative("Option.ini"), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(folder.ReadFile("Option.ini"), "[S]\r\nk=v\r\n");
     EXPECT_EQ(GetPrivateProfileIntA("s", "K", 0, "option.ini"), 0u); // "v" has no digits
     ASSERT_EQ(chdir(previous), 0);
 }

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "TempFolder.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -16,12 +16,12 @@ namespace
 class RegistryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { detail::SetRegistryFile(m_kFolder.Program("Setting/Registry.ini")); }
+    void SetUp() override { detail::SetRegistryFile(m_kFolder.ProgramPath("Setting/Registry.ini")); }
     void TearDown() override { detail::SetRegistryFile(""); }
 
     std::string FileText() const
     {
-        std::ifstream kIn(m_kFolder.Native("Setting/Registry.ini"), std::ios::binary);
+        std::ifstream kIn(m_kFolder.Path("Setting/Registry.ini"), std::ios::binary);
         std::stringstream kText;
         kText << kIn.rdbuf();
         return kText.str();
@@ -39,7 +39,7 @@ protected:
         return lStatus;
     }
 
-    TempFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(RegistryTest, ValuesRoundTripThroughTheFile)

@@ -9,7 +9,6 @@ extern "C"
 #include <lua.h>
 }
 
-#include "AppComponentTestFolder.h"
 #include "AppFrameworkSingletons.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
@@ -21,6 +20,7 @@ extern "C"
 #include "CAppScriptBinding.h"
 #include "NiCamera.h"
 #include "NiRecordingRenderer.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -93,7 +93,7 @@ TEST(AppFrameworkSingletonsTest, ScriptBindingHoldsABareInterpreter)
 
 TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
 {
-    AppComponentTestFolder kFolder;
+    TestFolder kFolder;
     kFolder.WriteFile("WindowSetting.ini", "[BACKGROUND_COLOR]\r\nR=0.25\r\nG=0.5\r\n");
     const std::string kFile = kFolder.Path("WindowSetting.ini");
     CAppScreenSettings* pkSettings = new CAppScreenSettings(kFile.c_str());

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AppComponentTestFolder.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppIconData.h"
 #include "CAppPathManager.h"
 #include "CAppTableFile.h"
 #include "CStoreMgr.h"
+#include "TestFolder.h"
 
 class AppItemIconTest : public ::testing::Test
 {
@@ -31,7 +31,7 @@ protected:
         CAppPathManager::Destroy();
     }
 
-    AppComponentTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(AppItemIconTest, IconsCarryTheItemsInformation)

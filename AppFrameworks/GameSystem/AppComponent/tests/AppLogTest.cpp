@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AppComponentTestFolder.h"
 #include "AppLog.h"
 #include "CAppLogFile.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -59,7 +59,7 @@ TEST(AppLogTest, DatedNamesSplitAtTheFirstDot)
 
 TEST(AppLogTest, ExceptionEntryIsWrittenByteForByte)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     InjectedDate kDate;
     EXCEPTION_RECORD kRecord{};
     kRecord.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
@@ -93,7 +93,7 @@ TEST(AppLogTest, ExceptionEntryIsWrittenByteForByte)
 
 TEST(AppLogTest, GuardedFaultIsLoggedAndTheCallerGoesOn)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     const pid_t iChild = fork();
     if (iChild == 0)
     {
@@ -116,7 +116,7 @@ TEST(AppLogTest, GuardedFaultIsLoggedAndTheCallerGoesOn)
 
 TEST(AppLogTest, LogFileWritesLinesWithCrLfOnlyOnceOpened)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     CAppLogFile kLog;
     EXPECT_FALSE(kLog.Write("%s", "never"));
     EXPECT_FALSE(kFolder.Exists("Logs"));
@@ -131,7 +131,7 @@ TEST(AppLogTest, LogFileWritesLinesWithCrLfOnlyOnceOpened)
 
 TEST(AppLogTest, WriteLogAndAppendHelpers)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     WriteLog("CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)");
     EXPECT_EQ(kFolder.ReadFile("Logs/Log.txt"),
               "CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)\r\n");

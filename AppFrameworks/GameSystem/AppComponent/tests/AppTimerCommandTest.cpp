@@ -1,7 +1,7 @@
 #include "AppTimerCommand.h"
 
-#include "AppComponentTestFolder.h"
 #include "AppLog.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ void FixedDay(SYSTEMTIME* pkTime)
 
 TEST_F(AppTimerCommandTest, AnExceptionIsLoggedAndUpdateAnswersFalse)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     SetExceptLogTimeSource(FixedDay);
     m_pkTimers->Add(new RecordingTimer("done"), "D", 0.0f, 1.0f);
     auto* pkThrowing = new RecordingTimer("throws");

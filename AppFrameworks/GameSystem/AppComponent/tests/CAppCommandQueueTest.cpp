@@ -1,7 +1,7 @@
 #include "CAppCommandQueue.h"
-#include "AppComponentTestFolder.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ namespace
 {
 TEST(CAppCommandManagerTest, RegistrationsPastTheLastIdAreRefused)
 {
-    AppComponentTestFolder kFolder(true); // the refusal's log line goes under the current folder
+    TestFolder kFolder(true); // the refusal's log line goes under the current folder
     CAppCommandManager* pkManager = CAppCommandManager::Create();
     for (std::int32_t i = 0; i <= 65535; i++)
         ASSERT_EQ(i, pkManager->Register(("CID_N" + std::to_string(i)).c_str(), new CountingCommand));

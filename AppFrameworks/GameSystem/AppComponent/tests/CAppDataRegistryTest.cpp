@@ -1,6 +1,6 @@
-#include "AppComponentTestFolder.h"
 #include "CAppScalarData.h"
 #include "DataItemTestSupport.h"
+#include "TestFolder.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ TEST_F(CAppDataRegistryTest, IdsFollowFirstRegistrationAndUnbuiltKindsStillRegis
 
 TEST_F(CAppDataRegistryTest, AnotherKindUnderAHeldNameIsRefusedAndLogged)
 {
-    AppComponentTestFolder kFolder(true);
+    TestFolder kFolder(true);
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
     ASSERT_NE(nullptr, pkRegistry->GetOrCreate("DID_SHARED", eUINT));
     EXPECT_EQ(nullptr, pkRegistry->GetOrCreate("DID_SHARED", eSTRING));

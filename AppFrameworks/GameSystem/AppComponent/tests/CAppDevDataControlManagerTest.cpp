@@ -1,8 +1,8 @@
 #include "CAppDevDataControlManager.h"
-#include "AppComponentTestFolder.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "DataItemTestSupport.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
 #include "winuser_msg.h"
@@ -252,7 +252,7 @@ TEST_F(CAppDevDataControlManagerTest, DrawnPanelAndDevDataFile)
     char acName[256];
     CAppDevDataControlManager::MakeDevDataFileName(acName, sizeof(acName), "C:\\Game\\Bin\\", "12:34:56");
     EXPECT_STREQ("C:\\Game\\Bin\\..\\Data\\(12_34_56)DevData.txt", acName);
-    AppComponentTestFolder kFolder;
+    TestFolder kFolder;
     std::filesystem::create_directories(kFolder.Path("Bin"));
     std::filesystem::create_directories(kFolder.Path("Data"));
     CAppPathManager::Create();

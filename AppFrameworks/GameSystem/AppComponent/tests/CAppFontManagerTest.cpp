@@ -1,7 +1,7 @@
 // The font manager over a small installation: font settings files of the Korean region in "Data/Font".
 #include "CAppFontManager.h"
-#include "AppComponentTestFolder.h"
 #include "CAppPathManager.h"
+#include "TestFolder.h"
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ public:
         CAppFontManager::DestroyInstance();
         CAppPathManager::Destroy();
     }
-    AppComponentTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 } // namespace
 

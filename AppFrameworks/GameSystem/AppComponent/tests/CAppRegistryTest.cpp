@@ -1,6 +1,6 @@
 #include "CAppRegistry.h"
 
-#include "AppComponentTestFolder.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 #include "winerror.h"
 #include "winreg.h"
@@ -21,7 +21,7 @@ protected:
     void SetUp() override { detail::SetRegistryFile(m_kFolder.Path("Setting/Registry.ini")); }
     void TearDown() override { detail::SetRegistryFile(""); }
 
-    AppComponentTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(CAppRegistryTest, SavedAccountNameComesBackTerminated)

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AppComponentTestFolder.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "NiColor.h"
 #include "NiScreenElementsData.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ protected:
         afOut[3] = pkVertices[2].y - pkVertices[0].y;
     }
 
-    AppComponentTestFolder m_kFolder;
+    TestFolder m_kFolder;
     CAppScreenSettings* m_pkScreen = nullptr;
     CAppScreenSettings* m_pkOwnScreen = nullptr;
     struct Saved

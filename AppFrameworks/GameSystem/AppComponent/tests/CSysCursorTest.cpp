@@ -1,8 +1,8 @@
 // The cursor set over a small installation: "Data/Cursor/CursorSetting.ini" and generated cursor files.
 #include "CSysCursor.h"
-#include "AppComponentTestFolder.h"
 #include "CAppPathManager.h"
 #include "CursorFileWriter.h"
+#include "TestFolder.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -43,7 +43,7 @@ public:
         detail::SetMessageBoxHook(m_pfnOldBox);
         CAppPathManager::Destroy();
     }
-    AppComponentTestFolder m_kFolder;
+    TestFolder m_kFolder;
     detail::MessageBoxHook m_pfnOldBox;
 };
 } // namespace

@@ -1,6 +1,6 @@
 // Multi-byte GDI and bitmap fonts: codes and keys, glyph creation and caching, page rows and pages, the outline
 // style, bitmap glyph sets, and the failures that must not write past a page.
-#include "AppComponentTestFolder.h"
+#include "TestFolder.h"
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST(NiMBCFontTest, NoPageBeyondTheByteOfThePageIndex)
 
 TEST(NiMBCFontTest, BitmapFontsCutTheirImageByTheGlyphSet)
 {
-    AppComponentTestFolder kFolder;
+    TestFolder kFolder;
     ImageReadersInstalled kReaders;
     kFolder.WriteFile("digits.tga", MakeTGA(200, 20, 0xFFFFFFFF));
     NiMBCFontPtr spFont = new NiMBCFont(20, "Digits", kFolder.Path("digits.tga").c_str(), "0123456789");

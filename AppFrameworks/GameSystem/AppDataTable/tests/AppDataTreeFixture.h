@@ -12,13 +12,13 @@
 
 #include <Win32Detail.h>
 
-#include "AppTestFolder.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
 #include "CAppTableFile.h"
 #include "CStoreMgr.h"
 #include "NiEngineFile.h"
+#include "TestFolder.h"
 
 class AppDataTreeFixture : public ::testing::Test
 {
@@ -62,7 +62,7 @@ protected:
         return 1;
     }
 
-    AppTestFolder m_kFolder;
+    TestFolder m_kFolder;
     detail::MessageBoxHook m_pfnOldHook = nullptr;
     static inline std::vector<std::pair<std::string, std::string>> ms_kBoxes;
 };

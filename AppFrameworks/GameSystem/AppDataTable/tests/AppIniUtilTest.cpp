@@ -8,9 +8,9 @@
 #include <Win32Detail.h>
 #include <windows.h>
 
-#include "AppTestFolder.h"
 #include "NiColor.h"
 #include "NiRefString.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ protected:
 
     const char* File() const { return m_kFile.c_str(); }
 
-    AppTestFolder m_kFolder;
+    TestFolder m_kFolder;
     std::string m_kFile;
     detail::OutputDebugStringHook m_pfnOldHook = nullptr;
 };

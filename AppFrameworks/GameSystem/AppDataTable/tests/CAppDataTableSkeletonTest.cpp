@@ -8,11 +8,11 @@
 #include "AppDataTableFiles.h"
 #include "AppItemTables.h"
 #include "AppSkillTables.h"
-#include "AppTestFolder.h"
 #include "AppTextUtil.h"
 #include "AppWorldTables.h"
 #include "CAppDataTable.h"
 #include "CAppTableColumnSpecList.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ int32_t Generated(uint32_t k, int32_t j)
     return int32_t(k * 100) + j;
 }
 
-bool LoadFile(const AppTestFolder& kFolder, const AppDataTableFiles::TableFile& kFile, CAppDataTable& kTable)
+bool LoadFile(const TestFolder& kFolder, const AppDataTableFiles::TableFile& kFile, CAppDataTable& kTable)
 {
     std::string kRelative = kFile.m_pcPath;
     for (char& c : kRelative)
@@ -35,7 +35,7 @@ bool LoadFile(const AppTestFolder& kFolder, const AppDataTableFiles::TableFile& 
 
 TEST(CAppDataTableSkeletonTest, EveryTableLoadsWithItsListAndFieldsLandInTheirStructures)
 {
-    AppTestFolder kFolder;
+    TestFolder kFolder;
     CAppDataTableSkeleton::Options kOptions;
     kOptions.m_uiRecords = 3;
     ASSERT_TRUE(CAppDataTableSkeleton::Write(kFolder.Root().c_str(), kOptions));

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "AppTableTestData.h"
-#include "AppTestFolder.h"
 #include "CAppPakArchive.h"
 #include "CAppTableColumnSpecList.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -188,7 +188,7 @@ TEST(CAppDataTableTest, MalformedHeadersAreRefused)
 
 TEST(CAppDataTableTest, LooseFileAndPackArchiveGiveTheSameBytes)
 {
-    AppTestFolder kFolder;
+    TestFolder kFolder;
     const std::vector<uint8_t> kData = BuildTestTable({{"코드", 3}, {"레벨", 0}}, {{"a", {"1"}}, {"b", {"2"}}});
     kFolder.WriteFile("DataTable/ServerTable/s_Test.bin", std::string(kData.begin(), kData.end()));
     {
@@ -225,7 +225,7 @@ TEST(CAppDataTableTest, LooseFileAndPackArchiveGiveTheSameBytes)
 
 TEST(CAppDataTableTest, MissingLooseFileFailsAndIsNotCreated)
 {
-    AppTestFolder kFolder;
+    TestFolder kFolder;
     uint8_t* pucData = nullptr;
     uint32_t uiSize = 0;
     EXPECT_FALSE(CAppTableFile::ReadTableData(kFolder.Path("c_None.bin").c_str(), pucData, uiSize));
@@ -236,7 +236,7 @@ TEST(CAppDataTableTest, MissingLooseFileFailsAndIsNotCreated)
 TEST(CAppDataTableTest, SaveToFileWritesEditedRecordsUnderTheFileDescriptors)
 {
     // A table whose memory layout equals its file layout, edited through SetColumnText and saved back.
-    AppTestFolder kFolder;
+    TestFolder kFolder;
     const std::vector<TestColumn> kColumns = {{"코드", 3}, {"이름", 4}, {"레벨", 0}, {"속도", 1}};
     const std::vector<uint8_t> kData =
         BuildTestTable(kColumns, {{"a", {"Axe", "1", "1.0"}}, {"b", {"Bow", "2", "2.0"}}});

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "AppTestFolder.h"
 #include "NiRefString.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ protected:
 
     std::string Root() const { return ProgramPath(m_kFolder.Root()) + "\\"; }
 
-    AppTestFolder m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(CAppPathManagerTest, CreateAndDestroy)

@@ -8,9 +8,9 @@
 #include <Win32Detail.h>
 #include <windows.h>
 
-#include "AppTestFolder.h"
 #include "AppTextUtil.h"
 #include "CAppStringParamList.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -163,7 +163,7 @@ TEST_F(CAppStringTableTest, FindKeyOfTextVisitsTheLegacyBuckets)
 
 TEST_F(CAppStringTableTest, LoadsFromAFileThroughTheFileLayer)
 {
-    AppTestFolder kFolder;
+    TestFolder kFolder;
     std::vector<uint8_t> kImage;
     ASSERT_TRUE(CAppStringTable::BuildFileImage("1\tNORMAL\tHELLO\tHi\r\n", kImage));
     kFolder.WriteFile("Keyword_En.dat", std::string(kImage.begin(), kImage.end()));
