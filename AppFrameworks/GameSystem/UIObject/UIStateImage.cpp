@@ -160,7 +160,7 @@ bool UIStateImage::OnDataChanged(CAppDataItem* pkItem)
     return SetState(static_cast<CAppNumericData*>(pkItem)->GetUInt());
 }
 
-void UIStateImage::DataLink::OnNotify(int32_t, uint32_t, void*)
+void UIStateImageDataLink::OnNotify(int32_t, uint32_t, void*)
 {
     CAppDataItem* pkItem = GetSubject(0);
     UIObjectBase* pkOwner = GetOwner();

@@ -56,13 +56,6 @@ public:
     NiScreenTexture* GetScreenImage() const;
     const UIPoint& GetTextureOrigin() const { return m_kOrigin; }
 
-    // Shows the state of the observed unsigned item.
-    class DataLink : public UIDataLink
-    {
-    public:
-        void OnNotify(int32_t iEvent, uint32_t uiIndex, void* pvExtra) override;
-    };
-
 private:
     void PlaceRect();
 
@@ -70,6 +63,13 @@ private:
     std::uint32_t m_uiState = 0;
     std::vector<std::unique_ptr<UIRect>> m_kStates;
     UIPoint m_kOrigin;
+};
+
+// Shows the state of the observed unsigned item on its state image.
+class UIStateImageDataLink : public UIDataLink
+{
+public:
+    void OnNotify(int32_t iEvent, uint32_t uiIndex, void* pvExtra) override;
 };
 
 class UIAniStateImage : public UIStateImage

@@ -118,7 +118,7 @@ TEST_F(UIStateImageTest, UnsignedItemsPickTheState)
     EXPECT_FALSE(spImage->OnDataChanged(&kSigned));
     EXPECT_EQ(spImage->GetState(), 0u);
 
-    UIStateImage::DataLink* pkLink = new UIStateImage::DataLink;
+    UIStateImageDataLink* pkLink = new UIStateImageDataLink;
     kState.AddObserver(pkLink);
     spImage->SetDataLink(pkLink);
     kState.SetIntValue(3);
