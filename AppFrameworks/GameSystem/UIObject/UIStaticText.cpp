@@ -16,8 +16,6 @@
 
 namespace
 {
-// The most spaces one tag may stand for, whatever the widths.
-constexpr std::int32_t MAX_TAG_SPACES = 256;
 const NiColorA ITEM_LINK_COLOR(1.0f, 1.0f, 0.3f, 1.0f);
 const NiColorA NAME_LINK_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -29,7 +27,7 @@ std::int32_t CommandID(const char* pcName)
 
 std::int32_t SpacesFor(std::int32_t iWidth, std::int32_t iSpace)
 {
-    return iSpace > 0 ? std::clamp(iWidth / iSpace, 0, MAX_TAG_SPACES) : 0;
+    return iSpace > 0 ? std::clamp(iWidth / iSpace, 0, UI_TAG_MAX_SPACES) : 0;
 }
 
 // A caption for a link button in the default font.

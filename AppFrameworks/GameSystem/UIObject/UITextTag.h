@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// Emoticon pictures are this many pixels square; one tag stands for at most this many spaces.
+constexpr std::int16_t UI_EMOTICON_SIZE = 18;
+constexpr std::int32_t UI_TAG_MAX_SPACES = 256;
+
 struct UITextTag
 {
     std::size_t m_uiStart = 0; // the "<"
