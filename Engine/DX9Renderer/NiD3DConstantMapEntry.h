@@ -84,6 +84,11 @@ public:
     // source or size 0 leaves no data. False only when the copy cannot be allocated.
     bool SetData(std::uint32_t uiSize, std::uint32_t uiStride, const void* pvData, bool bCopy);
 
+    // Global entries: whether adding the entry took a reference on the shader factory's global of its key (only
+    // such a reference is given back).
+    bool HoldsGlobal() const { return m_bHoldsGlobal; }
+    void SetHoldsGlobal(bool bHolds) { m_bHoldsGlobal = bHolds; }
+
 private:
     void FreeData();
 
@@ -99,6 +104,7 @@ private:
     const void* m_pvData = nullptr;
     bool m_bOwnsData = false;
     bool m_bVariableResolved = false;
+    bool m_bHoldsGlobal = false;
 };
 
 typedef NiRefPtr<NiD3DConstantMapEntry> NiD3DConstantMapEntryPtr;
