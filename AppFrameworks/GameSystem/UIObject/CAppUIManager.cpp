@@ -5,6 +5,7 @@
 #include "CAppCommandQueue.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
+#include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -45,6 +46,7 @@ CAppUIManager::CAppUIManager()
     UITextureCache::GetInstance();
     UIFocusManager::GetInstance();
     UIMouseOverManager::GetInstance();
+    UIDescriptorManager::GetInstance();
 }
 
 CAppUIManager::~CAppUIManager()
@@ -55,6 +57,7 @@ CAppUIManager::~CAppUIManager()
     UIMouseOverManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
     UITextureCache::DestroyInstance();
+    UIDescriptorManager::DestroyInstance();
     m_spLastClicked = nullptr;
     for (NiRefPtr<UILayer>& spLayer : m_aspLayers)
         spLayer = nullptr;
