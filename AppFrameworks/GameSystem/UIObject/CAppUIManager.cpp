@@ -13,9 +13,15 @@
 #include "UIMouseOverManager.h"
 #include "UINode.h"
 #include "UIPeerCalls.h"
+#include "UIStream.h"
 #include "UITextureCache.h"
 
-CAppUIManager::LayoutReader CAppUIManager::ms_pfnLayoutReader = nullptr;
+CAppUIManager::LayoutReader CAppUIManager::ms_pfnLayoutReader = &UIStream::ReadLayout;
+
+void CAppUIManager::SetLayoutReader(LayoutReader pfnReader)
+{
+    ms_pfnLayoutReader = pfnReader ? pfnReader : &UIStream::ReadLayout;
+}
 
 namespace
 {

@@ -72,7 +72,8 @@ public:
     void ResetStage();
     // The same for all five layers.
     void ClearAll();
-    static void SetLayoutReader(LayoutReader pfnReader) { ms_pfnLayoutReader = pfnReader; }
+    // Replaces the layout reader (UIStream by default); null restores UIStream.
+    static void SetLayoutReader(LayoutReader pfnReader);
     void SetGameLayoutsLoaded(bool bLoaded) { m_bGameLayoutsLoaded = bLoaded; }
     bool AreGameLayoutsLoaded() const { return m_bGameLayoutsLoaded; }
 

@@ -1,0 +1,308 @@
+#include "UIStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <tinyxml.h>
+
+#include "CAppPathManager.h"
+#include "NiEngineFile.h"
+#include "UIClassDescriptor.h"
+#include "UIDescriptorManager.h"
+#include "UIForm.h"
+#include "UILayer.h"
+#include "UIObjectBase.h"
+
+namespace
+{
+bool StartsWith(const char* pc, const char* pcEnd, const char* pcPrefix, bool bIgnoreCase = false)
+{
+    for (; *pcPrefix; ++pc, ++pcPrefix)
+    {
+        if (pc >= pcEnd)
+            return false;
+        char c = *pc;
+        if (bIgnoreCase && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != *pcPrefix)
+            return false;
+    }
+    return true;
+}
+
+// The first position past pcTerminator, or pcEnd when it does not occur.
+const char* SkipPast(const char* pc, const char* pcEnd, const char* pcTerminator)
+{
+    const std::size_t uiLength = std::strlen(pcTerminator);
+    for (; pc < pcEnd && *pc; ++pc)
+    {
+        if (StartsWith(pc, pcEnd, pcTerminator))
+            return pc + uiLength;
+    }
+    return pcEnd;
+}
+
+bool IsXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Scans a tag from after its '<' to past its '>' the way the parser reads attributes (a quote right after '='
+// opens a value that may hold '>'); true when the tag closes itself ("/>").
+bool ScanTag(const char*& pc, const char* pcEnd)
+{
+    bool bAfterEquals = false;
+    char cPrevious = 0;
+    while (pc < pcEnd && *pc)
+    {
+        const char c = *pc;
+        if (bAfterEquals && !IsXmlBlank(c))
+        {
+            bAfterEquals = false;
+            if (c == '"' || c == '\'')
+            {
+                const char acQuote[2] = {c, 0};
+                pc = SkipPast(pc + 1, pcEnd, acQuote);
+                cPrevious = c;
+                continue;
+            }
+        }
+        ++pc;
+        if (c == '=')
+            bAfterEquals = true;
+        else if (c == '>')
+            return cPrevious == '/';
+        cPrevious = c;
+    }
+    return false;
+}
+
+// Whether the document nests elements no deeper than uiMax, reading node starts as the XML parser does
+// (comments, CDATA, declarations and other "<!"/"<?" nodes skipped as it skips them). The count never falls
+// below what the parser builds, so a document that passes cannot recurse the parser deeper than uiMax.
+bool IsNestingWithin(const char* pc, const char* pcEnd, std::uint32_t uiMax)
+{
+    std::uint32_t uiDepth = 0;
+    while (pc < pcEnd && *pc)
+    {
+        if (*pc != '<')
+        {
+            ++pc;
+            continue;
+        }
+        const unsigned char ucNext = pc + 1 < pcEnd ? static_cast<unsigned char>(pc[1]) : 0;
+        if (StartsWith(pc, pcEnd, "<?xml", true))
+        {
+            pc += 5;
+            ScanTag(pc, pcEnd);
+        }
+        else if (StartsWith(pc, pcEnd, "<!--"))
+        {
+            pc = SkipPast(pc + 4, pcEnd, "-->");
+        }
+        else if (StartsWith(pc, pcEnd, "<![CDATA["))
+        {
+            pc = SkipPast(pc + 9, pcEnd, "]]>");
+        }
+        else if (ucNext == '/')
+        {
+            uiDepth = uiDepth > 0 ? uiDepth - 1 : 0;
+            pc = SkipPast(pc + 2, pcEnd, ">");
+        }
+        else if ((ucNext < 127 && ((ucNext | 0x20) >= 'a' && (ucNext | 0x20) <= 'z')) || ucNext == '_' || ucNext >= 127)
+        {
+            if (++uiDepth > uiMax)
+                return false;
+            ++pc;
+            if (ScanTag(pc, pcEnd))
+                --uiDepth;
+        }
+        else
+        {
+            pc = SkipPast(pc + 1, pcEnd, ">");
+        }
+    }
+    return true;
+}
+
+// The name as compared for include cycles: one separator, one letter case.
+std::string NormalizedName(const char* pcName)
+{
+    std::string kName(pcName ? pcName : "");
+    for (char& c : kName)
+    {
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return kName;
+}
+
+const TiXmlAttribute* FirstAttributeNamedName(const TiXmlElement* pkElement)
+{
+    const TiXmlAttribute* pkFirst = pkElement->FirstAttribute();
+    return pkFirst && std::strcmp(pkFirst->Name(), "name") == 0 ? pkFirst : nullptr;
+}
+
+void AddDeclaration(TiXmlDocument& kDocument)
+{
+    kDocument.LinkEndChild(new TiXmlDeclaration("1.0", "euc-kr", ""));
+}
+} // namespace
+
+UIStream::UIStream() = default;
+
+UIStream::~UIStream() = default;
+
+NiRefPtr<UIObjectBase> UIStream::GetObjectAt(std::uint32_t uiIndex) const
+{
+    return uiIndex < m_kObjects.size() ? m_kObjects[uiIndex] : NiRefPtr<UIObjectBase>();
+}
+
+bool UIStream::Load(const char* pcPath)
+{
+    return LoadFile(pcPath, 0);
+}
+
+bool UIStream::LoadFromMemory(const char* pcData, std::size_t uiSize, const char* pcName)
+{
+    return LoadDocument(pcData, uiSize, pcName, 0);
+}
+
+bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
+{
+    if (!pcPath)
+        return false;
+    std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY));
+    if (!pkFile || !pkFile->IsOpen())
+        return false;
+    std::string kData(pkFile->GetFileSize(), '\0');
+    if (pkFile->Read(kData.data(), static_cast<std::uint32_t>(kData.size())) != kData.size())
+        return false;
+    pkFile.reset();
+    return LoadDocument(kData.data(), kData.size(), pcPath, uiDepth);
+}
+
+bool UIStream::LoadDocument(const char* pcData, std::size_t uiSize, const char* pcName, std::uint32_t uiDepth)
+{
+    if (!pcData || !IsNestingWithin(pcData, pcData + uiSize, MAX_ELEMENT_DEPTH))
+        return false;
+    // The parser reads up to the first zero byte; the copy ends the text there in every case.
+    const std::string kText(pcData, uiSize);
+    TiXmlDocument kDocument;
+    kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (kDocument.Error())
+        return false;
+    m_kLoading.push_back(NormalizedName(pcName));
+    const bool bResult = ReadDocument(kDocument, uiDepth);
+    m_kLoading.pop_back();
+    return bResult;
+}
+
+bool UIStream::ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDepth)
+{
+    UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
+    for (const TiXmlElement* pkElement = kDocument.FirstChildElement(); pkElement;
+         pkElement = pkElement->NextSiblingElement())
+    {
+        const char* pcValue = pkElement->Value();
+        const bool bClass = std::strcmp(pcValue, "class") == 0;
+        const bool bTemplate = !bClass && std::strcmp(pcValue, "Template") == 0;
+        if (bClass || bTemplate)
+        {
+            const TiXmlAttribute* pkName = FirstAttributeNamedName(pkElement);
+            UIClassDescriptor* pkDescriptor = pkName ? pkRegistry->FindDescriptor(pkName->Value()) : nullptr;
+            if (!pkDescriptor)
+                return false;
+            NiRefPtr<UIObjectBase> spObject;
+            pkDescriptor->CreateObject(spObject, pkElement);
+            if (bClass)
+            {
+                if (!spObject)
+                    return false;
+                spObject->UpdateData();
+            }
+            else if (spObject)
+            {
+                spObject->SetTemplate(true);
+            }
+            m_kObjects.push_back(spObject);
+        }
+        else if (std::strcmp(pcValue, "include") == 0)
+        {
+            const TiXmlAttribute* pkName = FirstAttributeNamedName(pkElement);
+            if (!pkName || std::strcmp(pkName->Value(), "UIInclude") != 0)
+                continue;
+            const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "";
+            for (const TiXmlElement* pkInclude = pkElement->FirstChildElement("include"); pkInclude;
+                 pkInclude = pkInclude->NextSiblingElement("include"))
+            {
+                const char* pcFile = pkInclude->Attribute("name");
+                if (!pcFile)
+                    continue;
+                const std::string kPath = std::string(pcFolder) + pcFile;
+                // A cycle or a chain past the depth limit is skipped like a failing include.
+                if (uiDepth + 1 > MAX_INCLUDE_DEPTH ||
+                    std::find(m_kLoading.begin(), m_kLoading.end(), NormalizedName(kPath.c_str())) != m_kLoading.end())
+                    continue;
+                LoadFile(kPath.c_str(), uiDepth + 1);
+            }
+        }
+    }
+    return true;
+}
+
+bool UIStream::SaveDocument(const TiXmlDocument& kDocument, const char* pcPath)
+{
+    if (!pcPath)
+        return false;
+    TiXmlPrinter kPrinter;
+    kPrinter.SetLineBreak("\r\n");
+    kDocument.Accept(&kPrinter);
+    std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::WRITE_ONLY));
+    if (!pkFile || !pkFile->IsOpen())
+        return false;
+    const std::uint32_t uiSize = static_cast<std::uint32_t>(kPrinter.Size());
+    return pkFile->Write(kPrinter.CStr(), uiSize) == uiSize && pkFile->Flush();
+}
+
+bool UIStream::Save(const char* pcPath, const UILayer& kLayer)
+{
+    UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
+    TiXmlDocument kDocument;
+    AddDeclaration(kDocument);
+    for (std::uint32_t i = 0; i < kLayer.GetFormCount(); ++i)
+    {
+        UIForm* pkForm = kLayer.GetFormAt(i);
+        if (!pkForm)
+            continue;
+        UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(pkForm);
+        if (!pkDescriptor)
+            return false;
+        pkDescriptor->WriteObject(pkForm, &kDocument, "class");
+    }
+    return SaveDocument(kDocument, pcPath);
+}
+
+bool UIStream::SaveTemplates(const char* pcPath) const
+{
+    UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
+    TiXmlDocument kDocument;
+    AddDeclaration(kDocument);
+    for (const NiRefPtr<UIObjectBase>& spObject : m_kObjects)
+    {
+        if (UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(spObject))
+            pkDescriptor->WriteObject(spObject, &kDocument, "Template");
+    }
+    return SaveDocument(kDocument, pcPath);
+}
+
+bool UIStream::ReadLayout(const char* pcFile, std::vector<NiRefPtr<UIObjectBase>>& kObjects)
+{
+    UIStream kStream;
+    if (!kStream.Load(pcFile))
+        return false;
+    kObjects = kStream.m_kObjects;
+    return true;
+}
