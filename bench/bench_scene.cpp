@@ -3,6 +3,11 @@
 // triangle mesh (250 vertices with normals and texture coordinates, 400 triangles) with a material and a
 // texturing property whose base map is one of 32 shared textures with their pixels. Every load is checked.
 // Bandwidth is the file's size over the time of one load (freeing the loaded objects is not timed).
+//
+// Shapes of the same nodes: 65,536 unnamed nodes as top-level objects (flat, the reference), under one root
+// (wide), and as chains of 1,023 levels under one root (deep, the nesting limit). The three files are about the
+// same size; each shape's load is timed against the flat file's in the same run (counter vs_flat), so that the
+// structure checks after linking are seen to cost what the file's size costs, whatever the nesting.
 #include "../tools/SceneDemo.h"
 
 #include "NiColor.h"
@@ -23,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -218,4 +224,127 @@ void BM_SceneLoadMemory(benchmark::State& kState)
     kState.SetBytesProcessed(std::int64_t(kState.iterations()) * std::int64_t(kFile.kBytes.size()));
 }
 BENCHMARK(BM_SceneLoadMemory)->Unit(benchmark::kMillisecond);
+
+constexpr std::uint32_t kShapeNodes = 65536;
+constexpr std::uint32_t kChainLevels = 1023;
+
+std::vector<std::uint8_t> SaveShape(const std::vector<NiNode*>& kTops)
+{
+    NiObjectStream kStream;
+    for (NiNode* pkTop : kTops)
+        kStream.InsertTopObject(pkTop);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    std::vector<std::uint8_t> kBytes;
+    if (kStream.Save(pvData, uiSize))
+        kBytes.assign(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+    NiEngineFree(pvData);
+    return kBytes;
+}
+
+struct ShapeFiles
+{
+    std::vector<std::uint8_t> kFlat;
+    std::vector<std::uint8_t> kWide;
+    std::vector<std::uint8_t> kDeep;
+
+    ShapeFiles()
+    {
+        Fixture(); // starts the engine
+        {
+            std::vector<NiRefPtr<NiNode>> kNodes;
+            std::vector<NiNode*> kTops;
+            for (std::uint32_t i = 0; i < kShapeNodes; i++)
+            {
+                kNodes.emplace_back(new NiNode);
+                kTops.push_back(kNodes.back());
+            }
+            kFlat = SaveShape(kTops);
+        }
+        {
+            NiRefPtr<NiNode> spRoot = new NiNode;
+            for (std::uint32_t i = 1; i < kShapeNodes; i++)
+                spRoot->AddChildNode(new NiNode);
+            kWide = SaveShape({spRoot});
+        }
+        {
+            NiRefPtr<NiNode> spRoot = new NiNode;
+            NiNode* pkLast = spRoot;
+            for (std::uint32_t i = 1; i < kShapeNodes; i++)
+            {
+                if ((i - 1) % kChainLevels == 0)
+                    pkLast = spRoot;
+                NiNode* pkNode = new NiNode;
+                pkLast->AddChildNode(pkNode);
+                pkLast = pkNode;
+            }
+            kDeep = SaveShape({spRoot});
+        }
+    }
+};
+
+ShapeFiles& Shapes()
+{
+    static ShapeFiles s_kShapes;
+    return s_kShapes;
+}
+
+// Loads and frees one file; the load's time in seconds, or a negative value when it failed.
+double TimedShapeLoad(const std::vector<std::uint8_t>& kBytes, std::uint32_t uiTops)
+{
+    auto* pkStream = new NiObjectStream;
+    const auto kStart = std::chrono::steady_clock::now();
+    const bool bLoaded = pkStream->Load(kBytes.data(), std::uint32_t(kBytes.size()));
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    const bool bWhole = bLoaded && pkStream->GetObjectCount() == uiTops;
+    delete pkStream;
+    return bWhole ? dSeconds : -1.0;
+}
+
+void ShapeLoad(benchmark::State& kState, const std::vector<std::uint8_t>& kShape)
+{
+    ShapeFiles& kShapes = Shapes();
+    if (kShapes.kFlat.empty() || kShape.empty())
+    {
+        kState.SkipWithError("a shape file was not written");
+        return;
+    }
+    double dShape = 0.0;
+    double dFlat = 0.0;
+    for (auto _ : kState)
+    {
+        const double dThis = TimedShapeLoad(kShape, &kShape == &kShapes.kFlat ? kShapeNodes : 1);
+        const double dReference = TimedShapeLoad(kShapes.kFlat, kShapeNodes);
+        if (dThis < 0.0 || dReference < 0.0)
+        {
+            kState.SkipWithError("a shape file did not load");
+            return;
+        }
+        kState.SetIterationTime(dThis);
+        dShape += dThis;
+        dFlat += dReference;
+    }
+    kState.SetBytesProcessed(std::int64_t(kState.iterations()) * std::int64_t(kShape.size()));
+    kState.counters["bytes"] = double(kShape.size());
+    kState.counters["flat_bytes"] = double(kShapes.kFlat.size());
+    kState.counters["vs_flat"] = dFlat > 0.0 ? dShape / dFlat : 0.0;
+}
+
+void BM_SceneShapeFlat(benchmark::State& kState)
+{
+    ShapeLoad(kState, Shapes().kFlat);
+}
+BENCHMARK(BM_SceneShapeFlat)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SceneShapeWide(benchmark::State& kState)
+{
+    ShapeLoad(kState, Shapes().kWide);
+}
+BENCHMARK(BM_SceneShapeWide)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SceneShapeDeep(benchmark::State& kState)
+{
+    ShapeLoad(kState, Shapes().kDeep);
+}
+BENCHMARK(BM_SceneShapeDeep)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

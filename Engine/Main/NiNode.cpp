@@ -57,7 +57,9 @@ void NiNode::AddChildNode(NiAVObject* pkChild, bool bFirstFree)
     NiRefPtr<NiAVObject> spChild = pkChild;
     pkChild->SetParent(this);
     const std::uint16_t usIndex = bFirstFree ? m_kChildren.AddFirstFree(spChild) : m_kChildren.Add(spChild);
-    if (usIndex == decltype(m_kChildren)::INVALID_INDEX || usIndex > MAX_CHILD_SLOTS)
+    // Slots run 0 .. MAX_CHILD_SLOTS - 1, the same bound SetAt and the reader keep, so a full node saves a file
+    // that loads.
+    if (usIndex == decltype(m_kChildren)::INVALID_INDEX || usIndex >= MAX_CHILD_SLOTS)
     {
         if (usIndex != decltype(m_kChildren)::INVALID_INDEX)
             m_kChildren.RemoveAt(usIndex);

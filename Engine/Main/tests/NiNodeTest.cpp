@@ -395,6 +395,22 @@ TEST_F(NiNodeTest, RoundTripKeepsHolesAndEffectOrder)
     EXPECT_TRUE(spRoot->EqualsObject(pkLoaded));
 }
 
+TEST_F(NiNodeTest, AFullNodeRefusesOneMoreChildAndLoadsBack)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode(NiNode::MAX_CHILD_SLOTS);
+    for (unsigned int i = 0; i < NiNode::MAX_CHILD_SLOTS; i++)
+        spRoot->AddChildNode(new NiNode);
+    NiRefPtr<NiNode> spExtra = new NiNode;
+    spRoot->AddChildNode(spExtra);
+    EXPECT_EQ(spExtra->GetParent(), nullptr);
+    EXPECT_EQ(spRoot->GetArrayCount(), NiNode::MAX_CHILD_SLOTS);
+
+    NiRefPtr<NiObject> spLoaded = SaveAndLoad(spRoot);
+    auto* pkLoaded = NiCastTo<NiNode>(spLoaded.Get());
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(pkLoaded->GetChildCount(), NiNode::MAX_CHILD_SLOTS);
+}
+
 TEST_F(NiNodeTest, MalformedChildListsFailTheLoad)
 {
     {
