@@ -16,6 +16,12 @@ namespace
 constexpr float PORTAL_NEAR_DEPTH = 1e-7f;
 constexpr float PORTAL_INV_NEAR_DEPTH = 10000000.0f;
 
+// Portals passed through on the way to the room being culled. A file can chain any number of rooms through open
+// portals; each step is a few frames of recursion, so the walk stops at this depth instead of at the end of the
+// stack. Each portal can only narrow the view, and no real view looks through this many.
+constexpr unsigned int PORTAL_MAX_DEPTH = 256;
+thread_local unsigned int t_uiPortalDepth = 0;
+
 // The extent of the polygon on the view plane.
 struct PortalExtent
 {
@@ -197,9 +203,11 @@ void NiPortal::CullContents(NiFrustumCuller& kCuller)
     m_usPortalFlags |= TRAVERSED_MASK;
 
     const NiViewFrustum kKept = kCuller.GetFrustum();
-    if (m_pkDestination && NarrowFrustum(kCuller))
+    if (m_pkDestination && t_uiPortalDepth < PORTAL_MAX_DEPTH && NarrowFrustum(kCuller))
     {
+        t_uiPortalDepth++;
         m_pkDestination->Cull(kCuller);
+        t_uiPortalDepth--;
         kCuller.SetCullFrustum(kKept);
     }
 

@@ -186,6 +186,37 @@ TEST_F(NiRoomGroupScene, APortalAcrossTheEyeStillNarrowsTheView)
     EXPECT_FLOAT_EQ(kSeen.m_fRight, 0.5f);
 }
 
+TEST_F(NiRoomGroupScene, AChainOfRoomsLongerThanTheWalkIsCulledToItsDepth)
+{
+    // Room B opens into a chain of 20,000 rooms, each through a door like A's into the next: deep enough to exhaust
+    // the stack if the walk followed it to the end.
+    constexpr unsigned int uiRooms = 20000;
+    NiNode* pkHolder = new NiNode(uiRooms);
+    m_spGroup->AddChildNode(pkHolder);
+    std::vector<NiRefPtr<PortalTestGeometry>> kInChain;
+    NiRoom* pkFrom = m_spRoomB;
+    for (unsigned int i = 0; i < uiRooms; i++)
+    {
+        NiRoom* pkRoom = new NiRoom;
+        pkHolder->AddChildNode(pkRoom);
+        NiRefPtr<NiPortal> spDoor =
+            PortalQuad(NiVector3(5, -1, -1), NiVector3(5, -1, 1), NiVector3(5, 1, 1), NiVector3(5, 1, -1), pkRoom);
+        pkFrom->AddChildNode(spDoor);
+        pkFrom->AddFirstObject(spDoor);
+        pkRoom->AddEntryPortal(spDoor);
+        if (i < 300)
+            kInChain.push_back(AddGeometry(pkRoom, NiVector3(10, 0, 0)));
+        pkFrom = pkRoom;
+    }
+
+    Cull(NiVector3::ZERO);
+    EXPECT_EQ(Seen(m_spBehindDoor), 1);
+    // Room B lies behind one door, the chain's k-th room behind k + 2: the walk passes 256 doors.
+    EXPECT_EQ(Seen(kInChain[0]), 1);
+    EXPECT_EQ(Seen(kInChain[254]), 1);
+    EXPECT_EQ(Seen(kInChain[255]), 0);
+}
+
 TEST_F(NiRoomGroupScene, RoundTripKeepsRoomsOutsideObjectAndPortals)
 {
     NiRefPtr<NiNode> spOutside = new NiNode;
