@@ -4,7 +4,7 @@
 // texturing property whose base map is one of 32 shared textures with their pixels. Every load is checked.
 // Bandwidth is the file's size over the time of one load (freeing the loaded objects is not timed).
 //
-// Shapes of the same nodes: 65,536 unnamed nodes as top-level objects (flat, the reference), under one root
+// Shapes of the same nodes: 65,535 unnamed nodes as top-level objects (flat, the reference), under one root
 // (wide), and as chains of 1,023 levels under one root (deep, the nesting limit). The three files are about the
 // same size; each shape's load is timed against the flat file's in the same run (counter vs_flat), so that the
 // structure checks after linking are seen to cost what the file's size costs, whatever the nesting.
@@ -225,7 +225,8 @@ void BM_SceneLoadMemory(benchmark::State& kState)
 }
 BENCHMARK(BM_SceneLoadMemory)->Unit(benchmark::kMillisecond);
 
-constexpr std::uint32_t kShapeNodes = 65536;
+// A root with a full child array and its children.
+constexpr std::uint32_t kShapeNodes = NiNode::MAX_CHILD_SLOTS + 1;
 constexpr std::uint32_t kChainLevels = 1023;
 
 std::vector<std::uint8_t> SaveShape(const std::vector<NiNode*>& kTops)
