@@ -1,11 +1,12 @@
-// Small descriptors for the layout tests and the layout fuzzer: each reads and writes the base elements only;
-// a container also reads and writes its nested "class" children. They stand in for the widget descriptors,
-// which this library builds class by class.
+// Small descriptors for the layout tests, the layout fuzzer and the layoutinfo tool: each reads and writes the
+// base elements only; a container also reads and writes its nested "class" children. They stand in for the
+// widget descriptors of UIButton, UIForm and UICombinationForm while this build has none of its own.
 #pragma once
 
 #include <cstring>
 #include <tinyxml.h>
 #include <type_traits>
+#include <vector>
 
 #include "UIButton.h"
 #include "UIClassDescriptor.h"
@@ -102,4 +103,23 @@ inline const UIDescriptorFactory* GetLayoutTestFactories(std::uint32_t& uiCount)
     };
     uiCount = 3;
     return s_akFactories;
+}
+
+// The game's table with the test descriptors in the places of those classes when the game has no factory for
+// them (the tools read layouts with every descriptor this build has).
+inline void BuildLayoutToolFactories(std::vector<UIDescriptorFactory>& kTable)
+{
+    std::uint32_t uiGameCount = 0;
+    const UIDescriptorFactory* pkGame = UIDescriptorManager::GetGameFactoryTable(uiGameCount);
+    std::uint32_t uiTestCount = 0;
+    const UIDescriptorFactory* pkTest = GetLayoutTestFactories(uiTestCount);
+    kTable.assign(pkGame, pkGame + uiGameCount);
+    for (UIDescriptorFactory& kEntry : kTable)
+    {
+        for (std::uint32_t i = 0; i < uiTestCount && !kEntry.m_pfnCreate; ++i)
+        {
+            if (std::strcmp(kEntry.m_pcClassName, pkTest[i].m_pcClassName) == 0)
+                kEntry.m_pfnCreate = pkTest[i].m_pfnCreate;
+        }
+    }
 }
