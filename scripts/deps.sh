@@ -10,7 +10,7 @@ packages=(
     libosmesa6-dev libsdl2-dev
     libeigen3-dev
     libjpeg62-turbo-dev
-    glslang-dev libspirv-cross-c-shared-dev
+    glslang-dev libspirv-cross-c-shared-dev libmojoshader-dev
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
     libfreetype-dev fonts-nanum
     liblitehtml-dev

@@ -189,6 +189,46 @@ bool ParseD3D9ShaderCode(const DWORD* puiCode, size_t stMaxBytes, D3D9ShaderCode
     return true;
 }
 
+std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kColorOut, const std::string& kFogOut,
+                            const std::string& kPrologue)
+{
+    const std::string kFogLocation = std::to_string(kD3D9FogVaryingLocation);
+    std::string kText;
+    if (!bPixel)
+    {
+        if (kFogOut.empty())
+            kText += "\nlayout(location = " + kFogLocation + ") out float d3d_OutFog;\n";
+        kText += "\nuniform vec4 d3d_PositionFix;\n\nvoid main()\n{\n" + kPrologue;
+        if (kFogOut.empty())
+            kText += "    d3d_OutFog = 1.0;\n";
+        kText += "    d3d_main();\n    gl_Position.xy += d3d_PositionFix.xy * gl_Position.w;\n}\n";
+    }
+    else if ((uiVersion & 0xFFFF) < 0x0300 && !kColorOut.empty())
+    {
+        kText += "\nlayout(location = " + kFogLocation +
+                 ") in float d3d_InFog;\n"
+                 "uniform vec4 d3d_FogColor;\n"
+                 "uniform vec4 d3d_FogParams; // mode (0 off, 1 vertex, 2 exp, 3 exp2, 4 linear), start, end, "
+                 "density\n\n"
+                 "void main()\n{\n" +
+                 kPrologue +
+                 "    d3d_main();\n"
+                 "    if (d3d_FogParams.x != 0.0)\n    {\n"
+                 "        float fDepth = 1.0 / gl_FragCoord.w;\n"
+                 "        float fFog = d3d_InFog;\n"
+                 "        if (d3d_FogParams.x == 2.0)\n            fFog = exp(-d3d_FogParams.w * fDepth);\n"
+                 "        else if (d3d_FogParams.x == 3.0)\n"
+                 "            fFog = exp(-(d3d_FogParams.w * fDepth) * (d3d_FogParams.w * fDepth));\n"
+                 "        else if (d3d_FogParams.x == 4.0)\n"
+                 "            fFog = (d3d_FogParams.z - fDepth) / max(d3d_FogParams.z - d3d_FogParams.y, 1e-6);\n"
+                 "        " +
+                 kColorOut + ".rgb = mix(d3d_FogColor.rgb, " + kColorOut + ".rgb, clamp(fFog, 0.0, 1.0));\n    }\n}\n";
+    }
+    else
+        kText += "\nvoid main()\n{\n" + kPrologue + "    d3d_main();\n}\n";
+    return kText;
+}
+
 int D3D9AttributeLocation(uint32_t uiUsage, uint32_t uiUsageIndex)
 {
     switch (uiUsage)

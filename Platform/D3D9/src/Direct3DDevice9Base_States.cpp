@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "D3D9Buffer.h"
+#include "D3D9ByteCode.h"
 #include "D3D9Shader.h"
 #include "D3D9Surface.h"
 #include "D3D9TextureData.h"
@@ -512,16 +513,30 @@ HRESULT Direct3DDevice9Base::GetFVF(DWORD* pFVF)
     return D3D_OK;
 }
 
-// Reads shader code: our container (D3D9ShaderCode.h) of the device's kind and within its caps. Direct3D byte
-// code from an assembler or a shader compiler is not executed by this layer and is refused.
+// Reads shader code of the device's kind within its caps: our container (D3D9ShaderCode.h) or Direct3D byte code,
+// which is checked token by token and translated (D3D9ByteCode.h) before it is accepted.
 static bool ReadShaderCode(const DWORD* puiFunction, DWORD uiKind, DWORD uiCapsVersion, std::vector<DWORD>& kTokens,
                            std::shared_ptr<const D3D9ShaderCode>& spCode)
 {
     auto spParsed = std::make_shared<D3D9ShaderCode>();
     size_t stBytes = 0;
-    if (!puiFunction || (puiFunction[0] & 0xFFFF0000) != uiKind ||
-        !ParseD3D9ShaderCode(puiFunction, kD3D9ShaderCodeMaxBytes, *spParsed, &stBytes))
+    if (!puiFunction || (puiFunction[0] & 0xFFFF0000) != uiKind)
         return false;
+    if (IsD3D9ShaderCode(puiFunction))
+    {
+        if (!ParseD3D9ShaderCode(puiFunction, kD3D9ShaderCodeMaxBytes, *spParsed, &stBytes))
+            return false;
+    }
+    else
+    {
+        std::string kError;
+        stBytes = D3D9ByteCodeBytes(puiFunction, kD3D9ShaderCodeMaxBytes, &kError);
+        if (stBytes == 0 || !TranslateD3D9ByteCode(puiFunction, stBytes, *spParsed, kError))
+        {
+            std::fprintf(stderr, "D3D9: shader byte code refused: %s\n", kError.c_str());
+            return false;
+        }
+    }
     // A version the caps do not report is not executed (2_a and 2_b count as 2.0).
     DWORD uiVersion = spParsed->uiVersion & 0xFFFF;
     if (D3DSHADER_VERSION_MAJOR(uiVersion) == 2)

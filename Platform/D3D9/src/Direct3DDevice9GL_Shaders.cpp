@@ -141,6 +141,24 @@ bool Direct3DDevice9GL::FlushProgram()
         GL_CALL(m_kGL, glUniform4fv)(pkProgram->iFogColor, 1, afColor);
     }
 
+    if (pkProgram->iBumpMatrix >= 0 || pkProgram->iBumpLuminance >= 0)
+    {
+        // texbem and its relatives read the bump-environment matrix and luminance of their sampler's stage.
+        GLfloat afMatrix[kD3D9MaxStages * 4], afLuminance[kD3D9MaxStages * 4] = {};
+        for (UINT ui = 0; ui < kD3D9MaxStages; ++ui)
+        {
+            const DWORD* puiStage = m_kShadow.aauiStage[ui];
+            for (UINT uiEntry = 0; uiEntry < 4; ++uiEntry)
+                afMatrix[ui * 4 + uiEntry] = FloatOfState(puiStage[D3DTSS_BUMPENVMAT00 + uiEntry]);
+            afLuminance[ui * 4] = FloatOfState(puiStage[D3DTSS_BUMPENVLSCALE]);
+            afLuminance[ui * 4 + 1] = FloatOfState(puiStage[D3DTSS_BUMPENVLOFFSET]);
+        }
+        if (pkProgram->iBumpMatrix >= 0)
+            GL_CALL(m_kGL, glUniform4fv)(pkProgram->iBumpMatrix, kD3D9MaxStages, afMatrix);
+        if (pkProgram->iBumpLuminance >= 0)
+            GL_CALL(m_kGL, glUniform4fv)(pkProgram->iBumpLuminance, kD3D9MaxStages, afLuminance);
+    }
+
     // The pixel program's samplers: the textures of their registers on the units of the same numbers.
     for (const D3D9ShaderConstant& kC : pkPS->Code().kConstants)
     {

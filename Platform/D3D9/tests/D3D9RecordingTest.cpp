@@ -286,11 +286,14 @@ TEST_F(D3D9RecordingTest, DeclarationsShadersAndQueriesAreValidated)
     akElements[1].Type = 40;
     EXPECT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDecl), D3DERR_INVALIDCALL);
 
-    // Shader code that is not the D3DX stand-in's (here bare Direct3D tokens) creates no shader.
+    // Direct3D byte code is checked: an empty program is code, an unknown version is not.
     const DWORD auiVS[] = {D3DVS_VERSION(1, 1), 0x0000FFFF};
+    const DWORD auiBadVS[] = {D3DVS_VERSION(4, 0), 0x0000FFFF};
     IDirect3DVertexShader9* pkVS = nullptr;
-    EXPECT_EQ(m_pkDevice->CreateVertexShader(auiVS, &pkVS), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_pkDevice->CreateVertexShader(auiBadVS, &pkVS), D3DERR_INVALIDCALL);
     EXPECT_EQ(pkVS, nullptr);
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(auiVS, &pkVS), D3D_OK);
+    pkVS->Release();
 
     IDirect3DQuery9* pkQuery = nullptr;
     EXPECT_EQ(m_pkDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3DERR_NOTAVAILABLE);

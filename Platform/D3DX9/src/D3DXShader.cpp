@@ -1,9 +1,10 @@
-// D3DX shader entry points: HLSL compilation to our shader code, constant tables and profiles. Shader assembly
-// and precompiled Direct3D byte code are not supported: they fail with an error text.
+// D3DX shader entry points: HLSL compilation to our shader code, constant tables and profiles. Constant tables and
+// input semantics are read from our HLSL container and from Direct3D byte code alike.
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "D3D9ByteCode.h"
 #include "D3D9ShaderCode.h"
 #include "D3DXBuffer.h"
 #include "D3DXConstantTable.h"
@@ -25,31 +26,29 @@ static HRESULT FailShader(const char* pcWhat, LPD3DXBUFFER* ppShader, LPD3DXBUFF
     return E_FAIL;
 }
 
-static const char kNoAssembly[] =
-    "error X0000: shader assembly and precompiled shader byte code are not supported on this platform; "
-    "use HLSL";
-
-HRESULT WINAPI D3DXAssembleShader(LPCSTR pSrcData, UINT SrcDataLen, const D3DXMACRO*, LPD3DXINCLUDE, DWORD,
-                                  LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs)
+// Our container, or checked and translated byte code. bTable: only the constants of the byte code's constant
+// table comment are wanted, and code without one fails.
+static bool ReadCode(const DWORD* puiCode, detail::D3D9ShaderCode& kCode, size_t& stBytes, bool bTable)
 {
-    if (!pSrcData || SrcDataLen == 0)
-        return FailShader("error X0000: no shader source", ppShader, ppErrorMsgs, nullptr);
-    return FailShader(kNoAssembly, ppShader, ppErrorMsgs, nullptr);
-}
-
-HRESULT WINAPI D3DXAssembleShaderFromFileA(LPCSTR pSrcFile, const D3DXMACRO*, LPD3DXINCLUDE, DWORD,
-                                           LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs)
-{
-    if (!pSrcFile || !*pSrcFile)
-        return D3DERR_INVALIDCALL;
-    return FailShader(kNoAssembly, ppShader, ppErrorMsgs, nullptr);
+    if (detail::IsD3D9ShaderCode(puiCode))
+        return detail::ParseD3D9ShaderCode(puiCode, detail::kD3D9ShaderCodeMaxBytes, kCode, &stBytes);
+    std::string kError;
+    stBytes = detail::D3D9ByteCodeBytes(puiCode, detail::kD3D9ShaderCodeMaxBytes, &kError);
+    if (stBytes == 0)
+        return false;
+    if (bTable)
+    {
+        kCode.uiVersion = puiCode[0];
+        return detail::ReadD3D9ConstantTable(puiCode, stBytes, kCode.kConstants);
+    }
+    return detail::TranslateD3D9ByteCode(puiCode, stBytes, kCode, kError);
 }
 
 static HRESULT ConstantTableOf(const DWORD* puiCode, LPD3DXCONSTANTTABLE* ppConstantTable)
 {
     detail::D3D9ShaderCode kCode;
     size_t stBytes = 0;
-    if (!detail::ParseD3D9ShaderCode(puiCode, detail::kD3D9ShaderCodeMaxBytes, kCode, &stBytes))
+    if (!ReadCode(puiCode, kCode, stBytes, true))
         return E_FAIL;
     const auto* pucCode = reinterpret_cast<const uint8_t*>(puiCode);
     auto* pkTable =
@@ -170,7 +169,8 @@ HRESULT WINAPI D3DXGetShaderInputSemantics(const DWORD* pFunction, D3DXSEMANTIC*
     detail::D3D9ShaderCode kCode;
     if (!pFunction)
         return D3DERR_INVALIDCALL;
-    if (!detail::ParseD3D9ShaderCode(pFunction, detail::kD3D9ShaderCodeMaxBytes, kCode))
+    size_t stBytes = 0;
+    if (!ReadCode(pFunction, kCode, stBytes, false))
         return E_FAIL;
     if (pSemantics)
         for (size_t st = 0; st < kCode.kInputs.size(); ++st)

@@ -76,18 +76,12 @@ TEST(D3DXTest, PlanesTransformWithTheInverseTranspose)
     EXPECT_NEAR(D3DXPlaneDotCoord(&kMoved, &kOnMoved), 0.0f, 1e-5f);
 }
 
-TEST(D3DXTest, AssemblyAndForeignByteCodeFailWithAnErrorBuffer)
+TEST(D3DXTest, ByteCodeWithoutAConstantTableHasNone)
 {
     ID3DXBuffer* pkCode = reinterpret_cast<ID3DXBuffer*>(1);
-    ID3DXBuffer* pkErrors = nullptr;
-    EXPECT_TRUE(FAILED(D3DXAssembleShader("vs_1_1\nmov oPos, v0\n", 20, nullptr, nullptr, 0, &pkCode, &pkErrors)));
-    EXPECT_EQ(pkCode, nullptr);
-    ASSERT_NE(pkErrors, nullptr);
-    EXPECT_NE(std::strstr(static_cast<const char*>(pkErrors->GetBufferPointer()), "not supported"), nullptr);
-    pkErrors->Release();
     EXPECT_TRUE(FAILED(D3DXAssembleShaderFromFileA(nullptr, nullptr, nullptr, 0, &pkCode, nullptr)));
 
-    // Direct3D byte code (not our container) has no constant table here.
+    // Byte code names its constants only through a constant table comment; this code has none.
     const DWORD auiCode[] = {D3DPS_VERSION(2, 0), 0x0000FFFF};
     ID3DXConstantTable* pkTable = reinterpret_cast<ID3DXConstantTable*>(1);
     EXPECT_EQ(D3DXGetShaderVersion(auiCode), D3DPS_VERSION(2, 0));

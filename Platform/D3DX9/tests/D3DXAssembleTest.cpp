@@ -1,0 +1,219 @@
+// Shader assembly and Direct3D byte code: assembled programs draw as their HLSL equivalents, byte code read back
+// from a file draws the same, errors name their line, and include files and defines reach the assembler.
+#include <fstream>
+#include <iterator>
+
+#include "D3D9ByteCode.h"
+#include "D3DXDrawFixture.h"
+
+namespace
+{
+struct Assembled
+{
+    ID3DXBuffer* pkCode = nullptr;
+    std::string kErrors;
+    HRESULT hr = E_FAIL;
+    ~Assembled()
+    {
+        if (pkCode)
+            pkCode->Release();
+    }
+    const DWORD* Code() const { return static_cast<const DWORD*>(pkCode->GetBufferPointer()); }
+    std::vector<DWORD> Tokens() const { return std::vector<DWORD>(Code(), Code() + pkCode->GetBufferSize() / 4); }
+};
+
+void Assemble(const std::string& kSource, Assembled& kOut, const D3DXMACRO* pkDefines = nullptr)
+{
+    ID3DXBuffer* pkErrors = nullptr;
+    kOut.hr = D3DXAssembleShader(kSource.c_str(), static_cast<UINT>(kSource.size()), pkDefines, nullptr, 0,
+                                 &kOut.pkCode, &pkErrors);
+    if (pkErrors)
+    {
+        kOut.kErrors = static_cast<const char*>(pkErrors->GetBufferPointer());
+        pkErrors->Release();
+    }
+}
+
+const char kTransformVsh[] = "vs_1_1\n"
+                             "dcl_position v0\n"
+                             "dcl_texcoord0 v1\n"
+                             "m4x4 oPos, v0, c0\n"
+                             "mov oT0, v1\n";
+const char kTintPsh[] = "ps_1_1\n"
+                        "tex t0\n"
+                        "mul r0, t0, c3\n";
+
+const char kTransformHLSL[] = R"(
+float4x4 g_WorldViewProj;
+struct Output { float4 Position : POSITION; float2 UV : TEXCOORD0; };
+Output Main(float4 Position : POSITION, float2 UV : TEXCOORD0)
+{
+    Output Out;
+    Out.Position = mul(Position, g_WorldViewProj);
+    Out.UV = UV;
+    return Out;
+}
+)";
+const char kTintHLSL[] = R"(
+sampler2D g_Base : register(s0);
+float4 g_Tint : register(c3);
+float4 Main(float2 UV : TEXCOORD0) : COLOR { return tex2D(g_Base, UV) * g_Tint; }
+)";
+
+class D3DXAssembleDrawTest : public D3DXDrawFixture
+{
+protected:
+    // Draws the tinted, textured quad of the picture tests with the programs in force and captures it.
+    std::vector<uint32_t> DrawQuad(const DWORD* puiVS, const DWORD* puiPS)
+    {
+        IDirect3DVertexShader9* pkVS = nullptr;
+        IDirect3DPixelShader9* pkPS = nullptr;
+        EXPECT_EQ(m_pkDevice->CreateVertexShader(puiVS, &pkVS), D3D_OK);
+        EXPECT_EQ(m_pkDevice->CreatePixelShader(puiPS, &pkPS), D3D_OK);
+        if (!pkVS || !pkPS)
+            return {};
+        m_kObjects.push_back(pkVS);
+        m_kObjects.push_back(pkPS);
+        m_pkDevice->SetVertexShader(pkVS);
+        m_pkDevice->SetPixelShader(pkPS);
+        m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                      {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}}));
+        const D3DCOLOR auiTexels[4] = {D3DCOLOR_XRGB(255, 0, 0), D3DCOLOR_XRGB(0, 255, 0), D3DCOLOR_XRGB(0, 0, 255),
+                                       D3DCOLOR_XRGB(255, 255, 255)};
+        m_pkDevice->SetTexture(0, QuadrantTexture(auiTexels));
+        // A quad at a third of the target, off the centre, so that its edges cross pixel centres.
+        D3DXMATRIX kScale, kMove, kM;
+        D3DXMatrixScaling(&kScale, 0.3f, 0.45f, 1.0f);
+        D3DXMatrixTranslation(&kMove, 0.2f, -0.1f, 0.0f);
+        D3DXMatrixMultiply(&kM, &kScale, &kMove);
+        SetMatrix(0, kM);
+        const float afTint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+        EXPECT_EQ(m_pkDevice->SetPixelShaderConstantF(3, afTint, 1), D3D_OK);
+        const float afQuad[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+        EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 20), D3D_OK);
+        Capture();
+        return m_kPixels;
+    }
+    // Same coverage pixel for pixel, colours within 1/255 inside.
+    void ExpectSamePicture(const std::vector<uint32_t>& kA, const std::vector<uint32_t>& kB)
+    {
+        ASSERT_EQ(kA.size(), kB.size());
+        int iCovered = 0;
+        for (size_t st = 0; st < kA.size(); ++st)
+        {
+            const uint32_t a = kA[st] & 0xFFFFFF, b = kB[st] & 0xFFFFFF;
+            ASSERT_EQ(a == 0, b == 0) << "coverage differs at (" << st % kSize << "," << st / kSize << ")";
+            iCovered += a != 0;
+            for (int iShift : {0, 8, 16})
+                ASSERT_LE(std::abs(int((a >> iShift) & 0xFF) - int((b >> iShift) & 0xFF)), 1)
+                    << "colour differs at (" << st % kSize << "," << st / kSize << ")";
+        }
+        EXPECT_GT(iCovered, 100);
+    }
+};
+
+TEST_F(D3DXAssembleDrawTest, AssembledPairDrawsAsItsHLSLPairAndByteCodeFilesReadBackTheSame)
+{
+    Assembled kVS, kPS;
+    Assemble(kTransformVsh, kVS);
+    Assemble(kTintPsh, kPS);
+    ASSERT_EQ(kVS.hr, D3D_OK) << kVS.kErrors;
+    ASSERT_EQ(kPS.hr, D3D_OK) << kPS.kErrors;
+    EXPECT_EQ(D3DXGetShaderVersion(kVS.Code()), D3DVS_VERSION(1, 1));
+    EXPECT_EQ(D3DXGetShaderVersion(kPS.Code()), D3DPS_VERSION(1, 1));
+    Compiled kHV, kHP;
+    Compile(kTransformHLSL, "vs_1_1", kHV);
+    Compile(kTintHLSL, "ps_2_0", kHP);
+    ASSERT_EQ(kHV.hr, D3D_OK) << kHV.kErrors;
+    ASSERT_EQ(kHP.hr, D3D_OK) << kHP.kErrors;
+
+    const std::vector<uint32_t> kHLSL = DrawQuad(kHV.Code(), kHP.Code());
+    const std::vector<uint32_t> kAssembled = DrawQuad(kVS.Code(), kPS.Code());
+    ExpectSamePicture(kHLSL, kAssembled);
+    // The texel colours arrive tinted: red quadrant top left of the quad.
+    WriteOnFailure("AssembledPairDrawsAsItsHLSLPair");
+
+    // ".vso"/".pso" files hold the byte code as it is; read back, it draws the same and GetFunction gives it.
+    const std::string kFolder = ::testing::TempDir();
+    for (const auto& kFile : {std::make_pair(kFolder + "transform.vso", &kVS), {kFolder + "tint.pso", &kPS}})
+    {
+        std::ofstream kOut(kFile.first, std::ios::binary);
+        kOut.write(static_cast<const char*>(kFile.second->pkCode->GetBufferPointer()),
+                   kFile.second->pkCode->GetBufferSize());
+    }
+    auto Read = [](const std::string& kPath)
+    {
+        std::ifstream kIn(kPath, std::ios::binary);
+        std::string kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        std::vector<DWORD> kTokens(kBytes.size() / 4);
+        std::memcpy(kTokens.data(), kBytes.data(), kTokens.size() * 4);
+        return kTokens;
+    };
+    const std::vector<DWORD> kVso = Read(kFolder + "transform.vso"), kPso = Read(kFolder + "tint.pso");
+    ASSERT_EQ(kVso, kVS.Tokens());
+    ExpectSamePicture(kAssembled, DrawQuad(kVso.data(), kPso.data()));
+    IDirect3DVertexShader9* pkVS = nullptr;
+    ASSERT_EQ(m_pkDevice->GetVertexShader(&pkVS), D3D_OK);
+    UINT uiSize = 0;
+    ASSERT_EQ(pkVS->GetFunction(nullptr, &uiSize), D3D_OK);
+    std::vector<DWORD> kFunction(uiSize / 4);
+    ASSERT_EQ(pkVS->GetFunction(kFunction.data(), &uiSize), D3D_OK);
+    EXPECT_EQ(kFunction, kVso);
+    pkVS->Release();
+    WriteOnFailure("ByteCodeFilesReadBackTheSame");
+}
+
+TEST(D3DXAssembleTest, ErrorsNameTheirLineAndNoCodeComesBack)
+{
+    struct Case
+    {
+        const char* pcSource;
+        const char* pcExpected;
+    } akCases[] = {
+        {"vs_1_1\nmov oPos, v0\nfoo r0, r1\n", "memory(3): error"},
+        {"ps_2_0\ndcl_2d s0\n\n\ntexld r0, t0, q0\n", "memory(5): error"}, // an unknown register
+        {"vs_9_9\n", "memory(1): error"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        Assembled kOut;
+        Assemble(kCase.pcSource, kOut);
+        EXPECT_TRUE(FAILED(kOut.hr)) << kCase.pcSource;
+        EXPECT_EQ(kOut.pkCode, nullptr);
+        EXPECT_NE(kOut.kErrors.find(kCase.pcExpected), std::string::npos) << kOut.kErrors;
+    }
+    ID3DXBuffer* pkCode = nullptr;
+    EXPECT_TRUE(FAILED(D3DXAssembleShader(nullptr, 0, nullptr, nullptr, 0, &pkCode, nullptr)));
+    EXPECT_EQ(D3DXAssembleShaderFromFileA("no/such/file.vsh", nullptr, nullptr, 0, &pkCode, nullptr),
+              D3DXERR_INVALIDDATA);
+}
+
+TEST(D3DXAssembleTest, FilesTakeIncludesBesideThemAndDefines)
+{
+    const std::string kFolder = ::testing::TempDir();
+    std::ofstream(kFolder + "common.inc") << "#define TINT_REGISTER c"
+                                             "7\n";
+    std::ofstream(kFolder + "tinted.psh") << "ps_2_0\n#include \"common.inc\"\ndcl t0\nmul r0, t0, TINT_REGISTER\n"
+                                             "mov oC0, r0\n";
+    ID3DXBuffer* pkCode = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    ASSERT_EQ(D3DXAssembleShaderFromFileA((kFolder + "tinted.psh").c_str(), nullptr, nullptr, 0, &pkCode, &pkErrors),
+              D3D_OK)
+        << (pkErrors ? static_cast<const char*>(pkErrors->GetBufferPointer()) : "");
+    // The constant register came from the included file.
+    detail::D3D9ShaderCode kCode;
+    std::string kError;
+    const DWORD* puiCode = static_cast<const DWORD*>(pkCode->GetBufferPointer());
+    ASSERT_TRUE(detail::TranslateD3D9ByteCode(puiCode, pkCode->GetBufferSize(), kCode, kError));
+    pkCode->Release();
+    EXPECT_NE(kCode.kGLSL.find("d3d_pc.f[7]"), std::string::npos) << kCode.kGLSL;
+
+    const D3DXMACRO akDefines[] = {{"SCALE", "c9"}, {nullptr, nullptr}};
+    Assembled kOut;
+    Assemble("vs_2_0\ndcl_position v0\nmul oPos, v0, SCALE\n", kOut, akDefines);
+    ASSERT_EQ(kOut.hr, D3D_OK) << kOut.kErrors;
+    ASSERT_TRUE(detail::TranslateD3D9ByteCode(kOut.Code(), kOut.pkCode->GetBufferSize(), kCode, kError)) << kError;
+    EXPECT_NE(kCode.kGLSL.find("d3d_vc.f[9]"), std::string::npos) << kCode.kGLSL;
+}
+} // namespace
