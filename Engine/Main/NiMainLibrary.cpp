@@ -36,6 +36,8 @@
 #include "NiNode.h"
 #include "NiImageTranscoder.h"
 #include "NiPalette.h"
+#include "NiParticleMeshes.h"
+#include "NiParticleMeshesData.h"
 #include "NiParticles.h"
 #include "NiParticlesData.h"
 #include "NiPersistentSrcTextureRendererData.h"
@@ -111,6 +113,8 @@
     STREAMABLE("NiMaterialProperty", NiMaterialProperty) \
     STREAMABLE("NiNode", NiNode) \
     STREAMABLE("NiPalette", NiPalette) \
+    STREAMABLE("NiParticleMeshes", NiParticleMeshes) \
+    STREAMABLE("NiParticleMeshesData", NiParticleMeshesData) \
     STREAMABLE("NiParticles", NiParticles) \
     STREAMABLE("NiParticlesData", NiParticlesData) \
     STREAMABLE("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData) \

@@ -208,10 +208,6 @@ TEST_F(NiObjectStreamStructureTest, ACycleBeforeAFailedLinkIsTakenApart)
 // A particle-mesh geometry inside the container node of its own data: the writer saves it, the reader refuses it.
 TEST_F(NiObjectStreamStructureTest, ACycleThroughParticleMeshDataIsRefused)
 {
-    // Registered for this test only, as an application registers them.
-    NiObjectStream::RegisterClassFactory("NiParticleMeshes", []() -> NiObject* { return new NiParticleMeshes; });
-    NiObjectStream::RegisterClassFactory("NiParticleMeshesData",
-                                         []() -> NiObject* { return new NiParticleMeshesData; });
     std::vector<std::uint8_t> kBytes;
     {
         NiRefPtr<NiNode> spRoot = new NiNode;
@@ -233,7 +229,5 @@ TEST_F(NiObjectStreamStructureTest, ACycleThroughParticleMeshDataIsRefused)
     EXPECT_FALSE(kStream.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())));
     EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
     EXPECT_NE(std::string(kStream.GetMessage()).find("(a cycle)"), std::string::npos) << kStream.GetMessage();
-    NiObjectStream::UnregisterClassFactory("NiParticleMeshes");
-    NiObjectStream::UnregisterClassFactory("NiParticleMeshesData");
 }
 } // namespace
