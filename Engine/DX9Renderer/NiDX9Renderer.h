@@ -299,6 +299,8 @@ public:
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
     const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
     const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    // The camera-to-world matrix of the current camera (its row 3 is the camera position).
+    const D3DMATRIX& GetInverseViewMatrix() const { return m_kInvView; }
     // The camera's right and up vectors in the space of the last model transform (points face the camera).
     const NiVector3& GetModelRight() const { return m_kModelRight; }
     const NiVector3& GetModelUp() const { return m_kModelUp; }

@@ -22,6 +22,7 @@ protected:
         m_pkRegistry->SetErrorCallback(&NiD3DShaderCoreFixture::CollectError);
         m_spRegistry = m_pkRegistry;
         Errors().clear();
+        ConfigureCaps(HalCaps());
         ASSERT_NE(Create(Windowed()), nullptr);
         NiD3DShaderTools::SetRenderer(m_spRenderer);
         Clear();
@@ -35,6 +36,9 @@ protected:
             std::remove(kPath.c_str());
         NiDX9RendererTest::TearDown();
     }
+
+    // Changes the device caps before the renderer is made.
+    virtual void ConfigureCaps(D3DCAPS9&) {}
 
     size_t Count(const char* pcMethod) const { return m_spRecording->CountCalls(pcMethod); }
     void Clear() { m_spRecording->ClearCalls(); }
