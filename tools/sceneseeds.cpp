@@ -2,12 +2,12 @@
 //
 //   sceneseeds FOLDER
 //
-// Seeds: one file per registered class (an object of that class, placed where a scene holds one: scene objects
-// under a root node, properties and extra data on it, a palette over it, anything else beside it as a top-level
-// object), one file holding all of them together, a palette whose scene is not a top-level object, files whose
-// references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo files of the
-// stream test classes. Every library whose classes should be seeded registers itself in StartLibraries: its classes
-// then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
+// Seeds: one file per registered class under its own name (an object of that class, placed where a scene holds one:
+// scene objects under a root node, properties and extra data on it, a palette over it, anything else beside it as a
+// top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
+// whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo files
+// of the stream test classes. Every library whose classes should be seeded registers itself in StartLibraries: its
+// classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
 #include "SceneDemo.h"
 
 #include "NiAVObject.h"
@@ -25,6 +25,8 @@
 #include "NiRoomGroup.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -102,6 +104,29 @@ void PlaceObject(NiNode* pkRoot, NiObject* pkObject, const std::string& kClass, 
     }
 }
 
+// Renames a class in a saved file's class table: the first length-prefixed copy of the name, which the class table
+// holds before any object. Classes that save under another class's name are reached through their own name so.
+bool RenameSavedClass(std::vector<std::uint8_t>& kBytes, const char* pcSaved, const std::string& kClass)
+{
+    const auto Prefixed = [](const std::string& kName)
+    {
+        std::vector<std::uint8_t> kOut(4 + kName.size());
+        const auto uiLength = static_cast<std::uint32_t>(kName.size());
+        for (int i = 0; i < 4; i++)
+            kOut[i] = static_cast<std::uint8_t>(uiLength >> (8 * i));
+        std::memcpy(kOut.data() + 4, kName.data(), kName.size());
+        return kOut;
+    };
+    const std::vector<std::uint8_t> kOld = Prefixed(pcSaved);
+    const auto kAt = std::search(kBytes.begin(), kBytes.end(), kOld.begin(), kOld.end());
+    if (kAt == kBytes.end())
+        return false;
+    const std::vector<std::uint8_t> kNew = Prefixed(kClass);
+    const auto kEnd = kBytes.erase(kAt, kAt + static_cast<std::ptrdiff_t>(kOld.size()));
+    kBytes.insert(kEnd, kNew.begin(), kNew.end());
+    return true;
+}
+
 // Seeds of the registered classes: one file per class and one with every class.
 bool AddClassSeeds(std::vector<Seed>& kSeeds)
 {
@@ -133,8 +158,14 @@ bool AddClassSeeds(std::vector<Seed>& kSeeds)
             std::vector<NiObject*> kTops = {spRoot};
             PlaceObject(spRoot, spObject, kClass, kTops);
             kSeeds.emplace_back("class_" + kClass + ".nif", SaveTops(kTops));
+            std::vector<std::uint8_t>& kBytes = kSeeds.back().second;
+            const char* pcSaved = spObject->GetStreamTypeRecord()->GetName();
+            if (kClass != pcSaved && !RenameSavedClass(kBytes, pcSaved, kClass))
+            {
+                std::fprintf(stderr, "sceneseeds: %s saved without its class name %s\n", kClass.c_str(), pcSaved);
+                return false;
+            }
             // A default object the reader refuses still seeds its class reader, but stays out of the joint file.
-            const std::vector<std::uint8_t>& kBytes = kSeeds.back().second;
             NiObjectStream kCheck;
             bLoads = kCheck.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size()));
             if (!bLoads)
