@@ -60,6 +60,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_STATICEDGE 0x00020000L
 #define WS_EX_DLGMODALFRAME 0x00000001L
+#define WS_EX_ACCEPTFILES 0x00000010L
 // Button styles.
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L
@@ -105,6 +106,10 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SWP_NOACTIVATE 0x0010
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
 #define SWP_HIDEWINDOW 0x0080
 
 // RedrawWindow.
@@ -182,6 +187,8 @@ typedef struct tagMSG
 } MSG, *PMSG, *LPMSG;
 
 // Class styles.
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
 
 typedef struct tagWNDCLASSA
@@ -247,6 +254,9 @@ extern "C"
                                 int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                 LPVOID lpParam);
     BOOL WINAPI DestroyWindow(HWND hWnd);
+    // The desktop is no window object here: its handle is a fixed non-null value that window functions refuse
+    // quietly (IsWindow is FALSE for it).
+    HWND WINAPI GetDesktopWindow(void);
     // A modeless dialog from a template registered in code under its resource id (Win32DialogDetail.h); the
     // dialog procedure gets WM_INITDIALOG with dwInitParam once the controls exist. NULL with
     // ERROR_RESOURCE_NAME_NOT_FOUND for an unknown template.
@@ -300,6 +310,8 @@ extern "C"
     BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
     BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
     BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+    // No accelerator table can be loaded in this layer: always 0 (not translated).
+    int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
     LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
     UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
     BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
@@ -366,6 +378,7 @@ extern "C"
 #define GetMessage GetMessageA
 #define PeekMessage PeekMessageA
 #define DispatchMessage DispatchMessageA
+#define TranslateAccelerator TranslateAcceleratorA
 #define DrawText DrawTextA
 #define LoadBitmap LoadBitmapA
 #define LoadImage LoadImageA

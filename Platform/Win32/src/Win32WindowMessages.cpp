@@ -314,6 +314,17 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, 
     return detail::TakeMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, false);
 }
 
+extern "C" int WINAPI TranslateAcceleratorA(HWND, HACCEL, LPMSG)
+{
+    return 0;
+}
+
+extern "C" HWND WINAPI GetDesktopWindow(void)
+{
+    // A value no window object ever has (window handles are multiples of 4).
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10011));
+}
+
 extern "C" BOOL WINAPI TranslateMessage(const MSG*)
 {
     return FALSE;
