@@ -4,6 +4,9 @@
 #include "CAppGlobalLock.h"
 #include "winbase.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace
 {
 void SystemSleep(DWORD uiMilliseconds)
@@ -12,6 +15,21 @@ void SystemSleep(DWORD uiMilliseconds)
 }
 
 std::atomic<AppLoaderSleepFunction> g_pfnLoaderSleep{&SystemSleep};
+
+// The wake-up of idle loader threads: the post count changes under the mutex, so a waiter that saw the old count
+// cannot miss the notification.
+std::mutex g_kPostMutex;
+std::condition_variable g_kPostSignal;
+uint64_t g_uiPostCount = 0;
+
+void CountPost()
+{
+    {
+        std::lock_guard<std::mutex> kLock(g_kPostMutex);
+        ++g_uiPostCount;
+    }
+    g_kPostSignal.notify_all();
+}
 
 // A burst of more than this many commands in a row ends with a sleep.
 constexpr int32_t kLowBurst = 90;
@@ -43,11 +61,13 @@ CAppObjectCommandQueue* CAppObjectCommandQueue::GetInstance()
 void CAppObjectCommandQueue::PostLow(CAppCommandBase* pkCommand)
 {
     m_kLow.push_back(pkCommand);
+    CountPost();
 }
 
 void CAppObjectCommandQueue::PostHigh(CAppCommandBase* pkCommand)
 {
     m_kHigh.Add(pkCommand);
+    CountPost();
 }
 
 void CAppObjectCommandQueue::Run(CAppCommandBase* pkCommand)
@@ -131,6 +151,26 @@ void RunHighBackground(const std::atomic<bool>& kStop)
     int32_t iTurns = 0;
     while (!kStop.load(std::memory_order_acquire))
         HighBackgroundTurn(iTurns);
+}
+
+uint64_t GetObjectCommandPostCount()
+{
+    std::lock_guard<std::mutex> kLock(g_kPostMutex);
+    return g_uiPostCount;
+}
+
+void WaitForObjectCommandPost(uint64_t uiSeen, const std::atomic<bool>& kStop)
+{
+    std::unique_lock<std::mutex> kLock(g_kPostMutex);
+    g_kPostSignal.wait(kLock, [&] { return g_uiPostCount != uiSeen || kStop.load(std::memory_order_acquire); });
+}
+
+void WakeLoaderThreads()
+{
+    {
+        std::lock_guard<std::mutex> kLock(g_kPostMutex);
+    }
+    g_kPostSignal.notify_all();
 }
 
 void SetLoaderSleepFunction(AppLoaderSleepFunction pfnSleep)

@@ -61,6 +61,13 @@ void HighBackgroundTurn(int32_t& iTurns);
 void RunLowBackground(const std::atomic<bool>& kStop);
 void RunHighBackground(const std::atomic<bool>& kStop);
 
+// The loader threads' wake-up. Every post to either lane counts; an idle loader thread reads the count under the
+// global lock, leaves the lock and waits until the count differs or it is woken to stop. Any thread.
+uint64_t GetObjectCommandPostCount();
+void WaitForObjectCommandPost(uint64_t uiSeen, const std::atomic<bool>& kStop);
+// Wakes every waiting loader thread (set its stop flag first).
+void WakeLoaderThreads();
+
 // The loader threads' sleep (Sleep by default); null restores it. For tests and benchmarks; set while no loader
 // thread runs.
 using AppLoaderSleepFunction = void (*)(DWORD uiMilliseconds);
