@@ -1,24 +1,23 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs the main job.
-# The game client does not exist yet: this runs the newest real programs the project has. It checks the engine
-# core, writes demo data with the engine's own writers (a small scene file and a pack archive holding it) and
-# inspects both with the developer tools.
+# Builds the release preset and runs the main job: the game client on the demo installation the build lays out
+# (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
+# saved JPEG is printed. TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-echo "run.sh: gameclient is not built yet; running the engine self-check and the data tools instead."
 export TALUVESTA_HEADLESS="${TALUVESTA_HEADLESS:-1}"
-tools="build/release/tools"
-demo="build/release/install/Data"
-rm -rf "$demo"
-mkdir -p "$demo"
+export TALUVESTA_FRAMES="${TALUVESTA_FRAMES:-120}"
+export TALUVESTA_SCREENSHOT="${TALUVESTA_SCREENSHOT:-1}"
 
-"$tools/engineselfcheck"
-"$tools/sceneinfo" --make-demo "$demo/Demo.nif" 6
-(cd "$demo" && "$root/$tools/pak" create Demo.pak Demo.nif)
-"$tools/pak" list "$demo/Demo.pak"
-"$tools/pak" verify "$demo/Demo.pak"
-"$tools/sceneinfo" "$demo/Demo.nif"
+install="build/release/install"
+output="$("$install/Bin/gameclient.bin" "$@")"
+echo "$output"
+shot="$(printf '%s\n' "$output" | sed -n 's/^gameclient: screenshot //p' | tail -n 1)"
+if [ -z "$shot" ] || [ ! -s "$shot" ]; then
+    echo "run.sh: gameclient saved no screenshot" >&2
+    exit 1
+fi
+echo "run.sh: screenshot saved to $shot"

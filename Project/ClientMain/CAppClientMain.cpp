@@ -1,0 +1,348 @@
+#include "CAppClientMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "AppEnvironmentSoundManager.h"
+#include "AppFrameworkSingletons.h"
+#include "AppIniUtil.h"
+#include "AppSoundManager.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppGlobalLock.h"
+#include "CAppHighBackgroundProc.h"
+#include "CAppLoginLoadingState.h"
+#include "CAppLowBackgroundProc.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppPathManager.h"
+#include "CAppScreenModeObserver.h"
+#include "CAppScreenSettings.h"
+#include "CAppScriptBinding.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
+#include "CAppTableFile.h"
+#include "NiCloningProcess.h"
+#include "NiEngineFile.h"
+#include "NiRefString.h"
+#include "NiThread.h"
+#include "RegisterAllCommands.h"
+#include "windows.h"
+
+namespace
+{
+void (*s_pfnStepTrace)(const char*) = nullptr;
+
+// A start-up failure the client cannot run without: the box, then the process ends. The loader threads are
+// stopped first so that none is left inside a turn; nothing else is torn down.
+[[noreturn]] void FatalStartupExit(CAppClientMain* pkApp, const char* pcText)
+{
+    MessageBoxA(nullptr, pcText, "ERROR", MB_OK);
+    pkApp->StopLoaderThreads();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void LoadDataTables()
+{
+    CAppDataTableManager::LoadDataTable();
+}
+} // namespace
+
+void CAppClientMain::SetStepTrace(void (*pfnTrace)(const char*))
+{
+    s_pfnStepTrace = pfnTrace;
+}
+
+void CAppClientMain::Trace(const char* pcStep)
+{
+    if (s_pfnStepTrace)
+        s_pfnStepTrace(pcStep);
+}
+
+CAppClientMain::CAppClientMain(const char* pcTitle) : NiApplication(pcTitle)
+{
+    m_kCommandLine.Reserve(256);
+    // Clones keep the names of their originals.
+    NiCloningProcess::SetDefaultCopyType(NiCloningProcess::eCopySameName);
+}
+
+CAppClientMain::~CAppClientMain()
+{
+    StopLoaderThreads();
+    delete m_pkScreenModeObserver;
+    m_pkScreenModeObserver = nullptr;
+}
+
+bool CAppClientMain::Initialize(const char* pcCommandLine)
+{
+    Trace("CommandLine");
+    m_kCommandLine = pcCommandLine ? pcCommandLine : "";
+
+    Trace("LoaderThreads");
+    StartLoaderThreads();
+
+    Trace("CreateRenderer");
+    if (!CreateRenderer())
+        FatalStartupExit(this, "Setting Fail : DirectX device\n");
+
+    // The renderer's reset and lost-device notifications (OnResetDevice, OnLostDevice) are registered here once
+    // the renderer keeps notification lists.
+    Trace("DeviceNotifications");
+
+    Trace("SetUpShaderLibraries");
+    SetUpShaderLibraries();
+
+    Trace("ApplyPackMode");
+    ApplyPackMode();
+
+    Trace("LoadLanguageData");
+    if (!LoadLanguageData())
+        FatalStartupExit(this, "Setting Fail : Keywoard data \n");
+
+    Trace("DataRegistries");
+    CAppDataIDRegistry::GetInstance();
+    CAppDataNameMap::GetInstance();
+    CAppDataRegistry::GetInstance();
+
+    Trace("CreateScriptBinding");
+    CreateScriptBinding();
+
+    Trace("CommandSingletons");
+    CAppCommandQueue::GetInstance();
+    if (!CAppCommandManager::GetInstance())
+        CAppCommandManager::Create();
+    {
+        // The loader threads may already have made the queue; both sides make it under the global lock.
+        CAppGlobalLockGuard kLock;
+        CAppObjectCommandQueue::GetInstance();
+    }
+
+    Trace("RegisterAllCommands");
+    RegisterAllCommands();
+
+    Trace("FrameworkSingletons");
+    CreateFrameworkSingletons();
+
+    Trace("PathEngine");
+    Trace("NetworkManager");
+    Trace("LoginSystem");
+
+    Trace("BindScreenMode");
+    BindScreenMode();
+
+    Trace("StageManager");
+    CAppStageManager::GetInstance();
+
+    // The login stage's loading state finishes the start-up behind the loading screen.
+    CAppLoginLoadingState::SetStepWork(1, &LoadDataTables);
+    CAppLoginLoadingState::SetStepWork(2, &CAppClientMain::CreateUIManagers);
+    CAppLoginLoadingState::SetStepWork(3, &CAppClientMain::CreateGameSingletons);
+
+    Trace("EnterLoginStage");
+    return EnterLoginStage();
+}
+
+void CAppClientMain::Terminate()
+{
+    Trace("StopLoaderThreads");
+    StopLoaderThreads();
+
+    Trace("StageManager");
+    CAppStageManager::DestroyInstance();
+
+    Trace("SoundManagers");
+    CAppEnvironmentSoundManager::DestroyInstance();
+    CAppSoundManager::DestroyInstance();
+
+    Trace("DestroyGameSingletons");
+    DestroyGameSingletons();
+
+    Trace("PathEngine");
+    Trace("LoginSystem");
+    Trace("NetworkManager");
+
+    Trace("DestroyUIManagers");
+    DestroyUIManagers();
+
+    Trace("FrameworkSingletons");
+    DestroyFrameworkSingletons();
+
+    Trace("DataTables");
+    DestroyDataTableSingletons();
+
+    Trace("CommandSingletons");
+    CAppCommandQueue::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+    CAppObjectCommandQueue::DestroyInstance();
+
+    Trace("BaseSingletons");
+    CAppDataNameMap::DestroyInstance();
+    CAppDataIDRegistry::DestroyInstance();
+    CAppDataRegistry::DestroyInstance();
+    CAppScriptBinding::DestroyInstance();
+    CAppStringTable::DestroyInstance();
+    CAppScreenSettings::DestroyInstance();
+    CAppPathManager::Destroy();
+
+    for (int32_t iStep = 0; iStep < CAppLoginLoadingState::STEP_COUNT; ++iStep)
+        CAppLoginLoadingState::SetStepWork(iStep, nullptr);
+}
+
+bool CAppClientMain::StartLoaderThreads()
+{
+    struct Start
+    {
+        NiThread** ppkThread;
+        CAppBackgroundProc* pkProc;
+        const char* pcName;
+    };
+    if (!m_pkLowProc)
+        m_pkLowProc = new CAppLowBackgroundProc;
+    if (!m_pkHighProc)
+        m_pkHighProc = new CAppHighBackgroundProc;
+    const Start akStarts[] = {{&m_pkLowThread, m_pkLowProc, "LowBackground"},
+                              {&m_pkHighThread, m_pkHighProc, "HighBackground"}};
+    bool bStarted = true;
+    for (const Start& kStart : akStarts)
+    {
+        if (*kStart.ppkThread)
+            continue;
+        NiThread* pkThread = NiThread::Create(kStart.pkProc);
+        if (!pkThread)
+        {
+            bStarted = false;
+            continue;
+        }
+        pkThread->SetName(kStart.pcName);
+        pkThread->SetPriority(NiThread::BELOW_NORMAL);
+        pkThread->SetPriority(NiThread::NORMAL);
+        pkThread->Resume();
+        *kStart.ppkThread = pkThread;
+        Sleep(100);
+    }
+    return bStarted;
+}
+
+void CAppClientMain::StopLoaderThreads()
+{
+    // Each thread ends between two turns, never while it holds the global lock: stop flag, wake-up, join.
+    struct Stop
+    {
+        NiThread** ppkThread;
+        CAppBackgroundProc* pkProc;
+    };
+    const Stop akStops[] = {{&m_pkLowThread, m_pkLowProc}, {&m_pkHighThread, m_pkHighProc}};
+    for (const Stop& kStop : akStops)
+    {
+        if (kStop.pkProc)
+            kStop.pkProc->Stop();
+        if (*kStop.ppkThread)
+        {
+            (*kStop.ppkThread)->WaitForCompletion();
+            delete *kStop.ppkThread;
+            *kStop.ppkThread = nullptr;
+        }
+    }
+    delete m_pkLowProc;
+    m_pkLowProc = nullptr;
+    delete m_pkHighProc;
+    m_pkHighProc = nullptr;
+}
+
+bool CAppClientMain::SetUpShaderLibraries()
+{
+    // The shader program folder ("Shader\DX9\") and the library folder ("Shader\") are parsed and registered here
+    // once the shader libraries exist; start-up goes on either way.
+    return true;
+}
+
+void CAppClientMain::ApplyPackMode()
+{
+    const bool bPak = CAppDataTableManager::Get()->IsActorPakPresent();
+    // The XML loader and the effect manager's reader take the flag here once they exist.
+    NiEngineFile::SetPakMode(bPak);
+    SetDataTablePakMode(bPak);
+}
+
+bool CAppClientMain::LoadLanguageData()
+{
+    if (!g_pkAppPathManager)
+        return false;
+    std::string kPath = g_pkAppPathManager->GetStringTablePath();
+    kPath += g_pkAppPathManager->GetLocalizedFileName("Keyword.dat").GetText();
+    // The two word filters load beside the string table once the chat system's filter exists.
+    return CAppStringTable::GetInstance()->Load(kPath.c_str());
+}
+
+void CAppClientMain::CreateScriptBinding()
+{
+    if (!CAppScriptBinding::GetInstancePointer())
+        CAppScriptBinding::GetInstance();
+}
+
+void CAppClientMain::BindScreenMode()
+{
+    // The game options apply their graphic settings here once they exist.
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    m_pkScreenModeItem = pkRegistry->GetOrCreate("DID_SCREEN_MDOE", eBOOL);
+    if (m_pkScreenModeItem)
+        m_pkScreenModeItem->SetBoolValue(false);
+    m_pkResolutionItem = pkRegistry->GetOrCreate("DID_SCREEN_RESOLUTION", eINT);
+    // One entry until the display-mode list exists: the current resolution.
+    if (m_pkResolutionItem)
+        m_pkResolutionItem->SetRange(1, 1, 1);
+
+    if (!m_pkScreenModeObserver)
+    {
+        m_pkScreenModeObserver = new CAppScreenModeObserver(this);
+        if (m_pkScreenModeItem)
+            m_pkScreenModeItem->AddObserver(m_pkScreenModeObserver);
+        if (m_pkResolutionItem)
+            m_pkResolutionItem->AddObserver(m_pkScreenModeObserver);
+    }
+
+    if (g_pkAppPathManager && GetINI_Bool(g_pkAppPathManager->m_szDevDataSettingFile, "DevData", "SCREEN_INFO", false))
+    {
+        CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstance();
+        if (!pkPanel->FindGroup("Display") && pkPanel->AddGroup("Display"))
+        {
+            CAppDevDataGroup* pkGroup = pkPanel->FindGroup("Display");
+            pkGroup->AddItem(m_pkScreenModeItem, "FullScreen");
+            pkGroup->AddItem(m_pkResolutionItem, "Display Resolution");
+        }
+    }
+}
+
+bool CAppClientMain::EnterLoginStage()
+{
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    CAppStageBase* pkStage = pkManager->CreateStage(eStageLogin, 0, "");
+    if (!pkStage)
+        return false;
+    pkManager->SetStage(pkStage);
+    pkManager->ChangeState(0);
+    return true;
+}
+
+bool CAppClientMain::OnResetDevice(bool, void* pvData)
+{
+    CAppClientMain* pkApp = static_cast<CAppClientMain*>(pvData);
+    if (pkApp && pkApp->GetMainWindow() && !pkApp->GetWindowHandle())
+        OutputDebugStringA("void OnResetDevice() : if(!hWnd)\n");
+    return true;
+}
+
+bool CAppClientMain::OnLostDevice(void* pvData)
+{
+    CAppClientMain* pkApp = static_cast<CAppClientMain*>(pvData);
+    if (pkApp && pkApp->GetMainWindow() && !pkApp->GetWindowHandle())
+        OutputDebugStringA("void OnResetDevice() : if(!hWnd)\n");
+    return true;
+}

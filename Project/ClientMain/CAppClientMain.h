@@ -1,0 +1,150 @@
+// CAppClientMain: the client application object, the one NiApplication of the program. It starts everything the
+// client needs before the first frame (Initialize), runs the main loop that alternates window messages with
+// frames, advances the game once per frame (OnIdle), renders the current stage, handles the main window's
+// messages (WndProc), switches display mode and texture set while running, and tears everything down after the
+// last frame (Terminate).
+//
+// The game's manager singletons and the UI managers are created and destroyed from four fixed tables (the create
+// operations run from the login stage's loading state, the destroy ones from Terminate); a table entry whose
+// class this build does not have is an empty slot that keeps its place in the order.
+//
+// Threads: everything here runs on the main thread. The loader threads (started by Initialize, stopped by
+// Terminate) share the global lock with the main loop, which holds it around every frame and every window
+// message. Failure: fatal start-up failures show their message box and end the process with exit code 1;
+// Initialize answers false when the login stage cannot be entered.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "NiApplication.h"
+#include "NiInternedString.h"
+#include "NiRefString.h"
+
+class CAppDataItem;
+class CAppScreenModeObserver;
+class NiThread;
+class CAppLowBackgroundProc;
+class CAppHighBackgroundProc;
+
+// One entry of the singleton tables: its name and its create and destroy functions (null: not built here).
+struct CAppSingletonSlot
+{
+    const char* pcName;
+    void (*pfnCreate)();
+    void (*pfnDestroy)();
+};
+
+class CAppClientMain : public NiApplication
+{
+public:
+    static constexpr const char* VERSION_TEXT = "Taluvesta ver2.00.01";
+
+    explicit CAppClientMain(const char* pcTitle);
+    ~CAppClientMain() override;
+
+    // Start-up, in a fixed order of 18 steps; true when the login stage is in place.
+    bool Initialize(const char* pcCommandLine) override;
+    // Shut-down, in a fixed order of 12 steps; absent singletons are skipped.
+    void Terminate() override;
+    // Runs until WM_QUIT (or until a logged exception ends it).
+    void MainLoop() override;
+    // One pass of the main loop: one message handled, or one frame when none waits. False on WM_QUIT.
+    bool RunLoopPass();
+    // One frame of game logic: commands of the last pass, delayed actions, the stage, sound and timed commands.
+    void OnIdle() override;
+    void Render() override;
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
+
+    // The steps of Initialize.
+    bool StartLoaderThreads();
+    void StopLoaderThreads();
+    bool SetUpShaderLibraries();
+    bool LoadLanguageData();
+    void ApplyPackMode();
+    void CreateScriptBinding();
+    void BindScreenMode();
+    bool EnterLoginStage();
+
+    // The fixed lists (see the source for their entries and order).
+    static void CreateGameSingletons();
+    static void DestroyGameSingletons();
+    static void CreateUIManagers();
+    static void DestroyUIManagers();
+    enum SingletonTable : uint32_t
+    {
+        eCreateGameSingletons,
+        eDestroyGameSingletons,
+        eCreateUIManagers,
+        eDestroyUIManagers,
+        eSingletonTableCount
+    };
+    static const CAppSingletonSlot* GetSingletonTable(SingletonTable eTable, uint32_t& uiCount);
+
+    // Debug read-back: called with the name of every step of Initialize and Terminate as it runs (null: none).
+    static void SetStepTrace(void (*pfnTrace)(const char* pcStep));
+    static void Trace(const char* pcStep);
+
+    // Device notifications registered with the renderer; both answer true.
+    static bool OnResetDevice(bool bBeforeReset, void* pvData);
+    static bool OnLostDevice(void* pvData);
+
+    // Saves the back buffer as "ScreenShot\ScreenShot[y_m_d_h_m_s].jpg" beside the executable ("_1", "_2"...
+    // appended when a shot of the same second exists) and shows "MSG_TAKESCREENSHOT". Silent on failure.
+    void TakeScreenshot();
+    // The file of the last successful screenshot ("" before one).
+    const std::string& GetLastScreenshotPath() const { return m_kLastScreenshot; }
+
+    // Display switches.
+    bool SetFullscreen(bool bFullscreen, bool bOnlyIfChanged);
+    bool ChangeDisplayMode(uint32_t uiWidth, uint32_t uiHeight, bool bFullscreen, bool bOnlyIfChanged);
+    bool ApplyDisplayMode(uint32_t& uiWidth, uint32_t& uiHeight, bool bFullscreen);
+    void OnDisplayResized();
+
+    // Texture switches: false when the value is already current, else the textures are reloaded.
+    bool SetTextureQuality(int32_t iLevel);
+    bool SetTextureSkipLevel(int32_t iLevels);
+    void ReloadTextures();
+    static int32_t GetTextureQuality();
+    // The file name a texture switches to at a quality level ("\Textures\" <-> "\Textures_Low\"); the name
+    // itself when the level changes nothing.
+    static std::string MakeQualityTextureName(const char* pcFileName, int32_t iLevel);
+
+    // Portable-build switch: after this many rendered frames (0: no limit) the loop asks to quit, first pressing
+    // Print Screen when bScreenshot is set.
+    void SetFrameLimit(uint32_t uiFrames, bool bScreenshot)
+    {
+        m_uiFrameLimit = uiFrames;
+        m_bScreenshotAtLimit = bScreenshot;
+    }
+    uint32_t GetRenderedFrames() const { return m_uiRenderedFrames; }
+
+    int32_t GetClientWidth() const { return m_iWidth; }
+    int32_t GetClientHeight() const { return m_iHeight; }
+    const char* GetCommandLine() const { return m_kCommandLine.GetText(); }
+    NiThread* GetLowThread() const { return m_pkLowThread; }
+    NiThread* GetHighThread() const { return m_pkHighThread; }
+
+private:
+    void RenderOneFrame();
+    void IdleFrame(bool bAskTimer);
+    void CountFrame();
+
+    int32_t m_iWidth = 0;
+    int32_t m_iHeight = 0;
+    CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
+    CAppDataItem* m_pkScreenModeItem = nullptr;
+    CAppDataItem* m_pkResolutionItem = nullptr;
+    NiRefString m_kCommandLine;
+    NiThread* m_pkLowThread = nullptr;
+    CAppLowBackgroundProc* m_pkLowProc = nullptr;
+    NiThread* m_pkHighThread = nullptr;
+    CAppHighBackgroundProc* m_pkHighProc = nullptr;
+
+    NiInternedString m_kTimeConstantName{"g_fTime"};
+    std::string m_kLastScreenshot;
+    uint32_t m_uiFrameLimit = 0;
+    bool m_bScreenshotAtLimit = false;
+    bool m_bQuitRequested = false;
+    uint32_t m_uiRenderedFrames = 0;
+};

@@ -1,0 +1,183 @@
+// Display-mode and texture switches while the client runs.
+#include "CAppClientMain.h"
+
+#include <atomic>
+#include <string>
+
+#include "AppIniUtil.h"
+#include "CAppCameraManager.h"
+#include "CAppLoginStage.h"
+#include "CAppScreenSettings.h"
+#include "CAppStageManager.h"
+#include "CAppUIManager.h"
+#include "NiMainWindow.h"
+#include "NiRenderTargetGroup.h"
+#include "NiRenderer.h"
+#include "NiSourceTexture.h"
+#include "UIObjectBase.h"
+#include "windows.h"
+
+namespace
+{
+// 0 normal textures, 1 low textures; read by the map and actor loaders when they build texture paths.
+std::atomic<int32_t> s_iTextureQuality{0};
+
+// The one place that renames a texture's file: the engine keeps the name to itself once loaded.
+struct SourceTextureFile : NiSourceTexture
+{
+    static void Rename(NiSourceTexture& kTexture, const char* pcFileName)
+    {
+        kTexture.*(&SourceTextureFile::m_kFileName) = pcFileName;
+        NiSourceTexture::ResolvePlatformFileName(pcFileName, kTexture.*(&SourceTextureFile::m_kPlatformFileName));
+    }
+};
+} // namespace
+
+bool CAppClientMain::SetFullscreen(bool bFullscreen, bool bOnlyIfChanged)
+{
+    if (bOnlyIfChanged && IsFullscreen() == bFullscreen)
+        return true;
+    // The display-mode list's current entry; the current size until that list exists.
+    CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer();
+    const uint32_t uiWidth = pkSettings ? pkSettings->m_uiScreenWidth : GetScreenWidth();
+    const uint32_t uiHeight = pkSettings ? pkSettings->m_uiScreenHeight : GetScreenHeight();
+    const bool bResult = ChangeDisplayMode(uiWidth, uiHeight, bFullscreen, bOnlyIfChanged);
+    if (bResult)
+    {
+        NiApplication::SetFullscreen(bFullscreen);
+        if (pkSettings)
+            pkSettings->m_bFullScreen = bFullscreen;
+    }
+    return bResult;
+}
+
+bool CAppClientMain::ChangeDisplayMode(uint32_t uiWidth, uint32_t uiHeight, bool bFullscreen, bool bOnlyIfChanged)
+{
+    const CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer();
+    if (bOnlyIfChanged && pkSettings && pkSettings->m_uiScreenWidth == uiWidth &&
+        pkSettings->m_uiScreenHeight == uiHeight && pkSettings->m_bFullScreen == bFullscreen)
+        return false;
+    if (!ApplyDisplayMode(uiWidth, uiHeight, bFullscreen))
+        return false;
+    m_iWidth = static_cast<int32_t>(uiWidth);
+    m_iHeight = static_cast<int32_t>(uiHeight);
+    OnDisplayResized();
+    return true;
+}
+
+bool CAppClientMain::ApplyDisplayMode(uint32_t& uiWidth, uint32_t& uiHeight, bool bFullscreen)
+{
+    if (!GetRenderer())
+        return false;
+    const HWND hWnd = GetWindowHandle();
+    SetFocus(GetDesktopWindow());
+    ShowWindow(hWnd, SW_HIDE);
+    UpdateWindow(GetDesktopWindow());
+    SetFocus(hWnd);
+    if (bFullscreen)
+    {
+        SetWindowLongPtrA(hWnd, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    }
+    else
+    {
+        const DWORD uiStyle = GetMainWindow()->GetStyle() | WS_VISIBLE;
+        RECT kRect = {0, 0, static_cast<LONG>(uiWidth), static_cast<LONG>(uiHeight)};
+        AdjustWindowRect(&kRect, uiStyle, FALSE);
+        SetWindowLongPtrA(hWnd, GWL_STYLE, uiStyle | WS_SYSMENU | WS_MINIMIZEBOX);
+        SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, kRect.right - kRect.left, kRect.bottom - kRect.top, SWP_SHOWWINDOW);
+        RECT kClient;
+        if (GetClientRect(hWnd, &kClient))
+        {
+            uiWidth = static_cast<uint32_t>(kClient.right - kClient.left);
+            uiHeight = static_cast<uint32_t>(kClient.bottom - kClient.top);
+        }
+    }
+    ShowWindow(hWnd, SW_SHOWNORMAL);
+    // The Direct3D 9 renderer cannot recreate its device for a new size and mode yet: the switch fails and the
+    // old mode stays in force.
+    return false;
+}
+
+void CAppClientMain::OnDisplayResized()
+{
+    NiRenderer* pkRenderer = GetRenderer();
+    NiRenderTargetGroup* pkGroup = pkRenderer ? pkRenderer->GetDefaultRenderTargetGroup() : nullptr;
+    if (!pkGroup)
+        return;
+    const uint32_t uiWidth = pkGroup->GetWidth(0);
+    const uint32_t uiHeight = pkGroup->GetHeight(0);
+    if (CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer())
+    {
+        pkSettings->m_uiScreenWidth = uiWidth;
+        pkSettings->m_uiScreenHeight = uiHeight;
+        pkSettings->m_fAspectRatio = uiHeight ? float(uiWidth) / float(uiHeight) : 0.0f;
+    }
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->OnResize(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
+    // The cameras and the multi-line centre messages follow here once they take a new size; in a world stage
+    // the radar, the ship control, the world map, the screen effects, the NPC portrait, the chat window height
+    // and the experience bar too.
+}
+
+int32_t CAppClientMain::GetTextureQuality()
+{
+    return s_iTextureQuality.load();
+}
+
+bool CAppClientMain::SetTextureQuality(int32_t iLevel)
+{
+    if (iLevel == s_iTextureQuality.load())
+        return false;
+    s_iTextureQuality = iLevel;
+    ReloadTextures();
+    return true;
+}
+
+bool CAppClientMain::SetTextureSkipLevel(int32_t iLevels)
+{
+    NiRenderer* pkRenderer = GetRenderer();
+    if (!pkRenderer || iLevels < 0 || static_cast<uint32_t>(iLevels) == pkRenderer->GetMipmapSkipLevel())
+        return false;
+    pkRenderer->SetMipmapSkipLevel(static_cast<uint32_t>(iLevels));
+    ReloadTextures();
+    return true;
+}
+
+std::string CAppClientMain::MakeQualityTextureName(const char* pcFileName, int32_t iLevel)
+{
+    std::string kName = pcFileName ? pcFileName : "";
+    const char* pcFrom = iLevel == 1 ? "\\Textures\\" : iLevel == 0 ? "\\Textures_Low\\" : nullptr;
+    const char* pcTo = iLevel == 1 ? "\\Textures_Low\\" : "\\Textures\\";
+    if (!pcFrom)
+        return kName;
+    const size_t stAt = kName.find(pcFrom);
+    if (stAt != std::string::npos)
+        kName.replace(stAt, std::char_traits<char>::length(pcFrom), pcTo);
+    return kName;
+}
+
+void CAppClientMain::ReloadTextures()
+{
+    NiRenderer* pkRenderer = GetRenderer();
+    const int32_t iLevel = s_iTextureQuality.load();
+    NiTexture::LockList();
+    for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetNext())
+    {
+        NiSourceTexture* pkSource = NiCastTo<NiSourceTexture>(pkTexture);
+        if (!pkSource || !pkSource->GetRendererData())
+            continue;
+        const char* pcName = pkSource->GetFileName();
+        if (!pcName || !*pcName || !std::strstr(pcName, "\\Textures"))
+            continue;
+        const std::string kNewName = MakeQualityTextureName(pcName, iLevel);
+        if (kNewName == pcName || !IsFileExist(kNewName.c_str()))
+            continue;
+        SourceTextureFile::Rename(*pkSource, kNewName.c_str());
+        pkSource->DropPixelData();
+        delete pkSource->DetachRendererData();
+        if (pkRenderer)
+            pkSource->PrepareForRenderer();
+        pkSource->DropPixelData();
+    }
+    NiTexture::UnlockList();
+}

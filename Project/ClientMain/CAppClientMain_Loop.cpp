@@ -1,0 +1,202 @@
+// The main loop, the per-frame update, the render pass, the window procedure and the screenshot.
+#include "CAppClientMain.h"
+
+#include <cstdio>
+#include <string>
+
+#include "AppLog.h"
+#include "AppSoundManager.h"
+#include "AppTimerCommand.h"
+#include "CAppCommandQueue.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppFrameTimer.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppGlobalLock.h"
+#include "CAppMouseState.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
+#include "CSysCursor.h"
+#include "NiDX92DBufferData.h"
+#include "NiDX9Renderer.h"
+#include "NiInternedString.h"
+#include "NiRenderTargetGroup.h"
+#include "NiRenderer.h"
+#include "NiShaderRegistry.h"
+#include "d3dx9tex.h"
+#include "windows.h"
+
+void CAppClientMain::MainLoop()
+{
+    AppGuardedCall("void CAppClientMain::MainLoop()\n", "ClientMain/CAppClientMain_Loop", __LINE__,
+                   [&]
+                   {
+                       CAppFrameTimer::GetGlobal().Init(60);
+                       while (RunLoopPass())
+                       {
+                       }
+                   });
+}
+
+bool CAppClientMain::RunLoopPass()
+{
+    MSG kMsg;
+    if (!PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+    {
+        CAppGlobalLockGuard kLock;
+        IdleFrame(true);
+        return true;
+    }
+
+    if (kMsg.message == WM_QUIT)
+        return false;
+    if (kMsg.message == WM_SYSKEYDOWN || kMsg.message == WM_SYSKEYUP)
+    {
+        // F10 reaches the game as an ordinary key; every other system key (Alt+F4 among them) is dropped, so the
+        // keyboard never opens the window's system menu.
+        if (kMsg.wParam == VK_F10)
+            WndProc(kMsg.hwnd, kMsg.message == WM_SYSKEYDOWN ? WM_KEYDOWN : WM_KEYUP, kMsg.wParam, kMsg.lParam);
+    }
+    else if (!TranslateAcceleratorA(kMsg.hwnd, nullptr, &kMsg))
+    {
+        TranslateMessage(&kMsg);
+        DispatchMessageA(&kMsg);
+    }
+
+    // The port-war stage's loading and exit states draw one extra frame per message (that stage joins here).
+    return true;
+}
+
+void CAppClientMain::IdleFrame(bool bAskTimer)
+{
+    CAppFrameTimer& kTimer = CAppFrameTimer::GetGlobal();
+    if (!bAskTimer || kTimer.Tick())
+    {
+        // The network manager's update (server messages to their handlers) runs here once it exists.
+        OnIdle();
+    }
+    RenderOneFrame();
+}
+
+void CAppClientMain::RenderOneFrame()
+{
+    const bool bBegun = BeginFrame();
+    if (bBegun)
+        Render();
+    EndFrame();
+    if (bBegun && PresentFrame())
+        CountFrame();
+}
+
+void CAppClientMain::CountFrame()
+{
+    ++m_uiRenderedFrames;
+    if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)
+        return;
+    m_bQuitRequested = true;
+    const HWND hWnd = GetWindowHandle();
+    if (m_bScreenshotAtLimit)
+        PostMessageA(hWnd, WM_KEYUP, VK_SNAPSHOT, 0);
+    RequestQuit();
+}
+
+void CAppClientMain::OnIdle()
+{
+    CAppFrameTimer& kTimer = CAppFrameTimer::GetGlobal();
+    const float fAccumulateTime = kTimer.GetAccumTime();
+    const float fDeltaTime = kTimer.GetFrameTime();
+
+    NiShaderRegistry::SetGlobalShaderConstant(m_kTimeConstantName, sizeof(float), &fAccumulateTime);
+
+    if (CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer())
+    {
+        pkQueue->Swap();
+        pkQueue->ExecuteLane0();
+        pkQueue->ExecuteLane1();
+    }
+    // The delayed actions count down here once they exist.
+    if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
+        pkStages->Update(fAccumulateTime, fDeltaTime);
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->Update(fAccumulateTime, fDeltaTime);
+    if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
+        pkTimers->Update(fAccumulateTime);
+}
+
+void CAppClientMain::Render()
+{
+    if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
+        pkStages->Render();
+}
+
+bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppGlobalLockGuard kLock;
+    switch (uiMsg)
+    {
+    case WM_SETCURSOR:
+        if (CSysCursor* pkCursor = CSysCursor::GetInstancePointer())
+        {
+            pkCursor->HandleSetCursor();
+            return true;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // The cash mall's embedded web view follows the window here once it exists.
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_SNAPSHOT)
+            TakeScreenshot();
+        break;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU)
+            return true;
+        break;
+    case WM_MOUSEMOVE:
+        CAppMouseState::GetInstance()->OnMouseMove(lParam);
+        break;
+    default:
+        break;
+    }
+
+    // The developer panel takes keys while the developer console is shown to an authorised account, and the
+    // text-input manager takes its messages, once the login flow, the console and the input manager exist.
+    if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
+        return pkStages->WndProc(hWnd, uiMsg, wParam, lParam);
+    return false;
+}
+
+void CAppClientMain::TakeScreenshot()
+{
+    // Every buffer of the Direct3D 9 renderer carries Direct3D 9 buffer data.
+    NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(GetRenderer());
+    NiRenderTargetGroup* pkGroup = pkRenderer ? pkRenderer->GetDefaultRenderTargetGroup() : nullptr;
+    Ni2DBuffer* pkBuffer = pkGroup ? pkGroup->GetBuffer(0) : nullptr;
+    auto* pkData = pkBuffer ? static_cast<NiDX92DBufferData*>(pkBuffer->GetRendererData()) : nullptr;
+    if (!pkData || !pkData->GetSurface())
+        return;
+
+    SYSTEMTIME kTime;
+    GetLocalTime(&kTime);
+    char acModule[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, acModule, MAX_PATH);
+    char acDrive[_MAX_DRIVE];
+    char acDir[_MAX_DIR];
+    _splitpath(acModule, acDrive, acDir, nullptr, nullptr);
+    const std::string kFolder = std::string(acDrive) + acDir + "ScreenShot";
+    CreateDirectoryA(kFolder.c_str(), nullptr);
+
+    char acName[64];
+    std::snprintf(acName, sizeof(acName), "\\ScreenShot[%d_%d_%d_%d_%d_%d]", kTime.wYear, kTime.wMonth, kTime.wDay,
+                  kTime.wHour, kTime.wMinute, kTime.wSecond);
+    const std::string kBase = kFolder + acName;
+    // A second shot within the same second gets its own name instead of replacing the first.
+    std::string kFile = kBase + ".jpg";
+    for (int iCopy = 1; GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
+        kFile = kBase + "_" + std::to_string(iCopy) + ".jpg";
+
+    if (FAILED(D3DXSaveSurfaceToFileA(kFile.c_str(), D3DXIFF_JPG, pkData->GetSurface(), nullptr, nullptr)))
+        return;
+    m_kLastScreenshot = kFile;
+    if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
+        CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_TAKESCREENSHOT"));
+}

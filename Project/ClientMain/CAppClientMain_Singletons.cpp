@@ -1,0 +1,331 @@
+// The fixed tables of the game's manager singletons and the UI managers. The order is fixed because many
+// constructors reach for other singletons; an entry whose class this build does not have yet is an empty slot
+// (null functions), so the order of the others never changes.
+#include "CAppClientMain.h"
+
+#include "AppTimerCommand.h"
+#include "CAppMapInfoTable.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUIManager.h"
+#include "UIIDRegistry.h"
+#include "UIObjectBase.h"
+
+namespace
+{
+// Creation through the accessor: an instance made earlier on first use stays as it is.
+template <class T> void CreateSingleton()
+{
+    T::GetInstance();
+}
+
+// Deletes a present instance; its destructor clears the instance pointer.
+template <class T> void DestroySingleton()
+{
+    T::DestroyInstance();
+}
+
+// The game's managers in creation order.
+const CAppSingletonSlot s_akCreateGame[] = {
+    {"CAppKeyMapTable", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
+    {"CAppSceneManager", nullptr, nullptr},
+    {"CAppEffectDataTable", nullptr, nullptr},
+    {"CAppEffectManager", nullptr, nullptr},
+    {"CAppObjectRegistry", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppItemFactory", nullptr, nullptr},
+    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppSocialActionSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppWorldMapSystem", nullptr, nullptr},
+    {"CAppActorPool", nullptr, nullptr},
+    {"CAppActorManager", nullptr, nullptr},
+    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppActorResourceDataManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppShipStatusWindow", nullptr, nullptr},
+    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"part-model cache", nullptr, nullptr},
+    {"CAppOceanSystem", nullptr, nullptr},
+    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppShipControlHud", nullptr, nullptr},
+    {"CAppMainActorHud", nullptr, nullptr},
+    {"CAppPartySystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppQuestSystem", nullptr, nullptr},
+    {"first quest support singleton", nullptr, nullptr},
+    {"port ship display", nullptr, nullptr},
+    {"CAppDockShipInfo", nullptr, nullptr},
+    {"CAppHotKeySystem", nullptr, nullptr},
+    {"CAppPortalSystem", nullptr, nullptr},
+    {"map-object manager", nullptr, nullptr},
+    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"CAppTimeLimitObjectManager", nullptr, nullptr},
+    {"CAppAreaNameMessage", nullptr, nullptr},
+    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppDamageTable", nullptr, nullptr},
+    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppLootingSystem", nullptr, nullptr},
+    {"CAppFootstepSound", nullptr, nullptr},
+    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppEventSound", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppActionRequestGate", nullptr, nullptr},
+    {"CAppInputController", nullptr, nullptr},
+    {"CAppDockSystem", nullptr, nullptr},
+    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppBonusSkillQuizSystem", nullptr, nullptr},
+    {"CAppGMCallSystem", nullptr, nullptr},
+    {"CAppConditionCheatSystem", nullptr, nullptr},
+    {"CAppMoveCheatSystem", nullptr, nullptr},
+    {"developer item-scale panel", nullptr, nullptr},
+    {"developer actor-list panel", nullptr, nullptr},
+    {"developer NPC batch panel", nullptr, nullptr},
+    {"second quest support singleton", nullptr, nullptr},
+    {"CAppWaterManager", nullptr, nullptr},
+    {"CAppScreenEffectManager", nullptr, nullptr},
+    {"CAppShadowManager", nullptr, nullptr},
+    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppReservedTarget", nullptr, nullptr},
+    {"CAppCameraBlockFader", nullptr, nullptr},
+    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppSkillUseChecker", nullptr, nullptr},
+    {"CAppSkillVisualTable", nullptr, nullptr},
+    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppItemUpgradeSystem", nullptr, nullptr},
+    {"CAppItemSealSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppScheduledNoticeSystem", nullptr, nullptr},
+    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"battle message box", nullptr, nullptr},
+    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"CAppItemChangeSystem", nullptr, nullptr},
+    {"CAppLevelTrialSystem", nullptr, nullptr},
+    {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
+    {"CAppCashItemExpirySystem", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppFuseOptionSystem", nullptr, nullptr},
+    {"CAppPetSystem", nullptr, nullptr},
+    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"CAppAreaNavigator", nullptr, nullptr},
+    {"avatar appearance tables", nullptr, nullptr},
+    {"delayed-action pools", nullptr, nullptr},
+    {"CGWTerritoryData", nullptr, nullptr},
+};
+
+// The game's managers in destruction order. It also deletes two singletons the creation list does not create
+// (created on first use by their own systems); the scheduled notices are deleted later by Terminate. The pet
+// system and the area navigator, which the creation list makes, close the list so that nothing outlives the
+// shut-down.
+const CAppSingletonSlot s_akDestroyGame[] = {
+    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"delayed-action pools", nullptr, nullptr},
+    {"CGWTerritoryData", nullptr, nullptr},
+    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"battle message box", nullptr, nullptr},
+    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppItemSealSystem", nullptr, nullptr},
+    {"CAppItemUpgradeSystem", nullptr, nullptr},
+    {"CAppItemResealSystem", nullptr, nullptr},
+    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppSkillVisualTable", nullptr, nullptr},
+    {"CAppSkillUseChecker", nullptr, nullptr},
+    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppCameraBlockFader", nullptr, nullptr},
+    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppReservedTarget", nullptr, nullptr},
+    {"CAppShadowManager", nullptr, nullptr},
+    {"CAppScreenEffectManager", nullptr, nullptr},
+    {"CAppWaterManager", nullptr, nullptr},
+    {"second quest support singleton", nullptr, nullptr},
+    {"developer NPC batch panel", nullptr, nullptr},
+    {"developer actor-list panel", nullptr, nullptr},
+    {"developer item-scale panel", nullptr, nullptr},
+    {"CAppMoveCheatSystem", nullptr, nullptr},
+    {"CAppConditionCheatSystem", nullptr, nullptr},
+    {"CAppGMCallSystem", nullptr, nullptr},
+    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppDockSystem", nullptr, nullptr},
+    {"CAppInputController", nullptr, nullptr},
+    {"CAppActionRequestGate", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppEventSound", nullptr, nullptr},
+    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppFootstepSound", nullptr, nullptr},
+    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppDamageTable", nullptr, nullptr},
+    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppAreaNameMessage", nullptr, nullptr},
+    {"CAppTimeLimitObjectManager", nullptr, nullptr},
+    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"map-object manager", nullptr, nullptr},
+    {"CAppPortalSystem", nullptr, nullptr},
+    {"CAppHotKeySystem", nullptr, nullptr},
+    {"CAppDockShipInfo", nullptr, nullptr},
+    {"port ship display", nullptr, nullptr},
+    {"first quest support singleton", nullptr, nullptr},
+    {"CAppQuestSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppPartySystem", nullptr, nullptr},
+    {"CAppMainActorHud", nullptr, nullptr},
+    {"CAppShipControlHud", nullptr, nullptr},
+    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppOceanSystem", nullptr, nullptr},
+    {"part-model cache", nullptr, nullptr},
+    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"CAppShipStatusWindow", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppActorResourceDataManager", nullptr, nullptr},
+    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppActorManager", nullptr, nullptr},
+    {"CAppActorPool", nullptr, nullptr},
+    {"CAppWorldMapSystem", nullptr, nullptr},
+    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppSocialActionSystem", nullptr, nullptr},
+    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppBonusSkillQuizSystem", nullptr, nullptr},
+    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppItemFactory", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppObjectRegistry", nullptr, nullptr},
+    {"CAppEffectManager", nullptr, nullptr},
+    {"CAppEffectDataTable", nullptr, nullptr},
+    {"CAppSceneManager", nullptr, nullptr},
+    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
+    {"CAppLootingSystem", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppItemChangeSystem", nullptr, nullptr},
+    {"CAppLevelTrialSystem", nullptr, nullptr},
+    {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
+    {"CAppCashItemExpirySystem", nullptr, nullptr},
+    {"CAppDevConsole", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppFuseOptionSystem", nullptr, nullptr},
+    {"hot-key file write-back", nullptr, nullptr},
+    {"CAppKeyMapTable", nullptr, nullptr},
+    {"avatar appearance tables", nullptr, nullptr},
+    {"CAppPetSystem", nullptr, nullptr},
+    {"CAppAreaNavigator", nullptr, nullptr},
+};
+
+const CAppSingletonSlot s_akCreateUI[] = {
+    {"UIIDRegistry", CreateSingleton<UIIDRegistry>, DestroySingleton<UIIDRegistry>},
+    {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
+    {"UICommonUIManager", nullptr, nullptr},
+    {"UITooltipManager", nullptr, nullptr},
+    {"UIMessageBoxManager", nullptr, nullptr},
+    {"button-menu manager", nullptr, nullptr},
+    {"UICalculator", nullptr, nullptr},
+    {"UIIconExplainManager", nullptr, nullptr},
+    {"UIObjectExplainManager", nullptr, nullptr},
+    {"UIQuestMiniViewManager", nullptr, nullptr},
+    {"UICenterSysMsgManager", nullptr, nullptr},
+    {"centre-message settings holder", nullptr, nullptr},
+    {"UICenterMultiLineSysMsgManager", nullptr, nullptr},
+};
+
+const CAppSingletonSlot s_akDestroyUI[] = {
+    {"centre-message settings holder", nullptr, nullptr},
+    {"UICenterSysMsgManager", nullptr, nullptr},
+    {"UICenterMultiLineSysMsgManager", nullptr, nullptr},
+    {"UIQuestMiniViewManager", nullptr, nullptr},
+    {"UIObjectExplainManager", nullptr, nullptr},
+    {"UIIconExplainManager", nullptr, nullptr},
+    {"UICalculator", nullptr, nullptr},
+    {"button-menu manager", nullptr, nullptr},
+    {"UIMessageBoxManager", nullptr, nullptr},
+    {"UITooltipManager", nullptr, nullptr},
+    {"UICommonUIManager", nullptr, nullptr},
+    {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
+    {"UIIDRegistry", CreateSingleton<UIIDRegistry>, DestroySingleton<UIIDRegistry>},
+};
+
+struct SlotTable
+{
+    const CAppSingletonSlot* pkSlots;
+    uint32_t uiCount;
+};
+
+template <size_t N> constexpr SlotTable MakeTable(const CAppSingletonSlot (&akSlots)[N])
+{
+    return SlotTable{akSlots, static_cast<uint32_t>(N)};
+}
+
+const SlotTable s_akTables[CAppClientMain::eSingletonTableCount] = {
+    MakeTable(s_akCreateGame), MakeTable(s_akDestroyGame), MakeTable(s_akCreateUI), MakeTable(s_akDestroyUI)};
+
+void RunTable(CAppClientMain::SingletonTable eTable, bool bCreate)
+{
+    const SlotTable& kTable = s_akTables[eTable];
+    for (uint32_t i = 0; i < kTable.uiCount; ++i)
+    {
+        void (*pfn)() = bCreate ? kTable.pkSlots[i].pfnCreate : kTable.pkSlots[i].pfnDestroy;
+        if (pfn)
+            pfn();
+    }
+}
+} // namespace
+
+const CAppSingletonSlot* CAppClientMain::GetSingletonTable(SingletonTable eTable, uint32_t& uiCount)
+{
+    if (eTable >= eSingletonTableCount)
+    {
+        uiCount = 0;
+        return nullptr;
+    }
+    uiCount = s_akTables[eTable].uiCount;
+    return s_akTables[eTable].pkSlots;
+}
+
+void CAppClientMain::CreateGameSingletons()
+{
+    RunTable(eCreateGameSingletons, true);
+}
+
+void CAppClientMain::DestroyGameSingletons()
+{
+    RunTable(eDestroyGameSingletons, false);
+}
+
+void CAppClientMain::CreateUIManagers()
+{
+    // The text-input manager, the tooltip, button-menu and calculator files of "SystemUISetting.ini", the menu
+    // table and the explain builders join here with their managers.
+    RunTable(eCreateUIManagers, true);
+}
+
+void CAppClientMain::DestroyUIManagers()
+{
+    RunTable(eDestroyUIManagers, false);
+}

@@ -1,0 +1,182 @@
+#include "ClientEntry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "CAppClientMain.h"
+#include "CAppDataTableManager.h"
+#include "CAppPathManager.h"
+#include "CAppScreenSettings.h"
+#include "CAppServiceRegion.h"
+#include "CAppSingleInstance.h"
+#include "CrashReport.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiEngineFileSystem.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "objbase.h"
+#include "shellapi.h"
+#include "windows.h"
+
+namespace
+{
+struct RegionWord
+{
+    const char* pcWord;
+    int32_t iRegion;
+};
+
+// Searched in this order: the first word found decides, wherever it stands in the text.
+constexpr RegionWord s_akRegionWords[] = {{"GERMAN", 3},     {"ITALIAN", 4}, {"SPANISH", 5},
+                                          {"PORTUGUESE", 6}, {"FRENCH", 7},  {"TURKISH", 8}};
+constexpr int32_t DEFAULT_REGION = 2;
+
+uint32_t EnvironmentNumber(const char* pcName)
+{
+    const char* pcValue = std::getenv(pcName);
+    return pcValue ? static_cast<uint32_t>(std::strtoul(pcValue, nullptr, 10)) : 0;
+}
+
+void ShutDownEngine()
+{
+    NiDX9AdapterCatalog::ReleaseCatalog();
+    NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+}
+} // namespace
+
+void MakeCrashReportTexts(const SYSTEMTIME& kTime, std::string& kStartText, std::string& kLogName)
+{
+    char acText[512];
+    std::snprintf(acText, sizeof(acText), "Start Time: %4d/%02d/%02d, Time %02d:%02d\n* %s", kTime.wYear, kTime.wMonth,
+                  kTime.wDay, kTime.wHour, kTime.wMinute, CAppClientMain::VERSION_TEXT);
+    kStartText = acText;
+    std::snprintf(acText, sizeof(acText), "CrashLog\\crash[%4d_%02d_%02d][Time %02d %02d].log", kTime.wYear,
+                  kTime.wMonth, kTime.wDay, kTime.wHour, kTime.wMinute);
+    kLogName = acText;
+}
+
+bool InitCrashReporting()
+{
+    char acModule[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, acModule, MAX_PATH);
+    char acDrive[_MAX_DRIVE];
+    char acDir[_MAX_DIR];
+    _splitpath(acModule, acDrive, acDir, nullptr, nullptr);
+    const std::string kFolder = std::string(acDrive) + acDir;
+    CreateDirectoryA((kFolder + "CrashLog").c_str(), nullptr);
+
+    SYSTEMTIME kTime;
+    GetLocalTime(&kTime);
+    std::string kStartText;
+    std::string kLogName;
+    MakeCrashReportTexts(kTime, kStartText, kLogName);
+    // The report lies beside the executable whatever the current folder is.
+    return detail::CrashReportInstall((kFolder + kLogName).c_str(), kStartText.c_str()) != FALSE;
+}
+
+int32_t GetServiceRegionOfCommandLine(const char* pcCommandLine)
+{
+    if (pcCommandLine)
+    {
+        for (const RegionWord& kWord : s_akRegionWords)
+        {
+            if (std::strstr(pcCommandLine, kWord.pcWord))
+                return kWord.iRegion;
+        }
+    }
+    return DEFAULT_REGION;
+}
+
+bool ParseServiceRegion(const char* pcCommandLine)
+{
+    CAppServiceRegion* pkRegion = CAppServiceRegion::GetInstance();
+    if (pkRegion->GetRegion() == CAppServiceRegion::REGION_UNSET)
+        pkRegion->SetRegion(GetServiceRegionOfCommandLine(pcCommandLine));
+    return true;
+}
+
+CAppClientMain* CreateClientApplication()
+{
+    if (!CAppScreenSettings::GetInstancePointer())
+        CAppScreenSettings::GetInstance(); // 1024 x 768, 4:3, windowed, the window settings' background colour
+    // The display-mode list and the game options fill the screen settings here once they exist.
+    return new (std::nothrow) CAppClientMain(CAppClientMain::VERSION_TEXT);
+}
+
+int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowCommand)
+{
+    if (!CAppSingleInstance::Create(CLIENT_INSTANCE_NAME, true))
+    {
+        MessageBoxA(nullptr, "Game is already operation.", "Error", MB_OK);
+        CAppSingleInstance::Close();
+        return 1;
+    }
+
+    InitCrashReporting();
+    ParseServiceRegion(pcCommandLine);
+    const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
+
+    NiMainLibrary::Register();
+    NiEngineStartup(nullptr);
+    CAppDataTableManager::GetInstance()->SetServiceRegion(iRegion);
+    CAppPathManager::Create();
+    g_pkAppPathManager->m_iRegion = iRegion;
+    g_pkAppPathManager->Build();
+    CAppDataTableManager::Get()->CheckActorPak();
+
+    CAppClientMain* pkApp = CreateClientApplication();
+    if (!pkApp)
+    {
+        NiMessageBox("Unable to create application", "Taluvesta");
+        ShutDownEngine();
+        CAppSingleInstance::Close();
+        return 1;
+    }
+    NiApplication::SetInstanceHandle(hInstance);
+
+    WNDCLASSA kClass = {};
+    kClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    kClass.lpfnWndProc = &NiApplication::StaticWndProc;
+    kClass.hInstance = hInstance;
+    kClass.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(104));
+    kClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    kClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
+    RegisterClassA(&kClass);
+
+    const HWND hWnd = pkApp->CreateMainWindow(iShowCommand, nullptr);
+    DragAcceptFiles(hWnd, TRUE);
+    CoInitialize(nullptr);
+
+    // Portable-build switches: stop after a number of frames, pressing Print Screen first.
+    const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
+    pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
+
+    if (pkApp->Initialize(pcCommandLine))
+        pkApp->MainLoop();
+
+    ShowWindow(hWnd, SW_HIDE);
+    UpdateWindow(GetDesktopWindow());
+    if (!pkApp->GetLastScreenshotPath().empty())
+    {
+        // The file as the shell names it.
+        std::string kPath = pkApp->GetLastScreenshotPath();
+        for (char& c : kPath)
+            c = c == '\\' ? '/' : c;
+        std::printf("gameclient: screenshot %s\n", kPath.c_str());
+    }
+    std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
+
+    pkApp->Terminate();
+    delete pkApp;
+
+    CoUninitialize();
+    ShutDownEngine();
+    CAppSingleInstance::Close();
+    return 0;
+}

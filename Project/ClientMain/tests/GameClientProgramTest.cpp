@@ -1,0 +1,165 @@
+// The installed program: gameclient runs headless on the demo installation the build lays out, renders its
+// frames, saves the Print-Screen shot and prints its path; a second instance is refused before it creates
+// anything.
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The platform layer defines INT32 itself.
+#define XMD_H
+#include <jpeglib.h>
+
+#include "ClientEntry.h"
+#include "windows.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct RunResult
+{
+    int iExitCode = -1;
+    std::string kOut;
+    std::string kErr;
+};
+
+std::string ReadFile(const fs::path& kPath)
+{
+    std::ifstream kIn(kPath, std::ios::binary);
+    std::stringstream kText;
+    kText << kIn.rdbuf();
+    return kText.str();
+}
+
+// Runs the program with the environment assignments, in its own scratch folder as the current folder.
+RunResult RunProgram(const fs::path& kProgram, const std::string& kEnvironment, const std::string& kArguments,
+                     const fs::path& kScratch)
+{
+    fs::create_directories(kScratch);
+    const std::string kCommand = "cd '" + kScratch.string() + "' && env TALUVESTA_HEADLESS=1 " + kEnvironment + " '" +
+                                 kProgram.string() + "' " + kArguments + " >out.txt 2>err.txt";
+    RunResult kResult;
+    const int iStatus = std::system(kCommand.c_str());
+    kResult.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kResult.kOut = ReadFile(kScratch / "out.txt");
+    kResult.kErr = ReadFile(kScratch / "err.txt");
+    return kResult;
+}
+
+struct JpegError
+{
+    jpeg_error_mgr kManager;
+    std::jmp_buf kJump;
+};
+
+bool DecodeJpeg(const std::string& kBytes, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& kRgb)
+{
+    jpeg_decompress_struct kInfo;
+    JpegError kError;
+    kInfo.err = jpeg_std_error(&kError.kManager);
+    kError.kManager.error_exit = [](j_common_ptr pkInfo)
+    { std::longjmp(reinterpret_cast<JpegError*>(pkInfo->err)->kJump, 1); };
+    if (setjmp(kError.kJump))
+    {
+        jpeg_destroy_decompress(&kInfo);
+        return false;
+    }
+    jpeg_create_decompress(&kInfo);
+    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
+    jpeg_read_header(&kInfo, TRUE);
+    kInfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&kInfo);
+    uiWidth = kInfo.output_width;
+    uiHeight = kInfo.output_height;
+    kRgb.resize(size_t(uiWidth) * uiHeight * 3);
+    while (kInfo.output_scanline < kInfo.output_height)
+    {
+        JSAMPROW pkRow = kRgb.data() + size_t(kInfo.output_scanline) * uiWidth * 3;
+        jpeg_read_scanlines(&kInfo, &pkRow, 1);
+    }
+    jpeg_finish_decompress(&kInfo);
+    jpeg_destroy_decompress(&kInfo);
+    return true;
+}
+
+std::string ScreenshotOf(const std::string& kOut)
+{
+    const std::string kTag = "gameclient: screenshot ";
+    const size_t stAt = kOut.find(kTag);
+    if (stAt == std::string::npos)
+        return "";
+    const size_t stEnd = kOut.find('\n', stAt);
+    return kOut.substr(stAt + kTag.size(), stEnd - stAt - kTag.size());
+}
+} // namespace
+
+TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
+{
+    const fs::path kProgram = GAMECLIENT_PATH;
+    const fs::path kScratch = fs::current_path() / "gameclient_run";
+    fs::remove_all(kScratch);
+    // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1",
+        "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
+
+    const std::string kShot = ScreenshotOf(kRun.kOut);
+    ASSERT_FALSE(kShot.empty()) << kRun.kOut;
+    EXPECT_EQ(fs::path(kShot).parent_path(), kProgram.parent_path() / "ScreenShot");
+    EXPECT_NE(fs::path(kShot).filename().string().rfind("ScreenShot[", 0), std::string::npos);
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
+    EXPECT_EQ(uiWidth, 1024u);
+    EXPECT_EQ(uiHeight, 768u);
+    // The demo's window settings clear to (0.10, 0.25, 0.45); the loading screen draws nothing over the middle.
+    const uint8_t* pucCentre = kRgb.data() + (size_t(uiHeight / 2) * uiWidth + uiWidth / 2) * 3;
+    EXPECT_NEAR(pucCentre[0], 26, 6);
+    EXPECT_NEAR(pucCentre[1], 64, 6);
+    EXPECT_NEAR(pucCentre[2], 115, 6);
+    fs::remove(kShot);
+}
+
+TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
+{
+    // A copy of the program in a folder of its own, so that its folders (crash logs) are visible.
+    const fs::path kScratch = fs::current_path() / "gameclient_second";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "Bin");
+    fs::create_directories(kScratch / "run");
+    const fs::path kCopy = kScratch / "Bin" / "gameclient.bin";
+    fs::copy_file(GAMECLIENT_PATH, kCopy);
+
+    // This process holds the instance object under the same lock folder.
+    const std::string kRunFolder = (kScratch / "run").string();
+    const char* pcOld = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kOld = pcOld ? pcOld : "";
+    setenv("XDG_RUNTIME_DIR", kRunFolder.c_str(), 1);
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, CLIENT_INSTANCE_NAME);
+    ASSERT_NE(hMutex, nullptr);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+
+    const RunResult kRun = RunProgram(kCopy, "XDG_RUNTIME_DIR='" + kRunFolder + "' TALUVESTA_FRAMES=1", "", kScratch);
+    CloseHandle(hMutex);
+    if (pcOld)
+        setenv("XDG_RUNTIME_DIR", kOld.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+
+    EXPECT_EQ(kRun.iExitCode, 1);
+    EXPECT_NE(kRun.kErr.find("Game is already operation."), std::string::npos) << kRun.kErr;
+    EXPECT_NE(kRun.kErr.find("Error"), std::string::npos);
+    EXPECT_FALSE(fs::exists(kScratch / "Bin" / "CrashLog"));
+    EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
+}
