@@ -1,0 +1,119 @@
+// The layout stream on arbitrary documents, with every descriptor this build registers (the base-element
+// descriptors of the layout tests in the places of classes that have none yet) and the client's command table.
+// What a load accepts is then used as the client and the tools use it: every object tree walked, the forms put
+// in a layer and laid out, the objects written back as a layer and as templates, the written files read again,
+// and everything destroyed. Includes are looked up in a scratch folder holding a plain file and one that
+// includes itself.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CAppCommandManager.h"
+#include "CAppDataRegistry.h"
+#include "CAppPathManager.h"
+#include "CAppStringTable.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "RegisterAllCommands.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+#include "UILayer.h"
+#include "UILayoutTestDescriptors.h"
+#include "UIStream.h"
+#include "UIValueText.h"
+
+namespace
+{
+std::string s_kFolder;
+std::vector<UIDescriptorFactory> s_kFactories;
+
+void WriteText(const std::string& kPath, const char* pcText)
+{
+    if (FILE* pkFile = std::fopen(kPath.c_str(), "wb"))
+    {
+        std::fputs(pcText, pkFile);
+        std::fclose(pkFile);
+    }
+}
+
+// Reads everything a user of the objects reads; the count keeps the walk from being optimised away.
+std::uint32_t Walk(UIObjectBase* pkObject, std::uint32_t uiDepth)
+{
+    if (!pkObject)
+        return 0;
+    std::uint32_t uiSum = static_cast<std::uint32_t>(pkObject->GetID()) + pkObject->GetName().Length() +
+                          RectToText(pkObject->GetRect()).Length() + pkObject->GetTooltipData().Length();
+    uiSum += UIDescriptorManager::GetInstance()->FindDescriptorOf(pkObject) ? 1 : 0;
+    if (UINode* pkNode = NiCastTo<UINode>(pkObject))
+    {
+        for (std::uint32_t i = 0; i < pkNode->GetChildCount(); ++i)
+            uiSum += Walk(pkNode->GetChildAt(i), uiDepth + 1);
+    }
+    return uiSum;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    char acFolder[] = "/tmp/fuzzlayoutXXXXXX";
+    if (!mkdtemp(acFolder))
+        std::abort();
+    s_kFolder = acFolder;
+    WriteText(s_kFolder + "/inc.xml",
+              "<class name=\"UIForm\"><BaseInfo id=\"UID_INC\"/><class name=\"UIButton\"/></class>");
+    WriteText(s_kFolder + "/self.xml", "<class name=\"UIButton\"/>"
+                                       "<include name=\"UIInclude\"><include name=\"self.xml\"/></include>");
+    CAppPathManager::Create();
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/", s_kFolder.c_str());
+    CAppCommandManager::Create();
+    RegisterAllCommands();
+    BuildLayoutToolFactories(s_kFactories);
+    UIDescriptorManager::SetFactoryTable(s_kFactories.data(), static_cast<std::uint32_t>(s_kFactories.size()));
+    UIObjectBase::SetScreenSize(1024, 768);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t uiSize)
+{
+    CreateDataRegistries();
+    {
+        UIStream kStream;
+        kStream.LoadFromMemory(reinterpret_cast<const char*>(pucData), uiSize, "fuzz.xml");
+        std::uint32_t uiSum = 0;
+        UILayer kLayer(2);
+        for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
+        {
+            NiRefPtr<UIObjectBase> spObject = kStream.GetObjectAt(i);
+            uiSum += Walk(spObject, 0);
+            UIForm* pkForm = NiCastTo<UIForm>(spObject.Get());
+            if (pkForm && !pkForm->IsTemplate())
+                kLayer.Add(pkForm);
+        }
+        const std::string kLayerFile = s_kFolder + "/layer.xml";
+        const std::string kTemplateFile = s_kFolder + "/templates.xml";
+        if (UIStream::Save(kLayerFile.c_str(), kLayer))
+        {
+            UIStream kAgain;
+            kAgain.Load(kLayerFile.c_str());
+            uiSum += kAgain.GetNumObject();
+        }
+        if (kStream.SaveTemplates(kTemplateFile.c_str()))
+        {
+            UIStream kAgain;
+            kAgain.Load(kTemplateFile.c_str());
+            uiSum += kAgain.GetNumObject();
+        }
+        kLayer.RemoveAll();
+        if (uiSum == 0xFFFFFFFFu)
+            std::abort();
+    }
+    UIDescriptorManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppStringTable::DestroyInstance();
+    DestroyDataRegistries();
+    return 0;
+}
