@@ -1,7 +1,10 @@
 // Shader assembly: ".vsh"/".psh" text (vs_1_1..vs_3_0, ps_1_1..ps_3_0) to Direct3D 9 byte code through
 // MojoShader's assembler, with the D3DX include handler, defines and "file(line): error: text" messages.
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "D3D9ByteCode.h"
 #include "D3DXBuffer.h"
@@ -38,12 +41,14 @@ int IncludeOpen(MOJOSHADER_includeType eType, const char* pcName, const char* pc
         if (FAILED(pkContext->pkInclude->Open(eKind, pcName, pcParent, &pvData, &uiBytes)) || !pvData)
             return 0;
         // The parser owns what it is handed: copy, and give the handler its buffer back at once.
-        char* pcCopy = new char[uiBytes + 1];
+        // A final newline keeps the parser's lexer out of its endless loop on text that ends inside a quote.
+        char* pcCopy = new char[uiBytes + 2];
         std::memcpy(pcCopy, pvData, uiBytes);
-        pcCopy[uiBytes] = 0;
+        pcCopy[uiBytes] = '\n';
+        pcCopy[uiBytes + 1] = 0;
         pkContext->pkInclude->Close(pvData);
         *ppcData = pcCopy;
-        *puiBytes = uiBytes;
+        *puiBytes = uiBytes + 1;
         return 1;
     }
     if (!pkContext->bFileIncludes)
@@ -56,7 +61,7 @@ int IncludeOpen(MOJOSHADER_includeType eType, const char* pcName, const char* pc
     char* pcData = nullptr;
     if (uiSize != INVALID_FILE_SIZE && uiSize < (1u << 24))
     {
-        pcData = new char[uiSize + 1];
+        pcData = new char[uiSize + 2];
         if (uiSize > 0 && (!ReadFile(hFile, pcData, uiSize, &uiRead, nullptr) || uiRead != uiSize))
         {
             delete[] pcData;
@@ -66,15 +71,67 @@ int IncludeOpen(MOJOSHADER_includeType eType, const char* pcName, const char* pc
     CloseHandle(hFile);
     if (!pcData)
         return 0;
-    pcData[uiSize] = 0;
+    pcData[uiSize] = '\n'; // as for the handler's text above
+    pcData[uiSize + 1] = 0;
     *ppcData = pcData;
-    *puiBytes = uiSize;
+    *puiBytes = uiSize + 1;
     return 1;
 }
 
 void IncludeClose(const char* pcData, MOJOSHADER_malloc, MOJOSHADER_free, void*)
 {
     delete[] pcData;
+}
+
+// The assembler drops the usage of pixel-program input declarations ("dcl_texcoord2 v0" comes out as position 0),
+// which shader model 3 needs to match varyings: the usages are taken from the source's declarations again.
+void RestorePixelInputUsages(const std::string& kSource, std::vector<DWORD>& kCode)
+{
+    if (kCode.empty() || kCode[0] != D3DPS_VERSION(3, 0))
+        return;
+    static const char* const s_apcUsages[] = {"position", "blendweight", "blendindices", "normal",     "psize",
+                                              "texcoord", "tangent",     "binormal",     "tessfactor", "positiont",
+                                              "color",    "fog",         "depth",        "sample"};
+    DWORD auiUsage[16];
+    bool abKnown[16] = {};
+    for (size_t st = kSource.find("dcl_"); st != std::string::npos; st = kSource.find("dcl_", st + 4))
+    {
+        size_t stName = st + 4, stEnd = stName;
+        while (stEnd < kSource.size() && std::isalpha(static_cast<unsigned char>(kSource[stEnd])))
+            ++stEnd;
+        const std::string kName = kSource.substr(stName, stEnd - stName);
+        unsigned uiIndex = 0, uiRegister = 0;
+        int iRead = 0;
+        if (std::sscanf(kSource.c_str() + stEnd, "%u%n", &uiIndex, &iRead) == 1)
+            stEnd += static_cast<size_t>(iRead);
+        else
+            uiIndex = 0;
+        if (std::sscanf(kSource.c_str() + stEnd, " v%u", &uiRegister) != 1 || uiRegister >= 16 || uiIndex >= 16)
+            continue;
+        for (DWORD ui = 0; ui < sizeof(s_apcUsages) / sizeof(s_apcUsages[0]); ++ui)
+            if (kName == s_apcUsages[ui])
+            {
+                auiUsage[uiRegister] = 0x80000000u | ui | (uiIndex << 16);
+                abKnown[uiRegister] = true;
+            }
+    }
+    // Shader model 3 instructions carry their lengths; declarations are opcode 0x1F with a usage and a register.
+    for (size_t st = 1; st < kCode.size();)
+    {
+        const DWORD uiToken = kCode[st];
+        if (uiToken == 0x0000FFFF)
+            break;
+        const size_t stLength = (uiToken & 0xFFFF) == 0xFFFE ? (uiToken >> 16) & 0x7FFF : (uiToken >> 24) & 0xF;
+        if ((uiToken & 0xFFFF) == 0x1F && stLength == 2 && st + 2 < kCode.size())
+        {
+            const DWORD uiRegister = kCode[st + 2];
+            const DWORD uiType = ((uiRegister >> 28) & 7) | ((uiRegister >> 8) & 0x18);
+            const DWORD uiNumber = uiRegister & 0x7FF;
+            if (uiType == 1 && uiNumber < 16 && abKnown[uiNumber])
+                kCode[st + 1] = auiUsage[uiNumber];
+        }
+        st += 1 + stLength;
+    }
 }
 
 HRESULT Fail(const std::string& kText, LPD3DXBUFFER* ppShader, LPD3DXBUFFER* ppErrorMsgs)
@@ -95,9 +152,13 @@ HRESULT Assemble(const char* pcSource, size_t stLength, const std::string& kName
     std::vector<MOJOSHADER_preprocessorDefine> kDefines;
     for (const D3DXMACRO* pkM = pkDefines; pkM && pkM->Name; ++pkM)
         kDefines.push_back({pkM->Name, pkM->Definition ? pkM->Definition : ""});
+    // The parser's lexer loops forever on text that ends inside a quote without a newline: every text ends in one
+    // (which changes no line number).
+    std::string kText(pcSource, stLength);
+    kText += '\n';
     t_pkInclude = &kContext;
     const MOJOSHADER_parseData* pkData = MOJOSHADER_assemble(
-        kName.c_str(), pcSource, static_cast<unsigned>(stLength), nullptr, 0, nullptr, 0, kDefines.data(),
+        kName.c_str(), kText.c_str(), static_cast<unsigned>(kText.size()), nullptr, 0, nullptr, 0, kDefines.data(),
         static_cast<unsigned>(kDefines.size()), IncludeOpen, IncludeClose, nullptr, nullptr, nullptr);
     t_pkInclude = nullptr;
     if (!pkData)
@@ -121,11 +182,12 @@ HRESULT Assemble(const char* pcSource, size_t stLength, const std::string& kName
             kErrors = kName + "(1): error: no shader code\n";
         return Fail(kErrors, ppShader, ppErrorMsgs);
     }
+    std::vector<DWORD> kCode(static_cast<size_t>(pkData->output_len) / sizeof(DWORD));
+    std::memcpy(kCode.data(), pkData->output, kCode.size() * sizeof(DWORD));
+    RestorePixelInputUsages(std::string(pcSource, stLength), kCode);
     // What the assembler writes goes through the same checks as code read from a file.
     std::string kCheck;
-    const auto* puiCode = reinterpret_cast<const DWORD*>(pkData->output);
-    if (detail::D3D9ByteCodeBytes(puiCode, static_cast<size_t>(pkData->output_len), &kCheck) !=
-        static_cast<size_t>(pkData->output_len))
+    if (detail::D3D9ByteCodeBytes(kCode.data(), kCode.size() * sizeof(DWORD), &kCheck) != kCode.size() * sizeof(DWORD))
         return Fail(kName + "(1): error: the assembled code is not valid: " + kCheck + "\n", ppShader, ppErrorMsgs);
     if (ppErrorMsgs)
         *ppErrorMsgs = nullptr;
@@ -134,7 +196,7 @@ HRESULT Assemble(const char* pcSource, size_t stLength, const std::string& kName
         *ppShader = nullptr;
         if (FAILED(D3DXCreateBuffer(static_cast<DWORD>(pkData->output_len), ppShader)))
             return E_OUTOFMEMORY;
-        std::memcpy((*ppShader)->GetBufferPointer(), pkData->output, static_cast<size_t>(pkData->output_len));
+        std::memcpy((*ppShader)->GetBufferPointer(), kCode.data(), kCode.size() * sizeof(DWORD));
     }
     return D3D_OK;
 }

@@ -217,3 +217,21 @@ TEST(D3DXAssembleTest, FilesTakeIncludesBesideThemAndDefines)
     EXPECT_NE(kCode.kGLSL.find("d3d_vc.f[9]"), std::string::npos) << kCode.kGLSL;
 }
 } // namespace
+
+namespace
+{
+TEST(D3DXAssembleTest, PixelInputsOfModelThreeKeepTheirSemantics)
+{
+    Assembled kOut;
+    Assemble("ps_3_0\ndcl_texcoord2 v0\ndcl_color1 v1\ndcl_2d s3\ntexld r0, v0, s3\nmul oC0, r0, v1\n", kOut);
+    ASSERT_EQ(kOut.hr, D3D_OK) << kOut.kErrors;
+    D3DXSEMANTIC akSemantics[4] = {};
+    UINT uiCount = 0;
+    ASSERT_EQ(D3DXGetShaderInputSemantics(kOut.Code(), akSemantics, &uiCount), D3D_OK);
+    ASSERT_EQ(uiCount, 2u);
+    EXPECT_EQ(akSemantics[0].Usage, static_cast<UINT>(D3DDECLUSAGE_TEXCOORD));
+    EXPECT_EQ(akSemantics[0].UsageIndex, 2u);
+    EXPECT_EQ(akSemantics[1].Usage, static_cast<UINT>(D3DDECLUSAGE_COLOR));
+    EXPECT_EQ(akSemantics[1].UsageIndex, 1u);
+}
+} // namespace

@@ -1,0 +1,56 @@
+// shaderasm: assembles shader text (".vsh"/".psh") into Direct3D byte code (".vso"/".pso") through the D3DX
+// stand-in, and checks byte code files. Makes the byte-code fuzz seeds from the assembly seeds.
+//   shaderasm IN.vsh OUT.vso     assemble; errors go to stderr as "file(line): error: text"
+//   shaderasm --check IN.vso     check and translate byte code; prints the GLSL
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "D3D9ByteCode.h"
+#include "d3dx9.h"
+
+static int Check(const char* pcPath)
+{
+    std::ifstream kIn(pcPath, std::ios::binary);
+    const std::string kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+    std::vector<DWORD> kTokens(kBytes.size() / sizeof(DWORD));
+    std::memcpy(kTokens.data(), kBytes.data(), kTokens.size() * sizeof(DWORD));
+    std::string kError;
+    const size_t stBytes = detail::D3D9ByteCodeBytes(kTokens.data(), kTokens.size() * sizeof(DWORD), &kError);
+    detail::D3D9ShaderCode kCode;
+    if (stBytes == 0 || !detail::TranslateD3D9ByteCode(kTokens.data(), stBytes, kCode, kError))
+    {
+        std::fprintf(stderr, "%s: %s\n", pcPath, kError.c_str());
+        return 1;
+    }
+    std::fputs(kCode.kGLSL.c_str(), stdout);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
+        return Check(argv[2]);
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso\n");
+        return 2;
+    }
+    ID3DXBuffer* pkCode = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    const HRESULT hr = D3DXAssembleShaderFromFileA(argv[1], nullptr, nullptr, 0, &pkCode, &pkErrors);
+    if (pkErrors)
+    {
+        std::fputs(static_cast<const char*>(pkErrors->GetBufferPointer()), stderr);
+        pkErrors->Release();
+    }
+    if (FAILED(hr) || !pkCode)
+        return 1;
+    std::ofstream kOut(argv[2], std::ios::binary);
+    kOut.write(static_cast<const char*>(pkCode->GetBufferPointer()), pkCode->GetBufferSize());
+    pkCode->Release();
+    return kOut ? 0 : 1;
+}
