@@ -104,6 +104,8 @@ public:
     void SetDrawEnabled(bool bEnabled) { m_bDrawEnabled = bEnabled; }
     bool IsDrawEnabled() const { return m_bDrawEnabled; }
     const CAppLogFile& GetErrorLog() const { return m_kErrorLog; }
+    // One line of "UIError.txt".
+    void WriteErrorLog(const char* pcText) { m_kErrorLog.Write("%s", pcText); }
 
 private:
     bool Route(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);

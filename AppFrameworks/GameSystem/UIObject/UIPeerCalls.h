@@ -19,12 +19,9 @@ inline bool DragDropHandleMessage(HWND, UINT, WPARAM, LPARAM)
 }
 inline void DragDropDraw(NiRenderer*) {}
 
-// Message boxes: keys first, count-downs per frame.
-inline bool MessageBoxOnKeyDown(int)
-{
-    return false;
-}
-inline void MessageBoxUpdate(float) {}
+// Message boxes (when the manager exists): keys first, count-downs per frame.
+bool MessageBoxOnKeyDown(int iVirtualKey);
+void MessageBoxUpdate(float fDelta);
 
 // Tooltips.
 inline UIObjectBase* TooltipGetTarget()

@@ -5,6 +5,8 @@
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UILayer.h"
+#include "UIMessageBox.h"
+#include "UIMessageBoxManager.h"
 
 std::int32_t UIManagerCommandTarget::GetID(const char* pcName)
 {
@@ -108,12 +110,18 @@ void UIManagerCommandTarget::SetPos(UIObjectBase* pkObject, std::int16_t sX, std
         pkObject->SetPos(sX, sY);
 }
 
-std::int32_t UIManagerCommandTarget::ShowMessageBox(const char*, const char*, std::int32_t, std::int32_t, bool)
+std::int32_t UIManagerCommandTarget::ShowMessageBox(const char* pcTitle, const char* pcText, std::int32_t iKind,
+                                                    std::int32_t iPosition, bool bModal)
 {
-    return -1;
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(pcTitle, pcText, iKind, iPosition, bModal);
+    return pkBox != nullptr ? pkBox->GetID() : -1;
 }
 
-void UIManagerCommandTarget::CloseMessageBox(std::int32_t) {}
+void UIManagerCommandTarget::CloseMessageBox(std::int32_t iID)
+{
+    if (UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer())
+        pkBoxes->CloseMessageBox(iID);
+}
 
 void UIManagerCommandTarget::ShowSubForm(UIObjectBase* pkForm, bool bShow)
 {
