@@ -1,20 +1,32 @@
 // The UI's hot paths against references doing the same work in one run:
 // - a mouse move and a press routed by the UI manager over 1,000 widgets (50 forms of 4 panels of 4 controls,
 //   three levels) against a flat scan of the same rectangles from the top-most down, calling the same handler;
-// - FindObject through the manager's id cache against the walk of the layers, forms and trees it replaces.
+// - FindObject through the manager's id cache against the walk of the layers, forms and trees it replaces;
+// - a static text's SetText of a 200-character chat line with five tags (two emoticons, an item, a name and an
+//   unknown code), which makes pictures and link buttons, against SetText of a plain line of the same length
+//   (goal: within 3 times).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "CAppCommandManager.h"
+#include "CAppFontManager.h"
 #include "CAppMouseState.h"
 #include "CAppUIManager.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "UIEmoticonSource.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UILayer.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
+#include "UITextTag.h"
+#include "Win32Detail.h"
 #include "windows.h"
 
 namespace
@@ -224,4 +236,64 @@ template <bool bCached> void BM_FindObject(benchmark::State& kState)
 }
 BENCHMARK(BM_FindObject<true>)->Name("BM_FindObject_IdCache");
 BENCHMARK(BM_FindObject<false>)->Name("BM_FindObject_Walk");
+
+const char* BenchItemName(std::int32_t, std::uint16_t)
+{
+    return "Rope of the Deep";
+}
+
+void BenchEmoticon(std::int32_t, NiRefPtr<UIObjectBase>& spOut)
+{
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    spImage->CreateSolid(18, 18, 1.0f, 1.0f, 1.0f, 1.0f);
+    spOut = spImage.Get();
+}
+
+// A 200-character line: filler words with the five tags spread through it, or the same length without tags.
+std::string ChatLine(bool bTags)
+{
+    const char* const apcTags[] = {"<e|3>", "<i|3,15|x>", "<n|Hero|12>", "<e|7>", "<q|zz>"};
+    std::string kLine;
+    int iTag = 0;
+    while (kLine.size() < 200)
+    {
+        kLine += "word ";
+        if (bTags && iTag < 5 && kLine.size() % 40 == 0)
+            kLine += apcTags[iTag++];
+    }
+    while (bTags && iTag < 5)
+        kLine += apcTags[iTag++];
+    kLine.resize(200, 'x');
+    return kLine;
+}
+
+template <bool bTags> void BM_StaticTextLine(benchmark::State& kState)
+{
+    UIObjectBase::SetScreenSize(1600, 600);
+    detail::RegisterBoxFace("BenchBox");
+    CAppCommandManager::Create();
+    const UIItemNameLookup pfnNames = UISetItemNameLookup(&BenchItemName);
+    const UIEmoticonCloner pfnEmoticons = UISetEmoticonCloner(&BenchEmoticon);
+    {
+        NiRefPtr<UIStaticText> spText = new UIStaticText;
+        spText->SetRect(RectOf(0, 0, 1500, 20));
+        spText->SetFont("BenchBox", 12);
+        const std::string kLine = ChatLine(bTags);
+        const std::uint32_t uiChildren = bTags ? 4u : 0u;
+        std::int64_t iWrong = 0;
+        for (auto _ : kState)
+        {
+            spText->SetText(kLine.c_str(), true);
+            iWrong += spText->GetChildCount() != uiChildren ? 1 : 0;
+        }
+        if (iWrong != 0 || spText->GetText() == nullptr)
+            kState.SkipWithError("the line did not come out as expected");
+    }
+    UISetItemNameLookup(pfnNames);
+    UISetEmoticonCloner(pfnEmoticons);
+    CAppCommandManager::DestroyInstance();
+    CAppFontManager::DestroyInstance();
+}
+BENCHMARK(BM_StaticTextLine<true>)->Name("BM_StaticTextLine_FiveTags");
+BENCHMARK(BM_StaticTextLine<false>)->Name("BM_StaticTextLine_Plain");
 } // namespace
