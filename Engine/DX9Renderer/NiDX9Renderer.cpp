@@ -607,6 +607,8 @@ const char* NiDX9Renderer::GetDriverInfo() const
 
 NiDX9Renderer::~NiDX9Renderer()
 {
+    if (GetFactories().kUnbindShaderCore)
+        GetFactories().kUnbindShaderCore(*this);
     // Nothing stays bound on the device: texture stages, streams and indices.
     if (m_pkDevice)
     {

@@ -43,7 +43,10 @@ class NiGeometryGroup;
 class NiDX9Renderer;
 class NiDX9TextureDataBase;
 class NiGPUProgramCache;
+class NiShaderDeclaration;
+class NiSkinInstance;
 class NiSpatialTransform;
+struct IDirect3DVertexDeclaration9;
 
 // The renderer's own mesh-storage managers: the vertex-buffer packer, the index-buffer manager, the geometry-group
 // registry with its private and streaming groups, and the packer's frame count.
@@ -51,12 +54,16 @@ void NiDX9CreateVertexBufferPacker(NiDX9Renderer& kRenderer);
 void NiDX9CreateIndexBufferManager(NiDX9Renderer& kRenderer);
 void NiDX9CreateGeometryGroups(NiDX9Renderer& kRenderer);
 void NiDX9EndPackerFrame(NiDX9Renderer& kRenderer);
+// Binds the shader core (passes, stages, state sets, programs) to the renderer and resets the device-state cache
+// to its defaults; the unbinding lets go of the renderer again when it is the one bound.
+void NiDX9BindShaderCore(NiDX9Renderer& kRenderer);
+void NiDX9UnbindShaderCore(NiDX9Renderer& kRenderer);
 
 // Create functions of the managers, called by Initialize in this order; each may be empty. The mesh-storage ones
 // default to this library's managers; the others are installed by the libraries that build them.
 struct NiDX9RendererFactories
 {
-    std::function<void(NiDX9Renderer&)> kBindShaderCore;
+    std::function<void(NiDX9Renderer&)> kBindShaderCore = &NiDX9BindShaderCore;
     std::function<void(NiDX9Renderer&)> kCreateDefaultShader;
     std::function<void(NiDX9Renderer&)> kCreateDefaultMaterial;
     std::function<void(NiDX9Renderer&)> kCreateVertexBufferPacker = &NiDX9CreateVertexBufferPacker;
@@ -91,6 +98,20 @@ struct NiDX9RendererFactories
     std::function<NiGPUProgramCache*(NiDX9Renderer&, std::uint32_t uiProgramType, const char* pcProfile,
                                      NiFragmentMaterial* pkMaterial, const char* pcFolder, bool, bool, bool, bool)>
         kCreateGPUProgramCache;
+
+    // The shader core lets go of the renderer (called first thing by the renderer's destruction).
+    std::function<void(NiDX9Renderer&)> kUnbindShaderCore = &NiDX9UnbindShaderCore;
+    // Drawing services the shaders use: packing a mesh (or one skin partition) for a declaration (force repacks
+    // unchanged data), the bone matrices of a skin for a world transform (their count in the last argument; null
+    // without), and the Direct3D declaration of a shader declaration. Without them nothing is packed or bound.
+    std::function<bool(NiDX9Renderer&, NiGeometryData*, const NiSkinInstance*, NiShaderDeclaration*, bool)>
+        kPackShapeData;
+    std::function<bool(NiDX9Renderer&, NiGeometryData*, const NiSkinInstance*, const NiSkinPartition::Partition*,
+                       NiShaderDeclaration*, bool)>
+        kPackPartitionData;
+    std::function<const D3DMATRIX*(NiDX9Renderer&, const NiSkinInstance*, const NiSpatialTransform&, std::uint32_t&)>
+        kCalculateBoneMatrices;
+    std::function<IDirect3DVertexDeclaration9*(NiDX9Renderer&, NiShaderDeclaration*)> kBuildDeclaration;
 };
 
 // What ReadDeviceCaps records of the device's shader versions, in order.
