@@ -1,28 +1,10 @@
 // Starts the engine with the main library for the whole NiCollision test run, and stops it afterwards.
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
-class NiCollisionTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-
-    void TearDown() override
-    {
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkCollisionTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new NiCollisionTestEnvironment);
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+});
 } // namespace

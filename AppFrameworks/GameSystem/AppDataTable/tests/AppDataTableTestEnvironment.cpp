@@ -1,27 +1,10 @@
 // Starts the engine (with the main library's string table) for the whole AppDataTable test run.
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
-class AppDataTableTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-    void TearDown() override
-    {
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkAppDataTableEnvironment =
-    ::testing::AddGlobalTestEnvironment(new AppDataTableTestEnvironment);
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+});
 } // namespace
