@@ -1,0 +1,131 @@
+// The stage manager: stage creation by type, stage and state changes with their name items, the world type and
+// the login stage as start-up enters it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppLoginLoadingState.h"
+#include "CAppLoginStage.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppPathManager.h"
+#include "CAppScalarData.h"
+#include "CAppScreenSettings.h"
+#include "CAppSplashImage.h"
+#include "CAppStageManager.h"
+#include "StageTestSupport.h"
+
+using Trace = std::vector<std::string>;
+
+namespace
+{
+CAppStageBase* CreateTraceStage(const char*)
+{
+    return new TraceStage;
+}
+
+const char* TextOf(CAppDataItem* pkItem)
+{
+    return pkItem ? static_cast<CAppStringData*>(pkItem)->GetText() : "";
+}
+} // namespace
+
+class CAppStageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { g_kStageTrace.clear(); }
+    void TearDown() override
+    {
+        CAppStageManager::SetStageFactory(eStageTown, nullptr);
+        CAppStageManager::DestroyInstance();
+        CAppSplashImage::DestroyInstance();
+        CAppScreenSettings::DestroyInstance();
+        CAppDevDataControlManager::DestroyInstance();
+        CAppObjectCommandQueue::DestroyInstance();
+        CAppDataRegistry::DestroyInstance();
+        CAppDataNameMap::DestroyInstance();
+        CAppDataIDRegistry::DestroyInstance();
+        CAppPathManager::Destroy();
+    }
+};
+
+TEST_F(CAppStageManagerTest, StageTypeAboveEightKeepsTheStageAndAppliesTheState)
+{
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    EXPECT_EQ(pkManager->CreateStage(9, 0, ""), nullptr);
+    EXPECT_FALSE(pkManager->SetStage(nullptr));
+    EXPECT_FALSE(pkManager->ChangeState(0)); // no stage yet
+
+    CAppStageManager::SetStageFactory(eStageTown, &CreateTraceStage);
+    EXPECT_TRUE(pkManager->ChangeStage(eStageTown, 1, "map_town"));
+    CAppStageBase* pkStage = pkManager->GetCurrentStage();
+    ASSERT_NE(pkStage, nullptr);
+    EXPECT_STREQ(TextOf(pkManager->GetStageNameItem()), "TraceStage");
+    EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 1);
+
+    g_kStageTrace.clear();
+    EXPECT_TRUE(pkManager->ChangeStage(12, 2, ""));
+    EXPECT_EQ(pkManager->GetCurrentStage(), pkStage);
+    EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 2);
+    EXPECT_FALSE(pkManager->ChangeState(7));
+    EXPECT_EQ(g_kStageTrace, (Trace{"exit1", "enter2"}));
+
+    // A new stage replaces the old one, which is terminated and deleted first.
+    g_kStageTrace.clear();
+    EXPECT_TRUE(pkManager->ChangeStage(eStageTown, 0, ""));
+    EXPECT_EQ(g_kStageTrace, (Trace{"terminate", "exit2", "delete0", "delete1", "delete2", "delete stage", "enter0"}));
+}
+
+TEST_F(CAppStageManagerTest, WorldTypeKeepsThePreviousOneOnEveryCall)
+{
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    EXPECT_EQ(pkManager->GetWorldType(), eWorldNone);
+    EXPECT_FALSE(pkManager->IsLandWorld() || pkManager->IsPortWorld() || pkManager->IsSeaWorld() ||
+                 pkManager->IsDockWorld());
+
+    pkManager->SetWorldType(eWorldLand);
+    pkManager->SetWorldType(eWorldTool);
+    EXPECT_EQ(pkManager->GetPreviousWorldType(), eWorldLand);
+    EXPECT_EQ(pkManager->GetWorldType(), eWorldTool);
+
+    pkManager->SetWorldType(eWorldSea);
+    pkManager->SetWorldType(eWorldSea);
+    EXPECT_EQ(pkManager->GetPreviousWorldType(), eWorldSea);
+    EXPECT_TRUE(pkManager->IsSeaWorld());
+    pkManager->SetWorldType(eWorldSeaTutorial);
+    EXPECT_TRUE(pkManager->IsSeaWorld());
+}
+
+TEST_F(CAppStageManagerTest, LoginStageShowsItsNamesInTheStageInfoGroup)
+{
+    // A developer settings file that asks for the stage information.
+    namespace fs = std::filesystem;
+    const fs::path kRoot = fs::current_path() / "stage_info_install";
+    fs::create_directories(kRoot / "Bin" / "Setting");
+    std::ofstream(kRoot / "Bin" / "Setting" / "DevDataSetting.ini") << "[DevData]\nSTAGE_INFO=true\n";
+    CAppPathManager::Create();
+    g_pkAppPathManager->m_iRegion = 2;
+    g_pkAppPathManager->BuildFromModuleFileName((kRoot / "Bin" / "gameclient.bin").string().c_str());
+
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkManager->SetStage(pkManager->CreateStage(eStageLogin, 0, "")));
+    ASSERT_TRUE(pkManager->ChangeState(0));
+    EXPECT_STREQ(TextOf(pkManager->GetStageNameItem()), "CAppLoginStage");
+    EXPECT_STREQ(TextOf(pkManager->GetStateNameItem()), "CAppLoginLoadingState");
+    CAppDevDataGroup* pkGroup = CAppDevDataControlManager::GetInstance()->FindGroup("STAGE");
+    ASSERT_NE(pkGroup, nullptr);
+    EXPECT_NE(pkGroup->GetControl(1), nullptr);
+
+    // The loading state runs its steps and then asks for the login state, which this build lacks: the stage
+    // answers with an error every frame and stays where it is.
+    int32_t iResult = 0;
+    for (int i = 0; i < CAppLoginLoadingState::STEP_COUNT; ++i)
+        iResult = pkManager->Update(0.0f, 0.0f);
+    EXPECT_EQ(iResult, eErrorState);
+    EXPECT_EQ(pkManager->Update(0.0f, 0.0f), eErrorState);
+    EXPECT_FLOAT_EQ(CAppSplashImage::GetInstance()->GetProgress(), 1.0f);
+    EXPECT_STREQ(TextOf(pkManager->GetStateNameItem()), "CAppLoginLoadingState");
+}

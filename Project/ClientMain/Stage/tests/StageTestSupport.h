@@ -1,0 +1,61 @@
+// Test stages and states that write what happens to them into one trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CAppCommandBase.h"
+#include "CAppStageBase.h"
+#include "CAppStageStateBase.h"
+
+inline std::vector<std::string> g_kStageTrace;
+
+class TraceState : public CAppStageStateBase
+{
+    NiDeclareTypeRecord(TraceState, CAppStageStateBase)
+
+public:
+    explicit TraceState(int32_t iID) { SetStateID(iID); }
+    ~TraceState() override { g_kStageTrace.push_back("delete" + std::to_string(GetStateID())); }
+    void EnterState() override { g_kStageTrace.push_back("enter" + std::to_string(GetStateID())); }
+    void ExitState() override { g_kStageTrace.push_back("exit" + std::to_string(GetStateID())); }
+    void Render(NiRenderer*) override { g_kStageTrace.push_back("render" + std::to_string(GetStateID())); }
+    void RenderUI(NiRenderer*) override { g_kStageTrace.push_back("ui" + std::to_string(GetStateID())); }
+};
+
+class TraceStage : public CAppStageBase
+{
+    NiDeclareTypeRecord(TraceStage, CAppStageBase)
+
+public:
+    explicit TraceStage(int32_t iStates = 3)
+    {
+        for (int32_t i = 0; i < iStates; ++i)
+            AddState(new TraceState(i));
+    }
+    ~TraceStage() override { g_kStageTrace.push_back("delete stage"); }
+    void Terminate() override
+    {
+        g_kStageTrace.push_back("terminate");
+        CAppStageBase::Terminate();
+    }
+};
+
+// Counts its runs and deletions.
+inline int g_iCommandRuns = 0;
+inline int g_iCommandDeletes = 0;
+
+class TraceCommand : public CAppCommandBase
+{
+    AppDeclareCommand(TraceCommand, CAppCommandBase)
+
+        public : ~TraceCommand() override
+    {
+        ++g_iCommandDeletes;
+    }
+    std::int32_t Execute() override
+    {
+        ++g_iCommandRuns;
+        return 0;
+    }
+};
