@@ -1,0 +1,532 @@
+// The client application object: its start-up and shut-down orders, the fixed singleton tables, the loop's
+// handling of system keys, the order of a frame's update and the texture switches.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppTimerCommand.h"
+#include "CAppClientMain.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
+#include "CAppFrameTimer.h"
+#include "CAppMapInfoTable.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppPathManager.h"
+#include "CAppScreenSettings.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
+#include "CAppTableFile.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUIManager.h"
+#include "NiRenderer.h"
+#include "UIObjectBase.h"
+#include "windows.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kCreateGameNames = {
+    "CAppKeyMapTable",
+    "CAppCharacterStatusWindow",
+    "CAppMapLoader",
+    "CAppMapInfoTable",
+    "CAppSceneManager",
+    "CAppEffectDataTable",
+    "CAppEffectManager",
+    "CAppObjectRegistry",
+    "CAppEquipAppearanceManager",
+    "CAppItemFactory",
+    "CAppInventorySystem",
+    "CAppBankSystem",
+    "CAppSkillWindow",
+    "CAppPetCommandBar",
+    "CAppSocialActionSystem",
+    "CAppQuickSlotSystem",
+    "CAppRadarSystem",
+    "CAppWorldMapSystem",
+    "CAppActorPool",
+    "CAppActorManager",
+    "CAppGroundObjectManager",
+    "CAppTargetInfoSystem",
+    "CAppActorResourceDataManager",
+    "CAppItemModelResourceManager",
+    "CAppLandMarkEffectManager",
+    "CAppShipStatusWindow",
+    "CAppSelectShipPopup",
+    "part-model cache",
+    "CAppOceanSystem",
+    "CAppShipObjectManager",
+    "CAppShipControlHud",
+    "CAppMainActorHud",
+    "CAppPartySystem",
+    "CAppMailNotifySystem",
+    "CAppPortraitSystem",
+    "CAppNPCShopSystem",
+    "CAppQuestSystem",
+    "first quest support singleton",
+    "port ship display",
+    "CAppDockShipInfo",
+    "CAppHotKeySystem",
+    "CAppPortalSystem",
+    "map-object manager",
+    "CAppPCTradeSystem",
+    "CAppTimeLimitObjectManager",
+    "CAppAreaNameMessage",
+    "CAppContextMenuSystem",
+    "CAppDamageTable",
+    "CAppCrewEmploySystem",
+    "CAppLootingSystem",
+    "CAppFootstepSound",
+    "CAppSoundOptions",
+    "CAppEventSound",
+    "CAppClosestEnemyTargeting",
+    "CAppActionRequestGate",
+    "CAppInputController",
+    "CAppDockSystem",
+    "CAppNoteSystemManager",
+    "CAppCommunitySystem",
+    "CAppBonusSkillQuizSystem",
+    "CAppGMCallSystem",
+    "CAppConditionCheatSystem",
+    "CAppMoveCheatSystem",
+    "developer item-scale panel",
+    "developer actor-list panel",
+    "developer NPC batch panel",
+    "second quest support singleton",
+    "CAppWaterManager",
+    "CAppScreenEffectManager",
+    "CAppShadowManager",
+    "CAppChattingSystem",
+    "CAppReservedTarget",
+    "CAppCameraBlockFader",
+    "CAppFreeMarketSystem",
+    "CAppSkillUseChecker",
+    "CAppSkillVisualTable",
+    "CAppHeadNoticeBoardSystem",
+    "CAppTutorialSystem",
+    "CAppGuildSystem",
+    "CAppRandomBoxSystem",
+    "CAppFishingSystem",
+    "CAppCashListSystem",
+    "CAppItemUpgradeSystem",
+    "CAppItemSealSystem",
+    "CAppCashMallSystem",
+    "CAppScheduledNoticeSystem",
+    "CAppBalloonBoardSystem",
+    "battle message box",
+    "CAppChangeJobSystem",
+    "CAppItemChangeSystem",
+    "CAppLevelTrialSystem",
+    "CTimerCommandMgr",
+    "CAppCashItemExpirySystem",
+    "CAppOceanTutorialSystem",
+    "CAppFuseOptionSystem",
+    "CAppPetSystem",
+    "CAppGuildWarSystem",
+    "CAppAreaNavigator",
+    "avatar appearance tables",
+    "delayed-action pools",
+    "CGWTerritoryData",
+};
+const std::vector<std::string> kDestroyGameNames = {
+    "CAppGuildWarSystem",
+    "delayed-action pools",
+    "CGWTerritoryData",
+    "CAppChangeJobSystem",
+    "battle message box",
+    "CAppBalloonBoardSystem",
+    "CAppCashMallSystem",
+    "CAppItemSealSystem",
+    "CAppItemUpgradeSystem",
+    "CAppItemResealSystem",
+    "CAppCashListSystem",
+    "CAppFishingSystem",
+    "CAppRandomBoxSystem",
+    "CAppGuildSystem",
+    "CAppTutorialSystem",
+    "CAppHeadNoticeBoardSystem",
+    "CAppSkillVisualTable",
+    "CAppSkillUseChecker",
+    "CAppFreeMarketSystem",
+    "CAppCameraBlockFader",
+    "CAppChattingSystem",
+    "CAppReservedTarget",
+    "CAppShadowManager",
+    "CAppScreenEffectManager",
+    "CAppWaterManager",
+    "second quest support singleton",
+    "developer NPC batch panel",
+    "developer actor-list panel",
+    "developer item-scale panel",
+    "CAppMoveCheatSystem",
+    "CAppConditionCheatSystem",
+    "CAppGMCallSystem",
+    "CAppCommunitySystem",
+    "CAppNoteSystemManager",
+    "CAppDockSystem",
+    "CAppInputController",
+    "CAppActionRequestGate",
+    "CAppClosestEnemyTargeting",
+    "CAppEventSound",
+    "CAppSoundOptions",
+    "CAppFootstepSound",
+    "CAppCrewEmploySystem",
+    "CAppDamageTable",
+    "CAppContextMenuSystem",
+    "CAppAreaNameMessage",
+    "CAppTimeLimitObjectManager",
+    "CAppPCTradeSystem",
+    "map-object manager",
+    "CAppPortalSystem",
+    "CAppHotKeySystem",
+    "CAppDockShipInfo",
+    "port ship display",
+    "first quest support singleton",
+    "CAppQuestSystem",
+    "CAppNPCShopSystem",
+    "CAppPortraitSystem",
+    "CAppMailNotifySystem",
+    "CAppPartySystem",
+    "CAppMainActorHud",
+    "CAppShipControlHud",
+    "CAppShipObjectManager",
+    "CAppOceanSystem",
+    "part-model cache",
+    "CAppSelectShipPopup",
+    "CAppShipStatusWindow",
+    "CAppLandMarkEffectManager",
+    "CAppItemModelResourceManager",
+    "CAppActorResourceDataManager",
+    "CAppTargetInfoSystem",
+    "CAppGroundObjectManager",
+    "CAppActorManager",
+    "CAppActorPool",
+    "CAppWorldMapSystem",
+    "CAppRadarSystem",
+    "CAppQuickSlotSystem",
+    "CAppSocialActionSystem",
+    "CAppPetCommandBar",
+    "CAppSkillWindow",
+    "CAppBonusSkillQuizSystem",
+    "CAppInventorySystem",
+    "CAppBankSystem",
+    "CAppItemFactory",
+    "CAppEquipAppearanceManager",
+    "CAppObjectRegistry",
+    "CAppEffectManager",
+    "CAppEffectDataTable",
+    "CAppSceneManager",
+    "CAppMapLoader",
+    "CAppMapInfoTable",
+    "CAppLootingSystem",
+    "CAppCharacterStatusWindow",
+    "CAppItemChangeSystem",
+    "CAppLevelTrialSystem",
+    "CTimerCommandMgr",
+    "CAppCashItemExpirySystem",
+    "CAppDevConsole",
+    "CAppOceanTutorialSystem",
+    "CAppFuseOptionSystem",
+    "hot-key file write-back",
+    "CAppKeyMapTable",
+    "avatar appearance tables",
+    "CAppPetSystem",
+    "CAppAreaNavigator",
+};
+
+std::vector<std::string> g_kTrace;
+
+void TraceStep(const char* pcStep)
+{
+    g_kTrace.push_back(pcStep);
+}
+
+} // namespace
+
+// A client whose window procedure records what reaches it.
+class RecordingClient : public CAppClientMain
+{
+public:
+    RecordingClient() : CAppClientMain(CAppClientMain::VERSION_TEXT) {}
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        m_kMessages.push_back({uiMsg, static_cast<uint32_t>(wParam)});
+        return CAppClientMain::WndProc(hWnd, uiMsg, wParam, lParam);
+    }
+    std::vector<std::pair<UINT, uint32_t>> m_kMessages;
+};
+
+namespace
+{
+class TraceCommand : public CAppCommandBase
+{
+    AppDeclareCommand(TraceCommand, CAppCommandBase)
+
+        public : std::int32_t Execute() override
+    {
+        g_kTrace.push_back("command");
+        return 0;
+    }
+};
+
+class TraceTimer : public CTimerCommand
+{
+public:
+    bool OnTick(float) override
+    {
+        g_kTrace.push_back("timer");
+        return false;
+    }
+};
+} // namespace
+
+// Posts a command from its update: it must run in the next frame's update, before the stage.
+class PostingState : public CAppStageStateBase
+{
+    NiDeclareTypeRecord(PostingState, CAppStageStateBase)
+
+public:
+    eUpdateState Update(float, float) override
+    {
+        g_kTrace.push_back("stage");
+        CAppCommandQueue::GetInstance()->Post(0, new TraceCommand);
+        return eIdleState;
+    }
+};
+
+class CAppClientMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_kTrace.clear();
+        WNDCLASSA kClass = {};
+        kClass.lpfnWndProc = &NiApplication::StaticWndProc;
+        kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
+        RegisterClassA(&kClass);
+    }
+    void TearDown() override
+    {
+        CAppClientMain::SetStepTrace(nullptr);
+        if (m_pkApp && m_pkApp->GetWindowHandle())
+            DestroyWindow(m_pkApp->GetWindowHandle());
+        delete m_pkApp;
+        MSG kMsg;
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+        UnregisterClassA(NiApplication::WINDOW_CLASS_NAME, nullptr);
+        CAppStageManager::DestroyInstance();
+        CTimerCommandMgr::DestroyInstance();
+        CAppCommandQueue::DestroyInstance();
+        CAppObjectCommandQueue::DestroyInstance();
+        CAppDataRegistry::DestroyInstance();
+        CAppDataNameMap::DestroyInstance();
+        CAppDataIDRegistry::DestroyInstance();
+        CAppScreenSettings::DestroyInstance();
+        CAppPathManager::Destroy();
+    }
+
+    // A small installation: the program folder with its settings, and the default region's string table.
+    static void MakeInstallation(const fs::path& kRoot)
+    {
+        fs::remove_all(kRoot);
+        fs::create_directories(kRoot / "Bin" / "Setting");
+        fs::create_directories(kRoot / "Data" / "DataTable" / "StringTable");
+        std::vector<uint8_t> kImage;
+        ASSERT_TRUE(CAppStringTable::BuildFileImage("1\tSYSTEM\tMSG_TAKESCREENSHOT\tsaved\r\n__END\r\n", kImage));
+        std::ofstream(kRoot / "Data" / "DataTable" / "StringTable" / "Keyword_En.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(kImage.data()), std::streamsize(kImage.size()));
+        CAppPathManager::Create();
+        g_pkAppPathManager->m_iRegion = 2;
+        g_pkAppPathManager->BuildFromModuleFileName((kRoot / "Bin" / "gameclient.bin").string().c_str());
+    }
+
+    RecordingClient* MakeClient()
+    {
+        CAppScreenSettings::GetInstance();
+        m_pkApp = new RecordingClient;
+        m_pkApp->CreateMainWindow(SW_SHOW, nullptr);
+        return m_pkApp;
+    }
+
+    RecordingClient* m_pkApp = nullptr;
+};
+
+TEST_F(CAppClientMainTest, SingletonTablesKeepTheirOrder)
+{
+    auto NamesOf = [](CAppClientMain::SingletonTable eTable)
+    {
+        uint32_t uiCount = 0;
+        const CAppSingletonSlot* pkSlots = CAppClientMain::GetSingletonTable(eTable, uiCount);
+        std::vector<std::string> kNames;
+        for (uint32_t i = 0; i < uiCount; ++i)
+            kNames.push_back(pkSlots[i].pcName);
+        return kNames;
+    };
+    EXPECT_EQ(NamesOf(CAppClientMain::eCreateGameSingletons), kCreateGameNames);
+    EXPECT_EQ(NamesOf(CAppClientMain::eDestroyGameSingletons), kDestroyGameNames);
+    EXPECT_EQ(NamesOf(CAppClientMain::eCreateUIManagers).front(), "UIIDRegistry");
+    EXPECT_EQ(NamesOf(CAppClientMain::eDestroyUIManagers).back(), "UIIDRegistry");
+    // Every singleton the creation list makes is deleted by the shut-down, except the scheduled notices, which
+    // Terminate deletes itself.
+    for (const std::string& kName : kCreateGameNames)
+    {
+        if (kName == "CAppScheduledNoticeSystem")
+            continue;
+        EXPECT_NE(std::find(kDestroyGameNames.begin(), kDestroyGameNames.end(), kName), kDestroyGameNames.end())
+            << kName;
+    }
+}
+
+TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
+{
+    CAppClientMain::CreateGameSingletons();
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    CAppTutorialSystem* pkTutorials = CAppTutorialSystem::GetInstancePointer();
+    CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer();
+    ASSERT_NE(pkMaps, nullptr);
+    ASSERT_NE(pkTutorials, nullptr);
+    ASSERT_NE(pkTimers, nullptr);
+    CAppClientMain::CreateGameSingletons();
+    EXPECT_EQ(CAppMapInfoTable::GetInstancePointer(), pkMaps);
+    EXPECT_EQ(CAppTutorialSystem::GetInstancePointer(), pkTutorials);
+    EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), pkTimers);
+    CAppClientMain::DestroyGameSingletons();
+    EXPECT_EQ(CAppMapInfoTable::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppTutorialSystem::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
+    CAppClientMain::DestroyGameSingletons(); // absent singletons are skipped
+}
+
+TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
+{
+    MakeInstallation(fs::current_path() / "client_install");
+    MakeClient();
+    CAppClientMain::SetStepTrace(&TraceStep);
+    ASSERT_TRUE(m_pkApp->Initialize("GERMAN"));
+    EXPECT_EQ(g_kTrace,
+              (std::vector<std::string>{"CommandLine", "LoaderThreads", "CreateRenderer", "DeviceNotifications",
+                                        "SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData", "DataRegistries",
+                                        "CreateScriptBinding", "CommandSingletons", "RegisterAllCommands",
+                                        "FrameworkSingletons", "PathEngine", "NetworkManager", "LoginSystem",
+                                        "BindScreenMode", "StageManager", "EnterLoginStage"}));
+    EXPECT_STREQ(m_pkApp->GetCommandLine(), "GERMAN");
+    EXPECT_NE(m_pkApp->GetLowThread(), nullptr);
+    EXPECT_NE(m_pkApp->GetHighThread(), nullptr);
+    EXPECT_STREQ(m_pkApp->GetLowThread()->GetName(), "LowBackground");
+    EXPECT_STREQ(m_pkApp->GetHighThread()->GetName(), "HighBackground");
+    EXPECT_NE(m_pkApp->GetRenderer(), nullptr);
+    EXPECT_NE(CAppCommandManager::GetInstance(), nullptr);
+    EXPECT_NE(CAppDataRegistry::GetInstancePointer()->Find("DID_SCREEN_MDOE"), nullptr);
+    ASSERT_NE(CAppStageManager::GetInstancePointer(), nullptr);
+    CAppStageBase* pkStage = CAppStageManager::GetInstancePointer()->GetCurrentStage();
+    ASSERT_NE(pkStage, nullptr);
+    EXPECT_STREQ(pkStage->GetTypeRecord()->GetName(), "CAppLoginStage");
+    EXPECT_STREQ(pkStage->GetCurrentState()->GetTypeRecord()->GetName(), "CAppLoginLoadingState");
+
+    // A few frames: the loading state creates the UI managers and the game's singletons on its way.
+    CAppFrameTimer::GetGlobal().Init(60);
+    for (int i = 0; i < 5; ++i)
+    {
+        m_pkApp->OnIdle();
+        m_pkApp->Render();
+    }
+    EXPECT_NE(CAppUIManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CTimerCommandMgr::GetInstancePointer(), nullptr);
+
+    g_kTrace.clear();
+    m_pkApp->Terminate();
+    EXPECT_EQ(g_kTrace,
+              (std::vector<std::string>{"StopLoaderThreads", "StageManager", "SoundManagers", "DestroyGameSingletons",
+                                        "PathEngine", "LoginSystem", "NetworkManager", "DestroyUIManagers",
+                                        "FrameworkSingletons", "DataTables", "CommandSingletons", "BaseSingletons"}));
+    EXPECT_EQ(m_pkApp->GetLowThread(), nullptr);
+    EXPECT_EQ(CAppStageManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppUIManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppStringTable::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), nullptr);
+    EXPECT_EQ(g_pkAppPathManager, nullptr);
+}
+
+TEST_F(CAppClientMainTest, SystemKeysReachTheGameOnlyForF10)
+{
+    MakeClient();
+    const HWND hWnd = m_pkApp->GetWindowHandle();
+    MSG kMsg;
+    while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&kMsg);
+    m_pkApp->m_kMessages.clear();
+
+    PostMessageA(hWnd, WM_SYSKEYDOWN, VK_F10, 0);
+    PostMessageA(hWnd, WM_SYSKEYUP, VK_F10, 0);
+    PostMessageA(hWnd, WM_SYSKEYDOWN, VK_F4, 0);
+    PostMessageA(hWnd, WM_SYSKEYDOWN, VK_MENU, 0);
+    PostMessageA(hWnd, WM_SYSKEYUP, VK_F4, 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(m_pkApp->RunLoopPass());
+    EXPECT_EQ(m_pkApp->m_kMessages, (std::vector<std::pair<UINT, uint32_t>>{{WM_KEYDOWN, VK_F10}, {WM_KEYUP, VK_F10}}));
+
+    // A released Alt that reaches the window procedure is swallowed.
+    EXPECT_TRUE(m_pkApp->WndProc(hWnd, WM_SYSKEYUP, VK_MENU, 0));
+    // WM_DESTROY ends the loop through WM_QUIT.
+    PostMessageA(hWnd, WM_DESTROY, 0, 0);
+    bool bQuit = false;
+    for (int i = 0; i < 4 && !bQuit; ++i)
+        bQuit = !m_pkApp->RunLoopPass();
+    EXPECT_TRUE(bQuit);
+}
+
+TEST_F(CAppClientMainTest, CommandsPostedInAFrameRunInTheNextOneAndTimersLast)
+{
+    MakeClient();
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    CAppStageBase* pkStage = new CAppStageBase;
+    CAppStageStateBase* pkState = new PostingState;
+    ASSERT_TRUE(pkStage->AddState(pkState));
+    ASSERT_TRUE(pkManager->SetStage(pkStage));
+    ASSERT_TRUE(pkManager->ChangeState(0));
+    CAppCommandQueue::GetInstance();
+    CTimerCommandMgr::GetInstance()->Add(new TraceTimer, "trace", 0.0f, 1.0e9f);
+
+    m_pkApp->OnIdle();
+    m_pkApp->OnIdle();
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"stage", "timer", "command", "stage", "timer"}));
+}
+
+TEST_F(CAppClientMainTest, TextureQualitySwitchesOnlyOnChangeAndOnlyToExistingFiles)
+{
+    MakeClient();
+    EXPECT_TRUE(m_pkApp->SetTextureQuality(1));
+    EXPECT_FALSE(m_pkApp->SetTextureQuality(1));
+    EXPECT_EQ(CAppClientMain::GetTextureQuality(), 1);
+    EXPECT_TRUE(m_pkApp->SetTextureQuality(0));
+
+    struct Case
+    {
+        const char* pcName;
+        int32_t iLevel;
+        const char* pcExpected;
+    };
+    const Case akCases[] = {
+        {"Data\\Textures\\a.dds", 1, "Data\\Textures_Low\\a.dds"},
+        {"Data\\Textures_Low\\a.dds", 0, "Data\\Textures\\a.dds"},
+        {"Data\\Textures\\a.dds", 0, "Data\\Textures\\a.dds"},
+        {"Data\\Textures_Low\\a.dds", 1, "Data\\Textures_Low\\a.dds"},
+        {"Data\\Textures\\a.dds", 2, "Data\\Textures\\a.dds"},
+        {"Data\\Models\\a.dds", 1, "Data\\Models\\a.dds"},
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_EQ(CAppClientMain::MakeQualityTextureName(kCase.pcName, kCase.iLevel), kCase.pcExpected)
+            << kCase.pcName << " " << kCase.iLevel;
+}
