@@ -27,14 +27,22 @@
 
 void CAppClientMain::MainLoop()
 {
-    AppGuardedCall("void CAppClientMain::MainLoop()\n", "ClientMain/CAppClientMain_Loop", __LINE__,
-                   [&]
-                   {
-                       CAppFrameTimer::GetGlobal().Init(60);
-                       while (RunLoopPass())
-                       {
-                       }
-                   });
+    const bool bEnded = AppGuardedCall("void CAppClientMain::MainLoop()\n", "ClientMain/CAppClientMain_Loop", __LINE__,
+                                       [&]
+                                       {
+                                           CAppFrameTimer::GetGlobal().Init(60);
+                                           while (RunLoopPass())
+                                           {
+                                           }
+                                       });
+    if (!bEnded)
+    {
+        // A fault jumped out of a pass that held the global lock: give it back, or the loader threads could never
+        // finish their turns and the shut-down would wait for them forever.
+        CAppGlobalLock& kLock = CAppGlobalLock::Get();
+        while (kLock.GetOwnerThreadID() == GetCurrentThreadId() && kLock.GetDepth() > 0)
+            kLock.Leave();
+    }
 }
 
 bool CAppClientMain::RunLoopPass()

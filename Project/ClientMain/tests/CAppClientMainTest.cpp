@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPathManager.h"
@@ -276,6 +278,23 @@ class TraceCommand : public CAppCommandBase
     }
 };
 
+__attribute__((noinline, no_sanitize("undefined"))) void WriteThroughNull(int* piTarget)
+{
+    *static_cast<volatile int*>(piTarget) = 7;
+}
+
+// Faults inside the frame's command run, outside every inner guard.
+class FaultCommand : public CAppCommandBase
+{
+    AppDeclareCommand(FaultCommand, CAppCommandBase)
+
+        public : std::int32_t Execute() override
+    {
+        WriteThroughNull(nullptr);
+        return 0;
+    }
+};
+
 class TraceTimer : public CTimerCommand
 {
 public:
@@ -529,4 +548,33 @@ TEST_F(CAppClientMainTest, TextureQualitySwitchesOnlyOnChangeAndOnlyToExistingFi
     for (const Case& kCase : akCases)
         EXPECT_EQ(CAppClientMain::MakeQualityTextureName(kCase.pcName, kCase.iLevel), kCase.pcExpected)
             << kCase.pcName << " " << kCase.iLevel;
+}
+
+TEST_F(CAppClientMainTest, FaultInTheLoopIsLoggedEndsTheLoopAndFreesTheGlobalLock)
+{
+    MakeClient();
+    CAppStageManager::GetInstance();
+    FaultCommand* pkFault = new FaultCommand;
+    CAppCommandQueue::GetInstance()->Post(0, pkFault);
+    m_pkApp->MainLoop(); // returns after the logged fault
+    // The queue had taken the command off before running it; the fault skipped its deletion.
+    EXPECT_EQ(CAppCommandQueue::GetInstance()->GetQueue(0, 0).GetSize() +
+                  CAppCommandQueue::GetInstance()->GetQueue(1, 0).GetSize(),
+              0u);
+    delete pkFault;
+    EXPECT_EQ(CAppGlobalLock::Get().GetDepth(), 0);
+    EXPECT_EQ(CAppGlobalLock::Get().GetOwnerThreadID(), 0u);
+    bool bLogged = false;
+    for (const fs::directory_entry& kEntry : fs::directory_iterator(fs::current_path()))
+    {
+        const std::string kName = kEntry.path().filename().string();
+        if (kName.rfind("Except_", 0) == 0)
+        {
+            std::ifstream kIn(kEntry.path());
+            std::stringstream kText;
+            kText << kIn.rdbuf();
+            bLogged = bLogged || kText.str().find("void CAppClientMain::MainLoop()") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(bLogged);
 }
