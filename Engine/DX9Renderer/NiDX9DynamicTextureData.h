@@ -16,6 +16,10 @@ class NiDX9DynamicTextureData : public NiDX9TextureDataBase
 public:
     NiDX9DynamicTextureData(NiDynamicTexture* pkTexture, NiDX9Renderer* pkRenderer, IDirect3DTexture9* pkD3DTexture,
                             IDirect3DTexture9* pkStaging);
+    // The data of the texture on the current renderer, attached to it: a DYNAMIC texture when the device has
+    // them, else a DEFAULT-pool texture and a SYSTEMMEM staging copy. Null (nothing attached) for a tiled texture,
+    // without a Direct3D 9 renderer, without a format or when a texture cannot be made.
+    static NiDX9DynamicTextureData* Create(NiDynamicTexture* pkTexture);
     ~NiDX9DynamicTextureData() override;
 
     NiDX9DynamicTextureData* AsDynamicTextureData() override { return this; }

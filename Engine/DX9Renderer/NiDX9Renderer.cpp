@@ -20,6 +20,7 @@
 #include "NiDX9ImplicitBufferData.h"
 #include "NiDX9ImplicitDepthStencilBufferData.h"
 #include "NiDX9IndexBufferManager.h"
+#include "NiDX9TextureBinder.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiMaterial.h"
 #include "NiRenderTargetGroup.h"
@@ -647,6 +648,7 @@ NiDX9Renderer::~NiDX9Renderer()
 
     m_spPacker = nullptr;
     m_spIndexManager = nullptr;
+    m_spTextureBinder = nullptr;
     m_pkStaticGroup = m_pkDynamicGroup = nullptr;
     delete m_pkGroupRegistry;
     m_pkGroupRegistry = nullptr;

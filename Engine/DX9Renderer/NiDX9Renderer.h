@@ -41,6 +41,7 @@ class NiDX9IndexBufferManager;
 class NiDX9VertexBufferPacker;
 class NiGeometryGroup;
 class NiDX9Renderer;
+class NiDX9TextureBinder;
 class NiDX9TextureDataBase;
 class NiGPUProgramCache;
 class NiShaderDeclaration;
@@ -206,6 +207,8 @@ public:
     // The renderer's debug texts go to this routine; the default one discards them.
     using DebugTextHook = void (*)(const char* pcText);
     static DebugTextHook SetDebugTextHook(DebugTextHook pfnHook);
+    // Hands a text to the debug routine.
+    static void DebugText(const char* pcText);
     static void SetFactories(const NiDX9RendererFactories& kFactories);
     static const NiDX9RendererFactories& GetFactories();
 
@@ -236,9 +239,13 @@ public:
     };
     // The Direct3D format of a slot (D3DFMT_UNKNOWN for the palettized slots 6 and 7 and past the end).
     static D3DFORMAT GetSlotFormat(std::uint32_t uiSlot);
+    // The slot of a Direct3D format, TEXTURE_FORMAT_NONE for a format no slot stands for.
+    static std::uint32_t GetFormatSlot(D3DFORMAT eFormat);
     // The table's format in a slot, null when the device cannot use it.
     const NiTexelFormat* GetTextureFormat(FormatTable eTable, std::uint32_t uiSlot) const;
     const NiTexelFormat* GetDefaultTextureFormat(FormatTable eTable) const { return m_apkDefaultFormats[eTable]; }
+    // Copies the table's 22 slots (null where the device lacks the format) into apkSlots.
+    void GetFormatTable(FormatTable eTable, const NiTexelFormat* apkSlots[TEXTURE_FORMAT_SLOTS]) const;
     NiPixelData* GetDefaultTextureData(FormatTable eTable) const;
     std::uint32_t GetDefaultTextureSlot() const { return m_uiDefaultTextureSlot; }
     NiSourceTexture* GetTwoByOneTexture() const;
@@ -284,6 +291,10 @@ public:
     NiGeometryGroup* GetDynamicGeometryGroup() const { return m_pkDynamicGroup; }
     void SetGeometryGroups(NiDX9GeometryGroupRegistry* pkRegistry, NiGeometryGroup* pkStatic,
                            NiGeometryGroup* pkDynamic);
+
+    // The texture binder, installed by its create function (null until then); the renderer holds a reference.
+    NiDX9TextureBinder* GetTextureBinder() const;
+    void SetTextureBinder(NiDX9TextureBinder* pkBinder);
 
     // The default shader and the fixed-function default material, installed by their create functions.
     NiShader* GetDefaultShader() const;
@@ -427,7 +438,6 @@ protected:
     std::uint32_t WalkSelection(std::int32_t iLayout, std::int32_t iAlpha, FormatTable eTable) const;
     void ReleaseTextureDefaults();
     static void SetLastError(const char* pcText);
-    static void DebugText(const char* pcText);
 
     CreationParams m_kParams;
     IDirect3DDevice9* m_pkDevice = nullptr;
@@ -489,6 +499,7 @@ protected:
     NiRefPtr<NiMaterial> m_spFixedFunctionMaterial;
     NiRefPtr<NiDX9VertexBufferPacker> m_spPacker;
     NiRefPtr<NiDX9IndexBufferManager> m_spIndexManager;
+    NiRefPtr<NiDX9TextureBinder> m_spTextureBinder;
     NiDX9GeometryGroupRegistry* m_pkGroupRegistry = nullptr;
     NiGeometryGroup* m_pkStaticGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;

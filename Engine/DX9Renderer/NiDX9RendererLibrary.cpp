@@ -10,6 +10,7 @@
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9TextureFactories.h"
 #include "NiLibraryRegistry.h"
 
 std::uint32_t NiDX9RendererLibrary::ms_uiRegistrations = 0;
@@ -49,6 +50,9 @@ void NiDX9RendererLibrary::Init()
     NiD3DStageStateSet::CreateStateSetPool();
     NiD3DRenderPass::CreatePassPool();
     NiD3DTexStage::CreateTexStagePool();
+    NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
+    NiDX9InstallTextureFactories(kFactories);
+    NiDX9Renderer::SetFactories(kFactories);
 }
 
 void NiDX9RendererLibrary::Shutdown()

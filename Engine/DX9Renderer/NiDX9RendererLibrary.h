@@ -2,10 +2,10 @@
 //
 // Register hands Init and Shutdown to the engine's library registry once (later calls do nothing); registered
 // while the engine runs, the library starts at once. Init lists the display formats the adapter catalog probes
-// (A8R8G8B8, X8R8G8B8, A1R5G5B5, X1R5G5B5, R5G6B5, each once) and creates the pools of the shader pipeline
-// (render-state sets and their entries, stage state sets, passes, texture stages); Shutdown unbinds the shader
-// core, destroys those pools and releases the process-wide Direct3D object and the catalog. Main thread only.
-// Nothing is reported.
+// (A8R8G8B8, X8R8G8B8, A1R5G5B5, X1R5G5B5, R5G6B5, each once), creates the pools of the shader pipeline
+// (render-state sets and their entries, stage state sets, passes, texture stages) and installs the renderer's
+// texture create functions; Shutdown unbinds the shader core, destroys those pools and releases the process-wide
+// Direct3D object and the catalog. Main thread only. Nothing is reported.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "NiDX9ImplicitBufferData.h"
 #include "NiDX9PixelFormatMapping.h"
 #include "NiDX9ResultName.h"
+#include "NiDX9TextureBinder.h"
 #include "NiDX9TextureDataBase.h"
 #include "NiDynamicTexture.h"
 #include "NiEngineAlloc.h"
@@ -93,6 +94,14 @@ void NiDX9Renderer::EngineFree::operator()(NiTexelFormat* pkFormat) const
 D3DFORMAT NiDX9Renderer::GetSlotFormat(std::uint32_t uiSlot)
 {
     return uiSlot < TEXTURE_FORMAT_SLOTS ? s_aeSlotFormats[uiSlot] : D3DFMT_UNKNOWN;
+}
+
+std::uint32_t NiDX9Renderer::GetFormatSlot(D3DFORMAT eFormat)
+{
+    for (std::uint32_t uiSlot = 0; uiSlot < TEXTURE_FORMAT_SLOTS; ++uiSlot)
+        if (eFormat != D3DFMT_UNKNOWN && s_aeSlotFormats[uiSlot] == eFormat)
+            return uiSlot;
+    return TEXTURE_FORMAT_NONE;
 }
 
 const NiTexelFormat* NiDX9Renderer::GetTextureFormat(FormatTable eTable, std::uint32_t uiSlot) const
@@ -300,27 +309,13 @@ std::uint32_t NiDX9Renderer::GetMipmapSkipLevel() const
 
 bool NiDX9Renderer::PurgeTexture(NiTexture* pkTexture)
 {
-    if (!pkTexture || !pkTexture->GetRendererData())
-        return true;
-    auto* pkData = static_cast<NiDX9TextureDataBase*>(pkTexture->GetRendererData());
-    if (pkData->AsRenderedTextureData() && NiIsKindOf(NiRenderedTexture::ms_kTypeRecord, pkTexture))
-    {
-        // The render target's buffer loses the surface that belongs to the texture.
-        Ni2DBuffer* pkBuffer = static_cast<NiRenderedTexture*>(pkTexture)->GetBuffer();
-        if (pkBuffer)
-            pkBuffer->SetRendererData(nullptr);
-    }
-    pkTexture->SetRendererData(nullptr);
+    NiDX9PurgeTextureData(pkTexture);
     return true;
 }
 
 bool NiDX9Renderer::PurgeAllTextures(bool)
 {
-    // Deleting data may forget map entries but never unlinks a texture, so the walk stays valid.
-    NiTexture::LockList();
-    for (NiTexture* pkTexture = NiTexture::GetListHead(); pkTexture; pkTexture = pkTexture->GetNext())
-        PurgeTexture(pkTexture);
-    NiTexture::UnlockList();
+    NiDX9PurgeAllTextureData();
     return true;
 }
 
@@ -559,4 +554,20 @@ void NiDX9Renderer::SetGPUProgramCaches(NiFragmentMaterial* pkMaterial, bool bOp
         if (spCache)
             pkMaterial->SetProgramCache(spCache, uiType);
     }
+}
+
+void NiDX9Renderer::GetFormatTable(FormatTable eTable, const NiTexelFormat* apkSlots[TEXTURE_FORMAT_SLOTS]) const
+{
+    for (std::uint32_t uiSlot = 0; uiSlot < TEXTURE_FORMAT_SLOTS; ++uiSlot)
+        apkSlots[uiSlot] = GetTextureFormat(eTable, uiSlot);
+}
+
+NiDX9TextureBinder* NiDX9Renderer::GetTextureBinder() const
+{
+    return m_spTextureBinder;
+}
+
+void NiDX9Renderer::SetTextureBinder(NiDX9TextureBinder* pkBinder)
+{
+    m_spTextureBinder = pkBinder;
 }

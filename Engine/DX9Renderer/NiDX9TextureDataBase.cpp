@@ -3,6 +3,7 @@
 #include <d3d9.h>
 
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9PixelFormatMapping.h"
 #include "NiDX9Renderer.h"
 
 NiDX9TextureDataBase::NiDX9TextureDataBase(NiTexture* pkTexture, NiDX9Renderer* pkRenderer,
@@ -22,4 +23,32 @@ NiDX9TextureDataBase::~NiDX9TextureDataBase()
     if (pkCache)
         pkCache->RemoveTexture(m_pkD3DTexture);
     m_pkD3DTexture->Release();
+}
+
+bool NiDX9TextureDataBase::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD3DTexture)
+{
+    if (!pkD3DTexture)
+        return false;
+    D3DSURFACE_DESC kDesc{};
+    HRESULT hr = D3D_OK;
+    switch (pkD3DTexture->GetType())
+    {
+    case D3DRTYPE_TEXTURE:
+        hr = static_cast<IDirect3DTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc);
+        break;
+    case D3DRTYPE_CUBETEXTURE:
+        hr = static_cast<IDirect3DCubeTexture9*>(pkD3DTexture)->GetLevelDesc(0, &kDesc);
+        break;
+    default:
+        // Volume textures have no interface on this device layer; other types leave the data as it is.
+        return true;
+    }
+    if (FAILED(hr) || kDesc.Format == D3DFMT_P8 || kDesc.Format == D3DFMT_A8P8)
+        return false;
+    m_uiLevels = pkD3DTexture->GetLevelCount();
+    m_uiWidth = kDesc.Width;
+    m_uiHeight = kDesc.Height;
+    NiDX9PixelFormatFromFormat(kDesc.Format, m_kPixelFormat);
+    m_kPixelFormat.SetRendererExtra(NiDX9Renderer::GetFormatSlot(kDesc.Format));
+    return true;
 }

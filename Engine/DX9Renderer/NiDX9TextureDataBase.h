@@ -2,9 +2,9 @@
 //
 // It keeps the texture it belongs to, the renderer, the Direct3D texture (one COM reference) with its level count
 // and the engine pixel format of the device texture. The kinds answer for themselves through the As operations
-// (null here). The texture owns the data (NiTexture::SetRendererData); destroying the data removes its Direct3D
-// texture from the device-state cache's stages and releases it. Main thread, except for source data, which the
-// loader threads create under the renderer's texture lock.
+// (null here); only source data update and have a palette. The texture owns the data (NiTexture::SetRendererData);
+// destroying the data removes its Direct3D texture from the device-state cache's stages and releases it. Main thread,
+// except for source data, which the loader threads create under the renderer's texture lock.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,10 @@
 
 struct IDirect3DBaseTexture9;
 class NiDX9DynamicTextureData;
+class NiDX9RenderedTextureData;
 class NiDX9Renderer;
+class NiDX9SourceTextureData;
+class NiPalette;
 
 class NiDX9TextureDataBase : public NiTexture::RendererData
 {
@@ -31,9 +34,15 @@ public:
 
     virtual std::uint32_t GetLevelCount() const { return m_uiLevels; }
     virtual IDirect3DBaseTexture9* GetD3DTexture() const { return m_pkD3DTexture; }
-    virtual NiDX9TextureDataBase* AsRenderedTextureData() { return nullptr; }
-    virtual NiDX9TextureDataBase* AsSourceTextureData() { return nullptr; }
+    virtual NiDX9RenderedTextureData* AsRenderedTextureData() { return nullptr; }
+    virtual NiDX9SourceTextureData* AsSourceTextureData() { return nullptr; }
     virtual NiDX9DynamicTextureData* AsDynamicTextureData() { return nullptr; }
+    // Takes the level count, size and pixel format from a Direct3D texture (2D, cube or volume); false for a
+    // palettized format or a description that cannot be read. Another resource type leaves the data as it is.
+    // The texture itself is not kept here (the source form keeps it).
+    virtual bool InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD3DTexture);
+    virtual void Update() {}
+    virtual NiPalette* GetPalette() const { return nullptr; }
 
 protected:
     NiTexture* m_pkTexture;

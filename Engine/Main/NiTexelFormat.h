@@ -114,6 +114,8 @@ public:
     void SetRendererFormat(std::int32_t iFormat) { m_iRendererFormat = iFormat; }
     void SetRendererExtra(std::uint32_t uiExtra) { m_uiRendererExtra = uiExtra; }
     void SetFlags(std::uint8_t ucFlags) { m_ucFlags = ucFlags; }
+    // Nonzero marks a tiled (platform-swizzled) layout, which no texture upload takes.
+    void SetLayoutWord(std::int32_t iLayoutWord) { m_iLayoutWord = iLayoutWord; }
 
     bool HasLittleEndianMasks() const { return (m_ucFlags & FLAG_LITTLE_ENDIAN_MASKS) != 0; }
     bool IsCompressed() const { return m_eKind >= TK_DXT1 && m_eKind <= TK_DXT5; }
