@@ -11,12 +11,17 @@
 //   staging buffer and straight into the lock, in MB/s of output against memcpy of the same bytes (goal: 40%);
 // - 10,000 mixed-size range allocations and frees in a shared pool against new[] and delete[] of the same sizes
 //   (goal: within 2 times).
+// - creating a 1024x1024 A8R8G8B8 texture with 11 levels from pixel data in that format, against memcpy of the
+//   same bytes (goal: at least 50%);
+// - the per-draw prepare of an unchanged, non-static source texture through the texture binder, against a
+//   std::unordered_map lookup (goal: within 3 times).
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -32,13 +37,17 @@
 #include "NiDX9RendererLibrary.h"
 #include "NiDX9ShaderConstantShadow.h"
 #include "NiDX9SharedGeometryGroup.h"
+#include "NiDX9TextureBinder.h"
+#include "NiDX9TextureDataBase.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "NiPixelData.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
+#include "NiSourceTexture.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
 #include "NiVector3.h"
@@ -542,4 +551,131 @@ void BM_SharedPoolRanges(benchmark::State& kState)
     kState.counters["pool_over_new_delete"] = dPool / dHeap;
 }
 BENCHMARK(BM_SharedPoolRanges)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// A 1024x1024 texture with 11 levels made from pixel data already in the device's A8R8G8B8 format (format
+// choice, texture creation and every level copied), against memcpy of the same bytes into a buffer of that size
+// (goal: memcpy's time at least half the creation's).
+void BM_CreateSourceTexture(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    const NiTexelFormat* pkFormat =
+        spRenderer ? spRenderer->GetTextureFormat(NiDX9Renderer::TEXUSE_TEXTURE, 5) : nullptr;
+    if (!pkFormat)
+    {
+        kState.SkipWithError("no renderer with an A8R8G8B8 texture format");
+        return;
+    }
+    NiRefPtr<NiPixelData> spImage = NiPixelData::Create(1024, 1024, *pkFormat, 11);
+    if (!spImage)
+    {
+        kState.SkipWithError("no pixel data");
+        return;
+    }
+    std::memset(spImage->GetPixels(), 0x5A, spImage->TotalSize());
+    std::vector<std::uint8_t> kCopy(spImage->TotalSize());
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+    kPrefs.m_eAlphaFormat = NiTexture::AF_SMOOTH;
+    kPrefs.m_eMipMapped = NiTexture::MM_YES;
+    double dCreate = 0.0, dCopy = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        NiRefPtr<NiSourceTexture> spTexture = NiSourceTexture::CreateFromPixelData(spImage, kPrefs);
+        auto* pkData = spTexture ? static_cast<NiDX9TextureDataBase*>(spTexture->GetRendererData()) : nullptr;
+        bOk &= pkData && pkData->GetD3DTexture() && pkData->GetLevelCount() == 11 &&
+               pkData->GetPixelFormat().GetRendererExtra() == 5;
+        auto kMiddle = Clock::now();
+        std::memcpy(kCopy.data(), spImage->GetPixels(), kCopy.size());
+        benchmark::DoNotOptimize(kCopy.data());
+        auto kEnd = Clock::now();
+        spTexture = nullptr;
+        dCreate += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dCopy += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    if (!bOk)
+    {
+        kState.SkipWithError("a texture was not created with its 11 levels in A8R8G8B8");
+        return;
+    }
+    const double dIterations = double(kState.iterations());
+    kState.counters["us_create"] = dCreate / dIterations / 1000.0;
+    kState.counters["us_memcpy"] = dCopy / dIterations / 1000.0;
+    kState.counters["memcpy_over_create"] = dCopy / dCreate;
+}
+BENCHMARK(BM_CreateSourceTexture)->Unit(benchmark::kMillisecond);
+
+// The per-draw prepare of an unchanged, non-static source texture through the texture binder, against a lookup
+// of the same texture in a std::unordered_map (goal: within 3 times).
+void BM_PrepareUnchangedTexture(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    NiDX9TextureBinder* pkBinder = spRenderer ? spRenderer->GetTextureBinder() : nullptr;
+    const NiTexelFormat* pkFormat =
+        spRenderer ? spRenderer->GetTextureFormat(NiDX9Renderer::TEXUSE_TEXTURE, 5) : nullptr;
+    if (!pkBinder || !pkFormat)
+    {
+        kState.SkipWithError("no renderer with a texture binder");
+        return;
+    }
+    constexpr unsigned kTextures = 64;
+    constexpr unsigned kPrepares = 4096;
+    std::vector<NiRefPtr<NiSourceTexture>> kAll;
+    std::unordered_map<NiTexture*, IDirect3DBaseTexture9*> kMap;
+    for (unsigned ui = 0; ui < kTextures; ++ui)
+    {
+        NiRefPtr<NiSourceTexture> spTexture =
+            NiSourceTexture::CreateFromPixelData(NiPixelData::Create(16, 16, *pkFormat, 1));
+        if (!spTexture)
+            break;
+        spTexture->SetStatic(false);
+        bool bChanged, bMipmapped, bNonPow2;
+        kMap[spTexture] = pkBinder->PrepareTextureForRendering(spTexture, bChanged, bMipmapped, bNonPow2);
+        kAll.push_back(spTexture);
+    }
+    if (kAll.size() != kTextures)
+    {
+        kState.SkipWithError("a texture could not be made");
+        return;
+    }
+    double dBinder = 0.0, dMap = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (unsigned ui = 0; ui < kPrepares; ++ui)
+        {
+            NiSourceTexture* pkTexture = kAll[ui % kTextures];
+            bool bChanged, bMipmapped, bNonPow2;
+            IDirect3DBaseTexture9* pkD3D =
+                pkBinder->PrepareTextureForRendering(pkTexture, bChanged, bMipmapped, bNonPow2);
+            bOk &= pkD3D != nullptr && !bChanged;
+            benchmark::DoNotOptimize(pkD3D);
+        }
+        auto kMiddle = Clock::now();
+        for (unsigned ui = 0; ui < kPrepares; ++ui)
+        {
+            auto kFound = kMap.find(kAll[ui % kTextures]);
+            bOk &= kFound != kMap.end();
+            benchmark::DoNotOptimize(kFound->second);
+        }
+        auto kEnd = Clock::now();
+        dBinder += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dMap += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    if (!bOk)
+    {
+        kState.SkipWithError("a prepare gave no texture or reported a change");
+        return;
+    }
+    const double dCalls = double(kPrepares) * double(kState.iterations());
+    kState.counters["ns_per_prepare"] = dBinder / dCalls;
+    kState.counters["ns_per_map_find"] = dMap / dCalls;
+    kState.counters["prepare_over_map"] = dBinder / dMap;
+}
+BENCHMARK(BM_PrepareUnchangedTexture)->Unit(benchmark::kMicrosecond);
 } // namespace
