@@ -176,7 +176,7 @@ void UIFrameImage::LayoutPieces()
 
 void UIFrameImage::SetRect(const UIRect& kRect)
 {
-    UIObjectBase::SetRect(kRect);
+    SetLayoutRect(kRect);
     LayoutPieces();
     UpdateRect();
 }

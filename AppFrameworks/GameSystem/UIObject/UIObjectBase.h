@@ -209,6 +209,8 @@ public:
 protected:
     // Records (dx, dy) as the last move and moves the layout rectangle by it, without recomputing anything.
     void ApplyMove(std::int16_t sDX, std::int16_t sDY);
+    // Stores the layout rectangle alone: no anchors move and nothing is recomputed.
+    void SetLayoutRect(const UIRect& kRect) { m_kRect = kRect; }
     // The alpha GetAlpha answers (controls that apply an alpha keep it here).
     void SetStoredAlpha(float fAlpha) { m_fAlpha = fAlpha; }
 

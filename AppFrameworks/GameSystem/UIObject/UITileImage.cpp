@@ -121,7 +121,7 @@ void UITileImage::UpdateRect()
 
 void UITileImage::SetRect(const UIRect& kRect)
 {
-    UIObjectBase::SetRect(kRect);
+    SetLayoutRect(kRect);
     Build();
 }
 
