@@ -242,28 +242,34 @@ const char* BenchItemName(std::int32_t, std::uint16_t)
     return "Rope of the Deep";
 }
 
+// Emoticons are clones of one loaded picture, as the common UI resources hand them out.
+NiRefPtr<UIStaticImage> s_spEmoticon;
+
 void BenchEmoticon(std::int32_t, NiRefPtr<UIObjectBase>& spOut)
 {
-    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
-    spImage->CreateSolid(18, 18, 1.0f, 1.0f, 1.0f, 1.0f);
-    spOut = spImage.Get();
+    if (s_spEmoticon)
+        s_spEmoticon->Clone(spOut);
 }
 
 // A 200-character line: filler words with the five tags spread through it, or the same length without tags.
 std::string ChatLine(bool bTags)
 {
     const char* const apcTags[] = {"<e|3>", "<i|3,15|x>", "<n|Hero|12>", "<e|7>", "<q|zz>"};
+    std::string kTags;
+    for (const char* pcTag : apcTags)
+        kTags += pcTag;
+    const std::size_t uiFiller = 200 - (bTags ? kTags.size() : 0);
     std::string kLine;
-    int iTag = 0;
-    while (kLine.size() < 200)
+    for (int iPart = 0; iPart < 6; iPart++)
     {
-        kLine += "word ";
-        if (bTags && iTag < 5 && kLine.size() % 40 == 0)
-            kLine += apcTags[iTag++];
+        // Six stretches of filler around the five tags.
+        const std::size_t uiEnd = uiFiller * static_cast<std::size_t>(iPart + 1) / 6;
+        std::size_t uiCount = uiEnd - uiFiller * static_cast<std::size_t>(iPart) / 6;
+        while (uiCount-- > 0)
+            kLine += (kLine.size() % 5 == 4) ? ' ' : 'w';
+        if (bTags && iPart < 5)
+            kLine += apcTags[iPart];
     }
-    while (bTags && iTag < 5)
-        kLine += apcTags[iTag++];
-    kLine.resize(200, 'x');
     return kLine;
 }
 
@@ -274,6 +280,8 @@ template <bool bTags> void BM_StaticTextLine(benchmark::State& kState)
     CAppCommandManager::Create();
     const UIItemNameLookup pfnNames = UISetItemNameLookup(&BenchItemName);
     const UIEmoticonCloner pfnEmoticons = UISetEmoticonCloner(&BenchEmoticon);
+    s_spEmoticon = new UIStaticImage;
+    s_spEmoticon->CreateSolid(18, 18, 1.0f, 1.0f, 1.0f, 1.0f);
     {
         NiRefPtr<UIStaticText> spText = new UIStaticText;
         spText->SetRect(RectOf(0, 0, 1500, 20));
@@ -289,6 +297,7 @@ template <bool bTags> void BM_StaticTextLine(benchmark::State& kState)
         if (iWrong != 0 || spText->GetText() == nullptr)
             kState.SkipWithError("the line did not come out as expected");
     }
+    s_spEmoticon = nullptr;
     UISetItemNameLookup(pfnNames);
     UISetEmoticonCloner(pfnEmoticons);
     CAppCommandManager::DestroyInstance();
