@@ -1,6 +1,8 @@
 #include "CAppLoginLoadingState.h"
 
 #include "CAppSplashImage.h"
+#include "CAppUIManager.h"
+#include "UIObjectBase.h"
 
 namespace
 {
@@ -49,6 +51,8 @@ void CAppLoginLoadingState::RenderUI(NiRenderer* pkRenderer)
 {
     if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
         pkSplash->Render(pkRenderer);
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Render(pkRenderer);
 }
 
 void CAppLoginLoadingState::ExitState()
