@@ -578,3 +578,31 @@ TEST_F(CAppClientMainTest, FaultInTheLoopIsLoggedEndsTheLoopAndFreesTheGlobalLoc
     }
     EXPECT_TRUE(bLogged);
 }
+
+TEST_F(CAppClientMainTest, ScreenshotsOfOneSecondGetTheirOwnFiles)
+{
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->CreateRenderer());
+    m_pkApp->TakeScreenshot();
+    const std::string kFirst = m_pkApp->GetLastScreenshotPath();
+    m_pkApp->TakeScreenshot();
+    const std::string kSecond = m_pkApp->GetLastScreenshotPath();
+    if (kFirst.empty())
+        GTEST_SKIP() << "the recording device keeps no pixels to save";
+    ASSERT_FALSE(kSecond.empty());
+    EXPECT_NE(kFirst, kSecond);
+    const std::string kBase = kFirst.substr(0, kFirst.size() - 4);
+    // Within the same second the second name is the first one with "_1"; otherwise a new second's name.
+    if (kSecond.rfind(kBase, 0) == 0)
+    {
+        EXPECT_EQ(kSecond, kBase + "_1.jpg");
+    }
+    for (const std::string& kShot : {kFirst, kSecond})
+    {
+        std::string kNative = kShot;
+        for (char& c : kNative)
+            c = c == '\\' ? '/' : c;
+        EXPECT_TRUE(fs::exists(kNative)) << kNative;
+        fs::remove(kNative);
+    }
+}
