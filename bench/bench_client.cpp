@@ -1,0 +1,194 @@
+// The client's main loop with nothing to draw (recording Direct3D device, a stage whose state does nothing):
+// one pass of CAppClientMain::RunLoopPass against a bare loop of PeekMessage plus the renderer's begin, end and
+// present in the same run ("ratio", target at most 1.2), and against the same loop that also begins and ends the
+// cleared default target group every stage frame draws into ("ratio_target"); and the same passes with both loader
+// threads started and idle against none ("loader_ratio", target at most 1.1: idle loader threads wait for a post
+// instead of taking the global lock in a spin). Wall time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "CAppClientMain.h"
+#include "CAppCommandQueue.h"
+#include "CAppFrameTimer.h"
+#include "CAppScreenSettings.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "D3D9Backend.h"
+#include "D3D9Recording.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiRenderer.h"
+#include "windows.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int kPasses = 200;
+constexpr int kLoaderPasses = 20000;
+
+// The client on the recording device with an idle stage, and its window's message queue. Made once for the
+// whole run (the engine starts once per process) and left to the process's end.
+struct ClientForBenchmarks
+{
+    ClientForBenchmarks()
+    {
+        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        // The device answers without keeping a log of the calls, which would grow through the run.
+        if (std::shared_ptr<detail::D3D9Recording> spRecording = detail::GetD3D9Recording())
+            spRecording->SetRecordCalls(false);
+        NiMainLibrary::Register();
+        NiEngineStartup();
+        CAppScreenSettings::GetInstance();
+        WNDCLASSA kClass = {};
+        kClass.lpfnWndProc = &NiApplication::StaticWndProc;
+        kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
+        RegisterClassA(&kClass);
+        pkApp = new CAppClientMain(CAppClientMain::VERSION_TEXT);
+        pkApp->CreateMainWindow(SW_SHOW, nullptr);
+        bRenderer = pkApp->CreateRenderer();
+        CAppCommandQueue::GetInstance();
+        CAppStageBase* pkStage = new CAppStageBase;
+        CAppStageStateBase* pkState = new CAppStageStateBase;
+        pkStage->AddState(pkState);
+        CAppStageManager::GetInstance()->SetStage(pkStage);
+        bReady = bRenderer && CAppStageManager::GetInstance()->ChangeState(0);
+        CAppFrameTimer::GetGlobal().Init(60);
+        DrainMessages();
+    }
+    static void DrainMessages()
+    {
+        MSG kMsg;
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+    }
+
+    // The reference: what any loop must do to show frames.
+    bool BarePass()
+    {
+        MSG kMsg;
+        if (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            return true;
+        NiRenderer* pkRenderer = pkApp->GetRenderer();
+        return pkRenderer->BeginFrame() && pkRenderer->EndFrame() && pkRenderer->DisplayFrame();
+    }
+
+    // The reference with the cleared target group every stage frame draws into.
+    bool BarePassWithTarget()
+    {
+        MSG kMsg;
+        if (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            return true;
+        NiRenderer* pkRenderer = pkApp->GetRenderer();
+        if (!pkRenderer->BeginFrame())
+            return false;
+        const bool bTarget = pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
+                             pkRenderer->EndUsingRenderTargetGroup();
+        return pkRenderer->EndFrame() && pkRenderer->DisplayFrame() && bTarget;
+    }
+
+    double TimeClientPasses(int iPasses = kPasses)
+    {
+        const Clock::time_point kStart = Clock::now();
+        for (int i = 0; i < iPasses; ++i)
+            pkApp->RunLoopPass();
+        return std::chrono::duration<double>(Clock::now() - kStart).count();
+    }
+
+    static ClientForBenchmarks& Get()
+    {
+        static ClientForBenchmarks* s_pkClient = new ClientForBenchmarks;
+        return *s_pkClient;
+    }
+
+    CAppClientMain* pkApp = nullptr;
+    bool bRenderer = false;
+    bool bReady = false;
+};
+
+void BM_LoopPassAgainstBareLoop(benchmark::State& kState)
+{
+    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
+    if (!kClient.bReady)
+    {
+        kState.SkipWithError(kClient.bRenderer ? "the idle stage could not be entered"
+                                               : "the renderer could not be created on the recording device");
+        return;
+    }
+    double dBare = 0.0;
+    double dTarget = 0.0;
+    double dClient = 0.0;
+    const uint32_t uiFramesBefore = kClient.pkApp->GetRenderedFrames();
+    for (auto _ : kState)
+    {
+        const Clock::time_point kStart = Clock::now();
+        for (int i = 0; i < kPasses; ++i)
+        {
+            if (!kClient.BarePass())
+            {
+                kState.SkipWithError("the bare loop's frame failed");
+                return;
+            }
+        }
+        dBare += std::chrono::duration<double>(Clock::now() - kStart).count();
+        const Clock::time_point kTargetStart = Clock::now();
+        for (int i = 0; i < kPasses; ++i)
+        {
+            if (!kClient.BarePassWithTarget())
+            {
+                kState.SkipWithError("the reference frame with its target group failed");
+                return;
+            }
+        }
+        dTarget += std::chrono::duration<double>(Clock::now() - kTargetStart).count();
+        dClient += kClient.TimeClientPasses();
+    }
+    if (kClient.pkApp->GetRenderedFrames() == uiFramesBefore)
+    {
+        kState.SkipWithError("the client's loop rendered no frame");
+        return;
+    }
+    kState.counters["ratio"] = dBare > 0.0 ? dClient / dBare : 0.0;
+    kState.counters["ratio_target"] = dTarget > 0.0 ? dClient / dTarget : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kPasses);
+}
+BENCHMARK(BM_LoopPassAgainstBareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
+{
+    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
+    if (!kClient.bReady)
+    {
+        kState.SkipWithError("the client could not be set up on the recording device");
+        return;
+    }
+    double dWithout = 0.0;
+    double dWith = 0.0;
+    int64_t iIteration = 0;
+    for (auto _ : kState)
+    {
+        // The two orders alternate, so drift of the machine's load falls on both sides alike.
+        const bool bWithFirst = (iIteration++ & 1) != 0;
+        if (!bWithFirst)
+            dWithout += kClient.TimeClientPasses(kLoaderPasses);
+        kState.PauseTiming();
+        const bool bStarted = kClient.pkApp->StartLoaderThreads();
+        kState.ResumeTiming();
+        if (!bStarted)
+        {
+            kState.SkipWithError("the loader threads did not start");
+            return;
+        }
+        dWith += kClient.TimeClientPasses(kLoaderPasses);
+        kState.PauseTiming();
+        kClient.pkApp->StopLoaderThreads();
+        kState.ResumeTiming();
+        if (bWithFirst)
+            dWithout += kClient.TimeClientPasses(kLoaderPasses);
+    }
+    kState.counters["loader_ratio"] = dWithout > 0.0 ? dWith / dWithout : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kLoaderPasses * 2);
+}
+BENCHMARK(BM_LoopPassWithIdleLoaderThreads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace
