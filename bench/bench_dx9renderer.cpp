@@ -15,6 +15,10 @@
 //   same bytes (goal: at least 50%);
 // - the per-draw prepare of an unchanged, non-static source texture through the texture binder, against a
 //   std::unordered_map lookup (goal: within 3 times).
+// - a constant map of 16 constant, 4 global and 4 attribute entries set for one draw, against writing the same 24
+//   registers straight into the constant shadow (goal: within 3 times, no allocation per draw);
+// - a 2-pass shader of 4 stages each applied to a second identical object (every state already in force, so
+//   the cache sends nothing) against the raw device calls the first object needed.
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
 #include <chrono>
@@ -28,8 +32,15 @@
 
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
+#include "NiBoundSphere.h"
 #include "NiColorA.h"
 #include "NiD3DPassLimits.h"
+#include "NiD3DRenderStateSet.h"
+#include "NiD3DShader.h"
+#include "NiD3DShaderConstantMap.h"
+#include "NiD3DStageStateSet.h"
+#include "NiD3DTexStage.h"
+#include "NiD3DVertexShader.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9PrivateGeometryGroup.h"
@@ -43,11 +54,14 @@
 #include "NiDX9VertexBufferPool.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
+#include "NiFloatsExtraData.h"
 #include "NiMainLibrary.h"
 #include "NiPixelData.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
 #include "NiSourceTexture.h"
+#include "NiSpatialTransform.h"
+#include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
 #include "NiVector3.h"
@@ -678,4 +692,190 @@ void BM_PrepareUnchangedTexture(benchmark::State& kState)
     kState.counters["prepare_over_map"] = dBinder / dMap;
 }
 BENCHMARK(BM_PrepareUnchangedTexture)->Unit(benchmark::kMicrosecond);
+void BM_ConstantMapPerDraw(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    NiDX9ShaderConstantShadow* pkShadow =
+        spRenderer && spRenderer->GetDeviceState() ? spRenderer->GetDeviceState()->GetShaderConstantShadow() : nullptr;
+    if (!pkShadow || pkShadow->GetCapacity(NiD3DShaderConstantShadow::VERTEX_FLOAT) < 24)
+    {
+        kState.SkipWithError("no renderer with 24 vertex float registers");
+        return;
+    }
+    NiRefPtr<NiD3DShaderConstantMap> spMap = new NiD3DShaderConstantMap(0, spRenderer);
+    NiRefPtr<NiD3DVertexShader> spProgram = new NiD3DVertexShader(spRenderer);
+    NiRefPtr<NiTriShape> spShape = new NiTriShape;
+    const float afValue[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    char acKey[32];
+    bool bAdded = true;
+    for (unsigned ui = 0; ui < 16; ++ui)
+    {
+        std::snprintf(acKey, sizeof(acKey), "Constant%u", ui);
+        bAdded &= spMap->AddEntry(acKey, NiD3DConstantMapEntry::MakeFlags(NiD3DConstantMapEntry::KIND_CONSTANT, 0), 0,
+                                  ui, 1, nullptr, 16, 4, afValue, true) == 0;
+    }
+    for (unsigned ui = 0; ui < 4; ++ui)
+    {
+        std::snprintf(acKey, sizeof(acKey), "Global%u", ui);
+        bAdded &= spMap->AddEntry(acKey,
+                                  NiD3DConstantMapEntry::MakeFlags(NiD3DConstantMapEntry::KIND_GLOBAL,
+                                                                   NiD3DConstantMapEntry::TYPE_POINT4),
+                                  0, 16 + ui, 1, nullptr, 16, 16, afValue, true) == 0;
+        std::snprintf(acKey, sizeof(acKey), "Attribute%u", ui);
+        bAdded &= spMap->AddEntry(acKey,
+                                  NiD3DConstantMapEntry::MakeFlags(NiD3DConstantMapEntry::KIND_ATTRIBUTE,
+                                                                   NiD3DConstantMapEntry::TYPE_POINT4),
+                                  0, 20 + ui, 1, nullptr, 16, 4, afValue, true) == 0;
+        NiRefPtr<NiFloatsExtraData> spExtra = new NiFloatsExtraData;
+        spExtra->SetArray(4, afValue);
+        spShape->AddExtraData(acKey, spExtra);
+    }
+    if (!bAdded)
+    {
+        kState.SkipWithError("an entry was refused");
+        return;
+    }
+    const NiSpatialTransform kWorld;
+    const NiBoundSphere kBound;
+    constexpr unsigned kMapDraws = 2000;
+    double dMap = 0.0, dDirect = 0.0;
+    std::uint32_t uiFailures = 0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (unsigned uiDraw = 0; uiDraw < kMapDraws; ++uiDraw)
+            uiFailures += spMap->SetShaderConstants(spProgram, spShape, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    kWorld, kBound, 0, false);
+        auto kMiddle = Clock::now();
+        for (unsigned uiDraw = 0; uiDraw < kMapDraws; ++uiDraw)
+        {
+            for (unsigned uiRegister = 0; uiRegister < 24; ++uiRegister)
+                uiFailures += !pkShadow->SetVertexShaderConstantF(uiRegister, afValue, 1, false);
+        }
+        auto kEnd = Clock::now();
+        pkShadow->CommitConstants();
+        dMap += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    if (uiFailures)
+    {
+        kState.SkipWithError("a constant was not set");
+        return;
+    }
+    const double dDraws = double(kMapDraws) * double(kState.iterations());
+    kState.counters["ns_per_draw_map"] = dMap / dDraws;
+    kState.counters["ns_per_draw_direct"] = dDirect / dDraws;
+    kState.counters["map_over_direct"] = dMap / dDirect;
+}
+BENCHMARK(BM_ConstantMapPerDraw)->Unit(benchmark::kMicrosecond);
+
+// One raw device call of the first object's states.
+struct RawCall
+{
+    int iKind; // 0 render state, 1 stage state, 2 sampler state
+    DWORD uiStage;
+    DWORD uiState;
+    DWORD uiValue;
+};
+
+void BM_TwoPassShaderOnSecondObject(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer || !spRenderer->GetDeviceState())
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    std::vector<RawCall> kRaw;
+    NiRefPtr<NiD3DShader> spShader = new NiD3DShader;
+    if (!spShader->Initialize())
+    {
+        kState.SkipWithError("the shader did not initialise");
+        return;
+    }
+    for (DWORD uiPass = 0; uiPass < 2; ++uiPass)
+    {
+        NiD3DRenderPass* pkPass = NiD3DRenderPass::AcquirePass();
+        NiD3DRenderStateSet* pkStates = NiD3DRenderStateSet::AcquireRenderStateSet();
+        pkStates->SetRenderState(D3DRS_ALPHABLENDENABLE, uiPass, false);
+        pkStates->SetRenderState(D3DRS_SRCBLEND, uiPass ? D3DBLEND_ONE : D3DBLEND_SRCALPHA, false);
+        pkStates->SetRenderState(D3DRS_DESTBLEND, uiPass ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA, false);
+        kRaw.push_back({0, 0, D3DRS_ALPHABLENDENABLE, uiPass});
+        kRaw.push_back({0, 0, D3DRS_SRCBLEND, DWORD(uiPass ? D3DBLEND_ONE : D3DBLEND_SRCALPHA)});
+        kRaw.push_back({0, 0, D3DRS_DESTBLEND, DWORD(uiPass ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA)});
+        pkPass->SetRenderStateSet(pkStates);
+        for (DWORD uiStage = 0; uiStage < 4; ++uiStage)
+        {
+            NiD3DTexStage* pkStage = NiD3DTexStage::AcquireTexStage();
+            NiD3DStageStateSet* pkSet = pkStage->GetStageStateSet();
+            const DWORD uiOp = uiStage == 0 ? D3DTOP_MODULATE : D3DTOP_ADD;
+            pkSet->SetStageState(D3DTSS_COLOROP, uiOp, false);
+            pkSet->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+            pkSet->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, false);
+            pkSet->SetSamplerState(4, D3DTEXF_LINEAR, false, false);
+            pkSet->SetSamplerState(5, D3DTEXF_LINEAR, false, false);
+            kRaw.push_back({1, uiStage, D3DTSS_COLOROP, uiOp});
+            kRaw.push_back({1, uiStage, D3DTSS_COLORARG1, D3DTA_TEXTURE});
+            kRaw.push_back({1, uiStage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1});
+            kRaw.push_back({1, uiStage, D3DTSS_TEXCOORDINDEX, uiStage});
+            kRaw.push_back({2, uiStage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR});
+            kRaw.push_back({2, uiStage, D3DSAMP_MINFILTER, D3DTEXF_LINEAR});
+            pkPass->SetStage(uiStage, pkStage);
+        }
+        spShader->AppendPass(pkPass);
+    }
+
+    const NiSpatialTransform kWorld;
+    const NiBoundSphere kBound;
+    auto DrawObject = [&]()
+    {
+        NiShader* pkShader = spShader;
+        pkShader->BeginPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+        if (pkShader->FirstPass())
+        {
+            do
+            {
+                pkShader->SetupPass(nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+                pkShader->SetupTransforms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+                pkShader->PrepareGeometryData(nullptr, nullptr, nullptr, nullptr);
+                pkShader->SetupPrograms(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+                pkShader->FinishPass(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+            } while (pkShader->NextPass());
+        }
+        pkShader->EndPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, kWorld, kBound);
+    };
+    DrawObject(); // the first object puts every state in force
+    IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
+    constexpr unsigned kObjects = 1000;
+    double dShader = 0.0, dRaw = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (unsigned ui = 0; ui < kObjects; ++ui)
+            DrawObject();
+        auto kMiddle = Clock::now();
+        for (unsigned ui = 0; ui < kObjects; ++ui)
+        {
+            for (const RawCall& kCall : kRaw)
+            {
+                if (kCall.iKind == 0)
+                    pkDevice->SetRenderState(D3DRENDERSTATETYPE(kCall.uiState), kCall.uiValue);
+                else if (kCall.iKind == 1)
+                    pkDevice->SetTextureStageState(kCall.uiStage, D3DTEXTURESTAGESTATETYPE(kCall.uiState),
+                                                   kCall.uiValue);
+                else
+                    pkDevice->SetSamplerState(kCall.uiStage, D3DSAMPLERSTATETYPE(kCall.uiState), kCall.uiValue);
+            }
+        }
+        auto kEnd = Clock::now();
+        dShader += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dRaw += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    const double dObjects = double(kObjects) * double(kState.iterations());
+    kState.counters["raw_calls_first_object"] = double(kRaw.size());
+    kState.counters["ns_per_object_shader"] = dShader / dObjects;
+    kState.counters["ns_per_object_raw"] = dRaw / dObjects;
+    kState.counters["shader_over_raw"] = dShader / dRaw;
+}
+BENCHMARK(BM_TwoPassShaderOnSecondObject)->Unit(benchmark::kMicrosecond);
 } // namespace
