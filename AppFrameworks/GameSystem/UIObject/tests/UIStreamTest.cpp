@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "CAppPakArchive.h"
 #include "CAppPathManager.h"
+#include "NiEngineFile.h"
 #include "UILayer.h"
 #include "UILayoutTestSupport.h"
 
@@ -141,6 +143,27 @@ TEST_F(UIStreamTest, IncludeCyclesAndDeepChainsStop)
     UIStream kChain;
     ASSERT_TRUE(kChain.Load(Path("chain0.xml").c_str()));
     EXPECT_EQ(kChain.GetNumObject(), UIStream::MAX_INCLUDE_DEPTH + 1);
+}
+
+TEST_F(UIStreamTest, PackModeReadsLayoutsAndIncludesFromTheFolderArchive)
+{
+    std::filesystem::create_directories(Path("Xml"));
+    const std::string kMain = Button("packed") + Include("<include name=\"Xml\\inc.xml\"/>");
+    const std::string kIncluded = Button("included");
+    {
+        CAppPakArchive kArchive;
+        ASSERT_TRUE(kArchive.CreateNew(Path("Xml.Pak").c_str()));
+        ASSERT_TRUE(kArchive.AddEntry("main.xml", kMain.data(), static_cast<std::uint32_t>(kMain.size()), nullptr));
+        ASSERT_TRUE(
+            kArchive.AddEntry("inc.xml", kIncluded.data(), static_cast<std::uint32_t>(kIncluded.size()), nullptr));
+        ASSERT_TRUE(kArchive.Close());
+    }
+    NiEngineFile::SetPakMode(true);
+    UIStream kStream;
+    const bool bLoaded = kStream.Load(Path("Xml\\main.xml").c_str());
+    NiEngineFile::SetPakMode(false);
+    ASSERT_TRUE(bLoaded);
+    EXPECT_EQ(Names(kStream), (std::vector<std::string>{"packed", "included"}));
 }
 
 TEST_F(UIStreamTest, TemplatesThatCannotBeBuiltLeaveEmptyEntries)
