@@ -9,6 +9,7 @@
 #include "NiD3DStageStateSet.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9TextureBinder.h"
 #include "NiDX9TextureDataBase.h"
 #include "NiGlobalConstantEntry.h"
 #include "NiShaderRegistry.h"
@@ -35,10 +36,16 @@ bool IsPow2(std::uint32_t uiValue)
     return uiValue != 0 && (uiValue & (uiValue - 1)) == 0;
 }
 
-// The texture's own renderer data when no binder is installed.
-NiD3DTexStage::PreparedTexture PrepareFromRendererData(NiDX9Renderer*, NiTexture* pkTexture)
+// The renderer's texture binder; without one, the texture's own renderer data.
+NiD3DTexStage::PreparedTexture PrepareThroughBinder(NiDX9Renderer* pkRenderer, NiTexture* pkTexture)
 {
     NiD3DTexStage::PreparedTexture kResult;
+    if (NiDX9TextureBinder* pkBinder = pkRenderer ? pkRenderer->GetTextureBinder() : nullptr)
+    {
+        kResult.pkTexture =
+            pkBinder->PrepareTextureForRendering(pkTexture, kResult.bChanged, kResult.bMipmapped, kResult.bNonPow2);
+        return kResult;
+    }
     NiTexture::RendererData* pkData = pkTexture ? pkTexture->GetRendererData() : nullptr;
     if (!pkData)
         return kResult;
@@ -215,7 +222,7 @@ bool NiD3DTexStage::ApplyStage()
 
     PreparedTexture kPrepared;
     if (m_spTexture)
-        kPrepared = (ms_pfnPreparer ? ms_pfnPreparer : &PrepareFromRendererData)(ms_pkRenderer, m_spTexture);
+        kPrepared = (ms_pfnPreparer ? ms_pfnPreparer : &PrepareThroughBinder)(ms_pkRenderer, m_spTexture);
     ms_pkDeviceState->SetTexture(uiStage, kPrepared.pkTexture);
     if (!kPrepared.pkTexture)
         return true;

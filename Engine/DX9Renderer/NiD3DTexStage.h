@@ -97,7 +97,8 @@ public:
 
     static void SetRenderer(NiDX9Renderer* pkRenderer);
     static NiDX9Renderer* GetRenderer() { return ms_pkRenderer; }
-    // The binder's preparation (null: the texture's own renderer data, when it has one).
+    // Replaces the texture preparation (null: the renderer's texture binder, or without one the texture's own
+    // renderer data); answers the previous one.
     static TexturePreparer SetTexturePreparer(TexturePreparer pfnPreparer);
     // The computed matrix of a transform type from the camera-to-world matrix V and the source matrix M; false
     // for a type with no computation (0 and above 6).

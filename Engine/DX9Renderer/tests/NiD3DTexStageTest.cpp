@@ -11,6 +11,7 @@
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9TextureBinder.h"
 #include "NiPixelData.h"
 #include "NiSourceTexture.h"
 #include "d3d9.h"
@@ -204,6 +205,21 @@ TEST_F(NiD3DTexStageTest, StageWithoutTextureAndStagesPastTheBlendStages)
     EXPECT_EQ(Count("SetTransform"), 0u);
     EXPECT_EQ(Cache()->GetTexture(uiStage), m_pkD3DTexture);
     EXPECT_EQ(Cache()->GetSamplerState(uiStage, 5), std::uint32_t(D3DTEXF_POINT));
+    Cache()->ClearTextures();
+}
+
+TEST_F(NiD3DTexStageTest, TexturesAreBoundThroughTheRenderersBinder)
+{
+    NiD3DTexStage::SetTexturePreparer(nullptr);
+    m_spRenderer->SetTextureBinder(new NiDX9TextureBinder(m_spRenderer, m_spRenderer->GetD3DDevice()));
+    NiD3DTexStagePtr spStage = NiD3DTexStage::AcquireTexStage();
+    spStage->SetTexture(m_spTexture);
+    spStage->GetStageStateSet()->SetSamplerState(6, D3DTEXF_LINEAR, false, false);
+    EXPECT_TRUE(spStage->ApplyStage());
+    // The 4x4 one-level texture got its device texture from the binder and no mip filter.
+    EXPECT_NE(Cache()->GetTexture(0), nullptr);
+    EXPECT_NE(Cache()->GetTexture(0), m_pkD3DTexture);
+    EXPECT_EQ(Cache()->GetSamplerState(0, 6), std::uint32_t(D3DTEXF_NONE));
     Cache()->ClearTextures();
 }
 
