@@ -109,7 +109,7 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     fs::create_directories(kScratch / "run");
     const RunResult kRun = RunProgram(
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1",
-        "", kScratch);
+        "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
 
