@@ -1,7 +1,10 @@
-// HLSL programs through the D3DX and Direct3D 9 stand-ins: compile time per program (cold, and answered by the
-// D3DX layer's compile cache, which keeps programs by their source text and options), and the layer's CPU time
-// per programmable draw with 20 changed constants, with the GL entry points replaced by stubs
+// HLSL and byte-code programs through the D3DX and Direct3D 9 stand-ins: compile time per program (cold, and
+// answered by the D3DX layer's compile cache, which keeps programs by their source text and options); assembling
+// and translating a 40-instruction vs_2_0 program (cold, and the translation answered by the byte-code cache,
+// which keeps programs by their code); and the layer's CPU time per programmable draw with 20 changed constants,
+// for the HLSL pair and for an assembled pair, with the GL entry points replaced by stubs
 // (TALUVESTA_D3D9_GL_NULL=1) so that only the layer is measured.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "D3D9Backend.h"
+#include "D3D9ByteCode.h"
 #include "D3DXShaderCache.h"
 #include "d3dx9.h"
 
@@ -89,7 +93,8 @@ void BM_CompileCacheHit(benchmark::State& kState)
 }
 BENCHMARK(BM_CompileCacheHit)->Unit(benchmark::kMicrosecond);
 
-void BM_ProgrammableDrawWith20Constants(benchmark::State& kState)
+// The draw loop with the programs pkVSCode and pkPSCode make (their buffers are released here).
+void DrawWith20Constants(benchmark::State& kState, ID3DXBuffer* pkVSCode, ID3DXBuffer* pkPSCode)
 {
     setenv("TALUVESTA_D3D9_GL_NULL", "1", 1);
     detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
@@ -100,19 +105,20 @@ void BM_ProgrammableDrawWith20Constants(benchmark::State& kState)
     kP.BackBufferFormat = D3DFMT_X8R8G8B8;
     kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
     kP.Windowed = TRUE;
-    ID3DXBuffer *pkVSCode = nullptr, *pkPSCode = nullptr;
-    if (!pkD3D ||
+    IDirect3DVertexShader9* pkVS = nullptr;
+    IDirect3DPixelShader9* pkPS = nullptr;
+    if (!pkD3D || !pkVSCode || !pkPSCode ||
         FAILED(pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &pkDevice)) ||
-        !Compile(kVertexProgram, "vs_2_0", &pkVSCode) || !Compile(kPixelProgram, "ps_2_0", &pkPSCode))
+        FAILED(pkDevice->CreateVertexShader(static_cast<const DWORD*>(pkVSCode->GetBufferPointer()), &pkVS)) ||
+        FAILED(pkDevice->CreatePixelShader(static_cast<const DWORD*>(pkPSCode->GetBufferPointer()), &pkPS)))
     {
-        kState.SkipWithError("no offscreen GL context or the programs do not compile");
+        kState.SkipWithError("no offscreen GL context or the programs are refused");
+        for (IUnknown* pkObject : std::initializer_list<IUnknown*>{pkVS, pkPS, pkVSCode, pkPSCode, pkDevice, pkD3D})
+            if (pkObject)
+                pkObject->Release();
         unsetenv("TALUVESTA_D3D9_GL_NULL");
         return;
     }
-    IDirect3DVertexShader9* pkVS = nullptr;
-    IDirect3DPixelShader9* pkPS = nullptr;
-    pkDevice->CreateVertexShader(static_cast<const DWORD*>(pkVSCode->GetBufferPointer()), &pkVS);
-    pkDevice->CreatePixelShader(static_cast<const DWORD*>(pkPSCode->GetBufferPointer()), &pkPS);
     const D3DVERTEXELEMENT9 akElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
                                             {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
                                             {0, 24, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
@@ -140,7 +146,11 @@ void BM_ProgrammableDrawWith20Constants(benchmark::State& kState)
             afRegister[0] = static_cast<float>(uiDraw + ui);
             pkDevice->SetVertexShaderConstantF(8 + ui, afRegister, 1);
         }
-        pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        if (FAILED(pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2)))
+        {
+            kState.SkipWithError("the draw fails");
+            break;
+        }
         ++uiDraw;
     }
     kState.counters["time_per_draw"] = benchmark::Counter(static_cast<double>(kState.iterations()),
@@ -156,5 +166,110 @@ void BM_ProgrammableDrawWith20Constants(benchmark::State& kState)
     pkD3D->Release();
     unsetenv("TALUVESTA_D3D9_GL_NULL");
 }
+void BM_ProgrammableDrawWith20Constants(benchmark::State& kState)
+{
+    ID3DXBuffer *pkVSCode = nullptr, *pkPSCode = nullptr;
+    Compile(kVertexProgram, "vs_2_0", &pkVSCode);
+    Compile(kPixelProgram, "ps_2_0", &pkPSCode);
+    DrawWith20Constants(kState, pkVSCode, pkPSCode);
+}
 BENCHMARK(BM_ProgrammableDrawWith20Constants);
+
+// A typical 40-instruction vs_2_0 program: a skinned position from two bones, a lit colour, fog, a coordinate.
+std::string AssemblyProgram()
+{
+    std::string k = "vs_2_0\ndcl_position v0\ndcl_normal v1\ndcl_blendweight v2\ndcl_blendindices v3\n"
+                    "dcl_texcoord0 v4\ndef c95, 3, 0, 1, 0.5\n";
+    k += "mul r9.xy, v3.xy, c95.x\nmova a0.xy, r9.xy\n";
+    for (const char* pcBone : {"a0.x", "a0.y"})
+        for (int iRow = 0; iRow < 3; ++iRow)
+            k += std::string("dp4 r") + std::to_string(iRow) + (pcBone[3] == 'x' ? ".x" : ".y") + ", v0, c[" + pcBone +
+                 " + " + std::to_string(20 + iRow) + "]\n";
+    k += "mul r3.xyz, r0.x, v2.x\nmad r3.xyz, r0.y, v2.y, r3\nmul r4.xyz, r1.x, v2.x\nmad r4.xyz, r1.y, v2.y, r4\n"
+         "mul r5.xyz, r2.x, v2.x\nmad r5.xyz, r2.y, v2.y, r5\nmov r6.x, r3.x\nmov r6.y, r4.x\nmov r6.z, r5.x\n"
+         "mov r6.w, c95.z\ndp4 r7.x, r6, c0\ndp4 r7.y, r6, c1\ndp4 r7.z, r6, c2\ndp4 r7.w, r6, c3\n"
+         "dp4 r8.x, r7, c4\ndp4 r8.y, r7, c5\ndp4 r8.z, r7, c6\ndp4 r8.w, r7, c7\nmov oPos, r8\n"
+         "dp3 r10.x, v1, v1\nrsq r10.x, r10.x\nmul r10.xyz, v1, r10.x\ndp3 r11.x, r10, -c9\nmax r11.x, r11.x, c95.y\n"
+         "min r11.x, r11.x, c95.z\nadd oD0, r11.x, c8\nadd r12.x, c10.y, -r8.w\nmul oFog, r12.x, c10.z\n"
+         "mov oT0.xy, v4\n";
+    return k;
+}
+
+const char kAssemblyPixelProgram[] = "ps_2_0\ndcl v0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmul r0, r0, v0\n"
+                                     "mul r0, r0, c0\nmov oC0, r0\n";
+
+bool Assemble(const std::string& kSource, ID3DXBuffer** ppCode)
+{
+    return SUCCEEDED(D3DXAssembleShader(kSource.c_str(), static_cast<UINT>(kSource.size()), nullptr, nullptr, 0,
+                                        ppCode, nullptr));
+}
+
+void BM_AssembleAndTranslateCold(benchmark::State& kState)
+{
+    const std::string kSource = AssemblyProgram();
+    for (auto _ : kState)
+    {
+        detail::ClearD3D9ByteCodeCache();
+        ID3DXBuffer* pkCode = nullptr;
+        detail::D3D9ShaderCode kCode;
+        std::string kError;
+        if (!Assemble(kSource, &pkCode) ||
+            !detail::TranslateD3D9ByteCode(static_cast<const DWORD*>(pkCode->GetBufferPointer()),
+                                           pkCode->GetBufferSize(), kCode, kError))
+        {
+            kState.SkipWithError(("the program does not assemble or translate: " + kError).c_str());
+            if (pkCode)
+                pkCode->Release();
+            return;
+        }
+        pkCode->Release();
+    }
+}
+BENCHMARK(BM_AssembleAndTranslateCold)->Unit(benchmark::kMicrosecond);
+
+// Translation alone, cold and from the cache, in one run: the counter is the cold time over the cached time.
+void BM_TranslateCacheHitAgainstCold(benchmark::State& kState)
+{
+    ID3DXBuffer* pkCode = nullptr;
+    if (!Assemble(AssemblyProgram(), &pkCode))
+    {
+        kState.SkipWithError("the program does not assemble");
+        return;
+    }
+    const auto* puiCode = static_cast<const DWORD*>(pkCode->GetBufferPointer());
+    const size_t stBytes = pkCode->GetBufferSize();
+    detail::D3D9ShaderCode kCode;
+    std::string kError;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration kCold{}, kHit{};
+    for (auto _ : kState)
+    {
+        detail::ClearD3D9ByteCodeCache();
+        const Clock::time_point kStart = Clock::now();
+        const bool bCold = detail::TranslateD3D9ByteCode(puiCode, stBytes, kCode, kError);
+        const Clock::time_point kMiddle = Clock::now();
+        const bool bHit = detail::TranslateD3D9ByteCode(puiCode, stBytes, kCode, kError);
+        kHit += Clock::now() - kMiddle;
+        kCold += kMiddle - kStart;
+        if (!bCold || !bHit)
+        {
+            kState.SkipWithError(("the program does not translate: " + kError).c_str());
+            break;
+        }
+    }
+    pkCode->Release();
+    if (kHit.count() > 0)
+        kState.counters["cold_over_hit"] = static_cast<double>(kCold.count()) / static_cast<double>(kHit.count());
+}
+BENCHMARK(BM_TranslateCacheHitAgainstCold)->Unit(benchmark::kMicrosecond);
+
+// The same draw with the assembled pair: compare its time per draw with BM_ProgrammableDrawWith20Constants.
+void BM_ByteCodeDrawWith20Constants(benchmark::State& kState)
+{
+    ID3DXBuffer *pkVSCode = nullptr, *pkPSCode = nullptr;
+    Assemble(AssemblyProgram(), &pkVSCode);
+    Assemble(kAssemblyPixelProgram, &pkPSCode);
+    DrawWith20Constants(kState, pkVSCode, pkPSCode);
+}
+BENCHMARK(BM_ByteCodeDrawWith20Constants);
 } // namespace
