@@ -92,7 +92,8 @@ bool ParseD3D9ShaderCode(const DWORD* puiCode, size_t stMaxBytes, D3D9ShaderCode
 bool IsD3D9ShaderCode(const DWORD* puiCode);
 
 // The GLSL main function that runs a translated program's own main (renamed d3d_main) and adds what Direct3D
-// does around it: the pixel-centre offset of positions (uniform d3d_PositionFix) and, for pixel programs below
+// does around it: the pixel-centre offset of positions (uniform d3d_PositionFix), the user clip distances against
+// the clip-space planes d3d_ClipPlanes[6], and, for pixel programs below
 // 3.0, the fixed-function fog (uniforms d3d_FogColor and d3d_FogParams) on kColorOut. A vertex program without a
 // fog output (kFogOut empty) gets d3d_OutFog = 1. kPrologue runs first (statements, each ending in a newline).
 std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kColorOut, const std::string& kFogOut,

@@ -153,6 +153,9 @@ struct IDirect3DDevice9 : public IUnknown
     virtual HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight) = 0;
     virtual HRESULT LightEnable(DWORD Index, BOOL Enable) = 0;
     virtual HRESULT GetLightEnable(DWORD Index, BOOL* pEnable) = 0;
+    // User clip planes (ax + by + cz + dw): world space for fixed-function vertices, clip space for programs.
+    virtual HRESULT SetClipPlane(DWORD Index, const float* pPlane) = 0;
+    virtual HRESULT GetClipPlane(DWORD Index, float* pPlane) = 0;
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) = 0;
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) = 0;
     virtual HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) = 0;

@@ -76,6 +76,12 @@ typedef struct _D3DVIEWPORT9
 } D3DVIEWPORT9;
 
 #define D3DMAXUSERCLIPPLANES 32
+#define D3DCLIPPLANE0 (1 << 0)
+#define D3DCLIPPLANE1 (1 << 1)
+#define D3DCLIPPLANE2 (1 << 2)
+#define D3DCLIPPLANE3 (1 << 3)
+#define D3DCLIPPLANE4 (1 << 4)
+#define D3DCLIPPLANE5 (1 << 5)
 
 typedef struct _D3DMATERIAL9
 {

@@ -67,7 +67,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, C::Implemented, kDirtyTransform); // on the CPU; tweening not executed
-    Set(D3DRS_CLIPPLANEENABLE, 0, C::DefaultOnly, kDirtyNone);
+    Set(D3DRS_CLIPPLANEENABLE, 0, C::Implemented, kDirtyNone);               // applied at each draw
     Set(D3DRS_POINTSIZE, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSIZE_MIN, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSPRITEENABLE, FALSE, C::Implemented, kDirtyRaster);

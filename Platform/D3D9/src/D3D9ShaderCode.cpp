@@ -198,10 +198,15 @@ std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kCo
     {
         if (kFogOut.empty())
             kText += "\nlayout(location = " + kFogLocation + ") out float d3d_OutFog;\n";
-        kText += "\nuniform vec4 d3d_PositionFix;\n\nvoid main()\n{\n" + kPrologue;
+        kText += "\nuniform vec4 d3d_PositionFix;\nuniform vec4 d3d_ClipPlanes[6]; // clip space\n\nvoid main()\n{\n" +
+                 kPrologue;
         if (kFogOut.empty())
             kText += "    d3d_OutFog = 1.0;\n";
-        kText += "    d3d_main();\n    gl_Position.xy += d3d_PositionFix.xy * gl_Position.w;\n}\n";
+        kText += "    d3d_main();\n";
+        for (int i = 0; i < 6; ++i)
+            kText += "    gl_ClipDistance[" + std::to_string(i) + "] = dot(gl_Position, d3d_ClipPlanes[" +
+                     std::to_string(i) + "]);\n";
+        kText += "    gl_Position.xy += d3d_PositionFix.xy * gl_Position.w;\n}\n";
     }
     else if ((uiVersion & 0xFFFF) < 0x0300 && !kColorOut.empty())
     {

@@ -62,6 +62,7 @@ D3DCAPS9 MakeGLBackendCaps()
     k.MaxVertexBlendMatrices = 4;
     k.MaxVertexBlendMatrixIndex = 255;
     k.MaxPointSize = 64.0f;
+    k.MaxUserClipPlanes = 6;
     k.MaxPrimitiveCount = 0xFFFFF;
     k.MaxVertexIndex = 0xFFFFFF;
     k.MaxStreams = 16;

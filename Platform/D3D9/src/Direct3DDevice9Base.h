@@ -23,6 +23,7 @@ using D3D9IndexBuffer = D3D9Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 class D3D9VertexDeclaration;
 
 constexpr UINT kD3D9MaxStages = 8;
+constexpr UINT kD3D9MaxClipPlanes = 6; // MaxUserClipPlanes of the caps
 constexpr UINT kD3D9MaxSamplers = 16;
 constexpr UINT kD3D9MaxStreams = 16;
 constexpr UINT kD3D9MaxRenderTargets = 4;
@@ -48,6 +49,7 @@ struct D3D9StateShadow
     DWORD aauiSampler[kD3D9MaxSamplers][D3D_MAXSAMPLERSTATES];
     IDirect3DBaseTexture9* apkTextures[kD3D9MaxSamplers];
     D3DMATRIX kView, kProjection;
+    float aafClipPlanes[kD3D9MaxClipPlanes][4] = {};
     D3DMATRIX akTexture[kD3D9MaxStages];
     D3DMATRIX akWorld[kD3D9MaxWorldMatrices];
     D3DVIEWPORT9 kViewport;
@@ -170,6 +172,8 @@ public:
     HRESULT GetMaterial(D3DMATERIAL9* pMaterial) override;
     HRESULT SetLight(DWORD Index, const D3DLIGHT9* pLight) override;
     HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight) override;
+    HRESULT SetClipPlane(DWORD Index, const float* pPlane) override;
+    HRESULT GetClipPlane(DWORD Index, float* pPlane) override;
     HRESULT LightEnable(DWORD Index, BOOL Enable) override;
     HRESULT GetLightEnable(DWORD Index, BOOL* pEnable) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;

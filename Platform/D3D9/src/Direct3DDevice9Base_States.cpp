@@ -164,6 +164,25 @@ HRESULT Direct3DDevice9Base::SetLight(DWORD Index, const D3DLIGHT9* pLight)
     return D3D_OK;
 }
 
+HRESULT Direct3DDevice9Base::SetClipPlane(DWORD Index, const float* pPlane)
+{
+    Lock kLock = LockDevice();
+    D3D9_RECORD("SetClipPlane", Index, RecArg(pPlane));
+    if (!pPlane || Index >= kD3D9MaxClipPlanes)
+        return D3DERR_INVALIDCALL;
+    std::memcpy(m_kShadow.aafClipPlanes[Index], pPlane, sizeof(m_kShadow.aafClipPlanes[Index]));
+    return D3D_OK;
+}
+
+HRESULT Direct3DDevice9Base::GetClipPlane(DWORD Index, float* pPlane)
+{
+    Lock kLock = LockDevice();
+    if (!pPlane || Index >= kD3D9MaxClipPlanes)
+        return D3DERR_INVALIDCALL;
+    std::memcpy(pPlane, m_kShadow.aafClipPlanes[Index], sizeof(m_kShadow.aafClipPlanes[Index]));
+    return D3D_OK;
+}
+
 HRESULT Direct3DDevice9Base::GetLight(DWORD Index, D3DLIGHT9* pLight)
 {
     Lock kLock = LockDevice();

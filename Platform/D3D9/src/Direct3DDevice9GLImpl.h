@@ -111,6 +111,10 @@ private:
     void SetFixedArrays(const GLInput& kIn);
     void ApplySampler(UINT uiUnit, D3D9TextureData* pkData);
 
+    // User clip planes for the draw about to run: fixed-function planes in world space, none for pre-transformed
+    // vertices; programs read theirs from d3d_ClipPlanes.
+    void FlushClipPlanes(bool bProgrammable, bool bPretransformed);
+
     // Programmable draws (Direct3DDevice9GL_Shaders.cpp).
     bool IsProgrammable() const { return m_kShadow.pkVertexShader || m_kShadow.pkPixelShader; }
     // Switches between fixed-function and programmable draws, undoing the other path's GL state.
@@ -150,6 +154,7 @@ private:
         std::optional<GLFogState> kFog;
         std::optional<GLLightingState> kLighting;
         std::optional<GLTransformState> kTransform;
+        std::optional<GLClipState> kClip;
         std::optional<GLStageState> akStages[kD3D9MaxStages];
     };
     AppliedState m_kApplied;

@@ -575,6 +575,7 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
         Flush(kDirtyAll & ~(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog));
         if (!FlushProgram())
             return D3DERR_INVALIDCALL;
+        FlushClipPlanes(true, false);
     }
     else
     {
@@ -593,6 +594,7 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
             MarkDirty(kDirtyTransform | kDirtyLighting | kDirtyRaster);
         }
         Flush(kDirtyAll);
+        FlushClipPlanes(false, bPretransformed);
     }
     GLenum ePrimitive = GLPrimitive(kDraw.eType);
     GLsizei iCount = static_cast<GLsizei>(kDraw.uiVertexCount);

@@ -114,7 +114,7 @@ void Direct3DDevice9GL::ForgetState(uint32_t uiGroups)
     if (uiGroups & kDirtyLighting)
         m_kApplied.kLighting.reset();
     if (uiGroups & kDirtyTransform)
-        m_kApplied.kTransform.reset();
+        m_kApplied.kTransform.reset(), m_kApplied.kClip.reset();
     if (uiGroups & kDirtyStages)
         for (auto& kStage : m_kApplied.akStages)
             kStage.reset();

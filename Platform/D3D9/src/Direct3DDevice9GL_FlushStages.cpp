@@ -209,6 +209,47 @@ void Direct3DDevice9GL::FlushTransforms(bool bPretransformed)
     GL_CALL(m_kGL, glLoadMatrixf)(kNow.afProjection);
 }
 
+void Direct3DDevice9GL::FlushClipPlanes(bool bProgrammable, bool bPretransformed)
+{
+    GLClipState kNow;
+    // Direct3D does not clip pre-transformed vertices against user planes.
+    kNow.uiEnabled =
+        bPretransformed ? 0u : m_kShadow.auiRender[D3DRS_CLIPPLANEENABLE] & ((1u << kD3D9MaxClipPlanes) - 1);
+    kNow.bFixedFunction = !bProgrammable;
+    if (kNow.bFixedFunction && kNow.uiEnabled)
+    {
+        std::memcpy(kNow.afPlanes, m_kShadow.aafClipPlanes, sizeof(kNow.afPlanes));
+        std::memcpy(kNow.afView, &m_kShadow.kView.m[0][0], sizeof(kNow.afView));
+    }
+    if (Unchanged(m_kApplied.kClip, kNow))
+        return;
+    for (UINT ui = 0; ui < kD3D9MaxClipPlanes; ++ui)
+    {
+        if (kNow.uiEnabled & (1u << ui))
+            GL_CALL(m_kGL, glEnable)(GL_CLIP_DISTANCE0 + ui);
+        else
+            GL_CALL(m_kGL, glDisable)(GL_CLIP_DISTANCE0 + ui);
+    }
+    if (!kNow.bFixedFunction || !kNow.uiEnabled)
+        return;
+    // GL keeps a plane in eye space, transformed by the inverse of the model-view matrix at the call: given with
+    // the view matrix loaded, a world-space plane is compared with the world position of each vertex.
+    GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
+    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afView);
+    for (UINT ui = 0; ui < kD3D9MaxClipPlanes; ++ui)
+    {
+        if (!(kNow.uiEnabled & (1u << ui)))
+            continue;
+        const GLdouble adPlane[4] = {kNow.afPlanes[ui][0], kNow.afPlanes[ui][1], kNow.afPlanes[ui][2],
+                                     kNow.afPlanes[ui][3]};
+        GL_CALL(m_kGL, glClipPlane)(GL_CLIP_PLANE0 + ui, adPlane);
+    }
+    if (m_kApplied.kTransform)
+        GL_CALL(m_kGL, glLoadMatrixf)(m_kApplied.kTransform->afModelView);
+    else
+        MarkDirty(kDirtyTransform);
+}
+
 UINT Direct3DDevice9GL::ActiveStages() const
 {
     UINT uiActive = 0;

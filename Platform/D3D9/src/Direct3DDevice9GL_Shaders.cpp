@@ -141,6 +141,17 @@ bool Direct3DDevice9GL::FlushProgram()
         GL_CALL(m_kGL, glUniform4fv)(pkProgram->iFogColor, 1, afColor);
     }
 
+    // Clip-space user planes; a plane that is off is all zeros, which clips nothing whatever the GL switches do
+    // (the software rasteriser clips by what the program writes).
+    if (pkProgram->iClipPlanes >= 0)
+    {
+        GLfloat afPlanes[kD3D9MaxClipPlanes][4] = {};
+        const DWORD uiEnabled = m_kShadow.auiRender[D3DRS_CLIPPLANEENABLE];
+        for (UINT ui = 0; ui < kD3D9MaxClipPlanes; ++ui)
+            if (uiEnabled & (1u << ui))
+                std::memcpy(afPlanes[ui], m_kShadow.aafClipPlanes[ui], sizeof(afPlanes[ui]));
+        GL_CALL(m_kGL, glUniform4fv)(pkProgram->iClipPlanes, kD3D9MaxClipPlanes, &afPlanes[0][0]);
+    }
     if (pkProgram->iBumpMatrix >= 0 || pkProgram->iBumpLuminance >= 0)
     {
         // texbem and its relatives read the bump-environment matrix and luminance of their sampler's stage.

@@ -35,6 +35,7 @@ namespace detail
     X(void, glClearStencil, (GLint))                                                                                   \
     X(void, glClientActiveTexture, (GLenum))                                                                           \
     X(void, glClipControl, (GLenum, GLenum))                                                                           \
+    X(void, glClipPlane, (GLenum, const GLdouble*))                                                                    \
     X(void, glColor4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                                           \
     X(void, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                                 \
     X(void, glColorMaterial, (GLenum, GLenum))                                                                         \

@@ -203,6 +203,7 @@ GLObjectSet::Program* GLObjectSet::ProgramFor(uint32_t uiVertexSerial, const D3D
     kProgram.iPositionFix = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_PositionFix");
     kProgram.iFogColor = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogColor");
     kProgram.iFogParams = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_FogParams");
+    kProgram.iClipPlanes = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_ClipPlanes");
     kProgram.iBumpMatrix = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_BumpMatrix");
     kProgram.iBumpLuminance = GL_CALL(m_kGL, glGetUniformLocation)(kProgram.uiProgram, "d3d_BumpLuminance");
     return &kProgram;

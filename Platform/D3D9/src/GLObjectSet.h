@@ -43,6 +43,7 @@ public:
         bool bLinked = false;
         GLint iPositionFix = -1, iFogColor = -1, iFogParams = -1;
         GLint iBumpMatrix = -1, iBumpLuminance = -1; // of byte-code pixel programs that use texbem
+        GLint iClipPlanes = -1;
     };
     // The linked program of a vertex and pixel shader pair (by serial); null when it does not compile or link.
     Program* ProgramFor(uint32_t uiVertexSerial, const D3D9ShaderCode& kVertex, uint32_t uiPixelSerial,

@@ -123,6 +123,17 @@ struct GLTransformState
     bool operator==(const GLTransformState&) const = default;
 };
 
+// User clip planes: the enabled ones, and what their planes were given in (the view matrix of fixed-function
+// draws, which turns world-space planes into GL's eye space; programs take clip-space planes as uniforms).
+struct GLClipState
+{
+    uint32_t uiEnabled = 0;
+    bool bFixedFunction = false;
+    float afPlanes[6][4] = {};
+    float afView[16] = {};
+    bool operator==(const GLClipState&) const = default;
+};
+
 // One texture unit in the fixed-function path: texture, combiner, coordinate generation and texture matrix.
 struct GLStageState
 {

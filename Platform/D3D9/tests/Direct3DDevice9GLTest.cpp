@@ -958,3 +958,98 @@ TEST_F(Direct3DDevice9GLTest, PointSpritesCoverTheirSizeAndScaleWithDistance)
     WriteOnFailure("PointSpritesCoverTheirSizeAndScaleWithDistance");
 }
 } // namespace
+
+namespace
+{
+// Byte-code operand tokens (register type, number, write mask or swizzle).
+constexpr DWORD Operand(DWORD uiType, DWORD uiNumber, DWORD uiRest)
+{
+    return 0x80000000u | ((uiType & 7) << 28) | ((uiType & 0x18) << 8) | uiNumber | uiRest;
+}
+
+TEST_F(Direct3DDevice9GLTest, ClipPlanesCutWorldSpaceForFixedFunctionAndClipSpaceForPrograms)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        D3DCOLOR uiColor;
+    };
+    const Vertex akQuad[] = {
+        {-1, 1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}};
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    // Rows painted by a full-target quad, checked down the middle column.
+    auto PaintedRows = [&](UINT& uiFirst, UINT& uiEnd)
+    {
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
+        Capture();
+        uiFirst = kSize, uiEnd = 0;
+        for (UINT y = 0; y < kSize; ++y)
+            if (At(kSize / 2, y).g > 128)
+                uiFirst = std::min(uiFirst, y), uiEnd = y + 1;
+    };
+    UINT uiFirst = 0, uiEnd = 0;
+    const float afUp[4] = {0, 1, 0, 0}; // keeps y >= 0
+    ASSERT_EQ(m_pkDevice->SetClipPlane(0, afUp), D3D_OK);
+    float afBack[4] = {};
+    ASSERT_EQ(m_pkDevice->GetClipPlane(0, afBack), D3D_OK);
+    EXPECT_EQ(afBack[1], 1.0f);
+    EXPECT_EQ(m_pkDevice->SetClipPlane(6, afUp), D3DERR_INVALIDCALL);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, 0u) << "a plane that is not enabled cuts nothing";
+    EXPECT_EQ(uiEnd, kSize);
+
+    // Fixed function: the lower half of the quad goes; with the view moving the world up by half the target, the
+    // world-space plane still cuts at world y = 0, now a quarter of the way down.
+    m_pkDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, 0u);
+    EXPECT_EQ(uiEnd, kSize / 2);
+    D3DMATRIX kView{};
+    kView._11 = kView._22 = kView._33 = kView._44 = 1.0f;
+    kView._42 = 0.5f;
+    m_pkDevice->SetTransform(D3DTS_VIEW, &kView);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, 0u);
+    EXPECT_EQ(uiEnd, kSize / 4);
+    WriteOnFailure("ClipPlanesFixedFunction");
+
+    // Programs: the plane is in clip space, where the program's position already is (the view is not applied).
+    const DWORD auiVS[] = {D3DVS_VERSION(2, 0),       0x0200001F, 0x80000000,
+                           Operand(1, 0, 0x000F0000), 0x0200001F, 0x8000000A,
+                           Operand(1, 1, 0x000F0000), 0x02000001, Operand(4, 0, 0x000F0000),
+                           Operand(1, 0, 0x00E40000), 0x02000001, Operand(5, 0, 0x000F0000),
+                           Operand(1, 1, 0x00E40000), 0x0000FFFF};
+    const DWORD auiPS[] = {D3DPS_VERSION(2, 0),       0x0200001F, 0x80000000,
+                           Operand(1, 0, 0x000F0000), 0x02000001, Operand(8, 0, 0x000F0000),
+                           Operand(1, 0, 0x00E40000), 0x0000FFFF};
+    IDirect3DVertexShader9* pkVS = nullptr;
+    IDirect3DPixelShader9* pkPS = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(auiVS, &pkVS), D3D_OK);
+    ASSERT_EQ(m_pkDevice->CreatePixelShader(auiPS, &pkPS), D3D_OK);
+    m_pkDevice->SetVertexShader(pkVS);
+    m_pkDevice->SetPixelShader(pkPS);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, 0u);
+    EXPECT_EQ(uiEnd, kSize / 2);
+    const float afDown[4] = {0, -1, 0, 0.5f}; // keeps y <= 0.5
+    m_pkDevice->SetClipPlane(0, afDown);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, kSize / 4);
+    EXPECT_EQ(uiEnd, kSize);
+    m_pkDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    PaintedRows(uiFirst, uiEnd);
+    EXPECT_EQ(uiFirst, 0u);
+    EXPECT_EQ(uiEnd, kSize);
+    WriteOnFailure("ClipPlanesPrograms");
+    m_pkDevice->SetVertexShader(nullptr);
+    m_pkDevice->SetPixelShader(nullptr);
+    pkVS->Release();
+    pkPS->Release();
+}
+} // namespace
