@@ -200,8 +200,8 @@ const char kAssemblyPixelProgram[] = "ps_2_0\ndcl v0\ndcl t0.xy\ndcl_2d s0\ntexl
 
 bool Assemble(const std::string& kSource, ID3DXBuffer** ppCode)
 {
-    return SUCCEEDED(D3DXAssembleShader(kSource.c_str(), static_cast<UINT>(kSource.size()), nullptr, nullptr, 0,
-                                        ppCode, nullptr));
+    return SUCCEEDED(
+        D3DXAssembleShader(kSource.c_str(), static_cast<UINT>(kSource.size()), nullptr, nullptr, 0, ppCode, nullptr));
 }
 
 void BM_AssembleAndTranslateCold(benchmark::State& kState)
