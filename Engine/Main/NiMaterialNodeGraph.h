@@ -19,6 +19,9 @@
 #include "NiTObjectSet.h"
 
 #include <cstdint>
+#include <vector>
+
+class NiRefString;
 
 class NiMaterialNodeGraph : public NiRefCountedBase
 {
@@ -78,6 +81,14 @@ public:
     NiGPUProgramCache* GetProgramCache() const { return m_spProgramCache; }
 
 private:
+    // Steps of GenerateProgram. PlaceNodes puts the nodes in dependency order (false for a cycle or a link from
+    // outside the graph). NameValues names the links of the placed nodes, collects the uniforms and the input and
+    // output members, and writes one function per distinct code block (false when a fragment has no code block).
+    bool PlaceNodes(std::vector<NiMaterialNode*>& kPlaced) const;
+    bool NameValues(const std::vector<NiMaterialNode*>& kPlaced, NiTObjectSet<NiMaterialResource>& kUniforms,
+                    std::vector<NiMaterialResource*>& kInputMembers, std::vector<NiMaterialResource*>& kOutputMembers,
+                    NiRefString& kFunctions);
+
     NiTArray<NiRefPtr<NiMaterialNode>> m_kNodes;
     NiTArray<NiRefPtr<NiMaterialLink>> m_kLinks;
     NiInternedString m_kPlatform;

@@ -351,24 +351,38 @@ bool NiAssemblyContains(const std::vector<NiMaterialNode*>& kNodes, const NiMate
 {
     return std::find(kNodes.begin(), kNodes.end(), pkNode) != kNodes.end();
 }
+// The body of Main: a call per fragment and the pass-through assignments of the consumers, in placed order.
+void NiAssemblyMain(NiMaterialNodeGraph& kGraph, NiRefString& kMain, const std::vector<NiMaterialNode*>& kPlaced)
+{
+    kMain.Append("Output Main(Input In)\n{\n    Output Out;\n");
+    std::uint32_t uiCall = 0;
+    for (NiMaterialNode* pkNode : kPlaced)
+    {
+        if (const NiMaterialFragmentNode* pkFragment = NiCastTo<NiMaterialFragmentNode>(pkNode))
+        {
+            NiAssemblyCall(kGraph, kMain, pkFragment, uiCall++);
+            kMain.Append("\n");
+        }
+        else if (const NiMaterialResourceConsumerNode* pkConsumer = NiCastTo<NiMaterialResourceConsumerNode>(pkNode))
+        {
+            NiAssemblyPassThrough(kGraph, kMain, pkConsumer);
+        }
+    }
+    kMain.Append("    return Out;\n");
+    kMain.Append("}\n\n");
+}
 } // namespace
 
-NiGPUProgram* NiMaterialNodeGraph::GenerateProgram(const char* pcName, std::uint32_t,
-                                                   NiTObjectSet<NiMaterialResource>& kUniforms)
+bool NiMaterialNodeGraph::PlaceNodes(std::vector<NiMaterialNode*>& kPlaced) const
 {
-    kUniforms.RemoveAll();
-    if (m_kLinks.GetSize() == 0 || !m_spProgramCache)
-        return nullptr;
-
-    // Dependency order: a node is ready when the first link into each of its inputs comes from a placed node.
-    // A scan that places nothing means a cycle or a link from outside the graph; such a graph has no order.
+    // A node is ready when the first link into each of its inputs comes from a placed node. A scan that places
+    // nothing means a cycle or a link from outside the graph; such a graph has no order.
     std::vector<NiMaterialNode*> kWork;
     for (std::uint16_t i = 0; i < m_kNodes.GetSize(); i++)
     {
         if (m_kNodes.GetAt(i))
             kWork.push_back(m_kNodes.GetAt(i));
     }
-    std::vector<NiMaterialNode*> kPlaced;
     while (!kWork.empty())
     {
         bool bPlacedAny = false;
@@ -391,31 +405,20 @@ NiGPUProgram* NiMaterialNodeGraph::GenerateProgram(const char* pcName, std::uint
             }
         }
         if (!bPlacedAny)
-            return nullptr;
+            return false;
     }
+    return true;
+}
 
-    NiRefString kHeader(NI_ASSEMBLY_BUFFER_SIZE);
-    NiRefString kConstants(NI_ASSEMBLY_BUFFER_SIZE);
-    NiRefString kFunctions(NI_ASSEMBLY_BUFFER_SIZE);
-    NiRefString kInput(NI_ASSEMBLY_BUFFER_SIZE);
-    NiRefString kOutput(NI_ASSEMBLY_BUFFER_SIZE);
-    NiRefString kMain(NI_ASSEMBLY_BUFFER_SIZE);
-    NiAssemblyHeading(kConstants, "// Constant variables:\n");
-    NiAssemblyHeading(kFunctions, "// Functions:\n");
-    NiAssemblyHeading(kInput, "// Input:\n");
-    kInput.Append("struct Input\n{\n");
-    NiAssemblyHeading(kOutput, "// Output:\n");
-    kOutput.Append("struct Output\n{\n");
-    NiAssemblyHeading(kMain, "// Main():\n");
-    kMain.Append("Output Main(Input In)\n{\n    Output Out;\n");
-
+bool NiMaterialNodeGraph::NameValues(const std::vector<NiMaterialNode*>& kPlaced,
+                                     NiTObjectSet<NiMaterialResource>& kUniforms,
+                                     std::vector<NiMaterialResource*>& kInputMembers,
+                                     std::vector<NiMaterialResource*>& kOutputMembers, NiRefString& kFunctions)
+{
     const NiInternedString kLanguage = m_spProgramCache->GetLanguage();
     std::uint32_t uiTargetCount = 0;
     const NiInternedString* pkTargets = m_spProgramCache->GetTargets(uiTargetCount);
 
-    // Name the values and write one function per distinct code block.
-    std::vector<NiMaterialResource*> kInputMembers;
-    std::vector<NiMaterialResource*> kOutputMembers;
     std::vector<const NiMaterialCodeBlock*> kEmitted;
     for (NiMaterialNode* pkNode : kPlaced)
     {
@@ -465,10 +468,7 @@ NiGPUProgram* NiMaterialNodeGraph::GenerateProgram(const char* pcName, std::uint
                 pkFragment->SelectCodeBlock(kLanguage, m_kPlatform, pkTargets, uiTargetCount);
             // A fragment without a body for this cache cannot be written.
             if (!pkBlock)
-            {
-                kUniforms.RemoveAll();
-                return nullptr;
-            }
+                return false;
             if (std::find(kEmitted.begin(), kEmitted.end(), pkBlock) == kEmitted.end())
             {
                 NiAssemblyFunction(kFunctions, pkFragment, pkBlock);
@@ -476,33 +476,52 @@ NiGPUProgram* NiMaterialNodeGraph::GenerateProgram(const char* pcName, std::uint
             }
         }
     }
+    return true;
+}
+
+NiGPUProgram* NiMaterialNodeGraph::GenerateProgram(const char* pcName, std::uint32_t,
+                                                   NiTObjectSet<NiMaterialResource>& kUniforms)
+{
+    kUniforms.RemoveAll();
+    if (m_kLinks.GetSize() == 0 || !m_spProgramCache)
+        return nullptr;
+
+    std::vector<NiMaterialNode*> kPlaced;
+    if (!PlaceNodes(kPlaced))
+        return nullptr;
+
+    NiRefString kHeader(NI_ASSEMBLY_BUFFER_SIZE);
+    NiRefString kConstants(NI_ASSEMBLY_BUFFER_SIZE);
+    NiRefString kFunctions(NI_ASSEMBLY_BUFFER_SIZE);
+    NiRefString kInput(NI_ASSEMBLY_BUFFER_SIZE);
+    NiRefString kOutput(NI_ASSEMBLY_BUFFER_SIZE);
+    NiRefString kMain(NI_ASSEMBLY_BUFFER_SIZE);
+    NiAssemblyHeading(kConstants, "// Constant variables:\n");
+    NiAssemblyHeading(kFunctions, "// Functions:\n");
+    NiAssemblyHeading(kInput, "// Input:\n");
+    kInput.Append("struct Input\n{\n");
+    NiAssemblyHeading(kOutput, "// Output:\n");
+    kOutput.Append("struct Output\n{\n");
+    NiAssemblyHeading(kMain, "// Main():\n");
+
+    std::vector<NiMaterialResource*> kInputMembers;
+    std::vector<NiMaterialResource*> kOutputMembers;
+    if (!NameValues(kPlaced, kUniforms, kInputMembers, kOutputMembers, kFunctions))
+    {
+        kUniforms.RemoveAll();
+        return nullptr;
+    }
 
     for (std::uint32_t i = 0; i < kUniforms.GetSize(); i++)
     {
         NiAssemblyDeclaration(kConstants, kUniforms.GetAt(i));
         kConstants.Append(";\n");
     }
-
     NiAssemblyStructMembers(kInput, kInputMembers);
     kInput.Append("\n};\n\n");
     NiAssemblyStructMembers(kOutput, kOutputMembers);
     kOutput.Append("\n};\n\n");
-
-    std::uint32_t uiCall = 0;
-    for (NiMaterialNode* pkNode : kPlaced)
-    {
-        if (const NiMaterialFragmentNode* pkFragment = NiCastTo<NiMaterialFragmentNode>(pkNode))
-        {
-            NiAssemblyCall(*this, kMain, pkFragment, uiCall++);
-            kMain.Append("\n");
-        }
-        else if (const NiMaterialResourceConsumerNode* pkConsumer = NiCastTo<NiMaterialResourceConsumerNode>(pkNode))
-        {
-            NiAssemblyPassThrough(*this, kMain, pkConsumer);
-        }
-    }
-    kMain.Append("    return Out;\n");
-    kMain.Append("}\n\n");
+    NiAssemblyMain(*this, kMain, kPlaced);
 
     NiRefString kProgram(kHeader.Length() + kConstants.Length() + kFunctions.Length() + kInput.Length() +
                          kOutput.Length() + kMain.Length());
