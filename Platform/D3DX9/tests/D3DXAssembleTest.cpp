@@ -235,3 +235,52 @@ TEST(D3DXAssembleTest, PixelInputsOfModelThreeKeepTheirSemantics)
     EXPECT_EQ(akSemantics[1].UsageIndex, 1u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(D3DXAssembleDrawTest, TexbemOffsetsTheLookupByTheStageBumpMatrix)
+{
+    Assembled kVS, kPS;
+    Assemble("vs_1_1\ndcl_position v0\ndcl_texcoord0 v1\nmov oPos, v0\nmov oT0, v1\nmov oT1, v1\n", kVS);
+    Assemble("ps_1_1\ntex t0\ntexbem t1, t0\nmov r0, t1\n", kPS);
+    ASSERT_EQ(kVS.hr, D3D_OK) << kVS.kErrors;
+    ASSERT_EQ(kPS.hr, D3D_OK) << kPS.kErrors;
+    IDirect3DVertexShader9* pkVS = nullptr;
+    IDirect3DPixelShader9* pkPS = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(kVS.Code(), &pkVS), D3D_OK);
+    ASSERT_EQ(m_pkDevice->CreatePixelShader(kPS.Code(), &pkPS), D3D_OK);
+    m_kObjects.push_back(pkVS);
+    m_kObjects.push_back(pkPS);
+    m_pkDevice->SetVertexShader(pkVS);
+    m_pkDevice->SetPixelShader(pkPS);
+    m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                  {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}}));
+    // The bump map moves u by its red channel (1.0); the environment is red on the left, green on the right.
+    const D3DCOLOR auiBump[4] = {D3DCOLOR_XRGB(255, 0, 0), D3DCOLOR_XRGB(255, 0, 0), D3DCOLOR_XRGB(255, 0, 0),
+                                 D3DCOLOR_XRGB(255, 0, 0)};
+    const D3DCOLOR auiEnvironment[4] = {D3DCOLOR_XRGB(255, 0, 0), D3DCOLOR_XRGB(0, 255, 0), D3DCOLOR_XRGB(255, 0, 0),
+                                        D3DCOLOR_XRGB(0, 255, 0)};
+    m_pkDevice->SetTexture(0, QuadrantTexture(auiBump));
+    m_pkDevice->SetTexture(1, QuadrantTexture(auiEnvironment));
+    for (DWORD uiSampler : {0u, 1u})
+    {
+        m_pkDevice->SetSamplerState(uiSampler, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(uiSampler, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+    const float afQuad[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
+    auto Draw = [&](float fMatrix00)
+    {
+        m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVMAT00, *reinterpret_cast<const DWORD*>(&fMatrix00));
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 20), D3D_OK);
+        Capture();
+    };
+    Draw(0.0f);
+    ExpectPixel(8, 32, {255, 0, 0}, 0);
+    ExpectPixel(56, 32, {0, 255, 0}, 0);
+    // A 0.5 matrix moves the left quarter's lookup (u = 0.125) half the texture right, into the green texel.
+    Draw(0.5f);
+    ExpectPixel(8, 32, {0, 255, 0}, 0);
+    WriteOnFailure("TexbemOffsetsTheLookupByTheStageBumpMatrix");
+}
+} // namespace
