@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "D3D9Backend.h"
+#include "D3D9DeviceTest.h"
 #include "D3DXImageDecoders.h"
 #include "NiDX9D3DXImageDecoders.h"
 #include "d3d9.h"
@@ -167,38 +168,22 @@ Bytes MakeDdsHeader(std::uint32_t uiSize, std::uint32_t uiLevels, std::uint32_t 
     return kOut;
 }
 
-class NiDX9D3DXImageDecodersTest : public ::testing::Test
+class NiDX9D3DXImageDecodersTest : public D3D9DeviceTest
 {
 protected:
     void SetUp() override
     {
         detail::D3DXRemoveAllImageDecoders();
         ASSERT_TRUE(NiDX9RegisterD3DXImageDecoders());
-        m_pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(m_pkD3D, nullptr);
-        D3DPRESENT_PARAMETERS kP{};
-        kP.BackBufferWidth = 64;
-        kP.BackBufferHeight = 64;
-        kP.BackBufferFormat = D3DFMT_X8R8G8B8;
-        kP.BackBufferCount = 1;
-        kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        kP.Windowed = TRUE;
-        ASSERT_EQ(
-            m_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &m_pkDevice),
-            D3D_OK);
+        StartDevice(
+            {.eBackend = detail::D3D9BackendKind::Recording, .uiWidth = 64, .uiHeight = 64, .bDepthStencil = false});
     }
 
     void TearDown() override
     {
-        if (m_pkDevice)
-            m_pkDevice->Release();
-        if (m_pkD3D)
-            m_pkD3D->Release();
+        D3D9DeviceTest::TearDown();
         detail::D3DXRemoveAllImageDecoders();
     }
-
-    IDirect3D9* m_pkD3D = nullptr;
-    IDirect3DDevice9* m_pkDevice = nullptr;
 };
 
 // A pixel of a locked level as red, green, blue, alpha (alpha 255 for formats without it).

@@ -13,12 +13,6 @@
 #include "NiRefPtr.h"
 #include "NiViewportRect.h"
 
-// The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libOSMesa\n";
-}
-
 namespace
 {
 class NiDX9RendererGLTest : public ::testing::Test

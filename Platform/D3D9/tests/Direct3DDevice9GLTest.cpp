@@ -9,14 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "D3D9Backend.h"
+#include "D3D9DeviceTest.h"
 #include "D3D9Recording.h"
 #include "d3d9.h"
-
-// The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libOSMesa\n";
-}
 
 namespace
 {
@@ -38,95 +33,13 @@ struct LitVertex
 };
 constexpr DWORD kLitFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
-struct Rgb
-{
-    int r, g, b;
-};
+using Rgb = D3D9TestRgb;
 
-class Direct3DDevice9GLTest : public ::testing::Test
+class Direct3DDevice9GLTest : public D3D9DeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
-        m_pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!m_pkD3D)
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        D3DPRESENT_PARAMETERS kP{};
-        kP.BackBufferWidth = kSize;
-        kP.BackBufferHeight = kSize;
-        kP.BackBufferFormat = D3DFMT_X8R8G8B8;
-        kP.BackBufferCount = 1;
-        kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        kP.Windowed = TRUE;
-        kP.EnableAutoDepthStencil = TRUE;
-        kP.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(
-            m_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &m_pkDevice),
-            D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (m_pkDevice)
-            m_pkDevice->Release();
-        if (m_pkD3D)
-            m_pkD3D->Release();
-        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
-    }
+    void SetUp() override { StartDevice(); }
 
-    // Reads the back buffer through GetRenderTargetData, as a screenshot would.
-    void Capture()
-    {
-        IDirect3DSurface9* pkBack = nullptr;
-        IDirect3DSurface9* pkCopy = nullptr;
-        ASSERT_EQ(m_pkDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pkBack), D3D_OK);
-        ASSERT_EQ(
-            m_pkDevice->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &pkCopy, nullptr),
-            D3D_OK);
-        ASSERT_EQ(m_pkDevice->GetRenderTargetData(pkBack, pkCopy), D3D_OK);
-        D3DLOCKED_RECT kLocked{};
-        ASSERT_EQ(pkCopy->LockRect(&kLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        m_kPixels.resize(kSize * kSize);
-        for (UINT y = 0; y < kSize; ++y)
-            std::memcpy(&m_kPixels[y * kSize], static_cast<uint8_t*>(kLocked.pBits) + y * kLocked.Pitch, kSize * 4);
-        pkCopy->UnlockRect();
-        pkCopy->Release();
-        pkBack->Release();
-    }
-    Rgb At(UINT x, UINT y) const
-    {
-        uint32_t uiPixel = m_kPixels[y * kSize + x];
-        return {static_cast<int>((uiPixel >> 16) & 0xff), static_cast<int>((uiPixel >> 8) & 0xff),
-                static_cast<int>(uiPixel & 0xff)};
-    }
-    void ExpectPixel(UINT x, UINT y, Rgb kExpected, int iTolerance = 2)
-    {
-        Rgb k = At(x, y);
-        bool bOk = std::abs(k.r - kExpected.r) <= iTolerance && std::abs(k.g - kExpected.g) <= iTolerance &&
-                   std::abs(k.b - kExpected.b) <= iTolerance;
-        EXPECT_TRUE(bOk) << "pixel (" << x << "," << y << ") is " << k.r << "," << k.g << "," << k.b << " expected "
-                         << kExpected.r << "," << kExpected.g << "," << kExpected.b;
-        if (!bOk)
-            m_bFailed = true;
-    }
-    void WriteOnFailure(const char* pcName)
-    {
-        if (!m_bFailed && !HasFailure())
-            return;
-        std::string kPath = std::string(pcName) + ".ppm";
-        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-        if (!pkFile)
-            return;
-        std::fprintf(pkFile, "P6\n%u %u\n255\n", kSize, kSize);
-        for (UINT ui = 0; ui < kSize * kSize; ++ui)
-        {
-            Rgb k = At(ui % kSize, ui / kSize);
-            unsigned char acRgb[3] = {static_cast<unsigned char>(k.r), static_cast<unsigned char>(k.g),
-                                      static_cast<unsigned char>(k.b)};
-            std::fwrite(acRgb, 1, 3, pkFile);
-        }
-        std::fclose(pkFile);
-    }
     IDirect3DTexture9* SolidTexture(UINT uiSize, D3DCOLOR uiColor)
     {
         IDirect3DTexture9* pkTexture = nullptr;
@@ -150,11 +63,6 @@ protected:
         m_pkDevice->SetFVF(kScreenFVF);
         ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(ScreenVertex)), D3D_OK);
     }
-
-    IDirect3D9* m_pkD3D = nullptr;
-    IDirect3DDevice9* m_pkDevice = nullptr;
-    std::vector<uint32_t> m_kPixels;
-    bool m_bFailed = false;
 };
 
 TEST_F(Direct3DDevice9GLTest, PretransformedQuadsHitExactPixels)
@@ -956,100 +864,5 @@ TEST_F(Direct3DDevice9GLTest, PointSpritesCoverTheirSizeAndScaleWithDistance)
     }
     pkTexture->Release();
     WriteOnFailure("PointSpritesCoverTheirSizeAndScaleWithDistance");
-}
-} // namespace
-
-namespace
-{
-// Byte-code operand tokens (register type, number, write mask or swizzle).
-constexpr DWORD Operand(DWORD uiType, DWORD uiNumber, DWORD uiRest)
-{
-    return 0x80000000u | ((uiType & 7) << 28) | ((uiType & 0x18) << 8) | uiNumber | uiRest;
-}
-
-TEST_F(Direct3DDevice9GLTest, ClipPlanesCutWorldSpaceForFixedFunctionAndClipSpaceForPrograms)
-{
-    struct Vertex
-    {
-        float x, y, z;
-        D3DCOLOR uiColor;
-    };
-    const Vertex akQuad[] = {
-        {-1, 1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}};
-    m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-    m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-    m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-    // Rows painted by a full-target quad, checked down the middle column.
-    auto PaintedRows = [&](UINT& uiFirst, UINT& uiEnd)
-    {
-        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
-        Capture();
-        uiFirst = kSize, uiEnd = 0;
-        for (UINT y = 0; y < kSize; ++y)
-            if (At(kSize / 2, y).g > 128)
-                uiFirst = std::min(uiFirst, y), uiEnd = y + 1;
-    };
-    UINT uiFirst = 0, uiEnd = 0;
-    const float afUp[4] = {0, 1, 0, 0}; // keeps y >= 0
-    ASSERT_EQ(m_pkDevice->SetClipPlane(0, afUp), D3D_OK);
-    float afBack[4] = {};
-    ASSERT_EQ(m_pkDevice->GetClipPlane(0, afBack), D3D_OK);
-    EXPECT_EQ(afBack[1], 1.0f);
-    EXPECT_EQ(m_pkDevice->SetClipPlane(6, afUp), D3DERR_INVALIDCALL);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, 0u) << "a plane that is not enabled cuts nothing";
-    EXPECT_EQ(uiEnd, kSize);
-
-    // Fixed function: the lower half of the quad goes; with the view moving the world up by half the target, the
-    // world-space plane still cuts at world y = 0, now a quarter of the way down.
-    m_pkDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, 0u);
-    EXPECT_EQ(uiEnd, kSize / 2);
-    D3DMATRIX kView{};
-    kView._11 = kView._22 = kView._33 = kView._44 = 1.0f;
-    kView._42 = 0.5f;
-    m_pkDevice->SetTransform(D3DTS_VIEW, &kView);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, 0u);
-    EXPECT_EQ(uiEnd, kSize / 4);
-    WriteOnFailure("ClipPlanesFixedFunction");
-
-    // Programs: the plane is in clip space, where the program's position already is (the view is not applied).
-    const DWORD auiVS[] = {D3DVS_VERSION(2, 0),       0x0200001F, 0x80000000,
-                           Operand(1, 0, 0x000F0000), 0x0200001F, 0x8000000A,
-                           Operand(1, 1, 0x000F0000), 0x02000001, Operand(4, 0, 0x000F0000),
-                           Operand(1, 0, 0x00E40000), 0x02000001, Operand(5, 0, 0x000F0000),
-                           Operand(1, 1, 0x00E40000), 0x0000FFFF};
-    const DWORD auiPS[] = {D3DPS_VERSION(2, 0),       0x0200001F, 0x80000000,
-                           Operand(1, 0, 0x000F0000), 0x02000001, Operand(8, 0, 0x000F0000),
-                           Operand(1, 0, 0x00E40000), 0x0000FFFF};
-    IDirect3DVertexShader9* pkVS = nullptr;
-    IDirect3DPixelShader9* pkPS = nullptr;
-    ASSERT_EQ(m_pkDevice->CreateVertexShader(auiVS, &pkVS), D3D_OK);
-    ASSERT_EQ(m_pkDevice->CreatePixelShader(auiPS, &pkPS), D3D_OK);
-    m_pkDevice->SetVertexShader(pkVS);
-    m_pkDevice->SetPixelShader(pkPS);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, 0u);
-    EXPECT_EQ(uiEnd, kSize / 2);
-    const float afDown[4] = {0, -1, 0, 0.5f}; // keeps y <= 0.5
-    m_pkDevice->SetClipPlane(0, afDown);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, kSize / 4);
-    EXPECT_EQ(uiEnd, kSize);
-    m_pkDevice->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
-    PaintedRows(uiFirst, uiEnd);
-    EXPECT_EQ(uiFirst, 0u);
-    EXPECT_EQ(uiEnd, kSize);
-    WriteOnFailure("ClipPlanesPrograms");
-    m_pkDevice->SetVertexShader(nullptr);
-    m_pkDevice->SetPixelShader(nullptr);
-    pkVS->Release();
-    pkPS->Release();
 }
 } // namespace

@@ -13,9 +13,6 @@
 #include "D3DXShaderCache.h"
 #include "d3dx9.h"
 
-// (The leak-check suppression for the offscreen GL library's start-up state is defined once per test program, in
-// D3DXSaveSurfaceTest.cpp.)
-
 namespace
 {
 D3DXCONSTANT_DESC Describe(ID3DXConstantTable* pkTable, const char* pcName)

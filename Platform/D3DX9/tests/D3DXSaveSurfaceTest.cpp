@@ -10,18 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "D3D9Backend.h"
+#include "D3D9DeviceTest.h"
 #include "d3d9.h"
 #include "d3dx9.h"
 
 // The Win32 headers already declare INT32; keep libjpeg's configuration header from declaring it again.
 #define XMD_H
 #include <jpeglib.h>
-
-// The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libOSMesa\n";
-}
 
 namespace
 {
@@ -83,25 +78,12 @@ DecodedJpeg DecodeJpegFile(const std::string& kPath)
     return kOut;
 }
 
-class D3DXSaveSurfaceTest : public ::testing::Test
+class D3DXSaveSurfaceTest : public D3D9DeviceTest
 {
 protected:
     void StartDevice(detail::D3D9BackendKind eKind)
     {
-        detail::SetD3D9Backend(eKind);
-        m_pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!m_pkD3D)
-            GTEST_SKIP() << "no offscreen GL context on this machine";
-        D3DPRESENT_PARAMETERS kP{};
-        kP.BackBufferWidth = 64;
-        kP.BackBufferHeight = 64;
-        kP.BackBufferFormat = D3DFMT_X8R8G8B8;
-        kP.BackBufferCount = 1;
-        kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        kP.Windowed = TRUE;
-        ASSERT_EQ(
-            m_pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &m_pkDevice),
-            D3D_OK);
+        D3D9DeviceTest::StartDevice({.eBackend = eKind, .uiWidth = 64, .uiHeight = 64, .bDepthStencil = false});
     }
 
     void SetUp() override
@@ -115,11 +97,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_pkDevice)
-            m_pkDevice->Release();
-        if (m_pkD3D)
-            m_pkD3D->Release();
-        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        D3D9DeviceTest::TearDown();
         std::error_code kIgnored;
         std::filesystem::remove_all(m_kFolder, kIgnored);
     }
@@ -136,8 +114,6 @@ protected:
     }
 
     std::filesystem::path m_kFolder;
-    IDirect3D9* m_pkD3D = nullptr;
-    IDirect3DDevice9* m_pkDevice = nullptr;
 };
 
 TEST_F(D3DXSaveSurfaceTest, RenderTargetOnGLSavesItsQuadrantsThroughTheDevice)
