@@ -70,12 +70,11 @@ IDirect3DBaseTexture9* NiDX9TextureBinder::PrepareTextureForRendering(NiTexture*
         if (!pkData)
             return nullptr;
     }
-    bNonPow2 = !NiDX9SourceTextureData::IsPowerOfTwo(pkTexture->GetWidth(), pkTexture->GetHeight());
-    if (pkData->AsRenderedTextureData() || pkData->AsDynamicTextureData())
-        return pkData->GetD3DTexture();
+    // The data holds the texture's size; source data, the common case, is asked for first.
+    bNonPow2 = !NiDX9SourceTextureData::IsPowerOfTwo(pkData->GetWidth(), pkData->GetHeight());
     NiDX9SourceTextureData* pkSource = pkData->AsSourceTextureData();
     if (!pkSource)
-        return nullptr;
+        return pkData->AsRenderedTextureData() || pkData->AsDynamicTextureData() ? pkData->GetD3DTexture() : nullptr;
     if (!pkSource->GetD3DTexture())
     {
         pkSource->Update();
