@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when product code outside Platform/ includes an operating-system header: only the platform layers know
 # that the program does not run on Windows. Standard C and C++ headers, the tree's own headers and the libraries
-# listed below are allowed. Tests, tools, benchmarks and fuzz targets may use the system to set up fixtures.
+# listed below are allowed. Tests, test support, tools, benchmarks and fuzz targets may use the system to set up
+# fixtures.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -24,6 +25,6 @@ while IFS=: read -r file line header; do
     [ -n "$base" ] && grep -qxF "$base" <<<"$own_headers" && continue
     echo "$file:$line: system header <$header> outside Platform/" >&2
     status=1
-done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:tools/*' ':!:bench/*' \
+done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' ':!:bench/*' \
              ':!:fuzz/*' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' /dev/null)
 exit "$status"

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <utime.h>
@@ -17,14 +18,15 @@
 #include "CPatchConfig.h"
 #include "CPatchLogger.h"
 #include "PatchPath.h"
+#include "TestFolder.h"
 
 class PatchTestFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char acPattern[] = "/tmp/patchlib-XXXXXX";
-        m_kRoot = mkdtemp(acPattern);
+        m_pkFolder = std::make_unique<TestFolder>();
+        m_kRoot = m_pkFolder->Root();
         std::filesystem::create_directories(m_kRoot + "/Game/Bin/Setting");
         SetProgramPathOverride(m_kRoot + "/Game/Bin/patchlauncher");
         CMessageConvertSystem::Destroy();
@@ -42,10 +44,7 @@ protected:
         CPatchLogger::GetInstance().SetFileLogging(false);
         CPatchLogger::GetInstance().SetClock(nullptr);
         SetProgramPathOverride("");
-        std::error_code kIgnored;
-        std::filesystem::permissions(m_kRoot, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     kIgnored);
-        std::filesystem::remove_all(m_kRoot, kIgnored);
+        m_pkFolder.reset();
     }
 
     // "<root>/Game/" with a trailing "/".
@@ -81,5 +80,6 @@ protected:
     }
 
 private:
+    std::unique_ptr<TestFolder> m_pkFolder;
     std::string m_kRoot;
 };
