@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <win32crt.h>
 
 #include <d3d9.h>
 
@@ -249,7 +249,7 @@ std::uint32_t NiD3DShaderConstantMap::AddEntry(const char* pcKey, std::uint32_t 
     for (std::uint16_t us = 0; pcKey && us < m_kEntries.GetSize(); ++us)
     {
         const NiD3DConstantMapEntry* pkEntry = m_kEntries.GetAt(us);
-        if (pkEntry && pkEntry->GetKey().Exists() && strcasecmp(pkEntry->GetKey(), pcKey) == 0 &&
+        if (pkEntry && pkEntry->GetKey().Exists() && _stricmp(pkEntry->GetKey(), pcKey) == 0 &&
             pkEntry->GetExtra() == uiExtra)
         {
             m_uiLastResult = RESULT_DUPLICATE;
@@ -294,7 +294,7 @@ std::uint32_t NiD3DShaderConstantMap::AddPredefinedEntry(const char* pcKey, std:
 {
     std::uint32_t uiID = 0;
     std::uint32_t uiIndex = 0;
-    if (!pcKey || strcasecmp(pcKey, "Invalid") == 0 ||
+    if (!pcKey || _stricmp(pcKey, "Invalid") == 0 ||
         !NiShaderConstantLookup::FindPredefinedByName(pcKey, uiID, uiIndex))
         return RESULT_INVALID_MAPPING;
     const std::uint32_t uiType = NiShaderConstantLookup::GetPredefinedType(uiID, 0);
@@ -435,7 +435,7 @@ std::uint32_t NiD3DShaderConstantMap::GetEntryIndex(const char* pcKey) const
     for (std::uint16_t us = 0; us < m_kEntries.GetSize(); ++us)
     {
         const NiD3DConstantMapEntry* pkEntry = m_kEntries.GetAt(us);
-        if (pkEntry && pkEntry->GetKey().Exists() && strcasecmp(pkEntry->GetKey(), pcKey) == 0)
+        if (pkEntry && pkEntry->GetKey().Exists() && _stricmp(pkEntry->GetKey(), pcKey) == 0)
             return us;
     }
     return 0xFFFFFFFFu;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
+#include <win32crt.h>
 #include <vector>
 
 #include <d3d9.h>
@@ -21,7 +21,7 @@ namespace
 bool IsDirectExtension(const char* pcExtension)
 {
     for (const char* pcKnown : {".bmp", ".tga", ".dds"})
-        if (strcasecmp(pcExtension, pcKnown) == 0)
+        if (_stricmp(pcExtension, pcKnown) == 0)
             return true;
     return false;
 }
