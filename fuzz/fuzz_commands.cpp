@@ -3,6 +3,8 @@
 // nothing (any registered name answers a UI id with no object behind it).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppSplashImage.h"
+#include "CAppStageManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "RegisterAllCommands.h"
@@ -52,6 +54,9 @@ void Shutdown()
     UICommandTarget::Set(nullptr);
     CAppCommandQueue::DestroyInstance();
     CAppCommandManager::DestroyInstance();
+    // A stage change builds the login stage, whose loading screen holds engine objects: both go before the engine.
+    CAppStageManager::DestroyInstance();
+    CAppSplashImage::DestroyInstance();
     NiEngineShutdown();
 }
 
