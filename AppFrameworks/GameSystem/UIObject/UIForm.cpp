@@ -104,13 +104,6 @@ bool UIForm::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
     return false;
 }
 
-bool UIForm::RouteToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg,
-                          WPARAM wParam, LPARAM lParam)
-{
-    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
-    return spChild && (spChild.Get()->*pfnHandler)(hWnd, uiMsg, wParam, lParam);
-}
-
 bool UIForm::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     return RouteToChild(&UIObjectBase::OnLButtonUp, hWnd, uiMsg, wParam, lParam);
@@ -143,31 +136,7 @@ bool UIForm::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 
 bool UIForm::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsDragged())
-    {
-        const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
-        std::int16_t sDX = pkMouse->GetMoveX();
-        std::int16_t sDY = pkMouse->GetMoveY();
-        SetPosition(sDX, sDY);
-        return true;
-    }
-    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
-    if (spChild)
-    {
-        spChild->OnMouseMove(hWnd, uiMsg, wParam, lParam);
-        if (UIPeer::ObjectExplainGetTarget() != spChild)
-            UIPeer::ObjectExplainShow(spChild);
-        if (UIPeer::TooltipGetTarget() != spChild)
-            UIPeer::TooltipSetTarget(spChild);
-    }
-    else
-    {
-        UIPeer::ObjectExplainHide();
-        UIPeer::IconExplainHideAll();
-        if (UIMouseOverManager* pkMouseOver = UIMouseOverManager::GetInstancePointer())
-            pkMouseOver->ClearMouseOver();
-    }
-    return true;
+    return MoveOrHoverChild(IsDragged(), hWnd, uiMsg, wParam, lParam);
 }
 
 UIObjectBase* UIForm::HitTest(std::int16_t sX, std::int16_t sY)

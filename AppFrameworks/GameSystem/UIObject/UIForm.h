@@ -66,8 +66,6 @@ public:
 
 private:
     bool IsDragged() const;
-    bool RouteToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg,
-                      WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<UIRect> m_spMoveRect;
     UIPoint m_kDragAnchor;

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "CAppMouseState.h"
 #include "UIIDRegistry.h"
+#include "UIMouseOverManager.h"
+#include "UIPeerCalls.h"
 
 UINode::UINode() = default;
 
@@ -91,6 +94,42 @@ UIObjectBase* UINode::ChildAt(LPARAM lParam)
 {
     const UIPoint kPoint = UIPoint::FromLParam(lParam);
     return UINode::HitTest(kPoint.x, kPoint.y);
+}
+
+bool UINode::RouteToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg,
+                          WPARAM wParam, LPARAM lParam)
+{
+    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
+    return spChild && (spChild.Get()->*pfnHandler)(hWnd, uiMsg, wParam, lParam);
+}
+
+bool UINode::MoveOrHoverChild(bool bDragged, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (bDragged)
+    {
+        const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+        std::int16_t sDX = pkMouse->GetMoveX();
+        std::int16_t sDY = pkMouse->GetMoveY();
+        SetPosition(sDX, sDY);
+        return true;
+    }
+    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
+    if (spChild)
+    {
+        spChild->OnMouseMove(hWnd, uiMsg, wParam, lParam);
+        if (UIPeer::ObjectExplainGetTarget() != spChild)
+            UIPeer::ObjectExplainShow(spChild);
+        if (UIPeer::TooltipGetTarget() != spChild)
+            UIPeer::TooltipSetTarget(spChild);
+    }
+    else
+    {
+        UIPeer::ObjectExplainHide();
+        UIPeer::IconExplainHideAll();
+        if (UIMouseOverManager* pkMouseOver = UIMouseOverManager::GetInstancePointer())
+            pkMouseOver->ClearMouseOver();
+    }
+    return true;
 }
 
 bool UINode::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

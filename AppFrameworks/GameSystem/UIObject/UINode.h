@@ -73,6 +73,12 @@ protected:
 
     // The child under the point by the node's own hit test.
     UIObjectBase* ChildAt(LPARAM lParam);
+    // Passes a mouse message to the child under the point; false without one or when the child does not take it.
+    bool RouteToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg,
+                      WPARAM wParam, LPARAM lParam);
+    // A form's mouse move: a dragged form follows the mouse; otherwise the child under the point gets the move and
+    // becomes the explanation and tooltip target, and with no child the explanations and the mouse-over go.
+    bool MoveOrHoverChild(bool bDragged, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 
 private:
     UIObjectBase* FindDescendantByID(std::int32_t iID);

@@ -35,13 +35,6 @@ void UISubForm::ClosePopup()
     }
 }
 
-bool UISubForm::PassToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg,
-                            WPARAM wParam, LPARAM lParam)
-{
-    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
-    return spChild && ((*spChild).*pfnHandler)(hWnd, uiMsg, wParam, lParam);
-}
-
 bool UISubForm::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     NiRefPtr<UISubForm> spSelf = this;
@@ -77,7 +70,7 @@ bool UISubForm::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPara
 
 bool UISubForm::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    return PassToChild(&UIObjectBase::OnLButtonUp, hWnd, uiMsg, wParam, lParam);
+    return RouteToChild(&UIObjectBase::OnLButtonUp, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UISubForm::OnLButtonDblClk(HWND, UINT, WPARAM, LPARAM)
@@ -87,12 +80,12 @@ bool UISubForm::OnLButtonDblClk(HWND, UINT, WPARAM, LPARAM)
 
 bool UISubForm::OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    return PassToChild(&UIObjectBase::OnRButtonDown, hWnd, uiMsg, wParam, lParam);
+    return RouteToChild(&UIObjectBase::OnRButtonDown, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UISubForm::OnRButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    return PassToChild(&UIObjectBase::OnRButtonUp, hWnd, uiMsg, wParam, lParam);
+    return RouteToChild(&UIObjectBase::OnRButtonUp, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UISubForm::OnRButtonDblClk(HWND, UINT, WPARAM, LPARAM)
@@ -102,36 +95,12 @@ bool UISubForm::OnRButtonDblClk(HWND, UINT, WPARAM, LPARAM)
 
 bool UISubForm::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    return PassToChild(&UIObjectBase::OnMouseWheel, hWnd, uiMsg, wParam, lParam);
+    return RouteToChild(&UIObjectBase::OnMouseWheel, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UISubForm::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsDragged())
-    {
-        const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
-        std::int16_t sDX = pkMouse->GetMoveX();
-        std::int16_t sDY = pkMouse->GetMoveY();
-        SetPosition(sDX, sDY);
-        return true;
-    }
-    NiRefPtr<UIObjectBase> spChild = ChildAt(lParam);
-    if (spChild)
-    {
-        spChild->OnMouseMove(hWnd, uiMsg, wParam, lParam);
-        if (UIPeer::ObjectExplainGetTarget() != spChild)
-            UIPeer::ObjectExplainShow(spChild);
-        if (UIPeer::TooltipGetTarget() != spChild)
-            UIPeer::TooltipSetTarget(spChild);
-    }
-    else
-    {
-        UIPeer::ObjectExplainHide();
-        UIPeer::IconExplainHideAll();
-        if (UIMouseOverManager* pkMouseOver = UIMouseOverManager::GetInstancePointer())
-            pkMouseOver->ClearMouseOver();
-    }
-    return true;
+    return MoveOrHoverChild(IsDragged(), hWnd, uiMsg, wParam, lParam);
 }
 
 UIObjectBase* UISubForm::HitTest(std::int16_t sX, std::int16_t sY)

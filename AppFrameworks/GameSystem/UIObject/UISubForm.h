@@ -43,8 +43,6 @@ public:
 
 private:
     bool IsDragged() const;
-    bool PassToChild(bool (UIObjectBase::*pfnHandler)(HWND, UINT, WPARAM, LPARAM), HWND hWnd, UINT uiMsg, WPARAM wParam,
-                     LPARAM lParam);
 
     std::unique_ptr<UIRect> m_pkMoveRect;
     UIPoint m_kDragAnchor;
