@@ -1,6 +1,23 @@
 #include "UIMouseOverManager.h"
 
+#include "CAppPathManager.h"
+#include "NiRefString.h"
 #include "UIObjectBase.h"
+#include "UIStaticImage.h"
+
+namespace
+{
+// A picture of the area of the localized UI texture; empty when the file gives no texture.
+NiRefPtr<UIStaticImage> MakeOutline(const char* pcFile, std::int16_t sLeft, std::int16_t sTop, std::int16_t sSize)
+{
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    NiRefString kPath(pcFile);
+    if (g_pkAppPathManager != nullptr)
+        g_pkAppPathManager->GetLocalizedImagePath(pcFile, kPath);
+    spImage->SetImageFile(kPath.GetText(), sLeft, sTop, sSize, sSize);
+    return spImage;
+}
+} // namespace
 
 UIMouseOverManager* UIMouseOverManager::GetInstance()
 {
@@ -9,7 +26,17 @@ UIMouseOverManager* UIMouseOverManager::GetInstance()
     return ms_pkInstance;
 }
 
-UIMouseOverManager::UIMouseOverManager() = default;
+UIMouseOverManager::UIMouseOverManager()
+    : m_spSlotOutline(MakeOutline("slotoutline.png", 0, 0, 40)),
+      m_spEmoticonOutline(MakeOutline("slotoutline_emoticon.png", 0, 0, 24)),
+      m_spSmallEmoticonOutline(MakeOutline("slotoutline_emoticon.png", 0, 46, 18))
+{
+}
+
+UIStaticImage* UIMouseOverManager::GetSlotOutline() const
+{
+    return m_spSlotOutline;
+}
 
 UIMouseOverManager::~UIMouseOverManager() = default;
 
