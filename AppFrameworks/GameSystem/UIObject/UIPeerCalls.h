@@ -49,13 +49,21 @@ inline void IconExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
 inline void IconExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
 inline void IconExplainOnRButton(HWND, UINT, WPARAM, LPARAM) {}
 
-// Input method: the attached and the default edit box.
+// Input method: the attached and the default edit box, the box's text and input through the input method.
 inline UIEditBox* ImeGetEditBox()
+{
+    return nullptr;
+}
+inline UIEditBox* ImeGetDefaultEditBox()
 {
     return nullptr;
 }
 inline void ImeSetEditBox(UIEditBox*) {}
 inline void ImeSetDefaultEditBox(UIEditBox*) {}
+inline void ImeSetEditText(const char*) {}
+inline void ImeClearBuffers() {}
+inline void ImeEnableInput() {}
+inline void ImeDisableInput() {}
 
 // Centre messages, the game-master notice and the multi-line centre messages.
 inline void CenterMessagesUpdate(float) {}
