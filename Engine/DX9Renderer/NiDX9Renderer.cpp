@@ -20,6 +20,7 @@
 #include "NiDX9ImplicitBufferData.h"
 #include "NiDX9ImplicitDepthStencilBufferData.h"
 #include "NiDX9IndexBufferManager.h"
+#include "NiDX9LightCache.h"
 #include "NiDX9TextureBinder.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiMaterial.h"
@@ -623,6 +624,7 @@ NiDX9Renderer::~NiDX9Renderer()
     ReleaseTextureDefaults();
 
     m_spDefaultShader = nullptr;
+    m_spLightManager = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
     // Texture data still alive forgets this renderer's maps as it goes.
     PurgeAllTextures(true);

@@ -38,6 +38,7 @@ class NiDX9DeviceStateCache;
 class NiDX9DynamicTextureData;
 class NiDX9GeometryGroupRegistry;
 class NiDX9IndexBufferManager;
+class NiDX9LightCache;
 class NiDX9VertexBufferPacker;
 class NiGeometryGroup;
 class NiDX9Renderer;
@@ -296,6 +297,10 @@ public:
     NiDX9TextureBinder* GetTextureBinder() const;
     void SetTextureBinder(NiDX9TextureBinder* pkBinder);
 
+    // The light manager, installed by its create function (null until then); the renderer holds a reference.
+    NiDX9LightCache* GetLightManager() const;
+    void SetLightManager(NiDX9LightCache* pkManager);
+
     // The default shader and the fixed-function default material, installed by their create functions.
     NiShader* GetDefaultShader() const;
     void SetDefaultShader(NiShader* pkShader);
@@ -500,6 +505,7 @@ protected:
     NiRefPtr<NiDX9VertexBufferPacker> m_spPacker;
     NiRefPtr<NiDX9IndexBufferManager> m_spIndexManager;
     NiRefPtr<NiDX9TextureBinder> m_spTextureBinder;
+    NiRefPtr<NiDX9LightCache> m_spLightManager;
     NiDX9GeometryGroupRegistry* m_pkGroupRegistry = nullptr;
     NiGeometryGroup* m_pkStaticGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;

@@ -10,6 +10,7 @@
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
 #include "NiLibraryRegistry.h"
 
@@ -52,6 +53,7 @@ void NiDX9RendererLibrary::Init()
     NiD3DTexStage::CreateTexStagePool();
     NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
     NiDX9InstallTextureFactories(kFactories);
+    NiDX9InstallShadingFactories(kFactories);
     NiDX9Renderer::SetFactories(kFactories);
 }
 

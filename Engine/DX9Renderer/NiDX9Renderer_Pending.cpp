@@ -68,7 +68,6 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
 }
 
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
-void NiDX9Renderer::PurgeEffect(NiDynamicEffect*) {}
 void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
 void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}

@@ -1,0 +1,16 @@
+#include "NiDX9ShadingFactories.h"
+
+#include "NiDX9DeviceStateCache.h"
+#include "NiDX9LightCache.h"
+#include "NiDX9Renderer.h"
+
+void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
+{
+    kFactories.kCreateLightManager = [](NiDX9Renderer& kRenderer)
+    { kRenderer.SetLightManager(new NiDX9LightCache(kRenderer.GetDeviceState(), kRenderer.GetD3DDevice())); };
+    kFactories.kTurnLightsOff = [](NiDX9Renderer& kRenderer)
+    {
+        if (NiDX9LightCache* pkLights = kRenderer.GetLightManager())
+            pkLights->DisableActiveLights();
+    };
+}
