@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,13 +20,16 @@ namespace
 {
 constexpr std::uint32_t kDescriptorCount = 100;
 
-// Keeps programs by name without compiling: the benchmark measures the engine side.
+// Keeps programs by name without compiling: the benchmark measures the engine side. Like a real cache it
+// accepts fragment bodies written for its own profile and for the profiles below it.
 class BenchProgramCache : public NiGPUProgramCache
 {
 public:
-    BenchProgramCache(NiGPUProgram::ProgramType eType, const char* pcTarget)
-        : m_eType(eType), m_kTarget(pcTarget), m_kLanguage("hlsl"), m_kPlatform("DX9")
+    BenchProgramCache(NiGPUProgram::ProgramType eType, std::initializer_list<const char*> kTargets)
+        : m_eType(eType), m_kLanguage("hlsl"), m_kPlatform("DX9")
     {
+        for (const char* pcTarget : kTargets)
+            m_kTargets.emplace_back(pcTarget);
     }
     NiGPUProgram* FindProgram(const char* pcName, NiTObjectSet<NiMaterialResource>&) override
     {
@@ -40,10 +44,10 @@ public:
     }
     const NiInternedString* GetTargets(std::uint32_t& uiCount) const override
     {
-        uiCount = 1;
-        return &m_kTarget;
+        uiCount = static_cast<std::uint32_t>(m_kTargets.size());
+        return m_kTargets.data();
     }
-    NiInternedString GetProfile() const override { return m_kTarget; }
+    NiInternedString GetProfile() const override { return m_kTargets.front(); }
     bool SetWorkingDirectory(const NiInternedString&) override { return true; }
     NiInternedString GetLanguage() const override { return m_kLanguage; }
     NiInternedString GetPlatform() const override { return m_kPlatform; }
@@ -57,7 +61,7 @@ public:
 
 private:
     NiGPUProgram::ProgramType m_eType;
-    NiInternedString m_kTarget;
+    std::vector<NiInternedString> m_kTargets;
     NiInternedString m_kLanguage;
     NiInternedString m_kPlatform;
     std::map<std::string, NiRefPtr<NiGPUProgram>> m_kPrograms;
@@ -207,8 +211,8 @@ struct FragmentBenchWorld
     NiRefPtr<BenchFragmentMaterial> MakeMaterial() const
     {
         NiRefPtr<BenchFragmentMaterial> spMaterial = new BenchFragmentMaterial(spLibrary);
-        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_VERTEX, "vs_2_0"), 0);
-        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_PIXEL, "ps_2_0"), 1);
+        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_VERTEX, {"vs_2_0", "vs_1_1"}), 0);
+        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_PIXEL, {"ps_2_0", "ps_1_4", "ps_1_1"}), 1);
         return spMaterial;
     }
 };
