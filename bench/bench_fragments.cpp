@@ -212,7 +212,8 @@ struct FragmentBenchWorld
     {
         NiRefPtr<BenchFragmentMaterial> spMaterial = new BenchFragmentMaterial(spLibrary);
         spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_VERTEX, {"vs_2_0", "vs_1_1"}), 0);
-        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_PIXEL, {"ps_2_0", "ps_1_4", "ps_1_1"}), 1);
+        spMaterial->SetProgramCache(new BenchProgramCache(NiGPUProgram::PROGRAM_PIXEL, {"ps_2_0", "ps_1_4", "ps_1_1"}),
+                                    1);
         return spMaterial;
     }
 };
