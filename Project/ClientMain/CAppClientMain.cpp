@@ -18,7 +18,9 @@
 #include "CAppGlobalLock.h"
 #include "CAppHighBackgroundProc.h"
 #include "CAppLoginLoadingState.h"
+#include "CAppLoginSystem.h"
 #include "CAppLowBackgroundProc.h"
+#include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPathManager.h"
 #include "CAppScreenModeObserver.h"
@@ -132,7 +134,10 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
 
     Trace("PathEngine");
     Trace("NetworkManager");
+    // No connection is opened here: the login command connects.
+    CAppNetworkManager::Create();
     Trace("LoginSystem");
+    CAppLoginSystem::GetInstance();
 
     Trace("BindScreenMode");
     BindScreenMode();
@@ -166,7 +171,9 @@ void CAppClientMain::Terminate()
 
     Trace("PathEngine");
     Trace("LoginSystem");
+    CAppLoginSystem::DestroyInstance();
     Trace("NetworkManager");
+    CAppNetworkManager::Destroy();
 
     Trace("DestroyUIManagers");
     DestroyUIManagers();

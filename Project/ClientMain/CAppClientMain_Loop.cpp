@@ -13,6 +13,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMouseState.h"
+#include "CAppNetworkManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CSysCursor.h"
@@ -79,7 +80,9 @@ void CAppClientMain::IdleFrame(bool bAskTimer)
     CAppFrameTimer& kTimer = CAppFrameTimer::GetGlobal();
     if (!bAskTimer || kTimer.Tick())
     {
-        // The network manager's update (server messages to their handlers) runs here once it exists.
+        // Server messages reach their handlers before the game's update.
+        if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+            pkNetwork->Update(kTimer.GetAccumTime(), kTimer.GetFrameTime());
         OnIdle();
     }
     RenderOneFrame();

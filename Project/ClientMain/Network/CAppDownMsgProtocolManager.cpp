@@ -1,0 +1,16 @@
+#include "CAppDownMsgProtocolManager.h"
+
+#include "CAppMsgWriter.h"
+
+CAppDownMsgProtocolManager::CAppDownMsgProtocolManager() : CAppMsgProtocolManager(FAMILY)
+{
+    RegisterAll();
+}
+
+void CAppDownMsgProtocolManager::RegisterAll() {}
+
+bool CAppDownMsgProtocolManager::SendDownloadStart()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(1, kRecord.Data(), kRecord.Size());
+}

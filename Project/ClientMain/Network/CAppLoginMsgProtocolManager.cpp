@@ -1,0 +1,223 @@
+#include "CAppLoginMsgProtocolManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppGameAccessors.h"
+#include "AppResultNames.h"
+#include "CAppLoginSystem.h"
+#include "CAppMsgReader.h"
+#include "CAppMsgWriter.h"
+#include "CAppNetGameServices.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppStringTable.h"
+#include "windows.h"
+
+namespace
+{
+constexpr std::uint32_t MAX_NAME_LENGTH = CAppLoginMsgProtocolManager::NAME_FIELD_SIZE - 1;
+constexpr std::int32_t REQUEST_STATUS_LOGIN_WITH_KEY = 2;
+constexpr std::int32_t REQUEST_WAITING = 3;
+
+void LeaveLoginServer()
+{
+    CAppLoginSystem::GetInstance()->SetState(0);
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->Disconnect(CAppNetworkManager::eServerNone);
+}
+} // namespace
+
+CAppLoginMsgProtocolManager::CAppLoginMsgProtocolManager() : CAppMsgProtocolManager(FAMILY)
+{
+    RegisterAll();
+}
+
+void CAppLoginMsgProtocolManager::RegisterAll()
+{
+    RegisterHandler(2, &RecvLoginResult);
+    RegisterHandler(4, &RecvWorldList);
+    RegisterHandler(6, &RecvWorldServerAddress);
+    RegisterHandler(7, &RecvForcedClose);
+    RegisterHandler(9, &RecvLoginWithKeyResult);
+}
+
+bool CAppLoginMsgProtocolManager::Login(const char* pcAccount, const char* pcPassword, std::uint32_t uiMode)
+{
+    // The fields hold 16 bytes and their terminator; a longer text is refused rather than cut.
+    const std::size_t stAccount = pcAccount ? std::strlen(pcAccount) : 0;
+    const std::size_t stPassword = pcPassword ? std::strlen(pcPassword) : 0;
+    if (stAccount == 0 || stAccount > MAX_NAME_LENGTH || stPassword == 0 || stPassword > MAX_NAME_LENGTH)
+        return false;
+    CAppNetGameServices::Get()->SetOptionsUserFile(pcAccount);
+    CAppLoginSystem::GetInstance()->SetAccountName(pcAccount);
+
+    CAppMsgWriter<4 + 2 * NAME_FIELD_SIZE> kRecord;
+    kRecord.U32(0, uiMode);
+    kRecord.Put(4, pcAccount, static_cast<std::uint32_t>(stAccount));
+    kRecord.Put(4 + NAME_FIELD_SIZE, pcPassword, static_cast<std::uint32_t>(stPassword));
+    return SendMsg(1, kRecord.Data(), kRecord.Size()); // the record wipes itself on the way out
+}
+
+bool CAppLoginMsgProtocolManager::RequestWorldList()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(3, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppLoginMsgProtocolManager::SelectWorldServer(std::uint16_t usServerIndex)
+{
+    CAppMsgWriter<2> kRecord;
+    kRecord.U16(0, usServerIndex);
+    return SendMsg(5, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppLoginMsgProtocolManager::LoginWithKey()
+{
+    SetSharedState(REQUEST_STATUS_LOGIN_WITH_KEY, REQUEST_WAITING);
+    CAppMsgWriter<4> kRecord;
+    kRecord.U32(0, CAppLoginSystem::GetInstance()->GetLoginKey());
+    return SendMsg(8, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppLoginMsgProtocolManager::RecvLoginResult(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (!kReader.U32(uiResult))
+        return false;
+    std::uint32_t uiKey = 0;
+    std::uint32_t uiValue = 0;
+    if (uiResult == 0 && (!kReader.U32(uiKey) || !kReader.U32(uiValue)))
+        return false;
+
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    pkLogin->CloseMessageBox();
+    switch (uiResult)
+    {
+    case 0:
+        OutputDebugStringA("recv login_success\n");
+        pkLogin->SetLoginKey(uiKey);
+        pkLogin->SetLoginValue(uiValue);
+        pkLogin->OnLoginSucceeded();
+        break;
+    case 4:
+        LeaveLoginServer();
+        ShowNetBox("FAILURE", "SERVER_FAIL_RECV");
+        break;
+    case 9:
+        OutputDebugStringA("recv login_already_login\n");
+        break;
+    case 16:
+        OutputDebugStringA("recv lonin_no_cbt_user\n");
+        LeaveLoginServer();
+        ShowNetBox(" ", "LOGIN_ERROR");
+        break;
+    case 17:
+        LeaveLoginServer();
+        ShowNetBox(" ", "LOGIN_INFO_WRONG_MSG");
+        break;
+    case 18:
+        ShowNetBox("QUITGAME", "ERR_DATA_VERSION", "CID_EXITCLIENT");
+        break;
+    case 19:
+        ShowNetBox("QUITGAME", "ERR_CLIENT_VERSION", "CID_EXITCLIENT");
+        break;
+    default:
+        OutputDebugStringA("recv fail login_success\n");
+        LeaveLoginServer();
+        ShowNetBox(" ", "LOGIN_INFO_WRONG_MSG");
+        break;
+    }
+    return true;
+}
+
+bool CAppLoginMsgProtocolManager::RecvWorldList(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (!kReader.U32(uiResult))
+        return false;
+    if (uiResult != 0)
+    {
+        CAppLoginSystem::GetInstance()->SetState(7);
+        return false;
+    }
+    std::uint16_t usServers = 0;
+    std::uint16_t usWorlds = 0;
+    if (!kReader.U16(usServers) || !kReader.U16(usWorlds))
+        return false;
+    const std::uint32_t uiEntries = (static_cast<std::uint32_t>(usWorlds) + usServers) * LIST_ENTRY_SIZE;
+    const char* pcEntries = kReader.Span(uiEntries);
+    if (!pcEntries)
+        return false;
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    pkLogin->SetServerCount(usServers);
+    pkLogin->ReadWorldList(pcEntries, usWorlds, usServers);
+    return true;
+}
+
+bool CAppLoginMsgProtocolManager::RecvWorldServerAddress(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (!kReader.U32(uiResult))
+        return false;
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (uiResult == 0)
+    {
+        std::uint32_t uiAddress = 0; // network byte order, kept as it came
+        std::uint16_t usPort = 0;
+        std::uint32_t uiEntryKey = 0;
+        if (!kReader.Bytes(&uiAddress, 4) || !kReader.U16(usPort) || !kReader.U32(uiEntryKey))
+            return false;
+        pkLogin->SetWorldServer(uiAddress, usPort, uiEntryKey);
+        SetSharedValue(0, static_cast<std::int32_t>(uiAddress));
+        SetSharedValue(1, usPort);
+    }
+    else
+    {
+        char acLine[48];
+        std::snprintf(acLine, sizeof acLine, "%s\n", LoginResultName(static_cast<std::int32_t>(uiResult), nullptr));
+        OutputDebugStringA(acLine);
+    }
+    pkLogin->OnWorldServerAddress(static_cast<std::int32_t>(uiResult));
+    return true;
+}
+
+bool CAppLoginMsgProtocolManager::RecvForcedClose(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiKind = 0;
+    if (!kReader.U32(uiKind))
+        return false;
+    if (uiKind == 1)
+    {
+        std::uint8_t aucAddress[4];
+        if (!kReader.Bytes(aucAddress, 4))
+            return false;
+        char acDotted[16];
+        std::snprintf(acDotted, sizeof acDotted, "%u.%u.%u.%u", aucAddress[0], aucAddress[1], aucAddress[2],
+                      aucAddress[3]);
+        CAppStringTable* pkTable = CAppStringTable::Get();
+        const std::string kTitle(pkTable->GetString("QUITGAME"));
+        CAppNetMessageBox::Get()->Show(kTitle.c_str(), pkTable->FormatString("OTHER_IP_LOGIN_MSG", acDotted), 0, true,
+                                       "CID_EXITCLIENT", false);
+    }
+    else if (uiKind >= 2 && uiKind <= 5)
+    {
+        ShowClosedFromServerBox();
+    }
+    return true;
+}
+
+bool CAppLoginMsgProtocolManager::RecvLoginWithKeyResult(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (!kReader.U32(uiResult))
+        return false;
+    SetSharedState(REQUEST_STATUS_LOGIN_WITH_KEY, static_cast<std::int32_t>(uiResult));
+    return true;
+}

@@ -1,0 +1,44 @@
+// CAppMsgProtocolManager: the base of the per-family protocol managers. A manager holds its family's send
+// functions and, from its constructor on, has its receive handlers registered in the network manager's table.
+// The network manager creates and deletes every manager (CreateProtocolManagers / DeleteProtocolManagers); game
+// code reaches one with CAppNetworkManager::GetProtocolManager(family).
+//
+// A handler gets the payload behind the header and block and the payload's length; it reads the payload through
+// CAppMsgReader and returns false for a message that is short, whose counts run past its end, or that its
+// family marks as failed. Main thread only: handlers run inside CAppNetworkManager::Update.
+#pragma once
+
+#include <cstdint>
+
+using Handler = bool (*)(const char* pMsg, std::uint32_t uiLength);
+
+class CAppMsgProtocolManager
+{
+public:
+    explicit CAppMsgProtocolManager(std::int32_t iFamily);
+    virtual ~CAppMsgProtocolManager();
+    CAppMsgProtocolManager(const CAppMsgProtocolManager&) = delete;
+    CAppMsgProtocolManager& operator=(const CAppMsgProtocolManager&) = delete;
+
+    // Stores the handler in the network manager's table under this family; a later one replaces it.
+    virtual void RegisterHandler(std::int32_t iSubtype, Handler pfnHandler);
+    // Registers every receive handler of the family; each manager's constructor calls its own.
+    virtual void RegisterAll() = 0;
+
+    std::int32_t GetFamily() const { return m_iFamily; }
+
+protected:
+    // Sends one message of this family through the network manager (process 0, socket 0); false when it was
+    // refused or there is no network manager.
+    bool SendMsg(std::uint8_t ucSubtype, const void* pvPayload, std::uint16_t usLength) const;
+
+    std::int32_t m_iFamily;
+};
+
+// The manager of a family whose messages this client does not handle yet: no handler, no send function.
+class CAppEmptyMsgProtocolManager : public CAppMsgProtocolManager
+{
+public:
+    explicit CAppEmptyMsgProtocolManager(std::int32_t iFamily = 1);
+    void RegisterAll() override;
+};

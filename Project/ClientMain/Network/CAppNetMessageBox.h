@@ -1,0 +1,33 @@
+// CAppNetMessageBox: how the network layer and the login flow show their message boxes: a title and a text
+// (both already looked up in the string table), the box kind (0 one OK button, 3 none), centred, modal or not,
+// and an optional command bound to the OK button (and to the second button when asked). The default shows them
+// through UIMessageBoxManager; tests install a recording double. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CAppNetMessageBox
+{
+public:
+    virtual ~CAppNetMessageBox() = default;
+
+    // The installed sink, or the default one.
+    static CAppNetMessageBox* Get();
+    // Installs a sink (null restores the default); the caller keeps ownership.
+    static void Set(CAppNetMessageBox* pkSink);
+
+    // The box's id, or -1 when no box was opened (the same text is open already, or there is no box template).
+    virtual std::int32_t Show(const char* pcTitle, const char* pcText, std::int32_t iKind, bool bModal,
+                              const char* pcCommand, bool bBothButtons);
+    virtual void Close(std::int32_t iID);
+    // A plain system message box (no UI needed).
+    virtual void ShowSystem(const char* pcCaption, const char* pcText);
+};
+
+// Shows the box titled with the text of pcTitleKey, showing the text of pcTextKey, OK button, centred, modal;
+// pcCommand (or null) runs from its OK button, and also from its second button with bBothButtons.
+std::int32_t ShowNetBox(const char* pcTitleKey, const char* pcTextKey, const char* pcCommand = nullptr,
+                        bool bBothButtons = false);
+
+// "QUITGAME" / "ERR_CLOSEFROMSERVER" with both buttons running "CID_EXITCLIENT": the server closed the connection.
+std::int32_t ShowClosedFromServerBox();

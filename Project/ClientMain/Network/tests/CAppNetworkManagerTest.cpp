@@ -1,0 +1,149 @@
+#include "CAppNetworkManager.h"
+
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppLobbyMsgProtocolManager.h"
+#include "CAppLoginMsgProtocolManager.h"
+#include "NetworkTestFixture.h"
+
+using nettest::Bytes;
+
+using CAppNetworkManagerTest = NetworkFixture;
+
+TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHandlers)
+{
+    const std::vector<std::int32_t> kFamilies = {1,  2,  3,  5,  6,  7,  8,  9,  17, 12, 16, 11, 10, 15,
+                                                 14, 13, 24, 25, 26, 18, 28, 27, 29, 33, 35, 36, 80};
+    for (std::int32_t iFamily = -1; iFamily <= 100; ++iFamily)
+    {
+        CAppMsgProtocolManager* pkManager = m_pkNetwork->GetProtocolManager(iFamily);
+        const bool bListed = std::find(kFamilies.begin(), kFamilies.end(), iFamily) != kFamilies.end();
+        ASSERT_EQ(pkManager != nullptr, bListed) << iFamily;
+        if (pkManager)
+        {
+            EXPECT_EQ(pkManager->GetFamily(), iFamily);
+        }
+    }
+    EXPECT_EQ(m_pkNetwork->GetProtocolManager(4), nullptr);
+    EXPECT_EQ(m_pkNetwork->GetProtocolManager(99), nullptr);
+    EXPECT_NE(dynamic_cast<CAppLoginMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(2)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17)), nullptr);
+
+    // Only families 2 and 3 have handlers, on exactly their subtypes.
+    std::vector<std::pair<int, int>> kRegistered;
+    for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
+        for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
+        {
+            if (m_pkNetwork->GetHandler(iFamily, iSubtype))
+                kRegistered.push_back({iFamily, iSubtype});
+        }
+    EXPECT_EQ(kRegistered, (std::vector<std::pair<int, int>>{{2, 2},
+                                                             {2, 4},
+                                                             {2, 6},
+                                                             {2, 7},
+                                                             {2, 9},
+                                                             {3, 2},
+                                                             {3, 3},
+                                                             {3, 12},
+                                                             {3, 14},
+                                                             {3, 16},
+                                                             {3, 18},
+                                                             {3, 20},
+                                                             {3, 22},
+                                                             {3, 24},
+                                                             {3, 26}}));
+    EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
+    EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
+
+    // No handler, another process, or a family outside the table: dropped.
+    EXPECT_FALSE(Dispatch(1, 5, {0, 0, 0, 0}));
+    EXPECT_FALSE(Dispatch(9, 200, {0, 0, 0, 0}));
+    EXPECT_FALSE(Dispatch(120, 2, {0, 0, 0, 0}));
+    EXPECT_TRUE(Dispatch(3, 3, {}));
+    EXPECT_FALSE(m_pkNetwork->DispatchMessage(1, 0, 3, 3, nullptr, 0));
+}
+
+TEST_F(CAppNetworkManagerTest, SendsNeedAConnectionAndAStartedLibrary)
+{
+    // Slot 0 is not open: the library refuses, the manager says so.
+    auto* pkLogin = static_cast<CAppLoginMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(2));
+    EXPECT_FALSE(pkLogin->RequestWorldList());
+    EXPECT_FALSE(static_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17))->SendDownloadStart());
+    EXPECT_FALSE(m_pkNetwork->Disconnect(0));
+    EXPECT_FALSE(m_pkNetwork->ConnectByIP("not an address", 1));
+    EXPECT_EQ(m_pkNetwork->GetServerKind(), 0);
+}
+
+TEST_F(CAppNetworkManagerTest, ClosesAreAnsweredByServerKind)
+{
+    struct Case
+    {
+        std::int32_t m_iKind;
+        std::vector<std::string> m_kTexts;
+        std::string m_kCommand;
+        bool m_bBoth;
+    };
+    const Case akCases[] = {
+        {0, {}, "", false},
+        {1, {"SERVER_FAIL_RECV"}, "", false},
+        {2, {"ERR_CLOSEFROMSERVER"}, "CID_EXITCLIENT", true},
+        {3, {}, "", false}, // the login flow is not waiting for the hand-over
+        {4, {"ERR_CLOSEFROMSERVER"}, "CID_EXITCLIENT", true},
+        {5, {"ERR_CLOSEFROMSERVER"}, "CID_EXITCLIENT", true},
+        {6, {}, "", false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kBoxes.m_kShown.clear();
+        m_pkLogin->ShowProgressBox("WAIT");
+        const std::int32_t iWaitBox = m_pkLogin->GetMessageBoxID();
+        m_pkNetwork->SetServerKind(kCase.m_iKind);
+        m_pkNetwork->OnClose(1, 0, 0); // another set: nothing
+        m_pkNetwork->OnClose(0, 0, 0);
+        EXPECT_EQ(m_kBoxes.Texts(), kCase.m_kTexts) << kCase.m_iKind;
+        if (!kCase.m_kTexts.empty())
+        {
+            const nettest::ShownBox& kBox = m_kBoxes.m_kShown.back();
+            EXPECT_EQ(kBox.m_kTitle, kCase.m_kCommand.empty() ? "FAILURE" : "QUITGAME");
+            EXPECT_EQ(kBox.m_kCommand, kCase.m_kCommand);
+            EXPECT_EQ(kBox.m_bBothButtons, kCase.m_bBoth);
+            // The login flow's wait box went first.
+            EXPECT_EQ(m_kBoxes.m_kClosed.back(), iWaitBox);
+        }
+        m_pkLogin->CloseMessageBox();
+    }
+
+    // A connect that fails on the connect thread takes the same path.
+    m_kBoxes.m_kShown.clear();
+    m_pkNetwork->SetServerKind(4);
+    m_pkNetwork->OnConnectResult(0, 0, -2);
+    m_pkNetwork->OnConnectResult(0, 0, 0);
+    EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_CLOSEFROMSERVER"}));
+}
+
+TEST_F(CAppNetworkManagerTest, WatchdogWarnsOncePerLossInGameAndReArmsOnTheNextConnection)
+{
+    // Outside the game the watch stays armed and silent.
+    for (int i = 0; i < 4; ++i)
+        m_pkNetwork->CheckConnection(1.0f);
+    EXPECT_TRUE(m_kBoxes.m_kShown.empty());
+    EXPECT_TRUE(m_pkNetwork->IsWatchArmed());
+
+    m_pkLogin->SetState(19);
+    m_pkNetwork->CheckConnection(3.0f); // not above three seconds yet
+    EXPECT_TRUE(m_kBoxes.m_kShown.empty());
+    m_pkNetwork->CheckConnection(0.5f);
+    EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_CLOSEFROMSERVER"}));
+    EXPECT_EQ(m_kBoxes.m_kShown.back().m_kCommand, "CID_EXITCLIENT");
+    EXPECT_TRUE(m_kBoxes.m_kShown.back().m_bBothButtons);
+    EXPECT_FALSE(m_pkNetwork->IsWatchArmed());
+    m_pkNetwork->CheckConnection(3.5f);
+    m_pkNetwork->CheckConnection(3.5f);
+    EXPECT_EQ(m_kBoxes.m_kShown.size(), 1u);
+
+    // The next ready connection watches again.
+    m_pkNetwork->AcceptClientCheck(0, 0, 0);
+    EXPECT_TRUE(m_pkNetwork->IsWatchArmed());
+    m_pkNetwork->CheckConnection(3.5f);
+    EXPECT_EQ(m_kBoxes.m_kShown.size(), 2u);
+}
