@@ -66,4 +66,31 @@ HBITMAP CaptureWindow(HWND topLevel);
 // Paints every invalid window of the calling thread now (what the pump would do when idle).
 void PaintPendingWindows();
 
+// The keyboard layout GetKeyboardLayout answers. Until one is set it comes from TALUVESTA_KEYBOARD_LAYOUT (hex,
+// e.g. "0411" or "04110411"), else from the language of the ANSI code page (949 Korean 0x0412, 932 Japanese 0x0411,
+// 936 0x0804, 950 0x0404, anything else 0x0409). With postChange, WM_INPUTLANGCHANGE (the character set in
+// wParam, the layout in lParam) is posted to every top-level window, as a user switching the layout causes.
+void SetKeyboardLayout(HKL layout, bool postChange);
+// The character set of a layout's language (129 Korean, 128 Japanese, 134 and 136 Chinese, else 0).
+UINT CharSetOfLayout(HKL layout);
+
+// The system caret as the program left it: false when there is none.
+bool GetCaretState(HWND& owner, RECT& rect, bool& shown);
+
+// Text typed into shown windows (SDL2's text editing and text input events) goes to this handler when one is set
+// (the input-method layer sets it): editing events carry the composition (UTF-8) with its cursor, input events
+// the committed text. Without a handler, typed ASCII characters become WM_CHAR. Returns the handler it replaces.
+struct TextInputEvent
+{
+    bool m_bEditing = false;
+    const char* m_pcUtf8 = "";
+    int m_iCursor = 0; // characters (code points) of the composition before the cursor
+};
+using TextInputHandler = void (*)(HWND target, const TextInputEvent& event);
+TextInputHandler SetTextInputHandler(TextInputHandler handler);
+TextInputHandler GetTextInputHandler();
+
+// Empties the in-process clipboard (tests; the SDL clipboard is the display's).
+void ResetClipboard();
+
 } // namespace detail

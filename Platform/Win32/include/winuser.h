@@ -8,6 +8,7 @@
 #pragma once
 
 #include "windef.h"
+#include "winuser_input.h"
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
 

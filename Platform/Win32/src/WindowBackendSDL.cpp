@@ -524,11 +524,36 @@ private:
                                kEvent.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT:
-            if (HWND hFocus = GetFocus())
-                for (const char* pc = kEvent.text.text; *pc != '\0'; ++pc)
+        case SDL_TEXTEDITING:
+        case SDL_TEXTEDITING_EXT:
+        {
+            HWND hTarget = GetFocus() != nullptr ? GetFocus() : WindowOf(kEvent.text.windowID);
+            if (hTarget == nullptr)
+                break;
+            TextInputEvent kText;
+            kText.m_bEditing = kEvent.type != SDL_TEXTINPUT;
+            if (kEvent.type == SDL_TEXTINPUT)
+                kText.m_pcUtf8 = kEvent.text.text;
+            else if (kEvent.type == SDL_TEXTEDITING)
+            {
+                kText.m_pcUtf8 = kEvent.edit.text;
+                kText.m_iCursor = kEvent.edit.start;
+            }
+            else
+            {
+                kText.m_pcUtf8 = kEvent.editExt.text != nullptr ? kEvent.editExt.text : "";
+                kText.m_iCursor = kEvent.editExt.start;
+            }
+            if (TextInputHandler pfnHandler = GetTextInputHandler())
+                pfnHandler(hTarget, kText);
+            else if (!kText.m_bEditing)
+                for (const char* pc = kText.m_pcUtf8; *pc != '\0'; ++pc)
                     if (static_cast<unsigned char>(*pc) < 0x80)
-                        PostMessageA(hFocus, WM_CHAR, WPARAM(static_cast<unsigned char>(*pc)), 1);
+                        PostMessageA(hTarget, WM_CHAR, WPARAM(static_cast<unsigned char>(*pc)), 1);
+            if (kEvent.type == SDL_TEXTEDITING_EXT)
+                SDL_free(kEvent.editExt.text);
             break;
+        }
         case SDL_WINDOWEVENT:
         {
             HWND hWnd = WindowOf(kEvent.window.windowID);
@@ -613,8 +638,11 @@ private:
 
 std::unique_ptr<WindowBackend> CreateWindowBackendSDL()
 {
+    // Long compositions arrive whole (SDL_TEXTEDITING_EXT) instead of cut to the event's buffer.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    SDL_StartTextInput();
     return std::make_unique<WindowBackendSDL>(GetCurrentThreadId());
 }
 
