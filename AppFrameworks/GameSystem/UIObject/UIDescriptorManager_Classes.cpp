@@ -2,25 +2,46 @@
 // built into this program has no factory and is not registered.
 #include "UIDescriptorManager.h"
 
+#include "UIButtonDescriptor.h"
+#include "UIFormDescriptor.h"
+#include "UIImageDescriptor.h"
+#include "UITextDescriptor.h"
+
 namespace
 {
 const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUNT] = {
-    {"UIButton", nullptr},          {"UIForm", nullptr},
-    {"UISubForm", nullptr},         {"UIListItem", nullptr},
-    {"UIListControl", nullptr},     {"UISliderBar", nullptr},
-    {"UIRadioButton", nullptr},     {"UIStaticImage", nullptr},
-    {"UITileImage", nullptr},       {"UITextBox", nullptr},
-    {"UIStaticText", nullptr},      {"UIEditBox", nullptr},
-    {"UIStateImage", nullptr},      {"UICheckButton", nullptr},
-    {"UISpinButton", nullptr},      {"UIProgressBar", nullptr},
-    {"UICombinationForm", nullptr}, {"UIIconSet", nullptr},
-    {"UIIconArray", nullptr},       {"UIScrollBar", nullptr},
-    {"UIFrameImage", nullptr},      {"UITabControl", nullptr},
-    {"UITabPane", nullptr},         {"UITabPanePage", nullptr},
-    {"UITooltip", nullptr},         {"UIAnimationImage", nullptr},
-    {"UIMenuBar", nullptr},         {"UIMenuItem", nullptr},
-    {"UIComboBox", nullptr},        {"UIFixedIconArray", nullptr},
-    {"UITreeControl", nullptr},     {"UIAniStateImage", nullptr},
+    {"UIButton", &NewUIDescriptor<UIButtonDescriptor>},
+    {"UIForm", &NewUIDescriptor<UIFormDescriptor>},
+    {"UISubForm", &NewUIDescriptor<UISubFormDescriptor>},
+    {"UIListItem", nullptr},
+    {"UIListControl", nullptr},
+    {"UISliderBar", nullptr},
+    {"UIRadioButton", &NewUIDescriptor<UIRadioButtonDescriptor>},
+    {"UIStaticImage", &NewUIDescriptor<UIStaticImageDescriptor>},
+    {"UITileImage", &NewUIDescriptor<UITileImageDescriptor>},
+    {"UITextBox", &NewUIDescriptor<UITextBoxDescriptor>},
+    {"UIStaticText", &NewUIDescriptor<UIStaticTextDescriptor>},
+    {"UIEditBox", nullptr},
+    {"UIStateImage", &NewUIDescriptor<UIStateImageDescriptor>},
+    {"UICheckButton", &NewUIDescriptor<UICheckButtonDescriptor>},
+    {"UISpinButton", nullptr},
+    {"UIProgressBar", nullptr},
+    {"UICombinationForm", nullptr},
+    {"UIIconSet", nullptr},
+    {"UIIconArray", nullptr},
+    {"UIScrollBar", nullptr},
+    {"UIFrameImage", nullptr},
+    {"UITabControl", nullptr},
+    {"UITabPane", nullptr},
+    {"UITabPanePage", nullptr},
+    {"UITooltip", nullptr},
+    {"UIAnimationImage", nullptr},
+    {"UIMenuBar", nullptr},
+    {"UIMenuItem", nullptr},
+    {"UIComboBox", nullptr},
+    {"UIFixedIconArray", nullptr},
+    {"UITreeControl", nullptr},
+    {"UIAniStateImage", nullptr},
     {"UIDynamicImage", nullptr},
 };
 } // namespace

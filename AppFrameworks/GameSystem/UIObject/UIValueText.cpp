@@ -299,7 +299,8 @@ void ParseFontText(const char* pcText, NiRefString& kName, std::uint32_t& uiSize
     for (std::size_t uiAt = kText.find(" size:"); uiAt != std::string::npos; uiAt = kText.find(" size:", uiAt))
         kText.replace(uiAt, 6, ",");
     const char* pc = kText.c_str();
-    kName = NiRefString(std::string(NextPiece(pc, ",")).c_str());
+    // A font without a face name ("font: size:12", the fallback default font) keeps its empty name.
+    kName = *pc == ',' ? NiRefString("") : NiRefString(std::string(NextPiece(pc, ",")).c_str());
     uiSize = static_cast<std::uint32_t>(PieceToInt(NextPiece(pc, ",")));
 }
 

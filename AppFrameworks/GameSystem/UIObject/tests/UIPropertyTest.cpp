@@ -199,6 +199,9 @@ TEST(UIValueTextTest, FontAndSizeTexts)
     EXPECT_STREQ(kName.GetText(), "Nanum Gothic");
     EXPECT_EQ(uiSize, 12u);
     EXPECT_STREQ(FontToText("Nanum Gothic", 12).GetText(), "font:Nanum Gothic size:12");
+    ParseFontText(FontToText("", 14).GetText(), kName, uiSize);
+    EXPECT_STREQ(kName.GetText(), "");
+    EXPECT_EQ(uiSize, 14u);
 
     std::int16_t sWidth = 0;
     std::int16_t sHeight = 0;

@@ -1,0 +1,151 @@
+// The property families the widget descriptors share: the data link, the alignment pair and padding, the image
+// elements and the default font of new text widgets. Each member is a property class bound to one widget class
+// (the templates below); the descriptor that registers it passes it only objects of that class, and the
+// property does nothing with any other. Included by the descriptors' sources only. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "NiRefString.h"
+#include "NiTypeRecord.h"
+#include "UIObjectBase.h"
+#include "UIProperty.h"
+
+class NiMBCFont;
+class NiScreenTexture;
+class TiXmlElement;
+class TiXmlNode;
+class UIClassDescriptor;
+class UIDataLink;
+class UIStaticText;
+class UITextBox;
+
+// The path of a layout's image name: the region's localized file, else the English one, else the name below the
+// UI texture folder; the name itself when there is no path manager.
+NiRefString UILocalizedImagePath(const char* pcFile);
+// The layout name of the texture a screen texture draws ("" when none).
+NiRefString UIScreenTextureName(const NiScreenTexture* pkScreen);
+// The default font of the font manager, or null.
+NiMBCFont* UIDefaultFont();
+
+// Data link: the object's first observed item as "id:<name> type:<type>", "" without a link.
+void UIDataLinkText(NiRefString& kOut, UIObjectBase* pkObject);
+// Removes the object's link, then attaches the new one to the named item; without such an item the link is
+// deleted and the object stays without a link. bPull shows the item's value at once.
+void UIAttachDataLink(UIObjectBase* pkObject, UIDataLink* pkLink, const char* pcText, bool bPull);
+
+template <class TWidget, class TLink, bool bPull> class UIDataLinkProperty : public UIProperty
+{
+public:
+    UIDataLinkProperty() : UIProperty("DataLinkInfo", eUIPROP_DATALINK, "DataLinkInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override { UIDataLinkText(kOut, pkObject); }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (NiCastTo<TWidget>(pkObject))
+            UIAttachDataLink(pkObject, new TLink, pcText, bPull);
+    }
+};
+
+// Alignment: forms place themselves in their parent, the two texts align their text in their rectangle.
+void UIGetAlignOf(UIObjectBase* pkObject, std::int32_t& iVertical, std::int32_t& iHorizontal);
+void UISetAlignOf(UIObjectBase* pkObject, std::int32_t iVertical, std::int32_t iHorizontal);
+void UIGetAlignOf(UIStaticText* pkText, std::int32_t& iVertical, std::int32_t& iHorizontal);
+void UISetAlignOf(UIStaticText* pkText, std::int32_t iVertical, std::int32_t iHorizontal);
+void UIGetAlignOf(UITextBox* pkText, std::int32_t& iVertical, std::int32_t& iHorizontal);
+void UISetAlignOf(UITextBox* pkText, std::int32_t iVertical, std::int32_t iHorizontal);
+
+// "hor" or "ver" of "AlignInfo": an exact item name replaces that one of the pair; another text changes nothing.
+template <class TWidget, bool bHorizontal> class UIAlignProperty : public UIListProperty
+{
+public:
+    UIAlignProperty() : UIListProperty(bHorizontal ? "hor" : "ver", eUIPROP_ENUM, "AlignInfo") {}
+    void FillItems() override
+    {
+        ClearItems();
+        if (bHorizontal)
+            AddHorizontalAlignItems();
+        else
+            AddVerticalAlignItems();
+    }
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = "";
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        if (!pkWidget)
+            return;
+        std::int32_t iVertical = 0;
+        std::int32_t iHorizontal = 0;
+        UIGetAlignOf(pkWidget, iVertical, iHorizontal);
+        const char* pcName = nullptr;
+        if (FindName(bHorizontal ? iHorizontal : iVertical, pcName))
+            kOut = pcName;
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        double dValue = 0.0;
+        if (!pkWidget || !FindValue(pcText, dValue))
+            return;
+        std::int32_t iVertical = 0;
+        std::int32_t iHorizontal = 0;
+        UIGetAlignOf(pkWidget, iVertical, iHorizontal);
+        (bHorizontal ? iHorizontal : iVertical) = static_cast<std::int32_t>(dValue);
+        UISetAlignOf(pkWidget, iVertical, iHorizontal);
+    }
+};
+
+// "padding" of "AlignInfo": the two offsets added after alignment; setting them recomputes the object.
+template <class TWidget> class UIPaddingProperty : public UIProperty
+{
+public:
+    UIPaddingProperty() : UIProperty("padding", eUIPROP_OFFSET, "AlignInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = PointToText(UIPoint(pkObject->GetAlignOffsetX(), pkObject->GetAlignOffsetY()));
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (!NiCastTo<TWidget>(pkObject))
+            return;
+        const UIPoint kPoint = ParsePoint(pcText);
+        pkObject->SetAlignOffsetX(kPoint.x);
+        pkObject->SetAlignOffsetY(kPoint.y);
+        pkObject->UpdateRect();
+    }
+};
+
+// Image elements. Reading: "name", "ltwh_lt" (rectangle and offset) and, unless bHighlight, "ltwh" (rectangle,
+// offset kept); a later rectangle replaces an earlier one; the result goes to the property keyed by the
+// element's name twice. Writing: that property's text as "name" and "ltwh_lt"; nothing for an empty text.
+void UIReadImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject,
+                        bool bHighlight = false);
+void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject,
+                         const char* pcElement);
+// Moves the object by the offset of an image text (nothing for 0, 0).
+void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset);
+
+// The default font, when there is one, to a new text widget through its font property.
+void UIApplyDefaultFont(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, const char* pcElement);
+
+// The text style enumeration ("normal", "bold", "underline", "outline") of a widget with GetStyle and SetStyle.
+template <class TWidget> class UITextStyleProperty : public UIEnumProperty
+{
+public:
+    explicit UITextStyleProperty(const char* pcElement) : UIEnumProperty("style", pcElement) {}
+
+protected:
+    void AddItems() override { AddTextStyleItems(); }
+    bool GetInt(UIObjectBase* pkObject, std::int32_t& iValue) override
+    {
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        if (!pkWidget)
+            return false;
+        iValue = pkWidget->GetStyle();
+        return true;
+    }
+    void SetInt(UIObjectBase* pkObject, std::int32_t iValue) override
+    {
+        if (TWidget* pkWidget = NiCastTo<TWidget>(pkObject))
+            pkWidget->SetStyle(iValue);
+    }
+};

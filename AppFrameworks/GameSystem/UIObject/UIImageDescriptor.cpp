@@ -1,0 +1,334 @@
+#include "UIImageDescriptor.h"
+
+#include <cstring>
+#include <string>
+#include <tinyxml.h>
+
+#include "NiScreenTexture.h"
+#include "UIDescriptorFamilies.h"
+#include "UIStateImage.h"
+#include "UIStaticImage.h"
+#include "UITileImage.h"
+
+namespace
+{
+bool Is(const char* pcName, const char* pcWanted)
+{
+    return std::strcmp(pcName, pcWanted) == 0;
+}
+
+// The texture area of the picture (its origin and the object's size; the screen rectangle may be cut by the
+// screen edge) and the object's last move.
+class UIStaticImageProperty : public UIProperty
+{
+public:
+    UIStaticImageProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = "";
+        const UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
+        if (!pkImage || !pkImage->GetScreenImage())
+            return;
+        const UIPoint& kOrigin = pkImage->GetTextureOrigin();
+        UIRect kRect;
+        kRect.Set(kOrigin.x, kOrigin.y, pkImage->GetRect().GetWidth(), pkImage->GetRect().GetHeight());
+        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kRect, pkImage->GetLastMove());
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
+        if (!pkImage)
+            return;
+        NiRefString kFile;
+        UIRect kRect;
+        UIPoint kOffset;
+        ParseImageText(pcText, kFile, kRect, kOffset);
+        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
+                              kRect.GetWidth(), kRect.GetHeight());
+        UIMoveByOffset(pkImage, kOffset);
+    }
+};
+
+class UITileImageProperty : public UIProperty
+{
+public:
+    UITileImageProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = "";
+        const UITileImage* pkImage = NiCastTo<UITileImage>(pkObject);
+        if (!pkImage || !pkImage->GetScreenImage())
+            return;
+        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), pkImage->GetTileRect(),
+                           pkImage->GetLastMove());
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UITileImage* pkImage = NiCastTo<UITileImage>(pkObject);
+        if (!pkImage)
+            return;
+        NiRefString kFile;
+        UIRect kRect;
+        UIPoint kOffset;
+        ParseImageText(pcText, kFile, kRect, kOffset);
+        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
+                              kRect.GetWidth(), kRect.GetHeight());
+        UIMoveByOffset(pkImage, kOffset);
+    }
+};
+
+// Appends every ';'-separated rectangle of the text as a state.
+void AddStateRects(UIStateImage* pkImage, const std::string& kText)
+{
+    std::size_t uiStart = 0;
+    while (uiStart <= kText.size())
+    {
+        std::size_t uiEnd = kText.find(';', uiStart);
+        if (uiEnd == std::string::npos)
+            uiEnd = kText.size();
+        const UIRect kRect = ParseRect(kText.substr(uiStart, uiEnd - uiStart).c_str());
+        pkImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
+        uiStart = uiEnd + 1;
+    }
+}
+
+// "image:<file> ltwh_lt:<...>", optionally followed by ';' and state rectangles that replace the states.
+class UIStateImageProperty : public UIListProperty
+{
+public:
+    UIStateImageProperty() : UIListProperty("ImageInfo", eUIPROP_IMAGELIST, "ImageInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = "";
+        const UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
+        if (!pkImage || !pkImage->GetScreenImage())
+            return;
+        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), pkImage->GetRect(),
+                           pkImage->GetLastMove());
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
+        if (!pkImage)
+            return;
+        const std::string kText(pcText ? pcText : "");
+        const std::size_t uiSplit = kText.find(';');
+        if (uiSplit != std::string::npos)
+        {
+            pkImage->ClearStates();
+            AddStateRects(pkImage, kText.substr(uiSplit + 1));
+        }
+        NiRefString kFile;
+        UIRect kRect;
+        UIPoint kOffset;
+        ParseImageText(kText.substr(0, uiSplit).c_str(), kFile, kRect, kOffset);
+        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText());
+        pkImage->SetRect(kRect);
+        UIMoveByOffset(pkImage, kOffset);
+        pkImage->SetState(0);
+    }
+};
+
+// The number of states; the item list holds each state's rectangle text with its index.
+class UIStateRectsProperty : public UIListProperty
+{
+public:
+    UIStateRectsProperty() : UIListProperty("RectInfo", eUIPROP_RECTLIST, "RectInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        ClearItems();
+        const UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
+        const std::uint32_t uiCount = pkImage ? pkImage->GetStateCount() : 0;
+        for (std::uint32_t i = 0; i < uiCount; ++i)
+            AddItem(RectToText(*pkImage->GetStateRect(i)).GetText(), static_cast<double>(i));
+        kOut = UIntToText(uiCount);
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
+        if (!pkImage)
+            return;
+        pkImage->ClearStates();
+        AddStateRects(pkImage, pcText ? pcText : "");
+    }
+};
+
+UIStaticImageProperty s_kStaticImage;
+UITileImageProperty s_kTileImage;
+UIStateImageProperty s_kStateImage;
+UIStateRectsProperty s_kStateRects;
+UIDataLinkProperty<UIStateImage, UIStateImageDataLink, false> s_kStateDataLink;
+
+template <class TImage> void NewNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    spOut = new TImage;
+    spOut->SetID(iID);
+    spOut->SetName(pcName);
+}
+} // namespace
+
+UIStaticImageDescriptor::UIStaticImageDescriptor() : UIClassDescriptor("UIStaticImage")
+{
+    RegisterProperties();
+}
+
+void UIStaticImageDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kStaticImage);
+}
+
+void UIStaticImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+            ReadBaseInfo(pkChild, spImage);
+        else if (Is(pcName, "ImageInfo"))
+            UIReadImageElement(*this, pkChild, spImage);
+        else if (Is(pcName, "TooltipInfo"))
+            ReadTooltipInfo(pkChild, spImage);
+        else if (Is(pcName, "CommandLinkInfo"))
+            ReadCommandLinks(pkChild, spImage);
+    }
+    spOut = spImage.Get();
+}
+
+void UIStaticImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    NewNamedObject<UIStaticImage>(spOut, pcName, iID);
+}
+
+void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    if (!NiCastTo<UIStaticImage>(pkObject) || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkObject);
+    WriteTooltipInfo(pkElement, pkObject);
+    UIWriteImageElement(*this, pkElement, pkObject, "ImageInfo");
+    pkParent->LinkEndChild(pkElement);
+}
+
+UITileImageDescriptor::UITileImageDescriptor() : UIClassDescriptor("UITileImage")
+{
+    RegisterProperties();
+}
+
+void UITileImageDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kTileImage);
+}
+
+void UITileImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    NiRefPtr<UITileImage> spImage = new UITileImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+            ReadBaseInfo(pkChild, spImage);
+        else if (Is(pcName, "ImageInfo"))
+            UIReadImageElement(*this, pkChild, spImage);
+        else if (Is(pcName, "TooltipInfo"))
+            ReadTooltipInfo(pkChild, spImage);
+    }
+    spOut = spImage.Get();
+}
+
+void UITileImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    NewNamedObject<UITileImage>(spOut, pcName, iID);
+}
+
+void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    if (!NiCastTo<UITileImage>(pkObject) || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkObject);
+    WriteTooltipInfo(pkElement, pkObject);
+    UIWriteImageElement(*this, pkElement, pkObject, "ImageInfo");
+    pkParent->LinkEndChild(pkElement);
+}
+
+UIStateImageDescriptor::UIStateImageDescriptor() : UIClassDescriptor("UIStateImage")
+{
+    RegisterProperties();
+}
+
+void UIStateImageDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kStateImage);
+    AddProperty(&s_kStateRects);
+    AddProperty(&s_kStateDataLink);
+}
+
+void UIStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    NiRefPtr<UIStateImage> spImage = new UIStateImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+        {
+            ReadBaseInfo(pkChild, spImage);
+        }
+        else if (Is(pcName, "ImageInfo"))
+        {
+            UIReadImageElement(*this, pkChild, spImage);
+        }
+        else if (Is(pcName, "RectInfo"))
+        {
+            // Several "RectInfo" elements add up.
+            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+                 pkAttribute = pkAttribute->Next())
+            {
+                if (!Is(pkAttribute->Name(), "ltwh"))
+                    continue;
+                const UIRect kRect = ParseRect(pkAttribute->Value());
+                spImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
+            }
+        }
+        else if (Is(pcName, "DataLinkInfo"))
+        {
+            ReadDataLink(pkChild, spImage);
+        }
+        else if (Is(pcName, "TooltipInfo"))
+        {
+            ReadTooltipInfo(pkChild, spImage);
+        }
+    }
+    spImage->SetState(0);
+    spOut = spImage.Get();
+}
+
+void UIStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    NewNamedObject<UIStateImage>(spOut, pcName, iID);
+}
+
+void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
+    if (!pkImage || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkImage);
+    WriteTooltipInfo(pkElement, pkImage);
+    UIWriteImageElement(*this, pkElement, pkImage, "ImageInfo");
+    for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
+    {
+        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
+        pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
+        pkElement->LinkEndChild(pkRect);
+    }
+    pkParent->LinkEndChild(pkElement);
+}
