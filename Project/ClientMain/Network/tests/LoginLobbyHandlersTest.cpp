@@ -228,28 +228,10 @@ TEST_F(LoginLobbyHandlersTest, EntryAndSelectionResults)
     EXPECT_TRUE(Dispatch(3, 20, PayloadBuilder().U32(0).Get()));
 }
 
-namespace
-{
-CAppStageBase* MakeWorldStage()
-{
-    CAppStageBase* pkStage = new CAppStageBase;
-    for (std::int32_t iID : {std::int32_t(CAppStageBase::eLoading), std::int32_t(CAppStageBase::eIdle)})
-    {
-        CAppStageStateBase* pkState = new CAppStageStateBase;
-        pkState->SetStateID(iID);
-        pkStage->AddState(pkState);
-    }
-    CAppExitState* pkExit = new CAppExitState;
-    pkExit->SetStateID(CAppStageBase::eExit);
-    pkStage->AddState(pkExit);
-    return pkStage;
-}
-} // namespace
-
 TEST_F(LoginLobbyHandlersTest, LobbyStartOnlyFromTheIdleState)
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
-    ASSERT_TRUE(pkStages->SetStage(MakeWorldStage()));
+    ASSERT_TRUE(pkStages->SetStage(nettest::MakeWorldStage()));
     ASSERT_TRUE(pkStages->ChangeState(CAppStageBase::eLoading));
     CAppStageBase* pkStage = pkStages->GetCurrentStage();
 

@@ -5,10 +5,31 @@
 #include <gtest/gtest.h>
 
 #include "AppGameAccessors.h"
+#include "CAppExitState.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetworkManager.h"
+#include "CAppStageBase.h"
 #include "CAppStringTable.h"
 #include "NetworkTestSupport.h"
+
+namespace nettest
+{
+// A world stage with its loading, idle and exit states.
+inline CAppStageBase* MakeWorldStage()
+{
+    CAppStageBase* pkStage = new CAppStageBase;
+    for (std::int32_t iID : {std::int32_t(CAppStageBase::eLoading), std::int32_t(CAppStageBase::eIdle)})
+    {
+        CAppStageStateBase* pkState = new CAppStageStateBase;
+        pkState->SetStateID(iID);
+        pkStage->AddState(pkState);
+    }
+    CAppExitState* pkExit = new CAppExitState;
+    pkExit->SetStateID(CAppStageBase::eExit);
+    pkStage->AddState(pkExit);
+    return pkStage;
+}
+} // namespace nettest
 
 class NetworkFixture : public ::testing::Test
 {

@@ -1,0 +1,244 @@
+// The client's login and lobby flow against a scripted loopback peer: a login and a world server built from the
+// network library in listening mode, under the library's fake clock. Every request is compared byte for byte.
+// With TALUVESTA_WRITE_SEEDS=1 the script's server messages are written as the seeds of fuzz_loginlobby.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CAppDataRegistry.h"
+#include "CAppExitState.h"
+#include "CAppLobbyMsgProtocolManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CmdChangeStage.h"
+#include "NetworkTestFixture.h"
+
+using nettest::Bytes;
+using nettest::CharacterRecord;
+using nettest::Concat;
+using nettest::PayloadBuilder;
+
+namespace nettest
+{
+// A server message of the script, kept for the fuzzer's seeds: family selector, subtype, payload.
+struct ScriptMessage
+{
+    const char* m_pcName;
+    std::uint8_t m_ucFamily;
+    std::uint8_t m_ucSubtype;
+    Bytes m_kPayload;
+};
+
+void WriteSeeds(const std::vector<ScriptMessage>& kMessages)
+{
+    const char* pcWrite = std::getenv("TALUVESTA_WRITE_SEEDS");
+    if (!pcWrite || std::strcmp(pcWrite, "1") != 0)
+        return;
+    const std::filesystem::path kFolder = NETWORK_FUZZ_CORPUS_DIR;
+    std::filesystem::create_directories(kFolder);
+    for (const ScriptMessage& kMessage : kMessages)
+    {
+        Bytes kSeed = {static_cast<std::uint8_t>(kMessage.m_ucFamily == 3 ? 1 : 0), kMessage.m_ucSubtype};
+        kSeed.insert(kSeed.end(), kMessage.m_kPayload.begin(), kMessage.m_kPayload.end());
+        std::ofstream kOut(kFolder / kMessage.m_pcName, std::ios::binary | std::ios::trunc);
+        kOut.write(reinterpret_cast<const char*>(kSeed.data()), static_cast<std::streamsize>(kSeed.size()));
+    }
+}
+
+struct ScratchFolder
+{
+    ScratchFolder()
+    {
+        m_kPath = std::filesystem::temp_directory_path() / ("net_exchange_" + std::to_string(GetCurrentProcessId()));
+        std::filesystem::create_directories(m_kPath);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code kIgnored;
+        std::filesystem::remove_all(m_kPath, kIgnored);
+    }
+    std::filesystem::path m_kPath;
+};
+} // namespace nettest
+
+using nettest::ScriptMessage;
+using nettest::WriteSeeds;
+
+class LoginLobbyExchangeTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        m_usPreviousPort = GetNetLoginPort();
+        ASSERT_TRUE(m_kPeer.Start(m_kFolder.m_kPath.string().c_str()));
+        SetNetLoginPort(m_kPeer.m_usLoginPort);
+    }
+    void TearDown() override
+    {
+        SetNetLoginPort(m_usPreviousPort);
+        m_kPeer.Shutdown();
+        CAppStageManager::DestroyInstance();
+        CAppDataRegistry::DestroyInstance();
+        CAppDataNameMap::DestroyInstance();
+        CAppDataIDRegistry::DestroyInstance();
+        NetworkFixture::TearDown();
+    }
+
+    // Waits for the next request and checks it byte for byte.
+    void Expect(DWORD dwServer, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
+    {
+        const std::size_t stIndex = m_stNextRequest++;
+        ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() > stIndex; }))
+            << "no request " << int(ucFamily) << "," << int(ucSubtype);
+        const nettest::PeerMessage& kGot = m_kPeer.m_kReceived[stIndex];
+        EXPECT_EQ(kGot.m_dwProcess, dwServer);
+        EXPECT_EQ(kGot.m_ucFamily, ucFamily);
+        EXPECT_EQ(kGot.m_ucSubtype, ucSubtype);
+        EXPECT_EQ(kGot.m_kPayload, kPayload) << int(ucFamily) << "," << int(ucSubtype);
+    }
+    void Reply(DWORD dwServer, const char* pcName, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
+    {
+        m_kScript.push_back({pcName, ucFamily, ucSubtype, kPayload});
+        ASSERT_TRUE(m_kPeer.Reply(dwServer, ucFamily, ucSubtype, kPayload));
+    }
+    void WaitState(std::int32_t iState)
+    {
+        ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_pkLogin->IsState(iState); }))
+            << "state " << m_pkLogin->GetState() << " instead of " << iState;
+    }
+
+    nettest::ScopedFakeClock m_kClock;
+    nettest::ScratchFolder m_kFolder;
+    nettest::LoopbackPeer m_kPeer;
+    WORD m_usPreviousPort = 0;
+    std::size_t m_stNextRequest = 0;
+    std::vector<ScriptMessage> m_kScript;
+};
+
+TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
+{
+    constexpr DWORD LOGIN = 0;
+    constexpr DWORD WORLD = 1;
+
+    // Handshake with the login server; a second connect is refused while the first is under way.
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    EXPECT_EQ(m_pkLogin->GetState(), 1);
+    EXPECT_FALSE(m_pkNetwork->ConnectByIP("127.0.0.1", 1));
+    WaitState(2);
+    EXPECT_FALSE(m_pkNetwork->ConnectByIP("127.0.0.1", 1));
+    EXPECT_EQ(m_pkNetwork->GetServerKind(), CAppNetworkManager::eServerLogin);
+
+    // Login: 38 bytes.
+    ASSERT_TRUE(m_pkLogin->RequestLogin("player", "secret", 0));
+    EXPECT_EQ(m_pkLogin->GetState(), 3);
+    Expect(LOGIN, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
+    EXPECT_STREQ(m_pkLogin->GetAccountName(), "player");
+
+    // Success: key and value kept, the world list asked for.
+    Reply(LOGIN, "login_success", 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get());
+    Expect(LOGIN, 2, 3, {0});
+    EXPECT_EQ(m_pkLogin->GetState(), 4);
+    EXPECT_EQ(m_pkLogin->GetLoginKey(), 0x11223344u);
+    EXPECT_TRUE(m_pkLogin->HasAuthority(1));
+
+    // Two worlds of three and two servers: 294 bytes behind the 8-byte head.
+    PayloadBuilder kList;
+    kList.U32(0).U16(5).U16(2);
+    kList.Text("Alpha", 34).U16(3).Fill(6).Text("Beta", 34).U16(2).Fill(6);
+    for (const char* pcServer : {"A-1", "A-2", "A-3", "B-1", "B-2"})
+        kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
+    const Bytes kListBytes = kList.Get();
+    ASSERT_EQ(kListBytes.size(), 8u + 294u);
+    Reply(LOGIN, "world_list", 2, 4, kListBytes);
+    WaitState(5);
+    ASSERT_EQ(m_pkLogin->GetWorlds().size(), 2u);
+    EXPECT_EQ(m_pkLogin->GetWorlds()[1].m_kName, "Beta");
+    EXPECT_EQ(m_pkLogin->GetWorlds()[1].m_usServerCount, 2);
+    ASSERT_EQ(m_pkLogin->GetServers().size(), 5u);
+    EXPECT_EQ(m_pkLogin->GetServers()[4].m_kName, "B-2");
+    EXPECT_EQ(m_pkLogin->GetServers()[4].m_uiLoad, 2u);
+
+    // The second server of the second world is index 4.
+    ASSERT_TRUE(m_pkLogin->SelectWorldServer(4));
+    EXPECT_EQ(m_pkLogin->GetState(), 8);
+    EXPECT_EQ(GetSharedValue(2), 4);
+    Expect(LOGIN, 2, 5, {4, 0});
+
+    // The world server's address: the login connection closes without a box, the world connection follows.
+    const std::size_t stBoxesBefore = m_kBoxes.Texts().size();
+    Reply(LOGIN, "world_address", 2, 6,
+          PayloadBuilder().U32(0).U8(127).U8(0).U8(0).U8(1).U16(m_kPeer.m_usWorldPort).U32(0x55667788).Get());
+    WaitState(12);
+    EXPECT_EQ(m_kPeer.m_aiCloses[LOGIN], 1);
+    EXPECT_EQ(m_kBoxes.Texts().size(), stBoxesBefore);
+    EXPECT_EQ(m_pkNetwork->GetServerKind(), CAppNetworkManager::eServerWorld);
+    Expect(WORLD, 3, 1, PayloadBuilder().U32(0x11223344).U32(0x55667788).Get());
+
+    // Entry, then the character list: slots 0, 2 and 4 and one without a slot; slot 2 was used last.
+    Reply(WORLD, "enter_world", 3, 2, PayloadBuilder().U32(0).Get());
+    Expect(WORLD, 3, 11, {0});
+    EXPECT_EQ(m_pkLogin->GetState(), 13);
+    Reply(
+        WORLD, "character_list", 3, 12,
+        Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
+                CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
+    WaitState(14);
+    EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
+    EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 2);
+
+    // Selection: 58 bytes; its success starts the download.
+    ASSERT_TRUE(m_pkLogin->SelectCharacter());
+    EXPECT_EQ(m_pkLogin->GetState(), 15);
+    Expect(WORLD, 3, 17, PayloadBuilder().U32(2002).Name("Bob").Get());
+    Reply(WORLD, "select_ok", 3, 18, PayloadBuilder().U32(0).Get());
+    Expect(WORLD, 17, 1, {0});
+    EXPECT_EQ(m_pkLogin->GetState(), 18);
+
+    // A message of a family without handler is dropped; the next one is delivered.
+    Reply(WORLD, "no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get());
+    Reply(WORLD, "login_with_key", 2, 9, PayloadBuilder().U32(5).Get());
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return GetSharedState(2) == 5; }));
+
+    // In the world: back to the lobby in three steps.
+    m_pkLogin->SetState(19);
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->SetStage(nettest::MakeWorldStage()));
+    ASSERT_TRUE(pkStages->ChangeState(CAppStageBase::eIdle));
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->ReserveLobby());
+    Expect(WORLD, 3, 21, {0});
+    Reply(WORLD, "reserve_ok", 3, 22, PayloadBuilder().U32(0).Get());
+    Expect(WORLD, 3, 23, {0});
+    Reply(WORLD, "lobby_start", 3, 24, PayloadBuilder().U32(0).Get());
+    auto* pkExit = static_cast<CAppExitState*>(pkStages->GetCurrentStage()->FindState(CAppStageBase::eExit));
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return pkExit->GetPendingCommand() != nullptr; }));
+    auto* pkCommand = NiCastTo<CmdChangeStage>(pkExit->GetPendingCommand());
+    ASSERT_NE(pkCommand, nullptr);
+    EXPECT_EQ(pkCommand->GetStageType(), 0);
+    EXPECT_EQ(pkCommand->GetStateID(), 8);
+    EXPECT_STREQ(pkCommand->GetArgument(), "map_barrack");
+    EXPECT_EQ(pkStages->GetCurrentStage()->GetCurrentState()->GetUpdateState(), eChangeState);
+
+    // The world server goes away in game: one box from the close, at most one more from the watchdog.
+    EXPECT_TRUE(m_kBoxes.Texts().empty());
+    m_kPeer.Close(WORLD, m_kPeer.m_adwSlot[WORLD], false);
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return !m_kBoxes.Texts().empty(); }));
+    for (int i = 0; i < 300; ++i) // 15 s of updates
+        nettest::Pump(m_kPeer, [] { return true; });
+    EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_CLOSEFROMSERVER", "ERR_CLOSEFROMSERVER"}));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest); // nothing was sent that the script did not expect
+
+    WriteSeeds(m_kScript);
+}
+
+TEST_F(LoginLobbyExchangeTest, ARefusedLoginConnectionShowsItsBox)
+{
+    // Nothing listens on the port: the connect thread's failure takes the login server's close path.
+    m_kPeer.Shutdown();
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return !m_kBoxes.Texts().empty(); }));
+    EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"SERVER_FAIL_RECV"});
+    EXPECT_EQ(m_kBoxes.m_kShown.back().m_kTitle, "FAILURE");
+    EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
+}
