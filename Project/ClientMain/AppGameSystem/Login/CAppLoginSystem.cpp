@@ -18,6 +18,8 @@ namespace
 constexpr std::uint32_t ENTRY_SIZE = CAppLoginMsgProtocolManager::LIST_ENTRY_SIZE;
 constexpr std::uint32_t WORLD_NAME_SIZE = 34;
 constexpr std::uint32_t SERVER_NAME_SIZE = 36;
+static_assert(sizeof(CAppLoginSystem::WorldEntry::m_acName) == WORLD_NAME_SIZE + 1);
+static_assert(sizeof(CAppLoginSystem::ServerEntry::m_acName) == SERVER_NAME_SIZE + 1);
 constexpr std::int32_t CHOSEN_SERVER_VALUE = 2;
 
 template <class Manager> Manager* ProtocolManager()
@@ -26,11 +28,14 @@ template <class Manager> Manager* ProtocolManager()
     return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
 }
 
-// A zero-terminated name of at most uiSize bytes (the field's end stops a name without terminator).
-std::string FieldText(const char* pcField, std::uint32_t uiSize)
+// Copies a zero-terminated name of a field of uiSize bytes; the field's end stops a name without terminator.
+template <std::size_t N> void FieldText(char (&acOut)[N], const char* pcField)
 {
-    const void* pvEnd = std::memchr(pcField, 0, uiSize);
-    return std::string(pcField, pvEnd ? static_cast<const char*>(pvEnd) - pcField : uiSize);
+    static_assert(N >= 2);
+    const void* pvEnd = std::memchr(pcField, 0, N - 1);
+    const std::size_t stLength = pvEnd ? static_cast<const char*>(pvEnd) - pcField : N - 1;
+    std::memcpy(acOut, pcField, stLength);
+    acOut[stLength] = 0;
 }
 
 std::uint16_t ReadU16(const char* pc)
@@ -129,17 +134,18 @@ void CAppLoginSystem::ReadWorldList(const char* pcEntries, std::uint16_t usWorld
     for (std::uint32_t i = 0; i < usWorlds; ++i)
     {
         const char* pcEntry = pcEntries + i * ENTRY_SIZE;
-        m_kWorlds.push_back({FieldText(pcEntry, WORLD_NAME_SIZE), ReadU16(pcEntry + 34)});
+        WorldEntry& kWorld = m_kWorlds.emplace_back();
+        FieldText(kWorld.m_acName, pcEntry);
+        kWorld.m_usServerCount = ReadU16(pcEntry + WORLD_NAME_SIZE);
     }
     for (std::uint32_t i = 0; i < usServers; ++i)
     {
         const char* pcEntry = pcEntries + (usWorlds + i) * ENTRY_SIZE;
-        ServerEntry kServer;
-        kServer.m_kName = FieldText(pcEntry, SERVER_NAME_SIZE);
-        kServer.m_ucOpen = static_cast<std::uint8_t>(pcEntry[36]);
-        kServer.m_ucAvailable = static_cast<std::uint8_t>(pcEntry[37]);
-        kServer.m_uiLoad = ReadU32(reinterpret_cast<const std::uint8_t*>(pcEntry + 38));
-        m_kServers.push_back(kServer);
+        ServerEntry& kServer = m_kServers.emplace_back();
+        FieldText(kServer.m_acName, pcEntry);
+        kServer.m_ucOpen = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE]);
+        kServer.m_ucAvailable = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE + 1]);
+        kServer.m_uiLoad = ReadU32(reinterpret_cast<const std::uint8_t*>(pcEntry + SERVER_NAME_SIZE + 2));
     }
     m_iState = 5;
     CloseMessageBox();

@@ -26,14 +26,15 @@ public:
     static constexpr std::uint8_t NO_SLOT = 255;
     static constexpr std::uint32_t MAX_LOGIN_TEXT = 16;
 
+    // Names are kept as sent (zero-terminated, cut at their field's end), without allocation.
     struct WorldEntry
     {
-        std::string m_kName;
+        char m_acName[35] = {};
         std::uint16_t m_usServerCount = 0;
     };
     struct ServerEntry
     {
-        std::string m_kName;
+        char m_acName[37] = {};
         std::uint8_t m_ucOpen = 0;
         std::uint8_t m_ucAvailable = 0;
         std::uint32_t m_uiLoad = 0;

@@ -153,10 +153,10 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Reply(LOGIN, "world_list", 2, 4, kListBytes);
     WaitState(5);
     ASSERT_EQ(m_pkLogin->GetWorlds().size(), 2u);
-    EXPECT_EQ(m_pkLogin->GetWorlds()[1].m_kName, "Beta");
+    EXPECT_STREQ(m_pkLogin->GetWorlds()[1].m_acName, "Beta");
     EXPECT_EQ(m_pkLogin->GetWorlds()[1].m_usServerCount, 2);
     ASSERT_EQ(m_pkLogin->GetServers().size(), 5u);
-    EXPECT_EQ(m_pkLogin->GetServers()[4].m_kName, "B-2");
+    EXPECT_STREQ(m_pkLogin->GetServers()[4].m_acName, "B-2");
     EXPECT_EQ(m_pkLogin->GetServers()[4].m_uiLoad, 2u);
 
     // The second server of the second world is index 4.
