@@ -23,6 +23,7 @@
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiShaderRegistry.h"
+#include "UIImeManager.h"
 #include "d3dx9tex.h"
 #include "windows.h"
 
@@ -169,8 +170,12 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
         break;
     }
 
-    // The developer panel takes keys while the developer console is shown to an authorised account, and the
-    // text-input manager takes its messages, once the login flow, the console and the input manager exist.
+    // The text-input manager sees every message before the stages; what it takes goes no further.
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
+        if (pkIme->HandleMessage(hWnd, uiMsg, wParam, lParam))
+            return true;
+    // The developer panel takes keys while the developer console is shown to an authorised account, once the login
+    // flow and the console exist.
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         return pkStages->WndProc(hWnd, uiMsg, wParam, lParam);
     return false;

@@ -94,14 +94,8 @@ UIEditBox::UIEditBox() : m_kTextColor(eb::WHITE)
 
 UIEditBox::~UIEditBox()
 {
-    if (UIPeer::ImeGetDefaultEditBox() == this)
-        UIPeer::ImeSetDefaultEditBox(nullptr);
-    if (UIPeer::ImeGetEditBox() == this)
-    {
-        UIPeer::ImeSetEditBox(nullptr);
-        if (UIFocusManager* pkFocus = UIFocusManager::GetInstance())
-            pkFocus->SetFocus(nullptr);
-    }
+    // The input method forgets the box without its focus operations (they would hand the dying box out).
+    UIPeer::ImeForgetEditBox(this);
 }
 
 NiMBCFont* UIEditBox::GetFont() const

@@ -49,21 +49,17 @@ inline void IconExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
 inline void IconExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
 inline void IconExplainOnRButton(HWND, UINT, WPARAM, LPARAM) {}
 
-// Input method: the attached and the default edit box, the box's text and input through the input method.
-inline UIEditBox* ImeGetEditBox()
-{
-    return nullptr;
-}
-inline UIEditBox* ImeGetDefaultEditBox()
-{
-    return nullptr;
-}
-inline void ImeSetEditBox(UIEditBox*) {}
-inline void ImeSetDefaultEditBox(UIEditBox*) {}
-inline void ImeSetEditText(const char*) {}
-inline void ImeClearBuffers() {}
-inline void ImeEnableInput() {}
-inline void ImeDisableInput() {}
+// Input method (UIImeManager): the attached and the default edit box, the box's text and input through the
+// input method. The getters never create the manager.
+UIEditBox* ImeGetEditBox();
+UIEditBox* ImeGetDefaultEditBox();
+void ImeSetEditBox(UIEditBox* pkBox);
+void ImeSetDefaultEditBox(UIEditBox* pkBox);
+void ImeForgetEditBox(UIEditBox* pkBox);
+void ImeSetEditText(const char* pcText);
+void ImeClearBuffers();
+void ImeEnableInput();
+void ImeDisableInput();
 
 // Centre messages, the game-master notice and the multi-line centre messages.
 inline void CenterMessagesUpdate(float) {}
