@@ -372,7 +372,10 @@ void UIEditBox::ScrollToCaret()
         pcDisplay, static_cast<std::uint16_t>(std::clamp(iWidth, 0, 0xFFFF)), uiFirstByte);
     const std::int32_t iFitChars =
         iFitBytes > 0 ? eb::CharsIn(pcDisplay + uiFirstByte, static_cast<std::size_t>(iFitBytes)) : 0;
-    m_sVisibleEnd = eb::Clamp16(std::min(iChars, iFirst + iFitChars));
+    std::int32_t iEnd = std::min(iChars, iFirst + iFitChars);
+    while (iEnd > iFirst && Width(iFirst, iEnd) > iWidth)
+        --iEnd;
+    m_sVisibleEnd = eb::Clamp16(iEnd);
 }
 
 void UIEditBox::UpdateDisplayText(const char* pcText)
@@ -482,6 +485,12 @@ void UIEditBox::SetCaretIndex(std::int32_t iIndex)
     const std::int32_t iChars = eb::CharsIn(pcDisplay, std::strlen(pcDisplay));
     iIndex = std::clamp(iIndex, 0, iChars);
     m_sCaretIndex = eb::Clamp16(iIndex);
+    // A one-line box scrolls again when the caret left the visible part, so the caret stays inside the box.
+    if ((m_iStyle & STYLE_MULTILINE) == 0 && m_spText && (iIndex < m_sFirstVisible || iIndex > m_sVisibleEnd))
+    {
+        const std::string kText(GetText());
+        UpdateDisplayText(kText.c_str());
+    }
     const std::uint32_t uiOffset = NiMBCString2D::GetByteOffsetOfChar(pcDisplay, static_cast<std::uint32_t>(iIndex));
     std::int32_t iX = 0;
     std::int32_t iY = 0;

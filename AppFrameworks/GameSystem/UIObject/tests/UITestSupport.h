@@ -11,7 +11,9 @@
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIImeManager.h"
 #include "UIMouseOverManager.h"
+#include "UITextureCache.h"
 #include "winuser.h"
 
 // A leaf control: records every call; its handlers answer m_bAnswer.
@@ -90,6 +92,9 @@ protected:
         UIFocusManager::DestroyInstance();
         UIMouseOverManager::DestroyInstance();
         UIIDRegistry::DestroyInstance();
+        // Focused edit boxes start the input method and make their caret pictures.
+        UIImeManager::DestroyInstance();
+        UITextureCache::DestroyInstance();
         UIObjectBase::SetScreenSize(0, 0);
     }
 
