@@ -1,21 +1,29 @@
 // Layout loading against the XML parse alone: a generated layout of 500 objects (25 forms of 19 buttons, each
 // with its base info, a tooltip and a command link) read into objects by UIStream, against TinyXML parsing the
 // same bytes, both in each iteration. "vs_parse" is the load's time over the parse's (goal: at most 3).
+// The widget layout does the same with the game's descriptors: 25 forms of buttons (face and caption), static
+// texts, text boxes, edit boxes and images, with the textures and fonts already cached; writing it back through
+// the descriptors and printing it is measured against TinyXML printing the parsed layout ("vs_print", goal: at
+// most 2).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <tinyxml.h>
 
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppFontManager.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "UIClassDescriptor.h"
 #include "UIIDRegistry.h"
 #include "UILayoutTestDescriptors.h"
 #include "UIStream.h"
+#include "UITextureCache.h"
 
 namespace
 {
@@ -162,4 +170,182 @@ void BM_LayoutPropertyLookup(benchmark::State& kState)
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * 7);
 }
 BENCHMARK(BM_LayoutPropertyLookup);
+
+// The widget layout: each form holds 19 controls cycling through a button, a static text, a text box, an edit
+// box and a static image.
+std::string WidgetLayout()
+{
+    std::string kText = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n";
+    for (int iForm = 0; iForm < FORMS; ++iForm)
+    {
+        kText += "<class name=\"UIForm\"><BaseInfo id=\"UID_BENCHWFORM" + std::to_string(iForm) +
+                 "\" ltwh=\"10, 10, 400, 300\" /><MoveRect ltwh=\"0, 0, 400, 20\" />\r\n";
+        for (int iChild = 0; iChild < BUTTONS; ++iChild)
+        {
+            const std::string kID = "UID_BENCHW" + std::to_string(iForm * BUTTONS + iChild);
+            const std::string kBase =
+                "<BaseInfo id=\"" + kID + "\" ltwh=\"" + std::to_string(iChild * 20) + ", 30, 18, 18\" />";
+            switch (iChild % 5)
+            {
+            case 0:
+                kText += "<class name=\"UIButton\">" + kBase +
+                         "<ButtonInfo downText=\"1\" /><CommandLinkInfo id=\"CID_BENCHOPEN\" data=\"1\" />"
+                         "<class name=\"UIStateImage\"><ImageInfo name=\"bench.bmp\" ltwh=\"0, 0, 18, 18\" />"
+                         "<RectInfo ltwh=\"0, 0, 1, 1\" /><RectInfo ltwh=\"1, 0, 1, 1\" /></class>"
+                         "<class name=\"UIStaticText\"><TextInfo data=\"OK\" /></class></class>\r\n";
+                break;
+            case 1:
+                kText += "<class name=\"UIStaticText\">" + kBase +
+                         "<TextInfo data=\"Label\" style=\"bold\" /><AlignInfo hor=\"CENTER\" /></class>\r\n";
+                break;
+            case 2:
+                kText += "<class name=\"UITextBox\">" + kBase + "<TextInfo data=\"Some text\" /></class>\r\n";
+                break;
+            case 3:
+                kText += "<class name=\"UIEditBox\">" + kBase +
+                         "<FontInfo style=\"normal\" /><EditBoxInfo style=\"normal\" maxstring=\"16\" /></class>\r\n";
+                break;
+            default:
+                kText += "<class name=\"UIStaticImage\">" + kBase +
+                         "<ImageInfo name=\"bench.bmp\" ltwh=\"0, 0, 2, 2\" /></class>\r\n";
+                break;
+            }
+        }
+        kText += "</class>\r\n";
+    }
+    return kText;
+}
+
+// The game's descriptor table for the scope of one benchmark, with the picture file, the fonts and the
+// texture cache ready.
+struct WidgetTable
+{
+    WidgetTable()
+    {
+        Setup();
+        static const unsigned char s_aucBmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                                 2,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+                                                 0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
+        if (FILE* pkFile = std::fopen("bench.bmp", "wb"))
+        {
+            std::fwrite(s_aucBmp, 1, sizeof(s_aucBmp), pkFile);
+            for (int i = 0; i < 16; ++i)
+                std::fputc(0x80, pkFile);
+            std::fclose(pkFile);
+        }
+        UIDescriptorManager::DestroyInstance();
+        UIDescriptorManager::SetFactoryTable(nullptr, 0);
+        CAppFontManager::GetInstance();
+        kText = WidgetLayout();
+    }
+    ~WidgetTable()
+    {
+        UIDescriptorManager::DestroyInstance();
+        std::uint32_t uiCount = 0;
+        const UIDescriptorFactory* pkTable = GetLayoutTestFactories(uiCount);
+        UIDescriptorManager::SetFactoryTable(pkTable, uiCount);
+        UITextureCache::DestroyInstance();
+        CAppFontManager::DestroyInstance();
+        std::remove("bench.bmp");
+    }
+    std::string kText;
+};
+
+void BM_WidgetLayoutLoad500(benchmark::State& kState)
+{
+    WidgetTable kTable;
+    double dLoad = 0.0;
+    double dParse = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = std::chrono::steady_clock::now();
+        std::uint32_t uiObjects = 0;
+        {
+            UIStream kStream;
+            if (!kStream.LoadFromMemory(kTable.kText.data(), kTable.kText.size(), "bench.xml"))
+            {
+                kState.SkipWithError("the widget layout did not load");
+                return;
+            }
+            for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
+                uiObjects += CountObjects(kStream.GetObjectAt(i));
+        }
+        const double dThis = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        if (uiObjects != OBJECTS)
+        {
+            kState.SkipWithError("the widget layout lost objects");
+            return;
+        }
+        kStart = std::chrono::steady_clock::now();
+        {
+            TiXmlDocument kDocument;
+            kDocument.Parse(kTable.kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+            if (kDocument.Error())
+            {
+                kState.SkipWithError("TinyXML refused the widget layout");
+                return;
+            }
+            benchmark::DoNotOptimize(kDocument.FirstChild());
+        }
+        const double dReference = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        kState.SetIterationTime(dThis);
+        dLoad += dThis;
+        dParse += dReference;
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * OBJECTS);
+    kState.counters["vs_parse"] = dParse > 0.0 ? dLoad / dParse : 0.0;
+}
+BENCHMARK(BM_WidgetLayoutLoad500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_WidgetLayoutWrite500(benchmark::State& kState)
+{
+    WidgetTable kTable;
+    UIStream kStream;
+    TiXmlDocument kParsed;
+    kParsed.Parse(kTable.kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (!kStream.LoadFromMemory(kTable.kText.data(), kTable.kText.size(), "bench.xml") || kParsed.Error())
+    {
+        kState.SkipWithError("the widget layout did not load");
+        return;
+    }
+    UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
+    double dWrite = 0.0;
+    double dPrint = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = std::chrono::steady_clock::now();
+        std::size_t uiWritten = 0;
+        {
+            TiXmlDocument kDocument;
+            for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
+            {
+                UIObjectBase* pkForm = kStream.GetObjectAt(i);
+                if (UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(pkForm))
+                    pkDescriptor->WriteObject(pkForm, &kDocument, "class");
+            }
+            TiXmlPrinter kPrinter;
+            kDocument.Accept(&kPrinter);
+            uiWritten = kPrinter.Size();
+        }
+        const double dThis = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        if (uiWritten < kTable.kText.size() / 2)
+        {
+            kState.SkipWithError("the widget layout was not written whole");
+            return;
+        }
+        kStart = std::chrono::steady_clock::now();
+        {
+            TiXmlPrinter kPrinter;
+            kParsed.Accept(&kPrinter);
+            benchmark::DoNotOptimize(kPrinter.Size());
+        }
+        const double dReference = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        kState.SetIterationTime(dThis);
+        dWrite += dThis;
+        dPrint += dReference;
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * OBJECTS);
+    kState.counters["vs_print"] = dPrint > 0.0 ? dWrite / dPrint : 0.0;
+}
+BENCHMARK(BM_WidgetLayoutWrite500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace

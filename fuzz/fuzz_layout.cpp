@@ -1,9 +1,9 @@
 // The layout stream on arbitrary documents, with every descriptor this build registers (the base-element
 // descriptors of the layout tests in the places of classes that have none yet) and the client's command table.
-// What a load accepts is then used as the client and the tools use it: every object tree walked, the forms put
-// in a layer and laid out, the objects written back as a layer and as templates, the written files read again,
-// and everything destroyed. Includes are looked up in a scratch folder holding a plain file and one that
-// includes itself.
+// What a load accepts is then used as the client and the tools use it: every object tree walked and cloned, the
+// forms put in a layer, laid out, updated and drawn, the objects written back as a layer and as templates, the
+// written files read again, and everything destroyed. Includes and images are looked up in a scratch folder
+// holding a plain file, one that includes itself and a small picture ("img.bmp").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +12,13 @@
 
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppFontManager.h"
 #include "CAppPathManager.h"
 #include "CAppStringTable.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "RegisterAllCommands.h"
+#include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UILayer.h"
@@ -51,7 +53,10 @@ std::uint32_t Walk(UIObjectBase* pkObject, std::uint32_t uiDepth)
         for (std::uint32_t i = 0; i < pkNode->GetChildCount(); ++i)
             uiSum += Walk(pkNode->GetChildAt(i), uiDepth + 1);
     }
-    return uiSum;
+    NiRefPtr<UIObjectBase> spCopy;
+    if (uiDepth == 0)
+        pkObject->Clone(spCopy);
+    return uiSum + (spCopy ? 1 : 0);
 }
 } // namespace
 
@@ -67,8 +72,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
               "<class name=\"UIForm\"><BaseInfo id=\"UID_INC\"/><class name=\"UIButton\"/></class>");
     WriteText(s_kFolder + "/self.xml", "<class name=\"UIButton\"/>"
                                        "<include name=\"UIInclude\"><include name=\"self.xml\"/></include>");
+    // A 2 x 2 24-bit picture.
+    std::string kBmp("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0"
+                     "\0\0\0\0\x10\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                     54);
+    kBmp.append(16, '\x80');
+    if (FILE* pkFile = std::fopen((s_kFolder + "/img.bmp").c_str(), "wb"))
+    {
+        std::fwrite(kBmp.data(), 1, kBmp.size(), pkFile);
+        std::fclose(pkFile);
+    }
     CAppPathManager::Create();
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/", s_kFolder.c_str());
+    std::snprintf(g_pkAppPathManager->m_szUITexturePath, CAppPathManager::PATH_SIZE, "%s/", s_kFolder.c_str());
+    CAppFontManager::GetInstance();
     CAppCommandManager::Create();
     RegisterAllCommands();
     BuildLayoutToolFactories(s_kFactories);
@@ -93,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
             if (pkForm && !pkForm->IsTemplate())
                 kLayer.Add(pkForm);
         }
+        kLayer.KeepFormsInside();
+        kLayer.Update(0.5f, 0.1f);
+        kLayer.Draw(nullptr);
         const std::string kLayerFile = s_kFolder + "/layer.xml";
         const std::string kTemplateFile = s_kFolder + "/templates.xml";
         if (UIStream::Save(kLayerFile.c_str(), kLayer))
@@ -111,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         if (uiSum == 0xFFFFFFFFu)
             std::abort();
     }
+    UIFocusManager::DestroyInstance();
     UIDescriptorManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppStringTable::DestroyInstance();

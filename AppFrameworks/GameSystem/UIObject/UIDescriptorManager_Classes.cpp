@@ -3,6 +3,7 @@
 #include "UIDescriptorManager.h"
 
 #include "UIButtonDescriptor.h"
+#include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
 #include "UIImageDescriptor.h"
 #include "UITextDescriptor.h"
@@ -21,7 +22,7 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UITileImage", &NewUIDescriptor<UITileImageDescriptor>},
     {"UITextBox", &NewUIDescriptor<UITextBoxDescriptor>},
     {"UIStaticText", &NewUIDescriptor<UIStaticTextDescriptor>},
-    {"UIEditBox", nullptr},
+    {"UIEditBox", &NewUIDescriptor<UIEditBoxDescriptor>},
     {"UIStateImage", &NewUIDescriptor<UIStateImageDescriptor>},
     {"UICheckButton", &NewUIDescriptor<UICheckButtonDescriptor>},
     {"UISpinButton", nullptr},

@@ -117,6 +117,10 @@ public:
     // The layout's "clearfocus": gaining the focus restores the stored text.
     void SetRestoreOnFocus(bool bRestore) { m_bRestoreOnFocus = bRestore; }
     bool IsRestoreOnFocus() const { return m_bRestoreOnFocus; }
+    // The layout's "default": the box took the input method and the focus when its layout was read (kept so that
+    // the layout is written back with it).
+    void SetDefaultInput(bool bDefault) { m_bDefaultInput = bDefault; }
+    bool IsDefaultInput() const { return m_bDefaultInput; }
     // Cleared for a number box by a key that is not a digit; the IME manager then drops the next character.
     bool IsInputEnabled() const { return m_bInputEnabled; }
     void SetInputEnabled(bool bEnabled) { m_bInputEnabled = bEnabled; }
@@ -205,6 +209,7 @@ private:
     std::int16_t m_sTextOffset = 0;
     std::vector<TagSpan> m_kTags;
     bool m_bInFocusIn = false;
+    bool m_bDefaultInput = false;
 };
 
 // Shows the observed string item as the box text.

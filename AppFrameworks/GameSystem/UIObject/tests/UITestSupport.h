@@ -91,6 +91,8 @@ protected:
         CAppUIManager::DestroyInstance();
         UIFocusManager::DestroyInstance();
         UIMouseOverManager::DestroyInstance();
+        // The mouse-over manager's outline pictures made the texture cache.
+        UITextureCache::DestroyInstance();
         UIIDRegistry::DestroyInstance();
         // Focused edit boxes start the input method and make their caret pictures.
         UIImeManager::DestroyInstance();
