@@ -137,9 +137,35 @@ bool NiObjectStream::Load(const void* pvData, std::uint32_t uiSize)
 {
     NiMemStream kMemory(pvData, uiSize);
     BeginInput(&kMemory, uiSize);
+    m_pucWindow = static_cast<const std::uint8_t*>(pvData);
+    m_uiWindowSize = pvData ? uiSize : 0;
     bool bResult = LoadObjects();
+    EndWindow();
     m_pkInput = nullptr;
     return bResult;
+}
+
+bool NiObjectStream::LoadWholeFile(NiByteStream* pkFile, std::uint32_t uiSize, bool& bResult)
+{
+    // Read with one call into one block, the bytes of the arrays are copied once more, straight into the
+    // objects. A file that cannot be held or read whole is not loaded here (false).
+    auto* pucData = static_cast<std::uint8_t*>(NiEngineAlloc(uiSize));
+    if (!pucData)
+        return false;
+    if (pkFile->Read(pucData, uiSize, 1) != uiSize)
+    {
+        NiEngineFree(pucData);
+        return false;
+    }
+    NiMemStream kMemory(pucData, uiSize);
+    BeginInput(&kMemory, uiSize);
+    m_pucWindow = pucData;
+    m_uiWindowSize = uiSize;
+    bResult = LoadObjects();
+    EndWindow();
+    m_pkInput = nullptr;
+    NiEngineFree(pucData);
+    return true;
 }
 
 bool NiObjectStream::Load(const char* pcPath)
@@ -152,8 +178,25 @@ bool NiObjectStream::Load(const char* pcPath)
         SetResult(RESULT_CANNOT_OPEN, "Cannot open file.");
         return false;
     }
-    BeginInput(pkFile, pkFile->GetFileSize());
-    bool bResult = LoadObjects();
+    const std::uint32_t uiSize = pkFile->GetFileSize();
+    bool bResult = false;
+    if (uiSize > 0 && uiSize <= WHOLE_FILE_LIMIT && pkFile->GetRemainingBytes() == uiSize)
+    {
+        if (LoadWholeFile(pkFile, uiSize, bResult))
+        {
+            delete pkFile;
+            return bResult;
+        }
+        // Not read whole: streamed from its start instead.
+        if (!pkFile->Seek(0, SEEK_SET))
+        {
+            delete pkFile;
+            SetResult(RESULT_CANNOT_OPEN, "Cannot open file.");
+            return false;
+        }
+    }
+    BeginInput(pkFile, uiSize);
+    bResult = LoadObjects();
     m_pkInput = nullptr;
     delete pkFile;
     return bResult;
@@ -250,7 +293,20 @@ bool NiObjectStream::ReadRaw(void* pvDest, std::uint64_t uiBytes, std::uint32_t 
             std::memset(pvDest, 0, std::size_t(uiBytes));
         return false;
     }
-    const std::uint32_t uiRead = m_pkInput->Read(pvDest, std::uint32_t(uiBytes), uiComponentSize);
+    std::uint32_t uiRead;
+    if (m_bWindowActive)
+    {
+        const std::uint32_t uiLeft = m_uiWindowSize - m_uiWindowPos;
+        uiRead = uiBytes < uiLeft ? std::uint32_t(uiBytes) : uiLeft;
+        std::memcpy(pvDest, m_pucWindow + m_uiWindowPos, uiRead);
+        m_uiWindowPos += uiRead;
+        if (!m_bWindowPlain)
+            NiSwapComponents(pvDest, uiRead, &uiComponentSize, 1);
+    }
+    else
+    {
+        uiRead = m_pkInput->Read(pvDest, std::uint32_t(uiBytes), uiComponentSize);
+    }
     if (uiRead == uiBytes)
         return true;
     std::memset(static_cast<std::uint8_t*>(pvDest) + uiRead, 0, std::size_t(uiBytes - uiRead));
@@ -287,13 +343,37 @@ bool NiObjectStream::CheckInputHolds(std::uint64_t uiBytes)
     std::uint64_t uiLeft = UNKNOWN_INPUT_LIMIT;
     if (m_bInputSizeKnown)
     {
-        const std::uint64_t uiPosition = m_pkInput->GetPosition();
+        const std::uint64_t uiPosition = GetInputPosition();
         uiLeft = uiPosition < m_uiInputEnd ? m_uiInputEnd - uiPosition : 0;
     }
     if (uiBytes <= uiLeft)
         return true;
     m_bMalformed = true;
     return false;
+}
+
+void NiObjectStream::BeginWindow()
+{
+    // The memory stream over the block starts at the block's first byte: its position is the window's.
+    if (!m_pucWindow || !m_pkInput || m_pkInput->GetPosition() > m_uiWindowSize)
+        return;
+    m_uiWindowPos = m_pkInput->GetPosition();
+    m_bWindowActive = true;
+    m_bWindowPlain = !m_pkInput->GetEndianSwap();
+}
+
+void NiObjectStream::EndWindow()
+{
+    m_pucWindow = nullptr;
+    m_uiWindowSize = 0;
+    m_uiWindowPos = 0;
+    m_bWindowActive = false;
+    m_bWindowPlain = false;
+}
+
+std::uint64_t NiObjectStream::GetInputPosition() const
+{
+    return m_bWindowActive ? m_uiWindowPos : m_pkInput->GetPosition();
 }
 
 void NiObjectStream::SetMalformed()

@@ -61,6 +61,8 @@ public:
     static constexpr std::uint32_t SAVE_HASH_SIZE = 4099;
     // Ceiling for one table or array read from a stream whose length is unknown (a caller's byte stream).
     static constexpr std::uint64_t UNKNOWN_INPUT_LIMIT = 64u * 1024u * 1024u;
+    // Largest scene file read whole into memory before its objects are read (larger ones stream).
+    static constexpr std::uint32_t WHOLE_FILE_LIMIT = 256u * 1024u * 1024u;
 
     enum ResultCode : std::uint32_t
     {
@@ -142,6 +144,12 @@ public:
     template <typename T> bool ReadValue(T& kValue)
     {
         static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "scalar values only");
+        if (m_bWindowPlain && !m_bMalformed && m_uiWindowSize - m_uiWindowPos >= sizeof(T))
+        {
+            __builtin_memcpy(&kValue, m_pucWindow + m_uiWindowPos, sizeof(T));
+            m_uiWindowPos += sizeof(T);
+            return true;
+        }
         if (ReadRaw(&kValue, sizeof(T), sizeof(T)))
             return true;
         kValue = T();
@@ -198,7 +206,7 @@ public:
     std::uint16_t m_usAVObjectLegacyFlags = 0;
     std::uint16_t m_usControllerLegacyFlags = 0;
     std::uint16_t m_usPropertyLegacyFlags = 0;
-    const char* GetCurrentClassName() const { return m_acCurrentClass; }
+    const char* GetCurrentClassName() const { return m_pcCurrentClass; }
 
     // --- Operations used by the classes' stream overrides while saving ---
 
@@ -280,6 +288,11 @@ private:
     friend class BackgroundProcedure;
 
     bool ReadRaw(void* pvDest, std::uint64_t uiBytes, std::uint32_t uiComponentSize);
+    // Reads straight from the input's bytes when the whole input is one block in memory (after the header).
+    void BeginWindow();
+    void EndWindow();
+    std::uint64_t GetInputPosition() const;
+    bool LoadWholeFile(NiByteStream* pkFile, std::uint32_t uiSize, bool& bResult);
     bool WriteRaw(const void* pvSource, std::uint64_t uiBytes, std::uint32_t uiComponentSize);
     bool ReadLengthText(char* pcBuffer, std::uint32_t uiBufferSize, std::uint32_t& uiLength);
     void SetResult(std::uint32_t uiCode, const char* pcMessage);
@@ -329,6 +342,14 @@ private:
     NiByteStream* m_pkOutput;
     std::uint64_t m_uiInputEnd; // position after the last byte the input can hold; ~0 when unknown
     bool m_bInputSizeKnown;
+    // The input as one block in memory (a load from memory or from a file read whole), or null. While the window
+    // is active, reads take bytes from it at m_uiWindowPos (a position of the input) instead of from m_pkInput;
+    // m_bWindowPlain says that it is active and no byte swapping is needed.
+    const std::uint8_t* m_pucWindow = nullptr;
+    std::uint32_t m_uiWindowSize = 0;
+    std::uint32_t m_uiWindowPos = 0;
+    bool m_bWindowActive = false;
+    bool m_bWindowPlain = false;
     bool m_bMalformed;
     std::uint64_t m_uiStructureSteps = 0;
     bool m_bWriteFailed;
@@ -363,6 +384,7 @@ private:
     std::atomic<std::uint32_t> m_uiHeaderObjectCount;
     std::uint32_t m_uiCurrentObject;
     char m_acCurrentClass[MAX_CLASS_NAME];
+    const char* m_pcCurrentClass = m_acCurrentClass; // this buffer, or a name of the class table
 
     bool m_bInspect;
     struct Inspection;

@@ -85,6 +85,7 @@ bool NiObjectStream::ReadHeader()
 
     // The header's numbers are little-endian in every file; from here on the file's own byte order holds.
     m_pkInput->SetEndianSwap(m_ucEndianRead != 1);
+    BeginWindow();
     return true;
 }
 
@@ -118,6 +119,7 @@ bool NiObjectStream::LoadObjects()
     }
     ResetLinkLists();
     DeleteUnusedGroups();
+    m_pcCurrentClass = m_acCurrentClass;
     m_kClassNames.RemoveAll();
     m_kClassIndices.RemoveAll();
     m_kClassIndices.SetSize(0);
@@ -421,8 +423,9 @@ bool NiObjectStream::ReadObjectBlocks()
         if (bClassTable)
         {
             spObject = i < m_kObjects.GetSize() ? m_kObjects.GetAt(i).Get() : nullptr;
+            // The class table holds the name for the whole load.
             const NiInternedString& kClass = m_kClassNames.GetAt(static_cast<std::uint16_t>(m_kClassIndices.GetAt(i)));
-            NiSafeFormat(m_acCurrentClass, sizeof(m_acCurrentClass), "%s", kClass.GetString());
+            m_pcCurrentClass = kClass.Exists() ? kClass.GetString() : "";
             if (spObject)
             {
                 spObject->ReadFromStream(*this);
@@ -431,14 +434,17 @@ bool NiObjectStream::ReadObjectBlocks()
             {
                 // A skipped object (its class is missing): pass over its recorded size.
                 const std::uint32_t uiSize = i < m_kObjectSizes.GetSize() ? m_kObjectSizes.GetAt(i) : 0;
-                const std::uint32_t uiBefore = m_pkInput->GetPosition();
+                const std::uint64_t uiBefore = GetInputPosition();
                 if (uiSize > 0x7FFFFFFF || !CheckInputHolds(uiSize))
                 {
                     SetMalformedResult("an object's size exceeds the file");
                     return false;
                 }
-                m_pkInput->Skip(static_cast<std::int32_t>(uiSize));
-                if (m_pkInput->GetPosition() != uiBefore + uiSize)
+                if (m_bWindowActive)
+                    m_uiWindowPos += uiSize; // the check above keeps it inside the window
+                else
+                    m_pkInput->Skip(static_cast<std::int32_t>(uiSize));
+                if (GetInputPosition() != uiBefore + uiSize)
                 {
                     SetMalformedResult("an object's size exceeds the file");
                     return false;
@@ -495,6 +501,7 @@ NiObject* NiObjectStream::ReadObjectByName()
     if (!ReadLengthText(acName, sizeof(acName), uiLength))
         return nullptr;
     NiSafeFormat(m_acCurrentClass, sizeof(m_acCurrentClass), "%s", acName);
+    m_pcCurrentClass = m_acCurrentClass;
 
     // Old files name the class per block; the names still form a class table for the read-back.
     std::uint16_t usClass = 0;

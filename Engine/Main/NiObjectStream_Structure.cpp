@@ -17,7 +17,6 @@
 #include "NiSafeFormat.h"
 #include "NiTimeController.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -32,14 +31,58 @@ struct StructureResult
     std::vector<NiTimeController*> kStrayTargets;
 };
 
-template <class T> std::unordered_map<const T*, std::uint32_t> IndexObjects(const std::vector<T*>& kObjects)
+// Index of each object in its list: open addressing over a power-of-two table, for one lookup per link.
+template <class T> class ObjectIndex
 {
-    std::unordered_map<const T*, std::uint32_t> kIndex;
-    kIndex.reserve(kObjects.size());
-    for (std::uint32_t i = 0; i < kObjects.size(); i++)
-        kIndex.emplace(kObjects[i], i);
-    return kIndex;
-}
+public:
+    static constexpr std::uint32_t NOT_FOUND = 0xFFFFFFFF;
+
+    explicit ObjectIndex(const std::vector<T*>& kObjects)
+    {
+        std::size_t uiSlots = 16;
+        while (uiSlots < kObjects.size() * 2)
+            uiSlots *= 2;
+        m_kSlots.assign(uiSlots, Slot{nullptr, NOT_FOUND});
+        m_uiMask = uiSlots - 1;
+        for (std::uint32_t i = 0; i < kObjects.size(); i++)
+        {
+            std::size_t uiSlot = SlotOf(kObjects[i]);
+            while (m_kSlots[uiSlot].pkObject && m_kSlots[uiSlot].pkObject != kObjects[i])
+                uiSlot = (uiSlot + 1) & m_uiMask;
+            // An object listed twice keeps its first index.
+            if (!m_kSlots[uiSlot].pkObject)
+                m_kSlots[uiSlot] = Slot{kObjects[i], i};
+        }
+    }
+
+    std::uint32_t Find(const void* pkObject) const
+    {
+        if (!pkObject)
+            return NOT_FOUND;
+        for (std::size_t uiSlot = SlotOf(pkObject);; uiSlot = (uiSlot + 1) & m_uiMask)
+        {
+            if (m_kSlots[uiSlot].pkObject == pkObject)
+                return m_kSlots[uiSlot].uiIndex;
+            if (!m_kSlots[uiSlot].pkObject)
+                return NOT_FOUND;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const void* pkObject;
+        std::uint32_t uiIndex;
+    };
+    std::size_t SlotOf(const void* pkObject) const
+    {
+        const std::uint64_t uiKey = reinterpret_cast<std::uintptr_t>(pkObject);
+        return std::size_t((uiKey * 0x9E3779B97F4A7C15ull) >> 32) & m_uiMask;
+    }
+
+    std::vector<Slot> m_kSlots;
+    std::size_t m_uiMask = 0;
+};
 
 bool CheckHeldLinks(const std::vector<NiObject*>& kObjects, StructureResult& kResult);
 bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
@@ -113,7 +156,7 @@ bool CheckHeldLinks(const std::vector<NiObject*>& kObjects, StructureResult& kRe
     // Height of each object: 1 for one that holds nothing, else one more than the highest object it holds, found
     // by one depth-first walk with marks (each object and each link is taken once). An object still on the walk
     // that is reached again closes a cycle. Objects that are not of the file hold nothing of it and count 1.
-    const auto kIndex = IndexObjects(kObjects);
+    const ObjectIndex<NiObject> kIndex(kObjects);
     std::vector<std::int32_t> kHeight(kObjects.size(), STRUCTURE_UNVISITED);
     struct Frame
     {
@@ -160,12 +203,12 @@ bool CheckHeldLinks(const std::vector<NiObject*>& kObjects, StructureResult& kRe
             }
             NiObject* pkHeld = kEdges[kTop.uiNextEdge++];
             kResult.uiSteps++;
-            const auto kFound = kIndex.find(pkHeld);
-            const std::int32_t iHeld = kFound == kIndex.end() ? 1 : kHeight[kFound->second];
+            const std::uint32_t uiFound = kIndex.Find(pkHeld);
+            const std::int32_t iHeld = uiFound == ObjectIndex<NiObject>::NOT_FOUND ? 1 : kHeight[uiFound];
             if (iHeld == STRUCTURE_IN_PROGRESS)
                 pkCycle = pkHeld;
             else if (iHeld == STRUCTURE_UNVISITED)
-                Enter(kFound->second);
+                Enter(uiFound);
             else if (iHeld + 1 > kTop.iHeight)
                 kTop.iHeight = iHeld + 1;
         }
@@ -190,7 +233,8 @@ bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
                            const std::vector<NiObjectNET*>& kNamedObjects, StructureResult& kResult)
 {
     // Length of the chain from each controller to its end.
-    const auto kIndex = IndexObjects(kControllers);
+    const ObjectIndex<NiTimeController> kIndex(kControllers);
+    constexpr std::uint32_t NOT_FOUND = ObjectIndex<NiTimeController>::NOT_FOUND;
     std::vector<std::int32_t> kLength(kControllers.size(), STRUCTURE_UNVISITED);
     std::vector<std::uint32_t> kPath;
     std::int32_t iLongest = 0;
@@ -207,20 +251,20 @@ bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
             kLength[uiWalk] = STRUCTURE_IN_PROGRESS;
             kPath.push_back(uiWalk);
             NiTimeController* pkNext = kControllers[uiWalk]->GetNext();
-            const auto kFound = pkNext ? kIndex.find(pkNext) : kIndex.end();
-            if (kFound == kIndex.end())
+            const std::uint32_t uiFound = kIndex.Find(pkNext);
+            if (uiFound == NOT_FOUND)
                 break;
-            if (kLength[kFound->second] == STRUCTURE_IN_PROGRESS)
+            if (kLength[uiFound] == STRUCTURE_IN_PROGRESS)
             {
                 bCycle = true;
                 break;
             }
-            if (kLength[kFound->second] > 0)
+            if (kLength[uiFound] > 0)
             {
-                iBase = kLength[kFound->second];
+                iBase = kLength[uiFound];
                 break;
             }
-            uiWalk = kFound->second;
+            uiWalk = uiFound;
         }
         for (std::size_t i = kPath.size(); i > 0; i--)
             kLength[kPath[i - 1]] = ++iBase;
@@ -248,10 +292,10 @@ bool CheckControllerChains(const std::vector<NiTimeController*>& kControllers,
         for (NiTimeController* pkWalk = pkNamed->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext())
         {
             kResult.uiSteps++;
-            const auto kFound = kIndex.find(pkWalk);
-            if (kFound == kIndex.end() || kHolder[kFound->second])
+            const std::uint32_t uiFound = kIndex.Find(pkWalk);
+            if (uiFound == NOT_FOUND || kHolder[uiFound])
                 break;
-            kHolder[kFound->second] = pkNamed;
+            kHolder[uiFound] = pkNamed;
         }
     }
     for (std::uint32_t i = 0; i < kControllers.size(); i++)

@@ -1,6 +1,7 @@
 #include "NiObjectStream.h"
 
 #include "NiEngineAlloc.h"
+#include "NiEngineFile.h"
 #include "NiMainTestObjects.h"
 #include "NiMemStream.h"
 #include "NiObjectGroup.h"
@@ -624,6 +625,58 @@ TEST_F(NiObjectStreamFileTest, SaveAndLoadByPath)
     EXPECT_FALSE(kStream.Load(PathOf("missing.nif").c_str()));
     EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_CANNOT_OPEN);
     EXPECT_STREQ(kStream.GetMessage(), "Cannot open file.");
+}
+
+// A file loaded by path is read whole and its objects read from memory; a caller's file stream is read through
+// the file's buffer. Both must see the same objects and fail the same way on every cut, in both byte orders and
+// with a skipped object.
+TEST_F(NiObjectStreamFileTest, PathMemoryAndStreamedLoadsAgree)
+{
+    NiRefPtr<StreamTestNode> spTree = MakeTree();
+    NiRefPtr<StreamTestNode> spWithSkip = MakeNode("root", 1);
+    NiRefPtr<StreamTestSkippable> spSkip = new StreamTestSkippable;
+    spSkip->m_uiData = 0xABCD;
+    spWithSkip->m_spLink = spSkip.Get();
+    spWithSkip->m_kChildren.emplace_back(MakeNode("after", 2).Get());
+    const std::vector<std::vector<std::uint8_t>> kFiles = {SaveToBytes(spTree, 1), SaveToBytes(spTree, 0),
+                                                           SaveToBytes(spWithSkip, 1), SaveToBytes(spWithSkip, 0)};
+    NiObjectStream::UnregisterClassFactory("StreamTestSkippable");
+    const std::string kPath = PathOf("cut.nif");
+
+    for (std::size_t f = 0; f < kFiles.size(); f++)
+    {
+        const std::vector<std::uint8_t>& kGood = kFiles[f];
+        NiObjectStream kWhole;
+        ASSERT_TRUE(kWhole.Load(kGood.data(), std::uint32_t(kGood.size()))) << f;
+        for (std::size_t uiLength = 0; uiLength <= kGood.size(); uiLength++)
+        {
+            FILE* pkOut = std::fopen(kPath.c_str(), "wb");
+            ASSERT_NE(pkOut, nullptr);
+            ASSERT_EQ(std::fwrite(kGood.data(), 1, uiLength, pkOut), uiLength);
+            std::fclose(pkOut);
+            const std::vector<std::uint8_t> kCut(kGood.begin(), kGood.begin() + std::ptrdiff_t(uiLength));
+
+            NiObjectStream kMemory;
+            const bool bMemory = kMemory.Load(kCut.data(), std::uint32_t(kCut.size()));
+            NiObjectStream kByPath;
+            const bool bByPath = kByPath.Load(kPath.c_str());
+            NiEngineFile* pkFile = NiEngineFile::Create(kPath.c_str(), NiEngineFile::READ_ONLY);
+            ASSERT_NE(pkFile, nullptr);
+            NiObjectStream kStreamed;
+            const bool bStreamed = kStreamed.Load(pkFile);
+            delete pkFile;
+
+            EXPECT_EQ(bMemory, uiLength == kGood.size()) << f << " " << uiLength;
+            EXPECT_EQ(bByPath, bMemory) << f << " " << uiLength;
+            EXPECT_EQ(bStreamed, bMemory) << f << " " << uiLength;
+            EXPECT_EQ(kByPath.GetResultCode(), kMemory.GetResultCode()) << f << " " << uiLength;
+            EXPECT_EQ(kStreamed.GetResultCode(), kMemory.GetResultCode()) << f << " " << uiLength;
+            if (!bMemory)
+                continue;
+            EXPECT_TRUE(kWhole.GetObjectAt(0)->EqualsObject(kByPath.GetObjectAt(0))) << f;
+            EXPECT_TRUE(kWhole.GetObjectAt(0)->EqualsObject(kStreamed.GetObjectAt(0))) << f;
+        }
+    }
 }
 
 namespace
