@@ -5,7 +5,8 @@
 // render-target group around the device's back buffer and depth-stencil surface and the device-state cache,
 // and then the managers in a fixed order. Managers that this library does not build yet come from the
 // injectable create functions of NiDX9RendererFactories (none installed: nothing is created, their users idle).
-// Drawing is not built yet: the draw operations do nothing.
+// Drawing (shader choice, batches, skin partitions, points, lines and screen textures) is in the _Draw, _Pack and
+// _Screen files.
 // Creation, frames and destruction run on the main thread; failures answer null or false and leave a text in the
 // last-error record (at most 255 characters) that nothing reads.
 #pragma once
@@ -40,7 +41,11 @@ class NiDX9GeometryGroupRegistry;
 class NiDX9IndexBufferManager;
 class NiDX9LightCache;
 class NiDX9VertexBufferPacker;
+class NiActiveProperties;
+class NiBoundSphere;
+class NiGeometry;
 class NiGeometryGroup;
+class NiDX9MeshStreamData;
 class NiDX9Renderer;
 class NiDX9TextureBinder;
 class NiDX9TextureDataBase;
@@ -114,7 +119,18 @@ struct NiDX9RendererFactories
     std::function<const D3DMATRIX*(NiDX9Renderer&, const NiSkinInstance*, const NiSpatialTransform&, std::uint32_t&)>
         kCalculateBoneMatrices;
     std::function<IDirect3DVertexDeclaration9*(NiDX9Renderer&, NiShaderDeclaration*)> kBuildDeclaration;
+    // The stream count of a shader declaration, and packing one of its streams (the parts mask as the packer's
+    // flags) into the stream data of the mesh or partition. Without them declarations pack nothing.
+    std::function<std::uint32_t(NiShaderDeclaration*)> kGetDeclarationStreamCount;
+    std::function<bool(NiDX9Renderer&, NiShaderDeclaration*, NiGeometryData*, const NiSkinInstance*,
+                       const NiSkinPartition::Partition*, std::uint32_t uiMask, std::uint32_t uiStream)>
+        kPackDeclarationStream;
+    // Whether a declaration asks for software vertex processing.
+    std::function<bool(NiShaderDeclaration*)> kDeclarationSoftwareVertexProcessing;
 };
+
+// The renderer's own draw services (packing, bone matrices, the error shader), installed by the library's start-up.
+void NiDX9InstallDrawFactories(NiDX9RendererFactories& kFactories);
 
 // What ReadDeviceCaps records of the device's shader versions, in order.
 struct NiDX9ShaderVersionInfo
@@ -417,6 +433,41 @@ public:
     void Do_RenderPoints(NiParticles* pkParticles) override;
     void Do_RenderLines(NiLines* pkLines) override;
     void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) override;
+    void Do_BeginBatch(NiActiveProperties* pkProperties, NiEffectState* pkEffects) override;
+    void Do_EndBatch() override;
+    void Do_BatchRenderShape(NiTriShape* pkShape) override;
+    void Do_BatchRenderStrips(NiTriStrips* pkStrips) override;
+
+    // The Direct3D shader of a geometry: its active shader, else what the renderer's current default material
+    // makes for it (the geometry's own material stays active); null when neither gives one.
+    NiShader* FindGeometryShader(NiGeometry* pkGeometry);
+    // Whether a skinned geometry draws partition by partition (the choice sticks once the data has stream data).
+    bool UsesPartitionPath(NiGeometry* pkGeometry, NiShader* pkShader);
+    // One object through its shader's passes; the shader's result (non-zero: not drawn). Without a geometry the
+    // default shader draws the given stream data.
+    std::uint32_t DrawPrimitive(NiGeometry* pkGeometry, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                const NiSpatialTransform& kWorld, const NiBoundSphere& kWorldBound,
+                                NiDX9MeshStreamData* pkStreams);
+    std::uint32_t DrawSkinnedPrimitive(NiGeometry* pkGeometry, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                       const NiSpatialTransform& kWorld, const NiBoundSphere& kWorldBound);
+    // The skin's bone matrices for the world transform: rows x 4 floats per bone (3 rows: the upper 3x4 with the
+    // translation in the last column; 4 rows: Direct3D row form, or transposed the 3-row form plus 0 0 0 1).
+    // Computed once per frame and layout; null without a skin or skin data. With bSeparateRoot the root transform
+    // is kept apart (GetBoneRootMatrix) and the bones are relative to it.
+    const float* CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiSpatialTransform& kWorld, bool bTransposed,
+                                       std::uint32_t uiRows, bool bSeparateRoot);
+    static const D3DMATRIX* GetBoneRootMatrix(const NiSkinInstance* pkSkin);
+    // Packs a mesh (or one skin partition) for a declaration (null: the fixed-function layout); bForce repacks
+    // unchanged static data. False when packing fails.
+    bool PackShapeData(NiGeometryData* pkData, const NiSkinInstance* pkSkin, NiShaderDeclaration* pkDeclaration,
+                       bool bForce);
+    bool PackPartitionData(NiGeometryData* pkData, const NiSkinInstance* pkSkin,
+                           const NiSkinPartition::Partition* pkPartition, NiShaderDeclaration* pkDeclaration,
+                           bool bForce);
+    // The world bound of the object being drawn.
+    const NiBoundSphere& GetCurrentObjectBound() const;
+    // The property state screen textures draw with (null before the first one).
+    NiActiveProperties* GetScreenTexturePropertyState() const;
 
 protected:
     struct EngineFree
@@ -509,6 +560,21 @@ protected:
     NiDX9GeometryGroupRegistry* m_pkGroupRegistry = nullptr;
     NiGeometryGroup* m_pkStaticGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
+
+    // Drawing state (NiDX9Renderer_Draw.cpp, NiDX9Renderer_Screen.cpp).
+    struct DrawState;
+    struct DrawStateDeleter
+    {
+        void operator()(DrawState* pkState) const;
+    };
+    DrawState& Draw();
+    std::unique_ptr<DrawState, DrawStateDeleter> m_spDraw;
+    // Builds the vertices and indices of a screen texture; false when there is nothing to draw.
+    bool BuildScreenTexture(NiScreenTexture* pkScreenTexture, NiDX9MeshStreamData* pkStreams);
+    // The draw calls of one pass for the stream data (strips, lists or unindexed).
+    void DrawStreams(const NiDX9MeshStreamData& kStreams, std::uint32_t uiPrimitiveType, std::uint32_t uiVertexCount);
+    void ReleaseDrawState();
+    void AddToBatch(NiGeometry* pkGeometry);
 
     static IDirect3D9* ms_pkD3D9;
     static std::uint32_t ms_uiMipmapSkipLevel;

@@ -54,6 +54,7 @@ void NiDX9RendererLibrary::Init()
     NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
     NiDX9InstallTextureFactories(kFactories);
     NiDX9InstallShadingFactories(kFactories);
+    NiDX9InstallDrawFactories(kFactories);
     NiDX9Renderer::SetFactories(kFactories);
 }
 

@@ -67,13 +67,5 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
         m_spDeviceState->PurgeMaterial(pkMaterial);
 }
 
-void NiDX9Renderer::PurgeGeometryData(NiGeometryData*) {}
-void NiDX9Renderer::PurgeScreenTextureRendererData(NiScreenTexture*) {}
-void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition*) {}
-void NiDX9Renderer::PurgeSkinInstance(NiSkinInstance*) {}
-
-void NiDX9Renderer::Do_RenderShape(NiTriShape*) {}
-void NiDX9Renderer::Do_RenderTristrips(NiTriStrips*) {}
 void NiDX9Renderer::Do_RenderPoints(NiParticles*) {}
 void NiDX9Renderer::Do_RenderLines(NiLines*) {}
-void NiDX9Renderer::Do_RenderScreenTexture(NiScreenTexture*) {}
