@@ -9,6 +9,7 @@
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppUIManager.h"
+#include "UIEditMessageBox.h"
 #include "UIForm.h"
 #include "UILayer.h"
 #include "UIMessageBox.h"
@@ -67,6 +68,11 @@ UIForm* UIMessageBoxManager::GetMessageBoxTemplate() const
     return m_spMessageBox;
 }
 
+UIForm* UIMessageBoxManager::GetEditMessageBoxTemplate() const
+{
+    return m_spEditMessageBox;
+}
+
 UIMessageBox* UIMessageBoxManager::GetMessageBox(std::int32_t iID) const
 {
     const auto kFound = m_kBoxes.find(iID);
@@ -123,30 +129,71 @@ UIMessageBox* UIMessageBoxManager::Open(std::int32_t iID, const char* pcTitle, c
         return nullptr;
     }
 
+    PlaceForm(spForm, iPosition);
+    pkBox->Setup(pcTitle, pcText);
+    return static_cast<UIMessageBox*>(Register(iID, std::move(pkBox), spForm, bModal));
+}
+
+UIEditMessageBox* UIMessageBoxManager::ShowEditMessageBox(const char* pcText, std::int32_t iKind,
+                                                          std::int32_t iPosition, bool bModal)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    if (!m_spEditMessageBox)
+    {
+        pkUI->WriteErrorLog("UIMessageBoxManager: no edit message box template");
+        return nullptr;
+    }
+    NiRefPtr<UIObjectBase> spClone;
+    m_spEditMessageBox->Clone(spClone);
+    NiRefPtr<UIForm> spForm = NiCastTo<UIForm>(spClone.Get());
+    if (!spForm)
+        return nullptr;
+    const std::int32_t iID = NextFreeID();
+    std::unique_ptr<UIEditMessageBox> pkBox = std::make_unique<UIEditMessageBox>(iID, iKind, iPosition, spForm);
+    if (!pkBox->BindEdit())
+    {
+        pkUI->WriteErrorLog("UIMessageBoxManager: the edit message box template lacks UID_COMMUNI_TEXTBOX, "
+                            "UID_COMMUNI_EDITBOX, UID_COMMUNI_RECORDBT or UID_COMMUNI_CANCELBT");
+        return nullptr;
+    }
+    PlaceForm(spForm, iPosition);
+    pkBox->SetQuestion(pcText);
+    UIEditMessageBox* pkOpened = pkBox.get();
+    Register(iID, std::move(pkBox), spForm, bModal);
+    pkOpened->FocusEditBox();
+    return pkOpened;
+}
+
+void UIMessageBoxManager::PlaceForm(UIForm* pkForm, std::int32_t iPosition) const
+{
     CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstance();
     const std::int32_t iScreenWidth = static_cast<std::int32_t>(pkScreen->m_uiScreenWidth);
     const std::int32_t iScreenHeight = static_cast<std::int32_t>(pkScreen->m_uiScreenHeight);
-    std::int32_t iX = (iScreenWidth - spForm->GetRect().GetWidth()) / 2;
+    std::int32_t iX = (iScreenWidth - pkForm->GetRect().GetWidth()) / 2;
     std::int32_t iY = 0;
     if (iPosition == 0)
         iY = TOP_POSITION_Y;
     else if (iPosition == 1)
-        iY = (iScreenHeight - spForm->GetRect().GetHeight()) / 2;
+        iY = (iScreenHeight - pkForm->GetRect().GetHeight()) / 2;
     std::int32_t iSame = 0;
     for (const auto& kEntry : m_kBoxes)
         iSame += kEntry.second->GetPosition() == iPosition ? 1 : 0;
     iX += CASCADE_STEP * iSame;
     iY += CASCADE_STEP * iSame;
-    spForm->SetPos(static_cast<std::int16_t>(iX), static_cast<std::int16_t>(iY));
-    spForm->SetShow(true);
-    pkBox->Setup(pcTitle, pcText);
+    pkForm->SetPos(static_cast<std::int16_t>(iX), static_cast<std::int16_t>(iY));
+    pkForm->SetShow(true);
+}
 
+UIMessageBox* UIMessageBoxManager::Register(std::int32_t iID, std::unique_ptr<UIMessageBox> pkBox, UIForm* pkForm,
+                                            bool bModal)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
     m_iCount++;
     UIMessageBox* pkOpened = pkBox.get();
     m_kBoxes[iID] = std::move(pkBox);
-    pkUI->AddForm(MESSAGE_BOX_LAYER, spForm);
+    pkUI->AddForm(MESSAGE_BOX_LAYER, pkForm);
     if (bModal)
-        pkUI->SetModalForm(spForm);
+        pkUI->SetModalForm(pkForm);
     return pkOpened;
 }
 

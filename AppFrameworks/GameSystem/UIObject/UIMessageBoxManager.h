@@ -14,6 +14,7 @@
 
 class UIForm;
 class UIMessageBox;
+class UIEditMessageBox;
 
 class UIMessageBoxManager : public AppSingletonBase<UIMessageBoxManager>
 {
@@ -30,6 +31,7 @@ public:
     // Replaces the templates (the layout's objects 0 and 1); null leaves that template empty.
     void SetTemplates(UIForm* pkMessageBox, UIForm* pkEditMessageBox);
     UIForm* GetMessageBoxTemplate() const;
+    UIForm* GetEditMessageBoxTemplate() const;
 
     // Opens a box; null when an open box shows the same text, without a template, or when the template lacks
     // one of the box's controls ("UIError.txt" tells which).
@@ -38,6 +40,10 @@ public:
     // The same with the caller's id (an open box of that id is closed first) and without the same-text test.
     UIMessageBox* ShowMessageBoxWithID(std::int32_t iID, const char* pcTitle, const char* pcText, std::int32_t iKind,
                                        std::int32_t iPosition, bool bModal);
+    // Opens the edit variant with the question text and gives its edit box the keyboard focus; the caller adds
+    // its links and then calls UIEditMessageBox::SetupButtons. Null without a template or when the template lacks
+    // one of its controls ("UIError.txt" tells which). No same-text test.
+    UIEditMessageBox* ShowEditMessageBox(const char* pcText, std::int32_t iKind, std::int32_t iPosition, bool bModal);
     // Nothing for an id that is not open.
     void CloseMessageBox(std::int32_t iID);
     void CloseAll();
@@ -54,6 +60,10 @@ private:
     UIMessageBox* Open(std::int32_t iID, const char* pcTitle, const char* pcText, std::int32_t iKind,
                        std::int32_t iPosition, bool bModal);
     std::int32_t NextFreeID() const;
+    // Centred near the top (0), in the middle (1) or at the top (other), 10 pixels on per open box of the same
+    // position; shown.
+    void PlaceForm(UIForm* pkForm, std::int32_t iPosition) const;
+    UIMessageBox* Register(std::int32_t iID, std::unique_ptr<UIMessageBox> pkBox, UIForm* pkForm, bool bModal);
 
     NiRefPtr<UIForm> m_spMessageBox;
     NiRefPtr<UIForm> m_spEditMessageBox;

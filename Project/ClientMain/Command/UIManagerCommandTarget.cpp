@@ -90,12 +90,16 @@ bool UIManagerCommandTarget::IsEditBox(UIObjectBase* pkObject)
     return NiIsExactKindOf(UIEditBox::ms_kTypeRecord, pkObject);
 }
 
-const char* UIManagerCommandTarget::GetEditText(UIObjectBase*)
+const char* UIManagerCommandTarget::GetEditText(UIObjectBase* pkObject)
 {
-    return "";
+    return IsEditBox(pkObject) ? static_cast<UIEditBox*>(pkObject)->GetText() : "";
 }
 
-void UIManagerCommandTarget::RestoreEditText(UIObjectBase*) {}
+void UIManagerCommandTarget::RestoreEditText(UIObjectBase* pkObject)
+{
+    if (IsEditBox(pkObject))
+        static_cast<UIEditBox*>(pkObject)->RestoreText();
+}
 
 void UIManagerCommandTarget::GetSize(UIObjectBase* pkObject, std::int32_t& iWidth, std::int32_t& iHeight)
 {

@@ -4,6 +4,9 @@
 
 #include "CAppStringTable.h"
 #include "UIButton.h"
+#include "UIEditBox.h"
+#include "UIEditMessageBox.h"
+#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
@@ -208,4 +211,54 @@ TEST_F(UIMessageBoxManagerTest, CountDownsFireOnce)
     pkLong->SetCountDown(false, 125.5f);
     EXPECT_FALSE(pkLong->Update(0.25f));
     EXPECT_STREQ(pkLong->m_pkCountDown->GetText(), "2 min 5 s");
+}
+
+TEST_F(UIMessageBoxManagerTest, TheEditVariantTakesATypedAnswerWithTheCallersLinksFirst)
+{
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    EXPECT_EQ(pkBoxes->ShowEditMessageBox("note?", 1, 1, false), nullptr); // no template yet
+
+    NiRefPtr<UIForm> spForm = Form(0, 0, 200, 100);
+    NiRefPtr<UITextBox> spQuestion = new UITextBox;
+    spQuestion->SetID(ID(UIEditMessageBox::QUESTION_NAME));
+    UIRect kRect;
+    kRect.Set(10, 10, 180, 20);
+    spQuestion->SetRect(kRect);
+    spQuestion->SetFontName(TestFace());
+    spQuestion->SetFontSize(10);
+    spQuestion->LoadFont();
+    spForm->AddChildNode(spQuestion);
+    NiRefPtr<UIEditBox> spEdit = new UIEditBox;
+    spEdit->SetID(ID(UIEditMessageBox::EDIT_NAME));
+    kRect.Set(10, 40, 180, 16);
+    spEdit->SetRect(kRect);
+    spEdit->SetFont(TestFace(), 10);
+    spForm->AddChildNode(spEdit);
+    NiRefPtr<UIButton> spRecord = new UIButton;
+    spRecord->SetID(ID(UIEditMessageBox::RECORD_NAME));
+    spForm->AddChildNode(spRecord);
+    // Without the cancel button the template opens nothing.
+    pkBoxes->SetTemplates(Template(true), spForm);
+    EXPECT_EQ(pkBoxes->ShowEditMessageBox("note?", 1, 1, false), nullptr);
+    NiRefPtr<UIButton> spCancel = new UIButton;
+    spCancel->SetID(ID(UIEditMessageBox::CANCEL_BUTTON_NAME));
+    spForm->AddChildNode(spCancel);
+
+    UIEditMessageBox* pkBox = pkBoxes->ShowEditMessageBox("note?", 1, 1, false);
+    ASSERT_NE(pkBox, nullptr);
+    EXPECT_STREQ(pkBox->GetText().GetText(), "note?");
+    EXPECT_EQ(UIFocusManager::GetInstance()->GetFocus(), pkBox->GetEditBox());
+    EXPECT_TRUE(UIImeManager::GetInstance()->IsAttached(pkBox->GetEditBox()));
+    pkBox->SetEditText("hello");
+    UIImeManager::GetInstance()->HandleMessage(nullptr, WM_CHAR, '!', 1);
+    EXPECT_STREQ(pkBox->GetEditText().GetText(), "hello!");
+    EXPECT_FALSE(pkBox->Update(30.0f));
+
+    pkBox->m_pkLeftButton->AddCommandLink(m_pkCommands->ID("CID_CONFIRM"), "ok");
+    pkBox->SetupButtons();
+    const std::int32_t iID = pkBox->GetID();
+    EXPECT_TRUE(pkBoxes->OnKeyDown(VK_RETURN));
+    EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{"ok", "close " + std::to_string(iID)}));
+    EXPECT_EQ(pkBoxes->GetMessageBox(iID), nullptr);
+    UIFocusManager::GetInstance()->SetFocus(nullptr);
 }
