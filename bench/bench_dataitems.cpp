@@ -74,6 +74,11 @@ void BM_Notify(benchmark::State& kState)
 }
 BENCHMARK(BM_Notify)->Arg(1)->Arg(8)->Arg(64);
 
+// The reference makes real virtual calls, as the broadcast does: g++ would otherwise guess the one observer
+// class of this file and inline its body, leaving no call to compare with.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void BM_NotifyReferenceLoop(benchmark::State& kState)
 {
     auto kObservers = MakeObservers(static_cast<int>(kState.range(0)));

@@ -53,24 +53,49 @@ void CAppDataItem::Refresh() {}
 
 void CAppDataItem::Notify(int32_t iEvent, uint32_t uiIndex, void* pvExtra)
 {
-    if (!m_pkObservers)
+    ObserverList* pkList = m_pkObservers;
+    if (!pkList)
+        return;
+    if (pkList->GetSize() != 1)
+    {
+        NotifyList(iEvent, uiIndex, pvExtra);
+        return;
+    }
+    // One observer: nothing is called after it, so the list needs no protection (the common case, kept free of
+    // bookkeeping).
+    if (CAppDataObserver* pkObserver = pkList->GetAt(0))
+        pkObserver->OnNotify(iEvent, uiIndex, pvExtra);
+}
+
+void CAppDataItem::NotifyList(int32_t iEvent, uint32_t uiIndex, void* pvExtra)
+{
+    ObserverList* pkList = m_pkObservers;
+    if (pkList->GetSize() == 0)
         return;
     // The list is walked in place: removals during the broadcast empty their slot instead of compacting, so
-    // positions stay stable and a detached (possibly deleted) observer is never called. No copy is made.
-    ObserverList* pkList = m_pkObservers;
-    const uint16_t usCount = pkList->GetSize();
+    // positions stay stable and a detached (possibly deleted) observer is never called. No copy is made. The
+    // list is neither moved nor released while the depth is above 0, so the pointer taken above stays valid.
+    const uint16_t usLast = static_cast<uint16_t>(pkList->GetSize() - 1);
     ++m_usNotifyDepth;
-    for (uint16_t i = 0; i < usCount; ++i)
+    for (uint16_t i = 0; i < usLast; ++i)
     {
         if (CAppDataObserver* pkObserver = pkList->GetAt(i))
             pkObserver->OnNotify(iEvent, uiIndex, pvExtra);
     }
+    // The last observer is called once this broadcast is done with the list: the holes are closed first, and
+    // nothing here touches the item after the call, so the call ends the function (it may even delete the item).
+    CAppDataObserver* pkLast = pkList->GetAt(usLast);
     if (--m_usNotifyDepth == 0 && m_bHoles)
-    {
-        m_bHoles = false;
-        pkList->Compact();
-        ReleaseListIfEmpty();
-    }
+        CloseHoles();
+    if (pkLast)
+        pkLast->OnNotify(iEvent, uiIndex, pvExtra);
+}
+
+void CAppDataItem::CloseHoles()
+{
+    m_bHoles = false;
+    m_pkObservers->Compact();
+    ReleaseListIfEmpty();
 }
 
 void CAppDataItem::AddObserver(CAppDataObserver* pkObserver)
@@ -93,13 +118,9 @@ void CAppDataItem::RemoveObserver(CAppDataObserver* pkObserver)
         if (m_pkObservers->GetAt(i) != pkObserver)
             continue;
         m_pkObservers->SetAt(i, nullptr);
-        if (m_usNotifyDepth > 0)
-        {
-            m_bHoles = true;
-            return;
-        }
-        m_pkObservers->Compact();
-        ReleaseListIfEmpty();
+        m_bHoles = true;
+        if (m_usNotifyDepth == 0)
+            CloseHoles();
         return;
     }
 }

@@ -67,7 +67,8 @@ public:
     void SetID(int32_t iID) { m_iID = iID; }
 
     // Calls OnNotify on every observer attached when the call starts, once per attachment, in attach order.
-    // Observers detached during the broadcast are skipped; observers attached during it are not called.
+    // Observers detached during the broadcast are skipped; observers attached during it are not called. The last
+    // observer is called once the broadcast is done with the item, so it may delete the item.
     void Notify(int32_t iEvent, uint32_t uiIndex, void* pvExtra);
     // Attaches (the observer's OnAttach records the item); a second attach lists the observer twice.
     void AddObserver(CAppDataObserver* pkObserver);
@@ -103,6 +104,10 @@ public:
 private:
     using ObserverList = NiTArray<CAppDataObserver*>;
     void ReleaseListIfEmpty();
+    // Notify for a list of any length but one.
+    void NotifyList(int32_t iEvent, uint32_t uiIndex, void* pvExtra);
+    // Compacts the list after removals and releases it when it has emptied.
+    void CloseHoles();
 
     ObserverList* m_pkObservers;
     nsDataType m_eType;

@@ -102,6 +102,60 @@ TEST(CAppDataItemTest, BroadcastSkipsObserversDetachedDuringIt)
     pkFirst->OnDetach(&kItem);
 }
 
+TEST(CAppDataItemTest, LastObserverMayDeleteTheItem)
+{
+    // The last observer of a broadcast is called after the broadcast is done with the item, so it may delete it;
+    // with one observer or several, everyone attached hears the broadcast once.
+    for (int iCount : {1, 2, 5})
+    {
+        auto pkItem = std::make_unique<CAppBoolData>(-1);
+        std::vector<std::unique_ptr<RecordingObserver>> kObservers;
+        for (int i = 0; i < iCount; ++i)
+        {
+            kObservers.push_back(std::make_unique<RecordingObserver>());
+            pkItem->AddObserver(kObservers.back().get());
+        }
+        kObservers.back()->m_kOnNotify = [&] { pkItem.reset(); };
+        pkItem->Notify(4, 2, nullptr);
+        EXPECT_EQ(nullptr, pkItem) << iCount;
+        for (const auto& pkObserver : kObservers)
+        {
+            EXPECT_EQ((std::vector<RecordedNotify>{{4, 2}}), pkObserver->m_kHeard) << iCount;
+            EXPECT_EQ(0u, pkObserver->GetSubjectCount()) << iCount;
+        }
+    }
+}
+
+TEST(CAppDataItemTest, NestedBroadcastKeepsTheOuterOnesSlots)
+{
+    CAppBoolData kItem(-1);
+    RecordingObserver kA, kB, kC;
+    kItem.AddObserver(&kA);
+    kItem.AddObserver(&kB);
+    kItem.AddObserver(&kC);
+    // During the outer broadcast the first observer drops the second and broadcasts again; the inner broadcast
+    // skips the emptied slot too, and the list is compacted only once the outer one ends.
+    std::vector<CAppDataObserver*> kDuringInner;
+    kA.m_kOnNotify = [&]
+    {
+        if (kA.m_kHeard.size() != 1)
+            return;
+        kItem.RemoveObserver(&kB);
+        kB.OnDetach(&kItem);
+        kItem.Notify(2, 0, nullptr);
+        kDuringInner = {kItem.GetObserver(0), kItem.GetObserver(1), kItem.GetObserver(2)};
+    };
+    // The last observer of the outer broadcast sees the compacted list.
+    std::vector<CAppDataObserver*> kSeenByLast;
+    kC.m_kOnNotify = [&] { kSeenByLast = {kItem.GetObserver(0), kItem.GetObserver(1), kItem.GetObserver(2)}; };
+    kItem.Notify(1, 0, nullptr);
+    EXPECT_EQ((std::vector<CAppDataObserver*>{&kA, nullptr, &kC}), kDuringInner);
+    EXPECT_EQ((std::vector<RecordedNotify>{{1, 0}, {2, 0}}), kA.m_kHeard);
+    EXPECT_TRUE(kB.m_kHeard.empty());
+    EXPECT_EQ((std::vector<RecordedNotify>{{2, 0}, {1, 0}}), kC.m_kHeard);
+    EXPECT_EQ((std::vector<CAppDataObserver*>{&kA, &kC, nullptr}), kSeenByLast);
+}
+
 TEST(CAppDataItemTest, KindNames)
 {
     struct Case
