@@ -8,10 +8,8 @@
 #pragma once
 
 #include "NiRefString.h"
-#include "NiTStringMap.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CAppNameIndexTable
@@ -41,10 +39,23 @@ public:
     void Clear();
 
 private:
-    using NameMap = NiTStringMap<std::uint32_t>;
+    // One slot of the open-addressed name map: the name's hash and its index in m_kNames (EMPTY_SLOT when free).
+    // The text itself is read from m_kNames, so the map holds no copy of it.
+    struct Slot
+    {
+        std::uint32_t uiHash;
+        std::uint32_t uiIndex;
+    };
+    static constexpr std::uint32_t EMPTY_SLOT = 0xFFFFFFFFu;
+
+    static std::uint32_t HashOf(const char* pcName);
+    // The slot holding the name, or the free slot where the probe for it ends.
+    std::size_t Probe(const char* pcName, std::uint32_t uiHash) const;
+    void EraseSlot(std::size_t uiSlot);
     void GrowMap();
 
-    std::unique_ptr<NameMap> m_pkMap;
+    std::vector<Slot> m_kSlots; // power-of-two size, at most half full
+    std::uint32_t m_uiMapCount;
     std::vector<NiRefString> m_kNames;
     std::uint32_t m_uiUsedSize;
     std::uint32_t m_uiNext;

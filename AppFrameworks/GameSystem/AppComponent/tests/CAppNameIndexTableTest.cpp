@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -63,6 +64,40 @@ TEST(CAppNameIndexTableTest, ManyNamesStayFoundAndTheLastIndexIs65535)
     EXPECT_EQ(-1, kTable.Find("late"));
     EXPECT_EQ(65536u, kTable.GetCount());
     EXPECT_EQ(nullptr, kTable.GetName(65536));
+}
+
+TEST(CAppNameIndexTableTest, RemovalsAmongManyNamesKeepTheOthersFound)
+{
+    // Removals in the middle of crowded stretches of the map, checked against a plain map of what should remain.
+    CAppNameIndexTable kTable;
+    std::unordered_map<std::string, std::int32_t> kExpected;
+    for (int i = 0; i < 3000; i++)
+    {
+        const std::string kName = "DID_" + std::to_string(i * 7919);
+        kExpected[kName] = static_cast<std::int32_t>(kTable.Add(kName.c_str()));
+    }
+    for (int i = 0; i < 3000; i += 3)
+    {
+        const std::string kName = "DID_" + std::to_string(i * 7919);
+        kTable.Remove(kName.c_str());
+        kExpected.erase(kName);
+    }
+    for (int i = 0; i < 3000; i += 6)
+    {
+        const std::string kName = "DID_" + std::to_string(i * 7919);
+        kExpected[kName] = static_cast<std::int32_t>(kTable.Add(kName.c_str()));
+    }
+    EXPECT_EQ(kExpected.size(), kTable.GetCount());
+    for (int i = 0; i < 3000; i++)
+    {
+        const std::string kName = "DID_" + std::to_string(i * 7919);
+        const auto kIt = kExpected.find(kName);
+        ASSERT_EQ(kIt == kExpected.end() ? -1 : kIt->second, kTable.Find(kName.c_str())) << kName;
+    }
+    // Removing by index drops the name that index holds.
+    kTable.RemoveByIndex(1);
+    EXPECT_EQ(-1, kTable.Find(("DID_" + std::to_string(7919)).c_str()));
+    EXPECT_EQ(kExpected.size() - 1, kTable.GetCount());
 }
 
 } // namespace
