@@ -1,6 +1,6 @@
 #include "UIEditBoxDescriptor.h"
-#include "UIImeManager.h"
 #include "UIEditBox.h"
+#include "UIImeManager.h"
 #include "UILayoutTestSupport.h"
 #include "UIStream.h"
 

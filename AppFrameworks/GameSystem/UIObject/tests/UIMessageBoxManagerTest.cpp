@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "CAppPathManager.h"
 #include "CAppStringTable.h"
+#include "TestFolder.h"
 #include "UIButton.h"
 #include "UIEditBox.h"
 #include "UIEditMessageBox.h"
@@ -261,4 +263,38 @@ TEST_F(UIMessageBoxManagerTest, TheEditVariantTakesATypedAnswerWithTheCallersLin
     EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{"ok", "close " + std::to_string(iID)}));
     EXPECT_EQ(pkBoxes->GetMessageBox(iID), nullptr);
     UIFocusManager::GetInstance()->SetFocus(nullptr);
+}
+
+TEST_F(UIMessageBoxManagerTest, TemplatesComeFromTheLayoutNamedInTheSettings)
+{
+    TestFolder kFolder;
+    kFolder.WriteFile("Setting/SystemUISetting.ini", "[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n");
+    kFolder.WriteFile(
+        "UI/MessageBox.xml",
+        "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+        "<class name=\"UIForm\"><BaseInfo id=\"UID_MESSAGEBOX\" ltwh=\"0, 0, 200, 100\" />"
+        "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_TITLEBAR\" ltwh=\"10, 0, 180, 16\" />"
+        "<TextInfo data=\"title\" /></class>"
+        "<class name=\"UITextBox\"><BaseInfo id=\"UID_MB_TEXT\" ltwh=\"10, 20, 180, 40\" /><TextInfo /></class>"
+        "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_COUNTDOWN_TEXT\" ltwh=\"10, 60, 180, 16\" />"
+        "<TextInfo data=\" \" /></class>"
+        "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_OK\" ltwh=\"20, 76, 60, 20\" />"
+        "<class name=\"UIStaticText\"><TextInfo data=\"OK\" /></class></class>"
+        "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_CANCEL\" ltwh=\"110, 76, 60, 20\" />"
+        "<class name=\"UIStaticText\"><TextInfo data=\"Cancel\" /></class></class></class>\r\n"
+        "<class name=\"UIForm\"><BaseInfo id=\"UID_EDITMESSAGEBOX\" ltwh=\"0, 0, 200, 120\" /></class>\r\n");
+    CAppPathManager::Create();
+    std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s/Setting/",
+                  kFolder.Root().c_str());
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/UI/", kFolder.Root().c_str());
+    UIMessageBoxManager::DestroyInstance();
+
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    CAppPathManager::Destroy();
+    ASSERT_NE(pkBoxes->GetMessageBoxTemplate(), nullptr);
+    EXPECT_EQ(pkBoxes->GetMessageBoxTemplate()->GetID(), ID("UID_MESSAGEBOX"));
+    UIMessageBox* pkBox = pkBoxes->ShowMessageBox("Notice", "Read from the layout", 0, 1, false);
+    ASSERT_NE(pkBox, nullptr);
+    EXPECT_STREQ(pkBox->GetText().GetText(), "Read from the layout");
+    EXPECT_EQ(pkBox->GetForm()->GetPos(), UIPoint(412, 334));
 }
