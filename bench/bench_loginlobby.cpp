@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "CAppLoginSystem.h"
@@ -90,6 +91,10 @@ struct Harness
 {
     Harness()
     {
+        // The character list writes the debug log ("Logs\Log.txt" under the current folder): keep it out of the tree.
+        const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "bench_loginlobby";
+        std::filesystem::create_directories(kFolder);
+        std::filesystem::current_path(kFolder);
         NiMainLibrary::Register();
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
