@@ -54,6 +54,7 @@ class NiShaderDeclaration;
 class NiSkinInstance;
 class NiSpatialTransform;
 struct IDirect3DVertexDeclaration9;
+struct IDirect3DIndexBuffer9;
 
 // The renderer's own mesh-storage managers: the vertex-buffer packer, the index-buffer manager, the geometry-group
 // registry with its private and streaming groups, and the packer's frame count.
@@ -575,6 +576,11 @@ protected:
     void DrawStreams(const NiDX9MeshStreamData& kStreams, std::uint32_t uiPrimitiveType, std::uint32_t uiVertexCount);
     void ReleaseDrawState();
     void AddToBatch(NiGeometry* pkGeometry);
+    // The passes of the shader over expanded points or lines (stream 0 and the index buffer); bTransforms sets the
+    // world transform on each pass.
+    void DrawExpanded(NiShader* pkShader, NiDX9MeshStreamData& kStreams, IDirect3DIndexBuffer9* pkIndices,
+                      std::uint32_t uiPrimitiveType, std::uint32_t uiPrimitives, bool bTransforms,
+                      NiGeometry* pkGeometry);
 
     static IDirect3D9* ms_pkD3D9;
     static std::uint32_t ms_uiMipmapSkipLevel;

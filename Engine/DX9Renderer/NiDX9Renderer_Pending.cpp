@@ -66,6 +66,3 @@ void NiDX9Renderer::PurgeMaterial(NiMaterialProperty* pkMaterial)
     if (m_spDeviceState)
         m_spDeviceState->PurgeMaterial(pkMaterial);
 }
-
-void NiDX9Renderer::Do_RenderPoints(NiParticles*) {}
-void NiDX9Renderer::Do_RenderLines(NiLines*) {}
