@@ -181,6 +181,46 @@ std::string PathResolver::Resolve(std::string_view path)
 
     const bool absolute = !text.empty() && text[0] == '/';
     const bool trailingSeparator = text.size() > 1 && text.back() == '/';
+
+    // A path whose folders (or whole self) exist exactly as written resolves to itself: one lstat instead of one
+    // per component. Only the last component may then need the folder's listing. Paths with "." or ".." take
+    // the walk below, which keeps those components as given.
+    std::string joined = absolute ? "/" : "";
+    size_t lastStart = std::string::npos;
+    bool plain = true;
+    for (size_t position = 0; position < text.size() && plain;)
+    {
+        size_t end = text.find('/', position);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view component(text.data() + position, end - position);
+        position = end + 1;
+        if (component.empty())
+            continue;
+        plain = component != "." && component != "..";
+        if (joined.size() > (absolute ? 1u : 0u))
+            joined += '/';
+        lastStart = joined.size();
+        joined.append(component);
+    }
+    if (plain && lastStart != std::string::npos)
+    {
+        const std::string folder = joined.substr(0, lastStart); // "" or ends with '/'
+        const bool whole = Exists(joined);
+        if (whole || folder.empty() || Exists(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder))
+        {
+            if (!whole)
+            {
+                const std::string entry = FindEntry(folder, std::string_view(joined).substr(lastStart));
+                if (!entry.empty())
+                    joined = folder + entry;
+            }
+            if (trailingSeparator)
+                joined += '/';
+            return joined;
+        }
+    }
+
     std::string result = absolute ? "/" : "";
     bool missing = false; // once a component does not exist, the rest are kept as given
     size_t position = 0;

@@ -119,6 +119,37 @@ TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
     fclose(stdioFile);
 }
 
+// Paths that exist as written resolve to themselves without a walk over their folders; the other forms give what
+// the walk gives: a last name or a folder in another case, "." and "..", doubled and trailing separators.
+TEST(FileTest, ResolvedNamesKeepExactSpellingsAndFindOtherCases)
+{
+    TestFolder folder;
+    folder.WriteFile("Data/Sub/File.TXT", "x");
+    folder.WriteFile("Data/Sub/file.txt", "y");
+    const struct
+    {
+        const char* pcGiven;
+        const char* pcResolved;
+    } akCases[] = {
+        {"Data/Sub/File.TXT", "Data/Sub/File.TXT"}, // both spellings exist: each names itself
+        {"Data/Sub/file.txt", "Data/Sub/file.txt"},
+        {"Data/Sub/FILE.txt", "Data/Sub/File.TXT"}, // else the first name in sorted order
+        {"data/SUB/File.TXT", "Data/Sub/File.TXT"},
+        {"Data//Sub\\New.txt", "Data/Sub/New.txt"},
+        {"Data/Sub/", "Data/Sub/"},
+        {"DATA/sub/", "Data/Sub/"},
+        {"Data/./SUB/../Sub/FILE.TXT", "Data/./Sub/../Sub/File.TXT"},
+        {"Data/Missing/x.txt", "Data/Missing/x.txt"},
+        {"Data/Sub/File.TXT/x", "Data/Sub/File.TXT/x"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        std::string native;
+        ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath(kCase.pcGiven).c_str(), native)) << kCase.pcGiven;
+        EXPECT_EQ(native, folder.Path(kCase.pcResolved)) << kCase.pcGiven;
+    }
+}
+
 // A folder's listing is read once; entries made, renamed and deleted afterwards, by this process or another, are
 // found (or not) ignoring case without reading it again.
 TEST(FileTest, FolderListingsFollowChangesWithoutReadingTheFolderAgain)
