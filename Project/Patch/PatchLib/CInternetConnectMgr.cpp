@@ -196,13 +196,29 @@ void CInternetConnectMgr::RefuseSize(const std::string& kObject, uint64_t uiSize
 bool CInternetConnectMgr::DownloadFile(const std::string& kRemotePath, const std::string& kLocalPath,
                                        uint64_t uiMaxBytes)
 {
+    return DownloadInto(kRemotePath, kLocalPath, nullptr, uiMaxBytes);
+}
+
+bool CInternetConnectMgr::DownloadToMemory(const std::string& kRemotePath, const std::string& kLocalName,
+                                           std::vector<uint8_t>& kData, uint64_t uiMaxBytes)
+{
+    if (!DownloadInto(kRemotePath, kLocalName, &kData, uiMaxBytes))
+        return false;
+    CPatchLogger::GetInstance().Log(LOG_DOWNLOAD, CMessageConvertSystem::GetInstance().Convert("DownLoad") + ": " +
+                                                      GetFileNamePart(kLocalName));
+    return true;
+}
+
+bool CInternetConnectMgr::DownloadInto(const std::string& kRemotePath, const std::string& kLocalPath,
+                                       std::vector<uint8_t>* pkMemory, uint64_t uiMaxBytes)
+{
     m_bSizeRefused = false;
     auto fnAttempt = [&]()
     {
         if (m_eService == eServiceHttp)
-            return HttpDownload(kRemotePath, kLocalPath, uiMaxBytes);
+            return HttpDownload(kRemotePath, kLocalPath, pkMemory, uiMaxBytes);
         if (m_eService == eServiceFtp)
-            return FtpDownload(kRemotePath, kLocalPath, uiMaxBytes);
+            return FtpDownload(kRemotePath, kLocalPath, pkMemory, uiMaxBytes);
         return false;
     };
     if (fnAttempt())
@@ -226,7 +242,7 @@ bool CInternetConnectMgr::DownloadFileLogged(const std::string& kRemotePath, con
 }
 
 bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath,
-                                       uint64_t uiMaxBytes)
+                                       std::vector<uint8_t>* pkMemory, uint64_t uiMaxBytes)
 {
     const std::string kObject = m_kBasePath + kRemotePath;
     for (int iRequest = 0; iRequest <= s_iInetStatusRepeats; ++iRequest)
@@ -287,7 +303,8 @@ bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std
             InternetCloseHandle(hRequest);
             return false;
         }
-        const bool bOk = ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0, uiMaxBytes);
+        const bool bOk = pkMemory ? ReceiveToMemory(hRequest, kLocalPath, *pkMemory, bHasLength ? dwTotal : 0, uiMaxBytes)
+                                  : ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0, uiMaxBytes);
         InternetCloseHandle(hRequest);
         return bOk;
     }
@@ -295,7 +312,7 @@ bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std
 }
 
 bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath,
-                                      uint64_t uiMaxBytes)
+                                      std::vector<uint8_t>* pkMemory, uint64_t uiMaxBytes)
 {
     const std::string kObject = m_kBasePath + kRemotePath;
     if (m_hConnection == nullptr)
@@ -324,7 +341,8 @@ bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std:
         InternetCloseHandle(hFile);
         return false;
     }
-    const bool bOk = ReceiveToFile(hFile, kLocalPath, dwTotal, uiMaxBytes);
+    const bool bOk = pkMemory ? ReceiveToMemory(hFile, kLocalPath, *pkMemory, dwTotal, uiMaxBytes)
+                              : ReceiveToFile(hFile, kLocalPath, dwTotal, uiMaxBytes);
     InternetCloseHandle(hFile);
     return bOk;
 }
@@ -396,6 +414,48 @@ bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLoc
     {
         InetLogError("can not Local FileOpen", kLocalPath);
         DeleteFileA(kPartPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CInternetConnectMgr::ReceiveToMemory(HINTERNET hFile, const std::string& kLocalName, std::vector<uint8_t>& kData,
+                                          uint32_t uiTotal, uint64_t uiMaxBytes)
+{
+    kData.clear();
+    kData.reserve(uiTotal); // at most uiMaxBytes: a larger announced size was refused before the body
+    char acChunk[s_dwInetChunk];
+    bool bComplete = false;
+    bool bTooLarge = false;
+    for (;;)
+    {
+        DWORD dwRead = 0;
+        if (!InternetReadFile(hFile, acChunk, sizeof(acChunk), &dwRead))
+        {
+            LogInternetError("InternetReadFile");
+            break;
+        }
+        if (dwRead == 0)
+        {
+            bComplete = true;
+            break;
+        }
+        if (kData.size() + dwRead > uiMaxBytes)
+        {
+            bTooLarge = true;
+            RefuseSize(kLocalName, kData.size() + dwRead, uiMaxBytes);
+            break;
+        }
+        kData.insert(kData.end(), acChunk, acChunk + dwRead);
+        if (m_pfnProgress)
+            m_pfnProgress(uiTotal, uint32_t(kData.size()), dwRead);
+    }
+    const bool bSizeOk = uiTotal == 0 || kData.size() == uiTotal;
+    if (!bComplete || bTooLarge || !bSizeOk || kData.empty())
+    {
+        if (bComplete && !bSizeOk)
+            InetLogError("DownLoad Size", kLocalName);
+        kData.clear();
         return false;
     }
     return true;

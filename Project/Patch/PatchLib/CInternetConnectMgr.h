@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 typedef void* HINTERNET;
 
@@ -69,6 +70,11 @@ public:
     bool DownloadFileLogged(const std::string& kRemotePath, const std::string& kLocalPath,
                             uint64_t uiMaxBytes = ListDownloadCap);
 
+    // DownloadFileLogged into memory: the bytes replace kData's (cleared on failure); the local name only names
+    // the download in the log.
+    bool DownloadToMemory(const std::string& kRemotePath, const std::string& kLocalName, std::vector<uint8_t>& kData,
+                          uint64_t uiMaxBytes);
+
     // True when the server is reached over HTTPS (certificate and host name verified by the transport).
     bool IsVerifiedSecure() const { return m_eService == eServiceHttp && m_bSecure; }
     bool IsConnected() const { return m_hConnection != nullptr; }
@@ -83,11 +89,18 @@ public:
                                std::string& kPath, uint16_t& usPort);
 
 private:
-    bool HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath, uint64_t uiMaxBytes);
-    bool FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath, uint64_t uiMaxBytes);
+    // With pkMemory the body goes there instead of to the local path.
+    bool DownloadInto(const std::string& kRemotePath, const std::string& kLocalPath, std::vector<uint8_t>* pkMemory,
+                      uint64_t uiMaxBytes);
+    bool HttpDownload(const std::string& kRemotePath, const std::string& kLocalPath, std::vector<uint8_t>* pkMemory,
+                      uint64_t uiMaxBytes);
+    bool FtpDownload(const std::string& kRemotePath, const std::string& kLocalPath, std::vector<uint8_t>* pkMemory,
+                     uint64_t uiMaxBytes);
     // Reads the body of an open request or FTP file into "<local>.part" and renames it; uiTotal 0 = unknown
     // (the transport then checks completeness itself). More than uiMaxBytes stops the transfer.
     bool ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal, uint64_t uiMaxBytes);
+    bool ReceiveToMemory(HINTERNET hFile, const std::string& kLocalName, std::vector<uint8_t>& kData, uint32_t uiTotal,
+                         uint64_t uiMaxBytes);
     // Logs an answer over the limit and marks the download as not to be retried.
     void RefuseSize(const std::string& kObject, uint64_t uiSize, uint64_t uiMaxBytes);
     void LogInternetError(const char* pcWhere);

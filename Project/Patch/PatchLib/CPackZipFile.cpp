@@ -4,6 +4,7 @@
 
 #include <unzip.h>
 
+#include <cstring>
 #include <vector>
 
 #include "PatchPath.h"
@@ -16,6 +17,60 @@ const unsigned s_uiUnixTypeMask = 0170000;
 const unsigned s_uiUnixRegularFile = 0100000;
 const unsigned s_uiZipHostUnix = 3;
 const unsigned long s_ulZipFlagEncrypted = 1;
+
+// The read functions of an archive held in memory (the stream is the CPackZipFile::MemoryView itself).
+voidpf ZCALLBACK MemoryOpen(voidpf pvOpaque, const void*, int iMode)
+{
+    return (iMode & ZLIB_FILEFUNC_MODE_WRITE) != 0 ? nullptr : pvOpaque;
+}
+
+uLong ZCALLBACK MemoryRead(voidpf, voidpf pvStream, void* pvBuffer, uLong ulSize)
+{
+    auto* pkView = static_cast<CPackZipFile::MemoryView*>(pvStream);
+    const size_t uiLeft = pkView->m_uiSize - pkView->m_uiPosition;
+    const size_t uiCount = ulSize < uiLeft ? size_t(ulSize) : uiLeft;
+    std::memcpy(pvBuffer, pkView->m_pucData + pkView->m_uiPosition, uiCount);
+    pkView->m_uiPosition += uiCount;
+    return uLong(uiCount);
+}
+
+uLong ZCALLBACK MemoryWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK MemoryTell(voidpf, voidpf pvStream)
+{
+    return static_cast<CPackZipFile::MemoryView*>(pvStream)->m_uiPosition;
+}
+
+long ZCALLBACK MemorySeek(voidpf, voidpf pvStream, ZPOS64_T ulOffset, int iOrigin)
+{
+    auto* pkView = static_cast<CPackZipFile::MemoryView*>(pvStream);
+    ZPOS64_T ulBase = 0;
+    if (iOrigin == ZLIB_FILEFUNC_SEEK_CUR)
+        ulBase = pkView->m_uiPosition;
+    else if (iOrigin == ZLIB_FILEFUNC_SEEK_END)
+        ulBase = pkView->m_uiSize;
+    else if (iOrigin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    // Offsets wrap as unsigned values: a move before the start comes out above the end and is refused.
+    const ZPOS64_T ulNew = ulBase + ulOffset;
+    if (ulNew > pkView->m_uiSize)
+        return -1;
+    pkView->m_uiPosition = size_t(ulNew);
+    return 0;
+}
+
+int ZCALLBACK MemoryClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK MemoryError(voidpf, voidpf)
+{
+    return 0;
+}
 } // namespace
 
 CPackZipFile::~CPackZipFile()
@@ -45,6 +100,25 @@ bool CPackZipFile::OpenZip(const std::string& kPath)
 {
     CloseZip();
     m_pvZip = unzOpen64(kPath.c_str());
+    return m_pvZip != nullptr;
+}
+
+bool CPackZipFile::OpenZipMemory(const void* pvData, size_t uiSize)
+{
+    CloseZip();
+    if (pvData == nullptr || uiSize == 0)
+        return false;
+    m_kMemory = MemoryView{static_cast<const uint8_t*>(pvData), uiSize, 0};
+    zlib_filefunc64_def kFunctions = {};
+    kFunctions.zopen64_file = &MemoryOpen;
+    kFunctions.zread_file = &MemoryRead;
+    kFunctions.zwrite_file = &MemoryWrite;
+    kFunctions.ztell64_file = &MemoryTell;
+    kFunctions.zseek64_file = &MemorySeek;
+    kFunctions.zclose_file = &MemoryClose;
+    kFunctions.zerror_file = &MemoryError;
+    kFunctions.opaque = &m_kMemory;
+    m_pvZip = unzOpen2_64("", &kFunctions);
     return m_pvZip != nullptr;
 }
 

@@ -9,6 +9,7 @@
 // Threads: one thread at a time per object. Failure: bool results; nothing throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
 
     // Opens a ZIP archive (no password); true when a handle was obtained.
     bool OpenZip(const std::string& kPath);
+    // Opens a ZIP archive held in memory; the bytes must stay in place until CloseZip (or another open).
+    bool OpenZipMemory(const void* pvData, size_t uiSize);
     // The folder the entry is extracted into; false without an open archive.
     bool SetZipBaseFolder(const std::string& kFolder);
     // Extracts the archive's single entry, which must be named kExpectedName, to base folder + name. With
@@ -39,7 +42,16 @@ public:
     // The part of a path behind its last "/" or "\" (file names on this system need not have an extension).
     static std::string GetBareName(const std::string& kPath);
 
+    // An archive in memory and the read position in it (used by the archive reader's callbacks).
+    struct MemoryView
+    {
+        const uint8_t* m_pucData = nullptr;
+        size_t m_uiSize = 0;
+        size_t m_uiPosition = 0;
+    };
+
 private:
     void* m_pvZip = nullptr; // unzFile
+    MemoryView m_kMemory;
     std::string m_kBaseFolder;
 };

@@ -406,26 +406,53 @@ bool CRuncherMgr::InstallClientProgram(const std::string& kRemotePath, const Fil
     return true;
 }
 
+namespace
+{
+// Archives up to this size are downloaded into memory rather than to a file beside their target.
+const uint64_t s_ulMemoryZipLimit = 4ull << 20;
+} // namespace
+
 bool CRuncherMgr::DownloadUnzipFile(const std::string& kRemotePath, const std::string& kLocalZipPath,
                                     const FileInfoEntry& kEntry)
 {
     const uint64_t uiLimit =
         CInternetConnectMgr::ZipDownloadLimit(kEntry.m_uiSize, CPackZipFile::GetBareName(kEntry.m_kName));
-    if (!m_kConnect.DownloadFileLogged(kRemotePath, kLocalZipPath, uiLimit))
-    {
-        PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
-        LogError("Not download");
-        return false;
-    }
     const std::string kFolder = GetFolderPart(kLocalZipPath);
     const std::string kFileName = CPackZipFile::GetBareName(kEntry.m_kName);
-    if (!ExtractZip(kLocalZipPath, kFolder, kFileName, int64_t(kEntry.m_uiSize)))
+    if (uiLimit <= s_ulMemoryZipLimit)
     {
-        LogError("Not UnCompress");
-        return false;
+        // A small archive is unpacked from memory and never written: one new file on disk per patched file.
+        std::vector<uint8_t> kZip;
+        if (!m_kConnect.DownloadToMemory(kRemotePath, kLocalZipPath, kZip, uiLimit))
+        {
+            PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
+            LogError("Not download");
+            return false;
+        }
+        if (GetFileAttributesA(kFolder.c_str()) == INVALID_FILE_ATTRIBUTES)
+            CreateFolderChain(kLocalZipPath);
+        if (!ExtractZipMemory(kZip, kFolder, kFileName, int64_t(kEntry.m_uiSize)))
+        {
+            LogError("Not UnCompress");
+            return false;
+        }
     }
-    if (!DeleteFileA(kLocalZipPath.c_str()))
-        PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
+    else
+    {
+        if (!m_kConnect.DownloadFileLogged(kRemotePath, kLocalZipPath, uiLimit))
+        {
+            PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
+            LogError("Not download");
+            return false;
+        }
+        if (!ExtractZip(kLocalZipPath, kFolder, kFileName, int64_t(kEntry.m_uiSize)))
+        {
+            LogError("Not UnCompress");
+            return false;
+        }
+        if (!DeleteFileA(kLocalZipPath.c_str()))
+            PatchAssertReport("RuncherMgr", __LINE__, "bCheck");
+    }
 
     const std::string kFile = kFolder + kFileName;
     HANDLE hFile = CreateFileA(kFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -23,6 +23,21 @@ bool ExtractZip(const std::string& kZipPath, const std::string& kFolder, const s
     return bExtracted;
 }
 
+bool ExtractZipMemory(const std::vector<uint8_t>& kZip, const std::string& kFolder, const std::string& kExpectedName,
+                      int64_t iExpectedSize)
+{
+    CPackZipFile kArchive;
+    if (!kArchive.OpenZipMemory(kZip.data(), kZip.size()))
+        return false;
+    if (!kArchive.SetZipBaseFolder(kFolder))
+        PatchAssertReport("compress", __LINE__, "bCheck");
+    const bool bExtracted = kArchive.ExtractEntry(kExpectedName, iExpectedSize);
+    if (!bExtracted)
+        PatchAssertReport("compress", __LINE__, "bCheck");
+    kArchive.CloseZip();
+    return bExtracted;
+}
+
 bool DownloadAndExtract(const std::string& kRemotePath, const std::string& kLocalPath, CInternetConnectMgr& kConnect,
                         int64_t iExpectedSize)
 {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CInternetConnectMgr;
 
@@ -13,6 +14,10 @@ class CInternetConnectMgr;
 // pass.
 bool ExtractZip(const std::string& kZipPath, const std::string& kFolder, const std::string& kExpectedName,
                 int64_t iExpectedSize);
+
+// ExtractZip for an archive held in memory.
+bool ExtractZipMemory(const std::vector<uint8_t>& kZip, const std::string& kFolder, const std::string& kExpectedName,
+                      int64_t iExpectedSize);
 
 // Downloads remote path + ".zip" to local path + ".zip", extracts the file named as the local path's file part
 // into the local path's folder and deletes the archive. False when the download or the extraction failed (a

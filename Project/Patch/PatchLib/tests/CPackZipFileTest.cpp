@@ -8,12 +8,17 @@
 class CPackZipFileTest : public PatchTestFolder
 {
 protected:
-    // Writes the archive, extracts "x.dds" with the expected size into Game()/out/ and answers the result.
+    // Extracts "x.dds" with the expected size into Game()/out/ from the archive in memory, then from the archive
+    // written to a file; both must give the same answer, which is returned.
     bool Extract(const std::string& kZipBytes, int64_t iExpectedSize = -1)
     {
         Write(Game() + "x.dds.zip", kZipBytes);
         std::filesystem::create_directories(Game() + "out");
-        return ExtractZip(Game() + "x.dds.zip", Game() + "out/", "x.dds", iExpectedSize);
+        const bool bFromMemory = ExtractZipMemory(std::vector<uint8_t>(kZipBytes.begin(), kZipBytes.end()),
+                                                  Game() + "out/", "x.dds", iExpectedSize);
+        const bool bFromFile = ExtractZip(Game() + "x.dds.zip", Game() + "out/", "x.dds", iExpectedSize);
+        EXPECT_EQ(bFromMemory, bFromFile);
+        return bFromFile;
     }
     std::vector<std::string> OutFiles()
     {
@@ -75,4 +80,28 @@ TEST_F(CPackZipFileTest, CorruptDataFailsTheCrcCheck)
     EXPECT_FALSE(Extract(kZip));
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_FALSE(Extract("not a zip archive at all"));
+}
+
+// Cut archives give the same answer from memory as from a file, and none puts anything but the whole data in place
+// (the reader tolerates a few missing bytes at the very end of the last record).
+TEST_F(CPackZipFileTest, CutArchivesNeverPlaceCutData)
+{
+    const std::string kData(3000, 'z');
+    const std::string kZip = MakeTestZip("x.dds", kData);
+    for (size_t uiLength = 0; uiLength < kZip.size(); uiLength++)
+    {
+        std::filesystem::remove(Game() + "out/x.dds");
+        const bool bExtracted = Extract(kZip.substr(0, uiLength), 3000);
+        // Without the whole end record (22 bytes) nothing is found.
+        EXPECT_TRUE(!bExtracted || uiLength + 22 > kZip.size()) << uiLength;
+        if (bExtracted)
+        {
+            EXPECT_EQ(Read(Game() + "out/x.dds"), kData) << uiLength;
+        }
+        else
+        {
+            EXPECT_TRUE(OutFiles().empty()) << uiLength;
+        }
+    }
+    EXPECT_TRUE(Extract(kZip, 3000));
 }
