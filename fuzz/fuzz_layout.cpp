@@ -21,6 +21,7 @@
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UILayoutTestDescriptors.h"
 #include "UIStream.h"
@@ -131,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         if (uiSum == 0xFFFFFFFFu)
             std::abort();
     }
+    UIImeManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
     UIDescriptorManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();

@@ -16,6 +16,7 @@
 #include "CAppCommandManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
+#include "CAppFontManager.h"
 #include "CAppPathManager.h"
 #include "CAppStringTable.h"
 #include "NiEngineStartup.h"
@@ -24,11 +25,14 @@
 #include "RegisterAllCommands.h"
 #include "UICommandLink.h"
 #include "UIDataLink.h"
+#include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UILayoutTestDescriptors.h"
 #include "UIStream.h"
+#include "UITextureCache.h"
 #include "UIValueText.h"
 
 namespace
@@ -173,6 +177,11 @@ int main(int iArgc, char** ppcArgv)
 
     const int iResult = Run(iArgc, ppcArgv);
 
+    // What reading the widgets made on the way: an edit box's input focus, pictures and fonts.
+    UIImeManager::DestroyInstance();
+    UIFocusManager::DestroyInstance();
+    UITextureCache::DestroyInstance();
+    CAppFontManager::DestroyInstance();
     UIDescriptorManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppCommandManager::DestroyInstance();
