@@ -139,3 +139,22 @@ TEST_F(UIFormDescriptorTest, AChildThatCannotBeBuiltFailsTheForm)
     EXPECT_TRUE(NiIsKindOf(UISubForm::ms_kTypeRecord, spNamed.Get()));
     EXPECT_EQ(spNamed->GetName(), "panel");
 }
+
+TEST_F(UIFormDescriptorTest, SubFormReadsAndWritesLikeAForm)
+{
+    NiRefPtr<UIObjectBase> spPanel =
+        Build("<class name=\"UISubForm\"><BaseInfo id=\"UID_PANEL\" ltwh=\"200, 0, 100, 150\"/>"
+              "<FormInfo alwaysOnTop=\"TRUE\"/><AlignInfo hor=\"RIGHT\"/><MoveRect ltwh=\"0, 0, 100, 16\"/>"
+              "<CommandLinkInfo id=\"CID_OPEN\"/><class name=\"UISubForm\"/><class name=\"UIButton\"/></class>");
+    ASSERT_TRUE(spPanel);
+    UISubForm* pkPanel = NiCastTo<UISubForm>(spPanel.Get());
+    ASSERT_NE(pkPanel, nullptr);
+    EXPECT_TRUE(pkPanel->IsAlwaysOnTop());
+    ASSERT_NE(pkPanel->GetMoveRect(), nullptr);
+    // A sub-form keeps a nested sub-form as a plain child and takes no command links.
+    EXPECT_EQ(pkPanel->GetChildCount(), 2u);
+    EXPECT_EQ(pkPanel->GetCommandLinkList(), nullptr);
+    const std::string kWritten = RoundTrip(pkPanel);
+    EXPECT_LT(PosOf(kWritten, "<FormInfo alwaysOnTop=\"TRUE\" />"), PosOf(kWritten, "<AlignInfo hor=\"RIGHT\" />"));
+    EXPECT_LT(PosOf(kWritten, "<AlignInfo"), PosOf(kWritten, "<MoveRect ltwh=\"0, 0, 100, 16\" />"));
+}
