@@ -1,5 +1,6 @@
 #include "NiDX9ShadingFactories.h"
 
+#include "NiD3DShaderDeclaration.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9LightCache.h"
 #include "NiDX9Renderer.h"
@@ -12,5 +13,11 @@ void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
     {
         if (NiDX9LightCache* pkLights = kRenderer.GetLightManager())
             pkLights->DisableActiveLights();
+    };
+    kFactories.kBuildDeclaration = [](NiDX9Renderer&,
+                                      NiShaderDeclaration* pkDeclaration) -> IDirect3DVertexDeclaration9*
+    {
+        NiD3DShaderDeclaration* pkD3D = NiCastTo<NiD3DShaderDeclaration>(pkDeclaration);
+        return pkD3D ? pkD3D->BuildD3DDeclaration() : nullptr;
     };
 }

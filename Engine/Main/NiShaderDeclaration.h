@@ -5,11 +5,14 @@
 
 #include "NiRefCountedBase.h"
 #include "NiRefPtr.h"
+#include "NiTypeRecord.h"
 
 #include <cstdint>
 
 class NiShaderDeclaration : public NiRefCountedBase
 {
+    NiDeclareRootTypeRecord(NiShaderDeclaration)
+
 public:
     // Data types of an entry: the device's vertex-declaration types.
     enum DataType : std::uint32_t
