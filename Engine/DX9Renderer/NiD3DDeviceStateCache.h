@@ -156,6 +156,11 @@ public:
     IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     const NiDX9MaterialCache& GetMaterialCache() const { return m_kMaterialCache; }
+    // The Direct3D blend factor of an engine alpha function (functions past the table take its last entry).
+    std::uint32_t GetBlendFactor(std::uint32_t uiFunction) const
+    {
+        return m_auiBlendFactor[uiFunction < 11 ? uiFunction : 10];
+    }
     // The packed fog colour (0xFF alpha, clamped channels).
     std::uint32_t GetPackedFogColor() const { return m_uiPackedFogColor; }
 

@@ -1,3 +1,4 @@
+#include "NiD3DDefaultShader.h"
 #include "NiDX9LightCache.h"
 #include "NiDX9Renderer.h"
 #include "NiLight.h"
@@ -21,4 +22,7 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
         if (m_spLightManager)
             m_spLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
     }
+    // The default shader keeps the texture effects of the last effect state sorted by plain pointer.
+    if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(m_spDefaultShader.Get()))
+        pkShader->PurgeEffect(pkEffect);
 }

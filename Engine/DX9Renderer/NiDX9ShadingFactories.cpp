@@ -1,5 +1,6 @@
 #include "NiDX9ShadingFactories.h"
 
+#include "NiD3DDefaultShader.h"
 #include "NiD3DShaderDeclaration.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9LightCache.h"
@@ -13,6 +14,18 @@ void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
     {
         if (NiDX9LightCache* pkLights = kRenderer.GetLightManager())
             pkLights->DisableActiveLights();
+    };
+    kFactories.kCreateDefaultShader = [](NiDX9Renderer& kRenderer)
+    {
+        NiD3DDefaultShaderPtr spShader = new NiD3DDefaultShader;
+        spShader->SetD3DRenderer(&kRenderer);
+        spShader->Initialize();
+        kRenderer.SetDefaultShader(spShader);
+    };
+    kFactories.kBeginDefaultShaderFrame = [](NiDX9Renderer& kRenderer)
+    {
+        if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(kRenderer.GetDefaultShader()))
+            pkShader->ResetEffectCache();
     };
     kFactories.kBuildDeclaration = [](NiDX9Renderer&,
                                       NiShaderDeclaration* pkDeclaration) -> IDirect3DVertexDeclaration9*
