@@ -1,7 +1,8 @@
 // Fuzzes the renderer's mesh packing with loaded scene files: every triangle shape, strip set, skin partition and
 // screen texture of a file that loads joins a geometry group and is packed in full (flags 255) with its index
-// buffer on the recording Direct3D device, then leaves the group again. Nothing may read or write outside an
-// array, whatever counts, maps and weights the file holds.
+// buffer on the recording Direct3D device, then leaves the group again. Each geometry is also packed through a
+// shader declaration that reads every fixed attribute and the first additional-data streams, per partition or
+// skinned on the CPU. Nothing may read or write outside an array, whatever counts, maps and weights the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "D3D9Recording.h"
 #include "NiColorA.h"
 #include "NiD3DPassLimits.h"
+#include "NiD3DShaderDeclaration.h"
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9IndexBufferManager.h"
 #include "NiDX9MeshStreamData.h"
@@ -43,6 +45,7 @@ struct Packing
     NiRefPtr<NiDX9IndexBufferManager> spIndices;
     NiDX9GeometryGroupRegistry* pkRegistry = nullptr;
     NiGeometryGroup* pkGroup = nullptr;
+    NiRefPtr<NiD3DShaderDeclaration> spDeclaration;
 };
 
 Packing* g_pkPacking = nullptr;
@@ -52,6 +55,7 @@ void Stop()
     if (g_pkPacking)
     {
         delete g_pkPacking->pkRegistry;
+        g_pkPacking->spDeclaration = nullptr;
         g_pkPacking->spPacker = nullptr;
         g_pkPacking->spIndices = nullptr;
         if (g_pkPacking->pkDevice)
@@ -90,6 +94,24 @@ Packing& Start()
     kP.spIndices = new NiDX9IndexBufferManager(kP.pkDevice);
     kP.pkRegistry = new NiDX9GeometryGroupRegistry(kP.pkDevice, kP.spPacker);
     kP.pkGroup = kP.pkRegistry->CreateGroup(NiGeometryGroupPool::GROUP_UNSHARED);
+
+    // Two streams: the fixed attributes in several output types, then four additional-data streams.
+    using Decl = NiD3DShaderDeclaration;
+    kP.spDeclaration = Decl::CreateDeclaration(kP.pkDevice, kP.spPacker, 2, 9, 2);
+    Decl* pkDecl = kP.spDeclaration;
+    pkDecl->SetEntryForInput(0, 0, Decl::INPUT_POSITION, D3DDECLTYPE_FLOAT3, 0);
+    pkDecl->SetEntryForInput(1, 1, Decl::INPUT_BLENDWEIGHT, D3DDECLTYPE_FLOAT3, 0);
+    pkDecl->SetEntryForInput(2, 2, Decl::INPUT_BLENDINDICES, D3DDECLTYPE_D3DCOLOR, 0);
+    pkDecl->SetEntryForInput(3, 3, Decl::INPUT_NORMAL, D3DDECLTYPE_SHORT4, 0);
+    pkDecl->SetEntryForInput(4, 4, Decl::INPUT_COLOR, D3DDECLTYPE_D3DCOLOR, 0);
+    pkDecl->SetEntryForInput(5, 5, Decl::INPUT_TEXCOORD0, D3DDECLTYPE_FLOAT2, 0);
+    pkDecl->SetEntryForInput(6, 6, Decl::INPUT_TEXCOORD7, D3DDECLTYPE_FLOAT4, 0);
+    pkDecl->SetEntryForInput(7, 7, Decl::INPUT_TANGENT, D3DDECLTYPE_FLOAT3, 0);
+    pkDecl->SetEntryForInput(8, 8, Decl::INPUT_BINORMAL, D3DDECLTYPE_FLOAT4, 0);
+    const std::uint32_t auiExtraTypes[4] = {D3DDECLTYPE_FLOAT4, D3DDECLTYPE_D3DCOLOR, D3DDECLTYPE_UBYTE4,
+                                            D3DDECLTYPE_SHORT2};
+    for (std::uint32_t ui = 0; ui < 4; ++ui)
+        pkDecl->SetEntry(1, ui, 9 + ui, Decl::INPUT_EXTRA_DATA | ui, auiExtraTypes[ui], D3DDECLUSAGE_TEXCOORD, ui, 0);
     std::atexit(&Stop);
     return kP;
 }
@@ -104,6 +126,18 @@ void PackIndices(Packing& kP, NiDX9MeshStreamData* pkStream, const std::uint16_t
         kP.spIndices->PackBuffer(pusIndices, uiCount, uiCount, pkOld, uiSize, D3DPOOL_MANAGED, 0);
     if (pkBuffer && pkBuffer != pkOld)
         pkStream->SetIndexBuffer(pkBuffer, uiSize);
+}
+
+// Packs both declaration streams of the data (or one partition of it) into memory of exactly their size.
+void PackDeclared(Packing& kP, NiGeometryData* pkData, const NiSkinInstance* pkSkin,
+                  NiSkinPartition::Partition* pkPartition)
+{
+    const std::uint32_t uiVertices = pkPartition ? pkPartition->m_usVertices : pkData->GetVertexCount();
+    for (std::uint32_t uiStream = 0; uiStream < 2 && uiVertices; ++uiStream)
+    {
+        std::vector<std::uint8_t> kOut(std::size_t(kP.spDeclaration->GetStreamStride(uiStream)) * uiVertices);
+        kP.spDeclaration->PackStream(pkData, pkSkin, pkPartition, 255, nullptr, uiStream, kOut.data());
+    }
 }
 
 void PackGeometry(Packing& kP, NiGeometry* pkGeometry)
@@ -121,6 +155,7 @@ void PackGeometry(Packing& kP, NiGeometry* pkGeometry)
         for (std::uint32_t ui = 0; ui < pkSkinPartition->GetPartitionCount(); ++ui)
         {
             NiSkinPartition::Partition& kPartition = pkSkinPartition->GetPartitions()[ui];
+            PackDeclared(kP, pkData, pkSkin, &kPartition);
             auto* pkStream = static_cast<NiDX9MeshStreamData*>(kPartition.m_pkBuffData);
             if (!pkStream)
                 continue;
@@ -131,6 +166,7 @@ void PackGeometry(Packing& kP, NiGeometry* pkGeometry)
     }
     else
     {
+        PackDeclared(kP, pkData, pkSkin, nullptr);
         auto* pkStream = static_cast<NiDX9MeshStreamData*>(pkData->GetRendererData());
         kP.spPacker->PackGeometry(pkData, nullptr, 255, pkStream ? pkStream->GetRange(0) : nullptr);
         if (auto* pkShape = NiCastTo<NiTriShapeData>(static_cast<NiGeometryData*>(pkData)))

@@ -61,14 +61,26 @@ NiD3DShaderDeclaration* NiD3DShaderDeclaration::CreateDeclaration(NiDX9Renderer*
     if (!pkRenderer || uiStreamCount > pkRenderer->GetDeviceCaps().MaxStreams ||
         uiEntriesPerStream > MAX_ENTRIES_PER_STREAM)
         return nullptr;
-    return new NiD3DShaderDeclaration(pkRenderer, uiEntriesPerStream, uiStreamCount);
+    return new NiD3DShaderDeclaration(pkRenderer->GetD3DDevice(), pkRenderer->GetVertexBufferPacker(),
+                                      pkRenderer->IsMixedVertexProcessing(), uiEntriesPerStream, uiStreamCount);
 }
 
-NiD3DShaderDeclaration::NiD3DShaderDeclaration(NiDX9Renderer* pkRenderer, std::uint32_t uiEntriesPerStream,
+NiD3DShaderDeclaration* NiD3DShaderDeclaration::CreateDeclaration(IDirect3DDevice9* pkDevice,
+                                                                  NiDX9VertexBufferPacker* pkPacker,
+                                                                  std::uint32_t uiMaxStreams,
+                                                                  std::uint32_t uiEntriesPerStream,
+                                                                  std::uint32_t uiStreamCount)
+{
+    if (uiStreamCount > uiMaxStreams || uiEntriesPerStream > MAX_ENTRIES_PER_STREAM)
+        return nullptr;
+    return new NiD3DShaderDeclaration(pkDevice, pkPacker, false, uiEntriesPerStream, uiStreamCount);
+}
+
+NiD3DShaderDeclaration::NiD3DShaderDeclaration(IDirect3DDevice9* pkDevice, NiDX9VertexBufferPacker* pkPacker,
+                                               bool bMixedVertexProcessing, std::uint32_t uiEntriesPerStream,
                                                std::uint32_t uiStreamCount)
-    : m_pkRenderer(pkRenderer), m_spPacker(pkRenderer->GetVertexBufferPacker()), m_pkDevice(pkRenderer->GetD3DDevice()),
-      m_bMixedVertexProcessing(pkRenderer->IsMixedVertexProcessing()), m_uiEntriesPerStream(uiEntriesPerStream),
-      m_uiStreamCount(uiStreamCount), m_kStreams(uiStreamCount)
+    : m_spPacker(pkPacker), m_pkDevice(pkDevice), m_bMixedVertexProcessing(bMixedVertexProcessing),
+      m_uiEntriesPerStream(uiEntriesPerStream), m_uiStreamCount(uiStreamCount), m_kStreams(uiStreamCount)
 {
     if (m_pkDevice)
         m_pkDevice->AddRef();

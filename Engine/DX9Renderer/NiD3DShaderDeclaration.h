@@ -92,6 +92,10 @@ public:
     // Null when the stream count exceeds the renderer's streams or the entry count the Direct3D limit of 64.
     static NiD3DShaderDeclaration* CreateDeclaration(NiDX9Renderer* pkRenderer, std::uint32_t uiEntriesPerStream,
                                                      std::uint32_t uiStreamCount);
+    // The same for a device and packer without a renderer (tools): uiMaxStreams stands for the renderer's limit.
+    static NiD3DShaderDeclaration* CreateDeclaration(IDirect3DDevice9* pkDevice, NiDX9VertexBufferPacker* pkPacker,
+                                                     std::uint32_t uiMaxStreams, std::uint32_t uiEntriesPerStream,
+                                                     std::uint32_t uiStreamCount);
     ~NiD3DShaderDeclaration() override;
     NiD3DShaderDeclaration(const NiD3DShaderDeclaration&) = delete;
     NiD3DShaderDeclaration& operator=(const NiD3DShaderDeclaration&) = delete;
@@ -149,13 +153,13 @@ private:
         std::vector<Entry> kEntries;
     };
 
-    NiD3DShaderDeclaration(NiDX9Renderer* pkRenderer, std::uint32_t uiEntriesPerStream, std::uint32_t uiStreamCount);
+    NiD3DShaderDeclaration(IDirect3DDevice9* pkDevice, NiDX9VertexBufferPacker* pkPacker, bool bMixedVertexProcessing,
+                           std::uint32_t uiEntriesPerStream, std::uint32_t uiStreamCount);
     void MarkChanged();
     // Packs one entry of vertices at pucOut; nothing when its source cannot be read safely.
     void PackEntry(const Entry& kEntry, NiGeometryData* pkData, const NiSkinPartition::Partition* pkPartition,
                    std::uint32_t uiVertices, std::uint32_t uiStride, std::uint8_t* pucOut) const;
 
-    NiDX9Renderer* m_pkRenderer;
     NiRefPtr<NiDX9VertexBufferPacker> m_spPacker;
     IDirect3DDevice9* m_pkDevice;
     bool m_bMixedVertexProcessing = false;
