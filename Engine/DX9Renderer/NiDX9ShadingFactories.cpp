@@ -4,7 +4,10 @@
 #include "NiD3DShaderDeclaration.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9LightCache.h"
+#include "NiDX9MeshStreamData.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9VertexBufferPool.h"
+#include "NiGeometryData.h"
 
 void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
 {
@@ -32,5 +35,29 @@ void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
     {
         NiD3DShaderDeclaration* pkD3D = NiCastTo<NiD3DShaderDeclaration>(pkDeclaration);
         return pkD3D ? pkD3D->BuildD3DDeclaration() : nullptr;
+    };
+    kFactories.kGetDeclarationStreamCount = [](NiShaderDeclaration* pkDeclaration) -> std::uint32_t
+    {
+        NiD3DShaderDeclaration* pkD3D = NiCastTo<NiD3DShaderDeclaration>(pkDeclaration);
+        return pkD3D ? pkD3D->GetStreamCount() : 0;
+    };
+    kFactories.kPackDeclarationStream = [](NiDX9Renderer&, NiShaderDeclaration* pkDeclaration, NiGeometryData* pkData,
+                                           const NiSkinInstance* pkSkin, const NiSkinPartition::Partition* pkPartition,
+                                           std::uint32_t uiMask, std::uint32_t uiStream)
+    {
+        NiD3DShaderDeclaration* pkD3D = NiCastTo<NiD3DShaderDeclaration>(pkDeclaration);
+        if (!pkD3D || !pkData)
+            return false;
+        auto* pkPart = const_cast<NiSkinPartition::Partition*>(pkPartition);
+        if ((pkPart ? pkPart->m_usVertices : pkData->GetVertexCount()) == 0)
+            return true;
+        auto* pkStreams = static_cast<NiDX9MeshStreamData*>(pkPart ? pkPart->m_pkBuffData : pkData->GetRendererData());
+        NiDX9VertexBufferRange* pkRange = pkStreams ? pkStreams->GetRange(uiStream) : nullptr;
+        return pkD3D->PackStream(pkData, pkSkin, pkPart, uiMask, pkRange, uiStream) != nullptr;
+    };
+    kFactories.kDeclarationSoftwareVertexProcessing = [](NiShaderDeclaration* pkDeclaration)
+    {
+        NiD3DShaderDeclaration* pkD3D = NiCastTo<NiD3DShaderDeclaration>(pkDeclaration);
+        return pkD3D && pkD3D->GetSoftwareVertexProcessing();
     };
 }
