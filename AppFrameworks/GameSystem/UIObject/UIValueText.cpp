@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <locale.h>
 #include <string>
 #include <string_view>
@@ -336,14 +337,34 @@ std::int32_t ParseExplainType(const char* pcText)
     return UI_EXPLAIN_DEFAULT;
 }
 
+// Numbers joined by ", " into one string, without the printf machinery (layouts write thousands of them).
+static NiRefString JoinedInts(std::initializer_list<std::int32_t> kValues)
+{
+    char acBuffer[16 * 12];
+    char* pc = acBuffer;
+    for (const std::int32_t iValue : kValues)
+    {
+        if (pc != acBuffer)
+        {
+            *pc++ = ',';
+            *pc++ = ' ';
+        }
+        pc = std::to_chars(pc, acBuffer + sizeof(acBuffer) - 1, iValue).ptr;
+    }
+    *pc = '\0';
+    return NiRefString(acBuffer);
+}
+
 NiRefString IntToText(std::int32_t iValue)
 {
-    return Formatted("%d", iValue);
+    return JoinedInts({iValue});
 }
 
 NiRefString UIntToText(std::uint32_t uiValue)
 {
-    return Formatted("%u", uiValue);
+    char acBuffer[16];
+    *std::to_chars(acBuffer, acBuffer + sizeof(acBuffer) - 1, uiValue).ptr = '\0';
+    return NiRefString(acBuffer);
 }
 
 NiRefString BoolToText(bool bValue)
@@ -365,27 +386,38 @@ NiRefString FloatToText(float fValue)
 
 NiRefString ColorToText(const NiColorA& kColor)
 {
-    NiRefString kText("#RGBA(");
-    kText += FloatToText(kColor.r);
-    kText += ", ";
-    kText += FloatToText(kColor.g);
-    kText += ", ";
-    kText += FloatToText(kColor.b);
-    kText += ", ";
-    kText += FloatToText(kColor.a);
-    kText += ")";
-    return kText;
+    // One buffer and one string; each component as FloatToText writes it.
+    char acBuffer[4 * 400 + 16];
+    char* pc = acBuffer;
+    char* const pcEnd = acBuffer + sizeof(acBuffer) - 2;
+    std::memcpy(pc, "#RGBA(", 6);
+    pc += 6;
+    const float afComponents[4] = {kColor.r, kColor.g, kColor.b, kColor.a};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i > 0)
+        {
+            *pc++ = ',';
+            *pc++ = ' ';
+        }
+        const std::to_chars_result kResult =
+            std::to_chars(pc, pcEnd, static_cast<double>(afComponents[i]), std::chars_format::fixed, 6);
+        if (kResult.ec == std::errc())
+            pc = kResult.ptr;
+    }
+    *pc++ = ')';
+    *pc = '\0';
+    return NiRefString(acBuffer);
 }
 
 NiRefString RectToText(const UIRect& kRect)
 {
-    return Formatted("%d, %d, %d, %d", kRect.m_sLeft, kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight());
+    return JoinedInts({kRect.m_sLeft, kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight()});
 }
 
 NiRefString RectOffsetToText(const UIRect& kRect, const UIPoint& kOffset)
 {
-    return Formatted("%d, %d, %d, %d, %d, %d", kRect.m_sLeft, kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight(),
-                     kOffset.x, kOffset.y);
+    return JoinedInts({kRect.m_sLeft, kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight(), kOffset.x, kOffset.y});
 }
 
 NiRefString PointToText(const UIPoint& kPoint)
