@@ -4,11 +4,15 @@
 // - FindObject through the manager's id cache against the walk of the layers, forms and trees it replaces;
 // - a static text's SetText of a 200-character chat line with five tags (two emoticons, an item, a name and an
 //   unknown code), which makes pictures and link buttons, against SetText of a plain line of the same length
-//   (goal: within 3 times).
+//   (goal: within 3 times);
+// - one typed character and its Backspace at the end of a 400-character line with 20 tags in an edit box (the IME
+//   manager's step and the box's layout, tags made again each time) against the same line without tags (goal:
+//   within 3 times).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,13 +23,17 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "UIEditBox.h"
 #include "UIEmoticonSource.h"
+#include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UITextTag.h"
+#include "UITextureCache.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -305,4 +313,63 @@ template <bool bTags> void BM_StaticTextLine(benchmark::State& kState)
 }
 BENCHMARK(BM_StaticTextLine<true>)->Name("BM_StaticTextLine_FiveTags");
 BENCHMARK(BM_StaticTextLine<false>)->Name("BM_StaticTextLine_Plain");
+
+// A 400-character line: filler with 20 tags spread through it, or the same length without tags.
+std::string EditLine(bool bTags)
+{
+    const char* const apcTags[] = {"<e|3>", "<i|3,15|x>", "<n|Hero|12>", "<e|7>"};
+    std::string kLine;
+    for (int iTag = 0; iTag < 20; iTag++)
+    {
+        for (int i = 0; i < 12; i++)
+            kLine += (kLine.size() % 6 == 5) ? ' ' : 'w';
+        if (bTags)
+            kLine += apcTags[iTag % 4];
+    }
+    while (kLine.size() < 400)
+        kLine += 'w';
+    return kLine;
+}
+
+template <bool bTags> void BM_EditBoxTypedCharacter(benchmark::State& kState)
+{
+    UIObjectBase::SetScreenSize(1600, 600);
+    detail::RegisterBoxFace("BenchBox");
+    CAppCommandManager::Create();
+    const UIItemNameLookup pfnNames = UISetItemNameLookup(&BenchItemName);
+    const UIEmoticonCloner pfnEmoticons = UISetEmoticonCloner(&BenchEmoticon);
+    s_spEmoticon = new UIStaticImage;
+    s_spEmoticon->CreateSolid(18, 18, 1.0f, 1.0f, 1.0f, 1.0f);
+    {
+        NiRefPtr<UIEditBox> spBox = new UIEditBox;
+        spBox->SetRect(RectOf(0, 0, 1500, 20));
+        spBox->SetFont("BenchBox", 12);
+        spBox->SetMaxLength(1024);
+        const std::string kLine = EditLine(bTags);
+        spBox->SetText(kLine.c_str(), 3, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+        UIImeManager* pkIme = UIImeManager::GetInstance();
+        pkIme->SetEditBox(spBox); // the caret at the end
+        const std::uint32_t uiChildren = bTags ? 20u : 0u;
+        std::int64_t iWrong = 0;
+        for (auto _ : kState)
+        {
+            pkIme->HandleMessage(nullptr, WM_CHAR, 'x', 1);
+            iWrong += std::strlen(spBox->GetText()) != kLine.size() + 1 ? 1 : 0;
+            pkIme->HandleMessage(nullptr, WM_CHAR, VK_BACK, 1);
+            iWrong += spBox->GetChildCount() != uiChildren ? 1 : 0;
+        }
+        if (iWrong != 0 || kLine != spBox->GetText())
+            kState.SkipWithError("the typed character did not come out as expected");
+        UIImeManager::DestroyInstance();
+        UIFocusManager::DestroyInstance();
+    }
+    UITextureCache::DestroyInstance();
+    s_spEmoticon = nullptr;
+    UISetItemNameLookup(pfnNames);
+    UISetEmoticonCloner(pfnEmoticons);
+    CAppCommandManager::DestroyInstance();
+    CAppFontManager::DestroyInstance();
+}
+BENCHMARK(BM_EditBoxTypedCharacter<true>)->Name("BM_EditBoxTypedCharacter_TwentyTags");
+BENCHMARK(BM_EditBoxTypedCharacter<false>)->Name("BM_EditBoxTypedCharacter_Plain");
 } // namespace

@@ -246,25 +246,49 @@ void UIEditBox::SetText(const char* pcText, std::int32_t, const NiColorA&)
 
 void UIEditBox::ProcessTags(const char* pcText)
 {
+    // The children of the last layout are kept for the tags that come back unchanged at the same place in the
+    // order (typing next to tags makes no new pictures or buttons).
+    std::vector<TagSpan> kOldTags;
+    kOldTags.swap(m_kTags);
+    std::vector<NiRefPtr<UIObjectBase>> kOldChildren;
+    for (std::uint32_t i = 0; i < GetChildCount(); ++i)
+        kOldChildren.emplace_back(GetChildAt(i));
     RemoveAllChildren();
-    m_kTags.clear();
     const std::string_view kRaw(pcText);
     std::string kDisplay;
     kDisplay.reserve(kRaw.size());
     const std::int32_t iSpace = static_cast<std::int32_t>(m_spText->GetTextWidth(" "));
     const std::int16_t sHeight = GetRect().GetHeight();
     std::size_t uiFrom = 0;
+    // Widths and character counts add up piece by piece, so each is measured once.
+    std::int32_t iDisplayWidth = 0;
+    std::int32_t iRawChars = 0;
     UITextTag kTag;
     while (UIFindTag(kRaw, uiFrom, kTag) == UITagScan::eFound)
     {
-        kDisplay.append(kRaw.substr(uiFrom, kTag.m_uiStart - uiFrom));
+        const std::string kPiece(kRaw.substr(uiFrom, kTag.m_uiStart - uiFrom));
+        kDisplay += kPiece;
+        iDisplayWidth +=
+            static_cast<std::int32_t>(std::min<std::uint32_t>(m_spText->GetTextWidth(kPiece.c_str()), 0x7FFF));
+        iRawChars += eb::CharsIn(kPiece.c_str(), kPiece.size());
         uiFrom = kTag.m_uiEnd;
-        const std::int16_t sX = eb::Clamp16(
-            static_cast<std::int32_t>(std::min<std::uint32_t>(m_spText->GetTextWidth(kDisplay.c_str()), 0x7FFF)));
+        const std::int16_t sX = eb::Clamp16(iDisplayWidth);
         const std::string kParam(kTag.m_kParam);
+        const std::string kTagText(kRaw.substr(kTag.m_uiStart, kTag.m_uiEnd - kTag.m_uiStart));
         NiRefPtr<UIObjectBase> spChild;
         std::int32_t iSpaces = 0;
-        if (kTag.m_cCode == 'e')
+        const std::size_t uiOrdinal = m_kTags.size();
+        if (uiOrdinal < kOldTags.size() && kOldTags[uiOrdinal].m_kText == kTagText)
+        {
+            const TagSpan& kOld = kOldTags[uiOrdinal];
+            if (kOld.m_uiChild != NO_CHILD && kOld.m_uiChild < kOldChildren.size())
+            {
+                spChild = kOldChildren[kOld.m_uiChild];
+                spChild->SetShow(true);
+            }
+            iSpaces = kOld.m_iSpaces - 1;
+        }
+        else if (kTag.m_cCode == 'e')
         {
             std::int32_t iNumber = 0;
             if (UIParseEmoticonTag(kParam, iNumber))
@@ -287,7 +311,10 @@ void UIEditBox::ProcessTags(const char* pcText)
                 if (!UIParseItemTag(kParam, iKind, usIndex))
                 {
                     // An item tag of an unknown kind stays in the text as it is.
-                    kDisplay.append(kRaw.substr(kTag.m_uiStart, kTag.m_uiEnd - kTag.m_uiStart));
+                    kDisplay += kTagText;
+                    iDisplayWidth += static_cast<std::int32_t>(
+                        std::min<std::uint32_t>(m_spText->GetTextWidth(kTagText.c_str()), 0x7FFF));
+                    iRawChars += static_cast<std::int32_t>(kTagText.size());
                     continue;
                 }
                 kCaption = UIItemTagCaption(kParam);
@@ -313,10 +340,12 @@ void UIEditBox::ProcessTags(const char* pcText)
         }
         if (spChild)
             AddChildNode(spChild);
-        const std::int32_t iRawStart = eb::CharsIn(pcText, kTag.m_uiStart);
+        const std::int32_t iRawStart = iRawChars;
         const std::int32_t iRawEnd = iRawStart + static_cast<std::int32_t>(kTag.m_uiEnd - kTag.m_uiStart);
-        m_kTags.push_back({iRawStart, iRawEnd, iSpaces + 1, sX, spChild ? GetChildCount() - 1 : NO_CHILD});
+        iRawChars = iRawEnd;
+        m_kTags.push_back({iRawStart, iRawEnd, iSpaces + 1, sX, spChild ? GetChildCount() - 1 : NO_CHILD, kTagText});
         kDisplay.append(static_cast<std::size_t>(iSpaces + 1), ' ');
+        iDisplayWidth += iSpace * (iSpaces + 1);
     }
     kDisplay.append(kRaw.substr(std::min(uiFrom, kRaw.size())));
     m_kDisplayText = kDisplay.c_str();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "NiColorA.h"
@@ -167,6 +168,7 @@ private:
         std::int32_t m_iSpaces;  // characters of the display text that replace it
         std::int16_t m_sX;       // where the tag starts in the display text, in pixels
         std::uint32_t m_uiChild; // the child made for it, or NO_CHILD
+        std::string m_kText;     // the tag as written
     };
     static constexpr std::uint32_t NO_CHILD = 0xFFFFFFFFu;
 
