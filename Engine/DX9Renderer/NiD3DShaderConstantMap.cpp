@@ -54,7 +54,9 @@ std::uint32_t RegistersOfType(std::uint32_t uiType)
 std::uint32_t ReadElement(const void* pvData, std::uint32_t uiSize, std::uint32_t uiOffset)
 {
     std::uint32_t uiValue = 0;
-    if (uiOffset < uiSize)
+    if (uiSize >= 4 && uiOffset <= uiSize - 4)
+        std::memcpy(&uiValue, static_cast<const std::uint8_t*>(pvData) + uiOffset, 4);
+    else if (uiOffset < uiSize)
         std::memcpy(&uiValue, static_cast<const std::uint8_t*>(pvData) + uiOffset,
                     uiSize - uiOffset < 4 ? uiSize - uiOffset : 4);
     return uiValue;
@@ -447,11 +449,24 @@ std::uint32_t NiD3DShaderConstantMap::ConvertValue(std::uint32_t uiType, const v
     if (!pvData || uiStride == 0 || uiSize == 0 || uiSize % uiStride != 0)
         return 0;
     const std::uint32_t uiElements = uiSize / uiStride;
-    std::uint32_t auiValues[MAX_VALUE_FLOATS];
     if (uiElements > MAX_VALUE_FLOATS)
         return 0;
-    for (std::uint32_t i = 0; i < uiElements; ++i)
-        auiValues[i] = ReadElement(pvData, uiSize, i * uiStride);
+    // The elements as packed 4-byte words: packed data (stride 4, the common case) is read where it lies, other
+    // strides are gathered first.
+    std::uint32_t auiGathered[MAX_VALUE_FLOATS];
+    const std::uint8_t* pbValues = static_cast<const std::uint8_t*>(pvData);
+    if (uiStride != 4)
+    {
+        for (std::uint32_t i = 0; i < uiElements; ++i)
+            auiGathered[i] = ReadElement(pvData, uiSize, i * uiStride);
+        pbValues = reinterpret_cast<const std::uint8_t*>(auiGathered);
+    }
+    auto Value = [pbValues](std::uint32_t i)
+    {
+        std::uint32_t uiValue;
+        std::memcpy(&uiValue, pbValues + std::size_t(i) * 4, 4);
+        return uiValue;
+    };
 
     switch (uiElements)
     {
@@ -461,32 +476,36 @@ std::uint32_t NiD3DShaderConstantMap::ConvertValue(std::uint32_t uiType, const v
             puiImage[0] = *static_cast<const std::uint8_t*>(pvData);
             return 1;
         }
-        puiImage[0] = puiImage[1] = puiImage[2] = puiImage[3] = auiValues[0];
+        puiImage[0] = puiImage[1] = puiImage[2] = puiImage[3] = Value(0);
         return 1;
     case 2:
-        puiImage[0] = puiImage[2] = auiValues[0];
-        puiImage[1] = puiImage[3] = auiValues[1];
+        puiImage[0] = puiImage[2] = Value(0);
+        puiImage[1] = puiImage[3] = Value(1);
         return 1;
     case 3:
-        std::memcpy(puiImage, auiValues, 12);
+        std::memcpy(puiImage, pbValues, 12);
         puiImage[3] = uiType == MapEntry::TYPE_UNSIGNEDINT ? 1u : FloatBits(1.0f);
         return 1;
     case 4:
-        std::memcpy(puiImage, auiValues, 16);
+        std::memcpy(puiImage, pbValues, 16);
         return 1;
     case 8:
-        std::memcpy(puiImage, auiValues, 32);
+        std::memcpy(puiImage, pbValues, 32);
         std::memset(puiImage + 8, 0, 32);
         return 4;
     case 9:
-        PadMatrix3(auiValues, puiImage);
+    {
+        std::uint32_t auiMatrix[9];
+        std::memcpy(auiMatrix, pbValues, sizeof(auiMatrix));
+        PadMatrix3(auiMatrix, puiImage);
         return 4;
+    }
     case 12:
-        std::memcpy(puiImage, auiValues, 48);
+        std::memcpy(puiImage, pbValues, 48);
         std::memset(puiImage + 12, 0, 16);
         return 4;
     case 16:
-        std::memcpy(puiImage, auiValues, 64);
+        std::memcpy(puiImage, pbValues, 64);
         return 4;
     default:
         return 0;
@@ -504,6 +523,12 @@ std::uint32_t NiD3DShaderConstantMap::SendValue(NiD3DShaderProgram* pkProgram, N
 
 std::uint32_t NiD3DShaderConstantMap::SetConstantEntry(NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs)
 {
+    // Packed data of one or four whole registers is its own register image: it is sent as it lies.
+    const void* pvData = kEntry.GetData();
+    const std::uint32_t uiSize = kEntry.GetDataSize();
+    if (pvData && kEntry.GetDataStride() == 4 && (uiSize == 16 || uiSize == 64) &&
+        reinterpret_cast<std::uintptr_t>(pvData) % alignof(std::uint32_t) == 0)
+        return SendValue(kArgs.pkProgram, kEntry, static_cast<const std::uint32_t*>(pvData), uiSize / 16);
     std::uint32_t auiImage[MAX_VALUE_FLOATS] = {};
     const std::uint32_t uiRegisters =
         ConvertValue(kEntry.GetDataType(), kEntry.GetData(), kEntry.GetDataSize(), kEntry.GetDataStride(), auiImage);

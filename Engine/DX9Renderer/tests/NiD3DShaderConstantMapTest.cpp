@@ -156,6 +156,9 @@ TEST_F(NiD3DShaderConstantMapTest, ValueConversionByElementCount)
         {"stride 0", CMEntry::TYPE_POINT4, {1, 2, 3, 4}, 0, 0, {}},
         {"size not a multiple", CMEntry::TYPE_POINT4, {1, 2, 3}, 8, 0, {}},
         {"five elements", CMEntry::TYPE_POINT4, {1, 2, 3, 4, 5}, 4, 0, {}},
+        // Other strides read each element's first four bytes, zero-padded where the data ends.
+        {"stride 8", CMEntry::TYPE_POINT2, {1, 9, 2, 9}, 8, 1, {1, 2, 1, 2}},
+        {"stride 2", CMEntry::TYPE_POINT2, {0x00020001}, 2, 1, {0x00020001, 0x0002, 0x00020001, 0x0002}},
     };
     for (const Case& kCase : akCases)
     {
@@ -177,6 +180,54 @@ TEST_F(NiD3DShaderConstantMapTest, ConstantOfThreeFloatsIsSentWithWOne)
         0u);
     EXPECT_EQ(Draw(), 0u);
     EXPECT_EQ(Register(6), (std::vector<std::uint32_t>{F(1.5f), F(2.5f), F(3.5f), F(1.0f)}));
+}
+
+TEST_F(NiD3DShaderConstantMapTest, WholeRegisterConstantsAreSentAsTheyLie)
+{
+    // One and four packed registers, copied or borrowed (also from an unaligned address), with the entry's
+    // register count limiting what is sent.
+    alignas(16) std::uint8_t abRaw[4 + 64];
+    std::uint32_t auiValues[16];
+    for (std::uint32_t i = 0; i < 16; ++i)
+        auiValues[i] = F(float(i) + 0.5f);
+    std::memcpy(abRaw + 1, auiValues, sizeof(auiValues));
+    struct Case
+    {
+        const char* pcKey;
+        const void* pvData;
+        std::uint32_t uiSize;
+        std::uint32_t uiRegisterCount;
+        bool bCopy;
+        std::uint32_t uiRegistersSent;
+    };
+    const Case akCases[] = {
+        {"One", auiValues, 16, 1, true, 1},           {"Four", auiValues, 64, 4, true, 4},
+        {"FourAsTwo", auiValues, 64, 2, false, 2},    {"Unaligned", abRaw + 1, 64, 4, false, 4},
+        {"UnalignedOne", abRaw + 1, 16, 1, false, 1},
+    };
+    std::uint32_t uiRegister = 0;
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_EQ(m_spMap->AddEntry(kCase.pcKey, CMEntry::MakeFlags(CMEntry::KIND_CONSTANT, 0), 0, uiRegister,
+                                    kCase.uiRegisterCount, nullptr, kCase.uiSize, 4, kCase.pvData, kCase.bCopy),
+                  0u)
+            << kCase.pcKey;
+        uiRegister += 4;
+    }
+    EXPECT_EQ(Draw(), 0u);
+    uiRegister = 0;
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcKey);
+        for (std::uint32_t i = 0; i < 4; ++i)
+        {
+            const std::vector<std::uint32_t> kExpected =
+                i < kCase.uiRegistersSent ? std::vector<std::uint32_t>(auiValues + i * 4, auiValues + i * 4 + 4)
+                                          : std::vector<std::uint32_t>(4, 0);
+            EXPECT_EQ(Register(uiRegister + i), kExpected) << i;
+        }
+        uiRegister += 4;
+    }
 }
 
 TEST_F(NiD3DShaderConstantMapTest, AttributesComeFromTheGeometryOrTheirDefault)
