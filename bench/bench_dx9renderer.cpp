@@ -19,6 +19,8 @@
 //   registers straight into the constant shadow (goal: within 3 times, no allocation per draw);
 // - a 2-pass shader of 4 stages each applied to a second identical object (every state already in force, so
 //   the cache sends nothing) against the raw device calls the first object needed.
+// - a screen texture of 500 rectangles drawn after a colour-only change (vertices repacked, indices kept) against
+//   the same draw after a rectangle-count change (vertices and indices rebuilt).
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
 #include <chrono>
@@ -59,6 +61,7 @@
 #include "NiPixelData.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
+#include "NiScreenTexture.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
 #include "NiTriShape.h"
@@ -878,4 +881,71 @@ void BM_TwoPassShaderOnSecondObject(benchmark::State& kState)
     kState.counters["shader_over_raw"] = dShader / dRaw;
 }
 BENCHMARK(BM_TwoPassShaderOnSecondObject)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// One empty pass: the draw goes through the shader protocol with nothing to set.
+class EmptyPassShader : public NiD3DShader
+{
+public:
+    EmptyPassShader() { AppendPass(NiD3DRenderPass::AcquirePass()); }
+};
+
+void BM_ScreenTextureColourChange(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer)
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    NiRefPtr<EmptyPassShader> spShader = new EmptyPassShader;
+    spShader->Initialize();
+    spRenderer->SetDefaultShader(spShader);
+    NiRefPtr<NiScreenTexture> spScreen =
+        new NiScreenTexture(NiSourceTexture::CreateFromPixelData(new NiPixelData(64, 64, NiTexelFormat::RGBA32)));
+    constexpr std::uint32_t uiRects = 500;
+    for (std::uint32_t ui = 0; ui < uiRects; ++ui)
+        spScreen->AddScreenRect(std::int16_t(ui % 50), std::int16_t(ui / 50 * 6), 6, 6, 0, 0);
+    bool bOk = spRenderer->BeginFrame() && spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+    spScreen->SetChangeFlags(NiScreenTexture::RECTANGLE_COUNT_CHANGED);
+    spRenderer->RenderScreenTexture(spScreen);
+    auto* pkStreams = static_cast<NiDX9MeshStreamData*>(spScreen->GetRendererData());
+    if (!bOk || !pkStreams || pkStreams->m_uiIndexCount != 6 * uiRects || !pkStreams->GetIndexBuffer())
+    {
+        kState.SkipWithError("the screen texture was not built");
+        return;
+    }
+    double dColour = 0.0, dFull = 0.0;
+    float fShade = 0.0f;
+    for (auto _ : kState)
+    {
+        fShade = fShade > 0.5f ? 0.0f : fShade + 0.01f;
+        for (std::uint32_t ui = 0; ui < uiRects; ++ui)
+            spScreen->GetScreenRect(ui).m_kColor = NiColorA(fShade, 1.0f, 1.0f, 1.0f);
+        auto kStart = Clock::now();
+        spScreen->SetChangeFlags(4);
+        spRenderer->RenderScreenTexture(spScreen);
+        auto kMiddle = Clock::now();
+        spScreen->SetChangeFlags(NiScreenTexture::RECTANGLE_COUNT_CHANGED);
+        spRenderer->RenderScreenTexture(spScreen);
+        auto kEnd = Clock::now();
+        dColour += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dFull += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+        bOk &= spScreen->GetChangeFlags() == 0 && pkStreams->m_uiIndexCount == 6 * uiRects;
+    }
+    bOk &= spRenderer->EndUsingRenderTargetGroup() && spRenderer->EndFrame();
+    spScreen = nullptr;
+    if (!bOk)
+    {
+        kState.SkipWithError("a screen-texture draw failed");
+        return;
+    }
+    const double dDraws = double(kState.iterations());
+    kState.counters["ns_colour_change"] = dColour / dDraws;
+    kState.counters["ns_full_rebuild"] = dFull / dDraws;
+    kState.counters["colour_over_full"] = dColour / dFull;
+}
+BENCHMARK(BM_ScreenTextureColourChange)->Unit(benchmark::kMicrosecond);
 } // namespace

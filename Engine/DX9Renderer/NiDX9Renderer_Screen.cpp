@@ -127,15 +127,14 @@ bool NiDX9Renderer::BuildScreenTexture(NiScreenTexture* pkScreenTexture, NiDX9Me
 
     if (usChanges == 0 && pkStreams->GetIndexBuffer())
         return true;
-    // A rectangle count the current buffer cannot hold rebuilds everything.
+    // Rectangles added or removed move every later rectangle's vertices: a count change repacks them all, and the
+    // indices.
     if ((usChanges & NiScreenTexture::RECTANGLE_COUNT_CHANGED) || !pkStreams->GetIndexBuffer())
-    {
-        const std::uint32_t uiStride = pkStreams->GetStride(0);
-        if (!pkRange || uiStride == 0 || pkRange->uiSize < std::uint64_t(uiVertices) * uiStride)
-            usChanges = ALL_SCREEN_CHANGES;
-        if (!pkStreams->GetIndexBuffer())
-            usChanges = ALL_SCREEN_CHANGES;
-    }
+        usChanges = ALL_SCREEN_CHANGES;
+    // A buffer too small for the rectangles is replaced, and a new buffer is written whole.
+    const std::uint32_t uiStride = pkStreams->GetStride(0);
+    if (!pkRange || uiStride == 0 || pkRange->uiSize < std::uint64_t(uiVertices) * uiStride)
+        usChanges = ALL_SCREEN_CHANGES;
     if (kDraw.kScreenPositions.size() < uiVertices)
     {
         kDraw.kScreenPositions.resize(uiVertices);
@@ -157,14 +156,26 @@ bool NiDX9Renderer::BuildScreenTexture(NiScreenTexture* pkScreenTexture, NiDX9Me
         const float fV0 = static_cast<float>(static_cast<std::uint16_t>(kRect.m_sTexTop)) / fTexHeight;
         const float fU1 = (static_cast<float>(static_cast<std::uint16_t>(kRect.m_sTexLeft)) + fW) / fTexWidth;
         const float fV1 = (static_cast<float>(static_cast<std::uint16_t>(kRect.m_sTexTop)) + fH) / fTexHeight;
-        for (std::uint32_t uiCorner = 0; uiCorner < 4; ++uiCorner)
+        // Only the parts that changed are packed, so only those are worked out.
+        const std::size_t uiFirst = 4 * std::size_t(ui);
+        if (usChanges & NiDX9VertexBufferPacker::PACK_POSITIONS)
         {
-            const bool bRight = uiCorner >= 2;
-            const bool bBottom = (uiCorner & 1) != 0;
-            const std::size_t uiVertex = 4 * std::size_t(ui) + uiCorner;
-            kDraw.kScreenPositions[uiVertex] = NiVector2(bRight ? fX + fW : fX, bBottom ? fY + fH : fY);
-            kDraw.kScreenTextures[uiVertex] = NiVector2(bRight ? fU1 : fU0, bBottom ? fV1 : fV0);
-            kDraw.kScreenColors[uiVertex] = kRect.m_kColor;
+            kDraw.kScreenPositions[uiFirst] = NiVector2(fX, fY);
+            kDraw.kScreenPositions[uiFirst + 1] = NiVector2(fX, fY + fH);
+            kDraw.kScreenPositions[uiFirst + 2] = NiVector2(fX + fW, fY);
+            kDraw.kScreenPositions[uiFirst + 3] = NiVector2(fX + fW, fY + fH);
+        }
+        if (usChanges & NiDX9VertexBufferPacker::PACK_NORMALS)
+        {
+            kDraw.kScreenTextures[uiFirst] = NiVector2(fU0, fV0);
+            kDraw.kScreenTextures[uiFirst + 1] = NiVector2(fU0, fV1);
+            kDraw.kScreenTextures[uiFirst + 2] = NiVector2(fU1, fV0);
+            kDraw.kScreenTextures[uiFirst + 3] = NiVector2(fU1, fV1);
+        }
+        if (usChanges & NiDX9VertexBufferPacker::PACK_COLORS)
+        {
+            for (std::size_t uiCorner = 0; uiCorner < 4; ++uiCorner)
+                kDraw.kScreenColors[uiFirst + uiCorner] = kRect.m_kColor;
         }
     }
 

@@ -416,7 +416,7 @@ TEST_F(NiDX9RendererDrawTest, ScreenRectanglesWrapAndOnlyACountChangeRebuildsInd
     // Spoil the index buffer and a position: a colour change repacks only the colours.
     IDirect3DIndexBuffer9* pkIndices = pkStreams->GetIndexBuffer();
     ASSERT_TRUE(pkIndices);
-    auto Indices = [pkIndices]()
+    auto Indices = [&pkIndices]()
     {
         std::uint16_t ausIndices[6] = {};
         void* pvData = nullptr;
@@ -425,7 +425,7 @@ TEST_F(NiDX9RendererDrawTest, ScreenRectanglesWrapAndOnlyACountChangeRebuildsInd
         pkIndices->Unlock();
         return std::vector<std::uint16_t>(ausIndices, ausIndices + 6);
     };
-    auto Spoil = [pkIndices, pkStreams]()
+    auto Spoil = [&pkIndices, pkStreams]()
     {
         void* pvData = nullptr;
         pkIndices->Lock(0, 12, &pvData, 0);
@@ -451,10 +451,22 @@ TEST_F(NiDX9RendererDrawTest, ScreenRectanglesWrapAndOnlyACountChangeRebuildsInd
     EXPECT_FLOAT_EQ(afFirst[0], -1.0f);
     EXPECT_EQ(Indices(), std::vector<std::uint16_t>(6, 0));
 
-    // A count change rebuilds the indices too (and everything else).
+    // A count change rebuilds the indices and every vertex: the added rectangle and the spoiled position.
+    spScreen->AddScreenRect(0, 0, 2, 2, 0, 0);
     spScreen->SetChangeFlags(NiScreenTexture::RECTANGLE_COUNT_CHANGED);
     m_spRenderer->RenderScreenTexture(spScreen);
+    // Twice the indices need a larger buffer.
+    pkIndices = pkStreams->GetIndexBuffer();
+    ASSERT_TRUE(pkIndices);
     EXPECT_EQ(Indices(), kQuad);
+    EXPECT_EQ(IndexedDraws().back(), (std::pair<std::uint64_t, std::uint64_t>{0, 4}));
+    kBytes = StreamBytes(pkStreams);
+    ASSERT_GE(kBytes.size(), 8u * 28u);
+    std::memcpy(afFirst, kBytes.data(), 4);
+    EXPECT_FLOAT_EQ(afFirst[0], 789.5f);
+    std::memcpy(afFirst, kBytes.data() + 4 * 28, 8);
+    EXPECT_FLOAT_EQ(afFirst[0], -0.5f);
+    EXPECT_FLOAT_EQ(afFirst[1], -0.5f);
 
     // No change at all repacks nothing.
     Spoil();
