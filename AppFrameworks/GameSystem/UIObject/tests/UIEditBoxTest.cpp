@@ -8,6 +8,7 @@
 #include "ImmDetail.h"
 #include "NiMBCString2D.h"
 #include "UIButton.h"
+#include "UICommandLink.h"
 #include "UIEditBox.h"
 #include "UIImeManager.h"
 #include "UIStaticImage.h"
@@ -259,4 +260,28 @@ TEST_F(UIEditBoxTest, ACopyKeepsTheBoxStateButNotTheRestoreFlag)
     EXPECT_STREQ(pkCopy->GetText(), "abc");
     EXPECT_STREQ(pkCopy->GetTextObject()->GetText(), "***");
     EXPECT_FALSE(NiIsKindOf(UINode::ms_kTypeRecord, pkCopy));
+}
+
+TEST_F(UIEditBoxTest, TypingNextToTagsKeepsTheirLinksAndPlaces)
+{
+    RecordingCommands kCommands({"CID_CHATITEMINFOTOOLTIPSHOW"});
+    NiRefPtr<UIEditBox> spBox = Box(300);
+    spBox->SetText("a<i|3,15|x>b<e|1>", 3, NiColorA(1, 1, 1, 1));
+    ASSERT_EQ(spBox->GetChildCount(), 2u);
+    UIObjectBase* pkLink = spBox->GetChildAt(0);
+    UIObjectBase* pkEmoticon = spBox->GetChildAt(1);
+    const std::int16_t sEmoticonX = pkEmoticon->GetRect().m_sLeft;
+    UIImeManager::GetInstance()->SetEditBox(spBox);
+    UIImeManager::GetInstance()->HandleMessage(nullptr, WM_CHAR, 'c', 1);
+    EXPECT_STREQ(spBox->GetText(), "a<i|3,15|x>b<e|1>c");
+    ASSERT_EQ(spBox->GetChildCount(), 2u);
+    EXPECT_EQ(spBox->GetChildAt(0), pkLink);
+    EXPECT_EQ(spBox->GetChildAt(1), pkEmoticon);
+    EXPECT_EQ(pkEmoticon->GetRect().m_sLeft, sEmoticonX);
+    // A changed tag gets a new link with its own content.
+    spBox->SetText("a<i|3,15|y>b<e|1>c", 3, NiColorA(1, 1, 1, 1));
+    ASSERT_EQ(spBox->GetChildCount(), 2u);
+    ASSERT_NE(spBox->GetChildAt(0)->GetCommandLink(0), nullptr);
+    EXPECT_STREQ(spBox->GetChildAt(0)->GetCommandLink(0)->GetParam().GetText(), "3,15|y");
+    EXPECT_EQ(spBox->GetChildAt(1), pkEmoticon);
 }
