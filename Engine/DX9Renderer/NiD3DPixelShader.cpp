@@ -1,5 +1,7 @@
 #include "NiD3DPixelShader.h"
 
+#include "NiD3DShaderProgramFactory.h"
+
 #include <d3d9.h>
 
 #include "NiD3DShaderProgramCreator.h"
@@ -9,6 +11,7 @@ NiD3DPixelShader::NiD3DPixelShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgr
 
 NiD3DPixelShader::~NiD3DPixelShader()
 {
+    NiD3DShaderProgramFactory::RemovePixelShader(this);
     DestroyRendererData();
 }
 

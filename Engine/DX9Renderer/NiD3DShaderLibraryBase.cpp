@@ -1,5 +1,7 @@
 #include "NiD3DShaderLibraryBase.h"
 
+#include "NiDX9Renderer.h"
+
 NiD3DShaderLibraryBase::NiD3DShaderLibraryBase(const char* pcName) : NiShaderLibraryBase(pcName) {}
 
 NiD3DShaderLibraryBase::~NiD3DShaderLibraryBase()
@@ -12,4 +14,9 @@ void NiD3DShaderLibraryBase::SetLibraryDescription(NiShaderLibraryDescription* p
     if (m_spLibraryDesc == pkDescription)
         return;
     m_spLibraryDesc = pkDescription;
+}
+
+void NiD3DShaderLibraryBase::SetRenderer(NiRenderer* pkRenderer)
+{
+    m_pkRenderer = NiCastTo<NiDX9Renderer>(pkRenderer);
 }

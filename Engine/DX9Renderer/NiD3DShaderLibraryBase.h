@@ -23,7 +23,8 @@ public:
     NiShaderLibraryDescription* GetShaderLibraryDesc() { return GetLibraryDescription(); }
     void SetShaderLibraryDesc(NiShaderLibraryDescription* pkDescription) { SetLibraryDescription(pkDescription); }
 
-    virtual void SetRenderer(NiDX9Renderer* pkRenderer) { m_pkRenderer = pkRenderer; }
+    // Keeps the renderer when it is a Direct3D 9 renderer, else none.
+    void SetRenderer(NiRenderer* pkRenderer) override;
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
 
 protected:

@@ -7,13 +7,12 @@
 #include <winbase.h>
 
 #include "NiD3DPixelShader.h"
+#include "NiD3DShaderProgramFactory.h"
 #include "NiD3DShaderTools.h"
 #include "NiD3DVertexShader.h"
 #include "NiEngineAlloc.h"
 #include "NiShaderRegistry.h"
 #include "NiStrCopyN.h"
-
-NiD3DShaderProgramCreator::ProgramFileResolver NiD3DShaderProgramCreator::ms_pfnResolver = nullptr;
 
 namespace
 {
@@ -46,27 +45,6 @@ template <class TProgram, class THandle> bool CreateDeviceObject(const void* pvC
 
 NiD3DShaderProgramCreator::~NiD3DShaderProgramCreator() = default;
 
-NiD3DShaderProgramCreator::ProgramFileResolver NiD3DShaderProgramCreator::SetProgramFileResolver(
-    ProgramFileResolver pfnResolver)
-{
-    ProgramFileResolver pfnPrevious = ms_pfnResolver;
-    ms_pfnResolver = pfnResolver;
-    return pfnPrevious;
-}
-
-bool NiD3DShaderProgramCreator::ResolveProgramFile(const char* pcFileName, char* pcBuffer, std::uint32_t uiBufferSize)
-{
-    if (!pcFileName || !pcBuffer || uiBufferSize == 0)
-        return false;
-    if (ms_pfnResolver)
-        return ms_pfnResolver(pcFileName, pcBuffer, uiBufferSize);
-    const DWORD uiAttributes = GetFileAttributesA(pcFileName);
-    if (uiAttributes == INVALID_FILE_ATTRIBUTES || (uiAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    NiStrCopyN(pcBuffer, uiBufferSize, pcFileName, uiBufferSize - 1);
-    return true;
-}
-
 bool NiD3DShaderProgramCreator::FindProgramFile(const char* pcFileName, char* pcFullPath, std::uint32_t uiErrorContext)
 {
     if (!pcFileName || pcFileName[0] == '\0')
@@ -74,7 +52,7 @@ bool NiD3DShaderProgramCreator::FindProgramFile(const char* pcFileName, char* pc
         NiShaderRegistry::ReportError(1, uiErrorContext != 0, "Invalid shader file name\n");
         return false;
     }
-    if (!ResolveProgramFile(pcFileName, pcFullPath, MAX_PATH_LENGTH))
+    if (!NiD3DShaderProgramFactory::ResolveProgramFile(pcFileName, pcFullPath, MAX_PATH_LENGTH))
     {
         NiShaderRegistry::ReportError(1, uiErrorContext != 0, "Failed to find shader program file %s\n", pcFileName);
         return false;

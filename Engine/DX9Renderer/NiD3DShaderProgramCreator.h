@@ -4,8 +4,7 @@
 // Programs are made for the renderer and device the shader core is bound to (NiD3DShaderTools). Every failure
 // is reported once through the shader factory's error report (code 1; the caller's error context becomes its
 // recoverable flag, none for the two device messages) and answered with null or false. Program files are found
-// through the program-file resolver: an existing file is used as named; the program factory installs its
-// directory search. Render thread.
+// by the program factory (an existing file as named, else in its program directories). Render thread.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +16,6 @@ class NiD3DVertexShader;
 class NiD3DShaderProgramCreator
 {
 public:
-    // Finds a program file: the full path into the buffer (at most uiBufferSize - 1 characters) and true, or
-    // false after reporting why.
-    typedef bool (*ProgramFileResolver)(const char* pcFileName, char* pcBuffer, std::uint32_t uiBufferSize);
     static constexpr std::uint32_t MAX_PATH_LENGTH = 260;
 
     virtual ~NiD3DShaderProgramCreator();
@@ -56,10 +52,6 @@ public:
     virtual bool LoadProgramBuffer(const void* pvBuffer, std::uint32_t uiSize, void*& pvCode, std::uint32_t& uiCodeSize,
                                    void*& pvExtra, std::uint32_t& uiExtra, std::uint32_t uiErrorContext) = 0;
 
-    // The resolver in use (null restores the plain existence check); answers the previous one.
-    static ProgramFileResolver SetProgramFileResolver(ProgramFileResolver pfnResolver);
-    static bool ResolveProgramFile(const char* pcFileName, char* pcBuffer, std::uint32_t uiBufferSize);
-
 protected:
     NiD3DShaderProgramCreator() = default;
 
@@ -67,7 +59,4 @@ protected:
     static bool FindProgramFile(const char* pcFileName, char* pcFullPath, std::uint32_t uiErrorContext);
 
     std::uint32_t m_uiCreatorFlags = 0;
-
-private:
-    static ProgramFileResolver ms_pfnResolver;
 };

@@ -1,5 +1,7 @@
 #include "NiD3DVertexShader.h"
 
+#include "NiD3DShaderProgramFactory.h"
+
 #include <d3d9.h>
 
 #include "NiD3DShaderProgramCreator.h"
@@ -9,6 +11,7 @@ NiD3DVertexShader::NiD3DVertexShader(NiDX9Renderer* pkRenderer) : NiD3DShaderPro
 
 NiD3DVertexShader::~NiD3DVertexShader()
 {
+    NiD3DShaderProgramFactory::RemoveVertexShader(this);
     DestroyRendererData();
 }
 

@@ -4,36 +4,56 @@
 
 #include "NiD3DRenderPass.h"
 #include "NiD3DRenderStateSet.h"
+#include "NiD3DShaderProgramCreatorAsm.h"
+#include "NiD3DShaderProgramCreatorHLSL.h"
+#include "NiD3DShaderProgramCreatorObj.h"
+#include "NiD3DShaderProgramFactory.h"
 #include "NiD3DShaderTools.h"
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9ShaderFactory.h"
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
 #include "NiLibraryRegistry.h"
 
 std::uint32_t NiDX9RendererLibrary::ms_uiRegistrations = 0;
+NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkAsmCreator = nullptr;
+NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkObjCreator = nullptr;
+NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkHLSLCreator = nullptr;
 
 void NiDX9BindShaderCore(NiDX9Renderer& kRenderer)
 {
     NiD3DRenderPass::SetRenderer(&kRenderer);
     NiD3DTexStage::SetRenderer(&kRenderer);
     NiD3DStageStateSet::SetDeviceStateCache(kRenderer.GetDeviceState());
+    NiD3DShaderProgramFactory::SetRenderer(&kRenderer);
     NiD3DShaderTools::SetRenderer(&kRenderer);
     NiD3DRenderStateSet::SetRenderer(&kRenderer);
     if (NiDX9DeviceStateCache* pkCache = kRenderer.GetDeviceState())
         pkCache->ResetToDefaults();
+    if (NiDX9ShaderFactory* pkFactory = NiDX9ShaderFactory::GetFactory())
+        pkFactory->SetRenderer(&kRenderer);
+    if (!NiD3DShaderProgramFactory::GetInstance() && !NiD3DShaderProgramFactory::CreateProgramFactory())
+        NiDX9Renderer::DebugText("Failed to create shader program factory!");
 }
 
 void NiDX9UnbindShaderCore(NiDX9Renderer& kRenderer)
 {
     if (NiD3DShaderTools::GetRenderer() != &kRenderer && NiD3DRenderPass::GetRenderer() != &kRenderer)
         return;
+    if (NiDX9ShaderFactory* pkFactory = NiDX9ShaderFactory::GetFactory())
+    {
+        pkFactory->RemoveAllShaders();
+        pkFactory->SetRenderer(nullptr);
+    }
     NiD3DRenderPass::SetRenderer(nullptr);
     NiD3DTexStage::SetRenderer(nullptr);
     NiD3DStageStateSet::SetDeviceStateCache(nullptr);
+    NiD3DShaderProgramFactory::DestroyProgramFactory();
+    NiD3DShaderProgramFactory::SetRenderer(nullptr);
     NiD3DShaderTools::SetRenderer(nullptr);
     NiD3DRenderStateSet::SetRenderer(nullptr);
 }
@@ -51,6 +71,17 @@ void NiDX9RendererLibrary::Init()
     NiD3DStageStateSet::CreateStateSetPool();
     NiD3DRenderPass::CreatePassPool();
     NiD3DTexStage::CreateTexStagePool();
+    if (!NiDX9ShaderFactory::CreateFactory())
+        NiDX9Renderer::DebugText("Failed to create shader factory!");
+    NiD3DShaderProgramFactory::CreateCreatorRegistry();
+    ms_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
+    ms_pkObjCreator = new NiD3DShaderProgramCreatorObj;
+    ms_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vsh", ms_pkAsmCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("psh", ms_pkAsmCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
+    NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", ms_pkHLSLCreator);
     NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
     NiDX9InstallTextureFactories(kFactories);
     NiDX9InstallShadingFactories(kFactories);
@@ -60,7 +91,15 @@ void NiDX9RendererLibrary::Init()
 
 void NiDX9RendererLibrary::Shutdown()
 {
+    for (NiD3DShaderProgramCreator** ppkCreator : {&ms_pkHLSLCreator, &ms_pkObjCreator, &ms_pkAsmCreator})
+    {
+        NiD3DShaderProgramFactory::UnregisterProgramCreator(*ppkCreator);
+        delete *ppkCreator;
+        *ppkCreator = nullptr;
+    }
     NiD3DShaderTools::SetRenderer(nullptr);
+    NiD3DShaderProgramFactory::DestroyCreatorRegistry();
+    NiDX9ShaderFactory::DestroyFactory();
     NiD3DRenderPass::DestroyPassPool();
     NiD3DTexStage::DestroyTexStagePool();
     NiD3DRenderStateSet::DestroyRenderStateSetPools();

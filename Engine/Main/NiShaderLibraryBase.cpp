@@ -28,3 +28,5 @@ bool NiShaderLibraryBase::ReleaseShader(NiShader*)
 {
     return false;
 }
+
+void NiShaderLibraryBase::SetRenderer(NiRenderer*) {}

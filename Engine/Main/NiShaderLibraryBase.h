@@ -30,6 +30,9 @@ public:
     virtual NiShader* GetShader(NiRenderer* pkRenderer, const char* pcName, std::uint32_t uiImplementation);
     virtual bool ReleaseShader(const char* pcName, std::uint32_t uiImplementation);
     virtual bool ReleaseShader(NiShader* pkShader);
+    // The renderer the library builds shaders for, given by the shader factory whenever its renderer changes;
+    // base: nothing kept.
+    virtual void SetRenderer(NiRenderer* pkRenderer);
     virtual NiShaderLibraryDescription* GetLibraryDescription() = 0;
     virtual void SetLibraryDescription(NiShaderLibraryDescription* pkDescription) = 0;
 
