@@ -1,5 +1,7 @@
 #include "NiD3DShaderConstantMap.h"
 
+#include "NiD3DConstantValues.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -34,20 +36,6 @@ using MapEntry = NiD3DConstantMapEntry;
 constexpr std::uint32_t FloatBits(float fValue)
 {
     return std::bit_cast<std::uint32_t>(fValue);
-}
-
-// Registers a value of the type occupies.
-std::uint32_t RegistersOfType(std::uint32_t uiType)
-{
-    switch (uiType)
-    {
-    case MapEntry::TYPE_MATRIX3:
-        return 3;
-    case MapEntry::TYPE_MATRIX4:
-        return 4;
-    default:
-        return 1;
-    }
 }
 
 // Element i of the data as 4 bytes (zero-padded when the data ends inside it).
@@ -295,16 +283,17 @@ std::uint32_t NiD3DShaderConstantMap::AddPredefinedEntry(const char* pcKey, std:
                                                          std::uint32_t uiShaderRegister, const char* pcVariableName)
 {
     std::uint32_t uiID = 0;
-    std::uint32_t uiIndex = 0;
+    std::uint32_t uiType = 0;
+    std::uint32_t uiRegisters = 0;
     if (!pcKey || _stricmp(pcKey, "Invalid") == 0 ||
-        !NiShaderConstantLookup::FindPredefinedByName(pcKey, uiID, uiIndex))
+        !NiD3DConstantValues::ResolvePredefined(pcKey, uiExtra, 1, uiID, uiType, uiRegisters))
         return RESULT_INVALID_MAPPING;
-    const std::uint32_t uiType = NiShaderConstantLookup::GetPredefinedType(uiID, 0);
-    // An array constant names its element count in the upper half of the extra value.
-    const std::uint32_t uiElements = (uiExtra >> 16) ? (uiExtra >> 16) : 1;
     NiD3DConstantMapEntry* pkEntry = MakeEntry(pcKey, MapEntry::MakeFlags(MapEntry::KIND_PREDEFINED, uiType), uiExtra,
-                                               uiShaderRegister, RegistersOfType(uiType) * uiElements, pcVariableName);
+                                               uiShaderRegister, uiRegisters, pcVariableName);
     pkEntry->SetID(uiID);
+    // "TaylorSin" and "TaylorCos" carry their fixed table as data.
+    if (const float* pfTable = NiD3DConstantValues::GetTaylorTable(uiID))
+        pkEntry->SetData(16, 16, pfTable, false);
     return StoreEntry(pkEntry);
 }
 

@@ -353,6 +353,8 @@ public:
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
     const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
     const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
+    const D3DMATRIX& GetViewMatrix() const { return m_kView; }
+    const D3DMATRIX& GetProjectionMatrix() const { return m_kProjection; }
     // The camera-to-world matrix of the current camera (its row 3 is the camera position).
     const D3DMATRIX& GetInverseViewMatrix() const { return m_kInvView; }
     // The camera's right and up vectors in the space of the last model transform (points face the camera).
