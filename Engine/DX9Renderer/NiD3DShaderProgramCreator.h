@@ -11,6 +11,7 @@
 
 struct IDirect3DVertexDeclaration9;
 class NiD3DPixelShader;
+class NiD3DShaderProgramCreatorHLSL;
 class NiD3DVertexShader;
 
 class NiD3DShaderProgramCreator
@@ -47,6 +48,9 @@ public:
 
     // The loading step: the program's byte code in a new engine buffer (the caller frees it). The two further
     // outputs are zeroed.
+    // The HLSL creator's own operations (programs from compiled code); null for other creators.
+    virtual NiD3DShaderProgramCreatorHLSL* AsHLSLCreator() { return nullptr; }
+
     virtual bool LoadProgramFile(const char* pcFileName, void*& pvCode, std::uint32_t& uiCodeSize, void*& pvExtra,
                                  std::uint32_t& uiExtra, std::uint32_t uiErrorContext) = 0;
     virtual bool LoadProgramBuffer(const void* pvBuffer, std::uint32_t uiSize, void*& pvCode, std::uint32_t& uiCodeSize,

@@ -40,6 +40,7 @@ public:
     virtual NiD3DPixelShader* CreatePixelShaderFromCompiled(ID3DXBuffer* pkCode, std::uint32_t uiCodeSize,
                                                             const char* pcProgramName, const char* pcEntryPoint,
                                                             const char* pcShaderTarget, std::uint32_t uiErrorContext);
+    NiD3DShaderProgramCreatorHLSL* AsHLSLCreator() override { return this; }
     // The device object again from the kept code, and a fresh constant table from it.
     bool RecreateVertexShader(NiD3DVertexShader* pkProgram) override;
     bool RecreatePixelShader(NiD3DPixelShader* pkProgram) override;
