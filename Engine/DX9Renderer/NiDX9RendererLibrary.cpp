@@ -2,7 +2,9 @@
 
 #include <d3d9types.h>
 
+#include "NiD3DConstantValues.h"
 #include "NiD3DRenderPass.h"
+#include "NiD3DShaderConstantMap.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShaderProgramCreatorAsm.h"
 #include "NiD3DShaderProgramCreatorHLSL.h"
@@ -18,8 +20,14 @@
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
 #include "NiLibraryRegistry.h"
+#include "NiSCMExtraData.h"
 
 std::uint32_t NiDX9RendererLibrary::ms_uiRegistrations = 0;
+
+namespace
+{
+NiD3DConstantValues s_kConstantValues;
+} // namespace
 NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkAsmCreator = nullptr;
 NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkObjCreator = nullptr;
 NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkHLSLCreator = nullptr;
@@ -82,6 +90,8 @@ void NiDX9RendererLibrary::Init()
     NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", ms_pkHLSLCreator);
+    NiD3DShaderConstantMap::SetValueSource(&s_kConstantValues);
+    NiSCMExtraData::InternRecordName();
     NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
     NiDX9InstallTextureFactories(kFactories);
     NiDX9InstallShadingFactories(kFactories);
@@ -91,6 +101,8 @@ void NiDX9RendererLibrary::Init()
 
 void NiDX9RendererLibrary::Shutdown()
 {
+    NiSCMExtraData::ReleaseRecordName();
+    NiD3DShaderConstantMap::SetValueSource(nullptr);
     for (NiD3DShaderProgramCreator** ppkCreator : {&ms_pkHLSLCreator, &ms_pkObjCreator, &ms_pkAsmCreator})
     {
         NiD3DShaderProgramFactory::UnregisterProgramCreator(*ppkCreator);

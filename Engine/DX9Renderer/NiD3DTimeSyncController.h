@@ -1,0 +1,41 @@
+// NiD3DController: the time controller base of the Direct3D shader core (begin and end times -FLT_MAX and FLT_MAX).
+// NiD3DTimeSyncController: copies the application time into the float extra datum "QZW_UpdateTime" of its target,
+// which the predefined time constants read; controllers on one target share that datum. Neither saves itself:
+// registering for a save passes the request to the next controller only. Main thread.
+#pragma once
+
+#include "NiFloatExtraData.h"
+#include "NiRefPtr.h"
+#include "NiTimeController.h"
+
+class NiD3DController : public NiTimeController
+{
+    NiDeclareTypeRecord(NiD3DController, NiTimeController)
+
+public:
+    NiD3DController();
+    ~NiD3DController() override;
+};
+
+class NiD3DTimeSyncController : public NiD3DController
+{
+    NiDeclareTypeRecord(NiD3DTimeSyncController, NiD3DController)
+
+public:
+    NiD3DTimeSyncController();
+    ~NiD3DTimeSyncController() override;
+
+    // Holds the target's "QZW_UpdateTime" float datum, attaching a new one (0) when the target has none.
+    void SetTarget(NiObjectNET* pkTarget) override;
+    // Active and a new time: the time becomes the datum's value.
+    void Update(float fTime) override;
+    bool IsSaved() const override { return false; }
+    bool RegisterWithStream(NiObjectStream& kStream) override;
+    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
+
+    NiFloatExtraData* GetTimeData() const { return m_spTimeData; }
+    static const char* GetTimeDataName() { return "QZW_UpdateTime"; }
+
+private:
+    NiRefPtr<NiFloatExtraData> m_spTimeData;
+};
