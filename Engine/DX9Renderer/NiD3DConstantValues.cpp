@@ -120,7 +120,7 @@ NiTexturingProperty::Map* SelectMap(const NiTexturingProperty* pkTexturing, std:
     switch (uiMapIndex)
     {
     case 100: // decal: the extra value picks the decal
-        return uiExtra < pkTexturing->GetDecalMapCount() ? pkTexturing->GetDecalMap(uiExtra) : nullptr;
+        return uiExtra < 0xFFFFu ? pkTexturing->GetDecalMap(uiExtra) : nullptr;
     case 101: // shader map
         return uiExtra < pkTexturing->GetShaderMapCount() ? pkTexturing->GetShaderMap(uiExtra) : nullptr;
     default:
@@ -368,9 +368,9 @@ bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry,
         if (kArgs.pkEffects)
         {
             NiEffectState::ListIter kIter = kArgs.pkEffects->GetLightHeadPos();
-            while (NiDynamicEffect* pkEffect = kArgs.pkEffects->GetNextLight(kIter))
+            while (kIter)
             {
-                NiAmbientLight* pkAmbient = NiCastTo<NiAmbientLight>(pkEffect);
+                NiAmbientLight* pkAmbient = NiCastTo<NiAmbientLight>(kArgs.pkEffects->GetNextLight(kIter));
                 if (!pkAmbient)
                     continue;
                 const NiColor& kColor = pkAmbient->GetAmbientColor();

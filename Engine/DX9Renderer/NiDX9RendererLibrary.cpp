@@ -19,6 +19,9 @@
 #include "NiDX9ShaderFactory.h"
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
+#include "NiDX9FragmentShader.h"
+#include "NiDX9GPUProgramCache.h"
+#include "NiFragmentMaterial.h"
 #include "NiLibraryRegistry.h"
 #include "NiSCMExtraData.h"
 
@@ -27,6 +30,26 @@ std::uint32_t NiDX9RendererLibrary::ms_uiRegistrations = 0;
 namespace
 {
 NiD3DConstantValues s_kConstantValues;
+
+// The program caches of a fragment material: the caller's flags are append-on-generate, write-sources, load-now
+// and locked, in that order.
+NiGPUProgramCache* CreateGPUProgramCache(NiDX9Renderer&, std::uint32_t uiProgramType, const char* pcProfile,
+                                         NiFragmentMaterial* pkMaterial, const char* pcFolder, bool bAppend,
+                                         bool bWriteSources, bool bLoad, bool bLocked)
+{
+    if (!pkMaterial)
+        return nullptr;
+    return new NiDX9GPUProgramCache(pkMaterial->GetProgramVersion(uiProgramType), pcFolder, uiProgramType, pcProfile,
+                                    pkMaterial->GetName(), bAppend, bWriteSources, bLocked, bLoad);
+}
+
+// A fragment shader for a material description, bound to the renderer.
+NiShader* CreateFragmentShader(NiDX9Renderer& kRenderer, const NiMaterialDescriptor* pkDescriptor)
+{
+    NiDX9FragmentShader* pkShader = new NiDX9FragmentShader(pkDescriptor);
+    pkShader->SetD3DRenderer(&kRenderer);
+    return pkShader;
+}
 } // namespace
 NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkAsmCreator = nullptr;
 NiD3DShaderProgramCreator* NiDX9RendererLibrary::ms_pkObjCreator = nullptr;
@@ -82,9 +105,12 @@ void NiDX9RendererLibrary::Init()
     if (!NiDX9ShaderFactory::CreateFactory())
         NiDX9Renderer::DebugText("Failed to create shader factory!");
     NiD3DShaderProgramFactory::CreateCreatorRegistry();
-    ms_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
-    ms_pkObjCreator = new NiD3DShaderProgramCreatorObj;
-    ms_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
+    if (!ms_pkAsmCreator)
+        ms_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
+    if (!ms_pkObjCreator)
+        ms_pkObjCreator = new NiD3DShaderProgramCreatorObj;
+    if (!ms_pkHLSLCreator)
+        ms_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
     NiD3DShaderProgramFactory::RegisterProgramCreator("vsh", ms_pkAsmCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("psh", ms_pkAsmCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("vso", ms_pkObjCreator);
@@ -96,6 +122,8 @@ void NiDX9RendererLibrary::Init()
     NiDX9InstallTextureFactories(kFactories);
     NiDX9InstallShadingFactories(kFactories);
     NiDX9InstallDrawFactories(kFactories);
+    kFactories.kCreateGPUProgramCache = &CreateGPUProgramCache;
+    kFactories.kCreateFragmentShader = &CreateFragmentShader;
     NiDX9Renderer::SetFactories(kFactories);
 }
 
