@@ -26,11 +26,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
@@ -39,7 +42,15 @@
 #include "NiD3DPassLimits.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShader.h"
+#include "D3DXShaderCache.h"
+#include "NiActiveProperties.h"
+#include "NiD3DConstantValues.h"
 #include "NiD3DShaderConstantMap.h"
+#include "NiDX9GPUProgramCache.h"
+#include "NiEffectState.h"
+#include "NiMaterialProperty.h"
+#include "NiMaterialResource.h"
+#include "NiPointLight.h"
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiD3DVertexShader.h"
@@ -771,6 +782,142 @@ void BM_ConstantMapPerDraw(benchmark::State& kState)
     kState.counters["map_over_direct"] = dMap / dDirect;
 }
 BENCHMARK(BM_ConstantMapPerDraw)->Unit(benchmark::kMicrosecond);
+
+// 200 generated vertex programs compiled cold (the compile cache emptied) against a Load of the cache file that
+// Save wrote for them: the run after a patch against every later run.
+void BM_ProgramCacheLoadAgainstCompile(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer)
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    const std::string kFolder =
+        (std::filesystem::temp_directory_path() / ("bench_gpucache_" + std::to_string(::getpid()))).string();
+    constexpr unsigned kPrograms = 200;
+    std::vector<std::string> kSources;
+    for (unsigned ui = 0; ui < kPrograms; ++ui)
+        kSources.push_back("float4x4 g_World;\nfloat4 g_Tint;\n"
+                           "struct VS_OUT { float4 Pos : POSITION; float4 Color : COLOR0; };\n"
+                           "VS_OUT Main(float4 Pos : POSITION) { VS_OUT o; o.Pos = mul(Pos, g_World);\n"
+                           "  o.Color = g_Tint * " +
+                           std::to_string(ui + 1) + ".0; return o; }\n");
+    char acName[16];
+    double dCompile = 0.0, dLoad = 0.0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        std::filesystem::remove_all(kFolder);
+        detail::ClearD3DXShaderCache();
+        auto kStart = Clock::now();
+        NiDX9GPUProgramCachePtr spCache =
+            new NiDX9GPUProgramCache(1, kFolder.c_str(), 0, "vs_3_0", "Bench", false, false, false, false);
+        for (unsigned ui = 0; ui < kPrograms && bOk; ++ui)
+        {
+            NiTObjectSet<NiMaterialResource> kUniforms;
+            std::snprintf(acName, sizeof(acName), "P%u", ui);
+            bOk = spCache->GenerateProgram(acName, kSources[ui].c_str(), kUniforms) != nullptr;
+        }
+        auto kMiddle = Clock::now();
+        bOk = bOk && spCache->Save();
+        spCache = nullptr;
+        auto kLoadStart = Clock::now();
+        NiDX9GPUProgramCachePtr spLoaded =
+            new NiDX9GPUProgramCache(1, kFolder.c_str(), 0, "vs_3_0", "Bench", false, false, true, true);
+        auto kEnd = Clock::now();
+        bOk = bOk && spLoaded->IsLoaded() && spLoaded->GetEntryCount() == kPrograms;
+        dCompile += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dLoad += std::chrono::duration<double, std::milli>(kEnd - kLoadStart).count();
+        if (!bOk)
+            break;
+    }
+    std::filesystem::remove_all(kFolder);
+    if (!bOk)
+    {
+        kState.SkipWithError("a program was not generated, saved or loaded");
+        return;
+    }
+    kState.counters["ms_compile"] = dCompile / double(kState.iterations());
+    kState.counters["ms_load"] = dLoad / double(kState.iterations());
+    kState.counters["compile_over_load"] = dCompile / dLoad;
+}
+BENCHMARK(BM_ProgramCacheLoadAgainstCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The per-draw constants of a standard-material pass (predefined transforms, eye, material and object light
+// values) against writing the same registers, precomputed, into the shadow.
+void BM_PredefinedConstantsPerDraw(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    NiDX9ShaderConstantShadow* pkShadow =
+        spRenderer && spRenderer->GetDeviceState() ? spRenderer->GetDeviceState()->GetShaderConstantShadow() : nullptr;
+    if (!pkShadow || !NiD3DShaderConstantMap::GetValueSource())
+    {
+        kState.SkipWithError("no renderer with constant values");
+        return;
+    }
+    NiRefPtr<NiD3DShaderConstantMap> spMap = new NiD3DShaderConstantMap(0, spRenderer);
+    NiRefPtr<NiD3DVertexShader> spProgram = new NiD3DVertexShader(spRenderer);
+    NiRefPtr<NiTriShape> spShape = new NiTriShape;
+    bool bAdded = true;
+    std::uint32_t uiRegister = 0;
+    for (const char* pcName : {"WorldViewProj", "World", "InvWorldTranspose", "ViewProj"})
+    {
+        bAdded &= spMap->AddPredefinedEntry(pcName, 0, uiRegister, nullptr) == 0;
+        uiRegister += 4;
+    }
+    for (const char* pcName : {"EyePos", "MaterialDiffuse", "MaterialAmbient", "MaterialSpecular", "AmbientLight"})
+        bAdded &= spMap->AddPredefinedEntry(pcName, 0, uiRegister++, nullptr) == 0;
+    for (const char* pcName : {"Diffuse", "WorldDirection", "Attenuation"})
+        bAdded &= spMap->AddObjectEntry(pcName, uiRegister++, nullptr, 0, 1) == 0;
+    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
+    spState->SetProperty(new NiMaterialProperty);
+    NiRefPtr<NiEffectState> spEffects = new NiEffectState;
+    NiRefPtr<NiPointLight> spLight = new NiPointLight;
+    spEffects->AddEffect(spLight);
+    if (!bAdded)
+    {
+        kState.SkipWithError("an entry was refused");
+        return;
+    }
+    float afPrecomputed[24 * 4];
+    for (unsigned ui = 0; ui < 24 * 4; ++ui)
+        afPrecomputed[ui] = float(ui);
+    const NiSpatialTransform kWorld;
+    const NiBoundSphere kBound;
+    constexpr unsigned kDraws = 2000;
+    double dMap = 0.0, dDirect = 0.0;
+    std::uint32_t uiFailures = 0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        for (unsigned uiDraw = 0; uiDraw < kDraws; ++uiDraw)
+            uiFailures += spMap->SetShaderConstants(spProgram, spShape, nullptr, nullptr, nullptr, spState, spEffects,
+                                                    kWorld, kBound, 0, false) != 0;
+        auto kMiddle = Clock::now();
+        for (unsigned uiDraw = 0; uiDraw < kDraws; ++uiDraw)
+        {
+            for (unsigned ui = 0; ui < 4; ++ui)
+                uiFailures += !pkShadow->SetVertexShaderConstantF(ui * 4, afPrecomputed + ui * 16, 4, false);
+            for (unsigned ui = 16; ui < uiRegister; ++ui)
+                uiFailures += !pkShadow->SetVertexShaderConstantF(ui, afPrecomputed + ui * 4, 1, false);
+        }
+        auto kEnd = Clock::now();
+        pkShadow->CommitConstants();
+        dMap += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    if (uiFailures)
+    {
+        kState.SkipWithError("a constant was not set");
+        return;
+    }
+    const double dDraws = double(kDraws) * double(kState.iterations());
+    kState.counters["ns_per_draw_values"] = dMap / dDraws;
+    kState.counters["ns_per_draw_precomputed"] = dDirect / dDraws;
+    kState.counters["values_over_precomputed"] = dMap / dDirect;
+}
+BENCHMARK(BM_PredefinedConstantsPerDraw)->Unit(benchmark::kMicrosecond);
 
 // One raw device call of the first object's states.
 struct RawCall
