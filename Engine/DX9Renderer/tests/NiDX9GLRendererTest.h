@@ -1,0 +1,106 @@
+// A renderer on the OpenGL device (offscreen, 64x48) with the texture and draw factories, and the shading factories
+// on request; frames are cleared to dark blue and captured at their end for pixel checks.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "D3D9Backend.h"
+#include "NiColor.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9ShadingFactories.h"
+#include "NiDX9TextureFactories.h"
+#include "NiExtendedImageTranscoder.h"
+#include "NiPixelData.h"
+#include "NiSourceTexture.h"
+#include "d3d9.h"
+
+class NiDX9GLRendererTest : public ::testing::Test
+{
+protected:
+    explicit NiDX9GLRendererTest(bool bShadingFactories) : m_bShadingFactories(bShadingFactories) {}
+
+    void SetUp() override
+    {
+        detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+        for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
+            NiDX9AdapterCatalog::AddDisplayFormat(e);
+        m_spPreviousTranscoder = NiImageTranscoder::GetImageTranscoder();
+        NiImageTranscoder::SetImageTranscoder(new NiExtendedImageTranscoder);
+        NiDX9RendererFactories kFactories;
+        NiDX9InstallTextureFactories(kFactories);
+        NiDX9InstallDrawFactories(kFactories);
+        if (m_bShadingFactories)
+            NiDX9InstallShadingFactories(kFactories);
+        NiDX9Renderer::SetFactories(kFactories);
+        NiDX9Renderer::CreationParams kParams;
+        kParams.uiWidth = 64;
+        kParams.uiHeight = 48;
+        kParams.uiFramebufferMode = 1;
+        m_spRenderer = NiDX9Renderer::Create(kParams);
+        ASSERT_TRUE(m_spRenderer) << NiDX9Renderer::GetLastErrorString();
+    }
+    void TearDown() override
+    {
+        m_spRenderer = nullptr;
+        NiDX9Renderer::SetFactories({});
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::ReleaseCatalog();
+        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        NiImageTranscoder::SetImageTranscoder(m_spPreviousTranscoder);
+    }
+
+    // A 32x32 texture: columns 0-15 red, 16-31 black (all opaque).
+    static NiSourceTexture* RedBlueTexture()
+    {
+        NiPixelData* pkPixels = new NiPixelData(32, 32, NiTexelFormat::RGBA32);
+        for (std::uint32_t uiY = 0; uiY < 32; ++uiY)
+        {
+            for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+            {
+                std::uint8_t* pucTexel = pkPixels->GetPixels() + (uiY * 32 + uiX) * 4;
+                const bool bRed = uiX < 16;
+                pucTexel[0] = bRed ? 255 : 0;
+                pucTexel[1] = 0;
+                pucTexel[2] = 0;
+                pucTexel[3] = 255;
+            }
+        }
+        return NiSourceTexture::CreateFromPixelData(pkPixels);
+    }
+
+    bool BeginFrame()
+    {
+        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.25f));
+        return m_spRenderer->BeginFrame() && m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+    }
+    void EndFrame()
+    {
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        m_spCapture = m_spRenderer->TakeScreenShot(nullptr, nullptr);
+        ASSERT_TRUE(m_spCapture);
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    }
+    // (r, g, b) of a captured pixel.
+    void ExpectPixel(std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB, int iTolerance = 3) const
+    {
+        std::uint32_t uiValue = 0;
+        std::memcpy(&uiValue, m_spCapture->GetPixels() + (uiY * m_spCapture->LevelWidth() + uiX) * 4, 4);
+        EXPECT_NEAR(int((uiValue >> 16) & 0xFF), iR, iTolerance) << uiX << ", " << uiY;
+        EXPECT_NEAR(int((uiValue >> 8) & 0xFF), iG, iTolerance) << uiX << ", " << uiY;
+        EXPECT_NEAR(int(uiValue & 0xFF), iB, iTolerance) << uiX << ", " << uiY;
+    }
+
+    NiRefPtr<NiDX9Renderer> m_spRenderer;
+    NiRefPtr<NiPixelData> m_spCapture;
+    NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
+
+private:
+    bool m_bShadingFactories;
+};
