@@ -7,6 +7,8 @@
 #include <d3d9.h>
 #include <d3dx9shader.h>
 
+#include "D3D9ByteCode.h"
+#include "D3D9ShaderCode.h"
 #include "NiD3DHLSLPixelShader.h"
 #include "NiD3DHLSLVertexShader.h"
 #include "NiD3DShaderProgramFactory.h"
@@ -193,6 +195,17 @@ TProgram* CompileProgram(NiD3DShaderProgramCreator* pkCreator, std::uint32_t uiF
     return pkProgram;
 }
 
+// Compiled code may come from a cache file. The constant-table and device calls take no size and read up to the
+// code's end, so the end must be found inside the buffer first.
+bool CodeEndsInsideItsBuffer(const DWORD* pdwCode, std::uint32_t uiCodeSize)
+{
+    if (uiCodeSize < 2 * sizeof(DWORD))
+        return false;
+    if (detail::IsD3D9ShaderCode(pdwCode))
+        return detail::D3D9ShaderCodeBytes(pdwCode, uiCodeSize) != 0;
+    return detail::D3D9ByteCodeBytes(pdwCode, uiCodeSize) != 0;
+}
+
 template <class TProgram, class THandle>
 TProgram* ProgramFromCompiled(NiD3DShaderProgramCreator* pkCreator, ID3DXBuffer* pkCode, std::uint32_t uiCodeSize,
                               const char* pcProgramName, const char* pcEntryPoint, const char* pcShaderTarget,
@@ -201,6 +214,8 @@ TProgram* ProgramFromCompiled(NiD3DShaderProgramCreator* pkCreator, ID3DXBuffer*
     if (!pkCode || uiCodeSize == 0 || uiCodeSize > pkCode->GetBufferSize())
         return nullptr;
     const DWORD* pdwCode = static_cast<const DWORD*>(pkCode->GetBufferPointer());
+    if (!CodeEndsInsideItsBuffer(pdwCode, uiCodeSize))
+        return nullptr;
     ID3DXConstantTable* pkTable = nullptr;
     if (FAILED(D3DXGetShaderConstantTable(pdwCode, &pkTable)) || !pkTable)
         return nullptr;
