@@ -134,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
     }
     UIImeManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
+    // Fonts a layout names stay with the manager for its life; a fresh manager per input keeps the fonts that
+    // earlier inputs invented from adding up.
+    CAppFontManager::DestroyInstance();
     UIDescriptorManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppStringTable::DestroyInstance();
