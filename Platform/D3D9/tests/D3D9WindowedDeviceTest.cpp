@@ -4,8 +4,7 @@
 // per process); TALUVESTA_SDL_DRIVER picks another driver, e.g. x11 under Xvfb.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ChildTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,8 +16,6 @@
 #include "Win32WindowDetail.h"
 #include "d3d9.h"
 #include "windows.h"
-
-extern char** environ;
 
 namespace
 {
@@ -101,30 +98,12 @@ TEST(D3D9WindowedDeviceTest, RunsOnADisplayInAChildProcess)
     const std::string kDriver = pcDriver != nullptr ? pcDriver : "offscreen";
     // The display driver's libraries keep allocations for the life of the process: the child does not look for
     // leaks.
-    std::vector<std::string> kEnvironment = {"SDL_VIDEODRIVER=" + kDriver, "TALUVESTA_SDL_CHILD=1",
-                                             "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> kEnvironment = {"SDL_VIDEODRIVER=" + kDriver, "TALUVESTA_SDL_CHILD=1"};
     const char* pcDisplay = std::getenv("DISPLAY");
     kEnvironment.push_back(std::string("DISPLAY=") +
                            (kDriver != "offscreen" && pcDisplay != nullptr ? pcDisplay : ":0"));
-    for (char** ppc = environ; *ppc != nullptr; ++ppc)
-    {
-        const std::string kEntry = *ppc;
-        if (kEntry.rfind("TALUVESTA_HEADLESS=", 0) != 0 && kEntry.rfind("DISPLAY=", 0) != 0 &&
-            kEntry.rfind("SDL_VIDEODRIVER=", 0) != 0 && kEntry.rfind("ASAN_OPTIONS=", 0) != 0)
-            kEnvironment.push_back(kEntry);
-    }
-    std::vector<char*> kEnv;
-    for (std::string& kEntry : kEnvironment)
-        kEnv.push_back(kEntry.data());
-    kEnv.push_back(nullptr);
-    std::string kProgram = "/proc/self/exe";
-    std::string kFilter = "--gtest_filter=D3D9WindowedDeviceTest.ChildPresentsIntoTheWindowItShows";
-    char* apcArgs[] = {kProgram.data(), kFilter.data(), nullptr};
-    pid_t iChild = 0;
-    ASSERT_EQ(posix_spawn(&iChild, kProgram.c_str(), nullptr, nullptr, apcArgs, kEnv.data()), 0);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(iChild, &iStatus, 0), iChild);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the child's output above tells what failed";
+    EXPECT_EQ(RunTestInChildProcess("D3D9WindowedDeviceTest.ChildPresentsIntoTheWindowItShows", kEnvironment), 0)
+        << "the child's output above tells what failed";
 }
 
 TEST(D3D9WindowedDeviceTest, ChildPresentsIntoTheWindowItShows)

@@ -3,8 +3,7 @@
 // events turned into the same messages, in a child process on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "ChildTest.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,8 +16,6 @@
 #include "Win32WindowDetail.h"
 #include "imm.h"
 #include "windows.h"
-
-extern char** environ;
 
 namespace
 {
@@ -229,27 +226,9 @@ TEST_F(ImmTest, CandidateAndCompositionWindowsAreKept)
 // SDL2 text events in a child process (the window backend is chosen once per process).
 TEST(ImmSdlTest, RunsSdlTextEventsInAChildProcess)
 {
-    std::vector<std::string> kEnvironment = {"SDL_VIDEODRIVER=dummy", "TALUVESTA_IMM_CHILD=1", "DISPLAY=:0",
-                                             "ASAN_OPTIONS=detect_leaks=0"};
-    for (char** ppc = environ; *ppc != nullptr; ++ppc)
-    {
-        const std::string kEntry = *ppc;
-        if (kEntry.rfind("TALUVESTA_HEADLESS=", 0) != 0 && kEntry.rfind("DISPLAY=", 0) != 0 &&
-            kEntry.rfind("SDL_VIDEODRIVER=", 0) != 0 && kEntry.rfind("ASAN_OPTIONS=", 0) != 0)
-            kEnvironment.push_back(kEntry);
-    }
-    std::vector<char*> kEnv;
-    for (std::string& kEntry : kEnvironment)
-        kEnv.push_back(kEntry.data());
-    kEnv.push_back(nullptr);
-    std::string kProgram = "/proc/self/exe";
-    std::string kFilter = "--gtest_filter=ImmSdlTest.ChildTurnsTextEventsIntoImeMessages";
-    char* apcArgs[] = {kProgram.data(), kFilter.data(), nullptr};
-    pid_t iChild = 0;
-    ASSERT_EQ(posix_spawn(&iChild, kProgram.c_str(), nullptr, nullptr, apcArgs, kEnv.data()), 0);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(iChild, &iStatus, 0), iChild);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << "the child's output above tells what failed";
+    std::vector<std::string> kEnvironment = {"SDL_VIDEODRIVER=dummy", "TALUVESTA_IMM_CHILD=1", "DISPLAY=:0"};
+    EXPECT_EQ(RunTestInChildProcess("ImmSdlTest.ChildTurnsTextEventsIntoImeMessages", kEnvironment), 0)
+        << "the child's output above tells what failed";
 }
 
 void PushText(Uint32 uiType, const char* pcText, int iStart, Uint32 uiWindow)
