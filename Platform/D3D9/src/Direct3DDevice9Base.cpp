@@ -760,11 +760,33 @@ HRESULT Direct3DDevice9Base::CreateQuery(D3DQUERYTYPE Type, IDirect3DQuery9** pp
 {
     Lock kLock = LockDevice();
     D3D9_RECORD("CreateQuery", RecArg(Type), RecArg(ppQuery));
-    if (Type != D3DQUERYTYPE_EVENT)
+    if (!BackendQuerySupported(Type))
         return D3DERR_NOTAVAILABLE;
     if (!ppQuery)
         return D3D_OK; // a support check
     *ppQuery = new D3D9Query(this, Type);
     return D3D_OK;
+}
+
+HRESULT Direct3DDevice9Base::IssueQuery(D3D9Query& kQuery, DWORD uiFlags)
+{
+    Lock kLock = LockDevice();
+    return BackendIssueQuery(kQuery, uiFlags);
+}
+
+HRESULT Direct3DDevice9Base::QueryResult(D3D9Query& kQuery, bool bFlush, DWORD& uiValue)
+{
+    Lock kLock = LockDevice();
+    if (m_hrCooperative == D3DERR_DEVICELOST)
+        return D3DERR_DEVICELOST;
+    return BackendQueryResult(kQuery, bFlush, uiValue);
+}
+
+void Direct3DDevice9Base::ForgetQuery(D3D9Query& kQuery)
+{
+    if (m_bShutDown)
+        return;
+    Lock kLock = LockDevice();
+    BackendForgetQuery(kQuery);
 }
 } // namespace detail

@@ -21,6 +21,7 @@ template <class I, class DESC> class D3D9Buffer;
 using D3D9VertexBuffer = D3D9Buffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
 using D3D9IndexBuffer = D3D9Buffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
 class D3D9VertexDeclaration;
+class D3D9Query;
 
 constexpr UINT kD3D9MaxStages = 8;
 constexpr UINT kD3D9MaxClipPlanes = 6; // MaxUserClipPlanes of the caps
@@ -236,6 +237,13 @@ public:
     // Brings a surface's system memory up to date with rendered content before it is locked or copied; an error
     // (memory unchanged) when the content cannot be read in the surface's format.
     virtual HRESULT ReadBack(D3D9Surface* pkSurface) { return D3D_OK; }
+    // Query work for D3D9Query, under the device lock. QueryResult answers S_OK with the value (an event's done
+    // flag, an occlusion's sample count), S_FALSE while the GPU is not there yet, or D3DERR_DEVICELOST.
+    HRESULT IssueQuery(D3D9Query& kQuery, DWORD uiFlags);
+    HRESULT QueryResult(D3D9Query& kQuery, bool bFlush, DWORD& uiValue);
+    // A query is going: the backend stops counting into it.
+    void ForgetQuery(D3D9Query& kQuery);
+
     // GL calls the backend made so far (0 without GL).
     virtual uint64_t GLCallCount() const { return 0; }
 
@@ -258,6 +266,15 @@ protected:
                                        const RECT& kDestRect, D3DTEXTUREFILTERTYPE eFilter);
     virtual HRESULT BackendColorFill(D3D9Surface* pkSurface, const RECT& kRect, D3DCOLOR uiColor);
     virtual void BackendReleaseGL(const D3D9GLSlot& kSlot) {}
+    // Queries: the base device has no GPU, so its events are done at once; it offers no occlusion counts.
+    virtual bool BackendQuerySupported(D3DQUERYTYPE eType) const { return eType == D3DQUERYTYPE_EVENT; }
+    virtual HRESULT BackendIssueQuery(D3D9Query& kQuery, DWORD uiFlags) { return D3D_OK; }
+    virtual HRESULT BackendQueryResult(D3D9Query& kQuery, bool bFlush, DWORD& uiValue)
+    {
+        uiValue = TRUE;
+        return S_OK;
+    }
+    virtual void BackendForgetQuery(D3D9Query& kQuery) {}
     virtual void BackendShutdown() {}
 
     using Lock = std::unique_lock<std::recursive_mutex>;

@@ -62,6 +62,10 @@ protected:
                                const RECT& kDestRect, D3DTEXTUREFILTERTYPE eFilter) override;
     HRESULT BackendColorFill(D3D9Surface* pkSurface, const RECT& kRect, D3DCOLOR uiColor) override;
     void BackendReleaseGL(const D3D9GLSlot& kSlot) override;
+    bool BackendQuerySupported(D3DQUERYTYPE eType) const override;
+    HRESULT BackendIssueQuery(D3D9Query& kQuery, DWORD uiFlags) override;
+    HRESULT BackendQueryResult(D3D9Query& kQuery, bool bFlush, DWORD& uiValue) override;
+    void BackendForgetQuery(D3D9Query& kQuery) override;
     void BackendShutdown() override;
 
 private:
@@ -158,6 +162,7 @@ private:
         std::optional<GLStageState> akStages[kD3D9MaxStages];
     };
     AppliedState m_kApplied;
+    D3D9Query* m_pkCountingQuery = nullptr; // the occlusion query between its begin and end
     bool m_bStateCache = true; // TALUVESTA_D3D9_STATE_CACHE=0 applies every dirty group (for bisecting)
 };
 } // namespace detail

@@ -16,6 +16,7 @@ namespace detail
 #define D3D9_GL_FUNCTIONS(X)                                                                                           \
     X(void, glActiveTexture, (GLenum))                                                                                 \
     X(void, glAttachShader, (GLuint, GLuint))                                                                          \
+    X(void, glBeginQuery, (GLenum, GLuint))                                                                            \
     X(void, glAlphaFunc, (GLenum, GLfloat))                                                                            \
     X(void, glBindFramebuffer, (GLenum, GLuint))                                                                       \
     X(void, glBindBuffer, (GLenum, GLuint))                                                                            \
@@ -33,6 +34,7 @@ namespace detail
     X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                        \
     X(void, glClearDepth, (GLdouble))                                                                                  \
     X(void, glClearStencil, (GLint))                                                                                   \
+    X(GLenum, glClientWaitSync, (GLsync, GLbitfield, GLuint64))                                                        \
     X(void, glClientActiveTexture, (GLenum))                                                                           \
     X(void, glClipControl, (GLenum, GLenum))                                                                           \
     X(void, glClipPlane, (GLenum, const GLdouble*))                                                                    \
@@ -48,8 +50,10 @@ namespace detail
     X(void, glDeleteBuffers, (GLsizei, const GLuint*))                                                                 \
     X(void, glDeleteFramebuffers, (GLsizei, const GLuint*))                                                            \
     X(void, glDeleteProgram, (GLuint))                                                                                 \
+    X(void, glDeleteQueries, (GLsizei, const GLuint*))                                                                 \
     X(void, glDeleteRenderbuffers, (GLsizei, const GLuint*))                                                           \
     X(void, glDeleteShader, (GLuint))                                                                                  \
+    X(void, glDeleteSync, (GLsync))                                                                                    \
     X(void, glDeleteTextures, (GLsizei, const GLuint*))                                                                \
     X(void, glDepthFunc, (GLenum))                                                                                     \
     X(void, glDepthMask, (GLboolean))                                                                                  \
@@ -62,7 +66,10 @@ namespace detail
     X(void, glEnable, (GLenum))                                                                                        \
     X(void, glEnableClientState, (GLenum))                                                                             \
     X(void, glEnableVertexAttribArray, (GLuint))                                                                       \
+    X(void, glEndQuery, (GLenum))                                                                                      \
+    X(GLsync, glFenceSync, (GLenum, GLbitfield))                                                                       \
     X(void, glFinish, ())                                                                                              \
+    X(void, glFlush, ())                                                                                               \
     X(void, glFogf, (GLenum, GLfloat))                                                                                 \
     X(void, glFogfv, (GLenum, const GLfloat*))                                                                         \
     X(void, glFogi, (GLenum, GLint))                                                                                   \
@@ -70,6 +77,7 @@ namespace detail
     X(void, glFramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                           \
     X(void, glFrontFace, (GLenum))                                                                                     \
     X(void, glGenFramebuffers, (GLsizei, GLuint*))                                                                     \
+    X(void, glGenQueries, (GLsizei, GLuint*))                                                                          \
     X(void, glGenBuffers, (GLsizei, GLuint*))                                                                          \
     X(void, glGenRenderbuffers, (GLsizei, GLuint*))                                                                    \
     X(void, glGenTextures, (GLsizei, GLuint*))                                                                         \
@@ -77,6 +85,7 @@ namespace detail
     X(void, glGetIntegerv, (GLenum, GLint*))                                                                           \
     X(void, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                                 \
     X(void, glGetProgramiv, (GLuint, GLenum, GLint*))                                                                  \
+    X(void, glGetQueryObjectuiv, (GLuint, GLenum, GLuint*))                                                            \
     X(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                                  \
     X(void, glGetShaderiv, (GLuint, GLenum, GLint*))                                                                   \
     X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                                                            \

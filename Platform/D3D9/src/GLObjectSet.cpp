@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "D3D9FormatInfo.h"
+#include "D3D9Query.h"
 #include "D3D9Shader.h"
 #include "D3D9TextureData.h"
 #include "GLFormat.h"
@@ -242,6 +243,16 @@ bool GLObjectSet::Collect()
             bProgramsWent = true;
             continue;
         }
+        if (kSlot.uiUploaded == D3D9Query::kOcclusionMark)
+        {
+            GL_CALL(m_kGL, glDeleteQueries)(1, &kSlot.uiName);
+            continue;
+        }
+        if (kSlot.uiUploaded == D3D9Query::kFenceMark)
+        {
+            DeleteFence(kSlot.uiName);
+            continue;
+        }
         if (kSlot.uiAux)
             GL_CALL(m_kGL, glDeleteFramebuffers)(1, &kSlot.uiAux);
         if (kSlot.uiName)
@@ -257,9 +268,35 @@ bool GLObjectSet::Collect()
     return bProgramsWent;
 }
 
+uint32_t GLObjectSet::AddFence(GLsync pkSync)
+{
+    uint32_t uiNumber = m_uiNextFence++;
+    if (m_uiNextFence == 0)
+        m_uiNextFence = 1;
+    m_kFences[uiNumber] = pkSync;
+    return uiNumber;
+}
+
+GLsync GLObjectSet::Fence(uint32_t uiNumber) const
+{
+    auto it = m_kFences.find(uiNumber);
+    return it == m_kFences.end() ? nullptr : it->second;
+}
+
+void GLObjectSet::DeleteFence(uint32_t uiNumber)
+{
+    auto it = m_kFences.find(uiNumber);
+    if (it == m_kFences.end())
+        return;
+    if (it->second)
+        GL_CALL(m_kGL, glDeleteSync)(it->second);
+    m_kFences.erase(it);
+}
+
 void GLObjectSet::Abandon()
 {
     m_kPending.clear();
+    m_kFences.clear();
     m_kPrograms.clear();
     m_kShaderObjects.clear();
     m_uiWhiteTexture = 0;

@@ -53,6 +53,11 @@ public:
         return (static_cast<uint64_t>(uiVertexSerial) << 32) | uiPixelSerial;
     }
 
+    // Fences of event queries, numbered for the queries' GL slots (a GL fence does not fit in one).
+    uint32_t AddFence(GLsync pkSync);
+    GLsync Fence(uint32_t uiNumber) const;
+    void DeleteFence(uint32_t uiNumber);
+
     // Queues the GL objects of a released resource or shader (any thread, under the device lock).
     void Release(const D3D9GLSlot& kSlot) { m_kPending.push_back(kSlot); }
     // Deletes what was queued; true when a program went.
@@ -80,5 +85,7 @@ private:
     std::vector<D3D9GLSlot> m_kPending;
     std::unordered_map<uint32_t, ShaderObject> m_kShaderObjects; // by shader serial
     std::unordered_map<uint64_t, Program> m_kPrograms;           // by ProgramKey
+    std::unordered_map<uint32_t, GLsync> m_kFences;
+    uint32_t m_uiNextFence = 1;
 };
 } // namespace detail
