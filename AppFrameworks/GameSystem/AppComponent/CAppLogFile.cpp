@@ -7,14 +7,24 @@
 #include "win32crt.h"
 #include "winbase.h"
 
-CAppLogFile::CAppLogFile() : m_bOpen(false)
+CAppLogFile::CAppLogFile() : m_hFile(INVALID_HANDLE_VALUE), m_bOpen(false)
 {
     m_acFolderPath[0] = '\0';
     m_acFileName[0] = '\0';
     m_acFullPath[0] = '\0';
 }
 
-CAppLogFile::~CAppLogFile() = default;
+CAppLogFile::~CAppLogFile()
+{
+    CloseFile();
+}
+
+void CAppLogFile::CloseFile()
+{
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
+}
 
 void CAppLogFile::Open(const char* pcFolderName, const char* pcFileName)
 {
@@ -28,6 +38,7 @@ void CAppLogFile::Open(const char* pcFolderName, const char* pcFileName)
         m_acFileName[0] = '\0';
     if (snprintf(m_acFullPath, sizeof(m_acFullPath), "%s\\%s", m_acFolderPath, m_acFileName) < 0)
         m_acFullPath[0] = '\0';
+    CloseFile();
     DeleteFileA(m_acFullPath);
     CreateDirectoryA(m_acFolderPath, nullptr);
     m_bOpen = true;
@@ -49,13 +60,21 @@ bool CAppLogFile::Write(const char* pcFormat, ...)
     t_acLine[stLength++] = '\r';
     t_acLine[stLength++] = '\n';
 
-    HANDLE hFile =
-        CreateFileA(m_acFullPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    SetFilePointer(hFile, 0, nullptr, FILE_END);
+    if (m_hFile == INVALID_HANDLE_VALUE)
+    {
+        m_hFile = CreateFileA(m_acFullPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+        if (m_hFile == INVALID_HANDLE_VALUE)
+            return false;
+    }
+    SetFilePointer(m_hFile, 0, nullptr, FILE_END);
     DWORD uiWritten = 0;
-    const BOOL bWritten = WriteFile(hFile, t_acLine, static_cast<DWORD>(stLength), &uiWritten, nullptr);
-    CloseHandle(hFile);
-    return bWritten && uiWritten == stLength;
+    const BOOL bWritten = WriteFile(m_hFile, t_acLine, static_cast<DWORD>(stLength), &uiWritten, nullptr);
+    if (!bWritten || uiWritten != stLength)
+    {
+        // A failed write drops the handle, so the next line opens the file afresh.
+        CloseFile();
+        return false;
+    }
+    return true;
 }

@@ -1,9 +1,13 @@
 // CAppLogFile: a plain-text log in a folder under the current directory, one run per file.
 //
 // Open deletes an existing file of the name and makes the folder; every Write appends one line (the text and
-// CR LF) and closes the file again, so the log survives a crash up to its last line. Main thread only (the
-// formatting buffer is per thread). Failure: Write returns false and writes nothing.
+// CR LF) with one unbuffered write, so the log survives a crash up to its last line. The file is opened by the
+// first Write and kept open until the next Open or the destructor (opening it for each line cost far more than
+// the line). Main thread only (the formatting buffer is per thread). Failure: Write returns false and writes
+// nothing.
 #pragma once
+
+#include "windef.h"
 
 class CAppLogFile
 {
@@ -27,6 +31,9 @@ public:
     const char* GetFullPath() const { return m_acFullPath; }
 
 private:
+    void CloseFile();
+
+    HANDLE m_hFile;
     char m_acFolderPath[FOLDER_SIZE];
     char m_acFileName[NAME_SIZE];
     char m_acFullPath[PATH_SIZE];

@@ -127,6 +127,12 @@ TEST(AppLogTest, LogFileWritesLinesWithCrLfOnlyOnceOpened)
     EXPECT_TRUE(kLog.Write("%s : %d", "first", 1));
     EXPECT_TRUE(kLog.Write("second"));
     EXPECT_EQ(kFolder.ReadFile("Logs/UIError.txt"), "first : 1\r\nsecond\r\n");
+
+    // Opening again while the file is held starts a new log in the same place.
+    kLog.Open("Logs", "UIError.txt");
+    EXPECT_FALSE(kFolder.Exists("Logs/UIError.txt"));
+    EXPECT_TRUE(kLog.Write("third"));
+    EXPECT_EQ(kFolder.ReadFile("Logs/UIError.txt"), "third\r\n");
 }
 
 TEST(AppLogTest, WriteLogAndAppendHelpers)
