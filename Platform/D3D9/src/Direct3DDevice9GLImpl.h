@@ -50,6 +50,25 @@ public:
     GLEntryPoints& GL() { return m_kGL; }
     uint64_t GLCallCount() const override { return m_kGL.uiCalls; }
 
+    // The GL state groups as last applied; empty when unknown.
+    struct AppliedState
+    {
+        std::optional<GLViewportState> kViewport;
+        std::optional<GLScissorState> kScissor;
+        std::optional<GLRasterState> kRaster;
+        std::optional<GLDepthStencilState> kDepthStencil;
+        std::optional<GLBlendState> kBlend;
+        std::optional<GLFogState> kFog;
+        std::optional<GLLightingState> kLighting;
+        std::optional<GLTransformState> kTransform;
+        std::optional<GLClipState> kClip;
+        std::optional<GLStageState> akStages[kD3D9MaxStages];
+        GLSamplerState akSamplers[kD3D9MaxSamplers]; // recorded, not compared before applying
+        bool operator==(const AppliedState&) const = default;
+    };
+    // Debug read-back for tests: what the device last gave GL.
+    const AppliedState& AppliedGLState() const { return m_kApplied; }
+
 protected:
     ~Direct3DDevice9GL() override;
     bool BackendInitialize() override;
@@ -147,20 +166,6 @@ private:
     bool m_bProgrammable = false;
     uint32_t m_uiEnabledAttributes = 0;
     bool m_bLoggedProgramFailure = false;
-    // The groups as last applied; empty when unknown.
-    struct AppliedState
-    {
-        std::optional<GLViewportState> kViewport;
-        std::optional<GLScissorState> kScissor;
-        std::optional<GLRasterState> kRaster;
-        std::optional<GLDepthStencilState> kDepthStencil;
-        std::optional<GLBlendState> kBlend;
-        std::optional<GLFogState> kFog;
-        std::optional<GLLightingState> kLighting;
-        std::optional<GLTransformState> kTransform;
-        std::optional<GLClipState> kClip;
-        std::optional<GLStageState> akStages[kD3D9MaxStages];
-    };
     AppliedState m_kApplied;
     D3D9Query* m_pkCountingQuery = nullptr; // the occlusion query between its begin and end
     bool m_bStateCache = true; // TALUVESTA_D3D9_STATE_CACHE=0 applies every dirty group (for bisecting)

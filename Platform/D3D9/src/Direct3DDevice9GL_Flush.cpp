@@ -348,9 +348,7 @@ void Direct3DDevice9GL::FlushSamplers()
 void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
 {
     UINT uiStage = uiUnit;
-    GLenum eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     const DWORD* puiSS = m_kShadow.aauiSampler[uiStage];
-    GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
     auto Address = [](DWORD uiMode) -> GLint
     {
         switch (uiMode)
@@ -367,27 +365,35 @@ void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
             return GL_REPEAT;
         }
     };
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_S, Address(puiSS[D3DSAMP_ADDRESSU]));
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_T, Address(puiSS[D3DSAMP_ADDRESSV]));
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_R, Address(puiSS[D3DSAMP_ADDRESSW]));
-    GLfloat afBorder[4];
-    GLColorOf(puiSS[D3DSAMP_BORDERCOLOR], afBorder);
-    GL_CALL(m_kGL, glTexParameterfv)(eTarget, GL_TEXTURE_BORDER_COLOR, afBorder);
+    GLSamplerState kNow;
+    kNow.eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    kNow.aiWrap[0] = Address(puiSS[D3DSAMP_ADDRESSU]);
+    kNow.aiWrap[1] = Address(puiSS[D3DSAMP_ADDRESSV]);
+    kNow.aiWrap[2] = Address(puiSS[D3DSAMP_ADDRESSW]);
+    GLColorOf(puiSS[D3DSAMP_BORDERCOLOR], kNow.afBorder);
     bool bLinear = puiSS[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
     DWORD uiMip = pkData->uiLevels > 1 ? puiSS[D3DSAMP_MIPFILTER] : static_cast<DWORD>(D3DTEXF_NONE);
-    GLint iMin = uiMip == D3DTEXF_NONE    ? (bLinear ? GL_LINEAR : GL_NEAREST)
-                 : uiMip == D3DTEXF_POINT ? (bLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
-                                          : (bLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MIN_FILTER, iMin);
-    GL_CALL(m_kGL, glTexParameteri)
-    (eTarget, GL_TEXTURE_MAG_FILTER, puiSS[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_LOD_BIAS, AsFloat(puiSS[D3DSAMP_MIPMAPLODBIAS]));
-    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(puiSS[D3DSAMP_MAXMIPLEVEL]));
-    GL_CALL(m_kGL, glTexParameterf)
-    (eTarget, GL_TEXTURE_MAX_ANISOTROPY,
-     puiSS[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC
-         ? static_cast<float>(std::max<DWORD>(1, puiSS[D3DSAMP_MAXANISOTROPY]))
-         : 1.0f);
+    kNow.iMinFilter = uiMip == D3DTEXF_NONE    ? (bLinear ? GL_LINEAR : GL_NEAREST)
+                      : uiMip == D3DTEXF_POINT ? (bLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
+                                               : (bLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR);
+    kNow.iMagFilter = puiSS[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
+    kNow.fLodBias = AsFloat(puiSS[D3DSAMP_MIPMAPLODBIAS]);
+    kNow.iBaseLevel = static_cast<GLint>(puiSS[D3DSAMP_MAXMIPLEVEL]);
+    kNow.fMaxAnisotropy = puiSS[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC
+                              ? static_cast<float>(std::max<DWORD>(1, puiSS[D3DSAMP_MAXANISOTROPY]))
+                              : 1.0f;
+    m_kApplied.akSamplers[uiUnit] = kNow;
+    GLenum eTarget = kNow.eTarget;
+    GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_S, kNow.aiWrap[0]);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_T, kNow.aiWrap[1]);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_WRAP_R, kNow.aiWrap[2]);
+    GL_CALL(m_kGL, glTexParameterfv)(eTarget, GL_TEXTURE_BORDER_COLOR, kNow.afBorder);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MIN_FILTER, kNow.iMinFilter);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAG_FILTER, kNow.iMagFilter);
+    GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_LOD_BIAS, kNow.fLodBias);
+    GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_BASE_LEVEL, kNow.iBaseLevel);
+    GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_MAX_ANISOTROPY, kNow.fMaxAnisotropy);
 }
 
 void Direct3DDevice9GL::Flush(uint32_t uiGroups)

@@ -134,6 +134,20 @@ struct GLClipState
     bool operator==(const GLClipState&) const = default;
 };
 
+// The sampler parameters last given to the texture of one unit. GL keeps them in the texture object, so they are
+// applied whenever samplers are flushed; the record answers what the unit samples with.
+struct GLSamplerState
+{
+    GLenum eTarget = 0;
+    GLint aiWrap[3] = {};
+    float afBorder[4] = {};
+    GLint iMinFilter = 0, iMagFilter = 0;
+    float fLodBias = 0.0f;
+    GLint iBaseLevel = 0;
+    float fMaxAnisotropy = 1.0f;
+    bool operator==(const GLSamplerState&) const = default;
+};
+
 // One texture unit in the fixed-function path: texture, combiner, coordinate generation and texture matrix.
 struct GLStageState
 {
