@@ -1,5 +1,6 @@
-// A renderer on the OpenGL device (offscreen, 64x48) with the texture and draw factories, and the shading factories
-// on request; frames are cleared to dark blue and captured at their end for pixel checks.
+// A renderer on the OpenGL device (offscreen, 64x48 unless a test asks for another size) with the texture and draw
+// factories, and the shading factories (the default shader) on request; frames are cleared to the background colour
+// (dark blue unless set) and captured at their end for pixel checks and picture comparisons (NiTestPicture.h).
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,16 @@
 #include "NiExtendedImageTranscoder.h"
 #include "NiPixelData.h"
 #include "NiSourceTexture.h"
+#include "NiTestPicture.h"
 #include "d3d9.h"
 
 class NiDX9GLRendererTest : public ::testing::Test
 {
 protected:
-    explicit NiDX9GLRendererTest(bool bShadingFactories) : m_bShadingFactories(bShadingFactories) {}
+    explicit NiDX9GLRendererTest(bool bShadingFactories, std::uint32_t uiWidth = 64, std::uint32_t uiHeight = 48)
+        : m_bShadingFactories(bShadingFactories), m_uiWidth(uiWidth), m_uiHeight(uiHeight)
+    {
+    }
 
     void SetUp() override
     {
@@ -39,14 +44,15 @@ protected:
             NiDX9InstallShadingFactories(kFactories);
         NiDX9Renderer::SetFactories(kFactories);
         NiDX9Renderer::CreationParams kParams;
-        kParams.uiWidth = 64;
-        kParams.uiHeight = 48;
+        kParams.uiWidth = m_uiWidth;
+        kParams.uiHeight = m_uiHeight;
         kParams.uiFramebufferMode = 1;
         m_spRenderer = NiDX9Renderer::Create(kParams);
         ASSERT_TRUE(m_spRenderer) << NiDX9Renderer::GetLastErrorString();
     }
     void TearDown() override
     {
+        m_spCapture = nullptr;
         m_spRenderer = nullptr;
         NiDX9Renderer::SetFactories({});
         NiDX9Renderer::ReleaseDirect3D9();
@@ -76,7 +82,7 @@ protected:
 
     bool BeginFrame()
     {
-        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.25f));
+        m_spRenderer->SetBackgroundColor(m_kBackground);
         return m_spRenderer->BeginFrame() && m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
     }
     void EndFrame()
@@ -97,10 +103,17 @@ protected:
         EXPECT_NEAR(int(uiValue & 0xFF), iB, iTolerance) << uiX << ", " << uiY;
     }
 
+    // The last capture as a picture.
+    NiTestPicture Picture() const { return m_spCapture ? NiTestPicture::FromCapture(*m_spCapture) : NiTestPicture(); }
+
     NiRefPtr<NiDX9Renderer> m_spRenderer;
     NiRefPtr<NiPixelData> m_spCapture;
     NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
 
+    NiColor m_kBackground = NiColor(0.0f, 0.0f, 0.25f);
+
 private:
     bool m_bShadingFactories;
+    std::uint32_t m_uiWidth;
+    std::uint32_t m_uiHeight;
 };
