@@ -6,6 +6,7 @@
 #include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
 #include "UIImageDescriptor.h"
+#include "UIProgressBarDescriptor.h"
 #include "UITextDescriptor.h"
 
 namespace
@@ -26,7 +27,7 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIStateImage", &NewUIDescriptor<UIStateImageDescriptor>},
     {"UICheckButton", &NewUIDescriptor<UICheckButtonDescriptor>},
     {"UISpinButton", nullptr},
-    {"UIProgressBar", nullptr},
+    {"UIProgressBar", &NewUIDescriptor<UIProgressBarDescriptor>},
     {"UICombinationForm", nullptr},
     {"UIIconSet", nullptr},
     {"UIIconArray", nullptr},
