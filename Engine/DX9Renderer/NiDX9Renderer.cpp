@@ -609,6 +609,8 @@ const char* NiDX9Renderer::GetDriverInfo() const
 
 NiDX9Renderer::~NiDX9Renderer()
 {
+    // Queued packs point at stream data that the groups delete below.
+    m_spPrecache.reset();
     if (GetFactories().kUnbindShaderCore)
         GetFactories().kUnbindShaderCore(*this);
     // Nothing stays bound on the device: texture stages, streams and indices.

@@ -62,6 +62,8 @@ void NiDX9CreateVertexBufferPacker(NiDX9Renderer& kRenderer);
 void NiDX9CreateIndexBufferManager(NiDX9Renderer& kRenderer);
 void NiDX9CreateGeometryGroups(NiDX9Renderer& kRenderer);
 void NiDX9EndPackerFrame(NiDX9Renderer& kRenderer);
+// Packs what PrecacheGeometry queued (the renderer's FlushPrecacheQueue).
+void NiDX9FlushPrecacheQueue(NiDX9Renderer& kRenderer);
 // Binds the shader core (passes, stages, state sets, programs) to the renderer and resets the device-state cache
 // to its defaults; the unbinding lets go of the renderer again when it is the one bound.
 void NiDX9BindShaderCore(NiDX9Renderer& kRenderer);
@@ -84,7 +86,7 @@ struct NiDX9RendererFactories
 
     // Frame work of those managers: the precache flush, the default shader's frame start and the lights going
     // off at frame begin, the packer's frame end at frame end.
-    std::function<void(NiDX9Renderer&)> kFlushPrecacheQueue;
+    std::function<void(NiDX9Renderer&)> kFlushPrecacheQueue = &NiDX9FlushPrecacheQueue;
     std::function<void(NiDX9Renderer&)> kBeginDefaultShaderFrame;
     std::function<void(NiDX9Renderer&)> kTurnLightsOff;
     std::function<void(NiDX9Renderer&)> kEndPackerFrame = &NiDX9EndPackerFrame;
@@ -467,6 +469,16 @@ public:
     bool PackPartitionData(NiGeometryData* pkData, const NiSkinInstance* pkSkin,
                            const NiSkinPartition::Partition* pkPartition, NiShaderDeclaration* pkDeclaration,
                            bool bForce);
+    // Reserves vertex-buffer space for a triangle-based geometry now and queues the packing for the next flush
+    // (frame begin), so that objects sharing a buffer are written under one lock. Loader threads may call it: it
+    // takes the renderer lock, then the geometry lock. The two values are kept with the queued entries.
+    bool PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiBonesPerPartition,
+                          std::uint32_t uiBonesPerVertex) override;
+    // Packs every queued entry (one lock per vertex buffer) and releases the arrays static data does not keep.
+    void FlushPrecacheQueue();
+    // Read-back: entries waiting in the queue, and the vertex-buffer locks flushes have taken.
+    std::uint32_t GetPrecacheEntryCount() const;
+    std::uint32_t GetPrecacheLockCount() const;
     // The world bound of the object being drawn.
     const NiBoundSphere& GetCurrentObjectBound() const;
     // The property state screen textures draw with (null before the first one).
@@ -577,6 +589,16 @@ protected:
     // The draw calls of one pass for the stream data (strips, lists or unindexed).
     void DrawStreams(const NiDX9MeshStreamData& kStreams, std::uint32_t uiPrimitiveType, std::uint32_t uiVertexCount);
     void ReleaseDrawState();
+
+    // Precache queue (NiDX9Renderer_Precache.cpp).
+    struct PrecacheQueue;
+    struct PrecacheQueueDeleter
+    {
+        void operator()(PrecacheQueue* pkQueue) const;
+    };
+    std::unique_ptr<PrecacheQueue, PrecacheQueueDeleter> m_spPrecache;
+    // Takes every queued entry of the stream data out of the queue (under the renderer and geometry locks).
+    void RemovePrecacheEntries(const NiGeometryData::RendererData* pkStreams);
     void AddToBatch(NiGeometry* pkGeometry);
     // The passes of the shader over expanded points or lines (stream 0 and the index buffer); bTransforms sets the
     // world transform on each pass.

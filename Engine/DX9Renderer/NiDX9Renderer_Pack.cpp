@@ -222,18 +222,23 @@ bool NiDX9Renderer::PackPartitionData(NiGeometryData* pkData, const NiSkinInstan
 
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData)
 {
-    if (pkData && pkData->GetRendererData() && m_pkGroupRegistry)
+    if (!pkData || !pkData->GetRendererData())
+        return;
+    // Queued packs of the data go first, so that no flush touches it once it is gone.
+    RemovePrecacheEntries(pkData->GetRendererData());
+    if (m_pkGroupRegistry)
         m_pkGroupRegistry->RemoveGeometry(pkData, nullptr);
 }
 
 void NiDX9Renderer::PurgeSkinPartitionRendererData(NiSkinPartition* pkPartition)
 {
-    if (!pkPartition || !m_pkGroupRegistry)
+    if (!pkPartition)
         return;
     for (std::uint32_t ui = 0; ui < pkPartition->GetPartitionCount(); ++ui)
     {
         NiSkinPartition::Partition& kPartition = pkPartition->GetPartitions()[ui];
         auto* pkStreams = static_cast<NiDX9MeshStreamData*>(kPartition.m_pkBuffData);
+        RemovePrecacheEntries(pkStreams);
         if (pkStreams && pkStreams->m_pkGroup)
             pkStreams->m_pkGroup->RemovePartition(&kPartition);
     }
