@@ -9,6 +9,7 @@
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIconManager.h"
 #include "UILayer.h"
 #include "UIMouseOverManager.h"
 #include "UINode.h"
@@ -53,6 +54,7 @@ CAppUIManager::CAppUIManager()
     UIFocusManager::GetInstance();
     UIMouseOverManager::GetInstance();
     UIDescriptorManager::GetInstance();
+    UIIconManager::GetInstance();
 }
 
 CAppUIManager::~CAppUIManager()
@@ -60,6 +62,7 @@ CAppUIManager::~CAppUIManager()
     m_spModalForm = nullptr;
     m_spPopup = nullptr;
     ClearAll();
+    UIIconManager::DestroyInstance();
     UIMouseOverManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
     UITextureCache::DestroyInstance();
