@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "D3D9Backend.h"
+#include "D3D9DeviceTest.h"
 #include "NiColor.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
@@ -30,6 +31,7 @@ protected:
 
     void SetUp() override
     {
+        D3D9LinkLeakSuppressions();
         detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9AdapterCatalog::RemoveAllDisplayFormats();

@@ -11,6 +11,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libOSMesa\n";
 }
 
+void D3D9LinkLeakSuppressions() {}
+
 void D3D9DeviceTest::TearDown()
 {
     StopDevice();

@@ -27,6 +27,10 @@ struct D3D9TestDeviceParams
     bool bDepthStencil = true; // D24S8
 };
 
+// Does nothing; a fixture that draws through the GL device without deriving from D3D9DeviceTest calls it, so that
+// this library's leak-check suppressions are linked into its test program.
+void D3D9LinkLeakSuppressions();
+
 class D3D9DeviceTest : public ::testing::Test
 {
 protected:
