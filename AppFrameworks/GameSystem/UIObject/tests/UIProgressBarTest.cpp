@@ -32,7 +32,7 @@ NiRefPtr<UIStaticImage> Solid(std::int16_t sWidth)
     return spImage;
 }
 
-UIRect R(int iLeft, int iTop, int iWidth, int iHeight)
+UIRect BarRect(int iLeft, int iTop, int iWidth, int iHeight)
 {
     UIRect kRect;
     kRect.Set(static_cast<std::int16_t>(iLeft), static_cast<std::int16_t>(iTop), static_cast<std::int16_t>(iWidth),
@@ -108,7 +108,7 @@ TEST_F(UIProgressBarTest, EndImageFollowsTheBarAfterTheStartImage)
 {
     std::vector<std::string> kLog;
     NiRefPtr<UIProgressBar> spBar = new UIProgressBar;
-    spBar->SetRect(R(10, 20, 100, 10));
+    spBar->SetRect(BarRect(10, 20, 100, 10));
     NiRefPtr<UIObjectBase> spBarImage = new DrawnImage(&kLog, "bar", 100);
     NiRefPtr<UIObjectBase> spEnd = new DrawnImage(&kLog, "end", 4);
     NiRefPtr<UIObjectBase> spStart = new DrawnImage(&kLog, "start", 8);
@@ -151,14 +151,14 @@ TEST_F(UIProgressBarTest, EachBarKindTakesTheLength)
 
     // A horizontal frame bar is resized and stretches with the progress bar, which takes its new full length.
     NiRefPtr<UIProgressBar> spFrameBar = new UIProgressBar;
-    spFrameBar->SetRect(R(0, 0, 100, 10));
+    spFrameBar->SetRect(BarRect(0, 0, 100, 10));
     NiRefPtr<UIFrameImage> spFrame = new UIFrameImage;
-    spFrame->SetRect(R(0, 0, 100, 10));
+    spFrame->SetRect(BarRect(0, 0, 100, 10));
     spFrame->SetFrameType(UIFrameImage::TYPE_HORIZONTAL);
     spFrameBar->SetBarImage(spFrame);
     spFrameBar->SetRange(0.0, 100.0, 1.0);
     spFrameBar->SetValue(100.0);
-    spFrameBar->SetRect(R(0, 0, 150, 10));
+    spFrameBar->SetRect(BarRect(0, 0, 150, 10));
     EXPECT_EQ(spFrame->GetSize(), UIPoint(150, 10));
     EXPECT_DOUBLE_EQ(spFrameBar->GetFullLength(), 150.0);
     EXPECT_DOUBLE_EQ(spFrameBar->GetCurrentLength(), 150.0);
