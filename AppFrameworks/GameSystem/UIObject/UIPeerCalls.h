@@ -62,5 +62,5 @@ void ImeEnableInput();
 void ImeDisableInput();
 
 // Centre messages, the game-master notice and the multi-line centre messages.
-inline void CenterMessagesUpdate(float) {}
+void CenterMessagesUpdate(float fDelta);
 } // namespace UIPeer

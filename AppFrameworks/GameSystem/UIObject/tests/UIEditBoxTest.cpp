@@ -12,6 +12,7 @@
 #include "UIEditBox.h"
 #include "UIImeManager.h"
 #include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "UITextTag.h"
 #include "UIWidgetTestSupport.h"
 #include "windows.h"
