@@ -8,6 +8,15 @@
 
 namespace
 {
+// A double as a float: clamped to the float range, 0 for a value that is not a number.
+float ToFloat(double dValue)
+{
+    if (std::isnan(dValue))
+        return 0.0f;
+    constexpr double dMax = 3.4028234663852886e38;
+    return static_cast<float>(std::clamp(dValue, -dMax, dMax));
+}
+
 // Reads up to iMax comma-separated finite numbers; false when the count differs or one is no finite number.
 bool ReadNumbers(const char* pcText, double* pdOut, int iCount)
 {
@@ -99,10 +108,10 @@ public:
         const UIColorKey* pkB = As<UIColorKey>(pkEnd);
         if (pkA == nullptr || pkB == nullptr)
             return;
-        m_kColor.r = static_cast<float>(UIAnimationBlend(pkA->m_kColor.r, pkB->m_kColor.r, fT, fBias));
-        m_kColor.g = static_cast<float>(UIAnimationBlend(pkA->m_kColor.g, pkB->m_kColor.g, fT, fBias));
-        m_kColor.b = static_cast<float>(UIAnimationBlend(pkA->m_kColor.b, pkB->m_kColor.b, fT, fBias));
-        m_kColor.a = static_cast<float>(UIAnimationBlend(pkA->m_kColor.a, pkB->m_kColor.a, fT, fBias));
+        m_kColor.r = ToFloat(UIAnimationBlend(pkA->m_kColor.r, pkB->m_kColor.r, fT, fBias));
+        m_kColor.g = ToFloat(UIAnimationBlend(pkA->m_kColor.g, pkB->m_kColor.g, fT, fBias));
+        m_kColor.b = ToFloat(UIAnimationBlend(pkA->m_kColor.b, pkB->m_kColor.b, fT, fBias));
+        m_kColor.a = ToFloat(UIAnimationBlend(pkA->m_kColor.a, pkB->m_kColor.a, fT, fBias));
     }
     void Apply(UIAnimationPiece& kPiece) const override { kPiece.m_kColor = m_kColor; }
     bool ReadValue(const char* pcText) override
@@ -110,8 +119,7 @@ public:
         double adValue[4];
         if (!ReadNumbers(pcText, adValue, 4))
             return false;
-        m_kColor = NiColorA(static_cast<float>(adValue[0]), static_cast<float>(adValue[1]),
-                            static_cast<float>(adValue[2]), static_cast<float>(adValue[3]));
+        m_kColor = NiColorA(ToFloat(adValue[0]), ToFloat(adValue[1]), ToFloat(adValue[2]), ToFloat(adValue[3]));
         return true;
     }
     std::string WriteValue() const override
@@ -139,7 +147,7 @@ public:
         const UIAlphaKey* pkA = As<UIAlphaKey>(pkStart);
         const UIAlphaKey* pkB = As<UIAlphaKey>(pkEnd);
         if (pkA != nullptr && pkB != nullptr)
-            m_fAlpha = static_cast<float>(UIAnimationBlend(pkA->m_fAlpha, pkB->m_fAlpha, fT, fBias));
+            m_fAlpha = ToFloat(UIAnimationBlend(pkA->m_fAlpha, pkB->m_fAlpha, fT, fBias));
     }
     void Apply(UIAnimationPiece& kPiece) const override { kPiece.m_kColor.a = m_fAlpha; }
     bool ReadValue(const char* pcText) override
@@ -147,7 +155,7 @@ public:
         double dValue = 0.0;
         if (!ReadNumbers(pcText, &dValue, 1))
             return false;
-        m_fAlpha = static_cast<float>(dValue);
+        m_fAlpha = ToFloat(dValue);
         return true;
     }
     std::string WriteValue() const override { return Format("%g", m_fAlpha); }
