@@ -14,7 +14,8 @@ class CmdUICalculateMenuCancel : public CAppCommandBase
 // Appends its argument to the number field.
 class CmdAddStringToEditBox : public CAppCommandBase
 {
-    AppDeclareCommand(CmdAddStringToEditBox, CAppCommandBase) public : bool SetArgument(const char* pcArgument) override;
+    AppDeclareCommand(CmdAddStringToEditBox, CAppCommandBase) public
+        : bool SetArgument(const char* pcArgument) override;
     std::int32_t Execute() override;
 
 private:

@@ -67,7 +67,8 @@ void UIQuestMiniViewManager::CreateTexts(UIQuestMiniViewEntry* pkEntry)
 {
     UIForm* pkForm = GetForm();
     const NiMBCFont* pkFont = CAppFontManager::GetInstance()->GetDefaultFont();
-    auto MakeText = [&](const NiColorA& kColor) {
+    auto MakeText = [&](const NiColorA& kColor)
+    {
         NiRefPtr<UIStaticText> spText = new UIStaticText;
         if (pkFont != nullptr)
             spText->SetFont(pkFont->GetFaceName(), pkFont->GetHeight());

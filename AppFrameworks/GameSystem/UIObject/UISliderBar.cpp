@@ -191,7 +191,8 @@ void UISliderBar::SnapKnob(std::int16_t sX, std::int16_t)
         MoveKnobTo(m_kKnobRect.m_sLeft);
         return;
     }
-    const std::int32_t iSnap = std::isfinite(dSnap) ? static_cast<std::int32_t>(std::min(std::max(dSnap, 1.0), 32767.0)) : 1;
+    const std::int32_t iSnap =
+        std::isfinite(dSnap) ? static_cast<std::int32_t>(std::min(std::max(dSnap, 1.0), 32767.0)) : 1;
     const std::int32_t iLeft = (sX / iSnap) * iSnap - m_kKnobRect.GetWidth() / 2;
     m_sLastSnap = static_cast<std::int16_t>(std::clamp<std::int32_t>(iLeft, -32768, 32767));
     MoveKnobTo(iLeft);
@@ -211,7 +212,8 @@ bool UISliderBar::OnLButtonDown(HWND hWnd, UINT, WPARAM, LPARAM lParam)
     ToLocal(kPoint);
     const UIRect& kScreen = GetScreenRect();
     const bool bOnKnob = m_kKnobRect.Contains(kPoint.x, kPoint.y);
-    const bool bOnBar = kPoint.x >= 0 && kPoint.y >= 0 && kPoint.x < kScreen.GetWidth() && kPoint.y < kScreen.GetHeight();
+    const bool bOnBar =
+        kPoint.x >= 0 && kPoint.y >= 0 && kPoint.x < kScreen.GetWidth() && kPoint.y < kScreen.GetHeight();
     if (bOnKnob)
         UIFocusManager::GetInstance()->SetCapture(hWnd, this);
     if (bOnKnob || bOnBar)
