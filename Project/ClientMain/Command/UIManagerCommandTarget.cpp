@@ -1,6 +1,7 @@
 #include "UIManagerCommandTarget.h"
 
 #include "CAppUIManager.h"
+#include "UICalculator.h"
 #include "UIEditBox.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -146,6 +147,10 @@ void UIManagerCommandTarget::SetPopup(UIObjectBase* pkForm)
         pkManager->SetPopup(pkForm);
 }
 
-void UIManagerCommandTarget::CloseCalculator() {}
+void UIManagerCommandTarget::CloseCalculator()
+{
+    if (UICalculator* pkDialog = UICalculator::GetInstancePointer())
+        pkDialog->Close();
+}
 
 void UIManagerCommandTarget::CloseButtonMenu() {}

@@ -2,6 +2,7 @@
 #include "UIManagerCommandTarget.h"
 #include "CAppUIManager.h"
 #include "CmdUI.h"
+#include "UICalculator.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -9,6 +10,9 @@
 #include "UIMouseOverManager.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -88,4 +92,30 @@ TEST_F(UIManagerCommandTargetTest, CommandsReachTheManagersObjects)
     EXPECT_FALSE(m_kTarget.IsForm(pkList));
     m_kTarget.SetPopup(pkMap);
     EXPECT_EQ(CAppUIManager::GetInstance()->GetPopup(), pkMap);
+}
+
+TEST_F(UIManagerCommandTargetTest, HideCalculateClosesTheAmountDialogAndRestoresTheFocus)
+{
+    const std::filesystem::path kLayout = std::filesystem::temp_directory_path() / "CommandTargetCalculator.xml";
+    {
+        std::ofstream kFile(kLayout);
+        kFile << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+                 "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" /></class>\r\n";
+    }
+    UIForm* pkBag = AddForm(2, "UID_BAG");
+    pkBag->SetFocusEnable(true);
+    UIFocusManager::GetInstance()->SetFocus(pkBag);
+    UICalculator* pkDialog = UICalculator::GetInstance();
+    ASSERT_TRUE(pkDialog->LoadPath(kLayout.string().c_str()));
+    std::filesystem::remove(kLayout);
+    pkDialog->Open("Amount", "", "", "", 0);
+    ASSERT_TRUE(pkDialog->IsOpen());
+
+    RunCommand<CmdHideCalculate>(nullptr);
+    EXPECT_FALSE(pkDialog->IsOpen());
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetModalForm(), nullptr);
+    EXPECT_TRUE(UIFocusManager::GetInstance()->IsFocus(pkBag));
+    UICalculator::DestroyInstance();
+    // Without the dialog the command does nothing.
+    RunCommand<CmdHideCalculate>(nullptr);
 }
