@@ -182,24 +182,31 @@ HRESULT Direct3DDevice9GL::BackendClear(DWORD uiCount, const D3DRECT* pkRects, D
         GL_CALL(m_kGL, glStencilMaskSeparate)(GL_FRONT_AND_BACK, 0xFFFFFFFF);
         uiMask |= GL_STENCIL_BUFFER_BIT;
     }
-    // A clear covers the viewport (and the given rectangles), never more.
+    // A clear covers the viewport (and the given rectangles), and the scissor rectangle while the scissor test
+    // is on, never more.
     const D3DVIEWPORT9& kVp = m_kShadow.kViewport;
-    GL_CALL(m_kGL, glEnable)(GL_SCISSOR_TEST);
-    if (uiCount == 0)
+    RECT kBounds = {static_cast<LONG>(kVp.X), static_cast<LONG>(kVp.Y), static_cast<LONG>(kVp.X + kVp.Width),
+                    static_cast<LONG>(kVp.Y + kVp.Height)};
+    if (m_kShadow.auiRender[D3DRS_SCISSORTESTENABLE])
     {
-        GL_CALL(m_kGL, glScissor)(kVp.X, kVp.Y, kVp.Width, kVp.Height);
-        GL_CALL(m_kGL, glClear)(uiMask);
+        const RECT& kS = m_kShadow.kScissor;
+        kBounds = {std::max(kBounds.left, kS.left), std::max(kBounds.top, kS.top), std::min(kBounds.right, kS.right),
+                   std::min(kBounds.bottom, kS.bottom)};
     }
-    for (DWORD ui = 0; ui < uiCount; ++ui)
+    GL_CALL(m_kGL, glEnable)(GL_SCISSOR_TEST);
+    auto ClearRect = [&](LONG lX1, LONG lY1, LONG lX2, LONG lY2)
     {
-        LONG lX1 = std::max<LONG>(pkRects[ui].x1, kVp.X), lY1 = std::max<LONG>(pkRects[ui].y1, kVp.Y);
-        LONG lX2 = std::min<LONG>(pkRects[ui].x2, kVp.X + kVp.Width);
-        LONG lY2 = std::min<LONG>(pkRects[ui].y2, kVp.Y + kVp.Height);
+        lX1 = std::max(lX1, kBounds.left), lY1 = std::max(lY1, kBounds.top);
+        lX2 = std::min(lX2, kBounds.right), lY2 = std::min(lY2, kBounds.bottom);
         if (lX2 <= lX1 || lY2 <= lY1)
-            continue;
+            return;
         GL_CALL(m_kGL, glScissor)(lX1, lY1, lX2 - lX1, lY2 - lY1);
         GL_CALL(m_kGL, glClear)(uiMask);
-    }
+    };
+    if (uiCount == 0)
+        ClearRect(kBounds.left, kBounds.top, kBounds.right, kBounds.bottom);
+    for (DWORD ui = 0; ui < uiCount; ++ui)
+        ClearRect(pkRects[ui].x1, pkRects[ui].y1, pkRects[ui].x2, pkRects[ui].y2);
     // The masks and scissor changed behind the shadow: flush them again before the next draw.
     ForgetState(kDirtyBlend | kDirtyDepth | kDirtyStencil | kDirtyScissor);
     MarkTargetsRendered();

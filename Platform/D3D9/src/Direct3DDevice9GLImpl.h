@@ -157,6 +157,7 @@ private:
     GLObjectSet* m_pkObjects = nullptr; // owned by m_spContext
     bool m_bLastPretransformed = false;
     UINT m_uiEnabledUnits = 0;
+    UINT m_uiArrayUnits = 0; // texture units whose coordinate arrays the last fixed-function draw set
     bool m_bLastBlended = false;
     D3D9VertexBlender m_kBlender;
     bool m_bLoggedVertexBlend = false;

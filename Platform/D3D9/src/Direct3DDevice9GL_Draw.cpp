@@ -415,16 +415,24 @@ void Direct3DDevice9GL::SetFixedArrays(const GLInput& kIn)
     }
     else
         GL_CALL(m_kGL, glDisable)(GL_COLOR_SUM);
-    // Each unit reads the coordinate set its stage's TEXCOORDINDEX names.
-    for (UINT uiUnit = 0; uiUnit < std::max<UINT>(m_uiEnabledUnits, 1); ++uiUnit)
+    // Each unit of the stages this draw runs reads the coordinate set its stage's TEXCOORDINDEX names; units
+    // left on by an earlier draw with more stages are turned off.
+    const UINT uiActive = std::max<UINT>(ActiveStages(), 1);
+    for (UINT uiUnit = 0; uiUnit < std::max(uiActive, m_uiArrayUnits); ++uiUnit)
     {
         GL_CALL(m_kGL, glClientActiveTexture)(GL_TEXTURE0 + uiUnit);
         UINT uiSet = m_kShadow.aauiStage[uiUnit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
         const GLArray& kArray = kIn.akTexCoord[uiSet < 8 ? uiSet : 0];
+        if (uiUnit >= uiActive)
+        {
+            Enable(GL_TEXTURE_COORD_ARRAY, false);
+            continue;
+        }
         Enable(GL_TEXTURE_COORD_ARRAY, kArray.bEnabled);
         if (kArray.bEnabled)
             GL_CALL(m_kGL, glTexCoordPointer)(kArray.iSize, kArray.eType, kArray.iStride, kArray.pucBase);
     }
+    m_uiArrayUnits = uiActive;
 }
 
 bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed)

@@ -76,11 +76,12 @@ void Direct3DDevice9GL::EnterProgrammable(bool bProgrammable)
         // The fixed-function arrays would alias the generic attributes.
         for (GLenum eArray : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
             GL_CALL(m_kGL, glDisableClientState)(eArray);
-        for (UINT uiUnit = 0; uiUnit < std::max<UINT>(m_uiEnabledUnits, 1); ++uiUnit)
+        for (UINT uiUnit = 0; uiUnit < std::max<UINT>(m_uiArrayUnits, 1); ++uiUnit)
         {
             GL_CALL(m_kGL, glClientActiveTexture)(GL_TEXTURE0 + uiUnit);
             GL_CALL(m_kGL, glDisableClientState)(GL_TEXTURE_COORD_ARRAY);
         }
+        m_uiArrayUnits = 0;
         return;
     }
     GL_CALL(m_kGL, glUseProgram)(0);

@@ -1,0 +1,205 @@
+// Fixed-function pictures on the offscreen GL device whose expected pixels follow Direct3D 9's documented
+// pipeline: each test's comment holds the arithmetic its expectations come from.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "D3D9DeviceTest.h"
+#include "d3d9.h"
+
+// Named, as the test files are compiled together.
+namespace fixed_function_pictures
+{
+using Rgb = D3D9TestRgb;
+
+struct ScreenVertex
+{
+    float x, y, z, rhw;
+    D3DCOLOR uiColor;
+    float u, v;
+};
+constexpr DWORD kScreenFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+[[maybe_unused]] DWORD Bits(float fValue)
+{
+    DWORD uiBits;
+    std::memcpy(&uiBits, &fValue, 4);
+    return uiBits;
+}
+
+[[maybe_unused]] D3DMATRIX Identity()
+{
+    D3DMATRIX k{};
+    k._11 = k._22 = k._33 = k._44 = 1.0f;
+    return k;
+}
+
+// Left-handed perspective: 90 degrees, square, near 1, far 10 (z/w = 10/9 - 10/(9 z)).
+[[maybe_unused]] D3DMATRIX Perspective()
+{
+    D3DMATRIX k{};
+    k._11 = k._22 = 1.0f;
+    k._33 = 10.0f / 9.0f;
+    k._34 = 1.0f;
+    k._43 = -10.0f / 9.0f;
+    return k;
+}
+
+class D3D9FixedFunctionTest : public D3D9DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDevice());
+        if (IsSkipped())
+            return;
+        m_pkDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    }
+
+    IDirect3DTexture9* Texture(UINT uiWidth, UINT uiHeight, const std::vector<uint32_t>& kTexels)
+    {
+        IDirect3DTexture9* pkTexture = nullptr;
+        EXPECT_EQ(
+            m_pkDevice->CreateTexture(uiWidth, uiHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr),
+            D3D_OK);
+        if (!pkTexture)
+            return nullptr;
+        D3DLOCKED_RECT kLocked{};
+        pkTexture->LockRect(0, &kLocked, nullptr, 0);
+        for (UINT y = 0; y < uiHeight; ++y)
+            std::memcpy(static_cast<uint8_t*>(kLocked.pBits) + y * kLocked.Pitch, &kTexels[y * uiWidth], 4 * uiWidth);
+        pkTexture->UnlockRect(0);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        return Keep(pkTexture);
+    }
+
+    void DrawScreenQuad(float fX0, float fY0, float fX1, float fY1, D3DCOLOR uiColor, float fZ = 0.5f)
+    {
+        ScreenVertex akQuad[] = {{fX0, fY0, fZ, 1.0f, uiColor, 0, 0},
+                                 {fX1, fY0, fZ, 1.0f, uiColor, 1, 0},
+                                 {fX0, fY1, fZ, 1.0f, uiColor, 0, 1},
+                                 {fX1, fY1, fZ, 1.0f, uiColor, 1, 1}};
+        m_pkDevice->SetFVF(kScreenFVF);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(ScreenVertex)), D3D_OK);
+    }
+
+    void Clear(D3DCOLOR uiColor)
+    {
+        ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, uiColor, 1.0f, 0), D3D_OK);
+    }
+};
+
+// A stage whose argument is the texture while none is bound passes the current value on: on the default stage
+// states (colour MODULATE texture x diffuse, alpha SELECTARG1 texture) an untextured draw shows its diffuse
+// colour and alpha, not an opaque white texel.
+TEST_F(D3D9FixedFunctionTest, TextureArgumentWithoutATexturePassesTheCurrentValue)
+{
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    // Translucent: 64/255 of red over blue: (255 * 64 / 255, 0, 255 * 191 / 255) = (64, 0, 191).
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_pkDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    DrawScreenQuad(0, 0, 16, 16, D3DCOLOR_ARGB(64, 255, 0, 0));
+    m_pkDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    // Alpha-tested: alpha 64 fails GREATER 128 and leaves the clear colour.
+    m_pkDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    m_pkDevice->SetRenderState(D3DRS_ALPHAREF, 128);
+    DrawScreenQuad(16, 0, 32, 16, D3DCOLOR_ARGB(64, 255, 0, 0));
+    DrawScreenQuad(32, 0, 48, 16, D3DCOLOR_ARGB(200, 0, 255, 0));
+    m_pkDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    // A second stage selecting its missing texture keeps what the first stage made: the green texel.
+    m_pkDevice->SetTexture(0, Texture(1, 1, {0xFF00FF00u}));
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(255, 255, 255));
+    Capture();
+    ExpectPixel(8, 8, {64, 0, 191});
+    ExpectPixel(24, 8, {0, 0, 255}, 0);
+    ExpectPixel(40, 8, {0, 255, 0}, 0);
+    ExpectPixel(8, 24, {0, 255, 0}, 0);
+    WriteOnFailure("TextureArgumentWithoutATexturePassesTheCurrentValue");
+}
+
+// The draw right after a second stage is turned on, with TEXCOORDINDEX naming the vertex's second coordinate
+// set, samples the second stage's texture there: set 1 is (0.75, 0.5), the right texel (green) of a 2x1 texture;
+// set 0 and an unset array both give the left (black) one.
+TEST_F(D3D9FixedFunctionTest, FirstDrawAfterATexCoordIndexChangeReadsTheNamedSet)
+{
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        D3DCOLOR uiColor;
+        float u0, v0, u1, v1;
+    };
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    IDirect3DTexture9* pkTexture = Texture(2, 1, {0xFF000000u, 0xFF00FF00u});
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_pkDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2);
+    auto Draw = [&](float fX0)
+    {
+        const D3DCOLOR uiRed = D3DCOLOR_XRGB(255, 0, 0);
+        Vertex akQuad[] = {{fX0, 0, 0.5f, 1, uiRed, 0, 0, 0.75f, 0.5f},
+                           {fX0 + 16, 0, 0.5f, 1, uiRed, 0, 0, 0.75f, 0.5f},
+                           {fX0, 16, 0.5f, 1, uiRed, 0, 0, 0.75f, 0.5f},
+                           {fX0 + 16, 16, 0.5f, 1, uiRed, 0, 0, 0.75f, 0.5f}};
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
+    };
+    Draw(0); // one stage
+    m_pkDevice->SetTexture(1, pkTexture);
+    m_pkDevice->SetSamplerState(1, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+    Draw(16);
+    // Back to one stage, then two stages reading set 0: the left texel.
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    Draw(32);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    Draw(48);
+    Capture();
+    ExpectPixel(8, 8, {255, 0, 0}, 0);
+    ExpectPixel(24, 8, {0, 255, 0}, 0);
+    ExpectPixel(40, 8, {255, 0, 0}, 0);
+    ExpectPixel(56, 8, {0, 0, 0}, 0);
+    WriteOnFailure("FirstDrawAfterATexCoordIndexChangeReadsTheNamedSet");
+}
+
+// Clear covers the intersection of the viewport, the rectangles passed and, while the scissor test is on, the
+// scissor rectangle.
+TEST_F(D3D9FixedFunctionTest, ClearHonoursTheScissorRectangle)
+{
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    const RECT kScissor = {8, 8, 24, 24};
+    m_pkDevice->SetScissorRect(&kScissor);
+    m_pkDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 0), 1.0f, 0), D3D_OK);
+    // A rectangle straddling the scissor's right edge clears only its part inside: x 20..23, y 30..33 is outside.
+    const D3DRECT kRect = {20, 4, 40, 34};
+    ASSERT_EQ(m_pkDevice->Clear(1, &kRect, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 255, 0), 1.0f, 0), D3D_OK);
+    // With the test off the same rectangle clears all of itself.
+    m_pkDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    const D3DRECT kLower = {40, 40, 48, 48};
+    ASSERT_EQ(m_pkDevice->Clear(1, &kLower, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 255, 0), 1.0f, 0), D3D_OK);
+    Capture();
+    ExpectPixel(8, 8, {255, 0, 0}, 0);
+    ExpectPixel(19, 23, {255, 0, 0}, 0);
+    ExpectPixel(7, 8, {0, 0, 255}, 0);
+    ExpectPixel(8, 24, {0, 0, 255}, 0);
+    ExpectPixel(20, 8, {0, 255, 0}, 0);
+    ExpectPixel(23, 23, {0, 255, 0}, 0);
+    ExpectPixel(24, 10, {0, 0, 255}, 0);
+    ExpectPixel(21, 6, {0, 0, 255}, 0);
+    ExpectPixel(40, 40, {255, 255, 0}, 0);
+    ExpectPixel(47, 47, {255, 255, 0}, 0);
+    WriteOnFailure("ClearHonoursTheScissorRectangle");
+}
+} // namespace fixed_function_pictures
