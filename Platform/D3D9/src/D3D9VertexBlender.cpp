@@ -73,12 +73,20 @@ void D3D9VertexBlender::Blend(const D3D9BlendInput& kIn, const D3DMATRIX* pkWorl
     {
         float afWeight[4] = {1.0f, 0.0f, 0.0f, 0.0f};
         float fRest = 1.0f;
+        const uintptr_t uiWeightsAt = kIn.uiWeights + static_cast<uintptr_t>(uiVertex) * kIn.uiWeightStride;
+        uint8_t aucPacked[4] = {};
+        if (kIn.uiWeights && kIn.eWeightPacking != D3D9BlendInput::Packing::Float)
+            std::memcpy(aucPacked, reinterpret_cast<const void*>(uiWeightsAt), sizeof(aucPacked));
         for (int k = 0; k < iWeights; ++k)
         {
-            afWeight[k] = static_cast<UINT>(k) < kIn.uiWeightCount
-                              ? LoadAt<float>(kIn.uiWeights + static_cast<uintptr_t>(uiVertex) * kIn.uiWeightStride +
-                                              k * sizeof(float))
-                              : 0.0f;
+            static const int s_aiColorOrder[4] = {2, 1, 0, 3};
+            if (static_cast<UINT>(k) >= kIn.uiWeightCount)
+                afWeight[k] = 0.0f;
+            else if (kIn.eWeightPacking == D3D9BlendInput::Packing::Float)
+                afWeight[k] = LoadAt<float>(uiWeightsAt + k * sizeof(float));
+            else
+                afWeight[k] =
+                    aucPacked[kIn.eWeightPacking == D3D9BlendInput::Packing::Color ? s_aiColorOrder[k] : k] / 255.0f;
             fRest -= afWeight[k];
         }
         afWeight[iWeights] = fRest;

@@ -19,9 +19,17 @@ struct D3D9BlendInput
     UINT uiPositionStride = 0;
     uintptr_t uiNormal = 0; // 3 floats; 0 when the vertices have no normal
     UINT uiNormalStride = 0;
-    uintptr_t uiWeights = 0; // uiWeightCount floats; 0 when none
+    uintptr_t uiWeights = 0; // uiWeightCount floats (or 4 bytes when packed); 0 when none
     UINT uiWeightStride = 0;
     UINT uiWeightCount = 0;
+    // Packed weights: bytes over 255 (UBYTE4N), or a D3DCOLOR's red, green, blue and alpha over 255.
+    enum class Packing : uint8_t
+    {
+        Float,
+        UByte4N,
+        Color
+    };
+    Packing eWeightPacking = Packing::Float;
     uintptr_t uiIndices = 0; // 4 bytes; 0 when none
     UINT uiIndexStride = 0;
     bool bIndicesColorOrder = false; // packed as a D3DCOLOR: index 0 in red, 1 in green, 2 in blue, 3 in alpha

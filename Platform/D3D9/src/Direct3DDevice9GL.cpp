@@ -2,6 +2,7 @@
 // flush of the dirty groups per draw and clear.
 #include "Direct3DDevice9GL.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +100,59 @@ bool Direct3DDevice9GL::BackendInitialize()
     if (const char* pcCache = std::getenv("TALUVESTA_D3D9_STATE_CACHE"); pcCache && pcCache[0] == '0')
         m_bStateCache = false;
     GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    m_fDepthOffsetUnit = MeasureDepthOffsetUnit();
+    CreateFixedProgram(); // when it fails (said on stderr), fixed-function draws run unlit through GL's own stage
+    GL_CALL(m_kGL, glEnable)(GL_VERTEX_PROGRAM_POINT_SIZE);
     return true;
+}
+
+float Direct3DDevice9GL::MeasureDepthOffsetUnit()
+{
+    // Every depth-stencil surface is D24S8 in GL: one step of 2^24 - 1 unless the driver says otherwise.
+    constexpr float kFallback = 1.0f / 16777215.0f;
+    constexpr float kUnits = 1024.0f;
+    GLuint auiRenderbuffers[2] = {}, uiFramebuffer = 0;
+    GL_CALL(m_kGL, glGenRenderbuffers)(2, auiRenderbuffers);
+    GL_CALL(m_kGL, glGenFramebuffers)(1, &uiFramebuffer);
+    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, uiFramebuffer);
+    const GLenum aeFormats[2] = {GL_RGBA8, GL_DEPTH24_STENCIL8};
+    const GLenum aeAttachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    for (int i = 0; i < 2; ++i)
+    {
+        GL_CALL(m_kGL, glBindRenderbuffer)(GL_RENDERBUFFER, auiRenderbuffers[i]);
+        GL_CALL(m_kGL, glRenderbufferStorage)(GL_RENDERBUFFER, aeFormats[i], 1, 1);
+        GL_CALL(m_kGL, glFramebufferRenderbuffer)
+        (GL_FRAMEBUFFER, aeAttachments[i], GL_RENDERBUFFER, auiRenderbuffers[i]);
+    }
+    float fDepth = 0.0f;
+    if (GL_CALL(m_kGL, glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    {
+        // A flat triangle over the one pixel at depth 0.5, pushed back by kUnits.
+        const GLfloat afTriangle[9] = {-1.0f, -1.0f, 0.5f, 3.0f, -1.0f, 0.5f, -1.0f, 3.0f, 0.5f};
+        GL_CALL(m_kGL, glViewport)(0, 0, 1, 1);
+        GL_CALL(m_kGL, glClearDepth)(1.0);
+        GL_CALL(m_kGL, glDepthMask)(GL_TRUE);
+        GL_CALL(m_kGL, glClear)(GL_DEPTH_BUFFER_BIT);
+        GL_CALL(m_kGL, glEnable)(GL_DEPTH_TEST);
+        GL_CALL(m_kGL, glDepthFunc)(GL_ALWAYS);
+        GL_CALL(m_kGL, glEnable)(GL_POLYGON_OFFSET_FILL);
+        GL_CALL(m_kGL, glPolygonOffset)(0.0f, kUnits);
+        GL_CALL(m_kGL, glEnableClientState)(GL_VERTEX_ARRAY);
+        GL_CALL(m_kGL, glVertexPointer)(3, GL_FLOAT, 0, afTriangle);
+        GL_CALL(m_kGL, glDrawArrays)(GL_TRIANGLES, 0, 3);
+        GL_CALL(m_kGL, glReadPixels)(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &fDepth);
+        GL_CALL(m_kGL, glDisableClientState)(GL_VERTEX_ARRAY);
+        GL_CALL(m_kGL, glDisable)(GL_POLYGON_OFFSET_FILL);
+        GL_CALL(m_kGL, glPolygonOffset)(0.0f, 0.0f);
+        GL_CALL(m_kGL, glDepthFunc)(GL_LESS);
+        GL_CALL(m_kGL, glDisable)(GL_DEPTH_TEST);
+    }
+    GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+    GL_CALL(m_kGL, glDeleteFramebuffers)(1, &uiFramebuffer);
+    GL_CALL(m_kGL, glDeleteRenderbuffers)(2, auiRenderbuffers);
+    ForgetState(kDirtyAll);
+    const float fUnit = (fDepth - 0.5f) / kUnits;
+    return std::isfinite(fUnit) && fUnit > 0.0f && fUnit < 1e-3f ? fUnit : kFallback;
 }
 
 void Direct3DDevice9GL::BackendShutdown()

@@ -34,7 +34,7 @@ struct GLInput
 {
     GLArray kPosition, kNormal, kColor, kSpecular;
     GLArray akTexCoord[8];
-    GLArray kBlendWeight;  // floats, iSize of them
+    GLArray kBlendWeight;  // floats, iSize of them; or 4 normalised bytes (iSize GL_BGRA when a D3DCOLOR)
     GLArray kBlendIndices; // 4 unsigned bytes; iSize GL_BGRA when packed as a D3DCOLOR
     bool bPretransformed = false;
 };
@@ -89,6 +89,14 @@ protected:
 
 private:
     bool MakeCurrent();
+    // The depth a polygon offset of one unit adds on a D24S8 buffer, drawn and read back once per context.
+    float MeasureDepthOffsetUnit();
+    // The vertex program of fixed-function draws (Direct3DDevice9GL_FixedProgram.cpp).
+    bool CreateFixedProgram();
+    void UseFixedProgram();
+    // The per-draw inputs of the vertex program: which colours the vertices carry, the units and the
+    // components of each unit's coordinates.
+    void SetFixedInput(const GLInput& kIn, UINT uiUnits);
     void Flush(uint32_t uiGroups);
     void FlushTargets();
     void FlushViewport();
@@ -152,10 +160,34 @@ private:
     GLuint SurfaceFramebuffer(D3D9Surface* pkSurface) { return m_pkObjects->SurfaceFramebuffer(pkSurface); }
     void MarkTargetsRendered();
 
+    // The fixed-function vertex program and its uniforms.
+    struct FixedProgram
+    {
+        GLuint uiProgram = 0;
+        GLint iInput = -1, iTexInput = -1;
+        GLint iLighting = -1, iSources = -1, iNormalize = -1;
+        GLint iAmbient = -1, iMatDiffuse = -1, iMatAmbient = -1, iMatSpecular = -1, iMatEmissive = -1, iPower = -1;
+        GLint iLightDiffuse = -1, iLightSpecular = -1, iLightAmbient = -1, iLightPosition = -1;
+        GLint iLightDirection = -1, iLightAttenuation = -1, iLightSpot = -1;
+        GLint iFogMode = -1, iFog = -1, iPoint = -1, iPointScale = -1;
+        GLint aiTexMode[8] = {-1, -1, -1, -1, -1, -1, -1, -1}, aiTexMatrix[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    };
+    struct FixedInput
+    {
+        GLint aiInput[4] = {};
+        GLint aiTexInput[8] = {};
+        bool operator==(const FixedInput&) const = default;
+    };
+    static constexpr uint64_t kFixedProgramKey = ~0ull;  // m_uiCurrentProgram while the fixed program is in use
+    static constexpr GLuint kFixedSpecularAttribute = 1; // the generic attribute the vertex specular colour feeds
+    FixedProgram m_kFixed;
+    std::optional<FixedInput> m_kFixedInput;
+
     std::unique_ptr<GLContext> m_spContext;
     GLEntryPoints m_kGL;
     GLObjectSet* m_pkObjects = nullptr; // owned by m_spContext
     bool m_bLastPretransformed = false;
+    float m_fDepthOffsetUnit = 1.0f / 16777215.0f;
     UINT m_uiEnabledUnits = 0;
     UINT m_uiArrayUnits = 0; // texture units whose coordinate arrays the last fixed-function draw set
     bool m_bLastBlended = false;

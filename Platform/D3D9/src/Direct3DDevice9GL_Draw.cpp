@@ -276,7 +276,7 @@ bool Direct3DDevice9GL::GatherInput(const D3D9DrawCall& kDraw, GLInput& kIn) con
     auto StreamBase = [&](UINT uiStream, GLsizei& iStride) { return this->StreamBase(kDraw, uiStream, iStride); };
     if (m_kShadow.pkDecl)
     {
-        auto TakeArray = [&](const D3DVERTEXELEMENT9& kE, const GLArray& kArray, GLboolean)
+        auto TakeArray = [&](const D3DVERTEXELEMENT9& kE, const GLArray& kArray, GLboolean bNormalized)
         {
             switch (kE.Usage)
             {
@@ -298,7 +298,8 @@ bool Direct3DDevice9GL::GatherInput(const D3D9DrawCall& kDraw, GLInput& kIn) con
                     kIn.akTexCoord[kE.UsageIndex] = kArray;
                 break;
             case D3DDECLUSAGE_BLENDWEIGHT:
-                if (kE.UsageIndex == 0 && kArray.eType == GL_FLOAT)
+                if (kE.UsageIndex == 0 &&
+                    (kArray.eType == GL_FLOAT || (kArray.eType == GL_UNSIGNED_BYTE && bNormalized)))
                     kIn.kBlendWeight = kArray;
                 break;
             case D3DDECLUSAGE_BLENDINDICES:
@@ -359,6 +360,12 @@ void Direct3DDevice9GL::BlendInput(const D3D9VertexRange& kRange, GLInput& kIn)
             kBlend.uiWeights = reinterpret_cast<uintptr_t>(kIn.kBlendWeight.pucBase);
             kBlend.uiWeightStride = static_cast<UINT>(kIn.kBlendWeight.iStride);
             kBlend.uiWeightCount = static_cast<UINT>(kIn.kBlendWeight.iSize);
+            if (kIn.kBlendWeight.eType == GL_UNSIGNED_BYTE)
+            {
+                kBlend.uiWeightCount = 4;
+                kBlend.eWeightPacking = kIn.kBlendWeight.iSize == GL_BGRA ? D3D9BlendInput::Packing::Color
+                                                                          : D3D9BlendInput::Packing::UByte4N;
+            }
         }
         if (kIn.kBlendIndices.bEnabled)
         {
@@ -404,17 +411,23 @@ void Direct3DDevice9GL::SetFixedArrays(const GLInput& kIn)
         GL_CALL(m_kGL, glColorPointer)(kIn.kColor.iSize, kIn.kColor.eType, kIn.kColor.iStride, kIn.kColor.pucBase);
     else
         GL_CALL(m_kGL, glColor4f)(1.0f, 1.0f, 1.0f, 1.0f); // no vertex colour: diffuse is white
-    bool bSpecular = kIn.kSpecular.bEnabled && m_kShadow.auiRender[D3DRS_SPECULARENABLE] &&
-                     (!m_kShadow.auiRender[D3DRS_LIGHTING] || kIn.bPretransformed);
-    Enable(GL_SECONDARY_COLOR_ARRAY, bSpecular);
-    if (bSpecular)
+    // The vertex specular colour (with the alpha that may carry the fog factor) feeds a generic attribute of the
+    // vertex program.
+    const uint32_t uiSpecularBit = 1u << kFixedSpecularAttribute;
+    if (kIn.kSpecular.bEnabled)
     {
-        GL_CALL(m_kGL, glSecondaryColorPointer)
-        (kIn.kSpecular.iSize, kIn.kSpecular.eType, kIn.kSpecular.iStride, kIn.kSpecular.pucBase);
-        GL_CALL(m_kGL, glEnable)(GL_COLOR_SUM);
+        GL_CALL(m_kGL, glVertexAttribPointer)
+        (kFixedSpecularAttribute, kIn.kSpecular.iSize, kIn.kSpecular.eType, GL_TRUE, kIn.kSpecular.iStride,
+         kIn.kSpecular.pucBase);
+        if (!(m_uiEnabledAttributes & uiSpecularBit))
+            GL_CALL(m_kGL, glEnableVertexAttribArray)(kFixedSpecularAttribute);
+        m_uiEnabledAttributes |= uiSpecularBit;
     }
-    else
-        GL_CALL(m_kGL, glDisable)(GL_COLOR_SUM);
+    else if (m_uiEnabledAttributes & uiSpecularBit)
+    {
+        GL_CALL(m_kGL, glDisableVertexAttribArray)(kFixedSpecularAttribute);
+        m_uiEnabledAttributes &= ~uiSpecularBit;
+    }
     // Each unit of the stages this draw runs reads the coordinate set its stage's TEXCOORDINDEX names; units
     // left on by an earlier draw with more stages are turned off.
     const UINT uiActive = std::max<UINT>(ActiveStages(), 1);
@@ -433,6 +446,7 @@ void Direct3DDevice9GL::SetFixedArrays(const GLInput& kIn)
             GL_CALL(m_kGL, glTexCoordPointer)(kArray.iSize, kArray.eType, kArray.iStride, kArray.pucBase);
     }
     m_uiArrayUnits = uiActive;
+    SetFixedInput(kIn, uiActive);
 }
 
 bool Direct3DDevice9GL::BindInput(const D3D9DrawCall& kDraw, const D3D9VertexRange& kRange, bool& bPretransformed)
@@ -594,12 +608,13 @@ HRESULT Direct3DDevice9GL::BackendDraw(const D3D9DrawCall& kDraw)
             if (pkData && pkData->pkGL->uiUploaded != *pkData->puiRevision)
                 MarkDirty(kDirtyStages);
         }
+        UseFixedProgram();
         if (!BindInput(kDraw, kRange, bPretransformed))
             return D3DERR_INVALIDCALL;
         if (bPretransformed != m_bLastPretransformed)
         {
             m_bLastPretransformed = bPretransformed;
-            MarkDirty(kDirtyTransform | kDirtyLighting | kDirtyRaster);
+            MarkDirty(kDirtyTransform | kDirtyLighting | kDirtyRaster | kDirtyStages | kDirtyFog);
         }
         Flush(kDirtyAll);
         FlushClipPlanes(false, bPretransformed);

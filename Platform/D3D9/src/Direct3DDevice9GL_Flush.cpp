@@ -167,8 +167,10 @@ void Direct3DDevice9GL::FlushRaster()
     kNow.eFrontFace = kNow.bCull ? (uiCull == D3DCULL_CCW ? GL_CW : GL_CCW) : GL_CCW;
     float fBias = AsFloat(puiRS[D3DRS_DEPTHBIAS]), fSlope = AsFloat(puiRS[D3DRS_SLOPESCALEDEPTHBIAS]);
     kNow.bOffset = fBias != 0.0f || fSlope != 0.0f;
+    // Direct3D's bias is in the depth buffer's 0..1 units; GL's units are the driver's resolvable step, measured.
     if (kNow.bOffset)
-        kNow.fOffsetFactor = fSlope, kNow.fOffsetUnits = fBias * 16777215.0f;
+        kNow.fOffsetFactor = fSlope, kNow.fOffsetUnits = fBias / m_fDepthOffsetUnit;
+    kNow.bDepthClamp = m_bLastPretransformed;
     kNow.fPointMin = std::max(0.0f, AsFloat(puiRS[D3DRS_POINTSIZE_MIN]));
     kNow.fPointMax = std::max(kNow.fPointMin, AsFloat(puiRS[D3DRS_POINTSIZE_MAX]));
     kNow.fPointSize = AsFloat(puiRS[D3DRS_POINTSIZE]);
@@ -182,6 +184,13 @@ void Direct3DDevice9GL::FlushRaster()
     }
     else
         kNow.fPointSize = std::clamp(kNow.fPointSize, kNow.fPointMin, kNow.fPointMax);
+    kNow.afPoint[0] = AsFloat(puiRS[D3DRS_POINTSIZE]);
+    kNow.afPoint[1] = kNow.fPointMin, kNow.afPoint[2] = kNow.fPointMax;
+    if (puiRS[D3DRS_POINTSCALEENABLE] && !m_bLastPretransformed)
+    {
+        kNow.afPoint[3] = static_cast<float>(m_kShadow.kViewport.Height);
+        std::memcpy(kNow.afPointScale, kNow.afPointAttenuation, sizeof(kNow.afPointAttenuation));
+    }
     kNow.bPointSprite = puiRS[D3DRS_POINTSPRITEENABLE] != FALSE;
     if (Unchanged(m_kApplied.kRaster, kNow))
         return;
@@ -202,6 +211,12 @@ void Direct3DDevice9GL::FlushRaster()
     }
     else
         GL_CALL(m_kGL, glDisable)(GL_POLYGON_OFFSET_FILL);
+    if (kNow.bDepthClamp)
+        GL_CALL(m_kGL, glEnable)(GL_DEPTH_CLAMP);
+    else
+        GL_CALL(m_kGL, glDisable)(GL_DEPTH_CLAMP);
+    GL_CALL(m_kGL, glProgramUniform4fv)(m_kFixed.uiProgram, m_kFixed.iPoint, 1, kNow.afPoint);
+    GL_CALL(m_kGL, glProgramUniform4fv)(m_kFixed.uiProgram, m_kFixed.iPointScale, 1, kNow.afPointScale);
     GL_CALL(m_kGL, glPointSize)(kNow.fPointSize);
     GL_CALL(m_kGL, glPointParameterf)(GL_POINT_SIZE_MIN, kNow.fPointMin);
     GL_CALL(m_kGL, glPointParameterf)(GL_POINT_SIZE_MAX, kNow.fPointMax);
@@ -304,22 +319,44 @@ void Direct3DDevice9GL::FlushBlend()
     GL_CALL(m_kGL, glAlphaFunc)(kNow.eAlphaFunc, kNow.fAlphaRef);
 }
 
+// Where Direct3D takes the fog factor from: table fog from the projected z per pixel, else vertex fog from the
+// camera-space depth (or range), else (both modes NONE, or pre-transformed vertices) the specular alpha. The vertex
+// program hands GL's fog the factor itself (a linear fog from 1 to 0 passes it on), or the projected z for table
+// fog, whose formula GL then applies per pixel.
 void Direct3DDevice9GL::FlushFog()
 {
     const DWORD* puiRS = m_kShadow.auiRender;
-    DWORD uiMode = puiRS[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? puiRS[D3DRS_FOGTABLEMODE] : puiRS[D3DRS_FOGVERTEXMODE];
+    const DWORD uiTable = puiRS[D3DRS_FOGTABLEMODE];
+    const DWORD uiVertex = m_bLastPretransformed ? static_cast<DWORD>(D3DFOG_NONE) : puiRS[D3DRS_FOGVERTEXMODE];
     GLFogState kNow;
-    kNow.bEnable = puiRS[D3DRS_FOGENABLE] && uiMode != D3DFOG_NONE;
+    kNow.bEnable = puiRS[D3DRS_FOGENABLE] != FALSE;
     if (kNow.bEnable)
     {
-        kNow.iMode = uiMode == D3DFOG_EXP ? GL_EXP : uiMode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR;
-        kNow.fStart = AsFloat(puiRS[D3DRS_FOGSTART]);
-        kNow.fEnd = AsFloat(puiRS[D3DRS_FOGEND]);
-        kNow.fDensity = AsFloat(puiRS[D3DRS_FOGDENSITY]);
+        const float fStart = AsFloat(puiRS[D3DRS_FOGSTART]), fEnd = AsFloat(puiRS[D3DRS_FOGEND]);
+        const float fDensity = AsFloat(puiRS[D3DRS_FOGDENSITY]);
         GLColorOf(puiRS[D3DRS_FOGCOLOR], kNow.afColor);
+        auto Formula = [](DWORD uiMode) { return uiMode == D3DFOG_EXP ? 1 : uiMode == D3DFOG_EXP2 ? 2 : 3; };
+        if (uiTable != D3DFOG_NONE)
+        {
+            kNow.aiProgramMode[0] = 3;
+            kNow.iMode = uiTable == D3DFOG_EXP ? GL_EXP : uiTable == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR;
+            kNow.fStart = fStart, kNow.fDensity = fDensity;
+            // LINEAR with start == end steps at that depth: a ramp too short to hold a pixel between.
+            kNow.fEnd = fEnd != fStart ? fEnd : fStart + std::max(std::fabs(fStart), 1.0f) * 1e-6f;
+        }
+        else
+        {
+            kNow.aiProgramMode[0] = uiVertex != D3DFOG_NONE ? 2 : 1;
+            kNow.aiProgramMode[1] = Formula(uiVertex);
+            kNow.aiProgramMode[2] = puiRS[D3DRS_RANGEFOGENABLE] ? 1 : 0;
+            kNow.afProgramParams[0] = fStart, kNow.afProgramParams[1] = fEnd, kNow.afProgramParams[2] = fDensity;
+            kNow.iMode = GL_LINEAR, kNow.fStart = 1.0f, kNow.fEnd = 0.0f;
+        }
     }
     if (Unchanged(m_kApplied.kFog, kNow))
         return;
+    GL_CALL(m_kGL, glProgramUniform4iv)(m_kFixed.uiProgram, m_kFixed.iFogMode, 1, kNow.aiProgramMode);
+    GL_CALL(m_kGL, glProgramUniform4fv)(m_kFixed.uiProgram, m_kFixed.iFog, 1, kNow.afProgramParams);
     if (!kNow.bEnable)
     {
         GL_CALL(m_kGL, glDisable)(GL_FOG);
@@ -331,7 +368,7 @@ void Direct3DDevice9GL::FlushFog()
     GL_CALL(m_kGL, glFogf)(GL_FOG_END, kNow.fEnd);
     GL_CALL(m_kGL, glFogf)(GL_FOG_DENSITY, kNow.fDensity);
     GL_CALL(m_kGL, glFogfv)(GL_FOG_COLOR, kNow.afColor);
-    GL_CALL(m_kGL, glFogi)(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    GL_CALL(m_kGL, glFogi)(GL_FOG_COORD_SRC, GL_FOG_COORD);
 }
 
 void Direct3DDevice9GL::FlushSamplers()

@@ -1,5 +1,6 @@
 // Direct3DDevice9GL: the flush of the fixed-function groups: lighting, transforms and texture stages.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "D3D9TextureData.h"
@@ -51,122 +52,101 @@ void CombineArg(DWORD uiArg, UINT uiStage, bool bTextured, bool bAlpha, GLenum& 
 
 void Direct3DDevice9GL::FlushLighting()
 {
-    const DWORD* puiRS = m_kShadow.auiRender;
     GLLightingState kNow;
-    kNow.bEnable = puiRS[D3DRS_LIGHTING] && !m_bLastPretransformed;
-    if (kNow.bEnable)
-        BuildLighting(kNow);
+    BuildLighting(kNow);
     if (Unchanged(m_kApplied.kLighting, kNow))
         return;
-    if (!kNow.bEnable)
-    {
-        GL_CALL(m_kGL, glDisable)(GL_LIGHTING);
-        return;
-    }
-    GL_CALL(m_kGL, glEnable)(GL_LIGHTING);
-    GL_CALL(m_kGL, glLightModelfv)(GL_LIGHT_MODEL_AMBIENT, kNow.afAmbient);
-    GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_LOCAL_VIEWER, kNow.bLocalViewer ? GL_TRUE : GL_FALSE);
-    GL_CALL(m_kGL, glLightModeli)
-    (GL_LIGHT_MODEL_COLOR_CONTROL, kNow.bSeparateSpecular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
-    if (kNow.bNormalize)
-        GL_CALL(m_kGL, glEnable)(GL_NORMALIZE);
+    const GLuint uiProgram = m_kFixed.uiProgram;
+    const FixedProgram& k = m_kFixed;
+    GL_CALL(m_kGL, glProgramUniform4iv)(uiProgram, k.iLighting, 1, kNow.aiMode);
+    GL_CALL(m_kGL, glProgramUniform4iv)(uiProgram, k.iSources, 1, kNow.aiSources);
+    GL_CALL(m_kGL, glProgramUniform4iv)(uiProgram, k.iNormalize, 1, kNow.aiNormalize);
+    // The vertex program's secondary colour is the specular colour, zero while SPECULARENABLE is off.
+    if (kNow.aiMode[2])
+        GL_CALL(m_kGL, glEnable)(GL_COLOR_SUM);
     else
-        GL_CALL(m_kGL, glDisable)(GL_NORMALIZE);
-    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_DIFFUSE, kNow.afDiffuse);
-    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_AMBIENT, kNow.afMaterialAmbient);
-    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_SPECULAR, kNow.afSpecular);
-    GL_CALL(m_kGL, glMaterialfv)(GL_FRONT_AND_BACK, GL_EMISSION, kNow.afEmission);
-    GL_CALL(m_kGL, glMaterialf)(GL_FRONT_AND_BACK, GL_SHININESS, kNow.fShininess);
-    GL_CALL(m_kGL, glDisable)(GL_COLOR_MATERIAL);
-    if (kNow.eColorMaterial)
-    {
-        GL_CALL(m_kGL, glColorMaterial)(GL_FRONT_AND_BACK, kNow.eColorMaterial);
-        GL_CALL(m_kGL, glEnable)(GL_COLOR_MATERIAL);
-    }
-    // Lights are given in world space: set them with the view matrix as the model-view.
-    GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
-    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afView);
-    for (unsigned uiUnit = 0; uiUnit < GLLightingState::kUnits; ++uiUnit)
-    {
-        GLenum eLight = GL_LIGHT0 + uiUnit;
-        if (uiUnit >= kNow.uiLights)
-        {
-            GL_CALL(m_kGL, glDisable)(eLight);
-            continue;
-        }
-        const GLLightUnit& kL = kNow.akLights[uiUnit];
-        GL_CALL(m_kGL, glEnable)(eLight);
-        GL_CALL(m_kGL, glLightfv)(eLight, GL_DIFFUSE, kL.afDiffuse);
-        GL_CALL(m_kGL, glLightfv)(eLight, GL_SPECULAR, kL.afSpecular);
-        GL_CALL(m_kGL, glLightfv)(eLight, GL_AMBIENT, kL.afAmbient);
-        GL_CALL(m_kGL, glLightfv)(eLight, GL_POSITION, kL.afPosition);
-        GL_CALL(m_kGL, glLightf)(eLight, GL_CONSTANT_ATTENUATION, kL.afAttenuation[0]);
-        GL_CALL(m_kGL, glLightf)(eLight, GL_LINEAR_ATTENUATION, kL.afAttenuation[1]);
-        GL_CALL(m_kGL, glLightf)(eLight, GL_QUADRATIC_ATTENUATION, kL.afAttenuation[2]);
-        GL_CALL(m_kGL, glLightf)(eLight, GL_SPOT_CUTOFF, kL.fSpotCutoff);
-        if (kL.fSpotCutoff != 180.0f)
-        {
-            GL_CALL(m_kGL, glLightfv)(eLight, GL_SPOT_DIRECTION, kL.afSpotDirection);
-            GL_CALL(m_kGL, glLightf)(eLight, GL_SPOT_EXPONENT, kL.fSpotExponent);
-        }
-    }
-    ForgetState(kDirtyTransform); // the model-view was replaced
+        GL_CALL(m_kGL, glDisable)(GL_COLOR_SUM);
+    if (!kNow.aiMode[0])
+        return;
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iAmbient, 1, kNow.afAmbient);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iMatDiffuse, 1, kNow.afDiffuse);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iMatAmbient, 1, kNow.afMaterialAmbient);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iMatSpecular, 1, kNow.afSpecular);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iMatEmissive, 1, kNow.afEmission);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iPower, 1, kNow.afPower);
+    const GLsizei iLights = kNow.aiMode[1];
+    if (!iLights)
+        return;
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightDiffuse, iLights, &kNow.aafDiffuse[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightSpecular, iLights, &kNow.aafSpecular[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightAmbient, iLights, &kNow.aafAmbient[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightPosition, iLights, &kNow.aafPosition[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightDirection, iLights, &kNow.aafDirection[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightAttenuation, iLights, &kNow.aafAttenuation[0][0]);
+    GL_CALL(m_kGL, glProgramUniform4fv)(uiProgram, k.iLightSpot, iLights, &kNow.aafSpot[0][0]);
 }
 
 void Direct3DDevice9GL::BuildLighting(GLLightingState& kNow) const
 {
     const DWORD* puiRS = m_kShadow.auiRender;
+    kNow.aiMode[0] = puiRS[D3DRS_LIGHTING] && !m_bLastPretransformed ? 1 : 0;
+    kNow.aiMode[2] = puiRS[D3DRS_SPECULARENABLE] ? 1 : 0;
+    if (!kNow.aiMode[0])
+        return;
+    kNow.aiMode[3] = puiRS[D3DRS_LOCALVIEWER] ? 1 : 0;
+    kNow.aiNormalize[0] = puiRS[D3DRS_NORMALIZENORMALS] ? 1 : 0;
+    // Material colour sources: with COLORVERTEX on, each colour may come from a vertex colour (the material's
+    // when the vertex lacks it).
+    if (puiRS[D3DRS_COLORVERTEX])
+    {
+        const D3DRENDERSTATETYPE aeSources[4] = {D3DRS_DIFFUSEMATERIALSOURCE, D3DRS_AMBIENTMATERIALSOURCE,
+                                                 D3DRS_SPECULARMATERIALSOURCE, D3DRS_EMISSIVEMATERIALSOURCE};
+        for (int i = 0; i < 4; ++i)
+        {
+            DWORD uiSource = puiRS[aeSources[i]];
+            kNow.aiSources[i] = uiSource == D3DMCS_COLOR1 ? 1 : uiSource == D3DMCS_COLOR2 ? 2 : 0;
+        }
+    }
     GLColorOf(puiRS[D3DRS_AMBIENT], kNow.afAmbient);
-    kNow.bLocalViewer = puiRS[D3DRS_LOCALVIEWER] != FALSE;
-    kNow.bSeparateSpecular = puiRS[D3DRS_SPECULARENABLE] != FALSE;
-    kNow.bNormalize = puiRS[D3DRS_NORMALIZENORMALS] != FALSE;
     const D3DMATERIAL9& kM = m_kShadow.kMaterial;
     std::memcpy(kNow.afDiffuse, &kM.Diffuse.r, sizeof(kNow.afDiffuse));
     std::memcpy(kNow.afMaterialAmbient, &kM.Ambient.r, sizeof(kNow.afMaterialAmbient));
-    if (puiRS[D3DRS_SPECULARENABLE])
-        std::memcpy(kNow.afSpecular, &kM.Specular.r, sizeof(kNow.afSpecular));
+    std::memcpy(kNow.afSpecular, &kM.Specular.r, sizeof(kNow.afSpecular));
     std::memcpy(kNow.afEmission, &kM.Emissive.r, sizeof(kNow.afEmission));
-    kNow.fShininess = std::clamp(kM.Power, 0.0f, 128.0f);
-    // Colour material: GL follows one material colour from the vertex colour; the diffuse source wins.
-    if (puiRS[D3DRS_COLORVERTEX])
+    kNow.afPower[0] = kM.Power;
+    // Lights are given in world space; the program lights in camera space.
+    const D3DMATRIX& kV = m_kShadow.kView;
+    auto ToCamera = [&](const D3DVECTOR& kIn, float fW, float* pfOut)
     {
-        bool bDiffuse = puiRS[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
-        bool bAmbient = puiRS[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
-        bool bEmissive = puiRS[D3DRS_EMISSIVEMATERIALSOURCE] == D3DMCS_COLOR1;
-        kNow.eColorMaterial = bDiffuse && bAmbient ? GL_AMBIENT_AND_DIFFUSE
-                              : bDiffuse           ? GL_DIFFUSE
-                              : bAmbient           ? GL_AMBIENT
-                              : bEmissive          ? GL_EMISSION
-                                                   : 0;
-    }
-    std::memcpy(kNow.afView, &m_kShadow.kView.m[0][0], sizeof(kNow.afView));
-    for (size_t st = 0; st < m_kShadow.kLights.size() && kNow.uiLights < GLLightingState::kUnits; ++st)
+        for (int c = 0; c < 3; ++c)
+            pfOut[c] = kIn.x * kV.m[0][c] + kIn.y * kV.m[1][c] + kIn.z * kV.m[2][c] + fW * kV.m[3][c];
+    };
+    unsigned uiLights = 0;
+    for (size_t st = 0; st < m_kShadow.kLights.size() && uiLights < GLLightingState::kUnits; ++st)
     {
         if (m_kShadow.kLightEnabled[st] != 1)
             continue;
         const D3DLIGHT9& kL = m_kShadow.kLights[st];
-        GLLightUnit& kUnit = kNow.akLights[kNow.uiLights++];
-        std::memcpy(kUnit.afDiffuse, &kL.Diffuse.r, sizeof(kUnit.afDiffuse));
-        std::memcpy(kUnit.afSpecular, &kL.Specular.r, sizeof(kUnit.afSpecular));
-        std::memcpy(kUnit.afAmbient, &kL.Ambient.r, sizeof(kUnit.afAmbient));
-        if (kL.Type == D3DLIGHT_DIRECTIONAL)
-        {
-            kUnit.afPosition[0] = -kL.Direction.x, kUnit.afPosition[1] = -kL.Direction.y;
-            kUnit.afPosition[2] = -kL.Direction.z, kUnit.afPosition[3] = 0.0f;
-            continue;
-        }
-        kUnit.afPosition[0] = kL.Position.x, kUnit.afPosition[1] = kL.Position.y;
-        kUnit.afPosition[2] = kL.Position.z, kUnit.afPosition[3] = 1.0f;
-        kUnit.afAttenuation[0] = kL.Attenuation0;
-        kUnit.afAttenuation[1] = kL.Attenuation1;
-        kUnit.afAttenuation[2] = kL.Attenuation2;
-        if (kL.Type == D3DLIGHT_SPOT)
-        {
-            std::memcpy(kUnit.afSpotDirection, &kL.Direction.x, sizeof(kUnit.afSpotDirection));
-            kUnit.fSpotCutoff = std::min(90.0f, kL.Phi * 0.5f * 57.29578f);
-            kUnit.fSpotExponent = std::clamp(kL.Falloff, 0.0f, 128.0f);
-        }
+        const unsigned u = uiLights++;
+        std::memcpy(kNow.aafDiffuse[u], &kL.Diffuse.r, sizeof(kNow.aafDiffuse[u]));
+        std::memcpy(kNow.aafSpecular[u], &kL.Specular.r, sizeof(kNow.aafSpecular[u]));
+        std::memcpy(kNow.aafAmbient[u], &kL.Ambient.r, sizeof(kNow.aafAmbient[u]));
+        ToCamera(kL.Position, 1.0f, kNow.aafPosition[u]);
+        kNow.aafPosition[u][3] = kL.Type == D3DLIGHT_DIRECTIONAL ? 3.0f : kL.Type == D3DLIGHT_SPOT ? 2.0f : 1.0f;
+        float* pfDir = kNow.aafDirection[u];
+        ToCamera(kL.Direction, 0.0f, pfDir);
+        const float fLength = std::sqrt(pfDir[0] * pfDir[0] + pfDir[1] * pfDir[1] + pfDir[2] * pfDir[2]);
+        if (fLength > 0.0f)
+            pfDir[0] /= fLength, pfDir[1] /= fLength, pfDir[2] /= fLength;
+        kNow.aafAttenuation[u][0] = kL.Attenuation0;
+        kNow.aafAttenuation[u][1] = kL.Attenuation1;
+        kNow.aafAttenuation[u][2] = kL.Attenuation2;
+        kNow.aafAttenuation[u][3] = kL.Range;
+        kNow.aafSpot[u][0] = std::cos(kL.Theta * 0.5f);
+        kNow.aafSpot[u][1] = std::cos(kL.Phi * 0.5f);
+        kNow.aafSpot[u][2] = kL.Falloff;
     }
+    kNow.aiMode[1] = static_cast<GLint>(uiLights);
 }
 
 // Direct3D fills a pixel whose centre lies on a top edge and leaves one on a bottom edge; GL decides such ties
@@ -354,36 +334,18 @@ void Direct3DDevice9GL::BuildCombine(UINT uiStage, int iAlpha, GLStageState& kNo
     }
 }
 
-// The GL texture matrix of a stage: Direct3D's matrix with its padding and projection rules.
+// The texture transform of a stage for the vertex program: Direct3D's matrix as given (none for pre-transformed
+// vertices, which keep their coordinates), its COUNT and whether it is projected.
 void Direct3DDevice9GL::BuildTexMatrix(UINT uiStage, GLStageState& kNow) const
 {
     DWORD uiFlags = m_kShadow.aauiStage[uiStage][D3DTSS_TEXTURETRANSFORMFLAGS];
-    DWORD uiCount = uiFlags & 0xFF;
+    DWORD uiCount = std::min<DWORD>(uiFlags & 0xFF, 4);
     D3DMATRIX kM{};
-    if (uiCount == D3DTTFF_DISABLE)
-        kM._11 = kM._22 = kM._33 = kM._44 = 1.0f;
-    else
-    {
+    kM._11 = kM._22 = kM._33 = kM._44 = 1.0f;
+    if (uiCount != D3DTTFF_DISABLE && !m_bLastPretransformed)
         kM = m_kShadow.akTexture[uiStage];
-        if (!kNow.iGenMode)
-        {
-            // Direct3D pads two-component coordinates as (u, v, 1, 0): the translation sits in the third
-            // row; GL pads them as (s, t, 0, 1).
-            std::swap(kM.m[2], kM.m[3]);
-        }
-        if (uiFlags & D3DTTFF_PROJECTED)
-        {
-            // Direct3D divides by the last counted component; GL divides by q.
-            UINT uiLast = std::clamp<UINT>(uiCount, 2, 4) - 1;
-            for (int i = 0; i < 4; ++i)
-                std::swap(kM.m[i][uiLast], kM.m[i][3]);
-        }
-        else
-        {
-            for (int i = 0; i < 4; ++i)
-                kM.m[i][3] = i == 3 ? 1.0f : 0.0f;
-        }
-    }
+    kNow.aiTexMode[1] = static_cast<GLint>(uiCount);
+    kNow.aiTexMode[2] = (uiFlags & D3DTTFF_PROJECTED) ? 1 : 0;
     std::memcpy(kNow.afTexMatrix, &kM.m[0][0], sizeof(kNow.afTexMatrix));
 }
 
@@ -398,18 +360,16 @@ void Direct3DDevice9GL::BuildStage(UINT uiStage, GLStageState& kNow)
     BuildCombine(uiStage, 0, kNow);
     BuildCombine(uiStage, 1, kNow);
     DWORD uiGen = m_kShadow.aauiStage[uiStage][D3DTSS_TEXCOORDINDEX] & 0xFFFF0000;
-    kNow.iGenMode = uiGen == D3DTSS_TCI_CAMERASPACENORMAL             ? GL_NORMAL_MAP
-                    : uiGen == D3DTSS_TCI_CAMERASPACEPOSITION         ? GL_EYE_LINEAR
-                    : uiGen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR ? GL_REFLECTION_MAP
-                    : uiGen == D3DTSS_TCI_SPHEREMAP                   ? GL_SPHERE_MAP
-                                                                      : 0;
+    kNow.aiTexMode[0] = uiGen == D3DTSS_TCI_CAMERASPACEPOSITION           ? 1
+                        : uiGen == D3DTSS_TCI_CAMERASPACENORMAL           ? 2
+                        : uiGen == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR ? 3
+                        : uiGen == D3DTSS_TCI_SPHEREMAP                   ? 4
+                                                                          : 0;
     BuildTexMatrix(uiStage, kNow);
 }
 
 void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
 {
-    static const GLenum s_aeGen[] = {GL_S, GL_T, GL_R, GL_Q};
-    static const GLenum s_aeGenEnable[] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
     GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
     if (!kNow.eTarget)
     {
@@ -434,26 +394,9 @@ void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
             (GL_TEXTURE_ENV, (iAlpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB) + iArg, kNow.aaiOperand[iAlpha][iArg]);
         }
     }
-    if (kNow.iGenMode)
-    {
-        GL_CALL(m_kGL, glMatrixMode)(GL_MODELVIEW);
-        GL_CALL(m_kGL, glLoadIdentity)();
-        for (int i = 0; i < 3; ++i)
-        {
-            GLfloat afPlane[4] = {i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, 0.0f};
-            GL_CALL(m_kGL, glTexGeni)
-            (s_aeGen[i], GL_TEXTURE_GEN_MODE, kNow.iGenMode == GL_SPHERE_MAP && i == 2 ? GL_EYE_LINEAR : kNow.iGenMode);
-            GL_CALL(m_kGL, glTexGenfv)(s_aeGen[i], GL_EYE_PLANE, afPlane);
-            GL_CALL(m_kGL, glEnable)(s_aeGenEnable[i]);
-        }
-        ForgetState(kDirtyTransform);
-    }
-    else
-    {
-        for (GLenum eEnable : s_aeGenEnable)
-            GL_CALL(m_kGL, glDisable)(eEnable);
-    }
-    GL_CALL(m_kGL, glMatrixMode)(GL_TEXTURE);
-    GL_CALL(m_kGL, glLoadMatrixf)(kNow.afTexMatrix);
+    const UINT iUnit = uiStage;
+    GL_CALL(m_kGL, glProgramUniform4iv)(m_kFixed.uiProgram, m_kFixed.aiTexMode[iUnit], 1, kNow.aiTexMode);
+    GL_CALL(m_kGL, glProgramUniformMatrix4fv)
+    (m_kFixed.uiProgram, m_kFixed.aiTexMatrix[iUnit], 1, GL_FALSE, kNow.afTexMatrix);
 }
 } // namespace detail

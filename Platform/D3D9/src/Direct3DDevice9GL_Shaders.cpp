@@ -76,6 +76,9 @@ void Direct3DDevice9GL::EnterProgrammable(bool bProgrammable)
         // The fixed-function arrays would alias the generic attributes.
         for (GLenum eArray : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_SECONDARY_COLOR_ARRAY})
             GL_CALL(m_kGL, glDisableClientState)(eArray);
+        // Programs write their point size only when they mean to; GL's point size state holds otherwise.
+        GL_CALL(m_kGL, glDisable)(GL_VERTEX_PROGRAM_POINT_SIZE);
+        m_kFixedInput.reset();
         for (UINT uiUnit = 0; uiUnit < std::max<UINT>(m_uiArrayUnits, 1); ++uiUnit)
         {
             GL_CALL(m_kGL, glClientActiveTexture)(GL_TEXTURE0 + uiUnit);
@@ -90,8 +93,9 @@ void Direct3DDevice9GL::EnterProgrammable(bool bProgrammable)
         if (m_uiEnabledAttributes & (1u << ui))
             GL_CALL(m_kGL, glDisableVertexAttribArray)(ui);
     m_uiEnabledAttributes = 0;
+    GL_CALL(m_kGL, glEnable)(GL_VERTEX_PROGRAM_POINT_SIZE);
     // Texture units, their sampling and the matrices were used by the programs.
-    ForgetState(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog);
+    ForgetState(kDirtyStages | kDirtySamplers | kDirtyTransform | kDirtyLighting | kDirtyFog | kDirtyRaster);
 }
 
 bool Direct3DDevice9GL::FlushProgram()

@@ -17,6 +17,7 @@ namespace detail
     X(void, glActiveTexture, (GLenum))                                                                                 \
     X(void, glAttachShader, (GLuint, GLuint))                                                                          \
     X(void, glBeginQuery, (GLenum, GLuint))                                                                            \
+    X(void, glBindAttribLocation, (GLuint, GLuint, const GLchar*))                                                     \
     X(void, glAlphaFunc, (GLenum, GLfloat))                                                                            \
     X(void, glBindFramebuffer, (GLenum, GLuint))                                                                       \
     X(void, glBindBuffer, (GLenum, GLuint))                                                                            \
@@ -106,6 +107,9 @@ namespace detail
     X(void, glPointParameterfv, (GLenum, const GLfloat*))                                                              \
     X(void, glPolygonMode, (GLenum, GLenum))                                                                           \
     X(void, glPolygonOffset, (GLfloat, GLfloat))                                                                       \
+    X(void, glProgramUniform4fv, (GLuint, GLint, GLsizei, const GLfloat*))                                             \
+    X(void, glProgramUniform4iv, (GLuint, GLint, GLsizei, const GLint*))                                               \
+    X(void, glProgramUniformMatrix4fv, (GLuint, GLint, GLsizei, GLboolean, const GLfloat*))                            \
     X(void, glProvokingVertex, (GLenum))                                                                               \
     X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                                     \
     X(void, glRenderbufferStorage, (GLenum, GLenum, GLsizei, GLsizei))                                                 \

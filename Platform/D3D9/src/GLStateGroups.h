@@ -41,10 +41,15 @@ struct GLRasterState
     GLenum eFrontFace = GL_CCW;
     bool bOffset = false;
     float fOffsetFactor = 0.0f, fOffsetUnits = 0.0f;
+    bool bDepthClamp = false; // pre-transformed vertices: z clamped to the depth range, never clipped
     float fPointSize = 1.0f;
     float fPointMin = 1.0f, fPointMax = 64.0f;
     bool bPointSprite = false;                        // texture coordinates run 0..1 across each point
     float afPointAttenuation[3] = {1.0f, 0.0f, 0.0f}; // size / sqrt(a + b d + c d^2) at eye distance d
+    // The same for the fixed-function vertex program: size, minimum, maximum, viewport height (0: not scaled);
+    // A, B, C.
+    float afPoint[4] = {1.0f, 1.0f, 64.0f, 0.0f};
+    float afPointScale[4] = {1.0f, 0.0f, 0.0f, 0.0f};
     bool operator==(const GLRasterState&) const = default;
 };
 
@@ -82,37 +87,33 @@ struct GLBlendState
     bool operator==(const GLBlendState&) const = default;
 };
 
+// Fog: GL's fog applies the factor per pixel; the fixed-function vertex program feeds it (d3d_FogMode, d3d_Fog).
 struct GLFogState
 {
     bool bEnable = false;
     GLint iMode = GL_LINEAR;
     float fStart = 0.0f, fEnd = 1.0f, fDensity = 1.0f;
     float afColor[4] = {};
+    GLint aiProgramMode[4] = {}; // where the factor comes from, the vertex fog formula, range fog
+    float afProgramParams[4] = {};
     bool operator==(const GLFogState&) const = default;
 };
 
-struct GLLightUnit
-{
-    float afDiffuse[4] = {}, afSpecular[4] = {}, afAmbient[4] = {};
-    float afPosition[4] = {};
-    float afSpotDirection[3] = {};
-    float fSpotCutoff = 180.0f, fSpotExponent = 0.0f;
-    float afAttenuation[3] = {1.0f, 0.0f, 0.0f};
-    bool operator==(const GLLightUnit&) const = default;
-};
-
+// Lighting as the fixed-function vertex program computes it: lights in camera space.
 struct GLLightingState
 {
     static constexpr unsigned kUnits = 8;
-    bool bEnable = false;
+    GLint aiMode[4] = {};      // lighting on, lights, specular on, local viewer
+    GLint aiSources[4] = {};   // diffuse, ambient, specular, emissive: 0 material, 1 vertex diffuse, 2 vertex specular
+    GLint aiNormalize[4] = {}; // normalise normals
     float afAmbient[4] = {};
-    bool bLocalViewer = false, bSeparateSpecular = false, bNormalize = false;
     float afDiffuse[4] = {}, afMaterialAmbient[4] = {}, afSpecular[4] = {}, afEmission[4] = {};
-    float fShininess = 0.0f;
-    GLenum eColorMaterial = 0; // 0: off
-    float afView[16] = {};     // the model-view the lights are given under
-    unsigned uiLights = 0;
-    GLLightUnit akLights[kUnits];
+    float afPower[4] = {};
+    float aafDiffuse[kUnits][4] = {}, aafSpecular[kUnits][4] = {}, aafAmbient[kUnits][4] = {};
+    float aafPosition[kUnits][4] = {};    // w: 1 point, 2 spot, 3 directional
+    float aafDirection[kUnits][4] = {};   // unit length
+    float aafAttenuation[kUnits][4] = {}; // a0, a1, a2, range
+    float aafSpot[kUnits][4] = {};        // cos(theta / 2), cos(phi / 2), falloff
     bool operator==(const GLLightingState&) const = default;
 };
 
@@ -159,8 +160,10 @@ struct GLStageState
     int aiArgs[2] = {};
     GLint aaiSource[2][3] = {};
     GLint aaiOperand[2][3] = {};
-    GLint iGenMode = 0; // 0: no generation
-    float afTexMatrix[16] = {};
+    // Coordinate generation (0 none, 1 camera-space position, 2 normal, 3 reflection vector, 4 sphere map), the
+    // COUNT of the texture transform (0: none) and whether it is projected.
+    GLint aiTexMode[4] = {};
+    float afTexMatrix[16] = {}; // Direct3D's matrix, rows first
     bool operator==(const GLStageState&) const = default;
 };
 } // namespace detail

@@ -1,7 +1,9 @@
 // Fixed-function pictures on the offscreen GL device whose expected pixels follow Direct3D 9's documented
 // pipeline: each test's comment holds the arithmetic its expectations come from.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -201,5 +203,167 @@ TEST_F(D3D9FixedFunctionTest, ClearHonoursTheScissorRectangle)
     ExpectPixel(40, 40, {255, 255, 0}, 0);
     ExpectPixel(47, 47, {255, 255, 0}, 0);
     WriteOnFailure("ClearHonoursTheScissorRectangle");
+}
+
+// Pre-transformed vertices: texture matrices do not apply to them, and their z is clamped to 0..1 rather than
+// clipped. A quad at z = 1.5 lands at depth 1, passing LESSEQUAL against a depth cleared to 1; one at z = -0.5
+// lands at depth 0, so that a later quad at z = 0.2 behind it fails the depth test.
+TEST_F(D3D9FixedFunctionTest, PretransformedVerticesIgnoreTextureMatricesAndClampZ)
+{
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    // A 2x1 texture, black left and green right; the matrix would move u = 0.25 to 0.75.
+    m_pkDevice->SetTexture(0, Texture(2, 1, {0xFF000000u, 0xFF00FF00u}));
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    D3DMATRIX kShift = Identity();
+    kShift._31 = 0.5f; // (u, v, 1, 0) row vector: u + 0.5
+    m_pkDevice->SetTransform(D3DTS_TEXTURE0, &kShift);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    ScreenVertex akQuad[4];
+    for (int i = 0; i < 4; ++i)
+        akQuad[i] = {i & 1 ? 16.0f : 0.0f, i & 2 ? 16.0f : 0.0f, 0.5f, 1.0f, 0xFFFFFFFFu, 0.25f, 0.5f};
+    m_pkDevice->SetFVF(kScreenFVF);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(ScreenVertex)), D3D_OK);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    m_pkDevice->SetTexture(0, nullptr);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_pkDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    DrawScreenQuad(16, 0, 32, 16, D3DCOLOR_XRGB(255, 0, 0), 1.5f);
+    DrawScreenQuad(32, 0, 48, 16, D3DCOLOR_XRGB(255, 0, 0), -0.5f);
+    DrawScreenQuad(32, 0, 48, 16, D3DCOLOR_XRGB(0, 255, 0), 0.2f);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    DrawScreenQuad(48, 0, 64, 16, D3DCOLOR_XRGB(255, 255, 0), 3.0f);
+    Capture();
+    ExpectPixel(8, 8, {0, 0, 0}, 0);
+    ExpectPixel(24, 8, {255, 0, 0}, 0);
+    ExpectPixel(40, 8, {255, 0, 0}, 0);
+    ExpectPixel(56, 8, {255, 255, 0}, 0);
+    WriteOnFailure("PretransformedVerticesIgnoreTextureMatricesAndClampZ");
+}
+
+// DEPTHBIAS is added in the depth buffer's own 0..1 units. A red quad at z = 0.5 is drawn first; a green quad at
+// z0 with bias b then passes LESS exactly when z0 + b < 0.5.
+TEST_F(D3D9FixedFunctionTest, DepthBiasIsAddedInDepthBufferUnits)
+{
+    struct Case
+    {
+        float fZ, fBias;
+        bool bDrawn;
+    };
+    const Case akCases[] = {
+        {0.5f, 0.0f, false},           // equal depth fails LESS
+        {0.5f, -4e-5f, true},          // 0.49996
+        {0.5f - 6e-5f, 4e-5f, true},   // 0.49998 (a doubled bias would give 0.50002)
+        {0.5f - 2e-5f, 4e-5f, false},  // 0.50002
+        {0.5f + 2e-5f, -4e-5f, true},  // 0.49998
+        {0.5f + 6e-5f, -4e-5f, false}, // 0.50002 (a doubled bias would give 0.49998)
+    };
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_pkDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_pkDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    float fX = 0.0f;
+    for (const Case& kCase : akCases)
+    {
+        m_pkDevice->SetRenderState(D3DRS_DEPTHBIAS, 0);
+        DrawScreenQuad(fX, 0, fX + 8, 8, D3DCOLOR_XRGB(255, 0, 0), 0.5f);
+        m_pkDevice->SetRenderState(D3DRS_DEPTHBIAS, Bits(kCase.fBias));
+        DrawScreenQuad(fX, 0, fX + 8, 8, D3DCOLOR_XRGB(0, 255, 0), kCase.fZ);
+        fX += 8.0f;
+    }
+    Capture();
+    for (size_t i = 0; i < std::size(akCases); ++i)
+        ExpectPixel(static_cast<UINT>(i * 8 + 4), 4, akCases[i].bDrawn ? Rgb{0, 255, 0} : Rgb{255, 0, 0}, 0);
+    WriteOnFailure("DepthBiasIsAddedInDepthBufferUnits");
+}
+
+// Point sprites give every enabled stage coordinates running 0..1 across the sprite, also when the vertices
+// carry no coordinates: an 8-pixel sprite of a 2x2 texture shows its four texels in its four corners, on stage 0
+// and through stage 1 (which modulates by the same texture).
+TEST_F(D3D9FixedFunctionTest, PointSpriteCornersSampleTheTextureCorners)
+{
+    struct PointVertex
+    {
+        float x, y, z, rhw;
+        D3DCOLOR uiColor;
+    };
+    IDirect3DTexture9* pkTexture = Texture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    m_pkDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_POINTSIZE, Bits(8.0f));
+    for (UINT uiStage = 0; uiStage < 2; ++uiStage)
+    {
+        m_pkDevice->SetTexture(uiStage, pkTexture);
+        m_pkDevice->SetSamplerState(uiStage, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(uiStage, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetTextureStageState(uiStage, D3DTSS_COLOROP, uiStage ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+        m_pkDevice->SetTextureStageState(uiStage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_pkDevice->SetTextureStageState(uiStage, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    }
+    Clear(D3DCOLOR_XRGB(0, 0, 0));
+    const PointVertex kPoint = {32, 32, 0.5f, 1.0f, 0xFFFFFFFFu};
+    m_pkDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &kPoint, sizeof(kPoint)), D3D_OK);
+    Capture();
+    ExpectPixel(28, 28, {255, 0, 0}, 0);
+    ExpectPixel(35, 28, {0, 255, 0}, 0);
+    ExpectPixel(28, 35, {0, 0, 255}, 0);
+    ExpectPixel(35, 35, {255, 255, 255}, 0);
+    WriteOnFailure("PointSpriteCornersSampleTheTextureCorners");
+}
+
+// Vertex blending with packed weights: UBYTE4N and D3DCOLOR weights (the colour's red is the first weight), UBYTE4
+// indices. Identity view and projection. The left vertices sit at x = -0.25 with weight 255/255 on matrix 0
+// (identity); the right ones at x = 0.25 with 128/255 on matrix 0 and the rest, 127/255, on matrix 5 (x + 0.5):
+// x = 0.25 + 0.5 * 127 / 255 = 0.499, pixel (0.499 + 1) * 32 = 47.97. Unblended, the right edge would be pixel 40.
+TEST_F(D3D9FixedFunctionTest, PackedBlendWeightsBlendTheWorldMatrices)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        uint8_t aucWeights[4];
+        uint8_t aucIndices[4];
+        D3DCOLOR uiColor;
+    };
+    D3DMATRIX kRight = Identity();
+    kRight._41 = 0.5f;
+    m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(5), &kRight);
+    m_pkDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    m_pkDevice->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, TRUE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    for (BYTE uiType : {BYTE(D3DDECLTYPE_UBYTE4N), BYTE(D3DDECLTYPE_D3DCOLOR)})
+    {
+        const D3DVERTEXELEMENT9 akElements[] = {
+            {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+            {0, 12, uiType, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BLENDWEIGHT, 0},
+            {0, 16, D3DDECLTYPE_UBYTE4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BLENDINDICES, 0},
+            {0, 20, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+            D3DDECL_END()};
+        IDirect3DVertexDeclaration9* pkDecl = nullptr;
+        ASSERT_EQ(m_pkDevice->CreateVertexDeclaration(akElements, &pkDecl), D3D_OK);
+        Keep(pkDecl);
+        // As a D3DCOLOR the first weight is the red byte, the third of the four in memory.
+        const int iFirst = uiType == D3DDECLTYPE_D3DCOLOR ? 2 : 0;
+        auto At = [&](float x, float y, uint8_t uiWeight)
+        {
+            Vertex k = {x, y, 0.5f, {}, {0, 5, 0, 0}, D3DCOLOR_XRGB(255, 0, 0)};
+            k.aucWeights[iFirst] = uiWeight;
+            return k;
+        };
+        const Vertex akQuad[] = {At(-0.25f, 0.25f, 255), At(0.25f, 0.25f, 128), At(-0.25f, -0.25f, 255),
+                                 At(0.25f, -0.25f, 128)};
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        m_pkDevice->SetVertexDeclaration(pkDecl);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
+        Capture();
+        ExpectPixel(25, 32, {255, 0, 0}, 0);
+        ExpectPixel(46, 32, {255, 0, 0}, 0);
+        ExpectPixel(49, 32, {0, 0, 255}, 0);
+        ExpectPixel(23, 32, {0, 0, 255}, 0);
+        WriteOnFailure(uiType == D3DDECLTYPE_D3DCOLOR ? "PackedBlendWeightsColor" : "PackedBlendWeightsUByte4N");
+    }
 }
 } // namespace fixed_function_pictures
