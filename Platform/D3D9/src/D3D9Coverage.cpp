@@ -20,6 +20,9 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     auto Set = [&](DWORD uiState, DWORD uiDefault, C eCoverage, uint32_t uiDirty) {
         k[uiState] = {uiDefault, eCoverage, uiDirty};
     };
+    auto Approximate = [&](DWORD uiState, DWORD uiDefault, uint32_t uiDirty, const char* pcDifference) {
+        k[uiState] = {uiDefault, C::Approximate, uiDirty, pcDifference};
+    };
     Set(D3DRS_ZENABLE, D3DZB_TRUE, C::Implemented, kDirtyDepth);
     Set(D3DRS_FILLMODE, D3DFILL_SOLID, C::Implemented, kDirtyRaster);
     Set(D3DRS_SHADEMODE, D3DSHADE_GOURAUD, C::Implemented, kDirtyRaster);
@@ -37,11 +40,12 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_FOGENABLE, FALSE, C::Implemented, kDirtyFog);
     Set(D3DRS_SPECULARENABLE, FALSE, C::Implemented, kDirtyLighting);
     Set(D3DRS_FOGCOLOR, 0, C::Implemented, kDirtyFog);
-    Set(D3DRS_FOGTABLEMODE, D3DFOG_NONE, C::Implemented, kDirtyFog);
+    Approximate(D3DRS_FOGTABLEMODE, D3DFOG_NONE, kDirtyFog,
+                "the projected z is interpolated with perspective across a polygon, not linearly on the screen");
     Set(D3DRS_FOGSTART, FloatBits(0.0f), C::Implemented, kDirtyFog);
     Set(D3DRS_FOGEND, FloatBits(1.0f), C::Implemented, kDirtyFog);
     Set(D3DRS_FOGDENSITY, FloatBits(1.0f), C::Implemented, kDirtyFog);
-    Set(D3DRS_RANGEFOGENABLE, FALSE, C::Ignored, kDirtyNone);
+    Set(D3DRS_RANGEFOGENABLE, FALSE, C::Implemented, kDirtyFog);
     Set(D3DRS_STENCILENABLE, FALSE, C::Implemented, kDirtyStencil);
     Set(D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP, C::Implemented, kDirtyStencil);
     Set(D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP, C::Implemented, kDirtyStencil);
@@ -63,10 +67,11 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_LOCALVIEWER, TRUE, C::Implemented, kDirtyLighting);
     Set(D3DRS_NORMALIZENORMALS, FALSE, C::Implemented, kDirtyLighting);
     Set(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1, C::Implemented, kDirtyLighting);
-    Set(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, C::DefaultOnly, kDirtyLighting);
+    Set(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, C::Implemented, kDirtyLighting);
     Set(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
     Set(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, C::Implemented, kDirtyLighting);
-    Set(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, C::Implemented, kDirtyTransform); // on the CPU; tweening not executed
+    Approximate(D3DRS_VERTEXBLEND, D3DVBF_DISABLE, kDirtyTransform, // blended on the CPU
+                "D3DVBF_TWEENING is not executed: such draws use world matrix 0 alone");
     Set(D3DRS_CLIPPLANEENABLE, 0, C::Implemented, kDirtyNone);               // applied at each draw
     Set(D3DRS_POINTSIZE, FloatBits(1.0f), C::Implemented, kDirtyRaster);
     Set(D3DRS_POINTSIZE_MIN, FloatBits(1.0f), C::Implemented, kDirtyRaster);
@@ -118,22 +123,28 @@ std::array<D3D9StateCoverage, D3D_MAXTEXTURESTAGESTATES> BuildStageStates()
 {
     std::array<D3D9StateCoverage, D3D_MAXTEXTURESTAGESTATES> k{};
     auto Set = [&](DWORD uiType, DWORD uiDefault, C eCoverage) { k[uiType] = {uiDefault, eCoverage, kDirtyStages}; };
+    // GL's texture combiners have no source for the specular colour, which is added after the last stage.
+    static const char kNoSpecularArgument[] = "D3DTA_SPECULAR reads the diffuse colour";
+    auto Approximate = [&](DWORD uiType, DWORD uiDefault, const char* pcDifference) {
+        k[uiType] = {uiDefault, C::Approximate, kDirtyStages, pcDifference};
+    };
     Set(D3DTSS_COLOROP, D3DTOP_DISABLE, C::Implemented);
-    Set(D3DTSS_COLORARG1, D3DTA_TEXTURE, C::Implemented);
-    Set(D3DTSS_COLORARG2, D3DTA_CURRENT, C::Implemented);
+    Approximate(D3DTSS_COLORARG1, D3DTA_TEXTURE, kNoSpecularArgument);
+    Approximate(D3DTSS_COLORARG2, D3DTA_CURRENT, kNoSpecularArgument);
     Set(D3DTSS_ALPHAOP, D3DTOP_DISABLE, C::Implemented);
-    Set(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, C::Implemented);
-    Set(D3DTSS_ALPHAARG2, D3DTA_CURRENT, C::Implemented);
+    Approximate(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, kNoSpecularArgument);
+    Approximate(D3DTSS_ALPHAARG2, D3DTA_CURRENT, kNoSpecularArgument);
     Set(D3DTSS_BUMPENVMAT00, FloatBits(0.0f), C::Ignored);
     Set(D3DTSS_BUMPENVMAT01, FloatBits(0.0f), C::Ignored);
     Set(D3DTSS_BUMPENVMAT10, FloatBits(0.0f), C::Ignored);
     Set(D3DTSS_BUMPENVMAT11, FloatBits(0.0f), C::Ignored);
-    Set(D3DTSS_TEXCOORDINDEX, 0, C::Implemented);
+    Approximate(D3DTSS_TEXCOORDINDEX, 0,
+                "D3DTSS_TCI_SPHEREMAP takes the camera-space reflection vector's x and y, halved and offset by 0.5");
     Set(D3DTSS_BUMPENVLSCALE, FloatBits(0.0f), C::Ignored);
     Set(D3DTSS_BUMPENVLOFFSET, FloatBits(0.0f), C::Ignored);
     Set(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, C::Implemented);
-    Set(D3DTSS_COLORARG0, D3DTA_CURRENT, C::Implemented);
-    Set(D3DTSS_ALPHAARG0, D3DTA_CURRENT, C::Implemented);
+    Approximate(D3DTSS_COLORARG0, D3DTA_CURRENT, kNoSpecularArgument);
+    Approximate(D3DTSS_ALPHAARG0, D3DTA_CURRENT, kNoSpecularArgument);
     Set(D3DTSS_RESULTARG, D3DTA_CURRENT, C::DefaultOnly);
     Set(D3DTSS_CONSTANT, 0, C::DefaultOnly);
     return k;

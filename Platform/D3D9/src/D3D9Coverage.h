@@ -12,7 +12,8 @@ namespace detail
 enum class D3D9Coverage : uint8_t
 {
     Unknown,     // not a state of this family: the setter answers D3DERR_INVALIDCALL
-    Implemented, // executed by the GL backend
+    Implemented, // executed by the GL backend as Direct3D defines it
+    Approximate, // executed by the GL backend, with the one difference its entry states
     DefaultOnly, // stored; only the default value is executed, another logs once
     Ignored,     // stored; has no visible effect on this backend
     Refused,     // answered with D3DERR_INVALIDCALL and a log line
@@ -44,6 +45,7 @@ struct D3D9StateCoverage
     DWORD uiDefault;
     D3D9Coverage eCoverage;
     uint32_t uiDirty;
+    const char* pcDifference = nullptr; // of an Approximate state: how the GL backend differs, in one line
 };
 
 // nullptr-safe look-ups: states outside a table answer Unknown.

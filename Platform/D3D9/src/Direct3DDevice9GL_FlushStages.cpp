@@ -18,14 +18,10 @@ void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& kOut)
                 a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
 }
 
-// One combine source and operand for a texture argument. Without a texture on the stage, a texture argument
-// reads the current value (the diffuse colour on the first stage), as Direct3D passes it through.
-void CombineArg(DWORD uiArg, UINT uiStage, bool bTextured, bool bAlpha, GLenum& eSource, GLenum& eOperand)
+// One combine source and operand for a texture argument.
+void CombineArg(DWORD uiArg, UINT uiStage, bool bAlpha, GLenum& eSource, GLenum& eOperand)
 {
-    DWORD uiSelect = uiArg & D3DTA_SELECTMASK;
-    if (uiSelect == D3DTA_TEXTURE && !bTextured)
-        uiSelect = D3DTA_CURRENT;
-    switch (uiSelect)
+    switch (uiArg & D3DTA_SELECTMASK)
     {
     case D3DTA_DIFFUSE:
     case D3DTA_SPECULAR: // the specular colour is added after the stages by the colour sum
@@ -321,14 +317,18 @@ void Direct3DDevice9GL::BuildCombine(UINT uiStage, int iAlpha, GLStageState& kNo
         eCombine = GL_REPLACE, auiArgs[0] = D3DTA_CURRENT, iArgs = 1;
         break;
     }
+    // Without a texture on the stage, an operation that reads the texture passes the current value through.
     const bool bTextured = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]) != nullptr;
+    if (!bTextured &&
+        std::any_of(auiArgs, auiArgs + iArgs, [](DWORD uiArg) { return (uiArg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; }))
+        eCombine = GL_REPLACE, fScale = 1.0f, auiArgs[0] = D3DTA_CURRENT, iArgs = 1;
     kNow.aiCombine[iAlpha] = static_cast<GLint>(eCombine);
     kNow.afScale[iAlpha] = fScale;
     kNow.aiArgs[iAlpha] = iArgs;
     for (int iArg = 0; iArg < iArgs; ++iArg)
     {
         GLenum eSource, eOperand;
-        CombineArg(auiArgs[iArg], uiStage, bTextured, iAlpha != 0, eSource, eOperand);
+        CombineArg(auiArgs[iArg], uiStage, iAlpha != 0, eSource, eOperand);
         kNow.aaiSource[iAlpha][iArg] = static_cast<GLint>(eSource);
         kNow.aaiOperand[iAlpha][iArg] = static_cast<GLint>(eOperand);
     }

@@ -72,10 +72,12 @@ const CoverageRow* Rows(size_t& uiCount)
         {Render, D3DRS_LIGHTING, FALSE},
         {Render, D3DRS_AMBIENT, 0xFF404040},
         {Render, D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, {{D3DRS_FOGENABLE, TRUE}}},
+        {Render, D3DRS_RANGEFOGENABLE, TRUE, {{D3DRS_FOGENABLE, TRUE}, {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR}}},
         {Render, D3DRS_COLORVERTEX, FALSE},
         {Render, D3DRS_LOCALVIEWER, FALSE},
         {Render, D3DRS_NORMALIZENORMALS, TRUE},
         {Render, D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL},
+        {Render, D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR1, {{D3DRS_SPECULARENABLE, TRUE}}},
         {Render, D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1},
         {Render, D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_COLOR1, {{D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL}}},
         {Render, D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS},
@@ -231,16 +233,21 @@ TEST_F(D3D9CoverageTest, EveryImplementedStateChangesWhatTheDeviceDoes)
     for (size_t i = 0; i < uiCount; ++i)
     {
         kRowStates.insert({pkRows[i].eFamily, pkRows[i].uiState});
-        EXPECT_EQ(CoverageOf(pkRows[i].eFamily, pkRows[i].uiState).eCoverage, detail::D3D9Coverage::Implemented)
+        const detail::D3D9Coverage eCoverage = CoverageOf(pkRows[i].eFamily, pkRows[i].uiState).eCoverage;
+        EXPECT_TRUE(eCoverage == detail::D3D9Coverage::Implemented || eCoverage == detail::D3D9Coverage::Approximate)
             << "row of state " << pkRows[i].uiState << " in family " << static_cast<int>(pkRows[i].eFamily);
     }
     for (CoverageFamily eFamily : {CoverageFamily::Render, CoverageFamily::Stage, CoverageFamily::Sampler})
     {
         for (DWORD uiState = 0; uiState < LimitOf(eFamily); ++uiState)
         {
-            bool bImplemented = CoverageOf(eFamily, uiState).eCoverage == detail::D3D9Coverage::Implemented;
+            const detail::D3D9StateCoverage& kCoverage = CoverageOf(eFamily, uiState);
+            bool bImplemented = kCoverage.eCoverage == detail::D3D9Coverage::Implemented ||
+                                kCoverage.eCoverage == detail::D3D9Coverage::Approximate;
             EXPECT_TRUE(!bImplemented || kRowStates.count({eFamily, uiState}))
                 << "no row for implemented state " << uiState << " in family " << static_cast<int>(eFamily);
+            EXPECT_EQ(kCoverage.eCoverage == detail::D3D9Coverage::Approximate, kCoverage.pcDifference != nullptr)
+                << "an approximate state states its difference, and only one does: " << uiState;
         }
     }
 

@@ -90,15 +90,34 @@ protected:
         ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(ScreenVertex)), D3D_OK);
     }
 
+    // Identity world and view, the perspective of Perspective(): a point (x, y, z) lands at x / z, y / z.
+    void WorldSpace()
+    {
+        const D3DMATRIX kIdentity = Identity(), kProjection = Perspective();
+        m_pkDevice->SetTransform(D3DTS_WORLD, &kIdentity);
+        m_pkDevice->SetTransform(D3DTS_VIEW, &kIdentity);
+        m_pkDevice->SetTransform(D3DTS_PROJECTION, &kProjection);
+    }
+
+    // A camera-facing quad at depth fZ with corners (+-fZ / 2, +-fZ / 2): pixels 16..48 both ways. The vertex
+    // type is the caller's; kCorner makes each corner from its x, y, z.
+    template <class V, class F> void DrawWorldQuad(DWORD uiFVF, float fZ, F&& kCorner)
+    {
+        const float h = fZ * 0.5f;
+        const V akQuad[] = {kCorner(-h, h, fZ), kCorner(h, h, fZ), kCorner(-h, -h, fZ), kCorner(h, -h, fZ)};
+        m_pkDevice->SetFVF(uiFVF);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(V)), D3D_OK);
+    }
+
     void Clear(D3DCOLOR uiColor)
     {
         ASSERT_EQ(m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, uiColor, 1.0f, 0), D3D_OK);
     }
 };
 
-// A stage whose argument is the texture while none is bound passes the current value on: on the default stage
-// states (colour MODULATE texture x diffuse, alpha SELECTARG1 texture) an untextured draw shows its diffuse
-// colour and alpha, not an opaque white texel.
+// A stage whose operation reads the texture while none is bound passes the current value on: on the default
+// stage states (colour MODULATE texture x diffuse, alpha SELECTARG1 texture) an untextured draw shows its diffuse
+// colour and alpha, not an opaque white texel, nor the diffuse colour squared.
 TEST_F(D3D9FixedFunctionTest, TextureArgumentWithoutATexturePassesTheCurrentValue)
 {
     Clear(D3DCOLOR_XRGB(0, 0, 255));
@@ -120,11 +139,16 @@ TEST_F(D3D9FixedFunctionTest, TextureArgumentWithoutATexturePassesTheCurrentValu
     m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     m_pkDevice->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(255, 255, 255));
+    // The default MODULATE of an untextured stage keeps a half grey: (128, 128, 128), not 128 * 128 / 255 = 64.
+    m_pkDevice->SetTexture(0, nullptr);
+    m_pkDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    DrawScreenQuad(16, 16, 32, 32, D3DCOLOR_XRGB(128, 128, 128));
     Capture();
     ExpectPixel(8, 8, {64, 0, 191});
     ExpectPixel(24, 8, {0, 0, 255}, 0);
     ExpectPixel(40, 8, {0, 255, 0}, 0);
     ExpectPixel(8, 24, {0, 255, 0}, 0);
+    ExpectPixel(24, 24, {128, 128, 128}, 1);
     WriteOnFailure("TextureArgumentWithoutATexturePassesTheCurrentValue");
 }
 
@@ -365,5 +389,313 @@ TEST_F(D3D9FixedFunctionTest, PackedBlendWeightsBlendTheWorldMatrices)
         ExpectPixel(23, 32, {0, 0, 255}, 0);
         WriteOnFailure(uiType == D3DDECLTYPE_D3DCOLOR ? "PackedBlendWeightsColor" : "PackedBlendWeightsUByte4N");
     }
+}
+
+// The fog factor f (1: no fog) at three depths per mode, white quads fogged to black: the pixel is 255 f.
+// Vertex fog from camera-space z: LINEAR (end - d) / (end - start) with start 2, end 6: 3 -> 0.75, 4 -> 0.5,
+// 5 -> 0.25; EXP e^(-0.25 d): 2 -> 0.607, 4 -> 0.368, 6 -> 0.223; EXP2 e^(-(0.25 d)^2): 2 -> 0.779, 4 -> 0.368,
+// 6 -> 0.105; LINEAR with start = end = 3 fogs fully. Table fog from the projected z = 10/9 - 10/(9 d)
+// (2 -> 0.556, 4 -> 0.833, 5 -> 0.889): LINEAR 0.5..1 gives 0.889, 0.333, 0.222; start = end = 0.7 steps from
+// 1 to 0 there. Both modes NONE: the specular alpha (64/255, 128/255, 192/255).
+TEST_F(D3D9FixedFunctionTest, FogFactorsFollowTheirSourceAndFormula)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        D3DCOLOR uiDiffuse, uiSpecular;
+    };
+    struct Case
+    {
+        const char* pcName;
+        D3DFOGMODE eVertex, eTable;
+        float fStart, fEnd, fDensity;
+        float afDepth[3];
+        int aiExpected[3];
+    };
+    const Case akCases[] = {
+        {"vertex linear", D3DFOG_LINEAR, D3DFOG_NONE, 2.0f, 6.0f, 0.0f, {3, 4, 5}, {191, 128, 64}},
+        {"vertex exp", D3DFOG_EXP, D3DFOG_NONE, 0.0f, 1.0f, 0.25f, {2, 4, 6}, {155, 94, 57}},
+        {"vertex exp2", D3DFOG_EXP2, D3DFOG_NONE, 0.0f, 1.0f, 0.25f, {2, 4, 6}, {199, 94, 27}},
+        {"vertex start = end", D3DFOG_LINEAR, D3DFOG_NONE, 3.0f, 3.0f, 0.0f, {2, 3, 4}, {0, 0, 0}},
+        {"table linear", D3DFOG_NONE, D3DFOG_LINEAR, 0.5f, 1.0f, 0.0f, {2, 4, 5}, {227, 85, 57}},
+        {"table start = end", D3DFOG_NONE, D3DFOG_LINEAR, 0.7f, 0.7f, 0.0f, {2, 4, 5}, {255, 0, 0}},
+        {"table over vertex", D3DFOG_LINEAR, D3DFOG_LINEAR, 0.5f, 1.0f, 0.0f, {2, 4, 5}, {227, 85, 57}},
+        {"specular alpha", D3DFOG_NONE, D3DFOG_NONE, 0.0f, 1.0f, 0.0f, {2, 4, 5}, {64, 128, 192}},
+    };
+    WorldSpace();
+    m_pkDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(0, 0, 0));
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, kCase.eVertex);
+        m_pkDevice->SetRenderState(D3DRS_FOGTABLEMODE, kCase.eTable);
+        m_pkDevice->SetRenderState(D3DRS_FOGSTART, Bits(kCase.fStart));
+        m_pkDevice->SetRenderState(D3DRS_FOGEND, Bits(kCase.fEnd));
+        m_pkDevice->SetRenderState(D3DRS_FOGDENSITY, Bits(kCase.fDensity));
+        for (int i = 0; i < 3; ++i)
+        {
+            Clear(D3DCOLOR_XRGB(0, 0, 255));
+            const D3DCOLOR uiSpecular = D3DCOLOR_ARGB(64 * (i + 1), 0, 0, 0);
+            DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR, kCase.afDepth[i],
+                                  [&](float x, float y, float z) {
+                                      return Vertex{x, y, z, 0xFFFFFFFFu, uiSpecular};
+                                  });
+            Capture();
+            const int v = kCase.aiExpected[i];
+            ExpectPixel(32, 32, {v, v, v}, 3);
+        }
+    }
+    // Pre-transformed vertices take the specular alpha even with a vertex fog mode set.
+    m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+    m_pkDevice->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    m_pkDevice->SetRenderState(D3DRS_FOGSTART, Bits(0.0f));
+    m_pkDevice->SetRenderState(D3DRS_FOGEND, Bits(0.25f));
+    struct Screen
+    {
+        float x, y, z, rhw;
+        D3DCOLOR uiDiffuse, uiSpecular;
+    };
+    Screen akQuad[4];
+    for (int i = 0; i < 4; ++i)
+        akQuad[i] = {i & 1 ? 16.0f : 0.0f, i & 2 ? 16.0f : 0.0f, 0.5f, 1.0f, 0xFFFFFFFFu, 0x80000000u};
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    m_pkDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR);
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Screen)), D3D_OK);
+    Capture();
+    ExpectPixel(8, 8, {128, 128, 128}, 3);
+    WriteOnFailure("FogFactorsFollowTheirSourceAndFormula");
+}
+
+// Lighting in Direct3D's left-handed camera space (the camera looks along +z), white material, the quad at depth
+// 4 facing the camera (normal (0, 0, -1)) with corners (+-2, +-2, 4): each corner is sqrt(24) = 4.899 from the
+// eye, N.L = 4 / 4.899 = 0.8165 toward a light at the eye, and the corners light alike, so the centre pixel is
+// their value.
+TEST_F(D3D9FixedFunctionTest, LightsFollowDirect3DsFormulas)
+{
+    struct Vertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    struct Case
+    {
+        const char* pcName;
+        D3DLIGHTTYPE eType;
+        D3DVECTOR kDirection;
+        float fRange, fAtt0, fAtt1, fTheta, fPhi, fFalloff;
+        int iExpected;
+    };
+    constexpr float kDeg = 3.14159265f / 180.0f;
+    const Case akCases[] = {
+        // Directional along (0, 0.6, 0.8), given unnormalised: N.L = 0.8.
+        {"directional", D3DLIGHT_DIRECTIONAL, {0.0f, 3.0f, 4.0f}, 0, 1, 0, 0, 0, 0, 204},
+        // Point at the eye: attenuation 1 / (1 + 0.25 * 4.899) = 0.4495, times 0.8165: 94.
+        {"point inside range", D3DLIGHT_POINT, {0, 0, 1}, 5.0f, 1, 0.25f, 0, 0, 0, 94},
+        {"point beyond range", D3DLIGHT_POINT, {0, 0, 1}, 4.8f, 1, 0.25f, 0, 0, 0, 0},
+        // Spot along +z: rho = 0.8165 (35.3 degrees off the axis).
+        // Theta 80, Phi 100: inside the inner cone (cos 40 = 0.766): 0.8165.
+        {"spot inside theta", D3DLIGHT_SPOT, {0, 0, 1}, 10.0f, 1, 0, 80 * kDeg, 100 * kDeg, 1, 208},
+        // Theta 60, Phi 90: ((0.8165 - cos 45) / (cos 30 - cos 45))^falloff = 0.6883 (falloff 1), 0.4738 (2).
+        {"spot between, falloff 1", D3DLIGHT_SPOT, {0, 0, 1}, 10.0f, 1, 0, 60 * kDeg, 90 * kDeg, 1, 143},
+        {"spot between, falloff 2", D3DLIGHT_SPOT, {0, 0, 1}, 10.0f, 1, 0, 60 * kDeg, 90 * kDeg, 2, 99},
+        // Theta 40, Phi 60: outside the outer cone (cos 30 = 0.866).
+        {"spot outside phi", D3DLIGHT_SPOT, {0, 0, 1}, 10.0f, 1, 0, 40 * kDeg, 60 * kDeg, 1, 0},
+    };
+    WorldSpace();
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    D3DMATERIAL9 kMaterial{};
+    kMaterial.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    m_pkDevice->SetMaterial(&kMaterial);
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        D3DLIGHT9 kLight{};
+        kLight.Type = kCase.eType;
+        kLight.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        kLight.Direction = kCase.kDirection;
+        kLight.Range = kCase.fRange;
+        kLight.Attenuation0 = kCase.fAtt0;
+        kLight.Attenuation1 = kCase.fAtt1;
+        kLight.Theta = kCase.fTheta;
+        kLight.Phi = kCase.fPhi;
+        kLight.Falloff = kCase.fFalloff;
+        ASSERT_EQ(m_pkDevice->SetLight(0, &kLight), D3D_OK);
+        m_pkDevice->LightEnable(0, TRUE);
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_NORMAL, 4.0f,
+                              [](float x, float y, float z) { return Vertex{x, y, z, 0, 0, -1}; });
+        Capture();
+        const int v = kCase.iExpected;
+        ExpectPixel(32, 32, {v, v, v}, 2);
+    }
+    WriteOnFailure("LightsFollowDirect3DsFormulas");
+}
+
+// Specular with the half vector H = norm(L + V), power 10, a directional light straight into the scene
+// (L = (0, 0, -1)), black diffuse. Non-local viewer: V = (0, 0, -1) (toward the viewer along the view axis), so
+// H = N and the corners are fully lit: 255. Local viewer: V = -P / |P| at corner (2, 2, 4) gives
+// H = norm(-0.408, -0.408, -1.816), N.H = 0.9530, 0.9530^10 = 0.618: 158.
+TEST_F(D3D9FixedFunctionTest, SpecularFollowsTheLocalOrNonLocalViewer)
+{
+    struct Vertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    WorldSpace();
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+    D3DMATERIAL9 kMaterial{};
+    kMaterial.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    kMaterial.Power = 10.0f;
+    m_pkDevice->SetMaterial(&kMaterial);
+    D3DLIGHT9 kLight{};
+    kLight.Type = D3DLIGHT_DIRECTIONAL;
+    kLight.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    kLight.Direction = {0.0f, 0.0f, 1.0f};
+    m_pkDevice->SetLight(0, &kLight);
+    m_pkDevice->LightEnable(0, TRUE);
+    for (BOOL bLocal : {FALSE, TRUE})
+    {
+        m_pkDevice->SetRenderState(D3DRS_LOCALVIEWER, bLocal);
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_NORMAL, 4.0f,
+                              [](float x, float y, float z) { return Vertex{x, y, z, 0, 0, -1}; });
+        Capture();
+        const int v = bLocal ? 158 : 255;
+        ExpectPixel(32, 32, {v, v, v}, 2);
+    }
+    WriteOnFailure("SpecularFollowsTheLocalOrNonLocalViewer");
+}
+
+// Material colour sources apply per colour: diffuse from COLOR2 (the vertex specular, green), ambient from COLOR1
+// (the vertex diffuse, blue) under a white global ambient, emissive from the material (0.5, 0, 0). A directional
+// light along +z (N.L = 1): colour = emissive + ambient + diffuse = (128, 255, 255).
+TEST_F(D3D9FixedFunctionTest, MaterialSourcesApplyPerVertexColour)
+{
+    struct Vertex
+    {
+        float x, y, z, nx, ny, nz;
+        D3DCOLOR uiDiffuse, uiSpecular;
+    };
+    WorldSpace();
+    m_pkDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(255, 255, 255));
+    m_pkDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR2);
+    m_pkDevice->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
+    m_pkDevice->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL);
+    D3DMATERIAL9 kMaterial{};
+    kMaterial.Emissive = {128.0f / 255.0f, 0.0f, 0.0f, 1.0f};
+    m_pkDevice->SetMaterial(&kMaterial);
+    D3DLIGHT9 kLight{};
+    kLight.Type = D3DLIGHT_DIRECTIONAL;
+    kLight.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    kLight.Direction = {0.0f, 0.0f, 1.0f};
+    m_pkDevice->SetLight(0, &kLight);
+    m_pkDevice->LightEnable(0, TRUE);
+    Clear(D3DCOLOR_XRGB(0, 0, 0));
+    DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR, 4.0f,
+                          [](float x, float y, float z)
+                          { return Vertex{x, y, z, 0, 0, -1, D3DCOLOR_XRGB(0, 0, 255), D3DCOLOR_XRGB(0, 255, 0)}; });
+    Capture();
+    ExpectPixel(32, 32, {128, 255, 255}, 2);
+    WriteOnFailure("MaterialSourcesApplyPerVertexColour");
+}
+
+// Texture coordinates through the texture matrix, as row vectors with Direct3D's padding, and projected by the
+// last component the COUNT produces. A 2x2 texture: red (0, 0), green (1, 0), blue (0, 1), white (1, 1) texels.
+TEST_F(D3D9FixedFunctionTest, TextureTransformsPadProjectAndGenerateAsDirect3D)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        float t[4];
+    };
+    struct Case
+    {
+        const char* pcName;
+        DWORD uiFVFCoords;
+        float afCoords[4];
+        DWORD uiFlags;
+        float f31, f33; // matrix entries over identity
+        Rgb kExpected;
+    };
+    const Case akCases[] = {
+        // (0.6, 0.2, 2) / 2 = (0.3, 0.1): red; unprojected (0.6, 0.2) would be green.
+        {"COUNT3 projected, 3 components",
+         D3DFVF_TEXCOORDSIZE3(0),
+         {0.6f, 0.2f, 2.0f, 0},
+         D3DTTFF_COUNT3 | D3DTTFF_PROJECTED,
+         0,
+         1,
+         {255, 0, 0}},
+        // (0.6, 1.4, 0, 2) / 2 = (0.3, 0.7): blue; a division by the third (0) or none would not be.
+        {"COUNT4 projected, 4 components",
+         D3DFVF_TEXCOORDSIZE4(0),
+         {0.6f, 1.4f, 0.0f, 2.0f},
+         D3DTTFF_COUNT4 | D3DTTFF_PROJECTED,
+         0,
+         1,
+         {0, 0, 255}},
+        // (0.6, 0.2) pads to (0.6, 0.2, 1, 0); _33 = 2 makes the third 2: (0.3, 0.1), red.
+        {"COUNT3 projected, 2 components",
+         D3DFVF_TEXCOORDSIZE2(0),
+         {0.6f, 0.2f, 0, 0},
+         D3DTTFF_COUNT3 | D3DTTFF_PROJECTED,
+         0,
+         2,
+         {255, 0, 0}},
+        // (0.2, 0.2, 1, 0): _31 = 0.5 adds 0.5 to u through the padded 1: (0.7, 0.2), green.
+        {"COUNT2, 2 components, translation in the third row",
+         D3DFVF_TEXCOORDSIZE2(0),
+         {0.2f, 0.2f, 0, 0},
+         D3DTTFF_COUNT2,
+         0.5f,
+         1,
+         {0, 255, 0}},
+    };
+    WorldSpace();
+    m_pkDevice->SetTexture(0, Texture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        D3DMATRIX kM = Identity();
+        kM._31 = kCase.f31;
+        kM._33 = kCase.f33;
+        m_pkDevice->SetTransform(D3DTS_TEXTURE0, &kM);
+        m_pkDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, kCase.uiFlags);
+        Clear(D3DCOLOR_XRGB(0, 0, 0));
+        DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_TEX1 | kCase.uiFVFCoords, 4.0f,
+                              [&](float x, float y, float z)
+                              {
+                                  Vertex k{x, y, z, {}};
+                                  std::memcpy(k.t, kCase.afCoords, sizeof(k.t));
+                                  return k;
+                              });
+        Capture();
+        ExpectPixel(32, 32, kCase.kExpected, 0);
+    }
+
+    // Camera-space positions: the quad spans x, y in -2..2 at depth 4; u = 0.25 x + 0.5, v = 0.5 - 0.25 y maps
+    // it onto the texture upright (camera +y is up, texture v runs down).
+    D3DMATRIX kM{};
+    kM._11 = 0.25f, kM._22 = -0.25f, kM._41 = 0.5f, kM._42 = 0.5f;
+    m_pkDevice->SetTransform(D3DTS_TEXTURE0, &kM);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION);
+    Clear(D3DCOLOR_XRGB(0, 0, 0));
+    DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_TEX1, 4.0f,
+                          [](float x, float y, float z) {
+                              return Vertex{x, y, z, {}};
+                          });
+    Capture();
+    ExpectPixel(20, 20, {255, 0, 0}, 0);
+    ExpectPixel(44, 20, {0, 255, 0}, 0);
+    ExpectPixel(20, 44, {0, 0, 255}, 0);
+    ExpectPixel(44, 44, {255, 255, 255}, 0);
+    WriteOnFailure("TextureTransformsPadProjectAndGenerateAsDirect3D");
 }
 } // namespace fixed_function_pictures
