@@ -83,7 +83,9 @@ bool Direct3DDevice9GL::BackendInitialize()
     t_pkCurrentContext = m_spContext.get();
     if (!m_spContext)
         return false;
-    if (const char* pcNull = std::getenv("TALUVESTA_D3D9_GL_NULL"); pcNull && pcNull[0] == '1')
+    const char* pcNull = std::getenv("TALUVESTA_D3D9_GL_NULL");
+    const bool bNullGL = pcNull && pcNull[0] == '1';
+    if (bNullGL)
         m_kGL.LoadNull();
     else if (!m_kGL.Load(
                  [](const char* pcName) {
@@ -101,7 +103,10 @@ bool Direct3DDevice9GL::BackendInitialize()
         m_bStateCache = false;
     GL_CALL(m_kGL, glLightModeli)(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     m_fDepthOffsetUnit = MeasureDepthOffsetUnit();
-    CreateFixedProgram(); // when it fails (said on stderr), fixed-function draws run unlit through GL's own stage
+    // When it fails (said on stderr), fixed-function draws run unlit through GL's own vertex stage. The stubbed
+    // entry points of the layer's benchmarks compile nothing.
+    if (!bNullGL)
+        CreateFixedProgram();
     GL_CALL(m_kGL, glEnable)(GL_VERTEX_PROGRAM_POINT_SIZE);
     return true;
 }
