@@ -6,6 +6,9 @@
 
 NiD3DShaderInterface::~NiD3DShaderInterface()
 {
+    // Only a renderer still current is alive to forget the shader (a renderer that went first unbound its own).
+    if (m_pkD3DRenderer && NiRenderer::GetRenderer() == m_pkD3DRenderer)
+        m_pkD3DRenderer->RemoveResetAwareObject(this);
     SetD3DRenderer(nullptr);
 }
 

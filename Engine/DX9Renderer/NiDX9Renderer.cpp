@@ -613,6 +613,8 @@ NiDX9Renderer::~NiDX9Renderer()
     m_spPrecache.reset();
     if (GetFactories().kUnbindShaderCore)
         GetFactories().kUnbindShaderCore(*this);
+    // Shaders told about resets let go of their device objects and of this renderer.
+    ReleaseResetAwareObjects();
     // Nothing stays bound on the device: texture stages, streams and indices.
     if (m_pkDevice)
     {

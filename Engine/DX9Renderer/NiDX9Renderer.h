@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,7 @@ class NiDX9MeshStreamData;
 class NiDX9Renderer;
 class NiDX9TextureBinder;
 class NiDX9TextureDataBase;
+class NiD3DShaderInterface;
 class NiGPUProgramCache;
 class NiShaderDeclaration;
 class NiSkinInstance;
@@ -348,8 +350,25 @@ public:
     bool GetDynamicTexturesCapable() const { return m_bDynamicTextures; }
     std::uint32_t GetProjectedTextureFlags() const { return m_uiProjectedTextureFlags; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
-    // Test seam until device loss and reset are built: marks the device lost or not.
-    void SetDeviceLost(bool bLost) { m_bDeviceLost = bLost; }
+
+    // Device loss and reset (NiDX9Renderer_Reset.cpp), main thread. Frame begin calls LostDeviceRestore: true when
+    // the device can draw this frame; a lost device tells the lost-device functions once per loss, a resettable
+    // one is reset with every device object rebuilt. Recreate changes the display mode: 2 the new parameters are
+    // in effect, 1 they failed and the old ones were restored, 0 failure. Windowed takes the window's client area.
+    using ResetNotifyFunction = bool (*)(bool bBeforeReset, void* pvData);
+    using LostDeviceNotifyFunction = bool (*)(void* pvData);
+    bool LostDeviceRestore();
+    std::uint32_t Recreate(std::uint32_t uiWidth, std::uint32_t uiHeight, bool bWindowed, HWND hWindow = nullptr);
+    // Each answers the index of the new entry; the functions run in registration order.
+    std::uint32_t RegisterResetCallback(ResetNotifyFunction pfnFunction, void* pvData);
+    std::uint32_t RegisterLostDeviceCallback(LostDeviceNotifyFunction pfnFunction, void* pvData);
+    // Shaders told about resets, the latest first. Adding one already listed changes nothing; removing one also
+    // unbinds it from the renderer.
+    void AddResetAwareObject(NiD3DShaderInterface* pkShader);
+    void RemoveResetAwareObject(NiD3DShaderInterface* pkShader);
+    std::uint32_t GetResetAwareObjectCount() const { return std::uint32_t(m_kResetAware.size()); }
+    // Successful device resets so far.
+    std::uint32_t GetResetCount() const { return m_uiResetCount; }
     // The buffers an ended group left to present (each once), and the group shown on screen, if any.
     std::uint32_t GetPendingPresentCount() const { return static_cast<std::uint32_t>(m_kPresentList.size()); }
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
@@ -589,6 +608,19 @@ protected:
     // The draw calls of one pass for the stream data (strips, lists or unindexed).
     void DrawStreams(const NiDX9MeshStreamData& kStreams, std::uint32_t uiPrimitiveType, std::uint32_t uiVertexCount);
     void ReleaseDrawState();
+
+    // Device reset (NiDX9Renderer_Reset.cpp): releases and rebuilds every device object around the device's Reset.
+    bool ResetDeviceObjects();
+    // Tells every reset-aware shader that the renderer goes away and empties the list.
+    void ReleaseResetAwareObjects();
+    std::vector<ResetNotifyFunction> m_kResetFunctions;
+    std::vector<void*> m_kResetData;
+    std::vector<LostDeviceNotifyFunction> m_kLostFunctions;
+    std::vector<void*> m_kLostData;
+    std::list<NiD3DShaderInterface*> m_kResetAware;
+    std::uint32_t m_uiResetCount = 0;
+    // While set, texture data that goes away leaves its texture in the renderer-data maps with an empty value.
+    bool m_bResetting = false;
 
     // Precache queue (NiDX9Renderer_Precache.cpp).
     struct PrecacheQueue;

@@ -31,7 +31,7 @@ void CallHook(const std::function<void(NiDX9Renderer&)>& kHook, NiDX9Renderer& k
 bool NiDX9Renderer::Do_BeginFrame()
 {
     // A lost device lets the frame go on; every operation returns at once until it is back.
-    if (m_bDeviceLost)
+    if (!LostDeviceRestore())
         return true;
     const NiDX9RendererFactories& kFactories = GetFactories();
     CallHook(kFactories.kFlushPrecacheQueue, *this);

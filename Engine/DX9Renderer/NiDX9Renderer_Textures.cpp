@@ -406,7 +406,14 @@ void NiDX9Renderer::ForgetRenderedTexture(NiTexture* pkTexture)
     if (!pkTexture)
         return;
     pkTexture->DetachRendererData();
-    m_kRenderedTextures.erase(pkTexture);
+    // A reset keeps the key: it rebuilds the data of every texture in the map.
+    auto kFound = m_kRenderedTextures.find(pkTexture);
+    if (kFound == m_kRenderedTextures.end())
+        return;
+    if (m_bResetting)
+        kFound->second = nullptr;
+    else
+        m_kRenderedTextures.erase(kFound);
 }
 
 void NiDX9Renderer::ForgetRenderedCubeMap(NiTexture* pkCubeMap)
@@ -414,7 +421,14 @@ void NiDX9Renderer::ForgetRenderedCubeMap(NiTexture* pkCubeMap)
     if (!pkCubeMap)
         return;
     pkCubeMap->DetachRendererData();
-    m_kRenderedCubeMaps.erase(pkCubeMap);
+    // A reset keeps the key: it rebuilds the data of every texture in the map.
+    auto kFound = m_kRenderedCubeMaps.find(pkCubeMap);
+    if (kFound == m_kRenderedCubeMaps.end())
+        return;
+    if (m_bResetting)
+        kFound->second = nullptr;
+    else
+        m_kRenderedCubeMaps.erase(kFound);
 }
 
 void NiDX9Renderer::ForgetDynamicTexture(NiTexture* pkTexture)
@@ -422,7 +436,14 @@ void NiDX9Renderer::ForgetDynamicTexture(NiTexture* pkTexture)
     if (!pkTexture)
         return;
     pkTexture->DetachRendererData();
-    m_kDynamicTextures.erase(pkTexture);
+    // A reset keeps the key: it rebuilds the data of every texture in the map.
+    auto kFound = m_kDynamicTextures.find(pkTexture);
+    if (kFound == m_kDynamicTextures.end())
+        return;
+    if (m_bResetting)
+        kFound->second = nullptr;
+    else
+        m_kDynamicTextures.erase(kFound);
 }
 
 namespace

@@ -114,7 +114,10 @@ NiShader* NiDX9ShaderFactory::RetrieveShader(const char* pcName, std::uint32_t u
             {
                 InsertShader(pkShader, uiImplementation);
                 if (NiD3DShaderInterface* pkD3DShader = NiCastTo<NiD3DShaderInterface>(pkShader))
+                {
+                    m_pkRenderer->AddResetAwareObject(pkD3DShader);
                     pkD3DShader->SetD3DRenderer(m_pkRenderer);
+                }
             }
         }
     }
@@ -317,5 +320,6 @@ void NiDX9ShaderFactory::RecreateShaders()
             continue;
         pkD3DShader->SetD3DRenderer(m_pkRenderer);
         pkD3DShader->RecreateDeviceObjects();
+        m_pkRenderer->AddResetAwareObject(pkD3DShader);
     }
 }

@@ -330,16 +330,17 @@ TEST_F(NiDX9RendererTest, FramesGroupsAndClears)
     EXPECT_EQ(kClearArgs[0][2], uint64_t(D3DCLEAR_TARGET));
 
     // While the device is lost the frame goes on and nothing reaches the device.
-    pkRenderer->SetDeviceLost(true);
+    m_spRecording->SetCooperativeLevels({D3DERR_DEVICELOST});
     m_spRecording->ClearCalls();
     EXPECT_TRUE(pkRenderer->BeginFrame());
+    EXPECT_TRUE(pkRenderer->IsDeviceLost());
+    m_spRecording->ClearCalls();
     EXPECT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
     pkRenderer->Do_ClearBuffer(nullptr, NiRenderer::CLEAR_ALL);
     EXPECT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
     EXPECT_TRUE(pkRenderer->EndFrame());
     EXPECT_TRUE(pkRenderer->DisplayFrame());
     EXPECT_EQ(m_spRecording->GetCalls().size(), 0u);
-    pkRenderer->SetDeviceLost(false);
 }
 
 TEST_F(NiDX9RendererTest, ClearsWithoutADepthBufferClearColourOnly)
@@ -392,9 +393,10 @@ TEST_F(NiDX9RendererTest, CopiesAndModelTransform)
     ASSERT_EQ(kStretch.size(), 2u);
     EXPECT_EQ(kStretch[0].back(), uint64_t(D3DTEXF_NONE));
     EXPECT_EQ(kStretch[1].back(), uint64_t(D3DTEXF_LINEAR));
-    m_spRenderer->SetDeviceLost(true);
+    m_spRecording->SetCooperativeLevels({D3DERR_DEVICELOST});
+    ASSERT_FALSE(m_spRenderer->LostDeviceRestore());
     EXPECT_FALSE(m_spRenderer->Copy(spA, spB, nullptr, nullptr, 2));
-    m_spRenderer->SetDeviceLost(false);
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
 
     // The world matrix: scaled rotation rows, translation last; the scale decides normalisation.
     NiSpatialTransform kTransform;

@@ -392,12 +392,11 @@ TEST_F(NiDX9RendererTexturesTest, FrameHooksGroupsValidationAndSkinnedTransforms
     EXPECT_EQ(m_spRenderer->GetVertexBufferPacker()->GetFrameCount(), 1u);
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
     // A lost device begins its frame without the hooks.
-    m_spRenderer->SetDeviceLost(true);
+    m_spRecording->SetCooperativeLevels({D3DERR_DEVICELOST});
     ASSERT_TRUE(m_spRenderer->BeginFrame());
     EXPECT_EQ(kOrder.size(), 3u);
     ASSERT_TRUE(m_spRenderer->EndFrame());
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
-    m_spRenderer->SetDeviceLost(false);
 
     // Validation: the default group is valid; buffers of different sizes or too many buffers are not.
     EXPECT_TRUE(m_spRenderer->ValidateRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup()));
