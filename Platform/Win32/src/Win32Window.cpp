@@ -28,6 +28,14 @@ std::map<uintptr_t, std::shared_ptr<WindowObject>>& WindowTable()
     return s_kTable;
 }
 
+// Guards the handle table alone and is never held while anything else is taken or called, so that looking a
+// window up (PostMessageA, IsWindow) from any thread takes no lock that a window procedure may be running under.
+std::mutex& WindowTableLock()
+{
+    static std::mutex s_kLock;
+    return s_kLock;
+}
+
 std::string LowerName(const char* name)
 {
     std::string lower = name != nullptr ? name : "";
@@ -106,6 +114,7 @@ void DestroyTree(HWND hWnd)
     if (window->m_hParent == nullptr)
         if (WindowBackend* backend = ChosenWindowBackend())
             backend->OnDestroyed(hWnd);
+    std::lock_guard<std::mutex> tableGuard(WindowTableLock());
     WindowTable().erase(reinterpret_cast<uintptr_t>(hWnd));
 }
 } // namespace
@@ -118,7 +127,7 @@ std::recursive_mutex& WindowLock()
 
 std::shared_ptr<WindowObject> FindWindowObject(HWND hWnd)
 {
-    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    std::lock_guard<std::mutex> guard(WindowTableLock());
     auto it = WindowTable().find(reinterpret_cast<uintptr_t>(hWnd));
     return it == WindowTable().end() ? nullptr : it->second;
 }
@@ -166,7 +175,7 @@ HWND CaptureWindowHandle()
 
 std::vector<HWND> TopLevelWindows()
 {
-    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    std::lock_guard<std::mutex> guard(WindowTableLock());
     std::vector<HWND> result;
     for (const auto& entry : WindowTable())
         if (entry.second->m_hParent == nullptr)
@@ -313,7 +322,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
                        LONG(Y + std::max(insets.top, LONG(nHeight) - insets.bottom))};
     window->m_kText = lpWindowName != nullptr ? lpWindowName : "";
     window->m_uiThreadId = GetCurrentThreadId();
-    detail::WindowTable()[reinterpret_cast<uintptr_t>(window->m_hWnd)] = window;
+    {
+        std::lock_guard<std::mutex> tableGuard(detail::WindowTableLock());
+        detail::WindowTable()[reinterpret_cast<uintptr_t>(window->m_hWnd)] = window;
+    }
     if (isChild)
         parent->m_kChildren.push_back(window->m_hWnd);
     detail::ResizeSurface(*window);

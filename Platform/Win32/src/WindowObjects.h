@@ -53,6 +53,8 @@ struct WindowObject
 
 // Held while window state is read or changed and while a window procedure runs.
 std::recursive_mutex& WindowLock();
+// The window of a handle, or null. Takes only the handle table's own lock, never the window lock, so any thread
+// may look a window up (to post to it) while holding locks that window procedures also take.
 std::shared_ptr<WindowObject> FindWindowObject(HWND hWnd);
 
 struct MessageQueue

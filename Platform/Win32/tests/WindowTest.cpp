@@ -5,6 +5,10 @@
 #include <Win32WindowDetail.h>
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -29,7 +33,58 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hWnd, uiMsg, wParam, lParam);
 }
 
+// A procedure that takes an application lock while another thread holds that lock and posts to the window.
+std::timed_mutex s_kAppLock;
+std::atomic<bool> s_bInProc{false};
+std::atomic<bool> s_bPosterHoldsLock{false};
+bool s_bProcGotLock = false;
+
+LRESULT CALLBACK AppLockProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uiMsg == WM_USER + 1)
+    {
+        s_bInProc = true;
+        while (!s_bPosterHoldsLock)
+            std::this_thread::yield();
+        // Gives up after a while instead of hanging the test when the poster cannot post.
+        s_bProcGotLock = s_kAppLock.try_lock_for(std::chrono::seconds(5));
+        if (s_bProcGotLock)
+            s_kAppLock.unlock();
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uiMsg, wParam, lParam);
+}
+
 } // namespace
+
+// Another thread may post to a window while it holds a lock that the window's procedure is waiting for: posting
+// looks the window up without waiting for the procedure to return.
+TEST(WindowLockTest, PostingFromAThreadHoldingAnAppLockDoesNotWaitForARunningProcedure)
+{
+    WNDCLASSA kClass = {};
+    kClass.lpfnWndProc = &AppLockProc;
+    kClass.lpszClassName = "WindowLockTestClass";
+    ASSERT_NE(RegisterClassA(&kClass), 0);
+    HWND hWnd =
+        CreateWindowExA(0, "WindowLockTestClass", "Lock", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    BOOL bPosted = FALSE;
+    std::thread kPoster(
+        [&]
+        {
+            while (!s_bInProc)
+                std::this_thread::yield();
+            std::lock_guard<std::timed_mutex> kHold(s_kAppLock);
+            s_bPosterHoldsLock = true;
+            bPosted = PostMessageA(hWnd, WM_USER + 2, 0, 0);
+        });
+    SendMessageA(hWnd, WM_USER + 1, 0, 0);
+    kPoster.join();
+    EXPECT_TRUE(s_bProcGotLock);
+    EXPECT_TRUE(bPosted);
+    DestroyWindow(hWnd);
+    UnregisterClassA("WindowLockTestClass", nullptr);
+}
 
 class WindowTest : public ::testing::Test
 {
