@@ -11,6 +11,7 @@
 #include "SceneDemo.h"
 
 #include "NiAVObject.h"
+#include "NiAudioLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDynamicEffect.h"
 #include "NiEngineStartup.h"
@@ -40,8 +41,16 @@ void StartLibraries()
 {
     NiMainLibrary::Register();
     NiPortalLibrary::Register();
+    NiAudioLibrary::Register();
     NiEngineStartup();
     RegisterSceneDemoClasses();
+}
+
+// Classes whose factory answers nothing (an abstract base the reader refuses): seeded with an object of a concrete
+// class saved under their name, so the reader's refusal is exercised.
+const char* StandInClass(const std::string& kClass)
+{
+    return kClass == "NiAudioSource" ? "NiMilesSource" : nullptr;
 }
 
 bool IsDemoClass(const char* pcName)
@@ -137,6 +146,8 @@ bool AddClassSeeds(std::vector<Seed>& kSeeds)
     for (const std::string& kClass : RegisteredClasses())
     {
         NiObjectStream::CreateFunction pfnCreate = NiObjectStream::GetClassFactory(kClass.c_str());
+        if (const char* pcStandIn = StandInClass(kClass))
+            pfnCreate = NiObjectStream::GetClassFactory(pcStandIn);
         bool bLoads = true;
         for (int iCopy = 0; iCopy < 2; iCopy++)
         {
