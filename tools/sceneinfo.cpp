@@ -9,6 +9,7 @@
 // skipped stops after the tables with the stream's message. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "SceneDemo.h"
 
+#include "NiAudioLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -262,6 +263,7 @@ int main(int iArgc, char** ppcArgv)
 
     NiMainLibrary::Register();
     NiPortalLibrary::Register();
+    NiAudioLibrary::Register();
     NiEngineStartup();
     RegisterSceneDemoClasses();
 
