@@ -2,7 +2,8 @@
 // renderer registers them (DDS, PNG, BMP, TGA) into a texture, a cube texture and the image information of the
 // recording device. A bad input must be refused with an error, never read or write outside its buffers; a
 // texture that is made is locked level by level and every byte its pitch and rows claim is read, so that a level
-// the layer sized wrongly shows. Seeds are the image readers' own seeds (fuzz/corpus/fuzz_<format>/).
+// the layer sized wrongly shows. The Ex loaders also run with scaling, conversion, colour key and made levels. Seeds
+// are the image readers' own seeds (fuzz/corpus/fuzz_<format>/).
 #include "D3D9Backend.h"
 #include "NiDX9D3DXImageDecoders.h"
 #include "NiEngineStartup.h"
@@ -137,8 +138,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         pkTexture->Release();
     }
 
+    // The processing options: scaled, keyed, converted and given made levels, as the Ex loaders are asked.
+    struct Options
+    {
+        UINT uiWidth, uiHeight, uiLevels;
+        D3DFORMAT eFormat;
+        DWORD uiFilter, uiMipFilter;
+        D3DCOLOR uiKey;
+    };
+    const Options akOptions[] = {
+        {7, 5, D3DX_DEFAULT, D3DFMT_R5G6B5, D3DX_FILTER_LINEAR, D3DX_FILTER_BOX, 0xFF000000},
+        {D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8L8, D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0},
+        {3, 9, 2, D3DFMT_UNKNOWN, D3DX_FILTER_NONE, D3DX_DEFAULT, 0xFFFFFFFF},
+    };
+    for (const Options& kOptions : akOptions)
+    {
+        pkTexture = nullptr;
+        if (D3DXCreateTextureFromFileInMemoryEx(pkDevice, pucData, uiBytes, kOptions.uiWidth, kOptions.uiHeight,
+                                                kOptions.uiLevels, 0, kOptions.eFormat, D3DPOOL_MANAGED,
+                                                kOptions.uiFilter, kOptions.uiMipFilter, kOptions.uiKey, nullptr,
+                                                nullptr, &pkTexture) == D3D_OK)
+        {
+            WalkTexture(pkTexture);
+            pkTexture->Release();
+        }
+    }
+
     IDirect3DCubeTexture9* pkCube = nullptr;
     if (D3DXCreateCubeTextureFromFileInMemory(pkDevice, pucData, uiBytes, &pkCube) == D3D_OK)
+    {
+        WalkCubeTexture(pkCube);
+        pkCube->Release();
+    }
+    pkCube = nullptr;
+    if (D3DXCreateCubeTextureFromFileInMemoryEx(pkDevice, pucData, uiBytes, 8, D3DX_DEFAULT, 0, D3DFMT_X8R8G8B8,
+                                                D3DPOOL_MANAGED, D3DX_FILTER_POINT, D3DX_DEFAULT, 0xFF000000, nullptr,
+                                                nullptr, &pkCube) == D3D_OK)
     {
         WalkCubeTexture(pkCube);
         pkCube->Release();

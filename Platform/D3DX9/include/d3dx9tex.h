@@ -7,15 +7,19 @@
 //          or back buffer saves as well. Other file formats are declared with their real values but not written.
 //          The FromFileInMemory functions decode DDS (DXT levels and cube maps), TGA, BMP and PNG through the
 //          decoders registered in D3DXImageDecoders.h (the engine registers its own readers at start-up); with
-//          none registered every image is D3DXERR_INVALIDDATA. Textures take the file's size, format and levels
-//          as they stand: no scaling, format conversion, mipmap generation, filtering or colour key.
+//          none registered every image is D3DXERR_INVALIDDATA. The plain calls take the file's size, format and
+//          levels as they stand; the Ex calls scale, convert, key and make mip levels as their options ask (through
+//          8-bit ARGB, so block-compressed and float images load only at their own size and format). The FromFile
+//          calls read the file (a Windows path, found case-insensitively) and load it as from memory.
 // Threads: any thread that may lock the surface (the device's owning thread for render targets).
 // Failure: HRESULTs, never exceptions: D3DERR_INVALIDCALL for bad arguments, a source format that cannot be
 //          read or a surface that cannot be read back; E_NOTIMPL for a file format other than JPEG; the Win32
 //          error as an HRESULT when the file cannot be created or written (no partial file is left then).
 //          Loading: D3DXERR_INVALIDDATA for bytes no decoder takes; D3DERR_INVALIDCALL for a size or format the
-//          file does not have, or a cube file loaded as a 2D texture and the reverse; the device's HRESULT when
-//          it cannot create or lock the texture (no texture is returned then).
+//          file does not have, or a cube file loaded as a 2D texture and the reverse; D3DERR_NOTAVAILABLE for a
+//          conversion, scaling or key of a format that cannot go through ARGB; the Win32 error as an HRESULT when
+//          a file cannot be read; the device's HRESULT when it cannot create or lock the texture (no texture is
+//          returned then).
 // Layer principles (Platform/D3DX9): platform names and values; HRESULT results; built on Platform/D3D9 only.
 #pragma once
 
@@ -69,13 +73,17 @@ typedef struct _D3DXIMAGE_INFO
 // Size, format, levels, resource type (TEXTURE, or CUBETEXTURE for a six-face file) and file format of an image.
 HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo);
 
-// A MANAGED texture with the image's size, format and levels.
+// A MANAGED texture with the image's size, format and levels (as the Ex call with D3DX_FROM_FILE).
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                  LPDIRECT3DTEXTURE9* ppTexture);
-// Width, Height and MipLevels of 0, D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2 or D3DX_FROM_FILE take the file's; other
-// sizes must be the file's and fewer levels load the first ones. Format D3DFMT_UNKNOWN or D3DFMT_FROM_FILE takes
-// the file's, another must be it. Filter, MipFilter, ColorKey and pPalette are not used; pSrcInfo (optional)
-// receives the image information.
+// Width and Height: 0 or D3DX_DEFAULT round the file's up to a power of two, D3DX_DEFAULT_NONPOW2 or
+// D3DX_FROM_FILE keep it, another value scales to it with Filter (D3DX_FILTER_NONE, POINT, or linear for the
+// others; D3DX_DEFAULT is TRIANGLE). MipLevels: 0 or D3DX_DEFAULT a full chain, D3DX_FROM_FILE the file's, else
+// that many (at most a full chain); levels the file lacks are made with MipFilter (POINT or NONE take every
+// other texel, the others average; D3DX_DEFAULT is BOX). Format D3DFMT_UNKNOWN or D3DFMT_FROM_FILE takes the
+// file's, another is converted to. A ColorKey other than 0 turns texels of exactly that ARGB colour transparent
+// black before scaling. A DEFAULT-pool texture that cannot be locked is filled through UpdateTexture. pPalette
+// is not used; pSrcInfo (optional) receives the file's image information.
 HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                    UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
                                                    D3DFORMAT Format, D3DPOOL Pool, DWORD Filter, DWORD MipFilter,
@@ -90,3 +98,22 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
                                                        D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
                                                        D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                                        LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+
+// The same from files. The plain texture calls are the Ex ones with every option at D3DX_DEFAULT.
+HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo);
+HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, LPDIRECT3DTEXTURE9* ppTexture);
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
+                                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                            PALETTEENTRY* pPalette, LPDIRECT3DTEXTURE9* ppTexture);
+HRESULT WINAPI D3DXCreateCubeTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile,
+                                              LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+HRESULT WINAPI D3DXCreateCubeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Size, UINT MipLevels,
+                                                DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                                DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                                PALETTEENTRY* pPalette, LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+#define D3DXGetImageInfoFromFile D3DXGetImageInfoFromFileA
+#define D3DXCreateTextureFromFile D3DXCreateTextureFromFileA
+#define D3DXCreateTextureFromFileEx D3DXCreateTextureFromFileExA
+#define D3DXCreateCubeTextureFromFile D3DXCreateCubeTextureFromFileA
+#define D3DXCreateCubeTextureFromFileEx D3DXCreateCubeTextureFromFileExA

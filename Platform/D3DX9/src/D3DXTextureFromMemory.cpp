@@ -4,7 +4,9 @@
 #include <mutex>
 
 #include "D3DXImageDecoders.h"
+#include "D3DXImageProcess.h"
 #include "d3dx9tex.h"
+#include "winbase.h"
 
 namespace
 {
@@ -84,21 +86,65 @@ void FillInfo(const detail::D3DXDecodedImage& kImage, D3DXIMAGE_INFO* pkInfo)
     pkInfo->ImageFileFormat = kImage.eFileFormat;
 }
 
-bool IsFromFile(UINT uiValue)
+// A format argument as its bits: D3DFMT_FROM_FILE lies outside the enumeration's values, so it is not read as one.
+UINT FormatBits(const D3DFORMAT& eFormat)
 {
-    return uiValue == 0 || uiValue == D3DX_DEFAULT || uiValue == D3DX_DEFAULT_NONPOW2 || uiValue == D3DX_FROM_FILE;
+    UINT uiBits;
+    std::memcpy(&uiBits, &eFormat, sizeof(uiBits));
+    return uiBits;
 }
 
-// Checks the requested size, levels and format against the image; answers the level count to create.
-HRESULT ResolveRequest(const detail::D3DXDecodedImage& kImage, UINT uiWidth, UINT uiHeight, UINT uiMipLevels,
-                       D3DFORMAT eFormat, UINT& uiLevels)
+UINT RoundUpToPowerOfTwo(UINT uiValue)
 {
-    if ((!IsFromFile(uiWidth) && uiWidth != kImage.uiWidth) || (!IsFromFile(uiHeight) && uiHeight != kImage.uiHeight))
+    UINT uiPower = 1;
+    while (uiPower < uiValue && uiPower < 0x80000000u)
+        uiPower <<= 1;
+    return uiPower;
+}
+
+// One side of the texture to make: 0 and D3DX_DEFAULT round the file's up to a power of two,
+// D3DX_DEFAULT_NONPOW2 and D3DX_FROM_FILE keep it, another value is the size wanted.
+UINT ResolveSide(UINT uiAsked, UINT uiFile)
+{
+    if (uiAsked == 0 || uiAsked == D3DX_DEFAULT)
+        return RoundUpToPowerOfTwo(uiFile);
+    if (uiAsked == D3DX_DEFAULT_NONPOW2 || uiAsked == D3DX_FROM_FILE)
+        return uiFile;
+    return uiAsked;
+}
+
+// The largest side a loader makes: bigger requests are refused rather than allocated.
+constexpr UINT kMaxLoadSide = 8192;
+
+// Resolves the D3DX_DEFAULT family of a load against the image and makes the image the request wants.
+HRESULT PrepareImage(const detail::D3DXDecodedImage& kImage, UINT uiWidth, UINT uiHeight, UINT uiMipLevels,
+                     UINT uiFormat, DWORD uiFilter, DWORD uiMipFilter, D3DCOLOR uiColorKey,
+                     detail::D3DXDecodedImage& kOut)
+{
+    detail::D3DXLoadRequest kRequest;
+    kRequest.uiWidth = ResolveSide(uiWidth, kImage.uiWidth);
+    kRequest.uiHeight = ResolveSide(uiHeight, kImage.uiHeight);
+    if (kRequest.uiWidth > kMaxLoadSide || kRequest.uiHeight > kMaxLoadSide)
         return D3DERR_INVALIDCALL;
-    if (eFormat != D3DFMT_UNKNOWN && eFormat != D3DFMT_FROM_FILE && eFormat != kImage.eFormat)
+    if (kImage.uiFaces == 6 && kRequest.uiWidth != kRequest.uiHeight)
         return D3DERR_INVALIDCALL;
-    uiLevels = IsFromFile(uiMipLevels) || uiMipLevels > kImage.uiLevels ? kImage.uiLevels : uiMipLevels;
-    return D3D_OK;
+    kRequest.eFormat = uiFormat == D3DFMT_UNKNOWN || uiFormat == static_cast<UINT>(D3DFMT_FROM_FILE)
+                           ? kImage.eFormat
+                           : static_cast<D3DFORMAT>(uiFormat);
+    const UINT uiFull = FullChainLevels(kRequest.uiWidth, kRequest.uiHeight);
+    kRequest.uiLevels = uiMipLevels == 0 || uiMipLevels == D3DX_DEFAULT ? uiFull
+                        : uiMipLevels == D3DX_FROM_FILE                 ? kImage.uiLevels
+                                                                        : uiMipLevels;
+    kRequest.uiLevels = kRequest.uiLevels < uiFull ? kRequest.uiLevels : uiFull;
+    // Levels of a compressed image that stays as it is come from the file only.
+    const bool bAsStored = kRequest.uiWidth == kImage.uiWidth && kRequest.uiHeight == kImage.uiHeight &&
+                           kRequest.eFormat == kImage.eFormat && uiColorKey == 0;
+    if (bAsStored && !detail::D3DXCanConvert(kImage.eFormat) && kRequest.uiLevels > kImage.uiLevels)
+        kRequest.uiLevels = kImage.uiLevels;
+    kRequest.uiFilter = uiFilter == D3DX_DEFAULT ? D3DX_FILTER_TRIANGLE : uiFilter;
+    kRequest.uiMipFilter = uiMipFilter == D3DX_DEFAULT ? D3DX_FILTER_BOX : uiMipFilter;
+    kRequest.uiColorKey = uiColorKey;
+    return detail::D3DXProcessImage(kImage, kRequest, kOut);
 }
 
 // Copies one level of one face into a locked rectangle, row by row at the lock's pitch.
@@ -232,15 +278,15 @@ HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSi
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                  LPDIRECT3DTEXTURE9* ppTexture)
 {
-    return D3DXCreateTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                               nullptr, nullptr, ppTexture);
+    return D3DXCreateTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_FROM_FILE, D3DX_FROM_FILE,
+                                               D3DX_FROM_FILE, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                               D3DX_DEFAULT, 0, nullptr, nullptr, ppTexture);
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                    UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
-                                                   D3DFORMAT Format, D3DPOOL Pool, DWORD /*Filter*/,
-                                                   DWORD /*MipFilter*/, D3DCOLOR /*ColorKey*/, D3DXIMAGE_INFO* pSrcInfo,
+                                                   D3DFORMAT Format, D3DPOOL Pool, DWORD Filter, DWORD MipFilter,
+                                                   D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                                    PALETTEENTRY* /*pPalette*/, LPDIRECT3DTEXTURE9* ppTexture)
 {
     if (!ppTexture)
@@ -248,30 +294,43 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
     *ppTexture = nullptr;
     if (!pDevice || !pSrcData || SrcDataSize == 0)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kImage;
-    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
+    detail::D3DXDecodedImage kFile;
+    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kFile))
         return D3DXERR_INVALIDDATA;
-    if (kImage.uiFaces != 1)
+    if (kFile.uiFaces != 1)
         return D3DERR_INVALIDCALL;
-    UINT uiLevels = 0;
-    HRESULT hr = ResolveRequest(kImage, Width, Height, MipLevels, Format, uiLevels);
+    detail::D3DXDecodedImage kImage;
+    HRESULT hr = PrepareImage(kFile, Width, Height, MipLevels, FormatBits(Format), Filter, MipFilter, ColorKey, kImage);
     if (FAILED(hr))
         return hr;
 
+    // A texture that cannot be locked is filled through a system-memory copy.
+    const bool bStaged = Pool == D3DPOOL_DEFAULT && !(Usage & D3DUSAGE_DYNAMIC);
     IDirect3DTexture9* pkTexture = nullptr;
-    hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, uiLevels, Usage, kImage.eFormat, Pool, &pkTexture,
-                                nullptr);
+    hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, kImage.uiLevels, bStaged ? 0 : Usage, kImage.eFormat,
+                                bStaged ? D3DPOOL_SYSTEMMEM : Pool, &pkTexture, nullptr);
     if (FAILED(hr))
         return hr;
     if (!pkTexture)
         return D3DERR_INVALIDCALL;
-    hr = FillTexture(pkTexture, kImage, uiLevels);
+    hr = FillTexture(pkTexture, kImage, kImage.uiLevels);
+    if (SUCCEEDED(hr) && bStaged)
+    {
+        IDirect3DTexture9* pkStage = pkTexture;
+        pkTexture = nullptr;
+        hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, kImage.uiLevels, Usage, kImage.eFormat, Pool,
+                                    &pkTexture, nullptr);
+        if (SUCCEEDED(hr))
+            hr = pDevice->UpdateTexture(pkStage, pkTexture);
+        pkStage->Release();
+    }
     if (FAILED(hr))
     {
-        pkTexture->Release();
+        if (pkTexture)
+            pkTexture->Release();
         return hr;
     }
-    FillInfo(kImage, pSrcInfo);
+    FillInfo(kFile, pSrcInfo);
     *ppTexture = pkTexture;
     return D3D_OK;
 }
@@ -279,16 +338,15 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
 HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                      LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
 {
-    return D3DXCreateCubeTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+    return D3DXCreateCubeTextureFromFileInMemoryEx(pDevice, pSrcData, SrcDataSize, D3DX_FROM_FILE, D3DX_FROM_FILE, 0,
                                                    D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                    nullptr, nullptr, ppCubeTexture);
 }
 
 HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                                        UINT Size, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
-                                                       D3DPOOL Pool, DWORD /*Filter*/, DWORD /*MipFilter*/,
-                                                       D3DCOLOR /*ColorKey*/, D3DXIMAGE_INFO* pSrcInfo,
-                                                       PALETTEENTRY* /*pPalette*/,
+                                                       D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+                                                       D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* /*pPalette*/,
                                                        LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
 {
     if (!ppCubeTexture)
@@ -296,29 +354,126 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
     *ppCubeTexture = nullptr;
     if (!pDevice || !pSrcData || SrcDataSize == 0)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kImage;
-    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
+    detail::D3DXDecodedImage kFile;
+    if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kFile))
         return D3DXERR_INVALIDDATA;
-    if (kImage.uiFaces != 6)
+    if (kFile.uiFaces != 6)
         return D3DERR_INVALIDCALL;
-    UINT uiLevels = 0;
-    HRESULT hr = ResolveRequest(kImage, Size, Size, MipLevels, Format, uiLevels);
+    detail::D3DXDecodedImage kImage;
+    HRESULT hr = PrepareImage(kFile, Size, Size, MipLevels, FormatBits(Format), Filter, MipFilter, ColorKey, kImage);
     if (FAILED(hr))
         return hr;
 
+    const bool bStaged = Pool == D3DPOOL_DEFAULT && !(Usage & D3DUSAGE_DYNAMIC);
     IDirect3DCubeTexture9* pkTexture = nullptr;
-    hr = pDevice->CreateCubeTexture(kImage.uiWidth, uiLevels, Usage, kImage.eFormat, Pool, &pkTexture, nullptr);
+    hr = pDevice->CreateCubeTexture(kImage.uiWidth, kImage.uiLevels, bStaged ? 0 : Usage, kImage.eFormat,
+                                    bStaged ? D3DPOOL_SYSTEMMEM : Pool, &pkTexture, nullptr);
     if (FAILED(hr))
         return hr;
     if (!pkTexture)
         return D3DERR_INVALIDCALL;
-    hr = FillCubeTexture(pkTexture, kImage, uiLevels);
+    hr = FillCubeTexture(pkTexture, kImage, kImage.uiLevels);
+    if (SUCCEEDED(hr) && bStaged)
+    {
+        IDirect3DCubeTexture9* pkStage = pkTexture;
+        pkTexture = nullptr;
+        hr = pDevice->CreateCubeTexture(kImage.uiWidth, kImage.uiLevels, Usage, kImage.eFormat, Pool, &pkTexture,
+                                        nullptr);
+        if (SUCCEEDED(hr))
+            hr = pDevice->UpdateTexture(pkStage, pkTexture);
+        pkStage->Release();
+    }
     if (FAILED(hr))
     {
-        pkTexture->Release();
+        if (pkTexture)
+            pkTexture->Release();
         return hr;
     }
-    FillInfo(kImage, pSrcInfo);
+    FillInfo(kFile, pSrcInfo);
     *ppCubeTexture = pkTexture;
     return D3D_OK;
+}
+
+namespace
+{
+// The bytes of a file named the Windows way; the Win32 error as an HRESULT when it cannot be read.
+HRESULT ReadWholeFile(LPCSTR pcFile, std::vector<BYTE>& kBytes)
+{
+    if (!pcFile || !*pcFile)
+        return D3DERR_INVALIDCALL;
+    HANDLE hFile = CreateFileA(pcFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return HRESULT_FROM_WIN32(GetLastError());
+    const DWORD uiSize = GetFileSize(hFile, nullptr);
+    bool bOk = uiSize != INVALID_FILE_SIZE;
+    DWORD uiRead = 0;
+    if (bOk)
+    {
+        kBytes.resize(uiSize);
+        bOk = uiSize == 0 || (ReadFile(hFile, kBytes.data(), uiSize, &uiRead, nullptr) && uiRead == uiSize);
+    }
+    const DWORD uiError = bOk ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(hFile);
+    if (!bOk)
+        return HRESULT_FROM_WIN32(uiError ? uiError : ERROR_READ_FAULT);
+    return kBytes.empty() ? D3DXERR_INVALIDDATA : D3D_OK;
+}
+} // namespace
+
+HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo)
+{
+    std::vector<BYTE> kBytes;
+    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    return FAILED(hr) ? hr
+                      : D3DXGetImageInfoFromFileInMemory(kBytes.data(), static_cast<UINT>(kBytes.size()), pSrcInfo);
+}
+
+HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, LPDIRECT3DTEXTURE9* ppTexture)
+{
+    return D3DXCreateTextureFromFileExA(pDevice, pSrcFile, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, ppTexture);
+}
+
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
+                                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                            PALETTEENTRY* pPalette, LPDIRECT3DTEXTURE9* ppTexture)
+{
+    if (ppTexture)
+        *ppTexture = nullptr;
+    if (!pDevice || !ppTexture)
+        return D3DERR_INVALIDCALL;
+    std::vector<BYTE> kBytes;
+    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateTextureFromFileInMemoryEx(pDevice, kBytes.data(), static_cast<UINT>(kBytes.size()), Width, Height,
+                                               MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey, pSrcInfo,
+                                               pPalette, ppTexture);
+}
+
+HRESULT WINAPI D3DXCreateCubeTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile,
+                                              LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
+{
+    return D3DXCreateCubeTextureFromFileExA(pDevice, pSrcFile, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                            D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                            ppCubeTexture);
+}
+
+HRESULT WINAPI D3DXCreateCubeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Size, UINT MipLevels,
+                                                DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                                DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                                PALETTEENTRY* pPalette, LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
+{
+    if (ppCubeTexture)
+        *ppCubeTexture = nullptr;
+    if (!pDevice || !ppCubeTexture)
+        return D3DERR_INVALIDCALL;
+    std::vector<BYTE> kBytes;
+    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    if (FAILED(hr))
+        return hr;
+    return D3DXCreateCubeTextureFromFileInMemoryEx(pDevice, kBytes.data(), static_cast<UINT>(kBytes.size()), Size,
+                                                   MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey,
+                                                   pSrcInfo, pPalette, ppCubeTexture);
 }

@@ -262,17 +262,6 @@ TEST_F(D3DXTextureFromMemoryTest, RequestsTheFileCannotMeetFail)
     const BYTE aucJunk[] = {1, 2, 3, 4};
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_pkDevice, aucJunk, sizeof(aucJunk), &pkTexture), D3DXERR_INVALIDDATA);
 
-    // A size or format other than the file's (no scaling or conversion).
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_pkDevice, kFlat.data(), uiFlat, 8, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                  nullptr, nullptr, &pkTexture),
-              D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_pkDevice, kFlat.data(), uiFlat, 4, 4, D3DX_DEFAULT, 0,
-                                                  D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                  nullptr, nullptr, &pkTexture),
-              D3DERR_INVALIDCALL);
-    EXPECT_EQ(pkTexture, nullptr);
-
     // Fewer levels than the file's load the first ones.
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_pkDevice, kFlat.data(), uiFlat, 4, 4, 2, 0, D3DFMT_A8R8G8B8,
                                                   D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
