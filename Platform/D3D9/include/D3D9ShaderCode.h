@@ -30,7 +30,9 @@ enum D3D9RegisterSet : uint32_t
     kD3D9RegisterSampler = 3,
 };
 
-// D3DXPT_SAMPLERCUBE, the one parameter type the device tells apart (cube samplers bind cube textures).
+// D3DXPT_SAMPLER3D and D3DXPT_SAMPLERCUBE, the parameter types the device tells apart (they bind volume and cube
+// textures).
+constexpr uint32_t kD3D9ParameterSamplerVolume = 13;
 constexpr uint32_t kD3D9ParameterSamplerCube = 14;
 
 struct D3D9ShaderConstant

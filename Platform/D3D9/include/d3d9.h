@@ -42,6 +42,8 @@ struct IDirect3DResource9;
 struct IDirect3DBaseTexture9;
 struct IDirect3DTexture9;
 struct IDirect3DCubeTexture9;
+struct IDirect3DVolumeTexture9;
+struct IDirect3DVolume9;
 struct IDirect3DSurface9;
 struct IDirect3DVertexBuffer9;
 struct IDirect3DIndexBuffer9;
@@ -65,6 +67,8 @@ extern const IID IID_IDirect3DVertexDeclaration9;
 extern const IID IID_IDirect3DVertexShader9;
 extern const IID IID_IDirect3DPixelShader9;
 extern const IID IID_IDirect3DQuery9;
+extern const IID IID_IDirect3DVolumeTexture9;
+extern const IID IID_IDirect3DVolume9;
 extern const IID IID_IDirect3DSwapChain9;
 
 struct IDirect3D9 : public IUnknown
@@ -113,6 +117,9 @@ struct IDirect3DDevice9 : public IUnknown
                                   IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) = 0;
     virtual HRESULT CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                       IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) = 0;
+    virtual HRESULT CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                                        D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture,
+                                        HANDLE* pSharedHandle) = 0;
     virtual HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                        IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) = 0;
     virtual HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
@@ -261,6 +268,25 @@ struct IDirect3DCubeTexture9 : public IDirect3DBaseTexture9
     virtual HRESULT AddDirtyRect(D3DCUBEMAP_FACES FaceType, const RECT* pDirtyRect) = 0;
 };
 
+struct IDirect3DVolumeTexture9 : public IDirect3DBaseTexture9
+{
+    virtual HRESULT GetLevelDesc(UINT Level, D3DVOLUME_DESC* pDesc) = 0;
+    virtual HRESULT GetVolumeLevel(UINT Level, IDirect3DVolume9** ppVolumeLevel) = 0;
+    virtual HRESULT LockBox(UINT Level, D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) = 0;
+    virtual HRESULT UnlockBox(UINT Level) = 0;
+    virtual HRESULT AddDirtyBox(const D3DBOX* pDirtyBox) = 0;
+};
+
+// A level of a volume texture; its references are its texture's.
+struct IDirect3DVolume9 : public IUnknown
+{
+    virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
+    virtual HRESULT GetContainer(REFIID riid, void** ppContainer) = 0;
+    virtual HRESULT GetDesc(D3DVOLUME_DESC* pDesc) = 0;
+    virtual HRESULT LockBox(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DWORD Flags) = 0;
+    virtual HRESULT UnlockBox() = 0;
+};
+
 struct IDirect3DSurface9 : public IDirect3DResource9
 {
     virtual HRESULT GetContainer(REFIID riid, void** ppContainer) = 0;
@@ -317,6 +343,8 @@ typedef IDirect3DResource9* LPDIRECT3DRESOURCE9;
 typedef IDirect3DBaseTexture9* LPDIRECT3DBASETEXTURE9;
 typedef IDirect3DTexture9* LPDIRECT3DTEXTURE9;
 typedef IDirect3DCubeTexture9* LPDIRECT3DCUBETEXTURE9;
+typedef IDirect3DVolumeTexture9* LPDIRECT3DVOLUMETEXTURE9;
+typedef IDirect3DVolume9* LPDIRECT3DVOLUME9;
 typedef IDirect3DSurface9* LPDIRECT3DSURFACE9;
 typedef IDirect3DVertexBuffer9* LPDIRECT3DVERTEXBUFFER9;
 typedef IDirect3DIndexBuffer9* LPDIRECT3DINDEXBUFFER9;

@@ -927,6 +927,34 @@ typedef struct _D3DLOCKED_RECT
     void* pBits;
 } D3DLOCKED_RECT;
 
+typedef struct _D3DVOLUME_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+} D3DVOLUME_DESC;
+
+typedef struct _D3DBOX
+{
+    UINT Left;
+    UINT Top;
+    UINT Right;
+    UINT Bottom;
+    UINT Front;
+    UINT Back;
+} D3DBOX;
+
+typedef struct _D3DLOCKED_BOX
+{
+    INT RowPitch;
+    INT SlicePitch;
+    void* pBits;
+} D3DLOCKED_BOX;
+
 #define MAX_DEVICE_IDENTIFIER_STRING 512
 
 #ifndef GUID_DEFINED

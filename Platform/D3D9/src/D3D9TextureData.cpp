@@ -4,6 +4,7 @@
 
 #include "D3D9CubeTexture.h"
 #include "D3D9Texture.h"
+#include "D3D9VolumeTexture.h"
 
 namespace detail
 {
@@ -29,6 +30,8 @@ D3D9TextureData* D3D9TextureData::From(IDirect3DBaseTexture9* pkTexture)
         return &static_cast<D3D9Texture*>(static_cast<IDirect3DTexture9*>(pkTexture))->Data();
     case D3DRTYPE_CUBETEXTURE:
         return &static_cast<D3D9CubeTexture*>(static_cast<IDirect3DCubeTexture9*>(pkTexture))->Data();
+    case D3DRTYPE_VOLUMETEXTURE:
+        return &static_cast<D3D9VolumeTexture*>(static_cast<IDirect3DVolumeTexture9*>(pkTexture))->Data();
     default:
         return nullptr;
     }

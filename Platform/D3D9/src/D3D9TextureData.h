@@ -8,23 +8,28 @@
 
 namespace detail
 {
-// What both texture kinds share; reached from any IDirect3DBaseTexture9 of this layer through From().
+class D3D9Volume;
+
+// What the texture kinds share; reached from any IDirect3DBaseTexture9 of this layer through From().
 struct D3D9TextureData
 {
     UINT uiWidth = 0;
     UINT uiHeight = 0;
     UINT uiLevels = 0;
     UINT uiFaces = 1;
+    UINT uiDepth = 1; // volume textures
     D3DFORMAT eFormat = D3DFMT_UNKNOWN;
     DWORD uiLOD = 0;
     D3DTEXTUREFILTERTYPE eAutoGenFilter = D3DTEXF_LINEAR;
-    std::vector<D3D9Surface*> kSurfaces; // face-major: face * levels + level
+    std::vector<D3D9Surface*> kSurfaces; // face-major: face * levels + level; empty for volume textures
+    std::vector<D3D9Volume*> kVolumes;   // the levels of a volume texture
     D3D9GLSlot* pkGL = nullptr;
     uint32_t* puiRevision = nullptr;
     DWORD uiUsage = 0;
     D3DPOOL ePool = D3DPOOL_DEFAULT;
 
     D3D9Surface* Surface(UINT uiFace, UINT uiLevel) const { return kSurfaces[uiFace * uiLevels + uiLevel]; }
+    bool IsVolume() const { return !kVolumes.empty(); }
     static D3D9TextureData* From(IDirect3DBaseTexture9* pkTexture);
 };
 

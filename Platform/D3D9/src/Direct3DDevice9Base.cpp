@@ -10,6 +10,8 @@
 #include "D3D9ShaderCode.h"
 #include "D3D9SwapChain.h"
 #include "D3D9Texture.h"
+#include "D3D9Volume.h"
+#include "D3D9VolumeTexture.h"
 #include "winuser_wnd.h"
 
 namespace detail
@@ -445,6 +447,27 @@ HRESULT Direct3DDevice9Base::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWO
     return D3D_OK;
 }
 
+HRESULT Direct3DDevice9Base::CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage,
+                                                 D3DFORMAT Format, D3DPOOL Pool,
+                                                 IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle)
+{
+    Lock kLock = LockDevice();
+    D3D9_RECORD("CreateVolumeTexture", Width, Height, Depth, Levels, Usage, RecArg(Format), RecArg(Pool));
+    if (!ppVolumeTexture)
+        return D3DERR_INVALIDCALL;
+    *ppVolumeTexture = nullptr;
+    // Volumes are sampled, never rendered to; block-compressed volumes are not offered.
+    if (pSharedHandle || Depth == 0 || Depth > m_kCaps.MaxVolumeExtent || Width > m_kCaps.MaxVolumeExtent ||
+        Height > m_kCaps.MaxVolumeExtent || (Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) ||
+        GetD3D9FormatInfo(Format).uiBlockBytes || !ValidTextureRequest(Width, Height, Usage, Format, Pool, m_kCaps))
+        return D3DERR_INVALIDCALL;
+    UINT uiFull = D3D9FullVolumeLevelCount(Width, Height, Depth);
+    if (Levels == 0 || Levels > uiFull)
+        Levels = uiFull;
+    *ppVolumeTexture = new D3D9VolumeTexture(this, Width, Height, Depth, Levels, Usage, Format, Pool);
+    return D3D_OK;
+}
+
 HRESULT Direct3DDevice9Base::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                                 IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle)
 {
@@ -536,8 +559,23 @@ HRESULT Direct3DDevice9Base::UpdateTexture(IDirect3DBaseTexture9* pSourceTexture
     D3D9TextureData* pkDest = D3D9TextureData::From(pDestinationTexture);
     if (!pkSource || !pkDest || pkSource->ePool != D3DPOOL_SYSTEMMEM || pkDest->ePool != D3DPOOL_DEFAULT ||
         pkSource->eFormat != pkDest->eFormat || pkSource->uiFaces != pkDest->uiFaces ||
-        pkSource->uiLevels < pkDest->uiLevels)
+        pkSource->uiLevels < pkDest->uiLevels || pkSource->IsVolume() != pkDest->IsVolume())
         return D3DERR_INVALIDCALL;
+    if (pkDest->IsVolume())
+    {
+        // Volumes of the same size, level by level.
+        if (pkSource->uiWidth != pkDest->uiWidth || pkSource->uiHeight != pkDest->uiHeight ||
+            pkSource->uiDepth != pkDest->uiDepth)
+            return D3DERR_INVALIDCALL;
+        for (UINT uiLevel = 0; uiLevel < pkDest->uiLevels; ++uiLevel)
+        {
+            D3D9Volume* pkFrom = pkSource->kVolumes[uiLevel];
+            D3D9Volume* pkTo = pkDest->kVolumes[uiLevel];
+            std::memcpy(pkTo->Bits(), pkFrom->Bits(), std::min(pkTo->ByteSize(), pkFrom->ByteSize()));
+            pkTo->MarkChanged();
+        }
+        return D3D_OK;
+    }
     // The source's top level may be larger: levels are matched by size.
     UINT uiSkip = 0;
     while (uiSkip < pkSource->uiLevels && pkSource->Surface(0, uiSkip)->Width() > pkDest->uiWidth)

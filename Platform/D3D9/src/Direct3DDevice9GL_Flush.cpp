@@ -403,7 +403,7 @@ void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
         }
     };
     GLSamplerState kNow;
-    kNow.eTarget = pkData->uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    kNow.eTarget = GLTextureTarget(*pkData);
     kNow.aiWrap[0] = Address(puiSS[D3DSAMP_ADDRESSU]);
     kNow.aiWrap[1] = Address(puiSS[D3DSAMP_ADDRESSV]);
     kNow.aiWrap[2] = Address(puiSS[D3DSAMP_ADDRESSW]);

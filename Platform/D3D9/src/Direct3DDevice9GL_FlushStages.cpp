@@ -352,8 +352,7 @@ void Direct3DDevice9GL::BuildTexMatrix(UINT uiStage, GLStageState& kNow) const
 void Direct3DDevice9GL::BuildStage(UINT uiStage, GLStageState& kNow)
 {
     D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiStage]);
-    bool bCube = pkData && pkData->uiFaces == 6;
-    kNow.eTarget = bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    kNow.eTarget = pkData ? GLTextureTarget(*pkData) : GL_TEXTURE_2D;
     // A stage without a texture keeps its unit on for the combiner, whose texture arguments read the current value.
     kNow.uiTexture = pkData ? TextureName(pkData) : m_pkObjects->WhiteTexture();
     GLColorOf(m_kShadow.auiRender[D3DRS_TEXTUREFACTOR], kNow.afFactor);
@@ -375,9 +374,14 @@ void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
     {
         GL_CALL(m_kGL, glDisable)(GL_TEXTURE_2D);
         GL_CALL(m_kGL, glDisable)(GL_TEXTURE_CUBE_MAP);
+        GL_CALL(m_kGL, glDisable)(GL_TEXTURE_3D);
         return;
     }
-    GL_CALL(m_kGL, glDisable)(kNow.eTarget == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP);
+    for (GLenum eOther : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D})
+    {
+        if (eOther != kNow.eTarget)
+            GL_CALL(m_kGL, glDisable)(eOther);
+    }
     GL_CALL(m_kGL, glEnable)(kNow.eTarget);
     GL_CALL(m_kGL, glBindTexture)(kNow.eTarget, kNow.uiTexture);
     GL_CALL(m_kGL, glTexEnvi)(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);

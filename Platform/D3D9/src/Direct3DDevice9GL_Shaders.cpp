@@ -185,12 +185,14 @@ bool Direct3DDevice9GL::FlushProgram()
             if (uiUnit >= kD3D9MaxSamplers)
                 break;
             D3D9TextureData* pkData = D3D9TextureData::From(m_kShadow.apkTextures[uiUnit]);
-            bool bCube = kC.uiType == kD3D9ParameterSamplerCube;
-            if (pkData && (pkData->uiFaces == 6) != bCube)
+            GLenum eTarget = kC.uiType == kD3D9ParameterSamplerCube     ? GL_TEXTURE_CUBE_MAP
+                             : kC.uiType == kD3D9ParameterSamplerVolume ? GL_TEXTURE_3D
+                                                                        : GL_TEXTURE_2D;
+            if (pkData && GLTextureTarget(*pkData) != eTarget)
                 pkData = nullptr; // a texture of the wrong kind samples as none
             GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiUnit);
             GL_CALL(m_kGL, glBindTexture)
-            (bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, pkData ? TextureName(pkData) : m_pkObjects->WhiteTexture());
+            (eTarget, pkData ? TextureName(pkData) : eTarget == GL_TEXTURE_2D ? m_pkObjects->WhiteTexture() : 0);
             if (pkData)
                 ApplySampler(uiUnit, pkData);
         }

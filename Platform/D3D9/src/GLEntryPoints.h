@@ -127,6 +127,7 @@ namespace detail
     X(void, glTexGenfv, (GLenum, GLenum, const GLfloat*))                                                              \
     X(void, glTexGeni, (GLenum, GLenum, GLint))                                                                        \
     X(void, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))                \
+    X(void, glTexImage3D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))       \
     X(void, glTexParameterf, (GLenum, GLenum, GLfloat))                                                                \
     X(void, glTexParameterfv, (GLenum, GLenum, const GLfloat*))                                                        \
     X(void, glTexParameteri, (GLenum, GLenum, GLint))                                                                  \

@@ -7,6 +7,7 @@
 #include "D3D9Query.h"
 #include "D3D9Shader.h"
 #include "D3D9TextureData.h"
+#include "D3D9Volume.h"
 #include "GLFormat.h"
 
 namespace detail
@@ -25,6 +26,11 @@ void LevelOf(const D3D9TextureData& kData, const D3D9Surface* pkSurface, GLenum&
 }
 } // namespace
 
+GLenum GLTextureTarget(const D3D9TextureData& kData)
+{
+    return kData.IsVolume() ? GL_TEXTURE_3D : kData.uiFaces == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+}
+
 void GLObjectSet::Initialize()
 {
     GL_CALL(m_kGL, glGenTextures)(1, &m_uiWhiteTexture);
@@ -40,7 +46,7 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
 {
     D3D9GLSlot& kSlot = *pkData->pkGL;
     bool bCube = pkData->uiFaces == 6;
-    GLenum eTarget = bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    GLenum eTarget = GLTextureTarget(*pkData);
     if (kSlot.uiName && kSlot.uiUploaded == *pkData->puiRevision)
         return kSlot.uiName;
     GLFormat kFormat;
@@ -49,11 +55,23 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
     if (!kSlot.uiName)
         GL_CALL(m_kGL, glGenTextures)(1, &kSlot.uiName);
     GLint iPrevious = 0;
-    GL_CALL(m_kGL, glGetIntegerv)(bCube ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D, &iPrevious);
+    GL_CALL(m_kGL, glGetIntegerv)
+    (pkData->IsVolume() ? GL_TEXTURE_BINDING_3D
+     : bCube            ? GL_TEXTURE_BINDING_CUBE_MAP
+                        : GL_TEXTURE_BINDING_2D,
+     &iPrevious);
     GL_CALL(m_kGL, glBindTexture)(eTarget, kSlot.uiName);
     bool bRenderTarget = (pkData->uiUsage & D3DUSAGE_RENDERTARGET) != 0;
     UINT uiFirst = std::min<UINT>(pkData->uiLOD, pkData->uiLevels - 1);
-    for (UINT uiFace = 0; uiFace < pkData->uiFaces; ++uiFace)
+    // Volume levels: slices one after another, rows packed (the pitch is the row size).
+    for (UINT uiLevel = uiFirst; pkData->IsVolume() && uiLevel < pkData->uiLevels; ++uiLevel)
+    {
+        D3D9Volume* pkVolume = pkData->kVolumes[uiLevel];
+        GL_CALL(m_kGL, glTexImage3D)
+        (GL_TEXTURE_3D, static_cast<GLint>(uiLevel - uiFirst), kFormat.iInternal, pkVolume->Width(), pkVolume->Height(),
+         pkVolume->Depth(), 0, kFormat.eFormat, kFormat.eType, pkVolume->Bits());
+    }
+    for (UINT uiFace = 0; !pkData->IsVolume() && uiFace < pkData->uiFaces; ++uiFace)
     {
         GLenum eFaceTarget = bCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uiFace : GL_TEXTURE_2D;
         for (UINT uiLevel = uiFirst; uiLevel < pkData->uiLevels; ++uiLevel)

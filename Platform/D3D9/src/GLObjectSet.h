@@ -17,6 +17,9 @@ class D3D9Surface;
 struct D3D9ShaderCode;
 struct D3D9TextureData;
 
+// The GL target a texture binds to: 2D, cube map or 3D.
+GLenum GLTextureTarget(const D3D9TextureData& kData);
+
 class GLObjectSet
 {
 public:
