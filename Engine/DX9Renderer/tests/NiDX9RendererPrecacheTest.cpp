@@ -1,7 +1,9 @@
 // The geometry precache on the recording device: reservation, the queue keyed by vertex buffer, one lock per
 // buffer at the flush, the arrays released by keep bits, queue removal by the purges and volatile data.
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -304,4 +306,54 @@ TEST_F(NiDX9RendererPrecacheTest, AFailingStreamGivesBackTheStreamsBeforeIt)
     std::memcpy(&kThird, kPositions.data() + 2 * 12, 12);
     EXPECT_EQ(kThird, spTwo->GetModelData()->GetVertices()[2]);
     EXPECT_EQ(RangeBytes(pkStreams->GetRange(1)).size(), 4u * 4u);
+}
+
+TEST_F(NiDX9RendererPrecacheTest, ALoaderThreadPrecachesWhileTheMainThreadFlushesAndDraws)
+{
+    // The meshes are made here; the loader thread only precaches them, as background loading does.
+    constexpr std::uint32_t MESHES = 500;
+    std::vector<NiRefPtr<NiTriShape>> kMeshes;
+    for (std::uint32_t ui = 0; ui < MESHES; ++ui)
+        kMeshes.push_back(Mesh<NiTriShape>(QuadData(ui, 0xFF), m_spShader));
+    NiRefPtr<NiTriShape> spDrawn = Mesh<NiTriShape>(QuadData(MESHES, 0xFF), m_spShader);
+
+    std::atomic<std::uint32_t> uiDone{0};
+    std::atomic<bool> bFailed{false};
+    std::thread kLoader(
+        [&]
+        {
+            for (NiTriShape* pkMesh : kMeshes)
+            {
+                if (!m_spRenderer->PrecacheGeometry(pkMesh, 0, 0))
+                    bFailed = true;
+                ++uiDone;
+            }
+        });
+    std::uint32_t uiFrames = 0;
+    while (uiDone.load() < MESHES || uiFrames < 3)
+    {
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        m_spRenderer->RenderShape(spDrawn);
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+        ++uiFrames;
+    }
+    kLoader.join();
+    EXPECT_FALSE(bFailed.load());
+    // The frames after the last precache flushed everything: every mesh is packed with its indices.
+    m_spRenderer->FlushPrecacheQueue();
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 0u);
+    for (const auto& spMesh : kMeshes)
+    {
+        NiDX9MeshStreamData* pkStreams = StreamsOf(spMesh);
+        ASSERT_TRUE(pkStreams && pkStreams->IsValid());
+        ASSERT_NE(pkStreams->GetIndexBuffer(), nullptr);
+    }
+    const std::vector<std::uint8_t> kLast = RangeBytes(StreamsOf(kMeshes.back())->GetRange(0));
+    NiVector3 kFirst;
+    ASSERT_GE(kLast.size(), 12u);
+    std::memcpy(&kFirst, kLast.data(), 12);
+    EXPECT_EQ(kFirst, kMeshes.back()->GetModelData()->GetVertices()[0]);
 }
