@@ -204,13 +204,16 @@ void Direct3DDevice9GL::FlushRaster()
         GL_CALL(m_kGL, glFrontFace)(kNow.eFrontFace);
         GL_CALL(m_kGL, glCullFace)(GL_BACK);
     }
-    if (kNow.bOffset)
+    // The bias applies to triangles in every fill mode.
+    for (GLenum eOffset : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
     {
-        GL_CALL(m_kGL, glEnable)(GL_POLYGON_OFFSET_FILL);
-        GL_CALL(m_kGL, glPolygonOffset)(kNow.fOffsetFactor, kNow.fOffsetUnits);
+        if (kNow.bOffset)
+            GL_CALL(m_kGL, glEnable)(eOffset);
+        else
+            GL_CALL(m_kGL, glDisable)(eOffset);
     }
-    else
-        GL_CALL(m_kGL, glDisable)(GL_POLYGON_OFFSET_FILL);
+    if (kNow.bOffset)
+        GL_CALL(m_kGL, glPolygonOffset)(kNow.fOffsetFactor, kNow.fOffsetUnits);
     if (kNow.bDepthClamp)
         GL_CALL(m_kGL, glEnable)(GL_DEPTH_CLAMP);
     else

@@ -298,9 +298,21 @@ TEST_F(D3D9FixedFunctionTest, DepthBiasIsAddedInDepthBufferUnits)
         DrawScreenQuad(fX, 0, fX + 8, 8, D3DCOLOR_XRGB(0, 255, 0), kCase.fZ);
         fX += 8.0f;
     }
+    // A wireframe triangle edge is biased too: the green diagonal of a quad at the red quad's depth, pulled forward.
+    m_pkDevice->SetRenderState(D3DRS_DEPTHBIAS, 0);
+    DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(255, 0, 0), 0.5f);
+    m_pkDevice->SetRenderState(D3DRS_DEPTHBIAS, Bits(-4e-5f));
+    m_pkDevice->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+    DrawScreenQuad(0, 16, 16, 32, D3DCOLOR_XRGB(0, 255, 0), 0.5f);
+    m_pkDevice->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
     Capture();
     for (size_t i = 0; i < std::size(akCases); ++i)
         ExpectPixel(static_cast<UINT>(i * 8 + 4), 4, akCases[i].bDrawn ? Rgb{0, 255, 0} : Rgb{255, 0, 0}, 0);
+    int iGreen = 0;
+    for (UINT y = 17; y < 31; ++y)
+        for (UINT x = 1; x < 15; ++x)
+            iGreen += At(x, y).g == 255 ? 1 : 0;
+    EXPECT_GE(iGreen, 10) << "the wireframe diagonal was not drawn in front";
     WriteOnFailure("DepthBiasIsAddedInDepthBufferUnits");
 }
 
