@@ -14,6 +14,7 @@
 #include "UIMouseOverManager.h"
 #include "UINode.h"
 #include "UIPeerCalls.h"
+#include "UIPopupMenuManager.h"
 #include "UIStream.h"
 #include "UITextureCache.h"
 
@@ -55,6 +56,7 @@ CAppUIManager::CAppUIManager()
     UIMouseOverManager::GetInstance();
     UIDescriptorManager::GetInstance();
     UIIconManager::GetInstance();
+    UIPopupMenuManager::GetInstance();
 }
 
 CAppUIManager::~CAppUIManager()
@@ -62,6 +64,7 @@ CAppUIManager::~CAppUIManager()
     m_spModalForm = nullptr;
     m_spPopup = nullptr;
     ClearAll();
+    UIPopupMenuManager::DestroyInstance();
     UIIconManager::DestroyInstance();
     UIMouseOverManager::DestroyInstance();
     UIFocusManager::DestroyInstance();

@@ -170,6 +170,11 @@ bool UIStream::LoadFromMemory(const char* pcData, std::size_t uiSize, const char
     return LoadDocument(pcData, uiSize, pcName, 0);
 }
 
+bool UIStream::IsNestingWithinLimit(const char* pcData, std::size_t uiSize, std::uint32_t uiMax)
+{
+    return pcData != nullptr && IsNestingWithin(pcData, pcData + uiSize, uiMax);
+}
+
 bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
 {
     if (!pcPath)

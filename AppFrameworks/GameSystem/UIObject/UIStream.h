@@ -57,6 +57,8 @@ public:
 
     // The UI manager's layout reader: the top-level objects of the file, in file order.
     static bool ReadLayout(const char* pcFile, std::vector<NiRefPtr<UIObjectBase>>& kObjects);
+    // Whether the XML text nests elements no deeper than uiMax, so that parsing it cannot recurse deeper.
+    static bool IsNestingWithinLimit(const char* pcData, std::size_t uiSize, std::uint32_t uiMax);
 
 private:
     bool LoadFile(const char* pcPath, std::uint32_t uiDepth);

@@ -4,6 +4,7 @@
 #include "CmdChangeStage.h"
 #include "CmdUI.h"
 #include "CmdUISelChangeList.h"
+#include "UIButtonMenuManager.h"
 
 #include <type_traits>
 
@@ -28,6 +29,11 @@ template <class T> CAppCommandBase* MakePrototype(const char* pcClassName)
     else
         return new CmdNotBuilt(pcClassName);
 }
+
+CAppCommandBase* MakeButtonMenuExit()
+{
+    return new CmdUIButtonMenuExit;
+}
 } // namespace
 
 std::uint32_t GetCommandTableSize()
@@ -40,4 +46,6 @@ void RegisterAllCommands()
 #define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(#classname));
 #include "CommandTable.inc"
 #undef COMMAND_TABLE_ENTRY
+    // The button menu registers its exit command itself when it is made.
+    UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
 }

@@ -1,6 +1,7 @@
 #include "UIManagerCommandTarget.h"
 
 #include "CAppUIManager.h"
+#include "UIButtonMenuManager.h"
 #include "UICalculator.h"
 #include "UIEditBox.h"
 #include "UIForm.h"
@@ -153,4 +154,8 @@ void UIManagerCommandTarget::CloseCalculator()
         pkDialog->Close();
 }
 
-void UIManagerCommandTarget::CloseButtonMenu() {}
+void UIManagerCommandTarget::CloseButtonMenu()
+{
+    if (UIButtonMenuManager* pkMenu = UIButtonMenuManager::GetInstancePointer())
+        pkMenu->Hide();
+}

@@ -2,6 +2,7 @@
 #include "UIManagerCommandTarget.h"
 #include "CAppUIManager.h"
 #include "CmdUI.h"
+#include "UIButtonMenuManager.h"
 #include "UICalculator.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
@@ -118,4 +119,19 @@ TEST_F(UIManagerCommandTargetTest, HideCalculateClosesTheAmountDialogAndRestores
     UICalculator::DestroyInstance();
     // Without the dialog the command does nothing.
     RunCommand<CmdHideCalculate>(nullptr);
+}
+
+TEST_F(UIManagerCommandTargetTest, ButtonMenuExitHidesTheButtonMenuAndEndsItsModalState)
+{
+    UIForm* pkForm = new UIForm;
+    UIButtonMenuManager::GetInstance()->BindForm(pkForm);
+    ASSERT_TRUE(UIButtonMenuManager::GetInstance()->Show(10, 10, true));
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetModalForm(), pkForm);
+    RunCommand<CmdUIButtonMenuExit>(nullptr);
+    EXPECT_FALSE(pkForm->IsShow());
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetModalForm(), nullptr);
+    EXPECT_FALSE(CAppUIManager::GetInstance()->GetLayer(UIButtonMenuManager::MENU_LAYER)->Contains(pkForm));
+    UIButtonMenuManager::DestroyInstance();
+    // Without a button menu the command does nothing.
+    RunCommand<CmdUIButtonMenuExit>(nullptr);
 }
