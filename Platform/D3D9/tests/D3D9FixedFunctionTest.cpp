@@ -460,6 +460,26 @@ TEST_F(D3D9FixedFunctionTest, FogFactorsFollowTheirSourceAndFormula)
             ExpectPixel(32, 32, {v, v, v}, 3);
         }
     }
+    // Range fog measures the distance to the eye: the corners (+-2, +-2, 4) lie 4.899 away, LINEAR 0..10 gives
+    // f = 0.510 (130) where the depth 4 would give 0.6 (153).
+    m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+    m_pkDevice->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    m_pkDevice->SetRenderState(D3DRS_FOGSTART, Bits(0.0f));
+    m_pkDevice->SetRenderState(D3DRS_FOGEND, Bits(10.0f));
+    for (BOOL bRange : {FALSE, TRUE})
+    {
+        m_pkDevice->SetRenderState(D3DRS_RANGEFOGENABLE, bRange);
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        DrawWorldQuad<Vertex>(D3DFVF_XYZ | D3DFVF_DIFFUSE, 4.0f,
+                              [](float x, float y, float z) {
+                                  return Vertex{x, y, z, 0xFFFFFFFFu, 0};
+                              });
+        Capture();
+        const int v = bRange ? 130 : 153;
+        ExpectPixel(32, 32, {v, v, v}, 3);
+    }
+    m_pkDevice->SetRenderState(D3DRS_RANGEFOGENABLE, FALSE);
+
     // Pre-transformed vertices take the specular alpha even with a vertex fog mode set.
     m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
     m_pkDevice->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
@@ -708,6 +728,26 @@ TEST_F(D3D9FixedFunctionTest, TextureTransformsPadProjectAndGenerateAsDirect3D)
     ExpectPixel(44, 20, {0, 255, 0}, 0);
     ExpectPixel(20, 44, {0, 0, 255}, 0);
     ExpectPixel(44, 44, {255, 255, 255}, 0);
+
+    // Camera-space normal and (non-local) reflection vector: both are (0, 0, -1) for the camera-facing quad
+    // (R = I - 2 (N.I) N with I = (0, 0, 1)); u = -0.35 z, v = -0.85 z gives (0.35, 0.85): blue. A normal or view
+    // axis of the opposite sign would give (0.65, 0.15): green.
+    kM = D3DMATRIX{};
+    kM._31 = -0.35f, kM._32 = -0.85f;
+    m_pkDevice->SetTransform(D3DTS_TEXTURE0, &kM);
+    struct LitVertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    for (DWORD uiGen : {DWORD(D3DTSS_TCI_CAMERASPACENORMAL), DWORD(D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR)})
+    {
+        m_pkDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, uiGen);
+        Clear(D3DCOLOR_XRGB(0, 0, 0));
+        DrawWorldQuad<LitVertex>(D3DFVF_XYZ | D3DFVF_NORMAL, 4.0f,
+                                 [](float x, float y, float z) { return LitVertex{x, y, z, 0, 0, -1}; });
+        Capture();
+        ExpectPixel(32, 32, {0, 0, 255}, 0);
+    }
     WriteOnFailure("TextureTransformsPadProjectAndGenerateAsDirect3D");
 }
 } // namespace fixed_function_pictures
