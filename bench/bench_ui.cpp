@@ -7,7 +7,9 @@
 //   (goal: within 3 times);
 // - one typed character and its Backspace at the end of a 400-character line with 20 tags in an edit box (the IME
 //   manager's step and the box's layout, tags made again each time) against the same line without tags (goal:
-//   within 3 times).
+//   within 3 times);
+// - a popup menu of 20 items, every fourth with a 3-item submenu, built from the menu table against cloning the
+//   same built menu and its submenus (goal: within 2 times).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "UIButton.h"
 #include "UIEditBox.h"
 #include "UIEmoticonSource.h"
 #include "UIFocusManager.h"
@@ -30,6 +33,9 @@
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
+#include "UIMenuBar.h"
+#include "UIMenuItem.h"
+#include "UIPopupMenuManager.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UITextTag.h"
@@ -372,4 +378,85 @@ template <bool bTags> void BM_EditBoxTypedCharacter(benchmark::State& kState)
 }
 BENCHMARK(BM_EditBoxTypedCharacter<true>)->Name("BM_EditBoxTypedCharacter_TwentyTags");
 BENCHMARK(BM_EditBoxTypedCharacter<false>)->Name("BM_EditBoxTypedCharacter_Plain");
+
+UIRect MenuRect(int iLeft, int iTop, int iWidth, int iHeight)
+{
+    UIRect kRect;
+    kRect.Set(static_cast<std::int16_t>(iLeft), static_cast<std::int16_t>(iTop), static_cast<std::int16_t>(iWidth),
+              static_cast<std::int16_t>(iHeight));
+    return kRect;
+}
+
+NiRefPtr<UIMenuBar> BenchMenuTemplate()
+{
+    NiRefPtr<UIMenuBar> spBar = new UIMenuBar;
+    spBar->SetRect(MenuRect(0, 0, 104, 24));
+    spBar->SetBaseRect(MenuRect(0, 0, 104, 24));
+    NiRefPtr<UIMenuItem> spItem = new UIMenuItem;
+    spItem->SetRect(MenuRect(2, 2, 100, 20));
+    NiRefPtr<UIButton> spButton = new UIButton;
+    spButton->SetRect(MenuRect(0, 0, 100, 20));
+    spButton->SetCaption(new UIStaticText);
+    spItem->SetButton(spButton);
+    spItem->SetArrowImage(new UIStaticImage);
+    spBar->SetItemTemplate(spItem);
+    return spBar;
+}
+
+template <bool bBuild> void BM_PopupMenu(benchmark::State& kState)
+{
+    std::string kTable = "<menu name=\"BENCH\">";
+    for (int i = 0; i < 20; ++i)
+    {
+        kTable += "<menuitem name=\"ITEM" + std::to_string(i) + "\" data=\"" + std::to_string(i) + "\">";
+        if (i % 4 == 0)
+            kTable += "<sub><menuitem name=\"A\"/><menuitem name=\"B\"/><menuitem name=\"C\"/></sub>";
+        kTable += "</menuitem>";
+    }
+    kTable += "</menu>";
+    {
+        UIPopupMenuManager* pkManager = UIPopupMenuManager::GetInstance();
+        pkManager->SetMenuTemplates(BenchMenuTemplate(), BenchMenuTemplate());
+        NiRefPtr<UIMenuBar> spBuilt;
+        if (pkManager->LoadFromMemory(kTable.data(), kTable.size()))
+            pkManager->CreateMenu(spBuilt, "BENCH");
+        if (!spBuilt || spBuilt->GetItemCount() != 20)
+        {
+            kState.SkipWithError("the menu was not built");
+            UIPopupMenuManager::DestroyInstance();
+            return;
+        }
+        std::int64_t iWrong = 0;
+        for (auto _ : kState)
+        {
+            if (bBuild)
+            {
+                NiRefPtr<UIMenuBar> spMenu;
+                pkManager->CreateMenu(spMenu, "BENCH");
+                iWrong += spMenu && spMenu->GetItemCount() == 20 && spMenu->GetItem(4)->HasSubMenu() ? 0 : 1;
+            }
+            else
+            {
+                NiRefPtr<UIObjectBase> spCopy;
+                spBuilt->Clone(spCopy);
+                std::uint32_t uiSubs = 0;
+                for (std::uint32_t i = 0; i < spBuilt->GetItemCount(); ++i)
+                {
+                    if (UIMenuBar* pkSub = spBuilt->GetItem(i)->GetSubMenu())
+                    {
+                        NiRefPtr<UIObjectBase> spSub;
+                        pkSub->Clone(spSub);
+                        uiSubs += spSub ? 1 : 0;
+                    }
+                }
+                iWrong += spCopy && uiSubs == 5 ? 0 : 1;
+            }
+        }
+        if (iWrong != 0)
+            kState.SkipWithError("a menu came out wrong");
+    }
+    UIPopupMenuManager::DestroyInstance();
+}
+BENCHMARK(BM_PopupMenu<true>)->Name("BM_PopupMenu_CreateMenu");
+BENCHMARK(BM_PopupMenu<false>)->Name("BM_PopupMenu_CloneBuilt");
 } // namespace
