@@ -542,11 +542,9 @@ void BM_SharedPoolRanges(benchmark::State& kState)
         kStreams[ui]->m_uiVertexCount = kVertices[ui];
     }
     std::vector<std::uint8_t*> kBlocks(uiCount);
-    double dPool = 0.0, dHeap = 0.0;
     bool bOk = true;
-    for (auto _ : kState)
+    const auto PoolPass = [&]
     {
-        auto kStart = Clock::now();
         for (NiDX9MeshStreamData* pkStream : kStreams)
         {
             NiDX9VertexBufferRange* pkRange = kGroup.AllocateRange(pkStream, 0);
@@ -556,12 +554,26 @@ void BM_SharedPoolRanges(benchmark::State& kState)
         // Freed in allocation order: mostly holes, then whole buffers.
         for (NiDX9MeshStreamData* pkStream : kStreams)
             kGroup.FreeRange(pkStream, 0);
-        auto kMiddle = Clock::now();
+    };
+    const auto HeapPass = [&]
+    {
         for (std::uint32_t ui = 0; ui < uiCount; ++ui)
             kBlocks[ui] = new std::uint8_t[kVertices[ui] * 32];
         benchmark::DoNotOptimize(kBlocks.data());
         for (std::uint8_t* pcBlock : kBlocks)
             delete[] pcBlock;
+    };
+    // One untimed pass of each first: the first pass faults in fresh heap pages for the device's zero-filled
+    // buffers (about 64 MB), which the reference's untouched blocks never do; the figures are the steady state.
+    PoolPass();
+    HeapPass();
+    double dPool = 0.0, dHeap = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        PoolPass();
+        auto kMiddle = Clock::now();
+        HeapPass();
         auto kEnd = Clock::now();
         dPool += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
         dHeap += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
