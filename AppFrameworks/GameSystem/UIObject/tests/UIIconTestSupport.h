@@ -107,3 +107,22 @@ private:
     NiRefPtr<NiImageTranscoder> m_spOldTranscoder;
     TestFolder m_kFolder;
 };
+
+// Every picture of the common UI resources, as coordinate sheets large enough for their states and areas, and the
+// emoticon sheet in the icon folder.
+inline void WriteCommonPictures(const IconFolderScope& kFolder)
+{
+    const struct
+    {
+        const char* m_pcName;
+        std::uint32_t m_uiWidth, m_uiHeight;
+    } akPictures[] = {
+        {"cooltime.png", 512, 160},       {"SkillToggle.png", 544, 34}, {"iconanitype.png", 1024, 224},
+        {"skill_pre_order.png", 256, 32}, {"IconMask.png", 16, 16},     {"IconMask2.png", 16, 16},
+        {"IconMask3.png", 32, 32},        {"IconMask4.png", 32, 32},    {"IconMask5.png", 32, 32},
+        {"button.png", 200, 400},         {"icon_outline.png", 32, 32},
+    };
+    for (const auto& kPicture : akPictures)
+        kFolder.WriteTexture(kPicture.m_pcName, IconSheetPng(kPicture.m_uiWidth, kPicture.m_uiHeight));
+    kFolder.WriteIcon("emoticonlist.png", IconSheetPng(144, 126));
+}
