@@ -134,6 +134,21 @@ void NiTexturingProperty::SetMap(std::uint32_t uiIndex, Map* pkMap)
     }
     m_kMaps.SetAt(usIndex, pkMap);
     UpdateMultiTextureFlag();
+    if (uiIndex >= DECAL_BASE)
+    {
+        // The decal count covers the highest decal slot that holds a map: a new decal beyond it raises the count,
+        // removing the last one lowers it to the highest decal left.
+        const std::uint32_t uiDecal = uiIndex - DECAL_BASE;
+        std::uint32_t uiCount = GetDecalMapCount();
+        if (pkMap && uiDecal >= uiCount)
+            uiCount = uiDecal + 1;
+        else if (!pkMap && uiDecal + 1 == uiCount)
+        {
+            while (uiCount > 0 && !GetMap(DECAL_BASE + uiCount - 1))
+                --uiCount;
+        }
+        SetDecalCount(uiCount);
+    }
     MarkChanged();
 }
 

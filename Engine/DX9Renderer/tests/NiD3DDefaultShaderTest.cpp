@@ -198,6 +198,30 @@ TEST_F(NiD3DDefaultShaderTest, BaseDetailAndLightingStages)
     EXPECT_EQ(StageState(0, 0, D3DTSS_COLORARG1), std::uint32_t(D3DTA_DIFFUSE));
 }
 
+TEST_F(NiD3DDefaultShaderTest, DecalsSetOnThePropertyAreDrawn)
+{
+    // Replace mode with a decal given through SetDecalMap: one pass, the decal blended in by its alpha.
+    SetMap(NiTexturingProperty::BASE_INDEX);
+    m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    m_spTexturing->SetDecalMap(0, new NiTexturingProperty::Map(Texture(), 0));
+    ASSERT_EQ(Refresh(), 0u);
+    ASSERT_EQ(Passes(), 1u);
+    ASSERT_EQ(Stages(0), 2u);
+    EXPECT_EQ(StageState(0, 1, D3DTSS_COLOROP), std::uint32_t(D3DTOP_BLENDTEXTUREALPHA));
+    EXPECT_EQ(Stage(0, 1)->GetTexture(), m_spTexturing->GetDecalMap(0)->GetTexture());
+
+    // Modulate mode: each decal takes a blended pass of its own; a removed decal takes none.
+    m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    m_spTexturing->SetDecalMap(1, new NiTexturingProperty::Map(Texture(), 0));
+    Refresh();
+    ASSERT_EQ(Passes(), 3u);
+    EXPECT_EQ(PassState(1, D3DRS_SRCBLEND), std::uint32_t(D3DBLEND_SRCALPHA));
+    EXPECT_EQ(PassState(2, D3DRS_DESTBLEND), std::uint32_t(D3DBLEND_INVSRCALPHA));
+    m_spTexturing->SetDecalMap(1, nullptr);
+    Refresh();
+    EXPECT_EQ(Passes(), 2u);
+}
+
 TEST_F(NiD3DDefaultShaderTest, BumpOnlyWithASphereMappedEnvironment)
 {
     SetMap(NiTexturingProperty::BASE_INDEX);

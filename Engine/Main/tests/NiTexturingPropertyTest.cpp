@@ -49,6 +49,14 @@ TEST(NiTexturingPropertyTest, DefaultsAndThePropertyFromAFileName)
     // Beyond the list: grows; a plain map in the bump slot is no bump map.
     spProperty->SetDecalMap(3, new Prop::Map);
     EXPECT_EQ(spProperty->GetMaps().GetSize(), 12u);
+    // The decal count follows the highest decal slot holding a map.
+    EXPECT_EQ(spProperty->GetDecalMapCount(), 4u);
+    spProperty->SetDecalMap(0, new Prop::Map);
+    EXPECT_EQ(spProperty->GetDecalMapCount(), 4u);
+    spProperty->SetDecalMap(3, nullptr);
+    EXPECT_EQ(spProperty->GetDecalMapCount(), 1u);
+    spProperty->SetDecalMap(0, nullptr);
+    EXPECT_EQ(spProperty->GetDecalMapCount(), 0u);
     spProperty->SetMap(Prop::BUMP_INDEX, new Prop::Map);
     EXPECT_EQ(spProperty->GetBumpMap(), nullptr);
 }
@@ -158,8 +166,9 @@ TEST(NiTexturingPropertyTest, RoundTripAtTheCurrentVersionCountsDecals)
     ASSERT_NE(pkLoaded->GetDarkMap()->GetTextureTransform(), nullptr);
     EXPECT_EQ(pkLoaded->GetShaderMap(1)->GetID(), 7u);
     EXPECT_STREQ(static_cast<NiSourceTexture*>(pkLoaded->GetDecalMap(1)->GetTexture())->GetFileName(), "decal1.dds");
-    // The original counts no decals (set only by loading); equality compares the whole word.
-    EXPECT_FALSE(pkLoaded->EqualsObject(spProperty));
+    // The original counts the decals it was given, so the loaded copy equals it (equality compares the whole word).
+    EXPECT_EQ(spProperty->GetDecalMapCount(), 2u);
+    EXPECT_TRUE(pkLoaded->EqualsObject(spProperty));
     NiRefPtr<NiObject> spAgain = SaveAndLoad(pkLoaded);
     ASSERT_TRUE(spAgain);
     EXPECT_TRUE(spAgain->EqualsObject(pkLoaded));
