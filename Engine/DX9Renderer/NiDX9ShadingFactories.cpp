@@ -8,6 +8,7 @@
 #include "NiDX9Renderer.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiGeometryData.h"
+#include "NiSingleShaderMaterial.h"
 
 void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
 {
@@ -24,6 +25,13 @@ void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
         spShader->SetD3DRenderer(&kRenderer);
         spShader->Initialize();
         kRenderer.SetDefaultShader(spShader);
+    };
+    // The material of objects without a shader of their own on devices without shader model 2: the default shader,
+    // kept across shader releases.
+    kFactories.kCreateDefaultMaterial = [](NiDX9Renderer& kRenderer)
+    {
+        if (NiShader* pkShader = kRenderer.GetDefaultShader())
+            kRenderer.SetFixedFunctionMaterial(NiSingleShaderMaterial::Create(pkShader, true));
     };
     kFactories.kBeginDefaultShaderFrame = [](NiDX9Renderer& kRenderer)
     {
