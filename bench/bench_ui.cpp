@@ -9,7 +9,9 @@
 //   manager's step and the box's layout, tags made again each time) against the same line without tags (goal:
 //   within 3 times);
 // - a popup menu of 20 items, every fourth with a 3-item submenu, built from the menu table against cloning the
-//   same built menu and its submenus (goal: within 2 times).
+//   same built menu and its submenus (goal: within 2 times);
+// - one frame of an animation image of 200 pieces and 10 tracks (advance, apply, rebuild of the screen rectangles)
+//   against filling the same 200 rectangles in a plain loop (goal: within 2 times).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,6 +27,11 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiScreenTexture.h"
+#include "NiTexturingProperty.h"
+#include "UIAnimationImage.h"
+#include "UIAnimationKey.h"
+#include "UIAnimationTrack.h"
 #include "UIButton.h"
 #include "UIEditBox.h"
 #include "UIEmoticonSource.h"
@@ -460,3 +467,90 @@ template <bool bBuild> void BM_PopupMenu(benchmark::State& kState)
 BENCHMARK(BM_PopupMenu<true>)->Name("BM_PopupMenu_CreateMenu");
 BENCHMARK(BM_PopupMenu<false>)->Name("BM_PopupMenu_CloneBuilt");
 } // namespace
+
+namespace
+{
+constexpr int ANIMATION_PIECES = 200;
+constexpr int ANIMATION_TRACKS = 10;
+
+UIRect AnimationPieceRect(int iPiece)
+{
+    return RectOf((iPiece % 20) * 12, (iPiece / 20) * 12, 10, 10);
+}
+
+UIAnimationKey* AnimationKey(std::int32_t iKind, std::int16_t sFrame, const char* pcValue)
+{
+    UIAnimationKey* pkKey = UIAnimationKey::Create(iKind);
+    pkKey->SetFrame(sFrame);
+    pkKey->ReadValue(pcValue);
+    return pkKey;
+}
+} // namespace
+
+// Nine tracks move single pieces, the tenth fades every piece; each track steps one frame per update.
+void BM_AnimationFrame(benchmark::State& kState)
+{
+    NiRefPtr<UIStaticImage> spSolid = new UIStaticImage;
+    spSolid->CreateSolid(4, 4, 1.0f, 1.0f, 1.0f, 1.0f);
+    NiRefPtr<UIAnimationImage> spImage = new UIAnimationImage;
+    spImage->SetRect(RectOf(100, 50, 240, 120));
+    spImage->SetTexture(0, spSolid->GetScreenImage()->GetTexturingProperty()->GetBaseMap()->GetTexture());
+    for (int i = 0; i < ANIMATION_PIECES; i++)
+        spImage->AddPiece(0, UIAnimationPiece::KIND_TEXTURE, 0, 0, AnimationPieceRect(i),
+                          NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    for (int t = 0; t < ANIMATION_TRACKS; t++)
+    {
+        UIAnimationTrack* pkTrack = new UIAnimationTrack;
+        pkTrack->SetCycleType(UIAnimationTrack::eCycleReverse);
+        pkTrack->SetFrequency(0.01f);
+        pkTrack->SetBias(0.5f);
+        if (t + 1 < ANIMATION_TRACKS)
+        {
+            pkTrack->SetTarget(0, static_cast<std::int16_t>(t * 20));
+            pkTrack->AddKey(AnimationKey(UIAnimationKey::ePOSITION, 0, "0,0"), spImage);
+            pkTrack->AddKey(AnimationKey(UIAnimationKey::ePOSITION, 30, "200,100"), spImage);
+        }
+        else
+        {
+            pkTrack->AddKey(AnimationKey(UIAnimationKey::eALPHA, 0, "1"), spImage);
+            pkTrack->AddKey(AnimationKey(UIAnimationKey::eALPHA, 30, "0.2"), spImage);
+        }
+        spImage->AddTrack(pkTrack);
+    }
+    spImage->Play(0);
+    NiScreenTexture* pkScreen = spImage->GetScreenTexture(0);
+    std::int64_t iWrong = 0;
+    for (auto _ : kState)
+    {
+        spImage->Update(0.0f, 0.015f);
+        iWrong += pkScreen->GetRectCount() != static_cast<std::uint32_t>(ANIMATION_PIECES) ? 1 : 0;
+    }
+    if (iWrong != 0 || spImage->GetPlayState() != UIAnimationImage::PLAYING)
+        kState.SkipWithError("the animation did not draw every piece");
+}
+BENCHMARK(BM_AnimationFrame);
+
+void BM_AnimationFillReference(benchmark::State& kState)
+{
+    NiRefPtr<UIStaticImage> spSolid = new UIStaticImage;
+    spSolid->CreateSolid(4, 4, 1.0f, 1.0f, 1.0f, 1.0f);
+    NiRefPtr<NiScreenTexture> spScreen =
+        new NiScreenTexture(spSolid->GetScreenImage()->GetTexturingProperty()->GetBaseMap()->GetTexture());
+    std::vector<UIRect> kRects;
+    for (int i = 0; i < ANIMATION_PIECES; i++)
+        kRects.push_back(AnimationPieceRect(i));
+    float fAlpha = 1.0f;
+    for (auto _ : kState)
+    {
+        spScreen->RemoveAllScreenRects();
+        fAlpha = fAlpha > 0.2f ? fAlpha - 0.01f : 1.0f;
+        for (const UIRect& kRect : kRects)
+            spScreen->AddScreenRect(static_cast<std::int16_t>(50 + kRect.m_sTop),
+                                    static_cast<std::int16_t>(100 + kRect.m_sLeft), kRect.GetWidth(), kRect.GetHeight(),
+                                    0, 0, NiColorA(1.0f, 1.0f, 1.0f, fAlpha));
+        benchmark::DoNotOptimize(spScreen->GetRectCount());
+    }
+    if (spScreen->GetRectCount() != static_cast<std::uint32_t>(ANIMATION_PIECES))
+        kState.SkipWithError("the reference did not fill every rectangle");
+}
+BENCHMARK(BM_AnimationFillReference);
