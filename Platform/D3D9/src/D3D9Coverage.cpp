@@ -110,7 +110,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_COLORWRITEENABLE2, 0x0000000F, C::Ignored, kDirtyNone);
     Set(D3DRS_COLORWRITEENABLE3, 0x0000000F, C::Ignored, kDirtyNone);
     Set(D3DRS_BLENDFACTOR, 0xFFFFFFFF, C::Implemented, kDirtyBlend);
-    Set(D3DRS_SRGBWRITEENABLE, 0, C::DefaultOnly, kDirtyNone);
+    Set(D3DRS_SRGBWRITEENABLE, 0, C::Implemented, kDirtyBlend);
     Set(D3DRS_DEPTHBIAS, 0, C::Implemented, kDirtyRaster);
     Set(D3DRS_SEPARATEALPHABLENDENABLE, FALSE, C::Implemented, kDirtyBlend);
     Set(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE, C::Implemented, kDirtyBlend);
@@ -164,7 +164,7 @@ std::array<D3D9StateCoverage, D3D_MAXSAMPLERSTATES> BuildSamplerStates()
     Set(D3DSAMP_MIPMAPLODBIAS, 0, C::Implemented);
     Set(D3DSAMP_MAXMIPLEVEL, 0, C::Implemented);
     Set(D3DSAMP_MAXANISOTROPY, 1, C::Implemented);
-    Set(D3DSAMP_SRGBTEXTURE, 0, C::DefaultOnly);
+    Set(D3DSAMP_SRGBTEXTURE, 0, C::Implemented);
     Set(D3DSAMP_ELEMENTINDEX, 0, C::Ignored);
     Set(D3DSAMP_DMAPOFFSET, 0, C::Ignored);
     return k;

@@ -29,8 +29,13 @@ D3D9AdapterAnswers D3D9AdapterAnswers::MakeDefault(const D3DCAPS9& kCaps)
     auto IsDepth = [](D3DFORMAT e) { return e == D3DFMT_D16 || e == D3DFMT_D24S8 || e == D3DFMT_D24X8; };
     k.kCheckDeviceType = [=](UINT, D3DDEVTYPE, D3DFORMAT eAdapter, D3DFORMAT eBack, BOOL)
     { return IsDisplay(eAdapter) && (eBack == D3DFMT_UNKNOWN || IsBackBuffer(eBack)) ? D3D_OK : D3DERR_NOTAVAILABLE; };
-    k.kCheckDeviceFormat = [](UINT, D3DDEVTYPE, D3DFORMAT, DWORD uiUsage, D3DRESOURCETYPE, D3DFORMAT eFormat)
-    { return D3D9DeviceFormatSupport(uiUsage, eFormat); };
+    k.kCheckDeviceFormat = [](UINT, D3DDEVTYPE, D3DFORMAT, DWORD uiUsage, D3DRESOURCETYPE eType, D3DFORMAT eFormat)
+    {
+        // Volume textures are not offered in block-compressed formats (CreateVolumeTexture refuses them).
+        if (eType == D3DRTYPE_VOLUMETEXTURE && GetD3D9FormatInfo(eFormat).uiBlockBytes)
+            return D3DERR_NOTAVAILABLE;
+        return D3D9DeviceFormatSupport(uiUsage, eFormat);
+    };
     k.kCheckMultiSample = [](UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE eType, DWORD* puiQuality)
     {
         if (eType == D3DMULTISAMPLE_NONE || eType == D3DMULTISAMPLE_NONMASKABLE)

@@ -159,6 +159,8 @@ private:
     GLuint TextureName(D3D9TextureData* pkData) { return m_pkObjects->TextureName(pkData); }
     GLuint SurfaceFramebuffer(D3D9Surface* pkSurface) { return m_pkObjects->SurfaceFramebuffer(pkSurface); }
     void MarkTargetsRendered();
+    // Turns the sRGB encoding of writes off around a read-back or copy (and back on after), when a draw had it on.
+    void PauseSRGBWrite(bool bPause);
 
     // The fixed-function vertex program and its uniforms.
     struct FixedProgram

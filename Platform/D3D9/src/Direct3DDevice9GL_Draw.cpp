@@ -640,8 +640,11 @@ HRESULT Direct3DDevice9GL::ReadBack(D3D9Surface* pkSurface)
     Flush(kDirtyAll & ~kDirtyInput);
     GLuint uiFramebuffer = SurfaceFramebuffer(pkSurface);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_READ_FRAMEBUFFER, uiFramebuffer);
+    // Read back what is stored: no sRGB conversion on the way.
+    PauseSRGBWrite(true);
     GL_CALL(m_kGL, glReadPixels)
     (0, 0, pkSurface->Width(), pkSurface->Height(), kFormat.eFormat, kFormat.eType, pkSurface->Bits());
+    PauseSRGBWrite(false);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
     pkSurface->SetGLContentNewer(false);
     return D3D_OK;
@@ -657,6 +660,7 @@ HRESULT Direct3DDevice9GL::BackendStretchRect(D3D9Surface* pkSource, const RECT&
         return Direct3DDevice9Base::BackendStretchRect(pkSource, kS, pkDest, kD, eFilter);
     GLuint uiRead = SurfaceFramebuffer(pkSource);
     GLuint uiDraw = SurfaceFramebuffer(pkDest);
+    PauseSRGBWrite(true); // copies keep the stored values
     GL_CALL(m_kGL, glBindFramebuffer)(GL_READ_FRAMEBUFFER, uiRead);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_DRAW_FRAMEBUFFER, uiDraw);
     GL_CALL(m_kGL, glDisable)(GL_SCISSOR_TEST);
@@ -664,9 +668,20 @@ HRESULT Direct3DDevice9GL::BackendStretchRect(D3D9Surface* pkSource, const RECT&
     (kS.left, kS.top, kS.right, kS.bottom, kD.left, kD.top, kD.right, kD.bottom, GL_COLOR_BUFFER_BIT,
      eFilter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     GL_CALL(m_kGL, glBindFramebuffer)(GL_FRAMEBUFFER, m_pkObjects->DrawFramebuffer());
+    PauseSRGBWrite(false);
     ForgetState(kDirtyScissor);
     pkDest->SetGLContentNewer(true);
     return D3D_OK;
+}
+
+void Direct3DDevice9GL::PauseSRGBWrite(bool bPause)
+{
+    if (!m_kApplied.kBlend || !m_kApplied.kBlend->bSRGBWrite)
+        return;
+    if (bPause)
+        GL_CALL(m_kGL, glDisable)(GL_FRAMEBUFFER_SRGB);
+    else
+        GL_CALL(m_kGL, glEnable)(GL_FRAMEBUFFER_SRGB);
 }
 
 HRESULT Direct3DDevice9GL::BackendColorFill(D3D9Surface* pkSurface, const RECT& kRect, D3DCOLOR uiColor)

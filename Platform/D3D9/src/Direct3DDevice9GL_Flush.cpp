@@ -8,6 +8,7 @@
 #include "D3D9Buffer.h"
 #include "D3D9TextureData.h"
 #include "Direct3DDevice9GLImpl.h"
+#include "GLFormat.h"
 
 namespace detail
 {
@@ -305,6 +306,7 @@ void Direct3DDevice9GL::FlushBlend()
     kNow.bAlphaTest = puiRS[D3DRS_ALPHATESTENABLE] != FALSE;
     kNow.eAlphaFunc = GLCompare(puiRS[D3DRS_ALPHAFUNC]);
     kNow.fAlphaRef = (puiRS[D3DRS_ALPHAREF] & 0xff) / 255.0f;
+    kNow.bSRGBWrite = puiRS[D3DRS_SRGBWRITEENABLE] != FALSE;
     if (Unchanged(m_kApplied.kBlend, kNow))
         return;
     if (kNow.bBlend)
@@ -320,6 +322,10 @@ void Direct3DDevice9GL::FlushBlend()
     else
         GL_CALL(m_kGL, glDisable)(GL_ALPHA_TEST);
     GL_CALL(m_kGL, glAlphaFunc)(kNow.eAlphaFunc, kNow.fAlphaRef);
+    if (kNow.bSRGBWrite)
+        GL_CALL(m_kGL, glEnable)(GL_FRAMEBUFFER_SRGB);
+    else
+        GL_CALL(m_kGL, glDisable)(GL_FRAMEBUFFER_SRGB);
 }
 
 // Where Direct3D takes the fog factor from: table fog from the projected z per pixel, else vertex fog from the
@@ -422,6 +428,9 @@ void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
     kNow.fMaxAnisotropy = puiSS[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC
                               ? static_cast<float>(std::max<DWORD>(1, puiSS[D3DSAMP_MAXANISOTROPY]))
                               : 1.0f;
+    GLFormat kFormat;
+    if (GLFormatOf(pkData->eFormat, kFormat) && kFormat.iSRGBInternal)
+        kNow.iSRGBDecode = puiSS[D3DSAMP_SRGBTEXTURE] ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT;
     m_kApplied.akSamplers[uiUnit] = kNow;
     GLenum eTarget = kNow.eTarget;
     GL_CALL(m_kGL, glActiveTexture)(GL_TEXTURE0 + uiStage);
@@ -434,6 +443,8 @@ void Direct3DDevice9GL::ApplySampler(UINT uiUnit, D3D9TextureData* pkData)
     GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_LOD_BIAS, kNow.fLodBias);
     GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_BASE_LEVEL, kNow.iBaseLevel);
     GL_CALL(m_kGL, glTexParameterf)(eTarget, GL_TEXTURE_MAX_ANISOTROPY, kNow.fMaxAnisotropy);
+    if (kNow.iSRGBDecode)
+        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_SRGB_DECODE_EXT, kNow.iSRGBDecode);
 }
 
 void Direct3DDevice9GL::Flush(uint32_t uiGroups)

@@ -4,7 +4,9 @@
 
 namespace detail
 {
-bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
+namespace
+{
+bool GLLinearFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
 {
     switch (eFormat)
     {
@@ -88,8 +90,51 @@ bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
     }
 }
 
+} // namespace
+
+bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
+{
+    if (!GLLinearFormatOf(eFormat, kOut))
+        return false;
+    switch (eFormat)
+    {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+        kOut.iSRGBInternal = GL_SRGB8_ALPHA8;
+        break;
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_R8G8B8:
+        kOut.iSRGBInternal = GL_SRGB8;
+        break;
+    case D3DFMT_DXT1:
+        kOut.iSRGBInternal = GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT;
+        break;
+    case D3DFMT_DXT3:
+        kOut.iSRGBInternal = GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT;
+        break;
+    case D3DFMT_DXT5:
+        kOut.iSRGBInternal = GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT;
+        break;
+    default:
+        break;
+    }
+    if (kOut.iSRGBInternal)
+        kOut.iInternal = kOut.iSRGBInternal;
+    return true;
+}
+
 HRESULT D3D9DeviceFormatSupport(DWORD uiUsage, D3DFORMAT eFormat)
 {
+    // sRGB reads for the formats stored sRGB-encoded; sRGB writes for those of them that are render targets.
+    if (uiUsage & (D3DUSAGE_QUERY_SRGBREAD | D3DUSAGE_QUERY_SRGBWRITE))
+    {
+        GLFormat kFormat;
+        if (!GLFormatOf(eFormat, kFormat) || !kFormat.iSRGBInternal)
+            return D3DERR_NOTAVAILABLE;
+        if ((uiUsage & D3DUSAGE_QUERY_SRGBWRITE) && eFormat != D3DFMT_A8R8G8B8 && eFormat != D3DFMT_X8R8G8B8)
+            return D3DERR_NOTAVAILABLE;
+    }
     if (uiUsage & D3DUSAGE_DEPTHSTENCIL)
         return eFormat == D3DFMT_D16 || eFormat == D3DFMT_D24S8 || eFormat == D3DFMT_D24X8 ? D3D_OK
                                                                                            : D3DERR_NOTAVAILABLE;

@@ -91,6 +91,9 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
         }
     }
     GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAX_LEVEL, pkData->uiLevels - 1 - uiFirst);
+    // sRGB-encoded storage reads as stored until a sampler asks for decoding.
+    if (kFormat.iSRGBInternal)
+        GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
     if (kFormat.bOneFill)
     {
         GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_SWIZZLE_G, kFormat.eFormat == GL_RG ? GL_GREEN : GL_ONE);

@@ -84,6 +84,7 @@ struct GLBlendState
     bool bAlphaTest = false;
     GLenum eAlphaFunc = GL_ALWAYS;
     float fAlphaRef = 0.0f;
+    bool bSRGBWrite = false; // encode colours written to sRGB-encoded targets
     bool operator==(const GLBlendState&) const = default;
 };
 
@@ -146,6 +147,7 @@ struct GLSamplerState
     float fLodBias = 0.0f;
     GLint iBaseLevel = 0;
     float fMaxAnisotropy = 1.0f;
+    GLint iSRGBDecode = 0; // GL_DECODE_EXT or GL_SKIP_DECODE_EXT for sRGB-encoded textures, else 0
     bool operator==(const GLSamplerState&) const = default;
 };
 

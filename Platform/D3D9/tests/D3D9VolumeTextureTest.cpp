@@ -42,6 +42,10 @@ TEST_F(D3D9VolumeTextureTest, LevelsBoxesAndRefusals)
     D3DCAPS9 kCaps{};
     m_pkDevice->GetDeviceCaps(&kCaps);
     EXPECT_TRUE(kCaps.TextureCaps & D3DPTEXTURECAPS_VOLUMEMAP);
+    EXPECT_EQ(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_VOLUMETEXTURE, D3DFMT_DXT1),
+              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_VOLUMETEXTURE, D3DFMT_L8),
+              D3D_OK);
     IDirect3DVolumeTexture9* pkVolume = nullptr;
     ASSERT_EQ(m_pkDevice->CreateVolumeTexture(8, 4, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkVolume, nullptr),
               D3D_OK);
