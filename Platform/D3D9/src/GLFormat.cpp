@@ -85,6 +85,13 @@ bool GLLinearFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
     case D3DFMT_A32B32G32R32F:
         kOut = {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
         return true;
+    // Bump maps hold signed values: U in the low byte (red), V next; a lacking channel samples as 1.
+    case D3DFMT_V8U8:
+        kOut = {GL_RG8_SNORM, GL_RG, GL_BYTE, false, true};
+        return true;
+    case D3DFMT_Q8W8V8U8: // bytes U, V, W, Q
+        kOut = {GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, false};
+        return true;
     default:
         return false;
     }

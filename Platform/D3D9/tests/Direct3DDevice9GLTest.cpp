@@ -623,6 +623,9 @@ const FormatCase kFormatCases[] = {
     {D3DFMT_A32B32G32R32F, Bytes({0x3F800000u, 0u, 0u, 0x3F800000u}, 4), {255, 0, 0}},
     {D3DFMT_A2R10G10B10, Bytes({(3u << 30) | (1023u << 20)}, 4), {255, 0, 0}},
     {D3DFMT_A2B10G10R10, Bytes({(3u << 30) | 1023u}, 4), {255, 0, 0}},
+    // Signed bump formats: +127 samples as 1 and negative values clamp to 0 in the stages.
+    {D3DFMT_V8U8, {0x7F, 0x80}, {255, 0, 255}},
+    {D3DFMT_Q8W8V8U8, {0x7F, 0x00, 0x81, 0x7F}, {255, 0, 0}},
     // Blocks of red (colour 0 = colour 1 = R5G6B5 red, all indices 0), opaque.
     {D3DFMT_DXT1, {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
     {D3DFMT_DXT3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
@@ -662,7 +665,7 @@ TEST_F(Direct3DDevice9GLTest, EveryAcceptedTextureFormatDrawsAndEveryRefusedOneI
         Capture();
         ExpectPixel(8, 8, kCase.kExpected, 1);
     }
-    for (D3DFORMAT eFormat : {D3DFMT_V8U8, D3DFMT_P8, D3DFMT_A8P8, D3DFMT_A8R3G3B2, D3DFMT_R16F, D3DFMT_CxV8U8,
+    for (D3DFORMAT eFormat : {D3DFMT_L6V5U5, D3DFMT_P8, D3DFMT_A8P8, D3DFMT_A8R3G3B2, D3DFMT_R16F, D3DFMT_CxV8U8,
                               D3DFMT_A16B16G16R16, D3DFMT_UYVY})
     {
         SCOPED_TRACE(static_cast<unsigned>(eFormat));

@@ -282,5 +282,25 @@ TEST_F(D3DXAssembleDrawTest, TexbemOffsetsTheLookupByTheStageBumpMatrix)
     Draw(0.5f);
     ExpectPixel(8, 32, {0, 255, 0}, 0);
     WriteOnFailure("TexbemOffsetsTheLookupByTheStageBumpMatrix");
+
+    // A signed V8U8 map: u = -1 moves the right quarter's lookup (u = 0.875) half the texture left, into red.
+    IDirect3DTexture9* pkSigned = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateTexture(2, 2, 1, 0, D3DFMT_V8U8, D3DPOOL_MANAGED, &pkSigned, nullptr), D3D_OK);
+    m_kObjects.push_back(pkSigned);
+    D3DLOCKED_RECT kLocked{};
+    ASSERT_EQ(pkSigned->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
+    for (UINT uiRow = 0; uiRow < 2; ++uiRow)
+    {
+        const signed char acTexels[4] = {-127, 0, -127, 0}; // u, v of two texels
+        std::memcpy(static_cast<BYTE*>(kLocked.pBits) + uiRow * kLocked.Pitch, acTexels, sizeof(acTexels));
+    }
+    pkSigned->UnlockRect(0);
+    m_pkDevice->SetTexture(0, pkSigned);
+    Draw(0.0f);
+    ExpectPixel(56, 32, {0, 255, 0}, 0);
+    Draw(0.5f);
+    ExpectPixel(56, 32, {255, 0, 0}, 0);
+    ExpectPixel(8, 32, {0, 255, 0}, 0); // u = 0.125 - 0.5 wraps to 0.625
+    WriteOnFailure("TexbemWithASignedMap");
 }
 } // namespace
