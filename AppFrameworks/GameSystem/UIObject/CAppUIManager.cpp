@@ -6,6 +6,7 @@
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "UIDescriptorManager.h"
+#include "UIDragDropManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -57,6 +58,7 @@ CAppUIManager::CAppUIManager()
     UIDescriptorManager::GetInstance();
     UIIconManager::GetInstance();
     UIPopupMenuManager::GetInstance();
+    UIDragDropManager::GetInstance();
 }
 
 CAppUIManager::~CAppUIManager()
@@ -64,6 +66,7 @@ CAppUIManager::~CAppUIManager()
     m_spModalForm = nullptr;
     m_spPopup = nullptr;
     ClearAll();
+    UIDragDropManager::DestroyInstance();
     UIPopupMenuManager::DestroyInstance();
     UIIconManager::DestroyInstance();
     UIMouseOverManager::DestroyInstance();

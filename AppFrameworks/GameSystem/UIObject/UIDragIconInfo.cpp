@@ -1,6 +1,7 @@
 #include "UIDragIconInfo.h"
 
 #include "UIObjectBase.h"
+#include "UIPeerCalls.h"
 
 UIDragIconInfo::UIDragIconInfo() = default;
 
@@ -34,7 +35,8 @@ std::int32_t UIDragIconInfo::BeginDrag(UIObjectBase* pkSource, LPARAM lParam)
         return 0;
     m_pkSource = pkSource;
     MoveImage(lParam);
-    return 2;
+    // The drag-and-drop manager owns the record from here on.
+    return UIPeer::DragDropBegin(this);
 }
 
 void UIDragIconInfo::MoveImage(LPARAM lParam)

@@ -21,8 +21,9 @@ public:
 
     // The dragged picture becomes a clone of pkImage without parent, offset by kOffset; false for null.
     bool SetImage(UIObjectBase* pkImage, const UIPoint& kOffset);
-    // Stores the source and moves the picture to the point (x low, y high 16 bits); 0 without a picture, else 2
-    // (the drag state).
+    // Stores the source, moves the picture to the point (x low, y high 16 bits) and hands the record to the
+    // drag-and-drop manager, which owns it from then on; 2 (the drag state). Without a picture 0 and nothing
+    // happens (the caller keeps the record).
     std::int32_t BeginDrag(UIObjectBase* pkSource, LPARAM lParam);
     void MoveImage(LPARAM lParam);
     // Releases the picture and forgets the source.

@@ -1,4 +1,5 @@
 #include "UIObjectBase.h"
+#include "UIPeerCalls.h"
 
 #include <cassert>
 #include <cmath>
@@ -301,9 +302,10 @@ bool UIObjectBase::OnKeyDown(std::int32_t)
     return false;
 }
 
-bool UIObjectBase::OnDrop(UIDragIconInfo*, std::int16_t, std::int16_t)
+bool UIObjectBase::OnDrop(UIDragIconInfo* pkDrag, std::int16_t, std::int16_t)
 {
-    // Ending the drag belongs to the drag-and-drop manager, which takes the record back itself.
+    if (pkDrag != nullptr)
+        UIPeer::DragDropEnd();
     return true;
 }
 

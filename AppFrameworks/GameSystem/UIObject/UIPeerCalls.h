@@ -4,34 +4,34 @@
 // library. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "windef.h"
 
 class NiRenderer;
 class UIObjectBase;
 class UIEditBox;
+class UIDragIconInfo;
 
 namespace UIPeer
 {
-// Drag and drop: a message it takes ends the routing.
-inline bool DragDropHandleMessage(HWND, UINT, WPARAM, LPARAM)
-{
-    return false;
-}
-inline void DragDropDraw(NiRenderer*) {}
+// Drag and drop (when the manager exists): a message it takes ends the routing. Begin hands the record to the
+// manager (made on first use); End releases the picture and ends the drag.
+bool DragDropHandleMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void DragDropDraw(NiRenderer* pkRenderer);
+std::int32_t DragDropBegin(UIDragIconInfo* pkDrag);
+void DragDropEnd();
 
 // Message boxes (when the manager exists): keys first, count-downs per frame.
 bool MessageBoxOnKeyDown(int iVirtualKey);
 void MessageBoxUpdate(float fDelta);
 
-// Tooltips.
-inline UIObjectBase* TooltipGetTarget()
-{
-    return nullptr;
-}
-inline void TooltipSetTarget(UIObjectBase*) {}
-inline void TooltipOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
-inline void TooltipUpdate(float, float) {}
-inline void TooltipDraw(NiRenderer*) {}
+// Tooltips (when the manager exists).
+UIObjectBase* TooltipGetTarget();
+void TooltipSetTarget(UIObjectBase* pkTarget);
+void TooltipOnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void TooltipUpdate(float fTime, float fDelta);
+void TooltipDraw(NiRenderer* pkRenderer);
 
 // Control information window.
 inline UIObjectBase* ObjectExplainGetTarget()

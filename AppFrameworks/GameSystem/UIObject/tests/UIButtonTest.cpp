@@ -4,6 +4,7 @@
 #include "CAppScalarData.h"
 #include "UIButton.h"
 #include "UICheckButton.h"
+#include "UIDragDropManager.h"
 #include "UIDragIconInfo.h"
 #include "UIStaticText.h"
 #include "UIWidgetTestSupport.h"
@@ -169,13 +170,15 @@ TEST_F(UIButtonTest, CheckButtonsToggleAndFollowTheirItem)
     pkCheck->SetName("TAB2");
     NiRefPtr<UIObjectBase> spSource = new UIObjectBase;
     spSource->SetID(12);
-    UIDragIconInfo kDrag;
+    // The drag-and-drop manager owns the record once the drag begins; the drop ends it.
+    UIDragIconInfo* pkDrag = new UIDragIconInfo;
     NiRefPtr<UIStaticImage> spPicture = new UIStaticImage;
     spPicture->CreateSolid(32, 32, 1.0f, 1.0f, 1.0f, 1.0f);
-    ASSERT_TRUE(kDrag.SetImage(spPicture, UIPoint(-16, -16)));
-    EXPECT_EQ(kDrag.BeginDrag(spSource, At(5, 5)), 2);
-    kDrag.SetValue(3.0);
-    EXPECT_TRUE(pkCheck->OnDrop(&kDrag, 110, 110));
+    ASSERT_TRUE(pkDrag->SetImage(spPicture, UIPoint(-16, -16)));
+    EXPECT_EQ(pkDrag->BeginDrag(spSource, At(5, 5)), 2);
+    pkDrag->SetValue(3.0);
+    EXPECT_TRUE(pkCheck->OnDrop(pkDrag, 110, 110));
+    EXPECT_EQ(UIDragDropManager::GetInstance()->GetDragRecord(), nullptr);
     EXPECT_EQ(RecordedRuns(), std::vector<std::string>{"12,3,TAB2"});
     RecordedRuns().clear();
 }
