@@ -389,7 +389,20 @@ void NiDX9Renderer::FlushPrecacheQueue()
         IDirect3DVertexBuffer9* pkBuffer = nullptr;
         NiDX9PrecacheEntry* pkHead = nullptr;
         m_spPrecache->kMap.GetNext(kPos, pkBuffer, pkHead);
-        if (!pkBuffer)
+        // One lock over the span of every entry placed in this buffer.
+        std::uint32_t uiStart = 0xFFFFFFFFu;
+        std::uint32_t uiEnd = 0;
+        for (NiDX9PrecacheEntry* pkEntry = pkHead; pkEntry && pkBuffer; pkEntry = pkEntry->pkNext)
+        {
+            const NiDX9VertexBufferRange* pkRange = pkEntry->pkStreams->GetRange(pkEntry->uiStream);
+            uiStart = std::min(uiStart, pkRange->uiOffset);
+            uiEnd = std::max(uiEnd, pkRange->uiOffset + pkRange->uiSize);
+        }
+        auto* pucBase = pkBuffer ? static_cast<std::uint8_t*>(
+                                       m_spPacker->LockVertexBuffer(pkBuffer, uiStart, uiEnd - uiStart, 0))
+                                 : nullptr;
+        // Without a buffer, or when its lock fails, each mesh packs on its own.
+        if (!pucBase)
         {
             for (NiDX9PrecacheEntry* pkEntry = pkHead; pkEntry; pkEntry = pkEntry->pkNext)
             {
@@ -405,18 +418,6 @@ void NiDX9Renderer::FlushPrecacheQueue()
             }
             continue;
         }
-        // One lock over the span of every entry placed in this buffer.
-        std::uint32_t uiStart = 0xFFFFFFFFu;
-        std::uint32_t uiEnd = 0;
-        for (NiDX9PrecacheEntry* pkEntry = pkHead; pkEntry; pkEntry = pkEntry->pkNext)
-        {
-            const NiDX9VertexBufferRange* pkRange = pkEntry->pkStreams->GetRange(pkEntry->uiStream);
-            uiStart = std::min(uiStart, pkRange->uiOffset);
-            uiEnd = std::max(uiEnd, pkRange->uiOffset + pkRange->uiSize);
-        }
-        auto* pucBase = static_cast<std::uint8_t*>(m_spPacker->LockVertexBuffer(pkBuffer, uiStart, uiEnd - uiStart, 0));
-        if (!pucBase)
-            continue;
         ++m_spPrecache->uiLocks;
         for (NiDX9PrecacheEntry* pkEntry = pkHead; pkEntry; pkEntry = pkEntry->pkNext)
         {
