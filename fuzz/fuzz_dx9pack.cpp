@@ -2,7 +2,9 @@
 // screen texture of a file that loads joins a geometry group and is packed in full (flags 255) with its index
 // buffer on the recording Direct3D device, then leaves the group again. Each geometry is also packed through a
 // shader declaration that reads every fixed attribute and the first additional-data streams, per partition or
-// skinned on the CPU. Nothing may read or write outside an array, whatever counts, maps and weights the file holds.
+// skinned on the CPU. The geometries are then precached through a renderer on the same device, the first one is
+// purged while queued, and the queue is flushed. Nothing may read or write outside an array, whatever counts, maps
+// and weights the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,19 +14,25 @@
 #include "D3D9Recording.h"
 #include "NiColorA.h"
 #include "NiD3DPassLimits.h"
+#include "NiD3DRenderPass.h"
+#include "NiD3DShader.h"
 #include "NiD3DShaderDeclaration.h"
+#include "NiDX9AdapterCatalog.h"
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9IndexBufferManager.h"
 #include "NiDX9MeshStreamData.h"
+#include "NiDX9Renderer.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiEngineStartup.h"
 #include "NiGeometry.h"
 #include "NiMainLibrary.h"
 #include "NiObjectStream.h"
 #include "NiScreenTexture.h"
+#include "NiSingleShaderMaterial.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
 #include "NiTriShapeData.h"
+#include "NiTriBasedGeom.h"
 #include "NiTriStripsData.h"
 #include "NiVector2.h"
 #include "d3d9.h"
@@ -37,6 +45,12 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
+class OnePassShader : public NiD3DShader
+{
+public:
+    OnePassShader() { AppendPass(NiD3DRenderPass::AcquirePass()); }
+};
+
 struct Packing
 {
     IDirect3D9* pkD3D = nullptr;
@@ -46,6 +60,8 @@ struct Packing
     NiDX9GeometryGroupRegistry* pkRegistry = nullptr;
     NiGeometryGroup* pkGroup = nullptr;
     NiRefPtr<NiD3DShaderDeclaration> spDeclaration;
+    NiRefPtr<NiDX9Renderer> spRenderer;
+    NiRefPtr<OnePassShader> spShader;
 };
 
 Packing* g_pkPacking = nullptr;
@@ -54,6 +70,10 @@ void Stop()
 {
     if (g_pkPacking)
     {
+        g_pkPacking->spShader = nullptr;
+        g_pkPacking->spRenderer = nullptr;
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::ReleaseCatalog();
         delete g_pkPacking->pkRegistry;
         g_pkPacking->spDeclaration = nullptr;
         g_pkPacking->spPacker = nullptr;
@@ -112,6 +132,21 @@ Packing& Start()
                                             D3DDECLTYPE_SHORT2};
     for (std::uint32_t ui = 0; ui < 4; ++ui)
         pkDecl->SetEntry(1, ui, 9 + ui, Decl::INPUT_EXTRA_DATA | ui, auiExtraTypes[ui], D3DDECLUSAGE_TEXCOORD, ui, 0);
+    // The renderer for the precache, with its own groups, after the packing set-up above.
+    NiDX9RendererFactories kFactories;
+    NiDX9InstallDrawFactories(kFactories);
+    NiDX9Renderer::SetFactories(kFactories);
+    NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+    for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
+        NiDX9AdapterCatalog::AddDisplayFormat(e);
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    kP.spRenderer = NiDX9Renderer::Create(kParams);
+    if (!kP.spRenderer)
+        std::abort();
+    kP.spShader = new OnePassShader;
+    if (!kP.spShader->Initialize())
+        std::abort();
     std::atexit(&Stop);
     return kP;
 }
@@ -221,5 +256,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         else if (auto* pkScreen = NiCastTo<NiScreenTexture>(pkObject))
             PackScreenTexture(kP, pkScreen);
     }
+    // Precache every triangle geometry, purge the first one's data while it is queued, then flush.
+    NiGeometryData* pkPurged = nullptr;
+    for (std::uint32_t i = 0; i < kStream.GetInspectedObjectCount(); i++)
+    {
+        auto* pkGeometry = NiCastTo<NiTriBasedGeom>(kStream.GetLoadedObjectAt(i));
+        if (!pkGeometry || !pkGeometry->GetModelData())
+            continue;
+        pkGeometry->SetActiveMaterial(NiSingleShaderMaterial::Create(kP.spShader, true), 0);
+        kP.spRenderer->PrecacheGeometry(pkGeometry, 0, 0);
+        if (!pkPurged)
+            pkPurged = pkGeometry->GetModelData();
+    }
+    if (pkPurged)
+        kP.spRenderer->PurgeGeometryData(pkPurged);
+    kP.spRenderer->FlushPrecacheQueue();
     return 0;
 }
