@@ -221,6 +221,17 @@ HRESULT D3DXProcessImage(const D3DXDecodedImage& kIn, const D3DXLoadRequest& kRe
     const UINT uiKept = bAsStored ? std::min(kIn.uiLevels, kRequest.uiLevels) : 0;
     if (uiKept < kRequest.uiLevels && (!D3DXCanConvert(kIn.eFormat) || !D3DXCanConvert(kRequest.eFormat)))
         return D3DERR_NOTAVAILABLE;
+    // The level the others grow from must hold every texel of its size: a decoder's level may be short.
+    if (uiKept < kRequest.uiLevels)
+    {
+        PixelLayout kLayout{};
+        LayoutOf(kIn.eFormat, kLayout);
+        const UINT uiFrom = uiKept > 0 ? uiKept - 1 : 0;
+        const uint64_t ullNeeded =
+            static_cast<uint64_t>(Extent(kIn.uiWidth, uiFrom)) * Extent(kIn.uiHeight, uiFrom) * kLayout.uiBytes;
+        if (kIn.kLevelSizes[uiFrom] < ullNeeded)
+            return D3DXERR_INVALIDDATA;
+    }
 
     size_t stFaceBytes = 0;
     for (UINT uiSize : kIn.kLevelSizes)

@@ -374,6 +374,18 @@ TEST_F(D3DXTextureOptionsTest, RequestsThatCannotBeMetFailCleanly)
     for (const Case& kCase : akCases)
         EXPECT_EQ(kCase.hrGot, kCase.hrWanted) << kCase.pcWhat;
     EXPECT_EQ(pkTexture, nullptr);
+
+    // A decoder's level shorter than its texels (two bytes a row of two A8R8G8B8 texels) is not read past.
+    const OptionImageHeader kShortHeader{{'O', 'I', 'M', 'G'}, 2, 2, 1, 1, D3DFMT_A8R8G8B8};
+    std::vector<BYTE> kShort(sizeof(kShortHeader) + sizeof(UINT) + 4, 0);
+    std::memcpy(kShort.data(), &kShortHeader, sizeof(kShortHeader));
+    const UINT uiShortLevel = 4;
+    std::memcpy(kShort.data() + sizeof(kShortHeader), &uiShortLevel, sizeof(UINT));
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_pkDevice, kShort.data(), static_cast<UINT>(kShort.size()), 4, 4, 1,
+                                                  0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &pkTexture),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(pkTexture, nullptr);
     EXPECT_EQ(pkCube, nullptr);
 
     // Levels a compressed image lacks are not made: it keeps its own.
