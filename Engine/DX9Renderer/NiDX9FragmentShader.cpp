@@ -1,5 +1,7 @@
 #include "NiDX9FragmentShader.h"
 
+#include "NiD3DShaderDeclaration.h"
+
 #include <d3d9types.h>
 #include <win32crt.h>
 
@@ -8,6 +10,8 @@
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiD3DVertexShader.h"
+#include "NiDX9DeviceStateCache.h"
+#include "NiDX9Renderer.h"
 #include "NiEffectState.h"
 #include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
@@ -256,4 +260,30 @@ std::uint32_t NiDX9FragmentShader::FinishPass(NiGeometry*, const NiSkinInstance*
 bool NiDX9FragmentShader::InitializeIfNeeded()
 {
     return IsInitialized() || Initialize();
+}
+
+NiShaderDeclaration* NiDX9FragmentShader::CreateShaderDeclaration(std::uint32_t uiEntryCount,
+                                                                  std::uint32_t uiStreamCount)
+{
+    NiD3DShaderDeclaration* pkDeclaration =
+        NiD3DShaderDeclaration::CreateDeclaration(m_pkD3DRenderer, uiEntryCount, uiStreamCount);
+    if (pkDeclaration)
+        SetDeclaration(pkDeclaration);
+    return pkDeclaration;
+}
+
+std::uint32_t NiDX9FragmentShader::SetupTransforms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                                   const NiSkinPartition::Partition* pkPartition,
+                                                   NiGeometryData::RendererData* pkRendererData,
+                                                   const NiActiveProperties* pkState, const NiEffectState* pkEffects,
+                                                   const NiSpatialTransform& kWorld, const NiBoundSphere& kWorldBound)
+{
+    if (!pkPartition || !m_pkD3DRenderer || !m_pkD3DDeviceState)
+        return NiD3DShader::SetupTransforms(pkGeometry, pkSkin, pkPartition, pkRendererData, pkState, pkEffects, kWorld,
+                                            kWorldBound);
+    if (m_uiCurrentPass == 0)
+        m_pkD3DRenderer->CalculateBoneMatrices(const_cast<NiSkinInstance*>(pkSkin), kWorld, true, 3, true);
+    m_pkD3DDeviceState->SetVertexBlend(pkPartition->m_usBonesPerVertex);
+    m_pkD3DRenderer->SetModelTransform(kWorld, false);
+    return 0;
 }

@@ -45,6 +45,17 @@ public:
     bool AssignPassSampler(std::uint32_t uiPass, std::uint32_t& uiStage, const char* pcSemantic,
                            const char* pcVariable, std::uint32_t uiIndex) override;
     NiShaderInstanceDescriptor* GetInstanceDescriptor() override { return &m_kDescriptor; }
+    // A Direct3D declaration for the renderer's device (null past its vertex streams or without a renderer), kept
+    // as the shader's own in place of any earlier one.
+    NiShaderDeclaration* CreateShaderDeclaration(std::uint32_t uiEntryCount, std::uint32_t uiStreamCount) override;
+    // With a skin partition: on pass 0 the bone matrices for vertex programs (three rows, transposed, root kept
+    // apart); on every pass the partition's vertex blend and the world transform without the fixed-function world
+    // matrix. Without one, the pass shader's.
+    std::uint32_t SetupTransforms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                  const NiSkinPartition::Partition* pkPartition,
+                                  NiGeometryData::RendererData* pkRendererData, const NiActiveProperties* pkState,
+                                  const NiEffectState* pkEffects, const NiSpatialTransform& kWorld,
+                                  const NiBoundSphere& kWorldBound) override;
     // Binds the stage textures of the object, then the pass-based shader's pipeline start.
     std::uint32_t BeginPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                 NiGeometryData::RendererData* pkRendererData, const NiActiveProperties* pkState,

@@ -481,6 +481,9 @@ public:
     const float* CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiSpatialTransform& kWorld, bool bTransposed,
                                        std::uint32_t uiRows, bool bSeparateRoot);
     static const D3DMATRIX* GetBoneRootMatrix(const NiSkinInstance* pkSkin);
+    // The skin's last computed bone matrices (rows x 4 floats per bone) with their bone and row counts; null (and
+    // zero counts) before any computation.
+    static const float* GetBonePalette(const NiSkinInstance* pkSkin, std::uint32_t& uiBones, std::uint32_t& uiRows);
     // Packs a mesh (or one skin partition) for a declaration (null: the fixed-function layout); bForce repacks
     // unchanged static data. False when packing fails.
     bool PackShapeData(NiGeometryData* pkData, const NiSkinInstance* pkSkin, NiShaderDeclaration* pkDeclaration,

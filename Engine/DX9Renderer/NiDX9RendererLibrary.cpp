@@ -4,8 +4,8 @@
 
 #include "NiD3DConstantValues.h"
 #include "NiD3DRenderPass.h"
-#include "NiD3DShaderConstantMap.h"
 #include "NiD3DRenderStateSet.h"
+#include "NiD3DShaderConstantMap.h"
 #include "NiD3DShaderProgramCreatorAsm.h"
 #include "NiD3DShaderProgramCreatorHLSL.h"
 #include "NiD3DShaderProgramCreatorObj.h"
@@ -15,15 +15,16 @@
 #include "NiD3DTexStage.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9FragmentShader.h"
+#include "NiDX9GPUProgramCache.h"
 #include "NiDX9Renderer.h"
 #include "NiDX9ShaderFactory.h"
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
-#include "NiDX9FragmentShader.h"
-#include "NiDX9GPUProgramCache.h"
 #include "NiFragmentMaterial.h"
 #include "NiLibraryRegistry.h"
 #include "NiSCMExtraData.h"
+#include "NiStandardMaterial.h"
 
 std::uint32_t NiDX9RendererLibrary::ms_uiRegistrations = 0;
 
@@ -41,6 +42,21 @@ NiGPUProgramCache* CreateGPUProgramCache(NiDX9Renderer&, std::uint32_t uiProgram
         return nullptr;
     return new NiDX9GPUProgramCache(pkMaterial->GetProgramVersion(uiProgramType), pcFolder, uiProgramType, pcProfile,
                                     pkMaterial->GetName(), bAppend, bWriteSources, bLocked, bLoad);
+}
+
+// The bone palette that bone-matrix constants send: the matrices the shader computed for this draw.
+NiD3DConstantValues::BonePalette BonePaletteOf(NiDX9Renderer&, const NiSkinInstance& kSkin)
+{
+    NiD3DConstantValues::BonePalette kPalette;
+    kPalette.pfMatrices = NiDX9Renderer::GetBonePalette(&kSkin, kPalette.uiBones, kPalette.uiRegistersPerBone);
+    return kPalette;
+}
+
+// On a device with shader model 2: the standard material the renderer was made with gets its program caches.
+void PrepareDefaultMaterialCaches(NiDX9Renderer& kRenderer)
+{
+    if (NiStandardMaterial* pkMaterial = NiCastTo<NiStandardMaterial>(kRenderer.GetDefaultMaterial()))
+        kRenderer.PrepareFragmentMaterial(pkMaterial);
 }
 
 // A fragment shader for a material description, bound to the renderer.
@@ -117,6 +133,7 @@ void NiDX9RendererLibrary::Init()
     NiD3DShaderProgramFactory::RegisterProgramCreator("pso", ms_pkObjCreator);
     NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", ms_pkHLSLCreator);
     NiD3DShaderConstantMap::SetValueSource(&s_kConstantValues);
+    NiD3DConstantValues::SetBonePaletteHook(&BonePaletteOf);
     NiSCMExtraData::InternRecordName();
     NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
     NiDX9InstallTextureFactories(kFactories);
@@ -124,12 +141,14 @@ void NiDX9RendererLibrary::Init()
     NiDX9InstallDrawFactories(kFactories);
     kFactories.kCreateGPUProgramCache = &CreateGPUProgramCache;
     kFactories.kCreateFragmentShader = &CreateFragmentShader;
+    kFactories.kCreateGPUProgramCaches = &PrepareDefaultMaterialCaches;
     NiDX9Renderer::SetFactories(kFactories);
 }
 
 void NiDX9RendererLibrary::Shutdown()
 {
     NiSCMExtraData::ReleaseRecordName();
+    NiD3DConstantValues::SetBonePaletteHook({});
     NiD3DShaderConstantMap::SetValueSource(nullptr);
     for (NiD3DShaderProgramCreator** ppkCreator : {&ms_pkHLSLCreator, &ms_pkObjCreator, &ms_pkAsmCreator})
     {

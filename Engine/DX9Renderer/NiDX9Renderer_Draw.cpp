@@ -521,6 +521,17 @@ const D3DMATRIX* NiDX9Renderer::GetBoneRootMatrix(const NiSkinInstance* pkSkin)
     return pkSkin ? static_cast<const D3DMATRIX*>(pkSkin->m_pvRendererBuffer2) : nullptr;
 }
 
+const float* NiDX9Renderer::GetBonePalette(const NiSkinInstance* pkSkin, std::uint32_t& uiBones, std::uint32_t& uiRows)
+{
+    uiBones = uiRows = 0;
+    const auto* pkHeader = pkSkin ? static_cast<const BoneHeader*>(pkSkin->m_pvRendererBuffer) : nullptr;
+    if (!pkHeader)
+        return nullptr;
+    uiBones = pkHeader->uiBones;
+    uiRows = pkSkin->m_auiRendererCounts[1];
+    return reinterpret_cast<const float*>(pkHeader + 1);
+}
+
 const float* NiDX9Renderer::CalculateBoneMatrices(NiSkinInstance* pkSkin, const NiSpatialTransform& kWorld,
                                                   bool bTransposed, std::uint32_t uiRows, bool bSeparateRoot)
 {

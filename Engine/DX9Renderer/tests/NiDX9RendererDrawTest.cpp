@@ -310,6 +310,9 @@ TEST_F(NiDX9RendererDrawTest, BoneMatricesAreCachedPerFrameAndLayout)
     ASSERT_TRUE(spSkinData->SetBoneCount(1));
     NiRefPtr<NiSkinInstance> spSkin = new NiSkinInstance(spSkinData, nullptr, apkBones, 1);
     const NiSpatialTransform kWorld;
+    std::uint32_t uiBones = 9, uiRows = 9;
+    EXPECT_EQ(NiDX9Renderer::GetBonePalette(spSkin, uiBones, uiRows), nullptr);
+    EXPECT_EQ(uiBones + uiRows, 0u);
 
     const float* pfFirst = m_spRenderer->CalculateBoneMatrices(spSkin, kWorld, false, 4, false);
     ASSERT_TRUE(pfFirst);
@@ -327,6 +330,10 @@ TEST_F(NiDX9RendererDrawTest, BoneMatricesAreCachedPerFrameAndLayout)
     const float* pfThree = m_spRenderer->CalculateBoneMatrices(spSkin, kWorld, false, 3, false);
     EXPECT_FLOAT_EQ(pfThree[3], 7.0f);
     EXPECT_FLOAT_EQ(pfThree[11], 3.0f);
+    // Bone-matrix constants send the last computed palette, with its layout.
+    EXPECT_EQ(NiDX9Renderer::GetBonePalette(spSkin, uiBones, uiRows), pfThree);
+    EXPECT_EQ(uiBones, 1u);
+    EXPECT_EQ(uiRows, 3u);
     // With a separate root the root matrix is kept apart.
     ASSERT_TRUE(m_spRenderer->CalculateBoneMatrices(spSkin, kWorld, false, 4, true));
     EXPECT_TRUE(NiDX9Renderer::GetBoneRootMatrix(spSkin));

@@ -1,0 +1,278 @@
+// Objects without a shader of their own drawn through the renderer's standard material on the OpenGL device, as
+// after the library's start-up: the material's generated programs (compiled by the D3DX stand-in, registers from
+// their constant tables), the fragment shader, the program caches and the predefined and object constants. A
+// lit, textured, fogged quad must show the standard material's lighting and fog formulas; after the caches are
+// saved, a new renderer loading them draws the same pixels without compiling.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "D3D9Backend.h"
+#include "NiAmbientLight.h"
+#include "NiCamera.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiDX9GPUProgramCache.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
+#include "NiDirectionalLight.h"
+#include "NiEngineAlloc.h"
+#include "NiExtendedImageTranscoder.h"
+#include "NiFogProperty.h"
+#include "NiGPUProgram.h"
+#include "NiMaterialProperty.h"
+#include "NiNode.h"
+#include "NiPixelData.h"
+#include "NiSourceTexture.h"
+#include "NiStandardMaterial.h"
+#include "NiStencilProperty.h"
+#include "NiTexturingProperty.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+#include "NiVector2.h"
+
+namespace
+{
+constexpr float AMBIENT = 0.25f;
+constexpr float DIFFUSE = 0.5f;
+constexpr float CAMERA_X = -10.0f;
+constexpr float NEAR_PLANE = 1.0f;
+constexpr float FAR_PLANE = 21.0f;
+const float FOG_COLOR[3] = {0.25f, 0.5f, 0.75f};
+// Base texels: left half (200, 100, 40), right half (40, 160, 200).
+const int LEFT_TEXEL[3] = {200, 100, 40};
+const int RIGHT_TEXEL[3] = {40, 160, 200};
+
+class NiDX9StandardMaterialGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kFolder = std::filesystem::temp_directory_path() /
+                    ("stdmat_gl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_kFolder);
+        std::filesystem::create_directories(m_kFolder);
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            std::strncpy(m_acPreviousFolder, pcFolder, sizeof(m_acPreviousFolder) - 1);
+        NiMaterial::SetDefaultProgramDirectory(m_kFolder.string().c_str());
+
+        detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+        m_spPreviousTranscoder = NiImageTranscoder::GetImageTranscoder();
+        NiImageTranscoder::SetImageTranscoder(new NiExtendedImageTranscoder);
+        m_kPreviousFactories = NiDX9Renderer::GetFactories();
+        NiDX9RendererLibrary::Init();
+        ASSERT_NO_FATAL_FAILURE(CreateRenderer());
+    }
+    void TearDown() override
+    {
+        m_spScene = nullptr;
+        m_spQuad = nullptr;
+        m_spAmbient = m_spSun = nullptr;
+        m_spRenderer = nullptr;
+        NiDX9RendererLibrary::Shutdown();
+        NiDX9Renderer::SetFactories(m_kPreviousFactories);
+        NiDX9AdapterCatalog::ReleaseCatalog();
+        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        NiImageTranscoder::SetImageTranscoder(m_spPreviousTranscoder);
+        NiMaterial::SetDefaultProgramDirectory(m_acPreviousFolder);
+        std::filesystem::remove_all(m_kFolder);
+    }
+
+    void CreateRenderer()
+    {
+        NiDX9Renderer::CreationParams kParams;
+        kParams.uiWidth = 64;
+        kParams.uiHeight = 48;
+        kParams.uiFramebufferMode = 1;
+        m_spRenderer = NiDX9Renderer::Create(kParams);
+        ASSERT_TRUE(m_spRenderer) << NiDX9Renderer::GetLastErrorString();
+        m_pkMaterial = NiCastTo<NiStandardMaterial>(m_spRenderer->GetDefaultMaterial());
+        ASSERT_TRUE(m_pkMaterial);
+        ASSERT_TRUE(m_pkMaterial->GetProgramCache(NiGPUProgram::PROGRAM_VERTEX));
+        ASSERT_TRUE(m_pkMaterial->GetProgramCache(NiGPUProgram::PROGRAM_PIXEL));
+    }
+
+    std::uint32_t Compilations() const
+    {
+        std::uint32_t uiCount = 0;
+        for (std::uint32_t uiType : {NiGPUProgram::PROGRAM_VERTEX, NiGPUProgram::PROGRAM_PIXEL})
+            if (auto* pkCache = static_cast<NiDX9GPUProgramCache*>(m_pkMaterial->GetProgramCache(uiType)))
+                uiCount += pkCache->GetCompileCount();
+        return uiCount;
+    }
+
+    // A 32x32 base texture, left half LEFT_TEXEL, right half RIGHT_TEXEL.
+    static NiSourceTexture* BaseTexture()
+    {
+        NiPixelData* pkPixels = new NiPixelData(32, 32, NiTexelFormat::RGBA32);
+        for (std::uint32_t ui = 0; ui < 32 * 32; ++ui)
+        {
+            const int* piTexel = (ui % 32) < 16 ? LEFT_TEXEL : RIGHT_TEXEL;
+            std::uint8_t* pucTexel = pkPixels->GetPixels() + ui * 4;
+            for (int c = 0; c < 3; ++c)
+                pucTexel[c] = static_cast<std::uint8_t>(piTexel[c]);
+            pucTexel[3] = 255;
+        }
+        NiTexture::FormatPrefs kPrefs;
+        kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+        kPrefs.m_eMipMapped = NiTexture::MM_NO;
+        return NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs);
+    }
+
+    // The quad in the plane x = 0 over z -24..24, y -16..16 (pixels 8..55 x 8..39 of an orthographic camera at
+    // x = -10 looking along +x, one unit per pixel), facing the camera, under an ambient and a directional light
+    // and linear fog over the whole depth range.
+    void BuildScene()
+    {
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+        pkVertices[0] = NiVector3(0.0f, 16.0f, -24.0f);
+        pkVertices[1] = NiVector3(0.0f, -16.0f, -24.0f);
+        pkVertices[2] = NiVector3(0.0f, 16.0f, 24.0f);
+        pkVertices[3] = NiVector3(0.0f, -16.0f, 24.0f);
+        auto* pkNormals = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+        auto* pkUVs = static_cast<NiVector2*>(NiEngineAlloc(4 * sizeof(NiVector2)));
+        for (int i = 0; i < 4; ++i)
+        {
+            pkNormals[i] = NiVector3(-1.0f, 0.0f, 0.0f);
+            pkUVs[i] = NiVector2(i < 2 ? 0.0f : 1.0f, (i & 1) ? 1.0f : 0.0f);
+        }
+        auto* pusTriangles = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+        const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(pusTriangles, ausList, sizeof(ausList));
+        m_spQuad = new NiTriShape(new NiTriShapeData(4, pkVertices, pkNormals, nullptr, pkUVs, 1, 0, 2, pusTriangles));
+
+        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+        spTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+        spTexturing->SetBaseMap(new NiTexturingProperty::Map(BaseTexture(), 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                             NiTexturingProperty::FILTER_NEAREST, nullptr));
+        m_spQuad->AddRenderProperty(spTexturing);
+        NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+        spMaterial->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+        spMaterial->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+        spMaterial->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
+        spMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+        m_spQuad->AddRenderProperty(spMaterial);
+        NiRefPtr<NiStencilProperty> spTwoSided = new NiStencilProperty;
+        spTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+        m_spQuad->AddRenderProperty(spTwoSided);
+
+        m_spScene = new NiNode;
+        m_spScene->AddChildNode(m_spQuad);
+        NiRefPtr<NiFogProperty> spFog = new NiFogProperty;
+        spFog->SetFog(true);
+        spFog->SetDepth(1.0f);
+        spFog->SetFogColor(NiColor(FOG_COLOR[0], FOG_COLOR[1], FOG_COLOR[2]));
+        m_spScene->AddRenderProperty(spFog);
+        // The node lists its effects by plain pointer: the test keeps the lights.
+        NiAmbientLight* spAmbient = new NiAmbientLight;
+        m_spAmbient = spAmbient;
+        spAmbient->SetAmbientColor(NiColor(AMBIENT, AMBIENT, AMBIENT));
+        NiDirectionalLight* spSun = new NiDirectionalLight; // along +x, onto the quad's front
+        m_spSun = spSun;
+        spSun->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+        spSun->SetDiffuseColor(NiColor(DIFFUSE, DIFFUSE, DIFFUSE));
+        spSun->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
+        for (NiDynamicEffect* pkLight :
+             {static_cast<NiDynamicEffect*>(spAmbient), static_cast<NiDynamicEffect*>(spSun)})
+        {
+            m_spScene->AddEffect(pkLight);
+            pkLight->Update(0.0f);
+        }
+        m_spScene->Update(0.0f);
+        m_spScene->RebuildPropertyState();
+        m_spScene->RebuildEffectState();
+    }
+
+    void DrawFrame()
+    {
+        NiRefPtr<NiCamera> spCamera = new NiCamera;
+        spCamera->SetTranslate(NiVector3(CAMERA_X, 0.0f, 0.0f));
+        spCamera->SetViewFrustum(NiViewFrustum(-32.0f, 32.0f, 24.0f, -24.0f, NEAR_PLANE, FAR_PLANE, true));
+        spCamera->Update(0.0f);
+        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.25f));
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        m_spRenderer->SetCameraData(spCamera);
+        m_spQuad->DrawNow(m_spRenderer);
+        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        ASSERT_TRUE(m_spRenderer->EndFrame());
+        m_spCapture = m_spRenderer->TakeScreenShot(nullptr, nullptr);
+        ASSERT_TRUE(m_spCapture);
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+    }
+
+    std::uint32_t Pixel(std::uint32_t uiX, std::uint32_t uiY) const
+    {
+        std::uint32_t uiValue = 0;
+        std::memcpy(&uiValue, m_spCapture->GetPixels() + (uiY * m_spCapture->LevelWidth() + uiX) * 4, 4);
+        return uiValue & 0xFFFFFF;
+    }
+
+    // Diffuse = ambient light x material ambient + directional diffuse x N.L x material diffuse (saturated), times
+    // the base texel; then linear fog over the view depth, start and end from the fog depth over the camera range.
+    static void ExpectLitFogged(std::uint32_t uiPixel, const int (&aiTexel)[3], const char* pcWhere)
+    {
+        const float fLit = std::min(1.0f, AMBIENT + DIFFUSE);
+        const float fFog = (FAR_PLANE - (-CAMERA_X)) / (FAR_PLANE - NEAR_PLANE);
+        for (int c = 0; c < 3; ++c)
+        {
+            const float fColor = static_cast<float>(aiTexel[c]) / 255.0f * fLit;
+            const float fFogged = fFog * fColor + (1.0f - fFog) * FOG_COLOR[c];
+            const int iExpected = static_cast<int>(std::lround(fFogged * 255.0f));
+            const int iGot = static_cast<int>((uiPixel >> (16 - 8 * c)) & 0xFF);
+            EXPECT_NEAR(iGot, iExpected, 4) << pcWhere << " channel " << c;
+        }
+    }
+
+    std::filesystem::path m_kFolder;
+    char m_acPreviousFolder[260] = {};
+    NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
+    NiDX9RendererFactories m_kPreviousFactories;
+    NiRefPtr<NiDX9Renderer> m_spRenderer;
+    NiStandardMaterial* m_pkMaterial = nullptr;
+    NiRefPtr<NiNode> m_spScene;
+    NiRefPtr<NiLight> m_spAmbient;
+    NiRefPtr<NiLight> m_spSun;
+    NiRefPtr<NiTriShape> m_spQuad;
+    NiRefPtr<NiPixelData> m_spCapture;
+};
+
+TEST_F(NiDX9StandardMaterialGLTest, LitTexturedFoggedQuadMatchesTheMaterialFormulas)
+{
+    BuildScene();
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    // The material generated and compiled its programs for the quad.
+    EXPECT_GT(Compilations(), 0u);
+    ExpectLitFogged(Pixel(20, 20), LEFT_TEXEL, "left");
+    ExpectLitFogged(Pixel(44, 30), RIGHT_TEXEL, "right");
+    EXPECT_NEAR(int(Pixel(4, 4)), 0x40, 1); // the background, dark blue
+}
+
+TEST_F(NiDX9StandardMaterialGLTest, SavedCachesDrawTheSamePixelsWithoutCompiling)
+{
+    BuildScene();
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    const std::uint32_t uiLeft = Pixel(20, 20), uiRight = Pixel(44, 30);
+    ASSERT_GT(Compilations(), 0u);
+    for (std::uint32_t uiType : {NiGPUProgram::PROGRAM_VERTEX, NiGPUProgram::PROGRAM_PIXEL})
+        ASSERT_TRUE(m_pkMaterial->GetProgramCache(uiType)->Save());
+
+    // A new renderer (and material) on the same program folder.
+    m_spScene = nullptr;
+    m_spQuad = nullptr;
+    m_spRenderer = nullptr;
+    NiDX9Renderer::ReleaseDirect3D9();
+    ASSERT_NO_FATAL_FAILURE(CreateRenderer());
+    BuildScene();
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    EXPECT_EQ(Compilations(), 0u);
+    EXPECT_EQ(Pixel(20, 20), uiLeft);
+    EXPECT_EQ(Pixel(44, 30), uiRight);
+}
+} // namespace
