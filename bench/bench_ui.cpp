@@ -11,8 +11,17 @@
 // - a popup menu of 20 items, every fourth with a 3-item submenu, built from the menu table against cloning the
 //   same built menu and its submenus (goal: within 2 times);
 // - one frame of an animation image of 200 pieces and 10 tracks (advance, apply, rebuild of the screen rectangles)
-//   against filling the same 200 rectangles in a plain loop (goal: within 2 times).
+//   against filling the same 200 rectangles in a plain loop (goal: within 2 times);
+// - icons from two alternating sheets with the icon manager's cache of decoded sheets against a reload per switch
+//   (goal: 10 times faster).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "../Engine/Main/tests/ImageFixtureWriters.h"
+#include "CAppPathManager.h"
+#include "NiExtendedImageTranscoder.h"
+#include "NiPNGFileReader.h"
+#include "UIIconManager.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -554,3 +563,82 @@ void BM_AnimationFillReference(benchmark::State& kState)
         kState.SkipWithError("the reference did not fill every rectangle");
 }
 BENCHMARK(BM_AnimationFillReference);
+
+// Icons cut from two sheets in turn: 64 new icons per pass, alternating between the sheets, with the icon
+// manager's small cache of decoded sheets against a cache of one sheet, which decodes the sheet again at every
+// switch (goal: 10 times faster).
+namespace
+{
+struct IconSheets
+{
+    IconSheets()
+    {
+        char acTemplate[] = "/tmp/bench_ui_icons_XXXXXX";
+        const char* pcFolder = mkdtemp(acTemplate);
+        if (pcFolder == nullptr)
+            return;
+        m_kFolder = pcFolder;
+        for (const char* pcPrefix : {"AAA", "BBB"})
+        {
+            ImageFixtures::PNGSpec kSpec;
+            kSpec.uiWidth = 512;
+            kSpec.uiHeight = 256;
+            kSpec.kRows.resize(std::size_t(kSpec.uiWidth) * kSpec.uiHeight * 4);
+            for (std::size_t i = 0; i < kSpec.kRows.size(); i++)
+                kSpec.kRows[i] = static_cast<std::uint8_t>(i * 7 + pcPrefix[0]);
+            const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
+            const std::string kPath = m_kFolder + "/" + pcPrefix + ".png";
+            FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+            if (pkFile == nullptr)
+                return;
+            std::fwrite(kFile.data(), 1, kFile.size(), pkFile);
+            std::fclose(pkFile);
+        }
+        m_bReady = true;
+    }
+    ~IconSheets()
+    {
+        for (const char* pcName : {"AAA.png", "BBB.png"})
+            std::remove((m_kFolder + "/" + pcName).c_str());
+        if (!m_kFolder.empty())
+            rmdir(m_kFolder.c_str());
+    }
+    std::string m_kFolder;
+    bool m_bReady = false;
+};
+
+template <bool bCached> void BM_IconSheets(benchmark::State& kState)
+{
+    static IconSheets s_kSheets;
+    if (!s_kSheets.m_bReady)
+    {
+        kState.SkipWithError("the icon sheets could not be written");
+        return;
+    }
+    CAppPathManager::Create();
+    std::snprintf(g_pkAppPathManager->m_szIconPath, CAppPathManager::PATH_SIZE, "%s/", s_kSheets.m_kFolder.c_str());
+    NiRefPtr<NiImageTranscoder> spOld = NiImageTranscoder::GetImageTranscoder();
+    NiExtendedImageTranscoder* pkTranscoder = new NiExtendedImageTranscoder;
+    pkTranscoder->RegisterReader(new NiPNGFileReader);
+    NiImageTranscoder::SetImageTranscoder(pkTranscoder);
+    bool bFailed = false;
+    for (auto _ : kState)
+    {
+        UIIconManager* pkIcons = UIIconManager::GetInstance();
+        pkIcons->SetSheetCacheSize(bCached ? UIIconManager::DEFAULT_SHEET_CACHE : 1);
+        for (int i = 0; i < 64; i++)
+        {
+            const std::string kName = std::string(i % 2 ? "BBB" : "AAA") + std::to_string(i / 2);
+            if (!pkIcons->GetIcon(kName.c_str(), 32))
+                bFailed = true;
+        }
+        UIIconManager::DestroyInstance();
+    }
+    NiImageTranscoder::SetImageTranscoder(spOld);
+    CAppPathManager::Destroy();
+    if (bFailed)
+        kState.SkipWithError("an icon could not be cut");
+}
+} // namespace
+BENCHMARK(BM_IconSheets<true>)->Name("BM_IconSheets_Cached");
+BENCHMARK(BM_IconSheets<false>)->Name("BM_IconSheets_ReloadPerSwitch");
