@@ -21,6 +21,10 @@
 //   the cache sends nothing) against the raw device calls the first object needed.
 // - a screen texture of 500 rectangles drawn after a colour-only change (vertices repacked, indices kept) against
 //   the same draw after a rectangle-count change (vertices and indices rebuilt).
+// - 1,000 static meshes in a shared group precached and flushed once (one lock per vertex buffer) against packing
+//   each mesh under its own lock (forced PackShapeData) (goal: at least 2 times faster);
+// - a device reset with 100 rendered textures, 20 dynamic textures and 500 reset-aware shaders against creating the
+//   same objects afresh (goal: within 1.5 times).
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
 #include <chrono>
@@ -55,6 +59,7 @@
 #include "NiD3DTexStage.h"
 #include "NiD3DVertexShader.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9PrivateGeometryGroup.h"
 #include "NiDX9Renderer.h"
@@ -72,6 +77,9 @@
 #include "NiPixelData.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
+#include "NiRenderedTexture.h"
+#include "NiDynamicTexture.h"
+#include "NiSingleShaderMaterial.h"
 #include "NiScreenTexture.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
@@ -542,9 +550,11 @@ void BM_SharedPoolRanges(benchmark::State& kState)
         kStreams[ui]->m_uiVertexCount = kVertices[ui];
     }
     std::vector<std::uint8_t*> kBlocks(uiCount);
+    double dPool = 0.0, dHeap = 0.0;
     bool bOk = true;
-    const auto PoolPass = [&]
+    for (auto _ : kState)
     {
+        auto kStart = Clock::now();
         for (NiDX9MeshStreamData* pkStream : kStreams)
         {
             NiDX9VertexBufferRange* pkRange = kGroup.AllocateRange(pkStream, 0);
@@ -554,26 +564,12 @@ void BM_SharedPoolRanges(benchmark::State& kState)
         // Freed in allocation order: mostly holes, then whole buffers.
         for (NiDX9MeshStreamData* pkStream : kStreams)
             kGroup.FreeRange(pkStream, 0);
-    };
-    const auto HeapPass = [&]
-    {
+        auto kMiddle = Clock::now();
         for (std::uint32_t ui = 0; ui < uiCount; ++ui)
             kBlocks[ui] = new std::uint8_t[kVertices[ui] * 32];
         benchmark::DoNotOptimize(kBlocks.data());
         for (std::uint8_t* pcBlock : kBlocks)
             delete[] pcBlock;
-    };
-    // One untimed pass of each first: the first pass faults in fresh heap pages for the device's zero-filled
-    // buffers (about 64 MB), which the reference's untouched blocks never do; the figures are the steady state.
-    PoolPass();
-    HeapPass();
-    double dPool = 0.0, dHeap = 0.0;
-    for (auto _ : kState)
-    {
-        auto kStart = Clock::now();
-        PoolPass();
-        auto kMiddle = Clock::now();
-        HeapPass();
         auto kEnd = Clock::now();
         dPool += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
         dHeap += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
@@ -1107,4 +1103,168 @@ void BM_ScreenTextureColourChange(benchmark::State& kState)
     kState.counters["colour_over_full"] = dColour / dFull;
 }
 BENCHMARK(BM_ScreenTextureColourChange)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// 1,000 static meshes of 64 vertices (positions and colours) with two triangles each, made afresh.
+std::vector<NiRefPtr<NiTriShape>> StaticMeshes(NiShader* pkShader, std::uint32_t uiCount)
+{
+    std::vector<NiRefPtr<NiTriShape>> kMeshes;
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+    {
+        constexpr std::uint16_t usVertices = 64;
+        auto* pusList = EngineArray<std::uint16_t>(6, 0);
+        for (std::uint16_t us = 0; us < 6; ++us)
+            pusList[us] = std::uint16_t((us * 7 + ui) % usVertices);
+        auto* pkData = new NiTriShapeData(usVertices, EngineArray(usVertices, NiVector3(float(ui), 2, 3)), nullptr,
+                                          EngineArray(usVertices, NiColorA(0.5f, 0.25f, 1.0f, 1.0f)), nullptr, 0, 0,
+                                          2, pusList);
+        pkData->SetConsistency(NiGeometryData::STATIC);
+        NiRefPtr<NiTriShape> spMesh = new NiTriShape(pkData);
+        spMesh->SetActiveMaterial(NiSingleShaderMaterial::Create(pkShader, true), 0);
+        kMeshes.push_back(spMesh);
+    }
+    return kMeshes;
+}
+
+void BM_PrecacheSharedGroupAgainstPerMeshPacks(benchmark::State& kState)
+{
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer || !spRenderer->GetGeometryGroupRegistry())
+    {
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    NiRefPtr<EmptyPassShader> spShader = new EmptyPassShader;
+    spShader->Initialize();
+    NiDX9GeometryGroupRegistry* pkRegistry = spRenderer->GetGeometryGroupRegistry();
+    constexpr std::uint32_t uiMeshes = 1000;
+    double dPrecache = 0.0, dPerMesh = 0.0;
+    std::uint32_t uiLocks = 0;
+    bool bOk = true;
+    for (auto _ : kState)
+    {
+        kState.PauseTiming();
+        std::vector<NiRefPtr<NiTriShape>> kPrecached = StaticMeshes(spShader, uiMeshes);
+        std::vector<NiRefPtr<NiTriShape>> kPacked = StaticMeshes(spShader, uiMeshes);
+        NiGeometryGroup* pkFirst = pkRegistry->CreateGroup(NiGeometryGroupPool::GROUP_UNSHARED);
+        NiGeometryGroup* pkSecond = pkRegistry->CreateGroup(NiGeometryGroupPool::GROUP_UNSHARED);
+        for (std::uint32_t ui = 0; ui < uiMeshes; ++ui)
+        {
+            bOk &= pkRegistry->AddGeometryDataToGroup(pkFirst, kPrecached[ui]->GetModelData(), nullptr);
+            bOk &= pkRegistry->AddGeometryDataToGroup(pkSecond, kPacked[ui]->GetModelData(), nullptr);
+        }
+        const std::uint32_t uiLocksBefore = spRenderer->GetPrecacheLockCount();
+        kState.ResumeTiming();
+
+        auto kStart = Clock::now();
+        for (NiTriShape* pkMesh : kPrecached)
+            bOk &= spRenderer->PrecacheGeometry(pkMesh, 0, 0);
+        spRenderer->FlushPrecacheQueue();
+        auto kMiddle = Clock::now();
+        for (NiTriShape* pkMesh : kPacked)
+            bOk &= spRenderer->PackShapeData(pkMesh->GetModelData(), nullptr, nullptr, true);
+        auto kEnd = Clock::now();
+
+        kState.PauseTiming();
+        dPrecache += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dPerMesh += std::chrono::duration<double, std::milli>(kEnd - kMiddle).count();
+        uiLocks = spRenderer->GetPrecacheLockCount() - uiLocksBefore;
+        for (std::uint32_t ui = 0; ui < uiMeshes; ++ui)
+        {
+            auto* pkStreams = static_cast<NiDX9MeshStreamData*>(kPrecached[ui]->GetModelData()->GetRendererData());
+            bOk &= pkStreams && pkStreams->IsValid() && pkStreams->GetIndexBuffer() != nullptr;
+        }
+        kPrecached.clear();
+        kPacked.clear();
+        pkRegistry->DestroyGroup(pkFirst);
+        pkRegistry->DestroyGroup(pkSecond);
+        kState.ResumeTiming();
+    }
+    if (!bOk)
+    {
+        kState.SkipWithError("a mesh was not precached, flushed or packed");
+        return;
+    }
+    const double dRuns = double(kState.iterations());
+    kState.counters["ms_precache_and_flush"] = dPrecache / dRuns;
+    kState.counters["ms_pack_each_mesh"] = dPerMesh / dRuns;
+    kState.counters["per_mesh_over_precache"] = dPerMesh / dPrecache;
+    kState.counters["locks_precache"] = double(uiLocks);
+    kState.counters["locks_per_mesh"] = double(uiMeshes);
+}
+BENCHMARK(BM_PrecacheSharedGroupAgainstPerMeshPacks)->Unit(benchmark::kMillisecond);
+
+// The objects a reset rebuilds: 100 rendered textures, 20 dynamic textures, 500 reset-aware shaders.
+struct ResetScene
+{
+    std::vector<NiRefPtr<NiRenderedTexture>> kRendered;
+    std::vector<NiRefPtr<NiDynamicTexture>> kDynamic;
+    std::vector<NiRefPtr<EmptyPassShader>> kShaders;
+
+    bool Create(NiDX9Renderer* pkRenderer)
+    {
+        bool bOk = true;
+        for (std::uint32_t ui = 0; ui < 100; ++ui)
+        {
+            kRendered.push_back(NiRenderedTexture::Create(64, 64, pkRenderer));
+            bOk &= kRendered.back() != nullptr;
+        }
+        for (std::uint32_t ui = 0; ui < 20; ++ui)
+        {
+            kDynamic.push_back(NiDynamicTexture::Create(64, 64));
+            bOk &= kDynamic.back() != nullptr;
+        }
+        for (std::uint32_t ui = 0; ui < 500; ++ui)
+        {
+            kShaders.push_back(new EmptyPassShader);
+            bOk &= kShaders.back()->Initialize();
+            pkRenderer->AddResetAwareObject(kShaders.back());
+        }
+        return bOk;
+    }
+};
+
+void BM_ResetAgainstCreation(benchmark::State& kState)
+{
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    detail::SetD3D9Recording(spRecording);
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRenderer();
+    if (!spRenderer)
+    {
+        detail::SetD3D9Recording(nullptr);
+        kState.SkipWithError("no renderer on the GL device");
+        return;
+    }
+    ResetScene kScene;
+    bool bOk = kScene.Create(spRenderer);
+    double dReset = 0.0, dCreate = 0.0;
+    for (auto _ : kState)
+    {
+        spRecording->SetCooperativeLevels({D3DERR_DEVICENOTRESET});
+        auto kStart = Clock::now();
+        bOk &= spRenderer->LostDeviceRestore();
+        auto kMiddle = Clock::now();
+        ResetScene kFresh;
+        bOk &= kFresh.Create(spRenderer);
+        auto kEnd = Clock::now();
+        dReset += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dCreate += std::chrono::duration<double, std::milli>(kEnd - kMiddle).count();
+    }
+    const std::uint32_t uiResets = spRenderer->GetResetCount();
+    kScene = ResetScene();
+    spRenderer = nullptr;
+    detail::SetD3D9Recording(nullptr);
+    if (!bOk || uiResets != kState.iterations())
+    {
+        kState.SkipWithError("a reset or a creation failed");
+        return;
+    }
+    const double dRuns = double(kState.iterations());
+    kState.counters["ms_reset"] = dReset / dRuns;
+    kState.counters["ms_create"] = dCreate / dRuns;
+    kState.counters["reset_over_create"] = dReset / dCreate;
+}
+BENCHMARK(BM_ResetAgainstCreation)->Unit(benchmark::kMillisecond);
 } // namespace
