@@ -1,6 +1,9 @@
 // A renderer on the OpenGL device (offscreen, 64x48 unless a test asks for another size) with the texture and draw
 // factories, and the shading factories (the default shader) on request; frames are cleared to the background colour
 // (dark blue unless set) and captured at their end for pixel checks and picture comparisons (NiTestPicture.h).
+//
+// NiDX9GLTestRenderer is the set-up itself, for fixtures that derive from another fixture (Start in SetUp, Stop in
+// TearDown); NiDX9GLRendererTest is the plain fixture around it.
 #pragma once
 
 #include <cstdint>
@@ -16,29 +19,35 @@
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
 #include "NiExtendedImageTranscoder.h"
+#include "NiPNGFileReader.h"
 #include "NiPixelData.h"
 #include "NiSourceTexture.h"
 #include "NiTestPicture.h"
 #include "d3d9.h"
 
-class NiDX9GLRendererTest : public ::testing::Test
+class NiDX9GLTestRenderer
 {
 protected:
-    explicit NiDX9GLRendererTest(bool bShadingFactories, std::uint32_t uiWidth = 64, std::uint32_t uiHeight = 48)
+    NiDX9GLTestRenderer(bool bShadingFactories, std::uint32_t uiWidth, std::uint32_t uiHeight)
         : m_bShadingFactories(bShadingFactories), m_uiWidth(uiWidth), m_uiHeight(uiHeight)
     {
     }
 
-    void SetUp() override
+    // Makes the renderer (it becomes NiRenderer::GetRenderer()); a fatal failure when it cannot be made.
+    void StartRenderer()
     {
         D3D9LinkLeakSuppressions();
+        m_bStarted = true;
         detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9AdapterCatalog::RemoveAllDisplayFormats();
         for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
             NiDX9AdapterCatalog::AddDisplayFormat(e);
         m_spPreviousTranscoder = NiImageTranscoder::GetImageTranscoder();
-        NiImageTranscoder::SetImageTranscoder(new NiExtendedImageTranscoder);
+        // The image readers the application installs, PNG included.
+        NiExtendedImageTranscoder* pkTranscoder = new NiExtendedImageTranscoder;
+        pkTranscoder->RegisterReader(new NiPNGFileReader);
+        NiImageTranscoder::SetImageTranscoder(pkTranscoder);
         NiDX9RendererFactories kFactories;
         NiDX9InstallTextureFactories(kFactories);
         NiDX9InstallDrawFactories(kFactories);
@@ -52,8 +61,11 @@ protected:
         m_spRenderer = NiDX9Renderer::Create(kParams);
         ASSERT_TRUE(m_spRenderer) << NiDX9Renderer::GetLastErrorString();
     }
-    void TearDown() override
+    void StopRenderer()
     {
+        if (!m_bStarted)
+            return;
+        m_bStarted = false;
         m_spCapture = nullptr;
         m_spRenderer = nullptr;
         NiDX9Renderer::SetFactories({});
@@ -61,6 +73,7 @@ protected:
         NiDX9AdapterCatalog::ReleaseCatalog();
         detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
         NiImageTranscoder::SetImageTranscoder(m_spPreviousTranscoder);
+        m_spPreviousTranscoder = nullptr;
     }
 
     // A 32x32 texture: columns 0-15 red, 16-31 black (all opaque).
@@ -116,6 +129,18 @@ protected:
 
 private:
     bool m_bShadingFactories;
+    bool m_bStarted = false;
     std::uint32_t m_uiWidth;
     std::uint32_t m_uiHeight;
+};
+
+class NiDX9GLRendererTest : public ::testing::Test, protected NiDX9GLTestRenderer
+{
+protected:
+    explicit NiDX9GLRendererTest(bool bShadingFactories, std::uint32_t uiWidth = 64, std::uint32_t uiHeight = 48)
+        : NiDX9GLTestRenderer(bShadingFactories, uiWidth, uiHeight)
+    {
+    }
+    void SetUp() override { StartRenderer(); }
+    void TearDown() override { StopRenderer(); }
 };
