@@ -92,7 +92,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_POSITIONDEGREE, 3, C::Ignored, kDirtyNone);
     Set(D3DRS_NORMALDEGREE, 1, C::Ignored, kDirtyNone);
     Set(D3DRS_SCISSORTESTENABLE, FALSE, C::Implemented, kDirtyScissor);
-    Set(D3DRS_SLOPESCALEDEPTHBIAS, 0, C::Implemented, kDirtyRaster);
+    Approximate(D3DRS_SLOPESCALEDEPTHBIAS, 0, kDirtyRaster, "applied to triangles only; lines and points draw without it");
     Set(D3DRS_ANTIALIASEDLINEENABLE, FALSE, C::Ignored, kDirtyNone);
     Set(D3DRS_MINTESSELLATIONLEVEL, FloatBits(1.0f), C::Ignored, kDirtyNone);
     Set(D3DRS_MAXTESSELLATIONLEVEL, FloatBits(1.0f), C::Ignored, kDirtyNone);
@@ -111,7 +111,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_COLORWRITEENABLE3, 0x0000000F, C::Ignored, kDirtyNone);
     Set(D3DRS_BLENDFACTOR, 0xFFFFFFFF, C::Implemented, kDirtyBlend);
     Set(D3DRS_SRGBWRITEENABLE, 0, C::Implemented, kDirtyBlend);
-    Set(D3DRS_DEPTHBIAS, 0, C::Implemented, kDirtyRaster);
+    Approximate(D3DRS_DEPTHBIAS, 0, kDirtyRaster, "applied to triangles only; lines and points draw without it");
     Set(D3DRS_SEPARATEALPHABLENDENABLE, FALSE, C::Implemented, kDirtyBlend);
     Set(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE, C::Implemented, kDirtyBlend);
     Set(D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO, C::Implemented, kDirtyBlend);
