@@ -123,14 +123,12 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
     EXPECT_EQ(uiWidth, 1024u);
     EXPECT_EQ(uiHeight, 768u);
-    // The demo's window settings clear to (0.10, 0.25, 0.45), which shows in the corner; the loading screen's
-    // splash layers are drawn over the middle.
-    const uint8_t* pucCorner = kRgb.data();
-    EXPECT_NEAR(pucCorner[0], 26, 6);
-    EXPECT_NEAR(pucCorner[1], 64, 6);
-    EXPECT_NEAR(pucCorner[2], 115, 6);
-    const uint8_t* pucCentre = kRgb.data() + (size_t(uiHeight / 2) * uiWidth + uiWidth / 2) * 3;
-    EXPECT_GT(std::abs(pucCentre[0] - 26) + std::abs(pucCentre[1] - 64) + std::abs(pucCentre[2] - 115), 30);
+    // The demo's window settings clear to (0.10, 0.25, 0.45); the loading screen's background layer is drawn over
+    // the whole frame, so neither the corner nor the middle shows the clear colour.
+    const auto DiffersFromClear = [](const uint8_t* pucPixel)
+    { return std::abs(pucPixel[0] - 26) + std::abs(pucPixel[1] - 64) + std::abs(pucPixel[2] - 115) > 30; };
+    EXPECT_TRUE(DiffersFromClear(kRgb.data()));
+    EXPECT_TRUE(DiffersFromClear(kRgb.data() + (size_t(uiHeight / 2) * uiWidth + uiWidth / 2) * 3));
     fs::remove(kShot);
 }
 
