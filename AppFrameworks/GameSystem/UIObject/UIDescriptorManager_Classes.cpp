@@ -5,8 +5,10 @@
 #include "UIButtonDescriptor.h"
 #include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
+#include "UIFrameImageDescriptor.h"
 #include "UIImageDescriptor.h"
 #include "UIProgressBarDescriptor.h"
+#include "UITabDescriptor.h"
 #include "UITextDescriptor.h"
 
 namespace
@@ -32,11 +34,11 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIIconSet", nullptr},
     {"UIIconArray", nullptr},
     {"UIScrollBar", nullptr},
-    {"UIFrameImage", nullptr},
-    {"UITabControl", nullptr},
-    {"UITabPane", nullptr},
-    {"UITabPanePage", nullptr},
-    {"UITooltip", nullptr},
+    {"UIFrameImage", &NewUIDescriptor<UIFrameImageDescriptor>},
+    {"UITabControl", &NewUIDescriptor<UITabControlDescriptor>},
+    {"UITabPane", &NewUIDescriptor<UITabPaneDescriptor>},
+    {"UITabPanePage", &NewUIDescriptor<UITabPanePageDescriptor>},
+    {"UITooltip", &NewUIDescriptor<UITooltipDescriptor>},
     {"UIAnimationImage", nullptr},
     {"UIMenuBar", nullptr},
     {"UIMenuItem", nullptr},

@@ -54,7 +54,7 @@ NiColorA UITabControl::GetTabColor(std::uint32_t uiIndex) const
 void UITabControl::SetTabColor(std::uint32_t uiIndex, const NiColorA& kColor)
 {
     if (uiIndex >= m_kColors.size())
-        m_kColors.resize(uiIndex + 1, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+        m_kColors.resize(uiIndex + 1, NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
     m_kColors[uiIndex] = kColor;
 }
 
