@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <functional>
+
+#include "CPatchLogger.h"
 #include "CUpdateMgr.h"
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
@@ -117,4 +120,40 @@ TEST_F(CUpdateMgrTest, SignedNewLauncherStaysInTheDownloadFolderForTheUpdater)
     EXPECT_EQ(Read(Root() + "/updater.txt"), "[Launcher|patchlauncher]\n");
     EXPECT_EQ(Read(Game() + "Bin/patchlauncher"), "launcher v1");
     EXPECT_EQ(Read(Game() + "downtemps/patchlauncher"), "launcher v2");
+}
+
+TEST_F(CUpdateMgrTest, AnUpdaterThatDoesNotStartIsReportedAndTheNewLauncherWaits)
+{
+    const std::string kUpdater = Game() + "Bin/" + GetUpdaterProgramName();
+    const std::string kLocalList = Read(Game() + "Bin/Setting/LauncherVersion.bin");
+    const std::function<void()> afnBreak[] = {
+        [&] { std::filesystem::remove(kUpdater); },
+        [&] { std::filesystem::permissions(kUpdater, std::filesystem::perms::owner_read); },
+    };
+    for (const std::function<void()>& fnBreak : afnBreak)
+    {
+        Write(kUpdater, m_kUpdater);
+        std::filesystem::permissions(kUpdater, std::filesystem::perms::owner_all);
+        fnBreak();
+        ms_kBoxes.clear();
+        static std::vector<std::string> s_kLines;
+        s_kLines.clear();
+        CPatchLogger::GetInstance().SetDisplayCallback([](const char* pcLine) { s_kLines.push_back(pcLine); });
+        PublishSigned(Changed("patchlauncher", "launcher v2"));
+        CUpdateMgr kMgr("Launcher", GetUpdaterProgramName());
+        // The launcher goes on with the program it has; the user is told.
+        const bool bClose = kMgr.CheckLauncherUpdate();
+        CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+        EXPECT_FALSE(bClose);
+        EXPECT_EQ(kMgr.GetUpdaterProcess(), nullptr);
+        ASSERT_EQ(ms_kBoxes.size(), 1u);
+        EXPECT_EQ(ms_kBoxes[0], "Error Launcher Patch");
+        bool bLogged = false;
+        for (const std::string& kLine : s_kLines)
+            bLogged = bLogged || kLine == "LOG_ERORR : Error Launcher Patch";
+        EXPECT_TRUE(bLogged);
+        // Nothing is recorded, so the next start tries again with the new launcher downloaded anew.
+        EXPECT_EQ(Read(Game() + "Bin/patchlauncher"), "launcher v1");
+        EXPECT_EQ(Read(Game() + "Bin/Setting/LauncherVersion.bin"), kLocalList);
+    }
 }
