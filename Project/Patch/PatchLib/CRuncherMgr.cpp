@@ -202,6 +202,9 @@ bool CRuncherMgr::ApplyFileLists(const CFileCompareResult& kResult)
 {
     m_bSuccess = true;
     m_eProgramTrust = eTrustUnknown;
+    // Read before the status line is set: loading the launcher list logs a work line of its own, which would
+    // replace "File DownLoad" on the dialog for the whole download.
+    CollectLauncherFiles();
     LogMessage(LOG_WORK, "File DownLoad");
     BuildWorkLists(kResult);
     for (const std::string& kFolder : m_kDownloadFolders)
@@ -260,7 +263,6 @@ void CRuncherMgr::BuildWorkLists(const CFileCompareResult& kResult)
     m_kDeleteMap.clear();
     m_kDownloadFolders.clear();
     m_kDeleteFolders.clear();
-    CollectLauncherFiles();
     auto fnAdd = [this](const FileInfoEntry& kEntry, std::multimap<std::string, FileInfoEntry>& kMap,
                         std::set<std::string>& kFolders)
     {

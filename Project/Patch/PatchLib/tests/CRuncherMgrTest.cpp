@@ -7,6 +7,7 @@
 #include <CAppPakEntryAttributes.h>
 
 #include "CPackFile.h"
+#include "CPatchLogger.h"
 #include "CRuncherMgr.h"
 #include "PatchPrograms.h"
 #include "PatchServerFixture.h"
@@ -56,7 +57,17 @@ TEST_F(CRuncherMgrTest, PatchesIntoThePackAndLooseThenRecordsTheServerLists)
     kMgr.GetRemainCount(uiDownloads, uiTotal);
     EXPECT_EQ(uiDownloads, 2u);
     EXPECT_EQ(uiTotal, 2u);
-    ASSERT_TRUE(kMgr.UpdateFiles());
+    static std::vector<std::string> s_kLines;
+    s_kLines.clear();
+    CPatchLogger::GetInstance().SetDisplayCallback([](const char* pcLine) { s_kLines.push_back(pcLine); });
+    const bool bUpdated = kMgr.UpdateFiles();
+    CPatchLogger::GetInstance().SetDisplayCallback(nullptr);
+    ASSERT_TRUE(bUpdated);
+    // The dialog's status line shows the last work line: while the files download it reads "File DownLoad".
+    std::string kStatus;
+    for (size_t i = 0; i < s_kLines.size() && s_kLines[i].rfind("LOG_DOWNLOAD", 0) != 0; ++i)
+        kStatus = s_kLines[i].rfind("LOG_WORK", 0) == 0 ? s_kLines[i] : kStatus;
+    EXPECT_EQ(kStatus, "LOG_WORK : File DownLoad");
 
     EXPECT_EQ(
         m_kServer.GetRequests(),
@@ -117,6 +128,58 @@ TEST_F(CRuncherMgrTest, AFailedFileKeepsTheOldListsAndTheOtherFilesGoOn)
     CPackFile kPack;
     ASSERT_TRUE(kPack.Open(Game() + "Data/UI.pak", true));
     EXPECT_EQ(kPack.FindEntry("x.dds"), -1);
+}
+
+TEST_F(CRuncherMgrTest, AnswersLargerThanTheirListAllowsAreStoppedEarlyAndLeaveNothing)
+{
+    // x.dds is listed with 17 bytes; its archive is answered with 1 MB, with a length or in chunks that must be
+    // counted. The patch stops reading at the entry's allowance and keeps no byte of it.
+    const std::string kHuge(1 << 20, 'z');
+    const uint64_t uiAllowed = CInternetConnectMgr::ZipDownloadLimit(17, "x.dds");
+    for (InetTestServer::Mode eMode : {InetTestServer::Mode::eNormal, InetTestServer::Mode::eChunked})
+    {
+        SCOPED_TRACE(int(eMode));
+        m_kServer.SetFile("/base/Patch/Update/Data/UI/x.dds.zip", kHuge, eMode);
+        m_kServer.ClearRequests();
+        CRuncherMgr kMgr;
+        uint64_t uiMostReceived = 0;
+        kMgr.GetConnectMgr().SetProgressCallback([&](uint32_t, uint32_t uiReceived, uint32_t)
+                                                 { uiMostReceived = std::max<uint64_t>(uiMostReceived, uiReceived); });
+        ASSERT_TRUE(kMgr.CreatePatchInfo());
+        EXPECT_FALSE(kMgr.UpdateFiles());
+        EXPECT_LE(uiMostReceived, uiAllowed);
+        size_t uiAsked = 0;
+        for (const std::string& kRequest : m_kServer.GetRequests())
+            uiAsked += kRequest == "/base/Patch/Update/Data/UI/x.dds.zip" ? 1 : 0;
+        EXPECT_EQ(uiAsked, 1u); // refused, not asked for again
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(Game()))
+        {
+            const std::string kName = kEntry.path().filename().string();
+            EXPECT_TRUE(kName.find(".part") == std::string::npos && kName.find("x.dds") == std::string::npos)
+                << kEntry.path();
+        }
+        CPackFile kPack;
+        ASSERT_TRUE(kPack.Open(Game() + "Data/UI.pak", true));
+        EXPECT_EQ(kPack.FindEntry("x.dds"), -1);
+        kPack.Close();
+        EXPECT_EQ(Read(Game() + "Data/UI/y.ini"), "new=2\r\nmore=3");
+        EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/Setting/ClientFileInfo_head.bin"));
+    }
+
+    // A game list announcing more than lists may have is refused by its length, before its body, and only once.
+    m_kServer.SetFile("/base/Patch/Update/version.bin", "short", InetTestServer::Mode::eNoLength, 200,
+                      "Content-Length: " + std::to_string(CInternetConnectMgr::ListDownloadCap + 1) + "\r\n");
+    m_kServer.ClearRequests();
+    ms_kBoxes.clear();
+    CRuncherMgr kMgr;
+    EXPECT_FALSE(kMgr.CreatePatchInfo());
+    EXPECT_EQ(m_kServer.GetRequests(),
+              (std::vector<std::string>{"/base/Patch/Update/versionhead.bin", "/base/Patch/Update/version.bin"}));
+    ASSERT_EQ(ms_kBoxes.size(), 1u);
+    EXPECT_NE(ms_kBoxes[0].find("Create Patch Info"), std::string::npos);
+    // The list of the earlier run stays as it was.
+    EXPECT_EQ(Read(Game() + "downtemps/version.bin"), m_kList);
+    EXPECT_FALSE(std::filesystem::exists(Game() + "downtemps/version.bin.part"));
 }
 
 TEST_F(CRuncherMgrTest, AnUnreachableServerShowsOneMessage)
