@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang-14 libclang-rt-14-dev
     libosmesa6-dev libsdl2-dev
+    libx11-dev xvfb
     libeigen3-dev
     libjpeg62-turbo-dev
     glslang-dev libspirv-cross-c-shared-dev libmojoshader-dev

@@ -373,60 +373,77 @@ private:
         }
     }
 
+    // Makes the SDL window of a window, centred on the display. A window with a region is made hidden as a shaped
+    // window, takes its shape and is then placed and shown, so it never shows unshaped or off screen; where the
+    // display cannot shape windows it becomes a plain borderless window showing its whole rectangle.
     bool Create(WindowObject& window, ShownWindow& kShown)
     {
         const int iWidth = window.m_spSurface->m_iWidth;
         const int iHeight = window.m_spSurface->m_iHeight;
-        const Uint32 uiFlags = SDL_WINDOW_BORDERLESS;
+        kShown.m_iWidth = iWidth;
+        kShown.m_iHeight = iHeight;
         if (window.m_spRegion)
         {
-            kShown.m_pkWindow =
-                SDL_CreateShapedWindow(window.m_kText.c_str(), unsigned(SDL_WINDOWPOS_CENTERED),
-                                       unsigned(SDL_WINDOWPOS_CENTERED), unsigned(iWidth), unsigned(iHeight), uiFlags);
-            kShown.m_bShaped = kShown.m_pkWindow != nullptr;
+            kShown.m_pkWindow = SDL_CreateShapedWindow(window.m_kText.c_str(), unsigned(SDL_WINDOWPOS_CENTERED),
+                                                       unsigned(SDL_WINDOWPOS_CENTERED), unsigned(iWidth),
+                                                       unsigned(iHeight), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            kShown.m_bShaped = kShown.m_pkWindow != nullptr && SetShape(*window.m_spRegion, kShown);
+            if (kShown.m_pkWindow != nullptr && !kShown.m_bShaped)
+            {
+                SDL_DestroyWindow(kShown.m_pkWindow);
+                kShown.m_pkWindow = nullptr;
+            }
+            kShown.m_spRegion = window.m_spRegion;
         }
         if (kShown.m_pkWindow == nullptr)
             kShown.m_pkWindow = SDL_CreateWindow(window.m_kText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                 iWidth, iHeight, uiFlags);
+                                                 iWidth, iHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (kShown.m_pkWindow == nullptr)
         {
             m_kShown.erase(window.m_hWnd);
             return false;
         }
-        kShown.m_iWidth = iWidth;
-        kShown.m_iHeight = iHeight;
         kShown.m_bVisible = true;
         SDL_SetWindowData(kShown.m_pkWindow, "hwnd", window.m_hWnd);
         SDL_SetWindowHitTest(kShown.m_pkWindow, &WindowBackendSDL::HitTest, nullptr);
+        // Shaped windows are made off screen until they have their shape.
+        SDL_SetWindowPosition(kShown.m_pkWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowWindow(kShown.m_pkWindow);
         UpdatePosition(kShown.m_pkWindow);
         return true;
     }
 
-    // Shaped windows take the region as their shape; other windows simply draw their whole rectangle.
+    // A later region of a shaped window becomes its shape; a plain window keeps drawing its whole rectangle.
     static void ApplyShape(WindowObject& window, ShownWindow& kShown)
     {
         kShown.m_spRegion = window.m_spRegion;
-        if (!kShown.m_bShaped || !window.m_spRegion)
-            return;
+        if (kShown.m_bShaped && window.m_spRegion)
+            SetShape(*window.m_spRegion, kShown);
+    }
+
+    // Sets a shaped window's shape from a region of window coordinates. False when the display refused it.
+    static bool SetShape(const GdiRegion& kRegion, ShownWindow& kShown)
+    {
         SDL_Surface* pkShape =
             SDL_CreateRGBSurfaceWithFormat(0, kShown.m_iWidth, kShown.m_iHeight, 32, SDL_PIXELFORMAT_RGBA32);
         if (pkShape == nullptr)
-            return;
+            return false;
         SDL_LockSurface(pkShape);
+        const Uint32 uiInside = SDL_MapRGBA(pkShape->format, 255, 255, 255, 255);
+        const Uint32 uiOutside = SDL_MapRGBA(pkShape->format, 0, 0, 0, 0);
         for (int y = 0; y < kShown.m_iHeight; ++y)
         {
             auto* puiRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pkShape->pixels) + y * pkShape->pitch);
             for (int x = 0; x < kShown.m_iWidth; ++x)
-                puiRow[x] = window.m_spRegion->Contains(x, y) ? SDL_MapRGBA(pkShape->format, 255, 255, 255, 255)
-                                                              : SDL_MapRGBA(pkShape->format, 0, 0, 0, 0);
+                puiRow[x] = kRegion.Contains(x, y) ? uiInside : uiOutside;
         }
         SDL_UnlockSurface(pkShape);
         SDL_WindowShapeMode kMode;
         kMode.mode = ShapeModeBinarizeAlpha;
         kMode.parameters.binarizationCutoff = 128;
-        SDL_SetWindowShape(kShown.m_pkWindow, pkShape, &kMode);
+        const int iResult = SDL_SetWindowShape(kShown.m_pkWindow, pkShape, &kMode);
         SDL_FreeSurface(pkShape);
+        return iResult == 0;
     }
 
     static void Present(WindowObject& window, ShownWindow& kShown)
@@ -640,6 +657,9 @@ std::unique_ptr<WindowBackend> CreateWindowBackendSDL()
 {
     // Long compositions arrive whole (SDL_TEXTEDITING_EXT) instead of cut to the event's buffer.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // Window surfaces in the display's own pixel buffers: a surface kept in a GL texture would make SDL recreate
+    // the window, which drops its shape and its place.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_StartTextInput();

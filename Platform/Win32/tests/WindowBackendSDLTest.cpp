@@ -1,10 +1,12 @@
 // The SDL window backend, run in a child process of this test program on SDL's offscreen video driver (the
 // backend is chosen once per process; TALUVESTA_SDL_DRIVER picks another driver, e.g. x11 under Xvfb): a painted
 // window is presented, its SDL window takes SDL mouse input as
-// window messages, and closing it from the window manager reaches the window.
+// window messages, and closing it from the window manager reaches the window. On an X display of its own (Xvfb,
+// skipped where it cannot start), a window with a region appears centred on the screen with that shape.
 #include <gtest/gtest.h>
 
 #include "ChildTest.h"
+#include "XvfbDisplay.h"
 
 #include <unistd.h>
 
@@ -120,5 +122,70 @@ TEST(WindowBackendSDLTest, ChildShowsPaintsAndTakesInput)
     EXPECT_FALSE(IsWindow(hWnd));
     PumpSdlRounds(1);
     EXPECT_EQ(ShownWindowOf(hWnd), nullptr);
+}
+TEST(WindowBackendSDLTest, AShapedWindowIsCentredOnAnXDisplayWithItsShape)
+{
+    XvfbDisplay kDisplay(640, 480);
+    if (!kDisplay.IsRunning())
+        GTEST_SKIP() << "no X display for the test: " << kDisplay.GetError();
+    EXPECT_EQ(RunTestInChildProcess("WindowBackendSDLTest.ChildShowsAShapedWindow",
+                                    {"SDL_VIDEODRIVER=x11", "TALUVESTA_SDL_CHILD=1", "DISPLAY=" + kDisplay.GetName()}),
+              0)
+        << "the child's output above tells what failed";
+}
+
+TEST(WindowBackendSDLTest, ChildShowsAShapedWindow)
+{
+    const char* pcChild = std::getenv("TALUVESTA_SDL_CHILD");
+    const char* pcDisplay = std::getenv("DISPLAY");
+    if (pcChild == nullptr || std::string(pcChild) != "1" || pcDisplay == nullptr)
+        GTEST_SKIP() << "runs in the child process of AShapedWindowIsCentredOnAnXDisplayWithItsShape";
+    ASSERT_TRUE(detail::HasWindowDisplay()) << SDL_GetError();
+
+    WNDCLASSA kClass = {};
+    kClass.lpfnWndProc = &DefWindowProcA;
+    kClass.hbrBackground = CreateSolidBrush(RGB(0, 0, 200));
+    kClass.lpszClassName = "SdlShapedWindow";
+    ASSERT_NE(RegisterClassA(&kClass), 0);
+    // Made at the top left and shaped before it is shown, as the launcher's dialog is: the window without its
+    // top-left 40 x 40 corner.
+    HWND hWnd =
+        CreateWindowExA(0, "SdlShapedWindow", "shaped", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HRGN hShape = CreateRectRgn(0, 40, 200, 100);
+    HRGN hTop = CreateRectRgn(40, 0, 200, 40);
+    CombineRgn(hShape, hShape, hTop, RGN_OR);
+    DeleteObject(hTop);
+    ASSERT_NE(SetWindowRgn(hWnd, hShape, TRUE), 0);
+    ShowWindow(hWnd, SW_SHOW);
+    UpdateWindow(hWnd);
+
+    // The screen shows the window centred, (220, 190) to (420, 290), and the black root through the corner.
+    const auto Pixel = [](const std::vector<uint32_t>& kScreen, int x, int y) { return kScreen[size_t(y) * 640 + x]; };
+    std::vector<uint32_t> kScreen;
+    for (int i = 0; i < 100; ++i)
+    {
+        PumpSdlRounds(1);
+        ASSERT_TRUE(XvfbDisplay::CaptureScreen(pcDisplay, 0, 0, 640, 480, kScreen));
+        if (Pixel(kScreen, 300, 250) == 0x0000c8)
+            break;
+        SDL_Delay(20);
+    }
+    struct Place
+    {
+        int x, y;
+        uint32_t uiColor;
+    };
+    const Place akPlaces[] = {{300, 250, 0x0000c8}, {221, 289, 0x0000c8}, {419, 191, 0x0000c8}, {261, 191, 0x0000c8},
+                              {221, 191, 0},        {258, 228, 0},        {219, 250, 0},        {300, 189, 0},
+                              {420, 250, 0},        {300, 290, 0}};
+    for (const Place& kPlace : akPlaces)
+        EXPECT_EQ(Pixel(kScreen, kPlace.x, kPlace.y), kPlace.uiColor) << kPlace.x << "," << kPlace.y;
+    RECT kRect = {};
+    ASSERT_TRUE(GetWindowRect(hWnd, &kRect));
+    EXPECT_EQ(kRect.left, 220);
+    EXPECT_EQ(kRect.top, 190);
+    DestroyWindow(hWnd);
+    PumpSdlRounds(1);
 }
 } // namespace

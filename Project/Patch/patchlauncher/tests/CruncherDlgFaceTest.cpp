@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "CLauncherSkin.h"
 #include "CruncherDlg.h"
+#include "LauncherPicture.h"
 #include "PatchServerFixture.h"
 
 namespace
@@ -220,52 +220,22 @@ TEST_F(CruncherDlgFaceTest, TheDisabledStartButtonShowsItsDisabledImage)
     EXPECT_FALSE(m_kDialog.IsEnded());
 }
 
-// The window averaged over blocks of 10 x 10 pixels, as "P3" text.
-std::vector<int> BlockAverages(HBITMAP hCapture, int& iColumns, int& iRows)
+// The window's pixels as 0x00RRGGBB.
+std::vector<uint32_t> PixelsOf(HBITMAP hCapture)
 {
-    const int iBlock = 10;
-    iColumns = CruncherDlg::eWidth / iBlock;
-    iRows = CruncherDlg::eHeight / iBlock;
     HDC hDc = CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = SelectObject(hDc, hCapture);
-    std::vector<int> kValues;
-    for (int iRow = 0; iRow < iRows; ++iRow)
-        for (int iColumn = 0; iColumn < iColumns; ++iColumn)
+    std::vector<uint32_t> kPixels;
+    for (int y = 0; y < CruncherDlg::eHeight; ++y)
+        for (int x = 0; x < CruncherDlg::eWidth; ++x)
         {
-            int aiSum[3] = {0, 0, 0};
-            for (int y = 0; y < iBlock; ++y)
-                for (int x = 0; x < iBlock; ++x)
-                {
-                    const COLORREF uiColor = GetPixel(hDc, iColumn * iBlock + x, iRow * iBlock + y);
-                    aiSum[0] += GetRValue(uiColor);
-                    aiSum[1] += GetGValue(uiColor);
-                    aiSum[2] += GetBValue(uiColor);
-                }
-            for (int iSum : aiSum)
-                kValues.push_back(iSum / (iBlock * iBlock));
+            const COLORREF uiColor = GetPixel(hDc, x, y);
+            kPixels.push_back((uint32_t(GetRValue(uiColor)) << 16) | (uint32_t(GetGValue(uiColor)) << 8) |
+                              GetBValue(uiColor));
         }
     SelectObject(hDc, hOld);
     DeleteDC(hDc);
-    return kValues;
-}
-
-bool ReadPicture(const std::string& kPath, int& iColumns, int& iRows, std::vector<int>& kValues)
-{
-    std::ifstream kFile(kPath);
-    std::string kLine;
-    std::stringstream kData;
-    while (std::getline(kFile, kLine))
-        if (kLine.empty() || kLine[0] != '#')
-            kData << kLine << '\n';
-    std::string kMagic;
-    int iMax = 0;
-    if (!(kData >> kMagic >> iColumns >> iRows >> iMax) || kMagic != "P3" || iColumns <= 0 || iRows <= 0)
-        return false;
-    kValues.clear();
-    int iValue = 0;
-    while (kData >> iValue)
-        kValues.push_back(iValue);
-    return kValues.size() == size_t(iColumns) * size_t(iRows) * 3;
+    return kPixels;
 }
 
 TEST_F(CruncherDlgFaceTest, TheWindowLooksAsStored)
@@ -274,7 +244,8 @@ TEST_F(CruncherDlgFaceTest, TheWindowLooksAsStored)
     ASSERT_NE(hCapture, nullptr);
     int iColumns = 0;
     int iRows = 0;
-    const std::vector<int> kShown = BlockAverages(hCapture, iColumns, iRows);
+    const std::vector<int> kShown =
+        launchertest::BlockAverages(PixelsOf(hCapture), CruncherDlg::eWidth, CruncherDlg::eHeight, iColumns, iRows);
     DeleteObject(hCapture);
 
     const std::string kStored = std::string(LAUNCHER_TEST_DATA) + "/launcher_window.ppm";
@@ -295,21 +266,12 @@ TEST_F(CruncherDlgFaceTest, TheWindowLooksAsStored)
     int iStoredColumns = 0;
     int iStoredRows = 0;
     std::vector<int> kExpected;
-    ASSERT_TRUE(ReadPicture(kStored, iStoredColumns, iStoredRows, kExpected)) << kStored;
+    ASSERT_TRUE(launchertest::ReadPicture(kStored, iStoredColumns, iStoredRows, kExpected)) << kStored;
     ASSERT_EQ(iStoredColumns, iColumns);
     ASSERT_EQ(iStoredRows, iRows);
-    // Text rendering may differ slightly between font builds: a block may be off by a little, and only a few
-    // blocks by more.
-    int iFarOff = 0;
-    for (size_t i = 0; i < kShown.size(); ++i)
-    {
-        const int iDifference = std::abs(kShown[i] - kExpected[i]);
-        if (iDifference > 24)
-            ADD_FAILURE() << "block " << (i / 3) % size_t(iColumns) << "," << (i / 3) / size_t(iColumns) << " is "
-                          << kShown[i] << ", stored " << kExpected[i];
-        else if (iDifference > 6)
-            ++iFarOff;
-    }
-    EXPECT_LE(iFarOff, 20);
+    int iSlightlyOff = 0;
+    for (const std::string& kFault : launchertest::CompareBlocks(kShown, kExpected, iColumns, iSlightlyOff))
+        ADD_FAILURE() << kFault;
+    EXPECT_LE(iSlightlyOff, 20);
 }
 } // namespace
