@@ -33,21 +33,18 @@ void TooltipOnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 void TooltipUpdate(float fTime, float fDelta);
 void TooltipDraw(NiRenderer* pkRenderer);
 
-// Control information window.
-inline UIObjectBase* ObjectExplainGetTarget()
-{
-    return nullptr;
-}
-inline void ObjectExplainShow(UIObjectBase*) {}
-inline void ObjectExplainHide() {}
-inline void ObjectExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
-inline void ObjectExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
+// Control information window (when the manager exists).
+UIObjectBase* ObjectExplainGetTarget();
+void ObjectExplainShow(UIObjectBase* pkControl);
+void ObjectExplainHide();
+void ObjectExplainOnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void ObjectExplainOnButton(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 
-// Item information windows.
-inline void IconExplainHideAll() {}
-inline void IconExplainOnMouseMove(HWND, UINT, WPARAM, LPARAM) {}
-inline void IconExplainOnButton(HWND, UINT, WPARAM, LPARAM) {}
-inline void IconExplainOnRButton(HWND, UINT, WPARAM, LPARAM) {}
+// Item information windows (when the manager exists).
+void IconExplainHideAll();
+void IconExplainOnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void IconExplainOnButton(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void IconExplainOnRButton(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 
 // Input method (UIImeManager): the attached and the default edit box, the box's text and input through the
 // input method. The getters never create the manager.
