@@ -13,7 +13,7 @@
 
 namespace
 {
-bool Is(const char* pcName, const char* pcWanted)
+bool IsTabName(const char* pcName, const char* pcWanted)
 {
     return std::strcmp(pcName, pcWanted) == 0;
 }
@@ -119,7 +119,7 @@ void UITabControlDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
              pkChild = pkChild->NextSiblingElement())
         {
             const char* pcName = pkChild->Value();
-            if (Is(pcName, "class"))
+            if (IsTabName(pcName, "class"))
             {
                 NiRefPtr<UIObjectBase> spChild;
                 ReadChildOrThrow(spChild, pkChild);
@@ -128,7 +128,7 @@ void UITabControlDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
                 else if (UIStaticText* pkCaption = NiCastTo<UIStaticText>(spChild.Get()))
                     spControl->AddTab(pkCaption);
             }
-            else if (Is(pcName, "TabCtrlInfo"))
+            else if (IsTabName(pcName, "TabCtrlInfo"))
             {
                 ReadInfoElement(pkChild, spControl);
             }
@@ -197,11 +197,11 @@ void UITabPaneDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
              pkChild = pkChild->NextSiblingElement())
         {
             const char* pcName = pkChild->Value();
-            if (Is(pcName, "BaseInfo"))
+            if (IsTabName(pcName, "BaseInfo"))
             {
                 ReadBaseInfo(pkChild, spPane);
             }
-            else if (Is(pcName, "class"))
+            else if (IsTabName(pcName, "class"))
             {
                 NiRefPtr<UIObjectBase> spChild;
                 ReadChildOrThrow(spChild, pkChild);
@@ -210,7 +210,7 @@ void UITabPaneDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
                 else if (NiCastTo<UITabPanePage>(spChild.Get()))
                     spPane->AddPage(spChild);
             }
-            else if (Is(pcName, "DataLinkInfo"))
+            else if (IsTabName(pcName, "DataLinkInfo"))
             {
                 ReadDataLink(pkChild, spPane);
             }
@@ -259,17 +259,17 @@ void UITabPanePageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const 
              pkChild = pkChild->NextSiblingElement())
         {
             const char* pcName = pkChild->Value();
-            if (Is(pcName, "BaseInfo"))
+            if (IsTabName(pcName, "BaseInfo"))
             {
                 ReadBaseInfo(pkChild, spPage);
             }
-            else if (Is(pcName, "class"))
+            else if (IsTabName(pcName, "class"))
             {
                 NiRefPtr<UIObjectBase> spChild;
                 ReadChildOrThrow(spChild, pkChild);
                 spPage->AddChildNode(spChild);
             }
-            else if (Is(pcName, "DataLinkInfo"))
+            else if (IsTabName(pcName, "DataLinkInfo"))
             {
                 ReadDataLink(pkChild, spPage);
             }
