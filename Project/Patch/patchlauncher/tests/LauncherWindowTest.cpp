@@ -1,7 +1,8 @@
 // The launcher program as the build makes it, installed by hand into a game folder and run windowed on an X display
 // of its own (Xvfb, 1280 x 900, no window manager): its shaped window appears centred on the screen and shows what
 // the headless face draws (the stored picture of the face test, compared by block averages), with the display's
-// black root where the shape leaves the corners out. Skipped with a message where Xvfb cannot start.
+// black root where the shape leaves the corners out; a news page served on loopback shows in its news pane as the
+// pane's renderer draws it headless. Skipped with a message where Xvfb cannot start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -19,11 +21,14 @@
 
 #include "CLauncherSkin.h"
 #include "CruncherDlg.h"
+#include "InetTestServer.h"
 #include "LauncherPicture.h"
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "PatchTestFolder.h"
+#include "WebPaneSupport.h"
 #include "XvfbDisplay.h"
+#include <WebPageLoader.h>
 
 extern char** environ;
 
@@ -63,15 +68,27 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
     }
 
-    // Starts the installed launcher windowed on the display; its output goes to a file.
-    pid_t StartLauncher(const std::string& kDisplay, const std::string& kRuntime)
+    // Installs the built launcher and its skin into the game folder, holding the client's object in the
+    // launcher's run-time folder.
+    void InstallLauncher()
+    {
+        const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
+        std::filesystem::copy_file(PATCHLAUNCHER_PATH, kProgram, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(MakeProgramRunnable(kProgram));
+        ASSERT_TRUE(CLauncherSkin::Write(Game() + "Bin/res", false));
+        HoldClient(Runtime());
+        ASSERT_NE(m_hClient, nullptr);
+    }
+
+    // Starts the installed launcher windowed on the display with the proxy variables given ("name=value"); its
+    // output goes to a file.
+    void StartLauncher(const std::string& kDisplay, const std::vector<std::string>& kProxy)
     {
         std::vector<std::string> kEnvironment = {
-            "DISPLAY=" + kDisplay, "TALUVESTA_HEADLESS=0", "XDG_RUNTIME_DIR=" + kRuntime,
-            // The pages find nothing at once (a refused proxy): the panes stay blank, as in the stored picture.
-            "http_proxy=http://127.0.0.1:1", "https_proxy=http://127.0.0.1:1",
+            "DISPLAY=" + kDisplay, "TALUVESTA_HEADLESS=0", "XDG_RUNTIME_DIR=" + Runtime(),
             // The display's libraries keep allocations for the life of the process.
             "ASAN_OPTIONS=detect_leaks=0"};
+        kEnvironment.insert(kEnvironment.end(), kProxy.begin(), kProxy.end());
         for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
         {
             const std::string kVariable = *ppcVariable;
@@ -95,61 +112,66 @@ protected:
         pid_t iPid = -1;
         const int iResult = posix_spawn(&iPid, kProgram.c_str(), &kActions, nullptr, kArgv.data(), kEnvp.data());
         posix_spawn_file_actions_destroy(&kActions);
-        return iResult == 0 ? iPid : -1;
+        ASSERT_EQ(iResult, 0);
+        m_iLauncher = iPid;
+    }
+
+    // Reads the screen until a rectangle's block averages match the expected ones or a minute has passed (or
+    // the launcher ended). Answers the blocks that differ, empty when they matched.
+    std::vector<std::string> AwaitPicture(const XvfbDisplay& kDisplay, int x, int y, int iWidth, int iHeight,
+                                          const std::vector<int>& kExpected, int& iSlightlyOff)
+    {
+        std::vector<std::string> kFaults = {"nothing was read from the screen"};
+        std::vector<uint32_t> kScreen;
+        for (int i = 0; i < 600 && !kFaults.empty(); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitpid(m_iLauncher, nullptr, WNOHANG) == m_iLauncher)
+            {
+                m_iLauncher = -1;
+                kFaults.insert(kFaults.begin(), "the launcher ended: " + Read(Output()));
+                break;
+            }
+            if (!kDisplay.Capture(x, y, iWidth, iHeight, kScreen))
+                continue;
+            int iColumns = 0;
+            int iRows = 0;
+            const std::vector<int> kShown = launchertest::BlockAverages(kScreen, iWidth, iHeight, iColumns, iRows);
+            kFaults = launchertest::CompareBlocks(kShown, kExpected, iColumns, iSlightlyOff);
+        }
+        return kFaults;
     }
 
     std::string Output() const { return Root() + "/launcher-output.txt"; }
+    std::string Runtime() const { return Root() + "/run"; }
 
     pid_t m_iLauncher = -1;
     HANDLE m_hClient = nullptr;
 };
 
+const int s_iScreenWidth = 1280;
+const int s_iScreenHeight = 900;
+// The window is centred on the screen.
+const int s_iWindowX = (s_iScreenWidth - CruncherDlg::eWidth) / 2;
+const int s_iWindowY = (s_iScreenHeight - CruncherDlg::eHeight) / 2;
+
 TEST_F(LauncherWindowTest, TheShapedWindowShowsCentredAsTheHeadlessFaceDrawsIt)
 {
-    const int iScreenWidth = 1280;
-    const int iScreenHeight = 900;
-    XvfbDisplay kDisplay(iScreenWidth, iScreenHeight);
+    XvfbDisplay kDisplay(s_iScreenWidth, s_iScreenHeight);
     if (!kDisplay.IsRunning())
         GTEST_SKIP() << "no X display for the test: " << kDisplay.GetError();
-
-    const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
-    std::filesystem::copy_file(PATCHLAUNCHER_PATH, kProgram, std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(MakeProgramRunnable(kProgram));
-    ASSERT_TRUE(CLauncherSkin::Write(Game() + "Bin/res", false));
-    const std::string kRuntime = Root() + "/run";
-    HoldClient(kRuntime);
-    ASSERT_NE(m_hClient, nullptr);
-
+    InstallLauncher();
     int iColumns = 0;
     int iRows = 0;
     std::vector<int> kExpected;
     ASSERT_TRUE(launchertest::ReadPicture(std::string(LAUNCHER_TEST_DATA) + "/launcher_window.ppm", iColumns, iRows,
                                           kExpected));
 
-    m_iLauncher = StartLauncher(kDisplay.GetName(), kRuntime);
-    ASSERT_GT(m_iLauncher, 0);
-    // The window is centred: the picture is looked for there until it matches or a minute has passed.
-    const int x = (iScreenWidth - CruncherDlg::eWidth) / 2;
-    const int y = (iScreenHeight - CruncherDlg::eHeight) / 2;
-    std::vector<std::string> kFaults = {"nothing was read from the screen"};
-    std::vector<uint32_t> kScreen;
+    // The pages find nothing at once (a refused proxy): the panes stay blank, as in the stored picture.
+    StartLauncher(kDisplay.GetName(), {"http_proxy=http://127.0.0.1:1", "https_proxy=http://127.0.0.1:1"});
     int iSlightlyOff = 0;
-    bool bEnded = false;
-    for (int i = 0; i < 600 && !kFaults.empty() && !bEnded; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        bEnded = waitpid(m_iLauncher, nullptr, WNOHANG) == m_iLauncher;
-        if (!kDisplay.Capture(x, y, CruncherDlg::eWidth, CruncherDlg::eHeight, kScreen))
-            continue;
-        int iShownColumns = 0;
-        int iShownRows = 0;
-        const std::vector<int> kShown =
-            launchertest::BlockAverages(kScreen, CruncherDlg::eWidth, CruncherDlg::eHeight, iShownColumns, iShownRows);
-        kFaults = launchertest::CompareBlocks(kShown, kExpected, iColumns, iSlightlyOff);
-    }
-    if (bEnded)
-        m_iLauncher = -1;
-    EXPECT_FALSE(bEnded) << "the launcher ended: " << Read(Output());
+    const std::vector<std::string> kFaults = AwaitPicture(kDisplay, s_iWindowX, s_iWindowY, CruncherDlg::eWidth,
+                                                          CruncherDlg::eHeight, kExpected, iSlightlyOff);
     for (size_t i = 0; i < kFaults.size() && i < 20; ++i)
         ADD_FAILURE() << kFaults[i];
     EXPECT_TRUE(kFaults.empty()) << kFaults.size() << " blocks differ; the launcher said: " << Read(Output());
@@ -157,10 +179,62 @@ TEST_F(LauncherWindowTest, TheShapedWindowShowsCentredAsTheHeadlessFaceDrawsIt)
 
     // Nothing of the window lies beside that place: the screen around it is the black root.
     std::vector<uint32_t> kBeside;
-    ASSERT_TRUE(kDisplay.Capture(x - 10, y + 300, 10, 10, kBeside));
-    ASSERT_TRUE(kDisplay.Capture(x + CruncherDlg::eWidth, y + 300, 10, 10, kScreen));
-    kBeside.insert(kBeside.end(), kScreen.begin(), kScreen.end());
+    std::vector<uint32_t> kRight;
+    ASSERT_TRUE(kDisplay.Capture(s_iWindowX - 10, s_iWindowY + 300, 10, 10, kBeside));
+    ASSERT_TRUE(kDisplay.Capture(s_iWindowX + CruncherDlg::eWidth, s_iWindowY + 300, 10, 10, kRight));
+    kBeside.insert(kBeside.end(), kRight.begin(), kRight.end());
     for (uint32_t uiPixel : kBeside)
         ASSERT_EQ(uiPixel, 0u);
+}
+
+TEST_F(LauncherWindowTest, TheNewsPaneShowsItsPageAsThePaneRendererDrawsIt)
+{
+    XvfbDisplay kDisplay(s_iScreenWidth, s_iScreenHeight);
+    if (!kDisplay.IsRunning())
+        GTEST_SKIP() << "no X display for the test: " << kDisplay.GetError();
+    InstallLauncher();
+    // A news page with a heading, a paragraph, a PNG picture and a link on a loopback portal.
+    InetTestServer kServer;
+    kServer.SetFile("/patch/news/", webtest::NewsPage());
+    kServer.SetFile("/patch/news/news.css", webtest::NewsStyle());
+    kServer.SetFile("/patch/news/images/red.png", webtest::SolidPng(6, 4, 0xff0000));
+    Write(Game() + "Bin/Setting/LauncherSetting.ini", "[WEB]\r\nPORTAL=" + kServer.GetBaseUrl() + "\r\n");
+
+    // The same page drawn headless at the news pane's size, without scroll bars as the dialog asks.
+    const int iPaneWidth = 340;
+    const int iPaneHeight = 380; // of the pane's 385, the rows that fill whole blocks
+    detail::WebPageResult kPage;
+    ASSERT_TRUE(detail::LoadWebPage(kServer.GetBaseUrl() + "/patch/news/", iPaneWidth, 385, true, kPage))
+        << kPage.m_kError;
+    ASSERT_TRUE(kPage.m_pkRenderer->SetBodyAttribute("scroll", "no"));
+    ASSERT_TRUE(kPage.m_pkRenderer->Draw(iPaneWidth, 385, true));
+    BITMAP kInfo = {};
+    ASSERT_NE(GetObjectA(kPage.m_pkRenderer->GetBitmap(), sizeof(kInfo), &kInfo), 0);
+    ASSERT_EQ(kInfo.bmBitsPixel, 32);
+    std::vector<uint32_t> kDrawn;
+    for (int y = 0; y < iPaneHeight; ++y)
+        for (int x = 0; x < iPaneWidth; ++x)
+        {
+            uint32_t uiPixel = 0;
+            std::memcpy(&uiPixel, static_cast<const uint8_t*>(kInfo.bmBits) + y * kInfo.bmWidthBytes + x * 4, 4);
+            kDrawn.push_back(uiPixel & 0xffffff);
+        }
+    int iColumns = 0;
+    int iRows = 0;
+    const std::vector<int> kExpected = launchertest::BlockAverages(kDrawn, iPaneWidth, iPaneHeight, iColumns, iRows);
+
+    StartLauncher(kDisplay.GetName(), {"http_proxy=http://127.0.0.1:1", "no_proxy=127.0.0.1"});
+    int iSlightlyOff = 0;
+    const std::vector<std::string> kFaults =
+        AwaitPicture(kDisplay, s_iWindowX + 628, s_iWindowY + 29, iPaneWidth, iPaneHeight, kExpected, iSlightlyOff);
+    for (size_t i = 0; i < kFaults.size() && i < 20; ++i)
+        ADD_FAILURE() << kFaults[i];
+    EXPECT_TRUE(kFaults.empty()) << kFaults.size() << " blocks differ; the launcher said: " << Read(Output());
+    EXPECT_LE(iSlightlyOff, 4);
+    // The picture is there: a red block where the style sheet puts it.
+    std::vector<uint32_t> kPicture;
+    ASSERT_TRUE(kDisplay.Capture(s_iWindowX + 628 + 210, s_iWindowY + 29 + 30, 40, 20, kPicture));
+    for (uint32_t uiPixel : kPicture)
+        ASSERT_EQ(uiPixel, 0xff0000u);
 }
 } // namespace
