@@ -46,6 +46,27 @@ public:
     }
 };
 
+// The same for widgets that keep the item's data type: after a successful attach the widget takes the type of the
+// text (SetDataType), which reads the item's range and value at once.
+template <class TWidget, class TLink> class UITypedDataLinkProperty : public UIProperty
+{
+public:
+    UITypedDataLinkProperty() : UIProperty("DataLinkInfo", eUIPROP_DATALINK, "DataLinkInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override { UIDataLinkText(kOut, pkObject); }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        if (!pkWidget)
+            return;
+        NiRefString kName;
+        std::int32_t iType = -1;
+        ParseDataLinkText(pcText, kName, iType);
+        UIAttachDataLink(pkObject, new TLink, pcText, false);
+        if (pkObject->GetDataLink())
+            pkWidget->SetDataType(iType);
+    }
+};
+
 // Alignment: forms place themselves in their parent, the two texts align their text in their rectangle.
 void UIGetAlignOf(UIObjectBase* pkObject, std::int32_t& iVertical, std::int32_t& iHorizontal);
 void UISetAlignOf(UIObjectBase* pkObject, std::int32_t iVertical, std::int32_t iHorizontal);

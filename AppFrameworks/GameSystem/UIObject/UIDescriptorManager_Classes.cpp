@@ -8,6 +8,8 @@
 #include "UIFrameImageDescriptor.h"
 #include "UIImageDescriptor.h"
 #include "UIProgressBarDescriptor.h"
+#include "UIScrollBarDescriptor.h"
+#include "UISliderBarDescriptor.h"
 #include "UITabDescriptor.h"
 #include "UITextDescriptor.h"
 
@@ -19,7 +21,7 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UISubForm", &NewUIDescriptor<UISubFormDescriptor>},
     {"UIListItem", nullptr},
     {"UIListControl", nullptr},
-    {"UISliderBar", nullptr},
+    {"UISliderBar", &NewUIDescriptor<UISliderBarDescriptor>},
     {"UIRadioButton", &NewUIDescriptor<UIRadioButtonDescriptor>},
     {"UIStaticImage", &NewUIDescriptor<UIStaticImageDescriptor>},
     {"UITileImage", &NewUIDescriptor<UITileImageDescriptor>},
@@ -28,12 +30,12 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIEditBox", &NewUIDescriptor<UIEditBoxDescriptor>},
     {"UIStateImage", &NewUIDescriptor<UIStateImageDescriptor>},
     {"UICheckButton", &NewUIDescriptor<UICheckButtonDescriptor>},
-    {"UISpinButton", nullptr},
+    {"UISpinButton", &NewUIDescriptor<UISpinButtonDescriptor>},
     {"UIProgressBar", &NewUIDescriptor<UIProgressBarDescriptor>},
     {"UICombinationForm", nullptr},
     {"UIIconSet", nullptr},
     {"UIIconArray", nullptr},
-    {"UIScrollBar", nullptr},
+    {"UIScrollBar", &NewUIDescriptor<UIScrollBarDescriptor>},
     {"UIFrameImage", &NewUIDescriptor<UIFrameImageDescriptor>},
     {"UITabControl", &NewUIDescriptor<UITabControlDescriptor>},
     {"UITabPane", &NewUIDescriptor<UITabPaneDescriptor>},

@@ -15,7 +15,7 @@
 
 namespace
 {
-bool Is(const char* pcName, const char* pcWanted)
+bool IsFrameElement(const char* pcName, const char* pcWanted)
 {
     return std::strcmp(pcName, pcWanted) == 0;
 }
@@ -263,11 +263,11 @@ void ReadTooltipText(UIClassDescriptor& kDescriptor, const TiXmlElement* pkEleme
     for (const TiXmlAttribute* pkAttribute = pkElement->FirstAttribute(); pkAttribute;
          pkAttribute = pkAttribute->Next())
     {
-        if (Is(pkAttribute->Name(), "font"))
+        if (IsFrameElement(pkAttribute->Name(), "font"))
             pcFont = pkAttribute->Value();
-        else if (Is(pkAttribute->Name(), "size"))
+        else if (IsFrameElement(pkAttribute->Name(), "size"))
             pcSize = pkAttribute->Value();
-        else if (Is(pkAttribute->Name(), "style") || Is(pkAttribute->Name(), "color"))
+        else if (IsFrameElement(pkAttribute->Name(), "style") || IsFrameElement(pkAttribute->Name(), "color"))
             kDescriptor.SetPropertyValue(pkTooltip, pkAttribute->Name(), "TextInfo", pkAttribute->Value());
     }
     const NiMBCFont* pkDefault = UIDefaultFont();
@@ -296,13 +296,13 @@ void UIReadFrameImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement*
          pkAttribute = pkAttribute->Next())
     {
         const char* pcName = pkAttribute->Name();
-        if (Is(pcName, "name"))
+        if (IsFrameElement(pcName, "name"))
             pcFile = pkAttribute->Value();
-        else if (Is(pcName, "ltwh_lt"))
+        else if (IsFrameElement(pcName, "ltwh_lt"))
             ParseRectOffset(pkAttribute->Value(), kRect, kOffset);
-        else if (Is(pcName, "ltwh"))
+        else if (IsFrameElement(pcName, "ltwh"))
             kRect = ParseRect(pkAttribute->Value());
-        else if (Is(pcName, "size"))
+        else if (IsFrameElement(pcName, "size"))
             iSize = ParseInt(pkAttribute->Value());
     }
     kDescriptor.SetPropertyValue(pkObject, "size", "ImageInfo", IntToText(iSize).GetText());
@@ -356,13 +356,13 @@ void UIFrameImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (IsFrameElement(pcName, "BaseInfo"))
             ReadBaseInfo(pkChild, spImage);
-        else if (Is(pcName, "AlignInfo"))
+        else if (IsFrameElement(pcName, "AlignInfo"))
             ReadInfoElement(pkChild, spImage);
-        else if (Is(pcName, "ImageInfo"))
+        else if (IsFrameElement(pcName, "ImageInfo"))
             UIReadFrameImageElement(*this, pkChild, spImage);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (IsFrameElement(pcName, "TooltipInfo"))
             ReadTooltipInfo(pkChild, spImage);
     }
     spOut = spImage.Get();
@@ -420,13 +420,13 @@ void UITooltipDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (IsFrameElement(pcName, "BaseInfo"))
             ReadBaseInfo(pkChild, spTooltip);
-        else if (Is(pcName, "ImageInfo"))
+        else if (IsFrameElement(pcName, "ImageInfo"))
             UIReadFrameImageElement(*this, pkChild, spTooltip);
-        else if (Is(pcName, "TextInfo"))
+        else if (IsFrameElement(pcName, "TextInfo"))
             ReadTooltipText(*this, pkChild, spTooltip);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (IsFrameElement(pcName, "TooltipInfo"))
             ReadInfoElement(pkChild, spTooltip);
     }
     UITooltipManager::GetInstance()->SetTooltip(spTooltip);
