@@ -2,10 +2,12 @@
 #include "UIButton.h"
 #include "UICommandLink.h"
 #include "UILayoutTestSupport.h"
+#include "UIProperty.h"
 #include "UIScrollBar.h"
 #include "UISliderBar.h"
 #include "UISpinButton.h"
 #include "UIStateImage.h"
+#include "UIValueText.h"
 
 namespace
 {
