@@ -59,8 +59,15 @@ protected:
 
     std::string Read(const std::string& kPath) const
     {
-        std::ifstream kIn(kPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+        // Whole-buffer reads: the launcher tests read the built programs, tens of megabytes.
+        std::ifstream kIn(kPath, std::ios::binary | std::ios::ate);
+        const std::streamoff iSize = kIn ? std::streamoff(kIn.tellg()) : -1;
+        if (iSize < 0)
+            return std::string();
+        std::string kBytes(size_t(iSize), '\0');
+        kIn.seekg(0);
+        kIn.read(kBytes.data(), std::streamsize(kBytes.size()));
+        return kBytes;
     }
 
     // Sets a file's last write time in seconds since 1970 plus 100-ns units.

@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -36,8 +37,10 @@ inline std::string MakeTestZip(const std::vector<ZipTestEntry>& kEntries)
         zipCloseFileInZip(pkZip);
     }
     zipClose(pkZip, nullptr);
-    std::ifstream kIn(acPath, std::ios::binary);
-    std::string kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+    std::ifstream kIn(acPath, std::ios::binary | std::ios::ate);
+    std::string kBytes(size_t(std::max<std::streamoff>(kIn.tellg(), 0)), '\0');
+    kIn.seekg(0);
+    kIn.read(kBytes.data(), std::streamsize(kBytes.size()));
     std::remove(acPath);
     return kBytes;
 }

@@ -1,7 +1,8 @@
 // The launcher and updater programs as the build makes them, installed by hand into a game folder and run against
 // a loopback release: the launcher keeps its built-in server address and reaches the test server through the
-// standard proxy variable. A failed release ends the launcher with a failure code and its failure text; a signed
-// launcher update is installed by the updater, which starts the new launcher, and that one finishes the patch.
+// standard proxy variable. A failed release ends the launcher with a failure code and its failure text; a game
+// list installs its data but neither the launcher's own files nor an unsigned client program; a signed launcher
+// update is installed by the updater, which starts the new launcher, and that one finishes the patch.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include <windows.h>
@@ -158,6 +160,44 @@ TEST_F(LauncherProgramTest, AFailedReleaseEndsWithItsFailureTextAndAFailureCode)
         EXPECT_NE(kLast.find(std::string("Error ") + kCase.m_pcText), std::string::npos) << kOutput;
         // Auto-start is on, but the game did not start.
         EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/args.txt"));
+    }
+}
+
+TEST_F(LauncherProgramTest, TheGameListInstallsDataButNeitherLauncherFilesNorAnUnsignedClient)
+{
+    // Over plain HTTP, without a key: a game list naming the launcher, the updater, the settings (with a key of
+    // its own) and a new client program.
+    Write(Game() + "Bin/Setting/LauncherSetting.ini", "[CONFIG]\r\nAUTOSTART=1\r\nLANGUAGE=ENGLISH\r\n");
+    const std::vector<std::string> kKept = {"Bin/" + GetLauncherProgramName(), "Bin/" + GetUpdaterProgramName(),
+                                            "Bin/Setting/LauncherSetting.ini", "Bin/gameclient.bin"};
+    std::map<std::string, std::string> kInstalled;
+    for (const std::string& kName : kKept)
+        kInstalled[kName] = Read(Game() + kName);
+    std::vector<PublishedFile> kRelease = {{"Data/readme.txt", "hello", FileTimeOfUnix(1700000000)}};
+    for (const std::string& kName : kKept)
+        kRelease.push_back({kName, "#!/bin/sh\n[SECURITY]\nLAUNCHER_PUBLIC_KEY=" + std::string(64, '0') + "\n",
+                            FileTimeOfUnix(1700000000)});
+    PublishRelease(kRelease, "20240101 release");
+
+    const pid_t iLauncher = StartLauncher();
+    ASSERT_GT(iLauncher, 0);
+    // The client program could not be installed: the update failed, and the game (auto-start is on) did not start.
+    EXPECT_EQ(WaitExit(iLauncher), 1);
+    const std::string kOutput = Read(Output());
+    EXPECT_NE(kOutput.find("Error File Update"), std::string::npos) << kOutput;
+    EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/args.txt"));
+    EXPECT_EQ(Read(Game() + "Data/readme.txt"), "hello") << kOutput;
+    for (const std::string& kName : kKept)
+        EXPECT_EQ(Read(Game() + kName), kInstalled[kName]) << kName;
+    // Each refusal is in the launcher's log.
+    std::string kLog;
+    for (const auto& kEntry : std::filesystem::recursive_directory_iterator(Game() + "Bin/LogFile"))
+        kLog += Read(kEntry.path().string());
+    for (const std::string& kName : kKept)
+    {
+        const std::string kLine =
+            kName == "Bin/gameclient.bin" ? "Program Update Unverified :" + kName : "Launcher File Refused :" + kName;
+        EXPECT_NE(kLog.find(kLine), std::string::npos) << kLine;
     }
 }
 
