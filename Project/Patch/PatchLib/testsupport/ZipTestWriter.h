@@ -1,5 +1,6 @@
 // Builds ZIP archives for the tests with minizip's zip module: entries with a name, data and, when asked, Unix
-// mode bits (for link entries). Returns the archive's bytes.
+// mode bits (for link entries). Returns the archive's bytes. Entries are deflated at the fastest level: the launcher
+// tests publish the built programs, tens of megabytes each.
 #pragma once
 
 #include <zip.h>
@@ -31,7 +32,7 @@ inline std::string MakeTestZip(const std::vector<ZipTestEntry>& kEntries)
         kInfo.external_fa = uLong(kEntry.m_uiUnixMode) << 16;
         const uLong ulVersionMadeBy = kEntry.m_uiUnixMode != 0 ? (3u << 8) | 20u : 20u;
         zipOpenNewFileInZip4_64(pkZip, kEntry.m_kName.c_str(), &kInfo, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                Z_BEST_SPEED, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
                                 ulVersionMadeBy, 0, 0);
         zipWriteInFileInZip(pkZip, kEntry.m_kData.data(), unsigned(kEntry.m_kData.size()));
         zipCloseFileInZip(pkZip);
