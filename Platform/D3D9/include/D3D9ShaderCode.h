@@ -99,7 +99,7 @@ bool IsD3D9ShaderCode(const DWORD* puiCode);
 // 3.0, the fixed-function fog (uniforms d3d_FogColor and d3d_FogParams) on kColorOut. A vertex program without a
 // fog output (kFogOut empty) gets d3d_OutFog = 1. kPrologue runs first (statements, each ending in a newline).
 std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kColorOut, const std::string& kFogOut,
-                            const std::string& kPrologue = std::string());
+                            const std::string& kPrologue = std::string(), const std::string& kEpilogue = std::string());
 
 // The GL vertex attribute of a vertex-shader input semantic, -1 when none carries it.
 int D3D9AttributeLocation(uint32_t uiUsage, uint32_t uiUsageIndex);

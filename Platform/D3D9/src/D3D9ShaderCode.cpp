@@ -190,7 +190,7 @@ bool ParseD3D9ShaderCode(const DWORD* puiCode, size_t stMaxBytes, D3D9ShaderCode
 }
 
 std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kColorOut, const std::string& kFogOut,
-                            const std::string& kPrologue)
+                            const std::string& kPrologue, const std::string& kEpilogue)
 {
     const std::string kFogLocation = std::to_string(kD3D9FogVaryingLocation);
     std::string kText;
@@ -202,7 +202,7 @@ std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kCo
                  kPrologue;
         if (kFogOut.empty())
             kText += "    d3d_OutFog = 1.0;\n";
-        kText += "    d3d_main();\n";
+        kText += "    d3d_main();\n" + kEpilogue;
         for (int i = 0; i < 6; ++i)
             kText += "    gl_ClipDistance[" + std::to_string(i) + "] = dot(gl_Position, d3d_ClipPlanes[" +
                      std::to_string(i) + "]);\n";
@@ -216,8 +216,7 @@ std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kCo
                  "uniform vec4 d3d_FogParams; // mode (0 off, 1 vertex, 2 exp, 3 exp2, 4 linear), start, end, "
                  "density\n\n"
                  "void main()\n{\n" +
-                 kPrologue +
-                 "    d3d_main();\n"
+                 kPrologue + "    d3d_main();\n" + kEpilogue +
                  "    if (d3d_FogParams.x != 0.0)\n    {\n"
                  "        float fDepth = 1.0 / gl_FragCoord.w;\n"
                  "        float fFog = d3d_InFog;\n"
@@ -230,7 +229,7 @@ std::string D3D9ProgramMain(bool bPixel, DWORD uiVersion, const std::string& kCo
                  kColorOut + ".rgb = mix(d3d_FogColor.rgb, " + kColorOut + ".rgb, clamp(fFog, 0.0, 1.0));\n    }\n}\n";
     }
     else
-        kText += "\nvoid main()\n{\n" + kPrologue + "    d3d_main();\n}\n";
+        kText += "\nvoid main()\n{\n" + kPrologue + "    d3d_main();\n" + kEpilogue + "}\n";
     return kText;
 }
 

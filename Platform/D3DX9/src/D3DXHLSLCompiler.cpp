@@ -476,11 +476,56 @@ void UseBuiltIn(std::string& kText, const std::string& kName, const char* pcBuil
     kText.insert(stVersion + 1, "#define " + kName + " " + pcBuiltIn + "\n");
 }
 
+// A varying narrower than four floats, carried between the stages as a whole register: every program of the layer
+// (byte code included) declares its varyings as vec4, so programs of either kind link with each other.
+struct NarrowVarying
+{
+    std::string kName;
+    uint32_t uiSize;
+    int iLocation;
+};
+
+// Declares kV's variable as a plain global and adds the vec4 interface variable that carries it; the copy between
+// the two goes into kPrologue (pixel inputs) or kEpilogue (vertex outputs, the missing components 0 and w 1).
+bool WidenVarying(std::string& kText, const NarrowVarying& kV, bool bPixel, std::string& kPrologue,
+                  std::string& kEpilogue)
+{
+    const std::string kType = kV.uiSize == 1 ? "float" : "vec" + std::to_string(kV.uiSize);
+    const std::string kNeedle = " " + kType + " " + kV.kName + ";\n";
+    const size_t stAt = kText.find(kNeedle);
+    if (stAt == std::string::npos)
+        return false;
+    size_t stLine = kText.rfind('\n', stAt);
+    stLine = stLine == std::string::npos ? 0 : stLine + 1;
+    const std::string kInterface = kV.kName + "_io";
+    const std::string kQualifiers = kText.substr(stLine, stAt - stLine);
+    kText.replace(stLine, stAt + kNeedle.size() - stLine,
+                  kType + " " + kV.kName + ";\n" + kQualifiers + " vec4 " + kInterface + ";\n");
+    static const char* const s_apcSwizzle[] = {"", ".x", ".xy", ".xyz"};
+    static const char* const s_apcPad[] = {"", ", 0.0, 0.0, 1.0", ", 0.0, 1.0", ", 1.0"};
+    if (bPixel)
+        kPrologue += "    " + kV.kName + " = " + kInterface + s_apcSwizzle[kV.uiSize] + ";\n";
+    else
+        kEpilogue += "    " + kInterface + " = vec4(" + kV.kName + s_apcPad[kV.uiSize] + ");\n";
+    return true;
+}
+
 bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode& kCode)
 {
     bool bPixel = m_kProfile.bPixel;
     std::string kColorOut, kFogOut;
     std::vector<std::pair<std::string, const char*>> kBuiltIns;
+    std::vector<NarrowVarying> kNarrow;
+    // Records a float varying of fewer than four components under a name of the layer's own.
+    auto NoteNarrow = [&](spirv_cross::CompilerGLSL& kGLSL, const spirv_cross::Resource& kVar, int iLocation)
+    {
+        const spirv_cross::SPIRType& kType = kGLSL.get_type(kVar.type_id);
+        if (iLocation == kD3D9FogVaryingLocation || kType.basetype != spirv_cross::SPIRType::Float ||
+            kType.columns != 1 || kType.vecsize >= 4 || !kType.array.empty())
+            return;
+        kNarrow.push_back({"d3d_Varying" + std::to_string(iLocation), kType.vecsize, iLocation});
+        kGLSL.set_name(kVar.id, kNarrow.back().kName);
+    };
     try
     {
         spirv_cross::CompilerGLSL kGLSL(std::move(kSpirv));
@@ -513,6 +558,8 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
             if (iLocation < 0)
                 return Fail("'" + kInput.name + "': input semantic is not supported");
             kGLSL.set_decoration(kInput.id, spv::DecorationLocation, static_cast<uint32_t>(iLocation));
+            if (bPixel)
+                NoteNarrow(kGLSL, kInput, iLocation);
             kCode.kInputs.push_back(kS);
         }
         for (const spirv_cross::Resource& kOutput : kRes.stage_outputs)
@@ -545,6 +592,8 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
                 return Fail("'" + kOutput.name + "': output semantic is not supported");
             if (!kName.empty())
                 kGLSL.set_name(kOutput.id, kName);
+            else if (!bPixel)
+                NoteNarrow(kGLSL, kOutput, iLocation);
             if (iLocation >= 0)
                 kGLSL.set_decoration(kOutput.id, spv::DecorationLocation, static_cast<uint32_t>(iLocation));
         }
@@ -562,13 +611,17 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
     std::string& kText = kCode.kGLSL;
     for (const auto& kBuiltIn : kBuiltIns)
         UseBuiltIn(kText, kBuiltIn.first, kBuiltIn.second);
+    std::string kPrologue, kEpilogue;
+    for (const NarrowVarying& kV : kNarrow)
+        if (!WidenVarying(kText, kV, bPixel, kPrologue, kEpilogue))
+            return Fail("GLSL translation has no declaration of " + kV.kName);
     // An epilogue after the program's own main: Direct3D's pixel-centre offset for positions, and the
     // fixed-function fog that Direct3D applies after pixel programs below 3.0.
     size_t stMain = kText.find("void main()\n");
     if (stMain == std::string::npos)
         return Fail("GLSL translation has no main");
     kText.replace(stMain, 11, "void d3d_main()");
-    kText += D3D9ProgramMain(bPixel, m_kProfile.uiVersion, kColorOut, kFogOut);
+    kText += D3D9ProgramMain(bPixel, m_kProfile.uiVersion, kColorOut, kFogOut, kPrologue, kEpilogue);
     return true;
 }
 

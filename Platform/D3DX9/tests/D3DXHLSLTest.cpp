@@ -549,6 +549,27 @@ Out.Fog = 0.25; return Out; }
     WriteOnFailure("VertexFogReachesPixelProgramsBelowThree");
 }
 
+TEST_F(D3DXHLSLDrawTest, NarrowVaryingsLinkWithWiderInputs)
+{
+    // Two- and three-float outputs read as four floats: the missing components arrive as 0 and w as 1.
+    const char acVS[] = R"(
+struct Output { float4 Position : POSITION; float2 UV : TEXCOORD0; float3 N : TEXCOORD1; };
+Output Main(float4 Position : POSITION) { Output Out; Out.Position = Position; Out.UV = float2(0.25, 0.5);
+Out.N = float3(0.75, 0.5, 0.25); return Out; }
+)";
+    const char acPS[] = R"(
+float4 Main(float4 UV : TEXCOORD0, float4 N : TEXCOORD1) : COLOR
+{ return float4(UV.z + N.w * 0.5, UV.w * UV.x, N.z, 1); }
+)";
+    UseProgram(acVS, "vs_2_0", acPS, "ps_2_0");
+    m_pkDevice->SetFVF(D3DFVF_XYZ);
+    const float afTriangle[] = {-1, -1, 0.5f, 3, -1, 0.5f, -1, 3, 0.5f};
+    ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, afTriangle, 12), D3D_OK);
+    Capture();
+    ExpectPixel(32, 32, {128, 64, 64}, 1);
+    WriteOnFailure("NarrowVaryingsLinkWithWiderInputs");
+}
+
 TEST_F(D3DXHLSLDrawTest, ShadersNeedTheirPairAndOurCode)
 {
     Compiled kV;

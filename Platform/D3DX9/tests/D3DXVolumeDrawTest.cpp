@@ -7,18 +7,18 @@
 namespace
 {
 const char kVolumeVS[] = R"(
-struct Out { float4 Position : POSITION; float4 UVW : TEXCOORD0; };
+struct Out { float4 Position : POSITION; float3 UVW : TEXCOORD0; };
 Out Main(float3 Position : POSITION, float3 UVW : TEXCOORD0)
 {
     Out o;
     o.Position = float4(Position, 1.0);
-    o.UVW = float4(UVW, 1.0);
+    o.UVW = UVW;
     return o;
 }
 )";
 const char kVolumeHLSLPS[] = R"(
 sampler3D g_Volume : register(s0);
-float4 Main(float4 UVW : TEXCOORD0) : COLOR { return tex3D(g_Volume, UVW.xyz); }
+float4 Main(float3 UVW : TEXCOORD0) : COLOR { return tex3D(g_Volume, UVW); }
 )";
 const char kVolumeAsmPS[] = "ps_2_0\n"
                             "dcl t0.xyz\n"
