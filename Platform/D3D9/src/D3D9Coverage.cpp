@@ -134,18 +134,18 @@ std::array<D3D9StateCoverage, D3D_MAXTEXTURESTAGESTATES> BuildStageStates()
     Set(D3DTSS_ALPHAOP, D3DTOP_DISABLE, C::Implemented);
     Approximate(D3DTSS_ALPHAARG1, D3DTA_TEXTURE, kNoSpecularArgument);
     Approximate(D3DTSS_ALPHAARG2, D3DTA_CURRENT, kNoSpecularArgument);
-    Set(D3DTSS_BUMPENVMAT00, FloatBits(0.0f), C::Ignored);
-    Set(D3DTSS_BUMPENVMAT01, FloatBits(0.0f), C::Ignored);
-    Set(D3DTSS_BUMPENVMAT10, FloatBits(0.0f), C::Ignored);
-    Set(D3DTSS_BUMPENVMAT11, FloatBits(0.0f), C::Ignored);
+    Set(D3DTSS_BUMPENVMAT00, FloatBits(0.0f), C::Implemented);
+    Set(D3DTSS_BUMPENVMAT01, FloatBits(0.0f), C::Implemented);
+    Set(D3DTSS_BUMPENVMAT10, FloatBits(0.0f), C::Implemented);
+    Set(D3DTSS_BUMPENVMAT11, FloatBits(0.0f), C::Implemented);
     Approximate(D3DTSS_TEXCOORDINDEX, 0,
                 "D3DTSS_TCI_SPHEREMAP takes the camera-space reflection vector's x and y, halved and offset by 0.5");
-    Set(D3DTSS_BUMPENVLSCALE, FloatBits(0.0f), C::Ignored);
-    Set(D3DTSS_BUMPENVLOFFSET, FloatBits(0.0f), C::Ignored);
+    Set(D3DTSS_BUMPENVLSCALE, FloatBits(0.0f), C::Implemented);
+    Set(D3DTSS_BUMPENVLOFFSET, FloatBits(0.0f), C::Implemented);
     Set(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, C::Implemented);
     Approximate(D3DTSS_COLORARG0, D3DTA_CURRENT, kNoSpecularArgument);
     Approximate(D3DTSS_ALPHAARG0, D3DTA_CURRENT, kNoSpecularArgument);
-    Set(D3DTSS_RESULTARG, D3DTA_CURRENT, C::DefaultOnly);
+    Set(D3DTSS_RESULTARG, D3DTA_CURRENT, C::Implemented);
     Set(D3DTSS_CONSTANT, 0, C::DefaultOnly);
     return k;
 }
@@ -211,6 +211,8 @@ bool IsTextureOpImplemented(DWORD uiOp)
     case D3DTOP_BLENDCURRENTALPHA:
     case D3DTOP_DOTPRODUCT3:
     case D3DTOP_LERP:
+    case D3DTOP_BUMPENVMAP: // through a generated fragment program
+    case D3DTOP_BUMPENVMAPLUMINANCE:
         return true;
     default:
         return false;

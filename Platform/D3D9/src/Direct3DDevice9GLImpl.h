@@ -1,6 +1,8 @@
 // Direct3DDevice9GLImpl.h: the GL backend's device class (see Direct3DDevice9GL.h for how it is made).
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,9 @@ struct GLInput
     GLArray kBlendIndices; // 4 unsigned bytes; iSize GL_BGRA when packed as a D3DCOLOR
     bool bPretransformed = false;
 };
+
+// The stage states a generated fixed-function fragment program is made from.
+using GLFixedFragmentKey = std::array<uint32_t, 2 + 9 * kD3D9MaxStages>;
 
 class Direct3DDevice9GL : public Direct3DDevice9Base
 {
@@ -94,6 +99,14 @@ private:
     // The vertex program of fixed-function draws (Direct3DDevice9GL_FixedProgram.cpp).
     bool CreateFixedProgram();
     void UseFixedProgram();
+    // The texture stages of a fixed-function draw as a generated fragment program, for chains GL's texture
+    // combiners cannot run (bump mapping, the temporary register): one program per stage-state key, built on
+    // first use (Direct3DDevice9GL_FixedFragment.cpp). The key is empty for chains the combiners run.
+    using FixedFragmentKey = GLFixedFragmentKey;
+    bool BuildFixedFragmentKey(FixedFragmentKey& kKey) const;
+    // Makes the program of the current stage chain the fixed-function program; a change of program forgets the
+    // uniform-carrying groups, which are then given to the new program.
+    void SelectFixedVariant();
     // The per-draw inputs of the vertex program: which colours the vertices carry, the units and the
     // components of each unit's coordinates.
     void SetFixedInput(const GLInput& kIn, UINT uiUnits);
@@ -173,7 +186,12 @@ private:
         GLint iLightDirection = -1, iLightAttenuation = -1, iLightSpot = -1;
         GLint iFogMode = -1, iFog = -1, iPoint = -1, iPointScale = -1;
         GLint aiTexMode[8] = {-1, -1, -1, -1, -1, -1, -1, -1}, aiTexMatrix[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        // Of generated fragment programs: each stage's bump matrix and luminance scale and offset.
+        GLint aiBumpMatrix[8] = {-1, -1, -1, -1, -1, -1, -1, -1}, aiBumpLuminance[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     };
+    // Links the vertex program with a fragment program (none: GL's fixed-function fragment stage); false when GL
+    // refuses, said on stderr.
+    bool LinkFixedProgram(const char* pcFragment, FixedProgram& kOut);
     struct FixedInput
     {
         GLint aiInput[4] = {};
@@ -182,7 +200,10 @@ private:
     };
     static constexpr uint64_t kFixedProgramKey = ~0ull;  // m_uiCurrentProgram while the fixed program is in use
     static constexpr GLuint kFixedSpecularAttribute = 1; // the generic attribute the vertex specular colour feeds
-    FixedProgram m_kFixed;
+    FixedProgram m_kFixed;                               // the program in use for fixed-function draws
+    FixedProgram m_kFixedPlain;                          // the vertex program alone
+    GLuint m_uiFixedVertexShader = 0;
+    std::map<FixedFragmentKey, FixedProgram> m_kFixedVariants; // uiProgram 0: GL refused it
     std::optional<FixedInput> m_kFixedInput;
 
     std::unique_ptr<GLContext> m_spContext;

@@ -190,30 +190,60 @@ bool Direct3DDevice9GL::CreateFixedProgram()
     GL_CALL(m_kGL, glCompileShader)(uiShader);
     GLint iStatus = GL_FALSE;
     GL_CALL(m_kGL, glGetShaderiv)(uiShader, GL_COMPILE_STATUS, &iStatus);
-    char acLog[1024] = {};
     if (iStatus != GL_TRUE)
     {
+        char acLog[1024] = {};
         GL_CALL(m_kGL, glGetShaderInfoLog)(uiShader, sizeof(acLog) - 1, nullptr, acLog);
         std::fprintf(stderr, "D3D9: the fixed-function vertex program does not compile: %s\n", acLog);
         GL_CALL(m_kGL, glDeleteShader)(uiShader);
         return false;
     }
+    // Kept for the generated fragment programs, which link with it; it goes with the context.
+    m_uiFixedVertexShader = uiShader;
+    if (!LinkFixedProgram(nullptr, m_kFixedPlain))
+        return false;
+    m_kFixed = m_kFixedPlain;
+    return true;
+}
+
+bool Direct3DDevice9GL::LinkFixedProgram(const char* pcFragment, FixedProgram& kOut)
+{
+    char acLog[1024] = {};
+    GLint iStatus = GL_FALSE;
+    GLuint uiFragment = 0;
+    if (pcFragment)
+    {
+        uiFragment = GL_CALL(m_kGL, glCreateShader)(GL_FRAGMENT_SHADER);
+        GL_CALL(m_kGL, glShaderSource)(uiFragment, 1, &pcFragment, nullptr);
+        GL_CALL(m_kGL, glCompileShader)(uiFragment);
+        GL_CALL(m_kGL, glGetShaderiv)(uiFragment, GL_COMPILE_STATUS, &iStatus);
+        if (iStatus != GL_TRUE)
+        {
+            GL_CALL(m_kGL, glGetShaderInfoLog)(uiFragment, sizeof(acLog) - 1, nullptr, acLog);
+            std::fprintf(stderr, "D3D9: a fixed-function fragment program does not compile: %s\n", acLog);
+            GL_CALL(m_kGL, glDeleteShader)(uiFragment);
+            return false;
+        }
+    }
     GLuint uiProgram = GL_CALL(m_kGL, glCreateProgram)();
-    GL_CALL(m_kGL, glAttachShader)(uiProgram, uiShader);
+    GL_CALL(m_kGL, glAttachShader)(uiProgram, m_uiFixedVertexShader);
+    if (uiFragment)
+        GL_CALL(m_kGL, glAttachShader)(uiProgram, uiFragment);
     GL_CALL(m_kGL, glBindAttribLocation)(uiProgram, kFixedSpecularAttribute, "d3d_Specular");
     GL_CALL(m_kGL, glLinkProgram)(uiProgram);
-    GL_CALL(m_kGL, glDeleteShader)(uiShader);
+    if (uiFragment)
+        GL_CALL(m_kGL, glDeleteShader)(uiFragment);
     GL_CALL(m_kGL, glGetProgramiv)(uiProgram, GL_LINK_STATUS, &iStatus);
     if (iStatus != GL_TRUE)
     {
         GL_CALL(m_kGL, glGetProgramInfoLog)(uiProgram, sizeof(acLog) - 1, nullptr, acLog);
-        std::fprintf(stderr, "D3D9: the fixed-function vertex program does not link: %s\n", acLog);
+        std::fprintf(stderr, "D3D9: a fixed-function program does not link: %s\n", acLog);
         GL_CALL(m_kGL, glDeleteProgram)(uiProgram);
         return false;
     }
-    m_kFixed.uiProgram = uiProgram;
+    FixedProgram k;
+    k.uiProgram = uiProgram;
     auto At = [&](const char* pcName) { return GL_CALL(m_kGL, glGetUniformLocation)(uiProgram, pcName); };
-    FixedProgram& k = m_kFixed;
     k.iInput = At("d3d_Input"), k.iTexInput = At("d3d_TexInput");
     k.iLighting = At("d3d_Lighting"), k.iSources = At("d3d_Sources"), k.iNormalize = At("d3d_Normalize");
     k.iAmbient = At("d3d_Ambient"), k.iMatDiffuse = At("d3d_MatDiffuse"), k.iMatAmbient = At("d3d_MatAmbient");
@@ -231,12 +261,24 @@ bool Direct3DDevice9GL::CreateFixedProgram()
         k.aiTexMode[i] = At(acName);
         std::snprintf(acName, sizeof(acName), "d3d_TexMatrix[%d]", i);
         k.aiTexMatrix[i] = At(acName);
+        std::snprintf(acName, sizeof(acName), "d3d_BumpMatrix[%d]", i);
+        k.aiBumpMatrix[i] = At(acName);
+        std::snprintf(acName, sizeof(acName), "d3d_BumpLuminance[%d]", i);
+        k.aiBumpLuminance[i] = At(acName);
+        // Each stage samples the texture of its own unit.
+        std::snprintf(acName, sizeof(acName), "d3d_Texture%d", i);
+        const GLint iSampler = At(acName);
+        if (iSampler >= 0)
+            GL_CALL(m_kGL, glProgramUniform1i)(uiProgram, iSampler, i);
     }
+    kOut = k;
     return true;
 }
 
 void Direct3DDevice9GL::UseFixedProgram()
 {
+    if (m_uiDirty & (kDirtyStages | kDirtyFog))
+        SelectFixedVariant();
     if (m_uiCurrentProgram == kFixedProgramKey)
         return;
     GL_CALL(m_kGL, glUseProgram)(m_kFixed.uiProgram);

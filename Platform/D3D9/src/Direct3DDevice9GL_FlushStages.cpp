@@ -365,6 +365,18 @@ void Direct3DDevice9GL::BuildStage(UINT uiStage, GLStageState& kNow)
                         : uiGen == D3DTSS_TCI_SPHEREMAP                   ? 4
                                                                           : 0;
     BuildTexMatrix(uiStage, kNow);
+    const DWORD* puiTS = m_kShadow.aauiStage[uiStage];
+    const DWORD uiOp = puiTS[D3DTSS_COLOROP];
+    if (uiOp == D3DTOP_BUMPENVMAP || uiOp == D3DTOP_BUMPENVMAPLUMINANCE)
+    {
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&kNow.afBumpMatrix[i], &puiTS[D3DTSS_BUMPENVMAT00 + i], sizeof(float));
+        if (uiOp == D3DTOP_BUMPENVMAPLUMINANCE)
+        {
+            std::memcpy(&kNow.afBumpLuminance[0], &puiTS[D3DTSS_BUMPENVLSCALE], sizeof(float));
+            std::memcpy(&kNow.afBumpLuminance[1], &puiTS[D3DTSS_BUMPENVLOFFSET], sizeof(float));
+        }
+    }
 }
 
 void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
@@ -402,5 +414,10 @@ void Direct3DDevice9GL::ApplyStage(UINT uiStage, const GLStageState& kNow)
     GL_CALL(m_kGL, glProgramUniform4iv)(m_kFixed.uiProgram, m_kFixed.aiTexMode[iUnit], 1, kNow.aiTexMode);
     GL_CALL(m_kGL, glProgramUniformMatrix4fv)
     (m_kFixed.uiProgram, m_kFixed.aiTexMatrix[iUnit], 1, GL_FALSE, kNow.afTexMatrix);
+    if (m_kFixed.aiBumpMatrix[iUnit] >= 0)
+        GL_CALL(m_kGL, glProgramUniform4fv)(m_kFixed.uiProgram, m_kFixed.aiBumpMatrix[iUnit], 1, kNow.afBumpMatrix);
+    if (m_kFixed.aiBumpLuminance[iUnit] >= 0)
+        GL_CALL(m_kGL, glProgramUniform4fv)
+    (m_kFixed.uiProgram, m_kFixed.aiBumpLuminance[iUnit], 1, kNow.afBumpLuminance);
 }
 } // namespace detail

@@ -107,6 +107,7 @@ namespace detail
     X(void, glPointParameterfv, (GLenum, const GLfloat*))                                                              \
     X(void, glPolygonMode, (GLenum, GLenum))                                                                           \
     X(void, glPolygonOffset, (GLfloat, GLfloat))                                                                       \
+    X(void, glProgramUniform1i, (GLuint, GLint, GLint))                                                                \
     X(void, glProgramUniform4fv, (GLuint, GLint, GLsizei, const GLfloat*))                                             \
     X(void, glProgramUniform4iv, (GLuint, GLint, GLsizei, const GLint*))                                               \
     X(void, glProgramUniformMatrix4fv, (GLuint, GLint, GLsizei, GLboolean, const GLfloat*))                            \

@@ -1,5 +1,8 @@
 #include "GLFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "D3D9FormatInfo.h"
 
 namespace detail
@@ -92,12 +95,66 @@ bool GLLinearFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
     case D3DFMT_Q8W8V8U8: // bytes U, V, W, Q
         kOut = {GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, false};
         return true;
+    // Signed U and V with an unsigned luminance (blue): no GL layout mixes them, so converted at upload.
+    case D3DFMT_X8L8V8U8: // bytes U, V, L, unused
+        kOut = {GL_RGBA16_SNORM, GL_RGBA, GL_SHORT, false};
+        kOut.uiConvertedFrom = 4;
+        return true;
+    case D3DFMT_L6V5U5: // U in bits 0-4, V in 5-9, L in 10-15
+        kOut = {GL_RGBA16_SNORM, GL_RGBA, GL_SHORT, false};
+        kOut.uiConvertedFrom = 2;
+        return true;
     default:
         return false;
     }
 }
 
+// A signed value of iBits bits as a signed normalised 16-bit channel (the most negative value reads as -1).
+int16_t SignedChannel(int iValue, int iBits)
+{
+    const int iMax = (1 << (iBits - 1)) - 1;
+    const float fValue = std::max(-1.0f, static_cast<float>(iValue) / static_cast<float>(iMax));
+    return static_cast<int16_t>(std::lround(fValue * 32767.0f));
+}
+
+// An unsigned value of iBits bits (0..1) as a signed normalised 16-bit channel.
+int16_t UnsignedChannel(unsigned uiValue, int iBits)
+{
+    return static_cast<int16_t>(
+        std::lround(static_cast<float>(uiValue) / static_cast<float>((1u << iBits) - 1) * 32767.0f));
+}
+
+// The two's complement value of the low iBits bits of uiBits.
+int SignExtend(unsigned uiBits, int iBits)
+{
+    const int iValue = static_cast<int>(uiBits & ((1u << iBits) - 1));
+    return iValue >= (1 << (iBits - 1)) ? iValue - (1 << iBits) : iValue;
+}
 } // namespace
+
+void GLConvertTexels(D3DFORMAT eFormat, const uint8_t* pucTexels, size_t stCount, std::vector<int16_t>& kOut)
+{
+    kOut.resize(stCount * 4);
+    for (size_t st = 0; st < stCount; ++st)
+    {
+        int16_t* psOut = &kOut[st * 4];
+        if (eFormat == D3DFMT_X8L8V8U8)
+        {
+            const uint8_t* puc = pucTexels + st * 4;
+            psOut[0] = SignedChannel(static_cast<int8_t>(puc[0]), 8);
+            psOut[1] = SignedChannel(static_cast<int8_t>(puc[1]), 8);
+            psOut[2] = UnsignedChannel(puc[2], 8);
+        }
+        else // L6V5U5
+        {
+            const unsigned uiTexel = pucTexels[st * 2] | (pucTexels[st * 2 + 1] << 8);
+            psOut[0] = SignedChannel(SignExtend(uiTexel, 5), 5);
+            psOut[1] = SignedChannel(SignExtend(uiTexel >> 5, 5), 5);
+            psOut[2] = UnsignedChannel(uiTexel >> 10, 6);
+        }
+        psOut[3] = 32767;
+    }
+}
 
 bool GLFormatOf(D3DFORMAT eFormat, GLFormat& kOut)
 {

@@ -63,13 +63,23 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
     GL_CALL(m_kGL, glBindTexture)(eTarget, kSlot.uiName);
     bool bRenderTarget = (pkData->uiUsage & D3DUSAGE_RENDERTARGET) != 0;
     UINT uiFirst = std::min<UINT>(pkData->uiLOD, pkData->uiLevels - 1);
+    // Texels GL has no layout for go up converted.
+    std::vector<int16_t> kConverted;
+    auto Texels = [&](const void* pvBits, size_t stTexels) -> const void*
+    {
+        if (!kFormat.uiConvertedFrom)
+            return pvBits;
+        GLConvertTexels(pkData->eFormat, static_cast<const uint8_t*>(pvBits), stTexels, kConverted);
+        return kConverted.data();
+    };
     // Volume levels: slices one after another, rows packed (the pitch is the row size).
     for (UINT uiLevel = uiFirst; pkData->IsVolume() && uiLevel < pkData->uiLevels; ++uiLevel)
     {
         D3D9Volume* pkVolume = pkData->kVolumes[uiLevel];
+        const size_t stTexels = size_t(pkVolume->Width()) * pkVolume->Height() * pkVolume->Depth();
         GL_CALL(m_kGL, glTexImage3D)
         (GL_TEXTURE_3D, static_cast<GLint>(uiLevel - uiFirst), kFormat.iInternal, pkVolume->Width(), pkVolume->Height(),
-         pkVolume->Depth(), 0, kFormat.eFormat, kFormat.eType, pkVolume->Bits());
+         pkVolume->Depth(), 0, kFormat.eFormat, kFormat.eType, Texels(pkVolume->Bits(), stTexels));
     }
     for (UINT uiFace = 0; !pkData->IsVolume() && uiFace < pkData->uiFaces; ++uiFace)
     {
@@ -85,9 +95,9 @@ GLuint GLObjectSet::TextureName(D3D9TextureData* pkData)
                 GL_CALL(m_kGL, glCompressedTexImage2D)
             (eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0,
              static_cast<GLsizei>(pkSurface->ByteSize()), pkSurface->Bits());
-            else GL_CALL(m_kGL, glTexImage2D)(eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(),
-                                              pkSurface->Height(), 0, kFormat.eFormat, kFormat.eType,
-                                              pkSurface->Bits());
+            else GL_CALL(m_kGL, glTexImage2D)(
+                eFaceTarget, iLevel, kFormat.iInternal, pkSurface->Width(), pkSurface->Height(), 0, kFormat.eFormat,
+                kFormat.eType, Texels(pkSurface->Bits(), size_t(pkSurface->Width()) * pkSurface->Height()));
         }
     }
     GL_CALL(m_kGL, glTexParameteri)(eTarget, GL_TEXTURE_MAX_LEVEL, pkData->uiLevels - 1 - uiFirst);

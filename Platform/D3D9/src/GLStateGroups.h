@@ -166,6 +166,9 @@ struct GLStageState
     // COUNT of the texture transform (0: none) and whether it is projected.
     GLint aiTexMode[4] = {};
     float afTexMatrix[16] = {}; // Direct3D's matrix, rows first
+    // Of a bump-mapping stage: its matrix (00, 01, 10, 11) and luminance scale and offset; zero on other stages.
+    float afBumpMatrix[4] = {};
+    float afBumpLuminance[4] = {};
     bool operator==(const GLStageState&) const = default;
 };
 } // namespace detail

@@ -626,6 +626,10 @@ const FormatCase kFormatCases[] = {
     // Signed bump formats: +127 samples as 1 and negative values clamp to 0 in the stages.
     {D3DFMT_V8U8, {0x7F, 0x80}, {255, 0, 255}},
     {D3DFMT_Q8W8V8U8, {0x7F, 0x00, 0x81, 0x7F}, {255, 0, 0}},
+    // Mixed bump formats: signed U and V, unsigned luminance in blue (X8L8V8U8 bytes U, V, L, unused; L6V5U5 U in
+    // bits 0-4, V 5-9, L 10-15: U 15, V -16, L 32 of 63).
+    {D3DFMT_X8L8V8U8, {0x7F, 0x80, 0x80, 0x00}, {255, 0, 128}},
+    {D3DFMT_L6V5U5, Bytes({0x820Fu}, 2), {255, 0, 130}},
     // Blocks of red (colour 0 = colour 1 = R5G6B5 red, all indices 0), opaque.
     {D3DFMT_DXT1, {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
     {D3DFMT_DXT3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, {255, 0, 0}},
@@ -665,8 +669,8 @@ TEST_F(Direct3DDevice9GLTest, EveryAcceptedTextureFormatDrawsAndEveryRefusedOneI
         Capture();
         ExpectPixel(8, 8, kCase.kExpected, 1);
     }
-    for (D3DFORMAT eFormat : {D3DFMT_L6V5U5, D3DFMT_P8, D3DFMT_A8P8, D3DFMT_A8R3G3B2, D3DFMT_R16F, D3DFMT_CxV8U8,
-                              D3DFMT_A16B16G16R16, D3DFMT_UYVY})
+    for (D3DFORMAT eFormat :
+         {D3DFMT_P8, D3DFMT_A8P8, D3DFMT_A8R3G3B2, D3DFMT_R16F, D3DFMT_CxV8U8, D3DFMT_A16B16G16R16, D3DFMT_UYVY})
     {
         SCOPED_TRACE(static_cast<unsigned>(eFormat));
         EXPECT_NE(m_pkD3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, eFormat), D3D_OK);
