@@ -219,7 +219,7 @@ std::int16_t UIAnimationToShort(double dValue)
 {
     if (!std::isfinite(dValue))
         return 0;
-    const double dRounded = std::trunc(dValue + 0.5);
+    const double dRounded = std::floor(dValue + 0.5);
     return static_cast<std::int16_t>(std::clamp(dRounded, -32768.0, 32767.0));
 }
 

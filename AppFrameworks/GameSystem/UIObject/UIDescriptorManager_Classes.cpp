@@ -2,6 +2,7 @@
 // built into this program has no factory and is not registered.
 #include "UIDescriptorManager.h"
 
+#include "UIAnimationImageDescriptor.h"
 #include "UIButtonDescriptor.h"
 #include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
@@ -41,14 +42,14 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UITabPane", &NewUIDescriptor<UITabPaneDescriptor>},
     {"UITabPanePage", &NewUIDescriptor<UITabPanePageDescriptor>},
     {"UITooltip", &NewUIDescriptor<UITooltipDescriptor>},
-    {"UIAnimationImage", nullptr},
+    {"UIAnimationImage", &NewUIDescriptor<UIAnimationImageDescriptor>},
     {"UIMenuBar", nullptr},
     {"UIMenuItem", nullptr},
     {"UIComboBox", nullptr},
     {"UIFixedIconArray", nullptr},
     {"UITreeControl", nullptr},
-    {"UIAniStateImage", nullptr},
-    {"UIDynamicImage", nullptr},
+    {"UIAniStateImage", &NewUIDescriptor<UIAniStateImageDescriptor>},
+    {"UIDynamicImage", &NewUIDescriptor<UIDynamicImageDescriptor>},
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "NiScreenTexture.h"
 #include "UIDescriptorFamilies.h"
+#include "UIDynamicImage.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
 #include "UITileImage.h"
@@ -103,8 +104,13 @@ public:
         const UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
         if (!pkImage || !pkImage->GetScreenImage())
             return;
-        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), pkImage->GetRect(),
-                           pkImage->GetLastMove());
+        // The rectangle as it was before the offset moved it, so the text reads back to the same place.
+        const UIRect& kRect = pkImage->GetRect();
+        const UIPoint& kMove = pkImage->GetLastMove();
+        UIRect kUnmoved;
+        kUnmoved.Set(static_cast<std::int16_t>(kRect.m_sLeft - kMove.x),
+                     static_cast<std::int16_t>(kRect.m_sTop - kMove.y), kRect.GetWidth(), kRect.GetHeight());
+        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kUnmoved, kMove);
     }
     void SetValue(UIObjectBase* pkObject, const char* pcText) override
     {
@@ -153,11 +159,56 @@ public:
     }
 };
 
+class UIAniLoopProperty : public UIProperty
+{
+public:
+    UIAniLoopProperty() : UIProperty("type", eUIPROP_UINT, "AniStateInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject);
+        kOut = pkImage ? IntToText(pkImage->GetLoopType()) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject))
+            pkImage->SetLoopType(ParseInt(pcText));
+    }
+};
+
+class UIAniLengthProperty : public UIProperty
+{
+public:
+    UIAniLengthProperty() : UIProperty("length", eUIPROP_FLOAT, "AniStateInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject);
+        kOut = pkImage ? FloatToText(pkImage->GetAniTime()) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject))
+            pkImage->SetAniTime(ParseFloat(pcText));
+    }
+};
+
+// A dynamic image's picture is rendered at run time: the layout's image neither sets nor gives one.
+class UIDynamicPictureProperty : public UIProperty
+{
+public:
+    UIDynamicPictureProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
+};
+
 UIStaticImageProperty s_kStaticImage;
 UITileImageProperty s_kTileImage;
 UIStateImageProperty s_kStateImage;
 UIStateRectsProperty s_kStateRects;
 UIDataLinkProperty<UIStateImage, UIStateImageDataLink, false> s_kStateDataLink;
+UIAniLoopProperty s_kAniLoop;
+UIAniLengthProperty s_kAniLength;
+UIDynamicPictureProperty s_kDynamicPicture;
+
+// Degrees in a layout, radians on the camera.
+constexpr float LAYOUT_DEGREE = 0.017453292f;
 
 template <class TImage> void NewNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
 {
@@ -332,3 +383,158 @@ void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
     }
     pkParent->LinkEndChild(pkElement);
 }
+
+UIAniStateImageDescriptor::UIAniStateImageDescriptor() : UIClassDescriptor("UIAniStateImage")
+{
+    RegisterProperties();
+}
+
+void UIAniStateImageDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kAniLoop);
+    AddProperty(&s_kStateImage);
+    AddProperty(&s_kStateRects);
+    AddProperty(&s_kAniLength);
+}
+
+void UIAniStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    NiRefPtr<UIAniStateImage> spImage = new UIAniStateImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+        {
+            ReadBaseInfo(pkChild, spImage);
+        }
+        else if (Is(pcName, "ImageInfo"))
+        {
+            UIReadImageElement(*this, pkChild, spImage);
+        }
+        else if (Is(pcName, "RectInfo"))
+        {
+            // One frame per rectangle, in element order.
+            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+                 pkAttribute = pkAttribute->Next())
+            {
+                if (!Is(pkAttribute->Name(), "ltwh"))
+                    continue;
+                const UIRect kRect = ParseRect(pkAttribute->Value());
+                spImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
+            }
+        }
+        else if (Is(pcName, "DataLinkInfo"))
+        {
+            // The item is made, but the class takes no link.
+            ReadDataLink(pkChild, spImage);
+        }
+        else if (Is(pcName, "TooltipInfo"))
+        {
+            ReadTooltipInfo(pkChild, spImage);
+        }
+        else if (Is(pcName, "AniStateInfo"))
+        {
+            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+                 pkAttribute = pkAttribute->Next())
+            {
+                if (Is(pkAttribute->Name(), "length"))
+                    spImage->SetAniTime(ParseFloat(pkAttribute->Value()));
+                else if (Is(pkAttribute->Name(), "type"))
+                    spImage->SetLoopType(ParseInt(pkAttribute->Value()));
+            }
+        }
+    }
+    spImage->SetState(0);
+    spOut = spImage.Get();
+}
+
+void UIAniStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    NewNamedObject<UIAniStateImage>(spOut, pcName, iID);
+}
+
+void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject);
+    if (!pkImage || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkImage);
+    WriteTooltipInfo(pkElement, pkImage);
+    UIWriteImageElement(*this, pkElement, pkImage, "ImageInfo");
+    for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
+    {
+        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
+        pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
+        pkElement->LinkEndChild(pkRect);
+    }
+    TiXmlElement* pkAnimation = new TiXmlElement("AniStateInfo");
+    pkAnimation->SetAttribute("length", FloatToText(pkImage->GetAniTime()).GetText());
+    pkAnimation->SetAttribute("type", IntToText(pkImage->GetLoopType()).GetText());
+    pkElement->LinkEndChild(pkAnimation);
+    pkParent->LinkEndChild(pkElement);
+}
+
+UIDynamicImageDescriptor::UIDynamicImageDescriptor() : UIClassDescriptor("UIDynamicImage")
+{
+    RegisterProperties();
+}
+
+void UIDynamicImageDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kDynamicPicture);
+}
+
+void UIDynamicImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    NiRefPtr<UIDynamicImage> spImage = new UIDynamicImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+        {
+            ReadBaseInfo(pkChild, spImage);
+        }
+        else if (Is(pcName, "ImageInfo"))
+        {
+            UIReadImageElement(*this, pkChild, spImage);
+        }
+        else if (Is(pcName, "TooltipInfo"))
+        {
+            ReadTooltipInfo(pkChild, spImage);
+        }
+        else if (Is(pcName, "CameraInfo"))
+        {
+            float fPitch = spImage->GetPitch();
+            float fYaw = spImage->GetYaw();
+            float fViewHeight = spImage->GetViewHeight();
+            float fZoom = spImage->GetZoom();
+            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+                 pkAttribute = pkAttribute->Next())
+            {
+                const char* pcAttribute = pkAttribute->Name();
+                if (Is(pcAttribute, "pitch"))
+                    fPitch = ParseFloat(pkAttribute->Value()) * LAYOUT_DEGREE;
+                else if (Is(pcAttribute, "yaw"))
+                    fYaw = ParseFloat(pkAttribute->Value()) * LAYOUT_DEGREE;
+                else if (Is(pcAttribute, "zoom"))
+                    fZoom = ParseFloat(pkAttribute->Value());
+                else if (Is(pcAttribute, "viewheight"))
+                    fViewHeight = ParseFloat(pkAttribute->Value());
+            }
+            spImage->SetCameraInfo(fPitch, fYaw, fViewHeight, fZoom);
+        }
+    }
+    spOut = spImage.Get();
+}
+
+void UIDynamicImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    NewNamedObject<UIDynamicImage>(spOut, pcName, iID);
+}
+
+void UIDynamicImageDescriptor::WriteObject(UIObjectBase*, TiXmlNode*, const char*) {}

@@ -6,6 +6,7 @@
 #include "UIStaticText.h"
 #include "UITooltip.h"
 #include "UITooltipManager.h"
+#include "UIValueText.h"
 
 class UIFrameImageDescriptorTest : public UIGameLayoutTest
 {

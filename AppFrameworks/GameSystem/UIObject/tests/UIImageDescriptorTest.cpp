@@ -1,6 +1,7 @@
 #include "UIImageDescriptor.h"
 #include "CAppScalarData.h"
 #include "NiScreenTexture.h"
+#include "UIDynamicImage.h"
 #include "UILayoutTestSupport.h"
 #include "UIProperty.h"
 #include "UIStateImage.h"
@@ -139,4 +140,76 @@ TEST_F(UIImageDescriptorTest, StateImagePropertyTextReplacesStatesOnlyWithRectan
     EXPECT_EQ(RectToText(*pkImage->GetStateRect(1)), "30, 30, 30, 30");
     EXPECT_EQ(RectToText(pkImage->GetRect()), "0, 0, 30, 30");
     EXPECT_EQ(pkImage->GetState(), 0u);
+}
+
+TEST_F(UIImageDescriptorTest, AnimatedStateImageFramesTimeAndLoopRoundTrip)
+{
+    NiRefPtr<UIObjectBase> spObject = Build(
+        "<class name=\"UIAniStateImage\"><BaseInfo name=\"busy\"/>"
+        "<ImageInfo name=\"a.png\" ltwh_lt=\"0, 0, 8, 8, 2, 3\"/><CommandLinkInfo id=\"CID_OPEN\"/>"
+        "<RectInfo ltwh=\"0, 0, 8, 8\"/><RectInfo ltwh=\"8, 0, 8, 8\" other=\"1\"/><RectInfo ltwh=\"16, 0, 8, 8\"/>"
+        "<AniStateInfo length=\"1.5\" type=\"1\"/><DataLinkInfo id=\"DID_BUSY\" type=\"eINT\"/>"
+        "<class name=\"UIButton\"/></class>");
+    UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(spObject.Get());
+    ASSERT_NE(pkImage, nullptr);
+    ASSERT_EQ(pkImage->GetStateCount(), 3u);
+    EXPECT_EQ(pkImage->GetStateRect(1)->m_sLeft, 8);
+    EXPECT_EQ(pkImage->GetState(), 0u);
+    EXPECT_FLOAT_EQ(pkImage->GetAniTime(), 1.5f);
+    EXPECT_FLOAT_EQ(pkImage->GetUnitTime(), 0.5f);
+    EXPECT_EQ(pkImage->GetLoopType(), 1);
+    EXPECT_EQ(pkImage->GetLastMove().x, 2);
+    // The data item is made, but the class takes no link; command links are not read.
+    EXPECT_NE(CAppDataRegistry::GetInstance()->Find("DID_BUSY"), nullptr);
+    EXPECT_EQ(pkImage->GetDataLink(), nullptr);
+    EXPECT_EQ(pkImage->GetCommandLink(0), nullptr);
+
+    const std::string kWritten = RoundTrip(pkImage);
+    EXPECT_NE(PosOf(kWritten, "<ImageInfo name=\"a.png\" ltwh_lt=\"0, 0, 8, 8, 2, 3\" />"), std::string::npos)
+        << kWritten;
+    EXPECT_NE(PosOf(kWritten, "<AniStateInfo length=\"1.500000\" type=\"1\" />"), std::string::npos) << kWritten;
+    EXPECT_LT(PosOf(kWritten, "<RectInfo ltwh=\"16, 0, 8, 8\" />"), PosOf(kWritten, "<AniStateInfo")) << kWritten;
+    EXPECT_EQ(PosOf(kWritten, "DataLinkInfo"), std::string::npos) << kWritten;
+
+    // The image property text with rectangles replaces the frames; without them the frames stay.
+    UIClassDescriptor* pkDescriptor = Registry()->FindDescriptor("UIAniStateImage");
+    pkDescriptor->SetPropertyValue(pkImage, "ImageInfo", "ImageInfo", "image:a.png ltwh_lt:0, 0, 8, 8, 0, 0");
+    EXPECT_EQ(pkImage->GetStateCount(), 3u);
+    pkDescriptor->SetPropertyValue(pkImage, "ImageInfo", "ImageInfo",
+                                   "image:a.png ltwh_lt:0, 0, 8, 8, 0, 0;0, 8, 8, 8;8, 8, 8, 8");
+    ASSERT_EQ(pkImage->GetStateCount(), 2u);
+    EXPECT_EQ(pkImage->GetStateRect(0)->m_sTop, 8);
+    // Unparsed numbers are 0.
+    pkDescriptor->SetPropertyValue(pkImage, "length", "AniStateInfo", "slow");
+    pkDescriptor->SetPropertyValue(pkImage, "type", "AniStateInfo", "loop");
+    EXPECT_FLOAT_EQ(pkImage->GetAniTime(), 0.0f);
+    EXPECT_EQ(pkImage->GetLoopType(), 0);
+}
+
+TEST_F(UIImageDescriptorTest, DynamicImageTakesItsCameraAndIsNeverWritten)
+{
+    NiRefPtr<UIObjectBase> spObject =
+        Build("<class name=\"UIForm\"><BaseInfo name=\"window\"/><class name=\"UIDynamicImage\"><BaseInfo "
+              "name=\"model\"/><ImageInfo name=\"a.png\" ltwh=\"0, 0, 8, 8\"/><CameraInfo pitch=\"90\" yaw=\"-180\" "
+              "zoom=\"2.5\" viewheight=\"1.25\" roll=\"7\"/><DataLinkInfo id=\"DID_MODEL\" type=\"eINT\"/>"
+              "<CommandLinkInfo id=\"CID_OPEN\"/></class><class name=\"UIStaticImage\"><BaseInfo "
+              "name=\"still\"/></class></class>");
+    ASSERT_TRUE(spObject);
+    UINode* pkForm = NiCastTo<UINode>(spObject.Get());
+    ASSERT_NE(pkForm, nullptr);
+    ASSERT_EQ(pkForm->GetChildCount(), 2u);
+    UIDynamicImage* pkImage = NiCastTo<UIDynamicImage>(pkForm->GetChildAt(0));
+    ASSERT_NE(pkImage, nullptr);
+    EXPECT_NEAR(pkImage->GetPitch(), 1.5707963f, 1e-6f);
+    EXPECT_NEAR(pkImage->GetYaw(), -3.1415926f, 1e-6f);
+    EXPECT_FLOAT_EQ(pkImage->GetZoom(), 2.5f);
+    EXPECT_FLOAT_EQ(pkImage->GetViewHeight(), 1.25f);
+    EXPECT_EQ(pkImage->GetDataLink(), nullptr);
+    EXPECT_EQ(pkImage->GetCommandLink(0), nullptr);
+    EXPECT_EQ(pkImage->GetScreenImage(), nullptr);
+    // The window is written without it.
+    const std::string kWritten = Write(spObject);
+    EXPECT_EQ(PosOf(kWritten, "UIDynamicImage"), std::string::npos) << kWritten;
+    EXPECT_EQ(PosOf(kWritten, "name=\"model\""), std::string::npos) << kWritten;
+    EXPECT_NE(PosOf(kWritten, "name=\"still\""), std::string::npos) << kWritten;
 }
