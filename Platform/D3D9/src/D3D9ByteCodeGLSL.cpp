@@ -5,6 +5,7 @@
 // relatives are uniforms the device fills from the stages. The parser sees the code with a constant table of our own
 // that declares the float registers as one array, so relative addressing indexes registers directly and needs no table
 // of the program's own.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -53,9 +54,16 @@ std::vector<DWORD> RegisterArrayTable(DWORD uiVersion, uint16_t usCount)
     return kTokens;
 }
 
+constexpr DWORD kTexBem = 0x43, kTexReg2AR = 0x45, kTexReg2GB = 0x46;
+
 // The code as the parser sees it: the program's own constant tables dropped, ours after the version token.
-std::vector<DWORD> ParserInput(const DWORD* puiCode, size_t stTokens, bool bPixel)
+// The texture registers that texreg2ar and texreg2gb write, with the swizzle of the source texel they look up
+// at; the parser's GLSL profile has no such operations, so they reach it as texbem and their lines are rewritten.
+using DependentReads = std::array<const char*, 16>;
+
+std::vector<DWORD> ParserInput(const DWORD* puiCode, size_t stTokens, bool bPixel, DependentReads& kDependent)
 {
+    kDependent.fill(nullptr);
     std::vector<DWORD> kTokens;
     kTokens.reserve(stTokens + 16);
     kTokens.push_back(puiCode[0]);
@@ -88,6 +96,16 @@ std::vector<DWORD> ParserInput(const DWORD* puiCode, size_t stTokens, bool bPixe
             while (st + 1 + stLength < stTokens && (puiCode[st + 1 + stLength] & 0x80000000u))
                 ++stLength;
         kTokens.insert(kTokens.end(), puiCode + st, puiCode + st + 1 + stLength);
+        const DWORD uiOpcode = uiToken & 0xFFFF;
+        if (bPixel && (uiOpcode == kTexReg2AR || uiOpcode == kTexReg2GB) && stLength >= 1)
+        {
+            const DWORD uiRegister = puiCode[st + 1] & 0x7FF;
+            if (uiRegister < kDependent.size())
+            {
+                kDependent[uiRegister] = uiOpcode == kTexReg2AR ? "wx" : "yz";
+                kTokens[kTokens.size() - 1 - stLength] = (uiToken & 0xFFFF0000u) | kTexBem;
+            }
+        }
         st += 1 + stLength;
     }
     return kTokens;
@@ -116,7 +134,10 @@ int NumberAfter(const std::string& kName, const std::string& kPrefix)
 class Binder
 {
 public:
-    Binder(const MOJOSHADER_parseData& kData, bool bPixel) : m_kData(kData), m_bPixel(bPixel) {}
+    Binder(const MOJOSHADER_parseData& kData, bool bPixel, const DependentReads& kDependent)
+        : m_kData(kData), m_bPixel(bPixel), m_kDependent(kDependent)
+    {
+    }
 
     bool Bind(D3D9ShaderCode& kCode, std::string& kError);
 
@@ -126,8 +147,12 @@ private:
     std::string Varying(const std::string& kBuiltIn, std::string& kError);
     std::string ReplaceBuiltIns(std::string kLine, std::string& kError);
 
+    // A texbem line that stands for texreg2ar or texreg2gb, as that lookup; false when the line is no such line.
+    bool DependentRead(const std::string& kLine, std::string& kOut) const;
+
     const MOJOSHADER_parseData& m_kData;
     bool m_bPixel;
+    const DependentReads& m_kDependent;
     std::string m_kStage; // "vs_" or "ps_"
     std::string m_kBlock; // "d3d_vc" or "d3d_pc"
     std::string m_kDeclarations, m_kPrologue, m_kColorOut, m_kFogOut;
@@ -315,6 +340,30 @@ bool Binder::Line(const std::string& kLine, std::string& kOut, std::string& kErr
     return true;
 }
 
+bool Binder::DependentRead(const std::string& kLine, std::string& kOut) const
+{
+    // "\tps_t1 = texture2D(ps_s1, vec2(ps_t1.x + (ps_s1_texbem.x * ps_t0.x) + ...));"
+    const size_t stBem = kLine.find("_texbem.x * ");
+    const size_t stCall = kLine.find(" = texture2D(");
+    if (stBem == std::string::npos || stCall == std::string::npos)
+        return false;
+    const size_t stSampler = stCall + std::strlen(" = texture2D(");
+    const size_t stComma = kLine.find(',', stSampler);
+    if (stComma == std::string::npos)
+        return false;
+    const std::string kSampler = kLine.substr(stSampler, stComma - stSampler);
+    const int iIndex = NumberAfter(kSampler, m_kStage + "s");
+    if (iIndex < 0 || iIndex >= static_cast<int>(m_kDependent.size()) || !m_kDependent[iIndex])
+        return false;
+    const size_t stSource = stBem + std::strlen("_texbem.x * ");
+    const size_t stSourceEnd = kLine.find(".x)", stSource);
+    if (stSourceEnd == std::string::npos)
+        return false;
+    kOut = kLine.substr(0, stSampler) + kSampler + ", " + kLine.substr(stSource, stSourceEnd - stSource) + "." +
+           m_kDependent[iIndex] + ");";
+    return true;
+}
+
 bool Binder::Bind(D3D9ShaderCode& kCode, std::string& kError)
 {
     m_kStage = m_bPixel ? "ps_" : "vs_";
@@ -334,6 +383,9 @@ bool Binder::Bind(D3D9ShaderCode& kCode, std::string& kError)
             bInMain = true, kLine = "void d3d_main()";
         if (bInMain)
         {
+            std::string kDependent;
+            if (DependentRead(kLine, kDependent))
+                kLine = kDependent;
             kLine = ReplaceBuiltIns(kLine, kError);
             if (!kError.empty())
                 return false;
@@ -388,7 +440,8 @@ constexpr size_t kMaxCacheEntries = 4096;
 bool Translate(const DWORD* puiCode, size_t stBytes, D3D9ShaderCode& kOut, std::string& kError)
 {
     const bool bPixel = (puiCode[0] & 0xFFFF0000) == 0xFFFF0000;
-    std::vector<DWORD> kInput = ParserInput(puiCode, stBytes / sizeof(DWORD), bPixel);
+    DependentReads kDependent;
+    std::vector<DWORD> kInput = ParserInput(puiCode, stBytes / sizeof(DWORD), bPixel, kDependent);
     const MOJOSHADER_parseData* pkData = MOJOSHADER_parse(
         MOJOSHADER_PROFILE_GLSL, "main", reinterpret_cast<const unsigned char*>(kInput.data()),
         static_cast<unsigned>(kInput.size() * sizeof(DWORD)), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
@@ -438,7 +491,7 @@ bool Translate(const DWORD* puiCode, size_t stBytes, D3D9ShaderCode& kOut, std::
         if (kA.usage >= 0)
             kCode.kInputs.push_back({static_cast<uint32_t>(kA.usage), static_cast<uint32_t>(kA.index)});
     }
-    Binder kBinder(*pkData, bPixel);
+    Binder kBinder(*pkData, bPixel, kDependent);
     if (!kBinder.Bind(kCode, kError))
         return false;
     kOut = std::move(kCode);

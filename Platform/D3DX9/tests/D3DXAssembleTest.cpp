@@ -304,3 +304,174 @@ TEST_F(D3DXAssembleDrawTest, TexbemOffsetsTheLookupByTheStageBumpMatrix)
     WriteOnFailure("TexbemWithASignedMap");
 }
 } // namespace
+
+namespace
+{
+// A 4x4 A8R8G8B8 texture whose texel (column, row) is pfnTexel's colour.
+IDirect3DTexture9* GridTexture(IDirect3DDevice9* pkDevice, std::vector<IUnknown*>& kObjects, D3DFORMAT eFormat,
+                               UINT uiBytes, uint32_t (*pfnTexel)(UINT, UINT))
+{
+    IDirect3DTexture9* pkTexture = nullptr;
+    EXPECT_EQ(pkDevice->CreateTexture(4, 4, 1, 0, eFormat, D3DPOOL_MANAGED, &pkTexture, nullptr), D3D_OK);
+    if (!pkTexture)
+        return nullptr;
+    kObjects.push_back(pkTexture);
+    D3DLOCKED_RECT kLocked{};
+    EXPECT_EQ(pkTexture->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 4; ++x)
+        {
+            const uint32_t uiTexel = pfnTexel(x, y);
+            std::memcpy(static_cast<BYTE*>(kLocked.pBits) + y * kLocked.Pitch + x * uiBytes, &uiTexel, uiBytes);
+        }
+    pkTexture->UnlockRect(0);
+    return pkTexture;
+}
+
+// The looked-up map: column and row in red and green.
+D3DCOLOR GridColor(UINT uiColumn, UINT uiRow)
+{
+    return D3DCOLOR_XRGB(uiColumn * 80, uiRow * 80, 200);
+}
+
+struct DependentCase
+{
+    const char* pcName;
+    const char* pcPixel;
+    UINT uiLookupStage;
+    D3DCOLOR uiFirstTexel;            // of t0 everywhere (texm3x2: the vector the coordinates are dotted with)
+    uint32_t (*pfnFirst)(UINT, UINT); // or t0 per texel (texreg2ar, texreg2gb)
+    int (*pfnColumn)(UINT, UINT);     // the texel of the looked-up map that pixel block (x, y) shows
+    int (*pfnRow)(UINT, UINT);
+};
+
+// Texture operations that read their coordinates from an earlier texel. Sets 1 and 2 carry (x, y, 1 - x) and
+// (y, x, 1 - y) of the quad (x, y running 0..1 across it), so texm3x2pad/texm3x2tex with t0 = red, green or blue
+// look up (x, y), (y, x) or (1 - x, 1 - y); texreg2ar reads (alpha, red) of t0, texreg2gb (green, blue), which
+// hold the row and the column.
+TEST_F(D3DXAssembleDrawTest, DependentLookupsReadTheirCoordinatesFromEarlierTexels)
+{
+    auto Identity = [](UINT x, UINT) { return int(x); };
+    auto IdentityRow = [](UINT, UINT y) { return int(y); };
+    auto Transposed = [](UINT, UINT y) { return int(y); };
+    auto TransposedRow = [](UINT x, UINT) { return int(x); };
+    auto Flipped = [](UINT x, UINT) { return 3 - int(x); };
+    auto FlippedRow = [](UINT, UINT y) { return 3 - int(y); };
+    // Texel centres of the 4x4 first map as bytes: 32, 96, 160, 224.
+    auto Swapped = [](UINT x, UINT y) -> uint32_t
+    { return ((64 * y + 32) << 24) | ((64 * x + 32) << 16) | ((64 * y + 32) << 8) | (64 * x + 32); };
+    const char* const pcMatrix = "ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n";
+    const DependentCase akCases[] = {
+        {"texm3x2 red", pcMatrix, 2, D3DCOLOR_XRGB(255, 0, 0), nullptr, Identity, IdentityRow},
+        {"texm3x2 green", pcMatrix, 2, D3DCOLOR_XRGB(0, 255, 0), nullptr, Transposed, TransposedRow},
+        {"texm3x2 blue", pcMatrix, 2, D3DCOLOR_XRGB(0, 0, 255), nullptr, Flipped, FlippedRow},
+        {"texreg2ar", "ps_1_1\ntex t0\ntexreg2ar t1, t0\nmov r0, t1\n", 1, 0, Swapped, Transposed, TransposedRow},
+        {"texreg2gb", "ps_1_1\ntex t0\ntexreg2gb t1, t0\nmov r0, t1\n", 1, 0, Swapped, Transposed, TransposedRow},
+    };
+    Assembled kVS;
+    Assemble("vs_1_1\ndcl_position v0\ndcl_texcoord0 v1\ndcl_texcoord1 v2\ndcl_texcoord2 v3\nmov oPos, v0\n"
+             "mov oT0, v1\nmov oT1, v2\nmov oT2, v3\n",
+             kVS);
+    ASSERT_EQ(kVS.hr, D3D_OK) << kVS.kErrors;
+    IDirect3DVertexShader9* pkVS = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(kVS.Code(), &pkVS), D3D_OK);
+    m_kObjects.push_back(pkVS);
+    m_pkDevice->SetVertexShader(pkVS);
+    m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                  {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                                  {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TEXCOORD, 1},
+                                                  {0, 32, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TEXCOORD, 2}}));
+    IDirect3DTexture9* pkGrid =
+        GridTexture(m_pkDevice, m_kObjects, D3DFMT_A8R8G8B8, 4, [](UINT x, UINT y) { return GridColor(x, y); });
+    ASSERT_NE(pkGrid, nullptr);
+    for (DWORD uiSampler : {0u, 1u, 2u})
+    {
+        m_pkDevice->SetSamplerState(uiSampler, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pkDevice->SetSamplerState(uiSampler, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+    float afQuad[4][11];
+    for (UINT i = 0; i < 4; ++i)
+    {
+        const float x = float(i & 1), y = float(i >> 1);
+        const float afVertex[11] = {-1 + 2 * x, 1 - 2 * y, 0.5f, x, y, x, y, 1 - x, y, x, 1 - y};
+        std::memcpy(afQuad[i], afVertex, sizeof(afVertex));
+    }
+    for (const DependentCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        Assembled kPS;
+        Assemble(kCase.pcPixel, kPS);
+        ASSERT_EQ(kPS.hr, D3D_OK) << kPS.kErrors;
+        IDirect3DPixelShader9* pkPS = nullptr;
+        ASSERT_EQ(m_pkDevice->CreatePixelShader(kPS.Code(), &pkPS), D3D_OK);
+        m_kObjects.push_back(pkPS);
+        m_pkDevice->SetPixelShader(pkPS);
+        const D3DCOLOR uiFirst = kCase.uiFirstTexel;
+        const D3DCOLOR auiFirst[4] = {uiFirst, uiFirst, uiFirst, uiFirst};
+        m_pkDevice->SetTexture(0, kCase.pfnFirst
+                                      ? GridTexture(m_pkDevice, m_kObjects, D3DFMT_A8R8G8B8, 4, kCase.pfnFirst)
+                                      : QuadrantTexture(auiFirst));
+        m_pkDevice->SetTexture(1, nullptr);
+        m_pkDevice->SetTexture(2, nullptr);
+        m_pkDevice->SetTexture(kCase.uiLookupStage, pkGrid);
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, sizeof(afQuad[0])), D3D_OK);
+        Capture();
+        for (UINT y = 0; y < 4; ++y)
+            for (UINT x = 0; x < 4; ++x)
+            {
+                const D3DCOLOR uiExpected = GridColor(UINT(kCase.pfnColumn(x, y)), UINT(kCase.pfnRow(x, y)));
+                ExpectPixel(16 * x + 8, 16 * y + 8,
+                            {int((uiExpected >> 16) & 0xFF), int((uiExpected >> 8) & 0xFF), int(uiExpected & 0xFF)}, 0);
+            }
+    }
+    WriteOnFailure("DependentLookupsReadTheirCoordinatesFromEarlierTexels");
+}
+
+// The mixed bump formats read in a program: U and V signed -1..1 in red and green, luminance 0..1 in blue.
+TEST_F(D3DXAssembleDrawTest, MixedBumpFormatsReadSignedAndUnsignedChannels)
+{
+    Assembled kVS, kPS;
+    Assemble("vs_1_1\ndcl_position v0\ndcl_texcoord0 v1\nmov oPos, v0\nmov oT0, v1\n", kVS);
+    // Signed channels shown as x / 2 + 0.5, luminance as it is.
+    Assemble("ps_2_0\ndef c0, 0.5, 0.5, 1, 1\ndef c1, 0.5, 0.5, 0, 0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\n"
+             "mad r0, r0, c0, c1\nmov oC0, r0\n",
+             kPS);
+    ASSERT_EQ(kVS.hr, D3D_OK) << kVS.kErrors;
+    ASSERT_EQ(kPS.hr, D3D_OK) << kPS.kErrors;
+    IDirect3DVertexShader9* pkVS = nullptr;
+    IDirect3DPixelShader9* pkPS = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(kVS.Code(), &pkVS), D3D_OK);
+    m_kObjects.push_back(pkVS);
+    ASSERT_EQ(m_pkDevice->CreatePixelShader(kPS.Code(), &pkPS), D3D_OK);
+    m_kObjects.push_back(pkPS);
+    m_pkDevice->SetVertexShader(pkVS);
+    m_pkDevice->SetPixelShader(pkPS);
+    m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                  {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}}));
+    struct FormatCase
+    {
+        D3DFORMAT eFormat;
+        UINT uiBytes;
+        uint32_t (*pfnTexel)(UINT, UINT);
+        D3D9TestRgb kExpected;
+    };
+    const FormatCase akCases[] = {
+        // U -64/127, V 127/127, L 255: (0.248, 1, 1).
+        {D3DFMT_X8L8V8U8, 4, [](UINT, UINT) -> uint32_t { return 0x00FF7FC0u; }, {63, 255, 255}},
+        // U -16 (-1), V 8/15, L 21/63: (0, 0.767, 0.333).
+        {D3DFMT_L6V5U5, 2, [](UINT, UINT) -> uint32_t { return (21u << 10) | (8u << 5) | 0x10u; }, {0, 196, 85}},
+    };
+    const float afQuad[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
+    for (const FormatCase& kCase : akCases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(kCase.eFormat));
+        m_pkDevice->SetTexture(0, GridTexture(m_pkDevice, m_kObjects, kCase.eFormat, kCase.uiBytes, kCase.pfnTexel));
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 20), D3D_OK);
+        Capture();
+        ExpectPixel(32, 32, kCase.kExpected, 1);
+    }
+    WriteOnFailure("MixedBumpFormatsReadSignedAndUnsignedChannels");
+}
+} // namespace
