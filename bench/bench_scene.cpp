@@ -8,8 +8,6 @@
 // (wide), and as chains of 1,023 levels under one root (deep, the nesting limit). The three files are about the
 // same size; each shape's load is timed against the flat file's in the same run (counter vs_flat), so that the
 // structure checks after linking are seen to cost what the file's size costs, whatever the nesting.
-#include "../tools/SceneDemo.h"
-
 #include "NiColor.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
@@ -105,7 +103,6 @@ struct SceneFixtureFile
     {
         NiMainLibrary::Register();
         NiEngineStartup();
-        RegisterSceneDemoClasses();
         {
             NiRefPtr<NiNode> spRoot = BuildGameScene();
             NiObjectStream kStream;

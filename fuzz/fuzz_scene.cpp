@@ -1,18 +1,15 @@
-// Fuzzes the scene file loader and what it loaded. Each input is loaded twice from memory by NiObjectStream:
-// - with inspection on and the demo classes registered (a node with names, links and an array; a skippable
-//   class; a class using object groups) beside the engine libraries' classes (main, portal and audio); the links
-//   between the demo objects are cut afterwards so that their rings of references do not count as leaks;
-// - the normal way, with the engine's classes only: the stream is released, and every top-level scene object is
-//   updated, culled against a camera, cloned, saved to memory and destroyed; every top-level palette is asked
-//   for names.
+// Fuzzes the scene file loader and what it loaded. Each input is loaded twice from memory by NiObjectStream, with
+// the engine libraries' classes (main, portal and audio) registered:
+// - with inspection on, so the tables and every object's links are read and kept as well;
+// - the normal way: the stream is released, and every top-level scene object is updated, culled against a camera,
+//   cloned, saved to memory and destroyed; every top-level palette is asked for names.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
-#include "../tools/SceneDemo.h"
-
 #include "NiAVObject.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
 #include "NiDefaultAVObjectPalette.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
 #include "NiMainLibrary.h"
@@ -42,15 +39,7 @@ void StartEngineOnce()
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();
-    RegisterSceneDemoClasses();
     std::atexit(&StopEngine);
-}
-
-void UnregisterSceneDemoClasses()
-{
-    NiObjectStream::UnregisterClassFactory("StreamTestNode");
-    NiObjectStream::UnregisterClassFactory("StreamTestSkippable");
-    NiObjectStream::UnregisterClassFactory("StreamTestGroupData");
 }
 
 void SaveToMemory(NiObject* pkObject)
@@ -140,18 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     if (!bLoaded && kStream.GetResultCode() == NiObjectStream::RESULT_OK)
         std::abort(); // a failure must say why
 
-    for (std::uint32_t i = 0; i < kStream.GetInspectedObjectCount(); i++)
-    {
-        if (auto* pkNode = NiCastTo<StreamTestNode>(kStream.GetLoadedObjectAt(i)))
-        {
-            pkNode->m_kChildren.clear();
-            pkNode->m_spLink = nullptr;
-        }
-    }
     kStream.RemoveAllObjects();
 
-    UnregisterSceneDemoClasses();
     LoadAndUse(pucData, uiSize);
-    RegisterSceneDemoClasses();
     return 0;
 }

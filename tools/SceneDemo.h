@@ -1,67 +1,84 @@
-// The demo scene of the tools, the scene fuzzer and the scene benchmark: the stream test classes (a node with a
-// name, children, a link and a float array; a skippable class; a data class using object groups) registered
-// with the engine's class registry, a generator of demo trees, and the fuzzer's seed files. Until the scene
-// graph classes exist, these are the classes a demo scene file is made of.
+// The demo scene of the tools, the scene fuzzer and the scene benchmark, made of the engine's own scene classes
+// (the caller registers the engine libraries and starts the engine): a generator of demo trees, the engine's
+// writer over a top-level object, and the scene fuzzer's demo seed files.
 #pragma once
 
-#include "../Engine/Main/tests/NiStreamTestObjects.h"
-
+#include "NiColor.h"
 #include "NiEngineAlloc.h"
+#include "NiMaterialProperty.h"
+#include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiStringExtraData.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+#include "NiVector2.h"
+#include "NiVector3.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-inline void RegisterSceneDemoClasses()
+// A triangle fan over usVertices vertices on a grid, with normals and one texture set; null below three vertices.
+inline NiTriShapeData* MakeSceneDemoMeshData(std::uint16_t usVertices)
 {
-    NiObjectStream::RegisterClassFactory("StreamTestNode", &StreamTestNode::Create);
-    NiObjectStream::RegisterClassFactory("StreamTestSkippable", &StreamTestSkippable::Create);
-    NiObjectStream::RegisterClassFactory("StreamTestGroupData", &StreamTestGroupData::Create);
+    if (usVertices < 3)
+        return nullptr;
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(usVertices * sizeof(NiVector3)));
+    auto* pkNormal = static_cast<NiVector3*>(NiEngineAlloc(usVertices * sizeof(NiVector3)));
+    auto* pkTexture = static_cast<NiVector2*>(NiEngineAlloc(usVertices * sizeof(NiVector2)));
+    for (std::uint16_t i = 0; i < usVertices; i++)
+    {
+        pkVertex[i] = NiVector3(float(i % 16), float(i / 16), float(i) * 0.25f);
+        pkNormal[i] = NiVector3(0.0f, 0.0f, 1.0f);
+        pkTexture[i] = NiVector2(float(i % 16) / 15.0f, float(i / 16) / 15.0f);
+    }
+    const auto usTriangles = static_cast<std::uint16_t>(usVertices - 2);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3u * usTriangles * sizeof(std::uint16_t)));
+    for (std::uint16_t i = 0; i < usTriangles; i++)
+    {
+        pusList[3 * i] = 0;
+        pusList[3 * i + 1] = static_cast<std::uint16_t>(i + 1);
+        pusList[3 * i + 2] = static_cast<std::uint16_t>(i + 2);
+    }
+    return new NiTriShapeData(usVertices, pkVertex, pkNormal, nullptr, pkTexture, 1, 0, usTriangles, pusList);
 }
 
-// A tree of uiNodes nodes (each the child of node (i - 1) / 4), named "node<i>", where every seventh node links
-// to one shared leaf (also the root's last child) and every eleventh to a skippable object; the root also holds
-// uiLargeArrays arrays of uiArrayFloats floats each, as children.
-inline NiRefPtr<StreamTestNode> BuildSceneDemo(std::uint32_t uiNodes, std::uint32_t uiLargeArrays,
-                                               std::uint32_t uiArrayFloats)
+// A tree of uiNodes nodes (each the child of node (i - 1) / 4), named "node<i>" and placed by their index, where
+// every seventh node holds one material property shared by all of them and every eleventh a string extra data;
+// the root also holds uiMeshes triangle shapes "mesh<i>" sharing one mesh of usMeshVertices vertices.
+inline NiRefPtr<NiNode> BuildSceneDemo(std::uint32_t uiNodes, std::uint32_t uiMeshes, std::uint16_t usMeshVertices)
 {
-    // The leaf that many nodes link to besides their children (it has no links of its own: no rings).
-    NiRefPtr<StreamTestNode> spShared = new StreamTestNode;
-    spShared->m_kName = "shared";
-    std::vector<NiRefPtr<StreamTestNode>> kNodes;
+    if (uiNodes == 0)
+        return NiRefPtr<NiNode>();
+    NiRefPtr<NiMaterialProperty> spShared = new NiMaterialProperty;
+    spShared->SetDiffuseColor(NiColor(0.75f, 0.5f, 0.25f));
+    std::vector<NiNode*> kNodes;
     kNodes.reserve(uiNodes);
+    NiRefPtr<NiNode> spRoot;
     for (std::uint32_t i = 0; i < uiNodes; i++)
     {
-        NiRefPtr<StreamTestNode> spNode = new StreamTestNode;
-        spNode->m_kName = ("node" + std::to_string(i)).c_str();
-        spNode->m_iValue = static_cast<std::int32_t>(i);
-        spNode->m_kFloats = {float(i), 0.5f, -1.0f};
-        if (i > 0)
-            kNodes[(i - 1) / 4]->m_kChildren.emplace_back(spNode.Get());
+        NiNode* pkNode = new NiNode;
+        if (i == 0)
+            spRoot = pkNode;
+        else
+            kNodes[(i - 1) / 4]->AddChildNode(pkNode);
+        pkNode->SetName(("node" + std::to_string(i)).c_str());
+        pkNode->SetTranslate(NiVector3(float(i), 0.5f, -1.0f));
         if (i % 7 == 6)
-            spNode->m_spLink = spShared.Get();
+            pkNode->AddRenderProperty(spShared);
         if (i % 11 == 10)
-        {
-            NiRefPtr<StreamTestSkippable> spSkip = new StreamTestSkippable;
-            spSkip->m_uiData = i;
-            spNode->m_spLink = spSkip.Get();
-        }
-        kNodes.push_back(spNode);
+            pkNode->AddExtraData("UserProp", new NiStringExtraData(("tag=" + std::to_string(i)).c_str()));
+        kNodes.push_back(pkNode);
     }
-    for (std::uint32_t i = 0; i < uiLargeArrays && !kNodes.empty(); i++)
+    NiRefPtr<NiTriShapeData> spMesh = uiMeshes ? MakeSceneDemoMeshData(usMeshVertices) : nullptr;
+    for (std::uint32_t i = 0; spMesh && i < uiMeshes; i++)
     {
-        NiRefPtr<StreamTestNode> spArray = new StreamTestNode;
-        spArray->m_kName = ("array" + std::to_string(i)).c_str();
-        spArray->m_kFloats.resize(uiArrayFloats);
-        for (std::uint32_t j = 0; j < uiArrayFloats; j++)
-            spArray->m_kFloats[j] = float(j) * 0.25f;
-        kNodes[0]->m_kChildren.emplace_back(spArray.Get());
+        NiTriShape* pkShape = new NiTriShape(spMesh);
+        pkShape->SetName(("mesh" + std::to_string(i)).c_str());
+        spRoot->AddChildNode(pkShape);
     }
-    if (!kNodes.empty())
-        kNodes[0]->m_kChildren.emplace_back(spShared.Get());
-    return kNodes.empty() ? NiRefPtr<StreamTestNode>() : kNodes[0];
+    return spRoot;
 }
 
 // Saves a top-level object with the engine's writer; empty on failure.
@@ -79,57 +96,12 @@ inline std::vector<std::uint8_t> SaveSceneDemo(NiObject* pkTop, std::uint8_t ucE
     return kBytes;
 }
 
-// Seed files of the scene fuzzer: our writer's output in both byte orders, and hand-laid older layouts.
+// The scene fuzzer's demo seeds: a small demo scene in both byte orders.
 inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> MakeSceneSeeds()
 {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> kSeeds;
-    NiRefPtr<StreamTestNode> spSmall = BuildSceneDemo(24, 1, 8);
+    NiRefPtr<NiNode> spSmall = BuildSceneDemo(24, 1, 8);
     kSeeds.emplace_back("demo_20.2.0.7_le.nif", SaveSceneDemo(spSmall, 1));
     kSeeds.emplace_back("demo_20.2.0.7_be.nif", SaveSceneDemo(spSmall, 0));
-
-    {
-        SceneBytes kFile(0x04020100, false);
-        kFile.Header(2, 0, "Korvinth File Format, Version 4.2.1.0\n");
-        kFile.Text("StreamTestNode");
-        kFile.Node("parent", 1, {1}, NiObjectStream::NULL_LINK_ID);
-        kFile.Text("StreamTestNode");
-        kFile.Node("child", 2, {}, 0);
-        kFile.U32(1);
-        kFile.U32(0);
-        kSeeds.emplace_back("old_4.2.1.0.nif", kFile.m_kBytes);
-    }
-    {
-        SceneBytes kFile(0x0A010071, false);
-        kFile.Header(2, 0, "Korvinth File Format, Version 10.1.0.113\n");
-        kFile.U16(2);
-        kFile.Text("StreamTestNode");
-        kFile.Text("StreamTestGroupData");
-        kFile.U16(0);
-        kFile.U16(1);
-        kFile.U32(1);
-        kFile.U32(8);
-        kFile.Node("holder", 3, {1}, NiObjectStream::NULL_LINK_ID);
-        kFile.U32(1); // group index of the data
-        kFile.U32(2);
-        kFile.U32(5);
-        kFile.U32(6);
-        kFile.U32(1);
-        kFile.U32(0);
-        kSeeds.emplace_back("groups_10.1.0.113.nif", kFile.m_kBytes);
-    }
-    {
-        SceneBytes kFile(0x14000004, true);
-        kFile.Header(2, 0, "Korvinth File Format, Version 20.0.0.4\n");
-        kFile.U16(1);
-        kFile.Text("StreamTestNode");
-        kFile.U16(0);
-        kFile.U16(0);
-        kFile.U32(0);
-        kFile.Node("parent", -5, {1}, NiObjectStream::NULL_LINK_ID);
-        kFile.Node("child", 6, {}, NiObjectStream::NULL_LINK_ID);
-        kFile.U32(1);
-        kFile.U32(0);
-        kSeeds.emplace_back("old_20.0.0.4_be.nif", kFile.m_kBytes);
-    }
     return kSeeds;
 }

@@ -13,6 +13,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiNode.h"
 #include "NiObject.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
@@ -151,19 +152,6 @@ void PrintTree(const NiObjectStream& kStream, std::uint32_t uiTop, std::vector<b
     }
 }
 
-// Breaks the links between the demo objects, so that objects linking each other in a ring are freed.
-void ReleaseDemoLinks(NiObjectStream& kStream)
-{
-    for (std::uint32_t i = 0; i < kStream.GetInspectedObjectCount(); i++)
-    {
-        if (auto* pkNode = NiCastTo<StreamTestNode>(kStream.GetLoadedObjectAt(i)))
-        {
-            pkNode->m_kChildren.clear();
-            pkNode->m_spLink = nullptr;
-        }
-    }
-}
-
 int Describe(const char* pcPath)
 {
     NiObjectStream kStream;
@@ -211,7 +199,6 @@ int Describe(const char* pcPath)
 
     if (kStream.GetResultCode() != NiObjectStream::RESULT_OK || kStream.GetMessage()[0])
         std::printf("result: %u %s\n", kStream.GetResultCode(), kStream.GetMessage());
-    ReleaseDemoLinks(kStream);
     kStream.RemoveAllObjects();
     return bLoaded ? 0 : 1;
 }
@@ -227,7 +214,7 @@ bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes
 
 int MakeDemo(const char* pcPath, std::uint32_t uiNodes)
 {
-    NiRefPtr<StreamTestNode> spRoot = BuildSceneDemo(uiNodes, 2, 256);
+    NiRefPtr<NiNode> spRoot = BuildSceneDemo(uiNodes, 2, 256);
     NiObjectStream kStream;
     kStream.InsertTopObject(spRoot);
     if (!kStream.Save(pcPath))
@@ -265,7 +252,6 @@ int main(int iArgc, char** ppcArgv)
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();
-    RegisterSceneDemoClasses();
 
     int iResult = 2;
     if (std::strcmp(ppcArgv[1], "--make-demo") == 0 && iArgc >= 3)

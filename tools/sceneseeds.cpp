@@ -5,8 +5,8 @@
 // Seeds: one file per registered class under its own name (an object of that class, placed where a scene holds one:
 // scene objects under a root node, properties and extra data on it, a palette over it, anything else beside it as a
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
-// whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo files
-// of the stream test classes. Every library whose classes should be seeded registers itself in StartLibraries: its
+// whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo scene
+// files. Every library whose classes should be seeded registers itself in StartLibraries: its
 // classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
 #include "SceneDemo.h"
 
@@ -43,7 +43,6 @@ void StartLibraries()
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();
-    RegisterSceneDemoClasses();
 }
 
 // Classes whose factory answers nothing (an abstract base the reader refuses): seeded with an object of a concrete
@@ -51,11 +50,6 @@ void StartLibraries()
 const char* StandInClass(const std::string& kClass)
 {
     return kClass == "NiAudioSource" ? "NiMilesSource" : nullptr;
-}
-
-bool IsDemoClass(const char* pcName)
-{
-    return std::strncmp(pcName, "StreamTest", 10) == 0;
 }
 
 std::vector<std::string> RegisteredClasses()
@@ -66,7 +60,7 @@ std::vector<std::string> RegisteredClasses()
     std::vector<std::string> kClasses;
     for (const char* pcName : kNames)
     {
-        if (pcName && !IsDemoClass(pcName))
+        if (pcName)
             kClasses.emplace_back(pcName);
     }
     std::sort(kClasses.begin(), kClasses.end());
