@@ -38,7 +38,8 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_DITHERENABLE, FALSE, C::Ignored, kDirtyNone);
     Set(D3DRS_ALPHABLENDENABLE, FALSE, C::Implemented, kDirtyBlend);
     Set(D3DRS_FOGENABLE, FALSE, C::Implemented, kDirtyFog);
-    Set(D3DRS_SPECULARENABLE, FALSE, C::Implemented, kDirtyLighting);
+    Approximate(D3DRS_SPECULARENABLE, FALSE, kDirtyLighting,
+                "with fog, chains on GL's texture combiners fog the specular sum before clamping it to 1");
     Set(D3DRS_FOGCOLOR, 0, C::Implemented, kDirtyFog);
     Approximate(D3DRS_FOGTABLEMODE, D3DFOG_NONE, kDirtyFog,
                 "the projected z is interpolated with perspective across a polygon, not linearly on the screen");
