@@ -386,6 +386,13 @@ bool Binder::Bind(D3D9ShaderCode& kCode, std::string& kError)
             std::string kDependent;
             if (DependentRead(kLine, kDependent))
                 kLine = kDependent;
+            // The parser writes texbeml's luminance offset as the bump matrix's second entry
+            // ("(t.z * s_texbeml.x) + s_texbem.y"): the offset is the luminance pair's second entry.
+            const size_t stScale = kLine.find("_texbeml.x) + ");
+            const size_t stOffset =
+                stScale == std::string::npos ? std::string::npos : kLine.find("_texbem.y)", stScale);
+            if (stOffset != std::string::npos)
+                kLine.replace(stOffset, std::strlen("_texbem.y)"), "_texbeml.y)");
             kLine = ReplaceBuiltIns(kLine, kError);
             if (!kError.empty())
                 return false;

@@ -474,4 +474,51 @@ TEST_F(D3DXAssembleDrawTest, MixedBumpFormatsReadSignedAndUnsignedChannels)
     }
     WriteOnFailure("MixedBumpFormatsReadSignedAndUnsignedChannels");
 }
+
+// texbeml scales the looked-up texel by the bump map's luminance through its stage's scale and offset.
+TEST_F(D3DXAssembleDrawTest, TexbemlScalesByTheMixedFormatsLuminance)
+{
+    Assembled kVS, kPS;
+    Assemble("vs_1_1\ndcl_position v0\ndcl_texcoord0 v1\nmov oPos, v0\nmov oT0, v1\nmov oT1, v1\n", kVS);
+    Assemble("ps_1_1\ntex t0\ntexbeml t1, t0\nmov r0, t1\n", kPS);
+    ASSERT_EQ(kVS.hr, D3D_OK) << kVS.kErrors;
+    ASSERT_EQ(kPS.hr, D3D_OK) << kPS.kErrors;
+    IDirect3DVertexShader9* pkVS = nullptr;
+    IDirect3DPixelShader9* pkPS = nullptr;
+    ASSERT_EQ(m_pkDevice->CreateVertexShader(kVS.Code(), &pkVS), D3D_OK);
+    m_kObjects.push_back(pkVS);
+    ASSERT_EQ(m_pkDevice->CreatePixelShader(kPS.Code(), &pkPS), D3D_OK);
+    m_kObjects.push_back(pkPS);
+    m_pkDevice->SetVertexShader(pkVS);
+    m_pkDevice->SetPixelShader(pkPS);
+    m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                  {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}}));
+    m_pkDevice->SetTexture(1, GridTexture(m_pkDevice, m_kObjects, D3DFMT_A8R8G8B8, 4,
+                                          [](UINT, UINT) -> uint32_t { return D3DCOLOR_XRGB(200, 100, 40); }));
+    const float fScale = 1.5f, fOffset = -0.25f;
+    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLSCALE, *reinterpret_cast<const DWORD*>(&fScale));
+    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLOFFSET, *reinterpret_cast<const DWORD*>(&fOffset));
+    struct LuminanceCase
+    {
+        D3DFORMAT eFormat;
+        UINT uiBytes;
+        uint32_t (*pfnTexel)(UINT, UINT);
+        D3D9TestRgb kExpected; // (200, 100, 40) times clamp(L * 1.5 - 0.25, 0, 1)
+    };
+    const LuminanceCase akCases[] = {
+        {D3DFMT_X8L8V8U8, 4, [](UINT, UINT) -> uint32_t { return 0x00800000u; }, {101, 50, 20}}, // L 128/255
+        {D3DFMT_L6V5U5, 2, [](UINT, UINT) -> uint32_t { return 32u << 10; }, {102, 51, 20}},     // L 32/63
+    };
+    const float afQuad[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
+    for (const LuminanceCase& kCase : akCases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(kCase.eFormat));
+        m_pkDevice->SetTexture(0, GridTexture(m_pkDevice, m_kObjects, kCase.eFormat, kCase.uiBytes, kCase.pfnTexel));
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 20), D3D_OK);
+        Capture();
+        ExpectPixel(32, 32, kCase.kExpected, 1);
+    }
+    WriteOnFailure("TexbemlScalesByTheMixedFormatsLuminance");
+}
 } // namespace
