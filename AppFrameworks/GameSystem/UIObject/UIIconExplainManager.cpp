@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "CAppMouseState.h"
+#include "CAppUIManager.h"
 #include "UIExplainWindow.h"
 #include "UIIcon.h"
+#include "UIIconArray.h"
 #include "UIIconExplainHandler.h"
+#include "UIListControl.h"
 #include "UIObjectBase.h"
 #include "UIPeerCalls.h"
 #include "UIPoint.h"
@@ -89,18 +92,40 @@ UIExplainWindow* UIIconExplainManager::GetWindow(std::int32_t iWindow) const
 
 bool UIIconExplainManager::ReadSourceExtra(std::int32_t iSourceKind, std::int32_t& iExtra) const
 {
-    (void)iExtra;
+    // The sell list's icon array gives its hovered slot; the free-market and cash-shop lists the record under the
+    // mouse.
+    const char* pcName = nullptr;
     switch (iSourceKind)
     {
     case 18:
+        pcName = "UID_SELLLIST_ICONARRAY";
+        break;
     case 19:
+        pcName = "UID_FREEMARKET_SELLITEM_LISTCONROL";
+        break;
     case 24:
+        pcName = "UID_CASHITEM_BUYLIST_LISTCONTROL";
+        break;
     case 25:
-        // The sell list and the cash-shop lists are not part of the UI yet: their controls are never found.
-        return false;
+        pcName = "UID_CASHITEM_PRESENTLIST_LISTCONTROL";
+        break;
     default:
         return true;
     }
+    UIObjectBase* pkControl = CAppUIManager::GetInstance()->FindObject(pcName);
+    if (iSourceKind == 18)
+    {
+        const UIIconArray* pkArray = NiCastTo<UIIconArray>(pkControl);
+        if (pkArray == nullptr)
+            return false;
+        iExtra = pkArray->GetHoveredSlot();
+        return true;
+    }
+    const UIListControl* pkList = NiCastTo<UIListControl>(pkControl);
+    if (pkList == nullptr)
+        return false;
+    iExtra = pkList->GetHoveredIndex();
+    return true;
 }
 
 bool UIIconExplainManager::ShowInfo(UIIcon* pkIcon, std::int32_t iSourceKind, const UIRect& kSlotRect,

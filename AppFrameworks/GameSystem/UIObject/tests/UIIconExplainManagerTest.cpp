@@ -4,7 +4,9 @@
 #include "UICombinationForm.h"
 #include "UIExplainTestSupport.h"
 #include "UIIcon.h"
+#include "UIIconArray.h"
 #include "UILayer.h"
+#include "UIListControl.h"
 #include "winuser.h"
 
 namespace
@@ -247,8 +249,9 @@ TEST_F(UIIconExplainManagerTest, TheMouseWindowStaysInsideTheScreen)
     EXPECT_EQ(Shown(), "");
 }
 
-TEST_F(UIIconExplainManagerTest, SourceControlsThatCannotBeFoundShowNothing)
+TEST_F(UIIconExplainManagerTest, SourceKindsReadTheirExtraFromNamedControls)
 {
+    TestFolder kCurrent(true); // misses go to the UI error log
     NiRefPtr<UIIcon> spIcon = Icon(UIRect(100, 100, 132, 132), 0);
     for (std::int32_t iKind : {18, 19, 24, 25})
     {
@@ -259,6 +262,44 @@ TEST_F(UIIconExplainManagerTest, SourceControlsThatCannotBeFoundShowNothing)
         EXPECT_EQ(Shown(), "");
     }
     EXPECT_TRUE(m_kLog.empty());
+
+    // Controls of those names: a list that is not hovered answers -1; a control of another class is refused.
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    NiRefPtr<UIForm> spForm = Form(0, 0, 600, 300);
+    NiRefPtr<UIListControl> spList = new UIListControl;
+    spList->SetID(ID("UID_CASHITEM_BUYLIST_LISTCONTROL"));
+    spForm->AddChildNode(spList);
+    Control(spForm, 0, 0, 10, 10, "UID_CASHITEM_PRESENTLIST_LISTCONTROL");
+    Control(spForm, 0, 0, 10, 10, "UID_SELLLIST_ICONARRAY");
+    ASSERT_TRUE(pkUI->AddForm(3, spForm));
+    EXPECT_TRUE(m_pkManager->ShowInfo(spIcon, 24, UIRect(), 0));
+    EXPECT_EQ(m_kLog.back(), "mode 0 extra -1");
+    EXPECT_FALSE(m_pkManager->ShowInfo(spIcon, 25, UIRect(), 0));
+    EXPECT_FALSE(m_pkManager->ShowInfo(spIcon, 18, UIRect(), 0));
+    m_pkManager->HideAll();
+    pkUI->RemoveForm(3, spForm);
+
+    // The sell list: hovering slot 2 of its icon array shows that slot's information with the slot as extra.
+    NiRefPtr<UIForm> spSell = Form(300, 300, 300, 100);
+    NiRefPtr<UIIconArray> spArray = new UIIconArray;
+    spArray->SetID(ID("UID_SELLLIST_ICONARRAY"));
+    spArray->SetRect(UIRect(0, 0, 200, 40));
+    ASSERT_TRUE(spArray->SetLayout(3, 1, 0, 4, 0));
+    spArray->SetIconSetType(18);
+    NiRefPtr<UIIcon> spSold = Icon(UIRect(0, 0, 32, 32), 0);
+    spArray->SetIconAt(2, spSold);
+    spSell->AddChildNode(spArray);
+    ASSERT_TRUE(pkUI->AddForm(3, spSell));
+    spSell->UpdateRect();
+    const UIRect* pkSlot = spArray->GetSlotRect(2);
+    ASSERT_NE(pkSlot, nullptr);
+    m_kLog.clear();
+    pkUI->WndProc(nullptr, WM_MOUSEMOVE, 0, ExplainAt(300 + pkSlot->m_sLeft + 5, 300 + pkSlot->m_sTop + 5));
+    EXPECT_EQ(m_kLog, std::vector<std::string>{"mode 0 extra 2"});
+    EXPECT_EQ(m_pkManager->GetSourceKind(), 18);
+    EXPECT_EQ(Shown(), "M");
+    m_pkManager->HideAll();
+    pkUI->RemoveForm(3, spSell);
 }
 
 TEST_F(UIIconExplainManagerTest, WithoutLayoutsOrWindowsNothingShows)
