@@ -13,7 +13,7 @@ packages=(
     libjpeg62-turbo-dev
     glslang-dev libspirv-cross-c-shared-dev libmojoshader-dev
     libcurl4-openssl-dev libssl-dev libminizip-dev zlib1g-dev curl
-    libfreetype-dev fonts-nanum
+    libfreetype-dev fonts-nanum fonts-dejavu-core
     liblitehtml-dev
     libpng-dev
     libopenal-dev libsndfile1-dev

@@ -12,7 +12,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
 figcaption { display: block; }
 head, script, style, title, link, meta, template, noscript { display: none; }
-html { background-color: #ffffff; color: #000000; }
+html { color: #000000; }
 body { margin: 8px; }
 li { display: list-item; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }

@@ -9,6 +9,7 @@
 #include <litehtml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -76,12 +77,16 @@ COLORREF ColorOf(const litehtml::web_color& kColor)
     return RGB(kColor.red, kColor.green, kColor.blue);
 }
 
-// UTF-8 from the page to the process code page the GDI text functions take.
-std::string ToAnsi(const char* pcText)
+// UTF-8 from the page to UTF-16 for the wide-character text functions: pages carry letters of every language,
+// which the process code page may not have.
+std::u16string ToWide(const char* pcText)
 {
-    std::string kAnsi;
-    detail::FromUtf8(CP_ACP, pcText != nullptr ? pcText : "", kAnsi);
-    return kAnsi;
+    const int iBytes = pcText != nullptr ? int(std::strlen(pcText)) : 0;
+    const int iUnits = iBytes > 0 ? MultiByteToWideChar(CP_UTF8, 0, pcText, iBytes, nullptr, 0) : 0;
+    std::u16string kWide(size_t(std::max(iUnits, 0)), u'\0');
+    if (iUnits > 0 && MultiByteToWideChar(CP_UTF8, 0, pcText, iBytes, kWide.data(), iUnits) != iUnits)
+        kWide.clear();
+    return kWide;
 }
 
 } // namespace
@@ -162,10 +167,10 @@ public:
         const auto it = m_kWidths.find(kKey);
         if (it != m_kWidths.end())
             return it->second;
-        const std::string kAnsi = ToAnsi(pcText);
+        const std::u16string kWide = ToWide(pcText);
         SIZE kSize = {};
         HGDIOBJ hOld = SelectObject(m_hDc, pkFont->m_hFont);
-        GetTextExtentPoint32A(m_hDc, kAnsi.c_str(), int(kAnsi.size()), &kSize);
+        GetTextExtentPoint32W(m_hDc, kWide.c_str(), int(kWide.size()), &kSize);
         SelectObject(m_hDc, hOld);
         const int iWidth = int(kSize.cx) + (pkFont->m_bBold ? 1 : 0);
         m_kWidths.emplace(std::move(kKey), iWidth);
@@ -178,13 +183,13 @@ public:
         WebFont* pkFont = reinterpret_cast<WebFont*>(hFont);
         if (pkFont == nullptr || pcText == nullptr || kColor.alpha == 0)
             return;
-        const std::string kAnsi = ToAnsi(pcText);
+        const std::u16string kWide = ToWide(pcText);
         HGDIOBJ hOld = SelectObject(m_hDc, pkFont->m_hFont);
         SetTextColor(m_hDc, ColorOf(kColor));
         SetBkMode(m_hDc, TRANSPARENT);
-        TextOutA(m_hDc, kPos.x, kPos.y, kAnsi.c_str(), int(kAnsi.size()));
+        TextOutW(m_hDc, kPos.x, kPos.y, kWide.c_str(), int(kWide.size()));
         if (pkFont->m_bBold) // one face for every weight: bold is drawn twice, one pixel apart
-            TextOutA(m_hDc, kPos.x + 1, kPos.y, kAnsi.c_str(), int(kAnsi.size()));
+            TextOutW(m_hDc, kPos.x + 1, kPos.y, kWide.c_str(), int(kWide.size()));
         SelectObject(m_hDc, hOld);
         if (pkFont->m_uiDecoration & litehtml::font_decoration_underline)
             FillArea(kPos.x, kPos.y + pkFont->m_iAscent + 1, kPos.width, 1, kColor);
@@ -508,6 +513,12 @@ bool WebPageRenderer::Draw(int iWidth, int iHeight, bool bScrollAllowed)
     const std::shared_ptr<litehtml::document>& spDocument = kContainer.m_spDocument;
     if (!spDocument)
         return true;
+    // The page's background colour (the root's, else the body's) fills the whole pane, as browsers paint it,
+    // not only the boxes of the two elements.
+    if (const litehtml::element::ptr spRoot = spDocument->root())
+        if (const litehtml::background* pkBackground = spRoot->get_background(false))
+            if (pkBackground->m_color.alpha != 0)
+                kContainer.FillArea(0, 0, iWidth, iHeight, pkBackground->m_color);
     kContainer.m_iViewWidth = iWidth;
     spDocument->render(iWidth);
     std::string kScroll;

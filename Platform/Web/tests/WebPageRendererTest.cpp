@@ -1,6 +1,6 @@
 // The page renderer on its own: text, a linked style sheet and an image drawn where the page puts them, links
-// found by point, the scroll bar decided by host and body, hostile pages drawn without harm, and address
-// resolution.
+// found by point, the scroll bar decided by host and body, the page's background over the whole pane, letters of
+// every language, hostile pages drawn without harm, and address resolution.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,6 +34,18 @@ Average BlockAverage(HBITMAP hBitmap, int x, int y, int cx, int cy)
         }
     const long lCount = long(cx) * cy;
     return {int(lR / lCount), int(lG / lCount), int(lB / lCount)};
+}
+
+// The pixels of a page drawn alone into a pane of 200 x 60.
+std::vector<uint32_t> Drawn(const std::string& kHtml)
+{
+    detail::WebPageRenderer kRenderer;
+    EXPECT_TRUE(kRenderer.Load(kHtml, "http://news.example/", nullptr));
+    EXPECT_TRUE(kRenderer.Draw(200, 60, false));
+    BITMAP kInfo = {};
+    GetObjectA(kRenderer.GetBitmap(), sizeof(kInfo), &kInfo);
+    const uint32_t* puiBits = static_cast<const uint32_t*>(kInfo.bmBits);
+    return std::vector<uint32_t>(puiBits, puiBits + 200 * 60);
 }
 
 detail::WebPageRenderer::Fetch ServeNewsStyle(int& iFetches)
@@ -100,6 +112,26 @@ TEST(WebPageRendererTest, ScrollBarOnlyWhereTheHostAndTheBodyAllowIt)
     EXPECT_EQ(kValue, "no");
     ASSERT_TRUE(kRenderer.Draw(200, 100, true));
     EXPECT_FALSE(kRenderer.HasScrollBar());
+}
+
+TEST(WebPageRendererTest, ThePagesBackgroundFillsThePaneAndLettersOfAnyLanguageDraw)
+{
+    // The body's colour covers the pane, margins and the heading's collapsed margin included.
+    const std::vector<uint32_t> kBanner =
+        Drawn("<html><body style=\"background-color:#203060;color:#ffffff\"><h2>Set sail</h2></body></html>");
+    for (size_t uiAt : {size_t(0), size_t(199), size_t(3 * 200 + 100), size_t(59 * 200), size_t(59 * 200 + 199)})
+        EXPECT_EQ(kBanner[uiAt] & 0xffffff, 0x203060u) << uiAt;
+    // A root colour wins over the body's; a page without one stays white.
+    EXPECT_EQ(Drawn("<html style=\"background:#102030\"><body style=\"background:#203060\">x</body></html>")[0] &
+                  0xffffff,
+              0x102030u);
+    EXPECT_EQ(Drawn("<html><body>x</body></html>")[0] & 0xffffff, 0xffffffu);
+
+    // A non-breaking space draws as a space; letters the process code page lacks draw as themselves.
+    EXPECT_EQ(Drawn("<p style=\"margin:0\">ships&nbsp;sail</p>"), Drawn("<p style=\"margin:0\">ships sail</p>"));
+    const std::vector<uint32_t> kAccented = Drawn("<p style=\"margin:0\">\xc3\x9c\x62\x65r caf\xc3\xa9</p>");
+    EXPECT_NE(kAccented, Drawn("<p style=\"margin:0\">?ber caf?</p>"));
+    EXPECT_NE(kAccented, Drawn("<p style=\"margin:0\">Uber cafe</p>"));
 }
 
 TEST(WebPageRendererTest, HostilePagesDrawWithoutHarm)

@@ -248,6 +248,7 @@ extern "C"
     int WINAPI SetBkMode(HDC hdc, int mode);
     int WINAPI GetBkMode(HDC hdc);
     BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+    BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
     BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
                             const INT* lpDx);
     UINT WINAPI SetTextAlign(HDC hdc, UINT align);
@@ -256,6 +257,7 @@ extern "C"
     int WINAPI AddFontResourceA(LPCSTR lpFileName);
     BOOL WINAPI RemoveFontResourceA(LPCSTR lpFileName);
     BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+    BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
     BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 
 } // extern "C"

@@ -385,15 +385,42 @@ FontTextExtent BoxText(const LOGFONTA& font, const std::string& ansiText, const 
     return extent;
 }
 
+// Called with the lock held: a face for the letters the chosen face lacks (accented Latin letters, for one, are
+// missing from the Korean default face), at the same em size; null when there is none.
+FT_Face FallbackFace(FT_Face face, long em64)
+{
+    static const char* const s_pcFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    FT_Library library = Library();
+    FontState& state = State();
+    const SizedFaceKey key(s_pcFallback, 0, em64);
+    const auto found = state.m_kFaces.find(key);
+    FT_Face fallback = found != state.m_kFaces.end() ? found->second : nullptr;
+    if (found == state.m_kFaces.end())
+    {
+        if (library == nullptr || FT_New_Face(library, s_pcFallback, 0, &fallback) != 0)
+            fallback = nullptr;
+        else if (FT_Set_Char_Size(fallback, 0, em64, 72, 72) != 0)
+        {
+            FT_Done_Face(fallback);
+            fallback = nullptr;
+        }
+        state.m_kFaces[key] = fallback; // a missing file is looked for once
+    }
+    return fallback != face ? fallback : nullptr;
+}
+
 // Called with the lock held.
-FontTextExtent FreeTypeText(const LOGFONTA& font, FT_Face face, const CellMetrics& cell, const std::string& ansiText,
-                            const Plot* plot)
+FontTextExtent FreeTypeText(const LOGFONTA& font, FT_Face face, const CellMetrics& cell, const std::string& text,
+                            UINT codePage, const Plot* plot)
 {
     FontTextExtent extent;
     extent.m_kSize.cy = cell.m_iHeight;
     extent.m_iAscent = cell.m_iAscent;
     std::string utf8;
-    ToUtf8(CP_ACP, ansiText, utf8);
+    if (codePage == CP_UTF8)
+        utf8 = text;
+    else
+        ToUtf8(codePage, text, utf8);
     const bool bold = IsBold(font) && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
     const bool mono = font.lfQuality == NONANTIALIASED_QUALITY;
     FT_Int32 loadFlags = mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
@@ -402,9 +429,14 @@ FontTextExtent FreeTypeText(const LOGFONTA& font, FT_Face face, const CellMetric
     {
         if (code < 0x20) // control characters (NUL included) measure and draw nothing
             continue;
-        if (FT_Load_Char(face, code, loadFlags) != 0)
+        FT_Face source = face;
+        if (FT_Get_Char_Index(face, code) == 0)
+            if (FT_Face fallback = FallbackFace(face, cell.m_lEm64);
+                fallback != nullptr && FT_Get_Char_Index(fallback, code) != 0)
+                source = fallback;
+        if (FT_Load_Char(source, code, loadFlags) != 0)
             continue;
-        FT_GlyphSlot glyph = face->glyph;
+        FT_GlyphSlot glyph = source->glyph;
         if (bold)
             FT_GlyphSlot_Embolden(glyph);
         if (plot != nullptr && FT_Render_Glyph(glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0)
@@ -440,14 +472,20 @@ FontTextExtent FreeTypeText(const LOGFONTA& font, FT_Face face, const CellMetric
     return extent;
 }
 
-FontTextExtent LayOut(const LOGFONTA& font, const std::string& ansiText, const Plot* plot)
+FontTextExtent LayOut(const LOGFONTA& font, const std::string& text, UINT codePage, const Plot* plot)
 {
     char faceName[LF_FACESIZE + 1] = {};
     std::memcpy(faceName, font.lfFaceName, LF_FACESIZE);
     std::lock_guard<std::mutex> guard(State().m_kLock);
     const FaceChoice choice = ChooseFace(faceName);
     if (choice.m_bBox)
+    {
+        // Box faces lay out bytes of the process code page.
+        std::string ansiText;
+        if (codePage != CP_UTF8 || !FromUtf8(CP_ACP, text, ansiText))
+            ansiText = text;
         return BoxText(font, ansiText, plot);
+    }
     CellMetrics cell;
     FT_Face face = OpenSized(choice, font.lfHeight, cell);
     if (face == nullptr)
@@ -455,22 +493,22 @@ FontTextExtent LayOut(const LOGFONTA& font, const std::string& ansiText, const P
         // No font at all: half-em boxes' widths so that layout still works.
         FontTextExtent extent;
         const int em = font.lfHeight == 0 ? 16 : std::min<int>(std::abs(int(font.lfHeight)), MAX_PIXEL_HEIGHT);
-        extent.m_kSize = {LONG(ansiText.size()) * em / 2, LONG(em)};
+        extent.m_kSize = {LONG(text.size()) * em / 2, LONG(em)};
         extent.m_iAscent = em * 4 / 5;
         return extent;
     }
-    return FreeTypeText(font, face, cell, ansiText, plot);
+    return FreeTypeText(font, face, cell, text, codePage, plot);
 }
 } // namespace
 
-FontTextExtent MeasureFontText(const LOGFONTA& font, const std::string& ansiText)
+FontTextExtent MeasureFontText(const LOGFONTA& font, const std::string& text, UINT codePage)
 {
-    return LayOut(font, ansiText, nullptr);
+    return LayOut(font, text, codePage, nullptr);
 }
 
-FontTextExtent RasterFontText(const LOGFONTA& font, const std::string& ansiText, const Plot& plot)
+FontTextExtent RasterFontText(const LOGFONTA& font, const std::string& text, const Plot& plot, UINT codePage)
 {
-    return LayOut(font, ansiText, &plot);
+    return LayOut(font, text, codePage, &plot);
 }
 
 int AddFontFile(const char* path)

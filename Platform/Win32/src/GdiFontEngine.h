@@ -13,6 +13,7 @@
 #include <string>
 
 #include "wingdi.h"
+#include "winnls.h"
 
 namespace detail
 {
@@ -23,13 +24,13 @@ struct FontTextExtent
     int m_iAscent = 0;     // baseline below the cell's top
 };
 
-// Measures a text of the process code page in the font.
-FontTextExtent MeasureFontText(const LOGFONTA& font, const std::string& ansiText);
+// Measures a text of a code page (the process code page, or CP_UTF8 for the wide-character functions) in the font.
+FontTextExtent MeasureFontText(const LOGFONTA& font, const std::string& text, UINT codePage = CP_ACP);
 
 // Calls plot(x, y, coverage 1..255) for every covered pixel of the text laid out with its cell's top-left corner
 // at (0, 0); returns the extent MeasureFontText gives.
-FontTextExtent RasterFontText(const LOGFONTA& font, const std::string& ansiText,
-                              const std::function<void(int x, int y, int coverage)>& plot);
+FontTextExtent RasterFontText(const LOGFONTA& font, const std::string& text,
+                              const std::function<void(int x, int y, int coverage)>& plot, UINT codePage = CP_ACP);
 
 // AddFontResourceA and RemoveFontResourceA: faces added (0 when the file is no font), and whether a registration
 // was removed. Registrations are counted per file.

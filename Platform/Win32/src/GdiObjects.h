@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wingdi.h"
+#include "winnls.h"
 
 namespace detail
 {
@@ -130,7 +131,8 @@ HDC CreateSurfaceDc(std::shared_ptr<GdiBitmap> surface, POINT origin, RECT clip,
 void FillDcRect(GdiDc& dc, const RECT& rect, COLORREF color);
 
 // The text routines of the FreeType side (GdiText.cpp).
-bool DrawDcText(GdiDc& dc, int x, int y, const std::string& ansiText);
-SIZE MeasureDcText(GdiDc& dc, const std::string& ansiText, int* ascent);
+// Text in the process code page, or UTF-8 with codePage CP_UTF8 (the wide-character functions).
+bool DrawDcText(GdiDc& dc, int x, int y, const std::string& text, UINT codePage = CP_ACP);
+SIZE MeasureDcText(GdiDc& dc, const std::string& text, int* ascent, UINT codePage = CP_ACP);
 
 } // namespace detail

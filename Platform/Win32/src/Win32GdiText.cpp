@@ -31,18 +31,18 @@ COLORREF Blend(COLORREF under, COLORREF over, int alpha)
 }
 } // namespace
 
-SIZE MeasureDcText(GdiDc& dc, const std::string& ansiText, int* ascent)
+SIZE MeasureDcText(GdiDc& dc, const std::string& text, int* ascent, UINT codePage)
 {
-    const FontTextExtent extent = MeasureFontText(DcFont(dc), ansiText);
+    const FontTextExtent extent = MeasureFontText(DcFont(dc), text, codePage);
     if (ascent != nullptr)
         *ascent = extent.m_iAscent;
     return extent.m_kSize;
 }
 
-bool DrawDcText(GdiDc& dc, int x, int y, const std::string& ansiText)
+bool DrawDcText(GdiDc& dc, int x, int y, const std::string& text, UINT codePage)
 {
     const LOGFONTA font = DcFont(dc);
-    const FontTextExtent extent = MeasureFontText(font, ansiText);
+    const FontTextExtent extent = MeasureFontText(font, text, codePage);
     // The reference point by the text alignment.
     if ((dc.m_uiTextAlign & TA_CENTER) == TA_CENTER)
         x -= extent.m_kSize.cx / 2;
@@ -60,13 +60,15 @@ bool DrawDcText(GdiDc& dc, int x, int y, const std::string& ansiText)
     const int left = x + dc.m_kOrigin.x;
     const int top = y + dc.m_kOrigin.y;
     const COLORREF color = dc.m_uiTextColor;
-    RasterFontText(font, ansiText,
-                   [&](int px, int py, int coverage)
-                   {
-                       const int tx = left + px, ty = top + py;
-                       if (dc.Drawable(tx, ty))
-                           dc.m_spTarget->Set(tx, ty, Blend(dc.m_spTarget->Get(tx, ty), color, coverage));
-                   });
+    RasterFontText(
+        font, text,
+        [&](int px, int py, int coverage)
+        {
+            const int tx = left + px, ty = top + py;
+            if (dc.Drawable(tx, ty))
+                dc.m_spTarget->Set(tx, ty, Blend(dc.m_spTarget->Get(tx, ty), color, coverage));
+        },
+        codePage);
     return true;
 }
 
@@ -84,6 +86,22 @@ std::string TextOf(LPCSTR text, int count)
     if (text == nullptr)
         return std::string();
     return count < 0 ? std::string(text) : std::string(text, size_t(count));
+}
+
+// UTF-8 of count UTF-16 units (count < 0: up to the terminating zero). False for text that is no UTF-16.
+bool Utf8Of(LPCWSTR text, int count, std::string& utf8)
+{
+    utf8.clear();
+    if (text == nullptr || count == 0)
+        return true;
+    const int length = count < 0 ? int(std::char_traits<WCHAR>::length(text)) : count;
+    if (length == 0)
+        return true;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    utf8.resize(size_t(size));
+    return WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr) == size;
 }
 } // namespace
 
@@ -127,6 +145,15 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     if (!dc || (lpString == nullptr && c != 0))
         return FALSE;
     return detail::DrawDcText(*dc, x, y, TextOf(lpString, c)) ? TRUE : FALSE;
+}
+
+extern "C" BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c)
+{
+    std::shared_ptr<detail::GdiDc> dc = TextDc(hdc);
+    std::string utf8;
+    if (!dc || (lpString == nullptr && c != 0) || !Utf8Of(lpString, c, utf8))
+        return FALSE;
+    return detail::DrawDcText(*dc, x, y, utf8, CP_UTF8) ? TRUE : FALSE;
 }
 
 extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
@@ -182,6 +209,16 @@ extern "C" BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LP
     if (!dc || psizl == nullptr || c < 0)
         return FALSE;
     *psizl = detail::MeasureDcText(*dc, TextOf(lpString, c), nullptr);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl)
+{
+    std::shared_ptr<detail::GdiDc> dc = TextDc(hdc);
+    std::string utf8;
+    if (!dc || psizl == nullptr || c < 0 || (lpString == nullptr && c != 0) || !Utf8Of(lpString, c, utf8))
+        return FALSE;
+    *psizl = detail::MeasureDcText(*dc, utf8, nullptr, CP_UTF8);
     return TRUE;
 }
 

@@ -1,8 +1,9 @@
 // GDI text: cell heights, faces by family name through font files, weight, underline, grey levels, ExtTextOutA,
-// text alignment and the box face of layout tests.
+// text alignment, wide-character text and the box face of layout tests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 #include <windows.h>
 
@@ -70,6 +71,22 @@ public:
         for (size_t i = 0; i < coverage.size(); ++i)
             coverage[i] = int(m_puiBits[i] & 0xFF);
         return coverage;
+    }
+    // The same for UTF-16 text through TextOutW.
+    std::vector<int> DrawWide(const std::u16string& text)
+    {
+        Clear();
+        EXPECT_TRUE(TextOutW(m_hDc, 1, 1, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size())));
+        std::vector<int> coverage(size_t(m_iWidth * m_iHeight));
+        for (size_t i = 0; i < coverage.size(); ++i)
+            coverage[i] = int(m_puiBits[i] & 0xFF);
+        return coverage;
+    }
+    SIZE ExtentWide(const std::u16string& text)
+    {
+        SIZE size = {};
+        EXPECT_TRUE(GetTextExtentPoint32W(m_hDc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &size));
+        return size;
     }
     SIZE Extent(const char* text, int count = -1)
     {
@@ -251,4 +268,41 @@ TEST(GdiTextTest, BoxFaceHasFixedExtentsAndExtTextOutFillsItsRectangle)
     EXPECT_EQ(kCanvas.At(14, 0), 0u);
     EXPECT_EQ(kCanvas.At(24, 0), 0x00FFFFFFu);
     EXPECT_EQ(kCanvas.At(25, 0), 0u);
+}
+
+TEST(GdiTextTest, WideTextDrawsLettersOfAnyLanguage)
+{
+    TextCanvas kCanvas(160, 40);
+    kCanvas.UseFont(20, "Unknown Face");
+    // Text the code page has draws and measures as its multi-byte form does.
+    struct Same
+    {
+        std::u16string m_kWide;
+        const char* m_pcAnsi;
+    };
+    for (const Same& kCase : {Same{u"Ab 12", "Ab 12"}, Same{u"\uac8c\uc784", s_acKorean}})
+    {
+        EXPECT_EQ(kCanvas.DrawWide(kCase.m_kWide), kCanvas.Draw(kCase.m_pcAnsi)) << kCase.m_pcAnsi;
+        const SIZE kWide = kCanvas.ExtentWide(kCase.m_kWide);
+        const SIZE kAnsi = kCanvas.Extent(kCase.m_pcAnsi);
+        EXPECT_EQ(kWide.cx, kAnsi.cx);
+        EXPECT_EQ(kWide.cy, kAnsi.cy);
+    }
+    // Letters code page 949 lacks (German, French, Turkish) draw as themselves, not as the question mark the
+    // multi-byte conversion would leave, and with ink of their own (the accent above the plain letter).
+    const std::vector<int> kQuestion = kCanvas.Draw("?");
+    for (const std::u16string& kLetter :
+         {std::u16string(u"\u00e9"), std::u16string(u"\u00fc"), std::u16string(u"\u015f")})
+    {
+        const std::vector<int> kShown = kCanvas.DrawWide(kLetter);
+        EXPECT_GT(Ink(kShown), 0);
+        EXPECT_NE(kShown, kQuestion);
+        EXPECT_GT(kCanvas.ExtentWide(kLetter).cx, 0);
+    }
+    EXPECT_NE(kCanvas.DrawWide(u"\u00e9"), kCanvas.DrawWide(u"e"));
+    // The default face has no accented Latin letters: they come from a fallback face, not the missing-glyph box.
+    EXPECT_NE(kCanvas.DrawWide(u"\u00e9"), kCanvas.DrawWide(u"\ue000"));
+    // An empty text draws nothing and measures a cell.
+    EXPECT_EQ(Ink(kCanvas.DrawWide(u"")), 0);
+    EXPECT_EQ(kCanvas.ExtentWide(u"").cx, 0);
 }
