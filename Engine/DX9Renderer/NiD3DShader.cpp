@@ -8,6 +8,7 @@
 #include "NiDX9Renderer.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiGeometry.h"
+#include "NiSCMExtraData.h"
 #include "NiShaderRegistry.h"
 
 NiD3DShader::NiD3DShader() : m_kPasses(2, 2) {}
@@ -199,6 +200,78 @@ NiGeometryData::RendererData* NiD3DShader::PrepareGeometryData(NiGeometry* pkGeo
     return pkRendererData;
 }
 
+namespace
+{
+bool IsPerObjectEntry(const NiD3DConstantMapEntry* pkEntry)
+{
+    return pkEntry && pkEntry->GetKind() == NiD3DConstantMapEntry::KIND_ATTRIBUTE;
+}
+
+std::uint32_t CountPerObjectEntries(const NiD3DShaderConstantMap* pkMap)
+{
+    std::uint32_t uiCount = 0;
+    if (pkMap)
+    {
+        for (std::uint32_t ui = 0; ui < pkMap->GetEntryCount(); ++ui)
+            uiCount += IsPerObjectEntry(pkMap->GetEntryAt(ui)) ? 1 : 0;
+    }
+    return uiCount;
+}
+
+// Appends the map's per-object entries found among the geometry's extra data to the record's uiKind list.
+void RecordPerObjectEntries(NiSCMExtraData& kRecord, NiGeometry& kGeometry, const NiD3DShaderConstantMap* pkMap,
+                            std::uint32_t uiKind, bool bShaderWide)
+{
+    if (!pkMap)
+        return;
+    for (std::uint32_t ui = 0; ui < pkMap->GetEntryCount(); ++ui)
+    {
+        const NiD3DConstantMapEntry* pkEntry = pkMap->GetEntryAt(ui);
+        if (!IsPerObjectEntry(pkEntry))
+            continue;
+        if (NiExtraData* pkExtra = kGeometry.FindExtraData(pkEntry->GetKey()))
+            kRecord.AddEntry(static_cast<std::uint32_t>(pkEntry->GetShaderRegister()), 0, uiKind, pkExtra, bShaderWide);
+    }
+}
+} // namespace
+
+bool NiD3DShader::PrepareGeometry(NiGeometry* pkGeometry)
+{
+    const NiInternedString& kRecordName = NiSCMExtraData::GetRecordName();
+    if (!pkGeometry || !kRecordName.Exists())
+        return true;
+    pkGeometry->RemoveExtraData(kRecordName);
+
+    std::uint32_t uiVertexCount = CountPerObjectEntries(m_spVertexConstantMap) * m_uiPassCount;
+    std::uint32_t uiPixelCount = CountPerObjectEntries(m_spPixelConstantMap) * m_uiPassCount;
+    for (std::uint32_t ui = 0; ui < m_uiPassCount; ++ui)
+    {
+        if (const NiD3DRenderPass* pkPass = GetPass(ui))
+        {
+            uiVertexCount += CountPerObjectEntries(pkPass->GetVertexConstantMap());
+            uiPixelCount += CountPerObjectEntries(pkPass->GetPixelConstantMap());
+        }
+    }
+    if (uiVertexCount == 0 && uiPixelCount == 0)
+        return true;
+
+    NiRefPtr<NiSCMExtraData> spRecord = new NiSCMExtraData(kRecordName, uiVertexCount, uiPixelCount);
+    for (std::uint32_t ui = 0; ui < m_uiPassCount; ++ui)
+    {
+        const NiD3DRenderPass* pkPass = GetPass(ui);
+        RecordPerObjectEntries(*spRecord, *pkGeometry, m_spPixelConstantMap, 1, true);
+        RecordPerObjectEntries(*spRecord, *pkGeometry, m_spVertexConstantMap, 0, true);
+        if (pkPass)
+        {
+            RecordPerObjectEntries(*spRecord, *pkGeometry, pkPass->GetPixelConstantMap(), 1, false);
+            RecordPerObjectEntries(*spRecord, *pkGeometry, pkPass->GetVertexConstantMap(), 0, false);
+        }
+    }
+    spRecord->Reset();
+    pkGeometry->AddExtraData(spRecord);
+    return true;
+}
+
 std::uint32_t NiD3DShader::SetupPrograms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                          const NiSkinPartition::Partition* pkPartition,
                                          NiGeometryData::RendererData* pkRendererData,
@@ -208,6 +281,11 @@ std::uint32_t NiD3DShader::SetupPrograms(NiGeometry* pkGeometry, const NiSkinIns
     NiD3DRenderPass* pkPass = m_spCurrentPass;
     if (!pkPass)
         return 0;
+    if (pkGeometry && NiSCMExtraData::GetRecordName().Exists())
+    {
+        if (auto* pkRecord = NiCastTo<NiSCMExtraData>(pkGeometry->FindExtraData(NiSCMExtraData::GetRecordName())))
+            pkRecord->Reset();
+    }
     const std::uint32_t uiResult = pkPass->BindProgramsAndConstants(
         pkGeometry, pkSkin, pkPartition, pkRendererData, pkState, pkEffects, kWorld, kWorldBound, m_uiCurrentPass);
     if (m_spPixelConstantMap && pkPass->GetPixelShader())

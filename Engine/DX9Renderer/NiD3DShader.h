@@ -63,6 +63,13 @@ public:
     // Stores whether BeginPipeline applies the object's property state; true.
     bool SetPipelineSwitch(bool bSwitch) override;
 
+    // Builds the geometry's per-object constant record (NiSCMExtraData) for the attribute entries of this shader's
+    // constant maps: an older record is removed first, and none is attached when the maps have no such entry.
+    // True (also for a null geometry). The engine asks for it through SetupGeometry when a material hands this
+    // shader to a geometry.
+    virtual bool PrepareGeometry(NiGeometry* pkGeometry);
+    bool SetupGeometry(NiGeometry* pkGeometry) override { return PrepareGeometry(pkGeometry); }
+
     NiShaderDeclaration* GetDeclaration() const override { return m_spDeclaration; }
     void SetDeclaration(NiShaderDeclaration* pkDeclaration) override;
     void ReleaseDeviceObjects() override;

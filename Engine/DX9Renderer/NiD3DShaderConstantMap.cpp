@@ -20,6 +20,7 @@
 #include "NiGlobalConstantEntry.h"
 #include "NiIntegerExtraData.h"
 #include "NiIntegersExtraData.h"
+#include "NiSCMExtraData.h"
 #include "NiShaderConstantLookup.h"
 #include "NiShaderRegistry.h"
 #include "NiVectorExtraData.h"
@@ -534,7 +535,21 @@ std::uint32_t NiD3DShaderConstantMap::SetAttributeConstant(NiD3DConstantMapEntry
     std::uint32_t auiImage[MAX_VALUE_FLOATS] = {};
     std::uint32_t uiRegisters = 0;
     const std::uint32_t uiType = kEntry.GetDataType();
-    if (const NiExtraData* pkExtra = kArgs.pkGeometry->FindExtraData(kEntry.GetKey()))
+    // The per-object record answers in the order the draws ask; a miss searches the geometry by name and stores
+    // what it found at the same place for the next draw.
+    const NiExtraData* pkExtra = nullptr;
+    const auto uiRegister = static_cast<std::uint32_t>(kEntry.GetShaderRegister());
+    if (kArgs.pkRecord)
+        pkExtra =
+            kArgs.pkRecord->TakeEntry(uiRegister, kArgs.uiPass, m_uiProgramKind, kArgs.bShaderLevel, &kEntry.GetKey());
+    if (!pkExtra)
+    {
+        NiExtraData* pkFound = kArgs.pkGeometry->FindExtraData(kEntry.GetKey());
+        if (kArgs.pkRecord)
+            kArgs.pkRecord->AddEntry(uiRegister, kArgs.uiPass, m_uiProgramKind, pkFound, kArgs.bShaderLevel);
+        pkExtra = pkFound;
+    }
+    if (pkExtra)
     {
         const std::uint32_t uiNeeded = ValuesOfType(uiType);
         if (uiNeeded == 0)
@@ -627,6 +642,8 @@ std::uint32_t NiD3DShaderConstantMap::SetShaderConstants(
     kArgs.pkWorldBound = &kWorldBound;
     kArgs.uiPass = uiPass;
     kArgs.bShaderLevel = bShaderLevel;
+    if (pkGeometry && NiSCMExtraData::GetRecordName().Exists())
+        kArgs.pkRecord = NiCastTo<NiSCMExtraData>(pkGeometry->FindExtraData(NiSCMExtraData::GetRecordName()));
 
     bool bFailed = false;
     const std::uint16_t usSize = m_kEntries.GetSize();

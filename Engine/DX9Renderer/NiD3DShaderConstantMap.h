@@ -25,6 +25,7 @@ class NiDX9DeviceStateCache;
 class NiDX9Renderer;
 class NiEffectState;
 class NiGeometry;
+class NiSCMExtraData;
 class NiSkinInstance;
 class NiSpatialTransform;
 
@@ -42,6 +43,8 @@ struct NiD3DConstantMapArgs
     const NiBoundSphere* pkWorldBound = nullptr;
     std::uint32_t uiPass = 0;
     bool bShaderLevel = false;
+    // The geometry's per-object constant record, when it has one: attribute entries look there first.
+    NiSCMExtraData* pkRecord = nullptr;
 };
 
 // Computes the predefined, operator and object values of a draw and sends them to the program; each answers a

@@ -52,7 +52,7 @@ void NiSCMExtraData::AddEntry(std::uint32_t uiRegister, std::uint32_t uiPass, st
 }
 
 NiExtraData* NiSCMExtraData::TakeEntry(std::uint32_t uiRegister, std::uint32_t uiPass, std::uint32_t uiKind,
-                                       bool bShaderWide)
+                                       bool bShaderWide, const NiInternedString* pkName)
 {
     Entry* pkEntries = uiKind == 0 ? m_pkVertexEntries : m_pkPixelEntries;
     std::uint32_t& uiCursor = uiKind == 0 ? m_uiVertexCursor : m_uiPixelCursor;
@@ -60,6 +60,8 @@ NiExtraData* NiSCMExtraData::TakeEntry(std::uint32_t uiRegister, std::uint32_t u
         return nullptr;
     const Entry& kEntry = pkEntries[uiCursor];
     if (kEntry.uiKey != MakeKey(uiRegister, uiPass, bShaderWide) || !kEntry.spExtra)
+        return nullptr;
+    if (pkName && !(kEntry.spExtra->GetName() == *pkName))
         return nullptr;
     ++uiCursor;
     return kEntry.spExtra;

@@ -32,8 +32,10 @@ public:
     // uiKind: 0 vertex, 1 pixel. Writes at the list's cursor (replacing what stood there) and advances.
     void AddEntry(std::uint32_t uiRegister, std::uint32_t uiPass, std::uint32_t uiKind, NiExtraData* pkExtra,
                   bool bShaderWide);
-    // The extra datum at the cursor when its key matches (the cursor advances), else null (the cursor stays).
-    NiExtraData* TakeEntry(std::uint32_t uiRegister, std::uint32_t uiPass, std::uint32_t uiKind, bool bShaderWide);
+    // The extra datum at the cursor when its key matches (the cursor advances), else null (the cursor stays). With
+    // pkName, a datum that no longer carries that name is a miss too.
+    NiExtraData* TakeEntry(std::uint32_t uiRegister, std::uint32_t uiPass, std::uint32_t uiKind, bool bShaderWide,
+                           const NiInternedString* pkName = nullptr);
     // Both cursors back to 0 (start of every pass).
     void Reset();
 

@@ -14,6 +14,7 @@
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9ShaderConstantShadow.h"
 #include "NiFloatsExtraData.h"
+#include "NiSCMExtraData.h"
 #include "NiSpatialTransform.h"
 #include "NiTriShape.h"
 
@@ -261,6 +262,49 @@ TEST_F(NiD3DShaderConstantMapTest, AttributesComeFromTheGeometryOrTheirDefault)
     EXPECT_EQ(m_spMap->SetAttributeConstant(*m_spMap->GetEntry("Absent"), kArgs), 16u);
     kArgs.pkGeometry = nullptr;
     EXPECT_EQ(m_spMap->SetAttributeConstant(*m_spMap->GetEntry("Glow"), kArgs), 1u);
+}
+
+TEST_F(NiD3DShaderConstantMapTest, AttributesAreReadThroughThePerObjectRecordFirst)
+{
+    const bool bInterned = NiSCMExtraData::GetRecordName().Exists();
+    NiSCMExtraData::InternRecordName();
+    const std::uint32_t uiPoint4 = CMEntry::MakeFlags(CMEntry::KIND_ATTRIBUTE, CMEntry::TYPE_POINT4);
+    ASSERT_EQ(m_spMap->AddEntry("Glow", uiPoint4, 0, 1, 1, nullptr, 0, 0, nullptr, false), 0u);
+    NiRefPtr<NiColorExtraData> spGlow = new NiColorExtraData(NiColorA(0.1f, 0.2f, 0.3f, 0.4f));
+    m_spShape->AddExtraData("Glow", spGlow);
+    NiRefPtr<NiSCMExtraData> spRecord = new NiSCMExtraData(NiSCMExtraData::GetRecordName(), 1, 0);
+    m_spShape->AddExtraData(spRecord);
+
+    // An empty record misses: the geometry is searched and what was found is stored at the cursor.
+    EXPECT_EQ(Draw(), 0u);
+    EXPECT_EQ(Register(1), (std::vector<std::uint32_t>{F(0.1f), F(0.2f), F(0.3f), F(0.4f)}));
+    EXPECT_EQ(spRecord->GetCursor(0), 1u);
+    spRecord->Reset();
+    EXPECT_EQ(spRecord->TakeEntry(1, 0, 0, false), spGlow.Get());
+
+    // A hit is used without a search: a datum of that name held by the record wins over the geometry's.
+    NiRefPtr<NiColorExtraData> spHeld = new NiColorExtraData(NiColorA(0.5f, 0.6f, 0.7f, 0.8f));
+    spHeld->SetName("Glow");
+    spRecord->Reset();
+    spRecord->AddEntry(1, 0, 0, spHeld, false);
+    spRecord->Reset();
+    EXPECT_EQ(Draw(), 0u);
+    EXPECT_EQ(Register(1), (std::vector<std::uint32_t>{F(0.5f), F(0.6f), F(0.7f), F(0.8f)}));
+
+    // A held datum that no longer carries the entry's name is a miss, replaced by the geometry's.
+    spHeld->SetName("Renamed");
+    spRecord->Reset();
+    EXPECT_EQ(Draw(), 0u);
+    EXPECT_EQ(Register(1), (std::vector<std::uint32_t>{F(0.1f), F(0.2f), F(0.3f), F(0.4f)}));
+    spRecord->Reset();
+    EXPECT_EQ(spRecord->TakeEntry(1, 0, 0, false), spGlow.Get());
+
+    if (!bInterned)
+    {
+        m_spShape->RemoveAllExtraData();
+        spRecord = nullptr;
+        NiSCMExtraData::ReleaseRecordName();
+    }
 }
 
 TEST_F(NiD3DShaderConstantMapTest, AFailedEntryFailsTheDrawButLaterEntriesAreSet)

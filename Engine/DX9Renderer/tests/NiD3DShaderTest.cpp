@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "NiBoundSphere.h"
+#include "NiColorExtraData.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShader.h"
 #include "NiD3DShaderCoreFixture.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiEngineAlloc.h"
+#include "NiFloatsExtraData.h"
+#include "NiSCMExtraData.h"
 #include "NiSpatialTransform.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
@@ -196,5 +199,79 @@ TEST_F(NiD3DShaderTest, ShaderStatesAroundThePipelineAndPassStatesAroundEachPass
                                                                             {D3DRS_ALPHABLENDENABLE, FALSE},
                                                                             {D3DRS_ZWRITEENABLE, TRUE}};
     EXPECT_EQ(kStates, kExpected);
+}
+
+TEST_F(NiD3DShaderTest, PrepareGeometryRecordsThePerObjectEntriesItFinds)
+{
+    const bool bInterned = NiSCMExtraData::GetRecordName().Exists();
+    NiSCMExtraData::InternRecordName();
+    using CMEntry = NiD3DConstantMapEntry;
+    const std::uint32_t uiAttribute = CMEntry::MakeFlags(CMEntry::KIND_ATTRIBUTE, CMEntry::TYPE_POINT4);
+    const std::uint32_t uiConstant = CMEntry::MakeFlags(CMEntry::KIND_CONSTANT, CMEntry::TYPE_POINT4);
+    const float afDefault[4] = {1, 2, 3, 4};
+    NiRefPtr<NiTriShape> spOther = new NiTriShape(new NiTriShapeData);
+
+    // No attribute entry anywhere (a constant does not count): no record, and an older one goes.
+    spOther->AddExtraData(NiSCMExtraData::GetRecordName(), new NiSCMExtraData(NiSCMExtraData::GetRecordName(), 1, 1));
+    NiRefPtr<NiD3DShaderConstantMap> spConstants = new NiD3DShaderConstantMap(0, m_spRenderer);
+    ASSERT_EQ(spConstants->AddEntry("Fixed", uiConstant, 0, 0, 1, nullptr, 16, 4, afDefault, true), 0u);
+    m_spShader->GetPass(0)->SetVertexConstantMap(spConstants);
+    EXPECT_TRUE(m_spShader->SetupGeometry(spOther));
+    EXPECT_EQ(spOther->FindExtraData(NiSCMExtraData::GetRecordName()), nullptr);
+    EXPECT_TRUE(m_spShader->PrepareGeometry(nullptr));
+
+    // Shader-wide vertex "Tint" (counted once per pass), pass 0 pixel "Glow", pass 1 vertex "Missing" (absent).
+    NiRefPtr<NiD3DShaderConstantMap> spWide = new NiD3DShaderConstantMap(0, m_spRenderer);
+    ASSERT_EQ(spWide->AddEntry("Tint", uiAttribute, 0, 4, 1, nullptr, 16, 4, afDefault, true), 0u);
+    m_spShader->SetVertexConstantMap(spWide);
+    NiRefPtr<NiD3DShaderConstantMap> spPixel = new NiD3DShaderConstantMap(1, m_spRenderer);
+    ASSERT_EQ(spPixel->AddEntry("Glow", uiAttribute, 0, 2, 1, nullptr, 16, 4, afDefault, true), 0u);
+    m_spShader->GetPass(0)->SetPixelConstantMap(spPixel);
+    NiRefPtr<NiD3DShaderConstantMap> spSecond = new NiD3DShaderConstantMap(0, m_spRenderer);
+    ASSERT_EQ(spSecond->AddEntry("Missing", uiAttribute, 0, 7, 1, nullptr, 16, 4, afDefault, true), 0u);
+    m_spShader->GetPass(1)->SetVertexConstantMap(spSecond);
+    NiRefPtr<NiFloatsExtraData> spTint = new NiFloatsExtraData;
+    spTint->SetArray(4, afDefault);
+    m_spShape->AddExtraData("Tint", spTint);
+    NiRefPtr<NiColorExtraData> spGlow = new NiColorExtraData(NiColorA(0.1f, 0.2f, 0.3f, 0.4f));
+    m_spShape->AddExtraData("Glow", spGlow);
+
+    ASSERT_TRUE(m_spShader->SetupGeometry(m_spShape));
+    NiRefPtr<NiSCMExtraData> spRecord =
+        NiCastTo<NiSCMExtraData>(m_spShape->FindExtraData(NiSCMExtraData::GetRecordName()));
+    ASSERT_TRUE(spRecord);
+    EXPECT_EQ(spRecord->GetCapacity(0), 3u);
+    EXPECT_EQ(spRecord->GetCapacity(1), 1u);
+    EXPECT_EQ(spRecord->GetCursor(0), 0u);
+    // The entries in building order: "Tint" for each pass under the shader-wide pass number, then nothing for
+    // the missing datum; "Glow" under pass 0.
+    EXPECT_EQ(spRecord->TakeEntry(4, 0, 0, true), spTint.Get());
+    EXPECT_EQ(spRecord->TakeEntry(4, 1, 0, true), spTint.Get());
+    EXPECT_EQ(spRecord->TakeEntry(7, 1, 0, false), nullptr);
+    EXPECT_EQ(spRecord->GetCursor(0), 2u);
+    EXPECT_EQ(spRecord->TakeEntry(2, 0, 1, true), nullptr);
+    EXPECT_EQ(spRecord->TakeEntry(2, 0, 1, false), spGlow.Get());
+
+    // Preparing again replaces the record; drawing a pass starts both cursors over.
+    ASSERT_TRUE(m_spShader->SetupGeometry(m_spShape));
+    auto* pkNew = NiCastTo<NiSCMExtraData>(m_spShape->FindExtraData(NiSCMExtraData::GetRecordName()));
+    ASSERT_TRUE(pkNew);
+    EXPECT_NE(pkNew, spRecord.Get());
+    pkNew->TakeEntry(4, 0, 0, true);
+    EXPECT_EQ(pkNew->GetCursor(0), 1u);
+    DrawObject(nullptr);
+    EXPECT_EQ(pkNew->GetCursor(0), 0u);
+
+    m_spShader->SetVertexConstantMap(nullptr);
+    m_spShader->GetPass(0)->SetPixelConstantMap(nullptr);
+    m_spShader->GetPass(0)->SetVertexConstantMap(nullptr);
+    m_spShader->GetPass(1)->SetVertexConstantMap(nullptr);
+    if (!bInterned)
+    {
+        spRecord = nullptr;
+        m_spShape = nullptr;
+        spOther = nullptr;
+        NiSCMExtraData::ReleaseRecordName();
+    }
 }
 } // namespace
