@@ -41,7 +41,7 @@ bool ReadGeometryFloats(NiObjectStream& kStream, float* pfValues, std::uint64_t 
 
 NiGeometryData::RendererData::~RendererData() = default;
 
-std::uint32_t NiGeometryData::ms_uiLayoutStamp = 0;
+std::atomic<std::uint32_t> NiGeometryData::ms_uiLayoutStamp{0};
 
 std::uint16_t NiGeometryData::TakeNextID()
 {

@@ -16,6 +16,7 @@
 #include "NiObject.h"
 #include "NiRefPtr.h"
 
+#include <atomic>
 #include <cstdint>
 
 class NiAdditionalGeometryData;
@@ -128,8 +129,9 @@ public:
 
     // Process-wide stamp of what a material reads of any data: which arrays exist, the data flags and the
     // renderer data. Every operation that changes those on a data object in use advances it, so that remembered
-    // material checks need not read the data while it stands still.
-    static std::uint32_t GetLayoutStamp() { return ms_uiLayoutStamp; }
+    // material checks need not read the data while it stands still. Atomic: loader threads read it while they
+    // precache (the material check) as the main thread advances it.
+    static std::uint32_t GetLayoutStamp() { return ms_uiLayoutStamp.load(std::memory_order_acquire); }
 
     // Gives back (group) or frees each current array that differs from the new one, adopts the new ones and
     // recomputes the bound from the first GetActiveVertexCount positions.
@@ -172,7 +174,7 @@ public:
     static std::uint16_t PeekNextID();
 
 protected:
-    static void BumpLayoutStamp() { ++ms_uiLayoutStamp; }
+    static void BumpLayoutStamp() { ms_uiLayoutStamp.fetch_add(1, std::memory_order_acq_rel); }
     // Which arrays were carved from the object group (the others are the engine heap's).
     enum GroupArrays : std::uint8_t
     {
@@ -206,7 +208,7 @@ protected:
     std::uint8_t m_ucGroupArrays;
 
 private:
-    static std::uint32_t ms_uiLayoutStamp;
+    static std::atomic<std::uint32_t> ms_uiLayoutStamp;
     static std::uint16_t TakeNextID();
     void SortRange(std::uint16_t* pusOrder, std::int32_t iLow, std::int32_t iHigh, std::uint32_t uiMask) const;
 };
