@@ -18,9 +18,11 @@
 #include "NiDX9VertexBufferPacker.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiEngineAlloc.h"
+#include "NiNode.h"
 #include "NiSingleShaderMaterial.h"
 #include "NiSkinData.h"
 #include "NiSkinInstance.h"
+#include "NiSkinPartition.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiTriStrips.h"
@@ -55,7 +57,7 @@ NiTriShapeData* QuadData(std::uint32_t uiSeed, std::uint8_t ucKeep, bool bAllArr
     }
     NiVector3* pkNormals = bAllArrays ? Allocate<NiVector3>(4) : nullptr;
     NiVector2* pkUV = bAllArrays ? Allocate<NiVector2>(4) : nullptr;
-    auto* pusList = Allocate<std::uint16_t>(6);
+    auto* pusList = precache_test::Allocate<std::uint16_t>(6);
     const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
     std::memcpy(pusList, ausList, sizeof(ausList));
     auto* pkData = new NiTriShapeData(4, pkPositions, pkNormals, pkColors, pkUV, bAllArrays ? 1 : 0, 0, 2, pusList);
@@ -306,6 +308,90 @@ TEST_F(NiDX9RendererPrecacheTest, AFailingStreamGivesBackTheStreamsBeforeIt)
     std::memcpy(&kThird, kPositions.data() + 2 * 12, 12);
     EXPECT_EQ(kThird, spTwo->GetModelData()->GetVertices()[2]);
     EXPECT_EQ(RangeBytes(pkStreams->GetRange(1)).size(), 4u * 4u);
+}
+
+TEST_F(NiDX9RendererPrecacheTest, SkinPartitionsAreQueuedOncePackedByVertexMapAndPurgedFromTheQueue)
+{
+    ASSERT_TRUE(m_spRenderer->GetFlags() & NiDX9Renderer::CAPS_HARDWARESKINNING);
+    // Two triangles, the first on bone 0, the second on bone 1: one bone per partition makes two partitions.
+    auto MakeSkinned = [&](std::uint32_t uiSeed)
+    {
+        auto* pkPositions = precache_test::Allocate<NiVector3>(6);
+        for (std::uint32_t ui = 0; ui < 6; ++ui)
+            pkPositions[ui] = NiVector3(float(uiSeed * 100 + ui), float(ui % 3), -float(ui));
+        auto* pusList = precache_test::Allocate<std::uint16_t>(6);
+        for (std::uint16_t us = 0; us < 6; ++us)
+            pusList[us] = us;
+        auto* pkData = new NiTriShapeData(6, pkPositions, nullptr, nullptr, nullptr, 0, 0, 2, pusList);
+        pkData->SetConsistency(NiGeometryData::STATIC);
+        pkData->SetKeepFlags(0);
+        NiRefPtr<NiSkinData> spSkin = new NiSkinData;
+        spSkin->SetBoneCount(2);
+        for (std::uint32_t uiBone = 0; uiBone < 2; ++uiBone)
+        {
+            NiSkinData::BoneVertData akWeights[3];
+            for (std::uint16_t us = 0; us < 3; ++us)
+                akWeights[us] = {static_cast<std::uint16_t>(uiBone * 3 + us), 1.0f};
+            spSkin->SetBoneVertData(uiBone, akWeights, 3);
+        }
+        NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;
+        EXPECT_TRUE(spPartition->MakePartitions(pkData, spSkin, 1, 1, false));
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        NiAVObject* apkBones[2] = {new NiNode, new NiNode};
+        spRoot->AddChildNode(apkBones[0]);
+        spRoot->AddChildNode(apkBones[1]);
+        NiRefPtr<NiTriShape> spMesh = Mesh<NiTriShape>(pkData, m_spShader);
+        auto* pkSkin = new NiSkinInstance(spSkin, spRoot, apkBones, 2);
+        pkSkin->SetSkinPartition(spPartition);
+        spMesh->SetSkinInstance(pkSkin);
+        spRoot->AddChildNode(spMesh);
+        return std::make_pair(spRoot, spMesh);
+    };
+    auto [spRoot, spMesh] = MakeSkinned(1);
+    NiSkinPartition* pkPartitions = spMesh->GetSkinInstance()->GetSkinPartition();
+    ASSERT_EQ(pkPartitions->GetPartitionCount(), 2u);
+
+    // Each partition reserves its own streams and enters the queue once, also when precached twice.
+    ASSERT_TRUE(m_spRenderer->PrecacheGeometry(spMesh, 1, 1));
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 2u);
+    EXPECT_TRUE(m_spRenderer->PrecacheGeometry(spMesh, 1, 1));
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 2u);
+    EXPECT_EQ(spMesh->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
+    EXPECT_EQ(spMesh->GetModelData()->GetRendererData(), nullptr);
+
+    // The flush writes each partition's vertices in its own numbering, through its vertex map.
+    m_spRenderer->FlushPrecacheQueue();
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 0u);
+    const NiVector3 akSource[6] = {NiVector3(100, 0, 0),  NiVector3(101, 1, -1), NiVector3(102, 2, -2),
+                                   NiVector3(103, 0, -3), NiVector3(104, 1, -4), NiVector3(105, 2, -5)};
+    for (std::uint32_t uiPart = 0; uiPart < 2; ++uiPart)
+    {
+        SCOPED_TRACE(uiPart);
+        const NiSkinPartition::Partition& kPart = pkPartitions->GetPartitions()[uiPart];
+        auto* pkStreams = static_cast<NiDX9MeshStreamData*>(kPart.m_pkBuffData);
+        ASSERT_TRUE(pkStreams && pkStreams->IsValid());
+        EXPECT_NE(pkStreams->GetIndexBuffer(), nullptr);
+        const std::vector<std::uint8_t> kBytes = RangeBytes(pkStreams->GetRange(0));
+        const std::uint32_t uiStride = pkStreams->GetStride(0);
+        ASSERT_EQ(kBytes.size(), std::size_t(uiStride) * kPart.m_usVertices);
+        for (std::uint16_t us = 0; us < kPart.m_usVertices; ++us)
+        {
+            NiVector3 kPosition;
+            std::memcpy(&kPosition, kBytes.data() + std::size_t(us) * uiStride, 12);
+            EXPECT_EQ(kPosition, akSource[kPart.m_pusVertexMap[us]]) << us;
+        }
+    }
+    // Keep bits 0: the mesh's positions went once every partition was written.
+    EXPECT_EQ(spMesh->GetModelData()->GetVertices(), nullptr);
+
+    // A second skinned mesh whose partitions are purged while queued leaves nothing behind for the flush.
+    auto [spOtherRoot, spOther] = MakeSkinned(2);
+    ASSERT_TRUE(m_spRenderer->PrecacheGeometry(spOther, 1, 1));
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 2u);
+    m_spRenderer->PurgeSkinPartitionRendererData(spOther->GetSkinInstance()->GetSkinPartition());
+    EXPECT_EQ(m_spRenderer->GetPrecacheEntryCount(), 0u);
+    m_spRenderer->FlushPrecacheQueue();
+    EXPECT_NE(spOther->GetModelData()->GetVertices(), nullptr);
 }
 
 TEST_F(NiDX9RendererPrecacheTest, ALoaderThreadPrecachesWhileTheMainThreadFlushesAndDraws)
