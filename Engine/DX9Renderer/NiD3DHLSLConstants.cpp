@@ -173,10 +173,18 @@ bool SetConstantArray(NiD3DShaderProgram& kProgram, ID3DXConstantTable* pkTable,
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
         const std::size_t stElement = pusIndices ? pusIndices[i] : i;
-        // Only the element's own registers are read.
+        const float* pfElement = pfData + stElement * uiRegistersPerElement * 4;
+        // A 4x4 element is transposed. An element of fewer rows is the 3-row form of a bone (rows of the
+        // transform for column vectors, which already are the columns of the program's float4x3): transposing it
+        // would push the translation out of the registers sent, so its rows go as they are.
         float afTransposed[16];
-        Transpose(pfData + stElement * uiRegistersPerElement * 4, uiRegistersPerElement * 4, afTransposed);
-        if (!SendFloats(*pkShadow, bVertex, uiStart + i * uiRegistersPerElement, afTransposed, uiRegistersPerElement))
+        if (uiRegistersPerElement == 4)
+        {
+            // Only the element's own registers are read.
+            Transpose(pfElement, uiRegistersPerElement * 4, afTransposed);
+            pfElement = afTransposed;
+        }
+        if (!SendFloats(*pkShadow, bVertex, uiStart + i * uiRegistersPerElement, pfElement, uiRegistersPerElement))
             return false;
     }
     return true;

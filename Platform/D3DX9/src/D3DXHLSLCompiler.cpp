@@ -510,6 +510,27 @@ bool WidenVarying(std::string& kText, const NarrowVarying& kV, bool bPixel, std:
     return true;
 }
 
+// Turns the declaration "in ivec4 NAME;" (any signed or unsigned integer scalar or vector) into a float input
+// NAME_f and a global NAME that kPrologue fills by conversion; false when the declaration is not there.
+bool ReadIntegerInputAsFloat(std::string& kText, const std::string& kName, std::string& kPrologue)
+{
+    static const char* const s_apcTypes[][2] = {{"ivec4", "vec4"}, {"ivec3", "vec3"}, {"ivec2", "vec2"},
+                                                {"int", "float"},  {"uvec4", "vec4"}, {"uvec3", "vec3"},
+                                                {"uvec2", "vec2"}, {"uint", "float"}};
+    for (const auto& apcType : s_apcTypes)
+    {
+        const std::string kNeedle = std::string("in ") + apcType[0] + " " + kName + ";";
+        const size_t stAt = kText.find(kNeedle);
+        if (stAt == std::string::npos)
+            continue;
+        kText.replace(stAt, kNeedle.size(),
+                      std::string("in ") + apcType[1] + " " + kName + "_f;\n" + apcType[0] + " " + kName + ";");
+        kPrologue += "    " + kName + " = " + apcType[0] + "(" + kName + "_f);\n";
+        return true;
+    }
+    return false;
+}
+
 bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode& kCode)
 {
     bool bPixel = m_kProfile.bPixel;
@@ -526,6 +547,7 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
         kNarrow.push_back({"d3d_Varying" + std::to_string(iLocation), kType.vecsize, iLocation});
         kGLSL.set_name(kVar.id, kNarrow.back().kName);
     };
+    std::vector<std::string> kIntInputs;
     try
     {
         spirv_cross::CompilerGLSL kGLSL(std::move(kSpirv));
@@ -561,6 +583,16 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
             if (bPixel)
                 NoteNarrow(kGLSL, kInput, iLocation);
             kCode.kInputs.push_back(kS);
+            // Vertex inputs are floats in Direct3D (an int4 input converts its register); GL would reinterpret
+            // the bits of an integer attribute fed from a float array, so such an input is read as floats and
+            // converted at the start of the program.
+            const spirv_cross::SPIRType::BaseType eBase = kGLSL.get_type(kInput.base_type_id).basetype;
+            if (!bPixel && (eBase == spirv_cross::SPIRType::Int || eBase == spirv_cross::SPIRType::UInt))
+            {
+                std::string kName = "d3d_IntInput" + std::to_string(iLocation);
+                kGLSL.set_name(kInput.id, kName);
+                kIntInputs.push_back(kName);
+            }
         }
         for (const spirv_cross::Resource& kOutput : kRes.stage_outputs)
         {
@@ -600,6 +632,9 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
         spirv_cross::CompilerGLSL::Options kOptions;
         kOptions.version = 450;
         kOptions.es = false;
+        // The row-major load wrapper is a driver workaround that Mesa does not need, and its GLSL does not
+        // compile for arrays of row-major matrices (bone palettes).
+        kOptions.enable_row_major_load_workaround = false;
         kGLSL.set_common_options(kOptions);
         kCode.kGLSL = kGLSL.compile();
     }
@@ -615,6 +650,11 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
     for (const NarrowVarying& kV : kNarrow)
         if (!WidenVarying(kText, kV, bPixel, kPrologue, kEpilogue))
             return Fail("GLSL translation has no declaration of " + kV.kName);
+    for (const std::string& kName : kIntInputs)
+    {
+        if (!ReadIntegerInputAsFloat(kText, kName, kPrologue))
+            return Fail("'" + kName + "': integer input not found in the GLSL translation");
+    }
     // An epilogue after the program's own main: Direct3D's pixel-centre offset for positions, and the
     // fixed-function fog that Direct3D applies after pixel programs below 3.0.
     size_t stMain = kText.find("void main()\n");
