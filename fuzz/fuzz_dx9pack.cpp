@@ -3,8 +3,9 @@
 // buffer on the recording Direct3D device, then leaves the group again. Each geometry is also packed through a
 // shader declaration that reads every fixed attribute and the first additional-data streams, per partition or
 // skinned on the CPU. The geometries are then precached through a renderer on the same device, the first one is
-// purged while queued, and the queue is flushed. Nothing may read or write outside an array, whatever counts, maps
-// and weights the file holds.
+// purged while queued, and the queue is flushed. Last, every geometry of the file is drawn in one frame with the
+// renderer's default shader (the scene roots updated and their property and effect states built first). Nothing
+// may read or write outside an array, whatever counts, maps and weights the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "NiDX9IndexBufferManager.h"
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9ShadingFactories.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiEngineStartup.h"
 #include "NiGeometry.h"
@@ -31,8 +33,8 @@
 #include "NiSingleShaderMaterial.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
-#include "NiTriShapeData.h"
 #include "NiTriBasedGeom.h"
+#include "NiTriShapeData.h"
 #include "NiTriStripsData.h"
 #include "NiVector2.h"
 #include "d3d9.h"
@@ -135,6 +137,7 @@ Packing& Start()
     // The renderer for the precache, with its own groups, after the packing set-up above.
     NiDX9RendererFactories kFactories;
     NiDX9InstallDrawFactories(kFactories);
+    NiDX9InstallShadingFactories(kFactories);
     NiDX9Renderer::SetFactories(kFactories);
     NiDX9AdapterCatalog::RemoveAllDisplayFormats();
     for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
@@ -271,5 +274,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     if (pkPurged)
         kP.spRenderer->PurgeGeometryData(pkPurged);
     kP.spRenderer->FlushPrecacheQueue();
+
+    // Draw what was loaded through the default shader.
+    NiShader* pkDefault = kP.spRenderer->GetDefaultShader();
+    for (std::uint32_t i = 0; i < kStream.GetInspectedObjectCount(); i++)
+    {
+        auto* pkObject = NiCastTo<NiAVObject>(kStream.GetLoadedObjectAt(i));
+        if (!pkObject || pkObject->GetParent())
+            continue;
+        pkObject->Update(0.0f);
+        pkObject->RebuildPropertyState();
+        pkObject->RebuildEffectState();
+    }
+    if (pkDefault && kP.spRenderer->BeginFrame() &&
+        kP.spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL))
+    {
+        for (std::uint32_t i = 0; i < kStream.GetInspectedObjectCount(); i++)
+        {
+            auto* pkGeometry = NiCastTo<NiGeometry>(kStream.GetLoadedObjectAt(i));
+            if (!pkGeometry || !pkGeometry->GetModelData())
+                continue;
+            pkGeometry->SetActiveMaterial(NiSingleShaderMaterial::Create(pkDefault, true), 0);
+            pkGeometry->DrawNow(kP.spRenderer);
+        }
+        kP.spRenderer->EndUsingRenderTargetGroup();
+        kP.spRenderer->EndFrame();
+        kP.spRenderer->DisplayFrame();
+    }
     return 0;
 }
