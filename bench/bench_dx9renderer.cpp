@@ -25,14 +25,19 @@
 //   each mesh under its own lock (forced PackShapeData) (goal: at least 2 times faster);
 // - a device reset with 100 rendered textures, 20 dynamic textures and 500 reset-aware shaders against creating the
 //   same objects afresh (goal: within 1.5 times).
+// - 10,000 static textured meshes drawn through RenderShape and the default shader on the recording device with
+//   recording off, against the minimal per-object device calls (streams, indices, world, draw) issued directly
+//   (goal: at most 4 times the time and 1.5 times the calls per object; calls counted in one recorded frame).
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
+#include <functional>
+#include <memory>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,24 +46,20 @@
 
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
+#include "D3DXShaderCache.h"
+#include "NiActiveProperties.h"
 #include "NiBoundSphere.h"
 #include "NiColorA.h"
+#include "NiD3DConstantValues.h"
 #include "NiD3DPassLimits.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShader.h"
-#include "D3DXShaderCache.h"
-#include "NiActiveProperties.h"
-#include "NiD3DConstantValues.h"
 #include "NiD3DShaderConstantMap.h"
-#include "NiDX9GPUProgramCache.h"
-#include "NiEffectState.h"
-#include "NiMaterialProperty.h"
-#include "NiMaterialResource.h"
-#include "NiPointLight.h"
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiD3DVertexShader.h"
 #include "NiDX9DeviceStateCache.h"
+#include "NiDX9GPUProgramCache.h"
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9PrivateGeometryGroup.h"
@@ -70,19 +71,25 @@
 #include "NiDX9TextureDataBase.h"
 #include "NiDX9VertexBufferPacker.h"
 #include "NiDX9VertexBufferPool.h"
+#include "NiDynamicTexture.h"
+#include "NiEffectState.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFloatsExtraData.h"
 #include "NiMainLibrary.h"
+#include "NiMaterialProperty.h"
+#include "NiMaterialResource.h"
+#include "NiNode.h"
 #include "NiPixelData.h"
+#include "NiPointLight.h"
 #include "NiRefPtr.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderedTexture.h"
-#include "NiDynamicTexture.h"
-#include "NiSingleShaderMaterial.h"
 #include "NiScreenTexture.h"
+#include "NiSingleShaderMaterial.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
+#include "NiTexturingProperty.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
@@ -1267,4 +1274,158 @@ void BM_ResetAgainstCreation(benchmark::State& kState)
     kState.counters["reset_over_create"] = dReset / dCreate;
 }
 BENCHMARK(BM_ResetAgainstCreation)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The renderer on the recording device with recording off; the default shader draws.
+NiDX9Renderer* CreateRecordingRenderer(const std::shared_ptr<detail::D3D9Recording>& spRecording)
+{
+    {
+        // Starts the engine once.
+        Device kEngine;
+        if (!kEngine.Create(detail::D3D9BackendKind::Recording))
+            return nullptr;
+    }
+    spRecording->SetRecordCalls(false);
+    detail::SetD3D9Recording(spRecording);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9RendererLibrary::Init();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    return NiDX9Renderer::Create(kParams);
+}
+
+void BM_TenThousandMeshesThroughDefaultShader(benchmark::State& kState)
+{
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    NiRefPtr<NiDX9Renderer> spRenderer = CreateRecordingRenderer(spRecording);
+    NiShader* pkDefault = spRenderer ? spRenderer->GetDefaultShader() : nullptr;
+    if (!pkDefault)
+    {
+        spRenderer = nullptr;
+        detail::SetD3D9Recording(nullptr);
+        kState.SkipWithError("no renderer with a default shader on the recording device");
+        return;
+    }
+    // 10,000 quads (positions, normals, one texture set) under one node with a base map and a material.
+    constexpr std::uint32_t uiMeshes = 10000;
+    NiPixelData* pkPixels = new NiPixelData(32, 32, NiTexelFormat::RGBA32);
+    std::memset(pkPixels->GetPixels(), 0x80, 32 * 32 * 4);
+    NiRefPtr<NiSourceTexture> spTexture = NiSourceTexture::CreateFromPixelData(pkPixels);
+    NiRefPtr<NiNode> spScene = new NiNode;
+    NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+    spTexturing->SetBaseMap(new NiTexturingProperty::Map(spTexture, 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                         NiTexturingProperty::FILTER_BILERP, nullptr));
+    spScene->AddRenderProperty(spTexturing);
+    spScene->AddRenderProperty(new NiMaterialProperty);
+    std::vector<NiTriShape*> kMeshes;
+    for (std::uint32_t ui = 0; ui < uiMeshes; ++ui)
+    {
+        auto* pusList = EngineArray<std::uint16_t>(6, 0);
+        const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(pusList, ausList, sizeof(ausList));
+        auto* pkData =
+            new NiTriShapeData(4, EngineArray(4u, NiVector3(float(ui), 0, 0)), EngineArray(4u, NiVector3(0, 0, 1)),
+                               nullptr, EngineArray(4u, NiVector2(0.5f, 0.5f)), 1, 0, 2, pusList);
+        pkData->SetConsistency(NiGeometryData::STATIC);
+        auto* pkMesh = new NiTriShape(pkData);
+        pkMesh->SetTranslate(NiVector3(0.0f, float(ui % 100), float(ui / 100)));
+        pkMesh->SetActiveMaterial(NiSingleShaderMaterial::Create(pkDefault, true), 0);
+        spScene->AddChildNode(pkMesh);
+        kMeshes.push_back(pkMesh);
+    }
+    spScene->Update(0.0f);
+    spScene->RebuildPropertyState();
+    spScene->RebuildEffectState();
+    IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
+
+    bool bOk = true;
+    auto DrawMeshes = [&]
+    {
+        for (NiTriShape* pkMesh : kMeshes)
+            spRenderer->RenderShape(pkMesh);
+    };
+    auto DrawDirect = [&]
+    {
+        for (NiTriShape* pkMesh : kMeshes)
+        {
+            auto* pkStreams = static_cast<NiDX9MeshStreamData*>(pkMesh->GetModelData()->GetRendererData());
+            const NiDX9VertexBufferRange* pkRange = pkStreams->GetRange(0);
+            pkDevice->SetStreamSource(0, pkRange->pkVertexBuffer, pkRange->uiOffset, pkStreams->GetStride(0));
+            pkDevice->SetIndices(pkStreams->GetIndexBuffer());
+            D3DMATRIX kWorld{};
+            kWorld._11 = kWorld._22 = kWorld._33 = kWorld._44 = 1.0f;
+            kWorld._42 = pkMesh->GetWorldTranslate().y;
+            kWorld._43 = pkMesh->GetWorldTranslate().z;
+            pkDevice->SetTransform(D3DTS_WORLD, &kWorld);
+            pkDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+        }
+    };
+    auto Frame = [&](const std::function<void()>& kDraw)
+    {
+        bOk &= spRenderer->BeginFrame();
+        bOk &= spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        kDraw();
+        bOk &= spRenderer->EndUsingRenderTargetGroup();
+        bOk &= spRenderer->EndFrame();
+        bOk &= spRenderer->DisplayFrame();
+    };
+    // The first frame packs every mesh; then one recorded frame of each side counts the device calls.
+    Frame(DrawMeshes);
+    for (NiTriShape* pkMesh : kMeshes)
+    {
+        auto* pkStreams = static_cast<NiDX9MeshStreamData*>(pkMesh->GetModelData()->GetRendererData());
+        bOk &= pkStreams && pkStreams->IsValid() && pkStreams->GetRange(0) && pkStreams->GetIndexBuffer();
+    }
+    if (!bOk)
+    {
+        spScene = nullptr;
+        spRenderer = nullptr;
+        detail::SetD3D9Recording(nullptr);
+        kState.SkipWithError("a mesh was not drawn or packed");
+        return;
+    }
+    spRecording->SetRecordCalls(true);
+    spRecording->ClearCalls();
+    Frame(DrawMeshes);
+    const std::size_t stRendererCalls = spRecording->GetCalls().size();
+    spRecording->ClearCalls();
+    Frame(DrawDirect);
+    const std::size_t stDirectCalls = spRecording->GetCalls().size();
+    const std::size_t stIndexedDraws = spRecording->CountCalls("DrawIndexedPrimitive");
+    spRecording->ClearCalls();
+    spRecording->SetRecordCalls(false);
+
+    double dRenderer = 0.0, dDirect = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = Clock::now();
+        Frame(DrawMeshes);
+        auto kMiddle = Clock::now();
+        Frame(DrawDirect);
+        auto kEnd = Clock::now();
+        dRenderer += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double, std::milli>(kEnd - kMiddle).count();
+    }
+    spScene = nullptr;
+    kMeshes.clear();
+    spTexture = nullptr;
+    spRenderer = nullptr;
+    detail::SetD3D9Recording(nullptr);
+    if (!bOk || stIndexedDraws != uiMeshes)
+    {
+        kState.SkipWithError("a frame failed or the direct side did not draw every mesh");
+        return;
+    }
+    const double dRuns = double(kState.iterations());
+    kState.counters["ms_renderer"] = dRenderer / dRuns;
+    kState.counters["ms_direct"] = dDirect / dRuns;
+    kState.counters["renderer_over_direct"] = dRenderer / dDirect;
+    kState.counters["calls_per_mesh_renderer"] = double(stRendererCalls) / uiMeshes;
+    kState.counters["calls_per_mesh_direct"] = double(stDirectCalls) / uiMeshes;
+    kState.counters["calls_ratio"] = double(stRendererCalls) / double(stDirectCalls);
+}
+BENCHMARK(BM_TenThousandMeshesThroughDefaultShader)->Unit(benchmark::kMillisecond);
 } // namespace
