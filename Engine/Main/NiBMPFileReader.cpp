@@ -148,8 +148,8 @@ bool NiBMPFileReader::AcceptsExtension(const char* pcExtension) const
     return ExtensionIs(pcExtension, ".bmp");
 }
 
-bool NiBMPFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
-                                      NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces)
+bool NiBMPFileReader::ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                          NiTexelFormat& kFormat)
 {
     BMPFileInfo kInfo;
     if (!ParseBMPHeader(kFile, kInfo))
@@ -157,8 +157,6 @@ bool NiBMPFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidt
     uiWidth = kInfo.uiWidth;
     uiHeight = kInfo.uiHeight;
     kFormat = kInfo.kFormat;
-    bMipmapped = false;
-    uiFaces = 1;
     return true;
 }
 

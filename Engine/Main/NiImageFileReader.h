@@ -34,9 +34,10 @@ public:
     // and returned instead of a new object. Null on any failure.
     virtual NiRefPtr<NiPixelData> ReadImage(NiByteStream& kFile, NiPixelData* pkReuse) = 0;
 
-    // Reads only what describes the image; the outputs are set only on success.
+    // Reads only what describes the image; the outputs are set only on success. By default the image has one level
+    // and one face, and its size and format come from ReadFlatImageHeader.
     virtual bool ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
-                                 NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces) = 0;
+                                 NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces);
 
     // Case-insensitive comparison of an extension with one a reader takes (both with their dot); null is false.
     static bool ExtensionIs(const char* pcExtension, const char* pcWanted);
@@ -48,6 +49,11 @@ public:
                                                std::uint32_t uiFaces = 1);
 
 protected:
+    // Size and format of an image of one level and one face, for readers of such files; the outputs are set only on
+    // success. The base answers false.
+    virtual bool ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                     NiTexelFormat& kFormat);
+
     // The reader's recursive lock, for readers that keep the state of the file being read in members.
     NiEngineLock& GetReadLock() { return m_kReadLock; }
 

@@ -200,8 +200,8 @@ bool NiPNGFileReader::AcceptsExtension(const char* pcExtension) const
     return ExtensionIs(pcExtension, ".png");
 }
 
-bool NiPNGFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
-                                      NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces)
+bool NiPNGFileReader::ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                          NiTexelFormat& kFormat)
 {
     // Signature, then the IHDR chunk, which must come first: length 13, type, width, height, depth, colour type.
     uint8_t aucHeader[8 + 8 + 13];
@@ -223,8 +223,6 @@ bool NiPNGFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidt
     uiWidth = uiFileWidth;
     uiHeight = uiFileHeight;
     kFormat = kChosen;
-    bMipmapped = false;
-    uiFaces = 1;
     return true;
 }
 

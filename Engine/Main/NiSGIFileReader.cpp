@@ -192,8 +192,8 @@ bool NiSGIFileReader::AcceptsExtension(const char* pcExtension) const
            ExtensionIs(pcExtension, ".int") || ExtensionIs(pcExtension, ".inta");
 }
 
-bool NiSGIFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
-                                      NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces)
+bool NiSGIFileReader::ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                          NiTexelFormat& kFormat)
 {
     SGIFileInfo kInfo;
     if (!ParseSGIHeader(kFile, kInfo))
@@ -201,8 +201,6 @@ bool NiSGIFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidt
     uiWidth = kInfo.usWidth;
     uiHeight = kInfo.usHeight;
     kFormat = kInfo.kFormat;
-    bMipmapped = false;
-    uiFaces = 1;
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
 
     bool AcceptsExtension(const char* pcExtension) const override;
     NiRefPtr<NiPixelData> ReadImage(NiByteStream& kFile, NiPixelData* pkReuse) override;
-    bool ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight, NiTexelFormat& kFormat,
-                         bool& bMipmapped, std::uint32_t& uiFaces) override;
+
+protected:
+    bool ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                             NiTexelFormat& kFormat) override;
 };

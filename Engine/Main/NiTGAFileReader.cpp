@@ -347,8 +347,8 @@ bool NiTGAFileReader::AcceptsExtension(const char* pcExtension) const
     return ExtensionIs(pcExtension, ".tga") || ExtensionIs(pcExtension, ".targa");
 }
 
-bool NiTGAFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
-                                      NiTexelFormat& kFormat, bool& bMipmapped, std::uint32_t& uiFaces)
+bool NiTGAFileReader::ReadFlatImageHeader(NiByteStream& kFile, std::uint32_t& uiWidth, std::uint32_t& uiHeight,
+                                          NiTexelFormat& kFormat)
 {
     TGAFileInfo kInfo;
     if (!ParseTGAHeader(kFile, kInfo))
@@ -356,8 +356,6 @@ bool NiTGAFileReader::ReadImageHeader(NiByteStream& kFile, std::uint32_t& uiWidt
     uiWidth = kInfo.usWidth;
     uiHeight = kInfo.usHeight;
     kFormat = kInfo.kFormat;
-    bMipmapped = false;
-    uiFaces = 1;
     return true;
 }
 
