@@ -5,9 +5,9 @@
 // default instance lives from the main library's start-up to its shut-down. Main thread.
 #pragma once
 
-#include "NiProperty.h"
+#include "NiSingleFlagProperty.h"
 
-class NiSpecularProperty : public NiProperty
+class NiSpecularProperty : public NiSingleFlagProperty
 {
     NiDeclareTypeRecord(NiSpecularProperty, NiProperty)
 
@@ -15,24 +15,11 @@ public:
     NiSpecularProperty();
     ~NiSpecularProperty() override;
 
-    bool GetSpecular() const { return (m_usFlags & ENABLE_MASK) != 0; }
-    void SetSpecular(bool bOn)
-    {
-        SetBit(m_usFlags, bOn, ENABLE_MASK);
-        MarkChanged();
-    }
-    std::uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(std::uint16_t usFlags)
-    {
-        m_usFlags = usFlags;
-        MarkChanged();
-    }
+    bool GetSpecular() const { return IsOn(); }
+    void SetSpecular(bool bOn) { SetOn(bOn); }
 
     int GetPropertyType() const override { return SPECULAR; }
     NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
-    void ReadFromStream(NiObjectStream& kStream) override;
-    void WriteToStream(NiObjectStream& kStream) override;
-    bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
     // The default instance (null outside the main library's start-up and shut-down).
@@ -40,10 +27,6 @@ public:
     static void CreateDefault();
     static void ReleaseDefault();
 
-    static constexpr std::uint16_t ENABLE_MASK = 0x0001;
-
 private:
-    std::uint16_t m_usFlags;
-
     static NiRefPtr<NiSpecularProperty> ms_spDefault;
 };
