@@ -3,37 +3,15 @@
 
 #include "NiPixelData.h"
 #include "NiTexelFormat.h"
+#include "NiTexture.h"
 
 namespace
 {
 typedef NiTexelFormat TF;
 
 // Pixel layout and alpha format words of a texture's preferences.
-enum
-{
-    PL_PALETTE_8 = 0,
-    PL_HIGH_COLOR_16 = 1,
-    PL_TRUE_COLOR_32 = 2,
-    PL_COMPRESSED = 3,
-    PL_BUMP = 4,
-    PL_PALETTE_4 = 5,
-    PL_DEFAULT = 6,
-    PL_SINGLE_COLOR_8 = 7,
-    PL_SINGLE_COLOR_16 = 8,
-    PL_SINGLE_COLOR_32 = 9,
-    PL_DOUBLE_COLOR_32 = 10,
-    PL_DOUBLE_COLOR_64 = 11,
-    PL_FLOAT_COLOR_32 = 12,
-    PL_FLOAT_COLOR_64 = 13,
-    PL_FLOAT_COLOR_128 = 14
-};
-enum
-{
-    AF_NONE = 0,
-    AF_BINARY = 1,
-    AF_SMOOTH = 2,
-    AF_DEFAULT = 3
-};
+using enum NiTexture::PixelLayout;
+using enum NiTexture::AlphaFormat;
 
 const NiTexelFormat& SourceDXT(const NiTexelFormat& kSrc)
 {
