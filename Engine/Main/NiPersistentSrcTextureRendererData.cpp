@@ -46,11 +46,6 @@ void NiPersistentSrcTextureRendererData::RestoreBaseFactory()
     NiObjectStream::RegisterClassFactory("NiPersistentSrcTextureRendererData", &CreatePersistentSrcTextureRendererData);
 }
 
-NiPalette* NiPersistentSrcTextureRendererData::GetPalette() const
-{
-    return m_spPalette;
-}
-
 void NiPersistentSrcTextureRendererData::SetPalette(NiPalette* pkPalette)
 {
     m_spPalette = pkPalette;
@@ -89,19 +84,11 @@ void NiPersistentSrcTextureRendererData::ReleasePixels()
 
 void NiPersistentSrcTextureRendererData::ReadFromStream(NiObjectStream& kStream)
 {
-    NiObject::ReadFromStream(kStream);
-    m_kFormat.ReadFields(kStream);
-    kStream.ReadLinkId();
-
-    std::uint32_t uiLevels = 0, uiStride = 0;
-    kStream.ReadValue(uiLevels);
-    kStream.ReadValue(uiStride);
+    std::uint32_t uiStride = 0;
     NiPixelLevelTable::Layout kLayout;
-    if (!kLayout.Read(kStream, uiLevels))
-    {
-        kStream.SetMalformed();
+    if (!ReadHead(kStream, uiStride, kLayout))
         return;
-    }
+    const std::uint32_t uiLevels = kLayout.m_uiLevels;
     const std::uint32_t uiFaceSize = kLayout.FaceSize();
     std::uint32_t uiPlatformFaceSize = uiFaceSize;
     if (kStream.GetFileVersion() >= VERSION_PLATFORM_FACE_SIZE)
@@ -125,29 +112,9 @@ void NiPersistentSrcTextureRendererData::ReadFromStream(NiObjectStream& kStream)
     m_kLevels.ReadFaces(kStream);
 }
 
-void NiPersistentSrcTextureRendererData::ResolveLinks(NiObjectStream& kStream)
-{
-    NiObject::ResolveLinks(kStream);
-    m_spPalette = kStream.GetNextLinkedObjectAs<NiPalette>();
-}
-
-bool NiPersistentSrcTextureRendererData::RegisterWithStream(NiObjectStream& kStream)
-{
-    if (!NiObject::RegisterWithStream(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterWithStream(kStream);
-    return true;
-}
-
 void NiPersistentSrcTextureRendererData::WriteToStream(NiObjectStream& kStream)
 {
-    NiObject::WriteToStream(kStream);
-    m_kFormat.WriteFields(kStream);
-    kStream.WriteLinkId(m_spPalette);
-    kStream.WriteValue(GetMipmapLevels());
-    kStream.WriteValue(m_uiPixelStride);
-    m_kLevels.WriteTables(kStream);
+    WriteHead(kStream);
     kStream.WriteValue(m_uiPlatformFaceSize);
     kStream.WriteValue(GetFaces());
     kStream.WriteValue(m_uiTargetPlatform);
@@ -159,12 +126,8 @@ bool NiPersistentSrcTextureRendererData::EqualsObject(const NiObject* pkObject) 
     if (!NiObject::EqualsObject(pkObject) || !NiIsKindOf(ms_kTypeRecord, pkObject))
         return false;
     const auto* pkOther = static_cast<const NiPersistentSrcTextureRendererData*>(pkObject);
-    if (m_kFormat != pkOther->m_kFormat)
-        return false;
-    if (m_spPalette && !m_spPalette->EqualsObject(pkOther->m_spPalette))
-        return false;
-    return m_uiPixelStride == pkOther->m_uiPixelStride && m_uiPlatformFaceSize == pkOther->m_uiPlatformFaceSize &&
-           m_uiTargetPlatform == pkOther->m_uiTargetPlatform && m_kLevels.Equals(pkOther->m_kLevels);
+    return HeadEquals(*pkOther) && m_uiPlatformFaceSize == pkOther->m_uiPlatformFaceSize &&
+           m_uiTargetPlatform == pkOther->m_uiTargetPlatform;
 }
 
 void NiPersistentSrcTextureRendererData::AddDebugStrings(NiTArray<char*>* pkStrings) const

@@ -8,16 +8,11 @@
 // class's own create function back. One object is used by one thread at a time.
 #pragma once
 
-#include "NiObject.h"
-#include "NiPixelLevelTable.h"
-#include "NiRefPtr.h"
-#include "NiTexelFormat.h"
+#include "NiPixelStore.h"
 
 #include <cstdint>
 
-class NiPalette;
-
-class NiPersistentSrcTextureRendererData : public NiObject
+class NiPersistentSrcTextureRendererData : public NiPixelStore
 {
     NiDeclareTypeRecord(NiPersistentSrcTextureRendererData, NiObject)
 
@@ -38,23 +33,16 @@ public:
     // Removes whatever create function the class registry holds for this class's name and registers this one's.
     static void RestoreBaseFactory();
 
-    const NiTexelFormat& GetPixelFormat() const { return m_kFormat; }
     void SetPixelFormat(const NiTexelFormat& kFormat) { m_kFormat = kFormat; }
-    NiPalette* GetPalette() const;
     void SetPalette(NiPalette* pkPalette);
 
-    std::uint8_t* GetPixels() { return m_kLevels.GetPixels(); }
-    const std::uint8_t* GetPixels() const { return m_kLevels.GetPixels(); }
     std::uint32_t GetWidth(std::uint32_t uiLevel = 0) const;
     std::uint32_t GetHeight(std::uint32_t uiLevel = 0) const;
     std::uint32_t GetOffset(std::uint32_t uiLevel) const;
     std::uint32_t GetFaceSize() const;
     std::uint32_t GetPlatformFaceSize() const { return m_uiPlatformFaceSize; }
     void SetPlatformFaceSize(std::uint32_t uiSize) { m_uiPlatformFaceSize = uiSize; }
-    std::uint32_t GetMipmapLevels() const { return m_kLevels.GetLevels(); }
-    std::uint32_t GetPixelStride() const { return m_uiPixelStride; }
     void SetPixelStride(std::uint32_t uiStride) { m_uiPixelStride = uiStride; }
-    std::uint32_t GetFaces() const { return m_kLevels.GetFaces(); }
     std::uint32_t GetTargetPlatform() const { return m_uiTargetPlatform; }
     void SetTargetPlatform(std::uint32_t uiPlatform) { m_uiTargetPlatform = uiPlatform; }
     // The level tables, levels entries each (offsets levels + 1), null when empty; the caller fills them after
@@ -68,17 +56,11 @@ public:
     virtual void ReleasePixels();
 
     void ReadFromStream(NiObjectStream& kStream) override;
-    void ResolveLinks(NiObjectStream& kStream) override;
-    bool RegisterWithStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
 private:
-    NiTexelFormat m_kFormat;
-    NiPixelLevelTable m_kLevels;
     std::uint32_t m_uiPlatformFaceSize = 0;
-    std::uint32_t m_uiPixelStride = 0;
     std::uint32_t m_uiTargetPlatform = NI_ANY;
-    NiRefPtr<NiPalette> m_spPalette;
 };

@@ -19,12 +19,12 @@ NiPixelData::NiPixelData() = default;
 
 NiPixelData::NiPixelData(std::uint32_t uiWidth, std::uint32_t uiHeight, const NiTexelFormat& kFormat,
                          std::uint32_t uiLevels, std::uint32_t uiFaces)
-    : m_kFormat(kFormat)
+    : NiPixelStore(kFormat)
 {
     BuildLevels(uiWidth, uiHeight, uiLevels, uiFaces);
 }
 
-NiPixelData::NiPixelData(const NiPixelData& kOther) : NiObject(kOther), m_kFormat(kOther.m_kFormat)
+NiPixelData::NiPixelData(const NiPixelData& kOther) : NiPixelStore(kOther)
 {
     if (kOther.m_spPalette)
         m_spPalette = new NiPalette(*kOther.m_spPalette);
@@ -131,11 +131,6 @@ bool NiPixelData::CheckLevelTables(const NiTexelFormat& kFormat, std::uint32_t u
     return true;
 }
 
-NiPalette* NiPixelData::GetPalette() const
-{
-    return m_spPalette;
-}
-
 void NiPixelData::AttachPalette(NiPalette* pkPalette)
 {
     m_spPalette = pkPalette;
@@ -178,15 +173,12 @@ std::uint32_t NiPixelData::FaceSize() const
 
 void NiPixelData::ReadFromStream(NiObjectStream& kStream)
 {
-    NiObject::ReadFromStream(kStream);
-    m_kFormat.ReadFields(kStream);
-    kStream.ReadLinkId();
-
-    std::uint32_t uiLevels = 0, uiStride = 0;
-    kStream.ReadValue(uiLevels);
-    kStream.ReadValue(uiStride);
+    std::uint32_t uiStride = 0;
     NiPixelLevelTable::Layout kLayout;
-    if (uiStride != PixelStrideOf(m_kFormat) || !kLayout.Read(kStream, uiLevels))
+    if (!ReadHead(kStream, uiStride, kLayout))
+        return;
+    const std::uint32_t uiLevels = kLayout.m_uiLevels;
+    if (uiStride != PixelStrideOf(m_kFormat))
     {
         kStream.SetMalformed();
         return;
@@ -211,29 +203,9 @@ void NiPixelData::ReadFromStream(NiObjectStream& kStream)
     m_kLevels.ReadFaces(kStream);
 }
 
-void NiPixelData::ResolveLinks(NiObjectStream& kStream)
-{
-    NiObject::ResolveLinks(kStream);
-    m_spPalette = kStream.GetNextLinkedObjectAs<NiPalette>();
-}
-
-bool NiPixelData::RegisterWithStream(NiObjectStream& kStream)
-{
-    if (!NiObject::RegisterWithStream(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterWithStream(kStream);
-    return true;
-}
-
 void NiPixelData::WriteToStream(NiObjectStream& kStream)
 {
-    NiObject::WriteToStream(kStream);
-    m_kFormat.WriteFields(kStream);
-    kStream.WriteLinkId(m_spPalette);
-    kStream.WriteValue(GetMipmapLevels());
-    kStream.WriteValue(m_uiPixelStride);
-    m_kLevels.WriteTables(kStream);
+    WriteHead(kStream);
     kStream.WriteValue(GetFaces());
     m_kLevels.WriteFaces(kStream);
 }
@@ -242,12 +214,7 @@ bool NiPixelData::EqualsObject(const NiObject* pkObject) const
 {
     if (!NiObject::EqualsObject(pkObject))
         return false;
-    const NiPixelData* pkOther = static_cast<const NiPixelData*>(pkObject);
-    if (m_kFormat != pkOther->m_kFormat)
-        return false;
-    if (m_spPalette && !m_spPalette->EqualsObject(pkOther->m_spPalette))
-        return false;
-    return m_uiPixelStride == pkOther->m_uiPixelStride && m_kLevels.Equals(pkOther->m_kLevels);
+    return HeadEquals(*static_cast<const NiPixelData*>(pkObject));
 }
 
 void NiPixelData::AddDebugStrings(NiTArray<char*>* pkStrings) const

@@ -12,16 +12,11 @@
 // Threads: one object is used by one thread at a time.
 #pragma once
 
-#include "NiObject.h"
-#include "NiPixelLevelTable.h"
-#include "NiRefPtr.h"
-#include "NiTexelFormat.h"
+#include "NiPixelStore.h"
 
 #include <cstdint>
 
-class NiPalette;
-
-class NiPixelData : public NiObject
+class NiPixelData : public NiPixelStore
 {
     NiDeclareTypeRecord(NiPixelData, NiObject)
 
@@ -50,14 +45,9 @@ public:
     // Bytes of one level of that size in that format (64-bit: callers check it fits).
     static std::uint64_t ComputeLevelSize(const NiTexelFormat& kFormat, std::uint32_t uiWidth, std::uint32_t uiHeight);
 
-    const NiTexelFormat& GetPixelFormat() const { return m_kFormat; }
-    NiPalette* GetPalette() const;
     // Replaces the palette reference (null detaches).
     void AttachPalette(NiPalette* pkPalette);
 
-    // Start of the whole buffer (face 0, level 0), null when empty.
-    std::uint8_t* GetPixels() { return m_kLevels.GetPixels(); }
-    const std::uint8_t* GetPixels() const { return m_kLevels.GetPixels(); }
     // Start of one level of one face; null when the level or face does not exist.
     std::uint8_t* LevelPixels(std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0);
     const std::uint8_t* LevelPixels(std::uint32_t uiLevel = 0, std::uint32_t uiFace = 0) const;
@@ -69,9 +59,6 @@ public:
     std::uint32_t FaceSize() const;
     std::uint32_t TotalSize() const { return FaceSize() * GetFaces(); }
 
-    std::uint32_t GetMipmapLevels() const { return m_kLevels.GetLevels(); }
-    std::uint32_t GetFaces() const { return m_kLevels.GetFaces(); }
-    std::uint32_t GetPixelStride() const { return m_uiPixelStride; }
     std::uint32_t GetRevision() const { return m_uiRevision; }
     // Marks the pixels as changed for renderer-side caches.
     void MarkAsChanged() { m_uiRevision++; }
@@ -88,8 +75,6 @@ public:
                                  const std::uint32_t* puiHeights, const std::uint32_t* puiOffsets);
 
     void ReadFromStream(NiObjectStream& kStream) override;
-    void ResolveLinks(NiObjectStream& kStream) override;
-    bool RegisterWithStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
@@ -97,9 +82,5 @@ public:
 private:
     bool BuildLevels(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiLevels, std::uint32_t uiFaces);
 
-    NiTexelFormat m_kFormat;
-    NiRefPtr<NiPalette> m_spPalette;
-    NiPixelLevelTable m_kLevels;
-    std::uint32_t m_uiPixelStride = 0;
     std::uint32_t m_uiRevision = 1;
 };

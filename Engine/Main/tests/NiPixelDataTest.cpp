@@ -315,6 +315,30 @@ TEST(NiPersistentSrcTextureRendererDataTest, RoundTripAndViewerStrings)
     NiFreeDebugLines(kLines);
 }
 
+TEST(NiPersistentSrcTextureRendererDataTest, PaletteTravelsWithTheDataAndCountsInEquality)
+{
+    NiPalette::Entry akEntries[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    NiRefPtr<NiPersistentSrcTextureRendererData> spData = new NiPersistentSrcTextureRendererData;
+    spData->SetPixelFormat(TF::PAL8);
+    ASSERT_TRUE(spData->AllocatePixels(1, 1, 4));
+    spData->GetWidths()[0] = 2;
+    spData->GetHeights()[0] = 2;
+    spData->SetPixelStride(1);
+    spData->SetPalette(new NiPalette(false, 2, akEntries));
+
+    NiRefPtr<NiObject> spLoaded = LoadObject(SaveObject(spData));
+    auto* pkLoaded = NiCastTo<NiPersistentSrcTextureRendererData>(spLoaded.Get());
+    ASSERT_NE(pkLoaded, nullptr);
+    ASSERT_NE(pkLoaded->GetPalette(), nullptr);
+    EXPECT_NE(pkLoaded->GetPalette(), spData->GetPalette());
+    EXPECT_EQ(pkLoaded->GetPalette()->GetEntryCount(), 2u);
+    EXPECT_TRUE(spData->EqualsObject(pkLoaded));
+
+    akEntries[1].ucRed = 99;
+    pkLoaded->SetPalette(new NiPalette(false, 2, akEntries));
+    EXPECT_FALSE(spData->EqualsObject(pkLoaded));
+}
+
 // A persistent-data body of version v: RGBA32, no palette, levels of 2x2 halving, the given offsets (levels + 1,
 // the last one the face size), faces x face-size pixel bytes.
 std::vector<std::uint8_t> PersistentBody(std::uint32_t v, const std::vector<std::uint32_t>& kOffsets,
