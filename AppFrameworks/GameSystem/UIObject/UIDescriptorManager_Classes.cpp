@@ -8,6 +8,7 @@
 #include "UIFormDescriptor.h"
 #include "UIFrameImageDescriptor.h"
 #include "UIImageDescriptor.h"
+#include "UIMenuDescriptor.h"
 #include "UIProgressBarDescriptor.h"
 #include "UIScrollBarDescriptor.h"
 #include "UISliderBarDescriptor.h"
@@ -33,7 +34,7 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UICheckButton", &NewUIDescriptor<UICheckButtonDescriptor>},
     {"UISpinButton", &NewUIDescriptor<UISpinButtonDescriptor>},
     {"UIProgressBar", &NewUIDescriptor<UIProgressBarDescriptor>},
-    {"UICombinationForm", nullptr},
+    {"UICombinationForm", &NewUIDescriptor<UICombinationFormDescriptor>},
     {"UIIconSet", nullptr},
     {"UIIconArray", nullptr},
     {"UIScrollBar", &NewUIDescriptor<UIScrollBarDescriptor>},
@@ -43,8 +44,8 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UITabPanePage", &NewUIDescriptor<UITabPanePageDescriptor>},
     {"UITooltip", &NewUIDescriptor<UITooltipDescriptor>},
     {"UIAnimationImage", &NewUIDescriptor<UIAnimationImageDescriptor>},
-    {"UIMenuBar", nullptr},
-    {"UIMenuItem", nullptr},
+    {"UIMenuBar", &NewUIDescriptor<UIMenuBarDescriptor>},
+    {"UIMenuItem", &NewUIDescriptor<UIMenuItemDescriptor>},
     {"UIComboBox", nullptr},
     {"UIFixedIconArray", nullptr},
     {"UITreeControl", nullptr},

@@ -328,6 +328,17 @@ void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParen
     pkElement->SetAttribute("ltwh_lt", RectOffsetToText(kRect, kOffset).GetText());
     pkElement->SetAttribute("size", kSize.GetText());
     pkParent->LinkEndChild(pkElement);
+    // The offset moves the owner again when read: a "BaseInfo" written before this element holds the rectangle
+    // from before that move, so the owner reads back where it is.
+    TiXmlElement* pkBase = pkParent->FirstChildElement("BaseInfo");
+    if (pkBase && pkBase->Attribute("ltwh") && (kOffset.x != 0 || kOffset.y != 0))
+    {
+        const UIRect& kRect = pkObject->GetRect();
+        UIRect kUnmoved;
+        kUnmoved.Set(static_cast<std::int16_t>(kRect.m_sLeft - kOffset.x),
+                     static_cast<std::int16_t>(kRect.m_sTop - kOffset.y), kRect.GetWidth(), kRect.GetHeight());
+        pkBase->SetAttribute("ltwh", RectToText(kUnmoved).GetText());
+    }
 }
 
 void UIAddCombinationFormFrameProperties(UIClassDescriptor& kDescriptor)

@@ -33,7 +33,8 @@ public:
 
 // The frame-image element: the edge size first, then the image, through the descriptor's "ImageInfo" properties.
 void UIReadFrameImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject);
-// "ImageInfo" with "name", "ltwh_lt" and "size"; nothing when the object has no frame picture.
+// "ImageInfo" with "name", "ltwh_lt" and "size"; nothing when the object has no frame picture. A "BaseInfo"
+// already written for the object gets the rectangle from before the offset's move.
 void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject);
 // The combination form's two frame-image properties ("ImageInfo" "size" and "ImageInfo").
 void UIAddCombinationFormFrameProperties(UIClassDescriptor& kDescriptor);
