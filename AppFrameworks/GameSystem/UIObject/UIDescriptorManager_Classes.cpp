@@ -7,7 +7,9 @@
 #include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
 #include "UIFrameImageDescriptor.h"
+#include "UIIconSetDescriptor.h"
 #include "UIImageDescriptor.h"
+#include "UIListControlDescriptor.h"
 #include "UIMenuDescriptor.h"
 #include "UIProgressBarDescriptor.h"
 #include "UIScrollBarDescriptor.h"
@@ -21,8 +23,8 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIButton", &NewUIDescriptor<UIButtonDescriptor>},
     {"UIForm", &NewUIDescriptor<UIFormDescriptor>},
     {"UISubForm", &NewUIDescriptor<UISubFormDescriptor>},
-    {"UIListItem", nullptr},
-    {"UIListControl", nullptr},
+    {"UIListItem", &NewUIDescriptor<UIListItemDescriptor>},
+    {"UIListControl", &NewUIDescriptor<UIListControlDescriptor>},
     {"UISliderBar", &NewUIDescriptor<UISliderBarDescriptor>},
     {"UIRadioButton", &NewUIDescriptor<UIRadioButtonDescriptor>},
     {"UIStaticImage", &NewUIDescriptor<UIStaticImageDescriptor>},
@@ -35,8 +37,8 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UISpinButton", &NewUIDescriptor<UISpinButtonDescriptor>},
     {"UIProgressBar", &NewUIDescriptor<UIProgressBarDescriptor>},
     {"UICombinationForm", &NewUIDescriptor<UICombinationFormDescriptor>},
-    {"UIIconSet", nullptr},
-    {"UIIconArray", nullptr},
+    {"UIIconSet", &NewUIDescriptor<UIIconSetDescriptor>},
+    {"UIIconArray", &NewUIDescriptor<UIIconArrayDescriptor>},
     {"UIScrollBar", &NewUIDescriptor<UIScrollBarDescriptor>},
     {"UIFrameImage", &NewUIDescriptor<UIFrameImageDescriptor>},
     {"UITabControl", &NewUIDescriptor<UITabControlDescriptor>},
@@ -47,7 +49,7 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIMenuBar", &NewUIDescriptor<UIMenuBarDescriptor>},
     {"UIMenuItem", &NewUIDescriptor<UIMenuItemDescriptor>},
     {"UIComboBox", nullptr},
-    {"UIFixedIconArray", nullptr},
+    {"UIFixedIconArray", &NewUIDescriptor<UIFixedIconArrayDescriptor>},
     {"UITreeControl", nullptr},
     {"UIAniStateImage", &NewUIDescriptor<UIAniStateImageDescriptor>},
     {"UIDynamicImage", &NewUIDescriptor<UIDynamicImageDescriptor>},

@@ -1,0 +1,294 @@
+#include "UIListControlDescriptor.h"
+
+#include <cstring>
+#include <tinyxml.h>
+
+#include "UIDescriptorFamilies.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
+#include "UIStaticImage.h"
+
+namespace
+{
+bool IsListElement(const char* pcName, const char* pcWanted)
+{
+    return std::strcmp(pcName, pcWanted) == 0;
+}
+
+class UIListIntProperty : public UIProperty
+{
+public:
+    explicit UIListIntProperty(bool bGap)
+        : UIProperty(bGap ? "itemgap" : "maxitem", eUIPROP_INT, "ListControlInfo"), m_bGap(bGap)
+    {
+    }
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        kOut = pkList ? IntToText(m_bGap ? pkList->GetItemGap() : pkList->GetRowCount()) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        if (!pkList)
+            return;
+        if (m_bGap)
+            pkList->SetItemGap(ParseInt(pcText));
+        else
+            pkList->SetRowCount(ParseInt(pcText));
+    }
+
+private:
+    bool m_bGap;
+};
+
+class UIListChatProperty : public UIProperty
+{
+public:
+    UIListChatProperty() : UIProperty("type", eUIPROP_BOOL, "ListControlInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        kOut = pkList ? BoolToText(pkList->IsChatting()) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (UIListControl* pkList = NiCastTo<UIListControl>(pkObject))
+            pkList->SetChatting(ParseBool(pcText));
+    }
+};
+
+// The selection image: a static image made on first use, its texture area and the image's own last move.
+class UIListSelectionProperty : public UIProperty
+{
+public:
+    UIListSelectionProperty() : UIProperty("HighLightImgInfo", eUIPROP_IMAGE, "HighLightImgInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = "";
+        const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        const UIStaticImage* pkImage = pkList ? NiCastTo<UIStaticImage>(pkList->GetSelectionImage()) : nullptr;
+        if (!pkImage || !pkImage->GetScreenImage())
+            return;
+        const UIPoint& kOrigin = pkImage->GetTextureOrigin();
+        UIRect kRect;
+        kRect.Set(kOrigin.x, kOrigin.y, pkImage->GetRect().GetWidth(), pkImage->GetRect().GetHeight());
+        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kRect, pkImage->GetLastMove());
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        if (!pkList)
+            return;
+        UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkList->GetSelectionImage());
+        if (!pkImage)
+        {
+            pkImage = new UIStaticImage;
+            pkList->SetSelectionImage(pkImage);
+        }
+        NiRefString kFile;
+        UIRect kRect;
+        UIPoint kOffset;
+        ParseImageText(pcText, kFile, kRect, kOffset);
+        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
+                              kRect.GetWidth(), kRect.GetHeight());
+        UIMoveByOffset(pkImage, kOffset);
+    }
+};
+
+// The chat link or the plain list link, by the chat flag when the link is set.
+class UIListDataLinkProperty : public UIProperty
+{
+public:
+    UIListDataLinkProperty() : UIProperty("DataLinkInfo", eUIPROP_DATALINK, "DataLinkInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override { UIDataLinkText(kOut, pkObject); }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+        if (!pkList)
+            return;
+        UIDataLink* pkLink = pkList->IsChatting() ? new UIListControlChatDataLink : new UIListControlDataLink;
+        UIAttachDataLink(pkList, pkLink, pcText, false);
+    }
+};
+
+UIListIntProperty s_kListRows(false);
+UIListIntProperty s_kListGap(true);
+UIListSelectionProperty s_kListSelection;
+UIListChatProperty s_kListChat;
+UIListDataLinkProperty s_kListDataLink;
+} // namespace
+
+UIListControlDescriptor::UIListControlDescriptor() : UIClassDescriptor("UIListControl")
+{
+    RegisterProperties();
+}
+
+void UIListControlDescriptor::RegisterProperties()
+{
+    UIClassDescriptor::RegisterProperties();
+    AddProperty(&s_kListRows);
+    AddProperty(&s_kListGap);
+    AddProperty(&s_kListSelection);
+    AddProperty(&s_kListChat);
+    AddProperty(&s_kListDataLink);
+}
+
+void UIListControlDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    spOut = nullptr;
+    NiRefPtr<UIListControl> spList = new UIListControl;
+    try
+    {
+        for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+             pkChild = pkChild->NextSiblingElement())
+        {
+            const char* pcName = pkChild->Value();
+            if (IsListElement(pcName, "BaseInfo"))
+            {
+                ReadBaseInfo(pkChild, spList);
+            }
+            else if (IsListElement(pcName, "ListControlInfo"))
+            {
+                for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+                     pkAttribute = pkAttribute->Next())
+                {
+                    if (!IsListElement(pkAttribute->Name(), "type"))
+                        SetPropertyValue(spList, pkAttribute->Name(), "ListControlInfo", pkAttribute->Value());
+                    else if (IsListElement(pkAttribute->Value(), "chatting"))
+                        SetPropertyValue(spList, "type", "ListControlInfo", "TRUE");
+                }
+            }
+            else if (IsListElement(pcName, "HighLightImgInfo"))
+            {
+                UIReadImageElement(*this, pkChild, spList, true);
+            }
+            else if (IsListElement(pcName, "class"))
+            {
+                NiRefPtr<UIObjectBase> spChild;
+                ReadChildOrThrow(spChild, pkChild);
+                if (UIListItem* pkRow = NiCastTo<UIListItem>(spChild.Get()))
+                    spList->SetRowTemplate(pkRow);
+                else
+                    spList->AddChildNode(spChild);
+            }
+            else if (IsListElement(pcName, "DataLinkInfo"))
+            {
+                ReadDataLink(pkChild, spList);
+            }
+            else if (IsListElement(pcName, "CommandLinkInfo"))
+            {
+                ReadCommandLinks(pkChild, spList);
+            }
+        }
+    }
+    catch (int)
+    {
+        return;
+    }
+    // The rows are built once, with the gap and count the whole element gave.
+    spList->BuildRows();
+    if (UIDataLink* pkLink = spList->GetDataLink())
+        pkLink->OnNotify(0, 0, nullptr);
+    spOut = spList.Get();
+}
+
+void UIListControlDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    spOut = new UIListControl;
+    spOut->SetID(iID);
+    spOut->SetName(pcName);
+}
+
+void UIListControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+    if (!pkList || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkList);
+    TiXmlElement* pkInfo = new TiXmlElement("ListControlInfo");
+    pkInfo->SetAttribute("maxitem", IntToText(pkList->GetRowCount()).GetText());
+    pkInfo->SetAttribute("itemgap", IntToText(pkList->GetItemGap()).GetText());
+    if (pkList->IsChatting())
+        pkInfo->SetAttribute("type", "chatting");
+    pkElement->LinkEndChild(pkInfo);
+    UIWriteImageElement(*this, pkElement, pkList, "HighLightImgInfo");
+    WriteDataLinks(pkElement, pkList);
+    WriteCommandLinks(pkElement, pkList);
+    if (pkList->GetRowTemplate())
+        WriteChildObject(pkElement, pkList->GetRowTemplate());
+    for (std::uint32_t i = 0; i < pkList->GetChildCount(); ++i)
+        WriteChildObject(pkElement, pkList->GetChildAt(i));
+    pkParent->LinkEndChild(pkElement);
+}
+
+UIListItemDescriptor::UIListItemDescriptor() : UIClassDescriptor("UIListItem")
+{
+    RegisterProperties();
+}
+
+void UIListItemDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
+{
+    spOut = nullptr;
+    NiRefPtr<UIListItem> spRow = new UIListItem;
+    try
+    {
+        for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+             pkChild = pkChild->NextSiblingElement())
+        {
+            const char* pcName = pkChild->Value();
+            if (IsListElement(pcName, "BaseInfo"))
+            {
+                ReadBaseInfo(pkChild, spRow);
+            }
+            else if (IsListElement(pcName, "class"))
+            {
+                NiRefPtr<UIObjectBase> spChild;
+                ReadChildOrThrow(spChild, pkChild);
+                spRow->AddChildNode(spChild);
+            }
+            else if (IsListElement(pcName, "SubItem"))
+            {
+                for (const TiXmlElement* pkColumn = pkChild->FirstChildElement("class"); pkColumn;
+                     pkColumn = pkColumn->NextSiblingElement("class"))
+                {
+                    NiRefPtr<UIObjectBase> spColumn;
+                    ReadChildOrThrow(spColumn, pkColumn);
+                    spRow->AddColumn(spColumn);
+                }
+            }
+        }
+    }
+    catch (int)
+    {
+        return;
+    }
+    spOut = spRow.Get();
+}
+
+void UIListItemDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+{
+    spOut = new UIListItem;
+    spOut->SetID(iID);
+    spOut->SetName(pcName);
+}
+
+void UIListItemDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+{
+    UIListItem* pkRow = NiCastTo<UIListItem>(pkObject);
+    if (!pkRow || !pkParent)
+        return;
+    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    WriteBaseInfo(pkElement, pkRow);
+    for (std::uint32_t i = 0; i < pkRow->GetChildCount(); ++i)
+        WriteChildObject(pkElement, pkRow->GetChildAt(i));
+    if (pkRow->GetColumnCount() > 0)
+    {
+        TiXmlElement* pkColumns = new TiXmlElement("SubItem");
+        for (std::uint32_t i = 0; i < pkRow->GetColumnCount(); ++i)
+            WriteChildObject(pkColumns, pkRow->GetColumn(i));
+        pkElement->LinkEndChild(pkColumns);
+    }
+    pkParent->LinkEndChild(pkElement);
+}
