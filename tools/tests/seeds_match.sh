@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs a seed writer into an empty folder and compares every file it writes with the committed seed of that name:
-# a change to the writer or to what it builds on must not change the seeds unnoticed.
+# Runs a seed writer into an empty folder and compares every file it writes (in subfolders too) with the committed
+# seed of that path: a change to the writer or to what it builds on must not change the seeds unnoticed.
 set -u
 writer="$1"
 corpus="$2"
@@ -9,10 +9,9 @@ trap 'rm -rf "$dir"' EXIT
 
 "$writer" "$dir" >/dev/null || { echo "the seed writer failed"; exit 1; }
 count=0
-for file in "$dir"/*; do
-    [ -f "$file" ] || { echo "the seed writer wrote nothing"; exit 1; }
-    name=$(basename "$file")
-    cmp -s "$file" "$corpus/$name" || { echo "$name differs from the committed seed"; exit 1; }
+for file in $(cd "$dir" && find . -type f | sort); do
+    cmp -s "$dir/$file" "$corpus/$file" || { echo "$file differs from the committed seed"; exit 1; }
     count=$((count + 1))
 done
+[ "$count" -gt 0 ] || { echo "the seed writer wrote nothing"; exit 1; }
 echo "ok ($count seeds match)"

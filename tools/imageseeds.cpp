@@ -1,35 +1,51 @@
-// Writes the seed corpora of the image reader fuzz targets (fuzz/corpus/fuzz_<format>/) from the same writers the
-// reader tests use. It runs only when TALUVESTA_WRITE_IMAGE_SEEDS names the corpus folder:
-//   TALUVESTA_WRITE_IMAGE_SEEDS=fuzz/corpus build/dev/Engine/Main/NiMain_tests --gtest_filter='ImageSeeds*'
-// Every seed is also read back with its reader, so a corpus never holds a file the readers refuse by mistake.
+// imageseeds: writes the seed corpora of the image reader fuzz targets (fuzz_tga, fuzz_dds, fuzz_bmp, fuzz_sgi and
+// fuzz_png under ROOT) with the writers the reader tests build their fixtures with.
+//
+//   imageseeds ROOT          e.g. imageseeds fuzz/corpus
+//
+// Every seed is read back with its reader before it is written, so a corpus never holds a file the readers refuse
+// by mistake. Exit code 0 on success, 1 when a seed is refused or cannot be written, 2 on usage.
 #include "ImageFixtureWriters.h"
 
 #include "NiBMPFileReader.h"
 #include "NiDDSFileReader.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 #include "NiPNGFileReader.h"
 #include "NiSGIFileReader.h"
 #include "NiTGAFileReader.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 
 using namespace ImageFixtures;
 
 namespace
 {
+bool g_bFailed = false;
+
+// Writes one seed once its reader takes it; a failure is reported and remembered, the other seeds still written.
 void WriteImageSeed(const std::string& kFolder, const char* pcName, const Bytes& kBytes, NiImageFileReader& kReader)
 {
-    EXPECT_TRUE(ReadImageBytes(kReader, kBytes)) << pcName;
-    mkdir(kFolder.c_str(), 0755);
     const std::string kPath = kFolder + "/" + pcName;
+    if (!ReadImageBytes(kReader, kBytes))
+    {
+        std::fprintf(stderr, "imageseeds: the reader refuses %s\n", kPath.c_str());
+        g_bFailed = true;
+        return;
+    }
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
     FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-    ASSERT_NE(pkFile, nullptr) << kPath;
-    std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
-    std::fclose(pkFile);
+    const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+    {
+        std::fprintf(stderr, "imageseeds: cannot write %s\n", kPath.c_str());
+        g_bFailed = true;
+    }
 }
 
 Bytes SeedRamp(size_t stSize)
@@ -40,13 +56,8 @@ Bytes SeedRamp(size_t stSize)
     return kOut;
 }
 
-TEST(ImageSeeds, WriteFuzzCorpora)
+void WriteSeeds(const std::string& kRoot)
 {
-    const char* pcRoot = std::getenv("TALUVESTA_WRITE_IMAGE_SEEDS");
-    if (!pcRoot || !*pcRoot)
-        GTEST_SKIP() << "set TALUVESTA_WRITE_IMAGE_SEEDS to the corpus folder to write the seeds";
-    const std::string kRoot = pcRoot;
-
     {
         NiTGAFileReader kReader;
         const std::string kDir = kRoot + "/fuzz_tga";
@@ -185,3 +196,20 @@ TEST(ImageSeeds, WriteFuzzCorpora)
     }
 }
 } // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc != 2 || ppcArgv[1][0] == '-')
+    {
+        std::fprintf(stderr, "usage: imageseeds ROOT\n");
+        return 2;
+    }
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    WriteSeeds(ppcArgv[1]);
+    NiEngineShutdown();
+    if (g_bFailed)
+        return 1;
+    std::printf("imageseeds: seeds written under %s\n", ppcArgv[1]);
+    return 0;
+}
