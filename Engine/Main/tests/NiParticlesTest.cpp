@@ -351,8 +351,6 @@ TEST_F(NiParticleMeshesTest, WorldPassPlacesMeshesUnderTheContainer)
 
 TEST_F(NiParticleMeshesTest, DataRoundTripKeepsTheContainerAndItsMeshes)
 {
-    NiObjectStream::RegisterClassFactory("NiParticleMeshesData",
-                                         []() -> NiObject* { return new NiParticleMeshesData; });
     m_aspMeshes[3]->SetTranslate(NiVector3(0, 7, 0));
     NiRefPtr<NiObject> spLoaded = SaveAndLoad(m_spData);
     auto* pkLoaded = NiCastTo<NiParticleMeshesData>(spLoaded.Get());
@@ -366,5 +364,4 @@ TEST_F(NiParticleMeshesTest, DataRoundTripKeepsTheContainerAndItsMeshes)
     pkLoaded->GetContainerNode()->GetAt(3)->SetTranslate(NiVector3(0, 8, 0));
     EXPECT_FALSE(pkLoaded->EqualsObject(m_spData));
     EXPECT_EQ(ViewerLines(m_spData).back(), "--- NiParticleMeshesData ---");
-    NiObjectStream::UnregisterClassFactory("NiParticleMeshesData");
 }
