@@ -1,6 +1,7 @@
 // A renderer on the OpenGL device (offscreen, 64x48 unless a test asks for another size) with the texture and draw
-// factories, and the shading factories (the default shader) on request; frames are cleared to the background colour
-// (dark blue unless set) and captured at their end for pixel checks and picture comparisons (NiTestPicture.h).
+// factories, and the shading factories (the default shader) on request, or with everything the renderer library's
+// start-up installs (m_bLibraryStartup); frames are cleared to the background colour (dark blue unless set) and
+// captured at their end for pixel checks and picture comparisons (NiTestPicture.h).
 //
 // NiDX9GLTestRenderer is the set-up itself, for fixtures that derive from another fixture (Start in SetUp, Stop in
 // TearDown); NiDX9GLRendererTest is the plain fixture around it.
@@ -16,6 +17,7 @@
 #include "NiColor.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
 #include "NiDX9ShadingFactories.h"
 #include "NiDX9TextureFactories.h"
 #include "NiExtendedImageTranscoder.h"
@@ -48,12 +50,19 @@ protected:
         NiExtendedImageTranscoder* pkTranscoder = new NiExtendedImageTranscoder;
         pkTranscoder->RegisterReader(new NiPNGFileReader);
         NiImageTranscoder::SetImageTranscoder(pkTranscoder);
-        NiDX9RendererFactories kFactories;
-        NiDX9InstallTextureFactories(kFactories);
-        NiDX9InstallDrawFactories(kFactories);
-        if (m_bShadingFactories)
-            NiDX9InstallShadingFactories(kFactories);
-        NiDX9Renderer::SetFactories(kFactories);
+        if (m_bLibraryStartup)
+        {
+            NiDX9RendererLibrary::Init();
+        }
+        else
+        {
+            NiDX9RendererFactories kFactories;
+            NiDX9InstallTextureFactories(kFactories);
+            NiDX9InstallDrawFactories(kFactories);
+            if (m_bShadingFactories)
+                NiDX9InstallShadingFactories(kFactories);
+            NiDX9Renderer::SetFactories(kFactories);
+        }
         NiDX9Renderer::CreationParams kParams;
         kParams.uiWidth = m_uiWidth;
         kParams.uiHeight = m_uiHeight;
@@ -68,6 +77,8 @@ protected:
         m_bStarted = false;
         m_spCapture = nullptr;
         m_spRenderer = nullptr;
+        if (m_bLibraryStartup)
+            NiDX9RendererLibrary::Shutdown();
         NiDX9Renderer::SetFactories({});
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9AdapterCatalog::ReleaseCatalog();
@@ -126,6 +137,9 @@ protected:
     NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
 
     NiColor m_kBackground = NiColor(0.0f, 0.0f, 0.25f);
+    // Set before StartRenderer: the renderer library's own start-up installs everything, as in the programs
+    // (the shader factory, the program creators and the standard material's program caches included).
+    bool m_bLibraryStartup = false;
 
 private:
     bool m_bShadingFactories;
