@@ -13,7 +13,9 @@
 // - one frame of an animation image of 200 pieces and 10 tracks (advance, apply, rebuild of the screen rectangles)
 //   against filling the same 200 rectangles in a plain loop (goal: within 2 times);
 // - icons from two alternating sheets with the icon manager's cache of decoded sheets against a reload per switch
-//   (goal: 10 times faster).
+//   (goal: 10 times faster);
+// - update and draw of a 200-widget screen on the recording device against a plain loop submitting the same
+//   rectangles (goal: within 1.5 times, no allocation per frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,9 +25,14 @@
 #include "NiPNGFileReader.h"
 #include "UIIconManager.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,10 +40,17 @@
 #include "CAppFontManager.h"
 #include "CAppMouseState.h"
 #include "CAppUIManager.h"
+#include "D3D9Backend.h"
+#include "D3D9Recording.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9TextureFactories.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiPixelData.h"
 #include "NiScreenTexture.h"
+#include "NiSourceTexture.h"
 #include "NiTexturingProperty.h"
 #include "UIAnimationImage.h"
 #include "UIAnimationKey.h"
@@ -61,6 +75,7 @@
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
 constexpr int FORMS = 50;
 constexpr int PANELS = 4;
 constexpr int CONTROLS = 4;
@@ -642,3 +657,253 @@ template <bool bCached> void BM_IconSheets(benchmark::State& kState)
 } // namespace
 BENCHMARK(BM_IconSheets<true>)->Name("BM_IconSheets_Cached");
 BENCHMARK(BM_IconSheets<false>)->Name("BM_IconSheets_ReloadPerSwitch");
+
+// A screen of 200 widgets (10 forms of 20 pictures) updated and drawn by the UI manager on the renderer over the
+// recording device, against a plain loop submitting the same 200 rectangles (one screen texture each) to the same
+// renderer; both within the same frame bracket. Wall time of both in one run ("ui_over_plain", goal at most 1.5),
+// and the allocations of a frame counted by the counting operator new below ("allocations_per_frame", goal 0).
+namespace
+{
+std::atomic<bool> s_bCountAllocations{false};
+std::atomic<std::int64_t> s_iAllocations{0};
+
+void* CountedAllocate(std::size_t stSize)
+{
+    if (s_bCountAllocations.load(std::memory_order_relaxed))
+        s_iAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(stSize == 0 ? 1 : stSize);
+}
+
+// Out of line, so that the compiler does not pair a visible free with operator new at a call site.
+[[gnu::noinline]] void CountedFree(void* pv)
+{
+    std::free(pv);
+}
+} // namespace
+
+void* operator new(std::size_t stSize)
+{
+    if (void* pv = CountedAllocate(stSize))
+        return pv;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t stSize)
+{
+    if (void* pv = CountedAllocate(stSize))
+        return pv;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t stSize, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(stSize);
+}
+void* operator new[](std::size_t stSize, const std::nothrow_t&) noexcept
+{
+    return CountedAllocate(stSize);
+}
+void operator delete(void* pv) noexcept
+{
+    CountedFree(pv);
+}
+void operator delete[](void* pv) noexcept
+{
+    CountedFree(pv);
+}
+void operator delete(void* pv, std::size_t) noexcept
+{
+    CountedFree(pv);
+}
+void operator delete[](void* pv, std::size_t) noexcept
+{
+    CountedFree(pv);
+}
+void operator delete(void* pv, const std::nothrow_t&) noexcept
+{
+    CountedFree(pv);
+}
+void operator delete[](void* pv, const std::nothrow_t&) noexcept
+{
+    CountedFree(pv);
+}
+
+namespace
+{
+constexpr int SCREEN_FORMS = 10;
+constexpr int SCREEN_PICTURES = 20;
+
+// The renderer on the recording device, which answers every call without keeping a log of them.
+struct RecordingRenderer
+{
+    RecordingRenderer()
+    {
+        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        if (std::shared_ptr<detail::D3D9Recording> spRecording = detail::GetD3D9Recording())
+            spRecording->SetRecordCalls(false);
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+        NiDX9AdapterCatalog::AddDisplayFormat(D3DFMT_X8R8G8B8);
+        NiDX9RendererFactories kFactories;
+        NiDX9InstallTextureFactories(kFactories);
+        NiDX9InstallDrawFactories(kFactories);
+        NiDX9Renderer::SetFactories(kFactories);
+        NiDX9Renderer::CreationParams kParams;
+        kParams.uiWidth = 1024;
+        kParams.uiHeight = 768;
+        kParams.uiFramebufferMode = 1;
+        spRenderer = NiDX9Renderer::Create(kParams);
+    }
+    ~RecordingRenderer()
+    {
+        spRenderer = nullptr;
+        NiDX9Renderer::SetFactories({});
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::ReleaseCatalog();
+    }
+    bool BeginFrame()
+    {
+        return spRenderer->BeginFrame() && spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+    }
+    bool EndFrame()
+    {
+        return spRenderer->EndUsingRenderTargetGroup() && spRenderer->EndFrame() && spRenderer->DisplayFrame();
+    }
+    NiRefPtr<NiDX9Renderer> spRenderer;
+};
+
+// A 64 x 64 texture of four colours kept in memory, as the pictures of a layout share their texture files.
+NiSourceTexture* ScreenTexture()
+{
+    NiPixelData* pkPixels = new NiPixelData(64, 64, NiTexelFormat::RGBA32);
+    for (std::uint32_t i = 0; i < 64u * 64u; ++i)
+    {
+        std::uint8_t* pucTexel = pkPixels->GetPixels() + i * 4;
+        pucTexel[0] = static_cast<std::uint8_t>(i % 64 < 32 ? 255 : 0);
+        pucTexel[1] = static_cast<std::uint8_t>(i / 64 < 32 ? 255 : 0);
+        pucTexel[2] = 128;
+        pucTexel[3] = 255;
+    }
+    return NiSourceTexture::CreateFromPixelData(pkPixels);
+}
+
+std::size_t CountDraws(const detail::D3D9Recording& kRecording)
+{
+    return kRecording.CountCalls("DrawPrimitive") + kRecording.CountCalls("DrawIndexedPrimitive") +
+           kRecording.CountCalls("DrawPrimitiveUP") + kRecording.CountCalls("DrawIndexedPrimitiveUP");
+}
+
+UIRect ScreenPictureRect(int iPicture)
+{
+    return RectOf((iPicture % 5) * 34 + 2, (iPicture / 5) * 24 + 2, 30, 20);
+}
+} // namespace
+
+void BM_WidgetScreenFrame(benchmark::State& kState)
+{
+    RecordingRenderer kRenderer;
+    if (!kRenderer.spRenderer)
+    {
+        kState.SkipWithError("no renderer on the recording device");
+        return;
+    }
+    UIObjectBase::SetScreenSize(1024, 768);
+    NiRefPtr<NiSourceTexture> spTexture = ScreenTexture();
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    std::vector<NiRefPtr<NiScreenTexture>> kPlain;
+    for (int f = 0; f < SCREEN_FORMS; f++)
+    {
+        NiRefPtr<UIForm> spForm = new UIForm;
+        spForm->SetRect(RectOf((f % 5) * 200, (f / 5) * 120, 180, 110));
+        pkUI->AddForm(CAppUIManager::STAGE_LAYER, spForm);
+        for (int p = 0; p < SCREEN_PICTURES; p++)
+        {
+            NiRefPtr<UIStaticImage> spPicture = new UIStaticImage;
+            const UIRect kRect = ScreenPictureRect(p);
+            spPicture->SetRect(kRect);
+            const std::int16_t sTex = static_cast<std::int16_t>((p % 4) * 8);
+            spPicture->SetImage(spTexture, sTex, sTex, kRect.GetWidth(), kRect.GetHeight());
+            spForm->AddChildNode(spPicture);
+            // The same rectangle for the plain loop.
+            const UIRect& kScreen = spPicture->GetScreenRect();
+            NiRefPtr<NiScreenTexture> spScreen = new NiScreenTexture(spTexture);
+            spScreen->GetTexturingProperty()->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+            spScreen->AddScreenRect(kScreen.m_sTop, kScreen.m_sLeft, kScreen.GetWidth(), kScreen.GetHeight(), sTex,
+                                    sTex, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+            kPlain.push_back(spScreen);
+        }
+    }
+    NiRenderer* pkRenderer = kRenderer.spRenderer;
+    bool bFailed = false;
+    // Warm-up frames (textures made, buffers sized); the last one is recorded, and the UI must draw as many
+    // primitives as the plain loop.
+    std::shared_ptr<detail::D3D9Recording> spRecording = detail::GetD3D9Recording();
+    std::size_t stUIDraws = 0, stPlainDraws = 0;
+    for (int i = 0; i < 3; i++)
+    {
+        const bool bRecord = i == 2 && spRecording;
+        if (bRecord)
+        {
+            spRecording->ClearCalls();
+            spRecording->SetRecordCalls(true);
+        }
+        bFailed |= !kRenderer.BeginFrame();
+        pkUI->Update(0.0f, 0.016f);
+        pkUI->Render(pkRenderer);
+        bFailed |= !kRenderer.EndFrame();
+        if (bRecord)
+        {
+            stUIDraws = CountDraws(*spRecording);
+            spRecording->ClearCalls();
+        }
+        bFailed |= !kRenderer.BeginFrame();
+        for (NiScreenTexture* pkScreen : kPlain)
+            pkRenderer->RenderScreenTexture(pkScreen);
+        bFailed |= !kRenderer.EndFrame();
+        if (bRecord)
+        {
+            stPlainDraws = CountDraws(*spRecording);
+            spRecording->ClearCalls();
+            spRecording->SetRecordCalls(false);
+        }
+    }
+    if (stUIDraws == 0 || stUIDraws != stPlainDraws)
+    {
+        CAppUIManager::DestroyInstance();
+        kState.SkipWithError("the UI did not draw the same rectangles as the plain loop");
+        return;
+    }
+    double dUI = 0.0, dPlain = 0.0;
+    std::int64_t iUIAllocations = 0, iPlainAllocations = 0;
+    float fTime = 0.0f;
+    for (auto _ : kState)
+    {
+        fTime += 0.016f;
+        s_iAllocations = 0;
+        s_bCountAllocations = true;
+        const auto kStart = Clock::now();
+        bFailed |= !kRenderer.BeginFrame();
+        pkUI->Update(fTime, 0.016f);
+        pkUI->Render(pkRenderer);
+        bFailed |= !kRenderer.EndFrame();
+        const auto kMiddle = Clock::now();
+        iUIAllocations += s_iAllocations.exchange(0);
+        bFailed |= !kRenderer.BeginFrame();
+        for (NiScreenTexture* pkScreen : kPlain)
+            pkRenderer->RenderScreenTexture(pkScreen);
+        bFailed |= !kRenderer.EndFrame();
+        const auto kEnd = Clock::now();
+        s_bCountAllocations = false;
+        iPlainAllocations += s_iAllocations.exchange(0);
+        dUI += std::chrono::duration<double, std::nano>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double, std::nano>(kEnd - kMiddle).count();
+    }
+    const double dFrames = double(kState.iterations());
+    kState.counters["ui_us_per_frame"] = dUI / dFrames / 1000.0;
+    kState.counters["plain_us_per_frame"] = dPlain / dFrames / 1000.0;
+    kState.counters["ui_over_plain"] = dPlain > 0.0 ? dUI / dPlain : 0.0;
+    kState.counters["allocations_per_frame"] = double(iUIAllocations) / dFrames;
+    kState.counters["plain_allocations_per_frame"] = double(iPlainAllocations) / dFrames;
+    CAppUIManager::DestroyInstance();
+    if (bFailed)
+        kState.SkipWithError("a frame of the recording device failed");
+}
+BENCHMARK(BM_WidgetScreenFrame)->Unit(benchmark::kMicrosecond);

@@ -57,10 +57,13 @@ bool NiDX9Renderer::Do_DisplayFrame()
 {
     if (m_bDeviceLost)
         return true;
-    std::vector<NiRefPtr<Ni2DBuffer::RendererData>> kList;
-    kList.swap(m_kPresentList);
-    for (const NiRefPtr<Ni2DBuffer::RendererData>& spData : kList)
+    // The list is moved aside (a lost device may empty it while buffers present); both vectors keep their
+    // capacity, so that presenting a frame allocates nothing. Render thread only.
+    static std::vector<NiRefPtr<Ni2DBuffer::RendererData>> s_kPresenting;
+    s_kPresenting.swap(m_kPresentList);
+    for (const NiRefPtr<Ni2DBuffer::RendererData>& spData : s_kPresenting)
         static_cast<NiDX92DBufferData*>(spData.Get())->DisplayFrame();
+    s_kPresenting.clear();
     return true;
 }
 
