@@ -123,12 +123,21 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
     EXPECT_EQ(uiWidth, 1024u);
     EXPECT_EQ(uiHeight, 768u);
-    // The demo's window settings clear to (0.10, 0.25, 0.45); the loading screen's background layer is drawn over
-    // the whole frame, so neither the corner nor the middle shows the clear colour.
-    const auto DiffersFromClear = [](const uint8_t* pucPixel)
-    { return std::abs(pucPixel[0] - 26) + std::abs(pucPixel[1] - 64) + std::abs(pucPixel[2] - 115) > 30; };
-    EXPECT_TRUE(DiffersFromClear(kRgb.data()));
-    EXPECT_TRUE(DiffersFromClear(kRgb.data() + (size_t(uiHeight / 2) * uiWidth + uiWidth / 2) * 3));
+    // The loading screen shows the demo's start-up picture (splashgen: sky over sea with a sun, 256 x 192 over the
+    // whole frame) under the progress bar: a half-transparent strip across the bottom 84 rows and the fill over
+    // it. JPEG keeps colours
+    // within a few steps.
+    const auto ExpectColour = [&](std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucPixel[0], iR, 12) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, 12) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, 12) << uiX << ", " << uiY;
+    };
+    ExpectColour(100, 100, 0x38, 0x70, 0xB0);  // sky
+    ExpectColour(768, 192, 0xF0, 0xC0, 0x40);  // the sun
+    ExpectColour(100, 600, 0x1C, 0x48, 0x68);  // sea
+    ExpectColour(1000, 700, 0x0E, 0x24, 0x34); // sea under the strip
     fs::remove(kShot);
 }
 

@@ -1,0 +1,116 @@
+// splashgen FOLDER: writes the demo installation's loading-screen pictures of our own into FOLDER (the UI folder's
+// "SplashImage"): "Common/oskeplogo.png" and "Common/wide_oskeplogo.png", the start-up picture (sky over sea with
+// a sun, flat colours so that a test can check pixels of a screenshot), and the progress bar's
+// "Common/ProgressBar_LayerImage.png" (a half-transparent black strip) and "Common/ProgressBar2.png" (an opaque
+// amber fill). Exit status 0 when every file was written.
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// 0xRRGGBB of the start-up picture's parts; the installed-program test checks these in the screenshot.
+constexpr std::uint32_t SKY = 0x3870B0;
+constexpr std::uint32_t SEA = 0x1C4868;
+constexpr std::uint32_t SUN = 0xF0C040;
+constexpr std::uint32_t FILL = 0xE8A020;
+
+struct Picture
+{
+    std::uint32_t uiWidth;
+    std::uint32_t uiHeight;
+    std::vector<std::uint8_t> kRGBA;
+
+    Picture(std::uint32_t uiW, std::uint32_t uiH) : uiWidth(uiW), uiHeight(uiH), kRGBA(std::size_t(uiW) * uiH * 4) {}
+    void Set(std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRGB, std::uint8_t ucAlpha = 255)
+    {
+        std::uint8_t* pucTexel = kRGBA.data() + (std::size_t(uiY) * uiWidth + uiX) * 4;
+        pucTexel[0] = std::uint8_t(uiRGB >> 16);
+        pucTexel[1] = std::uint8_t(uiRGB >> 8);
+        pucTexel[2] = std::uint8_t(uiRGB);
+        pucTexel[3] = ucAlpha;
+    }
+};
+
+bool WritePNG(const std::filesystem::path& kPath, const Picture& kPicture)
+{
+    FILE* pkFile = std::fopen(kPath.string().c_str(), "wb");
+    if (!pkFile)
+        return false;
+    png_structp pkPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pkInfo = pkPng ? png_create_info_struct(pkPng) : nullptr;
+    if (!pkInfo || setjmp(png_jmpbuf(pkPng)))
+    {
+        png_destroy_write_struct(&pkPng, &pkInfo);
+        std::fclose(pkFile);
+        return false;
+    }
+    png_init_io(pkPng, pkFile);
+    png_set_IHDR(pkPng, pkInfo, kPicture.uiWidth, kPicture.uiHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(pkPng, pkInfo);
+    for (std::uint32_t uiY = 0; uiY < kPicture.uiHeight; ++uiY)
+        png_write_row(pkPng, kPicture.kRGBA.data() + std::size_t(uiY) * kPicture.uiWidth * 4);
+    png_write_end(pkPng, pkInfo);
+    png_destroy_write_struct(&pkPng, &pkInfo);
+    return std::fclose(pkFile) == 0;
+}
+
+// Sky over the upper 60 %, sea below, a sun disc in the sky's right part.
+Picture StartUpPicture(std::uint32_t uiWidth, std::uint32_t uiHeight)
+{
+    Picture kPicture(uiWidth, uiHeight);
+    const std::int64_t iSunX = uiWidth * 3 / 4;
+    const std::int64_t iSunY = uiHeight / 4;
+    const std::int64_t iRadius = uiHeight / 10;
+    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
+    {
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+        {
+            const std::int64_t iDX = std::int64_t(uiX) - iSunX;
+            const std::int64_t iDY = std::int64_t(uiY) - iSunY;
+            std::uint32_t uiRGB = uiY < uiHeight * 3 / 5 ? SKY : SEA;
+            if (iDX * iDX + iDY * iDY <= iRadius * iRadius)
+                uiRGB = SUN;
+            kPicture.Set(uiX, uiY, uiRGB);
+        }
+    }
+    return kPicture;
+}
+
+Picture Plain(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB, std::uint8_t ucAlpha)
+{
+    Picture kPicture(uiWidth, uiHeight);
+    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+            kPicture.Set(uiX, uiY, uiRGB, ucAlpha);
+    return kPicture;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: splashgen FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path kCommon = std::filesystem::path(argv[1]) / "Common";
+    std::error_code kError;
+    std::filesystem::create_directories(kCommon, kError);
+    bool bOk = !kError;
+    bOk = bOk && WritePNG(kCommon / "oskeplogo.png", StartUpPicture(256, 192));
+    bOk = bOk && WritePNG(kCommon / "wide_oskeplogo.png", StartUpPicture(320, 192));
+    bOk = bOk && WritePNG(kCommon / "ProgressBar_LayerImage.png", Plain(16, 8, 0x000000, 128));
+    bOk = bOk && WritePNG(kCommon / "ProgressBar2.png", Plain(16, 8, FILL, 255));
+    if (!bOk)
+    {
+        std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kCommon.string().c_str());
+        return 1;
+    }
+    return 0;
+}
