@@ -1,11 +1,8 @@
 // Starts the engine for the ClientMain test run on the recording Direct3D backend; everything is stopped
 // afterwards.
-#include <gtest/gtest.h>
-
 #include "D3D9Backend.h"
 #include "NiDX9AdapterCatalog.h"
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
 // The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
@@ -16,25 +13,14 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-class ClientMainTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-
-    void TearDown() override
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+    .m_kBeforeStartup = [] { detail::SetD3D9Backend(detail::D3D9BackendKind::Recording); },
+    .m_kBeforeShutdown =
+        []
     {
         NiDX9AdapterCatalog::ReleaseCatalog();
         NiDX9AdapterCatalog::RemoveAllDisplayFormats();
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkClientMainTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ClientMainTestEnvironment);
+    },
+});
 } // namespace
