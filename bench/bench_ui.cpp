@@ -16,6 +16,8 @@
 //   (goal: 10 times faster);
 // - update and draw of a 200-widget screen on the recording device against a plain loop submitting the same
 //   rectangles (goal: within 1.5 times, no allocation per frame).
+// - a wheel notch down and one up on a list of 10 rows of three columns over 60,000 records against the same over
+//   100 records (goal: within 1.2 times: the cost goes by rows, not records; a struct list holds at most 65,535).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@
 #include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppMouseState.h"
+#include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
@@ -63,6 +66,8 @@
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
 #include "UIPopupMenuManager.h"
@@ -907,3 +912,54 @@ void BM_WidgetScreenFrame(benchmark::State& kState)
         kState.SkipWithError("a frame of the recording device failed");
 }
 BENCHMARK(BM_WidgetScreenFrame)->Unit(benchmark::kMicrosecond);
+namespace
+{
+// A list of 10 rows of three columns over a struct list of the records, its window in the middle.
+template <int Records> void BM_ListWheelNotch(benchmark::State& kState)
+{
+    NiRefPtr<UIListControl> spList = new UIListControl;
+    UIRect kRect;
+    kRect.Set(0, 0, 300, 240);
+    spList->SetRect(kRect);
+    NiRefPtr<UIListItem> spTemplate = new UIListItem;
+    kRect.Set(0, 0, 300, 20);
+    spTemplate->SetRect(kRect);
+    for (int i = 0; i < 3; ++i)
+    {
+        NiRefPtr<UIObjectBase> spColumn = new UIObjectBase;
+        kRect.Set(static_cast<std::int16_t>(100 * i), 0, 100, 20);
+        spColumn->SetRect(kRect);
+        spTemplate->AddColumn(spColumn);
+    }
+    spList->SetItemGap(22);
+    spList->SetRowTemplate(spTemplate);
+    spList->SetRowCount(10);
+    CAppStructListData kRecords(-1);
+    CAppStructLayout* pkLayout = new CAppStructLayout;
+    for (int i = 0; i < 3; ++i)
+        pkLayout->AddMember(eUINT);
+    kRecords.SetLayout(pkLayout);
+    for (int i = 0; i < Records; ++i)
+        kRecords.AddStruct()->SetUInt(0, static_cast<std::uint32_t>(i));
+    UIListControlDataLink* pkLink = new UIListControlDataLink;
+    spList->SetDataLink(pkLink);
+    kRecords.AddObserver(pkLink);
+    const int iTop = Records / 2;
+    spList->SetScrollPos(iTop);
+    const WPARAM wDown = MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(-120)));
+    const WPARAM wUp = MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(120)));
+    bool bFailed = kRecords.GetCount() != Records;
+    for (auto _ : kState)
+    {
+        spList->OnMouseWheel(nullptr, WM_MOUSEWHEEL, wDown, 0);
+        bFailed |= spList->GetTopIndex() != iTop + 3;
+        spList->OnMouseWheel(nullptr, WM_MOUSEWHEEL, wUp, 0);
+        bFailed |= spList->GetTopIndex() != iTop;
+    }
+    spList->SetDataLink(nullptr);
+    if (bFailed)
+        kState.SkipWithError("the wheel did not move the list by three rows");
+}
+} // namespace
+BENCHMARK(BM_ListWheelNotch<60000>)->Name("BM_ListWheelNotch_60000Records");
+BENCHMARK(BM_ListWheelNotch<100>)->Name("BM_ListWheelNotch_100Records");
