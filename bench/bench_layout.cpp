@@ -1,6 +1,8 @@
 // Layout loading against the XML parse alone: a generated layout of 500 objects (25 forms of 19 buttons, each
 // with its base info, a tooltip and a command link) read into objects by UIStream, against TinyXML parsing the
 // same bytes, both in each iteration. "vs_parse" is the load's time over the parse's (goal: at most 3).
+// A list control with a 10-column row template and 30 rows read by its descriptor is measured against cloning
+// that template 30 times ("vs_clone", goal: at most 1.2): the rows are built once per read.
 // The widget layout does the same with the game's descriptors: 25 forms of buttons (face and caption), static
 // texts, text boxes, edit boxes and images, with the textures and fonts already cached; writing it back through
 // the descriptors and printing it is measured against TinyXML printing the parsed layout ("vs_print", goal: at
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <tinyxml.h>
+#include <vector>
 
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -22,6 +25,8 @@
 #include "UIClassDescriptor.h"
 #include "UIIDRegistry.h"
 #include "UILayoutTestDescriptors.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIStream.h"
 #include "UITextureCache.h"
 
@@ -348,4 +353,70 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
     kState.counters["vs_print"] = dPrint > 0.0 ? dWrite / dPrint : 0.0;
 }
 BENCHMARK(BM_WidgetLayoutWrite500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// One list control whose row template holds 10 columns, with 30 rows.
+std::string ListLayout()
+{
+    std::string kText = "<class name=\"UIListControl\"><BaseInfo id=\"UID_BENCHLIST\" ltwh=\"0, 0, 400, 600\" />"
+                        "<ListControlInfo maxitem=\"30\" itemgap=\"18\" />"
+                        "<class name=\"UIListItem\"><BaseInfo ltwh=\"0, 0, 400, 16\" /><SubItem>";
+    for (int iColumn = 0; iColumn < 10; ++iColumn)
+        kText += "<class name=\"UIStaticText\"><BaseInfo ltwh=\"" + std::to_string(iColumn * 40) +
+                 ", 0, 40, 16\" /><TextInfo data=\"Cell\" /></class>";
+    return kText + "</SubItem></class></class>";
+}
+
+void BM_ListControlRead30Rows(benchmark::State& kState)
+{
+    WidgetTable kTable;
+    const std::string kText = ListLayout();
+    TiXmlDocument kDocument;
+    kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    UIClassDescriptor* pkDescriptor = UIDescriptorManager::GetInstance()->FindDescriptor("UIListControl");
+    const TiXmlElement* pkRoot = kDocument.RootElement();
+    NiRefPtr<UIObjectBase> spSample;
+    if (pkDescriptor && pkRoot)
+        pkDescriptor->CreateObject(spSample, pkRoot);
+    UIListControl* pkSample = NiCastTo<UIListControl>(spSample.Get());
+    UIListItem* pkTemplate = pkSample ? pkSample->GetRowTemplate() : nullptr;
+    if (!pkTemplate || pkTemplate->GetColumnCount() != 10)
+    {
+        kState.SkipWithError("the list layout did not load");
+        return;
+    }
+    double dRead = 0.0;
+    double dClone = 0.0;
+    for (auto _ : kState)
+    {
+        auto kStart = std::chrono::steady_clock::now();
+        {
+            NiRefPtr<UIObjectBase> spList;
+            pkDescriptor->CreateObject(spList, pkRoot);
+            UIListControl* pkList = NiCastTo<UIListControl>(spList.Get());
+            if (!pkList || pkList->GetRowItemCount() != 30)
+            {
+                kState.SkipWithError("the list was read without its 30 rows");
+                return;
+            }
+        }
+        const double dThis = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        kStart = std::chrono::steady_clock::now();
+        {
+            std::vector<NiRefPtr<UIObjectBase>> kRows(30);
+            for (NiRefPtr<UIObjectBase>& spRow : kRows)
+                pkTemplate->Clone(spRow);
+            if (!kRows.back())
+            {
+                kState.SkipWithError("the row template did not clone");
+                return;
+            }
+        }
+        const double dReference = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        kState.SetIterationTime(dThis);
+        dRead += dThis;
+        dClone += dReference;
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * 30);
+    kState.counters["vs_clone"] = dClone > 0.0 ? dRead / dClone : 0.0;
+}
+BENCHMARK(BM_ListControlRead30Rows)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
