@@ -18,7 +18,7 @@ void NiDitherProperty::ReleaseDefault()
 
 NiObject* NiDitherProperty::MakeCloneCopy(NiCloningProcess& kCloning)
 {
-    return FinishClone(new NiDitherProperty, kCloning);
+    return CloneWithFlags(new NiDitherProperty, kCloning);
 }
 
 void NiDitherProperty::AddDebugStrings(NiTArray<char*>* pkStrings) const

@@ -18,7 +18,7 @@ void NiShadeProperty::ReleaseDefault()
 
 NiObject* NiShadeProperty::MakeCloneCopy(NiCloningProcess& kCloning)
 {
-    return FinishClone(new NiShadeProperty, kCloning);
+    return CloneWithFlags(new NiShadeProperty, kCloning);
 }
 
 void NiShadeProperty::AddDebugStrings(NiTArray<char*>* pkStrings) const

@@ -6,7 +6,7 @@
 
 NiSingleFlagProperty::~NiSingleFlagProperty() = default;
 
-NiObject* NiSingleFlagProperty::FinishClone(NiSingleFlagProperty* pkClone, NiCloningProcess& kCloning)
+NiObject* NiSingleFlagProperty::CloneWithFlags(NiSingleFlagProperty* pkClone, NiCloningProcess& kCloning)
 {
     CopyMembers(pkClone, kCloning);
     pkClone->m_usFlags = m_usFlags;

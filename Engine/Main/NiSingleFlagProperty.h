@@ -39,7 +39,7 @@ protected:
     }
 
     // MakeCloneCopy of a kind: the base members and the flags word into the kind's new clone.
-    NiObject* FinishClone(NiSingleFlagProperty* pkClone, NiCloningProcess& kCloning);
+    NiObject* CloneWithFlags(NiSingleFlagProperty* pkClone, NiCloningProcess& kCloning);
     // AddDebugStrings of a kind: the base lines, the kind's header and the switch under its member name.
     void AddSwitchDebugStrings(NiTArray<char*>* pkStrings, const char* pcClassName, const char* pcSwitchName) const;
 

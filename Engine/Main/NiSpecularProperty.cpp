@@ -18,7 +18,7 @@ void NiSpecularProperty::ReleaseDefault()
 
 NiObject* NiSpecularProperty::MakeCloneCopy(NiCloningProcess& kCloning)
 {
-    return FinishClone(new NiSpecularProperty, kCloning);
+    return CloneWithFlags(new NiSpecularProperty, kCloning);
 }
 
 void NiSpecularProperty::AddDebugStrings(NiTArray<char*>* pkStrings) const

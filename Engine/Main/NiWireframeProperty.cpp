@@ -18,7 +18,7 @@ void NiWireframeProperty::ReleaseDefault()
 
 NiObject* NiWireframeProperty::MakeCloneCopy(NiCloningProcess& kCloning)
 {
-    return FinishClone(new NiWireframeProperty, kCloning);
+    return CloneWithFlags(new NiWireframeProperty, kCloning);
 }
 
 void NiWireframeProperty::AddDebugStrings(NiTArray<char*>* pkStrings) const
