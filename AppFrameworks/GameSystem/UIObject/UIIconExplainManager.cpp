@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr std::uint32_t kHandlerBuckets = 37;
 
 // Screen sizes are compared as unsigned numbers: a position left of or above the screen counts as past its end.
 bool Beyond(std::int32_t iEdge, std::int32_t iScreen)
@@ -44,7 +43,7 @@ UIIconExplainManager* UIIconExplainManager::GetInstance()
     return ms_pkInstance;
 }
 
-UIIconExplainManager::UIIconExplainManager() : m_kHandlers(kHandlerBuckets)
+UIIconExplainManager::UIIconExplainManager()
 {
     m_apkWindows[WND_MAIN] = new UIExplainWindow;
     m_apkWindows[WND_MAIN]->Load("GameObjectInfoWnd.xml");
@@ -57,32 +56,19 @@ UIIconExplainManager::UIIconExplainManager() : m_kHandlers(kHandlerBuckets)
 
 UIIconExplainManager::~UIIconExplainManager()
 {
-    auto kPos = m_kHandlers.GetFirstPos();
-    while (kPos)
-    {
-        std::int32_t iKind = 0;
-        UIIconExplainHandler* pkHandler = nullptr;
-        m_kHandlers.GetNext(kPos, iKind, pkHandler);
-        delete pkHandler;
-    }
-    m_kHandlers.RemoveAll();
+    m_kHandlers.Clear();
     m_kTarget = nullptr;
     DestroyWindows();
 }
 
 void UIIconExplainManager::SetHandler(std::int32_t iKind, UIIconExplainHandler* pkHandler)
 {
-    UIIconExplainHandler* pkOld = nullptr;
-    if (m_kHandlers.GetAt(iKind, pkOld) && pkOld != pkHandler)
-        delete pkOld;
-    m_kHandlers.SetAt(iKind, pkHandler);
+    m_kHandlers.Set(iKind, pkHandler);
 }
 
 UIIconExplainHandler* UIIconExplainManager::GetHandler(std::int32_t iKind) const
 {
-    UIIconExplainHandler* pkHandler = nullptr;
-    m_kHandlers.GetAt(iKind, pkHandler);
-    return pkHandler;
+    return m_kHandlers.Get(iKind);
 }
 
 UIExplainWindow* UIIconExplainManager::GetWindow(std::int32_t iWindow) const
@@ -138,7 +124,7 @@ bool UIIconExplainManager::ShowInfo(UIIcon* pkIcon, std::int32_t iSourceKind, co
     if (pkInfo == nullptr)
         return false;
     UIIconExplainHandler* pkHandler = nullptr;
-    if (!m_kHandlers.GetAt(pkInfo->m_iKind, pkHandler))
+    if (!m_kHandlers.Find(pkInfo->m_iKind, pkHandler))
         return false;
     if (pkHandler == nullptr)
         return true;

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "AppSingletonBase.h"
-#include "NiTMap.h"
 #include "UIObjectHandle.h"
+#include "UIOwnedHandlerTable.h"
 #include "windef.h"
 
 class UIExplainWindow;
@@ -110,7 +110,7 @@ private:
 
     UIExplainWindow* m_apkWindows[WND_COUNT] = {};
     UIObjectHandle m_kTarget;
-    NiTMap<std::int32_t, UIIconExplainHandler*> m_kHandlers;
+    UIOwnedHandlerTable<UIIconExplainHandler> m_kHandlers;
     std::int32_t m_aiX[3] = {};
     std::int32_t m_aiY[3] = {};
     std::int32_t m_iSourceKind = 0;

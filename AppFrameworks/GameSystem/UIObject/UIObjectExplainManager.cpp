@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr std::uint32_t kHandlerBuckets = 37;
 
 bool Beyond(std::int32_t iEdge, std::int32_t iScreen)
 {
@@ -24,7 +23,7 @@ UIObjectExplainManager* UIObjectExplainManager::GetInstance()
     return ms_pkInstance;
 }
 
-UIObjectExplainManager::UIObjectExplainManager() : m_kHandlers(kHandlerBuckets)
+UIObjectExplainManager::UIObjectExplainManager()
 {
     m_pkWindow = new UIExplainWindow;
     m_pkWindow->Load("GameObjectInfoWnd.xml");
@@ -32,32 +31,19 @@ UIObjectExplainManager::UIObjectExplainManager() : m_kHandlers(kHandlerBuckets)
 
 UIObjectExplainManager::~UIObjectExplainManager()
 {
-    auto kPos = m_kHandlers.GetFirstPos();
-    while (kPos)
-    {
-        std::int32_t iType = 0;
-        UIObjectExplainHandler* pkHandler = nullptr;
-        m_kHandlers.GetNext(kPos, iType, pkHandler);
-        delete pkHandler;
-    }
-    m_kHandlers.RemoveAll();
+    m_kHandlers.Clear();
     m_kTarget = nullptr;
     DestroyWindow();
 }
 
 void UIObjectExplainManager::SetHandler(std::int32_t iExplainType, UIObjectExplainHandler* pkHandler)
 {
-    UIObjectExplainHandler* pkOld = nullptr;
-    if (m_kHandlers.GetAt(iExplainType, pkOld) && pkOld != pkHandler)
-        delete pkOld;
-    m_kHandlers.SetAt(iExplainType, pkHandler);
+    m_kHandlers.Set(iExplainType, pkHandler);
 }
 
 UIObjectExplainHandler* UIObjectExplainManager::GetHandler(std::int32_t iExplainType) const
 {
-    UIObjectExplainHandler* pkHandler = nullptr;
-    m_kHandlers.GetAt(iExplainType, pkHandler);
-    return pkHandler;
+    return m_kHandlers.Get(iExplainType);
 }
 
 void UIObjectExplainManager::Show(UIObjectBase* pkControl, std::int32_t iExtra)

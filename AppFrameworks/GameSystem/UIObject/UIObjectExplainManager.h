@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "AppSingletonBase.h"
-#include "NiTMap.h"
 #include "UIObjectHandle.h"
+#include "UIOwnedHandlerTable.h"
 #include "windef.h"
 
 class UIExplainWindow;
@@ -58,7 +58,7 @@ private:
 
     UIExplainWindow* m_pkWindow = nullptr;
     UIObjectHandle m_kTarget;
-    NiTMap<std::int32_t, UIObjectExplainHandler*> m_kHandlers;
+    UIOwnedHandlerTable<UIObjectExplainHandler> m_kHandlers;
     std::int32_t m_iX = 0;
     std::int32_t m_iY = 0;
     bool m_bShown = false;
