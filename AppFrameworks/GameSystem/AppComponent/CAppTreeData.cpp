@@ -1,8 +1,8 @@
 #include "CAppTreeData.h"
 
 CAppTreeNodeData::CAppTreeNodeData(int32_t iID)
-    : CAppDataItem(eTREENODEDATA, iID), m_ucExpanded(1), m_iHeaderSerial(0), m_iDisplayLine(0), m_pkLayout(nullptr),
-      m_pkHeader(nullptr), m_kRows(-1)
+    : CAppDataItem(eTREENODEDATA, iID), m_ucExpanded(1), m_iHeaderSerial(0), m_iDisplayLine(0), m_pkTree(nullptr),
+      m_pkLayout(nullptr), m_pkHeader(nullptr), m_kRows(-1)
 {
 }
 
@@ -20,12 +20,22 @@ void CAppTreeNodeData::Refresh()
 
 void CAppTreeNodeData::SetLayout(CAppStructLayout* pkLayout)
 {
+    if (m_pkTree)
+        m_pkTree->m_uiLineCount -= m_kRows.GetCount();
     m_kRows.SetLayout(pkLayout);
     m_pkLayout = pkLayout;
     delete m_pkHeader;
     m_pkHeader = pkLayout ? pkLayout->CreateStruct() : nullptr;
     if (m_pkHeader)
         m_pkHeader->SetID(m_iHeaderSerial++);
+}
+
+CAppStructData* CAppTreeNodeData::AddRow()
+{
+    CAppStructData* pkRow = m_kRows.AddStruct();
+    if (pkRow && m_pkTree)
+        ++m_pkTree->m_uiLineCount;
+    return pkRow;
 }
 
 bool CAppTreeNodeData::SetHeaderString(uint32_t uiMember, const char* pcText, float fR, float fG, float fB, float fA)
@@ -63,7 +73,10 @@ const char* CAppTreeNodeData::GetRowCaption(uint32_t uiRow) const
     return pkRow ? pkRow->GetCaption() : nullptr;
 }
 
-CAppTreeData::CAppTreeData(int32_t iID) : CAppDataItem(eTREEDATA, iID), m_pkLayout(nullptr), m_kNodes(0, 1) {}
+CAppTreeData::CAppTreeData(int32_t iID)
+    : CAppDataItem(eTREEDATA, iID), m_pkLayout(nullptr), m_kNodes(0, 1), m_uiLineCount(0)
+{
+}
 
 CAppTreeData::~CAppTreeData()
 {
@@ -99,6 +112,8 @@ CAppTreeNodeData* CAppTreeData::AddNode()
         return nullptr;
     }
     pkNode->SetLayout(m_pkLayout->Copy());
+    pkNode->m_pkTree = this;
+    ++m_uiLineCount;
     return pkNode;
 }
 
@@ -107,22 +122,12 @@ CAppTreeNodeData* CAppTreeData::GetNodeAt(uint32_t uiPosition) const
     return uiPosition < m_kNodes.GetSize() ? m_kNodes.GetAt(static_cast<uint16_t>(uiPosition)) : nullptr;
 }
 
-uint32_t CAppTreeData::GetLineCount() const
-{
-    uint32_t uiLines = 0;
-    for (uint16_t i = 0; i < m_kNodes.GetSize(); ++i)
-    {
-        if (CAppTreeNodeData* pkNode = m_kNodes.GetAt(i))
-            uiLines += 1u + pkNode->GetRowCount();
-    }
-    return uiLines;
-}
-
 void CAppTreeData::RemoveAll()
 {
     for (uint16_t i = 0; i < m_kNodes.GetSize(); ++i)
         delete m_kNodes.GetAt(i);
     m_kNodes.RemoveAll();
     m_kNodes.Compact();
+    m_uiLineCount = 0;
     Notify(0, 0, nullptr);
 }

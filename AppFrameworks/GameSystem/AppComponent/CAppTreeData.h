@@ -1,12 +1,15 @@
 // Tree items: the tree (CAppTreeData, kind eTREEDATA: owned nodes and the layout every node copies) and its
 // nodes (CAppTreeNodeData, kind eTREENODEDATA: a header row shown as the node's line, child rows shown under it
 // while expanded, the tree control's display line). Headers and rows are structs built from the node's copy of
-// the tree's layout. Emptying a tree notifies (0, 0). Main thread.
+// the tree's layout. The tree keeps its line count as nodes and rows are added, so a tree control asks for it
+// without walking the nodes. Emptying a tree notifies (0, 0). Main thread.
 #pragma once
 
 #include "CAppStructData.h"
 
 #include <cstdint>
+
+class CAppTreeData;
 
 class CAppTreeNodeData : public CAppDataItem
 {
@@ -20,7 +23,8 @@ public:
     // child rows. Used by the tree when it adds the node.
     void SetLayout(CAppStructLayout* pkLayout);
 
-    CAppStructData* AddRow() { return m_kRows.AddStruct(); }
+    // A new child row, or null when the node has no layout or is full.
+    CAppStructData* AddRow();
     CAppStructData* GetHeader() const { return m_pkHeader; }
     CAppStructData* GetRow(uint32_t uiRow) const { return m_kRows.GetAt(uiRow); }
     uint16_t GetRowCount() const { return m_kRows.GetCount(); }
@@ -37,9 +41,12 @@ public:
     void SetDisplayLine(int32_t iLine) { m_iDisplayLine = iLine; }
 
 private:
+    friend class CAppTreeData;
+
     uint8_t m_ucExpanded;
     int32_t m_iHeaderSerial;
     int32_t m_iDisplayLine;
+    CAppTreeData* m_pkTree;       // the tree that made the node (its line count follows the rows), or null
     CAppStructLayout* m_pkLayout; // owned by m_kRows
     CAppStructData* m_pkHeader;
     CAppStructListData m_kRows;
@@ -62,11 +69,14 @@ public:
     // Null past the nodes.
     CAppTreeNodeData* GetNodeAt(uint32_t uiPosition) const;
     // Nodes plus every node's child rows, expanded or not.
-    uint32_t GetLineCount() const;
+    uint32_t GetLineCount() const { return m_uiLineCount; }
     // Deletes every node and notifies (0, 0), also when empty.
     void RemoveAll();
 
 private:
+    friend class CAppTreeNodeData;
+
     CAppStructLayout* m_pkLayout;
     NiTArray<CAppTreeNodeData*> m_kNodes;
+    uint32_t m_uiLineCount;
 };

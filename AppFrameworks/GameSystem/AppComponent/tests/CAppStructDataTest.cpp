@@ -119,9 +119,18 @@ TEST(CAppTreeDataTest, NodesCopyTheLayoutAndCountTheirLines)
     EXPECT_STREQ("caption", pkFirst->GetRowCaption(1));
     EXPECT_EQ(nullptr, pkFirst->GetRowCaption(3));
 
+    // The count follows rows added later and a node emptied by a new layout of its own.
+    pkSecond->AddRow();
+    EXPECT_EQ(6u, kTree.GetLineCount());
+    pkFirst->SetLayout(MakeLayout({eSTRING}));
+    EXPECT_EQ(0, pkFirst->GetRowCount());
+    EXPECT_EQ(3u, kTree.GetLineCount());
+
     // A new layout empties the tree (0, 0) and deletes the old one.
     kTree.SetLayout(MakeLayout({eSTRING}));
     EXPECT_EQ(0, kTree.GetNodeCount());
     EXPECT_EQ(3u, kObserver.m_kHeard.size()); // the first layout emptied it too
+    EXPECT_EQ(0u, kTree.GetLineCount());
     EXPECT_EQ(1, kTree.AddNode()->GetHeader()->GetMemberCount());
+    EXPECT_EQ(1u, kTree.GetLineCount());
 }
