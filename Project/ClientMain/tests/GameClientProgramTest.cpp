@@ -1,8 +1,11 @@
 // The installed program: gameclient runs headless on the demo installation the build lays out, renders its
-// frames, saves the Print-Screen shot and prints its path; a second instance is refused before it creates
-// anything.
+// frames, saves the Print-Screen shot and prints its path; the same run with a window on an X display of its own
+// (Xvfb, skipped with a message where it cannot start) shows the frames centred on the screen; a second instance
+// is refused before it creates anything.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The platform layer defines INT32 itself.
@@ -17,6 +21,7 @@
 #include <jpeglib.h>
 
 #include "ClientEntry.h"
+#include "XvfbDisplay.h"
 #include "windows.h"
 
 namespace
@@ -38,13 +43,14 @@ std::string ReadFile(const fs::path& kPath)
     return kText.str();
 }
 
-// Runs the program with the environment assignments, in its own scratch folder as the current folder.
+// Runs the program with the environment assignments, in its own scratch folder as the current folder; headless
+// unless the assignments say otherwise.
 RunResult RunProgram(const fs::path& kProgram, const std::string& kEnvironment, const std::string& kArguments,
                      const fs::path& kScratch)
 {
     fs::create_directories(kScratch);
-    const std::string kCommand = "cd '" + kScratch.string() + "' && env TALUVESTA_HEADLESS=1 " + kEnvironment + " '" +
-                                 kProgram.string() + "' " + kArguments + " >out.txt 2>err.txt";
+    const std::string kCommand = "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 " +
+                                 kEnvironment + " '" + kProgram.string() + "' " + kArguments + " >out.txt 2>err.txt";
     RunResult kResult;
     const int iStatus = std::system(kCommand.c_str());
     kResult.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
@@ -98,6 +104,37 @@ std::string ScreenshotOf(const std::string& kOut)
     const size_t stEnd = kOut.find('\n', stAt);
     return kOut.substr(stAt + kTag.size(), stEnd - stAt - kTag.size());
 }
+
+// The Print-Screen shot the run printed: beside the program, at back-buffer size, showing the loading screen. The
+// file is removed afterwards.
+void ExpectDemoScreenshot(const std::string& kOut, const fs::path& kProgram)
+{
+    const std::string kShot = ScreenshotOf(kOut);
+    ASSERT_FALSE(kShot.empty()) << kOut;
+    EXPECT_EQ(fs::path(kShot).parent_path(), kProgram.parent_path() / "ScreenShot");
+    EXPECT_NE(fs::path(kShot).filename().string().rfind("ScreenShot[", 0), std::string::npos);
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
+    EXPECT_EQ(uiWidth, 1024u);
+    EXPECT_EQ(uiHeight, 768u);
+    // The loading screen shows the demo's start-up picture (splashgen: sky over sea with a sun, 256 x 192 over the
+    // whole frame) under the progress bar: a half-transparent strip across the bottom 84 rows and the fill over
+    // it. JPEG keeps colours within a few steps.
+    const auto ExpectColour = [&](std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucPixel[0], iR, 12) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, 12) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, 12) << uiX << ", " << uiY;
+    };
+    ExpectColour(100, 100, 0x38, 0x70, 0xB0);  // sky
+    ExpectColour(768, 192, 0xF0, 0xC0, 0x40);  // the sun
+    ExpectColour(100, 600, 0x1C, 0x48, 0x68);  // sea
+    ExpectColour(1000, 700, 0x0E, 0x24, 0x34); // sea under the strip
+    fs::remove(kShot);
+}
 } // namespace
 
 TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
@@ -113,32 +150,80 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
 
-    const std::string kShot = ScreenshotOf(kRun.kOut);
-    ASSERT_FALSE(kShot.empty()) << kRun.kOut;
-    EXPECT_EQ(fs::path(kShot).parent_path(), kProgram.parent_path() / "ScreenShot");
-    EXPECT_NE(fs::path(kShot).filename().string().rfind("ScreenShot[", 0), std::string::npos);
-    uint32_t uiWidth = 0;
-    uint32_t uiHeight = 0;
-    std::vector<uint8_t> kRgb;
-    ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
-    EXPECT_EQ(uiWidth, 1024u);
-    EXPECT_EQ(uiHeight, 768u);
-    // The loading screen shows the demo's start-up picture (splashgen: sky over sea with a sun, 256 x 192 over the
-    // whole frame) under the progress bar: a half-transparent strip across the bottom 84 rows and the fill over
-    // it. JPEG keeps colours
-    // within a few steps.
-    const auto ExpectColour = [&](std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    ExpectDemoScreenshot(kRun.kOut, kProgram);
+}
+
+TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
+{
+    const int iScreenWidth = 1280;
+    const int iScreenHeight = 900;
+    XvfbDisplay kDisplay(iScreenWidth, iScreenHeight);
+    if (!kDisplay.IsRunning())
+        GTEST_SKIP() << kDisplay.GetError();
+
+    const fs::path kProgram = GAMECLIENT_PATH;
+    const fs::path kScratch = fs::current_path() / "gameclient_window";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    // Enough frames to read the screen while the window is up; the run ends by itself after them. The display's
+    // libraries (X, the GL driver, D-Bus) keep allocations for the life of the process, so the leak check is off
+    // for this run; the headless run checks the client's own.
+    RunResult kRun;
+    std::atomic<bool> bEnded{false};
+    std::thread kClient(
+        [&]
+        {
+            kRun = RunProgram(kProgram,
+                              "DISPLAY=" + kDisplay.GetName() + " TALUVESTA_HEADLESS=0 ASAN_OPTIONS=detect_leaks=0 " +
+                                  "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1",
+                              "GERMAN", kScratch);
+            bEnded = true;
+        });
+
+    // The window's client area (1024 x 768, no frame without a window manager) is centred on the screen and shows
+    // the loading screen; the screen's black root lies around it.
+    const int iLeft = (iScreenWidth - 1024) / 2;
+    const int iTop = (iScreenHeight - 768) / 2;
+    struct Spot
     {
-        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
-        EXPECT_NEAR(pucPixel[0], iR, 12) << uiX << ", " << uiY;
-        EXPECT_NEAR(pucPixel[1], iG, 12) << uiX << ", " << uiY;
-        EXPECT_NEAR(pucPixel[2], iB, 12) << uiX << ", " << uiY;
+        int x;
+        int y;
+        uint32_t uiColour;
     };
-    ExpectColour(100, 100, 0x38, 0x70, 0xB0);  // sky
-    ExpectColour(768, 192, 0xF0, 0xC0, 0x40);  // the sun
-    ExpectColour(100, 600, 0x1C, 0x48, 0x68);  // sea
-    ExpectColour(1000, 700, 0x0E, 0x24, 0x34); // sea under the strip
-    fs::remove(kShot);
+    const Spot akSpots[] = {{iLeft + 100, iTop + 100, 0x3870B0},
+                            {iLeft + 768, iTop + 192, 0xF0C040},
+                            {iLeft + 100, iTop + 600, 0x1C4868},
+                            {iLeft - 20, iTop + 100, 0x000000},
+                            {iLeft + 100, iTop - 20, 0x000000}};
+    const auto Near = [](uint32_t uiShown, uint32_t uiExpected)
+    {
+        for (int iShift = 0; iShift < 24; iShift += 8)
+        {
+            const int iDelta = int((uiShown >> iShift) & 0xFF) - int((uiExpected >> iShift) & 0xFF);
+            if (iDelta < -12 || iDelta > 12)
+                return false;
+        }
+        return true;
+    };
+    bool bShown = false;
+    std::vector<uint32_t> kScreen;
+    const auto kDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!bShown && !bEnded && std::chrono::steady_clock::now() < kDeadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!kDisplay.Capture(0, 0, iScreenWidth, iScreenHeight, kScreen))
+            continue;
+        bShown = true;
+        for (const Spot& kSpot : akSpots)
+            bShown = bShown && Near(kScreen[size_t(kSpot.y) * iScreenWidth + size_t(kSpot.x)], kSpot.uiColour);
+    }
+    kClient.join();
+    EXPECT_TRUE(bShown) << "the loading screen was not seen centred on the display";
+
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: 400 frames rendered"), std::string::npos) << kRun.kOut;
+    ExpectDemoScreenshot(kRun.kOut, kProgram);
 }
 
 TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
