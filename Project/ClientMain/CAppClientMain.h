@@ -35,6 +35,19 @@ struct CAppSingletonSlot
     void (*pfnDestroy)();
 };
 
+class UIIconExplainHandler;
+class UIObjectExplainHandler;
+
+// One information handler the UI set-up registers: its class, its key and its create function (null: not built
+// here); an item-information handler has pfnCreateIcon, a control-information handler pfnCreateObject.
+struct CAppExplainHandlerSlot
+{
+    const char* pcName;
+    int32_t iKey;
+    UIIconExplainHandler* (*pfnCreateIcon)();
+    UIObjectExplainHandler* (*pfnCreateObject)();
+};
+
 class CAppClientMain : public NiApplication
 {
 public:
@@ -80,8 +93,11 @@ public:
         eSingletonTableCount
     };
     static const CAppSingletonSlot* GetSingletonTable(SingletonTable eTable, uint32_t& uiCount);
+    // The information handlers in registration order: the item-information ones (bIcon) or the control ones.
+    static const CAppExplainHandlerSlot* GetExplainHandlerTable(bool bIcon, uint32_t& uiCount);
 
-    // Debug read-back: called with the name of every step of Initialize and Terminate as it runs (null: none).
+    // Debug read-back: called with the name of every step of Initialize and Terminate as it runs, and of every
+    // singleton and handler the tables create or delete (null: none).
     static void SetStepTrace(void (*pfnTrace)(const char* pcStep));
     static void Trace(const char* pcStep);
 

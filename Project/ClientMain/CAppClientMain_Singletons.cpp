@@ -3,12 +3,24 @@
 // (null functions), so the order of the others never changes.
 #include "CAppClientMain.h"
 
+#include <iterator>
+#include <string>
+
+#include "AppIniUtil.h"
 #include "AppTimerCommand.h"
 #include "CAppMapInfoTable.h"
+#include "CAppPathManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "UICommonUIManager.h"
 #include "UIIDRegistry.h"
+#include "UIIconExplainHandler.h"
+#include "UIIconExplainManager.h"
 #include "UIObjectBase.h"
+#include "UIObjectExplainHandler.h"
+#include "UIObjectExplainManager.h"
+#include "UITooltipManager.h"
+#include "windows.h"
 
 namespace
 {
@@ -242,13 +254,13 @@ const CAppSingletonSlot s_akDestroyGame[] = {
 const CAppSingletonSlot s_akCreateUI[] = {
     {"UIIDRegistry", CreateSingleton<UIIDRegistry>, DestroySingleton<UIIDRegistry>},
     {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
-    {"UICommonUIManager", nullptr, nullptr},
-    {"UITooltipManager", nullptr, nullptr},
+    {"UICommonUIManager", CreateSingleton<UICommonUIManager>, DestroySingleton<UICommonUIManager>},
+    {"UITooltipManager", CreateSingleton<UITooltipManager>, DestroySingleton<UITooltipManager>},
     {"UIMessageBoxManager", nullptr, nullptr},
     {"button-menu manager", nullptr, nullptr},
     {"UICalculator", nullptr, nullptr},
-    {"UIIconExplainManager", nullptr, nullptr},
-    {"UIObjectExplainManager", nullptr, nullptr},
+    {"UIIconExplainManager", CreateSingleton<UIIconExplainManager>, DestroySingleton<UIIconExplainManager>},
+    {"UIObjectExplainManager", CreateSingleton<UIObjectExplainManager>, DestroySingleton<UIObjectExplainManager>},
     {"UIQuestMiniViewManager", nullptr, nullptr},
     {"UICenterSysMsgManager", nullptr, nullptr},
     {"centre-message settings holder", nullptr, nullptr},
@@ -260,16 +272,72 @@ const CAppSingletonSlot s_akDestroyUI[] = {
     {"UICenterSysMsgManager", nullptr, nullptr},
     {"UICenterMultiLineSysMsgManager", nullptr, nullptr},
     {"UIQuestMiniViewManager", nullptr, nullptr},
-    {"UIObjectExplainManager", nullptr, nullptr},
-    {"UIIconExplainManager", nullptr, nullptr},
+    {"UIObjectExplainManager", CreateSingleton<UIObjectExplainManager>, DestroySingleton<UIObjectExplainManager>},
+    {"UIIconExplainManager", CreateSingleton<UIIconExplainManager>, DestroySingleton<UIIconExplainManager>},
     {"UICalculator", nullptr, nullptr},
     {"button-menu manager", nullptr, nullptr},
     {"UIMessageBoxManager", nullptr, nullptr},
-    {"UITooltipManager", nullptr, nullptr},
-    {"UICommonUIManager", nullptr, nullptr},
+    {"UITooltipManager", CreateSingleton<UITooltipManager>, DestroySingleton<UITooltipManager>},
+    {"UICommonUIManager", CreateSingleton<UICommonUIManager>, DestroySingleton<UICommonUIManager>},
     {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
     {"UIIDRegistry", CreateSingleton<UIIDRegistry>, DestroySingleton<UIIDRegistry>},
 };
+
+// The information handlers, registered by the UI set-up in this order under these keys: the item-information
+// manager's by information kind, the control-information manager's by explain type. The managers own them.
+const CAppExplainHandlerSlot s_akIconHandlers[] = {
+    {"CAppItemExplainBuilder", 0, nullptr, nullptr},       {"CAppItemExplainBuilder", 1, nullptr, nullptr},
+    {"CAppSkillExplainBuilder", 2, nullptr, nullptr},      {"CAppActionExplainBuilder", 3, nullptr, nullptr},
+    {"CAppItemSkillExplainBuilder", 4, nullptr, nullptr},  {"CAppCrewExplainBuilder", 5, nullptr, nullptr},
+    {"CAppBonusSkillExplainBuilder", 6, nullptr, nullptr}, {"CAppTextExplainBuilder", 7, nullptr, nullptr},
+    {"CAppPetSkillExplainBuilder", 8, nullptr, nullptr},
+};
+
+const CAppExplainHandlerSlot s_akObjectHandlers[] = {
+    {"CAppCrewConditionExplainBuilder", 0, nullptr, nullptr}, {"CAppSkillUpExplainBuilder", 1, nullptr, nullptr},
+    {"CAppStatStateExplainBuilder", 2, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 3, nullptr, nullptr},
+    {"CAppStatStateExplainBuilder", 4, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 5, nullptr, nullptr},
+    {"CAppStatStateExplainBuilder", 6, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 7, nullptr, nullptr},
+    {"CAppStatStateExplainBuilder", 8, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 9, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 10, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 11, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 12, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 13, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 14, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 15, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 16, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 17, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 18, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 21, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 22, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 19, nullptr, nullptr},
+    {"CAppLevelGapExplainBuilder", 20, nullptr, nullptr},
+};
+
+// The layout of the shared tooltip, named in the settings folder's "SystemUISetting.ini".
+void LoadTooltipLayout()
+{
+    char acFile[MAX_PATH] = {};
+    const std::string kSettings =
+        std::string(g_pkAppPathManager != nullptr ? g_pkAppPathManager->m_szSettingPath : "") + "SystemUISetting.ini";
+    // A missing name reads as "STRING_DEFAULT", a file that does not exist: the UI then has no tooltip.
+    GetINI_String(kSettings.c_str(), "UI_TOOLTIP", "FILE_NAME", acFile, sizeof(acFile), "STRING_DEFAULT");
+    UITooltipManager::GetInstance()->Load(acFile);
+}
+
+void RegisterExplainHandlers()
+{
+    for (const CAppExplainHandlerSlot& kSlot : s_akIconHandlers)
+    {
+        if (kSlot.pfnCreateIcon)
+        {
+            CAppClientMain::Trace(kSlot.pcName);
+            UIIconExplainManager::GetInstance()->SetHandler(kSlot.iKey, kSlot.pfnCreateIcon());
+        }
+    }
+    for (const CAppExplainHandlerSlot& kSlot : s_akObjectHandlers)
+    {
+        if (kSlot.pfnCreateObject)
+        {
+            CAppClientMain::Trace(kSlot.pcName);
+            UIObjectExplainManager::GetInstance()->SetHandler(kSlot.iKey, kSlot.pfnCreateObject());
+        }
+    }
+}
 
 struct SlotTable
 {
@@ -292,7 +360,10 @@ void RunTable(CAppClientMain::SingletonTable eTable, bool bCreate)
     {
         void (*pfn)() = bCreate ? kTable.pkSlots[i].pfnCreate : kTable.pkSlots[i].pfnDestroy;
         if (pfn)
+        {
+            CAppClientMain::Trace(kTable.pkSlots[i].pcName);
             pfn();
+        }
     }
 }
 } // namespace
@@ -318,14 +389,42 @@ void CAppClientMain::DestroyGameSingletons()
     RunTable(eDestroyGameSingletons, false);
 }
 
+const CAppExplainHandlerSlot* CAppClientMain::GetExplainHandlerTable(bool bIcon, uint32_t& uiCount)
+{
+    uiCount = bIcon ? static_cast<uint32_t>(std::size(s_akIconHandlers))
+                    : static_cast<uint32_t>(std::size(s_akObjectHandlers));
+    return bIcon ? s_akIconHandlers : s_akObjectHandlers;
+}
+
 void CAppClientMain::CreateUIManagers()
 {
-    // The text-input manager, the tooltip, button-menu and calculator files of "SystemUISetting.ini", the menu
-    // table and the explain builders join here with their managers.
     RunTable(eCreateUIManagers, true);
+    // The text-input manager's window, the button-menu and calculator files of "SystemUISetting.ini" and the menu
+    // table join here with their managers.
+    Trace("LoadTooltipLayout");
+    LoadTooltipLayout();
+    Trace("RegisterExplainHandlers");
+    RegisterExplainHandlers();
 }
 
 void CAppClientMain::DestroyUIManagers()
 {
+    // First the managers let go of what they hold (the popup menus, the button menu and the calculator join here),
+    // while every other UI manager still exists; then they are deleted.
+    if (UITooltipManager* pkTooltips = UITooltipManager::GetInstancePointer())
+    {
+        Trace("release UITooltipManager");
+        pkTooltips->ReleaseTooltip();
+    }
+    if (UIIconExplainManager* pkIconExplain = UIIconExplainManager::GetInstancePointer())
+    {
+        Trace("release UIIconExplainManager");
+        pkIconExplain->DestroyWindows();
+    }
+    if (UIObjectExplainManager* pkObjectExplain = UIObjectExplainManager::GetInstancePointer())
+    {
+        Trace("release UIObjectExplainManager");
+        pkObjectExplain->DestroyWindow();
+    }
     RunTable(eDestroyUIManagers, false);
 }

@@ -2,6 +2,7 @@
 // handling of system keys, the order of a frame's update and the texture switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,12 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "NiRenderer.h"
+#include "UICommonUIManager.h"
+#include "UIIconExplainManager.h"
 #include "UIObjectBase.h"
+#include "UIObjectExplainManager.h"
+#include "UITooltip.h"
+#include "UITooltipManager.h"
 #include "windows.h"
 
 namespace
@@ -243,6 +249,39 @@ const std::vector<std::string> kDestroyGameNames = {
     "CAppAreaNavigator",
 };
 
+// The UI managers in creation and in deletion order.
+const std::vector<std::string> kCreateUINames = {
+    "UIIDRegistry",
+    "CAppUIManager",
+    "UICommonUIManager",
+    "UITooltipManager",
+    "UIMessageBoxManager",
+    "button-menu manager",
+    "UICalculator",
+    "UIIconExplainManager",
+    "UIObjectExplainManager",
+    "UIQuestMiniViewManager",
+    "UICenterSysMsgManager",
+    "centre-message settings holder",
+    "UICenterMultiLineSysMsgManager",
+};
+
+const std::vector<std::string> kDestroyUINames = {
+    "centre-message settings holder",
+    "UICenterSysMsgManager",
+    "UICenterMultiLineSysMsgManager",
+    "UIQuestMiniViewManager",
+    "UIObjectExplainManager",
+    "UIIconExplainManager",
+    "UICalculator",
+    "button-menu manager",
+    "UIMessageBoxManager",
+    "UITooltipManager",
+    "UICommonUIManager",
+    "CAppUIManager",
+    "UIIDRegistry",
+};
+
 std::vector<std::string> g_kTrace;
 
 void TraceStep(const char* pcStep)
@@ -392,8 +431,21 @@ TEST_F(CAppClientMainTest, SingletonTablesKeepTheirOrder)
     };
     EXPECT_EQ(NamesOf(CAppClientMain::eCreateGameSingletons), kCreateGameNames);
     EXPECT_EQ(NamesOf(CAppClientMain::eDestroyGameSingletons), kDestroyGameNames);
-    EXPECT_EQ(NamesOf(CAppClientMain::eCreateUIManagers).front(), "UIIDRegistry");
-    EXPECT_EQ(NamesOf(CAppClientMain::eDestroyUIManagers).back(), "UIIDRegistry");
+    EXPECT_EQ(NamesOf(CAppClientMain::eCreateUIManagers), kCreateUINames);
+    EXPECT_EQ(NamesOf(CAppClientMain::eDestroyUIManagers), kDestroyUINames);
+    // The information handlers: item kinds 0 to 8; explain types 0 to 18, then 21, 22, 19, 20.
+    auto KeysOf = [](bool bIcon)
+    {
+        uint32_t uiCount = 0;
+        const CAppExplainHandlerSlot* pkSlots = CAppClientMain::GetExplainHandlerTable(bIcon, uiCount);
+        std::vector<int32_t> kKeys;
+        for (uint32_t i = 0; i < uiCount; ++i)
+            kKeys.push_back(pkSlots[i].iKey);
+        return kKeys;
+    };
+    EXPECT_EQ(KeysOf(true), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(KeysOf(false),
+              (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 19, 20}));
     // Every singleton the creation list makes is deleted by the shut-down, except the scheduled notices, which
     // Terminate deletes itself.
     for (const std::string& kName : kCreateGameNames)
@@ -451,25 +503,73 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     EXPECT_STREQ(pkStage->GetTypeRecord()->GetName(), "CAppLoginStage");
     EXPECT_STREQ(pkStage->GetCurrentState()->GetTypeRecord()->GetName(), "CAppLoginLoadingState");
 
-    // A few frames: the loading state creates the UI managers and the game's singletons on its way.
+    // The tooltip's layout, named in the settings.
+    std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
+    std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
+    fs::create_directories(kXmlFolder);
+    std::ofstream(fs::path(kXmlFolder) / "Tooltip.xml")
+        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+           "<class name=\"UITooltip\"><BaseInfo id=\"UID_TOOLTIP\" ltwh=\"0, 0, 120, 40\"/></class>\r\n";
+    std::ofstream(fs::current_path() / "client_install" / "Bin" / "Setting" / "SystemUISetting.ini")
+        << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n";
+
+    // A few frames: the loading state creates the UI managers, loads the tooltip, registers the information
+    // handlers (none is built yet) and creates the game's singletons on its way.
+    g_kTrace.clear();
     CAppFrameTimer::GetGlobal().Init(60);
     for (int i = 0; i < 5; ++i)
     {
         m_pkApp->OnIdle();
         m_pkApp->Render();
     }
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"UIIDRegistry", "CAppUIManager", "UICommonUIManager",
+                                                  "UITooltipManager", "UIIconExplainManager", "UIObjectExplainManager",
+                                                  "LoadTooltipLayout", "RegisterExplainHandlers", "CAppMapInfoTable",
+                                                  "CAppTutorialSystem", "CTimerCommandMgr"}));
     EXPECT_NE(CAppUIManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(UICommonUIManager::GetInstancePointer(), nullptr);
+    ASSERT_NE(UITooltipManager::GetInstancePointer(), nullptr);
+    ASSERT_NE(UITooltipManager::GetInstancePointer()->GetTooltip(), nullptr);
+    EXPECT_EQ(UITooltipManager::GetInstancePointer()->GetTooltip()->GetRect().GetWidth(), 120);
+    ASSERT_NE(UIIconExplainManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(UIIconExplainManager::GetInstancePointer()->GetWindow(UIIconExplainManager::WND_MAIN), nullptr);
+    ASSERT_NE(UIObjectExplainManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
     EXPECT_NE(CTimerCommandMgr::GetInstancePointer(), nullptr);
 
     g_kTrace.clear();
     m_pkApp->Terminate();
-    EXPECT_EQ(g_kTrace,
-              (std::vector<std::string>{"StopLoaderThreads", "StageManager", "SoundManagers", "DestroyGameSingletons",
-                                        "PathEngine", "LoginSystem", "NetworkManager", "DestroyUIManagers",
-                                        "FrameworkSingletons", "DataTables", "CommandSingletons", "BaseSingletons"}));
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"StopLoaderThreads",
+                                                  "StageManager",
+                                                  "SoundManagers",
+                                                  "DestroyGameSingletons",
+                                                  "CAppTutorialSystem",
+                                                  "CAppMapInfoTable",
+                                                  "CTimerCommandMgr",
+                                                  "PathEngine",
+                                                  "LoginSystem",
+                                                  "NetworkManager",
+                                                  "DestroyUIManagers",
+                                                  "release UITooltipManager",
+                                                  "release UIIconExplainManager",
+                                                  "release UIObjectExplainManager",
+                                                  "UIObjectExplainManager",
+                                                  "UIIconExplainManager",
+                                                  "UITooltipManager",
+                                                  "UICommonUIManager",
+                                                  "CAppUIManager",
+                                                  "UIIDRegistry",
+                                                  "FrameworkSingletons",
+                                                  "DataTables",
+                                                  "CommandSingletons",
+                                                  "BaseSingletons"}));
     EXPECT_EQ(m_pkApp->GetLowThread(), nullptr);
     EXPECT_EQ(CAppStageManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppUIManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(UICommonUIManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(UITooltipManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(UIIconExplainManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(UIObjectExplainManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
