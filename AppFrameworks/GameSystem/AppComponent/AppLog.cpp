@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CAppLogFile.h"
+#include "CAppLogWriter.h"
 #include "Win32Detail.h"
 #include "win32crt.h"
 
@@ -149,12 +150,50 @@ void AppendTextToFile(const char* pcPath, const char* pcText)
     fclose(pkFile);
 }
 
+namespace
+{
+// The debug log: its lines go to the file through a writer thread, so that logging costs a copy on hot paths.
+// A fault that ends the process writes what is still queued first.
+struct DebugLog
+{
+    ~DebugLog() { detail::CrashReportSetLastWords(nullptr, nullptr); }
+    CAppLogWriter m_kWriter;
+    bool m_bOpened = false;
+};
+
+DebugLog& GetDebugLog()
+{
+    static DebugLog s_kLog;
+    return s_kLog;
+}
+
+void DebugLogLastWords(void* pvWriter)
+{
+    static_cast<CAppLogWriter*>(pvWriter)->WriteQueuedForCrash();
+}
+} // namespace
+
 void WriteLog(const char* pcText)
 {
-    static CAppLogFile s_kLog;
-    if (!s_kLog.IsOpen())
-        s_kLog.Open("Logs", "Log.txt");
-    s_kLog.Write("%s", pcText ? pcText : "");
+    DebugLog& kLog = GetDebugLog();
+    if (!kLog.m_bOpened)
+    {
+        // Opened once per run: the older file deleted, the folder made, the file kept open by the writer.
+        kLog.m_bOpened = true;
+        CAppLogFile kFile;
+        kFile.Open("Logs", "Log.txt");
+        if (kLog.m_kWriter.Open(kFile.GetFullPath()))
+            detail::CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
+    }
+    const char* pcLine = pcText ? pcText : "";
+    // Lines are cut where the log file's formatting buffer ends.
+    const std::size_t stLength = strnlen(pcLine, CAppLogFile::LINE_SIZE - 1);
+    kLog.m_kWriter.WriteLine(pcLine, stLength);
+}
+
+void FlushLog()
+{
+    GetDebugLog().m_kWriter.Flush();
 }
 
 void WriteUIErrorLog(const char* pcFormat, ...)

@@ -3,7 +3,7 @@
 // the user and nothing reports failure except by skipping the write.
 //
 // Threads: WriteExceptLog from any thread (stack buffers; open, write, close per entry, no allocation);
-// WriteLog and ResetLogFile from the main thread.
+// WriteLog and ResetLogFile from the main thread; FlushLog from any thread.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,12 @@ void AppendFormatToFile(const char* pcPath, const char* pcFormat, ...) __attribu
 // Appends the text to the file (text mode "a"); an unopenable file is skipped.
 void AppendTextToFile(const char* pcPath, const char* pcText);
 
-// Appends the text as one line to "Logs\Log.txt" under the current folder (the file is new each run).
+// Appends the text as one line to "Logs\Log.txt" under the current folder (the file is new each run). The line
+// is queued and written by the log's writer thread within about a millisecond, in order; a fault that ends the
+// process writes what is queued first.
 void WriteLog(const char* pcText);
+// Returns once every line given to WriteLog so far is in "Logs\Log.txt".
+void FlushLog();
 
 // Appends one formatted line to "Logs\UIError.txt" under the current folder (the file is new each run): the log of
 // UI layout and data-binding faults.

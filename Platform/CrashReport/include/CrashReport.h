@@ -98,6 +98,11 @@ BOOL CrashReportInstall(const char* reportPath, const char* startText);
 // Removes the report; faults outside guards take the signal's default action again.
 void CrashReportUninstall();
 
+// Sets the one function run when a fault is about to end the process (outside every guard, or passed on by the
+// last guard), before the report is written: a buffered log writes what it still holds. It runs in the signal
+// handler, so it must be async-signal-safe. Null removes it; a later call replaces it.
+void CrashReportSetLastWords(void (*lastWords)(void* context), void* context);
+
 // Appends bytes to a file using only open, write and close (no allocation); the program path is turned into a
 // native one on the stack ('\' becomes '/', no case resolution). FALSE when the file cannot be opened or written.
 BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t size);

@@ -1,6 +1,7 @@
 // Guards: signal handlers that turn a fault into an exception record and jump back to the innermost guard of the
 // faulting thread, and the process report for faults outside every guard.
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <cstdlib>
@@ -55,6 +56,18 @@ std::once_flag s_kInstallOnce;
 char s_szReportPath[4096];
 char s_szReportText[2048];
 volatile sig_atomic_t s_bReportInstalled = 0;
+
+// The last words of a process ended by a fault (CrashReportSetLastWords).
+std::atomic<void (*)(void*)> s_pfnLastWords{nullptr};
+std::atomic<void*> s_pvLastWordsContext{nullptr};
+
+void SayLastWords()
+{
+    // Once: a fault inside the last words must not run them again.
+    void (*pfnLastWords)(void*) = s_pfnLastWords.exchange(nullptr);
+    if (pfnLastWords)
+        pfnLastWords(s_pvLastWordsContext.load());
+}
 
 int SignalSlot(int iSignal)
 {
@@ -222,6 +235,7 @@ void OnFault(int iSignal, siginfo_t* pkInfo, void* pvContext)
     }
     EXCEPTION_RECORD kRecord;
     FillRecord(kRecord, iSignal, pkInfo, pvContext);
+    SayLastWords();
     if (!s_bReportInstalled)
     {
         // No report: hand the fault to whoever handled it before us (a sanitizer run time), else the default.
@@ -290,6 +304,7 @@ void EnsureAltStack()
         pkOuter->iSignal = iSignal;
         siglongjmp(pkOuter->kJump, 1);
     }
+    SayLastWords();
     ReportAndEnd(iSignal, kRecord);
 }
 
@@ -354,6 +369,14 @@ BOOL CrashReportInstall(const char* reportPath, const char* startText)
 void CrashReportUninstall()
 {
     s_bReportInstalled = 0;
+}
+
+void CrashReportSetLastWords(void (*lastWords)(void* context), void* context)
+{
+    std::call_once(s_kInstallOnce, InstallHandlers);
+    s_pfnLastWords.store(nullptr);
+    s_pvLastWordsContext.store(context);
+    s_pfnLastWords.store(lastWords);
 }
 
 BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t size)

@@ -139,6 +139,7 @@ TEST(AppLogTest, WriteLogAndAppendHelpers)
 {
     TestFolder kFolder(true);
     WriteLog("CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)");
+    FlushLog();
     EXPECT_EQ(kFolder.ReadFile("Logs/Log.txt"),
               "CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)\r\n");
 
