@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AppLog.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
@@ -104,6 +105,17 @@ struct Harness
     CAppNetworkManager* m_pkNetwork = nullptr;
 };
 
+constexpr int ROUNDS = 256; // messages per iteration
+
+// The debug log's size once every queued line is in it.
+std::uintmax_t DebugLogSize()
+{
+    FlushLog();
+    std::error_code kError;
+    const std::uintmax_t uiSize = std::filesystem::file_size("Logs/Log.txt", kError);
+    return kError ? 0 : uiSize;
+}
+
 Harness& GetHarness()
 {
     static Harness s_kHarness;
@@ -122,7 +134,6 @@ void DecodeVsMemcpy(benchmark::State& kState, BYTE ucFamily, BYTE ucSubtype, con
     const BYTE* pucPayload = kMessage.data() + 16;
     const DWORD dwLength = static_cast<DWORD>(kPayload.size());
     std::array<std::array<BYTE, RECORD>, COUNT> kRecords{};
-    constexpr int ROUNDS = 256;
     using Clock = std::chrono::steady_clock;
     double dDecode = 0.0;
     double dCopy = 0.0;
@@ -159,16 +170,24 @@ void BM_WorldList7(benchmark::State& kState)
 {
     CAppLoginSystem::GetInstance()->SetState(4);
     DecodeVsMemcpy<42, 7>(kState, 2, 4, WorldList(), 8);
-    if (CAppLoginSystem::GetInstance()->GetServers().size() != 5)
+    if (CAppLoginSystem::GetInstance()->GetListedServerCount() != 5)
         kState.SkipWithError("the world list was not read");
 }
 BENCHMARK(BM_WorldList7);
 
 void BM_CharacterList5(benchmark::State& kState)
 {
+    const std::uintmax_t uiLogBefore = DebugLogSize();
     DecodeVsMemcpy<339, 5>(kState, 3, 12, CharacterList(), 9);
     if (CAppLoginSystem::GetInstance()->GetCharacterCount() != 5)
         kState.SkipWithError("the character list was not read");
+    // Every message logs the same nine lines: the log grew by the same whole amount per message.
+    const std::uintmax_t uiGrowth = DebugLogSize() - uiLogBefore;
+    const std::uintmax_t uiMessages = static_cast<std::uintmax_t>(kState.iterations()) * ROUNDS;
+    if (uiGrowth == 0 || uiGrowth % uiMessages != 0 || uiGrowth / uiMessages < 9 * 2)
+        kState.SkipWithError("the debug log did not get every line");
 }
-BENCHMARK(BM_CharacterList5);
+// Every character list writes nine lines to the debug log: a fixed count of iterations (256 messages each) keeps
+// the log of a run to some tens of megabytes.
+BENCHMARK(BM_CharacterList5)->Iterations(1000);
 } // namespace

@@ -79,10 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // Use everything the handler may have stored.
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     std::size_t stSum = bTaken ? 1 : 0;
-    for (const CAppLoginSystem::WorldEntry& kWorld : pkLogin->GetWorlds())
+    for (std::uint16_t i = 0; i < pkLogin->GetWorldCount(); ++i)
+    {
+        const CAppLoginSystem::WorldEntry kWorld = pkLogin->GetWorld(i);
         stSum += std::strlen(kWorld.m_acName) + kWorld.m_usServerCount;
-    for (const CAppLoginSystem::ServerEntry& kServer : pkLogin->GetServers())
+    }
+    for (std::uint16_t i = 0; i < pkLogin->GetListedServerCount(); ++i)
+    {
+        const CAppLoginSystem::ServerEntry kServer = pkLogin->GetServer(i);
         stSum += std::strlen(kServer.m_acName) + kServer.m_ucOpen + kServer.m_uiLoad;
+    }
     for (std::uint8_t ucSlot = 0; ucSlot < CAppLoginSystem::SLOT_COUNT; ++ucSlot)
     {
         stSum += pkLogin->GetCharacterName(ucSlot).size() + pkLogin->GetCharacterID(ucSlot);
@@ -90,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
             stSum += pucRecord[CAppLoginSystem::RECORD_SIZE - 1];
     }
     stSum += pkLogin->GetWorldServerAddress() + pkLogin->GetWorldServerPort() + pkLogin->GetEntryKey();
-    if (!pkLogin->GetServers().empty())
-        pkLogin->SelectWorldServer(static_cast<std::uint16_t>(pucData[1] % pkLogin->GetServers().size()));
+    if (pkLogin->GetListedServerCount() != 0)
+        pkLogin->SelectWorldServer(static_cast<std::uint16_t>(pucData[1] % pkLogin->GetListedServerCount()));
     pkLogin->SelectCharacter();
     if (CAppStageBase* pkStage = CAppStageManager::GetInstance()->GetCurrentStage())
     {

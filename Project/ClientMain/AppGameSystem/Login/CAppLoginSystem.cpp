@@ -119,8 +119,7 @@ void CAppLoginSystem::SetAccountName(const char* pcAccount)
 void CAppLoginSystem::OnLoginSucceeded()
 {
     m_iState = 4;
-    m_kWorlds.clear();
-    m_kServers.clear();
+    ClearWorldList();
     m_usServerCount = 0;
     if (CAppLoginMsgProtocolManager* pkLogin = ProtocolManager<CAppLoginMsgProtocolManager>())
         pkLogin->RequestWorldList();
@@ -129,36 +128,53 @@ void CAppLoginSystem::OnLoginSucceeded()
 
 void CAppLoginSystem::ReadWorldList(const char* pcEntries, std::uint16_t usWorlds, std::uint16_t usServers)
 {
-    m_kWorlds.clear();
-    m_kServers.clear();
-    for (std::uint32_t i = 0; i < usWorlds; ++i)
-    {
-        const char* pcEntry = pcEntries + i * ENTRY_SIZE;
-        WorldEntry& kWorld = m_kWorlds.emplace_back();
-        FieldText(kWorld.m_acName, pcEntry);
-        kWorld.m_usServerCount = ReadU16(pcEntry + WORLD_NAME_SIZE);
-    }
-    for (std::uint32_t i = 0; i < usServers; ++i)
-    {
-        const char* pcEntry = pcEntries + (usWorlds + i) * ENTRY_SIZE;
-        ServerEntry& kServer = m_kServers.emplace_back();
-        FieldText(kServer.m_acName, pcEntry);
-        kServer.m_ucOpen = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE]);
-        kServer.m_ucAvailable = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE + 1]);
-        kServer.m_uiLoad = ReadU32(reinterpret_cast<const std::uint8_t*>(pcEntry + SERVER_NAME_SIZE + 2));
-    }
+    // One copy: the entries are decoded when the screens ask for them, so a list costs no more than its bytes.
+    m_kWorldList.assign(pcEntries, pcEntries + (static_cast<std::size_t>(usWorlds) + usServers) * ENTRY_SIZE);
+    m_usListWorlds = usWorlds;
+    m_usListServers = usServers;
     m_iState = 5;
     CloseMessageBox();
 }
 
+void CAppLoginSystem::ClearWorldList()
+{
+    m_kWorldList.clear();
+    m_usListWorlds = 0;
+    m_usListServers = 0;
+}
+
+CAppLoginSystem::WorldEntry CAppLoginSystem::GetWorld(std::uint16_t usIndex) const
+{
+    WorldEntry kWorld;
+    if (usIndex >= m_usListWorlds)
+        return kWorld;
+    const char* pcEntry = m_kWorldList.data() + static_cast<std::size_t>(usIndex) * ENTRY_SIZE;
+    FieldText(kWorld.m_acName, pcEntry);
+    kWorld.m_usServerCount = ReadU16(pcEntry + WORLD_NAME_SIZE);
+    return kWorld;
+}
+
+CAppLoginSystem::ServerEntry CAppLoginSystem::GetServer(std::uint16_t usIndex) const
+{
+    ServerEntry kServer;
+    if (usIndex >= m_usListServers)
+        return kServer;
+    const char* pcEntry = m_kWorldList.data() + (static_cast<std::size_t>(m_usListWorlds) + usIndex) * ENTRY_SIZE;
+    FieldText(kServer.m_acName, pcEntry);
+    kServer.m_ucOpen = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE]);
+    kServer.m_ucAvailable = static_cast<std::uint8_t>(pcEntry[SERVER_NAME_SIZE + 1]);
+    kServer.m_uiLoad = ReadU32(reinterpret_cast<const std::uint8_t*>(pcEntry + SERVER_NAME_SIZE + 2));
+    return kServer;
+}
+
 bool CAppLoginSystem::SelectWorldServer(std::uint16_t usServerIndex)
 {
-    if (usServerIndex >= m_kServers.size())
+    if (usServerIndex >= m_usListServers)
     {
         ShowNetBox(" ", "ERR_SELECTSERVER");
         return false;
     }
-    if (!m_kServers[usServerIndex].m_ucOpen)
+    if (!GetServer(usServerIndex).m_ucOpen)
     {
         ShowNetBox(" ", "ERR_SERVERCLOSE");
         return false;
@@ -241,12 +257,10 @@ void CAppLoginSystem::RestartCharacterList()
 
 void CAppLoginSystem::ClearCharacters()
 {
-    for (auto& kRecord : m_kRecords)
-        kRecord.fill(0);
+    // A slot's record is read only while the slot is used, so the bytes of a freed one need no wiping here.
     m_kUsed.fill(false);
     m_ucCurrentSlot = NO_SLOT;
-    m_kWorlds.clear();
-    m_kServers.clear();
+    ClearWorldList();
 }
 
 bool CAppLoginSystem::AddCharacter(const char* pcRecord)

@@ -26,7 +26,8 @@ public:
     static constexpr std::uint8_t NO_SLOT = 255;
     static constexpr std::uint32_t MAX_LOGIN_TEXT = 16;
 
-    // Names are kept as sent (zero-terminated, cut at their field's end), without allocation.
+    // Entries of the world list, decoded from the kept message bytes when asked for: names as sent,
+    // zero-terminated, cut at their field's end.
     struct WorldEntry
     {
         char m_acName[35] = {};
@@ -67,8 +68,8 @@ public:
     // State 4, the world list cleared and requested, the wait box "RECVWORLDLIST".
     void OnLoginSucceeded();
     void SetServerCount(std::uint16_t usCount) { m_usServerCount = usCount; }
-    // W world entries then S server entries of 42 bytes each (the caller checked they are all there); state 5,
-    // the open box closed.
+    // W world entries then S server entries of 42 bytes each (the caller checked they are all there), kept as
+    // one block; state 5, the open box closed.
     void ReadWorldList(const char* pcEntries, std::uint16_t usWorlds, std::uint16_t usServers);
     // Sends the choice of an open server (state 8, value slot 2, wait box "ENTERWORLDSERVER"); a box and false
     // for an index outside the list or a closed server.
@@ -107,9 +108,13 @@ public:
     void ShowProgressBox(const char* pcTextKey);
     std::int32_t GetMessageBoxID() const { return m_iMessageBoxID; }
 
+    // The world list: its worlds and its server entries; an index outside the list gives an empty entry.
+    std::uint16_t GetWorldCount() const { return m_usListWorlds; }
+    WorldEntry GetWorld(std::uint16_t usIndex) const;
+    std::uint16_t GetListedServerCount() const { return m_usListServers; }
+    ServerEntry GetServer(std::uint16_t usIndex) const;
+
     // Debug read-back.
-    const std::vector<WorldEntry>& GetWorlds() const { return m_kWorlds; }
-    const std::vector<ServerEntry>& GetServers() const { return m_kServers; }
     std::uint16_t GetServerCount() const { return m_usServerCount; }
     std::uint32_t GetWorldServerAddress() const { return m_uiWorldAddress; }
     std::uint16_t GetWorldServerPort() const { return m_usWorldPort; }
@@ -122,6 +127,7 @@ public:
 
 private:
     CAppLoginSystem();
+    void ClearWorldList();
 
     std::int32_t m_iState = 0;
     std::string m_kLoginServer;
@@ -129,8 +135,9 @@ private:
     std::uint32_t m_uiLoginKey = 0;
     std::uint32_t m_uiLoginValue = 0;
     std::uint16_t m_usServerCount = 0;
-    std::vector<WorldEntry> m_kWorlds;
-    std::vector<ServerEntry> m_kServers;
+    std::vector<char> m_kWorldList; // the entries as received
+    std::uint16_t m_usListWorlds = 0;
+    std::uint16_t m_usListServers = 0;
     std::uint32_t m_uiWorldAddress = 0;
     std::uint16_t m_usWorldPort = 0;
     std::uint32_t m_uiEntryKey = 0;

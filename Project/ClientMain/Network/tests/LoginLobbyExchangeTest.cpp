@@ -152,12 +152,12 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     ASSERT_EQ(kListBytes.size(), 8u + 294u);
     Reply(LOGIN, "world_list", 2, 4, kListBytes);
     WaitState(5);
-    ASSERT_EQ(m_pkLogin->GetWorlds().size(), 2u);
-    EXPECT_STREQ(m_pkLogin->GetWorlds()[1].m_acName, "Beta");
-    EXPECT_EQ(m_pkLogin->GetWorlds()[1].m_usServerCount, 2);
-    ASSERT_EQ(m_pkLogin->GetServers().size(), 5u);
-    EXPECT_STREQ(m_pkLogin->GetServers()[4].m_acName, "B-2");
-    EXPECT_EQ(m_pkLogin->GetServers()[4].m_uiLoad, 2u);
+    ASSERT_EQ(m_pkLogin->GetWorldCount(), 2u);
+    EXPECT_STREQ(m_pkLogin->GetWorld(1).m_acName, "Beta");
+    EXPECT_EQ(m_pkLogin->GetWorld(1).m_usServerCount, 2);
+    ASSERT_EQ(m_pkLogin->GetListedServerCount(), 5u);
+    EXPECT_STREQ(m_pkLogin->GetServer(4).m_acName, "B-2");
+    EXPECT_EQ(m_pkLogin->GetServer(4).m_uiLoad, 2u);
 
     // The second server of the second world is index 4.
     ASSERT_TRUE(m_pkLogin->SelectWorldServer(4));

@@ -105,7 +105,7 @@ TEST_F(LoginLobbyHandlersTest, ShortAndOverlongMessagesAreRefusedWithNothingChan
             << kCase.m_iFamily << "," << kCase.m_iSubtype << " of " << kCase.m_kPayload.size();
         EXPECT_EQ(m_pkLogin->GetState(), 3);
     }
-    EXPECT_TRUE(m_pkLogin->GetWorlds().empty());
+    EXPECT_EQ(m_pkLogin->GetWorldCount(), 0u);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 0u);
     EXPECT_TRUE(m_kBoxes.m_kShown.empty());
     // A refused world list: state 7 and false, no box.
@@ -156,6 +156,38 @@ TEST_F(LoginLobbyHandlersTest, WorldServerAddressAndForcedClose)
 
     EXPECT_TRUE(Dispatch(2, 9, PayloadBuilder().U32(2).Get()));
     EXPECT_EQ(GetSharedState(2), 2);
+}
+
+TEST_F(LoginLobbyHandlersTest, WorldListEntriesAreReadFromTheKeptList)
+{
+    // One world whose name fills its field, two servers: the first closed, the second with a full-length name.
+    const std::string kWorldName(34, 'W');
+    const std::string kServerName(36, 'S');
+    const Bytes kList = Concat({PayloadBuilder().U32(0).U16(2).U16(1).Get(),
+                                PayloadBuilder().Text(kWorldName.c_str(), 34).U16(2).Fill(6).Get(),
+                                PayloadBuilder().Text("Shut", 36).U8(0).U8(0).U32(9).Get(),
+                                PayloadBuilder().Text(kServerName.c_str(), 36).U8(1).U8(1).U32(0x01020304).Get()});
+    m_pkLogin->SetState(4);
+    EXPECT_TRUE(Dispatch(2, 4, kList));
+    EXPECT_EQ(m_pkLogin->GetState(), 5);
+    ASSERT_EQ(m_pkLogin->GetWorldCount(), 1u);
+    EXPECT_EQ(std::string(m_pkLogin->GetWorld(0).m_acName), kWorldName);
+    EXPECT_EQ(m_pkLogin->GetWorld(0).m_usServerCount, 2);
+    ASSERT_EQ(m_pkLogin->GetListedServerCount(), 2u);
+    EXPECT_EQ(std::string(m_pkLogin->GetServer(0).m_acName), "Shut");
+    EXPECT_EQ(std::string(m_pkLogin->GetServer(1).m_acName), kServerName);
+    EXPECT_EQ(m_pkLogin->GetServer(1).m_uiLoad, 0x01020304u);
+    // Outside the list: empty entries, and a choice of it is refused like a closed server.
+    EXPECT_STREQ(m_pkLogin->GetWorld(1).m_acName, "");
+    EXPECT_EQ(m_pkLogin->GetServer(2).m_ucOpen, 0);
+    EXPECT_FALSE(m_pkLogin->SelectWorldServer(2));
+    EXPECT_FALSE(m_pkLogin->SelectWorldServer(0));
+    EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_SELECTSERVER", "ERR_SERVERCLOSE"}));
+    EXPECT_EQ(m_pkLogin->GetState(), 5);
+    // A new login forgets the list.
+    EXPECT_TRUE(Dispatch(2, 2, PayloadBuilder().U32(0).U32(1).U32(0).Get()));
+    EXPECT_EQ(m_pkLogin->GetWorldCount(), 0u);
+    EXPECT_EQ(m_pkLogin->GetListedServerCount(), 0u);
 }
 
 TEST_F(LoginLobbyHandlersTest, CharacterListCreationAndDeletion)
