@@ -12,6 +12,7 @@
 #include "NiTexturingProperty.h"
 #include "UIClassDescriptor.h"
 #include "UIDataLink.h"
+#include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UITextBox.h"
 
@@ -149,6 +150,37 @@ void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset)
     std::int16_t sX = kOffset.x;
     std::int16_t sY = kOffset.y;
     pkObject->SetPosition(sX, sY);
+}
+
+void UISelectionImageText(NiRefString& kOut, const UIObjectBase* pkObject)
+{
+    kOut = "";
+    const UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
+    if (!pkImage || !pkImage->GetScreenImage())
+        return;
+    const UIPoint& kOrigin = pkImage->GetTextureOrigin();
+    UIRect kRect;
+    kRect.Set(kOrigin.x, kOrigin.y, pkImage->GetRect().GetWidth(), pkImage->GetRect().GetHeight());
+    kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kRect, pkImage->GetLastMove());
+}
+
+UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage)
+{
+    return NiCastTo<UIStaticImage>(pkImage) ? nullptr : new UIStaticImage;
+}
+
+void UILoadSelectionImage(UIObjectBase* pkObject, const char* pcText)
+{
+    UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
+    if (!pkImage)
+        return;
+    NiRefString kFile;
+    UIRect kRect;
+    UIPoint kOffset;
+    ParseImageText(pcText, kFile, kRect, kOffset);
+    pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
+                          kRect.GetWidth(), kRect.GetHeight());
+    UIMoveByOffset(pkImage, kOffset);
 }
 
 void UIApplyDefaultFont(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, const char* pcElement)

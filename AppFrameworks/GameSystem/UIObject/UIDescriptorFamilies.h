@@ -145,6 +145,36 @@ void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UI
 // Moves the object by the offset of an image text (nothing for 0, 0).
 void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset);
 
+// Selection images of the lists and trees: a static image the widget holds (GetSelectionImage and
+// SetSelectionImage). The text is "" without the image or its screen image, else its file, its texture area and
+// the image's own last move, so the offset reads back where it was applied. Setting makes the image on first use,
+// loads the file with the area and moves the image by the offset.
+void UISelectionImageText(NiRefString& kOut, const UIObjectBase* pkImage);
+// A new static image when pkImage is not one, else null.
+UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage);
+// Loads the image text into the static image (nothing for another object).
+void UILoadSelectionImage(UIObjectBase* pkImage, const char* pcText);
+
+template <class TWidget> class UISelectionImageProperty : public UIProperty
+{
+public:
+    UISelectionImageProperty() : UIProperty("HighLightImgInfo", eUIPROP_IMAGE, "HighLightImgInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        UISelectionImageText(kOut, pkWidget ? pkWidget->GetSelectionImage() : nullptr);
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        if (!pkWidget)
+            return;
+        if (UIObjectBase* pkNew = UINewSelectionImage(pkWidget->GetSelectionImage()))
+            pkWidget->SetSelectionImage(pkNew);
+        UILoadSelectionImage(pkWidget->GetSelectionImage(), pcText);
+    }
+};
+
 // The default font, when there is one, to a new text widget through its font property.
 void UIApplyDefaultFont(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, const char* pcElement);
 

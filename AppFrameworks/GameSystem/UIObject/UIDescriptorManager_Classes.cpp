@@ -16,6 +16,7 @@
 #include "UISliderBarDescriptor.h"
 #include "UITabDescriptor.h"
 #include "UITextDescriptor.h"
+#include "UITreeControlDescriptor.h"
 
 namespace
 {
@@ -48,9 +49,9 @@ const UIDescriptorFactory s_akGameFactories[UIDescriptorManager::GAME_CLASS_COUN
     {"UIAnimationImage", &NewUIDescriptor<UIAnimationImageDescriptor>},
     {"UIMenuBar", &NewUIDescriptor<UIMenuBarDescriptor>},
     {"UIMenuItem", &NewUIDescriptor<UIMenuItemDescriptor>},
-    {"UIComboBox", nullptr},
+    {"UIComboBox", &NewUIDescriptor<UIComboBoxDescriptor>},
     {"UIFixedIconArray", &NewUIDescriptor<UIFixedIconArrayDescriptor>},
-    {"UITreeControl", nullptr},
+    {"UITreeControl", &NewUIDescriptor<UITreeControlDescriptor>},
     {"UIAniStateImage", &NewUIDescriptor<UIAniStateImageDescriptor>},
     {"UIDynamicImage", &NewUIDescriptor<UIDynamicImageDescriptor>},
 };

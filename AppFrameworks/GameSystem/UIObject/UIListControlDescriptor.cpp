@@ -6,7 +6,6 @@
 #include "UIDescriptorFamilies.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
-#include "UIStaticImage.h"
 
 namespace
 {
@@ -58,44 +57,6 @@ public:
     }
 };
 
-// The selection image: a static image made on first use, its texture area and the image's own last move.
-class UIListSelectionProperty : public UIProperty
-{
-public:
-    UIListSelectionProperty() : UIProperty("HighLightImgInfo", eUIPROP_IMAGE, "HighLightImgInfo") {}
-    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
-    {
-        kOut = "";
-        const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
-        const UIStaticImage* pkImage = pkList ? NiCastTo<UIStaticImage>(pkList->GetSelectionImage()) : nullptr;
-        if (!pkImage || !pkImage->GetScreenImage())
-            return;
-        const UIPoint& kOrigin = pkImage->GetTextureOrigin();
-        UIRect kRect;
-        kRect.Set(kOrigin.x, kOrigin.y, pkImage->GetRect().GetWidth(), pkImage->GetRect().GetHeight());
-        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kRect, pkImage->GetLastMove());
-    }
-    void SetValue(UIObjectBase* pkObject, const char* pcText) override
-    {
-        UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
-        if (!pkList)
-            return;
-        UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkList->GetSelectionImage());
-        if (!pkImage)
-        {
-            pkImage = new UIStaticImage;
-            pkList->SetSelectionImage(pkImage);
-        }
-        NiRefString kFile;
-        UIRect kRect;
-        UIPoint kOffset;
-        ParseImageText(pcText, kFile, kRect, kOffset);
-        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
-                              kRect.GetWidth(), kRect.GetHeight());
-        UIMoveByOffset(pkImage, kOffset);
-    }
-};
-
 // The chat link or the plain list link, by the chat flag when the link is set.
 class UIListDataLinkProperty : public UIProperty
 {
@@ -114,7 +75,7 @@ public:
 
 UIListIntProperty s_kListRows(false);
 UIListIntProperty s_kListGap(true);
-UIListSelectionProperty s_kListSelection;
+UISelectionImageProperty<UIListControl> s_kListSelection;
 UIListChatProperty s_kListChat;
 UIListDataLinkProperty s_kListDataLink;
 } // namespace
