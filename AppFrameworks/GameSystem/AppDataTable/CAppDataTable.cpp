@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <windows.h>
@@ -32,7 +33,8 @@ const char* TableErrorFormat(eTableErrorText eText)
 } // namespace
 
 CAppDataTable::CAppDataTable()
-    : m_iRecordCount(0), m_iFileRecordSize(0), m_iColumnCount(0), m_uiMemRecordSize(0), m_pucRecordBlock(nullptr)
+    : m_iRecordCount(0), m_iFileRecordSize(0), m_iColumnCount(0), m_uiMemRecordSize(0), m_iLoadedCount(0),
+      m_pucFirstRecord(nullptr), m_pucBlock(nullptr), m_uiIndexMask(0)
 {
 }
 
@@ -44,9 +46,11 @@ CAppDataTable::~CAppDataTable()
 void CAppDataTable::Release()
 {
     m_kIndex.clear();
-    m_kRecords.clear();
-    delete[] m_pucRecordBlock;
-    m_pucRecordBlock = nullptr;
+    m_uiIndexMask = 0;
+    delete[] m_pucBlock;
+    m_pucBlock = nullptr;
+    m_pucFirstRecord = nullptr;
+    m_iLoadedCount = 0;
     m_iRecordCount = 0;
     m_iFileRecordSize = 0;
     m_iColumnCount = 0;
@@ -62,10 +66,25 @@ std::string_view CAppDataTable::CodeOf(const uint8_t* pucRecord)
 bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, const char* pcFileName,
                                    int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
 {
+    return Parse(static_cast<const uint8_t*>(pvData), nullptr, uiDataSize, pcFileName, iColumnCount, pkColumns,
+                 uiRecordSize);
+}
+
+bool CAppDataTable::LoadFromBuffer(uint8_t* pucData, uint32_t uiDataSize, const char* pcFileName,
+                                   int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
+{
+    return Parse(pucData, pucData, uiDataSize, pcFileName, iColumnCount, pkColumns, uiRecordSize);
+}
+
+bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t uiDataSize, const char* pcFileName,
+                          int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
+{
+    // Owned bytes go at the end unless the table keeps them as its block.
+    std::unique_ptr<uint8_t[]> pucOwnedBytes(pucOwned);
     const char* pcName = pcFileName ? pcFileName : "";
-    if (!pvData || !pkColumns || iColumnCount < 1 || uiRecordSize == 0 || uiDataSize < CAppTableFile::HEADER_SIZE)
+    if (!pucData || !pkColumns || iColumnCount < 1 || uiRecordSize == 0 || uiDataSize < CAppTableFile::HEADER_SIZE)
         return false;
-    if (m_iRecordCount != 0 || m_pucRecordBlock)
+    if (m_iRecordCount != 0 || m_pucBlock)
         return false; // loaded once, on an empty table
 
     // The in-memory record must hold the head and every expected column.
@@ -80,7 +99,6 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
         return false;
     }
 
-    const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
     int32_t aiHeader[3];
     std::memcpy(aiHeader, pucData, sizeof(aiHeader));
     const int32_t iRecords = aiHeader[0];
@@ -134,15 +152,6 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
     if (iRecords == 0)
         return true;
 
-    m_pucRecordBlock = new (std::nothrow) uint8_t[size_t(iRecords) * uiRecordSize]();
-    if (!m_pucRecordBlock)
-    {
-        Release();
-        return false;
-    }
-    m_kRecords.assign(size_t(iRecords), nullptr);
-    m_kIndex.reserve(size_t(iRecords));
-
     // The copies of one record, worked out once: runs of columns that lie side by side in both layouts merge
     // into one copy (a file in the expected order copies its record body in one piece).
     struct CopyRun
@@ -165,19 +174,49 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
         }
         uiDest += uiWidth;
     }
-
+    // Every byte of a record's body comes from the same place in the file record: nothing to zero, and with
+    // records of the same size nothing to copy either.
+    const size_t uiBody = uiRecordSize - CAppTableFile::RECORD_HEAD_SIZE;
+    const bool bBodyInPlace =
+        uiBody == 0 || (kRuns.size() == 1 && kRuns[0].m_uiSource == CAppTableFile::RECORD_HEAD_SIZE &&
+                        kRuns[0].m_uiDest == CAppTableFile::RECORD_HEAD_SIZE && kRuns[0].m_uiWidth == uiBody);
     const uint8_t* pucFirst = pucDescriptors + uiColumnBytes;
+    if (pucOwnedBytes && bBodyInPlace && uint32_t(iFileRecordSize) == uiRecordSize)
+    {
+        m_pucBlock = pucOwnedBytes.release();
+        m_pucFirstRecord = m_pucBlock + (pucFirst - pucData);
+    }
+    else
+    {
+        const size_t uiBlock = size_t(iRecords) * uiRecordSize;
+        m_pucBlock = bBodyInPlace ? new (std::nothrow) uint8_t[uiBlock] : new (std::nothrow) uint8_t[uiBlock]();
+        if (!m_pucBlock)
+        {
+            Release();
+            return false;
+        }
+        m_pucFirstRecord = m_pucBlock;
+        for (int32_t k = 0; k < iRecords; k++)
+        {
+            const uint8_t* pucSource = pucFirst + size_t(k) * size_t(iFileRecordSize);
+            uint8_t* pucRecord = m_pucBlock + size_t(k) * uiRecordSize;
+            std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
+            for (const CopyRun& kRun : kRuns)
+                std::memcpy(pucRecord + kRun.m_uiDest, pucSource + kRun.m_uiSource, kRun.m_uiWidth);
+        }
+    }
+
+    size_t uiSlots = 16;
+    while (uiSlots < size_t(iRecords) * 2)
+        uiSlots <<= 1;
+    m_kIndex.assign(uiSlots, IndexSlot{{{0, 0}}, nullptr});
+    m_uiIndexMask = uiSlots - 1;
     for (int32_t k = 0; k < iRecords; k++)
     {
-        const uint8_t* pucSource = pucFirst + size_t(k) * size_t(iFileRecordSize);
-        uint8_t* pucRecord = m_pucRecordBlock + size_t(k) * uiRecordSize;
-        std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
-        for (const CopyRun& kRun : kRuns)
-            std::memcpy(pucRecord + kRun.m_uiDest, pucSource + kRun.m_uiSource, kRun.m_uiWidth);
-        m_kRecords[size_t(k)] = pucRecord;
-
+        uint8_t* pucRecord = m_pucFirstRecord + size_t(k) * uiRecordSize;
         const std::string_view kCode = CodeOf(pucRecord);
-        if (!m_kIndex.emplace(MakeKey(kCode), pucRecord).second)
+        m_iLoadedCount = k + 1; // a record with a duplicate code is still read, as the ones before it
+        if (!Insert(MakeKey(kCode), pucRecord))
         {
             const std::string kCodeText(kCode);
             NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eDuplicateKey), pcName,
@@ -188,16 +227,39 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
     return true;
 }
 
+bool CAppDataTable::Insert(const CodeKey& kKey, uint8_t* pucRecord)
+{
+    for (size_t i = HashKey(kKey) & m_uiIndexMask;; i = (i + 1) & m_uiIndexMask)
+    {
+        IndexSlot& kSlot = m_kIndex[i];
+        if (!kSlot.m_pucRecord)
+        {
+            kSlot.m_kKey = kKey;
+            kSlot.m_pucRecord = pucRecord;
+            return true;
+        }
+        if (kSlot.m_kKey == kKey)
+            return false;
+    }
+}
+
 const uint8_t* CAppDataTable::FindRecord(const char* pcCode) const
 {
-    if (!pcCode)
+    if (!pcCode || m_kIndex.empty())
         return nullptr;
     // A text longer than a code field is no code.
     const size_t uiLength = strnlen(pcCode, CAppTableFile::CODE_SIZE + 1);
     if (uiLength > CAppTableFile::CODE_SIZE)
         return nullptr;
-    const auto kFound = m_kIndex.find(MakeKey(std::string_view(pcCode, uiLength)));
-    return kFound == m_kIndex.end() ? nullptr : kFound->second;
+    const CodeKey kKey = MakeKey(std::string_view(pcCode, uiLength));
+    for (size_t i = HashKey(kKey) & m_uiIndexMask;; i = (i + 1) & m_uiIndexMask)
+    {
+        const IndexSlot& kSlot = m_kIndex[i];
+        if (!kSlot.m_pucRecord)
+            return nullptr;
+        if (kSlot.m_kKey == kKey)
+            return kSlot.m_pucRecord;
+    }
 }
 
 CAppDataTable::CodeKey CAppDataTable::MakeKey(std::string_view kCode)
@@ -207,7 +269,7 @@ CAppDataTable::CodeKey CAppDataTable::MakeKey(std::string_view kCode)
     return kKey;
 }
 
-size_t CAppDataTable::CodeKeyHash::operator()(const CodeKey& kKey) const noexcept
+size_t CAppDataTable::HashKey(const CodeKey& kKey)
 {
     uint64_t ulHash = kKey.m_aulWords[0] ^ (kKey.m_aulWords[1] * 0x9E3779B97F4A7C15ull);
     ulHash ^= ulHash >> 32;
@@ -218,12 +280,12 @@ size_t CAppDataTable::CodeKeyHash::operator()(const CodeKey& kKey) const noexcep
 
 const uint8_t* CAppDataTable::GetRecord(uint16_t usIndex) const
 {
-    return usIndex < m_kRecords.size() ? m_kRecords[usIndex] : nullptr;
+    return usIndex < m_iLoadedCount ? m_pucFirstRecord + size_t(usIndex) * m_uiMemRecordSize : nullptr;
 }
 
 uint8_t* CAppDataTable::GetRecordForWrite(uint16_t usIndex)
 {
-    return usIndex < m_kRecords.size() ? m_kRecords[usIndex] : nullptr;
+    return usIndex < m_iLoadedCount ? m_pucFirstRecord + size_t(usIndex) * m_uiMemRecordSize : nullptr;
 }
 
 bool CAppDataTable::SaveToFile(const char* pcPath, uint32_t uiRecordSize) const
@@ -283,8 +345,9 @@ bool CAppDataTable::SaveToFile(const char* pcPath, uint32_t uiRecordSize) const
     }
     // Records: never more bytes than a record holds in memory.
     const uint32_t uiWrite = uiRecordSize < m_uiMemRecordSize ? uiRecordSize : m_uiMemRecordSize;
-    for (const uint8_t* pucRecord : m_kRecords)
+    for (int32_t k = 0; k < m_iRecordCount; k++)
     {
+        const uint8_t* pucRecord = k < m_iLoadedCount ? m_pucFirstRecord + size_t(k) * m_uiMemRecordSize : nullptr;
         if (!pucRecord || !WriteFile(hFile, pucRecord, uiWrite, &uiDone, nullptr) || uiDone != uiWrite)
         {
             CloseHandle(hFile);

@@ -2,13 +2,13 @@
 //
 // A record in memory is the file record's 16-byte head (record number, 12-byte code) followed by the expected
 // columns packed in order, each as wide as its expected type; a column the file lacks (or has with another type)
-// reads as zero. The table owns its records. Loaded once on the main thread, then only read.
+// reads as zero. The table owns its records, all in one block: the file's own bytes when the file already has the
+// in-memory layout (LoadFromBuffer), else a copy. Loaded once on the main thread, then only read.
 // Failure: LoadFromMemory and SaveToFile return false and leave a description in g_szTableErrorText.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "CAppTableFile.h"
@@ -26,6 +26,10 @@ public:
     // the header claims fail. pcFileName is used only in error texts. Called once, on an empty table. On a
     // failure part way (duplicate code) the records read so far stay.
     bool LoadFromMemory(const void* pvData, uint32_t uiDataSize, const char* pcFileName, int32_t iColumnCount,
+                        const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize);
+    // The same parse over bytes allocated with new[], which the table takes in every case (freed at once when
+    // they are not kept): a file whose records already have the in-memory layout is used where it lies.
+    bool LoadFromBuffer(uint8_t* pucData, uint32_t uiDataSize, const char* pcFileName, int32_t iColumnCount,
                         const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize);
 
     // The record with this code (exact, case-sensitive, at most 12 characters), or null.
@@ -53,12 +57,14 @@ public:
 
 private:
     void Release();
+    bool Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t uiDataSize, const char* pcFileName,
+               int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize);
 
     int32_t m_iRecordCount;
     int32_t m_iFileRecordSize;
     int32_t m_iColumnCount;
     uint32_t m_uiMemRecordSize;
-    // A code as an index key: its text (at most 12 bytes) zero-padded to 16, kept in the index node itself so a
+    // A code as an index key: its text (at most 12 bytes) zero-padded to 16, kept in the index slot itself so a
     // look-up touches no record.
     struct CodeKey
     {
@@ -68,13 +74,22 @@ private:
             return m_aulWords[0] == kOther.m_aulWords[0] && m_aulWords[1] == kOther.m_aulWords[1];
         }
     };
-    struct CodeKeyHash
-    {
-        size_t operator()(const CodeKey& kKey) const noexcept;
-    };
     static CodeKey MakeKey(std::string_view kCode);
+    static size_t HashKey(const CodeKey& kKey);
+    // Adds a record under its code; false when the code is already there.
+    bool Insert(const CodeKey& kKey, uint8_t* pucRecord);
 
-    std::vector<uint8_t*> m_kRecords;                            // m_iRecordCount slots; null past a failed record
-    uint8_t* m_pucRecordBlock;                                   // every record, back to back
-    std::unordered_map<CodeKey, uint8_t*, CodeKeyHash> m_kIndex; // code -> record
+    // The index: open addressing with linear probing over a power-of-two array at most half full; a slot
+    // without a record is empty.
+    struct IndexSlot
+    {
+        CodeKey m_kKey;
+        uint8_t* m_pucRecord;
+    };
+
+    int32_t m_iLoadedCount;  // records 0.. that were read (fewer than the count after a failure part way)
+    uint8_t* m_pucFirstRecord; // record k at m_pucFirstRecord + k * m_uiMemRecordSize
+    uint8_t* m_pucBlock;       // the block owning every record (new[])
+    std::vector<IndexSlot> m_kIndex;
+    size_t m_uiIndexMask;
 };

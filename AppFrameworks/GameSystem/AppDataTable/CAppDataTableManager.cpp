@@ -87,9 +87,9 @@ bool CAppDataTableManager::LoadTable(CAppDataTable& kTable, const char* pcFile, 
         }
         return false;
     }
+    // The table takes the bytes (and keeps them as its records when the file has the in-memory layout).
     const bool bLoaded =
-        kTable.LoadFromMemory(pucData, uiSize, acPath, kColumns.GetCount(), kColumns.Get(), kColumns.GetRecordSize());
-    delete[] pucData;
+        kTable.LoadFromBuffer(pucData, uiSize, acPath, kColumns.GetCount(), kColumns.Get(), kColumns.GetRecordSize());
     if (bLoaded)
         return true;
     if (bCharacterBoxes)
