@@ -57,9 +57,10 @@ const char16_t* ReadCell(const char16_t* p, const char16_t* pwcLineEnd, bool bLa
     return q;
 }
 
-// A converted copy of the units [p, q): quotes removed (texts only), cut at CELL_UNITS, U+FEFE restored as an
-// apostrophe.
-std::string ConvertCell(const char16_t* p, const char16_t* q, bool bDropQuotes = true)
+// The converted text of the units [p, q): quotes removed (texts only), cut at CELL_UNITS, U+FEFE restored as an
+// apostrophe. The text lies in pcAscii (CELL_UNITS + 1 bytes) or in a conversion buffer, valid until the next
+// conversion.
+std::string_view ConvertCell(const char16_t* p, const char16_t* q, char* pcAscii, bool bDropQuotes = true)
 {
     WCHAR awcCell[CAppUnicodeStringTable::CELL_UNITS + 1];
     size_t n = 0;
@@ -71,15 +72,14 @@ std::string ConvertCell(const char16_t* p, const char16_t* q, bool bDropQuotes =
             bAscii = bAscii && (*p < 0x80 || *p == APOSTROPHE_ESCAPE);
             awcCell[n++] = *p;
         }
-    awcCell[n] = 0;
     if (bAscii)
     {
         // Codes and plain texts are ASCII, which every system code page keeps as it is.
-        std::string kText(n, '\0');
         for (size_t i = 0; i < n; i++)
-            kText[i] = awcCell[i] == APOSTROPHE_ESCAPE ? '\'' : char(awcCell[i]);
-        return kText;
+            pcAscii[i] = awcCell[i] == APOSTROPHE_ESCAPE ? '\'' : char(awcCell[i]);
+        return std::string_view(pcAscii, n);
     }
+    awcCell[n] = 0;
     return ConvertToMultiByte(awcCell, true);
 }
 
@@ -102,13 +102,15 @@ bool CAppUnicodeStringTable::Load(const char* pcPath)
     if (!pkFile || !pkFile->IsOpen())
         return false;
     const uint32_t uiSize = pkFile->GetFileSize();
-    if (uiSize == 0)
+    if (uiSize < 2)
         return false;
-    std::vector<uint8_t> kData(uiSize);
-    if (pkFile->Read(kData.data(), uiSize) != uiSize)
+    // Read straight into the units (an odd last byte is read and ignored).
+    const size_t uiUnits = uiSize / 2;
+    std::unique_ptr<char16_t[]> pwcData(new (std::nothrow) char16_t[uiUnits + 1]);
+    if (!pwcData || pkFile->Read(pwcData.get(), uiSize) != uiSize)
         return false;
     // The service region the program entry gave the folder layout selects the language column.
-    return LoadFromMemory(kData.data(), uiSize, g_pkAppPathManager ? g_pkAppPathManager->m_iRegion : 0);
+    return Parse(pwcData.get(), uiUnits, g_pkAppPathManager ? g_pkAppPathManager->m_iRegion : 0);
 }
 
 bool CAppUnicodeStringTable::LoadFromMemory(const void* pvData, uint32_t uiSize, int32_t iRegion)
@@ -120,13 +122,19 @@ bool CAppUnicodeStringTable::LoadFromMemory(const void* pvData, uint32_t uiSize,
     if (!pwcData)
         return false;
     std::memcpy(pwcData.get(), pvData, uiUnits * sizeof(char16_t));
-    if (pwcData[0] != 0xFEFF)
+    return Parse(pwcData.get(), uiUnits, iRegion);
+}
+
+bool CAppUnicodeStringTable::Parse(const char16_t* pwcData, size_t uiUnits, int32_t iRegion)
+{
+    if (uiUnits == 0 || pwcData[0] != 0xFEFF)
         return false;
     if (iRegion < 0 || iRegion >= LANGUAGE_COUNT)
         iRegion = 0;
 
-    const Cursor kText{pwcData.get() + 1, pwcData.get() + uiUnits};
+    const Cursor kText{pwcData + 1, pwcData + uiUnits};
     const bool bNameColumn = kText.Contains(u"Code\tName", 9);
+    char acCell[CELL_UNITS + 1];
 
     const char16_t* pwcLine = kText.FindLineEnd(kText.m_pwcBegin);
     while (pwcLine && pwcLine + 2 < kText.m_pwcEnd)
@@ -143,7 +151,7 @@ bool CAppUnicodeStringTable::LoadFromMemory(const void* pvData, uint32_t uiSize,
         if (!pwcLineEnd)
             break; // an unterminated last line is not a complete record
 
-        std::string kTextOfLine;
+        const char* pcTextOfLine = nullptr;
         const char16_t* p = pwcCodeEnd < pwcStop ? pwcCodeEnd + 1 : nullptr;
         const char16_t* pwcNext = nullptr;
         if (p && bNameColumn)
@@ -155,37 +163,100 @@ bool CAppUnicodeStringTable::LoadFromMemory(const void* pvData, uint32_t uiSize,
             if (!pwcCellEnd)
                 p = nullptr;
             else if (iColumn == iRegion)
-                kTextOfLine = ConvertCell(p, pwcCellEnd);
+            {
+                const std::string_view kCell = ConvertCell(p, pwcCellEnd, acCell);
+                pcTextOfLine = Store(kCell.data(), kCell.size());
+            }
             else
                 p = pwcNext;
         }
+        if (!pcTextOfLine)
+            pcTextOfLine = Store("", 0);
 
-        const std::string kCode = ConvertCell(pwcLine, pwcCodeEnd, false);
-        m_kIndex[kCode] = uint32_t(m_kTexts.size());
-        m_kTexts.push_back(std::move(kTextOfLine));
-        m_kCodes.push_back(kCode);
+        const std::string_view kCell = ConvertCell(pwcLine, pwcCodeEnd, acCell, false);
+        const char* pcCode = Store(kCell.data(), kCell.size());
+        if (!pcTextOfLine || !pcCode || m_uiCount == UINT32_MAX - 1)
+            return false;
+        const std::string_view kCode(pcCode, kCell.size());
+        if ((size_t(m_uiCount) + 1) * 2 > m_kIndex.size())
+            GrowIndex(size_t(m_uiCount) + 1);
+        m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))] = m_uiCount + 1;
+        m_kTexts.push_back(pcTextOfLine);
+        m_kCodes.push_back(pcCode);
+        m_kCodeLengths.push_back(uint32_t(kCode.size()));
+        m_uiCount++;
         pwcLine = pwcLineEnd;
     }
-    m_uiCount = uint32_t(m_kTexts.size());
     return true;
+}
+
+const char* CAppUnicodeStringTable::Store(const char* pcText, size_t uiLength)
+{
+    if (uiLength + 1 > m_uiFree)
+    {
+        constexpr size_t BLOCK_SIZE = 256 * 1024;
+        const size_t uiBlock = uiLength + 1 > BLOCK_SIZE ? uiLength + 1 : BLOCK_SIZE;
+        std::unique_ptr<char[]> pcBlock(new (std::nothrow) char[uiBlock]);
+        if (!pcBlock)
+            return nullptr;
+        m_pcFree = pcBlock.get();
+        m_uiFree = uiBlock;
+        m_kBlocks.push_back(std::move(pcBlock));
+    }
+    char* pcCopy = m_pcFree;
+    std::memcpy(pcCopy, pcText, uiLength);
+    pcCopy[uiLength] = '\0';
+    m_pcFree += uiLength + 1;
+    m_uiFree -= uiLength + 1;
+    return pcCopy;
+}
+
+size_t CAppUnicodeStringTable::FindSlot(std::string_view kCode, size_t uiHash) const
+{
+    const size_t uiMask = m_kIndex.size() - 1;
+    for (size_t i = uiHash & uiMask;; i = (i + 1) & uiMask)
+    {
+        const uint32_t uiEntry = m_kIndex[i];
+        if (uiEntry == 0 || (m_kCodeLengths[uiEntry - 1] == kCode.size() &&
+                             std::memcmp(m_kCodes[uiEntry - 1], kCode.data(), kCode.size()) == 0))
+            return i;
+    }
+}
+
+void CAppUnicodeStringTable::GrowIndex(size_t uiCount)
+{
+    size_t uiSlots = m_kIndex.empty() ? 1024 : m_kIndex.size();
+    while (uiSlots < uiCount * 2)
+        uiSlots <<= 1;
+    if (uiSlots == m_kIndex.size())
+        return;
+    std::vector<uint32_t> kOld(uiSlots, 0);
+    kOld.swap(m_kIndex);
+    for (const uint32_t uiEntry : kOld)
+        if (uiEntry)
+        {
+            const std::string_view kCode(m_kCodes[uiEntry - 1], m_kCodeLengths[uiEntry - 1]);
+            m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))] = uiEntry;
+        }
 }
 
 const char* CAppUnicodeStringTable::GetText(uint16_t usPosition) const
 {
-    return usPosition < m_uiCount ? m_kTexts[usPosition].c_str() : nullptr;
+    return usPosition < m_uiCount ? m_kTexts[usPosition] : nullptr;
 }
 
 const char* CAppUnicodeStringTable::GetCode(uint16_t usPosition) const
 {
-    return usPosition < m_uiCount ? m_kCodes[usPosition].c_str() : nullptr;
+    return usPosition < m_uiCount ? m_kCodes[usPosition] : nullptr;
 }
 
 const char* CAppUnicodeStringTable::FindText(const char* pcCode) const
 {
-    if (!pcCode)
+    if (!pcCode || m_kIndex.empty())
         return nullptr;
-    const auto kFound = m_kIndex.find(pcCode);
-    return kFound == m_kIndex.end() ? nullptr : m_kTexts[kFound->second].c_str();
+    const std::string_view kCode(pcCode);
+    const uint32_t uiEntry = m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))];
+    return uiEntry ? m_kTexts[uiEntry - 1] : nullptr;
 }
 
 namespace

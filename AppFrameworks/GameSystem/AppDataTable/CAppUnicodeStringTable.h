@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class CAppUnicodeStringTable
@@ -57,8 +57,23 @@ public:
     static void BuildFileImage(const std::vector<Line>& kLines, bool bNameColumn, std::vector<uint8_t>& kOut);
 
 private:
-    std::deque<std::string> m_kTexts; // in line order; elements never move
-    std::deque<std::string> m_kCodes;
-    std::unordered_map<std::string, uint32_t> m_kIndex; // code -> position of its last line
+    // Parses UTF-16 units that start with the byte-order mark.
+    bool Parse(const char16_t* pwcData, size_t uiUnits, int32_t iRegion);
+    // A copy of a text in the text store; the copy never moves.
+    const char* Store(const char* pcText, size_t uiLength);
+    // The position of a code's slot in the index: the slot holding it, or the empty one where it goes.
+    size_t FindSlot(std::string_view kCode, size_t uiHash) const;
+    void GrowIndex(size_t uiCount);
+
+    // Texts and codes live in blocks that are only added to, so their addresses stay valid across loads.
+    std::vector<std::unique_ptr<char[]>> m_kBlocks;
+    char* m_pcFree = nullptr;
+    size_t m_uiFree = 0;
+    std::vector<const char*> m_kTexts; // in line order
+    std::vector<const char*> m_kCodes;
+    std::vector<uint32_t> m_kCodeLengths;
+    // code -> position of its last line: open addressing with linear probing, at most half full; a slot holds a
+    // position plus one, 0 when empty.
+    std::vector<uint32_t> m_kIndex;
     uint32_t m_uiCount = 0;
 };
