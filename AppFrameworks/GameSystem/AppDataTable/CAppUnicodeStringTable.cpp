@@ -4,6 +4,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <windows.h>
 
 #include "AppTextUtil.h"
@@ -16,6 +20,25 @@ constexpr char16_t s_wcTab = u'\t';
 constexpr char16_t s_wcCR = u'\r';
 constexpr char16_t s_wcLF = u'\n';
 
+// The first unit equal to wcUnit in [p, pwcEnd), or pwcEnd. Name files are large, so eight units are compared
+// at a time where the processor allows.
+const char16_t* FindUnit(const char16_t* p, const char16_t* pwcEnd, char16_t wcUnit)
+{
+#if defined(__SSE2__)
+    const __m128i kUnit = _mm_set1_epi16(short(wcUnit));
+    for (; pwcEnd - p >= 8; p += 8)
+    {
+        const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int iMask = _mm_movemask_epi8(_mm_cmpeq_epi16(kUnits, kUnit));
+        if (iMask)
+            return p + __builtin_ctz(unsigned(iMask)) / 2;
+    }
+#endif
+    while (p < pwcEnd && *p != wcUnit)
+        p++;
+    return p;
+}
+
 // The data as UTF-16 units between pwcBegin and pwcEnd; every search stays inside.
 struct Cursor
 {
@@ -26,15 +49,27 @@ struct Cursor
     const char16_t* FindLineEnd(const char16_t* p) const
     {
         for (; p + 1 < m_pwcEnd; p++)
-            if (p[0] == s_wcCR && p[1] == s_wcLF)
+        {
+            p = FindUnit(p, m_pwcEnd - 1, s_wcCR);
+            if (p + 1 >= m_pwcEnd)
+                return nullptr;
+            if (p[1] == s_wcLF)
                 return p;
+        }
         return nullptr;
     }
     bool Contains(const char16_t* pwcNeedle, size_t uiLength) const
     {
+        if (uiLength == 0)
+            return true;
         for (const char16_t* p = m_pwcBegin; p + uiLength <= m_pwcEnd; p++)
+        {
+            p = FindUnit(p, m_pwcEnd - (uiLength - 1), pwcNeedle[0]);
+            if (p + uiLength > m_pwcEnd)
+                return false;
             if (std::memcmp(p, pwcNeedle, uiLength * sizeof(char16_t)) == 0)
                 return true;
+        }
         return false;
     }
 };
@@ -48,8 +83,7 @@ const char16_t* ReadCell(const char16_t* p, const char16_t* pwcLineEnd, bool bLa
         q = pwcLineEnd;
     else
     {
-        while (q < pwcLineEnd && *q != s_wcTab)
-            q++;
+        q = FindUnit(q, pwcLineEnd, s_wcTab);
         if (q == pwcLineEnd)
             return nullptr;
     }
@@ -143,9 +177,7 @@ bool CAppUnicodeStringTable::Parse(const char16_t* pwcData, size_t uiUnits, int3
         const char16_t* pwcLineEnd = kText.FindLineEnd(pwcLine);
         const char16_t* pwcStop = pwcLineEnd ? pwcLineEnd : kText.m_pwcEnd;
         // The code: up to the first tab, or the whole line when it has none.
-        const char16_t* pwcCodeEnd = pwcLine;
-        while (pwcCodeEnd < pwcStop && *pwcCodeEnd != s_wcTab)
-            pwcCodeEnd++;
+        const char16_t* pwcCodeEnd = FindUnit(pwcLine, pwcStop, s_wcTab);
         if (ContainsEnd(pwcLine, pwcCodeEnd))
             break;
         if (!pwcLineEnd)
