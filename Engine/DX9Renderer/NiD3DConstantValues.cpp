@@ -245,6 +245,206 @@ bool NiD3DConstantValues::ResolvePredefined(const char* pcName, std::uint32_t ui
     return true;
 }
 
+namespace
+{
+// Predefined families: each writes its value into afValue (zeroed by the caller) and answers as ComputePredefined.
+
+// 1-24: projection, view, world and their products, each plain or inverse; 13-24 transposed.
+bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float (&afValue)[16])
+{
+    if (!pkRenderer)
+        return false;
+    const std::uint32_t k = (uiID - 1) % 12;
+    const D3DXMATRIX kW = AsD3DX(pkRenderer->GetWorldMatrix());
+    const D3DXMATRIX kV = AsD3DX(pkRenderer->GetViewMatrix());
+    const D3DXMATRIX kP = AsD3DX(pkRenderer->GetProjectionMatrix());
+    D3DXMATRIX kBase;
+    switch (k / 2)
+    {
+    case 0: kBase = kP; break;
+    case 1: kBase = kV; break;
+    case 2: kBase = kW; break;
+    case 3: kBase = Multiply(kW, kV); break;
+    case 4: kBase = Multiply(kV, kP); break;
+    default: kBase = Multiply(Multiply(kW, kV), kP); break;
+    }
+    Store(Finish(kBase, (k & 1) != 0, uiID > 12), afValue);
+    return true;
+}
+
+// 25-32: the skin-to-world matrix S times view (and projection); 96-99: S alone. Plain, inverse, transposed.
+bool ComputeSkinTransform(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, NiDX9Renderer* pkRenderer,
+                          float (&afValue)[16])
+{
+    if (!kArgs.pkSkin || !kArgs.pkWorld || !pkRenderer)
+    {
+        // SkinWorld without skinning data sends zeros; the other skinned families send nothing.
+        return uiID >= 96;
+    }
+    const D3DXMATRIX kS = SkinToWorld(*kArgs.pkSkin, *kArgs.pkWorld);
+    const std::uint32_t k = uiID >= 96 ? uiID - 96 : (uiID - 25) % 4;
+    D3DXMATRIX kBase = kS;
+    if (uiID <= 32)
+    {
+        kBase = Multiply(kS, AsD3DX(pkRenderer->GetViewMatrix()));
+        if (uiID >= 29)
+            kBase = Multiply(kBase, AsD3DX(pkRenderer->GetProjectionMatrix()));
+    }
+    Store(Finish(kBase, (k & 1) != 0, k >= 2), afValue);
+    return true;
+}
+
+// 37-68 and 88-95: a map's texture transform, plain, inverse, transposed; no transform gives the identity.
+void ComputeTextureTransform(std::uint32_t uiID, const NiD3DConstantMapEntry& kEntry,
+                             const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+{
+    const std::uint32_t k = (uiID >= 88 ? uiID - 88 : uiID - 37) % 4;
+    NiTexturingProperty::Map* pkMap = SelectMap(PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING),
+                                                MapOfTransformId(uiID), kEntry.GetExtra());
+    NiTexTransform* pkTransform = pkMap ? pkMap->GetTextureTransform() : nullptr;
+    const D3DXMATRIX kMatrix = TextureTransformMatrix(pkMap);
+    Store(pkTransform ? Finish(kMatrix, (k & 1) != 0, k >= 2) : kMatrix, afValue);
+}
+
+// 73-77: material diffuse, ambient, specular, emissive (with the material's alpha) and the shine.
+bool ComputeMaterial(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+{
+    const NiMaterialProperty* pkMaterial = PropertyOf<NiMaterialProperty>(kArgs, NiProperty::MATERIAL);
+    if (!pkMaterial)
+        return false;
+    const float fAlpha = pkMaterial->GetAlpha();
+    const NiColor* pkColor = nullptr;
+    switch (uiID)
+    {
+    case 73: pkColor = &pkMaterial->GetDiffuseColor(); break;
+    case 74: pkColor = &pkMaterial->GetAmbientColor(); break;
+    case 75: pkColor = &pkMaterial->GetSpecularColor(); break;
+    case 76: pkColor = &pkMaterial->GetEmittance(); break;
+    default:
+    {
+        const float fShine = pkMaterial->GetShineness();
+        Store4(afValue, fShine, fShine, fShine, fShine);
+        return true;
+    }
+    }
+    Store4(afValue, pkColor->r, pkColor->g, pkColor->b, fAlpha);
+    return true;
+}
+
+// 82-86: the geometry's update time t, sin t, cos t, tan t, or all four; no time record is "not found".
+bool ComputeTime(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16],
+                 std::uint32_t& uiResult)
+{
+    NiFloatExtraData* pkTime =
+        kArgs.pkGeometry ? NiCastTo<NiFloatExtraData>(kArgs.pkGeometry->FindExtraData(UpdateTimeName())) : nullptr;
+    if (!pkTime)
+    {
+        uiResult = Result::RESULT_NOT_FOUND;
+        return false;
+    }
+    const float t = pkTime->GetValue();
+    switch (uiID)
+    {
+    case 82: Store4(afValue, t, t, t, t); break;
+    case 83: Store4(afValue, std::sin(t), std::sin(t), std::sin(t), std::sin(t)); break;
+    case 84: Store4(afValue, std::cos(t), std::cos(t), std::cos(t), std::cos(t)); break;
+    case 85: Store4(afValue, std::tan(t), std::tan(t), std::tan(t), std::tan(t)); break;
+    default: Store4(afValue, t, std::sin(t), std::cos(t), std::tan(t)); break;
+    }
+    return true;
+}
+
+// 87: the sum of the draw's ambient lights, each scaled by its dimmer, alpha 1.
+void ComputeAmbient(const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+{
+    Store4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (!kArgs.pkEffects)
+        return;
+    NiEffectState::ListIter kIter = kArgs.pkEffects->GetLightHeadPos();
+    while (kIter)
+    {
+        NiAmbientLight* pkAmbient = NiCastTo<NiAmbientLight>(kArgs.pkEffects->GetNextLight(kIter));
+        if (!pkAmbient)
+            continue;
+        const NiColor& kColor = pkAmbient->GetAmbientColor();
+        afValue[0] += kColor.r * pkAmbient->GetDimmer();
+        afValue[1] += kColor.g * pkAmbient->GetDimmer();
+        afValue[2] += kColor.b * pkAmbient->GetDimmer();
+    }
+}
+
+// 100 fog density, 101 fog start and end, 102 fog colour.
+bool ComputeFog(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, NiDX9Renderer* pkRenderer,
+                float (&afValue)[16])
+{
+    const NiFogProperty* pkFog = PropertyOf<NiFogProperty>(kArgs, NiProperty::FOG);
+    NiDX9DeviceStateCache* pkCache = pkRenderer ? pkRenderer->GetDeviceState() : nullptr;
+    if (!pkFog)
+        return false;
+    if (uiID == 102)
+    {
+        const NiColor& kColor = pkFog->GetFogColor();
+        Store4(afValue, kColor.r, kColor.g, kColor.b, 1.0f);
+        return true;
+    }
+    if (!pkCache)
+        return false;
+    float fNear = 0.0f;
+    float fFar = 0.0f;
+    pkCache->GetCameraNearAndFar(fNear, fFar);
+    const float fRange = (fFar - fNear) * pkFog->GetDepth();
+    if (uiID == 100)
+    {
+        const float fDensity = fRange != 0.0f ? 1.0f / fRange : 0.0f;
+        Store4(afValue, fDensity, fDensity, fDensity, fDensity);
+    }
+    else
+        Store4(afValue, fFar - fRange, fFar + pkCache->GetFogEndFactor() * fRange, 0.0f, 0.0f);
+    return true;
+}
+
+// 103 bump matrix, 104 bump luminance offset and scale, 105 parallax offset; defaults without the maps.
+void ComputeBump(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+{
+    const NiTexturingProperty* pkTexturing = PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING);
+    if (uiID == 105)
+    {
+        const NiTexturingProperty::ParallaxMap* pkParallax = pkTexturing ? pkTexturing->GetParallaxMap() : nullptr;
+        afValue[0] = pkParallax ? pkParallax->m_fParallaxOffset : 0.0f;
+        return;
+    }
+    const NiTexturingProperty::BumpMap* pkBump = pkTexturing ? pkTexturing->GetBumpMap() : nullptr;
+    if (uiID == 103)
+    {
+        if (pkBump)
+            Store4(afValue, pkBump->m_fBumpMat00, pkBump->m_fBumpMat01, pkBump->m_fBumpMat10, pkBump->m_fBumpMat11);
+        else
+            Store4(afValue, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    else if (pkBump)
+        Store4(afValue, pkBump->m_fLumaOffset, pkBump->m_fLumaScale, 0.0f, 0.0f);
+    else
+        Store4(afValue, 0.0f, 1.0f, 0.0f, 0.0f);
+}
+
+// 106-115: width and height of a map's texture (zeros without a texture).
+bool ComputeTextureSize(std::uint32_t uiID, const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
+                        float (&afValue)[16])
+{
+    const NiTexturingProperty* pkTexturing = PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING);
+    if (!pkTexturing)
+        return false;
+    NiTexturingProperty::Map* pkMap = SelectMap(pkTexturing, MapOfSizeId(uiID), kEntry.GetExtra());
+    NiTexture* pkTexture = pkMap ? pkMap->GetTexture() : nullptr;
+    if (pkTexture)
+    {
+        afValue[0] = static_cast<float>(pkTexture->GetWidth());
+        afValue[1] = static_cast<float>(pkTexture->GetHeight());
+    }
+    return true;
+}
+} // namespace
+
 bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
                                             float (&afValue)[16], std::uint32_t& uiResult)
 {
@@ -254,82 +454,21 @@ bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry,
     NiDX9Renderer* pkRenderer = RendererOf(kArgs);
 
     if (uiID >= 1 && uiID <= 24)
-    {
-        if (!pkRenderer)
-            return false;
-        const std::uint32_t k = (uiID - 1) % 12;
-        const D3DXMATRIX kW = AsD3DX(pkRenderer->GetWorldMatrix());
-        const D3DXMATRIX kV = AsD3DX(pkRenderer->GetViewMatrix());
-        const D3DXMATRIX kP = AsD3DX(pkRenderer->GetProjectionMatrix());
-        D3DXMATRIX kBase;
-        switch (k / 2)
-        {
-        case 0: kBase = kP; break;
-        case 1: kBase = kV; break;
-        case 2: kBase = kW; break;
-        case 3: kBase = Multiply(kW, kV); break;
-        case 4: kBase = Multiply(kV, kP); break;
-        default: kBase = Multiply(Multiply(kW, kV), kP); break;
-        }
-        Store(Finish(kBase, (k & 1) != 0, uiID > 12), afValue);
-        return true;
-    }
+        return ComputeTransform(uiID, pkRenderer, afValue);
     if ((uiID >= 25 && uiID <= 32) || (uiID >= 96 && uiID <= 99))
-    {
-        if (!kArgs.pkSkin || !kArgs.pkWorld || !pkRenderer)
-        {
-            // SkinWorld without skinning data sends zeros; the other skinned families send nothing.
-            return uiID >= 96;
-        }
-        const D3DXMATRIX kS = SkinToWorld(*kArgs.pkSkin, *kArgs.pkWorld);
-        const std::uint32_t k = uiID >= 96 ? uiID - 96 : (uiID - 25) % 4;
-        D3DXMATRIX kBase = kS;
-        if (uiID <= 32)
-        {
-            kBase = Multiply(kS, AsD3DX(pkRenderer->GetViewMatrix()));
-            if (uiID >= 29)
-                kBase = Multiply(kBase, AsD3DX(pkRenderer->GetProjectionMatrix()));
-        }
-        Store(Finish(kBase, (k & 1) != 0, k >= 2), afValue);
-        return true;
-    }
+        return ComputeSkinTransform(uiID, kArgs, pkRenderer, afValue);
     if ((uiID >= 37 && uiID <= 68) || (uiID >= 88 && uiID <= 95))
     {
-        const std::uint32_t k = (uiID >= 88 ? uiID - 88 : uiID - 37) % 4;
-        NiTexturingProperty::Map* pkMap = SelectMap(PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING),
-                                                    MapOfTransformId(uiID), kEntry.GetExtra());
-        NiTexTransform* pkTransform = pkMap ? pkMap->GetTextureTransform() : nullptr;
-        const D3DXMATRIX kMatrix = TextureTransformMatrix(pkMap);
-        Store(pkTransform ? Finish(kMatrix, (k & 1) != 0, k >= 2) : kMatrix, afValue);
+        ComputeTextureTransform(uiID, kEntry, kArgs, afValue);
         return true;
     }
     if (uiID >= 69 && uiID <= 72)
         return false;
     if (uiID >= 73 && uiID <= 77)
-    {
-        const NiMaterialProperty* pkMaterial = PropertyOf<NiMaterialProperty>(kArgs, NiProperty::MATERIAL);
-        if (!pkMaterial)
-            return false;
-        const float fAlpha = pkMaterial->GetAlpha();
-        const NiColor* pkColor = nullptr;
-        switch (uiID)
-        {
-        case 73: pkColor = &pkMaterial->GetDiffuseColor(); break;
-        case 74: pkColor = &pkMaterial->GetAmbientColor(); break;
-        case 75: pkColor = &pkMaterial->GetSpecularColor(); break;
-        case 76: pkColor = &pkMaterial->GetEmittance(); break;
-        default:
-        {
-            const float fShine = pkMaterial->GetShineness();
-            Store4(afValue, fShine, fShine, fShine, fShine);
-            return true;
-        }
-        }
-        Store4(afValue, pkColor->r, pkColor->g, pkColor->b, fAlpha);
-        return true;
-    }
+        return ComputeMaterial(uiID, kArgs, afValue);
     if (uiID == 78 || uiID == 79)
     {
+        // Eye position and direction: rows of the inverse view matrix.
         if (!pkRenderer)
             return false;
         const D3DMATRIX& kInvView = pkRenderer->GetInverseViewMatrix();
@@ -343,109 +482,21 @@ bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry,
         return true;
     }
     if (uiID >= 82 && uiID <= 86)
-    {
-        NiFloatExtraData* pkTime =
-            kArgs.pkGeometry ? NiCastTo<NiFloatExtraData>(kArgs.pkGeometry->FindExtraData(UpdateTimeName())) : nullptr;
-        if (!pkTime)
-        {
-            uiResult = Result::RESULT_NOT_FOUND;
-            return false;
-        }
-        const float t = pkTime->GetValue();
-        switch (uiID)
-        {
-        case 82: Store4(afValue, t, t, t, t); break;
-        case 83: Store4(afValue, std::sin(t), std::sin(t), std::sin(t), std::sin(t)); break;
-        case 84: Store4(afValue, std::cos(t), std::cos(t), std::cos(t), std::cos(t)); break;
-        case 85: Store4(afValue, std::tan(t), std::tan(t), std::tan(t), std::tan(t)); break;
-        default: Store4(afValue, t, std::sin(t), std::cos(t), std::tan(t)); break;
-        }
-        return true;
-    }
+        return ComputeTime(uiID, kArgs, afValue, uiResult);
     if (uiID == 87)
     {
-        Store4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
-        if (kArgs.pkEffects)
-        {
-            NiEffectState::ListIter kIter = kArgs.pkEffects->GetLightHeadPos();
-            while (kIter)
-            {
-                NiAmbientLight* pkAmbient = NiCastTo<NiAmbientLight>(kArgs.pkEffects->GetNextLight(kIter));
-                if (!pkAmbient)
-                    continue;
-                const NiColor& kColor = pkAmbient->GetAmbientColor();
-                afValue[0] += kColor.r * pkAmbient->GetDimmer();
-                afValue[1] += kColor.g * pkAmbient->GetDimmer();
-                afValue[2] += kColor.b * pkAmbient->GetDimmer();
-            }
-        }
+        ComputeAmbient(kArgs, afValue);
         return true;
     }
     if (uiID >= 100 && uiID <= 102)
-    {
-        const NiFogProperty* pkFog = PropertyOf<NiFogProperty>(kArgs, NiProperty::FOG);
-        NiDX9DeviceStateCache* pkCache = pkRenderer ? pkRenderer->GetDeviceState() : nullptr;
-        if (!pkFog)
-            return false;
-        if (uiID == 102)
-        {
-            const NiColor& kColor = pkFog->GetFogColor();
-            Store4(afValue, kColor.r, kColor.g, kColor.b, 1.0f);
-            return true;
-        }
-        if (!pkCache)
-            return false;
-        float fNear = 0.0f;
-        float fFar = 0.0f;
-        pkCache->GetCameraNearAndFar(fNear, fFar);
-        const float fRange = (fFar - fNear) * pkFog->GetDepth();
-        if (uiID == 100)
-        {
-            const float fDensity = fRange != 0.0f ? 1.0f / fRange : 0.0f;
-            Store4(afValue, fDensity, fDensity, fDensity, fDensity);
-        }
-        else
-            Store4(afValue, fFar - fRange, fFar + pkCache->GetFogEndFactor() * fRange, 0.0f, 0.0f);
-        return true;
-    }
+        return ComputeFog(uiID, kArgs, pkRenderer, afValue);
     if (uiID >= 103 && uiID <= 105)
     {
-        const NiTexturingProperty* pkTexturing = PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING);
-        if (uiID == 105)
-        {
-            const NiTexturingProperty::ParallaxMap* pkParallax = pkTexturing ? pkTexturing->GetParallaxMap() : nullptr;
-            afValue[0] = pkParallax ? pkParallax->m_fParallaxOffset : 0.0f;
-            return true;
-        }
-        const NiTexturingProperty::BumpMap* pkBump = pkTexturing ? pkTexturing->GetBumpMap() : nullptr;
-        if (uiID == 103)
-        {
-            if (pkBump)
-                Store4(afValue, pkBump->m_fBumpMat00, pkBump->m_fBumpMat01, pkBump->m_fBumpMat10,
-                       pkBump->m_fBumpMat11);
-            else
-                Store4(afValue, 1.0f, 1.0f, 1.0f, 1.0f);
-        }
-        else if (pkBump)
-            Store4(afValue, pkBump->m_fLumaOffset, pkBump->m_fLumaScale, 0.0f, 0.0f);
-        else
-            Store4(afValue, 0.0f, 1.0f, 0.0f, 0.0f);
+        ComputeBump(uiID, kArgs, afValue);
         return true;
     }
     if (uiID >= 106 && uiID <= 115)
-    {
-        const NiTexturingProperty* pkTexturing = PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING);
-        if (!pkTexturing)
-            return false;
-        NiTexturingProperty::Map* pkMap = SelectMap(pkTexturing, MapOfSizeId(uiID), kEntry.GetExtra());
-        NiTexture* pkTexture = pkMap ? pkMap->GetTexture() : nullptr;
-        if (pkTexture)
-        {
-            afValue[0] = static_cast<float>(pkTexture->GetWidth());
-            afValue[1] = static_cast<float>(pkTexture->GetHeight());
-        }
-        return true;
-    }
+        return ComputeTextureSize(uiID, kEntry, kArgs, afValue);
     return false;
 }
 
