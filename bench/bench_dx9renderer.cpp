@@ -25,8 +25,9 @@
 //   each mesh under its own lock (forced PackShapeData) (goal: at least 2 times faster);
 // - a device reset with 100 rendered textures, 20 dynamic textures and 500 reset-aware shaders against creating the
 //   same objects afresh (goal: within 1.5 times).
-// - 10,000 static textured meshes drawn through RenderShape and the default shader on the recording device with
-//   recording off, against the minimal per-object device calls (streams, indices, world, draw) issued directly
+// - 10,000 static textured meshes drawn through DrawNow (Do_RenderShape) and the default shader on the recording
+//   device with recording off, against the minimal per-object device calls (streams, indices, world, draw) issued
+//   directly
 //   (goal: at most 4 times the time and 1.5 times the calls per object; calls counted in one recorded frame).
 // Each benchmark times both sides in the same run and reports their ratio.
 #include <array>
@@ -1342,10 +1343,11 @@ void BM_TenThousandMeshesThroughDefaultShader(benchmark::State& kState)
     IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
 
     bool bOk = true;
+    // As a scene draws a mesh: its property and effect states become the renderer's, then RenderShape.
     auto DrawMeshes = [&]
     {
         for (NiTriShape* pkMesh : kMeshes)
-            spRenderer->RenderShape(pkMesh);
+            pkMesh->DrawNow(spRenderer);
     };
     auto DrawDirect = [&]
     {
