@@ -16,19 +16,28 @@ void SystemSleep(DWORD uiMilliseconds)
 
 std::atomic<AppLoaderSleepFunction> g_pfnLoaderSleep{&SystemSleep};
 
-// The wake-up of idle loader threads: the post count changes under the mutex, so a waiter that saw the old count
-// cannot miss the notification.
+// The wake-up of idle loader threads. A post only bumps the count; it takes the mutex and signals only when a
+// loader thread waits. The waiter registers before it reads the count and the poster bumps the count before it
+// reads the waiters (both sequentially consistent), so either the waiter sees the new count or the poster sees
+// the waiter and signals under the mutex, which the waiter holds from its check until it sleeps.
 std::mutex g_kPostMutex;
 std::condition_variable g_kPostSignal;
-uint64_t g_uiPostCount = 0;
+std::atomic<uint64_t> g_uiPostCount{0};
+std::atomic<int32_t> g_iPostWaiters{0};
 
-void CountPost()
+void SignalWaiters()
 {
     {
         std::lock_guard<std::mutex> kLock(g_kPostMutex);
-        ++g_uiPostCount;
     }
     g_kPostSignal.notify_all();
+}
+
+void CountPost()
+{
+    g_uiPostCount.fetch_add(1, std::memory_order_seq_cst);
+    if (g_iPostWaiters.load(std::memory_order_seq_cst) != 0)
+        SignalWaiters();
 }
 
 // A burst of more than this many commands in a row ends with a sleep.
@@ -155,22 +164,27 @@ void RunHighBackground(const std::atomic<bool>& kStop)
 
 uint64_t GetObjectCommandPostCount()
 {
-    std::lock_guard<std::mutex> kLock(g_kPostMutex);
-    return g_uiPostCount;
+    return g_uiPostCount.load(std::memory_order_seq_cst);
 }
 
 void WaitForObjectCommandPost(uint64_t uiSeen, const std::atomic<bool>& kStop)
 {
-    std::unique_lock<std::mutex> kLock(g_kPostMutex);
-    g_kPostSignal.wait(kLock, [&] { return g_uiPostCount != uiSeen || kStop.load(std::memory_order_acquire); });
+    g_iPostWaiters.fetch_add(1, std::memory_order_seq_cst);
+    {
+        std::unique_lock<std::mutex> kLock(g_kPostMutex);
+        g_kPostSignal.wait(kLock,
+                           [&]
+                           {
+                               return g_uiPostCount.load(std::memory_order_seq_cst) != uiSeen ||
+                                      kStop.load(std::memory_order_acquire);
+                           });
+    }
+    g_iPostWaiters.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void WakeLoaderThreads()
 {
-    {
-        std::lock_guard<std::mutex> kLock(g_kPostMutex);
-    }
-    g_kPostSignal.notify_all();
+    SignalWaiters();
 }
 
 void SetLoaderSleepFunction(AppLoaderSleepFunction pfnSleep)
