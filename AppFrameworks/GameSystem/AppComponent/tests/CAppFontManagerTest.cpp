@@ -3,6 +3,7 @@
 #include "CAppPathManager.h"
 #include "TestFolder.h"
 #include "TextTestSupport.h"
+#include "wingdi.h"
 
 #include <gtest/gtest.h>
 
