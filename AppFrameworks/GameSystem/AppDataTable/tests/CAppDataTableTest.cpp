@@ -29,9 +29,16 @@ const CAppTableColumnSpecList& Spec()
     return s_kSpec;
 }
 
-bool Load(CAppDataTable& kTable, const std::vector<uint8_t>& kData)
+// Loads from the caller's bytes, or with bOwned from a new[] copy the table takes (and keeps as its records when
+// the layouts agree).
+bool Load(CAppDataTable& kTable, const std::vector<uint8_t>& kData, bool bOwned = false)
 {
-    return kTable.LoadFromMemory(kData.data(), uint32_t(kData.size()), "test.bin", Spec().GetCount(), Spec().Get(),
+    if (!bOwned)
+        return kTable.LoadFromMemory(kData.data(), uint32_t(kData.size()), "test.bin", Spec().GetCount(),
+                                     Spec().Get(), sizeof(TestRecord));
+    uint8_t* pucCopy = new uint8_t[kData.size()];
+    std::memcpy(pucCopy, kData.data(), kData.size());
+    return kTable.LoadFromBuffer(pucCopy, uint32_t(kData.size()), "test.bin", Spec().GetCount(), Spec().Get(),
                                  sizeof(TestRecord));
 }
 
@@ -54,14 +61,22 @@ class CAppDataTableLayoutTest : public ::testing::TestWithParam<LayoutCase>
 TEST_P(CAppDataTableLayoutTest, EveryExpectedColumnLandsInItsPlace)
 {
     const LayoutCase& kCase = GetParam();
-    CAppDataTable kTable;
-    ASSERT_TRUE(Load(kTable, BuildTestTable(kCase.m_kColumns, {{"sword", kCase.m_kSwordValues}})));
-    const TestRecord* pkRecord = Record(kTable, "sword");
-    ASSERT_NE(pkRecord, nullptr);
-    EXPECT_EQ(pkRecord->iNumber, 1);
-    EXPECT_STREQ(pkRecord->acName, "Long Sword");
-    EXPECT_EQ(pkRecord->iLevel, 12);
-    EXPECT_FLOAT_EQ(pkRecord->fSpeed, 1.5f);
+    for (const bool bOwned : {false, true})
+    {
+        SCOPED_TRACE(bOwned ? "owned bytes" : "caller's bytes");
+        CAppDataTable kTable;
+        ASSERT_TRUE(Load(kTable, BuildTestTable(kCase.m_kColumns, {{"sword", kCase.m_kSwordValues}}), bOwned));
+        const TestRecord* pkRecord = Record(kTable, "sword");
+        ASSERT_NE(pkRecord, nullptr);
+        EXPECT_EQ(pkRecord, reinterpret_cast<const TestRecord*>(kTable.GetRecord(0)));
+        EXPECT_EQ(pkRecord->iNumber, 1);
+        EXPECT_STREQ(pkRecord->acName, "Long Sword");
+        EXPECT_EQ(pkRecord->iLevel, 12);
+        EXPECT_FLOAT_EQ(pkRecord->fSpeed, 1.5f);
+        // Edits land in the table's own records.
+        EXPECT_TRUE(kTable.SetColumnText(0, Spec().Get()[2].m_pcName, "13", Spec().Get(), Spec().GetCount()));
+        EXPECT_EQ(Record(kTable, "sword")->iLevel, 13);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,16 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CAppDataTableTest, MissingAndMistypedColumnsReadAsZero)
 {
     // The name comes as a 128-byte text (another type) and the level is missing.
-    CAppDataTable kTable;
-    ASSERT_TRUE(Load(kTable, BuildTestTable({{"코드", 3}, {"이름", 5}, {"속도", 1}},
-                                            {{"a", {"Axe", "2.0"}}, {"b", {"Bow", "3.0"}}})));
-    for (const char* pcCode : {"a", "b"})
+    for (const bool bOwned : {false, true})
     {
-        const TestRecord* pkRecord = Record(kTable, pcCode);
-        ASSERT_NE(pkRecord, nullptr);
-        EXPECT_EQ(pkRecord->acName[0], '\0');
-        EXPECT_EQ(pkRecord->iLevel, 0);
-        EXPECT_GT(pkRecord->fSpeed, 1.0f);
+        CAppDataTable kTable;
+        ASSERT_TRUE(Load(kTable,
+                         BuildTestTable({{"코드", 3}, {"이름", 5}, {"속도", 1}},
+                                        {{"a", {"Axe", "2.0"}}, {"b", {"Bow", "3.0"}}}),
+                         bOwned));
+        for (const char* pcCode : {"a", "b"})
+        {
+            const TestRecord* pkRecord = Record(kTable, pcCode);
+            ASSERT_NE(pkRecord, nullptr);
+            EXPECT_EQ(pkRecord->acName[0], '\0');
+            EXPECT_EQ(pkRecord->iLevel, 0);
+            EXPECT_GT(pkRecord->fSpeed, 1.0f);
+        }
     }
 }
 
@@ -134,13 +154,21 @@ TEST(CAppDataTableTest, ZeroRecordsLoadAndFindNothing)
 
 TEST(CAppDataTableTest, DuplicateCodeFailsNamingFileAndCode)
 {
-    g_szTableErrorText[0] = '\0';
-    CAppDataTable kTable;
-    EXPECT_FALSE(
-        Load(kTable, BuildTestTable({{"코드", 3}, {"레벨", 0}}, {{"a", {"1"}}, {"dup", {"2"}}, {"dup", {"3"}}})));
-    EXPECT_EQ(std::string(g_szTableErrorText), Utf8ToSystemText("test.bin 파일에 같은 키(dup)가 있다"));
-    // The records read before the failure stay and are released with the table.
-    EXPECT_NE(kTable.FindRecord("a"), nullptr);
+    for (const bool bOwned : {false, true})
+    {
+        g_szTableErrorText[0] = '\0';
+        CAppDataTable kTable;
+        EXPECT_FALSE(Load(kTable,
+                          BuildTestTable({{"코드", 3}, {"레벨", 0}},
+                                         {{"a", {"1"}}, {"dup", {"2"}}, {"dup", {"3"}}, {"late", {"4"}}}),
+                          bOwned));
+        EXPECT_EQ(std::string(g_szTableErrorText), Utf8ToSystemText("test.bin 파일에 같은 키(dup)가 있다"));
+        // The records up to the failing one stay and are released with the table; later ones are not read.
+        EXPECT_NE(kTable.FindRecord("a"), nullptr);
+        EXPECT_NE(kTable.GetRecord(2), nullptr);
+        EXPECT_EQ(kTable.GetRecord(3), nullptr);
+        EXPECT_EQ(kTable.FindRecord("late"), nullptr);
+    }
 }
 
 std::vector<uint8_t> WithHeader(std::vector<uint8_t> kData, int32_t iRecords, int32_t iSize, int32_t iColumns)

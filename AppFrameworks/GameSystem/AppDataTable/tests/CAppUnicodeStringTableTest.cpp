@@ -126,3 +126,33 @@ TEST(CAppUnicodeStringTableTest, WrittenImagesReadBack)
     EXPECT_STREQ(kEnglish.GetText(1), "");
     EXPECT_STREQ(kEnglish.GetCode(1), "me0002");
 }
+
+TEST(CAppUnicodeStringTableTest, LoadsAppendAndEarlierTextsStay)
+{
+    // Enough lines that the code index grows, a lone CR inside a cell and the name-column mark past the first
+    // eight units; a second file's duplicate code takes over the look-up by code but not the earlier position.
+    std::u16string kFirst = s_kHeader;
+    for (int i = 0; i < 3000; i++)
+    {
+        const std::string kNumber = std::to_string(i);
+        kFirst += Line(u"c" + std::u16string(kNumber.begin(), kNumber.end()), u"t");
+    }
+    kFirst += u"cr\tA\rB\tx\r\n__END\r\n";
+    CAppUnicodeStringTable kTable;
+    ASSERT_TRUE(kTable.LoadFromMemory(Image(kFirst).data(), uint32_t(Image(kFirst).size()), 0));
+    ASSERT_EQ(kTable.GetCount(), 3001u);
+    const char* pcFirst = kTable.GetText(0);
+    EXPECT_STREQ(pcFirst, "t0");
+    EXPECT_STREQ(kTable.FindText("c2999"), "t0");
+    EXPECT_STREQ(kTable.FindText("cr"), "A\rB");
+
+    const std::u16string kSecond = u"x\tCode\tName\tKr\r\nc7\tname\tlater\t\r\nnew\tn\tfresh\t\r\n__END\r\n";
+    ASSERT_TRUE(kTable.LoadFromMemory(Image(kSecond).data(), uint32_t(Image(kSecond).size()), 0));
+    EXPECT_EQ(kTable.GetCount(), 3003u);
+    EXPECT_EQ(kTable.GetText(0), pcFirst);
+    EXPECT_STREQ(kTable.GetText(7), "t0");
+    EXPECT_STREQ(kTable.FindText("c7"), "later");
+    EXPECT_STREQ(kTable.FindText("new"), "fresh");
+    EXPECT_STREQ(kTable.GetCode(3002), "new");
+    EXPECT_EQ(kTable.FindText("c3000"), nullptr);
+}
