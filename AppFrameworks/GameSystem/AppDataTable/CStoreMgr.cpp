@@ -98,17 +98,25 @@ bool CStoreMgrBase::LoadStore(const char* pcPath, std::string& kError, bool bSec
         kError = FormatSharedText(StoreText(eLoadFailed), pcPath ? pcPath : "");
         return false;
     }
-    return LoadStoreFromMemory(kData.data(), kData.size(), pcPath, kError, bSectionTexts);
+    // A std::string is NUL-terminated already, so the bytes are parsed where they were read.
+    return ParseStore(kData.c_str(), pcPath, kError, bSectionTexts);
 }
 
 bool CStoreMgrBase::LoadStoreFromMemory(const char* pcData, size_t uiSize, const char* pcPath, std::string& kError,
                                         bool bSectionTexts)
 {
+    const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
+    return ParseStore(kText.c_str(), pcPath, kError, bSectionTexts);
+}
+
+bool CStoreMgrBase::ParseStore(const char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts)
+{
     kError.clear();
     const char* pcName = pcPath ? pcPath : "";
-    const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
     TiXmlDocument kDocument;
-    kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    // No row and column tracking: no error text shows a location, and the tracking costs a tenth of the parse.
+    kDocument.SetTabSize(0);
+    kDocument.Parse(pcText, nullptr, TIXML_ENCODING_LEGACY);
     if (kDocument.Error())
     {
         kError = FormatSharedText(StoreText(eLoadFailed), pcName);

@@ -75,6 +75,9 @@ public:
     void Clear();
 
 private:
+    // The parse over NUL-terminated text (what the XML reader takes).
+    bool ParseStore(const char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts);
+
     std::map<std::string, CStoreRecord*> m_kStoresByNpc;
     std::vector<CStoreRecord*> m_kStores;                    // load order, at most MAX_STORES
     std::map<std::string, CStoreRecord*> m_kPortStoresByMap; // port stores by map code (never filled)
