@@ -95,6 +95,7 @@ struct Harness
         // The character list writes the debug log ("Logs\Log.txt" under the current folder): keep it out of the tree.
         const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "bench_loginlobby";
         std::filesystem::create_directories(kFolder);
+        std::filesystem::remove_all(kFolder / "Logs"); // the last run's log: this run's starts empty
         std::filesystem::current_path(kFolder);
         NiMainLibrary::Register();
         NiEngineStartup();
@@ -124,8 +125,7 @@ Harness& GetHarness()
 
 // Times `count` decodes and `count` copies per iteration; both go into the report.
 template <std::size_t RECORD, std::size_t COUNT>
-void DecodeVsMemcpy(benchmark::State& kState, BYTE ucFamily, BYTE ucSubtype, const Bytes& kPayload,
-                    std::size_t stHead)
+void DecodeVsMemcpy(benchmark::State& kState, BYTE ucFamily, BYTE ucSubtype, const Bytes& kPayload, std::size_t stHead)
 {
     CAppNetworkManager* pkNetwork = GetHarness().m_pkNetwork;
     Bytes kMessage = {0, 0, ucFamily, ucSubtype};
@@ -133,6 +133,13 @@ void DecodeVsMemcpy(benchmark::State& kState, BYTE ucFamily, BYTE ucSubtype, con
     kMessage.insert(kMessage.end(), kPayload.begin(), kPayload.end());
     const BYTE* pucPayload = kMessage.data() + 16;
     const DWORD dwLength = static_cast<DWORD>(kPayload.size());
+    // One message ahead of the timing: what happens once per run (the debug log's file made, the old one
+    // deleted) is not a cost per message.
+    if (!pkNetwork->OnReceive(0, 0, kMessage.data(), pucPayload, dwLength))
+    {
+        kState.SkipWithError("the handler refused the message");
+        return;
+    }
     std::array<std::array<BYTE, RECORD>, COUNT> kRecords{};
     using Clock = std::chrono::steady_clock;
     double dDecode = 0.0;
@@ -183,11 +190,13 @@ void BM_CharacterList5(benchmark::State& kState)
         kState.SkipWithError("the character list was not read");
     // Every message logs the same nine lines: the log grew by the same whole amount per message.
     const std::uintmax_t uiGrowth = DebugLogSize() - uiLogBefore;
-    const std::uintmax_t uiMessages = static_cast<std::uintmax_t>(kState.iterations()) * ROUNDS;
+    const std::uintmax_t uiMessages = static_cast<std::uintmax_t>(kState.iterations()) * ROUNDS + 1; // and the warm-up
     if (uiGrowth == 0 || uiGrowth % uiMessages != 0 || uiGrowth / uiMessages < 9 * 2)
         kState.SkipWithError("the debug log did not get every line");
 }
-// Every character list writes nine lines to the debug log: a fixed count of iterations (256 messages each) keeps
-// the log of a run to some tens of megabytes.
+// Every character list writes nine lines to the debug log, which its writer thread puts in the file. 40 x 256
+// messages: a burst whose lines fit the writer's ring, the cost on the decoding thread. 1000 x 256: a flood,
+// bound by how fast the writer thread gets the lines into the file (the log of that run is tens of megabytes).
+BENCHMARK(BM_CharacterList5)->Iterations(40);
 BENCHMARK(BM_CharacterList5)->Iterations(1000);
 } // namespace

@@ -1,5 +1,6 @@
 #include "AppLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -156,44 +157,48 @@ namespace
 // A fault that ends the process writes what is still queued first.
 struct DebugLog
 {
-    ~DebugLog() { detail::CrashReportSetLastWords(nullptr, nullptr); }
+    ~DebugLog()
+    {
+        detail::CrashReportSetLastWords(nullptr, nullptr);
+        s_pkOpened.store(nullptr);
+    }
     CAppLogWriter m_kWriter;
     bool m_bOpened = false;
+    static inline std::atomic<CAppLogWriter*> s_pkOpened{nullptr}; // for FlushLog from any thread
 };
-
-DebugLog& GetDebugLog()
-{
-    static DebugLog s_kLog;
-    return s_kLog;
-}
 
 void DebugLogLastWords(void* pvWriter)
 {
     static_cast<CAppLogWriter*>(pvWriter)->WriteQueuedForCrash();
 }
+
+// Opened once per run: the older file deleted, the folder made, the file kept open by the writer.
+__attribute__((noinline)) void OpenDebugLog(DebugLog& kLog)
+{
+    kLog.m_bOpened = true;
+    CAppLogFile kFile;
+    kFile.Open("Logs", "Log.txt");
+    if (!kLog.m_kWriter.Open(kFile.GetFullPath()))
+        return;
+    detail::CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
+    DebugLog::s_pkOpened.store(&kLog.m_kWriter);
+}
 } // namespace
 
 void WriteLog(const char* pcText)
 {
-    DebugLog& kLog = GetDebugLog();
-    if (!kLog.m_bOpened)
-    {
-        // Opened once per run: the older file deleted, the folder made, the file kept open by the writer.
-        kLog.m_bOpened = true;
-        CAppLogFile kFile;
-        kFile.Open("Logs", "Log.txt");
-        if (kLog.m_kWriter.Open(kFile.GetFullPath()))
-            detail::CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
-    }
+    static DebugLog s_kLog;
+    if (!s_kLog.m_bOpened)
+        OpenDebugLog(s_kLog);
     const char* pcLine = pcText ? pcText : "";
     // Lines are cut where the log file's formatting buffer ends.
-    const std::size_t stLength = strnlen(pcLine, CAppLogFile::LINE_SIZE - 1);
-    kLog.m_kWriter.WriteLine(pcLine, stLength);
+    s_kLog.m_kWriter.WriteLine(pcLine, strnlen(pcLine, CAppLogFile::LINE_SIZE - 1));
 }
 
 void FlushLog()
 {
-    GetDebugLog().m_kWriter.Flush();
+    if (CAppLogWriter* pkWriter = DebugLog::s_pkOpened.load())
+        pkWriter->Flush();
 }
 
 void WriteUIErrorLog(const char* pcFormat, ...)
