@@ -1,7 +1,7 @@
 // Image reader speed: a 2048 x 2048 image decoded from memory by each of the engine's readers (MB/s of decoded
 // pixels), and libpng decoding the same PNG on its own into one buffer as the yardstick for the PNG reader
 // (which should stay within 1.1x of it). The images are made once by the fixture writers of the reader tests.
-#include "../Engine/Main/tests/ImageFixtureWriters.h"
+#include "ImageFixtureWriters.h"
 
 #include "NiBMPFileReader.h"
 #include "NiDDSFileReader.h"

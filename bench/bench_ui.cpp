@@ -21,8 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppPathManager.h"
+#include "ImageFixtureWriters.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiPNGFileReader.h"
 #include "UIIconManager.h"

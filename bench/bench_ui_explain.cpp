@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppFontManager.h"
 #include "CAppPathManager.h"
 #include "CAppUIManager.h"
+#include "ImageFixtureWriters.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiPNGFileReader.h"
 #include "UICombinationForm.h"

@@ -18,19 +18,18 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "RegisterAllCommands.h"
+#include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
-#include "UILayoutTestDescriptors.h"
 #include "UIStream.h"
 #include "UIValueText.h"
 
 namespace
 {
 std::string s_kFolder;
-std::vector<UIDescriptorFactory> s_kFactories;
 
 void WriteText(const std::string& kPath, const char* pcText)
 {
@@ -89,8 +88,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CAppFontManager::GetInstance();
     CAppCommandManager::Create();
     RegisterAllCommands();
-    BuildLayoutToolFactories(s_kFactories);
-    UIDescriptorManager::SetFactoryTable(s_kFactories.data(), static_cast<std::uint32_t>(s_kFactories.size()));
     UIObjectBase::SetScreenSize(1024, 768);
     return 0;
 }

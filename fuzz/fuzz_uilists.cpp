@@ -43,7 +43,6 @@
 #include "UIIcon.h"
 #include "UIIconArray.h"
 #include "UIIconExplainHandler.h"
-#include "UILayoutTestDescriptors.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIMouseOverManager.h"
@@ -54,7 +53,6 @@
 namespace
 {
 std::string s_kFolder;
-std::vector<UIDescriptorFactory> s_kFactories;
 
 class FuzzLineHandler : public UIIconExplainHandler
 {
@@ -81,8 +79,6 @@ int SetUpOnce()
     CAppPathManager::Create();
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/", s_kFolder.c_str());
     CAppFontManager::GetInstance();
-    BuildLayoutToolFactories(s_kFactories);
-    UIDescriptorManager::SetFactoryTable(s_kFactories.data(), static_cast<std::uint32_t>(s_kFactories.size()));
     UIObjectBase::SetScreenSize(1024, 768);
     return 0;
 }

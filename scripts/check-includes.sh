@@ -3,6 +3,9 @@
 # that the program does not run on Windows. Standard C and C++ headers, the tree's own headers and the libraries
 # listed below are allowed. Tests, test support, tools, benchmarks and fuzz targets may use the system to set up
 # fixtures.
+# It also fails when a test folder is used across libraries: a CMake include path naming another folder's tests/
+# (a folder exports shared test code as a test-support library instead), or a source that includes a file through
+# a tests/ folder.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -27,4 +30,29 @@ while IFS=: read -r file line header; do
     status=1
 done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' ':!:bench/*' \
              ':!:fuzz/*' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' /dev/null)
+
+# Includes through a tests/ folder, in any file of the tree.
+while IFS=: read -r file line text; do
+    echo "$file:$line: includes through a tests/ folder: ${text#*#}" >&2
+    status=1
+done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' '*.c' |
+             xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?tests/' /dev/null)
+
+# Include paths that name a tests/ folder other than the calling folder's own (the test executable's, or the
+# tests/support folder a library exports). Commands may span lines, so each file is read as one text.
+while IFS= read -r file; do
+    awk -v file="$file" '
+        { text = text $0 "\n" }
+        END {
+            n = split(text, parts, /include_directories[[:space:]]*\(/)
+            for (i = 2; i <= n; ++i) {
+                args = substr(parts[i], 1, index(parts[i], ")") - 1)
+                gsub(/\\n/, " ", args)
+                m = split(args, words, /[[:space:]]+/)
+                for (j = 1; j <= m; ++j)
+                    if (words[j] ~ /(^|\/)tests(\/|$)/ && words[j] !~ /^\$\{CMAKE_CURRENT_SOURCE_DIR\}\/tests(\/|$)/)
+                        printf "%s: include path through another folder'"'"'s tests/: %s\n", file, words[j]
+            }
+        }' "$file"
+done < <(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake') | { ! grep . >&2; } || status=1
 exit "$status"

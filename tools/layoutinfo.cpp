@@ -25,12 +25,12 @@
 #include "RegisterAllCommands.h"
 #include "UICommandLink.h"
 #include "UIDataLink.h"
+#include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
-#include "UILayoutTestDescriptors.h"
 #include "UIStream.h"
 #include "UITextureCache.h"
 #include "UIValueText.h"
@@ -171,9 +171,6 @@ int main(int iArgc, char** ppcArgv)
     CreateDataRegistries();
     CAppCommandManager::Create();
     RegisterAllCommands();
-    std::vector<UIDescriptorFactory> kFactories;
-    BuildLayoutToolFactories(kFactories);
-    UIDescriptorManager::SetFactoryTable(kFactories.data(), static_cast<std::uint32_t>(kFactories.size()));
 
     const int iResult = Run(iArgc, ppcArgv);
 

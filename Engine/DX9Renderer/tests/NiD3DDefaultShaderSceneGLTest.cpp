@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../Main/tests/ImageFixtureWriters.h"
+#include "ImageFixtureWriters.h"
 #include "NiDX9GLRendererTest.h"
 
 #include "NiAmbientLight.h"

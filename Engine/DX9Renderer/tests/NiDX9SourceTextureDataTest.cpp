@@ -13,7 +13,7 @@
 
 #include <d3d9.h>
 
-#include "../../Main/tests/ImageFixtureWriters.h"
+#include "ImageFixtureWriters.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9D3DXImageDecoders.h"
 #include "NiDX9PersistentSrcTextureRendererData.h"

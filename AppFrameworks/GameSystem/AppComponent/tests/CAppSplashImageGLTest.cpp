@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
+#include "ImageFixtureWriters.h"
 #include "NiColor.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiMaterial.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppPathManager.h"
+#include "ImageFixtureWriters.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiPNGFileReader.h"
 #include "NiPixelData.h"

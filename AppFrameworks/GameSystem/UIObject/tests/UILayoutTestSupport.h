@@ -5,7 +5,7 @@
 #include <string>
 #include <tinyxml.h>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
+#include "ImageFixtureWriters.h"
 
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"

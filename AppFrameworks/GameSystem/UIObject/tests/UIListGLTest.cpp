@@ -3,10 +3,10 @@
 // hovered slot, a wide empty-slot image grown around its slot, the selection behind the selected row only).
 #include <memory>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
+#include "ImageFixtureWriters.h"
 #include "TestFolder.h"
 #include "UIGLTestSupport.h"
 #include "UIIcon.h"

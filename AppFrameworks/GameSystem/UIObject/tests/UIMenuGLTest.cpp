@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
+#include "ImageFixtureWriters.h"
 #include "UIButton.h"
 #include "UICheckButton.h"
 #include "UIGLTestSupport.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "../../../../Engine/Main/tests/ImageFixtureWriters.h"
 #include "CAppPathManager.h"
+#include "ImageFixtureWriters.h"
 #include "NiScreenTexture.h"
 #include "NiSourceTexture.h"
 #include "NiTexturingProperty.h"

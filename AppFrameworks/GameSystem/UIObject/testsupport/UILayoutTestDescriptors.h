@@ -1,4 +1,4 @@
-// Small descriptors for the layout tests, the layout fuzzer and the layoutinfo tool: each reads and writes the
+// Small descriptors for the layout tests and the UI benchmarks: each reads and writes the
 // base elements only; a container also reads and writes its nested "class" children. They stand in for the
 // widget descriptors of UIButton, UIForm and UICombinationForm while this build has none of its own.
 #pragma once
@@ -106,7 +106,7 @@ inline const UIDescriptorFactory* GetLayoutTestFactories(std::uint32_t& uiCount)
 }
 
 // The game's table with the test descriptors in the places of those classes when the game has no factory for
-// them (the tools read layouts with every descriptor this build has).
+// them (the tests and benchmarks read layouts with every descriptor this build has).
 inline void BuildLayoutToolFactories(std::vector<UIDescriptorFactory>& kTable)
 {
     std::uint32_t uiGameCount = 0;
