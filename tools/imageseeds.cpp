@@ -1,17 +1,22 @@
 // imageseeds: writes the seed corpora of the image reader fuzz targets (fuzz_tga, fuzz_dds, fuzz_bmp, fuzz_sgi and
-// fuzz_png under ROOT) with the writers the reader tests build their fixtures with.
+// fuzz_png under ROOT) with the writers the reader tests build their fixtures with, and those of the pixel-data
+// loader (fuzz_pixeldata) saved by the engine's own stream writer.
 //
 //   imageseeds ROOT          e.g. imageseeds fuzz/corpus
 //
-// Every seed is read back with its reader before it is written, so a corpus never holds a file the readers refuse
-// by mistake. Exit code 0 on success, 1 when a seed is refused or cannot be written, 2 on usage.
+// Every seed is read back with its reader or loader before it is written, so a corpus never holds a file they
+// refuse by mistake. Exit code 0 on success, 1 when a seed is refused or cannot be written, 2 on usage.
 #include "ImageFixtureWriters.h"
 
 #include "NiBMPFileReader.h"
 #include "NiDDSFileReader.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "NiObjectStream.h"
 #include "NiPNGFileReader.h"
+#include "NiPalette.h"
+#include "NiPixelData.h"
 #include "NiSGIFileReader.h"
 #include "NiTGAFileReader.h"
 
@@ -27,6 +32,19 @@ namespace
 {
 bool g_bFailed = false;
 
+void WriteSeedFile(const std::string& kFolder, const std::string& kPath, const Bytes& kBytes)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+    {
+        std::fprintf(stderr, "imageseeds: cannot write %s\n", kPath.c_str());
+        g_bFailed = true;
+    }
+}
+
 // Writes one seed once its reader takes it; a failure is reported and remembered, the other seeds still written.
 void WriteImageSeed(const std::string& kFolder, const char* pcName, const Bytes& kBytes, NiImageFileReader& kReader)
 {
@@ -37,14 +55,58 @@ void WriteImageSeed(const std::string& kFolder, const char* pcName, const Bytes&
         g_bFailed = true;
         return;
     }
-    std::error_code kError;
-    std::filesystem::create_directories(kFolder, kError);
-    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-    const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
-    if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+    WriteSeedFile(kFolder, kPath, kBytes);
+}
+
+// Pixel data of every storage kind (palettes, compressed blocks, bump maps, mipmap chains and cube faces), filled
+// with a ramp and saved as a scene file of one object; each is loaded back before it is written.
+void WritePixelDataSeeds(const std::string& kRoot)
+{
+    typedef NiTexelFormat TF;
+    struct Seed
     {
-        std::fprintf(stderr, "imageseeds: cannot write %s\n", kPath.c_str());
-        g_bFailed = true;
+        const char* pcName;
+        const NiTexelFormat* pkFormat;
+        std::uint32_t uiWidth, uiHeight, uiLevels, uiFaces, uiPaletteEntries;
+    };
+    const Seed akSeeds[] = {
+        {"rgba32_chain.nif", &TF::RGBA32, 4, 4, 0, 1, 0},  {"rgb24_row.nif", &TF::RGB24, 5, 1, 0, 1, 0},
+        {"pal8.nif", &TF::PAL8, 4, 2, 1, 1, 256},          {"pala4_odd.nif", &TF::PALA4, 3, 3, 1, 1, 16},
+        {"dxt1_chain.nif", &TF::DXT1, 8, 8, 0, 1, 0},      {"dxt5_cube.nif", &TF::DXT5, 4, 4, 1, 6, 0},
+        {"dxt3_partial.nif", &TF::DXT3, 5, 3, 0, 1, 0},    {"bump16.nif", &TF::BUMP16, 2, 2, 1, 1, 0},
+        {"bgra5551.nif", &TF::BGRA16_5551, 2, 2, 0, 1, 0},
+    };
+    const std::string kDir = kRoot + "/fuzz_pixeldata";
+    for (const Seed& kSeed : akSeeds)
+    {
+        const std::string kPath = kDir + "/" + kSeed.pcName;
+        NiRefPtr<NiPixelData> spData =
+            NiPixelData::Create(kSeed.uiWidth, kSeed.uiHeight, *kSeed.pkFormat, kSeed.uiLevels, kSeed.uiFaces);
+        Bytes kBytes;
+        if (spData)
+        {
+            for (std::uint32_t i = 0; i < spData->TotalSize(); i++)
+                spData->GetPixels()[i] = std::uint8_t(i * 29 + 7);
+            if (kSeed.uiPaletteEntries)
+                spData->AttachPalette(
+                    new NiPalette(kSeed.pkFormat->GetKind() == TF::TK_PALA, kSeed.uiPaletteEntries, nullptr));
+            NiObjectStream kOut;
+            kOut.InsertTopObject(spData);
+            void* pvData = nullptr;
+            std::uint32_t uiSize = 0;
+            if (kOut.Save(pvData, uiSize))
+                kBytes.assign(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+            NiEngineFree(pvData);
+        }
+        NiObjectStream kCheck;
+        if (kBytes.empty() || !kCheck.Load(kBytes.data(), std::uint32_t(kBytes.size())) ||
+            kCheck.GetObjectCount() != 1 || !NiCastTo<NiPixelData>(kCheck.GetObjectAt(0)))
+        {
+            std::fprintf(stderr, "imageseeds: cannot save and load back %s\n", kPath.c_str());
+            g_bFailed = true;
+            continue;
+        }
+        WriteSeedFile(kDir, kPath, kBytes);
     }
 }
 
@@ -194,6 +256,7 @@ void WriteSeeds(const std::string& kRoot)
         kSpec.kRows = {0x01, 0x23, 0x32, 0x10, 0x11, 0x22};
         WriteImageSeed(kDir, "palette4.png", WritePNG(kSpec), kReader);
     }
+    WritePixelDataSeeds(kRoot);
 }
 } // namespace
 

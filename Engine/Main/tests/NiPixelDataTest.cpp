@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -428,50 +427,6 @@ TEST(NiPersistentSrcTextureRendererDataTest, OlderLayoutAndTablesTheFileCannotBa
                 .Get(),
             nullptr);
         EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
-    }
-}
-} // namespace
-
-namespace
-{
-// Writes the seeds of fuzz/corpus/fuzz_pixeldata with this library's own writer (run with the variable set to the
-// corpus root folder; skipped otherwise).
-TEST(PixelDataSeeds, WriteFuzzCorpus)
-{
-    const char* pcRoot = std::getenv("TALUVESTA_WRITE_IMAGE_SEEDS");
-    if (!pcRoot || !*pcRoot)
-        GTEST_SKIP() << "set TALUVESTA_WRITE_IMAGE_SEEDS to the corpus folder to write the seeds";
-    const std::string kDir = std::string(pcRoot) + "/fuzz_pixeldata";
-    std::filesystem::create_directories(kDir);
-
-    struct Seed
-    {
-        const char* pcName;
-        const NiTexelFormat* pkFormat;
-        std::uint32_t uiWidth, uiHeight, uiLevels, uiFaces, uiPaletteEntries;
-    };
-    const Seed akSeeds[] = {
-        {"rgba32_chain.nif", &TF::RGBA32, 4, 4, 0, 1, 0},  {"rgb24_row.nif", &TF::RGB24, 5, 1, 0, 1, 0},
-        {"pal8.nif", &TF::PAL8, 4, 2, 1, 1, 256},          {"pala4_odd.nif", &TF::PALA4, 3, 3, 1, 1, 16},
-        {"dxt1_chain.nif", &TF::DXT1, 8, 8, 0, 1, 0},      {"dxt5_cube.nif", &TF::DXT5, 4, 4, 1, 6, 0},
-        {"dxt3_partial.nif", &TF::DXT3, 5, 3, 0, 1, 0},    {"bump16.nif", &TF::BUMP16, 2, 2, 1, 1, 0},
-        {"bgra5551.nif", &TF::BGRA16_5551, 2, 2, 0, 1, 0},
-    };
-    for (const Seed& kSeed : akSeeds)
-    {
-        NiRefPtr<NiPixelData> spData =
-            NiPixelData::Create(kSeed.uiWidth, kSeed.uiHeight, *kSeed.pkFormat, kSeed.uiLevels, kSeed.uiFaces);
-        ASSERT_NE(spData, nullptr);
-        for (std::uint32_t i = 0; i < spData->TotalSize(); i++)
-            spData->GetPixels()[i] = std::uint8_t(i * 29 + 7);
-        if (kSeed.uiPaletteEntries)
-            spData->AttachPalette(
-                new NiPalette(kSeed.pkFormat->GetKind() == TF::TK_PALA, kSeed.uiPaletteEntries, nullptr));
-        const std::vector<std::uint8_t> kBytes = SaveObject(spData);
-        FILE* pkFile = std::fopen((kDir + "/" + kSeed.pcName).c_str(), "wb");
-        ASSERT_NE(pkFile, nullptr);
-        std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
-        std::fclose(pkFile);
     }
 }
 } // namespace
