@@ -1,9 +1,6 @@
 // The client's login and lobby flow against a scripted loopback peer: a login and a world server built from the
 // network library in listening mode, under the library's fake clock. Every request is compared byte for byte.
-// With TALUVESTA_WRITE_SEEDS=1 the script's server messages are written as the seeds of fuzz_loginlobby.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "CAppDataRegistry.h"
 #include "CAppExitState.h"
@@ -20,31 +17,6 @@ using nettest::PayloadBuilder;
 
 namespace nettest
 {
-// A server message of the script, kept for the fuzzer's seeds: family selector, subtype, payload.
-struct ScriptMessage
-{
-    const char* m_pcName;
-    std::uint8_t m_ucFamily;
-    std::uint8_t m_ucSubtype;
-    Bytes m_kPayload;
-};
-
-void WriteSeeds(const std::vector<ScriptMessage>& kMessages)
-{
-    const char* pcWrite = std::getenv("TALUVESTA_WRITE_SEEDS");
-    if (!pcWrite || std::strcmp(pcWrite, "1") != 0)
-        return;
-    const std::filesystem::path kFolder = NETWORK_FUZZ_CORPUS_DIR;
-    std::filesystem::create_directories(kFolder);
-    for (const ScriptMessage& kMessage : kMessages)
-    {
-        Bytes kSeed = {static_cast<std::uint8_t>(kMessage.m_ucFamily == 3 ? 1 : 0), kMessage.m_ucSubtype};
-        kSeed.insert(kSeed.end(), kMessage.m_kPayload.begin(), kMessage.m_kPayload.end());
-        std::ofstream kOut(kFolder / kMessage.m_pcName, std::ios::binary | std::ios::trunc);
-        kOut.write(reinterpret_cast<const char*>(kSeed.data()), static_cast<std::streamsize>(kSeed.size()));
-    }
-}
-
 struct ScratchFolder
 {
     ScratchFolder()
@@ -60,9 +32,6 @@ struct ScratchFolder
     std::filesystem::path m_kPath;
 };
 } // namespace nettest
-
-using nettest::ScriptMessage;
-using nettest::WriteSeeds;
 
 class LoginLobbyExchangeTest : public NetworkFixture
 {
@@ -97,9 +66,8 @@ protected:
         EXPECT_EQ(kGot.m_ucSubtype, ucSubtype);
         EXPECT_EQ(kGot.m_kPayload, kPayload) << int(ucFamily) << "," << int(ucSubtype);
     }
-    void Reply(DWORD dwServer, const char* pcName, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
+    void Reply(DWORD dwServer, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
     {
-        m_kScript.push_back({pcName, ucFamily, ucSubtype, kPayload});
         ASSERT_TRUE(m_kPeer.Reply(dwServer, ucFamily, ucSubtype, kPayload));
     }
     void WaitState(std::int32_t iState)
@@ -113,7 +81,6 @@ protected:
     nettest::LoopbackPeer m_kPeer;
     WORD m_usPreviousPort = 0;
     std::size_t m_stNextRequest = 0;
-    std::vector<ScriptMessage> m_kScript;
 };
 
 TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
@@ -136,7 +103,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     EXPECT_STREQ(m_pkLogin->GetAccountName(), "player");
 
     // Success: key and value kept, the world list asked for.
-    Reply(LOGIN, "login_success", 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get());
+    Reply(LOGIN, 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get());
     Expect(LOGIN, 2, 3, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 4);
     EXPECT_EQ(m_pkLogin->GetLoginKey(), 0x11223344u);
@@ -150,7 +117,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
         kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
     const Bytes kListBytes = kList.Get();
     ASSERT_EQ(kListBytes.size(), 8u + 294u);
-    Reply(LOGIN, "world_list", 2, 4, kListBytes);
+    Reply(LOGIN, 2, 4, kListBytes);
     WaitState(5);
     ASSERT_EQ(m_pkLogin->GetWorldCount(), 2u);
     EXPECT_STREQ(m_pkLogin->GetWorld(1).m_acName, "Beta");
@@ -167,7 +134,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
 
     // The world server's address: the login connection closes without a box, the world connection follows.
     const std::size_t stBoxesBefore = m_kBoxes.Texts().size();
-    Reply(LOGIN, "world_address", 2, 6,
+    Reply(LOGIN, 2, 6,
           PayloadBuilder().U32(0).U8(127).U8(0).U8(0).U8(1).U16(m_kPeer.m_usWorldPort).U32(0x55667788).Get());
     WaitState(12);
     EXPECT_EQ(m_kPeer.m_aiCloses[LOGIN], 1);
@@ -176,11 +143,11 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Expect(WORLD, 3, 1, PayloadBuilder().U32(0x11223344).U32(0x55667788).Get());
 
     // Entry, then the character list: slots 0, 2 and 4 and one without a slot; slot 2 was used last.
-    Reply(WORLD, "enter_world", 3, 2, PayloadBuilder().U32(0).Get());
+    Reply(WORLD, 3, 2, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 3, 11, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 13);
     Reply(
-        WORLD, "character_list", 3, 12,
+        WORLD, 3, 12,
         Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
                 CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
     WaitState(14);
@@ -191,13 +158,13 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     ASSERT_TRUE(m_pkLogin->SelectCharacter());
     EXPECT_EQ(m_pkLogin->GetState(), 15);
     Expect(WORLD, 3, 17, PayloadBuilder().U32(2002).Name("Bob").Get());
-    Reply(WORLD, "select_ok", 3, 18, PayloadBuilder().U32(0).Get());
+    Reply(WORLD, 3, 18, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 17, 1, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 18);
 
     // A message of a family without handler is dropped; the next one is delivered.
-    Reply(WORLD, "no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get());
-    Reply(WORLD, "login_with_key", 2, 9, PayloadBuilder().U32(5).Get());
+    Reply(WORLD, 9, 200, PayloadBuilder().U32(1).U32(2).Get());
+    Reply(WORLD, 2, 9, PayloadBuilder().U32(5).Get());
     ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return GetSharedState(2) == 5; }));
 
     // In the world: back to the lobby in three steps.
@@ -208,9 +175,9 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
     ASSERT_TRUE(pkLobby->ReserveLobby());
     Expect(WORLD, 3, 21, {0});
-    Reply(WORLD, "reserve_ok", 3, 22, PayloadBuilder().U32(0).Get());
+    Reply(WORLD, 3, 22, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 3, 23, {0});
-    Reply(WORLD, "lobby_start", 3, 24, PayloadBuilder().U32(0).Get());
+    Reply(WORLD, 3, 24, PayloadBuilder().U32(0).Get());
     auto* pkExit = static_cast<CAppExitState*>(pkStages->GetCurrentStage()->FindState(CAppStageBase::eExit));
     ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return pkExit->GetPendingCommand() != nullptr; }));
     auto* pkCommand = NiCastTo<CmdChangeStage>(pkExit->GetPendingCommand());
@@ -228,8 +195,6 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
         nettest::Pump(m_kPeer, [] { return true; });
     EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_CLOSEFROMSERVER", "ERR_CLOSEFROMSERVER"}));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest); // nothing was sent that the script did not expect
-
-    WriteSeeds(m_kScript);
 }
 
 TEST_F(LoginLobbyExchangeTest, ARefusedLoginConnectionShowsItsBox)
