@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include <windows.h>
 
@@ -30,6 +31,20 @@ const char* TableErrorFormat(eTableErrorText eText)
         Utf8ToSystemText("%s 파일 읽기 실패"), Utf8ToSystemText("%s 파일 저장 실패")};
     return s_akTexts[eText].c_str();
 }
+// A file column's name (up to its first NUL, at most 32 bytes) and type.
+struct ColumnKey
+{
+    std::string_view m_kName;
+    int32_t m_iType;
+    bool operator==(const ColumnKey& kOther) const { return m_iType == kOther.m_iType && m_kName == kOther.m_kName; }
+};
+struct ColumnKeyHash
+{
+    size_t operator()(const ColumnKey& kKey) const noexcept
+    {
+        return std::hash<std::string_view>()(kKey.m_kName) ^ (size_t(uint32_t(kKey.m_iType)) * 0x9E3779B97F4A7C15ull);
+    }
+};
 } // namespace
 
 CAppDataTable::CAppDataTable()
@@ -125,28 +140,33 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
     m_uiMemRecordSize = uiRecordSize;
 
     // Map each expected column onto the first file column of the same name and type that lies within the
-    // file record; -1 marks a column the file does not provide.
+    // file record; -1 marks a column the file does not provide. Offsets grow along the file, so when the first
+    // column of a name and type does not fit, no later one does: one pass keeps the first of each name and type.
     const uint8_t* pucDescriptors = pucData + CAppTableFile::HEADER_SIZE;
+    std::unordered_map<ColumnKey, int64_t, ColumnKeyHash> kFirstColumns;
+    kFirstColumns.reserve(size_t(std::min(iFileColumns, 1024)));
+    uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t i = 1; i < iFileColumns; i++)
+    {
+        const uint8_t* pucColumn = pucDescriptors + size_t(i) * CAppTableFile::COLUMN_SIZE;
+        const char* pcColumnName = reinterpret_cast<const char*>(pucColumn);
+        int32_t iType = 0;
+        std::memcpy(&iType, pucColumn + sizeof(CAppTableColumn::m_acName), sizeof(iType));
+        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
+        const std::string_view kName(pcColumnName, strnlen(pcColumnName, sizeof(CAppTableColumn::m_acName)));
+        kFirstColumns.emplace(ColumnKey{kName, iType},
+                              uiOffset + uiWidth <= uint64_t(iFileRecordSize) ? int64_t(uiOffset) : -1);
+        uiOffset += uiWidth;
+    }
     std::vector<int64_t> kSource(size_t(iColumnCount), -1);
     kSource[0] = 0;
     for (int32_t j = 1; j < iColumnCount; j++)
     {
-        const char* pcExpected = pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "";
-        uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
-        for (int32_t i = 1; i < iFileColumns; i++)
-        {
-            CAppTableColumn kColumn;
-            std::memcpy(&kColumn, pucDescriptors + size_t(i) * CAppTableFile::COLUMN_SIZE, sizeof(kColumn));
-            const uint32_t uiWidth = CAppTableFile::GetColumnWidth(kColumn.m_iType);
-            if (kColumn.m_iType == pkColumns[j].m_iType && uiOffset + uiWidth <= uint64_t(iFileRecordSize) &&
-                std::strncmp(kColumn.m_acName, pcExpected, sizeof(kColumn.m_acName)) == 0 &&
-                std::strlen(pcExpected) < sizeof(kColumn.m_acName))
-            {
-                kSource[size_t(j)] = int64_t(uiOffset);
-                break;
-            }
-            uiOffset += uiWidth;
-        }
+        // A name of 32 bytes or more never equals a stored one, which ends within its 32 bytes.
+        const std::string_view kExpected(pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "");
+        const auto kFound = kFirstColumns.find(ColumnKey{kExpected, pkColumns[j].m_iType});
+        if (kExpected.size() < sizeof(CAppTableColumn::m_acName) && kFound != kFirstColumns.end())
+            kSource[size_t(j)] = kFound->second;
     }
 
     if (iRecords == 0)

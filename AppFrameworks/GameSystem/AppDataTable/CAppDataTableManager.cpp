@@ -257,9 +257,8 @@ bool CAppDataTableManager::LoadNameTables()
     auto load = [&](CAppUnicodeStringTable& kTable, const char* pcFile, bool bCounts)
     {
         NiSafeFormat(acPath, sizeof(acPath), "%s%s", acFolder, pcFile);
-        if (!NiEngineFile::Exists(acPath))
-            return;
-        if (!kTable.Load(acPath) && bCounts)
+        // A missing file is skipped; Load fails on it without reading, so existence is asked only then.
+        if (!kTable.Load(acPath) && bCounts && NiEngineFile::Exists(acPath))
             bResult = false;
     };
     for (int32_t t = 0; t < OBJ_TBL_CNT; t++)
