@@ -1,5 +1,6 @@
 #include "CAppUnicodeStringTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -226,8 +227,9 @@ const char* CAppUnicodeStringTable::Store(const char* pcText, size_t uiLength)
 {
     if (uiLength + 1 > m_uiFree)
     {
-        constexpr size_t BLOCK_SIZE = 256 * 1024;
-        const size_t uiBlock = uiLength + 1 > BLOCK_SIZE ? uiLength + 1 : BLOCK_SIZE;
+        // Blocks grow with the texts kept so far: small files take little, large ones few blocks.
+        const size_t uiGrowth = m_kBlocks.empty() ? 4096 : std::min<size_t>(size_t(256) << 10, m_kBlocks.size() << 14);
+        const size_t uiBlock = std::max(uiLength + 1, uiGrowth);
         std::unique_ptr<char[]> pcBlock(new (std::nothrow) char[uiBlock]);
         if (!pcBlock)
             return nullptr;
