@@ -5,10 +5,6 @@
 #include <memory>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <windows.h>
 
 #include "AppTextUtil.h"
@@ -22,19 +18,23 @@ constexpr char16_t s_wcCR = u'\r';
 constexpr char16_t s_wcLF = u'\n';
 
 // The first unit equal to wcUnit in [p, pwcEnd), or pwcEnd. Name files are large, so eight units are compared
-// at a time where the processor allows.
+// at a time (the compiler's vector types, one register on common processors).
 const char16_t* FindUnit(const char16_t* p, const char16_t* pwcEnd, char16_t wcUnit)
 {
-#if defined(__SSE2__)
-    const __m128i kUnit = _mm_set1_epi16(short(wcUnit));
+    typedef uint16_t Units8 __attribute__((vector_size(16)));
+    const Units8 kUnit = {wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit};
     for (; pwcEnd - p >= 8; p += 8)
     {
-        const __m128i kUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int iMask = _mm_movemask_epi8(_mm_cmpeq_epi16(kUnits, kUnit));
-        if (iMask)
-            return p + __builtin_ctz(unsigned(iMask)) / 2;
+        Units8 kUnits;
+        std::memcpy(&kUnits, p, sizeof(kUnits));
+        const Units8 kEqual = Units8(kUnits == kUnit); // 0xFFFF where equal
+        uint64_t aulHalves[2];
+        std::memcpy(aulHalves, &kEqual, sizeof(aulHalves));
+        if (aulHalves[0])
+            return p + __builtin_ctzll(aulHalves[0]) / 16;
+        if (aulHalves[1])
+            return p + 4 + __builtin_ctzll(aulHalves[1]) / 16;
     }
-#endif
     while (p < pwcEnd && *p != wcUnit)
         p++;
     return p;
