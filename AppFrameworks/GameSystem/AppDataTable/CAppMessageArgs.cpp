@@ -28,9 +28,107 @@ template <class T> void AppendConversion(std::string& kPiece, const std::string&
         AppendBounded(kPiece, acBuffer, std::min(size_t(iLength), sizeof(acBuffer) - 1));
 }
 
+// Reads a conversion's length modifier at pc and steps over it: 0 none, 1 hh/h (promoted to int), 2 l, 3 ll, 4 j,
+// 5 z, 6 t, 7 L. The other platform's run-time modifiers ("I64", "I32", "I") are read as their standard
+// equivalents.
+int ReadLengthModifier(const char*& pc)
+{
+    if (pc[0] == 'h')
+    {
+        pc += pc[1] == 'h' ? 2 : 1;
+        return 1;
+    }
+    struct Modifier
+    {
+        const char* pcText;
+        int iLength;
+    };
+    static const Modifier s_akModifiers[] = {{"ll", 3}, {"l", 2}, {"q", 3}, {"I64", 3}, {"I32", 0},
+                                             {"I", 5},  {"j", 4}, {"z", 5}, {"t", 6},   {"L", 7}};
+    for (const Modifier& kModifier : s_akModifiers)
+    {
+        const size_t uiLength = std::strlen(kModifier.pcText);
+        if (std::strncmp(pc, kModifier.pcText, uiLength) == 0)
+        {
+            pc += uiLength;
+            return kModifier.iLength;
+        }
+    }
+    return 0;
+}
+
+template <class TSigned, class TUnsigned>
+void AppendInteger(std::string& kPiece, const std::string& kSpec, bool bSigned, va_list* pkArgs)
+{
+    if (bSigned)
+        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, TSigned));
+    else
+        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, TUnsigned));
+}
+
+// Appends one conversion (kSpec holds its flags, width and precision) with the next value of *pkArgs, read as the
+// type its conversion and length name.
+void AppendValue(std::string& kPiece, std::string& kSpec, char cConversion, int iLength, va_list* pkArgs)
+{
+    switch (cConversion)
+    {
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+    {
+        const bool bSigned = cConversion == 'd' || cConversion == 'i';
+        const bool bLongLong = iLength >= 3 && iLength <= 6;
+        kSpec += iLength == 2 ? "l" : bLongLong ? "ll" : "";
+        kSpec += cConversion;
+        if (iLength == 2)
+            AppendInteger<long, unsigned long>(kPiece, kSpec, bSigned, pkArgs);
+        else if (bLongLong)
+            AppendInteger<long long, unsigned long long>(kPiece, kSpec, bSigned, pkArgs);
+        else
+            AppendInteger<int, unsigned int>(kPiece, kSpec, bSigned, pkArgs);
+        break;
+    }
+    case 'c':
+        kSpec += 'c';
+        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, int));
+        break;
+    case 's':
+    {
+        const void* pvText = va_arg(*pkArgs, const void*);
+        if (iLength == 2)
+            break; // wide texts are not multi-byte texts: nothing printed
+        kSpec += 's';
+        AppendConversion(kPiece, kSpec, pvText ? static_cast<const char*>(pvText) : "(null)");
+        break;
+    }
+    case 'p':
+        kSpec += 'p';
+        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, void*));
+        break;
+    case 'n':
+        (void)va_arg(*pkArgs, void*); // never written through
+        break;
+    default: // floating point
+        if (iLength == 7)
+        {
+            kSpec += 'L';
+            kSpec += cConversion;
+            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, long double));
+        }
+        else
+        {
+            kSpec += cConversion;
+            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, double));
+        }
+        break;
+    }
+}
+
 // Formats pcFormat with the next values of *pkArgs, each conversion taking the values its C printf rules take.
-// Width and precision given by '*' are taken as values and written into the conversion. Length modifiers of the
-// other platform's run-time ("I64", "I32", "I") are read as their standard equivalents.
+// Width and precision given by '*' are taken as values and written into the conversion.
 void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
 {
     const char* pc = pcFormat;
@@ -80,33 +178,7 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
             kSpec += *pc++;
             readNumber(true);
         }
-        // Length: 0 none, 1 hh/h (promoted to int), 2 l, 3 ll, 4 j, 5 z, 6 t, 7 L.
-        int iLength = 0;
-        if (pc[0] == 'h')
-        {
-            iLength = 1;
-            pc += pc[1] == 'h' ? 2 : 1;
-        }
-        else if (pc[0] == 'l' && pc[1] == 'l')
-            iLength = 3, pc += 2;
-        else if (pc[0] == 'l')
-            iLength = 2, pc += 1;
-        else if (pc[0] == 'q')
-            iLength = 3, pc += 1;
-        else if (pc[0] == 'I' && pc[1] == '6' && pc[2] == '4')
-            iLength = 3, pc += 3;
-        else if (pc[0] == 'I' && pc[1] == '3' && pc[2] == '2')
-            iLength = 0, pc += 3;
-        else if (pc[0] == 'I')
-            iLength = 5, pc += 1;
-        else if (pc[0] == 'j')
-            iLength = 4, pc += 1;
-        else if (pc[0] == 'z')
-            iLength = 5, pc += 1;
-        else if (pc[0] == 't')
-            iLength = 6, pc += 1;
-        else if (pc[0] == 'L')
-            iLength = 7, pc += 1;
+        const int iLength = ReadLengthModifier(pc);
 
         const char cConversion = *pc;
         if (cConversion == '\0' || !std::strchr("diouxXcseEfFgGaApn", cConversion))
@@ -118,74 +190,7 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
             continue;
         }
         pc++;
-
-        switch (cConversion)
-        {
-        case 'd':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'x':
-        case 'X':
-        {
-            const bool bSigned = cConversion == 'd' || cConversion == 'i';
-            const char* pcModifier = iLength == 2 ? "l" : (iLength >= 3 && iLength <= 6) ? "ll" : "";
-            kSpec += pcModifier;
-            kSpec += cConversion;
-            if (iLength == 2)
-            {
-                if (bSigned)
-                    AppendConversion(kPiece, kSpec, va_arg(*pkArgs, long));
-                else
-                    AppendConversion(kPiece, kSpec, va_arg(*pkArgs, unsigned long));
-            }
-            else if (iLength >= 3 && iLength <= 6)
-            {
-                if (bSigned)
-                    AppendConversion(kPiece, kSpec, static_cast<long long>(va_arg(*pkArgs, long long)));
-                else
-                    AppendConversion(kPiece, kSpec, static_cast<unsigned long long>(va_arg(*pkArgs, long long)));
-            }
-            else if (bSigned)
-                AppendConversion(kPiece, kSpec, va_arg(*pkArgs, int));
-            else
-                AppendConversion(kPiece, kSpec, va_arg(*pkArgs, unsigned int));
-            break;
-        }
-        case 'c':
-            kSpec += 'c';
-            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, int));
-            break;
-        case 's':
-        {
-            const void* pvText = va_arg(*pkArgs, const void*);
-            if (iLength == 2)
-                break; // wide texts are not multi-byte texts: nothing printed
-            kSpec += 's';
-            AppendConversion(kPiece, kSpec, pvText ? static_cast<const char*>(pvText) : "(null)");
-            break;
-        }
-        case 'p':
-            kSpec += 'p';
-            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, void*));
-            break;
-        case 'n':
-            (void)va_arg(*pkArgs, void*); // never written through
-            break;
-        default: // floating point
-            if (iLength == 7)
-            {
-                kSpec += 'L';
-                kSpec += cConversion;
-                AppendConversion(kPiece, kSpec, va_arg(*pkArgs, long double));
-            }
-            else
-            {
-                kSpec += cConversion;
-                AppendConversion(kPiece, kSpec, va_arg(*pkArgs, double));
-            }
-            break;
-        }
+        AppendValue(kPiece, kSpec, cConversion, iLength, pkArgs);
     }
 }
 } // namespace
