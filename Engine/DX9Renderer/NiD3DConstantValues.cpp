@@ -194,6 +194,24 @@ NiVector3 ToModel(const NiD3DConstantMapArgs& kArgs, const NiVector3& kVector, b
         kOut = kOut * kInverse.m_fScale + kInverse.m_kTranslate;
     return kOut;
 }
+
+// Where the position and direction values (8-13) put a light: a directional light sits far away against its
+// direction; a point light shines towards the centre of the object's bound.
+void PlaceLight(NiLight* pkLight, const NiD3DConstantMapArgs& kArgs, NiVector3& kLightPos, NiVector3& kLightDir)
+{
+    if (!pkLight)
+        return;
+    kLightPos = pkLight->GetWorldTranslate();
+    if (NiDirectionalLight* pkDir = NiCastTo<NiDirectionalLight>(pkLight))
+    {
+        kLightDir = pkDir->GetWorldDirection();
+        kLightPos = kLightDir * -1048576.0f;
+    }
+    else if (NiSpotLight* pkSpot = NiCastTo<NiSpotLight>(pkLight))
+        kLightDir = pkSpot->GetWorldDirection();
+    else if (kArgs.pkWorldBound)
+        kLightDir = Normalised(kArgs.pkWorldBound->m_kCenter - kLightPos);
+}
 } // namespace
 
 void NiD3DConstantValues::SetBonePaletteHook(BonePaletteHook kHook)
@@ -249,26 +267,140 @@ namespace
 {
 // Predefined families: each writes its value into afValue (zeroed by the caller) and answers as ComputePredefined.
 
+// Row-vector product A x B, summed in the order D3DXMatrixMultiply uses.
+void MultiplyInto(D3DMATRIX& kOut, const D3DMATRIX& kA, const D3DMATRIX& kB)
+{
+    // Rows of kB scaled and summed into a local row: no aliasing with kOut, so the compiler keeps it in registers.
+    for (int r = 0; r < 4; ++r)
+    {
+        float afRow[4];
+        for (int c = 0; c < 4; ++c)
+            afRow[c] = kA.m[r][0] * kB.m[0][c] + kA.m[r][1] * kB.m[1][c] + kA.m[r][2] * kB.m[2][c] +
+                       kA.m[r][3] * kB.m[3][c];
+        std::memcpy(kOut.m[r], afRow, sizeof(afRow));
+    }
+}
+
+// The inverse of a matrix whose last column is (0, 0, 0, 1) (world, view and their product): the 3x3 part
+// inverted, the translation carried through it. False when the 3x3 part is singular.
+bool InvertAffine(const D3DMATRIX& kM, D3DMATRIX& kOut)
+{
+    const float(&a)[4][4] = kM.m;
+    const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+    const float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
+    const float c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    const float fDet = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+    if (fDet == 0.0f || !std::isfinite(fDet))
+        return false;
+    const float fInv = 1.0f / fDet;
+    float(&o)[4][4] = kOut.m;
+    o[0][0] = c00 * fInv;
+    o[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * fInv;
+    o[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * fInv;
+    o[1][0] = c01 * fInv;
+    o[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * fInv;
+    o[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * fInv;
+    o[2][0] = c02 * fInv;
+    o[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * fInv;
+    o[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * fInv;
+    for (int c = 0; c < 3; ++c)
+        o[3][c] = -(a[3][0] * o[0][c] + a[3][1] * o[1][c] + a[3][2] * o[2][c]);
+    o[0][3] = o[1][3] = o[2][3] = 0.0f;
+    o[3][3] = 1.0f;
+    return true;
+}
+
+// The inverse of any 4x4 through its 2x2 minors (about half the work of the cofactor expansion). False when the
+// matrix is singular.
+bool InvertGeneral(const D3DMATRIX& kM, D3DMATRIX& kOut)
+{
+    const float(&a)[4][4] = kM.m;
+    const float s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+    const float s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+    const float s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+    const float s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+    const float s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+    const float s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    const float c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+    const float c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+    const float c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+    const float c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+    const float c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+    const float c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    const float fDet = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (fDet == 0.0f || !std::isfinite(fDet))
+        return false;
+    const float f = 1.0f / fDet;
+    float(&o)[4][4] = kOut.m;
+    o[0][0] = (a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3) * f;
+    o[0][1] = (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3) * f;
+    o[0][2] = (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3) * f;
+    o[0][3] = (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3) * f;
+    o[1][0] = (-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1) * f;
+    o[1][1] = (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1) * f;
+    o[1][2] = (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1) * f;
+    o[1][3] = (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1) * f;
+    o[2][0] = (a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0) * f;
+    o[2][1] = (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0) * f;
+    o[2][2] = (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0) * f;
+    o[2][3] = (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0) * f;
+    o[3][0] = (-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0) * f;
+    o[3][1] = (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0) * f;
+    o[3][2] = (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0) * f;
+    o[3][3] = (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0) * f;
+    return true;
+}
+
+// Stores kMatrix inverted (a singular matrix gives the identity) and then transposed, as the flags ask.
+void StoreFinished(const D3DMATRIX& kMatrix, bool bInverse, bool bTranspose, float (&afValue)[16])
+{
+    D3DXMATRIX kInverse;
+    const D3DMATRIX* pkSource = &kMatrix;
+    if (bInverse)
+    {
+        const float(&a)[4][4] = kMatrix.m;
+        const bool bAffine = a[0][3] == 0.0f && a[1][3] == 0.0f && a[2][3] == 0.0f && a[3][3] == 1.0f;
+        if (!(bAffine ? InvertAffine(kMatrix, kInverse) : InvertGeneral(kMatrix, kInverse)))
+            kInverse = Identity();
+        pkSource = &kInverse;
+    }
+    if (!bTranspose)
+    {
+        std::memcpy(afValue, pkSource->m, sizeof(afValue));
+        return;
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            afValue[c * 4 + r] = pkSource->m[r][c];
+}
+
 // 1-24: projection, view, world and their products, each plain or inverse; 13-24 transposed.
 bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float (&afValue)[16])
 {
     if (!pkRenderer)
         return false;
     const std::uint32_t k = (uiID - 1) % 12;
-    const D3DXMATRIX kW = AsD3DX(pkRenderer->GetWorldMatrix());
-    const D3DXMATRIX kV = AsD3DX(pkRenderer->GetViewMatrix());
-    const D3DXMATRIX kP = AsD3DX(pkRenderer->GetProjectionMatrix());
-    D3DXMATRIX kBase;
+    const D3DMATRIX& kW = pkRenderer->GetWorldMatrix();
+    const D3DMATRIX& kV = pkRenderer->GetViewMatrix();
+    const D3DMATRIX& kP = pkRenderer->GetProjectionMatrix();
+    D3DMATRIX kProduct;
+    const D3DMATRIX* pkBase = &kProduct;
     switch (k / 2)
     {
-    case 0: kBase = kP; break;
-    case 1: kBase = kV; break;
-    case 2: kBase = kW; break;
-    case 3: kBase = Multiply(kW, kV); break;
-    case 4: kBase = Multiply(kV, kP); break;
-    default: kBase = Multiply(Multiply(kW, kV), kP); break;
+    case 0: pkBase = &kP; break;
+    case 1: pkBase = &kV; break;
+    case 2: pkBase = &kW; break;
+    case 3: MultiplyInto(kProduct, kW, kV); break;
+    case 4: MultiplyInto(kProduct, kV, kP); break;
+    default:
+    {
+        D3DMATRIX kWorldView;
+        MultiplyInto(kWorldView, kW, kV);
+        MultiplyInto(kProduct, kWorldView, kP);
+        break;
     }
-    Store(Finish(kBase, (k & 1) != 0, uiID > 12), afValue);
+    }
+    StoreFinished(*pkBase, (k & 1) != 0, uiID > 12, afValue);
     return true;
 }
 
@@ -554,18 +686,10 @@ bool NiD3DConstantValues::ComputeObject(const NiD3DConstantMapEntry& kEntry, con
         uiResult = Result::RESULT_MISSING_EFFECT;
 
     const std::uint8_t ucType = pkLight ? pkLight->GetEffectType() : 0;
-    // A directional light sits far away against its direction.
-    NiVector3 kLightPos = pkLight ? pkLight->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
+    NiVector3 kLightPos(0.0f, 0.0f, 0.0f);
     NiVector3 kLightDir(1.0f, 0.0f, 0.0f);
-    if (NiDirectionalLight* pkDir = NiCastTo<NiDirectionalLight>(pkLight))
-    {
-        kLightDir = pkDir->GetWorldDirection();
-        kLightPos = kLightDir * -1048576.0f;
-    }
-    else if (NiSpotLight* pkSpot = NiCastTo<NiSpotLight>(pkLight))
-        kLightDir = pkSpot->GetWorldDirection();
-    else if (pkLight && kArgs.pkWorldBound)
-        kLightDir = Normalised(kArgs.pkWorldBound->m_kCenter - kLightPos);
+    if (uiID >= 8 && uiID <= 13)
+        PlaceLight(pkLight, kArgs, kLightPos, kLightDir);
 
     switch (uiID)
     {

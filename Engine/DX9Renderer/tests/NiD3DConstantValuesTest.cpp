@@ -99,6 +99,19 @@ protected:
     NiBoundSphere m_kBound{NiVector3(0, 0, 0), 1.0f};
 };
 
+TEST_F(NiD3DConstantValuesTest, SingularTransformInvertsToIdentity)
+{
+    // A world scale of 0 leaves world, world-view and world-view-projection without an inverse.
+    m_kWorld.m_fScale = 0.0f;
+    m_spRenderer->SetModelTransform(m_kWorld, false);
+    const char* apcNames[] = {"InvWorld", "InvWorldViewTranspose", "InvWorldViewProj"};
+    for (std::uint32_t ui = 0; ui < 3; ++ui)
+        ASSERT_EQ(m_spMap->AddPredefinedEntry(apcNames[ui], 0, ui * 4, nullptr), 0u) << apcNames[ui];
+    EXPECT_EQ(Draw(), 0u);
+    for (std::uint32_t ui = 0; ui < 3; ++ui)
+        ExpectRegisters(ui * 4, Mat4::Identity(), apcNames[ui]);
+}
+
 TEST_F(NiD3DConstantValuesTest, TransformFamiliesMatchTheirComposition)
 {
     const Mat4 kW = ToEigen(m_spRenderer->GetWorldMatrix());
@@ -117,6 +130,8 @@ TEST_F(NiD3DConstantValuesTest, TransformFamiliesMatchTheirComposition)
         {"WorldViewTranspose", (kW * kV).transpose()},
         {"InvViewProj", (kV * kP).inverse()},
         {"InvWorldViewProjTranspose", (kW * kV * kP).inverse().transpose()},
+        {"InvWorldTranspose", kW.inverse().transpose()},
+        {"InvWorldView", (kW * kV).inverse()},
     };
     std::uint32_t uiRegister = 0;
     for (const Case& kCase : akCases)
