@@ -658,6 +658,31 @@ void NiD3DDeviceStateCache::SetTexture(std::uint32_t uiStage, IDirect3DBaseTextu
         m_pkDevice->SetTexture(uiStage, pkTexture);
 }
 
+void NiD3DDeviceStateCache::DisableStages(std::uint32_t uiFirst, std::uint32_t uiBlendEnd, std::uint32_t uiSamplerEnd)
+{
+    std::uint32_t uiStage = uiFirst;
+    for (; uiStage < uiBlendEnd; ++uiStage)
+    {
+        if (uiStage < STAGE_COUNT && !m_apkTextures[uiStage])
+        {
+            const StateEntry* pkStates = m_aakStageStates[uiStage];
+            if (pkStates[D3DTSS_COLOROP].uiCurrent == D3DTOP_DISABLE &&
+                pkStates[D3DTSS_ALPHAOP].uiCurrent == D3DTOP_DISABLE &&
+                pkStates[D3DTSS_TEXTURETRANSFORMFLAGS].uiCurrent == D3DTTFF_DISABLE)
+                continue;
+        }
+        SetTexture(uiStage, nullptr);
+        SetTextureStageState(uiStage, D3DTSS_COLOROP, D3DTOP_DISABLE, false);
+        SetTextureStageState(uiStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE, false);
+        SetTextureStageState(uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
+    }
+    for (; uiStage < uiSamplerEnd; ++uiStage)
+    {
+        if (uiStage >= STAGE_COUNT || m_apkTextures[uiStage])
+            SetTexture(uiStage, nullptr);
+    }
+}
+
 IDirect3DBaseTexture9* NiD3DDeviceStateCache::GetTexture(std::uint32_t uiStage) const
 {
     return uiStage < STAGE_COUNT ? m_apkTextures[uiStage] : nullptr;

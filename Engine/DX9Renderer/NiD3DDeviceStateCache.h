@@ -140,6 +140,10 @@ public:
     virtual IDirect3DBaseTexture9* GetTexture(std::uint32_t uiStage) const;
     // Unbinds the texture from every stage that holds it.
     virtual void RemoveTexture(IDirect3DBaseTexture9* pkTexture);
+    // The stages a pass leaves unused: blend stages uiFirst..uiBlendEnd-1 lose their texture and have colour,
+    // alpha and texture transforms disabled, samplers up to uiSamplerEnd-1 lose their texture. A stage already in
+    // that state is passed over without a call.
+    void DisableStages(std::uint32_t uiFirst, std::uint32_t uiBlendEnd, std::uint32_t uiSamplerEnd);
 
     virtual void SetSoftwareVertexProcessing(bool) {}
     virtual bool GetSoftwareVertexProcessing() const { return false; }

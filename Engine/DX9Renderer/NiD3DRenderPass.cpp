@@ -217,19 +217,7 @@ bool NiD3DRenderPass::ApplyStatesAndStages()
     }
 
     if (ui < NiD3DPassLimits::GetMaxSamplers())
-    {
-        const std::uint32_t uiBlendStages = NiD3DPassLimits::GetMaxTextureBlendStages();
-        std::uint32_t uiStage = ui;
-        for (; uiStage < uiBlendStages; ++uiStage)
-        {
-            pkCache->SetTexture(uiStage, nullptr);
-            pkCache->SetTextureStageState(uiStage, D3DTSS_COLOROP, D3DTOP_DISABLE, false);
-            pkCache->SetTextureStageState(uiStage, D3DTSS_ALPHAOP, D3DTOP_DISABLE, false);
-            pkCache->SetTextureStageState(uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-        }
-        for (; uiStage < NiD3DPassLimits::GetMaxSamplers(); ++uiStage)
-            pkCache->SetTexture(uiStage, nullptr);
-    }
+        pkCache->DisableStages(ui, NiD3DPassLimits::GetMaxTextureBlendStages(), NiD3DPassLimits::GetMaxSamplers());
     return bResult;
 }
 

@@ -1,5 +1,7 @@
 #include "NiD3DStageStateSet.h"
 
+#include <bit>
+
 #include "NiD3DPassLimits.h"
 #include "NiD3DPool.h"
 #include "NiDX9DeviceStateCache.h"
@@ -14,7 +16,9 @@ void NiD3DStageStateSet::SetStageState(std::uint32_t uiType, std::uint32_t uiVal
     StageSet& kInto = bSave ? m_kSavedStages : m_kUnsavedStages;
     StageSet& kOther = bSave ? m_kUnsavedStages : m_kSavedStages;
     kOther.abPresent[uiType] = false;
+    kOther.ulPresentBits &= ~(std::uint64_t(1) << uiType);
     kInto.abPresent[uiType] = true;
+    kInto.ulPresentBits |= std::uint64_t(1) << uiType;
     kInto.auiValue[uiType] = uiValue;
 }
 
@@ -47,11 +51,13 @@ void NiD3DStageStateSet::SetSamplerState(std::uint32_t uiPosition, std::uint32_t
     if (kOther.abPresent[uiPosition])
     {
         kOther.abPresent[uiPosition] = false;
+        kOther.uiPresentBits &= ~(1u << uiPosition);
         --kOther.uiCount;
     }
     if (!kInto.abPresent[uiPosition])
     {
         kInto.abPresent[uiPosition] = true;
+        kInto.uiPresentBits |= 1u << uiPosition;
         ++kInto.uiCount;
     }
     kInto.auiValue[uiPosition] = uiValue;
@@ -136,23 +142,25 @@ std::uint32_t NiD3DStageStateSet::Apply(std::uint32_t uiStage) const
     NiDX9DeviceStateCache* pkCache = ms_pkDeviceState;
     if (!pkCache)
         return 0;
+    // In ascending order, each state from the unsaved set when it is there, else from the saved set.
     if (uiStage < NiD3DPassLimits::GetMaxTextureBlendStages())
     {
-        for (std::uint32_t ui = 0; ui < STAGE_STATE_COUNT; ++ui)
+        for (std::uint64_t ulBits = m_kUnsavedStages.ulPresentBits | m_kSavedStages.ulPresentBits; ulBits;
+             ulBits &= ulBits - 1)
         {
-            if (m_kUnsavedStages.abPresent[ui])
-                pkCache->SetTextureStageState(uiStage, ui, m_kUnsavedStages.auiValue[ui], false);
-            else if (m_kSavedStages.abPresent[ui])
-                pkCache->SetTextureStageState(uiStage, ui, m_kSavedStages.auiValue[ui], false);
+            const auto ui = static_cast<std::uint32_t>(std::countr_zero(ulBits));
+            const StageSet& kSet = m_kUnsavedStages.abPresent[ui] ? m_kUnsavedStages : m_kSavedStages;
+            pkCache->SetTextureStageState(uiStage, ui, kSet.auiValue[ui], false);
         }
     }
     // Position 13 is kept for the shader files but has no device state.
-    for (std::uint32_t ui = 0; ui + 1 < SAMPLER_STATE_COUNT; ++ui)
+    constexpr std::uint32_t uiDeviceSamplers = (1u << (SAMPLER_STATE_COUNT - 1)) - 1;
+    for (std::uint32_t uiBits = (m_kUnsavedSamplers.uiPresentBits | m_kSavedSamplers.uiPresentBits) & uiDeviceSamplers;
+         uiBits; uiBits &= uiBits - 1)
     {
-        if (m_kUnsavedSamplers.abPresent[ui])
-            pkCache->SetSamplerState(uiStage, ui, m_kUnsavedSamplers.auiValue[ui], false);
-        else if (m_kSavedSamplers.abPresent[ui])
-            pkCache->SetSamplerState(uiStage, ui, m_kSavedSamplers.auiValue[ui], false);
+        const auto ui = static_cast<std::uint32_t>(std::countr_zero(uiBits));
+        const SamplerSet& kSet = m_kUnsavedSamplers.abPresent[ui] ? m_kUnsavedSamplers : m_kSavedSamplers;
+        pkCache->SetSamplerState(uiStage, ui, kSet.auiValue[ui], false);
     }
     return 0;
 }

@@ -59,6 +59,8 @@ private:
     {
         std::uint32_t auiValue[SAMPLER_STATE_COUNT] = {};
         bool abPresent[SAMPLER_STATE_COUNT] = {};
+        // abPresent as bits, so that Apply visits only the positions set.
+        std::uint32_t uiPresentBits = 0;
         std::uint32_t uiCount = 0;
         std::uint32_t uiCursor = 0;
     };
@@ -66,6 +68,7 @@ private:
     {
         std::uint32_t auiValue[STAGE_STATE_COUNT] = {};
         bool abPresent[STAGE_STATE_COUNT] = {};
+        std::uint64_t ulPresentBits = 0;
     };
     bool WalkSamplers(bool bSaved, std::uint32_t& uiPosition, std::uint32_t& uiValue, bool& bFromMap);
 

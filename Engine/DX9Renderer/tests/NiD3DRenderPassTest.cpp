@@ -104,16 +104,28 @@ TEST_F(NiD3DRenderPassTest, AGapSwitchesOffEveryLaterStage)
     spPass->SetRenderStateSet(pkStates);
 
     Cache()->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE, false);
+    // States an earlier draw left on later stages are switched off too.
+    const std::uint32_t uiLast = NiD3DPassLimits::GetMaxTextureBlendStages() - 1;
+    Cache()->SetTextureStageState(uiLast, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, false);
+    Cache()->SetTextureStageState(uiLast, D3DTSS_ALPHAOP, D3DTOP_MODULATE, false);
     EXPECT_TRUE(spPass->ApplyStatesAndStages());
     EXPECT_EQ(Cache()->GetTextureStageState(0, D3DTSS_COLOROP), std::uint32_t(D3DTOP_MODULATE));
     for (std::uint32_t ui = 1; ui < NiD3DPassLimits::GetMaxTextureBlendStages(); ++ui)
     {
         EXPECT_EQ(Cache()->GetTextureStageState(ui, D3DTSS_COLOROP), std::uint32_t(D3DTOP_DISABLE)) << ui;
         EXPECT_EQ(Cache()->GetTextureStageState(ui, D3DTSS_ALPHAOP), std::uint32_t(D3DTOP_DISABLE)) << ui;
+        EXPECT_EQ(Cache()->GetTextureStageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS), std::uint32_t(D3DTTFF_DISABLE))
+            << ui;
     }
     EXPECT_EQ(Cache()->GetRenderState(D3DRS_ALPHABLENDENABLE), std::uint32_t(TRUE));
     spPass->RestoreSavedStates(0);
     EXPECT_EQ(Cache()->GetRenderState(D3DRS_ALPHABLENDENABLE), std::uint32_t(FALSE));
+    // Applied again, every stage is already in its state: nothing reaches the device.
+    Clear();
+    EXPECT_TRUE(spPass->ApplyStatesAndStages());
+    EXPECT_EQ(Count("SetTextureStageState"), 0u);
+    EXPECT_EQ(Count("SetTexture"), 0u);
+    spPass->RestoreSavedStates(0);
 
     // No stage at all: false.
     NiD3DRenderPassPtr spEmpty = NiD3DRenderPass::AcquirePass();
