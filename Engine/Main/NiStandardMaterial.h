@@ -19,6 +19,7 @@
 #include "NiStandardMaterialDescriptorBits.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class NiDynamicEffect;
 class NiGPUProgram;
@@ -357,6 +358,16 @@ protected:
     bool GenConnect(ProgramContext& kContext, NiMaterialResource* pkSource, const char* pcInput,
                     NiMaterialNode* pkNode);
     static NiMaterialResource* GenOutput(NiMaterialNode* pkNode, const char* pcOutput);
+    // One input of a fragment added by GenAddLinkedFragment: the value and the fragment input it feeds.
+    struct FragmentInput
+    {
+        NiMaterialResource* m_pkSource;
+        const char* m_pcInput;
+    };
+    // Adds a fresh clone of the fragment, links the values to its inputs in order (a null value leaves its input
+    // unlinked, as GenConnect does) and returns the named output; null when the fragment or the output is missing.
+    NiMaterialResource* GenAddLinkedFragment(ProgramContext& kContext, const char* pcFragment,
+                                             std::initializer_list<FragmentInput> kInputs, const char* pcOutput);
     // The texture-coordinate input that the texture slot of the kind reads; null when the kind is absent.
     static NiMaterialResource* GenTexCoordOfKind(const NiMaterialDescriptor& kPixelDescriptor, std::uint32_t uiKind,
                                                  NiMaterialResource** apkTexCoords);

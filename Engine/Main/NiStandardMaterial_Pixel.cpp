@@ -100,21 +100,15 @@ bool NiStandardMaterial::GenBuildPixelGraph(ProgramContext& kContext, const NiMa
                                     pkSpecularResult, kValues.uiTextureCount))
         return false;
 
-    NiMaterialNode* pkComposite = GenAddFragment(kContext, "CompositeFinalRGBColor");
-    if (!pkComposite)
-        return false;
-    GenConnect(kContext, pkDiffuseResult, "DiffuseColor", pkComposite);
-    GenConnect(kContext, pkSpecularResult, "SpecularColor", pkComposite);
-    NiMaterialResource* pkColor = GenOutput(pkComposite, "OutputColor");
+    NiMaterialResource* pkColor =
+        GenAddLinkedFragment(kContext, "CompositeFinalRGBColor",
+                             {{pkDiffuseResult, "DiffuseColor"}, {pkSpecularResult, "SpecularColor"}}, "OutputColor");
     if (!pkColor || !AppendPixelFog(kContext, kDescriptor, pkColor))
         return false;
 
-    NiMaterialNode* pkFinal = GenAddFragment(kContext, "CompositeFinalRGBAColor");
-    if (!pkFinal)
-        return false;
-    GenConnect(kContext, pkColor, "FinalColor", pkFinal);
-    GenConnect(kContext, kValues.pkOpacity, "FinalOpacity", pkFinal);
-    NiMaterialResource* pkFinalColor = GenOutput(pkFinal, "OutputColor");
+    NiMaterialResource* pkFinalColor =
+        GenAddLinkedFragment(kContext, "CompositeFinalRGBAColor",
+                             {{pkColor, "FinalColor"}, {kValues.pkOpacity, "FinalOpacity"}}, "OutputColor");
     return pkFinalColor && kContext.m_spGraph->Connect(pkFinalColor, pkColorOutput);
 }
 
@@ -445,15 +439,12 @@ bool NiStandardMaterial::AppendParallaxMap(ProgramContext& kContext, NiMaterialR
     if (!SampleTextureKind(kContext, TEXTURE_PARALLAX, 0, COMBINE_MULTIPLY, SAMPLE_RGB, pkTexCoord, nullptr, nullptr,
                            pkHeight, pkUnused))
         return false;
-    NiMaterialNode* pkOffset = GenAddFragment(kContext, "CalculateParallaxOffset");
-    if (!pkOffset)
-        return false;
-    GenConnect(kContext, pkTexCoord, "TexCoord", pkOffset);
-    GenConnect(kContext, pkHeight, "Height", pkOffset);
-    GenConnect(kContext, GenAddPredefined(kContext, "ParallaxOffset"), "OffsetScale", pkOffset);
-    if (pkTangentView)
-        GenConnect(kContext, pkTangentView, "TangentSpaceEyeVec", pkOffset);
-    NiMaterialResource* pkResult = GenOutput(pkOffset, "ParallaxOffsetUV");
+    NiMaterialResource* pkResult = GenAddLinkedFragment(kContext, "CalculateParallaxOffset",
+                                                        {{pkTexCoord, "TexCoord"},
+                                                         {pkHeight, "Height"},
+                                                         {GenAddPredefined(kContext, "ParallaxOffset"), "OffsetScale"},
+                                                         {pkTangentView, "TangentSpaceEyeVec"}},
+                                                        "ParallaxOffsetUV");
     if (!pkResult)
         return false;
     pkTexCoord = pkResult;
@@ -538,12 +529,9 @@ bool NiStandardMaterial::AppendBumpMap(ProgramContext& kContext, NiMaterialResou
     if (!SampleTextureKind(kContext, TEXTURE_BUMP, 0, COMBINE_MULTIPLY, SAMPLE_RGB, pkTexCoord, nullptr, nullptr,
                            pkDuDv, pkUnused))
         return false;
-    NiMaterialNode* pkOffset = GenAddFragment(kContext, "CalculateBumpOffset");
-    if (!pkOffset)
-        return false;
-    GenConnect(kContext, pkDuDv, "DuDv", pkOffset);
-    GenConnect(kContext, GenAddPredefined(kContext, "BumpMatrix"), "BumpMatrix", pkOffset);
-    NiMaterialResource* pkResult = GenOutput(pkOffset, "BumpOffset");
+    NiMaterialResource* pkResult = GenAddLinkedFragment(
+        kContext, "CalculateBumpOffset", {{pkDuDv, "DuDv"}, {GenAddPredefined(kContext, "BumpMatrix"), "BumpMatrix"}},
+        "BumpOffset");
     if (!pkResult)
         return false;
     pkBumpOffset = pkResult;
@@ -600,12 +588,10 @@ bool NiStandardMaterial::AppendEnvironmentMap(ProgramContext& kContext, std::uin
             pcOffset = "OffsetUVFloat3";
         else if (pkCoordinate->GetType() == "float4")
             pcOffset = "OffsetUVFloat4";
-        NiMaterialNode* pkOffset = pcOffset ? GenAddFragment(kContext, pcOffset) : nullptr;
-        if (!pkOffset)
-            return false;
-        GenConnect(kContext, pkCoordinate, "TexCoordIn", pkOffset);
-        GenConnect(kContext, pkBumpOffset, "TexCoordOffset", pkOffset);
-        pkCoordinate = GenOutput(pkOffset, "TexCoordOut");
+        pkCoordinate = pcOffset ? GenAddLinkedFragment(kContext, pcOffset,
+                                                       {{pkCoordinate, "TexCoordIn"}, {pkBumpOffset, "TexCoordOffset"}},
+                                                       "TexCoordOut")
+                                : nullptr;
         if (!pkCoordinate)
             return false;
     }
@@ -641,15 +627,12 @@ bool NiStandardMaterial::GenClippingTest(ProgramContext& kContext, NiMaterialRes
 {
     if (!pkWorldPosition)
         return false;
-    NiMaterialNode* pkTest = GenAddFragment(kContext, "ClippingPlaneTest");
-    if (!pkTest)
-        return false;
-    GenConnect(kContext, pkWorldPosition, "WorldPos", pkTest);
-    GenConnect(kContext, GenAddObject(kContext, "WorldClippingPlane", uiObjectKind, uiIndex, pcPrefix),
-               "WorldClipPlane", pkTest);
-    if (bInvert)
-        GenConnect(kContext, GenAddStatic(kContext, "bool", "(true)"), "InvertClip", pkTest);
-    NiMaterialResource* pkResult = GenOutput(pkTest, "Scalar");
+    NiMaterialResource* pkResult = GenAddLinkedFragment(
+        kContext, "ClippingPlaneTest",
+        {{pkWorldPosition, "WorldPos"},
+         {GenAddObject(kContext, "WorldClippingPlane", uiObjectKind, uiIndex, pcPrefix), "WorldClipPlane"},
+         {bInvert ? GenAddStatic(kContext, "bool", "(true)") : nullptr, "InvertClip"}},
+        "Scalar");
     if (!pkResult)
         return false;
     pkScalar = pkResult;
@@ -707,13 +690,12 @@ bool NiStandardMaterial::AppendPixelFog(ProgramContext& kContext, const NiMateri
         return true;
     if (!pkColor)
         return false;
-    NiMaterialNode* pkFog = GenAddFragment(kContext, "ApplyFog");
-    if (!pkFog)
-        return false;
-    GenConnect(kContext, GenAddInput(kContext, "float", "Fog", nullptr, "FogDepth"), "FogAmount", pkFog);
-    GenConnect(kContext, pkColor, "UnfoggedColor", pkFog);
-    GenConnect(kContext, GenAddPredefined(kContext, "FogColor"), "FogColor", pkFog);
-    NiMaterialResource* pkResult = GenOutput(pkFog, "FoggedColor");
+    NiMaterialResource* pkResult =
+        GenAddLinkedFragment(kContext, "ApplyFog",
+                             {{GenAddInput(kContext, "float", "Fog", nullptr, "FogDepth"), "FogAmount"},
+                              {pkColor, "UnfoggedColor"},
+                              {GenAddPredefined(kContext, "FogColor"), "FogColor"}},
+                             "FoggedColor");
     if (!pkResult)
         return false;
     pkColor = pkResult;

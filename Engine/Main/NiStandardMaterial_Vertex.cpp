@@ -110,6 +110,18 @@ NiMaterialResource* NiStandardMaterial::GenOutput(NiMaterialNode* pkNode, const 
     return pkNode ? pkNode->FindOutput(pcOutput) : nullptr;
 }
 
+NiMaterialResource* NiStandardMaterial::GenAddLinkedFragment(ProgramContext& kContext, const char* pcFragment,
+                                                             std::initializer_list<FragmentInput> kInputs,
+                                                             const char* pcOutput)
+{
+    NiMaterialNode* pkNode = GenAddFragment(kContext, pcFragment);
+    if (!pkNode)
+        return nullptr;
+    for (const FragmentInput& kInput : kInputs)
+        GenConnect(kContext, kInput.m_pkSource, kInput.m_pcInput, pkNode);
+    return GenOutput(pkNode, pcOutput);
+}
+
 NiGPUProgram* NiStandardMaterial::GenerateVertexProgram(const NiMaterialDescriptor& kDescriptor,
                                                         NiTObjectSet<NiMaterialResource>& kUniforms)
 {
@@ -411,12 +423,9 @@ bool NiStandardMaterial::AppendViewVector(ProgramContext& kContext, NiMaterialRe
 {
     if (!pkWorldPosition)
         return false;
-    NiMaterialNode* pkViewNode = GenAddFragment(kContext, "CalculateViewVector");
-    if (!pkViewNode)
-        return false;
-    GenConnect(kContext, pkWorldPosition, "WorldPos", pkViewNode);
-    GenConnect(kContext, GenAddPredefined(kContext, "EyePos"), "CameraPos", pkViewNode);
-    NiMaterialResource* pkView = GenOutput(pkViewNode, "WorldViewVector");
+    NiMaterialResource* pkView = GenAddLinkedFragment(
+        kContext, "CalculateViewVector",
+        {{pkWorldPosition, "WorldPos"}, {GenAddPredefined(kContext, "EyePos"), "CameraPos"}}, "WorldViewVector");
     if (!pkView)
         return false;
 
@@ -426,14 +435,12 @@ bool NiStandardMaterial::AppendViewVector(ProgramContext& kContext, NiMaterialRe
         // The tangent-space vector needs the whole world normal frame.
         if (!pkWorldNormal || !pkWorldBinormal || !pkWorldTangent)
             return false;
-        NiMaterialNode* pkToTangent = GenAddFragment(kContext, "WorldToTangent");
-        if (!pkToTangent)
-            return false;
-        GenConnect(kContext, pkView, "VectorIn", pkToTangent);
-        GenConnect(kContext, pkWorldNormal, "WorldNormalIn", pkToTangent);
-        GenConnect(kContext, pkWorldBinormal, "WorldBinormalIn", pkToTangent);
-        GenConnect(kContext, pkWorldTangent, "WorldTangentIn", pkToTangent);
-        pkTangent = GenOutput(pkToTangent, "VectorOut");
+        pkTangent = GenAddLinkedFragment(kContext, "WorldToTangent",
+                                         {{pkView, "VectorIn"},
+                                          {pkWorldNormal, "WorldNormalIn"},
+                                          {pkWorldBinormal, "WorldBinormalIn"},
+                                          {pkWorldTangent, "WorldTangentIn"}},
+                                         "VectorOut");
         if (!pkTangent)
             return false;
         pkTangentView = pkTangent;
@@ -447,12 +454,8 @@ bool NiStandardMaterial::AppendReflection(ProgramContext& kContext, NiMaterialRe
 {
     if (!pkWorldNormal || !pkWorldView)
         return false;
-    NiMaterialNode* pkReflect = GenAddFragment(kContext, "WorldReflect");
-    if (!pkReflect)
-        return false;
-    GenConnect(kContext, pkWorldNormal, "WorldNrm", pkReflect);
-    GenConnect(kContext, pkWorldView, "WorldViewVector", pkReflect);
-    NiMaterialResource* pkResult = GenOutput(pkReflect, "WorldReflect");
+    NiMaterialResource* pkResult = GenAddLinkedFragment(
+        kContext, "WorldReflect", {{pkWorldNormal, "WorldNrm"}, {pkWorldView, "WorldViewVector"}}, "WorldReflect");
     if (!pkResult)
         return false;
     pkReflection = pkResult;
@@ -700,15 +703,13 @@ bool NiStandardMaterial::AppendProjectedTexCoords(ProgramContext& kContext, NiMa
     if (!pkSource)
         return false;
 
-    NiMaterialNode* pkProject = GenAddFragment(kContext, "ProjectTextureCoordinates");
-    if (!pkProject)
-        return false;
-    GenConnect(kContext, pkSource, "TexCoord", pkProject);
-    GenConnect(kContext,
-               GenAddObject(kContext, "WorldProjectionTransform", uiObjectKind, uiIndex,
-                            NiShaderConstantLookup::GetObjectKindName(uiObjectKind)),
-               "TexTransform", pkProject);
-    NiMaterialResource* pkResult = GenOutput(pkProject, "TexCoordOut");
+    NiMaterialResource* pkResult =
+        GenAddLinkedFragment(kContext, "ProjectTextureCoordinates",
+                             {{pkSource, "TexCoord"},
+                              {GenAddObject(kContext, "WorldProjectionTransform", uiObjectKind, uiIndex,
+                                            NiShaderConstantLookup::GetObjectKindName(uiObjectKind)),
+                               "TexTransform"}},
+                             "TexCoordOut");
     if (!pkResult)
         return false;
     pkValue = pkResult;
