@@ -40,37 +40,7 @@ void NiAlphaAccumulator::AddVisibleSet(NiVisibleArray* pkVisibleSet)
 
 void NiAlphaAccumulator::SortByDepth()
 {
-    if (!m_bSortByClosestPoint)
-    {
-        NiBackToFrontAccumulator::SortByDepth();
-        return;
-    }
-
-    m_uiNumItems = m_kItems.GetCount();
-    if (m_uiNumItems == 0)
-        return;
-    ReserveSortArrays(m_uiNumItems);
-    if (m_uiMaxItems < m_uiNumItems)
-    {
-        m_uiNumItems = 0;
-        return;
-    }
-
-    // The depth of the bound's nearest point: centre depth less the radius.
-    const NiVector3 kViewDir = m_pkCamera ? m_pkCamera->GetWorldDirection() : NiVector3::ZERO;
-    std::uint32_t i = 0;
-    for (NiTPointerList<NiGeometry*>::Pos kPos = m_kItems.GetHeadPos(); kPos; i++)
-    {
-        NiGeometry* pkGeometry = m_kItems.GetNext(kPos);
-        m_ppkItems[i] = pkGeometry;
-        m_pfDepths[i] = 0.0f;
-        if (pkGeometry)
-        {
-            const NiBoundSphere& kBound = pkGeometry->GetWorldBound();
-            m_pfDepths[i] = NiVector3::Dot(kViewDir, kBound.m_kCenter) - kBound.m_fRadius;
-        }
-    }
-    SortObjectsByDepth(0, static_cast<std::int32_t>(m_uiNumItems) - 1);
+    SortListedByDepth(m_bSortByClosestPoint);
 }
 
 NiObject* NiAlphaAccumulator::MakeCloneCopy(NiCloningProcess& kCloning)

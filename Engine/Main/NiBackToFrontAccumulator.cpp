@@ -77,6 +77,11 @@ void NiBackToFrontAccumulator::ReserveSortArrays(std::uint32_t uiCount)
 
 void NiBackToFrontAccumulator::SortByDepth()
 {
+    SortListedByDepth(false);
+}
+
+void NiBackToFrontAccumulator::SortListedByDepth(bool bNearestPoint)
+{
     m_uiNumItems = m_kItems.GetCount();
     if (m_uiNumItems == 0)
         return;
@@ -95,7 +100,14 @@ void NiBackToFrontAccumulator::SortByDepth()
     {
         NiGeometry* pkGeometry = m_kItems.GetNext(kPos);
         m_ppkItems[i] = pkGeometry;
-        m_pfDepths[i] = pkGeometry ? NiVector3::Dot(kViewDir, pkGeometry->GetWorldBound().m_kCenter) : 0.0f;
+        m_pfDepths[i] = 0.0f;
+        if (pkGeometry)
+        {
+            const NiBoundSphere& kBound = pkGeometry->GetWorldBound();
+            m_pfDepths[i] = NiVector3::Dot(kViewDir, kBound.m_kCenter);
+            if (bNearestPoint)
+                m_pfDepths[i] -= kBound.m_fRadius;
+        }
     }
     SortObjectsByDepth(0, static_cast<std::int32_t>(m_uiNumItems) - 1);
 }

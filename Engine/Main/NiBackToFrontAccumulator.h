@@ -39,6 +39,9 @@ protected:
 
     // Fills the sort arrays from the list and sorts them by ascending depth.
     virtual void SortByDepth();
+    // The sort of SortByDepth, by the depth of each bound's centre or, with bNearestPoint, of its nearest point
+    // (the centre's depth less the radius).
+    void SortListedByDepth(bool bNearestPoint);
     // Quicksort of the sort arrays over [iFirst, iLast] by ascending depth (median-of-three pivot).
     void SortObjectsByDepth(std::int32_t iFirst, std::int32_t iLast);
     // Makes the sort arrays hold at least uiCount entries.
