@@ -96,9 +96,56 @@ void NiMBCString2D::SetPosition(std::int16_t sX, std::int16_t sY)
 {
     if (sX == m_sOriginX && sY == m_sOriginY)
         return;
+    const std::int16_t sDX = static_cast<std::int16_t>(sX - m_sOriginX);
+    const std::int16_t sDY = static_cast<std::int16_t>(sY - m_sOriginY);
     m_sOriginX = sX;
     m_sOriginY = sY;
-    Rebuild();
+    if (SameLayoutInputs())
+        ShiftLayout(sDX, sDY);
+    else
+        Rebuild();
+}
+
+void NiMBCString2D::RememberLayoutInputs()
+{
+    m_kLaidOut.m_kText = m_kText;
+    m_kLaidOut.m_pkFont = m_spFont;
+    m_kLaidOut.m_kColor = m_kColor;
+    m_kLaidOut.m_iStyle = m_iStyle;
+    m_kLaidOut.m_usMaxWidth = m_usMaxWidth;
+    m_kLaidOut.m_usMaxHeight = m_usMaxHeight;
+    m_kLaidOut.m_sLineSpacing = m_sLineSpacing;
+    m_kLaidOut.m_sLetterSpacing = m_sLetterSpacing;
+    m_kLaidOut.m_usLineHeight = m_usLineHeight;
+    m_bLaidOut = true;
+}
+
+bool NiMBCString2D::SameLayoutInputs() const
+{
+    return m_bLaidOut && !m_bLinkText && m_ucMarkup == 0 && m_kLaidOut.m_pkFont == m_spFont &&
+           m_kLaidOut.m_kColor == m_kColor && m_kLaidOut.m_iStyle == m_iStyle &&
+           m_kLaidOut.m_usMaxWidth == m_usMaxWidth && m_kLaidOut.m_usMaxHeight == m_usMaxHeight &&
+           m_kLaidOut.m_sLineSpacing == m_sLineSpacing && m_kLaidOut.m_sLetterSpacing == m_sLetterSpacing &&
+           m_kLaidOut.m_usLineHeight == m_usLineHeight && m_kLaidOut.m_kText == m_kText;
+}
+
+void NiMBCString2D::ShiftLayout(std::int16_t sDX, std::int16_t sDY)
+{
+    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
+    while (kPos)
+    {
+        std::uint8_t ucPage = 0;
+        NiRefPtr<NiScreenTexture> spTexture;
+        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
+        for (std::uint32_t i = 0; i < spTexture->GetRectCount(); ++i)
+        {
+            NiScreenTexture::ScreenRect& kRect = spTexture->GetScreenRect(i);
+            kRect.m_sPixLeft = static_cast<std::int16_t>(kRect.m_sPixLeft + sDX);
+            kRect.m_sPixTop = static_cast<std::int16_t>(kRect.m_sPixTop + sDY);
+        }
+        spTexture->SetChangeFlags(static_cast<std::uint16_t>(spTexture->GetChangeFlags() | ALL_CHANGED));
+    }
+    SetBackground(m_ucBackground != 0);
 }
 
 void NiMBCString2D::SetExtent(std::uint16_t usWidth, std::uint16_t usHeight)
@@ -302,6 +349,7 @@ NiRefPtr<NiMBCString2D> NiMBCString2D::Clone() const
 
 void NiMBCString2D::ClearScreenRects()
 {
+    m_bLaidOut = false;
     NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
     while (kPos)
     {

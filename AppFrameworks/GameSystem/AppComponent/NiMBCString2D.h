@@ -156,6 +156,29 @@ protected:
     // Set by NiMBCLinkString2D, so that copies between text objects can tell the kinds apart.
     bool m_bLinkText = false;
 
+private:
+    // What the last complete layout was made from. A move with the same inputs shifts the laid-out rectangles
+    // instead of laying the text out again (plain text only: colour tags and links keep state of the walk).
+    struct LayoutInputs
+    {
+        NiRefString m_kText;
+        const NiMBCFont* m_pkFont = nullptr;
+        NiColorA m_kColor;
+        std::int32_t m_iStyle = 0;
+        std::uint16_t m_usMaxWidth = 0;
+        std::uint16_t m_usMaxHeight = 0;
+        std::int16_t m_sLineSpacing = 0;
+        std::int16_t m_sLetterSpacing = 0;
+        std::uint16_t m_usLineHeight = 0;
+    };
+    void RememberLayoutInputs();
+    bool SameLayoutInputs() const;
+    // Moves every glyph rectangle by the offset and the background with the origin.
+    void ShiftLayout(std::int16_t sDX, std::int16_t sDY);
+
+    LayoutInputs m_kLaidOut;
+    bool m_bLaidOut = false;
+
 public:
     bool IsLinkText() const { return m_bLinkText; }
 };

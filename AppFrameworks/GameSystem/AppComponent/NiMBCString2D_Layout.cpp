@@ -141,6 +141,7 @@ void NiMBCString2D::Rebuild()
     AppendLine(pcText, uiLineStart, uiLength);
     MarkScreenTexturesChanged();
     SetBackground(m_ucBackground != 0);
+    RememberLayoutInputs();
 }
 
 const char* NiMBCString2D::SetTextFirstLine(const char* pcText, bool bRebuild)

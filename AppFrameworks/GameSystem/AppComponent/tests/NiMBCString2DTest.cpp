@@ -155,6 +155,84 @@ TEST(NiMBCString2DTest, RectanglesFollowThePenAndTagColoursStay)
     EXPECT_EQ(spPage->GetChangeFlags() & 0xF, 0xF);
 }
 
+// A moved text has the rectangles, size, lines and background of the same text laid out at the new place,
+// whether the move shifts the earlier layout or lays it out again.
+TEST(NiMBCString2DTest, MovingMatchesALayoutAtTheNewOrigin)
+{
+    struct Case
+    {
+        const char* pcName;
+        void (*pfnSetUp)(NiMBCString2D&);
+        void (*pfnBeforeMove)(NiMBCString2D&);
+    };
+    const auto kNothing = [](NiMBCString2D&) {};
+    const Case akCases[] = {
+        {"plain", [](NiMBCString2D& kText) { kText.SetText("ab cd", true); }, kNothing},
+        {"wrapped and cut",
+         [](NiMBCString2D& kText)
+         {
+             kText.SetMaxExtent(14, 25);
+             kText.SetText("abcdefghijkl", true);
+         },
+         kNothing},
+        {"background",
+         [](NiMBCString2D& kText)
+         {
+             kText.SetText("ab\ncd", true);
+             kText.SetBackground(true);
+         },
+         kNothing},
+        {"recoloured", [](NiMBCString2D& kText) { kText.SetText("abc", true); },
+         [](NiMBCString2D& kText) { kText.SetColor(s_kRed); }},
+        {"text set without layout", [](NiMBCString2D& kText) { kText.SetText("abc", true); },
+         [](NiMBCString2D& kText) { kText.SetText("xy", false); }},
+        {"extent changed without layout", [](NiMBCString2D& kText) { kText.SetText("abcdefgh", true); },
+         [](NiMBCString2D& kText) { kText.SetExtent(14, 30); }},
+        {"colour tags",
+         [](NiMBCString2D& kText)
+         {
+             kText.SetMarkupEnabled(true);
+             kText.SetText("a<RED>b", true);
+         },
+         kNothing},
+    };
+    for (const Case& kCase : akCases)
+    {
+        NiMBCString2DPtr spMoved = new NiMBCString2D(BoxFont(), 5, 7);
+        kCase.pfnSetUp(*spMoved);
+        kCase.pfnBeforeMove(*spMoved);
+        spMoved->SetPosition(-3, 40);
+
+        NiMBCString2DPtr spFresh = new NiMBCString2D(spMoved->GetFont(), 5, 7);
+        kCase.pfnSetUp(*spFresh);
+        kCase.pfnBeforeMove(*spFresh);
+        spFresh->SetPosition(-3, 40);
+        spFresh->Rebuild();
+
+        const std::vector<NiScreenTexture::ScreenRect> kMoved = Rects(*spMoved);
+        const std::vector<NiScreenTexture::ScreenRect> kFresh = Rects(*spFresh);
+        ASSERT_EQ(kMoved.size(), kFresh.size()) << kCase.pcName;
+        for (std::size_t i = 0; i < kMoved.size(); ++i)
+        {
+            EXPECT_EQ(kMoved[i].m_sPixLeft, kFresh[i].m_sPixLeft) << kCase.pcName << " " << i;
+            EXPECT_EQ(kMoved[i].m_sPixTop, kFresh[i].m_sPixTop) << kCase.pcName << " " << i;
+            EXPECT_EQ(kMoved[i].m_sPixWidth, kFresh[i].m_sPixWidth) << kCase.pcName << " " << i;
+            EXPECT_EQ(kMoved[i].m_sTexLeft, kFresh[i].m_sTexLeft) << kCase.pcName << " " << i;
+            EXPECT_EQ(kMoved[i].m_kColor, kFresh[i].m_kColor) << kCase.pcName << " " << i;
+        }
+        EXPECT_EQ(spMoved->GetWidth(), spFresh->GetWidth()) << kCase.pcName;
+        EXPECT_EQ(spMoved->GetHeight(), spFresh->GetHeight()) << kCase.pcName;
+        EXPECT_EQ(Lines(*spMoved), Lines(*spFresh)) << kCase.pcName;
+        ASSERT_EQ(spMoved->GetBackgroundTexture() != nullptr, spFresh->GetBackgroundTexture() != nullptr)
+            << kCase.pcName;
+        if (spMoved->GetBackgroundTexture())
+        {
+            EXPECT_EQ(spMoved->GetBackgroundTexture()->GetScreenRect(0).m_sPixLeft, -3);
+            EXPECT_EQ(spMoved->GetBackgroundTexture()->GetScreenRect(0).m_sPixTop, 39);
+        }
+    }
+}
+
 TEST(NiMBCString2DTest, SetTextFirstLineBreaksAndWordRule)
 {
     struct Case
