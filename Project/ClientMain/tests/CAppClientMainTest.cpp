@@ -28,6 +28,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "NiRenderer.h"
+#include "NiThread.h"
 #include "UICommonUIManager.h"
 #include "UIIconExplainManager.h"
 #include "UIObjectBase.h"
