@@ -39,9 +39,24 @@ template <class I, class DESC>
 D3D9Buffer<I, DESC>::D3D9Buffer(Direct3DDevice9Base* pkDevice, D3DRESOURCETYPE eType, UINT uiLength, DWORD uiUsage,
                                 D3DFORMAT eFormat, DWORD uiFVF, D3DPOOL ePool)
     : D3D9Resource<I>(pkDevice, eType, uiUsage, ePool), m_uiLength(uiLength), m_eFormat(eFormat), m_uiFVF(uiFVF),
-      m_uiDirtyBegin(0), m_uiDirtyEnd(uiLength), m_pucBits(new uint8_t[uiLength])
+      m_uiDirtyBegin(0), m_uiDirtyEnd(uiLength)
 {
-    std::memset(m_pucBits.get(), 0, uiLength);
+}
+
+template <class I, class DESC> D3D9Buffer<I, DESC>::~D3D9Buffer()
+{
+    delete[] m_pucBits.load(std::memory_order_relaxed);
+}
+
+template <class I, class DESC> uint8_t* D3D9Buffer<I, DESC>::AllocateBits()
+{
+    uint8_t* pucNew = new uint8_t[m_uiLength]();
+    uint8_t* pucExpected = nullptr;
+    // Two threads touching a fresh buffer at once: the first allocation stays, the other is given back.
+    if (m_pucBits.compare_exchange_strong(pucExpected, pucNew, std::memory_order_acq_rel))
+        return pucNew;
+    delete[] pucNew;
+    return pucExpected;
 }
 
 template <class I, class DESC>
@@ -62,7 +77,7 @@ HRESULT D3D9Buffer<I, DESC>::Lock(UINT uiOffset, UINT uiSize, void** ppvData, DW
     // Every lock, even a read-only one, hands out writable memory: the cached index range goes with it.
     this->Touch();
     ++m_uiLocks;
-    *ppvData = m_pucBits.get() + uiOffset;
+    *ppvData = Bits() + uiOffset;
     return D3D_OK;
 }
 
@@ -86,7 +101,7 @@ void D3D9Buffer<I, DESC>::IndexRange(UINT uiStart, UINT uiCount, UINT& uiMin, UI
         return;
     }
     bool b32 = m_eFormat == D3DFMT_INDEX32;
-    D3D9ScanIndices(m_pucBits.get() + static_cast<size_t>(uiStart) * (b32 ? 4 : 2), b32, uiCount, uiMin, uiMax);
+    D3D9ScanIndices(Bits() + static_cast<size_t>(uiStart) * (b32 ? 4 : 2), b32, uiCount, uiMin, uiMax);
     if (m_uiLocks == 0)
         kC = {this->Revision(), uiStart, uiCount, uiMin, uiMax};
 }

@@ -1,8 +1,10 @@
 // D3D9Buffer.h: vertex and index buffers in system memory. Lock returns the memory itself, so DISCARD and
 // NOOVERWRITE cost nothing; every unlock that may have written widens the dirty range the GL backend uploads.
+// The memory is zero-filled on first use (a lock, a draw or an index scan), not at creation, so that a buffer
+// created and released without being filled (a pool's spare room) costs no zero-filling.
 #pragma once
 
-#include <memory>
+#include <atomic>
 
 #include "D3D9Resource.h"
 
@@ -16,12 +18,18 @@ template <class I, class DESC> class D3D9Buffer : public D3D9Resource<I>
 public:
     D3D9Buffer(Direct3DDevice9Base* pkDevice, D3DRESOURCETYPE eType, UINT uiLength, DWORD uiUsage, D3DFORMAT eFormat,
                DWORD uiFVF, D3DPOOL ePool);
+    ~D3D9Buffer() override;
 
     HRESULT Lock(UINT uiOffset, UINT uiSize, void** ppvData, DWORD uiFlags) override;
     HRESULT Unlock() override;
     HRESULT GetDesc(DESC* pkDesc) override;
 
-    uint8_t* Bits() { return m_pucBits.get(); }
+    // The buffer's bytes, zero-filled when first asked for; any thread.
+    uint8_t* Bits()
+    {
+        uint8_t* pucBits = m_pucBits.load(std::memory_order_acquire);
+        return pucBits ? pucBits : AllocateBits();
+    }
     UINT Length() const { return m_uiLength; }
     D3DFORMAT Format() const { return m_eFormat; }
     // The byte range written since the GL copy was last brought up to date; empty when begin >= end.
@@ -41,13 +49,15 @@ protected:
     void* FindInterface(REFIID riid) override;
 
 private:
+    uint8_t* AllocateBits();
+
     UINT m_uiLength;
     D3DFORMAT m_eFormat;
     DWORD m_uiFVF;
     UINT m_uiLocks = 0;
     UINT m_uiDirtyBegin;
     UINT m_uiDirtyEnd = 0;
-    std::unique_ptr<uint8_t[]> m_pucBits;
+    std::atomic<uint8_t*> m_pucBits{nullptr};
     struct IndexRangeCache
     {
         uint32_t uiRevision = 0; // 0: nothing cached
