@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -632,6 +633,9 @@ protected:
         void operator()(PrecacheQueue* pkQueue) const;
     };
     std::unique_ptr<PrecacheQueue, PrecacheQueueDeleter> m_spPrecache;
+    // Entries in the queue, kept beside it (under the same locks) so that frame begin finds an empty queue
+    // without taking the locks.
+    std::atomic<std::uint32_t> m_uiPrecacheQueued{0};
     // Takes every queued entry of the stream data out of the queue (under the renderer and geometry locks).
     void RemovePrecacheEntries(const NiGeometryData::RendererData* pkStreams);
     void AddToBatch(NiGeometry* pkGeometry);

@@ -311,6 +311,7 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiBon
             pkEntry->pkStreams = &kStreams;
             pkEntry->uiStream = ui;
             m_spPrecache->Add(pkEntry);
+            m_uiPrecacheQueued.store(m_spPrecache->uiEntries, std::memory_order_release);
         }
     };
 
@@ -379,6 +380,10 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiBon
 
 void NiDX9Renderer::FlushPrecacheQueue()
 {
+    // Entries are added under the locks taken below; one added after this test waits for the next frame, as it
+    // would have had it come a moment later.
+    if (m_uiPrecacheQueued.load(std::memory_order_acquire) == 0)
+        return;
     PrecacheLockScope kLock(*this);
     if (!m_spPrecache || m_spPrecache->uiEntries == 0 || !m_spPacker)
         return;
@@ -443,6 +448,7 @@ void NiDX9Renderer::FlushPrecacheQueue()
         ReleaseUnkeptArrays(*pkEntry);
     }
     m_spPrecache->Clear();
+    m_uiPrecacheQueued.store(0, std::memory_order_release);
 }
 
 void NiDX9Renderer::RemovePrecacheEntries(const NiGeometryData::RendererData* pkStreams)
@@ -476,6 +482,7 @@ void NiDX9Renderer::RemovePrecacheEntries(const NiGeometryData::RendererData* pk
             *ppkLink = pkEntry->pkNext;
             delete pkEntry;
             --m_spPrecache->uiEntries;
+            m_uiPrecacheQueued.store(m_spPrecache->uiEntries, std::memory_order_release);
             bChanged = true;
         }
         if (!bChanged)

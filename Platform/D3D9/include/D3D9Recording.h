@@ -9,6 +9,7 @@
 // Failure: a scripted HRESULT is returned instead of running the method; nothing is stored then.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -78,6 +79,8 @@ private:
     std::vector<D3D9RecordedCall> m_kCalls;
     std::map<std::string, std::deque<HRESULT>> m_kScripts;
     std::deque<HRESULT> m_kCooperativeLevels;
+    // Scripted answers left, read without the mutex so that the common unscripted test costs no lock.
+    std::atomic<size_t> m_stCooperativeLevelsLeft{0};
     bool m_bRecordCalls = true;
 };
 } // namespace detail

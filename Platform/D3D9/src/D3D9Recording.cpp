@@ -64,6 +64,7 @@ void D3D9Recording::SetCooperativeLevels(std::vector<HRESULT> kResults)
 {
     std::lock_guard<std::mutex> kGuard(m_kMutex);
     m_kCooperativeLevels.assign(kResults.begin(), kResults.end());
+    m_stCooperativeLevelsLeft.store(m_kCooperativeLevels.size(), std::memory_order_release);
 }
 
 std::vector<D3D9RecordedCall> D3D9Recording::GetCalls() const
@@ -110,11 +111,15 @@ bool D3D9Recording::Record(const char* pcMethod, std::initializer_list<uint64_t>
 
 HRESULT D3D9Recording::NextCooperativeLevel()
 {
+    // Called at every frame begin: without scripted answers no lock is taken.
+    if (m_stCooperativeLevelsLeft.load(std::memory_order_acquire) == 0)
+        return D3D_OK;
     std::lock_guard<std::mutex> kGuard(m_kMutex);
     if (m_kCooperativeLevels.empty())
         return D3D_OK;
     HRESULT hr = m_kCooperativeLevels.front();
     m_kCooperativeLevels.pop_front();
+    m_stCooperativeLevelsLeft.store(m_kCooperativeLevels.size(), std::memory_order_release);
     return hr;
 }
 } // namespace detail
