@@ -24,13 +24,15 @@ namespace
 class PackLock
 {
 public:
-    PackLock(NiDX9VertexBufferPacker& kPacker, NiDX9VertexBufferRange* pkRange, std::uint8_t* pcDest)
+    PackLock(NiDX9VertexBufferPacker& kPacker, NiDX9VertexBufferRange* pkRange, std::uint8_t* pcDest,
+             bool bWritesWhole = false)
         : m_kPacker(kPacker), m_pkRange(pkRange), m_pcDest(pcDest)
     {
         if (!m_pcDest && m_pkRange)
         {
-            m_pcDest = static_cast<std::uint8_t*>(m_kPacker.LockVertexBuffer(
-                m_pkRange->pkVertexBuffer, m_pkRange->uiOffset, m_pkRange->uiSize, m_pkRange->uiLockFlags));
+            m_pcDest = static_cast<std::uint8_t*>(m_kPacker.LockVertexBuffer(m_pkRange->pkVertexBuffer,
+                                                                             m_pkRange->uiOffset, m_pkRange->uiSize,
+                                                                             m_pkRange->uiLockFlags, bWritesWhole));
             m_bLocked = m_pcDest != nullptr;
         }
     }
@@ -52,14 +54,14 @@ private:
     bool m_bLocked = false;
 };
 
-std::uint32_t PackRounded(const NiColorA& kColor)
+inline std::uint32_t PackRounded(const NiColorA& kColor)
 {
+    // NaN and values at or below 0 give 0, values at or above 1 give 255. Written as the two selects the
+    // processor has (a maximum, then a minimum) so that the packing loops stay free of branches.
     auto Channel = [](float f) -> std::uint32_t
     {
-        if (!(f > 0.0f))
-            return 0;
-        if (f >= 1.0f)
-            return 255;
+        f = f > 0.0f ? f : 0.0f;
+        f = f < 1.0f ? f : 1.0f;
         return static_cast<std::uint32_t>(f * 255.0f + 0.5f);
     };
     return (Channel(kColor.a) << 24) | (Channel(kColor.r) << 16) | (Channel(kColor.g) << 8) | Channel(kColor.b);
@@ -176,46 +178,76 @@ NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackGeometry(NiGeometryData* pk
         if (!pkRange)
             return nullptr;
     }
-    PackLock kLock(*this, pkRange, pcDest);
+    const std::uint32_t uiStride = kLayout.uiStride;
+    const std::uint32_t uiSets =
+        (uiFlags & PACK_TEXTURES) ? std::min<std::uint32_t>(kLayout.uiTextureSets, pkData->GetTextureSets()) : 0;
+    // Whether every byte of the locked range gets written, so that a staged lock need not read the old bytes first.
+    const bool bWritesWhole = !pkDeformer && (uiFlags & PACK_POSITIONS) &&
+                              (!kLayout.bNormals || (uiFlags & PACK_NORMALS)) &&
+                              (!kLayout.bColors || (uiFlags & PACK_COLORS)) && uiSets == kLayout.uiTextureSets &&
+                              pkRange && std::uint64_t(pkRange->uiSize) == std::uint64_t(uiVertices) * uiStride;
+    PackLock kLock(*this, pkRange, pcDest, bWritesWhole);
     std::uint8_t* pcBase = kLock.Dest();
     if (!pcBase)
         return nullptr;
-    const std::uint32_t uiStride = kLayout.uiStride;
-    if (uiFlags & PACK_POSITIONS)
+    if ((uiFlags & PACK_POSITIONS) && pkDeformer)
     {
-        if (pkDeformer)
-        {
-            // The deformer writes positions (and normals, which then count as written).
-            auto* pkNormalsOut =
-                kLayout.bNormals ? reinterpret_cast<NiVector3*>(pcBase + kLayout.uiNormalOffset) : nullptr;
-            pkDeformer->DeformVertices(pkData->GetVertices(), kLayout.bNormals ? pkData->GetNormals() : nullptr,
-                                       uiVertices, reinterpret_cast<NiVector3*>(pcBase), pkNormalsOut, nullptr, nullptr,
-                                       uiStride);
-            if (kLayout.bNormals)
-                uiFlags &= ~PACK_NORMALS;
-        }
-        else
-        {
-            CopyStrided(pcBase, pkData->GetVertices(), uiStride, 12, uiVertices);
-        }
+        // The deformer writes positions (and normals, which then count as written).
+        auto* pkNormalsOut = kLayout.bNormals ? reinterpret_cast<NiVector3*>(pcBase + kLayout.uiNormalOffset) : nullptr;
+        pkDeformer->DeformVertices(pkData->GetVertices(), kLayout.bNormals ? pkData->GetNormals() : nullptr, uiVertices,
+                                   reinterpret_cast<NiVector3*>(pcBase), pkNormalsOut, nullptr, nullptr, uiStride);
+        uiFlags &= ~PACK_POSITIONS;
+        if (kLayout.bNormals)
+            uiFlags &= ~PACK_NORMALS;
     }
-    if ((uiFlags & PACK_NORMALS) && kLayout.bNormals)
-        CopyStrided(pcBase + kLayout.uiNormalOffset, pkData->GetNormals(), uiStride, 12, uiVertices);
-    if ((uiFlags & PACK_COLORS) && kLayout.bColors)
+    // One pass over the vertices, each written whole from every array it takes, so that the output is written
+    // once in order rather than once per part.
+    const auto* pcPositions =
+        (uiFlags & PACK_POSITIONS) ? reinterpret_cast<const std::uint8_t*>(pkData->GetVertices()) : nullptr;
+    const auto* pcNormals = ((uiFlags & PACK_NORMALS) && kLayout.bNormals)
+                                ? reinterpret_cast<const std::uint8_t*>(pkData->GetNormals())
+                                : nullptr;
+    const NiColorA* pkColors = ((uiFlags & PACK_COLORS) && kLayout.bColors) ? pkData->GetColors() : nullptr;
+    const std::uint8_t* apcSets[8] = {};
+    bool bEverySet = true;
+    for (std::uint32_t uiSet = 0; uiSet < uiSets; ++uiSet)
     {
-        const NiColorA* pkColors = pkData->GetColors();
+        apcSets[uiSet] = reinterpret_cast<const std::uint8_t*>(pkData->GetTextureSet(uiSet));
+        bEverySet &= apcSets[uiSet] != nullptr;
+    }
+    if (pcPositions && pcNormals && pkColors && uiSets == 2 && bEverySet && kLayout.uiNormalOffset == 12 &&
+        kLayout.uiColorOffset == 24 && kLayout.uiTextureOffset == 28 && uiStride == 44)
+    {
+        // The common lit, coloured mesh with two texture sets, with its offsets fixed for the compiler.
         for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
         {
+            std::uint8_t* pcVertex = pcBase + std::size_t(ui) * 44;
+            std::memcpy(pcVertex, pcPositions + std::size_t(ui) * 12, 12);
+            std::memcpy(pcVertex + 12, pcNormals + std::size_t(ui) * 12, 12);
             const std::uint32_t uiColor = PackRounded(pkColors[ui]);
-            std::memcpy(pcBase + std::size_t(ui) * uiStride + kLayout.uiColorOffset, &uiColor, 4);
+            std::memcpy(pcVertex + 24, &uiColor, 4);
+            std::memcpy(pcVertex + 28, apcSets[0] + std::size_t(ui) * 8, 8);
+            std::memcpy(pcVertex + 36, apcSets[1] + std::size_t(ui) * 8, 8);
         }
+        return kLock.Finish() ? pkRange : nullptr;
     }
-    if ((uiFlags & PACK_TEXTURES) && pkData->GetTextureSets())
+    for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
     {
-        const std::uint32_t uiSets = std::min<std::uint32_t>(kLayout.uiTextureSets, pkData->GetTextureSets());
+        std::uint8_t* pcVertex = pcBase + std::size_t(ui) * uiStride;
+        if (pcPositions)
+            std::memcpy(pcVertex, pcPositions + std::size_t(ui) * 12, 12);
+        if (pcNormals)
+            std::memcpy(pcVertex + kLayout.uiNormalOffset, pcNormals + std::size_t(ui) * 12, 12);
+        if (pkColors)
+        {
+            const std::uint32_t uiColor = PackRounded(pkColors[ui]);
+            std::memcpy(pcVertex + kLayout.uiColorOffset, &uiColor, 4);
+        }
         for (std::uint32_t uiSet = 0; uiSet < uiSets; ++uiSet)
-            CopyStrided(pcBase + kLayout.uiTextureOffset + 8 * uiSet, pkData->GetTextureSet(uiSet), uiStride, 8,
-                        uiVertices);
+        {
+            if (apcSets[uiSet])
+                std::memcpy(pcVertex + kLayout.uiTextureOffset + 8 * uiSet, apcSets[uiSet] + std::size_t(ui) * 8, 8);
+        }
     }
     return kLock.Finish() ? pkRange : nullptr;
 }
@@ -343,7 +375,7 @@ NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackScreenSpace(NiDX9MeshStream
 }
 
 void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer, std::uint32_t uiOffset,
-                                                std::uint32_t uiSize, std::uint32_t uiFlags)
+                                                std::uint32_t uiSize, std::uint32_t uiFlags, bool bWritesWhole)
 {
     if (!pkBuffer)
         return nullptr;
@@ -370,8 +402,8 @@ void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer
             return nullptr;
         }
     }
-    // Old contents matter only when the lock keeps them.
-    if (!(uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)))
+    // Old contents matter only when the lock keeps them and the caller does not overwrite them all.
+    if (!bWritesWhole && !(uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)))
         std::memcpy(m_pcStaging, pvLocked, uiSize);
     return m_pcStaging;
 }

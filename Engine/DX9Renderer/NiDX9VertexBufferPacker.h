@@ -75,9 +75,10 @@ public:
     bool AllocateStream(NiDX9MeshStreamData* pkStream, std::uint32_t uiStream);
     // A writable pointer for the locked part of the buffer (the staging buffer, or the locked memory itself when
     // the device locks ordinary memory and direct writes are on); null when the lock fails. The packer lock is
-    // held until UnlockVertexBuffer.
+    // held until UnlockVertexBuffer. With bWritesWhole the caller writes every byte of the part, so the staging
+    // buffer does not start with a copy of the old bytes.
     void* LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer, std::uint32_t uiOffset, std::uint32_t uiSize,
-                           std::uint32_t uiFlags);
+                           std::uint32_t uiFlags, bool bWritesWhole = false);
     bool UnlockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer);
     static void CopyStrided(void* pvDest, const void* pvSource, std::uint32_t uiDestStride, std::uint32_t uiSize,
                             std::uint32_t uiCount);
