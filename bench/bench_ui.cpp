@@ -17,7 +17,10 @@
 // - update and draw of a 200-widget screen on the recording device against a plain loop submitting the same
 //   rectangles (goal: within 1.5 times, no allocation per frame).
 // - a wheel notch down and one up on a list of 10 rows of three columns over 60,000 records against the same over
-//   100 records (goal: within 1.2 times: the cost goes by rows, not records; a struct list holds at most 65,535).
+//   100 records (goal: within 1.2 times: the cost goes by rows, not records; a struct list holds at most 65,535);
+// - a click expanding the second node of a tree control of 10 rows over 10,000 collapsed nodes of three children
+//   each and a click collapsing it again, against the same over 100 nodes (goal: within 2 times: the cost goes by
+//   rows, not nodes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,6 +45,7 @@
 #include "CAppFontManager.h"
 #include "CAppMouseState.h"
 #include "CAppStructData.h"
+#include "CAppTreeData.h"
 #include "CAppUIManager.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
@@ -71,10 +75,12 @@
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
 #include "UIPopupMenuManager.h"
+#include "UIStateImage.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UITextTag.h"
 #include "UITextureCache.h"
+#include "UITreeControl.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -963,3 +969,63 @@ template <int Records> void BM_ListWheelNotch(benchmark::State& kState)
 } // namespace
 BENCHMARK(BM_ListWheelNotch<60000>)->Name("BM_ListWheelNotch_60000Records");
 BENCHMARK(BM_ListWheelNotch<100>)->Name("BM_ListWheelNotch_100Records");
+
+namespace
+{
+// A tree control of 10 rows 20 apart at (0, 0) over collapsed nodes of three children each (records of a flag and
+// a number); each pass clicks the second row twice: its node opens, showing its children, then closes.
+template <int Nodes> void BM_TreeToggle(benchmark::State& kState)
+{
+    NiRefPtr<UITreeControl> spTree = new UITreeControl;
+    spTree->SetRect(RectOf(0, 0, 220, 200));
+    NiRefPtr<UIListItem> spTemplate = new UIListItem;
+    spTemplate->SetRect(RectOf(0, 0, 200, 18));
+    spTemplate->AddColumn(new UIStateImage);
+    NiRefPtr<UIObjectBase> spColumn = new UIObjectBase;
+    spColumn->SetRect(RectOf(20, 0, 180, 18));
+    spTemplate->AddColumn(spColumn);
+    NiRefPtr<UIStaticImage> spSelection = new UIStaticImage;
+    spSelection->CreateSolid(200, 18, 0.2f, 0.4f, 0.8f, 1.0f);
+    spTree->SetSelectionImage(spSelection);
+    spTree->SetItemGap(20);
+    spTree->SetRowTemplate(spTemplate);
+    spTree->SetRowCount(10);
+
+    CAppTreeData kTree(-1);
+    CAppStructLayout* pkLayout = new CAppStructLayout;
+    pkLayout->AddMember(eBOOL);
+    pkLayout->AddMember(eUINT);
+    kTree.SetLayout(pkLayout);
+    for (int i = 0; i < Nodes; ++i)
+    {
+        CAppTreeNodeData* pkNode = kTree.AddNode();
+        pkNode->SetHeaderBool(0, true);
+        pkNode->GetHeader()->SetUserData(i * 4);
+        pkNode->SetExpanded(false);
+        for (int c = 1; c <= 3; ++c)
+            pkNode->AddRow()->SetUserData(i * 4 + c);
+    }
+    UITreeControlDataLink* pkLink = new UITreeControlDataLink;
+    spTree->SetDataLink(pkLink);
+    kTree.AddObserver(pkLink);
+    pkLink->OnNotify(0, 0, nullptr);
+
+    const LPARAM lSecondRow = MAKELPARAM(10, 25);
+    const CAppTreeNodeData* pkSecond = kTree.GetNodeAt(1);
+    bool bFailed = kTree.GetNodeCount() != Nodes || kTree.GetLineCount() != Nodes * 4u;
+    for (auto _ : kState)
+    {
+        spTree->OnLButtonDown(nullptr, WM_LBUTTONDOWN, 0, lSecondRow);
+        // Open: the node's first child on the third row.
+        bFailed |= !pkSecond->IsExpanded() || spTree->GetRow(2)->GetUserData() != 5;
+        spTree->OnLButtonDown(nullptr, WM_LBUTTONDOWN, 0, lSecondRow);
+        // Closed: the third node follows it.
+        bFailed |= pkSecond->IsExpanded() || spTree->GetRow(2)->GetUserData() != 8;
+    }
+    spTree->SetDataLink(nullptr);
+    if (bFailed)
+        kState.SkipWithError("a click did not open and close the second node");
+}
+} // namespace
+BENCHMARK(BM_TreeToggle<10000>)->Name("BM_TreeToggle_10000Nodes");
+BENCHMARK(BM_TreeToggle<100>)->Name("BM_TreeToggle_100Nodes");
