@@ -272,9 +272,14 @@ bool UIExplainWindow::ShowAt(std::int16_t sX, std::int16_t sY)
 {
     if (!m_spForm)
         return false;
-    BuildPendingFrame();
     m_spForm->SetShow(true);
+    // Moved first, so that a pending frame is built once where it is shown instead of being built and moved.
     m_spForm->SetPos(sX, sY);
+    if (m_bFramePending)
+    {
+        m_kCurrent = m_spForm->GetRect();
+        RebuildFrame();
+    }
     CAppUIManager::GetInstance()->AddForm(kShowLayer, m_spForm);
     return true;
 }

@@ -112,11 +112,14 @@ void UIStaticText::ProcessMarkup(std::string& kText, bool bClearChildren)
     if (bClearChildren)
         RemoveAllChildren();
     m_uiFirstTagChild = GetChildCount();
-    const std::int32_t iSpace = static_cast<std::int32_t>(m_spText->GetTextWidth(" "));
+    // The width of a space is measured once a tag is found: most texts have none.
+    std::int32_t iSpace = -1;
     std::size_t uiFrom = 0;
     UITextTag kTag;
     while (UIFindTag(kText, uiFrom, kTag) == UITagScan::eFound)
     {
+        if (iSpace < 0)
+            iSpace = static_cast<std::int32_t>(m_spText->GetTextWidth(" "));
         const std::int16_t sX = static_cast<std::int16_t>(
             std::min<std::uint32_t>(m_spText->GetTextWidth(kText.substr(0, kTag.m_uiStart).c_str()), 0x7FFF));
         std::int32_t iSpaces = 0;

@@ -114,9 +114,11 @@ void UITileImage::UpdateRect()
                 kRect.m_sPixLeft = static_cast<std::int16_t>(iLeft);
                 kRect.m_sPixTop = static_cast<std::int16_t>(iTop);
             }
-            UIMarkImageChanged(m_spScreenImage);
         }
     }
+    // One mark for every rectangle placed.
+    if (uiRect > 0)
+        UIMarkImageChanged(m_spScreenImage);
 }
 
 void UITileImage::SetRect(const UIRect& kRect)
