@@ -152,7 +152,7 @@ void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset)
     pkObject->SetPosition(sX, sY);
 }
 
-void UISelectionImageText(NiRefString& kOut, const UIObjectBase* pkObject)
+void UIStaticImageText(NiRefString& kOut, const UIObjectBase* pkObject)
 {
     kOut = "";
     const UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
@@ -169,7 +169,7 @@ UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage)
     return NiCastTo<UIStaticImage>(pkImage) ? nullptr : new UIStaticImage;
 }
 
-void UILoadSelectionImage(UIObjectBase* pkObject, const char* pcText)
+void UILoadStaticImage(UIObjectBase* pkObject, const char* pcText)
 {
     UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
     if (!pkImage)

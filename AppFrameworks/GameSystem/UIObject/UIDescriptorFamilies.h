@@ -145,15 +145,16 @@ void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UI
 // Moves the object by the offset of an image text (nothing for 0, 0).
 void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset);
 
-// Selection images of the lists and trees: a static image the widget holds (GetSelectionImage and
-// SetSelectionImage). The text is "" without the image or its screen image, else its file, its texture area and
-// the image's own last move, so the offset reads back where it was applied. Setting makes the image on first use,
-// loads the file with the area and moves the image by the offset.
-void UISelectionImageText(NiRefString& kOut, const UIObjectBase* pkImage);
+// The image text of a static image: "" without the image or its screen image, else its file, its texture area
+// and the image's own last move, so the offset reads back where it was applied.
+void UIStaticImageText(NiRefString& kOut, const UIObjectBase* pkImage);
 // A new static image when pkImage is not one, else null.
 UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage);
-// Loads the image text into the static image (nothing for another object).
-void UILoadSelectionImage(UIObjectBase* pkImage, const char* pcText);
+// Loads the image text into the static image and moves it by the offset (nothing for another object).
+void UILoadStaticImage(UIObjectBase* pkImage, const char* pcText);
+
+// Selection images of the lists and trees: a static image the widget holds (GetSelectionImage and
+// SetSelectionImage), made on first use.
 
 template <class TWidget> class UISelectionImageProperty : public UIProperty
 {
@@ -162,7 +163,7 @@ public:
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
         const TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
-        UISelectionImageText(kOut, pkWidget ? pkWidget->GetSelectionImage() : nullptr);
+        UIStaticImageText(kOut, pkWidget ? pkWidget->GetSelectionImage() : nullptr);
     }
     void SetValue(UIObjectBase* pkObject, const char* pcText) override
     {
@@ -171,7 +172,7 @@ public:
             return;
         if (UIObjectBase* pkNew = UINewSelectionImage(pkWidget->GetSelectionImage()))
             pkWidget->SetSelectionImage(pkNew);
-        UILoadSelectionImage(pkWidget->GetSelectionImage(), pcText);
+        UILoadStaticImage(pkWidget->GetSelectionImage(), pcText);
     }
 };
 

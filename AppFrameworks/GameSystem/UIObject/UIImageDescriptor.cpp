@@ -24,30 +24,8 @@ class UIStaticImageProperty : public UIProperty
 {
 public:
     UIStaticImageProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
-    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
-    {
-        kOut = "";
-        const UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
-        if (!pkImage || !pkImage->GetScreenImage())
-            return;
-        const UIPoint& kOrigin = pkImage->GetTextureOrigin();
-        UIRect kRect;
-        kRect.Set(kOrigin.x, kOrigin.y, pkImage->GetRect().GetWidth(), pkImage->GetRect().GetHeight());
-        kOut = ImageToText(UIScreenTextureName(pkImage->GetScreenImage()).GetText(), kRect, pkImage->GetLastMove());
-    }
-    void SetValue(UIObjectBase* pkObject, const char* pcText) override
-    {
-        UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
-        if (!pkImage)
-            return;
-        NiRefString kFile;
-        UIRect kRect;
-        UIPoint kOffset;
-        ParseImageText(pcText, kFile, kRect, kOffset);
-        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
-                              kRect.GetWidth(), kRect.GetHeight());
-        UIMoveByOffset(pkImage, kOffset);
-    }
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override { UIStaticImageText(kOut, pkObject); }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override { UILoadStaticImage(pkObject, pcText); }
 };
 
 class UITileImageProperty : public UIProperty
