@@ -100,6 +100,13 @@ std::int16_t To16(std::int32_t iValue)
     return static_cast<std::int16_t>(iValue);
 }
 
+// A corner is position + size kept to 16 bits; the sum wraps as the 16-bit result does, so file values near the
+// int limits cannot overflow it.
+std::int16_t Corner16(std::int32_t iPosition, std::int32_t iSize)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint32_t>(iPosition) + static_cast<std::uint32_t>(iSize));
+}
+
 // sscanf's literal match: the literal must follow at once.
 bool MatchLiteral(const char*& pc, const char* pcLiteral)
 {
@@ -239,8 +246,8 @@ UIRect ParseRect(const char* pcText)
     std::int32_t aiValues[4] = {};
     for (std::int32_t& iValue : aiValues)
         iValue = PieceToInt(NextPiece(pc, ","));
-    return UIRect(To16(aiValues[0]), To16(aiValues[1]), To16(aiValues[0] + aiValues[2]),
-                  To16(aiValues[1] + aiValues[3]));
+    return UIRect(To16(aiValues[0]), To16(aiValues[1]), Corner16(aiValues[0], aiValues[2]),
+                  Corner16(aiValues[1], aiValues[3]));
 }
 
 void ParseRectOffset(const char* pcText, UIRect& kRect, UIPoint& kOffset)
@@ -250,7 +257,7 @@ void ParseRectOffset(const char* pcText, UIRect& kRect, UIPoint& kOffset)
     for (std::int32_t& iValue : aiValues)
         iValue = PieceToInt(NextPiece(pc, ","));
     kRect =
-        UIRect(To16(aiValues[0]), To16(aiValues[1]), To16(aiValues[0] + aiValues[2]), To16(aiValues[1] + aiValues[3]));
+        UIRect(To16(aiValues[0]), To16(aiValues[1]), Corner16(aiValues[0], aiValues[2]), Corner16(aiValues[1], aiValues[3]));
     kOffset = UIPoint(To16(aiValues[4]), To16(aiValues[5]));
 }
 
@@ -274,7 +281,7 @@ bool ParseImageText(const char* pcText, NiRefString& kFile, UIRect& kRect, UIPoi
     for (int i = 0; i < (bOffset ? 6 : 4); ++i)
         aiValues[i] = PieceToInt(NextPiece(pc, s_acDelimiters));
     kRect =
-        UIRect(To16(aiValues[0]), To16(aiValues[1]), To16(aiValues[0] + aiValues[2]), To16(aiValues[1] + aiValues[3]));
+        UIRect(To16(aiValues[0]), To16(aiValues[1]), Corner16(aiValues[0], aiValues[2]), Corner16(aiValues[1], aiValues[3]));
     kOffset = UIPoint(To16(aiValues[4]), To16(aiValues[5]));
     return !kFilePiece.empty();
 }

@@ -103,6 +103,8 @@ TEST(UIValueTextTest, RectanglesArePositionAndSizeInTheTextAndCornersInMemory)
         {"", UIRect(0, 0, 0, 0)},
         {"-5,x,10,10", UIRect(-5, 0, 5, 10)},
         {"30000, 0, 30000, 1", UIRect(30000, 0, static_cast<std::int16_t>(60000), 1)},
+        // Position and size at the int limits: the corner wraps to 16 bits instead of overflowing.
+        {"2147483647, -2147483648, 1, -1", UIRect(-1, 0, 0, -1)},
     };
     for (const RectCase& kCase : akCases)
         EXPECT_EQ(ParseRect(kCase.m_pcText), kCase.m_kExpected) << kCase.m_pcText;
