@@ -15,6 +15,33 @@ set(TALUVESTA_PCH_HEADERS
     <algorithm> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <memory> <mutex> <string>
     <string_view> <thread> <utility> <vector>)
 
+# ccache hits across clones only where a compile's inputs are the same in every clone. GCC's precompiled header is;
+# clang's records the paths of the clone that built it, so every clang compile using it (the fuzz preset) would miss
+# in a fresh clone. Clang builds include the same headers as plain text in front of each file instead (unity builds
+# keep that cheap), so both compilers see the same declarations.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(TALUVESTA_PCH OFF)
+    set(_taluvesta_std "")
+    foreach(_header ${TALUVESTA_PCH_HEADERS})
+        string(APPEND _taluvesta_std "#include ${_header}\n")
+    endforeach()
+    set(TALUVESTA_FORCED_INCLUDE ${CMAKE_BINARY_DIR}/taluvesta_std.h)
+    set(TALUVESTA_FORCED_TEST_INCLUDE ${CMAKE_BINARY_DIR}/taluvesta_std_tests.h)
+    file(GENERATE OUTPUT ${TALUVESTA_FORCED_INCLUDE} CONTENT "${_taluvesta_std}")
+    file(GENERATE OUTPUT ${TALUVESTA_FORCED_TEST_INCLUDE} CONTENT "${_taluvesta_std}#include <gtest/gtest.h>\n")
+else()
+    set(TALUVESTA_PCH ON)
+endif()
+
+# The shared standard headers of a target: precompiled, or included in front of its C++ files.
+function(taluvesta_std_headers target forced)
+    if(TALUVESTA_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    else()
+        target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${forced}>")
+    endif()
+endfunction()
+
 # Compile options of project code (third-party code stays untouched).
 function(taluvesta_project_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -56,7 +83,7 @@ function(taluvesta_library name)
         target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    target_precompile_headers(${name} PRIVATE ${TALUVESTA_PCH_HEADERS})
+    taluvesta_std_headers(${name} "${TALUVESTA_FORCED_INCLUDE}" ${TALUVESTA_PCH_HEADERS})
     taluvesta_project_options(${name})
     if(ARG_NO_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
@@ -68,7 +95,7 @@ function(taluvesta_library name)
             add_executable(${name}_tests ${_tests})
             target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
-            target_precompile_headers(${name}_tests PRIVATE ${TALUVESTA_PCH_HEADERS} <gtest/gtest.h>)
+            taluvesta_std_headers(${name}_tests "${TALUVESTA_FORCED_TEST_INCLUDE}" ${TALUVESTA_PCH_HEADERS} <gtest/gtest.h>)
             taluvesta_project_options(${name}_tests)
             add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "TALUVESTA_HEADLESS=1")
