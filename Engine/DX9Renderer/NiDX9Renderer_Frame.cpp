@@ -263,10 +263,10 @@ void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDi
     if (m_bDeviceLost)
         return;
     auto Dot = [](const NiVector3& kA, const NiVector3& kB) { return kA.x * kB.x + kA.y * kB.y + kA.z * kB.z; };
-    m_kView = D3DMATRIX{kRight.x, kUp.x, kDir.x, 0.0f, kRight.y,           kUp.y,           kDir.y,           0.0f,
-                        kRight.z, kUp.z, kDir.z, 0.0f, -Dot(kLoc, kRight), -Dot(kLoc, kUp), -Dot(kLoc, kDir), 1.0f};
-    m_kInvView = D3DMATRIX{kRight.x, kRight.y, kRight.z, 0.0f, kUp.x,  kUp.y,  kUp.z,  0.0f,
-                           kDir.x,   kDir.y,   kDir.z,   0.0f, kLoc.x, kLoc.y, kLoc.z, 1.0f};
+    m_kView = D3DMATRIX{{{kRight.x, kUp.x, kDir.x, 0.0f, kRight.y, kUp.y, kDir.y, 0.0f, kRight.z, kUp.z, kDir.z, 0.0f,
+                          -Dot(kLoc, kRight), -Dot(kLoc, kUp), -Dot(kLoc, kDir), 1.0f}}};
+    m_kInvView = D3DMATRIX{{{kRight.x, kRight.y, kRight.z, 0.0f, kUp.x, kUp.y, kUp.z, 0.0f, kDir.x, kDir.y, kDir.z,
+                             0.0f, kLoc.x, kLoc.y, kLoc.z, 1.0f}}};
     m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
     m_kWorldRight = kRight;
     m_kWorldUp = kUp;
@@ -307,8 +307,8 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
 {
     if (m_bDeviceLost)
         return;
-    m_kView = D3DMATRIX{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1};
-    m_kInvView = D3DMATRIX{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1};
+    m_kView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1}}};
+    m_kInvView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1}}};
     m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
     m_kWorldRight = NiVector3(1.0f, 0.0f, 0.0f);
     m_kWorldUp = NiVector3(0.0f, -1.0f, 0.0f);

@@ -105,7 +105,7 @@ void NiDX9PooledVertexBuffer::Free(NiDX9PooledVertexBuffer* pkBuffer)
 }
 
 NiDX9VertexBufferPool::NiDX9VertexBufferPool(IDirect3DDevice9* pkDevice, std::uint32_t uiKey, bool bSoftware)
-    : m_uiKey(uiKey), m_bSoftware(bSoftware), m_pkDevice(pkDevice),
+    : m_uiKey(uiKey), m_pkDevice(pkDevice),
       m_uiUsage(bSoftware ? D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING : D3DUSAGE_WRITEONLY)
 {
     if (m_pkDevice)

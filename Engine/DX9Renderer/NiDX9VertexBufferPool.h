@@ -87,7 +87,6 @@ private:
     void InsertIntoFreeList(NiDX9PooledVertexBuffer* pkBuffer);
 
     std::uint32_t m_uiKey;
-    bool m_bSoftware;
     std::uint32_t m_uiMinSize = MIN_BUFFER_SIZE;
     IDirect3DDevice9* m_pkDevice;
     std::uint32_t m_uiUsage;

@@ -10,7 +10,7 @@ namespace detail
 D3D9Volume::D3D9Volume(Direct3DDevice9Base* pkDevice, IDirect3DVolumeTexture9* pkContainer, uint32_t* puiRevision,
                        UINT uiWidth, UINT uiHeight, UINT uiDepth, D3DFORMAT eFormat, DWORD uiUsage, D3DPOOL ePool,
                        bool bLockable)
-    : m_pkDevice(pkDevice), m_pkContainer(pkContainer), m_puiRevision(puiRevision), m_uiWidth(uiWidth),
+    : m_pkContainer(pkContainer), m_puiRevision(puiRevision), m_uiWidth(uiWidth),
       m_uiHeight(uiHeight), m_uiDepth(uiDepth), m_eFormat(eFormat), m_uiUsage(uiUsage), m_ePool(ePool),
       m_bLockable(bLockable)
 {

@@ -42,7 +42,6 @@ protected:
     void* FindInterface(REFIID riid) override;
 
 private:
-    Direct3DDevice9Base* m_pkDevice;
     IDirect3DVolumeTexture9* m_pkContainer;
     uint32_t* m_puiRevision;
     UINT m_uiWidth, m_uiHeight, m_uiDepth;

@@ -77,7 +77,6 @@ private:
     COLORREF m_uiInactiveBack;
     COLORREF m_uiInactiveText;
     bool m_bEnabled = true;
-    int m_iAlign = eAlignHoriz;
     bool m_bDrawBorder = true;
     bool m_bFlat = true;
     bool m_bFlatFocus = false;
