@@ -11,6 +11,7 @@
 #include "UIDescriptorManager.h"
 #include "UIForm.h"
 #include "UILayer.h"
+#include "UILayoutPrinter.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -262,14 +263,13 @@ bool UIStream::SaveDocument(const TiXmlDocument& kDocument, const char* pcPath)
 {
     if (!pcPath)
         return false;
-    TiXmlPrinter kPrinter;
-    kPrinter.SetLineBreak("\r\n");
-    kDocument.Accept(&kPrinter);
+    std::string kText;
+    UILayoutPrinter::Print(kDocument, kText);
     std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::WRITE_ONLY));
     if (!pkFile || !pkFile->IsOpen())
         return false;
-    const std::uint32_t uiSize = static_cast<std::uint32_t>(kPrinter.Size());
-    return pkFile->Write(kPrinter.CStr(), uiSize) == uiSize && pkFile->Flush();
+    const std::uint32_t uiSize = static_cast<std::uint32_t>(kText.size());
+    return pkFile->Write(kText.data(), uiSize) == uiSize && pkFile->Flush();
 }
 
 bool UIStream::Save(const char* pcPath, const UILayer& kLayer)
