@@ -1,5 +1,9 @@
 // The default shader's pass tables on the recording device: which passes and stages an object's maps, alpha,
-// fog and texture effects give, and when the sorted effects are kept or dropped.
+// fog and texture effects give, and when the sorted effects are kept or dropped; the textures a drawn mesh binds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <d3d9.h>
@@ -15,10 +19,12 @@
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9RendererFixture.h"
 #include "NiDX9ShadingFactories.h"
+#include "NiDX9TextureFactories.h"
 #include "NiEffectState.h"
 #include "NiEngineAlloc.h"
 #include "NiFogProperty.h"
 #include "NiPixelData.h"
+#include "NiSingleShaderMaterial.h"
 #include "NiSourceTexture.h"
 #include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
@@ -45,7 +51,9 @@ protected:
         NiDX9RendererTest::SetUp();
         ConfigureCaps(HalCaps());
         NiDX9RendererFactories kFactories;
+        NiDX9InstallDrawFactories(kFactories);
         NiDX9InstallShadingFactories(kFactories);
+        NiDX9InstallTextureFactories(kFactories);
         NiDX9Renderer::SetFactories(kFactories);
         ASSERT_NE(Create(Windowed()), nullptr);
         m_pkShader = NiCastTo<NiD3DDefaultShader>(m_spRenderer->GetDefaultShader());
@@ -375,5 +383,47 @@ TEST_F(NiD3DDefaultShaderTest, SortsEffectsOncePerEffectStateAndFrame)
     Refresh();
     EXPECT_EQ(m_pkShader->GetSortCount(), uiSorts + 2);
     EXPECT_EQ(Stages(0), 1u);
+}
+
+TEST_F(NiD3DDefaultShaderTest, StaticMeshDrawnOnItsFirstFrameBindsTheMapsOfItsUpperTextureSet)
+{
+    // A static mesh that was never precached is packed only after its passes are built on its first draw: the
+    // texture-set count the passes read must already be the mesh's, or a map on set 1 would be dropped.
+    NiTexturingProperty::Map* pkBase = SetMap(NiTexturingProperty::BASE_INDEX);
+    pkBase->SetTextureIndex(1);
+    m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    m_spShape->GetModelData()->SetConsistency(NiGeometryData::STATIC);
+    m_spShape->AddRenderProperty(m_spTexturing);
+    m_spShape->SetActiveMaterial(NiSingleShaderMaterial::Create(m_pkShader, true), 0);
+    m_spShape->Update(0.0f);
+    m_spShape->RebuildPropertyState();
+    ASSERT_EQ(m_spShape->GetModelData()->GetRendererData(), nullptr);
+
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    m_spRecording->ClearCalls();
+    m_spShape->DrawNow(m_spRenderer);
+    std::vector<std::uint64_t> kStage0Textures;
+    std::uint64_t uiCoordinates = 0xDEAD;
+    for (const detail::D3D9RecordedCall& kCall : m_spRecording->GetCalls())
+    {
+        const std::string kMethod = kCall.pcMethod;
+        if (kMethod == "SetTexture" && kCall.kArgs[0] == 0)
+            kStage0Textures.push_back(kCall.kArgs[1]);
+        else if (kMethod == "SetTextureStageState" && kCall.kArgs[0] == 0 &&
+                 kCall.kArgs[1] == std::uint64_t(D3DTSS_TEXCOORDINDEX))
+            uiCoordinates = kCall.kArgs[2];
+    }
+    m_spRenderer->EndUsingRenderTargetGroup();
+    m_spRenderer->EndFrame();
+
+    ASSERT_EQ(Passes(), 1u);
+    EXPECT_EQ(Stage(0, 0)->GetTexture(), pkBase->GetTexture());
+    ASSERT_FALSE(kStage0Textures.empty());
+    EXPECT_NE(kStage0Textures.back(), 0u);
+    EXPECT_EQ(uiCoordinates & 0xFFFFu, 1u);
+    auto* pkStreams = static_cast<NiDX9MeshStreamData*>(m_spShape->GetModelData()->GetRendererData());
+    ASSERT_NE(pkStreams, nullptr);
+    EXPECT_EQ(pkStreams->GetTextureSetCount(), 2u);
 }
 } // namespace
