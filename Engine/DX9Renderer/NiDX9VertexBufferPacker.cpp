@@ -1,7 +1,12 @@
 #include "NiDX9VertexBufferPacker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <D3D9Backend.h>
 #include <d3d9.h>
@@ -56,8 +61,20 @@ private:
 
 inline std::uint32_t PackRounded(const NiColorA& kColor)
 {
-    // NaN and values at or below 0 give 0, values at or above 1 give 255. Written as the two selects the
-    // processor has (a maximum, then a minimum) so that the packing loops stay free of branches.
+    // NaN and values at or below 0 give 0, values at or above 1 give 255, each channel rounded to nearest.
+#if defined(__SSE2__)
+    // All four channels at once. maxps answers its second operand when the first is NaN, so NaN becomes 0 as in
+    // the scalar form; the products and sums are the same single-precision operations, so the bytes match it.
+    __m128 kValue = _mm_loadu_ps(&kColor.r);
+    kValue = _mm_max_ps(kValue, _mm_setzero_ps());
+    kValue = _mm_min_ps(kValue, _mm_set1_ps(1.0f));
+    kValue = _mm_add_ps(_mm_mul_ps(kValue, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+    __m128i kChannels = _mm_cvttps_epi32(kValue);                      // r, g, b, a
+    kChannels = _mm_shuffle_epi32(kChannels, _MM_SHUFFLE(3, 0, 1, 2)); // b, g, r, a: 0xAARRGGBB in memory order
+    kChannels = _mm_packs_epi32(kChannels, kChannels);
+    kChannels = _mm_packus_epi16(kChannels, kChannels);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(kChannels));
+#else
     auto Channel = [](float f) -> std::uint32_t
     {
         f = f > 0.0f ? f : 0.0f;
@@ -65,7 +82,100 @@ inline std::uint32_t PackRounded(const NiColorA& kColor)
         return static_cast<std::uint32_t>(f * 255.0f + 0.5f);
     };
     return (Channel(kColor.a) << 24) | (Channel(kColor.r) << 16) | (Channel(kColor.g) << 8) | Channel(kColor.b);
+#endif
 }
+
+// The arrays a whole-vertex pack reads; texture sets are 8 bytes per vertex.
+struct PackSources
+{
+    const std::uint8_t* pcPositions;
+    const std::uint8_t* pcNormals;
+    const NiColorA* pkColors;
+    const std::uint8_t* const* apcSets;
+};
+
+// Writes every part of vertices [0, uiVertices) of the layout position, [normal], [colour], uiSets texture sets,
+// all of which the sources have. The offsets and the stride are constants, so each vertex is a few straight
+// copies. Positions and normals are copied as 16 bytes, the 4 bytes past each landing in the next part of the
+// same vertex before that part is written; the last vertex copies exact sizes so that no array is read past its
+// end.
+template <bool bNormals, bool bColors, std::uint32_t uiSets>
+void PackWholeVertices(const PackSources& kSources, std::uint8_t* pcBase, std::uint32_t uiVertices)
+{
+    constexpr std::size_t stNormalOffset = 12;
+    constexpr std::size_t stColorOffset = stNormalOffset + (bNormals ? 12 : 0);
+    constexpr std::size_t stTextureOffset = stColorOffset + (bColors ? 4 : 0);
+    constexpr std::size_t stStride = stTextureOffset + 8 * uiSets;
+    static_assert(uiSets >= 1, "the texture sets overwrite what the wide copies write past the earlier parts");
+
+    // Local copies of the source pointers: the byte stores below could alias the structure, which would make the
+    // compiler reload them for every vertex.
+    const std::uint8_t* const pcPositions = kSources.pcPositions;
+    const std::uint8_t* const pcNormals = kSources.pcNormals;
+    const NiColorA* const pkColors = kSources.pkColors;
+    std::array<const std::uint8_t*, uiSets> apcSets;
+    for (std::uint32_t uiSet = 0; uiSet < uiSets; ++uiSet)
+        apcSets[uiSet] = kSources.apcSets[uiSet];
+
+    auto CopyTextures = [&apcSets](std::uint8_t* pcVertex, std::size_t stVertex)
+    {
+        std::uint32_t uiSet = 0;
+#if defined(__SSE2__)
+        for (; uiSet + 2 <= uiSets; uiSet += 2)
+        {
+            const __m128i kFirst = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(apcSets[uiSet] + stVertex * 8));
+            const __m128i kSecond =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(apcSets[uiSet + 1] + stVertex * 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pcVertex + stTextureOffset + 8 * uiSet),
+                             _mm_unpacklo_epi64(kFirst, kSecond));
+        }
+#endif
+        for (; uiSet < uiSets; ++uiSet)
+            std::memcpy(pcVertex + stTextureOffset + 8 * uiSet, apcSets[uiSet] + stVertex * 8, 8);
+    };
+    auto CopyColor = [pkColors](std::uint8_t* pcVertex, std::size_t stVertex)
+    {
+        if constexpr (bColors)
+        {
+            const std::uint32_t uiColor = PackRounded(pkColors[stVertex]);
+            std::memcpy(pcVertex + stColorOffset, &uiColor, 4);
+        }
+    };
+
+    if (uiVertices == 0)
+        return;
+    const std::size_t stLast = uiVertices - 1;
+    for (std::size_t st = 0; st < stLast; ++st)
+    {
+        std::uint8_t* pcVertex = pcBase + st * stStride;
+        std::memcpy(pcVertex, pcPositions + st * 12, 16);
+        if constexpr (bNormals)
+            std::memcpy(pcVertex + stNormalOffset, pcNormals + st * 12, 16);
+        CopyColor(pcVertex, st);
+        CopyTextures(pcVertex, st);
+    }
+    std::uint8_t* pcVertex = pcBase + stLast * stStride;
+    std::memcpy(pcVertex, pcPositions + stLast * 12, 12);
+    if constexpr (bNormals)
+        std::memcpy(pcVertex + stNormalOffset, pcNormals + stLast * 12, 12);
+    CopyColor(pcVertex, stLast);
+    CopyTextures(pcVertex, stLast);
+}
+
+using PackWholeLoop = void (*)(const PackSources&, std::uint8_t*, std::uint32_t);
+constexpr std::uint32_t uiMaxSpecialisedSets = 4;
+
+template <bool bNormals, bool bColors> constexpr std::array<PackWholeLoop, uiMaxSpecialisedSets> WholeLoopsForSets()
+{
+    return {&PackWholeVertices<bNormals, bColors, 1>, &PackWholeVertices<bNormals, bColors, 2>,
+            &PackWholeVertices<bNormals, bColors, 3>, &PackWholeVertices<bNormals, bColors, 4>};
+}
+
+// The specialised loop for a layout, indexed [normals][colours][sets - 1].
+constexpr std::array<std::array<std::array<PackWholeLoop, uiMaxSpecialisedSets>, 2>, 2> aakWholeLoops = {{
+    {{WholeLoopsForSets<false, false>(), WholeLoopsForSets<false, true>()}},
+    {{WholeLoopsForSets<true, false>(), WholeLoopsForSets<true, true>()}},
+}};
 } // namespace
 
 NiDX9VertexBufferPacker::NiDX9VertexBufferPacker(IDirect3DDevice9* pkDevice)
@@ -215,20 +325,17 @@ NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackGeometry(NiGeometryData* pk
         apcSets[uiSet] = reinterpret_cast<const std::uint8_t*>(pkData->GetTextureSet(uiSet));
         bEverySet &= apcSets[uiSet] != nullptr;
     }
-    if (pcPositions && pcNormals && pkColors && uiSets == 2 && bEverySet && kLayout.uiNormalOffset == 12 &&
-        kLayout.uiColorOffset == 24 && kLayout.uiTextureOffset == 28 && uiStride == 44)
+    // Every part of a standard layout written: one specialised loop, chosen here, packs whole vertices.
+    if (m_bSpecialisedLoops && pcPositions && (pcNormals != nullptr) == kLayout.bNormals &&
+        (pkColors != nullptr) == kLayout.bColors && uiSets == kLayout.uiTextureSets && uiSets >= 1 &&
+        uiSets <= uiMaxSpecialisedSets && bEverySet && kLayout.uiNormalOffset == (kLayout.bNormals ? 12u : 0u) &&
+        kLayout.uiColorOffset == (kLayout.bColors ? (kLayout.bNormals ? 24u : 12u) : 0u) &&
+        kLayout.uiTextureOffset == 12u + (kLayout.bNormals ? 12u : 0u) + (kLayout.bColors ? 4u : 0u) &&
+        uiStride == kLayout.uiTextureOffset + 8 * uiSets)
     {
-        // The common lit, coloured mesh with two texture sets, with its offsets fixed for the compiler.
-        for (std::uint32_t ui = 0; ui < uiVertices; ++ui)
-        {
-            std::uint8_t* pcVertex = pcBase + std::size_t(ui) * 44;
-            std::memcpy(pcVertex, pcPositions + std::size_t(ui) * 12, 12);
-            std::memcpy(pcVertex + 12, pcNormals + std::size_t(ui) * 12, 12);
-            const std::uint32_t uiColor = PackRounded(pkColors[ui]);
-            std::memcpy(pcVertex + 24, &uiColor, 4);
-            std::memcpy(pcVertex + 28, apcSets[0] + std::size_t(ui) * 8, 8);
-            std::memcpy(pcVertex + 36, apcSets[1] + std::size_t(ui) * 8, 8);
-        }
+        const PackSources kSources{pcPositions, pcNormals, pkColors, apcSets};
+        aakWholeLoops[kLayout.bNormals][kLayout.bColors][uiSets - 1](kSources, pcBase, uiVertices);
+        ++m_uiSpecialisedPacks;
         return kLock.Finish() ? pkRange : nullptr;
     }
     for (std::uint32_t ui = 0; ui < uiVertices; ++ui)

@@ -90,6 +90,11 @@ public:
     // locks give ordinary memory.
     void SetDirectWrites(bool bDirect) { m_bDirectWrites = bDirect; }
     bool GetDirectWrites() const { return m_bDirectWrites; }
+    // Whole-vertex packs of the common layouts go through loops specialised per layout; off, every pack takes the
+    // general loop (the same bytes). A switch for comparing and bisecting.
+    void SetSpecialisedLoops(bool bSpecialised) { m_bSpecialisedLoops = bSpecialised; }
+    // Debug read-back: how many packs took a specialised loop.
+    std::uint32_t GetSpecialisedPackCount() const { return m_uiSpecialisedPacks; }
     // Whether the current lock (if any) writes straight into the locked memory.
     bool IsWritingDirectly() const { return m_bWritingDirectly; }
 
@@ -106,5 +111,7 @@ private:
     std::uint32_t m_uiLockedSize = 0;
     bool m_bDirectWrites = true;
     bool m_bWritingDirectly = false;
+    bool m_bSpecialisedLoops = true;
+    std::uint32_t m_uiSpecialisedPacks = 0;
     std::recursive_mutex m_kLock;
 };

@@ -3,6 +3,7 @@
 // and the index-buffer manager's buffers.
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -142,6 +143,68 @@ TEST_F(NiDX9VertexBufferPackerTest, MeshesPackInTheirLayout)
     EXPECT_EQ(WordAt(kBytes, 72 + 24), 0x00FF0040u);
     EXPECT_EQ(FloatAt(kBytes, 36 + 28), 1.0f);
     kStreaming.RemoveGeometry(spColored);
+}
+
+// Whole-vertex packs of every layout the specialised loops take give the general loop's bytes, and write nothing
+// past the last vertex: with and without normals and colours, 1 to 4 texture sets, one vertex (exact copies only)
+// and several, colours out of range and NaN.
+TEST_F(NiDX9VertexBufferPackerTest, SpecialisedLoopsWriteTheGeneralLoopsBytes)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    for (bool bNormals : {false, true})
+        for (bool bColors : {false, true})
+            for (std::uint8_t ucSets = 1; ucSets <= 4; ++ucSets)
+                for (std::uint16_t usVertices : {1, 2, 7})
+                {
+                    SCOPED_TRACE(testing::Message() << "normals " << bNormals << ", colours " << bColors << ", sets "
+                                                    << int(ucSets) << ", vertices " << usVertices);
+                    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices));
+                    auto* pkNormals =
+                        bNormals ? static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices)) : nullptr;
+                    auto* pkColors =
+                        bColors ? static_cast<NiColorA*>(NiEngineAlloc(sizeof(NiColorA) * usVertices)) : nullptr;
+                    auto* pkTextures = static_cast<NiVector2*>(NiEngineAlloc(sizeof(NiVector2) * usVertices * ucSets));
+                    for (std::uint16_t us = 0; us < usVertices; ++us)
+                    {
+                        const float f = float(us);
+                        new (&pkVertices[us]) NiVector3(f + 0.1f, f + 0.2f, f + 0.3f);
+                        if (pkNormals)
+                            new (&pkNormals[us]) NiVector3(-f, f * 2, f * 3);
+                        if (pkColors)
+                            new (&pkColors[us]) NiColorA(f / 7.0f, 1.5f - f, us % 3 ? fNaN : -0.5f, 0.999f);
+                        for (std::uint8_t uc = 0; uc < ucSets; ++uc)
+                            new (&pkTextures[uc * usVertices + us]) NiVector2(f + uc * 100, -f - uc);
+                    }
+                    NiRefPtr<NiTriShapeData> spData =
+                        new NiTriShapeData(usVertices, pkVertices, pkNormals, pkColors, pkTextures, ucSets, 0, 1,
+                                           EngineArray<std::uint16_t>({0, 0, 0}));
+                    const NiDX9VertexBufferPacker::Layout kLayout =
+                        NiDX9VertexBufferPacker::ComputeVertexLayout(spData, nullptr);
+                    ASSERT_EQ(kLayout.uiTextureSets, ucSets);
+
+                    // 16 guard bytes follow the vertices; both buffers start with the same pattern.
+                    const std::size_t stBytes = std::size_t(kLayout.uiStride) * usVertices;
+                    std::vector<std::uint8_t> kGeneral(stBytes + 16, 0xCD), kSpecialised(stBytes + 16, 0xCD);
+                    m_spPacker->SetSpecialisedLoops(false);
+                    m_spPacker->PackGeometry(spData, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr,
+                                             kGeneral.data());
+                    const std::uint32_t uiTaken = m_spPacker->GetSpecialisedPackCount();
+                    m_spPacker->SetSpecialisedLoops(true);
+                    m_spPacker->PackGeometry(spData, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr,
+                                             kSpecialised.data());
+                    EXPECT_EQ(m_spPacker->GetSpecialisedPackCount(), uiTaken + 1);
+                    EXPECT_EQ(kSpecialised, kGeneral);
+                    EXPECT_EQ(kGeneral[stBytes], 0xCD);
+                }
+
+    // A partial re-pack, and a mesh with no texture set (its declared slot stays unwritten), keep the general loop.
+    NiRefPtr<NiTriShapeData> spPlain = MakeData(true, false);
+    std::vector<std::uint8_t> kBytes(36 * 3);
+    const std::uint32_t uiTaken = m_spPacker->GetSpecialisedPackCount();
+    m_spPacker->PackGeometry(spPlain, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr, kBytes.data());
+    NiRefPtr<NiTriShapeData> spTextured = MakeData(true, true);
+    m_spPacker->PackGeometry(spTextured, nullptr, NiDX9VertexBufferPacker::PACK_COLORS, nullptr, kBytes.data());
+    EXPECT_EQ(m_spPacker->GetSpecialisedPackCount(), uiTaken);
 }
 
 TEST_F(NiDX9VertexBufferPackerTest, SkinPartitionsAndScreenPoints)
