@@ -62,7 +62,7 @@ void UIMenuBar::EnableItem(std::uint32_t uiIndex, bool bEnable)
         pkItem->SetDisable(!bEnable);
 }
 
-UIMenuItem* UIMenuBar::AddItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam)
+UIMenuItem* UIMenuBar::CloneItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam)
 {
     if (!m_spItemTemplate)
         return nullptr;
@@ -77,6 +77,21 @@ UIMenuItem* UIMenuBar::AddItem(const char* pcName, const char* pcText, std::int3
         pkButton->AddCommandLink(iCommandID, pcParam);
     AddChildNode(pkItem);
     m_kItems.push_back(spClone);
+    return pkItem;
+}
+
+UIMenuItem* UIMenuBar::AppendItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam)
+{
+    if (m_bRadioMode)
+        return AddItem(pcName, pcText, iCommandID, pcParam);
+    return CloneItem(pcName, pcText, iCommandID, pcParam);
+}
+
+UIMenuItem* UIMenuBar::AddItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam)
+{
+    UIMenuItem* pkItem = CloneItem(pcName, pcText, iCommandID, pcParam);
+    if (pkItem == nullptr)
+        return nullptr;
     LayoutItems();
     if (m_bRadioMode && m_spRadioGroup)
     {

@@ -40,6 +40,10 @@ public:
     // A clone of the template named and captioned, its button linked to the command; laid out below the others.
     // Null without a template (or when the template cannot be cloned).
     UIMenuItem* AddItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam);
+    // AddItem without the layout, for a menu built in one go: call LayoutItems once after the last item, which
+    // places every item as the AddItem calls would have. In radio mode it is AddItem (each item's radio option
+    // takes the item's place at the time it is added).
+    UIMenuItem* AppendItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam);
     // Exact name; null when none matches.
     UIMenuItem* FindItem(const char* pcName) const;
     UIMenuItem* GetItem(std::uint32_t uiIndex) const;
@@ -70,6 +74,9 @@ public:
     UIMenuItem* GetHoveredItem() const;
 
 private:
+    // A clone of the template named, captioned, linked and added as the last item; not laid out.
+    UIMenuItem* CloneItem(const char* pcName, const char* pcText, std::int32_t iCommandID, const char* pcParam);
+
     NiRefPtr<UIObjectBase> m_spItemTemplate;
     std::vector<NiRefPtr<UIObjectBase>> m_kItems;
     UIRect m_kBaseRect;

@@ -170,10 +170,12 @@ void UIPopupMenuManager::CreateMenu(NiRefPtr<UIMenuBar>& spOut, const char* pcNa
     MakeMenuControl(spMenu, "UID_MENUBAR");
     if (!spMenu)
         return;
+    // Items are appended and laid out once per bar: laying out after each one would place every earlier item
+    // again.
     for (const std::unique_ptr<UIPopupMenuItemDef>& pkItem : pkDef->m_kItems)
     {
-        UIMenuItem* pkControl = spMenu->AddItem(pkItem->m_kName.GetText(), pkItem->m_kText.GetText(),
-                                                pkItem->m_iCommandID, pkItem->m_kData.GetText());
+        UIMenuItem* pkControl = spMenu->AppendItem(pkItem->m_kName.GetText(), pkItem->m_kText.GetText(),
+                                                   pkItem->m_iCommandID, pkItem->m_kData.GetText());
         if (pkControl == nullptr || !pkItem->m_pkSubMenu)
             continue;
         NiRefPtr<UIMenuBar> spSub;
@@ -181,10 +183,12 @@ void UIPopupMenuManager::CreateMenu(NiRefPtr<UIMenuBar>& spOut, const char* pcNa
         if (!spSub)
             continue;
         for (const std::unique_ptr<UIPopupMenuItemDef>& pkSubItem : pkItem->m_pkSubMenu->m_kItems)
-            spSub->AddItem(pkSubItem->m_kName.GetText(), pkSubItem->m_kText.GetText(), pkSubItem->m_iCommandID,
-                           pkSubItem->m_kData.GetText());
+            spSub->AppendItem(pkSubItem->m_kName.GetText(), pkSubItem->m_kText.GetText(), pkSubItem->m_iCommandID,
+                              pkSubItem->m_kData.GetText());
+        spSub->LayoutItems();
         pkControl->SetSubMenu(spSub);
     }
+    spMenu->LayoutItems();
     spMenu->FitHeight();
     spOut = spMenu;
 }

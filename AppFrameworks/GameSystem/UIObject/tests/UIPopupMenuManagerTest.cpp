@@ -4,6 +4,8 @@
 #include "CAppStringTable.h"
 #include "UIButton.h"
 #include "UIButtonMenuManager.h"
+#include "UICheckButton.h"
+#include "UICommandLink.h"
 #include "UILayer.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
@@ -71,6 +73,81 @@ const char* const MENU_TABLE = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>"
 const char* CaptionOf(UIMenuItem* pkItem)
 {
     return pkItem && pkItem->GetCaption() ? pkItem->GetCaption()->GetText() : "(none)";
+}
+
+// Every place, id and text of two built controls and what they hold are the same.
+void ExpectSameControl(const UIObjectBase* pkBuilt, const UIObjectBase* pkReference, const std::string& kPath)
+{
+    SCOPED_TRACE(kPath);
+    ASSERT_EQ(pkBuilt == nullptr, pkReference == nullptr);
+    if (pkBuilt == nullptr)
+        return;
+    ASSERT_EQ(pkBuilt->GetTypeRecord(), pkReference->GetTypeRecord());
+    EXPECT_EQ(pkBuilt->GetRect(), pkReference->GetRect());
+    EXPECT_EQ(pkBuilt->GetScreenRect(), pkReference->GetScreenRect());
+    EXPECT_EQ(pkBuilt->GetID(), pkReference->GetID());
+    EXPECT_EQ(pkBuilt->IsClone(), pkReference->IsClone());
+    EXPECT_EQ(pkBuilt->IsShow(), pkReference->IsShow());
+    const UICommandLinkList* pkLinks = pkBuilt->GetCommandLinkList();
+    const UICommandLinkList* pkReferenceLinks = pkReference->GetCommandLinkList();
+    ASSERT_EQ(pkLinks ? pkLinks->GetCount() : 0u, pkReferenceLinks ? pkReferenceLinks->GetCount() : 0u);
+    for (std::uint32_t i = 0; pkLinks && i < pkLinks->GetCount(); ++i)
+    {
+        EXPECT_EQ(pkLinks->GetAt(i)->GetCommandID(), pkReferenceLinks->GetAt(i)->GetCommandID());
+        EXPECT_STREQ(pkLinks->GetAt(i)->GetParam().GetText(), pkReferenceLinks->GetAt(i)->GetParam().GetText());
+    }
+    if (const UINode* pkNode = NiCastTo<UINode>(pkBuilt))
+    {
+        const UINode* pkReferenceNode = static_cast<const UINode*>(pkReference);
+        ASSERT_EQ(pkNode->GetChildCount(), pkReferenceNode->GetChildCount());
+        for (std::uint32_t i = 0; i < pkNode->GetChildCount(); ++i)
+            ExpectSameControl(pkNode->GetChildAt(i), pkReferenceNode->GetChildAt(i),
+                              kPath + "/child" + std::to_string(i));
+    }
+    if (const UIStaticText* pkText = NiCastTo<UIStaticText>(pkBuilt))
+    {
+        EXPECT_STREQ(pkText->GetText(), static_cast<const UIStaticText*>(pkReference)->GetText());
+    }
+    if (const UIButton* pkButton = NiCastTo<UIButton>(pkBuilt))
+        ExpectSameControl(pkButton->GetCaption(), static_cast<const UIButton*>(pkReference)->GetCaption(),
+                          kPath + "/caption");
+    if (const UIMenuItem* pkItem = NiCastTo<UIMenuItem>(pkBuilt))
+    {
+        const UIMenuItem* pkReferenceItem = static_cast<const UIMenuItem*>(pkReference);
+        EXPECT_STREQ(pkItem->GetItemName(), pkReferenceItem->GetItemName());
+        ExpectSameControl(pkItem->GetButton(), pkReferenceItem->GetButton(), kPath + "/button");
+        ExpectSameControl(pkItem->GetArrowImage(), pkReferenceItem->GetArrowImage(), kPath + "/arrow");
+        ExpectSameControl(pkItem->GetSubMenu(), pkReferenceItem->GetSubMenu(), kPath + "/sub");
+    }
+    if (const UIMenuBar* pkBar = NiCastTo<UIMenuBar>(pkBuilt))
+    {
+        const UIMenuBar* pkReferenceBar = static_cast<const UIMenuBar*>(pkReference);
+        EXPECT_EQ(pkBar->GetBaseRect(), pkReferenceBar->GetBaseRect());
+        ASSERT_EQ(pkBar->GetItemCount(), pkReferenceBar->GetItemCount());
+        for (std::uint32_t i = 0; i < pkBar->GetItemCount(); ++i)
+            EXPECT_EQ(pkBar->GetItem(i)->GetParent(), pkBar);
+        if (pkBar->GetRadioGroup() != nullptr)
+            ExpectSameControl(pkBar->GetRadioGroup(), pkReferenceBar->GetRadioGroup(), kPath + "/radio");
+    }
+}
+
+// A hidden clone of the template holding the items added one at a time, as a caller of AddItem builds a menu.
+NiRefPtr<UIMenuBar> MenuItemByItem(UIMenuBar* pkTemplate, const UIPopupMenuDef& kDef, bool bSubMenus)
+{
+    NiRefPtr<UIObjectBase> spClone;
+    pkTemplate->Clone(spClone);
+    NiRefPtr<UIMenuBar> spMenu = NiCastTo<UIMenuBar>(spClone.Get());
+    spMenu->SetID(-1);
+    spMenu->SetShow(false);
+    for (const std::unique_ptr<UIPopupMenuItemDef>& pkItem : kDef.m_kItems)
+    {
+        UIMenuItem* pkControl = spMenu->AddItem(pkItem->m_kName.GetText(), pkItem->m_kText.GetText(),
+                                                pkItem->m_iCommandID, pkItem->m_kData.GetText());
+        if (bSubMenus && pkControl && pkItem->m_pkSubMenu)
+            pkControl->SetSubMenu(MenuItemByItem(pkTemplate, *pkItem->m_pkSubMenu, false));
+    }
+    spMenu->FitHeight();
+    return spMenu;
 }
 
 class CmdHideButtonMenu : public CAppCommandBase
@@ -168,6 +245,60 @@ TEST_F(UIPopupMenuManagerTest, TableReadsItemsSubmenusAndLaterDuplicates)
     EXPECT_FALSE(spMenu);
     pkManager->CreateMenu(spMenu, nullptr);
     EXPECT_FALSE(spMenu);
+}
+
+TEST_F(UIPopupMenuManagerTest, BuiltMenusMatchMenusBuiltItemByItem)
+{
+    std::string kTable = "<menu name=\"ONE\"><menuitem name=\"WHISPER\" id=\"CID_MENU\" data=\"w\"/></menu>"
+                         "<menu name=\"TWO\"><menuitem name=\"A\"/><menuitem name=\"B\"/></menu>"
+                         "<menu name=\"MANY\">";
+    for (int i = 0; i < 12; ++i)
+    {
+        kTable +=
+            "<menuitem name=\"ITEM" + std::to_string(i) + "\" id=\"CID_MENU\" data=\"" + std::to_string(i) + "\">";
+        if (i % 4 == 1)
+            kTable += "<sub><menuitem name=\"X\"/><menuitem name=\"Y\" id=\"CID_MENU\" data=\"y\"/></sub>";
+        kTable += "</menuitem>";
+    }
+    kTable += "</menu>";
+    UIPopupMenuManager* pkManager = UIPopupMenuManager::GetInstance();
+    ASSERT_TRUE(pkManager->LoadFromMemory(kTable.data(), kTable.size()));
+
+    // A plain template; one anchored to the screen's bottom right, whose screen place moves as it grows; one in
+    // radio mode; one whose frame is higher than a row, so that a short menu is stretched.
+    struct Case
+    {
+        const char* m_pcName;
+        std::int32_t m_iVertical;
+        std::int32_t m_iHorizontal;
+        bool m_bRadio;
+        std::uint16_t m_usBorder;
+    };
+    const Case akCases[] = {
+        {"plain", UIObjectBase::ALIGN_NONE, UIObjectBase::ALIGN_NONE, false, 10},
+        {"anchored", UIObjectBase::ALIGN_BOTTOM, UIObjectBase::ALIGN_RIGHT, false, 10},
+        {"radio", UIObjectBase::ALIGN_NONE, UIObjectBase::ALIGN_NONE, true, 10},
+        {"framed", UIObjectBase::ALIGN_NONE, UIObjectBase::ALIGN_NONE, false, UICombinationForm::DEFAULT_BORDER},
+    };
+    for (const Case& kCase : akCases)
+    {
+        NiRefPtr<UIMenuBar> spTemplate = MenuTemplate();
+        spTemplate->SetAlign(kCase.m_iVertical, kCase.m_iHorizontal);
+        spTemplate->SetAlignOffsetX(-3);
+        spTemplate->SetRadioMode(kCase.m_bRadio);
+        spTemplate->SetFrameBorderSize(kCase.m_usBorder);
+        spTemplate->SetRect(spTemplate->GetRect());
+        pkManager->SetMenuTemplates(spTemplate, spTemplate);
+        for (const char* pcMenu : {"ONE", "TWO", "MANY"})
+        {
+            const std::string kPath = std::string(kCase.m_pcName) + " " + pcMenu;
+            NiRefPtr<UIMenuBar> spBuilt;
+            pkManager->CreateMenu(spBuilt, pcMenu);
+            ASSERT_TRUE(spBuilt) << kPath;
+            const NiRefPtr<UIMenuBar> spReference = MenuItemByItem(spTemplate, *pkManager->FindMenu(pcMenu), true);
+            ExpectSameControl(spBuilt, spReference, kPath);
+        }
+    }
 }
 
 TEST_F(UIPopupMenuManagerTest, MissingTemplatesLeaveMenusOrSubmenusOut)
