@@ -95,4 +95,18 @@ UINT GetD3D9Rows(D3DFORMAT eFormat, UINT uiHeight)
         return (uiHeight + 3) / 4;
     return uiHeight;
 }
+
+bool GetD3D9LockOffset(D3DFORMAT eFormat, UINT uiX, UINT uiY, size_t stRowPitch, size_t& stOffset)
+{
+    const D3D9FormatInfo kInfo = GetD3D9FormatInfo(eFormat);
+    if (kInfo.uiBlockBytes)
+    {
+        if ((uiX | uiY) & 3)
+            return false;
+        stOffset = static_cast<size_t>(uiY / 4) * stRowPitch + static_cast<size_t>(uiX / 4) * kInfo.uiBlockBytes;
+        return true;
+    }
+    stOffset = static_cast<size_t>(uiY) * stRowPitch + static_cast<size_t>(uiX) * (kInfo.uiBitsPerPixel / 8);
+    return true;
+}
 } // namespace detail

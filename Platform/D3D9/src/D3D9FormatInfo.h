@@ -25,4 +25,8 @@ HRESULT D3D9DeviceFormatSupport(DWORD uiUsage, D3DFORMAT eFormat);
 UINT GetD3D9Pitch(D3DFORMAT eFormat, UINT uiWidth);
 // Number of rows of a surface's memory (rows of blocks for block-compressed formats).
 UINT GetD3D9Rows(D3DFORMAT eFormat, UINT uiHeight);
+// Byte offset of the texel at (uiX, uiY) in memory whose rows (rows of blocks for block-compressed formats) are
+// stRowPitch bytes apart: where a lock of a rectangle or box with that corner starts. False when a block-compressed
+// format's corner is not on a block edge.
+bool GetD3D9LockOffset(D3DFORMAT eFormat, UINT uiX, UINT uiY, size_t stRowPitch, size_t& stOffset);
 } // namespace detail

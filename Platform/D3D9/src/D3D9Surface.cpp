@@ -73,23 +73,14 @@ HRESULT D3D9Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DW
     pLockedRect->Pitch = 0;
     if (!m_bLockable || m_bLocked)
         return D3DERR_INVALIDCALL;
-    D3D9FormatInfo kInfo = GetD3D9FormatInfo(m_eFormat);
     size_t stOffset = 0;
     if (pRect)
     {
         if (pRect->left < 0 || pRect->top < 0 || pRect->right <= pRect->left || pRect->bottom <= pRect->top ||
-            static_cast<UINT>(pRect->right) > m_uiWidth || static_cast<UINT>(pRect->bottom) > m_uiHeight)
+            static_cast<UINT>(pRect->right) > m_uiWidth || static_cast<UINT>(pRect->bottom) > m_uiHeight ||
+            !GetD3D9LockOffset(m_eFormat, static_cast<UINT>(pRect->left), static_cast<UINT>(pRect->top), m_uiPitch,
+                               stOffset))
             return D3DERR_INVALIDCALL;
-        if (kInfo.uiBlockBytes)
-        {
-            if ((pRect->left | pRect->top) & 3)
-                return D3DERR_INVALIDCALL;
-            stOffset = static_cast<size_t>(pRect->top / 4) * m_uiPitch + (pRect->left / 4) * kInfo.uiBlockBytes;
-        }
-        else
-        {
-            stOffset = static_cast<size_t>(pRect->top) * m_uiPitch + pRect->left * (kInfo.uiBitsPerPixel / 8);
-        }
     }
     if (m_bGLNewer)
     {

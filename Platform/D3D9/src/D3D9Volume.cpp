@@ -69,14 +69,11 @@ HRESULT D3D9Volume::LockBox(D3DLOCKED_BOX* pLockedVolume, const D3DBOX* pBox, DW
     if (pBox)
     {
         // The box must lie inside the level, and on block edges for block-compressed formats.
-        const bool bBlocks = GetD3D9FormatInfo(m_eFormat).uiBlockBytes != 0;
         if (pBox->Left >= pBox->Right || pBox->Top >= pBox->Bottom || pBox->Front >= pBox->Back ||
             pBox->Right > m_uiWidth || pBox->Bottom > m_uiHeight || pBox->Back > m_uiDepth ||
-            (bBlocks && ((pBox->Left | pBox->Top) & 3)))
+            !GetD3D9LockOffset(m_eFormat, pBox->Left, pBox->Top, m_uiRowPitch, stOffset))
             return D3DERR_INVALIDCALL;
-        stOffset = pBox->Front * m_stSlicePitch +
-                   static_cast<size_t>(GetD3D9Rows(m_eFormat, pBox->Top)) * m_uiRowPitch +
-                   GetD3D9Pitch(m_eFormat, pBox->Left);
+        stOffset += pBox->Front * m_stSlicePitch;
     }
     m_bLocked = true;
     m_bReadOnly = (Flags & D3DLOCK_READONLY) != 0;

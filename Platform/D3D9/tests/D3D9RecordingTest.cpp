@@ -230,6 +230,12 @@ TEST_F(D3D9RecordingTest, TexturesLockSystemMemoryAndRespectPools)
     EXPECT_EQ(pkTexture->LockRect(0, &kLocked, &kUnaligned, 0), D3DERR_INVALIDCALL);
     ASSERT_EQ(pkTexture->LockRect(0, &kLocked, nullptr, 0), D3D_OK);
     EXPECT_EQ(kLocked.Pitch, 16);
+    BYTE* pucWhole = static_cast<BYTE*>(kLocked.pBits);
+    pkTexture->UnlockRect(0);
+    // A rectangle on block edges starts at its block: one row of 2 blocks down, one 8-byte block across.
+    RECT kSecondBlock = {4, 4, 8, 8};
+    ASSERT_EQ(pkTexture->LockRect(0, &kLocked, &kSecondBlock, 0), D3D_OK);
+    EXPECT_EQ(static_cast<BYTE*>(kLocked.pBits) - pucWhole, 16 + 8);
     pkTexture->UnlockRect(0);
     EXPECT_EQ(m_pkDevice->SetTexture(0, pkTexture), D3DERR_INVALIDCALL); // system memory cannot be drawn
     pkTexture->Release();
