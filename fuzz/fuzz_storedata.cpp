@@ -1,14 +1,18 @@
 // Fuzzes the store-data reader against a generated data-table tree (its item and merchant tables): any XML loads
-// or is refused with an error text; what loaded is walked and its item codes found in the item tables.
+// or is refused with an error text; what loaded is walked and its item codes found in the item tables. The plain
+// XML reader behind it is checked against TinyXML: what it reads, TinyXML reads into the same elements.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <tinyxml.h>
+
 #include "AppItemKind.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
+#include "CAppFlatXmlDocument.h"
 #include "CAppPathManager.h"
 #include "CStoreMgr.h"
 #include "NiEngineStartup.h"
@@ -36,6 +40,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {
+    std::string kText(reinterpret_cast<const char*>(pucData), uiSize);
+    CAppFlatXmlDocument kPlain;
+    if (kPlain.ReadPlain(kText.data()))
+    {
+        TiXmlDocument kDocument;
+        kDocument.SetTabSize(0);
+        kDocument.Parse(std::string(reinterpret_cast<const char*>(pucData), uiSize).c_str(), nullptr,
+                        TIXML_ENCODING_LEGACY);
+        CAppFlatXmlDocument kFull;
+        if (!kDocument.Error())
+            kFull.TakeElements(kDocument);
+        if (kDocument.Error() || !kPlain.HasSameElements(kFull))
+            __builtin_trap();
+    }
+
     std::string kError;
     const bool bLoaded = g_StoreMgr.LoadStoreFromMemory(reinterpret_cast<const char*>(pucData), uiSize, "fuzz.xml",
                                                         kError, (uiSize & 1) != 0);

@@ -1,5 +1,6 @@
 #include "CStoreMgr.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <tinyxml.h>
@@ -9,6 +10,7 @@
 #include "AppItemRules.h"
 #include "AppTextUtil.h"
 #include "CAppDataTableManager.h"
+#include "CAppFlatXmlDocument.h"
 #include "NiEngineFile.h"
 
 CStoreMgr g_StoreMgr;
@@ -47,9 +49,10 @@ const char* StoreText(eStoreText eText)
     return s_akTexts[eText].c_str();
 }
 
-const char* AttributeOr(const TiXmlElement* pkElement, const char* pcName, const char* pcDefault)
+const char* AttributeOr(const CAppFlatXmlDocument& kDocument, int32_t iElement, const char* pcName,
+                        const char* pcDefault)
 {
-    const char* pcValue = pkElement->Attribute(pcName);
+    const char* pcValue = kDocument.GetAttribute(iElement, pcName);
     return pcValue ? pcValue : pcDefault;
 }
 } // namespace
@@ -99,50 +102,58 @@ bool CStoreMgrBase::LoadStore(const char* pcPath, std::string& kError, bool bSec
         return false;
     }
     // A std::string is NUL-terminated already, so the bytes are parsed where they were read.
-    return ParseStore(kData.c_str(), pcPath, kError, bSectionTexts);
+    return ParseStore(kData.data(), pcPath, kError, bSectionTexts);
 }
 
 bool CStoreMgrBase::LoadStoreFromMemory(const char* pcData, size_t uiSize, const char* pcPath, std::string& kError,
                                         bool bSectionTexts)
 {
-    const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
-    return ParseStore(kText.c_str(), pcPath, kError, bSectionTexts);
+    std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
+    return ParseStore(kText.data(), pcPath, kError, bSectionTexts);
 }
 
-bool CStoreMgrBase::ParseStore(const char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts)
+bool CStoreMgrBase::ParseStore(char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts)
 {
     kError.clear();
     const char* pcName = pcPath ? pcPath : "";
+    // Store files in the plain form are read without building a document; anything else goes through TinyXML.
+    CAppFlatXmlDocument kElements;
     TiXmlDocument kDocument;
-    // No row and column tracking: no error text shows a location, and the tracking costs a tenth of the parse.
-    kDocument.SetTabSize(0);
-    kDocument.Parse(pcText, nullptr, TIXML_ENCODING_LEGACY);
-    if (kDocument.Error())
+    if (!kElements.ReadPlain(pcText))
     {
-        kError = FormatSharedText(StoreText(eLoadFailed), pcName);
-        return false;
+        // No row and column tracking: no error text shows a location, and the tracking costs a tenth of the parse.
+        kDocument.SetTabSize(0);
+        kDocument.Parse(pcText, nullptr, TIXML_ENCODING_LEGACY);
+        if (kDocument.Error())
+        {
+            kError = FormatSharedText(StoreText(eLoadFailed), pcName);
+            return false;
+        }
+        kElements.TakeElements(kDocument);
     }
-    const TiXmlElement* pkList = kDocument.FirstChildElement("StoreList");
-    if (!pkList)
+    const int32_t iList = kElements.FirstChild(CAppFlatXmlDocument::NONE, "StoreList");
+    if (iList == CAppFlatXmlDocument::NONE)
     {
         kError = FormatSharedText(StoreText(eNoStoreList), pcName);
         return false;
     }
 
     // Comments and text between the elements are passed over.
-    for (const TiXmlElement* pkStoreElement = pkList->FirstChildElement(); pkStoreElement;
-         pkStoreElement = pkStoreElement->NextSiblingElement())
+    for (int32_t iStoreElement = kElements.FirstChild(iList); iStoreElement != CAppFlatXmlDocument::NONE;
+         iStoreElement = kElements.NextSibling(iStoreElement))
     {
         auto pkStore = std::make_unique<CStoreRecord>();
-        pkStore->m_kNpcCode = AttributeOr(pkStoreElement, "NpcCode", "");
+        pkStore->m_kNpcCode = AttributeOr(kElements, iStoreElement, "NpcCode", "");
         const char* pcNpc = pkStore->m_kNpcCode.c_str();
         if (!IsValidNpcCode(pcNpc))
         {
             kError = FormatSharedText(StoreText(eBadNpc), pcNpc);
             return false;
         }
+        // The class as TinyXML's integer query reads it.
+        const char* pcClass = kElements.GetAttribute(iStoreElement, "MerchantClass");
         int iClass = 0;
-        if (pkStoreElement->QueryIntAttribute("MerchantClass", &iClass) != TIXML_SUCCESS)
+        if (!pcClass || std::sscanf(pcClass, "%d", &iClass) != 1)
         {
             kError = FormatSharedText(StoreText(eNoClass), pcNpc);
             return false;
@@ -155,8 +166,8 @@ bool CStoreMgrBase::ParseStore(const char* pcText, const char* pcPath, std::stri
         pkStore->m_iMerchantClass = iClass;
 
         int32_t iSection = 0;
-        for (const TiXmlElement* pkSectionElement = pkStoreElement->FirstChildElement(); pkSectionElement;
-             pkSectionElement = pkSectionElement->NextSiblingElement())
+        for (int32_t iSectionElement = kElements.FirstChild(iStoreElement);
+             iSectionElement != CAppFlatXmlDocument::NONE; iSectionElement = kElements.NextSibling(iSectionElement))
         {
             if (iSection >= CStoreRecord::MAX_SECTIONS)
             {
@@ -166,13 +177,13 @@ bool CStoreMgrBase::ParseStore(const char* pcText, const char* pcPath, std::stri
             CStoreSection& kSection = pkStore->m_akSections[size_t(iSection)];
             if (bSectionTexts)
             {
-                kSection.m_kName = AttributeOr(pkSectionElement, "SectionName", "");
-                kSection.m_kType = AttributeOr(pkSectionElement, "SectionType", "");
+                kSection.m_kName = AttributeOr(kElements, iSectionElement, "SectionName", "");
+                kSection.m_kType = AttributeOr(kElements, iSectionElement, "SectionType", "");
             }
-            for (const TiXmlElement* pkItem = pkSectionElement->FirstChildElement(); pkItem;
-                 pkItem = pkItem->NextSiblingElement())
+            for (int32_t iItem = kElements.FirstChild(iSectionElement); iItem != CAppFlatXmlDocument::NONE;
+                 iItem = kElements.NextSibling(iItem))
             {
-                const char* pcItem = AttributeOr(pkItem, "ItemCode", "");
+                const char* pcItem = AttributeOr(kElements, iItem, "ItemCode", "");
                 const int32_t iKind = GetItemKind(pcItem);
                 if (iKind < 0 || iKind > 47)
                 {

@@ -75,8 +75,8 @@ public:
     void Clear();
 
 private:
-    // The parse over NUL-terminated text (what the XML reader takes).
-    bool ParseStore(const char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts);
+    // The parse over NUL-terminated text, which it changes (attribute values are ended in place).
+    bool ParseStore(char* pcText, const char* pcPath, std::string& kError, bool bSectionTexts);
 
     std::map<std::string, CStoreRecord*> m_kStoresByNpc;
     std::vector<CStoreRecord*> m_kStores;                    // load order, at most MAX_STORES
