@@ -94,13 +94,14 @@ struct PackSources
     const std::uint8_t* const* apcSets;
 };
 
-// Writes every part of vertices [0, uiVertices) of the layout position, [normal], [colour], uiSets texture sets,
-// all of which the sources have. The offsets and the stride are constants, so each vertex is a few straight
-// copies. Positions and normals are copied as 16 bytes, the 4 bytes past each landing in the next part of the
-// same vertex before that part is written; the last vertex copies exact sizes so that no array is read past its
-// end.
+// Writes every part of vertices [uiFirst, uiEnd) of the layout position, [normal], [colour], uiSets texture sets,
+// all of which the sources have (uiTotal vertices), to pcDest (vertex uiFirst). The offsets and the stride are
+// constants, so each vertex is a few straight copies. Positions and normals are copied as 16 bytes, the 4 bytes
+// past each landing in the next part of the same vertex before that part is written; the last of the uiTotal
+// vertices copies exact sizes so that no array is read past its end.
 template <bool bNormals, bool bColors, std::uint32_t uiSets>
-void PackWholeVertices(const PackSources& kSources, std::uint8_t* pcBase, std::uint32_t uiVertices)
+void PackWholeVertices(const PackSources& kSources, std::uint8_t* pcDest, std::uint32_t uiFirst, std::uint32_t uiEnd,
+                       std::uint32_t uiTotal)
 {
     constexpr std::size_t stNormalOffset = 12;
     constexpr std::size_t stColorOffset = stNormalOffset + (bNormals ? 12 : 0);
@@ -142,27 +143,28 @@ void PackWholeVertices(const PackSources& kSources, std::uint8_t* pcBase, std::u
         }
     };
 
-    if (uiVertices == 0)
-        return;
-    const std::size_t stLast = uiVertices - 1;
-    for (std::size_t st = 0; st < stLast; ++st)
+    const std::size_t stWideEnd = std::min<std::size_t>(uiEnd, uiTotal > 0 ? uiTotal - 1 : 0);
+    std::uint8_t* pcVertex = pcDest;
+    std::size_t st = uiFirst;
+    for (; st < stWideEnd; ++st, pcVertex += stStride)
     {
-        std::uint8_t* pcVertex = pcBase + st * stStride;
         std::memcpy(pcVertex, pcPositions + st * 12, 16);
         if constexpr (bNormals)
             std::memcpy(pcVertex + stNormalOffset, pcNormals + st * 12, 16);
         CopyColor(pcVertex, st);
         CopyTextures(pcVertex, st);
     }
-    std::uint8_t* pcVertex = pcBase + stLast * stStride;
-    std::memcpy(pcVertex, pcPositions + stLast * 12, 12);
-    if constexpr (bNormals)
-        std::memcpy(pcVertex + stNormalOffset, pcNormals + stLast * 12, 12);
-    CopyColor(pcVertex, stLast);
-    CopyTextures(pcVertex, stLast);
+    for (; st < uiEnd; ++st, pcVertex += stStride)
+    {
+        std::memcpy(pcVertex, pcPositions + st * 12, 12);
+        if constexpr (bNormals)
+            std::memcpy(pcVertex + stNormalOffset, pcNormals + st * 12, 12);
+        CopyColor(pcVertex, st);
+        CopyTextures(pcVertex, st);
+    }
 }
 
-using PackWholeLoop = void (*)(const PackSources&, std::uint8_t*, std::uint32_t);
+using PackWholeLoop = void (*)(const PackSources&, std::uint8_t*, std::uint32_t, std::uint32_t, std::uint32_t);
 constexpr std::uint32_t uiMaxSpecialisedSets = 4;
 
 template <bool bNormals, bool bColors> constexpr std::array<PackWholeLoop, uiMaxSpecialisedSets> WholeLoopsForSets()
@@ -334,7 +336,28 @@ NiDX9VertexBufferRange* NiDX9VertexBufferPacker::PackGeometry(NiGeometryData* pk
         uiStride == kLayout.uiTextureOffset + 8 * uiSets)
     {
         const PackSources kSources{pcPositions, pcNormals, pkColors, apcSets};
-        aakWholeLoops[kLayout.bNormals][kLayout.bColors][uiSets - 1](kSources, pcBase, uiVertices);
+        const PackWholeLoop pfnLoop = aakWholeLoops[kLayout.bNormals][kLayout.bColors][uiSets - 1];
+        if (!pcDest && bWritesWhole && !m_bWritingDirectly && m_pvLocked && pcBase == m_pcStaging)
+        {
+            // A staged lock that gets every byte: the vertices go through the start of the staging buffer a
+            // block at a time, each block copied on to the locked memory while it is still in the cache, instead
+            // of the whole range being written to the staging buffer and copied again at the unlock. The locked
+            // memory still sees only sequential whole-block writes.
+            auto* pcLocked = static_cast<std::uint8_t*>(m_pvLocked);
+            const std::uint32_t uiBlock = std::max<std::uint32_t>(1, STAGING_BLOCK_BYTES / uiStride);
+            for (std::uint32_t uiFirst = 0; uiFirst < uiVertices; uiFirst += uiBlock)
+            {
+                const std::uint32_t uiEnd = std::min(uiVertices, uiFirst + uiBlock);
+                pfnLoop(kSources, m_pcStaging, uiFirst, uiEnd, uiVertices);
+                std::memcpy(pcLocked + std::size_t(uiFirst) * uiStride, m_pcStaging,
+                            std::size_t(uiEnd - uiFirst) * uiStride);
+            }
+            m_bStagingCopied = true;
+        }
+        else
+        {
+            pfnLoop(kSources, pcBase, 0, uiVertices, uiVertices);
+        }
         ++m_uiSpecialisedPacks;
         return kLock.Finish() ? pkRange : nullptr;
     }
@@ -517,8 +540,9 @@ void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer
 
 bool NiDX9VertexBufferPacker::UnlockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer)
 {
-    if (!m_bWritingDirectly && m_pvLocked && m_pcStaging)
+    if (!m_bWritingDirectly && !m_bStagingCopied && m_pvLocked && m_pcStaging)
         std::memcpy(m_pvLocked, m_pcStaging, m_uiLockedSize);
+    m_bStagingCopied = false;
     m_pvLocked = nullptr;
     m_uiLockedSize = 0;
     m_bWritingDirectly = false;

@@ -103,6 +103,10 @@ private:
     NiDX9VertexBufferRange* PrepareRange(NiDX9MeshStreamData* pkStream, const Layout& kLayout, std::uint32_t uiVertices,
                                          bool bVolatile, NiDX9VertexBufferRange* pkRange, std::uint32_t& uiFlags);
 
+    // The share of the staging buffer that whole-vertex packs write and copy on at a time: small enough to stay in
+    // the first-level cache.
+    static constexpr std::uint32_t STAGING_BLOCK_BYTES = 8192;
+
     IDirect3DDevice9* m_pkDevice;
     std::uint32_t m_uiFrameCount = 0;
     std::uint8_t* m_pcStaging = nullptr;
@@ -111,6 +115,7 @@ private:
     std::uint32_t m_uiLockedSize = 0;
     bool m_bDirectWrites = true;
     bool m_bWritingDirectly = false;
+    bool m_bStagingCopied = false; // the pack already copied the staging buffer on to the locked memory
     bool m_bSpecialisedLoops = true;
     std::uint32_t m_uiSpecialisedPacks = 0;
     std::recursive_mutex m_kLock;

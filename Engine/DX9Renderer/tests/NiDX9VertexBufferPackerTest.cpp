@@ -64,6 +64,37 @@ protected:
         return new NiTriShapeData(3, pkVertices, pkNormals, pkColors, pkTextures, bTextures ? 1 : 0, 0, 1,
                                   EngineArray<std::uint16_t>({0, 1, 2}));
     }
+    // A mesh of the given parts whose every component differs, with colours out of range and NaN.
+    static NiTriShapeData* MakeMesh(bool bNormals, bool bColors, std::uint8_t ucSets, std::uint16_t usVertices)
+    {
+        const float fNaN = std::numeric_limits<float>::quiet_NaN();
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices));
+        auto* pkNormals = bNormals ? static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices)) : nullptr;
+        auto* pkColors = bColors ? static_cast<NiColorA*>(NiEngineAlloc(sizeof(NiColorA) * usVertices)) : nullptr;
+        auto* pkTextures = static_cast<NiVector2*>(NiEngineAlloc(sizeof(NiVector2) * usVertices * ucSets));
+        for (std::uint16_t us = 0; us < usVertices; ++us)
+        {
+            const float f = float(us);
+            new (&pkVertices[us]) NiVector3(f + 0.1f, f + 0.2f, f + 0.3f);
+            if (pkNormals)
+                new (&pkNormals[us]) NiVector3(-f, f * 2, f * 3);
+            if (pkColors)
+                new (&pkColors[us]) NiColorA(f / 7.0f, 1.5f - f, us % 3 ? fNaN : -0.5f, 0.999f);
+            for (std::uint8_t uc = 0; uc < ucSets; ++uc)
+                new (&pkTextures[uc * usVertices + us]) NiVector2(f + uc * 100, -f - uc);
+        }
+        return new NiTriShapeData(usVertices, pkVertices, pkNormals, pkColors, pkTextures, ucSets, 0, 1,
+                                  EngineArray<std::uint16_t>({0, 0, 0}));
+    }
+    // A whole pack of the data through the general loop into stBytes bytes filled with 0xCD.
+    std::vector<std::uint8_t> PackGenerally(NiGeometryData* pkData, std::size_t stBytes)
+    {
+        std::vector<std::uint8_t> kBytes(stBytes, 0xCD);
+        m_spPacker->SetSpecialisedLoops(false);
+        m_spPacker->PackGeometry(pkData, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr, kBytes.data());
+        m_spPacker->SetSpecialisedLoops(true);
+        return kBytes;
+    }
     // The bytes of a range as the device holds them.
     std::vector<std::uint8_t> Read(const NiDX9VertexBufferRange* pkRange)
     {
@@ -150,7 +181,6 @@ TEST_F(NiDX9VertexBufferPackerTest, MeshesPackInTheirLayout)
 // and several, colours out of range and NaN.
 TEST_F(NiDX9VertexBufferPackerTest, SpecialisedLoopsWriteTheGeneralLoopsBytes)
 {
-    const float fNaN = std::numeric_limits<float>::quiet_NaN();
     for (bool bNormals : {false, true})
         for (bool bColors : {false, true})
             for (std::uint8_t ucSets = 1; ucSets <= 4; ++ucSets)
@@ -158,44 +188,39 @@ TEST_F(NiDX9VertexBufferPackerTest, SpecialisedLoopsWriteTheGeneralLoopsBytes)
                 {
                     SCOPED_TRACE(testing::Message() << "normals " << bNormals << ", colours " << bColors << ", sets "
                                                     << int(ucSets) << ", vertices " << usVertices);
-                    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices));
-                    auto* pkNormals =
-                        bNormals ? static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices)) : nullptr;
-                    auto* pkColors =
-                        bColors ? static_cast<NiColorA*>(NiEngineAlloc(sizeof(NiColorA) * usVertices)) : nullptr;
-                    auto* pkTextures = static_cast<NiVector2*>(NiEngineAlloc(sizeof(NiVector2) * usVertices * ucSets));
-                    for (std::uint16_t us = 0; us < usVertices; ++us)
-                    {
-                        const float f = float(us);
-                        new (&pkVertices[us]) NiVector3(f + 0.1f, f + 0.2f, f + 0.3f);
-                        if (pkNormals)
-                            new (&pkNormals[us]) NiVector3(-f, f * 2, f * 3);
-                        if (pkColors)
-                            new (&pkColors[us]) NiColorA(f / 7.0f, 1.5f - f, us % 3 ? fNaN : -0.5f, 0.999f);
-                        for (std::uint8_t uc = 0; uc < ucSets; ++uc)
-                            new (&pkTextures[uc * usVertices + us]) NiVector2(f + uc * 100, -f - uc);
-                    }
-                    NiRefPtr<NiTriShapeData> spData =
-                        new NiTriShapeData(usVertices, pkVertices, pkNormals, pkColors, pkTextures, ucSets, 0, 1,
-                                           EngineArray<std::uint16_t>({0, 0, 0}));
+                    NiRefPtr<NiTriShapeData> spData = MakeMesh(bNormals, bColors, ucSets, usVertices);
                     const NiDX9VertexBufferPacker::Layout kLayout =
                         NiDX9VertexBufferPacker::ComputeVertexLayout(spData, nullptr);
                     ASSERT_EQ(kLayout.uiTextureSets, ucSets);
 
                     // 16 guard bytes follow the vertices; both buffers start with the same pattern.
                     const std::size_t stBytes = std::size_t(kLayout.uiStride) * usVertices;
-                    std::vector<std::uint8_t> kGeneral(stBytes + 16, 0xCD), kSpecialised(stBytes + 16, 0xCD);
-                    m_spPacker->SetSpecialisedLoops(false);
-                    m_spPacker->PackGeometry(spData, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr,
-                                             kGeneral.data());
+                    std::vector<std::uint8_t> kSpecialised(stBytes + 16, 0xCD);
                     const std::uint32_t uiTaken = m_spPacker->GetSpecialisedPackCount();
-                    m_spPacker->SetSpecialisedLoops(true);
                     m_spPacker->PackGeometry(spData, nullptr, NiDX9VertexBufferPacker::PACK_ALL, nullptr,
                                              kSpecialised.data());
                     EXPECT_EQ(m_spPacker->GetSpecialisedPackCount(), uiTaken + 1);
+                    std::vector<std::uint8_t> kGeneral = PackGenerally(spData, stBytes + 16);
                     EXPECT_EQ(kSpecialised, kGeneral);
                     EXPECT_EQ(kGeneral[stBytes], 0xCD);
                 }
+
+    // Through a lock: a staged one passes the vertices through the staging buffer in blocks (here several), a
+    // direct one writes them straight; both hold the general loop's bytes.
+    for (bool bDirect : {false, true})
+    {
+        SCOPED_TRACE(bDirect ? "direct" : "staged");
+        NiDX9PrivateGeometryGroup kGroup(m_pkDevice);
+        NiRefPtr<NiTriShapeData> spData = MakeMesh(true, true, 2, 1000);
+        ASSERT_TRUE(kGroup.AddGeometry(spData, nullptr, nullptr));
+        m_spPacker->SetDirectWrites(bDirect);
+        NiDX9VertexBufferRange* pkRange = m_spPacker->PackGeometry(spData, nullptr, 0, nullptr);
+        ASSERT_NE(pkRange, nullptr);
+        ASSERT_EQ(pkRange->uiSize, 44000u);
+        EXPECT_EQ(Read(pkRange), PackGenerally(spData, 44000));
+        kGroup.RemoveGeometry(spData);
+    }
+    m_spPacker->SetDirectWrites(false);
 
     // A partial re-pack, and a mesh with no texture set (its declared slot stays unwritten), keep the general loop.
     NiRefPtr<NiTriShapeData> spPlain = MakeData(true, false);
