@@ -18,7 +18,8 @@ void CsAcquired(LPCRITICAL_SECTION cs)
 {
     if (cs->RecursionCount++ == 0)
         cs->OwningThread = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId()));
-    __atomic_add_fetch(&cs->LockCount, 1, __ATOMIC_RELAXED);
+    // Only the owner changes the count, so a plain read and store do (no locked instruction per entry).
+    __atomic_store_n(&cs->LockCount, __atomic_load_n(&cs->LockCount, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
 }
 } // namespace
 
@@ -56,7 +57,8 @@ extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSect
 
 extern "C" void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
 {
-    __atomic_sub_fetch(&lpCriticalSection->LockCount, 1, __ATOMIC_RELAXED);
+    __atomic_store_n(&lpCriticalSection->LockCount,
+                     __atomic_load_n(&lpCriticalSection->LockCount, __ATOMIC_RELAXED) - 1, __ATOMIC_RELAXED);
     if (--lpCriticalSection->RecursionCount == 0)
         lpCriticalSection->OwningThread = nullptr;
     pthread_mutex_unlock(CsMutex(lpCriticalSection));
