@@ -1,7 +1,8 @@
 // CAppBackgroundProc: the base of the two loader-thread bodies ("LowBackground" and "HighBackground"). Each turn
-// takes the global lock and runs work from its lane of the object command queue; an idle thread waits for the
-// next post instead of polling the lock. Stop sets the run flag off and wakes the thread; the owner then waits
-// for it, so a thread always ends between turns and never while it holds the global lock.
+// takes the global lock and runs work from its lane of the object command queue (the turns of
+// CAppObjectCommandQueue.h); an idle thread waits for the next post instead of polling the lock. Stop sets the
+// run flag off and wakes the thread; the owner then waits for it, so a thread always ends between turns and never
+// while it holds the global lock.
 // The procedure object belongs to the application, which stops and joins its thread before deleting it.
 #pragma once
 
@@ -9,22 +10,14 @@
 #include <cstdint>
 
 #include "NiThreadProcedure.h"
-#include "windef.h"
 
 class CAppBackgroundProc : public NiThreadProcedure
 {
 public:
-    using SleepFunction = void (*)(DWORD uiMilliseconds);
-
     // Ends the thread after its current turn (any thread).
     void Stop();
     bool IsStopping() const { return m_bStop.load(std::memory_order_acquire); }
-    // Replaces the 1 ms yield of the burst rules (tests); null restores Sleep. Set before the thread starts.
-    void SetSleepFunction(SleepFunction pfnSleep);
 
 protected:
-    void Yield();
-
     std::atomic<bool> m_bStop{false};
-    SleepFunction m_pfnSleep = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "CAppHighBackgroundProc.h"
 
-#include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 
 uint32_t CAppHighBackgroundProc::ThreadProcedure(NiThread*)
@@ -12,21 +11,5 @@ uint32_t CAppHighBackgroundProc::ThreadProcedure(NiThread*)
 
 bool CAppHighBackgroundProc::Turn()
 {
-    uint64_t uiSeen;
-    bool bWork;
-    {
-        CAppGlobalLockGuard kLock;
-        uiSeen = GetObjectCommandPostCount();
-        CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
-        bWork = pkQueue->GetHighCount() > 0;
-        pkQueue->RunAllHigh();
-    }
-    if (++m_iTurnCount > TURNS)
-    {
-        m_iTurnCount = 0;
-        Yield();
-    }
-    if (!bWork)
-        WaitForObjectCommandPost(uiSeen, m_bStop);
-    return bWork;
+    return HighBackgroundTurn(m_iTurnCount, m_bStop);
 }

@@ -1,5 +1,5 @@
 // CAppHighBackgroundProc: the body of the "HighBackground" loader thread. Each turn drains the high lane under
-// the global lock (a command posted during the drain runs in the same turn) and yields 1 ms every 101st turn;
+// the global lock (a command posted during the drain runs in the same turn) and sleeps 1 ms every 101st turn;
 // after a turn that found the lane empty it waits for the next post.
 #pragma once
 
@@ -8,8 +8,6 @@
 class CAppHighBackgroundProc : public CAppBackgroundProc
 {
 public:
-    static constexpr int32_t TURNS = 100;
-
     uint32_t ThreadProcedure(NiThread* pkThread) override;
     // One turn: true when the lane held work.
     bool Turn();

@@ -1,5 +1,5 @@
 // CAppLowBackgroundProc: the body of the "LowBackground" loader thread. Each turn runs at most one command of
-// the low lane under the global lock; after 91 commands in a row it yields 1 ms, so a long burst of posted work
+// the low lane under the global lock; after 91 commands in a row it sleeps 1 ms, so a long burst of posted work
 // cannot keep the main thread from the lock, and with the lane empty it waits for the next post.
 #pragma once
 
@@ -8,8 +8,6 @@
 class CAppLowBackgroundProc : public CAppBackgroundProc
 {
 public:
-    static constexpr int32_t BURST = 90;
-
     uint32_t ThreadProcedure(NiThread* pkThread) override;
     // One turn: true when a command ran.
     bool Turn();

@@ -16,28 +16,49 @@ void SystemSleep(DWORD uiMilliseconds)
 
 std::atomic<AppLoaderSleepFunction> g_pfnLoaderSleep{&SystemSleep};
 
-// The wake-up of idle loader threads. A post only bumps the count; it takes the mutex and signals only when a
-// loader thread waits. The waiter registers before it reads the count and the poster bumps the count before it
-// reads the waiters (both sequentially consistent), so either the waiter sees the new count or the poster sees
-// the waiter and signals under the mutex, which the waiter holds from its check until it sleeps.
+// The wake-up of idle loader threads. A loader thread that found its lane empty registers as a waiter and reads
+// the wake-up generation while it still holds the global lock, then leaves the lock and waits for the generation
+// to change. Posts are made under the global lock too, so a post after the registration sees the waiter, bumps
+// the generation and signals; while no loader thread waits, a post only reads the waiter count.
 std::mutex g_kPostMutex;
 std::condition_variable g_kPostSignal;
-std::atomic<uint64_t> g_uiPostCount{0};
+uint64_t g_uiPostGeneration = 0; // under g_kPostMutex
 std::atomic<int32_t> g_iPostWaiters{0};
 
-void SignalWaiters()
+void SignalWaiters(bool bNewPost)
 {
     {
         std::lock_guard<std::mutex> kLock(g_kPostMutex);
+        if (bNewPost)
+            ++g_uiPostGeneration;
     }
     g_kPostSignal.notify_all();
 }
 
+// Under the global lock.
 void CountPost()
 {
-    g_uiPostCount.fetch_add(1, std::memory_order_seq_cst);
-    if (g_iPostWaiters.load(std::memory_order_seq_cst) != 0)
-        SignalWaiters();
+    if (g_iPostWaiters.load(std::memory_order_relaxed) != 0)
+        SignalWaiters(true);
+}
+
+// Under the global lock, when the turn found no work: the generation to wait past.
+uint64_t RegisterWaiter()
+{
+    g_iPostWaiters.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> kLock(g_kPostMutex);
+    return g_uiPostGeneration;
+}
+
+// After the global lock is left: waits for a post after the registration, or the stop.
+void WaitForPost(uint64_t uiSeen, const std::atomic<bool>& kStop)
+{
+    {
+        std::unique_lock<std::mutex> kLock(g_kPostMutex);
+        g_kPostSignal.wait(kLock,
+                           [&] { return g_uiPostGeneration != uiSeen || kStop.load(std::memory_order_acquire); });
+    }
+    g_iPostWaiters.fetch_sub(1, std::memory_order_relaxed);
 }
 
 // A burst of more than this many commands in a row ends with a sleep.
@@ -115,17 +136,20 @@ void CAppObjectCommandQueue::Flush()
     RunAllHigh();
 }
 
-bool LowBackgroundTurn(int32_t& iBurst)
+bool LowBackgroundTurn(int32_t& iBurst, const std::atomic<bool>& kStop)
 {
+    uint64_t uiSeen = 0;
     bool bRan;
     {
         CAppGlobalLockGuard kLock;
         bRan = CAppObjectCommandQueue::GetInstance()->RunOneLow();
+        if (!bRan)
+            uiSeen = RegisterWaiter();
     }
     if (!bRan)
     {
         iBurst = 0;
-        g_pfnLoaderSleep.load()(1);
+        WaitForPost(uiSeen, kStop);
     }
     else if (++iBurst > kLowBurst)
     {
@@ -135,56 +159,45 @@ bool LowBackgroundTurn(int32_t& iBurst)
     return bRan;
 }
 
-void HighBackgroundTurn(int32_t& iTurns)
+bool HighBackgroundTurn(int32_t& iTurns, const std::atomic<bool>& kStop)
 {
+    uint64_t uiSeen = 0;
+    bool bWork;
     {
         CAppGlobalLockGuard kLock;
-        CAppObjectCommandQueue::GetInstance()->RunAllHigh();
+        CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+        bWork = pkQueue->GetHighCount() > 0;
+        pkQueue->RunAllHigh();
+        if (!bWork)
+            uiSeen = RegisterWaiter();
     }
     if (++iTurns > kHighTurns)
     {
         iTurns = 0;
         g_pfnLoaderSleep.load()(1);
     }
+    if (!bWork)
+        WaitForPost(uiSeen, kStop);
+    return bWork;
 }
 
 void RunLowBackground(const std::atomic<bool>& kStop)
 {
     int32_t iBurst = 0;
     while (!kStop.load(std::memory_order_acquire))
-        LowBackgroundTurn(iBurst);
+        LowBackgroundTurn(iBurst, kStop);
 }
 
 void RunHighBackground(const std::atomic<bool>& kStop)
 {
     int32_t iTurns = 0;
     while (!kStop.load(std::memory_order_acquire))
-        HighBackgroundTurn(iTurns);
-}
-
-uint64_t GetObjectCommandPostCount()
-{
-    return g_uiPostCount.load(std::memory_order_seq_cst);
-}
-
-void WaitForObjectCommandPost(uint64_t uiSeen, const std::atomic<bool>& kStop)
-{
-    g_iPostWaiters.fetch_add(1, std::memory_order_seq_cst);
-    {
-        std::unique_lock<std::mutex> kLock(g_kPostMutex);
-        g_kPostSignal.wait(kLock,
-                           [&]
-                           {
-                               return g_uiPostCount.load(std::memory_order_seq_cst) != uiSeen ||
-                                      kStop.load(std::memory_order_acquire);
-                           });
-    }
-    g_iPostWaiters.fetch_sub(1, std::memory_order_seq_cst);
+        HighBackgroundTurn(iTurns, kStop);
 }
 
 void WakeLoaderThreads()
 {
-    SignalWaiters();
+    SignalWaiters(false);
 }
 
 void SetLoaderSleepFunction(AppLoaderSleepFunction pfnSleep)

@@ -51,24 +51,22 @@ private:
 };
 
 // The loader threads' turns. Each takes the global lock, gets the queue and runs its lane, then leaves the lock.
-// "LowBackground": one command per turn; after an empty turn, or after 91 commands in a row, it sleeps 1 ms.
-// "HighBackground": the whole high lane per turn; it sleeps 1 ms after every 101 turns. The counter is the
-// thread's own; a turn answers whether it ran a command (low) and updates the counter.
-bool LowBackgroundTurn(int32_t& iBurst);
-void HighBackgroundTurn(int32_t& iTurns);
-// The thread bodies: turns until the stop flag is set. The client's loader threads call them and are joined
-// before the queue is deleted.
+// "LowBackground": one command per turn; after 91 commands in a row it sleeps 1 ms, so that a long burst cannot
+// keep the main thread from the lock. "HighBackground": the whole high lane per turn; it sleeps 1 ms after every
+// 101 turns. A turn that found its lane empty waits until something is posted to either lane or kStop is set
+// (and WakeLoaderThreads called), instead of polling the lock. The counter is the thread's own; a turn answers
+// whether it ran work.
+bool LowBackgroundTurn(int32_t& iBurst, const std::atomic<bool>& kStop);
+bool HighBackgroundTurn(int32_t& iTurns, const std::atomic<bool>& kStop);
+// The thread bodies: turns until kStop is set. The client's loader threads run them and are joined before the
+// queue is deleted.
 void RunLowBackground(const std::atomic<bool>& kStop);
 void RunHighBackground(const std::atomic<bool>& kStop);
 
-// The loader threads' wake-up. Every post to either lane counts; an idle loader thread reads the count under the
-// global lock, leaves the lock and waits until the count differs or it is woken to stop. Any thread.
-uint64_t GetObjectCommandPostCount();
-void WaitForObjectCommandPost(uint64_t uiSeen, const std::atomic<bool>& kStop);
-// Wakes every waiting loader thread (set its stop flag first).
+// Wakes every loader thread that waits for a post (set its stop flag first). Any thread.
 void WakeLoaderThreads();
 
-// The loader threads' sleep (Sleep by default); null restores it. For tests and benchmarks; set while no loader
-// thread runs.
+// The loader threads' 1 ms sleep (Sleep by default); null restores it. For tests and benchmarks; set while no
+// loader thread runs.
 using AppLoaderSleepFunction = void (*)(DWORD uiMilliseconds);
 void SetLoaderSleepFunction(AppLoaderSleepFunction pfnSleep);

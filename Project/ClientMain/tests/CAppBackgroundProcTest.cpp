@@ -57,8 +57,13 @@ protected:
         g_iRuns = 0;
         g_kRunsAtSleep.clear();
         CAppObjectCommandQueue::GetInstance();
+        SetLoaderSleepFunction(&RecordSleep);
     }
-    void TearDown() override { CAppObjectCommandQueue::DestroyInstance(); }
+    void TearDown() override
+    {
+        SetLoaderSleepFunction(nullptr);
+        CAppObjectCommandQueue::DestroyInstance();
+    }
 
     static void PostLow(int iCount)
     {
@@ -71,7 +76,6 @@ protected:
 TEST_F(CAppBackgroundProcTest, LowThreadRunsBurstsOf91ThenYields)
 {
     CAppLowBackgroundProc kProc;
-    kProc.SetSleepFunction(&RecordSleep);
     PostLow(200);
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(kProc.Turn());
@@ -87,7 +91,6 @@ TEST_F(CAppBackgroundProcTest, LowThreadRunsBurstsOf91ThenYields)
 TEST_F(CAppBackgroundProcTest, HighThreadDrainsPostsMadeDuringItsTurnAndYieldsEvery101stTurn)
 {
     CAppHighBackgroundProc kProc;
-    kProc.SetSleepFunction(&RecordSleep);
     {
         CAppGlobalLockGuard kLock;
         CAppObjectCommandQueue::GetInstance()->PostHigh(new ChainCommand);
@@ -107,6 +110,7 @@ TEST_F(CAppBackgroundProcTest, HighThreadDrainsPostsMadeDuringItsTurnAndYieldsEv
 
 TEST_F(CAppBackgroundProcTest, IdleThreadsWakeForPostsAndStopBetweenTurns)
 {
+    SetLoaderSleepFunction(nullptr); // two threads: the real sleep, not the recording one
     CAppLowBackgroundProc kLow;
     CAppHighBackgroundProc kHigh;
     NiThread* pkLow = NiThread::Create(&kLow);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,16 +111,17 @@ TEST_F(CAppObjectCommandQueueTest, FlushDeletesTheLowLaneUnrunAndRunsTheHighLane
     EXPECT_EQ(s_kDeleted, (std::vector<std::string>{"left low", "left high"}));
 }
 
-TEST_F(CAppObjectCommandQueueTest, LoaderTurnsSleepWhenIdleAndAfterBursts)
+TEST_F(CAppObjectCommandQueueTest, LoaderTurnsSleepAfterBurstsAndWaitWhenIdle)
 {
-    // An empty low turn sleeps 1 ms and restarts the burst.
+    // An empty low turn restarts the burst and waits for a post instead of sleeping; with the stop set the wait
+    // returns at once.
+    std::atomic<bool> bStopped{true};
     int32_t iBurst = 5;
-    EXPECT_FALSE(LowBackgroundTurn(iBurst));
+    EXPECT_FALSE(LowBackgroundTurn(iBurst, bStopped));
     EXPECT_EQ(iBurst, 0);
-    EXPECT_EQ(s_iSleeps, 1);
+    EXPECT_EQ(s_iSleeps, 0);
 
     // 91 commands in a row end with a sleep; the 92nd starts a new burst.
-    s_iSleeps = 0;
     for (int i = 0; i < 200; ++i)
         m_pkQueue->PostLow(new NamedCommand("c"));
     const int aiSleepsAfter[][2] = {{90, 0}, {91, 1}, {181, 1}, {182, 2}, {200, 2}};
@@ -128,23 +130,52 @@ TEST_F(CAppObjectCommandQueueTest, LoaderTurnsSleepWhenIdleAndAfterBursts)
     {
         while (iRun < aiCase[0])
         {
-            ASSERT_TRUE(LowBackgroundTurn(iBurst));
+            ASSERT_TRUE(LowBackgroundTurn(iBurst, bStopped));
             ++iRun;
         }
         EXPECT_EQ(s_iSleeps, aiCase[1]) << "after " << aiCase[0] << " commands";
     }
     EXPECT_EQ(s_kRan.size(), 200u);
+    EXPECT_EQ(iBurst, 18);
 
     // The high turn sleeps after every 101 turns, whatever it ran.
     s_iSleeps = 0;
     int32_t iTurns = 0;
     for (int i = 0; i < 100; ++i)
-        HighBackgroundTurn(iTurns);
+        HighBackgroundTurn(iTurns, bStopped);
     EXPECT_EQ(s_iSleeps, 0);
-    HighBackgroundTurn(iTurns);
+    EXPECT_FALSE(HighBackgroundTurn(iTurns, bStopped));
     EXPECT_EQ(s_iSleeps, 1);
     EXPECT_EQ(iTurns, 0);
     EXPECT_EQ(CAppGlobalLock::Get().GetDepth(), 0);
+}
+
+TEST_F(CAppObjectCommandQueueTest, AnIdleTurnWaitsUntilAPostOrTheStop)
+{
+    std::atomic<bool> bStop{false};
+    std::atomic<int> iTurnsDone{0};
+    std::thread kLoader(
+        [&]
+        {
+            int32_t iBurst = 0;
+            while (LowBackgroundTurn(iBurst, bStop) || !bStop.load())
+                ++iTurnsDone;
+        });
+    // The empty first turn waits: no further turn runs until something is posted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(iTurnsDone, 0);
+    {
+        CAppGlobalLockGuard kLock;
+        m_pkQueue->PostHigh(new NamedCommand("high")); // a post to either lane wakes the thread
+    }
+    for (int i = 0; i < 10000 && iTurnsDone == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(iTurnsDone, 1);
+    bStop = true;
+    WakeLoaderThreads();
+    kLoader.join();
+    EXPECT_TRUE(s_kRan.empty());
+    EXPECT_EQ(s_iSleeps, 0);
 }
 
 class CountingCommand : public CAppCommandBase
@@ -187,6 +218,7 @@ TEST_F(CAppObjectCommandQueueTest, APosterThreadFeedsBothLoaderThreads)
     for (int i = 0; i < 20000 && CountingCommand::ms_iRan < kCommands; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bStop = true;
+    WakeLoaderThreads();
     kLow.join();
     kHigh.join();
     EXPECT_EQ(CountingCommand::ms_iRan, kCommands);
