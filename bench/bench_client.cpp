@@ -26,6 +26,9 @@ namespace
 using Clock = std::chrono::steady_clock;
 constexpr int kPasses = 200;
 constexpr int kLoaderPasses = 20000;
+constexpr int kLoaderWarmUpPasses = 2000;
+// What starting the two loader threads sleeps on the main thread.
+constexpr DWORD kLoaderStartSleepMs = 200;
 
 // The client on the recording device with an idle stage, and its window's message queue. Made once for the
 // whole run (the engine starts once per process) and left to the process's end.
@@ -163,6 +166,30 @@ void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
         kState.SkipWithError("the client could not be set up on the recording device");
         return;
     }
+    // The threads are started and stopped once before the timing: a process that has never had a second thread
+    // takes cheaper paths in the C and C++ runtimes (reference counts, locks) that the client never has, since it
+    // always runs its loader threads.
+    if (!kClient.pkApp->StartLoaderThreads())
+    {
+        kState.SkipWithError("the loader threads did not start");
+        return;
+    }
+    kClient.pkApp->StopLoaderThreads();
+    // Starting the threads sleeps 100 ms per thread on the main thread, and the passes right after such a sleep
+    // run on cold caches. Both sides therefore come after the same untimed sleep (the side without threads sleeps
+    // as long) and run the same untimed passes before their timed ones.
+    const auto TimeWarmPasses = [&kClient]
+    {
+        kClient.TimeClientPasses(kLoaderWarmUpPasses);
+        return kClient.TimeClientPasses(kLoaderPasses);
+    };
+    const auto TimeWithout = [&]
+    {
+        kState.PauseTiming();
+        Sleep(kLoaderStartSleepMs);
+        kState.ResumeTiming();
+        return TimeWarmPasses();
+    };
     double dWithout = 0.0;
     double dWith = 0.0;
     int64_t iIteration = 0;
@@ -171,7 +198,7 @@ void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
         // The two orders alternate, so drift of the machine's load falls on both sides alike.
         const bool bWithFirst = (iIteration++ & 1) != 0;
         if (!bWithFirst)
-            dWithout += kClient.TimeClientPasses(kLoaderPasses);
+            dWithout += TimeWithout();
         kState.PauseTiming();
         const bool bStarted = kClient.pkApp->StartLoaderThreads();
         kState.ResumeTiming();
@@ -180,15 +207,15 @@ void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
             kState.SkipWithError("the loader threads did not start");
             return;
         }
-        dWith += kClient.TimeClientPasses(kLoaderPasses);
+        dWith += TimeWarmPasses();
         kState.PauseTiming();
         kClient.pkApp->StopLoaderThreads();
         kState.ResumeTiming();
         if (bWithFirst)
-            dWithout += kClient.TimeClientPasses(kLoaderPasses);
+            dWithout += TimeWithout();
     }
     kState.counters["loader_ratio"] = dWithout > 0.0 ? dWith / dWithout : 0.0;
-    kState.SetItemsProcessed(int64_t(kState.iterations()) * kLoaderPasses * 2);
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * (kLoaderPasses + kLoaderWarmUpPasses) * 2);
 }
 BENCHMARK(BM_LoopPassWithIdleLoaderThreads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
