@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AppLog.inl"
 #include "CAppLogFile.h"
 #include "CAppLogWriter.h"
 #include "Win32Detail.h"
@@ -151,6 +152,9 @@ void AppendTextToFile(const char* pcPath, const char* pcText)
     fclose(pkFile);
 }
 
+// Read by WriteLogLiteral on the main thread and by FlushLog from any thread.
+std::atomic<CAppLogWriter*> detail::g_pkDebugLogWriter{nullptr};
+
 namespace
 {
 // The debug log: its lines go to the file through a writer thread, so that logging costs a copy on hot paths.
@@ -160,11 +164,10 @@ struct DebugLog
     ~DebugLog()
     {
         detail::CrashReportSetLastWords(nullptr, nullptr);
-        s_pkOpened.store(nullptr);
+        detail::g_pkDebugLogWriter.store(nullptr);
     }
     CAppLogWriter m_kWriter;
     bool m_bOpened = false;
-    static inline std::atomic<CAppLogWriter*> s_pkOpened{nullptr}; // for FlushLog from any thread
 };
 
 void DebugLogLastWords(void* pvWriter)
@@ -181,23 +184,23 @@ __attribute__((noinline)) void OpenDebugLog(DebugLog& kLog)
     if (!kLog.m_kWriter.Open(kFile.GetFullPath()))
         return;
     detail::CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
-    DebugLog::s_pkOpened.store(&kLog.m_kWriter);
+    detail::g_pkDebugLogWriter.store(&kLog.m_kWriter);
 }
 } // namespace
 
-void WriteLog(const char* pcText)
+void WriteLogLine(const char* pcText, size_t stLength)
 {
     static DebugLog s_kLog;
     if (!s_kLog.m_bOpened)
         OpenDebugLog(s_kLog);
-    const char* pcLine = pcText ? pcText : "";
     // Lines are cut where the log file's formatting buffer ends.
-    s_kLog.m_kWriter.WriteLine(pcLine, strnlen(pcLine, CAppLogFile::LINE_SIZE - 1));
+    constexpr size_t LINE_LIMIT = CAppLogFile::LINE_SIZE - 1;
+    s_kLog.m_kWriter.WriteLine(pcText, stLength < LINE_LIMIT ? stLength : LINE_LIMIT);
 }
 
 void FlushLog()
 {
-    if (CAppLogWriter* pkWriter = DebugLog::s_pkOpened.load())
+    if (CAppLogWriter* pkWriter = detail::g_pkDebugLogWriter.load())
         pkWriter->Flush();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "CrashReport.h"
 #include "winbase.h"
@@ -28,10 +29,18 @@ void AppendFormatToFile(const char* pcPath, const char* pcFormat, ...) __attribu
 // Appends the text to the file (text mode "a"); an unopenable file is skipped.
 void AppendTextToFile(const char* pcPath, const char* pcText);
 
-// Appends the text as one line to "Logs\Log.txt" under the current folder (the file is new each run). The line
-// is queued and written by the log's writer thread within about a millisecond, in order; a fault that ends the
-// process writes what is queued first.
-void WriteLog(const char* pcText);
+// Appends stLength bytes of text (cut at 8,191) as one line to "Logs\Log.txt" under the current folder (the file
+// is new each run). The line is queued and written by the log's writer thread within about a millisecond, in
+// order; a fault that ends the process writes what is queued first.
+void WriteLogLine(const char* pcText, size_t stLength);
+// The same for a C string (null logs an empty line); inline, so a literal's length is known where it is logged.
+inline void WriteLog(const char* pcText)
+{
+    if (pcText)
+        WriteLogLine(pcText, strlen(pcText));
+    else
+        WriteLogLine("", 0);
+}
 // Returns once every line given to WriteLog so far is in "Logs\Log.txt".
 void FlushLog();
 

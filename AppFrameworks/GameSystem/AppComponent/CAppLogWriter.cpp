@@ -95,10 +95,12 @@ void CAppLogWriter::Append(const char* pcData, std::size_t stLength)
         if (stFree == 0)
         {
             // Full: let the writer make room. The timed wait only bounds a missed notification.
+            m_bRoomAwaited.store(true);
             WakeWriter();
             std::unique_lock<std::mutex> kLock(m_kMutex);
             m_kWritten.wait_for(kLock, ACTIVE_WAIT,
                                 [&] { return m_uiHead.load() - m_uiTail.load() < RING_SIZE || m_bCrashed.load(); });
+            m_bRoomAwaited.store(false, std::memory_order_relaxed);
             if (m_bCrashed.load())
                 return;
             continue;
@@ -143,21 +145,41 @@ void CAppLogWriter::Flush()
 
 bool CAppLogWriter::WriteQueued()
 {
-    if (m_bWriting.exchange(true, std::memory_order_acquire))
-        return false; // the crash path holds the file
-    const std::uint64_t uiTail = m_uiTail.load(std::memory_order_relaxed);
-    const std::uint64_t uiHead = m_uiHead.load(std::memory_order_acquire);
-    // A failed write drops the batch: the log goes on with the next lines.
-    ForQueuedBytes(m_pcRing.get(), uiTail, uiHead,
-                   [&](const char* pcData, std::size_t stSize)
-                   {
-                       DWORD uiWritten = 0;
-                       WriteFile(m_hFile, pcData, static_cast<DWORD>(stSize), &uiWritten, nullptr);
-                   });
-    const bool bAny = uiTail != uiHead;
-    m_uiTail.store(uiHead, std::memory_order_release);
-    m_bWriting.store(false, std::memory_order_release);
-    return bAny;
+    bool bAny = false;
+    for (;;)
+    {
+        // The writing flag is taken per block, so the crash path can take the file between two blocks.
+        if (m_bWriting.exchange(true, std::memory_order_acquire))
+            return bAny; // the crash path holds the file
+        const std::uint64_t uiTail = m_uiTail.load(std::memory_order_relaxed);
+        const std::uint64_t uiHead = m_uiHead.load(std::memory_order_acquire);
+        if (uiTail == uiHead)
+        {
+            m_bWriting.store(false, std::memory_order_release);
+            return bAny;
+        }
+        const std::size_t stOffset = static_cast<std::size_t>(uiTail & (RING_SIZE - 1));
+        std::size_t stBlock = static_cast<std::size_t>(uiHead - uiTail);
+        if (stBlock > RING_SIZE - stOffset)
+            stBlock = RING_SIZE - stOffset;
+        if (stBlock > WRITE_BLOCK)
+            stBlock = WRITE_BLOCK;
+        // A failed write drops the block: the log goes on with the next lines.
+        DWORD uiWritten = 0;
+        WriteFile(m_hFile, m_pcRing.get() + stOffset, static_cast<DWORD>(stBlock), &uiWritten, nullptr);
+        // Sequentially consistent with the producer's flag: either it sees this tail or this sees its flag.
+        m_uiTail.store(uiTail + stBlock);
+        m_bWriting.store(false, std::memory_order_release);
+        bAny = true;
+        // The block's room is free: a producer waiting for room goes on while the next block is written.
+        if (m_bRoomAwaited.load())
+        {
+            {
+                std::lock_guard<std::mutex> kLock(m_kMutex);
+            }
+            m_kWritten.notify_all();
+        }
+    }
 }
 
 void CAppLogWriter::Run()

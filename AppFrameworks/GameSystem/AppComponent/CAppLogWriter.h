@@ -1,7 +1,8 @@
 // CAppLogWriter: a line log whose lines are written to their file by a writer thread, in the order they were
 // given. WriteLine copies the line and CR LF into a ring and returns without a system call, so a hot path can log
-// freely; the writer thread appends what is queued, waking within about a millisecond while lines keep coming
-// and sleeping after a quiet spell until the next line wakes it. The file's content and order are those of a log
+// freely; the writer thread appends everything queued, in writes of up to a quarter of the ring whose room goes
+// back to the producer as each is done, waking within about a millisecond while lines keep coming and sleeping
+// after a quiet spell until the next line wakes it. The file's content and order are those of a log
 // that writes every line at once; Flush waits until it is all in the file.
 //
 // Crash safety: the lines live in this process until the thread writes them, so a fault that ends the process
@@ -9,8 +10,8 @@
 // guard catches leaves the thread running. The destructor and Close write everything first.
 //
 // Threads: one writing thread (the main thread) calls Open, WriteLine and Close; Flush from any thread. A full
-// ring makes WriteLine wait for the writer. Failure: Open returns false for a file that cannot be made; lines
-// handed over while no file is open are dropped; a failed write drops the batch.
+// ring makes WriteLine wait for the writer's current write. Failure: Open returns false for a file that cannot
+// be made; lines handed over while no file is open are dropped; a failed write drops its bytes.
 #pragma once
 
 #include <atomic>
@@ -22,12 +23,14 @@
 #include <mutex>
 #include <thread>
 
+#include "win32crt.h"
 #include "windef.h"
 
 class CAppLogWriter
 {
 public:
     static constexpr std::size_t RING_SIZE = std::size_t(4) << 20; // a power of two
+    static constexpr std::size_t WRITE_BLOCK = RING_SIZE / 4;      // the most one write takes from the ring
     static constexpr std::size_t PATH_SIZE = 1600;
 
     CAppLogWriter();
@@ -43,7 +46,7 @@ public:
     bool IsOpen() const { return m_bOpen.load(std::memory_order_relaxed); }
 
     // Queues the text (stLength bytes, no terminator needed) and CR LF as one line. Nothing while closed.
-    void WriteLine(const char* pcText, std::size_t stLength)
+    __forceinline void WriteLine(const char* pcText, std::size_t stLength)
     {
         if (!m_bOpen.load(std::memory_order_relaxed))
             return;
@@ -71,7 +74,7 @@ public:
 private:
     // Makes the bytes up to uiHead visible to the writer; wakes it when it sleeps, or early when a quarter of
     // the ring is taken (so a fast producer does not have to wait for room), once until it has woken.
-    void Publish(std::uint64_t uiHead, std::uint64_t uiUsedBefore)
+    __forceinline void Publish(std::uint64_t uiHead, std::uint64_t uiUsedBefore)
     {
         m_uiHead.store(uiHead, std::memory_order_release);
         if ((uiUsedBefore >= RING_SIZE / 4 || m_bWriterIdle.load(std::memory_order_relaxed)) &&
@@ -85,7 +88,8 @@ private:
     void Append(const char* pcData, std::size_t stLength);
     void WakeWriter();
     void Run();
-    // Writes [tail, head) to the file under the writing flag; false when nothing was written.
+    // Writes [tail, head) to the file, block by block under the writing flag, and what is queued meanwhile;
+    // false when nothing was written.
     bool WriteQueued();
     void StopThread();
 
@@ -95,6 +99,7 @@ private:
     std::atomic<bool> m_bWriterIdle{false}; // the thread sleeps until woken
     std::atomic<bool> m_bWakeSent{false};   // a wake is on its way; the writer clears it when it wakes
     std::atomic<bool> m_bWriting{false};    // held while bytes go to the file
+    std::atomic<bool> m_bRoomAwaited{false}; // the producer waits for room: each written block notifies it
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bCrashed{false};
     std::atomic<bool> m_bOpen{false};

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppLog.h"
+#include "AppLog.inl"
 #include "AppTextUtil.h"
 #include "CAppExitState.h"
 #include "CAppLoginSystem.h"
@@ -175,14 +175,14 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                    "Project/ClientMain/Network/AppLobbyMsgProtocolManager", __LINE__,
                    [&]
                    {
-                       WriteLog("_registered_char_result_G_to_U");
+                       WriteLogLiteral("_registered_char_result_G_to_U");
                        CAppMsgReader kReader(pMsg, uiLength);
                        std::uint32_t uiResult = 0;
                        if (!kReader.U32(uiResult))
                            return;
                        if (uiResult != 0)
                        {
-                           WriteLog("로비입장에 실패");
+                           WriteLogLiteral("로비입장에 실패");
                            ShowClosedFromServerBox();
                            return;
                        }
@@ -198,12 +198,12 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
 
                        CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
                        pkLogin->ClearCharacters();
-                       WriteLog("_GetLoginSystem()->Reset()");
+                       WriteLogLiteral("_GetLoginSystem()->Reset()");
                        for (std::uint32_t i = 0; i < ucCount; ++i)
                        {
                            const char* pcRecord = pcRecords + i * CHARACTER_RECORD_SIZE;
                            pkLogin->AddCharacter(pcRecord);
-                           WriteLog("_GetLoginSystem()->Reset() ++ ");
+                           WriteLogLiteral("_GetLoginSystem()->Reset() ++ ");
                            CAppMsgReader kRecord(pcRecord, CHARACTER_RECORD_SIZE);
                            std::uint8_t ucSlot = NO_SLOT;
                            std::uint32_t uiID = 0;
@@ -213,11 +213,11 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                            if (ucSlot != NO_SLOT && uiID == uiLastUsedID)
                            {
                                pkLogin->SetCurrentCharacter(ucSlot, 0);
-                               WriteLog("_GetLoginSystem()->SetCurSelecetCharacter() ++ ");
+                               WriteLogLiteral("_GetLoginSystem()->SetCurSelecetCharacter() ++ ");
                            }
                        }
                        pkLogin->OnCharacterListDone();
-                       WriteLog("_GetLoginSystem()->RecvRegisterdChar() ");
+                       WriteLogLiteral("_GetLoginSystem()->RecvRegisterdChar() ");
                        bResult = true;
                    });
     return bResult;

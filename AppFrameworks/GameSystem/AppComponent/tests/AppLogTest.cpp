@@ -1,4 +1,4 @@
-// The exception log (name, entry, guards), CAppLogFile, WriteLog and the file helpers.
+// The exception log (name, entry, guards), CAppLogFile, WriteLog and its literal form, and the file helpers.
 #include <cstring>
 #include <string>
 
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppLog.h"
+#include "AppLog.inl"
 #include "CAppLogFile.h"
 #include "TestFolder.h"
 
@@ -139,9 +139,16 @@ TEST(AppLogTest, WriteLogAndAppendHelpers)
 {
     TestFolder kFolder(true);
     WriteLog("CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)");
+    // The literal form, a null text and a text past the line limit (cut) go into the same file in order.
+    WriteLogLiteral("_GetLoginSystem()->Reset()");
+    WriteLog(nullptr);
+    const std::string kLong(CAppLogFile::LINE_SIZE + 100, 'z');
+    WriteLog(kLong.c_str());
     FlushLog();
-    EXPECT_EQ(kFolder.ReadFile("Logs/Log.txt"),
-              "CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)\r\n");
+    EXPECT_TRUE(kFolder.ReadFile("Logs/Log.txt") ==
+                "CAppActorSkillController::AttachTextKeySoundEvent() : if(!pkTextKeyEvent)\r\n"
+                "_GetLoginSystem()->Reset()\r\n\r\n" +
+                    std::string(CAppLogFile::LINE_SIZE - 1, 'z') + "\r\n");
 
     const std::string kPath = kFolder.Path("notes.txt");
     AppendTextToFile(kPath.c_str(), "a");
