@@ -2,12 +2,7 @@
 
 #include "CAppMsgWriter.h"
 
-CAppDownMsgProtocolManager::CAppDownMsgProtocolManager() : CAppMsgProtocolManager(FAMILY)
-{
-    RegisterAll();
-}
-
-void CAppDownMsgProtocolManager::RegisterAll() {}
+CAppDownMsgProtocolManager::CAppDownMsgProtocolManager() : CAppMsgProtocolManager(FAMILY) {}
 
 bool CAppDownMsgProtocolManager::SendDownloadStart()
 {

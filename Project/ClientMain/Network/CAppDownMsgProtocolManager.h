@@ -12,7 +12,6 @@ public:
     static constexpr std::int32_t FAMILY = 17;
 
     CAppDownMsgProtocolManager();
-    void RegisterAll() override;
 
     // (17, 1), one empty byte: start the download.
     bool SendDownloadStart();

@@ -33,24 +33,15 @@ CAppLobbyMsgProtocolManager* Lobby()
 
 } // namespace
 
-CAppLobbyMsgProtocolManager::CAppLobbyMsgProtocolManager() : CAppMsgProtocolManager(FAMILY)
-{
-    RegisterAll();
-}
+const CAppMsgHandlerEntry CAppLobbyMsgProtocolManager::ms_akHandlers[] = {
+    {2, &RecvEnterWorldResult},       {12, &RecvRegisterdChar},
+    {18, &RecvSelectCharacterResult}, {14, &RecvCreateCharacterResult},
+    {16, &RecvDeleteCharacterResult}, {20, &RecvWorldLoadedResult},
+    {22, &RecvReserveLobbyResult},    {24, &RecvLobbyStart},
+    {26, &RecvCancelLobbyResult},     {3, &RecvIgnored},
+};
 
-void CAppLobbyMsgProtocolManager::RegisterAll()
-{
-    RegisterHandler(2, &RecvEnterWorldResult);
-    RegisterHandler(12, &RecvRegisterdChar);
-    RegisterHandler(18, &RecvSelectCharacterResult);
-    RegisterHandler(14, &RecvCreateCharacterResult);
-    RegisterHandler(16, &RecvDeleteCharacterResult);
-    RegisterHandler(20, &RecvWorldLoadedResult);
-    RegisterHandler(22, &RecvReserveLobbyResult);
-    RegisterHandler(24, &RecvLobbyStart);
-    RegisterHandler(26, &RecvCancelLobbyResult);
-    RegisterHandler(3, &RecvIgnored);
-}
+CAppLobbyMsgProtocolManager::CAppLobbyMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
 void CAppLobbyMsgProtocolManager::WriteName(std::uint8_t* pucField, const char* pcName)
 {

@@ -31,7 +31,6 @@ public:
     static constexpr std::uint8_t NO_SLOT = 255;
 
     CAppLobbyMsgProtocolManager();
-    void RegisterAll() override;
 
     bool EnterWorldServer(std::uint32_t uiLoginKey, std::uint32_t uiEntryKey);
     bool RequestCharacterList();
@@ -56,4 +55,7 @@ public:
 
     // Writes the name as UTF-16LE into a 54-byte field, apostrophes as U+FEFE, cut to 26 units and terminated.
     static void WriteName(std::uint8_t* pucField, const char* pcName);
+
+private:
+    static const CAppMsgHandlerEntry ms_akHandlers[];
 };

@@ -29,19 +29,12 @@ void LeaveLoginServer()
 }
 } // namespace
 
-CAppLoginMsgProtocolManager::CAppLoginMsgProtocolManager() : CAppMsgProtocolManager(FAMILY)
-{
-    RegisterAll();
-}
+const CAppMsgHandlerEntry CAppLoginMsgProtocolManager::ms_akHandlers[] = {
+    {2, &RecvLoginResult}, {4, &RecvWorldList},          {6, &RecvWorldServerAddress},
+    {7, &RecvForcedClose}, {9, &RecvLoginWithKeyResult},
+};
 
-void CAppLoginMsgProtocolManager::RegisterAll()
-{
-    RegisterHandler(2, &RecvLoginResult);
-    RegisterHandler(4, &RecvWorldList);
-    RegisterHandler(6, &RecvWorldServerAddress);
-    RegisterHandler(7, &RecvForcedClose);
-    RegisterHandler(9, &RecvLoginWithKeyResult);
-}
+CAppLoginMsgProtocolManager::CAppLoginMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
 bool CAppLoginMsgProtocolManager::Login(const char* pcAccount, const char* pcPassword, std::uint32_t uiMode)
 {

@@ -19,7 +19,6 @@ public:
     static constexpr std::uint32_t WORLD_LIST_HEAD_SIZE = 8;
 
     CAppLoginMsgProtocolManager();
-    void RegisterAll() override;
 
     // (2, 1), 38 bytes. False without sending for an empty account or password or one over 16 bytes.
     bool Login(const char* pcAccount, const char* pcPassword, std::uint32_t uiMode);
@@ -35,4 +34,7 @@ public:
     static bool RecvWorldServerAddress(const char* pMsg, std::uint32_t uiLength);
     static bool RecvForcedClose(const char* pMsg, std::uint32_t uiLength);
     static bool RecvLoginWithKeyResult(const char* pMsg, std::uint32_t uiLength);
+
+private:
+    static const CAppMsgHandlerEntry ms_akHandlers[];
 };

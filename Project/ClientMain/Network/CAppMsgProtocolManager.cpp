@@ -2,7 +2,11 @@
 
 #include "CAppNetworkManager.h"
 
-CAppMsgProtocolManager::CAppMsgProtocolManager(std::int32_t iFamily) : m_iFamily(iFamily) {}
+CAppMsgProtocolManager::CAppMsgProtocolManager(std::int32_t iFamily, std::span<const CAppMsgHandlerEntry> kHandlers)
+    : m_iFamily(iFamily), m_kHandlers(kHandlers)
+{
+    RegisterAll();
+}
 
 CAppMsgProtocolManager::~CAppMsgProtocolManager() = default;
 
@@ -10,6 +14,12 @@ void CAppMsgProtocolManager::RegisterHandler(std::int32_t iSubtype, Handler pfnH
 {
     if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
         pkNetwork->RegisterHandler(0, m_iFamily, iSubtype, pfnHandler);
+}
+
+void CAppMsgProtocolManager::RegisterAll()
+{
+    for (const CAppMsgHandlerEntry& kEntry : m_kHandlers)
+        RegisterHandler(kEntry.m_iSubtype, kEntry.m_pfnHandler);
 }
 
 bool CAppMsgProtocolManager::SendMsg(std::uint8_t ucSubtype, const void* pvPayload, std::uint16_t usLength) const
@@ -21,9 +31,4 @@ bool CAppMsgProtocolManager::SendMsg(std::uint8_t ucSubtype, const void* pvPaylo
     return pkNetwork->Send(0, 0, aucHeader, pvPayload, usLength);
 }
 
-CAppEmptyMsgProtocolManager::CAppEmptyMsgProtocolManager(std::int32_t iFamily) : CAppMsgProtocolManager(iFamily)
-{
-    RegisterAll();
-}
-
-void CAppEmptyMsgProtocolManager::RegisterAll() {}
+CAppEmptyMsgProtocolManager::CAppEmptyMsgProtocolManager(std::int32_t iFamily) : CAppMsgProtocolManager(iFamily) {}

@@ -9,21 +9,30 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 using Handler = bool (*)(const char* pMsg, std::uint32_t uiLength);
+
+// One receive handler of a family: the subtype it answers and the function.
+struct CAppMsgHandlerEntry
+{
+    std::int32_t m_iSubtype;
+    Handler m_pfnHandler;
+};
 
 class CAppMsgProtocolManager
 {
 public:
-    explicit CAppMsgProtocolManager(std::int32_t iFamily);
+    // Registers the family's receive handlers (a table that outlives the manager), in the table's order.
+    explicit CAppMsgProtocolManager(std::int32_t iFamily, std::span<const CAppMsgHandlerEntry> kHandlers = {});
     virtual ~CAppMsgProtocolManager();
     CAppMsgProtocolManager(const CAppMsgProtocolManager&) = delete;
     CAppMsgProtocolManager& operator=(const CAppMsgProtocolManager&) = delete;
 
     // Stores the handler in the network manager's table under this family; a later one replaces it.
     virtual void RegisterHandler(std::int32_t iSubtype, Handler pfnHandler);
-    // Registers every receive handler of the family; each manager's constructor calls its own.
-    virtual void RegisterAll() = 0;
+    // Registers every receive handler of the family's table (the constructor has done so once).
+    virtual void RegisterAll();
 
     std::int32_t GetFamily() const { return m_iFamily; }
 
@@ -33,6 +42,7 @@ protected:
     bool SendMsg(std::uint8_t ucSubtype, const void* pvPayload, std::uint16_t usLength) const;
 
     std::int32_t m_iFamily;
+    std::span<const CAppMsgHandlerEntry> m_kHandlers;
 };
 
 // The manager of a family whose messages this client does not handle yet: no handler, no send function.
@@ -40,5 +50,4 @@ class CAppEmptyMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
     explicit CAppEmptyMsgProtocolManager(std::int32_t iFamily = 1);
-    void RegisterAll() override;
 };
