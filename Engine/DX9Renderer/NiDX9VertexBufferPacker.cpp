@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,34 +135,27 @@ void PackWholeVertices(const PackSources& kSources, std::uint8_t* pcDest, std::u
         for (; uiSet < uiSets; ++uiSet)
             std::memcpy(pcVertex + stTextureOffset + 8 * uiSet, apcSets[uiSet] + stVertex * 8, 8);
     };
-    auto CopyColor = [pkColors](std::uint8_t* pcVertex, std::size_t stVertex)
+    // One vertex; kVectorBytes is 16 (wide copies) or 12 (exact ones, for the last vertex of the arrays).
+    auto CopyVertex = [&](std::uint8_t* pcVertex, std::size_t stVertex, auto kVectorBytes)
     {
+        std::memcpy(pcVertex, pcPositions + stVertex * 12, kVectorBytes);
+        if constexpr (bNormals)
+            std::memcpy(pcVertex + stNormalOffset, pcNormals + stVertex * 12, kVectorBytes);
         if constexpr (bColors)
         {
             const std::uint32_t uiColor = PackRounded(pkColors[stVertex]);
             std::memcpy(pcVertex + stColorOffset, &uiColor, 4);
         }
+        CopyTextures(pcVertex, stVertex);
     };
 
     const std::size_t stWideEnd = std::min<std::size_t>(uiEnd, uiTotal > 0 ? uiTotal - 1 : 0);
     std::uint8_t* pcVertex = pcDest;
     std::size_t st = uiFirst;
     for (; st < stWideEnd; ++st, pcVertex += stStride)
-    {
-        std::memcpy(pcVertex, pcPositions + st * 12, 16);
-        if constexpr (bNormals)
-            std::memcpy(pcVertex + stNormalOffset, pcNormals + st * 12, 16);
-        CopyColor(pcVertex, st);
-        CopyTextures(pcVertex, st);
-    }
+        CopyVertex(pcVertex, st, std::integral_constant<std::size_t, 16>());
     for (; st < uiEnd; ++st, pcVertex += stStride)
-    {
-        std::memcpy(pcVertex, pcPositions + st * 12, 12);
-        if constexpr (bNormals)
-            std::memcpy(pcVertex + stNormalOffset, pcNormals + st * 12, 12);
-        CopyColor(pcVertex, st);
-        CopyTextures(pcVertex, st);
-    }
+        CopyVertex(pcVertex, st, std::integral_constant<std::size_t, 12>());
 }
 
 using PackWholeLoop = void (*)(const PackSources&, std::uint8_t*, std::uint32_t, std::uint32_t, std::uint32_t);
