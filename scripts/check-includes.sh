@@ -9,8 +9,9 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-# Third-party libraries that product code outside Platform/ links directly.
-allowed_libraries='^(png\.h|zlib\.h|tinyxml\.h|unzip\.h|zip\.h|minizip/.*|openssl/.*|lua\.h|lauxlib\.h|lualib\.h|cpuid\.h)$'
+# Third-party libraries that product code outside Platform/ links directly, and the compiler's intrinsic headers
+# (processor identification, SSE2).
+allowed_libraries='^(png\.h|zlib\.h|tinyxml\.h|unzip\.h|zip\.h|minizip/.*|openssl/.*|lua\.h|lauxlib\.h|lualib\.h|cpuid\.h|emmintrin\.h)$'
 # C headers that belong to the C and C++ standards.
 c_standard='^(assert|ctype|errno|float|inttypes|limits|locale|math|setjmp|stdarg|stddef|stdint|stdio|stdlib|string|time|wchar|wctype)\.h$'
 
