@@ -92,12 +92,7 @@ bool UIIconArray::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPar
 {
     if (!m_bScrollEnabled)
         return true;
-    NiRefPtr<UIObjectBase> spHold = this;
-    if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-        ScrollUp();
-    else
-        ScrollDown();
-    UIScrollLink::ForwardWheel(this, hWnd, uiMsg, wParam, lParam);
+    UIScrollLink::ScrollByWheel(this, hWnd, uiMsg, wParam, lParam, 1);
     return false;
 }
 

@@ -18,52 +18,34 @@
 #include "UIScrollLink.h"
 #include "winuser.h"
 
-namespace
-{
-// Keeps window arithmetic inside the integer range.
-std::int32_t Clamped(std::int64_t llValue)
-{
-    return llValue < INT32_MIN ? INT32_MIN : llValue > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(llValue);
-}
-} // namespace
-
 UIListControl::UIListControl() = default;
 
-UIListControl::~UIListControl()
-{
-    m_kRows.clear();
-    m_spTemplate = nullptr;
-    m_spSelectionImage = nullptr;
-}
+UIListControl::~UIListControl() = default;
 
 void UIListControl::Draw(NiRenderer* pkRenderer)
 {
     if (!IsShow())
         return;
     UIForm::Draw(pkRenderer);
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->Draw(pkRenderer);
+    m_kWindow.DrawRows(pkRenderer);
     DrawHighlight(pkRenderer);
 }
 
 void UIListControl::Update(float fTime, float fDelta)
 {
-    for (std::size_t ui = 0; ui < m_kRows.size(); ++ui)
+    for (std::uint32_t ui = 0; ui < GetRowItemCount(); ++ui)
     {
-        NiRefPtr<UIListItem> spRow = m_kRows[ui];
+        NiRefPtr<UIListItem> spRow = GetRow(ui);
         spRow->Update(fTime, fDelta);
     }
-    if (m_spSelectionImage)
-        m_spSelectionImage->Update(fTime, fDelta);
+    if (UIObjectBase* pkImage = GetSelectionImage())
+        pkImage->Update(fTime, fDelta);
 }
 
 void UIListControl::UpdateRect()
 {
     UINode::UpdateRect();
-    if (m_spSelectionImage)
-        m_spSelectionImage->UpdateRect();
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->UpdateRect();
+    m_kWindow.UpdateRects();
 }
 
 std::int32_t UIListControl::RowAt(LPARAM lParam) const
@@ -110,8 +92,8 @@ bool UIListControl::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
     NiRefPtr<UIListItem> spRow = GetRow(static_cast<std::uint32_t>(iRow));
     if (!spRow)
         return true;
-    m_iSelectedIndex = Clamped(static_cast<std::int64_t>(m_iTop) + iRow);
-    if (m_spSelectionImage)
+    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
+    if (GetSelectionImage() != nullptr)
         SelectRow(iOld, iRow);
     if (m_bLeftClickFires)
         FireIndex();
@@ -127,12 +109,12 @@ bool UIListControl::OnLButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
     if (GetDataLink() != nullptr)
     {
         const std::int32_t iCount = RecordCount();
-        if (iCount < 0 || iCount < static_cast<std::int64_t>(m_iTop) + iRow + 1)
+        if (iCount < 0 || iCount < static_cast<std::int64_t>(GetTopIndex()) + iRow + 1)
             return false;
     }
     const std::int32_t iOld = m_iCurrentRow;
     m_iCurrentRow = iRow;
-    m_iSelectedIndex = Clamped(static_cast<std::int64_t>(m_iTop) + iRow);
+    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
     SelectRow(iOld, iRow);
     char acText[32];
     std::snprintf(acText, sizeof(acText), "%d,%s", m_iSelectedIndex, "DBCLICK");
@@ -149,7 +131,7 @@ bool UIListControl::OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
     const std::int32_t iRow = RowAt(lParam);
     if (iRow < 0)
         return true;
-    m_iSelectedIndex = Clamped(static_cast<std::int64_t>(m_iTop) + iRow);
+    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
     const std::int32_t iOld = m_iCurrentRow;
     m_iCurrentRow = iRow;
     SelectRow(iOld, iRow);
@@ -169,7 +151,7 @@ bool UIListControl::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     if (GetDataLink() != nullptr)
     {
         const std::int32_t iCount = RecordCount();
-        if (iCount < 0 || iCount < static_cast<std::int64_t>(m_iTop) + iRow + 1)
+        if (iCount < 0 || iCount < static_cast<std::int64_t>(GetTopIndex()) + iRow + 1)
             return false;
     }
     m_iCurrentRow = iRow;
@@ -190,17 +172,12 @@ bool UIListControl::OnRButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
 bool UIListControl::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     const UIPoint kPoint = UIPoint::FromLParam(lParam);
-    NiRefPtr<UIListItem> spRow;
+    std::int32_t iRow = -1;
+    NiRefPtr<UIListItem> spRow = m_kWindow.HitTestRow(kPoint.x, kPoint.y, iRow);
     m_iHoveredIndex = -1;
-    for (std::size_t ui = 0; ui < m_kRows.size(); ++ui)
-        if (m_kRows[ui]->IsInside(kPoint.x, kPoint.y))
-        {
-            spRow = m_kRows[ui];
-            m_iHoveredIndex = Clamped(static_cast<std::int64_t>(m_iTop) + static_cast<std::int64_t>(ui));
-            break;
-        }
     if (spRow)
     {
+        m_iHoveredIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
         spRow->OnMouseMove(hWnd, uiMsg, wParam, lParam);
         if (UIPeer::ObjectExplainGetTarget() != spRow)
             UIPeer::ObjectExplainShow(spRow);
@@ -216,15 +193,7 @@ bool UIListControl::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
 
 bool UIListControl::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    NiRefPtr<UIObjectBase> spHold = this;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-            ScrollUp();
-        else
-            ScrollDown();
-        UIScrollLink::ForwardWheel(this, hWnd, uiMsg, wParam, lParam);
-    }
+    UIScrollLink::ScrollByWheel(this, hWnd, uiMsg, wParam, lParam, 3);
     return true;
 }
 
@@ -235,12 +204,12 @@ bool UIListControl::OnKeyDown(std::int32_t iVirtualKey)
     const std::int32_t iCount = RecordCount();
     if (iCount < 0)
         return false;
-    if (iCount <= m_iRowCount && iVirtualKey == VK_DOWN && m_iCurrentRow >= iCount - 1)
+    if (iCount <= GetRowCount() && iVirtualKey == VK_DOWN && m_iCurrentRow >= iCount - 1)
         return false;
     bool bScrolled = false;
     if (iVirtualKey == VK_UP)
     {
-        if (static_cast<std::int64_t>(m_iCurrentRow) + m_iTop < 1)
+        if (static_cast<std::int64_t>(m_iCurrentRow) + GetTopIndex() < 1)
             return false;
         if (m_iCurrentRow == 0)
         {
@@ -251,13 +220,13 @@ bool UIListControl::OnKeyDown(std::int32_t iVirtualKey)
     }
     else if (iVirtualKey == VK_DOWN)
     {
-        if (static_cast<std::int64_t>(m_iCurrentRow) + m_iTop >= m_iBottom)
+        if (static_cast<std::int64_t>(m_iCurrentRow) + GetTopIndex() >= GetBottomIndex())
         {
             ScrollDown();
             bScrolled = true;
         }
         SetCurrentRow(m_iCurrentRow + 1);
-        if (m_iCurrentRow >= m_iRowCount)
+        if (m_iCurrentRow >= GetRowCount())
         {
             SetCurrentRow(m_iCurrentRow - 1);
             return false;
@@ -288,14 +257,7 @@ bool UIListControl::OnKeyDown(std::int32_t iVirtualKey)
 bool UIListControl::OnDrop(UIDragIconInfo* pkDrag, std::int16_t sX, std::int16_t sY)
 {
     std::int32_t iRowIndex = -1;
-    UIListItem* pkRow = nullptr;
-    for (std::size_t ui = 0; ui < m_kRows.size(); ++ui)
-        if (m_kRows[ui]->IsInside(sX, sY))
-        {
-            pkRow = m_kRows[ui];
-            iRowIndex = static_cast<std::int32_t>(ui);
-            break;
-        }
+    UIListItem* pkRow = m_kWindow.HitTestRow(sX, sY, iRowIndex);
     UIIconSet* pkSet = nullptr;
     for (std::uint32_t ui = 0; pkRow != nullptr && ui < pkRow->GetColumnCount() && pkSet == nullptr; ++ui)
         pkSet = NiCastTo<UIIconSet>(pkRow->GetColumn(ui));
@@ -319,146 +281,84 @@ UIObjectBase* UIListControl::HitTest(std::int16_t sX, std::int16_t sY)
 
 void UIListControl::ScrollUp()
 {
-    if (m_iTop <= 0)
-        return;
-    --m_iTop;
-    --m_iBottom;
-    RefreshRows();
+    if (m_kWindow.StepUp())
+        RefreshRows();
 }
 
 void UIListControl::ScrollDown()
 {
-    if (m_iTop == INT32_MAX || m_iBottom == INT32_MAX)
-        return;
-    ++m_iTop;
-    ++m_iBottom;
-    RefreshRows();
+    if (m_kWindow.StepDown())
+        RefreshRows();
 }
 
 void UIListControl::SetScrollPos(double dPosition)
 {
-    // A position that is not a number or lies outside the integer range is ignored.
-    if (!UIIconEntry::IsIndex(dPosition))
-        return;
-    m_iTop = UIIconEntry::ToIndex(dPosition);
-    m_iBottom = Clamped(static_cast<std::int64_t>(m_iTop) + m_iRowCount - 1);
-    RefreshRows();
+    if (m_kWindow.MoveTo(dPosition))
+        RefreshRows();
 }
 
 void UIListControl::RefreshRows()
 {
     if (UIDataLink* pkLink = GetDataLink())
         pkLink->OnNotify(0, 0, nullptr);
-    if (m_iSelectedIndex < m_iTop || m_iSelectedIndex > m_iBottom)
+    if (m_iSelectedIndex < GetTopIndex() || m_iSelectedIndex > GetBottomIndex())
     {
         if (UIListItem* pkRow = IsRow(m_iCurrentRow) ? GetRow(static_cast<std::uint32_t>(m_iCurrentRow)) : nullptr)
             pkRow->SetHighlightImage(nullptr);
         return;
     }
     const std::int32_t iOld = m_iCurrentRow;
-    m_iCurrentRow = Clamped(static_cast<std::int64_t>(m_iSelectedIndex) - m_iTop);
+    m_iCurrentRow = UIIconEntry::Clamp(static_cast<std::int64_t>(m_iSelectedIndex) - GetTopIndex());
     SelectRow(iOld, m_iCurrentRow);
 }
 
 void UIListControl::SetRowCount(std::int32_t iRows)
 {
-    if (iRows == m_iRowCount || iRows < 0 || iRows > MAX_ROWS)
+    if (!m_kWindow.AcceptsRowCount(iRows))
         return;
-    m_iRowCount = iRows;
-    m_kRows.clear();
-    BuildRows();
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->UpdateRect();
-    m_iTop = Clamped(static_cast<std::int64_t>(m_iBottom) - iRows + 1);
-    if (m_iTop < 0)
-    {
-        m_iTop = 0;
-        m_iBottom = iRows - 1;
-    }
+    m_kWindow.Resize(iRows, this, m_iCurrentRow);
     if (UIDataLink* pkLink = GetDataLink())
         pkLink->OnNotify(0, 0, nullptr);
 }
 
-UIListItem* UIListControl::GetRow(std::uint32_t uiRow) const
-{
-    return uiRow < m_kRows.size() ? m_kRows[uiRow].Get() : nullptr;
-}
-
-void UIListControl::SetRowTemplate(UIListItem* pkRow)
-{
-    if (pkRow == nullptr)
-        return;
-    m_spTemplate = pkRow;
-    pkRow->SetParent(this);
-}
-
-UIListItem* UIListControl::GetRowTemplate() const
-{
-    return static_cast<UIListItem*>(m_spTemplate.Get());
-}
-
-void UIListControl::SetSelectionImage(UIObjectBase* pkImage)
-{
-    m_spSelectionImage = pkImage;
-    if (pkImage != nullptr)
-        pkImage->SetParent(this);
-}
-
-void UIListControl::ShowSelectionImage()
-{
-    if (m_spSelectionImage)
-        m_spSelectionImage->SetShow(true);
-}
-
-void UIListControl::HideSelectionImage()
-{
-    if (m_spSelectionImage)
-        m_spSelectionImage->SetShow(false);
-}
-
 void UIListControl::SetSelectionPulse(bool bPulse)
 {
-    if (m_spSelectionImage)
-        m_spSelectionImage->SetShowHighlightFlag(bPulse);
+    if (UIObjectBase* pkImage = GetSelectionImage())
+        pkImage->SetShowHighlightFlag(bPulse);
 }
 
 void UIListControl::SetCurrentRow(std::int32_t iRow)
 {
     m_iCurrentRow = iRow;
-    m_iSelectedIndex = Clamped(static_cast<std::int64_t>(m_iTop) + iRow);
+    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
     SelectRow(0, iRow);
 }
 
 void UIListControl::PlaceSelectionImage(std::int32_t iRow)
 {
-    const UIRect* pkRowRect = GetRowRect(static_cast<std::uint32_t>(iRow));
-    if (!m_spSelectionImage || pkRowRect == nullptr)
-        return;
-    UIRect kRect = m_spSelectionImage->GetRect();
-    kRect.m_sTop = pkRowRect->m_sTop;
-    kRect.m_sBottom = pkRowRect->m_sBottom;
-    m_spSelectionImage->SetRect(kRect);
+    if (const UIRect* pkRowRect = GetRowRect(static_cast<std::uint32_t>(iRow)))
+        m_kWindow.PlaceSelectionImage(*pkRowRect);
 }
 
 void UIListControl::SelectRow(std::int32_t iPreviousRow, std::int32_t iRow)
 {
     m_iSelectedRow = iRow;
-    if (iPreviousRow < -1 || iPreviousRow > m_iRowCount - 1 || !IsRow(iRow))
+    if (iPreviousRow < -1 || iPreviousRow > GetRowCount() - 1 || !IsRow(iRow))
     {
         ClearRowHighlights();
         return;
     }
     PlaceSelectionImage(iRow);
-    if (!m_spSelectionImage)
+    UIObjectBase* pkImage = GetSelectionImage();
+    if (pkImage == nullptr)
         return;
-    for (std::size_t ui = 0; ui < m_kRows.size(); ++ui)
-        m_kRows[ui]->SetHighlightImage(static_cast<std::int32_t>(ui) == iRow ? m_spSelectionImage.Get() : nullptr);
+    for (std::uint32_t ui = 0; ui < GetRowItemCount(); ++ui)
+        GetRow(ui)->SetHighlightImage(static_cast<std::int32_t>(ui) == iRow ? pkImage : nullptr);
 }
 
 void UIListControl::SetVisibleRange(std::int32_t iTop, std::int32_t iBottom)
 {
-    m_iTop = iTop;
-    m_iBottom = iBottom;
+    m_kWindow.SetRange(iTop, iBottom);
     UIScrollBar* pkBar = GetScrollBar();
     if (pkBar == nullptr)
         return;
@@ -467,31 +367,6 @@ void UIListControl::SetVisibleRange(std::int32_t iTop, std::int32_t iBottom)
         return;
     pkBar->SetRange(static_cast<double>(iBottom) - iTop, iBottom, 1.0);
     pkBar->SetValue(iBottom, false);
-}
-
-void UIListControl::BuildRows()
-{
-    if (m_iRowCount <= 0 || !m_spTemplate)
-        return;
-    m_kRows.clear();
-    m_kRowRects.clear();
-    UIRect kRect = m_spTemplate->GetRect();
-    for (std::int32_t i = 0; i < m_iRowCount; ++i)
-    {
-        NiRefPtr<UIObjectBase> spClone;
-        m_spTemplate->Clone(spClone);
-        UIListItem* pkRow = NiCastTo<UIListItem>(spClone.Get());
-        if (pkRow == nullptr)
-            break;
-        pkRow->SetRect(kRect);
-        pkRow->SetParent(this);
-        m_kRows.emplace_back(pkRow);
-        m_kRowRects.push_back(kRect);
-        kRect.Offset(0, static_cast<std::int16_t>(m_iItemGap));
-    }
-    if (IsRow(m_iCurrentRow))
-        if (UIListItem* pkRow = GetRow(static_cast<std::uint32_t>(m_iCurrentRow)))
-            pkRow->SetHighlightImage(m_spSelectionImage);
 }
 
 void UIListControl::SetScrollBar(UIScrollBar* pkBar)
@@ -508,44 +383,23 @@ void UIListControl::ScrollToEnd()
 {
     const std::int32_t iCount = RecordCount();
     // A bottom of -1 (a list never filled) compares as the largest value.
-    if (iCount < 0 || static_cast<std::uint32_t>(m_iBottom) >= static_cast<std::uint32_t>(iCount - 1))
+    if (iCount < 0 || static_cast<std::uint32_t>(GetBottomIndex()) >= static_cast<std::uint32_t>(iCount - 1))
         return;
     // The window starts at 0 when the records do not fill it.
-    SetVisibleRange(std::max(iCount - m_iRowCount, 0), iCount - 1);
+    SetVisibleRange(std::max(iCount - GetRowCount(), 0), iCount - 1);
     GetDataLink()->OnNotify(0, 0, nullptr);
 }
 
 void UIListControl::ScrollToStart()
 {
-    if (m_iTop <= 0 || RecordCount() < 0)
+    if (GetTopIndex() <= 0 || RecordCount() < 0)
         return;
-    SetVisibleRange(0, m_iRowCount - 1);
+    SetVisibleRange(0, GetRowCount() - 1);
     GetDataLink()->OnNotify(0, 0, nullptr);
-}
-
-std::int32_t UIListControl::HitTestRowRect(const UIPoint& kPoint) const
-{
-    for (std::size_t ui = 0; ui < m_kRowRects.size(); ++ui)
-        if (m_kRowRects[ui].Contains(kPoint))
-            return static_cast<std::int32_t>(ui);
-    return -1;
 }
 
 UIListItem* UIListControl::HitTestRow(std::int16_t sX, std::int16_t sY) const
 {
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        if (spRow->IsInside(sX, sY))
-            return spRow;
-    return nullptr;
-}
-
-void UIListControl::ClearRowHighlights()
-{
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->SetHighlightImage(nullptr);
-}
-
-const UIRect* UIListControl::GetRowRect(std::uint32_t uiRow) const
-{
-    return uiRow < m_kRowRects.size() ? &m_kRowRects[uiRow] : nullptr;
+    std::int32_t iRow = -1;
+    return m_kWindow.HitTestRow(sX, sY, iRow);
 }

@@ -16,6 +16,7 @@
 #include "UIDataLink.h"
 #include "UIForm.h"
 #include "UIObjectHandle.h"
+#include "UIRowWindow.h"
 
 class CAppStructListData;
 class UIListItem;
@@ -45,7 +46,7 @@ class UIListControl : public UIForm
 
 public:
     // Rows beyond this are refused (layout files name the row count).
-    static constexpr std::int32_t MAX_ROWS = 1024;
+    static constexpr std::int32_t MAX_ROWS = UIRowWindow::MAX_ROWS;
 
     UIListControl();
     ~UIListControl() override;
@@ -77,24 +78,24 @@ public:
 
     // Rebuilds the rows for n rows and keeps the window's bottom.
     void SetRowCount(std::int32_t iRows);
-    std::int32_t GetRowCount() const { return m_iRowCount; }
-    std::uint32_t GetRowItemCount() const { return static_cast<std::uint32_t>(m_kRows.size()); }
-    UIListItem* GetRow(std::uint32_t uiRow) const;
-    void SetItemGap(std::int32_t iGap) { m_iItemGap = iGap; }
-    std::int32_t GetItemGap() const { return m_iItemGap; }
+    std::int32_t GetRowCount() const { return m_kWindow.GetRowCount(); }
+    std::uint32_t GetRowItemCount() const { return m_kWindow.GetRowItemCount(); }
+    UIListItem* GetRow(std::uint32_t uiRow) const { return m_kWindow.GetRow(uiRow); }
+    void SetItemGap(std::int32_t iGap) { m_kWindow.SetItemGap(iGap); }
+    std::int32_t GetItemGap() const { return m_kWindow.GetItemGap(); }
     void SetChatting(bool bChatting) { m_bChatting = bChatting; }
     bool IsChatting() const { return m_bChatting; }
     // Null is ignored.
-    void SetRowTemplate(UIListItem* pkRow);
-    UIListItem* GetRowTemplate() const;
-    void SetSelectionImage(UIObjectBase* pkImage);
-    UIObjectBase* GetSelectionImage() const { return m_spSelectionImage; }
-    void ShowSelectionImage();
-    void HideSelectionImage();
+    void SetRowTemplate(UIListItem* pkRow) { m_kWindow.SetRowTemplate(pkRow, this); }
+    UIListItem* GetRowTemplate() const { return m_kWindow.GetRowTemplate(); }
+    void SetSelectionImage(UIObjectBase* pkImage) { m_kWindow.SetSelectionImage(pkImage, this); }
+    UIObjectBase* GetSelectionImage() const { return m_kWindow.GetSelectionImage(); }
+    void ShowSelectionImage() { m_kWindow.ShowSelectionImage(true); }
+    void HideSelectionImage() { m_kWindow.ShowSelectionImage(false); }
     void SetSelectionPulse(bool bPulse);
 
-    std::int32_t GetTopIndex() const { return m_iTop; }
-    std::int32_t GetBottomIndex() const { return m_iBottom; }
+    std::int32_t GetTopIndex() const { return m_kWindow.GetTop(); }
+    std::int32_t GetBottomIndex() const { return m_kWindow.GetBottom(); }
     std::int32_t GetSelectedIndex() const { return m_iSelectedIndex; }
     std::int32_t GetCurrentRow() const { return m_iCurrentRow; }
     std::int32_t GetSelectedRow() const { return m_iSelectedRow; }
@@ -104,7 +105,7 @@ public:
     void SelectRow(std::int32_t iPreviousRow, std::int32_t iRow);
     // Stores the window; a scroll bar showing the list's end follows it.
     void SetVisibleRange(std::int32_t iTop, std::int32_t iBottom);
-    void BuildRows();
+    void BuildRows() { m_kWindow.BuildRows(this, m_iCurrentRow); }
     void SetScrollBar(UIScrollBar* pkBar);
     UIScrollBar* GetScrollBar() const;
     // Shows the last records (nothing when the list never filled or already shows them).
@@ -114,36 +115,29 @@ public:
     // The number of records of the linked struct list, or -1 without a link to one.
     std::int32_t RecordCount() const;
     // The first row rectangle holding the point (relative to the list's screen top-left), or -1.
-    std::int32_t HitTestRowRect(const UIPoint& kPoint) const;
+    std::int32_t HitTestRowRect(const UIPoint& kPoint) const { return m_kWindow.HitTestRowRect(kPoint); }
     // The first row (from row 0) holding the screen point, or null.
     UIListItem* HitTestRow(std::int16_t sX, std::int16_t sY) const;
-    void ClearRowHighlights();
-    void DeleteRowRects() { m_kRowRects.clear(); }
-    const UIRect* GetRowRect(std::uint32_t uiRow) const;
+    void ClearRowHighlights() { m_kWindow.ClearRowHighlights(); }
+    void DeleteRowRects() { m_kWindow.ClearRowRects(); }
+    const UIRect* GetRowRect(std::uint32_t uiRow) const { return m_kWindow.GetRowRect(uiRow); }
 
     // Game code clears it on lists whose left press must only select.
     bool m_bLeftClickFires = true;
 
 private:
-    bool IsRow(std::int32_t iRow) const { return iRow >= 0 && iRow < m_iRowCount; }
+    bool IsRow(std::int32_t iRow) const { return m_kWindow.IsRow(iRow); }
     void PlaceSelectionImage(std::int32_t iRow);
     void Fire(const char* pcText) const;
     void FireIndex() const;
     void FocusList();
     std::int32_t RowAt(LPARAM lParam) const;
 
-    std::int32_t m_iRowCount = 0;
-    std::int32_t m_iItemGap = 0;
+    UIRowWindow m_kWindow;
     std::int32_t m_iCurrentRow = -1;
     std::int32_t m_iSelectedIndex = -1;
     std::int32_t m_iSelectedRow = -1;
-    std::int32_t m_iTop = 0;
-    std::int32_t m_iBottom = -1;
     bool m_bChatting = false;
     std::int32_t m_iHoveredIndex = -1;
-    NiRefPtr<UIObjectBase> m_spTemplate;
-    std::vector<UIRect> m_kRowRects;
-    NiRefPtr<UIObjectBase> m_spSelectionImage;
-    std::vector<NiRefPtr<UIListItem>> m_kRows;
     UIObjectHandle m_kScrollBar;
 };

@@ -8,6 +8,7 @@
 #include "UICommandLink.h"
 #include "UIIDRegistry.h"
 #include "UIObjectBase.h"
+#include "winuser.h"
 
 namespace
 {
@@ -56,4 +57,18 @@ void UIScrollLink::ForwardWheel(UIObjectBase* pkControl, HWND hWnd, UINT uiMsg, 
     spTarget->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
     kChain.pop_back();
     kChain.pop_back();
+}
+
+void UIScrollLink::ScrollByWheel(UIObjectBase* pkControl, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam,
+                                 int iSteps)
+{
+    NiRefPtr<UIObjectBase> spHold = pkControl;
+    for (int i = 0; i < iSteps; ++i)
+    {
+        if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
+            pkControl->ScrollUp();
+        else
+            pkControl->ScrollDown();
+        ForwardWheel(pkControl, hWnd, uiMsg, wParam, lParam);
+    }
 }

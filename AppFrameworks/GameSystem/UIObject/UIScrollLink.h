@@ -16,4 +16,7 @@ UIObjectBase* FindTarget(const UIObjectBase* pkControl, unsigned& uiIndex, unsig
 // Gives the wheel message to the object named by the control's first scroll-position link, unless that object is
 // the control itself or is already handling this same message further up the chain.
 void ForwardWheel(UIObjectBase* pkControl, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+// The wheel of a scrolling control: iSteps times, one ScrollUp (a notch away from the user) or ScrollDown of the
+// control, then the message forwarded as ForwardWheel does. The control is held meanwhile.
+void ScrollByWheel(UIObjectBase* pkControl, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, int iSteps);
 } // namespace UIScrollLink

@@ -11,41 +11,23 @@
 #include "UIStateImage.h"
 #include "winuser.h"
 
-namespace
-{
-// Keeps window arithmetic inside the integer range.
-std::int32_t Clamped(std::int64_t llValue)
-{
-    return llValue < INT32_MIN ? INT32_MIN : llValue > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(llValue);
-}
-} // namespace
-
 UITreeControl::UITreeControl() = default;
 
-UITreeControl::~UITreeControl()
-{
-    ClearRows();
-    m_spTemplate = nullptr;
-    m_spSelectionImage = nullptr;
-}
+UITreeControl::~UITreeControl() = default;
 
 void UITreeControl::Draw(NiRenderer* pkRenderer)
 {
     if (!IsShow())
         return;
     UIForm::Draw(pkRenderer);
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->Draw(pkRenderer);
+    m_kWindow.DrawRows(pkRenderer);
     DrawHighlight(pkRenderer);
 }
 
 void UITreeControl::UpdateRect()
 {
     UINode::UpdateRect();
-    if (m_spSelectionImage)
-        m_spSelectionImage->UpdateRect();
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->UpdateRect();
+    m_kWindow.UpdateRects();
 }
 
 bool UITreeControl::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
@@ -64,8 +46,8 @@ bool UITreeControl::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
         m_iSelectedLine = -1;
         return false;
     }
-    m_iSelectedLine = Clamped(static_cast<std::int64_t>(m_iTop) + m_iCurrentRow);
-    if (m_iSelectedLine > m_iBottom)
+    m_iSelectedLine = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + m_iCurrentRow);
+    if (m_iSelectedLine > GetBottomIndex())
     {
         m_iSelectedLine = -1;
         m_iCurrentRow = -1;
@@ -106,12 +88,7 @@ bool UITreeControl::OnLButtonUp(HWND, UINT, WPARAM wParam, LPARAM)
 
 bool UITreeControl::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    NiRefPtr<UIObjectBase> spHold = this;
-    if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-        ScrollUp();
-    else
-        ScrollDown();
-    UIScrollLink::ForwardWheel(this, hWnd, uiMsg, wParam, lParam);
+    UIScrollLink::ScrollByWheel(this, hWnd, uiMsg, wParam, lParam, 1);
     return false;
 }
 
@@ -122,31 +99,24 @@ UIObjectBase* UITreeControl::HitTest(std::int16_t sX, std::int16_t sY)
 
 void UITreeControl::ScrollUp()
 {
-    if (m_iTop <= 0)
+    if (!m_kWindow.StepUp())
         return;
-    --m_iTop;
-    --m_iBottom;
     Notify();
     FollowSelection();
 }
 
 void UITreeControl::ScrollDown()
 {
-    if (m_iTop == INT32_MAX || m_iBottom == INT32_MAX)
+    if (!m_kWindow.StepDown())
         return;
-    ++m_iTop;
-    ++m_iBottom;
     Notify();
     FollowSelection();
 }
 
 void UITreeControl::SetScrollPos(double dPosition)
 {
-    // A position that is not a number or lies outside the integer range is ignored.
-    if (!UIIconEntry::IsIndex(dPosition))
+    if (!m_kWindow.MoveTo(dPosition))
         return;
-    m_iTop = UIIconEntry::ToIndex(dPosition);
-    m_iBottom = Clamped(static_cast<std::int64_t>(m_iTop) + m_iRowCount - 1);
     Notify();
     FollowSelection();
 }
@@ -159,65 +129,25 @@ void UITreeControl::Notify()
 
 void UITreeControl::FollowSelection()
 {
-    if (m_iSelectedLine < m_iTop || m_iSelectedLine > m_iBottom)
+    if (m_iSelectedLine < GetTopIndex() || m_iSelectedLine > GetBottomIndex())
     {
         if (IsRow(m_iCurrentRow))
             if (UIListItem* pkRow = GetRow(static_cast<std::uint32_t>(m_iCurrentRow)))
                 pkRow->SetHighlightImage(nullptr);
         return;
     }
-    m_iCurrentRow = Clamped(static_cast<std::int64_t>(m_iSelectedLine) - m_iTop);
+    m_iCurrentRow = UIIconEntry::Clamp(static_cast<std::int64_t>(m_iSelectedLine) - GetTopIndex());
     SelectRow(m_iCurrentRow);
 }
 
 void UITreeControl::SetRowCount(std::int32_t iRows)
 {
-    if (iRows == m_iRowCount || iRows < 0 || iRows > MAX_ROWS)
+    if (!m_kWindow.AcceptsRowCount(iRows))
         return;
-    m_iRowCount = iRows;
+    // Unlike a list, a tree left without rows keeps no rectangles of its old rows.
     ClearRows();
-    BuildRows();
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->UpdateRect();
-    m_iTop = Clamped(static_cast<std::int64_t>(m_iBottom) - iRows + 1);
-    if (m_iTop < 0)
-    {
-        m_iTop = 0;
-        m_iBottom = iRows - 1;
-    }
+    m_kWindow.Resize(iRows, this, m_iCurrentRow);
     Notify();
-}
-
-void UITreeControl::SetRowTemplate(UIListItem* pkRow)
-{
-    if (pkRow == nullptr)
-        return;
-    m_spTemplate = pkRow;
-    pkRow->SetParent(this);
-}
-
-UIListItem* UITreeControl::GetRowTemplate() const
-{
-    return static_cast<UIListItem*>(m_spTemplate.Get());
-}
-
-void UITreeControl::SetSelectionImage(UIObjectBase* pkImage)
-{
-    m_spSelectionImage = pkImage;
-    if (pkImage != nullptr)
-        pkImage->SetParent(this);
-}
-
-void UITreeControl::ShowSelectionImage()
-{
-    if (m_spSelectionImage)
-        m_spSelectionImage->SetShow(true);
-}
-
-void UITreeControl::HideSelectionImage()
-{
-    if (m_spSelectionImage)
-        m_spSelectionImage->SetShow(false);
 }
 
 void UITreeControl::SetCurrentRow(std::int32_t iRow)
@@ -225,20 +155,14 @@ void UITreeControl::SetCurrentRow(std::int32_t iRow)
     if (!IsRow(iRow))
         return;
     m_iCurrentRow = iRow;
-    m_iSelectedLine = Clamped(static_cast<std::int64_t>(m_iTop) + iRow);
-}
-
-void UITreeControl::SetVisibleRange(std::int32_t iTop, std::int32_t iBottom)
-{
-    m_iTop = iTop;
-    m_iBottom = iBottom;
+    m_iSelectedLine = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
 }
 
 void UITreeControl::SetRowNode(std::uint32_t uiRow, std::int32_t iNode)
 {
-    if (uiRow >= m_kRows.size())
+    if (uiRow >= GetRowItemCount())
         return;
-    m_kRowNodes.resize(m_kRows.size(), -1);
+    m_kRowNodes.resize(GetRowItemCount(), -1);
     m_kRowNodes[uiRow] = iNode;
 }
 
@@ -247,28 +171,10 @@ std::int32_t UITreeControl::GetRowNode(std::uint32_t uiRow) const
     return uiRow < m_kRowNodes.size() ? m_kRowNodes[uiRow] : -1;
 }
 
-UIListItem* UITreeControl::GetRow(std::uint32_t uiRow) const
-{
-    return uiRow < m_kRows.size() ? m_kRows[uiRow].Get() : nullptr;
-}
-
-const UIRect* UITreeControl::GetRowRect(std::uint32_t uiRow) const
-{
-    return uiRow < m_kRowRects.size() ? &m_kRowRects[uiRow] : nullptr;
-}
-
-std::int32_t UITreeControl::HitTestRowRect(const UIPoint& kPoint) const
-{
-    for (std::size_t ui = 0; ui < m_kRowRects.size(); ++ui)
-        if (m_kRowRects[ui].Contains(kPoint))
-            return static_cast<std::int32_t>(ui);
-    return -1;
-}
-
 bool UITreeControl::SelectRow(std::int32_t iRow)
 {
     ClearRowHighlights();
-    if (iRow >= static_cast<std::int64_t>(m_kRowRects.size()))
+    if (iRow >= static_cast<std::int64_t>(m_kWindow.GetRowRectCount()))
         return false;
     if (iRow < 0)
     {
@@ -276,40 +182,22 @@ bool UITreeControl::SelectRow(std::int32_t iRow)
         return false;
     }
     UIListItem* pkRow = GetRow(static_cast<std::uint32_t>(iRow));
-    if (!m_spSelectionImage || pkRow == nullptr || !PlaceSelectionImage(m_kRowRects[static_cast<std::size_t>(iRow)]))
+    if (GetSelectionImage() == nullptr || pkRow == nullptr ||
+        !PlaceSelectionImage(*GetRowRect(static_cast<std::uint32_t>(iRow))))
         return false;
-    pkRow->SetHighlightImage(m_spSelectionImage);
+    pkRow->SetHighlightImage(GetSelectionImage());
     return true;
 }
 
 void UITreeControl::BuildRows()
 {
-    if (m_iRowCount < 1 || !m_spTemplate)
-        return;
-    ClearRows();
-    UIRect kRect = m_spTemplate->GetRect();
-    for (std::int32_t i = 0; i < m_iRowCount; ++i)
-    {
-        NiRefPtr<UIObjectBase> spClone;
-        m_spTemplate->Clone(spClone);
-        UIListItem* pkRow = NiCastTo<UIListItem>(spClone.Get());
-        if (pkRow == nullptr)
-            break;
-        pkRow->SetRect(kRect);
-        pkRow->SetParent(this);
-        m_kRows.emplace_back(pkRow);
-        m_kRowRects.push_back(kRect);
-        kRect.Offset(0, static_cast<std::int16_t>(m_iItemGap));
-    }
-    if (IsRow(m_iCurrentRow))
-        if (UIListItem* pkRow = GetRow(static_cast<std::uint32_t>(m_iCurrentRow)))
-            pkRow->SetHighlightImage(m_spSelectionImage);
+    if (m_kWindow.BuildRows(this, m_iCurrentRow))
+        m_kRowNodes.clear();
 }
 
 void UITreeControl::ClearRows()
 {
-    m_kRows.clear();
-    m_kRowRects.clear();
+    m_kWindow.ClearRows();
     m_kRowNodes.clear();
 }
 
@@ -328,17 +216,5 @@ void UITreeControl::ToggleRowStateImage(UIListItem* pkRow)
 
 bool UITreeControl::PlaceSelectionImage(const UIRect& kRowRect)
 {
-    if (!IsRow(m_iCurrentRow) || !m_spSelectionImage)
-        return false;
-    UIRect kRect = m_spSelectionImage->GetRect();
-    kRect.m_sTop = kRowRect.m_sTop;
-    kRect.m_sBottom = kRowRect.m_sBottom;
-    m_spSelectionImage->SetRect(kRect);
-    return true;
-}
-
-void UITreeControl::ClearRowHighlights()
-{
-    for (const NiRefPtr<UIListItem>& spRow : m_kRows)
-        spRow->SetHighlightImage(nullptr);
+    return IsRow(m_iCurrentRow) && m_kWindow.PlaceSelectionImage(kRowRect);
 }

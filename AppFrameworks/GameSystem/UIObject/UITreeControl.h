@@ -15,6 +15,7 @@
 
 #include "UIDataLink.h"
 #include "UIForm.h"
+#include "UIRowWindow.h"
 
 class CAppTreeData;
 class UIListItem;
@@ -40,7 +41,7 @@ class UITreeControl : public UIForm
 
 public:
     // Rows beyond this are refused (layout files name the row count).
-    static constexpr std::int32_t MAX_ROWS = 1024;
+    static constexpr std::int32_t MAX_ROWS = UIRowWindow::MAX_ROWS;
 
     UITreeControl();
     ~UITreeControl() override;
@@ -65,36 +66,36 @@ public:
     // Rebuilds the rows for n rows (0 .. MAX_ROWS; other values are ignored), keeps the window's bottom and
     // notifies the link.
     void SetRowCount(std::int32_t iRows);
-    std::int32_t GetRowCount() const { return m_iRowCount; }
-    void SetItemGap(std::int32_t iGap) { m_iItemGap = iGap; }
-    std::int32_t GetItemGap() const { return m_iItemGap; }
+    std::int32_t GetRowCount() const { return m_kWindow.GetRowCount(); }
+    void SetItemGap(std::int32_t iGap) { m_kWindow.SetItemGap(iGap); }
+    std::int32_t GetItemGap() const { return m_kWindow.GetItemGap(); }
     // The tree becomes the row's parent; null is ignored.
-    void SetRowTemplate(UIListItem* pkRow);
-    UIListItem* GetRowTemplate() const;
-    void SetSelectionImage(UIObjectBase* pkImage);
-    UIObjectBase* GetSelectionImage() const { return m_spSelectionImage; }
-    void ShowSelectionImage();
-    void HideSelectionImage();
+    void SetRowTemplate(UIListItem* pkRow) { m_kWindow.SetRowTemplate(pkRow, this); }
+    UIListItem* GetRowTemplate() const { return m_kWindow.GetRowTemplate(); }
+    void SetSelectionImage(UIObjectBase* pkImage) { m_kWindow.SetSelectionImage(pkImage, this); }
+    UIObjectBase* GetSelectionImage() const { return m_kWindow.GetSelectionImage(); }
+    void ShowSelectionImage() { m_kWindow.ShowSelectionImage(true); }
+    void HideSelectionImage() { m_kWindow.ShowSelectionImage(false); }
 
-    std::int32_t GetTopIndex() const { return m_iTop; }
-    std::int32_t GetBottomIndex() const { return m_iBottom; }
+    std::int32_t GetTopIndex() const { return m_kWindow.GetTop(); }
+    std::int32_t GetBottomIndex() const { return m_kWindow.GetBottom(); }
     std::int32_t GetCurrentRow() const { return m_iCurrentRow; }
     std::int32_t GetSelectedLine() const { return m_iSelectedLine; }
     // A valid row becomes the current row and its line the selected one; the selection image is not moved.
     void SetCurrentRow(std::int32_t iRow);
     // Stores the window (used by the link).
-    void SetVisibleRange(std::int32_t iTop, std::int32_t iBottom);
+    void SetVisibleRange(std::int32_t iTop, std::int32_t iBottom) { m_kWindow.SetRange(iTop, iBottom); }
     // The position in the tree item of the node whose line the row showed at the last fill, -1 for a child line
     // or an empty row (kept by the link; positions, not pointers, so a stale entry never reaches a freed node).
     void SetRowNode(std::uint32_t uiRow, std::int32_t iNode);
     std::int32_t GetRowNode(std::uint32_t uiRow) const;
 
-    std::uint32_t GetRowItemCount() const { return static_cast<std::uint32_t>(m_kRows.size()); }
+    std::uint32_t GetRowItemCount() const { return m_kWindow.GetRowItemCount(); }
     // Null past the rows.
-    UIListItem* GetRow(std::uint32_t uiRow) const;
-    const UIRect* GetRowRect(std::uint32_t uiRow) const;
+    UIListItem* GetRow(std::uint32_t uiRow) const { return m_kWindow.GetRow(uiRow); }
+    const UIRect* GetRowRect(std::uint32_t uiRow) const { return m_kWindow.GetRowRect(uiRow); }
     // The first row rectangle holding the point (relative to the tree's screen top-left), or -1.
-    std::int32_t HitTestRowRect(const UIPoint& kPoint) const;
+    std::int32_t HitTestRowRect(const UIPoint& kPoint) const { return m_kWindow.HitTestRowRect(kPoint); }
 
     // Moves the selection image behind the row and gives it to that row; false when it could not.
     bool SelectRow(std::int32_t iRow);
@@ -106,23 +107,16 @@ public:
     // The selection image keeps its left and right and takes the rectangle's top and bottom; false unless the
     // current row is a row.
     bool PlaceSelectionImage(const UIRect& kRowRect);
-    void ClearRowHighlights();
+    void ClearRowHighlights() { m_kWindow.ClearRowHighlights(); }
 
 private:
-    bool IsRow(std::int32_t iRow) const { return iRow >= 0 && iRow < m_iRowCount; }
+    bool IsRow(std::int32_t iRow) const { return m_kWindow.IsRow(iRow); }
     void Notify();
     // After a scroll: the selected line keeps its highlight while it is in the window.
     void FollowSelection();
 
-    std::int32_t m_iRowCount = 0;
-    std::int32_t m_iItemGap = 0;
+    UIRowWindow m_kWindow;
     std::int32_t m_iCurrentRow = -1;
     std::int32_t m_iSelectedLine = -1;
-    std::int32_t m_iTop = 0;
-    std::int32_t m_iBottom = -1;
-    NiRefPtr<UIObjectBase> m_spSelectionImage;
-    NiRefPtr<UIObjectBase> m_spTemplate;
-    std::vector<UIRect> m_kRowRects;
-    std::vector<NiRefPtr<UIListItem>> m_kRows;
     std::vector<std::int32_t> m_kRowNodes;
 };
