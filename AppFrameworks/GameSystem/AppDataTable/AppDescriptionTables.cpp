@@ -18,8 +18,9 @@ std::string StringTablePath(const char* pcFile)
 // Loads the file when it exists; true when it loaded or does not exist.
 bool LoadWhenPresent(CAppUnicodeStringTable& kTable, const char* pcFile)
 {
+    // A missing file fails to load without reading anything: existence is asked only then.
     const std::string kPath = StringTablePath(pcFile);
-    return !NiEngineFile::Exists(kPath.c_str()) || kTable.Load(kPath.c_str());
+    return kTable.Load(kPath.c_str()) || !NiEngineFile::Exists(kPath.c_str());
 }
 
 const char* TextOrSpace(const CAppUnicodeStringTable& kTable, const char* pcCode)
@@ -88,7 +89,7 @@ CAppCrewDescTable* CAppCrewDescTable::GetInstance()
 CAppCrewDescTable::CAppCrewDescTable()
 {
     const std::string kDescriptions = StringTablePath("CrewDesc.dat");
-    if (NiEngineFile::Exists(kDescriptions.c_str()) && m_kDescriptions.Load(kDescriptions.c_str()))
+    if (m_kDescriptions.Load(kDescriptions.c_str()))
         LoadWhenPresent(m_kScripts, "CrewScript.dat");
 }
 

@@ -40,6 +40,33 @@ const char16_t* FindUnit(const char16_t* p, const char16_t* pwcEnd, char16_t wcU
     return p;
 }
 
+// The first position in [p, pwcEnd - 1) where wcFirst is followed by wcSecond, or pwcEnd; eight positions at a
+// time, as FindUnit.
+const char16_t* FindPair(const char16_t* p, const char16_t* pwcEnd, char16_t wcFirst, char16_t wcSecond)
+{
+    typedef uint16_t Units8 __attribute__((vector_size(16)));
+    const Units8 kFirst = {wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst};
+    const Units8 kSecond = {wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond};
+    for (; pwcEnd - p >= 9; p += 8)
+    {
+        Units8 kUnits;
+        Units8 kNext;
+        std::memcpy(&kUnits, p, sizeof(kUnits));
+        std::memcpy(&kNext, p + 1, sizeof(kNext));
+        const Units8 kEqual = Units8((kUnits == kFirst) & (kNext == kSecond));
+        uint64_t aulHalves[2];
+        std::memcpy(aulHalves, &kEqual, sizeof(aulHalves));
+        if (aulHalves[0])
+            return p + __builtin_ctzll(aulHalves[0]) / 16;
+        if (aulHalves[1])
+            return p + 4 + __builtin_ctzll(aulHalves[1]) / 16;
+    }
+    for (; pwcEnd - p >= 2; p++)
+        if (p[0] == wcFirst && p[1] == wcSecond)
+            return p;
+    return pwcEnd;
+}
+
 // The data as UTF-16 units between pwcBegin and pwcEnd; every search stays inside.
 struct Cursor
 {
@@ -59,16 +86,18 @@ struct Cursor
         }
         return nullptr;
     }
-    bool Contains(const char16_t* pwcNeedle, size_t uiLength) const
+    // Whether "Code\tName" occurs anywhere: found by its rarer middle, a tab before 'N'.
+    bool ContainsNameHeader() const
     {
-        if (uiLength == 0)
-            return true;
-        for (const char16_t* p = m_pwcBegin; p + uiLength <= m_pwcEnd; p++)
+        static const char16_t s_awcHeader[] = u"Code\tName";
+        if (m_pwcEnd - m_pwcBegin < 9)
+            return false;
+        for (const char16_t* p = m_pwcBegin + 4; p < m_pwcEnd; p++)
         {
-            p = FindUnit(p, m_pwcEnd - (uiLength - 1), pwcNeedle[0]);
-            if (p + uiLength > m_pwcEnd)
+            p = FindPair(p, m_pwcEnd, u'\t', u'N');
+            if (m_pwcEnd - p < 5)
                 return false;
-            if (std::memcmp(p, pwcNeedle, uiLength * sizeof(char16_t)) == 0)
+            if (std::memcmp(p - 4, s_awcHeader, 9 * sizeof(char16_t)) == 0)
                 return true;
         }
         return false;
@@ -130,15 +159,17 @@ bool ContainsEnd(const char16_t* p, const char16_t* q)
 
 bool CAppUnicodeStringTable::Load(const char* pcPath)
 {
-    if (!pcPath || !NiEngineFile::Exists(pcPath))
+    // A missing file fails to open (from the archive or the disk): no existence test beforehand.
+    if (!pcPath)
         return false;
     std::unique_ptr<NiEngineFile> pkFile(
         NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY, NiEngineFile::DEFAULT_BUFFER_SIZE));
     if (!pkFile || !pkFile->IsOpen())
         return false;
-    const uint32_t uiSize = pkFile->GetFileSize();
-    if (uiSize < 2)
+    const uint64_t ulSize = pkFile->GetRemainingBytes(); // the whole file, as nothing was read yet
+    if (ulSize < 2 || ulSize > UINT32_MAX)
         return false;
+    const uint32_t uiSize = uint32_t(ulSize);
     // Read straight into the units (an odd last byte is read and ignored).
     const size_t uiUnits = uiSize / 2;
     std::unique_ptr<char16_t[]> pwcData(new (std::nothrow) char16_t[uiUnits + 1]);
@@ -168,8 +199,7 @@ bool CAppUnicodeStringTable::Parse(const char16_t* pwcData, size_t uiUnits, int3
         iRegion = 0;
 
     const Cursor kText{pwcData + 1, pwcData + uiUnits};
-    const bool bNameColumn = kText.Contains(u"Code\tName", 9);
-    char acCell[CELL_UNITS + 1];
+    const bool bNameColumn = kText.ContainsNameHeader();
 
     const char16_t* pwcLine = kText.FindLineEnd(kText.m_pwcBegin);
     while (pwcLine && pwcLine + 2 < kText.m_pwcEnd)
@@ -196,47 +226,46 @@ bool CAppUnicodeStringTable::Parse(const char16_t* pwcData, size_t uiUnits, int3
             if (!pwcCellEnd)
                 p = nullptr;
             else if (iColumn == iRegion)
-            {
-                const std::string_view kCell = ConvertCell(p, pwcCellEnd, acCell);
-                pcTextOfLine = Store(kCell.data(), kCell.size());
-            }
+                pcTextOfLine = StoreCell(p, pwcCellEnd, true).data();
             else
                 p = pwcNext;
         }
         if (!pcTextOfLine)
             pcTextOfLine = Store("", 0);
 
-        const std::string_view kCell = ConvertCell(pwcLine, pwcCodeEnd, acCell, false);
-        const char* pcCode = Store(kCell.data(), kCell.size());
-        if (!pcTextOfLine || !pcCode || m_uiCount == UINT32_MAX - 1)
+        const std::string_view kCode = StoreCell(pwcLine, pwcCodeEnd, false);
+        if (!pcTextOfLine || !kCode.data() || m_uiCount == UINT32_MAX - 1)
             return false;
-        const std::string_view kCode(pcCode, kCell.size());
         if ((size_t(m_uiCount) + 1) * 2 > m_kIndex.size())
             GrowIndex(size_t(m_uiCount) + 1);
-        m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))] = m_uiCount + 1;
-        m_kTexts.push_back(pcTextOfLine);
-        m_kCodes.push_back(pcCode);
-        m_kCodeLengths.push_back(uint32_t(kCode.size()));
+        m_kIndex[FindSlot(kCode, HashCode(kCode))] = m_uiCount + 1;
+        m_kEntries.push_back({pcTextOfLine, kCode.data(), kCode.size()});
         m_uiCount++;
         pwcLine = pwcLineEnd;
     }
     return true;
 }
 
+bool CAppUnicodeStringTable::Reserve(size_t uiBytes)
+{
+    if (uiBytes <= m_uiFree)
+        return true;
+    // Blocks grow with the texts kept so far: small files take little, large ones few blocks.
+    const size_t uiGrowth = m_kBlocks.empty() ? 4096 : std::min<size_t>(size_t(256) << 10, m_kBlocks.size() << 14);
+    const size_t uiBlock = std::max(uiBytes, uiGrowth);
+    std::unique_ptr<char[]> pcBlock(new (std::nothrow) char[uiBlock]);
+    if (!pcBlock)
+        return false;
+    m_pcFree = pcBlock.get();
+    m_uiFree = uiBlock;
+    m_kBlocks.push_back(std::move(pcBlock));
+    return true;
+}
+
 const char* CAppUnicodeStringTable::Store(const char* pcText, size_t uiLength)
 {
-    if (uiLength + 1 > m_uiFree)
-    {
-        // Blocks grow with the texts kept so far: small files take little, large ones few blocks.
-        const size_t uiGrowth = m_kBlocks.empty() ? 4096 : std::min<size_t>(size_t(256) << 10, m_kBlocks.size() << 14);
-        const size_t uiBlock = std::max(uiLength + 1, uiGrowth);
-        std::unique_ptr<char[]> pcBlock(new (std::nothrow) char[uiBlock]);
-        if (!pcBlock)
-            return nullptr;
-        m_pcFree = pcBlock.get();
-        m_uiFree = uiBlock;
-        m_kBlocks.push_back(std::move(pcBlock));
-    }
+    if (!Reserve(uiLength + 1))
+        return nullptr;
     char* pcCopy = m_pcFree;
     std::memcpy(pcCopy, pcText, uiLength);
     pcCopy[uiLength] = '\0';
@@ -245,14 +274,61 @@ const char* CAppUnicodeStringTable::Store(const char* pcText, size_t uiLength)
     return pcCopy;
 }
 
+std::string_view CAppUnicodeStringTable::StoreCell(const char16_t* p, const char16_t* q, bool bDropQuotes)
+{
+    // Room for the longest ASCII text, written where it stays.
+    if (!Reserve(CELL_UNITS + 1))
+        return std::string_view();
+    char* pcOut = m_pcFree;
+    size_t n = 0;
+    for (const char16_t* s = p; s < q && *s != 0 && n < CELL_UNITS; s++)
+    {
+        if (*s < 0x80)
+        {
+            if (!bDropQuotes || *s != u'"')
+                pcOut[n++] = char(*s);
+        }
+        else if (*s == APOSTROPHE_ESCAPE)
+            pcOut[n++] = '\'';
+        else
+        {
+            // Not ASCII: the whole cell through the code page.
+            char acCell[CELL_UNITS + 1];
+            const std::string_view kCell = ConvertCell(p, q, acCell, bDropQuotes);
+            const char* pcCopy = Store(kCell.data(), kCell.size());
+            return pcCopy ? std::string_view(pcCopy, kCell.size()) : std::string_view();
+        }
+    }
+    pcOut[n] = '\0';
+    m_pcFree += n + 1;
+    m_uiFree -= n + 1;
+    return std::string_view(pcOut, n);
+}
+
+size_t CAppUnicodeStringTable::HashCode(std::string_view kCode)
+{
+    // Codes are short: eight bytes at a time, each word mixed in by a multiply.
+    uint64_t ulHash = 0x9E3779B97F4A7C15ull ^ kCode.size();
+    for (size_t i = 0; i < kCode.size(); i += 8)
+    {
+        uint64_t ulWord = 0;
+        std::memcpy(&ulWord, kCode.data() + i, std::min<size_t>(8, kCode.size() - i));
+        ulHash = (ulHash ^ ulWord) * 0xD6E8FEB86659FD93ull;
+        ulHash ^= ulHash >> 32;
+    }
+    return size_t(ulHash);
+}
+
 size_t CAppUnicodeStringTable::FindSlot(std::string_view kCode, size_t uiHash) const
 {
     const size_t uiMask = m_kIndex.size() - 1;
     for (size_t i = uiHash & uiMask;; i = (i + 1) & uiMask)
     {
         const uint32_t uiEntry = m_kIndex[i];
-        if (uiEntry == 0 || (m_kCodeLengths[uiEntry - 1] == kCode.size() &&
-                             std::memcmp(m_kCodes[uiEntry - 1], kCode.data(), kCode.size()) == 0))
+        if (uiEntry == 0)
+            return i;
+        const Entry& kEntry = m_kEntries[uiEntry - 1];
+        if (kEntry.m_uiCodeLength == kCode.size() && std::memcmp(kEntry.m_pcCode, kCode.data(), kCode.size()) == 0)
             return i;
     }
 }
@@ -269,19 +345,19 @@ void CAppUnicodeStringTable::GrowIndex(size_t uiCount)
     for (const uint32_t uiEntry : kOld)
         if (uiEntry)
         {
-            const std::string_view kCode(m_kCodes[uiEntry - 1], m_kCodeLengths[uiEntry - 1]);
-            m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))] = uiEntry;
+            const std::string_view kCode(m_kEntries[uiEntry - 1].m_pcCode, m_kEntries[uiEntry - 1].m_uiCodeLength);
+            m_kIndex[FindSlot(kCode, HashCode(kCode))] = uiEntry;
         }
 }
 
 const char* CAppUnicodeStringTable::GetText(uint16_t usPosition) const
 {
-    return usPosition < m_uiCount ? m_kTexts[usPosition] : nullptr;
+    return usPosition < m_uiCount ? m_kEntries[usPosition].m_pcText : nullptr;
 }
 
 const char* CAppUnicodeStringTable::GetCode(uint16_t usPosition) const
 {
-    return usPosition < m_uiCount ? m_kCodes[usPosition] : nullptr;
+    return usPosition < m_uiCount ? m_kEntries[usPosition].m_pcCode : nullptr;
 }
 
 const char* CAppUnicodeStringTable::FindText(const char* pcCode) const
@@ -289,8 +365,8 @@ const char* CAppUnicodeStringTable::FindText(const char* pcCode) const
     if (!pcCode || m_kIndex.empty())
         return nullptr;
     const std::string_view kCode(pcCode);
-    const uint32_t uiEntry = m_kIndex[FindSlot(kCode, std::hash<std::string_view>()(kCode))];
-    return uiEntry ? m_kTexts[uiEntry - 1] : nullptr;
+    const uint32_t uiEntry = m_kIndex[FindSlot(kCode, HashCode(kCode))];
+    return uiEntry ? m_kEntries[uiEntry - 1].m_pcText : nullptr;
 }
 
 namespace

@@ -61,17 +61,28 @@ private:
     bool Parse(const char16_t* pwcData, size_t uiUnits, int32_t iRegion);
     // A copy of a text in the text store; the copy never moves.
     const char* Store(const char* pcText, size_t uiLength);
+    // The converted text of the units [p, q) in the text store: quotes dropped (with bDropQuotes), cut at
+    // CELL_UNITS units, ended by a NUL unit, U+FEFE restored as an apostrophe. ASCII cells are converted into the
+    // store directly; others through the code page.
+    std::string_view StoreCell(const char16_t* p, const char16_t* q, bool bDropQuotes);
+    // At least uiBytes free in the current block; false when no block can be had.
+    bool Reserve(size_t uiBytes);
     // The position of a code's slot in the index: the slot holding it, or the empty one where it goes.
     size_t FindSlot(std::string_view kCode, size_t uiHash) const;
     void GrowIndex(size_t uiCount);
+    static size_t HashCode(std::string_view kCode);
 
     // Texts and codes live in blocks that are only added to, so their addresses stay valid across loads.
     std::vector<std::unique_ptr<char[]>> m_kBlocks;
     char* m_pcFree = nullptr;
     size_t m_uiFree = 0;
-    std::vector<const char*> m_kTexts; // in line order
-    std::vector<const char*> m_kCodes;
-    std::vector<uint32_t> m_kCodeLengths;
+    struct Entry
+    {
+        const char* m_pcText;
+        const char* m_pcCode;
+        size_t m_uiCodeLength;
+    };
+    std::vector<Entry> m_kEntries; // in line order
     // code -> position of its last line: open addressing with linear probing, at most half full; a slot holds a
     // position plus one, 0 when empty.
     std::vector<uint32_t> m_kIndex;

@@ -99,14 +99,34 @@ TEST(CAppUnicodeStringTableTest, MalformedFilesStayInsideTheData)
     EXPECT_STREQ(kTable.GetText(0), "x0");
 }
 
-TEST(CAppUnicodeStringTableTest, LongCellsAreCut)
+TEST(CAppUnicodeStringTableTest, CellsAreCutEndedAndConverted)
 {
-    const std::u16string kLong(3000, u'w');
-    const std::u16string kText = s_kHeader + u"a\t" + kLong + u"\t\t\t\t\t\t\t\t\t\t\r\n__END\r\n";
-    CAppUnicodeStringTable kTable;
-    ASSERT_TRUE(kTable.LoadFromMemory(Image(kText).data(), uint32_t(Image(kText).size()), 0));
-    ASSERT_NE(kTable.GetText(0), nullptr);
-    EXPECT_EQ(std::string(kTable.GetText(0)).size(), size_t(CAppUnicodeStringTable::CELL_UNITS));
+    struct Case
+    {
+        std::u16string m_kCode;
+        std::u16string m_kCell;
+        std::string m_kText; // UTF-8
+    };
+    const std::u16string kW(1022, u'w');
+    const std::string kW8(1022, 'w');
+    const Case akCases[] = {
+        {u"a", std::u16string(3000, u'w'), std::string(CAppUnicodeStringTable::CELL_UNITS, 'w')},
+        {u"a", kW + u"w\uAC00", kW8 + "w"},      // what lies past the cut is not read
+        {u"a", kW + u"\"\"x\"y", kW8 + "x"},     // dropped quotes do not count
+        {u"a", u"x\uAC00\"y\xFEFE", "x가y'"},    // through the code page
+        {u"a", std::u16string(u"p\0q", 3), "p"}, // a NUL unit ends the text
+        {u"q\"1", u"t", "t"},                    // codes keep their quotes
+    };
+    for (const Case& kCase : akCases)
+    {
+        const std::u16string kText =
+            s_kHeader + kCase.m_kCode + u"\t" + kCase.m_kCell + u"\t\t\t\t\t\t\t\t\t\t\r\n__END\r\n";
+        CAppUnicodeStringTable kTable;
+        ASSERT_TRUE(kTable.LoadFromMemory(Image(kText).data(), uint32_t(Image(kText).size()), 0));
+        ASSERT_NE(kTable.GetText(0), nullptr);
+        EXPECT_EQ(std::string(kTable.GetText(0)), Utf8ToSystemText(kCase.m_kText.c_str()));
+        EXPECT_EQ(std::u16string(kTable.GetCode(0), kTable.GetCode(0) + kCase.m_kCode.size()), kCase.m_kCode);
+    }
 }
 
 TEST(CAppUnicodeStringTableTest, WrittenImagesReadBack)
