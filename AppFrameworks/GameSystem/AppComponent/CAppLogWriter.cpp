@@ -34,7 +34,9 @@ void ForQueuedBytes(const char* pcRing, std::uint64_t uiTail, std::uint64_t uiHe
 }
 } // namespace
 
-CAppLogWriter::CAppLogWriter() : m_pcRing(new char[RING_SIZE]), m_hFile(INVALID_HANDLE_VALUE) {}
+// The ring is zeroed here, so its pages are in memory before the first lines arrive (a page fault per 4 KiB
+// would otherwise fall on the logging thread during the first pass through the ring).
+CAppLogWriter::CAppLogWriter() : m_pcRing(new char[RING_SIZE]()), m_hFile(INVALID_HANDLE_VALUE) {}
 
 CAppLogWriter::~CAppLogWriter()
 {
