@@ -171,7 +171,7 @@ bool CAppLoginMsgProtocolManager::RecvWorldServerAddress(const char* pMsg, std::
     }
     else
     {
-        char acLine[48];
+        char acLine[130]; // a result name (up to 127 bytes), the line end and the terminator
         std::snprintf(acLine, sizeof acLine, "%s\n", LoginResultName(static_cast<std::int32_t>(uiResult), nullptr));
         OutputDebugStringA(acLine);
     }
