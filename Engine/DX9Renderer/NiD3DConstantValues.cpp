@@ -1,7 +1,9 @@
 #include "NiD3DConstantValues.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include <d3dx9math.h>
@@ -79,12 +81,12 @@ void Store(const D3DXMATRIX& kMatrix, float (&afValue)[16])
     std::memcpy(afValue, &kMatrix, sizeof(afValue));
 }
 
-void Store4(float (&afValue)[16], float f0, float f1, float f2, float f3)
+void Store4(float* pfValue, float f0, float f1, float f2, float f3)
 {
-    afValue[0] = f0;
-    afValue[1] = f1;
-    afValue[2] = f2;
-    afValue[3] = f3;
+    pfValue[0] = f0;
+    pfValue[1] = f1;
+    pfValue[2] = f2;
+    pfValue[3] = f3;
 }
 
 D3DXMATRIX FromTransform(const NiSpatialTransform& kTransform)
@@ -104,6 +106,27 @@ D3DXMATRIX AsD3DX(const D3DMATRIX& kMatrix)
 NiDX9Renderer* RendererOf(const NiD3DConstantMapArgs& kArgs)
 {
     return kArgs.pkProgram ? kArgs.pkProgram->GetRenderer() : nullptr;
+}
+
+// Sends a computed register image (16 floats) of the entry's register count (or one): straight into the shadow's
+// registers when the draw writes them in place, else through the program's SetShaderConstant.
+bool SendImage(const NiD3DConstantMapArgs& kArgs, NiD3DConstantMapEntry& kEntry, const float (&afValue)[16])
+{
+    const std::uint32_t uiCount = kEntry.GetRegisterCount() ? kEntry.GetRegisterCount() : 1;
+    if (kArgs.pkDirect && uiCount <= 4)
+    {
+        if (float* pfRegisters = kArgs.pkDirect->Acquire(kEntry, uiCount))
+        {
+            if (uiCount == 4)
+                std::memcpy(pfRegisters, afValue, 64);
+            else if (uiCount == 1)
+                std::memcpy(pfRegisters, afValue, 16);
+            else
+                std::memcpy(pfRegisters, afValue, std::size_t(uiCount) * 16);
+            return true;
+        }
+    }
+    return kArgs.pkProgram->SetShaderConstant(&kEntry, afValue, 0);
 }
 
 template <class T> T* PropertyOf(const NiD3DConstantMapArgs& kArgs, int iType)
@@ -352,7 +375,7 @@ bool InvertGeneral(const D3DMATRIX& kM, D3DMATRIX& kOut)
 }
 
 // Stores kMatrix inverted (a singular matrix gives the identity) and then transposed, as the flags ask.
-void StoreFinished(const D3DMATRIX& kMatrix, bool bInverse, bool bTranspose, float (&afValue)[16])
+void StoreFinished(const D3DMATRIX& kMatrix, bool bInverse, bool bTranspose, float* pfValue)
 {
     D3DXMATRIX kInverse;
     const D3DMATRIX* pkSource = &kMatrix;
@@ -366,16 +389,17 @@ void StoreFinished(const D3DMATRIX& kMatrix, bool bInverse, bool bTranspose, flo
     }
     if (!bTranspose)
     {
-        std::memcpy(afValue, pkSource->m, sizeof(afValue));
+        std::memcpy(pfValue, pkSource->m, 16 * sizeof(float));
         return;
     }
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            afValue[c * 4 + r] = pkSource->m[r][c];
+            pfValue[c * 4 + r] = pkSource->m[r][c];
 }
 
-// 1-24: projection, view, world and their products, each plain or inverse; 13-24 transposed.
-bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float (&afValue)[16])
+// 1-24: projection, view, world and their products, each plain or inverse; 13-24 transposed. Fills all sixteen
+// values.
+bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float* pfValue)
 {
     if (!pkRenderer)
         return false;
@@ -400,7 +424,7 @@ bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float (&afV
         break;
     }
     }
-    StoreFinished(*pkBase, (k & 1) != 0, uiID > 12, afValue);
+    StoreFinished(*pkBase, (k & 1) != 0, uiID > 12, pfValue);
     return true;
 }
 
@@ -439,9 +463,8 @@ void ComputeTextureTransform(std::uint32_t uiID, const NiD3DConstantMapEntry& kE
 }
 
 // 73-77: material diffuse, ambient, specular, emissive (with the material's alpha) and the shine.
-bool ComputeMaterial(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+bool ComputeMaterial(std::uint32_t uiID, const NiMaterialProperty* pkMaterial, float* pfValue)
 {
-    const NiMaterialProperty* pkMaterial = PropertyOf<NiMaterialProperty>(kArgs, NiProperty::MATERIAL);
     if (!pkMaterial)
         return false;
     const float fAlpha = pkMaterial->GetAlpha();
@@ -455,11 +478,11 @@ bool ComputeMaterial(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, floa
     default:
     {
         const float fShine = pkMaterial->GetShineness();
-        Store4(afValue, fShine, fShine, fShine, fShine);
+        Store4(pfValue, fShine, fShine, fShine, fShine);
         return true;
     }
     }
-    Store4(afValue, pkColor->r, pkColor->g, pkColor->b, fAlpha);
+    Store4(pfValue, pkColor->r, pkColor->g, pkColor->b, fAlpha);
     return true;
 }
 
@@ -487,9 +510,9 @@ bool ComputeTime(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&
 }
 
 // 87: the sum of the draw's ambient lights, each scaled by its dimmer, alpha 1.
-void ComputeAmbient(const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+void ComputeAmbient(const NiD3DConstantMapArgs& kArgs, float* pfValue)
 {
-    Store4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+    Store4(pfValue, 0.0f, 0.0f, 0.0f, 1.0f);
     if (!kArgs.pkEffects)
         return;
     NiEffectState::ListIter kIter = kArgs.pkEffects->GetLightHeadPos();
@@ -499,9 +522,9 @@ void ComputeAmbient(const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
         if (!pkAmbient)
             continue;
         const NiColor& kColor = pkAmbient->GetAmbientColor();
-        afValue[0] += kColor.r * pkAmbient->GetDimmer();
-        afValue[1] += kColor.g * pkAmbient->GetDimmer();
-        afValue[2] += kColor.b * pkAmbient->GetDimmer();
+        pfValue[0] += kColor.r * pkAmbient->GetDimmer();
+        pfValue[1] += kColor.g * pkAmbient->GetDimmer();
+        pfValue[2] += kColor.b * pkAmbient->GetDimmer();
     }
 }
 
@@ -577,28 +600,118 @@ bool ComputeTextureSize(std::uint32_t uiID, const NiD3DConstantMapEntry& kEntry,
 }
 } // namespace
 
+namespace
+{
+// The family of each predefined id (0-115), read once per entry instead of a chain of range tests.
+enum Family : std::uint8_t
+{
+    FAMILY_NONE,
+    FAMILY_TRANSFORM,
+    FAMILY_SKIN,
+    FAMILY_TEXTURE_TRANSFORM,
+    FAMILY_MATERIAL,
+    FAMILY_EYE,
+    FAMILY_TAYLOR,
+    FAMILY_TIME,
+    FAMILY_AMBIENT,
+    FAMILY_FOG,
+    FAMILY_BUMP,
+    FAMILY_TEXTURE_SIZE
+};
+
+constexpr std::array<std::uint8_t, 116> MakeFamilies()
+{
+    std::array<std::uint8_t, 116> aucFamilies{};
+    auto Fill = [&aucFamilies](std::uint32_t uiFirst, std::uint32_t uiLast, Family eFamily)
+    {
+        for (std::uint32_t ui = uiFirst; ui <= uiLast; ++ui)
+            aucFamilies[ui] = eFamily;
+    };
+    Fill(1, 24, FAMILY_TRANSFORM);
+    Fill(25, 32, FAMILY_SKIN);
+    Fill(96, 99, FAMILY_SKIN);
+    Fill(37, 68, FAMILY_TEXTURE_TRANSFORM);
+    Fill(88, 95, FAMILY_TEXTURE_TRANSFORM);
+    Fill(73, 77, FAMILY_MATERIAL);
+    Fill(78, 79, FAMILY_EYE);
+    Fill(80, 81, FAMILY_TAYLOR);
+    Fill(82, 86, FAMILY_TIME);
+    Fill(87, 87, FAMILY_AMBIENT);
+    Fill(100, 102, FAMILY_FOG);
+    Fill(103, 105, FAMILY_BUMP);
+    Fill(106, 115, FAMILY_TEXTURE_SIZE);
+    return aucFamilies;
+}
+constexpr std::array<std::uint8_t, 116> s_aucFamilies = MakeFamilies();
+} // namespace
+
+namespace
+{
+// The values that are computed straight into the shadow's registers when the draw writes them in place: the
+// families that fill their whole image once their input is known to be there (transforms of four registers;
+// material, eye and ambient vectors of one register). False, nothing written, for any other entry.
+bool ComputeInPlace(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs)
+{
+    const std::uint32_t uiID = kEntry.GetID();
+    const std::uint32_t uiFamily = uiID < s_aucFamilies.size() ? s_aucFamilies[uiID] : std::uint8_t(FAMILY_NONE);
+    const std::uint32_t uiCount = kEntry.GetRegisterCount() ? kEntry.GetRegisterCount() : 1;
+    NiDX9Renderer* pkRenderer = RendererOf(kArgs);
+    float* pfRegisters = nullptr;
+    switch (uiFamily)
+    {
+    case FAMILY_TRANSFORM:
+        if (uiCount != 4 || !pkRenderer || !(pfRegisters = kArgs.pkDirect->Acquire(kEntry, 4)))
+            return false;
+        return ComputeTransform(uiID, pkRenderer, pfRegisters);
+    case FAMILY_MATERIAL:
+    {
+        const NiMaterialProperty* pkMaterial = PropertyOf<NiMaterialProperty>(kArgs, NiProperty::MATERIAL);
+        if (uiCount != 1 || !pkMaterial || !(pfRegisters = kArgs.pkDirect->Acquire(kEntry, 1)))
+            return false;
+        return ComputeMaterial(uiID, pkMaterial, pfRegisters);
+    }
+    case FAMILY_EYE:
+    {
+        if (uiCount != 1 || !pkRenderer || !(pfRegisters = kArgs.pkDirect->Acquire(kEntry, 1)))
+            return false;
+        const D3DMATRIX& kInvView = pkRenderer->GetInverseViewMatrix();
+        std::memcpy(pfRegisters, &kInvView.m[uiID == 78 ? 3 : 2][0], 4 * sizeof(float));
+        return true;
+    }
+    case FAMILY_AMBIENT:
+        if (uiCount != 1 || !(pfRegisters = kArgs.pkDirect->Acquire(kEntry, 1)))
+            return false;
+        ComputeAmbient(kArgs, pfRegisters);
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
                                             float (&afValue)[16], std::uint32_t& uiResult)
 {
     uiResult = Result::RESULT_SUCCESS;
-    std::memset(afValue, 0, sizeof(afValue));
     const std::uint32_t uiID = kEntry.GetID();
+    const std::uint32_t uiFamily = uiID < s_aucFamilies.size() ? s_aucFamilies[uiID] : std::uint8_t(FAMILY_NONE);
     NiDX9Renderer* pkRenderer = RendererOf(kArgs);
-
-    if (uiID >= 1 && uiID <= 24)
+    // Transforms fill all sixteen values; the other families (and a transform without a renderer) start from
+    // zeros.
+    if (uiFamily == FAMILY_TRANSFORM && pkRenderer)
         return ComputeTransform(uiID, pkRenderer, afValue);
-    if ((uiID >= 25 && uiID <= 32) || (uiID >= 96 && uiID <= 99))
-        return ComputeSkinTransform(uiID, kArgs, pkRenderer, afValue);
-    if ((uiID >= 37 && uiID <= 68) || (uiID >= 88 && uiID <= 95))
+    std::memset(afValue, 0, sizeof(afValue));
+
+    switch (uiFamily)
     {
+    case FAMILY_SKIN:
+        return ComputeSkinTransform(uiID, kArgs, pkRenderer, afValue);
+    case FAMILY_TEXTURE_TRANSFORM:
         ComputeTextureTransform(uiID, kEntry, kArgs, afValue);
         return true;
-    }
-    if (uiID >= 69 && uiID <= 72)
-        return false;
-    if (uiID >= 73 && uiID <= 77)
-        return ComputeMaterial(uiID, kArgs, afValue);
-    if (uiID == 78 || uiID == 79)
+    case FAMILY_MATERIAL:
+        return ComputeMaterial(uiID, PropertyOf<NiMaterialProperty>(kArgs, NiProperty::MATERIAL), afValue);
+    case FAMILY_EYE:
     {
         // Eye position and direction: rows of the inverse view matrix.
         if (!pkRenderer)
@@ -608,28 +721,25 @@ bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry,
         Store4(afValue, pfRow[0], pfRow[1], pfRow[2], pfRow[3]);
         return true;
     }
-    if (uiID == 80 || uiID == 81)
-    {
+    case FAMILY_TAYLOR:
         std::memcpy(afValue, GetTaylorTable(uiID), 4 * sizeof(float));
         return true;
-    }
-    if (uiID >= 82 && uiID <= 86)
+    case FAMILY_TIME:
         return ComputeTime(uiID, kArgs, afValue, uiResult);
-    if (uiID == 87)
-    {
+    case FAMILY_AMBIENT:
         ComputeAmbient(kArgs, afValue);
         return true;
-    }
-    if (uiID >= 100 && uiID <= 102)
+    case FAMILY_FOG:
         return ComputeFog(uiID, kArgs, pkRenderer, afValue);
-    if (uiID >= 103 && uiID <= 105)
-    {
+    case FAMILY_BUMP:
         ComputeBump(uiID, kArgs, afValue);
         return true;
-    }
-    if (uiID >= 106 && uiID <= 115)
+    case FAMILY_TEXTURE_SIZE:
         return ComputeTextureSize(uiID, kEntry, kArgs, afValue);
-    return false;
+    default:
+        // 69-72 (lights sent per object), transforms without a renderer and ids outside the table send nothing.
+        return false;
+    }
 }
 
 std::uint32_t NiD3DConstantValues::SetPredefinedConstant(NiD3DShaderConstantMap&, NiD3DConstantMapEntry& kEntry,
@@ -658,12 +768,13 @@ std::uint32_t NiD3DConstantValues::SetPredefinedConstant(NiD3DShaderConstantMap&
                    ? Result::RESULT_SUCCESS
                    : Result::RESULT_PROGRAM_REFUSED;
     }
+    if (kArgs.pkDirect && ComputeInPlace(kEntry, kArgs))
+        return Result::RESULT_SUCCESS;
     float afValue[16];
     std::uint32_t uiResult = Result::RESULT_SUCCESS;
     if (!ComputePredefined(kEntry, kArgs, afValue, uiResult))
         return uiResult;
-    return kArgs.pkProgram->SetShaderConstant(&kEntry, afValue, 0) ? Result::RESULT_SUCCESS
-                                                                   : Result::RESULT_PROGRAM_REFUSED;
+    return SendImage(kArgs, kEntry, afValue) ? Result::RESULT_SUCCESS : Result::RESULT_PROGRAM_REFUSED;
 }
 
 bool NiD3DConstantValues::ComputeObject(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
@@ -814,7 +925,7 @@ std::uint32_t NiD3DConstantValues::SetObjectConstant(NiD3DShaderConstantMap&, Ni
     std::uint32_t uiResult = Result::RESULT_SUCCESS;
     if (!ComputeObject(kEntry, kArgs, afValue, uiResult))
         return uiResult;
-    if (!kArgs.pkProgram || !kArgs.pkProgram->SetShaderConstant(&kEntry, afValue, 0))
+    if (!kArgs.pkProgram || !SendImage(kArgs, kEntry, afValue))
         return Result::RESULT_PROGRAM_REFUSED;
     return uiResult;
 }
@@ -1064,7 +1175,7 @@ std::uint32_t NiD3DConstantValues::SetOperatorConstant(NiD3DShaderConstantMap& k
     }
     if (bMatrixResult && bFinishMatrix)
         Store(Finish(MatrixOf(afOut), bInverse, bTranspose), afOut);
-    if (!kArgs.pkProgram || !kArgs.pkProgram->SetShaderConstant(&kEntry, afOut, 0))
+    if (!kArgs.pkProgram || !SendImage(kArgs, kEntry, afOut))
         return Result::RESULT_PROGRAM_REFUSED;
     return Result::RESULT_SUCCESS;
 }

@@ -6,7 +6,11 @@
 #include "NiD3DShaderTools.h"
 #include "NiEngineAlloc.h"
 
-NiD3DHLSLPixelShader::NiD3DHLSLPixelShader(NiDX9Renderer* pkRenderer) : NiD3DPixelShader(pkRenderer) {}
+NiD3DHLSLPixelShader::NiD3DHLSLPixelShader(NiDX9Renderer* pkRenderer) : NiD3DPixelShader(pkRenderer)
+{
+    // Values are transposed and resolved by variable name here: never written in place.
+    m_bTakesRegisterImages = false;
+}
 
 NiD3DHLSLPixelShader::~NiD3DHLSLPixelShader()
 {

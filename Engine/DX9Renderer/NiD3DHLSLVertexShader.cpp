@@ -6,7 +6,11 @@
 #include "NiD3DShaderTools.h"
 #include "NiEngineAlloc.h"
 
-NiD3DHLSLVertexShader::NiD3DHLSLVertexShader(NiDX9Renderer* pkRenderer) : NiD3DVertexShader(pkRenderer) {}
+NiD3DHLSLVertexShader::NiD3DHLSLVertexShader(NiDX9Renderer* pkRenderer) : NiD3DVertexShader(pkRenderer)
+{
+    // Values are transposed and resolved by variable name here: never written in place.
+    m_bTakesRegisterImages = false;
+}
 
 NiD3DHLSLVertexShader::~NiD3DHLSLVertexShader()
 {

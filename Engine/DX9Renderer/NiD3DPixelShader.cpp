@@ -7,7 +7,10 @@
 #include "NiD3DShaderProgramCreator.h"
 #include "NiDX9Renderer.h"
 
-NiD3DPixelShader::NiD3DPixelShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgram(PROGRAM_PIXEL, pkRenderer) {}
+NiD3DPixelShader::NiD3DPixelShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgram(PROGRAM_PIXEL, pkRenderer)
+{
+    m_bTakesRegisterImages = true;
+}
 
 NiD3DPixelShader::~NiD3DPixelShader()
 {

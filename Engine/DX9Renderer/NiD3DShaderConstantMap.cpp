@@ -11,6 +11,7 @@
 
 #include "NiBooleanExtraData.h"
 #include "NiColorExtraData.h"
+#include "NiD3DShaderConstantShadow.h"
 #include "NiD3DShaderProgram.h"
 #include "NiD3DShaderTools.h"
 #include "NiDX9Renderer.h"
@@ -644,6 +645,9 @@ std::uint32_t NiD3DShaderConstantMap::SetShaderConstants(
     kArgs.bShaderLevel = bShaderLevel;
     if (pkGeometry && NiSCMExtraData::GetRecordName().Exists())
         kArgs.pkRecord = NiCastTo<NiSCMExtraData>(pkGeometry->FindExtraData(NiSCMExtraData::GetRecordName()));
+    NiD3DDirectRegisters kDirect;
+    if (pkProgram->PrepareDirectRegisters(kDirect))
+        kArgs.pkDirect = &kDirect;
 
     bool bFailed = false;
     const std::uint16_t usSize = m_kEntries.GetSize();
@@ -686,5 +690,8 @@ std::uint32_t NiD3DShaderConstantMap::SetShaderConstants(
             ReportFailure(*pkEntry, uiResult);
         }
     }
+    if (kDirect.uiDirtyStart < kDirect.uiDirtyEnd)
+        kDirect.pkShadow->MarkDirty(static_cast<NiD3DShaderConstantShadow::RegisterFile>(kDirect.uiFile),
+                                    kDirect.uiDirtyStart, kDirect.uiDirtyEnd);
     return bFailed ? RESULT_MISSING_INPUT : RESULT_SUCCESS;
 }

@@ -8,6 +8,7 @@
 // Results are codes, never exceptions: see Result. Reference counted; render thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "NiD3DConstantMapEntry.h"
@@ -20,6 +21,7 @@ struct IDirect3DDevice9;
 class NiActiveProperties;
 class NiBoundSphere;
 class NiD3DShaderConstantMap;
+class NiD3DShaderConstantShadow;
 class NiD3DShaderProgram;
 class NiDX9DeviceStateCache;
 class NiDX9Renderer;
@@ -28,6 +30,38 @@ class NiGeometry;
 class NiSCMExtraData;
 class NiSkinInstance;
 class NiSpatialTransform;
+
+// Float registers of the constant shadow that a draw's register images are written straight into, for programs
+// that take images as they are (NiD3DShaderProgram::PrepareDirectRegisters). The registers written are collected
+// and handed to the shadow (MarkDirty) once the map is done.
+struct NiD3DDirectRegisters
+{
+    NiD3DShaderConstantShadow* pkShadow = nullptr;
+    std::uint32_t uiFile = 0;
+    float* pfRegisters = nullptr;
+    std::uint32_t uiCapacity = 0;
+    std::uint32_t uiDirtyStart = 0xFFFFFFFFu;
+    std::uint32_t uiDirtyEnd = 0;
+
+    // The entry's first uiCount registers, marked written; null when the entry has no register, holds boolean or
+    // integer data, or the range does not fit the file (the value then goes through the program).
+    float* Acquire(const NiD3DConstantMapEntry& kEntry, std::uint32_t uiCount)
+    {
+        const std::int32_t iRegister = kEntry.GetShaderRegister();
+        const std::uint32_t uiType = kEntry.GetDataType();
+        if (iRegister < 0 || uiType == NiD3DConstantMapEntry::TYPE_BOOL ||
+            uiType == NiD3DConstantMapEntry::TYPE_UNSIGNEDINT)
+            return nullptr;
+        const auto uiStart = static_cast<std::uint32_t>(iRegister);
+        if (uiCount == 0 || uiStart > uiCapacity || uiCount > uiCapacity - uiStart)
+            return nullptr;
+        if (uiStart < uiDirtyStart)
+            uiDirtyStart = uiStart;
+        if (uiStart + uiCount > uiDirtyEnd)
+            uiDirtyEnd = uiStart + uiCount;
+        return pfRegisters + std::size_t(uiStart) * 4;
+    }
+};
 
 // The draw a map's constants are set for.
 struct NiD3DConstantMapArgs
@@ -45,6 +79,8 @@ struct NiD3DConstantMapArgs
     bool bShaderLevel = false;
     // The geometry's per-object constant record, when it has one: attribute entries look there first.
     NiSCMExtraData* pkRecord = nullptr;
+    // Set when the program's float registers are written in place (null: every value through the program).
+    NiD3DDirectRegisters* pkDirect = nullptr;
 };
 
 // Computes the predefined, operator and object values of a draw and sends them to the program; each answers a

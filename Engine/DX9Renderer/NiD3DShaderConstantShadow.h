@@ -40,6 +40,22 @@ public:
     bool SetPixelShaderConstantI(std::uint32_t uiStart, const int* piData, std::uint32_t uiCount, bool bSave);
     bool SetPixelShaderConstantB(std::uint32_t uiStart, const int* piData, std::uint32_t uiCount, bool bSave);
 
+    // Direct writing (see NiD3DDirectRegisters): a file's registers, written in place by the caller, who then
+    // names the registers it wrote with MarkDirty (clamped to the file) so that the next commit uploads them.
+    void* GetRegisters(RegisterFile eFile) { return m_akFiles[eFile].pcCurrent; }
+    void MarkDirty(RegisterFile eFile, std::uint32_t uiStart, std::uint32_t uiEnd)
+    {
+        File& kFile = m_akFiles[eFile];
+        if (uiEnd > kFile.uiCapacity)
+            uiEnd = kFile.uiCapacity;
+        if (uiStart >= uiEnd)
+            return;
+        if (uiStart < kFile.uiDirtyStart)
+            kFile.uiDirtyStart = uiStart;
+        if (uiEnd > kFile.uiDirtyEnd)
+            kFile.uiDirtyEnd = uiEnd;
+    }
+
     // Uploads what changed since the last commit and marks every file clean.
     virtual void CommitConstants() = 0;
 

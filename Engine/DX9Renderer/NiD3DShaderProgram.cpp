@@ -3,6 +3,7 @@
 #include <d3d9.h>
 
 #include "NiD3DConstantMapEntry.h"
+#include "NiD3DShaderConstantMap.h"
 #include "NiD3DShaderTools.h"
 #include "NiDX9DeviceStateCache.h"
 #include "NiDX9Renderer.h"
@@ -69,6 +70,21 @@ bool NiD3DShaderProgram::SetShaderConstantArray(NiD3DConstantMapEntry*, const vo
 NiDX9Renderer* NiD3DShaderProgram::GetLiveRenderer() const
 {
     return (m_pkRenderer && m_pkRenderer == NiD3DShaderTools::GetRenderer()) ? m_pkRenderer : nullptr;
+}
+
+bool NiD3DShaderProgram::PrepareDirectRegisters(NiD3DDirectRegisters& kDirect) const
+{
+    NiDX9ShaderConstantShadow* pkShadow =
+        m_bTakesRegisterImages && m_pkDeviceState ? m_pkDeviceState->GetShaderConstantShadow() : nullptr;
+    if (!pkShadow)
+        return false;
+    const auto eFile = GetProgramType() == PROGRAM_VERTEX ? NiD3DShaderConstantShadow::VERTEX_FLOAT
+                                                          : NiD3DShaderConstantShadow::PIXEL_FLOAT;
+    kDirect.pkShadow = pkShadow;
+    kDirect.uiFile = eFile;
+    kDirect.pfRegisters = static_cast<float*>(pkShadow->GetRegisters(eFile));
+    kDirect.uiCapacity = kDirect.pfRegisters ? pkShadow->GetCapacity(eFile) : 0;
+    return true;
 }
 
 bool NiD3DShaderProgram::WriteConstant(NiD3DConstantMapEntry* pkEntry, const void* pvData,

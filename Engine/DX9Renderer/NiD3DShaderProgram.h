@@ -15,6 +15,7 @@
 
 struct IDirect3DDevice9;
 class NiD3DConstantMapEntry;
+struct NiD3DDirectRegisters;
 class NiD3DShaderProgramCreator;
 class NiDX9DeviceStateCache;
 class NiDX9Renderer;
@@ -53,6 +54,11 @@ public:
     virtual bool SetShaderConstantArray(NiD3DConstantMapEntry* pkEntry, const void* pvData, std::uint32_t uiCount,
                                         std::uint32_t uiRegistersPerElement, const std::uint16_t* pusIndices);
 
+    // Points kDirect at this program's float registers in the constant shadow, for register images written
+    // straight into them: only programs whose SetShaderConstant takes images as they are (the plain vertex and
+    // pixel programs, not the HLSL ones, which resolve and transpose). False, kDirect unchanged, otherwise.
+    bool PrepareDirectRegisters(NiD3DDirectRegisters& kDirect) const;
+
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
 
 protected:
@@ -76,6 +82,8 @@ protected:
     IDirect3DDevice9* m_pkDevice = nullptr;
     NiDX9Renderer* m_pkRenderer = nullptr;
     NiDX9DeviceStateCache* m_pkDeviceState = nullptr;
+    // Set by programs whose SetShaderConstant writes register images unchanged (see PrepareDirectRegisters).
+    bool m_bTakesRegisterImages = false;
 };
 
 typedef NiRefPtr<NiD3DShaderProgram> NiD3DShaderProgramPtr;

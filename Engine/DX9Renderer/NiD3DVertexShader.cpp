@@ -7,7 +7,10 @@
 #include "NiD3DShaderProgramCreator.h"
 #include "NiDX9Renderer.h"
 
-NiD3DVertexShader::NiD3DVertexShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgram(PROGRAM_VERTEX, pkRenderer) {}
+NiD3DVertexShader::NiD3DVertexShader(NiDX9Renderer* pkRenderer) : NiD3DShaderProgram(PROGRAM_VERTEX, pkRenderer)
+{
+    m_bTakesRegisterImages = true;
+}
 
 NiD3DVertexShader::~NiD3DVertexShader()
 {

@@ -2,7 +2,9 @@
 // transform families and against the texts' fixed values elsewhere.
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -238,6 +240,44 @@ TEST_F(NiD3DConstantValuesTest, LightValuesOfTheDraw)
     const NiVector3& kDir = spDirectional->GetWorldDirection();
     ExpectVector(1, -1048576.0f * kDir.x, -1048576.0f * kDir.y, -1048576.0f * kDir.z, 1.0f, "WorldPosition");
     ExpectVector(2, 1, 0, 0, 0, "Attenuation default");
+}
+
+TEST_F(NiD3DConstantValuesTest, ValuesWrittenInPlaceAreUploadedByTheNextCommit)
+{
+    // Transforms, eye and ambient values go straight into the shadow's registers for a plain program: the range
+    // they cover must still reach the device with the next commit, with the same values.
+    NiDX9ShaderConstantShadow* pkShadow = m_spRenderer->GetDeviceState()->GetShaderConstantShadow();
+    pkShadow->CommitConstants();
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("EyePos", 0, 5, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("WorldViewProj", 0, 8, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 12, nullptr), 0u);
+    // An entry whose registers run past the file is refused, and marks nothing.
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("World", 0,
+                                          pkShadow->GetCapacity(NiD3DShaderConstantShadow::VERTEX_FLOAT) - 2, nullptr),
+              0u);
+    EXPECT_EQ(Draw(), 1u);
+    EXPECT_EQ(pkShadow->GetDirtyStart(NiD3DShaderConstantShadow::VERTEX_FLOAT), 5u);
+    EXPECT_EQ(pkShadow->GetDirtyEnd(NiD3DShaderConstantShadow::VERTEX_FLOAT), 13u);
+
+    std::uint32_t uiUploads = 0;
+    m_spRecording->ClearCalls();
+    pkShadow->CommitConstants();
+    for (const detail::D3D9RecordedCall& kCall : m_spRecording->GetCalls())
+    {
+        if (std::string(kCall.pcMethod) == "SetVertexShaderConstantF")
+        {
+            EXPECT_EQ(kCall.kArgs[0], 5u);
+            EXPECT_EQ(kCall.kArgs[2], 8u);
+            ++uiUploads;
+        }
+    }
+    EXPECT_EQ(uiUploads, 1u);
+    const D3DMATRIX& kInvView = m_spRenderer->GetInverseViewMatrix();
+    ExpectVector(5, kInvView.m[3][0], kInvView.m[3][1], kInvView.m[3][2], kInvView.m[3][3], "EyePos");
+    ExpectVector(12, 0, 0, 0, 1, "AmbientLight");
+    const Mat4 kWVP = ToEigen(m_spRenderer->GetWorldMatrix()) * ToEigen(m_spRenderer->GetViewMatrix()) *
+                      ToEigen(m_spRenderer->GetProjectionMatrix());
+    ExpectRegisters(8, kWVP, "WorldViewProj");
 }
 
 TEST_F(NiD3DConstantValuesTest, BonePaletteGoesThroughThePartitionIndices)
