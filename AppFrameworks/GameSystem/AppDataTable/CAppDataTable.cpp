@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_map>
 
 #include <windows.h>
 
@@ -143,19 +142,36 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
     // file record; -1 marks a column the file does not provide. Offsets grow along the file, so when the first
     // column of a name and type does not fit, no later one does: one pass keeps the first of each name and type.
     const uint8_t* pucDescriptors = pucData + CAppTableFile::HEADER_SIZE;
-    std::unordered_map<ColumnKey, int64_t, ColumnKeyHash> kFirstColumns;
-    kFirstColumns.reserve(size_t(std::min(iFileColumns, 1024)));
-    uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
-    for (int32_t i = 1; i < iFileColumns; i++)
+    // The file's columns by name and type: open addressing over column positions (at most half full), each
+    // name and type kept at its first column.
+    const size_t uiFileColumns = size_t(iFileColumns > 1 ? iFileColumns - 1 : 0);
+    std::vector<ColumnKey> kFileKeys(uiFileColumns);
+    std::vector<int64_t> kFileOffsets(uiFileColumns);
+    size_t uiColumnSlots = 16;
+    while (uiColumnSlots < uiFileColumns * 2)
+        uiColumnSlots <<= 1;
+    std::vector<int32_t> kSlots(uiColumnSlots, -1);
+    // The slot holding a key, or the empty one where it goes.
+    auto slotOf = [&](const ColumnKey& kKey) -> int32_t&
     {
-        const uint8_t* pucColumn = pucDescriptors + size_t(i) * CAppTableFile::COLUMN_SIZE;
+        for (size_t i = ColumnKeyHash()(kKey) & (uiColumnSlots - 1);; i = (i + 1) & (uiColumnSlots - 1))
+            if (kSlots[i] < 0 || kFileKeys[size_t(kSlots[i])] == kKey)
+                return kSlots[i];
+    };
+    uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+    for (size_t i = 0; i < uiFileColumns; i++)
+    {
+        const uint8_t* pucColumn = pucDescriptors + (i + 1) * CAppTableFile::COLUMN_SIZE;
         const char* pcColumnName = reinterpret_cast<const char*>(pucColumn);
         int32_t iType = 0;
         std::memcpy(&iType, pucColumn + sizeof(CAppTableColumn::m_acName), sizeof(iType));
         const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
-        const std::string_view kName(pcColumnName, strnlen(pcColumnName, sizeof(CAppTableColumn::m_acName)));
-        kFirstColumns.emplace(ColumnKey{kName, iType},
-                              uiOffset + uiWidth <= uint64_t(iFileRecordSize) ? int64_t(uiOffset) : -1);
+        kFileKeys[i] =
+            ColumnKey{std::string_view(pcColumnName, strnlen(pcColumnName, sizeof(CAppTableColumn::m_acName))), iType};
+        kFileOffsets[i] = uiOffset + uiWidth <= uint64_t(iFileRecordSize) ? int64_t(uiOffset) : -1;
+        int32_t& iSlot = slotOf(kFileKeys[i]);
+        if (iSlot < 0)
+            iSlot = int32_t(i);
         uiOffset += uiWidth;
     }
     std::vector<int64_t> kSource(size_t(iColumnCount), -1);
@@ -164,9 +180,11 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
     {
         // A name of 32 bytes or more never equals a stored one, which ends within its 32 bytes.
         const std::string_view kExpected(pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "");
-        const auto kFound = kFirstColumns.find(ColumnKey{kExpected, pkColumns[j].m_iType});
-        if (kExpected.size() < sizeof(CAppTableColumn::m_acName) && kFound != kFirstColumns.end())
-            kSource[size_t(j)] = kFound->second;
+        if (kExpected.size() >= sizeof(CAppTableColumn::m_acName))
+            continue;
+        const int32_t iFound = slotOf(ColumnKey{kExpected, pkColumns[j].m_iType});
+        if (iFound >= 0)
+            kSource[size_t(j)] = kFileOffsets[size_t(iFound)];
     }
 
     if (iRecords == 0)
@@ -295,6 +313,10 @@ size_t CAppDataTable::HashKey(const CodeKey& kKey)
     ulHash ^= ulHash >> 32;
     ulHash *= 0xD6E8FEB86659FD93ull;
     ulHash ^= ulHash >> 32;
+    // A second round: codes that differ only in their last characters (numbered codes) still spread over the
+    // low bits the index uses.
+    ulHash *= 0x9E3779B97F4A7C15ull;
+    ulHash ^= ulHash >> 29;
     return size_t(ulHash);
 }
 

@@ -65,14 +65,21 @@ bool CAppDataTableManager::LoadTable(CAppDataTable& kTable, const char* pcFile, 
 {
     char acPath[CAppPathManager::PATH_SIZE];
     NiSafeFormat(acPath, sizeof(acPath), "%s%s", DataTableFolder(), pcFile);
-    if (bOptional && !NiEngineFile::Exists(acPath))
+    // An optional table that does not exist is skipped. The existence test looks into the archives only in the
+    // engine's pack mode; unless tables alone come from archives, a table that reads was there for it too, so it
+    // is asked only after a failed read.
+    const bool bAskFirst = GetDataTablePakMode() && !NiEngineFile::GetPakMode();
+    if (bOptional && bAskFirst && !NiEngineFile::Exists(acPath))
         return true;
 
-    // Each table starts with an empty error text, so a box names this table's failure and no earlier one.
-    g_szTableErrorText[0] = '\0';
     uint8_t* pucData = nullptr;
     uint32_t uiSize = 0;
-    if (!ReadTableData(acPath, pucData, uiSize))
+    const bool bRead = ReadTableData(acPath, pucData, uiSize);
+    if (!bRead && bOptional && !bAskFirst && !NiEngineFile::Exists(acPath))
+        return true;
+    // Each table starts with an empty error text, so a box names this table's failure and no earlier one.
+    g_szTableErrorText[0] = '\0';
+    if (!bRead)
     {
         char acText[CAppPathManager::PATH_SIZE + 64];
         if (bCharacterBoxes)

@@ -316,6 +316,9 @@ size_t CAppUnicodeStringTable::HashCode(std::string_view kCode)
         ulHash = (ulHash ^ ulWord) * 0xD6E8FEB86659FD93ull;
         ulHash ^= ulHash >> 32;
     }
+    // A last round spreads codes that differ only in their last characters over the low bits the index uses.
+    ulHash *= 0x9E3779B97F4A7C15ull;
+    ulHash ^= ulHash >> 29;
     return size_t(ulHash);
 }
 

@@ -84,6 +84,16 @@ TEST_F(CAppDataTableManagerTest, TheSkeletonTreeGivesTheSameRecordsLooseAndPacke
     ASSERT_TRUE(pkManager->LoadAllTables());
     EXPECT_TRUE(ms_kBoxes.empty());
     EXPECT_EQ(Digest(*pkManager), kLoose);
+
+    // Tables alone from the archives: an optional table counts as present only on disk, so the hats are skipped
+    // while the required tables read.
+    CAppDataTableManager::DestroyInstance();
+    g_StoreMgr.Clear();
+    NiEngineFile::SetPakMode(false);
+    pkManager = CAppDataTableManager::GetInstance();
+    ASSERT_TRUE(pkManager->LoadItemTables());
+    EXPECT_EQ(pkManager->GetItemCount(item_tbl_hat), 0);
+    EXPECT_EQ(pkManager->GetItemCount(item_tbl_pet_skillstone), 4);
 }
 
 TEST_F(CAppDataTableManagerTest, RequiredAndSkippedFiles)
