@@ -1,8 +1,11 @@
 #include "CAppTableFile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include <Win32Detail.h>
+#include <win32crt.h>
 #include <windows.h>
 
 #include "CAppPakArchive.h"
@@ -62,17 +65,19 @@ bool CAppTableFile::ReadTableData(const char* pcPath, uint8_t*& pucData, uint32_
         return true;
     }
 
-    HANDLE hFile =
-        CreateFileA(pcPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    // Read-only through the C run-time with the platform's path rules: one open, one size query, one read.
+    FILE* pkFile = detail::OpenFile(pcPath, "rb");
+    if (!pkFile)
         return false;
-    const DWORD uiFileSize = GetFileSize(hFile, nullptr);
+    setvbuf(pkFile, nullptr, _IONBF, 0); // the whole file goes straight into the table's buffer
+    struct _stat64 kStat = {};
     bool bResult = false;
-    if (uiFileSize != 0 && uiFileSize != 0xFFFFFFFFu)
+    if (_fstat64(_fileno(pkFile), &kStat) == 0 && (kStat.st_mode & _S_IFMT) == _S_IFREG && kStat.st_size > 0 &&
+        uint64_t(kStat.st_size) < 0xFFFFFFFFull)
     {
+        const uint32_t uiFileSize = uint32_t(kStat.st_size);
         uint8_t* pucBuffer = new (std::nothrow) uint8_t[uiFileSize];
-        DWORD uiDone = 0;
-        if (pucBuffer && ReadFile(hFile, pucBuffer, uiFileSize, &uiDone, nullptr) && uiDone == uiFileSize)
+        if (pucBuffer && std::fread(pucBuffer, 1, uiFileSize, pkFile) == uiFileSize)
         {
             pucData = pucBuffer;
             uiSize = uiFileSize;
@@ -83,7 +88,7 @@ bool CAppTableFile::ReadTableData(const char* pcPath, uint8_t*& pucData, uint32_
             delete[] pucBuffer;
         }
     }
-    CloseHandle(hFile);
+    std::fclose(pkFile);
     return bResult;
 }
 
