@@ -83,6 +83,21 @@ void UIWriteValueToItem(CAppDataItem* pkItem, double dValue);
 double UIReadValueFromItem(const CAppDataItem* pkItem);
 // The item's range by its kind; false for other kinds.
 bool UIReadRangeFromItem(const CAppDataItem* pkItem, double& dMinimum, double& dMaximum, double& dStep);
+// A value control (slider or spin button) taking its linked item: the control gets the item's range when the item
+// has one of its kind, then the link's notify gives it the value. False (nothing changes) without a data link.
+template <class TValueControl> bool UITakeLinkedRange(TValueControl& kControl)
+{
+    UIDataLink* pkLink = kControl.GetDataLink();
+    if (pkLink == nullptr)
+        return false;
+    double dMinimum = 0.0;
+    double dMaximum = 0.0;
+    double dStep = 0.0;
+    if (UIReadRangeFromItem(pkLink->GetSubject(0), dMinimum, dMaximum, dStep))
+        kControl.SetRange(dMinimum, dMaximum, dStep);
+    pkLink->OnNotify(0, 0, nullptr);
+    return true;
+}
 
 class UISliderBarDataLink : public UIDataLink
 {

@@ -181,16 +181,7 @@ bool UISpinButton::CopyTo(UIObjectBase* pkTarget)
 bool UISpinButton::SetDataType(std::int32_t iDataType)
 {
     m_iDataType = iDataType;
-    UIDataLink* pkLink = GetDataLink();
-    if (pkLink == nullptr)
-        return false;
-    double dMinimum = 0.0;
-    double dMaximum = 0.0;
-    double dStep = 0.0;
-    if (UIReadRangeFromItem(pkLink->GetSubject(0), dMinimum, dMaximum, dStep))
-        SetRange(dMinimum, dMaximum, dStep);
-    pkLink->OnNotify(0, 0, nullptr);
-    return true;
+    return UITakeLinkedRange(*this);
 }
 
 bool UISpinButton::SetScrollDataLink(const char* pcDataName, std::int32_t iDataType)
