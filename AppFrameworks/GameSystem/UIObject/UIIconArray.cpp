@@ -6,7 +6,6 @@
 #include "UIIcon.h"
 #include "UIIconEntry.h"
 #include "UIScrollLink.h"
-#include "winuser.h"
 
 UIIconArray::UIIconArray()
 {
@@ -59,33 +58,7 @@ void UIIconArray::SetWindow(std::int32_t iStart)
 
 bool UIIconArray::OnLButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
 {
-    std::uint32_t uiSlot = 0;
-    if (!HitTestSlot(LocalPoint(lParam), uiSlot))
-        return true;
-    UIIcon* pkIcon = GetIconAt(uiSlot);
-    if (pkIcon == nullptr)
-        return false;
-    if (pkIcon->IsLocked())
-        return true;
-    if ((GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0)
-    {
-        PostChatItemInfo(pkIcon);
-        return true;
-    }
-    return StartDrag(pkIcon, lParam, ReportedIndex(uiSlot));
-}
-
-bool UIIconArray::OnRButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
-{
-    std::uint32_t uiSlot = 0;
-    if (HitTestSlot(LocalPoint(lParam), uiSlot))
-        FireSlotCommand(ReportedIndex(uiSlot));
-    return true;
-}
-
-bool UIIconArray::OnRButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
-{
-    return UIIconArray::OnRButtonDown(hWnd, uiMsg, wParam, lParam);
+    return PressSlot(lParam);
 }
 
 bool UIIconArray::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
@@ -94,15 +67,6 @@ bool UIIconArray::OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPar
         return true;
     UIScrollLink::ScrollByWheel(this, hWnd, uiMsg, wParam, lParam, 1);
     return false;
-}
-
-bool UIIconArray::OnDrop(UIDragIconInfo* pkDrag, std::int16_t sX, std::int16_t sY)
-{
-    std::uint32_t uiSlot = 0;
-    UIPoint kPoint(sX, sY);
-    ToLocal(kPoint);
-    const bool bHit = HitTestSlot(kPoint, uiSlot);
-    return DropOnIndex(pkDrag, bHit, ReportedIndex(uiSlot));
 }
 
 void UIIconArray::ScrollUp()

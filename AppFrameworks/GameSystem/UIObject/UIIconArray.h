@@ -33,12 +33,10 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut) override;
     // The set's copy, then columns, rows, gaps, start and end.
     bool CopyTo(UIObjectBase* pkTarget) override;
+    // A press on a slot as the icon set's, dragging whatever the drag-enable flag says.
     bool OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
-    bool OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
-    bool OnRButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     // One row per notch while scrolling is enabled (towards the user: down); the scroll link's object follows.
     bool OnMouseWheel(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
-    bool OnDrop(UIDragIconInfo* pkDrag, std::int16_t sX, std::int16_t sY) override;
     void ScrollUp() override;
     void ScrollDown() override;
     // The window starts at row position x columns; a last row only partly filled is allowed, past it refused.
@@ -69,8 +67,9 @@ public:
     std::int32_t GetCellCount() const;
 
 protected:
-    // start + index offset + slot.
-    std::int32_t ReportedIndex(std::uint32_t uiSlot) const;
+    // start + index offset + slot, also the value a drag carries.
+    std::int32_t ReportedIndex(std::uint32_t uiSlot) const override;
+    double DragValue(std::uint32_t uiSlot) const override { return ReportedIndex(uiSlot); }
     void RefreshFromLink();
     void SetWindow(std::int32_t iStart);
     void SetGrid(std::int32_t iColumns, std::int32_t iRows, std::int32_t iRowGap, std::int32_t iColumnGap);

@@ -149,6 +149,11 @@ bool UIIconSet::OnLButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
 {
     if (!m_bDragEnabled)
         return false;
+    return PressSlot(lParam);
+}
+
+bool UIIconSet::PressSlot(LPARAM lParam)
+{
     std::uint32_t uiSlot = 0;
     if (!HitTestSlot(LocalPoint(lParam), uiSlot))
         return true;
@@ -162,13 +167,22 @@ bool UIIconSet::OnLButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
         PostChatItemInfo(pkIcon);
         return true;
     }
-    double dValue = uiSlot;
+    return StartDrag(pkIcon, lParam, DragValue(uiSlot));
+}
+
+std::int32_t UIIconSet::ReportedIndex(std::uint32_t uiSlot) const
+{
+    return static_cast<std::int32_t>(uiSlot);
+}
+
+double UIIconSet::DragValue(std::uint32_t uiSlot) const
+{
     // A set in a list row drags the record the list has selected.
-    UIObjectBase* pkRow = GetParent();
+    const UIObjectBase* pkRow = GetParent();
     if (pkRow != nullptr && NiIsKindOf(UIListItem::ms_kTypeRecord, pkRow))
-        if (UIListControl* pkList = NiCastTo<UIListControl>(pkRow->GetParent()))
-            dValue = pkList->GetSelectedIndex();
-    return StartDrag(pkIcon, lParam, dValue);
+        if (const UIListControl* pkList = NiCastTo<UIListControl>(pkRow->GetParent()))
+            return pkList->GetSelectedIndex();
+    return uiSlot;
 }
 
 bool UIIconSet::OnMouseMove(HWND, UINT, WPARAM, LPARAM lParam)
@@ -219,7 +233,7 @@ bool UIIconSet::OnRButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
 {
     std::uint32_t uiSlot = 0;
     if (HitTestSlot(LocalPoint(lParam), uiSlot))
-        FireSlotCommand(static_cast<std::int32_t>(uiSlot));
+        FireSlotCommand(ReportedIndex(uiSlot));
     return true;
 }
 
@@ -257,7 +271,7 @@ bool UIIconSet::OnDrop(UIDragIconInfo* pkDrag, std::int16_t sX, std::int16_t sY)
     UIPoint kPoint(sX, sY);
     ToLocal(kPoint);
     const bool bHit = HitTestSlot(kPoint, uiSlot);
-    return DropOnIndex(pkDrag, bHit, static_cast<std::int32_t>(uiSlot));
+    return DropOnIndex(pkDrag, bHit, ReportedIndex(uiSlot));
 }
 
 UIObjectBase* UIIconSet::HitTest(std::int16_t sX, std::int16_t sY)

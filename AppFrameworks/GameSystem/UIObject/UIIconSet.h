@@ -115,6 +115,13 @@ public:
     UIPoint LocalPoint(LPARAM lParam) const;
 
 protected:
+    // A left press on the slot under the point: handled when no slot is there or the icon is locked, not handled
+    // on an empty slot; with Shift the icon goes to the chat, otherwise it is dragged with DragValue of the slot.
+    bool PressSlot(LPARAM lParam);
+    // The index a slot stands for in commands and drops: the slot itself.
+    virtual std::int32_t ReportedIndex(std::uint32_t uiSlot) const;
+    // What a drag from the slot carries: the slot, or for a set in a list row the record the list has selected.
+    virtual double DragValue(std::uint32_t uiSlot) const;
     // A drag of the icon with the value (the dragged index); true.
     bool StartDrag(UIIcon* pkIcon, LPARAM lParam, double dValue);
     // "CID_CHATITEMINFO" with the icon, when it is registered.
