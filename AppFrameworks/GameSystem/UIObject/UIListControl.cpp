@@ -82,6 +82,32 @@ std::int32_t UIListControl::RecordCount() const
     return pkList != nullptr ? pkList->GetCount() : -1;
 }
 
+void UIListControl::ChooseRow(std::int32_t iRow)
+{
+    const std::int32_t iOld = m_iCurrentRow;
+    m_iCurrentRow = iRow;
+    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
+    SelectRow(iOld, iRow);
+}
+
+bool UIListControl::PassToRow(std::int32_t iRow, MouseHandler pfnHandler, HWND hWnd, UINT uiMsg, WPARAM wParam,
+                              LPARAM lParam)
+{
+    NiRefPtr<UIListItem> spRow = GetRow(static_cast<std::uint32_t>(iRow));
+    if (!spRow)
+        return false;
+    FocusList();
+    return (spRow->*pfnHandler)(hWnd, uiMsg, wParam, lParam);
+}
+
+bool UIListControl::ShowsRecord(std::int32_t iRow) const
+{
+    if (GetDataLink() == nullptr)
+        return true;
+    const std::int32_t iCount = RecordCount();
+    return iCount >= 0 && iCount >= static_cast<std::int64_t>(GetTopIndex()) + iRow + 1;
+}
+
 bool UIListControl::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     const std::int32_t iRow = RowAt(lParam);
@@ -106,24 +132,13 @@ bool UIListControl::OnLButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
     const std::int32_t iRow = RowAt(lParam);
     if (iRow < 0)
         return true;
-    if (GetDataLink() != nullptr)
-    {
-        const std::int32_t iCount = RecordCount();
-        if (iCount < 0 || iCount < static_cast<std::int64_t>(GetTopIndex()) + iRow + 1)
-            return false;
-    }
-    const std::int32_t iOld = m_iCurrentRow;
-    m_iCurrentRow = iRow;
-    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
-    SelectRow(iOld, iRow);
+    if (!ShowsRecord(iRow))
+        return false;
+    ChooseRow(iRow);
     char acText[32];
     std::snprintf(acText, sizeof(acText), "%d,%s", m_iSelectedIndex, "DBCLICK");
     Fire(acText);
-    NiRefPtr<UIListItem> spRow = GetRow(static_cast<std::uint32_t>(iRow));
-    if (!spRow)
-        return false;
-    FocusList();
-    return spRow->OnLButtonDblClk(hWnd, uiMsg, wParam, lParam);
+    return PassToRow(iRow, &UIObjectBase::OnLButtonDblClk, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UIListControl::OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
@@ -131,16 +146,9 @@ bool UIListControl::OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
     const std::int32_t iRow = RowAt(lParam);
     if (iRow < 0)
         return true;
-    m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
-    const std::int32_t iOld = m_iCurrentRow;
-    m_iCurrentRow = iRow;
-    SelectRow(iOld, iRow);
+    ChooseRow(iRow);
     FireIndex();
-    NiRefPtr<UIListItem> spRow = GetRow(static_cast<std::uint32_t>(iRow));
-    if (!spRow)
-        return false;
-    FocusList();
-    return spRow->OnRButtonDown(hWnd, uiMsg, wParam, lParam);
+    return PassToRow(iRow, &UIObjectBase::OnRButtonDown, hWnd, uiMsg, wParam, lParam);
 }
 
 bool UIListControl::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
@@ -148,12 +156,8 @@ bool UIListControl::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     const std::int32_t iRow = RowAt(lParam);
     if (iRow < 0)
         return true;
-    if (GetDataLink() != nullptr)
-    {
-        const std::int32_t iCount = RecordCount();
-        if (iCount < 0 || iCount < static_cast<std::int64_t>(GetTopIndex()) + iRow + 1)
-            return false;
-    }
+    if (!ShowsRecord(iRow))
+        return false;
     m_iCurrentRow = iRow;
     NiRefPtr<UIListItem> spRow = GetRow(static_cast<std::uint32_t>(iRow));
     return spRow ? spRow->OnLButtonUp(hWnd, uiMsg, wParam, lParam) : false;

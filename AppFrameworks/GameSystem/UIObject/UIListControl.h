@@ -132,6 +132,13 @@ private:
     void FireIndex() const;
     void FocusList();
     std::int32_t RowAt(LPARAM lParam) const;
+    // False when the list is linked and the row shows no record (past the records, or the item is no struct list).
+    bool ShowsRecord(std::int32_t iRow) const;
+    // The row becomes the current row and its record the selected one; the selection image follows.
+    void ChooseRow(std::int32_t iRow);
+    using MouseHandler = bool (UIObjectBase::*)(HWND, UINT, WPARAM, LPARAM);
+    // The list takes the focus and the row the message; false without that row.
+    bool PassToRow(std::int32_t iRow, MouseHandler pfnHandler, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 
     UIRowWindow m_kWindow;
     std::int32_t m_iCurrentRow = -1;
