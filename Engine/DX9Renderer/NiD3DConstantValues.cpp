@@ -643,17 +643,19 @@ constexpr std::array<std::uint8_t, 116> MakeFamilies()
     return aucFamilies;
 }
 constexpr std::array<std::uint8_t, 116> s_aucFamilies = MakeFamilies();
-} // namespace
 
-namespace
+std::uint32_t FamilyOf(std::uint32_t uiID)
 {
+    return uiID < s_aucFamilies.size() ? s_aucFamilies[uiID] : std::uint32_t(FAMILY_NONE);
+}
+
 // The values that are computed straight into the shadow's registers when the draw writes them in place: the
 // families that fill their whole image once their input is known to be there (transforms of four registers;
 // material, eye and ambient vectors of one register). False, nothing written, for any other entry.
 bool ComputeInPlace(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs)
 {
     const std::uint32_t uiID = kEntry.GetID();
-    const std::uint32_t uiFamily = uiID < s_aucFamilies.size() ? s_aucFamilies[uiID] : std::uint8_t(FAMILY_NONE);
+    const std::uint32_t uiFamily = FamilyOf(uiID);
     const std::uint32_t uiCount = kEntry.GetRegisterCount() ? kEntry.GetRegisterCount() : 1;
     NiDX9Renderer* pkRenderer = RendererOf(kArgs);
     float* pfRegisters = nullptr;
@@ -694,7 +696,7 @@ bool NiD3DConstantValues::ComputePredefined(const NiD3DConstantMapEntry& kEntry,
 {
     uiResult = Result::RESULT_SUCCESS;
     const std::uint32_t uiID = kEntry.GetID();
-    const std::uint32_t uiFamily = uiID < s_aucFamilies.size() ? s_aucFamilies[uiID] : std::uint8_t(FAMILY_NONE);
+    const std::uint32_t uiFamily = FamilyOf(uiID);
     NiDX9Renderer* pkRenderer = RendererOf(kArgs);
     // Transforms fill all sixteen values; the other families (and a transform without a renderer) start from
     // zeros.
