@@ -303,6 +303,14 @@ private:
     bool ReadClassTable();
     bool ReadSizesStringsGroups();
     bool ReadObjectBlocks();
+    // The steps of SaveObjects, in file order.
+    void WriteClassTable(std::uint32_t uiCount);
+    void WriteStringTable();
+    void WriteGroupSizes(std::uint32_t uiCount);
+    void WriteObjectBlocks(std::uint32_t uiCount);
+    void FillObjectSizes(std::uint32_t uiSizesPosition, std::uint32_t uiCount);
+    // Releases the listed objects and forgets the save's object and string maps.
+    void ForgetSaveState();
     bool CheckLinkedStructure();
     // Every loaded object drops its held links (a refused file), so that the objects are released one by one.
     void DropLinksOfLoadedObjects();

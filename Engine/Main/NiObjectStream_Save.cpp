@@ -42,19 +42,133 @@ bool NiObjectStream::WriteTopObjects()
     return !m_bWriteFailed;
 }
 
+void NiObjectStream::ForgetSaveState()
+{
+    {
+        NiEngineLockGuard kGuard(GetCleanupLock());
+        ReleaseObjectList();
+    }
+    m_kSaveMap.RemoveAll();
+    m_kStringIndex.RemoveAll();
+}
+
+void NiObjectStream::WriteClassTable(std::uint32_t uiCount)
+{
+    // Class names in order of first appearance, then one class index per object.
+    NiTStringPointerMap<std::uint32_t> kClassIndex(59);
+    NiTArray<const char*> kClassNames(0, 16);
+    std::vector<std::uint16_t> kObjectClasses(uiCount);
+    for (std::uint32_t i = 0; i < uiCount; i++)
+    {
+        NiObject* pkObject = m_kObjects.GetAt(i);
+        const char* pcName = pkObject->GetStreamTypeRecord()->GetName();
+        std::uint32_t uiClass = 0;
+        if (!kClassIndex.GetAt(pcName, uiClass))
+        {
+            uiClass = kClassNames.GetSize();
+            if (uiClass >= CLASS_SKIPPABLE_BIT)
+            {
+                m_bWriteFailed = true;
+                break;
+            }
+            kClassNames.Add(pcName);
+            kClassIndex.SetAt(pcName, uiClass);
+        }
+        kObjectClasses[i] =
+            static_cast<std::uint16_t>(uiClass | (pkObject->CanSkipOnLoad() ? CLASS_SKIPPABLE_BIT : 0));
+    }
+    WriteValue(static_cast<std::uint16_t>(kClassNames.GetSize()));
+    for (std::uint16_t i = 0; i < kClassNames.GetSize(); i++)
+        WriteCString(kClassNames.GetAt(i));
+    WriteArray(kObjectClasses.data(), uiCount);
+}
+
+void NiObjectStream::WriteStringTable()
+{
+    std::uint32_t uiLongest = 0;
+    for (std::uint32_t i = 0; i < m_kStrings.GetSize(); i++)
+    {
+        const std::uint32_t uiLength = m_kStrings.GetAt(i).GetLength();
+        if (uiLength > uiLongest)
+            uiLongest = uiLength;
+    }
+    WriteValue(m_kStrings.GetSize());
+    WriteValue(uiLongest);
+    for (std::uint32_t i = 0; i < m_kStrings.GetSize(); i++)
+        WriteCString(m_kStrings.GetAt(i).GetString());
+}
+
+void NiObjectStream::WriteGroupSizes(std::uint32_t uiCount)
+{
+    // Indices from 1 in order of first use; each size adds up its objects' block sizes (kept here, so that a live
+    // group's own size is not touched).
+    std::vector<std::uint32_t> kGroupSizes(1, 0);
+    for (std::uint32_t i = 0; i < uiCount; i++)
+    {
+        NiObject* pkObject = m_kObjects.GetAt(i);
+        NiObjectGroup* pkGroup = pkObject->GetObjectGroup();
+        if (!pkGroup)
+            continue;
+        std::uint32_t uiGroup = GetGroupIndex(pkGroup);
+        if (uiGroup == 0)
+        {
+            if (m_kGroups.GetSize() > MAX_GROUP_COUNT)
+            {
+                m_bWriteFailed = true;
+                continue;
+            }
+            uiGroup = m_kGroups.Add(pkGroup);
+            kGroupSizes.push_back(0);
+        }
+        kGroupSizes[uiGroup] += pkObject->GetBlockAllocSize();
+    }
+    WriteValue(static_cast<std::uint32_t>(kGroupSizes.size() - 1));
+    WriteArray(kGroupSizes.data() + 1, static_cast<std::uint32_t>(kGroupSizes.size() - 1));
+}
+
+void NiObjectStream::WriteObjectBlocks(std::uint32_t uiCount)
+{
+    for (std::uint32_t i = 0; i < uiCount; i++)
+    {
+        const std::uint32_t uiStart = m_pkOutput->GetPosition();
+        m_kObjects.GetAt(i)->WriteToStream(*this);
+        m_kObjectSizes.SetAt(i, m_pkOutput->GetPosition() - uiStart);
+    }
+}
+
+void NiObjectStream::FillObjectSizes(std::uint32_t uiSizesPosition, std::uint32_t uiCount)
+{
+    // Back to the size table (a relative move) to fill it in, then forward to the end again.
+    const std::uint32_t uiEnd = m_pkOutput->GetPosition();
+    const std::int64_t iBack = std::int64_t(uiSizesPosition) - std::int64_t(uiEnd);
+    if (iBack < INT32_MIN)
+    {
+        m_bWriteFailed = true;
+        return;
+    }
+    if (uiCount == 0)
+        return;
+    m_pkOutput->Skip(static_cast<std::int32_t>(iBack));
+    std::vector<std::uint32_t> kSizes(uiCount);
+    for (std::uint32_t i = 0; i < uiCount; i++)
+        kSizes[i] = m_kObjectSizes.GetAt(i);
+    WriteArray(kSizes.data(), uiCount);
+    const std::uint32_t uiNow = m_pkOutput->GetPosition();
+    if (uiNow != uiEnd)
+        m_pkOutput->Skip(static_cast<std::int32_t>(std::int64_t(uiEnd) - std::int64_t(uiNow)));
+}
+
 bool NiObjectStream::SaveObjects()
 {
     m_bWriteFailed = false;
     m_uiFileVersion = CURRENT_VERSION;
     m_uiUserVersion = 0;
+    ForgetSaveState();
     {
         NiEngineLockGuard kGuard(GetCleanupLock());
-        ReleaseObjectList();
         m_kStrings.RemoveAll();
         m_kStrings.SetSize(0);
     }
-    m_kSaveMap.RemoveAll();
-    m_kStringIndex.RemoveAll();
     DeleteUnusedGroups();
 
     RegisterTopObjects();
@@ -64,10 +178,7 @@ bool NiObjectStream::SaveObjects()
     {
         SetResult(RESULT_MALFORMED, "Cannot save: the scene holds more than 65535 different strings.");
         m_bWriteFailed = true;
-        m_kSaveMap.RemoveAll();
-        m_kStringIndex.RemoveAll();
-        NiEngineLockGuard kGuard(GetCleanupLock());
-        ReleaseObjectList();
+        ForgetSaveState();
         return false;
     }
 
@@ -75,36 +186,7 @@ bool NiObjectStream::SaveObjects()
     m_kObjectSizes.RemoveAll();
     m_kObjectSizes.SetSize(uiCount);
     WriteHeader();
-
-    // Class table: names in order of first appearance.
-    {
-        NiTStringPointerMap<std::uint32_t> kClassIndex(59);
-        NiTArray<const char*> kClassNames(0, 16);
-        std::vector<std::uint16_t> kObjectClasses(uiCount);
-        for (std::uint32_t i = 0; i < uiCount; i++)
-        {
-            NiObject* pkObject = m_kObjects.GetAt(i);
-            const char* pcName = pkObject->GetStreamTypeRecord()->GetName();
-            std::uint32_t uiClass = 0;
-            if (!kClassIndex.GetAt(pcName, uiClass))
-            {
-                uiClass = kClassNames.GetSize();
-                if (uiClass >= CLASS_SKIPPABLE_BIT)
-                {
-                    m_bWriteFailed = true;
-                    break;
-                }
-                kClassNames.Add(pcName);
-                kClassIndex.SetAt(pcName, uiClass);
-            }
-            kObjectClasses[i] =
-                static_cast<std::uint16_t>(uiClass | (pkObject->CanSkipOnLoad() ? CLASS_SKIPPABLE_BIT : 0));
-        }
-        WriteValue(static_cast<std::uint16_t>(kClassNames.GetSize()));
-        for (std::uint16_t i = 0; i < kClassNames.GetSize(); i++)
-            WriteCString(kClassNames.GetAt(i));
-        WriteArray(kObjectClasses.data(), uiCount);
-    }
+    WriteClassTable(uiCount);
 
     // Object sizes: zeros now, the real sizes once the blocks are written.
     const std::uint32_t uiSizesPosition = m_pkOutput->GetPosition();
@@ -113,83 +195,16 @@ bool NiObjectStream::SaveObjects()
         WriteArray(kZeros.data(), uiCount);
     }
 
-    // String table.
-    {
-        std::uint32_t uiLongest = 0;
-        for (std::uint32_t i = 0; i < m_kStrings.GetSize(); i++)
-        {
-            const std::uint32_t uiLength = m_kStrings.GetAt(i).GetLength();
-            if (uiLength > uiLongest)
-                uiLongest = uiLength;
-        }
-        WriteValue(m_kStrings.GetSize());
-        WriteValue(uiLongest);
-        for (std::uint32_t i = 0; i < m_kStrings.GetSize(); i++)
-            WriteCString(m_kStrings.GetAt(i).GetString());
-    }
-
-    // Object groups: indices from 1 in order of first use; each size adds up its objects' block sizes (kept here,
-    // so that a live group's own size is not touched).
-    {
-        std::vector<std::uint32_t> kGroupSizes(1, 0);
-        for (std::uint32_t i = 0; i < uiCount; i++)
-        {
-            NiObject* pkObject = m_kObjects.GetAt(i);
-            NiObjectGroup* pkGroup = pkObject->GetObjectGroup();
-            if (!pkGroup)
-                continue;
-            std::uint32_t uiGroup = GetGroupIndex(pkGroup);
-            if (uiGroup == 0)
-            {
-                if (m_kGroups.GetSize() > MAX_GROUP_COUNT)
-                {
-                    m_bWriteFailed = true;
-                    continue;
-                }
-                uiGroup = m_kGroups.Add(pkGroup);
-                kGroupSizes.push_back(0);
-            }
-            kGroupSizes[uiGroup] += pkObject->GetBlockAllocSize();
-        }
-        WriteValue(static_cast<std::uint32_t>(kGroupSizes.size() - 1));
-        WriteArray(kGroupSizes.data() + 1, static_cast<std::uint32_t>(kGroupSizes.size() - 1));
-    }
-
-    for (std::uint32_t i = 0; i < uiCount; i++)
-    {
-        const std::uint32_t uiStart = m_pkOutput->GetPosition();
-        m_kObjects.GetAt(i)->WriteToStream(*this);
-        m_kObjectSizes.SetAt(i, m_pkOutput->GetPosition() - uiStart);
-    }
-
+    WriteStringTable();
+    WriteGroupSizes(uiCount);
+    WriteObjectBlocks(uiCount);
     WriteTopObjects();
-
-    // Back to the size table (a relative move) to fill it in, then forward to the end again.
-    const std::uint32_t uiEnd = m_pkOutput->GetPosition();
-    const std::int64_t iBack = std::int64_t(uiSizesPosition) - std::int64_t(uiEnd);
-    if (iBack < INT32_MIN)
-        m_bWriteFailed = true;
-    else if (uiCount > 0)
-    {
-        m_pkOutput->Skip(static_cast<std::int32_t>(iBack));
-        std::vector<std::uint32_t> kSizes(uiCount);
-        for (std::uint32_t i = 0; i < uiCount; i++)
-            kSizes[i] = m_kObjectSizes.GetAt(i);
-        WriteArray(kSizes.data(), uiCount);
-        const std::uint32_t uiNow = m_pkOutput->GetPosition();
-        if (uiNow != uiEnd)
-            m_pkOutput->Skip(static_cast<std::int32_t>(std::int64_t(uiEnd) - std::int64_t(uiNow)));
-    }
+    FillObjectSizes(uiSizesPosition, uiCount);
 
     // The groups belong to the saved objects: forget them without deleting.
     m_kGroups.RemoveAll();
     m_kGroups.Add(nullptr);
-    {
-        NiEngineLockGuard kGuard(GetCleanupLock());
-        ReleaseObjectList();
-    }
-    m_kSaveMap.RemoveAll();
-    m_kStringIndex.RemoveAll();
+    ForgetSaveState();
     m_pkOutput->SetEndianSwap(false);
     return !m_bWriteFailed;
 }
