@@ -301,11 +301,26 @@ std::int32_t ParseDataTypeName(const char* pcText)
 
 void ParseFontText(const char* pcText, NiRefString& kName, std::uint32_t& uiSize)
 {
-    std::string kText(Safe(pcText));
-    for (std::size_t uiAt = kText.find("font:"); uiAt != std::string::npos; uiAt = kText.find("font:", uiAt))
-        kText.erase(uiAt, 5);
-    for (std::size_t uiAt = kText.find(" size:"); uiAt != std::string::npos; uiAt = kText.find(" size:", uiAt))
-        kText.replace(uiAt, 6, ",");
+    // Every "font:" goes, then every " size:" becomes a comma, each scanned left to right.
+    std::string kStripped;
+    for (const char* pcAt = Safe(pcText); *pcAt;)
+    {
+        if (std::strncmp(pcAt, "font:", 5) == 0)
+            pcAt += 5;
+        else
+            kStripped.push_back(*pcAt++);
+    }
+    std::string kText;
+    for (const char* pcAt = kStripped.c_str(); *pcAt;)
+    {
+        if (std::strncmp(pcAt, " size:", 6) == 0)
+        {
+            kText.push_back(',');
+            pcAt += 6;
+        }
+        else
+            kText.push_back(*pcAt++);
+    }
     const char* pc = kText.c_str();
     // A font without a face name ("font: size:12", the fallback default font) keeps its empty name.
     kName = *pc == ',' ? NiRefString("") : NiRefString(std::string(NextPiece(pc, ",")).c_str());

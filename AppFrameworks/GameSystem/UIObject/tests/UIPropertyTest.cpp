@@ -204,6 +204,26 @@ TEST(UIValueTextTest, FontAndSizeTexts)
     ParseFontText(FontToText("", 14).GetText(), kName, uiSize);
     EXPECT_STREQ(kName.GetText(), "");
     EXPECT_EQ(uiSize, 14u);
+    // Every "font:" is dropped, then every " size:" read as a comma, each scanned left to right once.
+    const struct
+    {
+        const char* pcText;
+        const char* pcName;
+        std::uint32_t uiSize;
+    } akCases[] = {
+        {"font:font:Dotum size:9", "Dotum", 9},
+        {"fofont:nt:Gulim size:10", "font:Gulim", 10},
+        {"font:A size: size:7", "A", 7},
+        {"font:B size:11 size:3", "B", 11},
+        {"font:C", "C", 0},
+        {"", "", 0},
+    };
+    for (const auto& kCase : akCases)
+    {
+        ParseFontText(kCase.pcText, kName, uiSize);
+        EXPECT_STREQ(kName.GetText(), kCase.pcName) << kCase.pcText;
+        EXPECT_EQ(uiSize, kCase.uiSize) << kCase.pcText;
+    }
 
     std::int16_t sWidth = 0;
     std::int16_t sHeight = 0;
