@@ -131,20 +131,15 @@ bool NiMBCString2D::SameLayoutInputs() const
 
 void NiMBCString2D::ShiftLayout(std::int16_t sDX, std::int16_t sDY)
 {
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
-        for (std::uint32_t i = 0; i < spTexture->GetRectCount(); ++i)
+    ForEachPageTexture([&](std::uint8_t, NiScreenTexture& kTexture) {
+        for (std::uint32_t i = 0; i < kTexture.GetRectCount(); ++i)
         {
-            NiScreenTexture::ScreenRect& kRect = spTexture->GetScreenRect(i);
+            NiScreenTexture::ScreenRect& kRect = kTexture.GetScreenRect(i);
             kRect.m_sPixLeft = static_cast<std::int16_t>(kRect.m_sPixLeft + sDX);
             kRect.m_sPixTop = static_cast<std::int16_t>(kRect.m_sPixTop + sDY);
         }
-        spTexture->SetChangeFlags(static_cast<std::uint16_t>(spTexture->GetChangeFlags() | ALL_CHANGED));
-    }
+    });
+    MarkScreenTexturesChanged();
     SetBackground(m_ucBackground != 0);
 }
 
@@ -195,16 +190,11 @@ void NiMBCString2D::SetColor(const NiColorA& kColor)
 void NiMBCString2D::RecolorAll(const NiColorA& kColor)
 {
     m_kColor = kColor;
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
-        for (std::uint32_t i = 0; i < spTexture->GetRectCount(); ++i)
-            spTexture->GetScreenRect(i).m_kColor = kColor;
-        spTexture->SetChangeFlags(static_cast<std::uint16_t>(spTexture->GetChangeFlags() | ALL_CHANGED));
-    }
+    ForEachPageTexture([&](std::uint8_t, NiScreenTexture& kTexture) {
+        for (std::uint32_t i = 0; i < kTexture.GetRectCount(); ++i)
+            kTexture.GetScreenRect(i).m_kColor = kColor;
+    });
+    MarkScreenTexturesChanged();
 }
 
 void NiMBCString2D::SetBackground(bool bOn)
@@ -266,14 +256,7 @@ void NiMBCString2D::Draw(NiRenderer* pkRenderer)
     const std::int32_t iState = pkRenderer->GetFrameState();
     if (iState != 1 && iState != 2)
         return;
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
-        pkRenderer->RenderScreenTexture(spTexture);
-    }
+    ForEachPageTexture([&](std::uint8_t, NiScreenTexture& kTexture) { pkRenderer->RenderScreenTexture(&kTexture); });
 }
 
 void NiMBCString2D::DrawBackground(NiRenderer* pkRenderer)
@@ -350,26 +333,14 @@ NiRefPtr<NiMBCString2D> NiMBCString2D::Clone() const
 void NiMBCString2D::ClearScreenRects()
 {
     m_bLaidOut = false;
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
-        spTexture->RemoveAllScreenRects();
-    }
+    ForEachPageTexture([](std::uint8_t, NiScreenTexture& kTexture) { kTexture.RemoveAllScreenRects(); });
 }
 
 void NiMBCString2D::MarkScreenTexturesChanged()
 {
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
-        spTexture->SetChangeFlags(static_cast<std::uint16_t>(spTexture->GetChangeFlags() | ALL_CHANGED));
-    }
+    ForEachPageTexture([](std::uint8_t, NiScreenTexture& kTexture) {
+        kTexture.SetChangeFlags(static_cast<std::uint16_t>(kTexture.GetChangeFlags() | ALL_CHANGED));
+    });
 }
 
 NiRefPtr<NiScreenTexture> NiMBCString2D::GetPageScreenTexture(std::uint8_t ucPage) const
@@ -406,22 +377,17 @@ void NiMBCString2D::ClipRectHorizontal(NiScreenTexture::ScreenRect& kRect, std::
 void NiMBCString2D::ClipHorizontal(std::int16_t sLeft, std::int16_t sRight)
 {
     // Rectangle k of a page belongs to the k-th glyph of that page in the glyph list.
-    NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
-    while (kPos)
-    {
-        std::uint8_t ucPage = 0;
-        NiRefPtr<NiScreenTexture> spTexture;
-        m_kPageTextures.GetNext(kPos, ucPage, spTexture);
+    ForEachPageTexture([&](std::uint8_t ucPage, NiScreenTexture& kTexture) {
         std::uint32_t uiRect = 0;
         for (const NiMBCGlyph* pkGlyph : m_kGlyphs)
         {
-            if (uiRect >= spTexture->GetRectCount())
+            if (uiRect >= kTexture.GetRectCount())
                 break;
             if (pkGlyph->m_ucPage == ucPage)
-                ClipRectHorizontal(spTexture->GetScreenRect(uiRect++), sLeft, sRight, pkGlyph);
+                ClipRectHorizontal(kTexture.GetScreenRect(uiRect++), sLeft, sRight, pkGlyph);
         }
-        spTexture->SetChangeFlags(static_cast<std::uint16_t>(spTexture->GetChangeFlags() | ALL_CHANGED));
-    }
+    });
+    MarkScreenTexturesChanged();
 }
 
 std::int32_t NiMBCString2D::CountChars(const char* pcText)

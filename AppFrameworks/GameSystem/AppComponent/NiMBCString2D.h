@@ -149,6 +149,18 @@ protected:
     std::uint16_t m_usLineHeight;
     NiRefPtr<NiScreenTexture> m_spBackgroundTexture;
     NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>> m_kPageTextures;
+    // Calls fnVisit(page, texture) for every page's screen texture, in the map's order.
+    template <class TVisit> void ForEachPageTexture(TVisit&& fnVisit)
+    {
+        NiTMap<std::uint8_t, NiRefPtr<NiScreenTexture>>::Pos kPos = m_kPageTextures.GetFirstPos();
+        while (kPos)
+        {
+            std::uint8_t ucPage = 0;
+            NiRefPtr<NiScreenTexture> spTexture;
+            m_kPageTextures.GetNext(kPos, ucPage, spTexture);
+            fnVisit(ucPage, *spTexture);
+        }
+    }
     std::vector<const NiMBCGlyph*> m_kGlyphs;
     std::vector<NiRefString> m_kLines;
     std::uint8_t m_ucTruncated;
