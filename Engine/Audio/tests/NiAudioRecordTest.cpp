@@ -2,6 +2,7 @@
 #include "AudioTestFixture.h"
 
 #include "NiEngineAlloc.h"
+#include "NiObjectNETTestFiles.h"
 #include "NiObjectStream.h"
 #include "mss.h"
 
@@ -11,21 +12,6 @@ using milestest::ToneFormat;
 
 namespace
 {
-
-NiRefPtr<NiObject> SaveAndLoad(NiObject* pkObject)
-{
-    NiRefPtr<NiObject> spHold = pkObject;
-    NiObjectStream kOut;
-    kOut.InsertTopObject(pkObject);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    EXPECT_TRUE(kOut.Save(pvData, uiSize));
-    NiObjectStream kIn;
-    const bool bLoaded = kIn.Load(pvData, uiSize);
-    NiEngineFree(pvData);
-    EXPECT_TRUE(bLoaded) << kIn.GetMessage();
-    return bLoaded ? NiRefPtr<NiObject>(kIn.GetObjectAt(0)) : nullptr;
-}
 
 class NiAudioRecordTest : public AudioTest
 {
@@ -68,55 +54,33 @@ TEST_F(NiAudioRecordTest, SourceRecordRoundTrips)
 // from the scene object's legacy flags word.
 std::vector<std::uint8_t> OldSourceFile(std::uint16_t usLegacyFlags)
 {
-    std::vector<std::uint8_t> kBytes;
-    auto Put = [&](const void* pv, std::size_t uiSize) {
-        kBytes.insert(kBytes.end(), static_cast<const std::uint8_t*>(pv),
-                      static_cast<const std::uint8_t*>(pv) + uiSize);
-    };
-    auto U8 = [&](std::uint8_t uc) { Put(&uc, 1); };
-    auto U16 = [&](std::uint16_t us) { Put(&us, 2); };
-    auto U32 = [&](std::uint32_t ui) { Put(&ui, 4); };
-    auto F32 = [&](float f) { Put(&f, 4); };
-    auto Text = [&](const char* pc)
-    {
-        U32(static_cast<std::uint32_t>(std::strlen(pc)));
-        Put(pc, std::strlen(pc));
-    };
-    const char acLine[] = "Korvinth File Format, Version 10.0.1.0\n";
-    Put(acLine, sizeof(acLine) - 1);
-    U32(0x0A000100);
-    U32(1); // objects
-    U16(1);
-    Text("NiMilesSource");
-    U16(0);
-    U32(0); // object groups
+    const std::uint32_t uiVersion = 0x0A000100;
+    SceneBytes kBody = SceneBody(uiVersion);
     // NiObject, NiObjectNET and NiAVObject parts.
-    U32(0);
-    Text("old source");
-    U32(0);
-    U32(NiObjectStream::NULL_LINK_ID);
-    U16(usLegacyFlags);
+    WriteObjectPart(kBody, uiVersion);
+    kBody.Text("old source");
+    kBody.U32(0);
+    kBody.U32(NiObjectStream::NULL_LINK_ID);
+    kBody.U16(usLegacyFlags);
     for (float f : {1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f})
-        F32(f);
-    U32(0); // properties
-    U32(NiObjectStream::NULL_LINK_ID);
+        kBody.F32(f);
+    kBody.U32(0); // properties
+    kBody.U32(NiObjectStream::NULL_LINK_ID);
     // The audio source part, without the flags field.
-    U32(NiAudioSource::SOURCE_3D);
-    Text("Sound\\old.wav");
-    U8(0);
-    U8(1);
+    kBody.U32(NiAudioSource::SOURCE_3D);
+    kBody.Text("Sound\\old.wav");
+    kBody.U8(0);
+    kBody.U8(1);
     for (float f : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 20.0f, 40.0f, 0.5f, 5.0f, 500.0f, 0.7f})
-        F32(f);
-    U32(2);     // loop count
-    U32(11025); // playback rate
-    F32(0.0f);
-    U32(0);
+        kBody.F32(f);
+    kBody.U32(2);     // loop count
+    kBody.U32(11025); // playback rate
+    kBody.F32(0.0f);
+    kBody.U32(0);
     for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f})
-        F32(f);
-    Text(""); // provider
-    U32(1);   // top objects
-    U32(0);
-    return kBytes;
+        kBody.F32(f);
+    kBody.Text(""); // provider
+    return BuildSceneFile(uiVersion, {{"NiMilesSource", kBody.m_kBytes}}, {}, {0});
 }
 
 TEST_F(NiAudioRecordTest, OldFilesTakeTheFlagsFromTheLegacyWord)
