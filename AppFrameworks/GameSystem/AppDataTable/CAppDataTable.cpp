@@ -247,14 +247,14 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
     size_t uiSlots = 16;
     while (uiSlots < size_t(iRecords) * 2)
         uiSlots <<= 1;
-    m_kIndex.assign(uiSlots, IndexSlot{{{0, 0}}, nullptr});
+    m_kIndex.assign(uiSlots, IndexSlot{0, 0, 0});
     m_uiIndexMask = uiSlots - 1;
     for (int32_t k = 0; k < iRecords; k++)
     {
-        uint8_t* pucRecord = m_pucFirstRecord + size_t(k) * uiRecordSize;
+        const uint8_t* pucRecord = m_pucFirstRecord + size_t(k) * uiRecordSize;
         const std::string_view kCode = CodeOf(pucRecord);
         m_iLoadedCount = k + 1; // a record with a duplicate code is still read, as the ones before it
-        if (!Insert(MakeKey(kCode), pucRecord))
+        if (!Insert(MakeKey(kCode), uint32_t(k)))
         {
             const std::string kCodeText(kCode);
             NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText), TableErrorFormat(eDuplicateKey), pcName,
@@ -265,18 +265,17 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
     return true;
 }
 
-bool CAppDataTable::Insert(const CodeKey& kKey, uint8_t* pucRecord)
+bool CAppDataTable::Insert(const CodeKey& kKey, uint32_t uiRecord)
 {
     for (size_t i = HashKey(kKey) & m_uiIndexMask;; i = (i + 1) & m_uiIndexMask)
     {
         IndexSlot& kSlot = m_kIndex[i];
-        if (!kSlot.m_pucRecord)
+        if (kSlot.m_uiRecordEnd == 0)
         {
-            kSlot.m_kKey = kKey;
-            kSlot.m_pucRecord = pucRecord;
+            kSlot = IndexSlot{kKey.m_aulWords[0], uint32_t(kKey.m_aulWords[1]), uiRecord + 1};
             return true;
         }
-        if (kSlot.m_kKey == kKey)
+        if (kSlot.Holds(kKey))
             return false;
     }
 }
@@ -293,10 +292,10 @@ const uint8_t* CAppDataTable::FindRecord(const char* pcCode) const
     for (size_t i = HashKey(kKey) & m_uiIndexMask;; i = (i + 1) & m_uiIndexMask)
     {
         const IndexSlot& kSlot = m_kIndex[i];
-        if (!kSlot.m_pucRecord)
+        if (kSlot.m_uiRecordEnd == 0)
             return nullptr;
-        if (kSlot.m_kKey == kKey)
-            return kSlot.m_pucRecord;
+        if (kSlot.Holds(kKey))
+            return m_pucFirstRecord + size_t(kSlot.m_uiRecordEnd - 1) * m_uiMemRecordSize;
     }
 }
 

@@ -64,27 +64,28 @@ private:
     int32_t m_iFileRecordSize;
     int32_t m_iColumnCount;
     uint32_t m_uiMemRecordSize;
-    // A code as an index key: its text (at most 12 bytes) zero-padded to 16, kept in the index slot itself so a
-    // look-up touches no record.
+    // A code as an index key: its text (at most 12 bytes) zero-padded to 16.
     struct CodeKey
     {
         uint64_t m_aulWords[2];
-        bool operator==(const CodeKey& kOther) const
-        {
-            return m_aulWords[0] == kOther.m_aulWords[0] && m_aulWords[1] == kOther.m_aulWords[1];
-        }
     };
     static CodeKey MakeKey(std::string_view kCode);
     static size_t HashKey(const CodeKey& kKey);
-    // Adds a record under its code; false when the code is already there.
-    bool Insert(const CodeKey& kKey, uint8_t* pucRecord);
+    // Adds record k under its code; false when the code is already there.
+    bool Insert(const CodeKey& kKey, uint32_t uiRecord);
 
-    // The index: open addressing with linear probing over a power-of-two array at most half full; a slot
-    // without a record is empty.
+    // The index: open addressing with linear probing over a power-of-two array at most half full. A slot keeps
+    // the code's twelve bytes itself, so a look-up touches no record, and the record's position plus one (0 for
+    // an empty slot): sixteen bytes.
     struct IndexSlot
     {
-        CodeKey m_kKey;
-        uint8_t* m_pucRecord;
+        uint64_t m_ulCodeLow;   // code bytes 0-7
+        uint32_t m_uiCodeHigh;  // code bytes 8-11
+        uint32_t m_uiRecordEnd; // position plus one
+        bool Holds(const CodeKey& kKey) const
+        {
+            return m_ulCodeLow == kKey.m_aulWords[0] && m_uiCodeHigh == uint32_t(kKey.m_aulWords[1]);
+        }
     };
 
     int32_t m_iLoadedCount;  // records 0.. that were read (fewer than the count after a failure part way)
