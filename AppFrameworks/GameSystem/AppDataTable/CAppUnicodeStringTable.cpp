@@ -17,50 +17,50 @@ constexpr char16_t s_wcTab = u'\t';
 constexpr char16_t s_wcCR = u'\r';
 constexpr char16_t s_wcLF = u'\n';
 
-// The first unit equal to wcUnit in [p, pwcEnd), or pwcEnd. Name files are large, so eight units are compared
-// at a time (the compiler's vector types, one register on common processors).
+// Eight units in one vector (the compiler's vector types, one register on common processors): name files are
+// large, so their searches compare eight units at a time.
+typedef uint16_t Units8 __attribute__((vector_size(16)));
+
+Units8 LoadUnits8(const char16_t* p)
+{
+    Units8 kUnits;
+    std::memcpy(&kUnits, p, sizeof(kUnits));
+    return kUnits;
+}
+
+// The position of the first set lane of a comparison (0xFFFF where it holds), counted from p; null for none.
+const char16_t* FirstMatch(const char16_t* p, Units8 kMatches)
+{
+    uint64_t aulHalves[2];
+    std::memcpy(aulHalves, &kMatches, sizeof(aulHalves));
+    if (aulHalves[0])
+        return p + __builtin_ctzll(aulHalves[0]) / 16;
+    if (aulHalves[1])
+        return p + 4 + __builtin_ctzll(aulHalves[1]) / 16;
+    return nullptr;
+}
+
+// The first unit equal to wcUnit in [p, pwcEnd), or pwcEnd.
 const char16_t* FindUnit(const char16_t* p, const char16_t* pwcEnd, char16_t wcUnit)
 {
-    typedef uint16_t Units8 __attribute__((vector_size(16)));
     const Units8 kUnit = {wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit, wcUnit};
     for (; pwcEnd - p >= 8; p += 8)
-    {
-        Units8 kUnits;
-        std::memcpy(&kUnits, p, sizeof(kUnits));
-        const Units8 kEqual = Units8(kUnits == kUnit); // 0xFFFF where equal
-        uint64_t aulHalves[2];
-        std::memcpy(aulHalves, &kEqual, sizeof(aulHalves));
-        if (aulHalves[0])
-            return p + __builtin_ctzll(aulHalves[0]) / 16;
-        if (aulHalves[1])
-            return p + 4 + __builtin_ctzll(aulHalves[1]) / 16;
-    }
+        if (const char16_t* pwcFound = FirstMatch(p, Units8(LoadUnits8(p) == kUnit)))
+            return pwcFound;
     while (p < pwcEnd && *p != wcUnit)
         p++;
     return p;
 }
 
-// The first position in [p, pwcEnd - 1) where wcFirst is followed by wcSecond, or pwcEnd; eight positions at a
-// time, as FindUnit.
+// The first position in [p, pwcEnd - 1) where wcFirst is followed by wcSecond, or pwcEnd.
 const char16_t* FindPair(const char16_t* p, const char16_t* pwcEnd, char16_t wcFirst, char16_t wcSecond)
 {
-    typedef uint16_t Units8 __attribute__((vector_size(16)));
     const Units8 kFirst = {wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst, wcFirst};
     const Units8 kSecond = {wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond, wcSecond};
     for (; pwcEnd - p >= 9; p += 8)
-    {
-        Units8 kUnits;
-        Units8 kNext;
-        std::memcpy(&kUnits, p, sizeof(kUnits));
-        std::memcpy(&kNext, p + 1, sizeof(kNext));
-        const Units8 kEqual = Units8((kUnits == kFirst) & (kNext == kSecond));
-        uint64_t aulHalves[2];
-        std::memcpy(aulHalves, &kEqual, sizeof(aulHalves));
-        if (aulHalves[0])
-            return p + __builtin_ctzll(aulHalves[0]) / 16;
-        if (aulHalves[1])
-            return p + 4 + __builtin_ctzll(aulHalves[1]) / 16;
-    }
+        if (const char16_t* pwcFound =
+                FirstMatch(p, Units8((LoadUnits8(p) == kFirst) & (LoadUnits8(p + 1) == kSecond))))
+            return pwcFound;
     for (; pwcEnd - p >= 2; p++)
         if (p[0] == wcFirst && p[1] == wcSecond)
             return p;
