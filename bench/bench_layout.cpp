@@ -5,8 +5,8 @@
 // that template 30 times ("vs_clone", goal: at most 1.2): the rows are built once per read.
 // The widget layout does the same with the game's descriptors: 25 forms of buttons (face and caption), static
 // texts, text boxes, edit boxes and images, with the textures and fonts already cached; writing it back through
-// the descriptors and printing it is measured against TinyXML printing the parsed layout ("vs_print", goal: at
-// most 2).
+// the descriptors and printing it as the stream saves it (the layout printer) is measured against TinyXML
+// printing the parsed layout ("vs_print", goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@
 #include "NiMainLibrary.h"
 #include "UIClassDescriptor.h"
 #include "UIIDRegistry.h"
+#include "UILayoutPrinter.h"
 #include "UILayoutTestDescriptors.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
@@ -328,9 +329,9 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
                 if (UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(pkForm))
                     pkDescriptor->WriteObject(pkForm, &kDocument, "class");
             }
-            TiXmlPrinter kPrinter;
-            kDocument.Accept(&kPrinter);
-            uiWritten = kPrinter.Size();
+            std::string kWritten;
+            UILayoutPrinter::Print(kDocument, kWritten);
+            uiWritten = kWritten.size();
         }
         const double dThis = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
         if (uiWritten < kTable.kText.size() / 2)

@@ -119,11 +119,13 @@ void ReadButton(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, c
 // "ButtonInfo", always: "downText", then "pushedColor" when there is one.
 void WriteButtonInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkButton)
 {
+    static const UIPropertyKey s_kDownText("downText", "ButtonInfo");
+    static const UIPropertyKey s_kPushedColor("pushedColor", "ButtonInfo");
     TiXmlElement* pkInfo = new TiXmlElement("ButtonInfo");
     NiRefString kValue;
-    kDescriptor.GetPropertyValue(kValue, pkButton, "downText", "ButtonInfo");
+    kDescriptor.GetPropertyValue(kValue, pkButton, s_kDownText);
     pkInfo->SetAttribute("downText", kValue.GetText());
-    kDescriptor.GetPropertyValue(kValue, pkButton, "pushedColor", "ButtonInfo");
+    kDescriptor.GetPropertyValue(kValue, pkButton, s_kPushedColor);
     if (!kValue.IsEmpty())
         pkInfo->SetAttribute("pushedColor", kValue.GetText());
     pkParent->LinkEndChild(pkInfo);

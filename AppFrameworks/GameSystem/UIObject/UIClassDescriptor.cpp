@@ -174,16 +174,16 @@ TiXmlElement* UIClassDescriptor::NewObjectElement(const char* pcElementName) con
 }
 
 void UIClassDescriptor::WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject,
-                                            const char* const* apcAttributes, std::uint32_t uiCount) const
+                                            const UIPropertyKey* akKeys, std::uint32_t uiCount) const
 {
     if (!pkElement)
         return;
     NiRefString kValue;
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
-        GetPropertyValue(kValue, pkObject, apcAttributes[i], pkElement->Value());
+        GetPropertyValue(kValue, pkObject, akKeys[i]);
         if (!kValue.IsEmpty())
-            pkElement->SetAttribute(apcAttributes[i], kValue.GetText());
+            pkElement->SetAttribute(akKeys[i].GetAttributeName(), kValue.GetText());
     }
 }
 
@@ -193,9 +193,11 @@ void UIClassDescriptor::WriteBaseInfo(TiXmlNode* pkParent, UIObjectBase* pkObjec
         return;
     if (pkObject->GetID() == -1 && pkObject->GetName() == "NONAME")
         return;
-    static const char* const s_apcAttributes[] = {"id", "name", "ltwh", "focus", "show", "clipping", "explaintype"};
+    static const UIPropertyKey s_akKeys[] = {{"id", "BaseInfo"},         {"name", "BaseInfo"}, {"ltwh", "BaseInfo"},
+                                             {"focus", "BaseInfo"},      {"show", "BaseInfo"}, {"clipping", "BaseInfo"},
+                                             {"explaintype", "BaseInfo"}};
     TiXmlElement* pkElement = new TiXmlElement("BaseInfo");
-    WriteInfoAttributes(pkElement, pkObject, s_apcAttributes, 7);
+    WriteInfoAttributes(pkElement, pkObject, s_akKeys);
     pkParent->LinkEndChild(pkElement);
 }
 
@@ -203,13 +205,13 @@ void UIClassDescriptor::WriteTooltipInfo(TiXmlNode* pkParent, UIObjectBase* pkOb
 {
     if (!pkParent || !pkObject)
         return;
+    static const UIPropertyKey s_akKeys[] = {{"data", "TooltipInfo"}, {"keyword", "TooltipInfo"}};
     NiRefString kData;
-    GetPropertyValue(kData, pkObject, "data", "TooltipInfo");
+    GetPropertyValue(kData, pkObject, s_akKeys[0]);
     if (kData.IsEmpty())
         return;
-    static const char* const s_apcAttributes[] = {"data", "keyword"};
     TiXmlElement* pkElement = new TiXmlElement("TooltipInfo");
-    WriteInfoAttributes(pkElement, pkObject, s_apcAttributes, 2);
+    WriteInfoAttributes(pkElement, pkObject, s_akKeys);
     pkParent->LinkEndChild(pkElement);
 }
 

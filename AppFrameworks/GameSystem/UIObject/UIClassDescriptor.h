@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "NiRefPtr.h"
+#include "UIPropertyKey.h"
 #include "UIPropertyTable.h"
 
 class TiXmlElement;
@@ -78,9 +79,14 @@ public:
     void ReadChildOrThrow(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement);
     // A new element pcElementName with "name" = the class name; the caller links it.
     TiXmlElement* NewObjectElement(const char* pcElementName) const;
-    // Adds each listed attribute of the info element through the table, skipping empty values.
-    void WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject, const char* const* apcAttributes,
+    // Adds each listed attribute through the table, in list order, skipping empty values.
+    void WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey* akKeys,
                              std::uint32_t uiCount) const;
+    template <std::uint32_t N>
+    void WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey (&akKeys)[N]) const
+    {
+        WriteInfoAttributes(pkElement, pkObject, akKeys, N);
+    }
 
 private:
     const char* m_pcClassName;

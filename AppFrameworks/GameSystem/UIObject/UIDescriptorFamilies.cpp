@@ -127,19 +127,19 @@ void UIReadImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkEl
 }
 
 void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject,
-                         const char* pcElement)
+                         const UIPropertyKey& kKey)
 {
     if (!pkParent)
         return;
     NiRefString kText;
-    kDescriptor.GetPropertyValue(kText, pkObject, pcElement, pcElement);
+    kDescriptor.GetPropertyValue(kText, pkObject, kKey);
     if (kText.IsEmpty())
         return;
     NiRefString kFile;
     UIRect kRect;
     UIPoint kOffset;
     ParseImageText(kText.GetText(), kFile, kRect, kOffset);
-    TiXmlElement* pkElement = new TiXmlElement(pcElement);
+    TiXmlElement* pkElement = new TiXmlElement(kKey.GetElementName());
     pkElement->SetAttribute("name", kFile.GetText());
     pkElement->SetAttribute("ltwh_lt", RectOffsetToText(kRect, kOffset).GetText());
     pkParent->LinkEndChild(pkElement);

@@ -17,6 +17,7 @@ class TiXmlElement;
 class TiXmlNode;
 class UIClassDescriptor;
 class UIDataLink;
+class UIPropertyKey;
 class UIStaticText;
 class UITextBox;
 
@@ -137,11 +138,12 @@ public:
 
 // Image elements. Reading: "name", "ltwh_lt" (rectangle and offset) and, unless bHighlight, "ltwh" (rectangle,
 // offset kept); a later rectangle replaces an earlier one; the result goes to the property keyed by the
-// element's name twice. Writing: that property's text as "name" and "ltwh_lt"; nothing for an empty text.
+// element's name twice. Writing: the text of the key's property as "name" and "ltwh_lt" of the key's element;
+// nothing for an empty text.
 void UIReadImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject,
                         bool bHighlight = false);
 void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject,
-                         const char* pcElement);
+                         const UIPropertyKey& kKey);
 // Moves the object by the offset of an image text (nothing for 0, 0).
 void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset);
 

@@ -214,6 +214,15 @@ UIEditBoxDefault s_kDefault;
 UIDataLinkProperty<UIEditBox, UIEditBoxDataLink, false> s_kDataLink;
 UIEditBoxAlign s_kAlign;
 UIEditBoxClearFocus s_kClearFocus;
+const UIPropertyKey s_kEditFontKey("font", "FontInfo");
+const UIPropertyKey s_kEditFontStyleKey("style", "FontInfo");
+const UIPropertyKey s_kEditColorKey("color", "FontInfo");
+const UIPropertyKey s_kEditStyleKey("style", "EditBoxInfo");
+const UIPropertyKey s_kEditReadOnlyKey("readonly", "EditBoxInfo");
+const UIPropertyKey s_kEditMaxStringKey("maxstring", "EditBoxInfo");
+const UIPropertyKey s_kEditAlignKey("align", "EditBoxInfo");
+const UIPropertyKey s_kEditDefaultKey("default", "EditBoxInfo");
+const UIPropertyKey s_kEditClearFocusKey("clearfocus", "EditBoxInfo");
 } // namespace
 
 UIEditBoxDescriptor::UIEditBoxDescriptor() : UIClassDescriptor("UIEditBox")
@@ -301,7 +310,7 @@ void UIEditBoxDescriptor::WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
     UIEditBox* pkBox = static_cast<UIEditBox*>(pkObject);
     TiXmlElement* pkInfo = new TiXmlElement("FontInfo");
     NiRefString kValue;
-    GetPropertyValue(kValue, pkBox, "font", "FontInfo");
+    GetPropertyValue(kValue, pkBox, s_kEditFontKey);
     // A box without a font writes no name either: an empty name would read back as the default font.
     if (pkBox->GetFont() && pkBox->GetFont() != UIDefaultFont())
     {
@@ -311,9 +320,9 @@ void UIEditBoxDescriptor::WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
         pkInfo->SetAttribute("name", kName.GetText());
         pkInfo->SetAttribute("size", UIntToText(uiSize).GetText());
     }
-    GetPropertyValue(kValue, pkBox, "style", "FontInfo");
+    GetPropertyValue(kValue, pkBox, s_kEditFontStyleKey);
     pkInfo->SetAttribute("style", kValue.GetText());
-    GetPropertyValue(kValue, pkBox, "color", "FontInfo");
+    GetPropertyValue(kValue, pkBox, s_kEditColorKey);
     pkInfo->SetAttribute("color", kValue.GetText());
     pkParent->LinkEndChild(pkInfo);
 }
@@ -321,24 +330,24 @@ void UIEditBoxDescriptor::WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
 void UIEditBoxDescriptor::WriteEditBoxInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
 {
     NiRefString kStyle;
-    GetPropertyValue(kStyle, pkObject, "style", "EditBoxInfo");
+    GetPropertyValue(kStyle, pkObject, s_kEditStyleKey);
     if (kStyle.IsEmpty())
         return;
     TiXmlElement* pkInfo = new TiXmlElement("EditBoxInfo");
     pkInfo->SetAttribute("style", kStyle.GetText());
     NiRefString kValue;
-    GetPropertyValue(kValue, pkObject, "readonly", "EditBoxInfo");
+    GetPropertyValue(kValue, pkObject, s_kEditReadOnlyKey);
     if (kValue == "TRUE")
         pkInfo->SetAttribute("readonly", kValue.GetText());
-    GetPropertyValue(kValue, pkObject, "maxstring", "EditBoxInfo");
+    GetPropertyValue(kValue, pkObject, s_kEditMaxStringKey);
     pkInfo->SetAttribute("maxstring", kValue.GetText());
-    GetPropertyValue(kValue, pkObject, "align", "EditBoxInfo");
+    GetPropertyValue(kValue, pkObject, s_kEditAlignKey);
     if (kValue == "RIGHT" || kValue == "CENTER")
         pkInfo->SetAttribute("align", kValue.GetText());
-    GetPropertyValue(kValue, pkObject, "default", "EditBoxInfo");
+    GetPropertyValue(kValue, pkObject, s_kEditDefaultKey);
     if (kValue == "TRUE")
         pkInfo->SetAttribute("default", kValue.GetText());
-    GetPropertyValue(kValue, pkObject, "clearfocus", "EditBoxInfo");
+    GetPropertyValue(kValue, pkObject, s_kEditClearFocusKey);
     if (kValue == "TRUE")
         pkInfo->SetAttribute("clearfocus", kValue.GetText());
     pkParent->LinkEndChild(pkInfo);

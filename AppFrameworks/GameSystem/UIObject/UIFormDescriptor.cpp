@@ -63,6 +63,11 @@ template <class TForm> struct UIFormProperties
 
 UIFormProperties<UIForm> s_kFormProperties;
 UIFormProperties<UISubForm> s_kSubFormProperties;
+const UIPropertyKey s_kFormVerticalKey("ver", "AlignInfo");
+const UIPropertyKey s_kFormHorizontalKey("hor", "AlignInfo");
+const UIPropertyKey s_kFormPaddingKey("padding", "AlignInfo");
+const UIPropertyKey s_kFormOnTopKey("alwaysOnTop", "FormInfo");
+const UIPropertyKey s_kFormMoveRectKey("MoveRect", "MoveRect");
 
 // A form and a sub-form read alike; only a form takes a nested sub-form as its extension panel.
 template <class TForm>
@@ -124,8 +129,8 @@ void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIO
 {
     NiRefString kVertical;
     NiRefString kHorizontal;
-    kDescriptor.GetPropertyValue(kVertical, pkObject, "ver", "AlignInfo");
-    kDescriptor.GetPropertyValue(kHorizontal, pkObject, "hor", "AlignInfo");
+    kDescriptor.GetPropertyValue(kVertical, pkObject, s_kFormVerticalKey);
+    kDescriptor.GetPropertyValue(kHorizontal, pkObject, s_kFormHorizontalKey);
     const bool bVertical = !kVertical.IsEmpty() && kVertical != "NOALIGN";
     const bool bHorizontal = !kHorizontal.IsEmpty() && kHorizontal != "NOALIGN";
     const bool bPadding = pkObject->GetAlignOffsetX() != 0 || pkObject->GetAlignOffsetY() != 0;
@@ -139,7 +144,7 @@ void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIO
     if (bPadding)
     {
         NiRefString kPadding;
-        kDescriptor.GetPropertyValue(kPadding, pkObject, "padding", "AlignInfo");
+        kDescriptor.GetPropertyValue(kPadding, pkObject, s_kFormPaddingKey);
         pkElement->SetAttribute("padding", kPadding.GetText());
     }
     pkParent->LinkEndChild(pkElement);
@@ -156,7 +161,7 @@ void WriteForm(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, TiXmlNode
     if (pkForm->IsAlwaysOnTop())
     {
         NiRefString kOnTop;
-        kDescriptor.GetPropertyValue(kOnTop, pkForm, "alwaysOnTop", "FormInfo");
+        kDescriptor.GetPropertyValue(kOnTop, pkForm, s_kFormOnTopKey);
         TiXmlElement* pkInfo = new TiXmlElement("FormInfo");
         pkInfo->SetAttribute("alwaysOnTop", kOnTop.GetText());
         pkElement->LinkEndChild(pkInfo);
@@ -165,7 +170,7 @@ void WriteForm(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, TiXmlNode
     if (pkForm->GetMoveRect())
     {
         NiRefString kMoveRect;
-        kDescriptor.GetPropertyValue(kMoveRect, pkForm, "MoveRect", "MoveRect");
+        kDescriptor.GetPropertyValue(kMoveRect, pkForm, s_kFormMoveRectKey);
         TiXmlElement* pkMove = new TiXmlElement("MoveRect");
         pkMove->SetAttribute("ltwh", kMoveRect.GetText());
         pkElement->LinkEndChild(pkMove);

@@ -461,9 +461,9 @@ void UITooltipDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParen
         return;
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkTooltip);
-    static const char* const s_apcTimes[] = {"hoverTime", "fadeTime"};
+    static const UIPropertyKey s_akTimes[] = {{"hoverTime", "TooltipInfo"}, {"fadeTime", "TooltipInfo"}};
     TiXmlElement* pkTimes = new TiXmlElement("TooltipInfo");
-    WriteInfoAttributes(pkTimes, pkTooltip, s_apcTimes, 2);
+    WriteInfoAttributes(pkTimes, pkTooltip, s_akTimes);
     pkElement->LinkEndChild(pkTimes);
     UIWriteFrameImageElement(*this, pkElement, pkTooltip);
     if (const NiMBCFont* pkFont = pkTooltip->GetText() ? pkTooltip->GetText()->GetFont() : nullptr)
@@ -474,8 +474,8 @@ void UITooltipDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParen
             pkText->SetAttribute("font", pkFont->GetFaceName());
             pkText->SetAttribute("size", UIntToText(pkFont->GetHeight()).GetText());
         }
-        static const char* const s_apcText[] = {"style", "color"};
-        WriteInfoAttributes(pkText, pkTooltip, s_apcText, 2);
+        static const UIPropertyKey s_akText[] = {{"style", "TextInfo"}, {"color", "TextInfo"}};
+        WriteInfoAttributes(pkText, pkTooltip, s_akText);
         pkElement->LinkEndChild(pkText);
     }
     pkParent->LinkEndChild(pkElement);

@@ -266,9 +266,9 @@ void UIIconSetDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParen
         return;
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkSet);
-    static const char* const s_apcSize[] = {"size"};
+    static const UIPropertyKey s_akSize[] = {{"size", "IconSizeInfo"}};
     TiXmlElement* pkSize = new TiXmlElement("IconSizeInfo");
-    WriteInfoAttributes(pkSize, pkSet, s_apcSize, 1);
+    WriteInfoAttributes(pkSize, pkSet, s_akSize);
     pkElement->LinkEndChild(pkSize);
     for (std::uint32_t i = 0; i < pkSet->GetSlotCount(); ++i)
     {
@@ -345,9 +345,9 @@ void UIIconArrayDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPar
         pkGrid->SetAttribute(pcAttribute, kValue.GetText());
     }
     pkElement->LinkEndChild(pkGrid);
-    static const char* const s_apcSize[] = {"size"};
+    static const UIPropertyKey s_akSize[] = {{"size", "IconSizeInfo"}};
     TiXmlElement* pkSize = new TiXmlElement("IconSizeInfo");
-    WriteInfoAttributes(pkSize, pkArray, s_apcSize, 1);
+    WriteInfoAttributes(pkSize, pkArray, s_akSize);
     pkElement->LinkEndChild(pkSize);
     WriteDataLinks(pkElement, pkArray);
     WriteCommandLinks(pkElement, pkArray);

@@ -184,6 +184,7 @@ UIDataLinkProperty<UIStateImage, UIStateImageDataLink, false> s_kStateDataLink;
 UIAniLoopProperty s_kAniLoop;
 UIAniLengthProperty s_kAniLength;
 UIDynamicPictureProperty s_kDynamicPicture;
+const UIPropertyKey s_kImageKey("ImageInfo", "ImageInfo");
 
 // Degrees in a layout, radians on the camera.
 constexpr float LAYOUT_DEGREE = 0.017453292f;
@@ -238,7 +239,7 @@ void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkP
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkObject);
     WriteTooltipInfo(pkElement, pkObject);
-    UIWriteImageElement(*this, pkElement, pkObject, "ImageInfo");
+    UIWriteImageElement(*this, pkElement, pkObject, s_kImageKey);
     pkParent->LinkEndChild(pkElement);
 }
 
@@ -282,7 +283,7 @@ void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPar
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkObject);
     WriteTooltipInfo(pkElement, pkObject);
-    UIWriteImageElement(*this, pkElement, pkObject, "ImageInfo");
+    UIWriteImageElement(*this, pkElement, pkObject, s_kImageKey);
     pkParent->LinkEndChild(pkElement);
 }
 
@@ -352,7 +353,7 @@ void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkImage);
     WriteTooltipInfo(pkElement, pkImage);
-    UIWriteImageElement(*this, pkElement, pkImage, "ImageInfo");
+    UIWriteImageElement(*this, pkElement, pkImage, s_kImageKey);
     for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
     {
         TiXmlElement* pkRect = new TiXmlElement("RectInfo");
@@ -441,7 +442,7 @@ void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* p
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkImage);
     WriteTooltipInfo(pkElement, pkImage);
-    UIWriteImageElement(*this, pkElement, pkImage, "ImageInfo");
+    UIWriteImageElement(*this, pkElement, pkImage, s_kImageKey);
     for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
     {
         TiXmlElement* pkRect = new TiXmlElement("RectInfo");

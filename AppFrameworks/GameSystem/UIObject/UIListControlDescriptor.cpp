@@ -78,6 +78,7 @@ UIListIntProperty s_kListGap(true);
 UISelectionImageProperty<UIListControl> s_kListSelection;
 UIListChatProperty s_kListChat;
 UIListDataLinkProperty s_kListDataLink;
+const UIPropertyKey s_kListHighlightKey("HighLightImgInfo", "HighLightImgInfo");
 } // namespace
 
 UIListControlDescriptor::UIListControlDescriptor() : UIClassDescriptor("UIListControl")
@@ -174,7 +175,7 @@ void UIListControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkP
     if (pkList->IsChatting())
         pkInfo->SetAttribute("type", "chatting");
     pkElement->LinkEndChild(pkInfo);
-    UIWriteImageElement(*this, pkElement, pkList, "HighLightImgInfo");
+    UIWriteImageElement(*this, pkElement, pkList, s_kListHighlightKey);
     WriteDataLinks(pkElement, pkList);
     WriteCommandLinks(pkElement, pkList);
     if (pkList->GetRowTemplate())

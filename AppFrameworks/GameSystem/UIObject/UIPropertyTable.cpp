@@ -1,10 +1,12 @@
 #include "UIPropertyTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "NiRefString.h"
 #include "UIProperty.h"
+#include "UIPropertyKey.h"
 
 namespace
 {
@@ -44,6 +46,7 @@ void UIPropertyTable::AddProperty(UIProperty* pkProperty)
     const char* pcKey = BuildKey(acBuffer, kLong, pkProperty->GetAttributeName(), pkProperty->GetElementName());
     m_kProperties.SetAt(pcKey, pkProperty);
     m_uiLongestKey = std::max(m_uiLongestKey, std::strlen(pcKey));
+    m_kResolved.clear();
 }
 
 void UIPropertyTable::RemoveProperty(const char* pcAttribute, const char* pcElement)
@@ -59,6 +62,7 @@ void UIPropertyTable::RemoveProperty(const char* pcAttribute, const char* pcElem
     if (pkProperty)
         pkProperty->ReleaseItems();
     m_kProperties.RemoveAt(pcKey);
+    m_kResolved.clear();
 }
 
 void UIPropertyTable::ClearProperties()
@@ -73,6 +77,7 @@ void UIPropertyTable::ClearProperties()
     }
     m_kProperties.RemoveAll();
     m_uiLongestKey = 0;
+    m_kResolved.clear();
 }
 
 UIProperty* UIPropertyTable::FindProperty(const char* pcAttribute, const char* pcElement) const
@@ -83,6 +88,20 @@ UIProperty* UIPropertyTable::FindProperty(const char* pcAttribute, const char* p
     std::string kLong;
     UIProperty* pkProperty = nullptr;
     return m_kProperties.GetAt(BuildKey(acBuffer, kLong, pcAttribute, pcElement), pkProperty) ? pkProperty : nullptr;
+}
+
+UIProperty* UIPropertyTable::FindProperty(const UIPropertyKey& kKey) const
+{
+    const std::uint32_t uiIndex = kKey.GetIndex();
+    if (uiIndex >= m_kResolved.size())
+        m_kResolved.resize(uiIndex + 1);
+    ResolvedKey& kResolved = m_kResolved[uiIndex];
+    if (!kResolved.m_bResolved)
+    {
+        kResolved.m_pkProperty = FindProperty(kKey.GetAttributeName(), kKey.GetElementName());
+        kResolved.m_bResolved = true;
+    }
+    return kResolved.m_pkProperty;
 }
 
 void UIPropertyTable::SetPropertyValue(UIObjectBase* pkObject, const char* pcAttribute, const char* pcElement,
@@ -97,9 +116,18 @@ void UIPropertyTable::SetPropertyValue(UIObjectBase* pkObject, const char* pcAtt
 void UIPropertyTable::GetPropertyValue(NiRefString& kOut, UIObjectBase* pkObject, const char* pcAttribute,
                                        const char* pcElement) const
 {
-    kOut = "";
+    kOut = NiRefString();
     if (!pkObject)
         return;
     if (UIProperty* pkProperty = FindProperty(pcAttribute, pcElement))
+        pkProperty->GetValue(kOut, pkObject);
+}
+
+void UIPropertyTable::GetPropertyValue(NiRefString& kOut, UIObjectBase* pkObject, const UIPropertyKey& kKey) const
+{
+    kOut = NiRefString();
+    if (!pkObject)
+        return;
+    if (UIProperty* pkProperty = FindProperty(kKey))
         pkProperty->GetValue(kOut, pkObject);
 }

@@ -118,9 +118,9 @@ void UISliderBarDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPar
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkSlider);
     WriteTooltipInfo(pkElement, pkSlider);
-    static const char* const s_apcRange[] = {"range"};
+    static const UIPropertyKey s_akRange[] = {{"range", "SliderBarInfo"}};
     TiXmlElement* pkInfo = new TiXmlElement("SliderBarInfo");
-    WriteInfoAttributes(pkInfo, pkSlider, s_apcRange, 1);
+    WriteInfoAttributes(pkInfo, pkSlider, s_akRange);
     if (pkInfo->FirstAttribute())
         pkElement->LinkEndChild(pkInfo);
     else

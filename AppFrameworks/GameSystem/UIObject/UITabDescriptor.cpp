@@ -158,9 +158,10 @@ void UITabControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
         return;
     TiXmlElement* pkElement = NewObjectElement(pcElementName);
     WriteBaseInfo(pkElement, pkControl);
-    static const char* const s_apcAttributes[] = {"itemgap", "normalColor", "pushedColor"};
+    static const UIPropertyKey s_akKeys[] = {
+        {"itemgap", "TabCtrlInfo"}, {"normalColor", "TabCtrlInfo"}, {"pushedColor", "TabCtrlInfo"}};
     TiXmlElement* pkInfo = new TiXmlElement("TabCtrlInfo");
-    WriteInfoAttributes(pkInfo, pkControl, s_apcAttributes, 3);
+    WriteInfoAttributes(pkInfo, pkControl, s_akKeys);
     pkElement->LinkEndChild(pkInfo);
     WriteTooltipInfo(pkElement, pkControl);
     WriteCommandLinks(pkElement, pkControl);

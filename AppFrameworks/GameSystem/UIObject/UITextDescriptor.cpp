@@ -242,14 +242,13 @@ UIDataLinkProperty<UITextBox, UITextBoxDataLink, true> s_kBoxDataLink;
 UIAlignProperty<UITextBox, true> s_kBoxHorizontal;
 UIAlignProperty<UITextBox, false> s_kBoxVertical;
 
-void SetAttributeIfAny(UIClassDescriptor& kDescriptor, TiXmlElement* pkElement, UIObjectBase* pkObject,
-                       const char* pcAttribute)
-{
-    NiRefString kValue;
-    kDescriptor.GetPropertyValue(kValue, pkObject, pcAttribute, "TextInfo");
-    if (!kValue.IsEmpty())
-        pkElement->SetAttribute(pcAttribute, kValue.GetText());
-}
+// The text attributes written when they have a value, in writing order.
+const UIPropertyKey s_akStaticOptional[] = {
+    {"style", "TextInfo"}, {"color", "TextInfo"}, {"disableColor", "TextInfo"}, {"linkString", "TextInfo"}};
+const UIPropertyKey s_akBoxOptional[] = {{"color", "TextInfo"}, {"style", "TextInfo"}};
+const UIPropertyKey s_kTextDataKey("data", "TextInfo");
+const UIPropertyKey s_kTextVerticalKey("ver", "AlignInfo");
+const UIPropertyKey s_kTextHorizontalKey("hor", "AlignInfo");
 } // namespace
 
 UIStaticTextDescriptor::UIStaticTextDescriptor() : UIClassDescriptor("UIStaticText")
@@ -352,12 +351,9 @@ void UIStaticTextDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pk
         pkInfo->SetAttribute("font", pkFont->GetFaceName());
         pkInfo->SetAttribute("size", pkFont->GetHeight());
     }
-    SetAttributeIfAny(*this, pkInfo, pkText, "style");
-    SetAttributeIfAny(*this, pkInfo, pkText, "color");
-    SetAttributeIfAny(*this, pkInfo, pkText, "disableColor");
-    SetAttributeIfAny(*this, pkInfo, pkText, "linkString");
+    WriteInfoAttributes(pkInfo, pkText, s_akStaticOptional);
     NiRefString kData;
-    GetPropertyValue(kData, pkText, "data", "TextInfo");
+    GetPropertyValue(kData, pkText, s_kTextDataKey);
     pkInfo->SetAttribute("data", kData.GetText());
     pkInfo->SetAttribute("keyword", BoolToText(pkText->IsKeyword()).GetText());
     pkParent->LinkEndChild(pkInfo);
@@ -375,8 +371,8 @@ void UIStaticTextDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
     WriteDataLinks(pkElement, pkText);
     NiRefString kVertical;
     NiRefString kHorizontal;
-    GetPropertyValue(kVertical, pkText, "ver", "AlignInfo");
-    GetPropertyValue(kHorizontal, pkText, "hor", "AlignInfo");
+    GetPropertyValue(kVertical, pkText, s_kTextVerticalKey);
+    GetPropertyValue(kHorizontal, pkText, s_kTextHorizontalKey);
     if ((!kVertical.IsEmpty() && kVertical != "NOALIGN") || (!kHorizontal.IsEmpty() && kHorizontal != "NOALIGN"))
     {
         TiXmlElement* pkAlign = new TiXmlElement("AlignInfo");
@@ -471,8 +467,7 @@ void UITextBoxDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
         pkInfo->SetAttribute("size", pkBox->GetFontSize());
     }
     pkInfo->SetAttribute("data", pkBox->GetLayoutText());
-    SetAttributeIfAny(*this, pkInfo, pkBox, "color");
-    SetAttributeIfAny(*this, pkInfo, pkBox, "style");
+    WriteInfoAttributes(pkInfo, pkBox, s_akBoxOptional);
     pkParent->LinkEndChild(pkInfo);
 }
 

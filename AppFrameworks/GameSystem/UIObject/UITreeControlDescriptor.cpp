@@ -51,6 +51,7 @@ UITreeIntProperty s_kTreeGap(true);
 UISelectionImageProperty<UITreeControl> s_kTreeHighlight;
 UIDataLinkProperty<UITreeControl, UITreeControlDataLink, false> s_kTreeDataLink;
 UIDataLinkProperty<UIComboBox, UIComboBoxDataLink, false> s_kComboDataLink;
+const UIPropertyKey s_kTreeHighlightKey("HighLightImgInfo", "HighLightImgInfo");
 } // namespace
 
 UITreeControlDescriptor::UITreeControlDescriptor() : UIClassDescriptor("UITreeControl")
@@ -140,7 +141,7 @@ void UITreeControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkP
     pkInfo->SetAttribute("maxitem", IntToText(pkTree->GetRowCount()).GetText());
     pkInfo->SetAttribute("itemgap", IntToText(pkTree->GetItemGap()).GetText());
     pkElement->LinkEndChild(pkInfo);
-    UIWriteImageElement(*this, pkElement, pkTree, "HighLightImgInfo");
+    UIWriteImageElement(*this, pkElement, pkTree, s_kTreeHighlightKey);
     WriteDataLinks(pkElement, pkTree);
     WriteCommandLinks(pkElement, pkTree);
     if (pkTree->GetRowTemplate())
