@@ -11,6 +11,7 @@
 #include "UILayer.h"
 #include "UILayoutTestSupport.h"
 #include "UIProperty.h"
+#include "UIPropertyKey.h"
 
 namespace
 {
@@ -157,6 +158,30 @@ TEST(UIPropertyTableTest, KeysJoinElementAndAttributeAndOwnTheItemLists)
         EXPECT_EQ(kOther.GetItemCount(), 0u);
     }
     EXPECT_EQ(kSame.m_iReleases, 1);
+}
+
+// A key is resolved once per table and found again by index; a change to the table resolves it anew, and two
+// tables answer a key each for itself.
+TEST(UIPropertyTableTest, KeysFollowChangesToTheirTable)
+{
+    static const UIPropertyKey s_kKey("ab", "X");
+    static const UIPropertyKey s_kAbsent("none", "X");
+    CountingProperty kFirst("ab", "X");
+    CountingProperty kSecond("ab", "X");
+    UIPropertyTable kTable;
+    UIPropertyTable kOtherTable;
+    EXPECT_EQ(kTable.FindProperty(s_kKey), nullptr);
+    kTable.AddProperty(&kFirst);
+    EXPECT_EQ(kTable.FindProperty(s_kKey), &kFirst);
+    EXPECT_EQ(kTable.FindProperty(s_kAbsent), nullptr);
+    EXPECT_EQ(kOtherTable.FindProperty(s_kKey), nullptr);
+    kTable.AddProperty(&kSecond); // replaces the first under the same key
+    EXPECT_EQ(kTable.FindProperty(s_kKey), &kSecond);
+    kTable.RemoveProperty("ab", "X");
+    EXPECT_EQ(kTable.FindProperty(s_kKey), nullptr);
+    kTable.AddProperty(&kFirst);
+    kTable.ClearProperties();
+    EXPECT_EQ(kTable.FindProperty(s_kKey), nullptr);
 }
 
 using UIBaseElementTest = UILayoutTest;
