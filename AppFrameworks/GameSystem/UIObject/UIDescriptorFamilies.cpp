@@ -171,16 +171,7 @@ UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage)
 
 void UILoadStaticImage(UIObjectBase* pkObject, const char* pcText)
 {
-    UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
-    if (!pkImage)
-        return;
-    NiRefString kFile;
-    UIRect kRect;
-    UIPoint kOffset;
-    ParseImageText(pcText, kFile, kRect, kOffset);
-    pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
-                          kRect.GetWidth(), kRect.GetHeight());
-    UIMoveByOffset(pkImage, kOffset);
+    UILoadImageText<UIStaticImage>(pkObject, pcText);
 }
 
 void UIApplyDefaultFont(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, const char* pcElement)

@@ -155,6 +155,22 @@ UIObjectBase* UINewSelectionImage(const UIObjectBase* pkImage);
 // Loads the image text into the static image and moves it by the offset (nothing for another object).
 void UILoadStaticImage(UIObjectBase* pkImage, const char* pcText);
 
+// The same for any image class with SetImageFile(path, texture left, top, width, height): the file through
+// UILocalizedImagePath, then the move by the offset; nothing when the object is not a TImage.
+template <class TImage> void UILoadImageText(UIObjectBase* pkObject, const char* pcText)
+{
+    TImage* pkImage = NiCastTo<TImage>(pkObject);
+    if (!pkImage)
+        return;
+    NiRefString kFile;
+    UIRect kRect;
+    UIPoint kOffset;
+    ParseImageText(pcText, kFile, kRect, kOffset);
+    pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
+                          kRect.GetWidth(), kRect.GetHeight());
+    UIMoveByOffset(pkImage, kOffset);
+}
+
 // Selection images of the lists and trees: a static image the widget holds (GetSelectionImage and
 // SetSelectionImage), made on first use.
 

@@ -43,16 +43,7 @@ public:
     }
     void SetValue(UIObjectBase* pkObject, const char* pcText) override
     {
-        UITileImage* pkImage = NiCastTo<UITileImage>(pkObject);
-        if (!pkImage)
-            return;
-        NiRefString kFile;
-        UIRect kRect;
-        UIPoint kOffset;
-        ParseImageText(pcText, kFile, kRect, kOffset);
-        pkImage->SetImageFile(UILocalizedImagePath(kFile.GetText()).GetText(), kRect.m_sLeft, kRect.m_sTop,
-                              kRect.GetWidth(), kRect.GetHeight());
-        UIMoveByOffset(pkImage, kOffset);
+        UILoadImageText<UITileImage>(pkObject, pcText);
     }
 };
 
