@@ -186,6 +186,62 @@ template <class TImage> void NewNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     spOut->SetID(iID);
     spOut->SetName(pcName);
 }
+
+// A static or tile image: base info, one image element, the tooltip and, with bCommandLinks, command links.
+template <class TImage>
+void ReadPicture(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement,
+                 bool bCommandLinks)
+{
+    NiRefPtr<TImage> spImage = new TImage;
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        const char* pcName = pkChild->Value();
+        if (Is(pcName, "BaseInfo"))
+            kDescriptor.ReadBaseInfo(pkChild, spImage);
+        else if (Is(pcName, "ImageInfo"))
+            UIReadImageElement(kDescriptor, pkChild, spImage);
+        else if (Is(pcName, "TooltipInfo"))
+            kDescriptor.ReadTooltipInfo(pkChild, spImage);
+        else if (bCommandLinks && Is(pcName, "CommandLinkInfo"))
+            kDescriptor.ReadCommandLinks(pkChild, spImage);
+    }
+    spOut = spImage.Get();
+}
+
+// Every "ltwh" of a "RectInfo" element adds a state (a frame of an animated image), in element order.
+void ReadStateRects(const TiXmlElement* pkElement, UIStateImage* pkImage)
+{
+    for (const TiXmlAttribute* pkAttribute = pkElement->FirstAttribute(); pkAttribute;
+         pkAttribute = pkAttribute->Next())
+    {
+        if (!Is(pkAttribute->Name(), "ltwh"))
+            continue;
+        const UIRect kRect = ParseRect(pkAttribute->Value());
+        pkImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
+    }
+}
+
+// The element of an image with its base info, tooltip and image element; the caller adds the rest and links it.
+TiXmlElement* WriteImageElements(UIClassDescriptor& kDescriptor, UIObjectBase* pkImage, const char* pcElementName)
+{
+    TiXmlElement* pkElement = kDescriptor.NewObjectElement(pcElementName);
+    kDescriptor.WriteBaseInfo(pkElement, pkImage);
+    kDescriptor.WriteTooltipInfo(pkElement, pkImage);
+    UIWriteImageElement(kDescriptor, pkElement, pkImage, s_kImageKey);
+    return pkElement;
+}
+
+// One "RectInfo" per state, in state order.
+void WriteStateRects(TiXmlElement* pkElement, const UIStateImage* pkImage)
+{
+    for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
+    {
+        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
+        pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
+        pkElement->LinkEndChild(pkRect);
+    }
+}
 } // namespace
 
 UIStaticImageDescriptor::UIStaticImageDescriptor() : UIClassDescriptor("UIStaticImage")
@@ -201,21 +257,7 @@ void UIStaticImageDescriptor::RegisterProperties()
 
 void UIStaticImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
 {
-    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
-    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-         pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
-            ReadBaseInfo(pkChild, spImage);
-        else if (Is(pcName, "ImageInfo"))
-            UIReadImageElement(*this, pkChild, spImage);
-        else if (Is(pcName, "TooltipInfo"))
-            ReadTooltipInfo(pkChild, spImage);
-        else if (Is(pcName, "CommandLinkInfo"))
-            ReadCommandLinks(pkChild, spImage);
-    }
-    spOut = spImage.Get();
+    ReadPicture<UIStaticImage>(*this, spOut, pkElement, true);
 }
 
 void UIStaticImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
@@ -225,13 +267,8 @@ void UIStaticImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
 
 void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
 {
-    if (!NiCastTo<UIStaticImage>(pkObject) || !pkParent)
-        return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
-    WriteBaseInfo(pkElement, pkObject);
-    WriteTooltipInfo(pkElement, pkObject);
-    UIWriteImageElement(*this, pkElement, pkObject, s_kImageKey);
-    pkParent->LinkEndChild(pkElement);
+    if (NiCastTo<UIStaticImage>(pkObject) && pkParent)
+        pkParent->LinkEndChild(WriteImageElements(*this, pkObject, pcElementName));
 }
 
 UITileImageDescriptor::UITileImageDescriptor() : UIClassDescriptor("UITileImage")
@@ -247,19 +284,7 @@ void UITileImageDescriptor::RegisterProperties()
 
 void UITileImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
 {
-    NiRefPtr<UITileImage> spImage = new UITileImage;
-    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-         pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
-            ReadBaseInfo(pkChild, spImage);
-        else if (Is(pcName, "ImageInfo"))
-            UIReadImageElement(*this, pkChild, spImage);
-        else if (Is(pcName, "TooltipInfo"))
-            ReadTooltipInfo(pkChild, spImage);
-    }
-    spOut = spImage.Get();
+    ReadPicture<UITileImage>(*this, spOut, pkElement, false);
 }
 
 void UITileImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
@@ -269,13 +294,8 @@ void UITileImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, con
 
 void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
 {
-    if (!NiCastTo<UITileImage>(pkObject) || !pkParent)
-        return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
-    WriteBaseInfo(pkElement, pkObject);
-    WriteTooltipInfo(pkElement, pkObject);
-    UIWriteImageElement(*this, pkElement, pkObject, s_kImageKey);
-    pkParent->LinkEndChild(pkElement);
+    if (NiCastTo<UITileImage>(pkObject) && pkParent)
+        pkParent->LinkEndChild(WriteImageElements(*this, pkObject, pcElementName));
 }
 
 UIStateImageDescriptor::UIStateImageDescriptor() : UIClassDescriptor("UIStateImage")
@@ -309,14 +329,7 @@ void UIStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
         else if (Is(pcName, "RectInfo"))
         {
             // Several "RectInfo" elements add up.
-            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
-                 pkAttribute = pkAttribute->Next())
-            {
-                if (!Is(pkAttribute->Name(), "ltwh"))
-                    continue;
-                const UIRect kRect = ParseRect(pkAttribute->Value());
-                spImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
-            }
+            ReadStateRects(pkChild, spImage);
         }
         else if (Is(pcName, "DataLinkInfo"))
         {
@@ -341,16 +354,8 @@ void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
     UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
     if (!pkImage || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
-    WriteBaseInfo(pkElement, pkImage);
-    WriteTooltipInfo(pkElement, pkImage);
-    UIWriteImageElement(*this, pkElement, pkImage, s_kImageKey);
-    for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
-    {
-        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
-        pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
-        pkElement->LinkEndChild(pkRect);
-    }
+    TiXmlElement* pkElement = WriteImageElements(*this, pkImage, pcElementName);
+    WriteStateRects(pkElement, pkImage);
     pkParent->LinkEndChild(pkElement);
 }
 
@@ -386,14 +391,7 @@ void UIAniStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, cons
         else if (Is(pcName, "RectInfo"))
         {
             // One frame per rectangle, in element order.
-            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
-                 pkAttribute = pkAttribute->Next())
-            {
-                if (!Is(pkAttribute->Name(), "ltwh"))
-                    continue;
-                const UIRect kRect = ParseRect(pkAttribute->Value());
-                spImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
-            }
+            ReadStateRects(pkChild, spImage);
         }
         else if (Is(pcName, "DataLinkInfo"))
         {
@@ -430,16 +428,8 @@ void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* p
     UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject);
     if (!pkImage || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
-    WriteBaseInfo(pkElement, pkImage);
-    WriteTooltipInfo(pkElement, pkImage);
-    UIWriteImageElement(*this, pkElement, pkImage, s_kImageKey);
-    for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
-    {
-        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
-        pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
-        pkElement->LinkEndChild(pkRect);
-    }
+    TiXmlElement* pkElement = WriteImageElements(*this, pkImage, pcElementName);
+    WriteStateRects(pkElement, pkImage);
     TiXmlElement* pkAnimation = new TiXmlElement("AniStateInfo");
     pkAnimation->SetAttribute("length", FloatToText(pkImage->GetAniTime()).GetText());
     pkAnimation->SetAttribute("type", IntToText(pkImage->GetLoopType()).GetText());
