@@ -27,6 +27,7 @@ void NiDX92DBufferData::ReleaseReferences()
     m_pkSurface = nullptr;
     NiEngineFree(const_cast<NiTexelFormat*>(m_pkPixelFormat));
     m_pkPixelFormat = nullptr;
+    m_bFormatHasDepth = m_bFormatHasStencil = false;
 }
 
 bool NiDX92DBufferData::Shutdown()
@@ -44,6 +45,8 @@ bool NiDX92DBufferData::SetPixelFormatFrom(D3DFORMAT eFormat)
 {
     NiEngineFree(const_cast<NiTexelFormat*>(m_pkPixelFormat));
     m_pkPixelFormat = NiDX9NewPixelFormatFromFormat(eFormat);
+    m_bFormatHasDepth = m_pkPixelFormat && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_DEPTH) != 0;
+    m_bFormatHasStencil = m_pkPixelFormat && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_STENCIL) != 0;
     return m_pkPixelFormat != nullptr;
 }
 
@@ -76,6 +79,15 @@ void NiDX92DBufferData::ClearRenderTarget(IDirect3DDevice9* pkDevice, std::uint3
         return;
     pkDevice->SetRenderTarget(uiIndex, nullptr);
     ms_apkBoundTargets[uiIndex] = nullptr;
+}
+
+void NiDX92DBufferData::ClearBoundExtraRenderTargets(IDirect3DDevice9* pkDevice)
+{
+    for (std::uint32_t ui = 1; ui < MAX_RENDER_TARGETS; ++ui)
+    {
+        if (ms_apkBoundTargets[ui])
+            ClearRenderTarget(pkDevice, ui);
+    }
 }
 
 bool NiDX92DBufferData::ClearDepthStencilTarget(IDirect3DDevice9* pkDevice)

@@ -45,6 +45,13 @@ public:
 
     // Unbinds colour target uiIndex (never 0, which always holds a surface).
     static void ClearRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex);
+    // Unbinds colour targets 1 to MAX_RENDER_TARGETS - 1 that are bound (a call per bound one).
+    static void ClearExtraRenderTargets(IDirect3DDevice9* pkDevice)
+    {
+        static_assert(MAX_RENDER_TARGETS == 4);
+        if (ms_apkBoundTargets[1] || ms_apkBoundTargets[2] || ms_apkBoundTargets[3])
+            ClearBoundExtraRenderTargets(pkDevice);
+    }
     // Unbinds the depth-stencil surface; false (record kept) when the device refuses.
     static bool ClearDepthStencilTarget(IDirect3DDevice9* pkDevice);
 
@@ -70,9 +77,13 @@ protected:
     void AttachTo(Ni2DBuffer*& pkBuffer, std::uint32_t uiWidth, std::uint32_t uiHeight, bool bDepth);
     static void ForgetBoundRenderTarget(std::uint32_t uiIndex) { ms_apkBoundTargets[uiIndex] = nullptr; }
     static void SetBoundDepthStencil(IDirect3DSurface9* pkSurface) { ms_pkBoundDepthStencil = pkSurface; }
+    static void ClearBoundExtraRenderTargets(IDirect3DDevice9* pkDevice);
 
     Ni2DBuffer* m_pkBuffer = nullptr;
     IDirect3DSurface9* m_pkSurface = nullptr;
+    // Whether the pixel format has depth and stencil bits, worked out when the format is set (clears ask per frame).
+    bool m_bFormatHasDepth = false;
+    bool m_bFormatHasStencil = false;
 
 private:
     static IDirect3DSurface9* ms_apkBoundTargets[MAX_RENDER_TARGETS];

@@ -2,8 +2,6 @@
 
 #include <d3d9.h>
 
-#include "NiTexelFormat.h"
-
 NiDX9DepthStencilBufferData::~NiDX9DepthStencilBufferData() = default;
 
 bool NiDX9DepthStencilBufferData::SetDepthStencilTarget(IDirect3DDevice9* pkDevice)
@@ -16,14 +14,4 @@ bool NiDX9DepthStencilBufferData::SetDepthStencilTarget(IDirect3DDevice9* pkDevi
         return false;
     SetBoundDepthStencil(m_pkSurface);
     return true;
-}
-
-bool NiDX9DepthStencilBufferData::HasDepth() const
-{
-    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_DEPTH) != 0;
-}
-
-bool NiDX9DepthStencilBufferData::HasStencil() const
-{
-    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetChannelBits(NiTexelFormat::CH_STENCIL) != 0;
 }

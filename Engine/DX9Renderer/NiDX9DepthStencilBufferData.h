@@ -16,8 +16,8 @@ public:
 
     // False without a surface or when the device refuses; true without a call when it is bound already.
     bool SetDepthStencilTarget(IDirect3DDevice9* pkDevice) override;
-    bool HasDepth() const;
-    bool HasStencil() const;
+    bool HasDepth() const { return m_bFormatHasDepth && m_pkSurface; }
+    bool HasStencil() const { return m_bFormatHasStencil && m_pkSurface; }
 
 protected:
     NiDX9DepthStencilBufferData() = default;

@@ -637,6 +637,7 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kDynamicTextures.clear();
 
     m_kPresentList.clear();
+    m_uiPresentCount = 0;
     m_pkCurrentGroup = nullptr;
     m_pkOnscreenGroup = nullptr;
     if (m_spDefaultGroup)

@@ -371,7 +371,7 @@ public:
     // Successful device resets so far.
     std::uint32_t GetResetCount() const { return m_uiResetCount; }
     // The buffers an ended group left to present (each once), and the group shown on screen, if any.
-    std::uint32_t GetPendingPresentCount() const { return static_cast<std::uint32_t>(m_kPresentList.size()); }
+    std::uint32_t GetPendingPresentCount() const { return m_uiPresentCount; }
     NiRenderTargetGroup* GetOnscreenRenderTargetGroup() const { return m_pkOnscreenGroup; }
     const D3DVIEWPORT9& GetViewport() const { return m_kViewport; }
     const D3DMATRIX& GetWorldMatrix() const { return m_kWorld; }
@@ -526,6 +526,8 @@ protected:
     void SetDeviceViewport(const NiViewportRect& kPort);
     // After a failed bind: begins the default group once; false when that fails too.
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
+    // Lists a buffer to present at this frame's display, once however many groups end with it.
+    void ListForPresent(Ni2DBuffer::RendererData* pkData);
     void BuildTags();
     void FillFormatTable(FormatTable eTable, D3DRESOURCETYPE eType, DWORD uiUsage);
     // Walks the selection lists for one layout and alpha format in a table.
@@ -562,7 +564,11 @@ protected:
     NiRefPtr<NiRenderTargetGroup> m_spDefaultGroup;
     NiRenderTargetGroup* m_pkCurrentGroup = nullptr;
     NiRenderTargetGroup* m_pkOnscreenGroup = nullptr;
+    // The buffers to present: the first m_uiPresentCount entries are this frame's. The entries after them were
+    // presented in an earlier frame and stay referenced until a display finds them no longer listed, so that a
+    // buffer presented every frame (the back buffer) is listed again without touching its reference count.
     std::vector<NiRefPtr<Ni2DBuffer::RendererData>> m_kPresentList;
+    std::uint32_t m_uiPresentCount = 0;
     D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
     D3DMATRIX m_kWorld{};
     D3DMATRIX m_kView{};

@@ -39,7 +39,8 @@ bool NiDX9Renderer::Do_BeginFrame()
     CallHook(kFactories.kTurnLightsOff, *this);
     if (FAILED(m_pkDevice->BeginScene()))
         return false;
-    m_kPresentList.clear();
+    // Entries of earlier frames stay referenced (see m_kPresentList) until the display.
+    m_uiPresentCount = 0;
     return true;
 }
 
@@ -57,14 +58,29 @@ bool NiDX9Renderer::Do_DisplayFrame()
 {
     if (m_bDeviceLost)
         return true;
-    // The list is moved aside (a lost device may empty it while buffers present); both vectors keep their
-    // capacity, so that presenting a frame allocates nothing. Render thread only.
-    static std::vector<NiRefPtr<Ni2DBuffer::RendererData>> s_kPresenting;
-    s_kPresenting.swap(m_kPresentList);
-    for (const NiRefPtr<Ni2DBuffer::RendererData>& spData : s_kPresenting)
-        static_cast<NiDX92DBufferData*>(spData.Get())->DisplayFrame();
-    s_kPresenting.clear();
+    // Entries listed in an earlier frame but not in this one are let go; this frame's stay referenced for the
+    // next frame to list again. Render thread only.
+    const std::uint32_t uiCount = m_uiPresentCount;
+    if (m_kPresentList.size() > uiCount)
+        m_kPresentList.resize(uiCount);
+    m_uiPresentCount = 0;
+    for (std::uint32_t ui = 0; ui < uiCount && ui < m_kPresentList.size(); ++ui)
+        static_cast<NiDX92DBufferData*>(m_kPresentList[ui].Get())->DisplayFrame();
     return true;
+}
+
+void NiDX9Renderer::ListForPresent(Ni2DBuffer::RendererData* pkData)
+{
+    for (std::uint32_t ui = 0; ui < m_uiPresentCount; ++ui)
+    {
+        if (m_kPresentList[ui] == pkData)
+            return;
+    }
+    if (m_uiPresentCount == m_kPresentList.size())
+        m_kPresentList.emplace_back(pkData);
+    else if (m_kPresentList[m_uiPresentCount] != pkData)
+        m_kPresentList[m_uiPresentCount] = pkData;
+    ++m_uiPresentCount;
 }
 
 bool NiDX9Renderer::FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags,
@@ -85,12 +101,15 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget
         return true;
     if (!pkTarget)
         return false;
-    for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ++ui)
-        NiDX92DBufferData::ClearRenderTarget(m_pkDevice, ui);
-    for (std::uint32_t ui = 0; ui < pkTarget->GetBufferCount(); ++ui)
+    NiDX92DBufferData::ClearExtraRenderTargets(m_pkDevice);
+    // Every buffer data of a group on this renderer belongs to the NiDX92DBufferData family.
+    const std::uint32_t uiCount = pkTarget->GetBufferCount();
+    NiDX92DBufferData* pkFront = nullptr;
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
     {
-        auto* pkData =
-            NiCastTo<NiDX92DBufferData>(static_cast<NiDX92DBufferData*>(pkTarget->GetBufferRendererData(ui)));
+        auto* pkData = static_cast<NiDX92DBufferData*>(pkTarget->GetBufferRendererData(ui));
+        if (ui == 0)
+            pkFront = pkData;
         if (pkData && !pkData->SetRenderTarget(m_pkDevice, ui))
             return FallBackToDefaultGroup(pkTarget, uiClearFlags,
                                           "Setting an output target failed. Resetting to default target.");
@@ -109,7 +128,6 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget
                                       "target.");
     }
     m_pkCurrentGroup = pkTarget;
-    auto* pkFront = static_cast<NiDX92DBufferData*>(pkTarget->GetBufferRendererData(0));
     if (pkFront && NiIsKindOf(NiDX9OnscreenBufferData::ms_kTypeRecord, pkFront))
         m_pkOnscreenGroup = pkTarget;
     ClearRenderTargets(nullptr, uiClearFlags);
@@ -175,16 +193,12 @@ bool NiDX9Renderer::Do_EndUsingRenderTargetGroup()
         return true;
     if (m_pkCurrentGroup)
     {
-        for (std::uint32_t ui = 0; ui < m_pkCurrentGroup->GetBufferCount(); ++ui)
+        const std::uint32_t uiCount = m_pkCurrentGroup->GetBufferCount();
+        for (std::uint32_t ui = 0; ui < uiCount; ++ui)
         {
             auto* pkData = static_cast<NiDX92DBufferData*>(m_pkCurrentGroup->GetBufferRendererData(ui));
-            if (!pkData || !pkData->CanDisplayFrame())
-                continue;
-            bool bListed = false;
-            for (const NiRefPtr<Ni2DBuffer::RendererData>& spListed : m_kPresentList)
-                bListed |= spListed == pkData;
-            if (!bListed)
-                m_kPresentList.emplace_back(pkData);
+            if (pkData && pkData->CanDisplayFrame())
+                ListForPresent(pkData);
         }
     }
     m_pkCurrentGroup = nullptr;
@@ -196,8 +210,9 @@ void NiDX9Renderer::GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeigh
 {
     // Without a current group the default group stands in.
     const NiRenderTargetGroup* pkGroup = m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get();
-    uiWidth = pkGroup ? pkGroup->GetWidth(0) : 0;
-    uiHeight = pkGroup ? pkGroup->GetHeight(0) : 0;
+    const Ni2DBuffer* pkBuffer = pkGroup ? pkGroup->GetBuffer(0) : nullptr;
+    uiWidth = pkBuffer ? pkBuffer->GetWidth() : 0;
+    uiHeight = pkBuffer ? pkBuffer->GetHeight() : 0;
 }
 
 D3DRECT NiDX9Renderer::ToPixelRect(const NiViewportRect* pkRect, std::uint32_t uiWidth, std::uint32_t uiHeight)

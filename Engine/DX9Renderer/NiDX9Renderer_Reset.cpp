@@ -133,6 +133,7 @@ bool NiDX9Renderer::ResetDeviceObjects()
     for (std::uint32_t ui = 1; ui < NiDX92DBufferData::MAX_RENDER_TARGETS; ++ui)
         NiDX92DBufferData::ClearRenderTarget(m_pkDevice, ui);
     m_kPresentList.clear();
+    m_uiPresentCount = 0;
     if (m_spDefaultGroup)
     {
         if (auto* pkBack = static_cast<NiDX92DBufferData*>(m_spDefaultGroup->GetBufferRendererData(0)))

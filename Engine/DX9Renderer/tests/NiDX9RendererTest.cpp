@@ -266,6 +266,23 @@ TEST_F(NiDX9RendererTest, FramesGroupsAndClears)
     EXPECT_EQ(kClearArgs[0][2], uint64_t(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
     EXPECT_EQ(kClearArgs[0][3], 0xFF808080u);
 
+    // A buffer presented in one frame is presented again only by a frame that ends a group with it.
+    m_spRecording->ClearCalls();
+    for (bool bUseGroup : {false, true, true, false})
+    {
+        ASSERT_TRUE(pkRenderer->BeginFrame());
+        if (bUseGroup)
+        {
+            ASSERT_TRUE(pkRenderer->BeginUsingDefaultRenderTargetGroup(0));
+            ASSERT_TRUE(pkRenderer->EndUsingRenderTargetGroup());
+        }
+        EXPECT_EQ(pkRenderer->GetPendingPresentCount(), bUseGroup ? 1u : 0u);
+        ASSERT_TRUE(pkRenderer->EndFrame());
+        ASSERT_TRUE(pkRenderer->DisplayFrame());
+        EXPECT_EQ(pkRenderer->GetPendingPresentCount(), 0u);
+    }
+    EXPECT_EQ(m_spRecording->CountCalls("Present"), 2u);
+
     // A rectangle in 0..1 with y upwards becomes pixels with y downwards.
     m_spRecording->ClearCalls();
     ASSERT_TRUE(pkRenderer->BeginFrame());
