@@ -81,6 +81,9 @@ private:
     std::deque<HRESULT> m_kCooperativeLevels;
     // Scripted answers left, read without the mutex so that the common unscripted test costs no lock.
     std::atomic<size_t> m_stCooperativeLevelsLeft{0};
-    bool m_bRecordCalls = true;
+    // Scripted results left over all methods and the recording switch, read without the mutex so that a call
+    // with nothing to record or answer costs no lock.
+    std::atomic<size_t> m_stScriptsLeft{0};
+    std::atomic<bool> m_bRecordCalls{true};
 };
 } // namespace detail

@@ -58,6 +58,7 @@ void D3D9Recording::Script(const char* pcMethod, std::vector<HRESULT> kResults)
     std::lock_guard<std::mutex> kGuard(m_kMutex);
     std::deque<HRESULT>& kQueue = m_kScripts[pcMethod];
     kQueue.insert(kQueue.end(), kResults.begin(), kResults.end());
+    m_stScriptsLeft.fetch_add(kResults.size(), std::memory_order_release);
 }
 
 void D3D9Recording::SetCooperativeLevels(std::vector<HRESULT> kResults)
@@ -91,13 +92,15 @@ void D3D9Recording::ClearCalls()
 void D3D9Recording::SetRecordCalls(bool bRecord)
 {
     std::lock_guard<std::mutex> kGuard(m_kMutex);
-    m_bRecordCalls = bRecord;
+    m_bRecordCalls.store(bRecord, std::memory_order_release);
 }
 
 bool D3D9Recording::Record(const char* pcMethod, std::initializer_list<uint64_t> kArgs, HRESULT& hrScripted)
 {
+    if (!m_bRecordCalls.load(std::memory_order_acquire) && m_stScriptsLeft.load(std::memory_order_acquire) == 0)
+        return false;
     std::lock_guard<std::mutex> kGuard(m_kMutex);
-    if (m_bRecordCalls)
+    if (m_bRecordCalls.load(std::memory_order_relaxed))
         m_kCalls.push_back({pcMethod, std::vector<uint64_t>(kArgs)});
     if (m_kScripts.empty())
         return false;
@@ -106,6 +109,7 @@ bool D3D9Recording::Record(const char* pcMethod, std::initializer_list<uint64_t>
         return false;
     hrScripted = kIt->second.front();
     kIt->second.pop_front();
+    m_stScriptsLeft.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
