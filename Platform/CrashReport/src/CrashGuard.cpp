@@ -225,12 +225,21 @@ void OnFault(int iSignal, siginfo_t* pkInfo, void* pvContext)
     {
         FillRecord(pkFrame->kRecord, iSignal, pkInfo, pvContext);
         pkFrame->iSignal = iSignal;
-        // The guard saves no signal mask (that would cost a system call on every guarded call): the only signal
-        // blocked while this handler runs is the fault's own, so unblocking it restores the guard's mask.
-        sigset_t kUnblock;
-        sigemptyset(&kUnblock);
-        sigaddset(&kUnblock, iSignal);
-        pthread_sigmask(SIG_UNBLOCK, &kUnblock, nullptr);
+        // The guard saves no signal mask (that would cost a system call on every guarded call). The mask the
+        // fault interrupted is in the context: it goes back before the jump, since the handler may run with more
+        // than the fault's own signal blocked (a sanitizer run time that forwards signals blocks them all), and
+        // a thread left with its signals blocked passes that mask on to every thread and process it starts.
+        if (pvContext)
+        {
+            pthread_sigmask(SIG_SETMASK, &static_cast<const ucontext_t*>(pvContext)->uc_sigmask, nullptr);
+        }
+        else
+        {
+            sigset_t kUnblock;
+            sigemptyset(&kUnblock);
+            sigaddset(&kUnblock, iSignal);
+            pthread_sigmask(SIG_UNBLOCK, &kUnblock, nullptr);
+        }
         siglongjmp(pkFrame->kJump, 1);
     }
     EXCEPTION_RECORD kRecord;

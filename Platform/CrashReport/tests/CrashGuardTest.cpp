@@ -149,8 +149,8 @@ TEST(CrashGuardTest, ContinueSearchPassesToTheOuterGuard)
     EXPECT_EQ(ExitCodeOfChild(iStatus), 0);
 }
 
-// A caught fault leaves its signal unblocked: the same fault caught again, three times over, and the signal mask
-// after the guard is the one before it.
+// A caught fault leaves its signal unblocked: the same fault caught again, three times over, and the whole signal
+// mask after the guard is the one before it.
 TEST(CrashGuardTest, RepeatedFaultsAreEachCaughtAndTheMaskIsKept)
 {
     const int iStatus = StatusOfChild(
@@ -168,7 +168,8 @@ TEST(CrashGuardTest, RepeatedFaultsAreEachCaughtAndTheMaskIsKept)
             }
             sigset_t kAfter;
             pthread_sigmask(SIG_SETMASK, nullptr, &kAfter);
-            for (int iSignal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            // Every signal, not only the faults': a handler may run with more of them blocked than its own.
+            for (int iSignal = 1; iSignal < NSIG; ++iSignal)
                 if (sigismember(&kBefore, iSignal) != sigismember(&kAfter, iSignal))
                     return 10;
             return 0;
