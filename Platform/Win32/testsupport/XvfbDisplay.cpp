@@ -31,8 +31,19 @@ XvfbDisplay::XvfbDisplay(int iWidth, int iHeight)
     const std::string kScreen = std::to_string(iWidth) + "x" + std::to_string(iHeight) + "x24";
     const char* apcArgs[] = {"Xvfb",      "-displayfd", "3",   "-screen",  "0",    kScreen.c_str(),
                              "-nolisten", "tcp",        "-br", "-noreset", nullptr};
+    // The server starts with no signal blocked and SIGTERM at its default, whatever the test thread has, so the
+    // SIGTERM of the destructor always ends it.
+    posix_spawnattr_t kAttributes;
+    posix_spawnattr_init(&kAttributes);
+    sigset_t kSignals;
+    sigemptyset(&kSignals);
+    posix_spawnattr_setsigmask(&kAttributes, &kSignals);
+    sigaddset(&kSignals, SIGTERM);
+    posix_spawnattr_setsigdefault(&kAttributes, &kSignals);
+    posix_spawnattr_setflags(&kAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t iPid = -1;
-    const int iSpawn = posix_spawnp(&iPid, "Xvfb", &kActions, nullptr, const_cast<char**>(apcArgs), environ);
+    const int iSpawn = posix_spawnp(&iPid, "Xvfb", &kActions, &kAttributes, const_cast<char**>(apcArgs), environ);
+    posix_spawnattr_destroy(&kAttributes);
     posix_spawn_file_actions_destroy(&kActions);
     close(aiPipe[1]);
     if (iSpawn != 0)
