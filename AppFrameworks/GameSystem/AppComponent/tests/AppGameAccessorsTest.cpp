@@ -287,6 +287,10 @@ TEST_F(AppGameAccessorsTest, RebirthMenuButtonsByMap)
 
 TEST_F(AppGameAccessorsTest, RebirthMenuWithoutGraveButtonEndsTheProgram)
 {
+    // The child runs the program's exit handlers, and the GL driver's handler joins its worker threads: a plain
+    // fork would leave the child with a driver whose threads stayed in the parent (ThreadSanitizer then waits for
+    // them forever), so the child starts the test program afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     MakeRebirthForm(false);
     EXPECT_EXIT(ShowRebirthMenu(true), ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
