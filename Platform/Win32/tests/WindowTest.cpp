@@ -34,7 +34,7 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPar
 }
 
 // A procedure that takes an application lock while another thread holds that lock and posts to the window.
-std::timed_mutex s_kAppLock;
+std::mutex s_kAppLock;
 std::atomic<bool> s_bInProc{false};
 std::atomic<bool> s_bPosterHoldsLock{false};
 bool s_bProcGotLock = false;
@@ -46,8 +46,11 @@ LRESULT CALLBACK AppLockProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
         s_bInProc = true;
         while (!s_bPosterHoldsLock)
             std::this_thread::yield();
-        // Gives up after a while instead of hanging the test when the poster cannot post.
-        s_bProcGotLock = s_kAppLock.try_lock_for(std::chrono::seconds(5));
+        // Gives up after a while instead of hanging the test when the poster cannot post. (A try_lock loop:
+        // ThreadSanitizer does not see a timed lock's clock-based wait and reports the unlock after it.)
+        const auto kGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(s_bProcGotLock = s_kAppLock.try_lock()) && std::chrono::steady_clock::now() < kGiveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (s_bProcGotLock)
             s_kAppLock.unlock();
         return 0;
@@ -74,7 +77,7 @@ TEST(WindowLockTest, PostingFromAThreadHoldingAnAppLockDoesNotWaitForARunningPro
         {
             while (!s_bInProc)
                 std::this_thread::yield();
-            std::lock_guard<std::timed_mutex> kHold(s_kAppLock);
+            std::lock_guard<std::mutex> kHold(s_kAppLock);
             s_bPosterHoldsLock = true;
             bPosted = PostMessageA(hWnd, WM_USER + 2, 0, 0);
         });
