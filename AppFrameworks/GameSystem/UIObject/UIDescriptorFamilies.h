@@ -194,6 +194,34 @@ public:
     }
 };
 
+// The row count ("maxitem") or row gap ("itemgap") of the lists and trees, on their "ListControlInfo" element.
+template <class TWidget> class UIRowNumberProperty : public UIProperty
+{
+public:
+    explicit UIRowNumberProperty(bool bGap)
+        : UIProperty(bGap ? "itemgap" : "maxitem", eUIPROP_INT, "ListControlInfo"), m_bGap(bGap)
+    {
+    }
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        const TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        kOut = pkWidget ? IntToText(m_bGap ? pkWidget->GetItemGap() : pkWidget->GetRowCount()) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        TWidget* pkWidget = NiCastTo<TWidget>(pkObject);
+        if (!pkWidget)
+            return;
+        if (m_bGap)
+            pkWidget->SetItemGap(ParseInt(pcText));
+        else
+            pkWidget->SetRowCount(ParseInt(pcText));
+    }
+
+private:
+    bool m_bGap;
+};
+
 // The default font, when there is one, to a new text widget through its font property.
 void UIApplyDefaultFont(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, const char* pcElement);
 

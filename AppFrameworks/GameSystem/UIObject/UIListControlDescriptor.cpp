@@ -14,33 +14,6 @@ bool IsListElement(const char* pcName, const char* pcWanted)
     return std::strcmp(pcName, pcWanted) == 0;
 }
 
-class UIListIntProperty : public UIProperty
-{
-public:
-    explicit UIListIntProperty(bool bGap)
-        : UIProperty(bGap ? "itemgap" : "maxitem", eUIPROP_INT, "ListControlInfo"), m_bGap(bGap)
-    {
-    }
-    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
-    {
-        const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
-        kOut = pkList ? IntToText(m_bGap ? pkList->GetItemGap() : pkList->GetRowCount()) : NiRefString("");
-    }
-    void SetValue(UIObjectBase* pkObject, const char* pcText) override
-    {
-        UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
-        if (!pkList)
-            return;
-        if (m_bGap)
-            pkList->SetItemGap(ParseInt(pcText));
-        else
-            pkList->SetRowCount(ParseInt(pcText));
-    }
-
-private:
-    bool m_bGap;
-};
-
 class UIListChatProperty : public UIProperty
 {
 public:
@@ -73,8 +46,8 @@ public:
     }
 };
 
-UIListIntProperty s_kListRows(false);
-UIListIntProperty s_kListGap(true);
+UIRowNumberProperty<UIListControl> s_kListRows(false);
+UIRowNumberProperty<UIListControl> s_kListGap(true);
 UISelectionImageProperty<UIListControl> s_kListSelection;
 UIListChatProperty s_kListChat;
 UIListDataLinkProperty s_kListDataLink;

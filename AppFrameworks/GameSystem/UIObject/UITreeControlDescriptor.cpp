@@ -19,35 +19,8 @@ bool IsTreeElement(const char* pcName, const char* pcWanted)
     return std::strcmp(pcName, pcWanted) == 0;
 }
 
-class UITreeIntProperty : public UIProperty
-{
-public:
-    explicit UITreeIntProperty(bool bGap)
-        : UIProperty(bGap ? "itemgap" : "maxitem", eUIPROP_INT, "ListControlInfo"), m_bGap(bGap)
-    {
-    }
-    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
-    {
-        const UITreeControl* pkTree = NiCastTo<UITreeControl>(pkObject);
-        kOut = pkTree ? IntToText(m_bGap ? pkTree->GetItemGap() : pkTree->GetRowCount()) : NiRefString("");
-    }
-    void SetValue(UIObjectBase* pkObject, const char* pcText) override
-    {
-        UITreeControl* pkTree = NiCastTo<UITreeControl>(pkObject);
-        if (!pkTree)
-            return;
-        if (m_bGap)
-            pkTree->SetItemGap(ParseInt(pcText));
-        else
-            pkTree->SetRowCount(ParseInt(pcText));
-    }
-
-private:
-    bool m_bGap;
-};
-
-UITreeIntProperty s_kTreeRows(false);
-UITreeIntProperty s_kTreeGap(true);
+UIRowNumberProperty<UITreeControl> s_kTreeRows(false);
+UIRowNumberProperty<UITreeControl> s_kTreeGap(true);
 UISelectionImageProperty<UITreeControl> s_kTreeHighlight;
 UIDataLinkProperty<UITreeControl, UITreeControlDataLink, false> s_kTreeDataLink;
 UIDataLinkProperty<UIComboBox, UIComboBoxDataLink, false> s_kComboDataLink;
