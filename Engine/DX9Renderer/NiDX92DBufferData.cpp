@@ -14,6 +14,7 @@ IDirect3DSurface9* NiDX92DBufferData::ms_pkBoundDepthStencil = nullptr;
 std::uint32_t NiDX92DBufferData::ms_uiNumSimultaneousRTs = 0;
 bool NiDX92DBufferData::ms_bIndependentBitDepths = false;
 bool NiDX92DBufferData::ms_bRendererValuesKnown = false;
+std::uint32_t NiDX92DBufferData::ms_uiTargetZeroBinds = 0;
 
 NiDX92DBufferData::~NiDX92DBufferData()
 {
@@ -67,6 +68,8 @@ bool NiDX92DBufferData::SetRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_
         return false;
     if (ms_apkBoundTargets[uiIndex] == m_pkSurface)
         return true;
+    if (uiIndex == 0)
+        ++ms_uiTargetZeroBinds;
     if (FAILED(pkDevice->SetRenderTarget(uiIndex, m_pkSurface)))
         return false;
     ms_apkBoundTargets[uiIndex] = m_pkSurface;

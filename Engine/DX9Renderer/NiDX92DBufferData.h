@@ -61,6 +61,8 @@ public:
     }
     static IDirect3DSurface9* GetBoundDepthStencil() { return ms_pkBoundDepthStencil; }
     static std::uint32_t GetNumSimultaneousRTs() { return ms_uiNumSimultaneousRTs; }
+    // Device calls made so far that bound colour target 0; each resets the device's viewport to the whole target.
+    static std::uint32_t GetTargetZeroBindCount() { return ms_uiTargetZeroBinds; }
     static bool GetIndependentBitDepths() { return ms_bIndependentBitDepths; }
     // Reads the two renderer values from the device's caps unless they are known (at most 4 targets).
     static void ReadRendererValues(IDirect3DDevice9* pkDevice);
@@ -89,6 +91,7 @@ private:
     static IDirect3DSurface9* ms_apkBoundTargets[MAX_RENDER_TARGETS];
     static IDirect3DSurface9* ms_pkBoundDepthStencil;
     static std::uint32_t ms_uiNumSimultaneousRTs;
+    static std::uint32_t ms_uiTargetZeroBinds;
     static bool ms_bIndependentBitDepths;
     static bool ms_bRendererValuesKnown;
 };

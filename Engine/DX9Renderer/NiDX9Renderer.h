@@ -524,6 +524,12 @@ protected:
     // The size of the current group's buffer 0 (the default group's when none is current).
     void GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const;
     void SetDeviceViewport(const NiViewportRect& kPort);
+    // The camera's device calls. Each skips the call when the device is known to hold the value already (the
+    // screen-space camera set up again every frame), and records what the device took otherwise. A device reset
+    // and a new colour target 0 (which resets the device's viewport) make them call again.
+    void ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX& kMatrix);
+    void ApplyViewport();
+    void ForgetAppliedCamera();
     // After a failed bind: begins the default group once; false when that fails too.
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
     // Lists a buffer to present at this frame's display, once however many groups end with it.
@@ -574,6 +580,17 @@ protected:
     D3DMATRIX m_kView{};
     D3DMATRIX m_kInvView{};
     D3DMATRIX m_kProjection{};
+    // What the device holds from the camera calls above, where known.
+    struct AppliedMatrix
+    {
+        D3DMATRIX kMatrix{};
+        bool bKnown = false;
+    };
+    AppliedMatrix m_kAppliedView;
+    AppliedMatrix m_kAppliedProjection;
+    D3DVIEWPORT9 m_kAppliedViewport{};
+    bool m_bAppliedViewportKnown = false;
+    std::uint32_t m_uiAppliedViewportBinds = 0;
     NiVector3 m_kWorldRight;
     NiVector3 m_kWorldUp;
     NiVector3 m_kModelRight;

@@ -253,7 +253,7 @@ void NiDX9Renderer::ClearRenderTargets(const NiViewportRect* pkRect, std::uint32
         uiFlags |= D3DCLEAR_STENCIL;
     m_kViewport.Width = uiWidth;
     m_kViewport.Height = uiHeight;
-    m_pkDevice->SetViewport(&m_kViewport);
+    ApplyViewport();
     m_pkDevice->Clear(1, &kRect, uiFlags, m_uiBackground, m_fDepthClear, m_uiStencilClear);
 }
 
@@ -268,7 +268,42 @@ void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort)
     m_kViewport.Height = DWORD(fHeight * (kPort.m_fTop - kPort.m_fBottom));
     m_kViewport.MinZ = 0.0f;
     m_kViewport.MaxZ = 1.0f;
-    m_pkDevice->SetViewport(&m_kViewport);
+    ApplyViewport();
+}
+
+namespace
+{
+template <class T> bool SameBits(const T& kA, const T& kB)
+{
+    return std::memcmp(&kA, &kB, sizeof(T)) == 0;
+}
+} // namespace
+
+void NiDX9Renderer::ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX& kMatrix)
+{
+    AppliedMatrix& kApplied = eState == D3DTS_VIEW ? m_kAppliedView : m_kAppliedProjection;
+    if (kApplied.bKnown && SameBits(kApplied.kMatrix, kMatrix))
+        return;
+    kApplied.bKnown = SUCCEEDED(m_pkDevice->SetTransform(eState, &kMatrix));
+    kApplied.kMatrix = kMatrix;
+}
+
+void NiDX9Renderer::ApplyViewport()
+{
+    const std::uint32_t uiBinds = NiDX92DBufferData::GetTargetZeroBindCount();
+    if (m_bAppliedViewportKnown && m_uiAppliedViewportBinds == uiBinds && SameBits(m_kAppliedViewport, m_kViewport))
+        return;
+    // A refused viewport leaves the device's unchanged, but which one that is no longer matters: ask again.
+    m_bAppliedViewportKnown = SUCCEEDED(m_pkDevice->SetViewport(&m_kViewport));
+    m_kAppliedViewport = m_kViewport;
+    m_uiAppliedViewportBinds = uiBinds;
+}
+
+void NiDX9Renderer::ForgetAppliedCamera()
+{
+    m_kAppliedView.bKnown = false;
+    m_kAppliedProjection.bKnown = false;
+    m_bAppliedViewportKnown = false;
 }
 
 void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDir, const NiVector3& kUp,
@@ -282,7 +317,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDi
                           -Dot(kLoc, kRight), -Dot(kLoc, kUp), -Dot(kLoc, kDir), 1.0f}}};
     m_kInvView = D3DMATRIX{{{kRight.x, kRight.y, kRight.z, 0.0f, kUp.x, kUp.y, kUp.z, 0.0f, kDir.x, kDir.y, kDir.z,
                              0.0f, kLoc.x, kLoc.y, kLoc.z, 1.0f}}};
-    m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    ApplyCameraTransform(D3DTS_VIEW, m_kView);
     m_kWorldRight = kRight;
     m_kWorldUp = kUp;
     m_fNearDepth = kFrustum.m_fNear;
@@ -312,7 +347,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDi
         kP.m[2][3] = 1.0f;
     }
     m_kProjection = kP;
-    m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
+    ApplyCameraTransform(D3DTS_PROJECTION, m_kProjection);
     SetDeviceViewport(kPort);
     if (m_spDeviceState)
         m_spDeviceState->SetCameraNearAndFar(n, f);
@@ -324,7 +359,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
         return;
     m_kView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1}}};
     m_kInvView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1}}};
-    m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    ApplyCameraTransform(D3DTS_VIEW, m_kView);
     m_kWorldRight = NiVector3(1.0f, 0.0f, 0.0f);
     m_kWorldUp = NiVector3(0.0f, -1.0f, 0.0f);
     m_fNearDepth = 1.0f;
@@ -340,7 +375,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
     kP.m[3][1] = uiHeight ? 1.0f / float(uiHeight) : 0.0f;
     kP.m[3][3] = 1.0f;
     m_kProjection = kP;
-    m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
+    ApplyCameraTransform(D3DTS_PROJECTION, m_kProjection);
     SetDeviceViewport(pkPort ? *pkPort : NiViewportRect());
     if (m_spDeviceState)
         m_spDeviceState->SetCameraNearAndFar(1.0f, 10000.0f);

@@ -177,6 +177,8 @@ bool NiDX9Renderer::ResetDeviceObjects()
 
     NiDX9ImplicitBufferData* pkImplicit = ImplicitBufferOf(m_spDefaultGroup);
     D3DPRESENT_PARAMETERS kPresent = pkImplicit ? pkImplicit->GetPresentParameters() : m_kPresent;
+    // A reset puts the device's transforms and viewport back to their defaults, whether it succeeds or not.
+    ForgetAppliedCamera();
     if (FAILED(m_pkDevice->Reset(&kPresent)))
     {
         m_bResetting = false;

@@ -1,8 +1,10 @@
 // Device loss and reset on the recording device: the lost-device and reset notifications, the reset count and the
-// lost flag, Recreate's three answers, the reset-aware shaders, and the device objects a reset must rebuild (the
-// device refuses to reset while any default-pool object is still alive).
+// lost flag, Recreate's three answers, the reset-aware shaders, the device objects a reset must rebuild (the
+// device refuses to reset while any default-pool object is still alive), and the camera calls a reset or a new target
+// makes necessary again.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,11 +21,14 @@
 #include "NiDepthStencilBuffer.h"
 #include "NiDynamicTexture.h"
 #include "NiEngineAlloc.h"
+#include "NiRenderTargetGroup.h"
 #include "NiRenderedCubeMap.h"
 #include "NiRenderedTexture.h"
 #include "NiSingleShaderMaterial.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
+#include "NiViewFrustum.h"
+#include "NiViewportRect.h"
 #include "d3d9.h"
 
 namespace reset_test
@@ -350,4 +355,96 @@ TEST_F(NiDX9RendererResetTest, AResetRebuildsTexturesDepthBuffersStatesAndDynami
     EXPECT_EQ(m_spRenderer->GetDynamicTextureCount(), 0u);
     spDefaults = nullptr;
     spQuad = nullptr;
+}
+
+TEST_F(NiDX9RendererResetTest, CameraCallsReachTheDeviceOnlyWhenItDoesNotHoldTheirValues)
+{
+    NiRefPtr<NiRenderedTexture> spRendered = NiRenderedTexture::Create(32, 16, m_spRenderer);
+    ASSERT_TRUE(spRendered);
+    NiRefPtr<NiRenderTargetGroup> spTarget =
+        NiRenderTargetGroup::Create(spRendered->GetBuffer(), m_spRenderer, nullptr);
+    ASSERT_TRUE(spTarget);
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    NiViewFrustum kFrustum;
+    kFrustum.m_fLeft = kFrustum.m_fBottom = -1.0f;
+    kFrustum.m_fRight = kFrustum.m_fTop = 1.0f;
+    kFrustum.m_fNear = 1.0f;
+    kFrustum.m_fFar = 101.0f;
+    NiViewportRect kHalf;
+    kHalf.m_fRight = 0.5f;
+    auto Perspective = [&]
+    {
+        m_spRenderer->Do_SetCameraData(NiVector3(0, 0, 5), NiVector3(0, 0, -1), NiVector3(0, 1, 0), NiVector3(1, 0, 0),
+                                       kFrustum, kHalf);
+    };
+    // The camera's device calls since the last check, as (SetTransform, SetViewport).
+    auto Calls = [&]
+    {
+        const auto kCounts =
+            std::make_pair(m_spRecording->CountCalls("SetTransform"), m_spRecording->CountCalls("SetViewport"));
+        m_spRecording->ClearCalls();
+        return kCounts;
+    };
+    using Counts = std::pair<size_t, size_t>;
+    // Whatever was skipped, the device ends up holding the renderer's camera.
+    auto ExpectDeviceHoldsTheCamera = [&]
+    {
+        D3DVIEWPORT9 kViewport{};
+        D3DMATRIX kView{}, kProjection{};
+        pkDevice->GetViewport(&kViewport);
+        pkDevice->GetTransform(D3DTS_VIEW, &kView);
+        pkDevice->GetTransform(D3DTS_PROJECTION, &kProjection);
+        const D3DVIEWPORT9& kWanted = m_spRenderer->GetViewport();
+        EXPECT_EQ(std::memcmp(&kViewport, &kWanted, sizeof(kViewport)), 0)
+            << kViewport.X << "," << kViewport.Y << " " << kViewport.Width << "x" << kViewport.Height;
+        EXPECT_EQ(std::memcmp(&kView, &m_spRenderer->GetViewMatrix(), sizeof(kView)), 0);
+        EXPECT_EQ(std::memcmp(&kProjection, &m_spRenderer->GetProjectionMatrix(), sizeof(kProjection)), 0);
+    };
+
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    Calls();
+    // The clear already gave the device the whole target, so the first screen-space camera only sets its
+    // matrices; set up again, it makes no call at all.
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(2, 0));
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(0, 0));
+    ExpectDeviceHoldsTheCamera();
+    // Another camera and back: every value changed twice.
+    Perspective();
+    EXPECT_EQ(Calls(), Counts(2, 1));
+    EXPECT_EQ(m_spRenderer->GetViewport().Width, 400u);
+    ExpectDeviceHoldsTheCamera();
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(2, 1));
+    Perspective();
+    EXPECT_EQ(Calls(), Counts(2, 1));
+
+    // Binding another colour target resets the device's viewport: the same camera set again on the default group
+    // sets its viewport again, though its matrices stay.
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(spTarget, 0));
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    Calls();
+    Perspective();
+    EXPECT_EQ(Calls(), Counts(0, 1));
+    ExpectDeviceHoldsTheCamera();
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+
+    // A reset puts the device's camera back to its defaults: everything is set again.
+    m_spRecording->SetCooperativeLevels({D3DERR_DEVICENOTRESET});
+    ASSERT_TRUE(m_spRenderer->LostDeviceRestore());
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    Calls();
+    Perspective();
+    EXPECT_EQ(Calls(), Counts(2, 1));
+    ExpectDeviceHoldsTheCamera();
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
 }
