@@ -5,15 +5,21 @@
 // Seeds: one file per registered class under its own name (an object of that class, placed where a scene holds one:
 // scene objects under a root node, properties and extra data on it, a palette over it, anything else beside it as a
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
-// whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, and the demo scene
-// files. Every library whose classes should be seeded registers itself in StartLibraries: its
-// classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built or written, 2 on usage.
+// whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, a skinned setup
+// with additional geometry data, the older screen-space classes, and the demo scene files. The skinned and
+// screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
+// itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
+// or written, 2 on usage.
 #include "SceneDemo.h"
+#include "ScreenGeometryFileWriter.h"
+#include "SkinFixture.h"
 
 #include "NiAVObject.h"
+#include "NiAdditionalGeometryData.h"
 #include "NiAudioLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDynamicEffect.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiExtraData.h"
 #include "NiLibraryRegistry.h"
@@ -24,6 +30,13 @@
 #include "NiProperty.h"
 #include "NiRoom.h"
 #include "NiRoomGroup.h"
+#include "NiScreenGeometry.h"
+#include "NiScreenGeometryData.h"
+#include "NiScreenPolygon.h"
+#include "NiScreenSpaceCamera.h"
+#include "NiSkinPartition.h"
+#include "NiTriShapeData.h"
+#include "NiVector3.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -275,6 +288,93 @@ bool AddCycleSeeds(std::vector<Seed>& kSeeds)
     return true;
 }
 
+// Saves the objects as top-level objects and loads the file back: an empty result when either fails.
+std::vector<std::uint8_t> SaveCheckedTops(const char* pcName, const std::vector<NiObject*>& kTops)
+{
+    std::vector<std::uint8_t> kBytes = SaveTops(kTops);
+    NiObjectStream kCheck;
+    if (kBytes.empty() || !kCheck.Load(kBytes.data(), static_cast<std::uint32_t>(kBytes.size())) ||
+        kCheck.GetObjectCount() != kTops.size())
+    {
+        std::fprintf(stderr, "sceneseeds: %s does not load back: %s\n", pcName, kCheck.GetMessage());
+        return {};
+    }
+    if (!kCheck.GetObjectAt(0)->EqualsObject(kTops[0]))
+    {
+        std::fprintf(stderr, "sceneseeds: %s loads back as another object\n", pcName);
+        return {};
+    }
+    return kBytes;
+}
+
+// A skinned setup (instance, skin data, a partition built from a one-triangle mesh, root and bones) and additional
+// geometry data with two streams.
+bool AddSkinSeed(std::vector<Seed>& kSeeds)
+{
+    TwoBoneSkin kSkin;
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(3 * sizeof(NiVector3)));
+    pkVertex[0] = NiVector3(1, 2, 3);
+    pkVertex[1] = NiVector3(0, 0, 0);
+    pkVertex[2] = NiVector3(0, 1, 0);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * sizeof(std::uint16_t)));
+    pusList[0] = 0;
+    pusList[1] = 1;
+    pusList[2] = 2;
+    NiRefPtr<NiTriShapeData> spMesh = new NiTriShapeData(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+    const NiSkinData::BoneVertData akBone1[] = {{0, 0.75f}, {1, 1.0f}, {2, 1.0f}};
+    kSkin.m_spData->SetBoneVertData(1, akBone1, 3);
+    const NiSkinData::BoneVertData akBone0[] = {{0, 0.25f}};
+    kSkin.m_spData->SetBoneVertData(0, akBone0, 1);
+    NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;
+    if (!spPartition->MakePartitions(spMesh, kSkin.m_spData, 4, 2, false))
+    {
+        std::fprintf(stderr, "sceneseeds: the skin seed's partitions cannot be made\n");
+        return false;
+    }
+    kSkin.m_spInstance->SetSkinPartition(spPartition);
+
+    NiRefPtr<NiAdditionalGeometryData> spExtra = new NiAdditionalGeometryData;
+    spExtra->SetVertexCount(3);
+    spExtra->SetDataStreamCount(2);
+    spExtra->SetDataStream(0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT2, 8, 36, 12, 0, 0, 2);
+    spExtra->SetDataStream(1, NiAdditionalGeometryData::AGD_NITYPE_UBYTE4, 4, 36, 12, 0, 8, 0);
+    const std::uint8_t aucBlock[36] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    spExtra->SetDataBlock(0, sizeof(aucBlock), aucBlock);
+
+    const char* pcName = "skin_20.2.0.7.nif";
+    kSeeds.emplace_back(pcName, SaveCheckedTops(pcName, {kSkin.m_spInstance, kSkin.m_spRoot, kSkin.m_spBone0,
+                                                         kSkin.m_spBone1, spExtra}));
+    return !kSeeds.back().second.empty();
+}
+
+// The older screen-space classes: a screen geometry over data with an empty element place, a screen polygon with a
+// property state, and a screen-space camera. The data and the polygon have no setters: they load from bodies
+// written by hand.
+bool AddScreenSeed(std::vector<Seed>& kSeeds)
+{
+    ScreenDataSpec kSpec;
+    kSpec.kElements = {{4, true, true, 1}, {}, {3, true, false, 0}};
+    NiObjectStream kDataStream;
+    NiRefPtr<NiScreenGeometryData> spData =
+        NiCastTo<NiScreenGeometryData>(LoadSceneBytes(kDataStream, ScreenDataFile(kSpec)).Get());
+    const std::vector<std::uint8_t> kPolygonFile =
+        BuildSceneFile(SCREEN_CURRENT_VERSION, {{"NiScreenPolygon", ScreenPolygonBody(4, true, true, {})}}, {}, {0});
+    NiObjectStream kPolygonStream;
+    NiRefPtr<NiScreenPolygon> spPolygon = NiCastTo<NiScreenPolygon>(LoadSceneBytes(kPolygonStream, kPolygonFile).Get());
+    if (!spData || !spPolygon)
+    {
+        std::fprintf(stderr, "sceneseeds: the screen seed's objects do not load: %s %s\n", kDataStream.GetMessage(),
+                     kPolygonStream.GetMessage());
+        return false;
+    }
+    spPolygon->SetPropertyState(ScreenPolygonState());
+    NiRefPtr<NiScreenGeometry> spShape = new NiScreenGeometry(spData);
+    NiRefPtr<NiScreenSpaceCamera> spCamera = new NiScreenSpaceCamera;
+    const char* pcName = "screen_20.2.0.7.nif";
+    kSeeds.emplace_back(pcName, SaveCheckedTops(pcName, {spShape, spPolygon, spCamera}));
+    return !kSeeds.back().second.empty();
+}
+
 bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes)
 {
     FILE* pkFile = std::fopen(kPath.c_str(), "wb");
@@ -294,6 +394,8 @@ int WriteSeeds(const char* pcFolder)
         return 1;
     AddDeepSeed(kSeeds, "deep_at_limit.nif", NiObjectStream::MAX_SCENE_DEPTH);
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
+    if (!AddSkinSeed(kSeeds) || !AddScreenSeed(kSeeds))
+        return 1;
     for (const Seed& kSeed : kSeeds)
     {
         const std::string kPath = std::string(pcFolder) + "/" + kSeed.first;

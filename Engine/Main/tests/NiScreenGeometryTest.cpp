@@ -12,125 +12,17 @@
 #include "NiScreenSpaceCamera.h"
 #include "NiVector2.h"
 #include "NiVector3.h"
-#include "NiZBufferProperty.h"
+#include "ScreenGeometryFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-constexpr std::uint32_t SCREEN_CURRENT_VERSION = 0x14020007;
-constexpr std::uint32_t SCREEN_LEGACY_VERSION = 0x0A000102; // stores the triangles after the pixel-accurate flag
-
-// One element of a hand-written NiScreenGeometryData body; 0 vertices leaves its place empty.
-struct ScreenElementSpec
-{
-    std::uint16_t usVertices = 0;
-    bool bPositions = false;
-    bool bColors = false;
-    std::uint16_t usSets = 0;
-};
-
-struct ScreenDataSpec
-{
-    std::uint32_t uiVersion = SCREEN_CURRENT_VERSION;
-    std::uint16_t usVertices = 4;
-    bool bPixelAccurate = true;
-    // Legacy files: the replacement vertex count, the triangle count, the list length and the list.
-    std::uint16_t usLegacyVertices = 4;
-    std::uint16_t usTriangles = 2;
-    std::uint16_t usListLength = 6;
-    std::vector<std::uint16_t> kList = {0, 1, 2, 0, 2, 3};
-    std::uint32_t uiElementCount = 0xFFFFFFFF; // the number of elements listed unless set
-    std::vector<ScreenElementSpec> kElements = {{4, true, true, 2}, {}, {3, true, false, 0}, {}};
-};
-
-// Element values: a running counter, so that every float of a file differs.
-void WriteScreenFloats(SceneBytes& kBody, std::uint32_t uiCount, float& fNext)
-{
-    for (std::uint32_t i = 0; i < uiCount; i++)
-        kBody.F32(fNext++);
-}
-
-// An NiScreenGeometryData body: the geometry data fields (with a triangle list from 10.0.1.15 on), the flag, the
-// legacy triangles, the elements.
-std::vector<std::uint8_t> ScreenDataBody(const ScreenDataSpec& kSpec)
-{
-    const std::uint32_t uiVersion = kSpec.uiVersion;
-    SceneBytes kBody = SceneBody(uiVersion);
-    WriteObjectPart(kBody, uiVersion);
-    if (uiVersion >= 0x0A010072)
-        kBody.U32(0);
-    kBody.U16(kSpec.usVertices);
-    if (uiVersion >= 0x0A000110)
-    {
-        kBody.U8(0);
-        kBody.U8(0);
-    }
-    kBody.U8(1);
-    float fPosition = 0.0f;
-    WriteScreenFloats(kBody, 3u * kSpec.usVertices, fPosition);
-    kBody.U16(0); // data flags: no texture sets
-    kBody.U8(0);  // no normals
-    for (float fBound : {1.0f, 1.0f, 0.0f, 2.0f})
-        kBody.F32(fBound);
-    kBody.U8(0);  // no colours
-    kBody.U16(0); // consistency
-    if (uiVersion >= 0x0A030007)
-        kBody.U32(NiObjectStream::NULL_LINK_ID);
-    if (uiVersion >= NiScreenGeometryData::VERSION_TRI_SHAPE_DATA)
-    {
-        kBody.U16(kSpec.usTriangles);
-        kBody.U32(kSpec.usListLength);
-        if (uiVersion >= 0x0A000111)
-            kBody.U8(1);
-        for (std::uint16_t usIndex : kSpec.kList)
-            kBody.U16(usIndex);
-        kBody.U16(0); // no shared-normal groups
-    }
-
-    kBody.U8(kSpec.bPixelAccurate ? 1 : 0);
-    if (uiVersion < NiScreenGeometryData::VERSION_TRI_SHAPE_DATA)
-    {
-        kBody.U16(kSpec.usLegacyVertices);
-        kBody.U16(kSpec.usTriangles);
-        kBody.U16(kSpec.usListLength);
-        for (std::uint16_t usIndex : kSpec.kList)
-            kBody.U16(usIndex);
-    }
-
-    kBody.U32(kSpec.uiElementCount != 0xFFFFFFFF ? kSpec.uiElementCount
-                                                 : static_cast<std::uint32_t>(kSpec.kElements.size()));
-    float fNext = 100.0f;
-    for (const ScreenElementSpec& kElement : kSpec.kElements)
-    {
-        kBody.U16(kElement.usVertices);
-        if (kElement.usVertices == 0)
-            continue;
-        kBody.U8(kElement.bPositions ? 1 : 0);
-        if (kElement.bPositions)
-            WriteScreenFloats(kBody, 2u * kElement.usVertices, fNext);
-        kBody.U8(kElement.bColors ? 1 : 0);
-        if (kElement.bColors)
-            WriteScreenFloats(kBody, 4u * kElement.usVertices, fNext);
-        kBody.U16(kElement.usSets);
-        WriteScreenFloats(kBody, 2u * kElement.usVertices * kElement.usSets, fNext);
-    }
-    return kBody.m_kBytes;
-}
-
-std::vector<std::uint8_t> ScreenDataFile(const ScreenDataSpec& kSpec)
-{
-    return BuildSceneFile(kSpec.uiVersion, {{"NiScreenGeometryData", ScreenDataBody(kSpec)}}, {}, {0});
-}
-
 NiRefPtr<NiScreenGeometryData> LoadScreenData(const ScreenDataSpec& kSpec)
 {
     NiObjectStream kStream;
@@ -333,36 +225,6 @@ TEST(NiScreenGeometryTest, KeepsItsClassThroughCloneAndFile)
 
 // --- NiScreenPolygon -------------------------------------------------------------------------------------------------
 
-// An NiScreenPolygon body of a 20.2.0.7 file: vertices, optional texture coordinates and colours, links.
-std::vector<std::uint8_t> ScreenPolygonBody(std::uint16_t usVertices, bool bTextures, bool bColors,
-                                            const std::vector<std::uint32_t>& kLinks, std::uint32_t uiFloats = ~0u)
-{
-    SceneBytes kBody = SceneBody(SCREEN_CURRENT_VERSION);
-    kBody.U16(usVertices);
-    float fNext = 1.0f;
-    WriteScreenFloats(kBody, uiFloats != ~0u ? uiFloats : 3u * usVertices, fNext);
-    kBody.U8(bTextures ? 1 : 0);
-    if (bTextures)
-        WriteScreenFloats(kBody, 2u * usVertices, fNext);
-    kBody.U8(bColors ? 1 : 0);
-    if (bColors)
-        WriteScreenFloats(kBody, 4u * usVertices, fNext);
-    kBody.U32(static_cast<std::uint32_t>(kLinks.size()));
-    for (std::uint32_t uiLink : kLinks)
-        kBody.U32(uiLink);
-    return kBody.m_kBytes;
-}
-
-NiRefPtr<NiActiveProperties> ScreenPolygonState()
-{
-    NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
-    spAlpha->SetAlphaBlending(true);
-    NiRefPtr<NiActiveProperties> spState = new NiActiveProperties;
-    spState->SetProperty(spAlpha);
-    spState->SetProperty(new NiZBufferProperty);
-    return spState;
-}
-
 TEST(NiScreenPolygonTest, LoadsItsArraysAndNoStateWithoutPropertyLinks)
 {
     NiObjectStream kStream;
@@ -561,50 +423,5 @@ TEST(NiScreenSpaceCameraTest, CloneClonesTheListedObjects)
         ASSERT_NE(pkPolygonClone->GetPropertyState(), nullptr);
         EXPECT_NE(pkPolygonClone->GetPropertyState(), spPolygon->GetPropertyState());
     }
-}
-
-// Writes the fuzz seed of the scene loader with the older screen-space classes. It runs only when
-// TALUVESTA_WRITE_SCENE_SEEDS names the corpus folder:
-//   TALUVESTA_WRITE_SCENE_SEEDS=fuzz/corpus build/dev/Engine/Main/NiMain_tests --gtest_filter='ScreenSceneSeed*'
-TEST(ScreenSceneSeed, WriteFuzzSeed)
-{
-    const char* pcRoot = std::getenv("TALUVESTA_WRITE_SCENE_SEEDS");
-    if (!pcRoot || !*pcRoot)
-        GTEST_SKIP() << "set TALUVESTA_WRITE_SCENE_SEEDS to the corpus folder to write the seed";
-
-    ScreenDataSpec kSpec;
-    kSpec.kElements = {{4, true, true, 1}, {}, {3, true, false, 0}};
-    NiRefPtr<NiScreenGeometryData> spData = LoadScreenData(kSpec);
-    ASSERT_NE(spData.Get(), nullptr);
-    NiRefPtr<NiScreenGeometry> spShape = new NiScreenGeometry(spData);
-    NiObjectStream kPolygonStream;
-    NiRefPtr<NiObject> spPolygon = LoadSceneBytes(
-        kPolygonStream,
-        BuildSceneFile(SCREEN_CURRENT_VERSION, {{"NiScreenPolygon", ScreenPolygonBody(4, true, true, {})}}, {}, {0}));
-    ASSERT_NE(spPolygon.Get(), nullptr);
-    static_cast<NiScreenPolygon*>(spPolygon.Get())->SetPropertyState(ScreenPolygonState());
-    NiRefPtr<NiScreenSpaceCamera> spCamera = new NiScreenSpaceCamera;
-
-    NiObjectStream kOut;
-    kOut.InsertTopObject(spShape);
-    kOut.InsertTopObject(spPolygon);
-    kOut.InsertTopObject(spCamera);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    ASSERT_TRUE(kOut.Save(pvData, uiSize));
-    const std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData),
-                                           static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    NiObjectStream kCheck;
-    ASSERT_TRUE(kCheck.Load(kBytes.data(), uiSize)) << kCheck.GetMessage();
-    ASSERT_EQ(kCheck.GetObjectCount(), 3u);
-
-    const std::string kFolder = std::string(pcRoot) + "/fuzz_scene";
-    mkdir(kFolder.c_str(), 0755);
-    const std::string kPath = kFolder + "/screen_20.2.0.7.nif";
-    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-    ASSERT_NE(pkFile, nullptr) << kPath;
-    std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
-    std::fclose(pkFile);
 }
 } // namespace

@@ -1,5 +1,3 @@
-#include "GeometryTestObjects.h"
-#include "NiAdditionalGeometryData.h"
 #include "NiCloningProcess.h"
 #include "NiNode.h"
 #include "NiObjectNETTestFiles.h"
@@ -7,55 +5,19 @@
 #include "NiSkinData.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
+#include "SkinFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
-// Two bones under a root parent:
-//   root parent  world translation (0, 0, 2); skin transform translation (0, 0, 1): T moves z by -1
-//   bone 0       world translation (10, 0, 0); skin-to-bone identity; bound centre (1, 0, 0) radius 1
-//   bone 1       world rotation x -> y, scale 2, translation (0, 5, 0); skin-to-bone translation (1, 0, 0)
-// Vertex 0 = (1, 2, 3): bone 0 weight 0.25, bone 1 weight 0.75. Vertex 1 = (0, 0, 0): bone 1 weight 1.
-class NiSkinTest : public ::testing::Test
+// The two-bone skin of SkinFixture.h, made afresh for every test.
+class NiSkinTest : public ::testing::Test, protected TwoBoneSkin
 {
-protected:
-    void SetUp() override
-    {
-        m_spRoot = new NiNode;
-        m_spRoot->SetName("root");
-        m_spRoot->SetWorldTransform(NiSpatialTransform(NiMatrix3x3::IDENTITY, NiVector3(0, 0, 2), 1.0f));
-        m_spBone0 = new NiNode;
-        m_spBone0->SetName("zeta");
-        m_spBone0->SetWorldTransform(NiSpatialTransform(NiMatrix3x3::IDENTITY, NiVector3(10, 0, 0), 1.0f));
-        m_spBone1 = new NiNode;
-        m_spBone1->SetName("alpha");
-        m_spBone1->SetWorldTransform(
-            NiSpatialTransform(NiMatrix3x3(0, -1, 0, 1, 0, 0, 0, 0, 1), NiVector3(0, 5, 0), 2.0f));
-
-        m_spData = new NiSkinData;
-        m_spData->SetRootParentToSkin(NiSpatialTransform(NiMatrix3x3::IDENTITY, NiVector3(0, 0, 1), 1.0f));
-        m_spData->SetBoneCount(2);
-        m_spData->GetBoneData()[0].m_kBound = NiBoundSphere(NiVector3(1, 0, 0), 1.0f);
-        m_spData->GetBoneData()[1].m_kSkinToBone.m_kTranslate = NiVector3(1, 0, 0);
-        m_spData->GetBoneData()[1].m_kBound = NiBoundSphere(NiVector3(0, 0, 0), 2.0f);
-        // Vertex 5 does not exist in the two-vertex mesh: the deformation skips it.
-        const NiSkinData::BoneVertData akBone0[] = {{0, 0.25f}, {5, 1.0f}};
-        const NiSkinData::BoneVertData akBone1[] = {{0, 0.75f}, {1, 1.0f}};
-        m_spData->SetBoneVertData(0, akBone0, 2);
-        m_spData->SetBoneVertData(1, akBone1, 2);
-
-        NiAVObject* apkBones[] = {m_spBone0, m_spBone1};
-        m_spInstance = new NiSkinInstance(m_spData, m_spRoot, apkBones, 2);
-    }
-
-    NiRefPtr<NiNode> m_spRoot, m_spBone0, m_spBone1;
-    NiRefPtr<NiSkinData> m_spData;
-    NiRefPtr<NiSkinInstance> m_spInstance;
 };
 
 void ExpectNear(const NiVector3& kActual, const NiVector3& kExpected, float fTolerance)
@@ -295,52 +257,4 @@ TEST(NiSkinFileTest, BoneCountsThatDisagreeFailTheLoad)
     }
 }
 
-// Writes a seed of the scene fuzzer holding a skinned setup (instance, skin data, built partition, bones) and
-// additional geometry data, saved by our writer. It runs only when TALUVESTA_WRITE_SKIN_SEED names the folder:
-//   TALUVESTA_WRITE_SKIN_SEED=fuzz/corpus/fuzz_scene build/dev/Engine/Main/NiMain_tests --gtest_filter='NiSkinSeed*'
-// The seed is loaded back first, so the corpus never holds a file the loader refuses.
-TEST_F(NiSkinTest, NiSkinSeedWriter)
-{
-    const char* pcFolder = std::getenv("TALUVESTA_WRITE_SKIN_SEED");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_WRITE_SKIN_SEED is not set";
-
-    NiRefPtr<GeometryTestTriData> spMesh = new GeometryTestTriData({{1, 2, 3}, {0, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    const NiSkinData::BoneVertData akBone1[] = {{0, 0.75f}, {1, 1.0f}, {2, 1.0f}};
-    m_spData->SetBoneVertData(1, akBone1, 3);
-    const NiSkinData::BoneVertData akBone0[] = {{0, 0.25f}};
-    m_spData->SetBoneVertData(0, akBone0, 1);
-    NiRefPtr<NiSkinPartition> spPartition = new NiSkinPartition;
-    ASSERT_TRUE(spPartition->MakePartitions(spMesh, m_spData, 4, 2, false));
-    m_spInstance->SetSkinPartition(spPartition);
-
-    NiRefPtr<NiAdditionalGeometryData> spExtra = new NiAdditionalGeometryData;
-    spExtra->SetVertexCount(3);
-    spExtra->SetDataStreamCount(2);
-    spExtra->SetDataStream(0, NiAdditionalGeometryData::AGD_NITYPE_FLOAT2, 8, 36, 12, 0, 0, 2);
-    spExtra->SetDataStream(1, NiAdditionalGeometryData::AGD_NITYPE_UBYTE4, 4, 36, 12, 0, 8, 0);
-    const std::uint8_t aucBlock[36] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    spExtra->SetDataBlock(0, sizeof(aucBlock), aucBlock);
-
-    NiObjectStream kOut;
-    kOut.InsertTopObject(m_spInstance);
-    kOut.InsertTopObject(m_spRoot);
-    kOut.InsertTopObject(m_spBone0);
-    kOut.InsertTopObject(m_spBone1);
-    kOut.InsertTopObject(spExtra);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    ASSERT_TRUE(kOut.Save(pvData, uiSize));
-    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    NiObjectStream kIn;
-    ASSERT_TRUE(kIn.Load(kBytes.data(), uiSize)) << kIn.GetMessage();
-    EXPECT_TRUE(kIn.GetObjectAt(0)->EqualsObject(m_spInstance));
-
-    const std::string kPath = std::string(pcFolder) + "/skin_20.2.0.7.nif";
-    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-    ASSERT_NE(pkFile, nullptr) << kPath;
-    std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile);
-    std::fclose(pkFile);
-}
 } // namespace

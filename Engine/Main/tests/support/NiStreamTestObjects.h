@@ -1,5 +1,4 @@
-// Streamable classes for the scene stream tests, and a small builder of scene file bytes for any version and
-// byte order (the stream's own writer only produces 20.2.0.7).
+// Streamable classes for the scene stream tests; SceneBytes (SceneFileWriter.h) writes their files by hand.
 //   StreamTestNode:      name, value, a list of children (links), one optional link, a float array
 //   StreamTestSkippable: may be skipped by a reader that lacks it; one u32
 //   StreamTestGroupData: carves its u32 array from the object group when loaded with one
@@ -9,6 +8,7 @@
 #include "NiObjectGroup.h"
 #include "NiObjectStream.h"
 #include "NiRefPtr.h"
+#include "SceneFileWriter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -198,67 +198,4 @@ public:
     NiObjectGroup* m_pkGroup = nullptr;
     std::uint32_t m_uiCount = 0;
     std::uint32_t* m_puiValues = nullptr;
-};
-
-// Scene file bytes written by hand, for versions and byte orders the stream's writer does not produce.
-class SceneBytes
-{
-public:
-    SceneBytes(std::uint32_t uiVersion, bool bBigEndian) : m_uiVersion(uiVersion), m_bBig(bBigEndian) {}
-
-    // Header up to and including the object count (always little-endian), then the file's byte order applies.
-    void Header(std::uint32_t uiObjectCount, std::uint32_t uiUserVersion = 0,
-                const char* pcLine = "Korvinth File Format, Version x\n")
-    {
-        m_kBytes.insert(m_kBytes.end(), pcLine, pcLine + std::strlen(pcLine));
-        const bool bBig = m_bBig;
-        m_bBig = false;
-        U32(m_uiVersion);
-        if (m_uiVersion >= 0x14000003)
-            U8(bBig ? 0 : 1);
-        if (m_uiVersion >= 0x0A000108)
-            U32(uiUserVersion);
-        U32(uiObjectCount);
-        m_bBig = bBig;
-    }
-    void U8(std::uint8_t ucValue) { m_kBytes.push_back(ucValue); }
-    void U16(std::uint16_t usValue) { Put(&usValue, 2); }
-    void U32(std::uint32_t uiValue) { Put(&uiValue, 4); }
-    void F32(float fValue) { Put(&fValue, 4); }
-    void Text(const char* pcText)
-    {
-        U32(static_cast<std::uint32_t>(std::strlen(pcText)));
-        m_kBytes.insert(m_kBytes.end(), pcText, pcText + std::strlen(pcText));
-    }
-    // A StreamTestNode block: group index (when the version carries one), name, value, children, link, floats.
-    void Node(const char* pcName, std::int32_t iValue, const std::vector<std::uint32_t>& kChildren,
-              std::uint32_t uiLink, std::uint32_t uiNameIndex = 0)
-    {
-        if (m_uiVersion >= 0x05000006 && m_uiVersion <= 0x0A010071)
-            U32(0);
-        if (m_uiVersion >= 0x14010001)
-            U32(uiNameIndex);
-        else
-            Text(pcName);
-        U32(static_cast<std::uint32_t>(iValue));
-        U32(static_cast<std::uint32_t>(kChildren.size()));
-        for (std::uint32_t uiChild : kChildren)
-            U32(uiChild);
-        U32(uiLink);
-        U32(1);
-        F32(2.5f);
-    }
-
-    std::vector<std::uint8_t> m_kBytes;
-
-private:
-    void Put(const void* pvValue, std::size_t uiSize)
-    {
-        const std::uint8_t* puc = static_cast<const std::uint8_t*>(pvValue);
-        for (std::size_t i = 0; i < uiSize; i++)
-            m_kBytes.push_back(m_bBig ? puc[uiSize - 1 - i] : puc[i]);
-    }
-
-    std::uint32_t m_uiVersion;
-    bool m_bBig;
 };
