@@ -6,15 +6,9 @@ namespace
 const CAppGlobalLock& s_kMadeEarly = CAppGlobalLock::Get();
 } // namespace
 
-CAppGlobalLock::CAppGlobalLock()
-{
-    InitializeCriticalSection(&m_kSection);
-}
+CAppGlobalLock::CAppGlobalLock() = default;
 
-CAppGlobalLock::~CAppGlobalLock()
-{
-    DeleteCriticalSection(&m_kSection);
-}
+CAppGlobalLock::~CAppGlobalLock() = default;
 
 CAppGlobalLock& CAppGlobalLock::Get()
 {
@@ -24,8 +18,12 @@ CAppGlobalLock& CAppGlobalLock::Get()
 
 void CAppGlobalLock::Enter()
 {
-    EnterCriticalSection(&m_kSection);
-    m_uiOwnerThreadID.store(GetCurrentThreadId(), std::memory_order_relaxed);
+    const DWORD uiSelf = GetCurrentThreadId();
+    if (m_uiOwnerThreadID.load(std::memory_order_relaxed) != uiSelf)
+    {
+        m_kMutex.lock();
+        m_uiOwnerThreadID.store(uiSelf, std::memory_order_relaxed);
+    }
     m_iDepth.store(m_iDepth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
@@ -33,9 +31,10 @@ void CAppGlobalLock::Leave()
 {
     const int32_t iDepth = m_iDepth.load(std::memory_order_relaxed) - 1;
     m_iDepth.store(iDepth, std::memory_order_relaxed);
-    if (iDepth == 0)
-        m_uiOwnerThreadID.store(0, std::memory_order_relaxed);
-    LeaveCriticalSection(&m_kSection);
+    if (iDepth != 0)
+        return;
+    m_uiOwnerThreadID.store(0, std::memory_order_relaxed);
+    m_kMutex.unlock();
 }
 
 void EnterGlobalLock()

@@ -1,13 +1,15 @@
 // CAppGlobalLock: the one process-wide lock that keeps the loader threads' turns apart from the main thread's
 // frames and window messages.
 //
-// Re-entrant for the owning thread (a thread may enter again and must leave as often). The owner thread id and
-// the nesting depth are bookkeeping only; nothing decides on them. The lock exists before the program entry runs
-// (a static initialiser makes it) and until after it returns. Any thread.
+// Re-entrant for the owning thread (a thread may enter again and must leave as often): the owner's nested entries
+// only count, the first entry of a thread takes a plain mutex. The owner thread id and the nesting depth are also
+// the debug read-back. The lock exists before the program entry runs (a static initialiser makes it) and until
+// after it returns. Any thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "winbase.h"
 
@@ -29,7 +31,8 @@ public:
     CAppGlobalLock& operator=(const CAppGlobalLock&) = delete;
 
 private:
-    CRITICAL_SECTION m_kSection;
+    std::mutex m_kMutex;
+    // Written only by the thread holding the mutex; a thread finds its own id here only while it holds it.
     std::atomic<DWORD> m_uiOwnerThreadID{0};
     std::atomic<int32_t> m_iDepth{0};
 };

@@ -40,3 +40,31 @@ TEST(CAppGlobalLockTest, AnotherThreadWaitsWhileTheLockIsHeld)
     EXPECT_TRUE(bEntered);
     EXPECT_EQ(CAppGlobalLock::Get().GetDepth(), 0);
 }
+
+TEST(CAppGlobalLockTest, ThreadsEnteringAndNestingInTurnNeverOverlap)
+{
+    // A plain counter changed only under the lock: a thread let through without the mutex would lose updates (and
+    // ThreadSanitizer reports the race).
+    constexpr int kRounds = 20000;
+    int iCounter = 0;
+    auto Work = [&]
+    {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            CAppGlobalLockGuard kOuter;
+            const int iSeen = iCounter;
+            {
+                CAppGlobalLockGuard kNested;
+                iCounter = iSeen + 1;
+            }
+        }
+    };
+    std::thread kFirst(Work);
+    std::thread kSecond(Work);
+    Work();
+    kFirst.join();
+    kSecond.join();
+    EXPECT_EQ(iCounter, 3 * kRounds);
+    EXPECT_EQ(CAppGlobalLock::Get().GetDepth(), 0);
+    EXPECT_EQ(CAppGlobalLock::Get().GetOwnerThreadID(), 0u);
+}
