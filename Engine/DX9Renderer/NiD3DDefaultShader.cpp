@@ -79,6 +79,10 @@ std::uint32_t NiD3DDefaultShader::EndPipeline(NiGeometry* pkGeometry, const NiSk
 
 void NiD3DDefaultShader::ResetEffectCache()
 {
+    // The lists fill only while an effect state is sorted (SortEffects sets it first): without one they are empty.
+    // Called at every frame begin.
+    if (!m_pkLastEffects)
+        return;
     for (std::vector<NiTextureEffect*>& kList : m_akEffects)
         kList.clear();
     m_pkLastEffects = nullptr;

@@ -33,6 +33,9 @@ std::uint32_t NiDX9Renderer::ms_aauiTextureFilter[6][3] = {};
 std::uint32_t NiDX9Renderer::ms_aauiTextureAddress[4][2] = {};
 char NiDX9Renderer::ms_acLastError[256] = {};
 NiDX9Renderer::DebugTextHook NiDX9Renderer::ms_pfnDebugText = nullptr;
+// The defaults of NiDX9RendererFactories; constant-initialised, so right before any factory table exists.
+constinit NiDX9Renderer::FrameHooks NiDX9Renderer::ms_kFrameHooks = {
+    {&NiDX9FlushPrecacheQueue, nullptr}, {}, {}, {&NiDX9EndPackerFrame, nullptr}};
 
 namespace
 {
@@ -40,6 +43,17 @@ NiDX9RendererFactories& Factories()
 {
     static NiDX9RendererFactories s_kFactories;
     return s_kFactories;
+}
+
+using FrameFunction = std::function<void(NiDX9Renderer&)>;
+using PlainFrameFunction = void (*)(NiDX9Renderer&);
+
+template <class Hook>
+void ResolveFrameHook(Hook& kHook, const FrameFunction& kFunction)
+{
+    const PlainFrameFunction* ppfnPlain = kFunction.template target<PlainFrameFunction>();
+    kHook.pfnPlain = ppfnPlain ? *ppfnPlain : nullptr;
+    kHook.pkFunction = kFunction && !ppfnPlain ? &kFunction : nullptr;
 }
 
 void Call(const std::function<void(NiDX9Renderer&)>& kCreate, NiDX9Renderer& kRenderer)
@@ -132,7 +146,12 @@ std::uint32_t NiDX9Renderer::GetTextureAddress(std::uint32_t uiMode, std::uint32
 
 void NiDX9Renderer::SetFactories(const NiDX9RendererFactories& kFactories)
 {
-    Factories() = kFactories;
+    NiDX9RendererFactories& kInstalled = Factories();
+    kInstalled = kFactories;
+    ResolveFrameHook(ms_kFrameHooks.kFlushPrecacheQueue, kInstalled.kFlushPrecacheQueue);
+    ResolveFrameHook(ms_kFrameHooks.kBeginDefaultShaderFrame, kInstalled.kBeginDefaultShaderFrame);
+    ResolveFrameHook(ms_kFrameHooks.kTurnLightsOff, kInstalled.kTurnLightsOff);
+    ResolveFrameHook(ms_kFrameHooks.kEndPackerFrame, kInstalled.kEndPackerFrame);
 }
 
 const NiDX9RendererFactories& NiDX9Renderer::GetFactories()

@@ -659,6 +659,8 @@ protected:
     // Entries in the queue, kept beside it (under the same locks) so that frame begin finds an empty queue
     // without taking the locks.
     std::atomic<std::uint32_t> m_uiPrecacheQueued{0};
+    // The flush's work once the queue holds entries.
+    void FlushQueuedPrecache();
     // Takes every queued entry of the stream data out of the queue (under the renderer and geometry locks).
     void RemovePrecacheEntries(const NiGeometryData::RendererData* pkStreams);
     void AddToBatch(NiGeometry* pkGeometry);
@@ -674,4 +676,29 @@ protected:
     static std::uint32_t ms_aauiTextureAddress[4][2];
     static char ms_acLastError[256];
     static DebugTextHook ms_pfnDebugText;
+
+    // The frame hooks of the installed factories, resolved when they are installed so that a frame reaches each
+    // one without a table lookup: a hook holding a plain function is called straight, any other through its
+    // std::function (pointing into the installed table), an empty one not at all.
+    struct FrameHook
+    {
+        void (*pfnPlain)(NiDX9Renderer&) = nullptr;
+        const std::function<void(NiDX9Renderer&)>* pkFunction = nullptr;
+
+        void operator()(NiDX9Renderer& kRenderer) const
+        {
+            if (pfnPlain)
+                pfnPlain(kRenderer);
+            else if (pkFunction)
+                (*pkFunction)(kRenderer);
+        }
+    };
+    struct FrameHooks
+    {
+        FrameHook kFlushPrecacheQueue;
+        FrameHook kBeginDefaultShaderFrame;
+        FrameHook kTurnLightsOff;
+        FrameHook kEndPackerFrame;
+    };
+    static FrameHooks ms_kFrameHooks;
 };

@@ -19,24 +19,14 @@
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
 
-namespace
-{
-void CallHook(const std::function<void(NiDX9Renderer&)>& kHook, NiDX9Renderer& kRenderer)
-{
-    if (kHook)
-        kHook(kRenderer);
-}
-} // namespace
-
 bool NiDX9Renderer::Do_BeginFrame()
 {
     // A lost device lets the frame go on; every operation returns at once until it is back.
     if (!LostDeviceRestore())
         return true;
-    const NiDX9RendererFactories& kFactories = GetFactories();
-    CallHook(kFactories.kFlushPrecacheQueue, *this);
-    CallHook(kFactories.kBeginDefaultShaderFrame, *this);
-    CallHook(kFactories.kTurnLightsOff, *this);
+    ms_kFrameHooks.kFlushPrecacheQueue(*this);
+    ms_kFrameHooks.kBeginDefaultShaderFrame(*this);
+    ms_kFrameHooks.kTurnLightsOff(*this);
     if (FAILED(m_pkDevice->BeginScene()))
         return false;
     // Entries of earlier frames stay referenced (see m_kPresentList) until the display.
@@ -50,7 +40,7 @@ bool NiDX9Renderer::Do_EndFrame()
         return true;
     if (FAILED(m_pkDevice->EndScene()))
         return false;
-    CallHook(GetFactories().kEndPackerFrame, *this);
+    ms_kFrameHooks.kEndPackerFrame(*this);
     return true;
 }
 

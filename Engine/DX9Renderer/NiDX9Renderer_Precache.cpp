@@ -380,10 +380,14 @@ bool NiDX9Renderer::PrecacheGeometry(NiGeometry* pkGeometry, std::uint32_t uiBon
 
 void NiDX9Renderer::FlushPrecacheQueue()
 {
-    // Entries are added under the locks taken below; one added after this test waits for the next frame, as it
-    // would have had it come a moment later.
-    if (m_uiPrecacheQueued.load(std::memory_order_acquire) == 0)
-        return;
+    // Entries are added under the locks taken by the flush; one added after this test waits for the next frame,
+    // as it would have had it come a moment later. Every frame begin asks, so the empty queue costs one load.
+    if (m_uiPrecacheQueued.load(std::memory_order_acquire) != 0)
+        FlushQueuedPrecache();
+}
+
+void NiDX9Renderer::FlushQueuedPrecache()
+{
     PrecacheLockScope kLock(*this);
     if (!m_spPrecache || m_spPrecache->uiEntries == 0 || !m_spPacker)
         return;

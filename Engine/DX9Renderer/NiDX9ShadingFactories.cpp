@@ -10,15 +10,27 @@
 #include "NiGeometryData.h"
 #include "NiSingleShaderMaterial.h"
 
+namespace
+{
+// Frame-begin hooks, plain functions so that the renderer calls them straight.
+void TurnLightsOff(NiDX9Renderer& kRenderer)
+{
+    if (NiDX9LightCache* pkLights = kRenderer.GetLightManager())
+        pkLights->DisableActiveLights();
+}
+
+void BeginDefaultShaderFrame(NiDX9Renderer& kRenderer)
+{
+    if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(kRenderer.GetDefaultShader()))
+        pkShader->ResetEffectCache();
+}
+} // namespace
+
 void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
 {
     kFactories.kCreateLightManager = [](NiDX9Renderer& kRenderer)
     { kRenderer.SetLightManager(new NiDX9LightCache(kRenderer.GetDeviceState(), kRenderer.GetD3DDevice())); };
-    kFactories.kTurnLightsOff = [](NiDX9Renderer& kRenderer)
-    {
-        if (NiDX9LightCache* pkLights = kRenderer.GetLightManager())
-            pkLights->DisableActiveLights();
-    };
+    kFactories.kTurnLightsOff = &TurnLightsOff;
     kFactories.kCreateDefaultShader = [](NiDX9Renderer& kRenderer)
     {
         NiD3DDefaultShaderPtr spShader = new NiD3DDefaultShader;
@@ -33,11 +45,7 @@ void NiDX9InstallShadingFactories(NiDX9RendererFactories& kFactories)
         if (NiShader* pkShader = kRenderer.GetDefaultShader())
             kRenderer.SetFixedFunctionMaterial(NiSingleShaderMaterial::Create(pkShader, true));
     };
-    kFactories.kBeginDefaultShaderFrame = [](NiDX9Renderer& kRenderer)
-    {
-        if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(kRenderer.GetDefaultShader()))
-            pkShader->ResetEffectCache();
-    };
+    kFactories.kBeginDefaultShaderFrame = &BeginDefaultShaderFrame;
     kFactories.kBuildDeclaration = [](NiDX9Renderer&,
                                       NiShaderDeclaration* pkDeclaration) -> IDirect3DVertexDeclaration9*
     {
