@@ -44,7 +44,135 @@ struct ColumnKeyHash
         return std::hash<std::string_view>()(kKey.m_kName) ^ (size_t(uint32_t(kKey.m_iType)) * 0x9E3779B97F4A7C15ull);
     }
 };
+
+// The in-memory record must hold the head and every expected column.
+bool RecordHoldsColumns(const char* pcName, int32_t iColumnCount, const CAppTableColumnSpec* pkColumns,
+                        uint32_t uiRecordSize)
+{
+    uint64_t uiNeeded = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t j = 1; j < iColumnCount; j++)
+        uiNeeded += CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
+    if (uiRecordSize >= uiNeeded)
+        return true;
+    NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
+                 "%s: record size %u is smaller than the %llu bytes of its columns", pcName, uiRecordSize,
+                 static_cast<unsigned long long>(uiNeeded));
+    return false;
+}
+
+// A table file's header: record count, file record size, column count; the bytes of the column descriptors.
+struct TableHeader
+{
+    int32_t m_iRecords = 0;
+    int32_t m_iRecordSize = 0;
+    int32_t m_iColumns = 0;
+    uint64_t m_uiColumnBytes = 0;
+};
+
+// Validates the header before trusting it: no negative values, a record that holds its head, and data that holds
+// everything the header claims (computed in 64 bits so that no product wraps).
+bool ReadTableHeader(const uint8_t* pucData, uint32_t uiDataSize, const char* pcName, TableHeader& kHeader)
+{
+    int32_t aiHeader[3];
+    std::memcpy(aiHeader, pucData, sizeof(aiHeader));
+    const int32_t iRecords = aiHeader[0];
+    const int32_t iFileRecordSize = aiHeader[1];
+    const int32_t iFileColumns = aiHeader[2];
+    const uint64_t uiColumnBytes = uint64_t(iFileColumns < 0 ? 0 : iFileColumns) * CAppTableFile::COLUMN_SIZE;
+    const uint64_t uiRecordBytes =
+        uint64_t(iRecords < 0 ? 0 : iRecords) * uint64_t(iFileRecordSize < 0 ? 0 : iFileRecordSize);
+    if (iRecords < 0 || iFileRecordSize < 0 || iFileColumns < 0 ||
+        (iRecords > 0 && iFileRecordSize < CAppTableFile::RECORD_HEAD_SIZE) ||
+        uint64_t(CAppTableFile::HEADER_SIZE) + uiColumnBytes + uiRecordBytes > uiDataSize)
+    {
+        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
+                     "%s: bad table header (records %d, record size %d, columns %d, %u bytes)", pcName, iRecords,
+                     iFileRecordSize, iFileColumns, uiDataSize);
+        return false;
+    }
+    kHeader = TableHeader{iRecords, iFileRecordSize, iFileColumns, uiColumnBytes};
+    return true;
+}
+
+// Maps each expected column onto the first file column of the same name and type that lies within the file
+// record: its offset in the file record, -1 for a column the file does not provide (column 0, the head, is at 0).
+// Offsets grow along the file, so when the first column of a name and type does not fit, no later one does: one
+// pass keeps the first of each name and type.
+std::vector<int64_t> MapColumns(const uint8_t* pucDescriptors, const TableHeader& kHeader, int32_t iColumnCount,
+                                const CAppTableColumnSpec* pkColumns)
+{
+    // The file's columns by name and type: open addressing over column positions (at most half full), each
+    // name and type kept at its first column.
+    const size_t uiFileColumns = size_t(kHeader.m_iColumns > 1 ? kHeader.m_iColumns - 1 : 0);
+    std::vector<ColumnKey> kFileKeys(uiFileColumns);
+    std::vector<int64_t> kFileOffsets(uiFileColumns);
+    size_t uiColumnSlots = 16;
+    while (uiColumnSlots < uiFileColumns * 2)
+        uiColumnSlots <<= 1;
+    std::vector<int32_t> kSlots(uiColumnSlots, -1);
+    // The slot holding a key, or the empty one where it goes.
+    auto slotOf = [&](const ColumnKey& kKey) -> int32_t&
+    {
+        for (size_t i = ColumnKeyHash()(kKey) & (uiColumnSlots - 1);; i = (i + 1) & (uiColumnSlots - 1))
+            if (kSlots[i] < 0 || kFileKeys[size_t(kSlots[i])] == kKey)
+                return kSlots[i];
+    };
+    uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+    for (size_t i = 0; i < uiFileColumns; i++)
+    {
+        const uint8_t* pucColumn = pucDescriptors + (i + 1) * CAppTableFile::COLUMN_SIZE;
+        const char* pcColumnName = reinterpret_cast<const char*>(pucColumn);
+        int32_t iType = 0;
+        std::memcpy(&iType, pucColumn + sizeof(CAppTableColumn::m_acName), sizeof(iType));
+        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
+        kFileKeys[i] =
+            ColumnKey{std::string_view(pcColumnName, strnlen(pcColumnName, sizeof(CAppTableColumn::m_acName))), iType};
+        kFileOffsets[i] = uiOffset + uiWidth <= uint64_t(kHeader.m_iRecordSize) ? int64_t(uiOffset) : -1;
+        int32_t& iSlot = slotOf(kFileKeys[i]);
+        if (iSlot < 0)
+            iSlot = int32_t(i);
+        uiOffset += uiWidth;
+    }
+    std::vector<int64_t> kSource(size_t(iColumnCount), -1);
+    kSource[0] = 0;
+    for (int32_t j = 1; j < iColumnCount; j++)
+    {
+        // A name of 32 bytes or more never equals a stored one, which ends within its 32 bytes.
+        const std::string_view kExpected(pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "");
+        if (kExpected.size() >= sizeof(CAppTableColumn::m_acName))
+            continue;
+        const int32_t iFound = slotOf(ColumnKey{kExpected, pkColumns[j].m_iType});
+        if (iFound >= 0)
+            kSource[size_t(j)] = kFileOffsets[size_t(iFound)];
+    }
+    return kSource;
+}
 } // namespace
+
+// The copies of one record, worked out once: runs of columns that lie side by side in both layouts merge into one
+// copy (a file in the expected order copies its record body in one piece).
+std::vector<CAppDataTable::CopyRun> CAppDataTable::PlanCopyRuns(const std::vector<int64_t>& kSource,
+                                                                int32_t iColumnCount,
+                                                                const CAppTableColumnSpec* pkColumns)
+{
+    std::vector<CopyRun> kRuns;
+    size_t uiDest = CAppTableFile::RECORD_HEAD_SIZE;
+    for (int32_t j = 1; j < iColumnCount; j++)
+    {
+        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
+        if (kSource[size_t(j)] >= 0 && uiWidth)
+        {
+            const size_t uiSource = size_t(kSource[size_t(j)]);
+            if (!kRuns.empty() && kRuns.back().m_uiSource + kRuns.back().m_uiWidth == uiSource &&
+                kRuns.back().m_uiDest + kRuns.back().m_uiWidth == uiDest)
+                kRuns.back().m_uiWidth += uiWidth;
+            else
+                kRuns.push_back({uiSource, uiDest, uiWidth});
+        }
+        uiDest += uiWidth;
+    }
+    return kRuns;
+}
 
 CAppDataTable::CAppDataTable()
     : m_iRecordCount(0), m_iFileRecordSize(0), m_iColumnCount(0), m_uiMemRecordSize(0), m_iLoadedCount(0),
@@ -84,8 +212,8 @@ bool CAppDataTable::LoadFromMemory(const void* pvData, uint32_t uiDataSize, cons
                  uiRecordSize);
 }
 
-bool CAppDataTable::LoadFromBuffer(uint8_t* pucData, uint32_t uiDataSize, const char* pcFileName,
-                                   int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
+bool CAppDataTable::LoadFromBuffer(uint8_t* pucData, uint32_t uiDataSize, const char* pcFileName, int32_t iColumnCount,
+                                   const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize)
 {
     return Parse(pucData, pucData, uiDataSize, pcFileName, iColumnCount, pkColumns, uiRecordSize);
 }
@@ -100,158 +228,70 @@ bool CAppDataTable::Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t ui
         return false;
     if (m_iRecordCount != 0 || m_pucBlock)
         return false; // loaded once, on an empty table
-
-    // The in-memory record must hold the head and every expected column.
-    uint64_t uiNeeded = CAppTableFile::RECORD_HEAD_SIZE;
-    for (int32_t j = 1; j < iColumnCount; j++)
-        uiNeeded += CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
-    if (uiRecordSize < uiNeeded)
-    {
-        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
-                     "%s: record size %u is smaller than the %llu bytes of its columns", pcName, uiRecordSize,
-                     static_cast<unsigned long long>(uiNeeded));
+    TableHeader kHeader;
+    if (!RecordHoldsColumns(pcName, iColumnCount, pkColumns, uiRecordSize) ||
+        !ReadTableHeader(pucData, uiDataSize, pcName, kHeader))
         return false;
-    }
-
-    int32_t aiHeader[3];
-    std::memcpy(aiHeader, pucData, sizeof(aiHeader));
-    const int32_t iRecords = aiHeader[0];
-    const int32_t iFileRecordSize = aiHeader[1];
-    const int32_t iFileColumns = aiHeader[2];
-
-    // Validate the header before trusting it: no negative values, a record that holds its head, and data that
-    // holds everything the header claims (computed in 64 bits so that no product wraps).
-    const uint64_t uiColumnBytes = uint64_t(iFileColumns < 0 ? 0 : iFileColumns) * CAppTableFile::COLUMN_SIZE;
-    const uint64_t uiRecordBytes =
-        uint64_t(iRecords < 0 ? 0 : iRecords) * uint64_t(iFileRecordSize < 0 ? 0 : iFileRecordSize);
-    if (iRecords < 0 || iFileRecordSize < 0 || iFileColumns < 0 ||
-        (iRecords > 0 && iFileRecordSize < CAppTableFile::RECORD_HEAD_SIZE) ||
-        uint64_t(CAppTableFile::HEADER_SIZE) + uiColumnBytes + uiRecordBytes > uiDataSize)
-    {
-        NiSafeFormat(g_szTableErrorText, sizeof(g_szTableErrorText),
-                     "%s: bad table header (records %d, record size %d, columns %d, %u bytes)", pcName, iRecords,
-                     iFileRecordSize, iFileColumns, uiDataSize);
-        return false;
-    }
-    m_iRecordCount = iRecords;
-    m_iFileRecordSize = iFileRecordSize;
-    m_iColumnCount = iFileColumns;
+    m_iRecordCount = kHeader.m_iRecords;
+    m_iFileRecordSize = kHeader.m_iRecordSize;
+    m_iColumnCount = kHeader.m_iColumns;
     m_uiMemRecordSize = uiRecordSize;
 
-    // Map each expected column onto the first file column of the same name and type that lies within the
-    // file record; -1 marks a column the file does not provide. Offsets grow along the file, so when the first
-    // column of a name and type does not fit, no later one does: one pass keeps the first of each name and type.
     const uint8_t* pucDescriptors = pucData + CAppTableFile::HEADER_SIZE;
-    // The file's columns by name and type: open addressing over column positions (at most half full), each
-    // name and type kept at its first column.
-    const size_t uiFileColumns = size_t(iFileColumns > 1 ? iFileColumns - 1 : 0);
-    std::vector<ColumnKey> kFileKeys(uiFileColumns);
-    std::vector<int64_t> kFileOffsets(uiFileColumns);
-    size_t uiColumnSlots = 16;
-    while (uiColumnSlots < uiFileColumns * 2)
-        uiColumnSlots <<= 1;
-    std::vector<int32_t> kSlots(uiColumnSlots, -1);
-    // The slot holding a key, or the empty one where it goes.
-    auto slotOf = [&](const ColumnKey& kKey) -> int32_t&
-    {
-        for (size_t i = ColumnKeyHash()(kKey) & (uiColumnSlots - 1);; i = (i + 1) & (uiColumnSlots - 1))
-            if (kSlots[i] < 0 || kFileKeys[size_t(kSlots[i])] == kKey)
-                return kSlots[i];
-    };
-    uint64_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
-    for (size_t i = 0; i < uiFileColumns; i++)
-    {
-        const uint8_t* pucColumn = pucDescriptors + (i + 1) * CAppTableFile::COLUMN_SIZE;
-        const char* pcColumnName = reinterpret_cast<const char*>(pucColumn);
-        int32_t iType = 0;
-        std::memcpy(&iType, pucColumn + sizeof(CAppTableColumn::m_acName), sizeof(iType));
-        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(iType);
-        kFileKeys[i] =
-            ColumnKey{std::string_view(pcColumnName, strnlen(pcColumnName, sizeof(CAppTableColumn::m_acName))), iType};
-        kFileOffsets[i] = uiOffset + uiWidth <= uint64_t(iFileRecordSize) ? int64_t(uiOffset) : -1;
-        int32_t& iSlot = slotOf(kFileKeys[i]);
-        if (iSlot < 0)
-            iSlot = int32_t(i);
-        uiOffset += uiWidth;
-    }
-    std::vector<int64_t> kSource(size_t(iColumnCount), -1);
-    kSource[0] = 0;
-    for (int32_t j = 1; j < iColumnCount; j++)
-    {
-        // A name of 32 bytes or more never equals a stored one, which ends within its 32 bytes.
-        const std::string_view kExpected(pkColumns[j].m_pcName ? pkColumns[j].m_pcName : "");
-        if (kExpected.size() >= sizeof(CAppTableColumn::m_acName))
-            continue;
-        const int32_t iFound = slotOf(ColumnKey{kExpected, pkColumns[j].m_iType});
-        if (iFound >= 0)
-            kSource[size_t(j)] = kFileOffsets[size_t(iFound)];
-    }
-
-    if (iRecords == 0)
+    const std::vector<int64_t> kSource = MapColumns(pucDescriptors, kHeader, iColumnCount, pkColumns);
+    if (m_iRecordCount == 0)
         return true;
-
-    // The copies of one record, worked out once: runs of columns that lie side by side in both layouts merge
-    // into one copy (a file in the expected order copies its record body in one piece).
-    struct CopyRun
+    if (!TakeRecords(pucDescriptors + kHeader.m_uiColumnBytes, pucData, pucOwnedBytes,
+                     PlanCopyRuns(kSource, iColumnCount, pkColumns)))
     {
-        size_t m_uiSource, m_uiDest, m_uiWidth;
-    };
-    std::vector<CopyRun> kRuns;
-    size_t uiDest = CAppTableFile::RECORD_HEAD_SIZE;
-    for (int32_t j = 1; j < iColumnCount; j++)
-    {
-        const uint32_t uiWidth = CAppTableFile::GetColumnWidth(pkColumns[j].m_iType);
-        if (kSource[size_t(j)] >= 0 && uiWidth)
-        {
-            const size_t uiSource = size_t(kSource[size_t(j)]);
-            if (!kRuns.empty() && kRuns.back().m_uiSource + kRuns.back().m_uiWidth == uiSource &&
-                kRuns.back().m_uiDest + kRuns.back().m_uiWidth == uiDest)
-                kRuns.back().m_uiWidth += uiWidth;
-            else
-                kRuns.push_back({uiSource, uiDest, uiWidth});
-        }
-        uiDest += uiWidth;
+        Release();
+        return false;
     }
+    return IndexRecords(pcName);
+}
+
+bool CAppDataTable::TakeRecords(const uint8_t* pucFirst, const uint8_t* pucData,
+                                std::unique_ptr<uint8_t[]>& pucOwnedBytes, const std::vector<CopyRun>& kRuns)
+{
     // Every byte of a record's body comes from the same place in the file record: nothing to zero, and with
     // records of the same size nothing to copy either.
+    const uint32_t uiRecordSize = m_uiMemRecordSize;
     const size_t uiBody = uiRecordSize - CAppTableFile::RECORD_HEAD_SIZE;
     const bool bBodyInPlace =
         uiBody == 0 || (kRuns.size() == 1 && kRuns[0].m_uiSource == CAppTableFile::RECORD_HEAD_SIZE &&
                         kRuns[0].m_uiDest == CAppTableFile::RECORD_HEAD_SIZE && kRuns[0].m_uiWidth == uiBody);
-    const uint8_t* pucFirst = pucDescriptors + uiColumnBytes;
-    if (pucOwnedBytes && bBodyInPlace && uint32_t(iFileRecordSize) == uiRecordSize)
+    if (pucOwnedBytes && bBodyInPlace && uint32_t(m_iFileRecordSize) == uiRecordSize)
     {
         m_pucBlock = pucOwnedBytes.release();
         m_pucFirstRecord = m_pucBlock + (pucFirst - pucData);
+        return true;
     }
-    else
+    const size_t uiBlock = size_t(m_iRecordCount) * uiRecordSize;
+    m_pucBlock = bBodyInPlace ? new (std::nothrow) uint8_t[uiBlock] : new (std::nothrow) uint8_t[uiBlock]();
+    if (!m_pucBlock)
+        return false;
+    m_pucFirstRecord = m_pucBlock;
+    for (int32_t k = 0; k < m_iRecordCount; k++)
     {
-        const size_t uiBlock = size_t(iRecords) * uiRecordSize;
-        m_pucBlock = bBodyInPlace ? new (std::nothrow) uint8_t[uiBlock] : new (std::nothrow) uint8_t[uiBlock]();
-        if (!m_pucBlock)
-        {
-            Release();
-            return false;
-        }
-        m_pucFirstRecord = m_pucBlock;
-        for (int32_t k = 0; k < iRecords; k++)
-        {
-            const uint8_t* pucSource = pucFirst + size_t(k) * size_t(iFileRecordSize);
-            uint8_t* pucRecord = m_pucBlock + size_t(k) * uiRecordSize;
-            std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
-            for (const CopyRun& kRun : kRuns)
-                std::memcpy(pucRecord + kRun.m_uiDest, pucSource + kRun.m_uiSource, kRun.m_uiWidth);
-        }
+        const uint8_t* pucSource = pucFirst + size_t(k) * size_t(m_iFileRecordSize);
+        uint8_t* pucRecord = m_pucBlock + size_t(k) * uiRecordSize;
+        std::memcpy(pucRecord, pucSource, CAppTableFile::RECORD_HEAD_SIZE);
+        for (const CopyRun& kRun : kRuns)
+            std::memcpy(pucRecord + kRun.m_uiDest, pucSource + kRun.m_uiSource, kRun.m_uiWidth);
     }
+    return true;
+}
 
+bool CAppDataTable::IndexRecords(const char* pcName)
+{
     size_t uiSlots = 16;
-    while (uiSlots < size_t(iRecords) * 2)
+    while (uiSlots < size_t(m_iRecordCount) * 2)
         uiSlots <<= 1;
     m_kIndex.assign(uiSlots, IndexSlot{0, 0, 0});
     m_uiIndexMask = uiSlots - 1;
-    for (int32_t k = 0; k < iRecords; k++)
+    for (int32_t k = 0; k < m_iRecordCount; k++)
     {
-        const uint8_t* pucRecord = m_pucFirstRecord + size_t(k) * uiRecordSize;
+        const uint8_t* pucRecord = m_pucFirstRecord + size_t(k) * m_uiMemRecordSize;
         const std::string_view kCode = CodeOf(pucRecord);
         m_iLoadedCount = k + 1; // a record with a duplicate code is still read, as the ones before it
         if (!Insert(MakeKey(kCode), uint32_t(k)))

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,19 @@ private:
     void Release();
     bool Parse(const uint8_t* pucData, uint8_t* pucOwned, uint32_t uiDataSize, const char* pcFileName,
                int32_t iColumnCount, const CAppTableColumnSpec* pkColumns, uint32_t uiRecordSize);
+    // One copy of a record's columns: uiWidth bytes from offset uiSource of the file record to uiDest.
+    struct CopyRun
+    {
+        size_t m_uiSource, m_uiDest, m_uiWidth;
+    };
+    static std::vector<CopyRun> PlanCopyRuns(const std::vector<int64_t>& kSource, int32_t iColumnCount,
+                                             const CAppTableColumnSpec* pkColumns);
+    // Fills the record block from the file's records at pucFirst (of the file bytes pucData): the owned bytes
+    // themselves when they already have the in-memory layout, else a copy. False when no block can be had.
+    bool TakeRecords(const uint8_t* pucFirst, const uint8_t* pucData, std::unique_ptr<uint8_t[]>& pucOwnedBytes,
+                     const std::vector<CopyRun>& kRuns);
+    // Indexes the records by code; false (with the error text) at the first duplicate code.
+    bool IndexRecords(const char* pcName);
 
     int32_t m_iRecordCount;
     int32_t m_iFileRecordSize;
