@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -394,15 +395,36 @@ NiRefString BoolToText(bool bValue)
     return NiRefString(bValue ? "TRUE" : "FALSE");
 }
 
+// Writes the value as "%f" writes it (six decimals, '.' whatever the locale) and returns the end. For a finite
+// float below 1e12 the value times 10^6 is exact in a double (24 bits of mantissa times a 20-bit factor), so
+// rounding it to an integer, ties to even as the exact decimal conversion rounds, gives the six decimals
+// without the general conversion; anything else goes through to_chars. pcEnd leaves room for 400 bytes.
+static char* FixedSixDecimals(char* pc, char* pcEnd, float fValue)
+{
+    const double dValue = static_cast<double>(fValue);
+    if (!std::isfinite(dValue) || std::fabs(dValue) >= 1e12)
+    {
+        const std::to_chars_result kResult = std::to_chars(pc, pcEnd, dValue, std::chars_format::fixed, 6);
+        return kResult.ec == std::errc() ? kResult.ptr : pc;
+    }
+    const std::uint64_t uiScaled = static_cast<std::uint64_t>(std::nearbyint(std::fabs(dValue) * 1e6));
+    if (std::signbit(dValue))
+        *pc++ = '-';
+    pc = std::to_chars(pc, pcEnd, uiScaled / 1000000).ptr;
+    *pc++ = '.';
+    std::uint64_t uiFraction = uiScaled % 1000000;
+    for (int i = 5; i >= 0; --i)
+    {
+        pc[i] = static_cast<char>('0' + uiFraction % 10);
+        uiFraction /= 10;
+    }
+    return pc + 6;
+}
+
 NiRefString FloatToText(float fValue)
 {
-    // "%f" (six decimals) without the locale: to_chars always writes '.'.
     char acBuffer[400];
-    const std::to_chars_result kResult = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer) - 1,
-                                                       static_cast<double>(fValue), std::chars_format::fixed, 6);
-    if (kResult.ec != std::errc())
-        return NiRefString("");
-    *kResult.ptr = '\0';
+    *FixedSixDecimals(acBuffer, acBuffer + sizeof(acBuffer) - 1, fValue) = '\0';
     return NiRefString(acBuffer);
 }
 
@@ -422,10 +444,7 @@ NiRefString ColorToText(const NiColorA& kColor)
             *pc++ = ',';
             *pc++ = ' ';
         }
-        const std::to_chars_result kResult =
-            std::to_chars(pc, pcEnd, static_cast<double>(afComponents[i]), std::chars_format::fixed, 6);
-        if (kResult.ec == std::errc())
-            pc = kResult.ptr;
+        pc = FixedSixDecimals(pc, pcEnd, afComponents[i]);
     }
     *pc++ = ')';
     *pc = '\0';

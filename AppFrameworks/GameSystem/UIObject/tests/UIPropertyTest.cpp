@@ -1,7 +1,13 @@
 // The value texts of layout files and the property objects' item lists.
 #include "UIProperty.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <locale.h>
+#include <string>
+#include <vector>
 
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -61,6 +67,67 @@ TEST(UIValueTextTest, RealsUseThePointWhateverTheLocale)
         EXPECT_FLOAT_EQ(fRead, 1.5f) << pcName;
         break;
     }
+}
+
+// The six decimals are worked out from the float times 10^6; they must be what the general conversion writes,
+// ties (x.xxxxxx5 exactly) rounding to even included, for every size, sign and non-finite value.
+TEST(UIValueTextTest, RealsWriteWhatTheGeneralConversionWrites)
+{
+    const auto Expected = [](float fValue)
+    {
+        char acBuffer[400];
+        *std::to_chars(acBuffer, acBuffer + sizeof(acBuffer) - 1, static_cast<double>(fValue), std::chars_format::fixed,
+                       6)
+             .ptr = '\0';
+        return std::string(acBuffer);
+    };
+    std::vector<float> kValues = {0.0f,
+                                  -0.0f,
+                                  1.0f,
+                                  -1.0f,
+                                  0.5f,
+                                  0.0000005f,
+                                  -0.0000005f,
+                                  0.0000015f,
+                                  0.0000025f,
+                                  2.5e-6f,
+                                  1e-7f,
+                                  -1e-7f,
+                                  1e-40f,
+                                  -1e-45f,
+                                  0.1f,
+                                  0.7f,
+                                  123456.789f,
+                                  999999.9999f,
+                                  16777216.0f,
+                                  1e11f,
+                                  9.99e11f,
+                                  1e12f,
+                                  -3e12f,
+                                  3.4e38f,
+                                  -3.4e38f,
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN()};
+    // Exact ties: k / 2^21 has a seventh decimal of 5 followed by more digits or none; k + 0.5 over 10^6 too.
+    for (std::uint32_t k = 1; k < 4000; k += 37)
+    {
+        kValues.push_back(static_cast<float>(std::ldexp(static_cast<double>(k), -21)));
+        kValues.push_back(static_cast<float>((k + 0.5) / 1e6));
+    }
+    std::uint32_t uiBits = 0x12345678u;
+    for (int i = 0; i < 20000; ++i)
+    {
+        uiBits = uiBits * 1664525u + 1013904223u;
+        float fValue;
+        std::memcpy(&fValue, &uiBits, sizeof(fValue));
+        kValues.push_back(fValue);
+        kValues.push_back(static_cast<float>(uiBits % 2000000) / 1000.0f - 1000.0f);
+    }
+    for (const float fValue : kValues)
+        ASSERT_EQ(FloatToText(fValue).GetText(), Expected(fValue)) << fValue;
+    EXPECT_STREQ(ColorToText(NiColorA(-0.0f, 0.0000005f, 1e-7f, 1.0f)).GetText(),
+                 "#RGBA(-0.000000, 0.000000, 0.000000, 1.000000)");
 }
 
 TEST(UIValueTextTest, ColoursReadUpToTheFirstBadPiece)
