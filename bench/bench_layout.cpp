@@ -24,6 +24,7 @@
 #include "NiMainLibrary.h"
 #include "UIClassDescriptor.h"
 #include "UIIDRegistry.h"
+#include "UILayoutDocument.h"
 #include "UILayoutPrinter.h"
 #include "UILayoutTestDescriptors.h"
 #include "UIListControl.h"
@@ -322,7 +323,7 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
         auto kStart = std::chrono::steady_clock::now();
         std::size_t uiWritten = 0;
         {
-            TiXmlDocument kDocument;
+            UILayoutDocument kDocument;
             for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
             {
                 UIObjectBase* pkForm = kStream.GetObjectAt(i);

@@ -2,12 +2,14 @@
 // descriptors of the layout tests in the places of classes that have none yet) and the client's command table.
 // What a load accepts is then used as the client and the tools use it: every object tree walked and cloned, the
 // forms put in a layer, laid out, updated and drawn, the objects written back as a layer and as templates, the
-// written files read again, and everything destroyed. Includes and images are looked up in a scratch folder
+// written files read again (and printed again by TinyXML from its own parse: the written bytes must be what it
+// prints), and everything destroyed. Includes and images are looked up in a scratch folder
 // holding a plain file, one that includes itself and a small picture ("img.bmp").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 #include "CAppCommandManager.h"
@@ -57,6 +59,34 @@ std::uint32_t Walk(UIObjectBase* pkObject, std::uint32_t uiDepth)
     if (uiDepth == 0)
         pkObject->Clone(spCopy);
     return uiSum + (spCopy ? 1 : 0);
+}
+// A written layout is TinyXML's own printing of what it parses from it, with CR LF line breaks.
+void CheckPrintedAsTinyXml(const std::string& kPath)
+{
+    std::string kWritten;
+    if (FILE* pkFile = std::fopen(kPath.c_str(), "rb"))
+    {
+        char acBuffer[4096];
+        std::size_t uiRead = 0;
+        while ((uiRead = std::fread(acBuffer, 1, sizeof(acBuffer), pkFile)) > 0)
+            kWritten.append(acBuffer, uiRead);
+        std::fclose(pkFile);
+    }
+    TiXmlDocument kDocument;
+    kDocument.Parse(kWritten.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (kDocument.Error())
+        std::abort();
+    TiXmlPrinter kPrinter;
+    kDocument.Accept(&kPrinter);
+    std::string kExpected;
+    for (const char c : std::string(kPrinter.CStr()))
+    {
+        if (c == '\n')
+            kExpected += '\r';
+        kExpected += c;
+    }
+    if (kExpected != kWritten)
+        std::abort();
 }
 } // namespace
 
@@ -115,12 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t u
         const std::string kTemplateFile = s_kFolder + "/templates.xml";
         if (UIStream::Save(kLayerFile.c_str(), kLayer))
         {
+            CheckPrintedAsTinyXml(kLayerFile);
             UIStream kAgain;
             kAgain.Load(kLayerFile.c_str());
             uiSum += kAgain.GetNumObject();
         }
         if (kStream.SaveTemplates(kTemplateFile.c_str()))
         {
+            CheckPrintedAsTinyXml(kTemplateFile);
             UIStream kAgain;
             kAgain.Load(kTemplateFile.c_str());
             uiSum += kAgain.GetNumObject();

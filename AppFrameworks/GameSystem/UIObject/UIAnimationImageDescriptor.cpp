@@ -14,6 +14,7 @@
 #include "UIAnimationTrack.h"
 #include "UIDescriptorFamilies.h"
 #include "UIIDRegistry.h"
+#include "UILayoutElement.h"
 #include "UITextureCache.h"
 
 namespace
@@ -292,17 +293,18 @@ void UIAnimationImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut
     spOut->SetName(pcName);
 }
 
-void UIAnimationImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIAnimationImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
+                                             const char* pcElementName)
 {
     UIAnimationImage* pkImage = NiCastTo<UIAnimationImage>(pkObject);
     if (!pkImage || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkImage);
     WriteTooltipInfo(pkElement, pkImage);
     for (const auto& kEntry : pkImage->GetTextures())
     {
-        TiXmlElement* pkTexture = new TiXmlElement("ImageInfo");
+        UILayoutElement* pkTexture = pkParent->NewElement("ImageInfo");
         pkTexture->SetAttribute("name", UIScreenTextureName(kEntry.second).GetText());
         pkTexture->SetAttribute("id", IntToText(kEntry.first).GetText());
         pkElement->LinkEndChild(pkTexture);
@@ -310,7 +312,7 @@ void UIAnimationImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* 
     for (std::uint32_t i = 0; i < pkImage->GetPieceCount(); ++i)
     {
         const UIAnimationPiece* pkPiece = pkImage->GetPiece(i);
-        TiXmlElement* pkFrame = new TiXmlElement("RectInfo");
+        UILayoutElement* pkFrame = pkParent->NewElement("RectInfo");
         pkFrame->SetAttribute(
             "ltwh_lt", RectOffsetToText(pkPiece->m_kRect, UIPoint(pkPiece->m_sTexLeft, pkPiece->m_sTexTop)).GetText());
         pkFrame->SetAttribute("id", IntToText(pkPiece->m_iID).GetText());
@@ -325,7 +327,7 @@ void UIAnimationImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* 
     for (std::uint32_t i = 0; i < pkImage->GetTrackCount(); ++i)
     {
         const UIAnimationTrack* pkTrack = pkImage->GetTrack(i);
-        TiXmlElement* pkKeys = new TiXmlElement("KeyFrameInfo");
+        UILayoutElement* pkKeys = pkParent->NewElement("KeyFrameInfo");
         pkKeys->SetAttribute("cycleType", FindTableName(m_kCycleTypes, pkTrack->GetCycleType()));
         pkKeys->SetAttribute("frequency", FloatToText(pkTrack->GetFrequency()).GetText());
         pkKeys->SetAttribute("bias", FloatToText(pkTrack->GetBias()).GetText());
@@ -335,7 +337,7 @@ void UIAnimationImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* 
         {
             if (!pkKey)
                 continue;
-            TiXmlElement* pkFrameInfo = new TiXmlElement("FrameInfo");
+            UILayoutElement* pkFrameInfo = pkParent->NewElement("FrameInfo");
             pkFrameInfo->SetAttribute("aniType", FindTableName(m_kKeyTypes, pkKey->GetKind()));
             pkFrameInfo->SetAttribute("frame", IntToText(pkKey->GetFrame()).GetText());
             pkFrameInfo->SetAttribute("data", LayoutTextFromKey(*pkKey).GetText());

@@ -15,7 +15,7 @@ public:
     ~UIAnimationImageDescriptor() override;
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, the frame-list and the track-list properties, then the two enumeration tables.
     void RegisterProperties() override;
 

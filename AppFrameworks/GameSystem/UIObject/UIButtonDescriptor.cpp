@@ -7,6 +7,7 @@
 #include "UIButton.h"
 #include "UICheckButton.h"
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UIStateImage.h"
 #include "UIStaticText.h"
 
@@ -117,11 +118,11 @@ void ReadButton(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, c
 }
 
 // "ButtonInfo", always: "downText", then "pushedColor" when there is one.
-void WriteButtonInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkButton)
+void WriteButtonInfo(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkButton)
 {
     static const UIPropertyKey s_kDownText("downText", "ButtonInfo");
     static const UIPropertyKey s_kPushedColor("pushedColor", "ButtonInfo");
-    TiXmlElement* pkInfo = new TiXmlElement("ButtonInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("ButtonInfo");
     NiRefString kValue;
     kDescriptor.GetPropertyValue(kValue, pkButton, s_kDownText);
     pkInfo->SetAttribute("downText", kValue.GetText());
@@ -131,7 +132,7 @@ void WriteButtonInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObje
     pkParent->LinkEndChild(pkInfo);
 }
 
-void WriteButtonParts(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIButton* pkButton)
+void WriteButtonParts(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIButton* pkButton)
 {
     if (UIStateImage* pkImage = pkButton->GetStateImage())
         kDescriptor.WriteChildObject(pkParent, pkImage);
@@ -164,12 +165,12 @@ void UIButtonDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const 
     spOut->SetName(pcName);
 }
 
-void UIButtonDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIButtonDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIButton* pkButton = NiCastTo<UIButton>(pkObject);
     if (!pkButton || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkButton);
     WriteButtonInfo(*this, pkElement, pkButton);
     WriteTooltipInfo(pkElement, pkButton);
@@ -203,12 +204,12 @@ void UICheckButtonDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     spOut->SetName(pcName);
 }
 
-void UICheckButtonDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UICheckButtonDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UICheckButton* pkButton = NiCastTo<UICheckButton>(pkObject);
     if (!pkButton || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkButton);
     WriteButtonInfo(*this, pkElement, pkButton);
     WriteTooltipInfo(pkElement, pkButton);
@@ -317,30 +318,30 @@ void UIRadioButtonDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     spOut->SetName(pcName);
 }
 
-void UIRadioButtonDescriptor::WriteChildInfo(TiXmlNode* pkParent, UIObjectBase* pkOption)
+void UIRadioButtonDescriptor::WriteChildInfo(UILayoutElement* pkParent, UIObjectBase* pkOption)
 {
-    static const char* const s_apcAttributes[] = {"ltwh", "id", "name"};
-    TiXmlElement* pkInfo = nullptr;
+    static const UIPropertyKey s_akKeys[] = {{"ltwh", "BaseInfo"}, {"id", "BaseInfo"}, {"name", "BaseInfo"}};
+    UILayoutElement* pkInfo = nullptr;
     NiRefString kValue;
-    for (const char* pcAttribute : s_apcAttributes)
+    for (const UIPropertyKey& kKey : s_akKeys)
     {
-        GetPropertyValue(kValue, pkOption, pcAttribute, "BaseInfo");
+        GetPropertyValue(kValue, pkOption, kKey);
         if (kValue.IsEmpty())
             continue;
         if (!pkInfo)
-            pkInfo = new TiXmlElement("ChildInfo");
-        pkInfo->SetAttribute(pcAttribute, kValue.GetText());
+            pkInfo = pkParent->NewElement("ChildInfo");
+        pkInfo->SetAttribute(kKey.GetAttributeName(), kValue.GetText());
     }
     if (pkInfo)
         pkParent->LinkEndChild(pkInfo);
 }
 
-void UIRadioButtonDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIRadioButtonDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIRadioButton* pkGroup = NiCastTo<UIRadioButton>(pkObject);
     if (!pkGroup || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkGroup);
     WriteTooltipInfo(pkElement, pkGroup);
     for (std::uint32_t i = 0; i < pkGroup->GetChildCount(); ++i)

@@ -14,7 +14,7 @@ public:
     UIButtonDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "downText" and "pushedColor".
     void RegisterProperties() override;
 };
@@ -25,7 +25,7 @@ public:
     UICheckButtonDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "downText", "pushedColor" and the data link.
     void RegisterProperties() override;
 };
@@ -36,12 +36,12 @@ public:
     UIRadioButtonDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then the data link that selects an option.
     void RegisterProperties() override;
 
 private:
     // One "ChildInfo": a copy of option 0 with the next index; false when there is no option 0 to copy.
     bool ReadChildInfo(const TiXmlElement* pkElement, UIObjectBase* pkGroup, std::int32_t iIndex);
-    void WriteChildInfo(TiXmlNode* pkParent, UIObjectBase* pkOption);
+    void WriteChildInfo(UILayoutElement* pkParent, UIObjectBase* pkOption);
 };

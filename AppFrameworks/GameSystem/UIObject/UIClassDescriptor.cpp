@@ -10,6 +10,7 @@
 #include "UICommandLink.h"
 #include "UIDataLink.h"
 #include "UIDescriptorManager.h"
+#include "UILayoutElement.h"
 #include "UIObjectBase.h"
 #include "UIProperty.h"
 
@@ -166,14 +167,14 @@ bool UIClassDescriptor::ReadBaseElement(const TiXmlElement* pkElement, UIObjectB
     return true;
 }
 
-TiXmlElement* UIClassDescriptor::NewObjectElement(const char* pcElementName) const
+UILayoutElement* UIClassDescriptor::NewObjectElement(UILayoutElement* pkParent, const char* pcElementName) const
 {
-    TiXmlElement* pkElement = new TiXmlElement(pcElementName ? pcElementName : "class");
+    UILayoutElement* pkElement = pkParent->NewElement(pcElementName ? pcElementName : "class");
     pkElement->SetAttribute("name", m_pcClassName);
     return pkElement;
 }
 
-void UIClassDescriptor::WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject,
+void UIClassDescriptor::WriteInfoAttributes(UILayoutElement* pkElement, UIObjectBase* pkObject,
                                             const UIPropertyKey* akKeys, std::uint32_t uiCount) const
 {
     if (!pkElement)
@@ -187,7 +188,7 @@ void UIClassDescriptor::WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBas
     }
 }
 
-void UIClassDescriptor::WriteBaseInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIClassDescriptor::WriteBaseInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     if (!pkParent || !pkObject)
         return;
@@ -196,12 +197,12 @@ void UIClassDescriptor::WriteBaseInfo(TiXmlNode* pkParent, UIObjectBase* pkObjec
     static const UIPropertyKey s_akKeys[] = {{"id", "BaseInfo"},         {"name", "BaseInfo"}, {"ltwh", "BaseInfo"},
                                              {"focus", "BaseInfo"},      {"show", "BaseInfo"}, {"clipping", "BaseInfo"},
                                              {"explaintype", "BaseInfo"}};
-    TiXmlElement* pkElement = new TiXmlElement("BaseInfo");
+    UILayoutElement* pkElement = pkParent->NewElement("BaseInfo");
     WriteInfoAttributes(pkElement, pkObject, s_akKeys);
     pkParent->LinkEndChild(pkElement);
 }
 
-void UIClassDescriptor::WriteTooltipInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIClassDescriptor::WriteTooltipInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     if (!pkParent || !pkObject)
         return;
@@ -210,12 +211,12 @@ void UIClassDescriptor::WriteTooltipInfo(TiXmlNode* pkParent, UIObjectBase* pkOb
     GetPropertyValue(kData, pkObject, s_akKeys[0]);
     if (kData.IsEmpty())
         return;
-    TiXmlElement* pkElement = new TiXmlElement("TooltipInfo");
+    UILayoutElement* pkElement = pkParent->NewElement("TooltipInfo");
     WriteInfoAttributes(pkElement, pkObject, s_akKeys);
     pkParent->LinkEndChild(pkElement);
 }
 
-void UIClassDescriptor::WriteDataLinks(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIClassDescriptor::WriteDataLinks(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     const UIDataLink* pkLink = pkObject ? pkObject->GetDataLink() : nullptr;
     if (!pkParent || !pkLink)
@@ -227,14 +228,14 @@ void UIClassDescriptor::WriteDataLinks(TiXmlNode* pkParent, UIObjectBase* pkObje
         if (!pkItem)
             continue;
         const char* pcName = pkIDs ? pkIDs->GetName(pkItem->GetID()) : nullptr;
-        TiXmlElement* pkElement = new TiXmlElement("DataLinkInfo");
+        UILayoutElement* pkElement = pkParent->NewElement("DataLinkInfo");
         pkElement->SetAttribute("id", pcName ? pcName : "");
         pkElement->SetAttribute("type", DataTypeToName(pkItem->GetDataType()));
         pkParent->LinkEndChild(pkElement);
     }
 }
 
-void UIClassDescriptor::WriteCommandLinks(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIClassDescriptor::WriteCommandLinks(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     const UICommandLinkList* pkLinks = pkObject ? pkObject->GetCommandLinkList() : nullptr;
     if (!pkParent || !pkLinks)
@@ -246,7 +247,7 @@ void UIClassDescriptor::WriteCommandLinks(TiXmlNode* pkParent, UIObjectBase* pkO
         if (!pkLink)
             continue;
         const char* pcName = pkCommands ? pkCommands->GetCommandName(pkLink->GetCommandID()) : nullptr;
-        TiXmlElement* pkElement = new TiXmlElement("CommandLinkInfo");
+        UILayoutElement* pkElement = pkParent->NewElement("CommandLinkInfo");
         pkElement->SetAttribute("id", pcName ? pcName : "");
         if (!pkLink->GetParam().IsEmpty())
             pkElement->SetAttribute("data", pkLink->GetParam().GetText());
@@ -254,7 +255,7 @@ void UIClassDescriptor::WriteCommandLinks(TiXmlNode* pkParent, UIObjectBase* pkO
     }
 }
 
-void UIClassDescriptor::WriteChildObject(TiXmlNode* pkParent, UIObjectBase* pkChild)
+void UIClassDescriptor::WriteChildObject(UILayoutElement* pkParent, UIObjectBase* pkChild)
 {
     if (UIClassDescriptor* pkDescriptor = UIDescriptorManager::GetInstance()->FindDescriptorOf(pkChild))
         pkDescriptor->WriteObject(pkChild, pkParent, "class");

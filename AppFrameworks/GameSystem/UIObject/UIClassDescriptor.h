@@ -18,7 +18,7 @@
 #include "UIPropertyTable.h"
 
 class TiXmlElement;
-class TiXmlNode;
+class UILayoutElement;
 class UIObjectBase;
 
 class UIClassDescriptor : public UIPropertyTable
@@ -36,18 +36,18 @@ public:
     // out = a new object of the class with that id and name and default values.
     virtual void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) = 0;
     // Appends the object's element, named pcElementName, as the last child of the parent.
-    virtual void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) = 0;
+    virtual void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) = 0;
     // Fills the property table; the base adds the base properties in their order.
     virtual void RegisterProperties();
     // One "CommandLinkInfo" element: a link when it names a registered command; an unregistered name drops it.
     virtual void ReadCommandLinks(const TiXmlElement* pkElement, UIObjectBase* pkObject);
     // One "CommandLinkInfo" element per link.
-    virtual void WriteCommandLinks(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    virtual void WriteCommandLinks(UILayoutElement* pkParent, UIObjectBase* pkObject);
     // One "DataLinkInfo" element: creates the named data item when there is none, then hands the link text to
     // the class's "DataLinkInfo" property (none: no effect on the object).
     virtual void ReadDataLink(const TiXmlElement* pkElement, UIObjectBase* pkObject);
     // One "DataLinkInfo" element per observed data item.
-    virtual void WriteDataLinks(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    virtual void WriteDataLinks(UILayoutElement* pkParent, UIObjectBase* pkObject);
 
     const char* GetClassName() const { return m_pcClassName; }
 
@@ -63,11 +63,11 @@ public:
 
     // Writers of the base elements.
     // Nothing for an object with id -1 and the name "NONAME"; else "BaseInfo" with its non-empty values.
-    void WriteBaseInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteBaseInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
     // "TooltipInfo" when the tooltip text is not empty.
-    void WriteTooltipInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteTooltipInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
     // The child's element "class" through its own class's descriptor; nothing when it has none.
-    void WriteChildObject(TiXmlNode* pkParent, UIObjectBase* pkChild);
+    void WriteChildObject(UILayoutElement* pkParent, UIObjectBase* pkChild);
 
     // Shared steps of the classes' CreateObject and WriteObject.
     // Reads a base element ("BaseInfo", "TooltipInfo", "CommandLinkInfo", "DataLinkInfo"); false for others.
@@ -77,13 +77,13 @@ public:
     // CreateChildObject, throwing the integer 0 when the child cannot be built (for use inside CreateObject's
     // handler).
     void ReadChildOrThrow(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement);
-    // A new element pcElementName with "name" = the class name; the caller links it.
-    TiXmlElement* NewObjectElement(const char* pcElementName) const;
+    // A new element pcElementName with "name" = the class name, in the parent's document; the caller links it.
+    UILayoutElement* NewObjectElement(UILayoutElement* pkParent, const char* pcElementName) const;
     // Adds each listed attribute through the table, in list order, skipping empty values.
-    void WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey* akKeys,
+    void WriteInfoAttributes(UILayoutElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey* akKeys,
                              std::uint32_t uiCount) const;
     template <std::uint32_t N>
-    void WriteInfoAttributes(TiXmlElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey (&akKeys)[N]) const
+    void WriteInfoAttributes(UILayoutElement* pkElement, UIObjectBase* pkObject, const UIPropertyKey (&akKeys)[N]) const
     {
         WriteInfoAttributes(pkElement, pkObject, akKeys, N);
     }

@@ -12,6 +12,7 @@
 #include "NiTexturingProperty.h"
 #include "UIClassDescriptor.h"
 #include "UIDataLink.h"
+#include "UILayoutElement.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UITextBox.h"
@@ -126,7 +127,7 @@ void UIReadImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkEl
                                  ImageToText(pcFile, kRect, kOffset).GetText());
 }
 
-void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject,
+void UIWriteImageElement(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkObject,
                          const UIPropertyKey& kKey)
 {
     if (!pkParent)
@@ -139,7 +140,7 @@ void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UI
     UIRect kRect;
     UIPoint kOffset;
     ParseImageText(kText.GetText(), kFile, kRect, kOffset);
-    TiXmlElement* pkElement = new TiXmlElement(kKey.GetElementName());
+    UILayoutElement* pkElement = pkParent->NewElement(kKey.GetElementName());
     pkElement->SetAttribute("name", kFile.GetText());
     pkElement->SetAttribute("ltwh_lt", RectOffsetToText(kRect, kOffset).GetText());
     pkParent->LinkEndChild(pkElement);

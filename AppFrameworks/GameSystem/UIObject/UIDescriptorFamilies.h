@@ -14,7 +14,7 @@
 class NiMBCFont;
 class NiScreenTexture;
 class TiXmlElement;
-class TiXmlNode;
+class UILayoutElement;
 class UIClassDescriptor;
 class UIDataLink;
 class UIPropertyKey;
@@ -142,7 +142,7 @@ public:
 // nothing for an empty text.
 void UIReadImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject,
                         bool bHighlight = false);
-void UIWriteImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject,
+void UIWriteImageElement(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkObject,
                          const UIPropertyKey& kKey);
 // Moves the object by the offset of an image text (nothing for 0, 0).
 void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset);

@@ -11,6 +11,7 @@
 #include "UIDescriptorFamilies.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UILayoutElement.h"
 #include "UIPeerCalls.h"
 
 namespace
@@ -305,10 +306,10 @@ void UIEditBoxDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     UIApplyDefaultFont(*this, spOut, "FontInfo");
 }
 
-void UIEditBoxDescriptor::WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIEditBoxDescriptor::WriteFontInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     UIEditBox* pkBox = static_cast<UIEditBox*>(pkObject);
-    TiXmlElement* pkInfo = new TiXmlElement("FontInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("FontInfo");
     NiRefString kValue;
     GetPropertyValue(kValue, pkBox, s_kEditFontKey);
     // A box without a font writes no name either: an empty name would read back as the default font.
@@ -327,13 +328,13 @@ void UIEditBoxDescriptor::WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
     pkParent->LinkEndChild(pkInfo);
 }
 
-void UIEditBoxDescriptor::WriteEditBoxInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIEditBoxDescriptor::WriteEditBoxInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     NiRefString kStyle;
     GetPropertyValue(kStyle, pkObject, s_kEditStyleKey);
     if (kStyle.IsEmpty())
         return;
-    TiXmlElement* pkInfo = new TiXmlElement("EditBoxInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("EditBoxInfo");
     pkInfo->SetAttribute("style", kStyle.GetText());
     NiRefString kValue;
     GetPropertyValue(kValue, pkObject, s_kEditReadOnlyKey);
@@ -353,12 +354,12 @@ void UIEditBoxDescriptor::WriteEditBoxInfo(TiXmlNode* pkParent, UIObjectBase* pk
     pkParent->LinkEndChild(pkInfo);
 }
 
-void UIEditBoxDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIEditBoxDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIEditBox* pkBox = NiCastTo<UIEditBox>(pkObject);
     if (!pkBox || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteFontInfo(pkElement, pkBox);
     WriteBaseInfo(pkElement, pkBox);
     WriteTooltipInfo(pkElement, pkBox);

@@ -13,11 +13,11 @@ public:
     UIEditBoxDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 
 private:
     void ReadFontInfo(const TiXmlElement* pkElement, UIObjectBase* pkObject);
-    void WriteFontInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
-    void WriteEditBoxInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteFontInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
+    void WriteEditBoxInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
 };

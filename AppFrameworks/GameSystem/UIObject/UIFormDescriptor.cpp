@@ -6,6 +6,7 @@
 
 #include "UIDescriptorFamilies.h"
 #include "UIForm.h"
+#include "UILayoutElement.h"
 #include "UISubForm.h"
 
 namespace
@@ -125,7 +126,7 @@ void ReadForm(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, con
     spOut = spForm.Get();
 }
 
-void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject)
+void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     NiRefString kVertical;
     NiRefString kHorizontal;
@@ -136,7 +137,7 @@ void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIO
     const bool bPadding = pkObject->GetAlignOffsetX() != 0 || pkObject->GetAlignOffsetY() != 0;
     if (!bVertical && !bHorizontal && !bPadding)
         return;
-    TiXmlElement* pkElement = new TiXmlElement("AlignInfo");
+    UILayoutElement* pkElement = pkParent->NewElement("AlignInfo");
     if (bVertical)
         pkElement->SetAttribute("ver", kVertical.GetText());
     if (bHorizontal)
@@ -151,18 +152,19 @@ void WriteFormAlignInfo(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIO
 }
 
 template <class TForm>
-void WriteForm(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void WriteForm(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, UILayoutElement* pkParent,
+               const char* pcElementName)
 {
     TForm* pkForm = NiCastTo<TForm>(pkObject);
     if (!pkForm || !pkParent)
         return;
-    TiXmlElement* pkElement = kDescriptor.NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = kDescriptor.NewObjectElement(pkParent, pcElementName);
     kDescriptor.WriteBaseInfo(pkElement, pkForm);
     if (pkForm->IsAlwaysOnTop())
     {
         NiRefString kOnTop;
         kDescriptor.GetPropertyValue(kOnTop, pkForm, s_kFormOnTopKey);
-        TiXmlElement* pkInfo = new TiXmlElement("FormInfo");
+        UILayoutElement* pkInfo = pkParent->NewElement("FormInfo");
         pkInfo->SetAttribute("alwaysOnTop", kOnTop.GetText());
         pkElement->LinkEndChild(pkInfo);
     }
@@ -171,7 +173,7 @@ void WriteForm(UIClassDescriptor& kDescriptor, UIObjectBase* pkObject, TiXmlNode
     {
         NiRefString kMoveRect;
         kDescriptor.GetPropertyValue(kMoveRect, pkForm, s_kFormMoveRectKey);
-        TiXmlElement* pkMove = new TiXmlElement("MoveRect");
+        UILayoutElement* pkMove = pkParent->NewElement("MoveRect");
         pkMove->SetAttribute("ltwh", kMoveRect.GetText());
         pkElement->LinkEndChild(pkMove);
     }
@@ -206,12 +208,12 @@ void UIFormDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const ch
     spOut->SetName(pcName);
 }
 
-void UIFormDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIFormDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     WriteForm<UIForm>(*this, pkObject, pkParent, pcElementName);
 }
 
-void UIFormDescriptor::WriteAlignInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIFormDescriptor::WriteAlignInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     if (pkParent && pkObject)
         WriteFormAlignInfo(*this, pkParent, pkObject);
@@ -240,7 +242,7 @@ void UISubFormDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     spOut->SetName(pcName);
 }
 
-void UISubFormDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UISubFormDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     WriteForm<UISubForm>(*this, pkObject, pkParent, pcElementName);
 }

@@ -13,13 +13,13 @@ public:
     UIFormDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "MoveRect", "hor", "ver", "padding" and "alwaysOnTop".
     void RegisterProperties() override;
 
     // "AlignInfo" with "ver" and "hor" when they name an alignment and "padding" when an offset is not 0; no
     // element when none of them is written.
-    void WriteAlignInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteAlignInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
 
 protected:
     explicit UIFormDescriptor(const char* pcClassName);
@@ -31,6 +31,6 @@ public:
     UISubFormDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };

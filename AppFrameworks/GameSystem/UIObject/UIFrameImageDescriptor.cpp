@@ -9,6 +9,7 @@
 #include "UICombinationForm.h"
 #include "UIDescriptorFamilies.h"
 #include "UIFrameImage.h"
+#include "UILayoutElement.h"
 #include "UIStaticText.h"
 #include "UITooltip.h"
 #include "UITooltipManager.h"
@@ -309,12 +310,14 @@ void UIReadFrameImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement*
     kDescriptor.SetPropertyValue(pkObject, "ImageInfo", "ImageInfo", ImageToText(pcFile, kRect, kOffset).GetText());
 }
 
-void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     if (!pkParent || !pkObject)
         return;
     NiRefString kText;
-    kDescriptor.GetPropertyValue(kText, pkObject, "ImageInfo", "ImageInfo");
+    static const UIPropertyKey s_kImage("ImageInfo", "ImageInfo");
+    static const UIPropertyKey s_kSize("size", "ImageInfo");
+    kDescriptor.GetPropertyValue(kText, pkObject, s_kImage);
     if (kText.IsEmpty())
         return;
     NiRefString kFile;
@@ -322,15 +325,15 @@ void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParen
     UIPoint kOffset;
     ParseImageText(kText.GetText(), kFile, kRect, kOffset);
     NiRefString kSize;
-    kDescriptor.GetPropertyValue(kSize, pkObject, "size", "ImageInfo");
-    TiXmlElement* pkElement = new TiXmlElement("ImageInfo");
+    kDescriptor.GetPropertyValue(kSize, pkObject, s_kSize);
+    UILayoutElement* pkElement = pkParent->NewElement("ImageInfo");
     pkElement->SetAttribute("name", kFile.GetText());
     pkElement->SetAttribute("ltwh_lt", RectOffsetToText(kRect, kOffset).GetText());
     pkElement->SetAttribute("size", kSize.GetText());
     pkParent->LinkEndChild(pkElement);
     // The offset moves the owner again when read: a "BaseInfo" written before this element holds the rectangle
     // from before that move, so the owner reads back where it is.
-    TiXmlElement* pkBase = pkParent->FirstChildElement("BaseInfo");
+    UILayoutElement* pkBase = pkParent->FirstChildElement("BaseInfo");
     if (pkBase && pkBase->Attribute("ltwh") && (kOffset.x != 0 || kOffset.y != 0))
     {
         const UIRect& kRect = pkObject->GetRect();
@@ -386,16 +389,17 @@ void UIFrameImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, co
     spOut->SetName(pcName);
 }
 
-void UIFrameImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIFrameImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     if (!NiCastTo<UIFrameImage>(pkObject) || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     NiRefString kStyle;
-    GetPropertyValue(kStyle, pkObject, "style", "AlignInfo");
+    static const UIPropertyKey s_kStyle("style", "AlignInfo");
+    GetPropertyValue(kStyle, pkObject, s_kStyle);
     if (!kStyle.IsEmpty())
     {
-        TiXmlElement* pkAlign = new TiXmlElement("AlignInfo");
+        UILayoutElement* pkAlign = pkParent->NewElement("AlignInfo");
         pkAlign->SetAttribute("style", kStyle.GetText());
         pkElement->LinkEndChild(pkAlign);
     }
@@ -454,21 +458,21 @@ void UITooltipDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     spOut = spTooltip.Get();
 }
 
-void UITooltipDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITooltipDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITooltip* pkTooltip = NiCastTo<UITooltip>(pkObject);
     if (!pkTooltip || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkTooltip);
     static const UIPropertyKey s_akTimes[] = {{"hoverTime", "TooltipInfo"}, {"fadeTime", "TooltipInfo"}};
-    TiXmlElement* pkTimes = new TiXmlElement("TooltipInfo");
+    UILayoutElement* pkTimes = pkParent->NewElement("TooltipInfo");
     WriteInfoAttributes(pkTimes, pkTooltip, s_akTimes);
     pkElement->LinkEndChild(pkTimes);
     UIWriteFrameImageElement(*this, pkElement, pkTooltip);
     if (const NiMBCFont* pkFont = pkTooltip->GetText() ? pkTooltip->GetText()->GetFont() : nullptr)
     {
-        TiXmlElement* pkText = new TiXmlElement("TextInfo");
+        UILayoutElement* pkText = pkParent->NewElement("TextInfo");
         if (pkFont != UIDefaultFont())
         {
             pkText->SetAttribute("font", pkFont->GetFaceName());

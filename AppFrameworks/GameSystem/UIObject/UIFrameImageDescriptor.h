@@ -14,7 +14,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // "BaseInfo" is written after the style and the image.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "style", the edge size and the image.
     void RegisterProperties() override;
 };
@@ -25,7 +25,7 @@ public:
     UITooltipDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties without the tooltip's own text ("data", "keyword"), then the times, the text's font,
     // style and colour, the edge size and the image.
     void RegisterProperties() override;
@@ -35,6 +35,6 @@ public:
 void UIReadFrameImageElement(UIClassDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject);
 // "ImageInfo" with "name", "ltwh_lt" and "size"; nothing when the object has no frame picture. A "BaseInfo"
 // already written for the object gets the rectangle from before the offset's move.
-void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, TiXmlNode* pkParent, UIObjectBase* pkObject);
+void UIWriteFrameImageElement(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkObject);
 // The combination form's two frame-image properties ("ImageInfo" "size" and "ImageInfo").
 void UIAddCombinationFormFrameProperties(UIClassDescriptor& kDescriptor);

@@ -8,6 +8,7 @@
 #include "UIFixedIconArray.h"
 #include "UIIconArray.h"
 #include "UIIconSet.h"
+#include "UILayoutElement.h"
 #include "UIStaticImage.h"
 
 namespace
@@ -183,6 +184,18 @@ std::int32_t GridAttribute(const TiXmlElement* pkElement, const char* pcName)
     const char* pcValue = pkElement->Attribute(pcName);
     return pcValue ? ParseInt(pcValue) : 0;
 }
+// Every listed attribute in list order, empty values included.
+template <std::size_t N>
+void WriteEveryAttribute(const UIClassDescriptor& kDescriptor, UILayoutElement* pkElement, UIObjectBase* pkObject,
+                         const UIPropertyKey (&akKeys)[N])
+{
+    NiRefString kValue;
+    for (const UIPropertyKey& kKey : akKeys)
+    {
+        kDescriptor.GetPropertyValue(kValue, pkObject, kKey);
+        pkElement->SetAttribute(kKey.GetAttributeName(), kValue.GetText());
+    }
+}
 } // namespace
 
 UIIconSetDescriptor::UIIconSetDescriptor() : UIClassDescriptor("UIIconSet")
@@ -259,15 +272,15 @@ void UIIconSetDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     spOut->SetName(pcName);
 }
 
-void UIIconSetDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIIconSetDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIIconSet* pkSet = NiCastTo<UIIconSet>(pkObject);
     if (!pkSet || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkSet);
     static const UIPropertyKey s_akSize[] = {{"size", "IconSizeInfo"}};
-    TiXmlElement* pkSize = new TiXmlElement("IconSizeInfo");
+    UILayoutElement* pkSize = pkParent->NewElement("IconSizeInfo");
     WriteInfoAttributes(pkSize, pkSet, s_akSize);
     pkElement->LinkEndChild(pkSize);
     for (std::uint32_t i = 0; i < pkSet->GetSlotCount(); ++i)
@@ -275,7 +288,7 @@ void UIIconSetDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParen
         const UIRect* pkRect = pkSet->GetSlotRect(i);
         if (!pkRect)
             continue;
-        TiXmlElement* pkSlot = new TiXmlElement("RectInfo");
+        UILayoutElement* pkSlot = pkParent->NewElement("RectInfo");
         pkSlot->SetAttribute("ltwh", RectToText(*pkRect).GetText());
         pkElement->LinkEndChild(pkSlot);
     }
@@ -330,23 +343,22 @@ void UIIconArrayDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, con
     spOut->SetName(pcName);
 }
 
-void UIIconArrayDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIIconArrayDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIIconArray* pkArray = NiCastTo<UIIconArray>(pkObject);
     if (!pkArray || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkArray);
-    TiXmlElement* pkGrid = new TiXmlElement("IconArrayInfo");
-    for (const char* pcAttribute : {"column", "row", "itemcolgap", "itemrowgap"})
-    {
-        NiRefString kValue;
-        GetPropertyValue(kValue, pkArray, pcAttribute, "IconArrayInfo");
-        pkGrid->SetAttribute(pcAttribute, kValue.GetText());
-    }
+    UILayoutElement* pkGrid = pkParent->NewElement("IconArrayInfo");
+    static const UIPropertyKey s_akGrid[] = {{"column", "IconArrayInfo"},
+                                             {"row", "IconArrayInfo"},
+                                             {"itemcolgap", "IconArrayInfo"},
+                                             {"itemrowgap", "IconArrayInfo"}};
+    WriteEveryAttribute(*this, pkGrid, pkArray, s_akGrid);
     pkElement->LinkEndChild(pkGrid);
     static const UIPropertyKey s_akSize[] = {{"size", "IconSizeInfo"}};
-    TiXmlElement* pkSize = new TiXmlElement("IconSizeInfo");
+    UILayoutElement* pkSize = pkParent->NewElement("IconSizeInfo");
     WriteInfoAttributes(pkSize, pkArray, s_akSize);
     pkElement->LinkEndChild(pkSize);
     WriteDataLinks(pkElement, pkArray);
@@ -427,20 +439,20 @@ void UIFixedIconArrayDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut
     spOut->SetName(pcName);
 }
 
-void UIFixedIconArrayDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIFixedIconArrayDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
+                                             const char* pcElementName)
 {
     UIFixedIconArray* pkArray = NiCastTo<UIFixedIconArray>(pkObject);
     if (!pkArray || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkArray);
-    TiXmlElement* pkGrid = new TiXmlElement("IconArrayInfo");
-    for (const char* pcAttribute : {"column", "row", "itemcolgap", "itemrowgap", "lock", "showhilight", "size"})
-    {
-        NiRefString kValue;
-        GetPropertyValue(kValue, pkArray, pcAttribute, "IconArrayInfo");
-        pkGrid->SetAttribute(pcAttribute, kValue.GetText());
-    }
+    UILayoutElement* pkGrid = pkParent->NewElement("IconArrayInfo");
+    static const UIPropertyKey s_akGrid[] = {{"column", "IconArrayInfo"},     {"row", "IconArrayInfo"},
+                                             {"itemcolgap", "IconArrayInfo"}, {"itemrowgap", "IconArrayInfo"},
+                                             {"lock", "IconArrayInfo"},       {"showhilight", "IconArrayInfo"},
+                                             {"size", "IconArrayInfo"}};
+    WriteEveryAttribute(*this, pkGrid, pkArray, s_akGrid);
     pkElement->LinkEndChild(pkGrid);
     WriteDataLinks(pkElement, pkArray);
     WriteCommandLinks(pkElement, pkArray);

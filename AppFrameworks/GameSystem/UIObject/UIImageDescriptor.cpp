@@ -7,6 +7,7 @@
 #include "NiScreenTexture.h"
 #include "UIDescriptorFamilies.h"
 #include "UIDynamicImage.h"
+#include "UILayoutElement.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
 #include "UITileImage.h"
@@ -222,10 +223,12 @@ void ReadStateRects(const TiXmlElement* pkElement, UIStateImage* pkImage)
     }
 }
 
-// The element of an image with its base info, tooltip and image element; the caller adds the rest and links it.
-TiXmlElement* WriteImageElements(UIClassDescriptor& kDescriptor, UIObjectBase* pkImage, const char* pcElementName)
+// The element of an image with its base info, tooltip and image element, in the parent's document; the caller
+// adds the rest and links it.
+UILayoutElement* WriteImageElements(UIClassDescriptor& kDescriptor, UILayoutElement* pkParent, UIObjectBase* pkImage,
+                                    const char* pcElementName)
 {
-    TiXmlElement* pkElement = kDescriptor.NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = kDescriptor.NewObjectElement(pkParent, pcElementName);
     kDescriptor.WriteBaseInfo(pkElement, pkImage);
     kDescriptor.WriteTooltipInfo(pkElement, pkImage);
     UIWriteImageElement(kDescriptor, pkElement, pkImage, s_kImageKey);
@@ -233,11 +236,11 @@ TiXmlElement* WriteImageElements(UIClassDescriptor& kDescriptor, UIObjectBase* p
 }
 
 // One "RectInfo" per state, in state order.
-void WriteStateRects(TiXmlElement* pkElement, const UIStateImage* pkImage)
+void WriteStateRects(UILayoutElement* pkElement, const UIStateImage* pkImage)
 {
     for (std::uint32_t i = 0; i < pkImage->GetStateCount(); ++i)
     {
-        TiXmlElement* pkRect = new TiXmlElement("RectInfo");
+        UILayoutElement* pkRect = pkElement->NewElement("RectInfo");
         pkRect->SetAttribute("ltwh", RectToText(*pkImage->GetStateRect(i)).GetText());
         pkElement->LinkEndChild(pkRect);
     }
@@ -265,10 +268,10 @@ void UIStaticImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     NewNamedObject<UIStaticImage>(spOut, pcName, iID);
 }
 
-void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     if (NiCastTo<UIStaticImage>(pkObject) && pkParent)
-        pkParent->LinkEndChild(WriteImageElements(*this, pkObject, pcElementName));
+        pkParent->LinkEndChild(WriteImageElements(*this, pkParent, pkObject, pcElementName));
 }
 
 UITileImageDescriptor::UITileImageDescriptor() : UIClassDescriptor("UITileImage")
@@ -292,10 +295,10 @@ void UITileImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, con
     NewNamedObject<UITileImage>(spOut, pcName, iID);
 }
 
-void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     if (NiCastTo<UITileImage>(pkObject) && pkParent)
-        pkParent->LinkEndChild(WriteImageElements(*this, pkObject, pcElementName));
+        pkParent->LinkEndChild(WriteImageElements(*this, pkParent, pkObject, pcElementName));
 }
 
 UIStateImageDescriptor::UIStateImageDescriptor() : UIClassDescriptor("UIStateImage")
@@ -349,12 +352,12 @@ void UIStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, co
     NewNamedObject<UIStateImage>(spOut, pcName, iID);
 }
 
-void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
     if (!pkImage || !pkParent)
         return;
-    TiXmlElement* pkElement = WriteImageElements(*this, pkImage, pcElementName);
+    UILayoutElement* pkElement = WriteImageElements(*this, pkParent, pkImage, pcElementName);
     WriteStateRects(pkElement, pkImage);
     pkParent->LinkEndChild(pkElement);
 }
@@ -423,14 +426,15 @@ void UIAniStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut,
     NewNamedObject<UIAniStateImage>(spOut, pcName, iID);
 }
 
-void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
+                                            const char* pcElementName)
 {
     UIAniStateImage* pkImage = NiCastTo<UIAniStateImage>(pkObject);
     if (!pkImage || !pkParent)
         return;
-    TiXmlElement* pkElement = WriteImageElements(*this, pkImage, pcElementName);
+    UILayoutElement* pkElement = WriteImageElements(*this, pkParent, pkImage, pcElementName);
     WriteStateRects(pkElement, pkImage);
-    TiXmlElement* pkAnimation = new TiXmlElement("AniStateInfo");
+    UILayoutElement* pkAnimation = pkParent->NewElement("AniStateInfo");
     pkAnimation->SetAttribute("length", FloatToText(pkImage->GetAniTime()).GetText());
     pkAnimation->SetAttribute("type", IntToText(pkImage->GetLoopType()).GetText());
     pkElement->LinkEndChild(pkAnimation);
@@ -497,4 +501,4 @@ void UIDynamicImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, 
     NewNamedObject<UIDynamicImage>(spOut, pcName, iID);
 }
 
-void UIDynamicImageDescriptor::WriteObject(UIObjectBase*, TiXmlNode*, const char*) {}
+void UIDynamicImageDescriptor::WriteObject(UIObjectBase*, UILayoutElement*, const char*) {}

@@ -17,7 +17,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Command links are read but not written.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };
 
@@ -27,7 +27,7 @@ public:
     UITileImageDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };
 
@@ -38,7 +38,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // The data link is read but not written.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };
 
@@ -49,7 +49,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Data links and command links are not written.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "type", the image, the frame rectangles and "length".
     void RegisterProperties() override;
 };
@@ -61,7 +61,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Writes nothing: a dynamic image is left out of saved layouts.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then an image property that neither reads nor gives a picture.
     void RegisterProperties() override;
 };

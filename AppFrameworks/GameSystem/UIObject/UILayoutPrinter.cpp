@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <tinyxml.h>
+
+#include "UILayoutElement.h"
 
 namespace
 {
-// Bytes that AppendEncoded replaces: the five entity characters and the control bytes.
+// Bytes that Encode replaces: the five entity characters and the control bytes.
 struct EncodeTable
 {
     bool m_abSpecial[256] = {};
@@ -23,201 +24,221 @@ struct EncodeTable
 };
 constexpr EncodeTable s_kEncode;
 
+// Counts the printed size of a tree, then writes it through a pointer into the space it counted.
 class Printer
 {
 public:
-    Printer(std::string& kOut, const char* pcLineBreak)
-        : m_kOut(kOut), m_pcLineBreak(pcLineBreak ? pcLineBreak : ""), m_uiLineBreak(std::strlen(m_pcLineBreak))
+    Printer(const char* pcLineBreak, const char* pcIndent)
+        : m_pcLineBreak(pcLineBreak ? pcLineBreak : ""), m_uiLineBreak(std::strlen(m_pcLineBreak)),
+          m_pcIndent(pcIndent ? pcIndent : ""), m_uiIndent(std::strlen(m_pcIndent))
     {
     }
 
-    void Node(const TiXmlNode& kNode)
+    void Print(const UILayoutElement& kNode, std::string& kOut)
     {
-        switch (kNode.Type())
-        {
-        case TiXmlNode::TINYXML_DOCUMENT:
-            Children(kNode);
-            break;
-        case TiXmlNode::TINYXML_ELEMENT:
-            Element(*kNode.ToElement());
-            break;
-        case TiXmlNode::TINYXML_TEXT:
-            Text(*kNode.ToText());
-            break;
-        case TiXmlNode::TINYXML_DECLARATION:
-            Declaration(*kNode.ToDeclaration());
-            break;
-        case TiXmlNode::TINYXML_COMMENT:
-            Indent();
-            Append("<!--");
-            Append(kNode.Value());
-            Append("-->");
-            LineBreak();
-            break;
-        case TiXmlNode::TINYXML_UNKNOWN:
-            Indent();
-            m_kOut += '<';
-            Append(kNode.Value());
-            m_kOut += '>';
-            LineBreak();
-            break;
-        default:
-            break;
-        }
+        const std::size_t uiStart = kOut.size();
+        const std::size_t uiSize = kNode.IsDocument() ? ChildrenSize(kNode, 0) : ElementSize(kNode, 0);
+        kOut.resize(uiStart + uiSize);
+        m_pcOut = kOut.data() + uiStart;
+        if (kNode.IsDocument())
+            Children(kNode, 0);
+        else
+            Element(kNode, 0);
     }
 
 private:
-    void Children(const TiXmlNode& kNode)
+    std::size_t ChildrenSize(const UILayoutElement& kNode, std::size_t uiDepth) const
     {
-        for (const TiXmlNode* pkChild = kNode.FirstChild(); pkChild; pkChild = pkChild->NextSibling())
-            Node(*pkChild);
+        std::size_t uiSize = 0;
+        for (const UILayoutElement* pkChild = kNode.FirstChild(); pkChild; pkChild = pkChild->NextSibling())
+            uiSize += ElementSize(*pkChild, uiDepth);
+        return uiSize;
     }
 
-    void Element(const TiXmlElement& kElement)
+    // Indentation, '<', the name, the attributes, then " />" and a line break, or '>', a line break, the
+    // children, the indentation, "</", the name, '>' and a line break.
+    std::size_t ElementSize(const UILayoutElement& kElement, std::size_t uiDepth) const
     {
-        Indent();
-        m_kOut += '<';
-        Append(kElement.Value());
-        for (const TiXmlAttribute* pkAttribute = kElement.FirstAttribute(); pkAttribute;
+        std::size_t uiSize = uiDepth * m_uiIndent + 1 + kElement.ValueLength();
+        for (const UILayoutAttribute* pkAttribute = kElement.FirstAttribute(); pkAttribute;
+             pkAttribute = pkAttribute->Next())
+            uiSize += pkAttribute->PrintedLength();
+        if (!kElement.FirstChild())
+            return uiSize + 3 + m_uiLineBreak;
+        return uiSize + 1 + m_uiLineBreak + ChildrenSize(kElement, uiDepth + 1) + uiDepth * m_uiIndent + 3 +
+               kElement.ValueLength() + m_uiLineBreak;
+    }
+
+    void Children(const UILayoutElement& kNode, std::size_t uiDepth)
+    {
+        for (const UILayoutElement* pkChild = kNode.FirstChild(); pkChild; pkChild = pkChild->NextSibling())
+            Element(*pkChild, uiDepth);
+    }
+
+    void Element(const UILayoutElement& kElement, std::size_t uiDepth)
+    {
+        Indent(uiDepth);
+        *m_pcOut++ = '<';
+        Put(kElement.Value(), kElement.ValueLength());
+        for (const UILayoutAttribute* pkAttribute = kElement.FirstAttribute(); pkAttribute;
              pkAttribute = pkAttribute->Next())
             Attribute(*pkAttribute);
-        const TiXmlNode* pkFirst = kElement.FirstChild();
-        if (!pkFirst)
+        if (!kElement.FirstChild())
         {
-            Append(" />");
-            LineBreak();
+            Put(" />", 3);
+            Put(m_pcLineBreak, m_uiLineBreak);
             return;
         }
-        m_kOut += '>';
-        // A lone text that is not CDATA stays on the element's line.
-        const TiXmlText* pkText = pkFirst->ToText();
-        const bool bSimple = pkText && kElement.LastChild() == pkFirst && !pkText->CDATA();
-        if (bSimple)
+        *m_pcOut++ = '>';
+        Put(m_pcLineBreak, m_uiLineBreak);
+        Children(kElement, uiDepth + 1);
+        Indent(uiDepth);
+        Put("</", 2);
+        Put(kElement.Value(), kElement.ValueLength());
+        *m_pcOut++ = '>';
+        Put(m_pcLineBreak, m_uiLineBreak);
+    }
+
+    void Attribute(const UILayoutAttribute& kAttribute)
+    {
+        *m_pcOut++ = ' ';
+        const char cQuote = kAttribute.HasQuote() ? '\'' : '"';
+        if (kAttribute.IsPlain())
         {
-            Encoded(pkText->ValueStr());
+            Put(kAttribute.Name(), kAttribute.NameLength());
+            *m_pcOut++ = '=';
+            *m_pcOut++ = cQuote;
+            Put(kAttribute.Value(), kAttribute.ValueLength());
         }
         else
         {
-            LineBreak();
-            ++m_uiDepth;
-            Children(kElement);
-            --m_uiDepth;
-            Indent();
+            m_pcOut = UILayoutPrinter::Encode(m_pcOut, kAttribute.Name(), kAttribute.NameLength());
+            *m_pcOut++ = '=';
+            *m_pcOut++ = cQuote;
+            m_pcOut = UILayoutPrinter::Encode(m_pcOut, kAttribute.Value(), kAttribute.ValueLength());
         }
-        Append("</");
-        Append(kElement.Value());
-        m_kOut += '>';
-        LineBreak();
+        *m_pcOut++ = cQuote;
     }
 
-    void Attribute(const TiXmlAttribute& kAttribute)
+    void Indent(std::size_t uiDepth)
     {
-        m_kOut += ' ';
-        Encoded(kAttribute.NameTStr());
-        const std::string& kValue = kAttribute.ValueStr();
-        const char cQuote = kValue.find('"') == std::string::npos ? '"' : '\'';
-        m_kOut += '=';
-        m_kOut += cQuote;
-        Encoded(kValue);
-        m_kOut += cQuote;
+        for (std::size_t i = 0; i < uiDepth; ++i)
+            Put(m_pcIndent, m_uiIndent);
     }
-
-    void Text(const TiXmlText& kText)
+    void Put(const char* pcText, std::size_t uiLength)
     {
-        Indent();
-        if (kText.CDATA())
-        {
-            Append("<![CDATA[");
-            Append(kText.Value());
-            Append("]]>");
-        }
-        else
-        {
-            Encoded(kText.ValueStr());
-        }
-        LineBreak();
+        std::memcpy(m_pcOut, pcText, uiLength);
+        m_pcOut += uiLength;
     }
 
-    void Declaration(const TiXmlDeclaration& kDeclaration)
-    {
-        Indent();
-        Append("<?xml ");
-        DeclarationPart("version=\"", kDeclaration.Version());
-        DeclarationPart("encoding=\"", kDeclaration.Encoding());
-        DeclarationPart("standalone=\"", kDeclaration.Standalone());
-        Append("?>");
-        LineBreak();
-    }
-
-    void DeclarationPart(const char* pcName, const char* pcValue)
-    {
-        if (!pcValue || !*pcValue)
-            return;
-        Append(pcName);
-        Append(pcValue);
-        Append("\" ");
-    }
-
-    void Indent()
-    {
-        for (std::uint32_t i = 0; i < m_uiDepth; ++i)
-            m_kOut.append("    ", 4);
-    }
-    void LineBreak() { m_kOut.append(m_pcLineBreak, m_uiLineBreak); }
-    void Append(const char* pcText) { m_kOut.append(pcText); }
-    void Encoded(const std::string& kText) { UILayoutPrinter::AppendEncoded(m_kOut, kText.data(), kText.size()); }
-
-    std::string& m_kOut;
     const char* m_pcLineBreak;
     std::size_t m_uiLineBreak;
-    std::uint32_t m_uiDepth = 0;
+    const char* m_pcIndent;
+    std::size_t m_uiIndent;
+    char* m_pcOut = nullptr;
 };
+
+// The replacement of a special byte: an entity or a character reference.
+std::size_t Replacement(unsigned char c, char* pcOut)
+{
+    const char* pcEntity = nullptr;
+    switch (c)
+    {
+    case '&':
+        pcEntity = "&amp;";
+        break;
+    case '<':
+        pcEntity = "&lt;";
+        break;
+    case '>':
+        pcEntity = "&gt;";
+        break;
+    case '"':
+        pcEntity = "&quot;";
+        break;
+    case '\'':
+        pcEntity = "&apos;";
+        break;
+    default:
+    {
+        static const char s_acHex[] = "0123456789ABCDEF";
+        const char acReference[6] = {'&', '#', 'x', s_acHex[c >> 4], s_acHex[c & 15], ';'};
+        std::memcpy(pcOut, acReference, 6);
+        return 6;
+    }
+    }
+    const std::size_t uiLength = std::strlen(pcEntity);
+    std::memcpy(pcOut, pcEntity, uiLength);
+    return uiLength;
+}
 } // namespace
 
-void UILayoutPrinter::Print(const TiXmlNode& kNode, std::string& kOut, const char* pcLineBreak)
+void UILayoutPrinter::Print(const UILayoutElement& kNode, std::string& kOut, const char* pcLineBreak,
+                            const char* pcIndent)
 {
-    Printer(kOut, pcLineBreak).Node(kNode);
+    Printer(pcLineBreak, pcIndent).Print(kNode, kOut);
 }
 
-void UILayoutPrinter::AppendEncoded(std::string& kOut, const char* pcText, std::size_t uiLength)
+bool UILayoutPrinter::IsPlain(const char* pcText, std::size_t uiLength)
+{
+    // Eight bytes at a time: a byte below 32, or a byte equal to one of the five, sets its high bit in the
+    // test word (the usual zero-byte test; bytes of 128 and above never match).
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    const auto Below = [](std::uint64_t uiWord, std::uint64_t uiLimit)
+    { return (uiWord - ONES * uiLimit) & ~uiWord & HIGHS; };
+    std::size_t i = 0;
+    for (; i + 8 <= uiLength; i += 8)
+    {
+        std::uint64_t uiWord;
+        std::memcpy(&uiWord, pcText + i, 8);
+        if (Below(uiWord, 32) | Below(uiWord ^ (ONES * '&'), 1) | Below(uiWord ^ (ONES * '<'), 1) |
+            Below(uiWord ^ (ONES * '>'), 1) | Below(uiWord ^ (ONES * '"'), 1) | Below(uiWord ^ (ONES * '\''), 1))
+            return false;
+    }
+    for (; i < uiLength; ++i)
+    {
+        if (s_kEncode.m_abSpecial[static_cast<unsigned char>(pcText[i])])
+            return false;
+    }
+    return true;
+}
+
+std::size_t UILayoutPrinter::EncodedLength(const char* pcText, std::size_t uiLength)
+{
+    std::size_t uiResult = uiLength;
+    char acScratch[8];
+    for (std::size_t i = 0; i < uiLength; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(pcText[i]);
+        if (s_kEncode.m_abSpecial[c])
+            uiResult += Replacement(c, acScratch) - 1;
+    }
+    return uiResult;
+}
+
+char* UILayoutPrinter::Encode(char* pcOut, const char* pcText, std::size_t uiLength)
 {
     std::size_t i = 0;
     while (i < uiLength)
     {
-        // The plain run up to the next byte that needs encoding, in one append.
+        // The plain run up to the next byte that needs encoding, in one copy.
         std::size_t uiRun = i;
         while (uiRun < uiLength && !s_kEncode.m_abSpecial[static_cast<unsigned char>(pcText[uiRun])])
             ++uiRun;
-        kOut.append(pcText + i, uiRun - i);
-        i = uiRun;
-        if (i >= uiLength)
+        std::memcpy(pcOut, pcText + i, uiRun - i);
+        pcOut += uiRun - i;
+        if (uiRun >= uiLength)
             break;
-        const unsigned char c = static_cast<unsigned char>(pcText[i]);
-        switch (c)
-        {
-        case '&':
-            kOut.append("&amp;", 5);
-            break;
-        case '<':
-            kOut.append("&lt;", 4);
-            break;
-        case '>':
-            kOut.append("&gt;", 4);
-            break;
-        case '"':
-            kOut.append("&quot;", 6);
-            break;
-        case '\'':
-            kOut.append("&apos;", 6);
-            break;
-        default:
-        {
-            static const char s_acHex[] = "0123456789ABCDEF";
-            const char acReference[6] = {'&', '#', 'x', s_acHex[c >> 4], s_acHex[c & 15], ';'};
-            kOut.append(acReference, 6);
-            break;
-        }
-        }
-        ++i;
+        pcOut += Replacement(static_cast<unsigned char>(pcText[uiRun]), pcOut);
+        i = uiRun + 1;
     }
+    return pcOut;
+}
+
+void UILayoutPrinter::AppendEncoded(std::string& kOut, const char* pcText, std::size_t uiLength)
+{
+    const std::size_t uiStart = kOut.size();
+    kOut.resize(uiStart + EncodedLength(pcText, uiLength));
+    Encode(kOut.data() + uiStart, pcText, uiLength);
 }

@@ -1,20 +1,29 @@
-// UILayoutPrinter: prints a parsed or built XML tree as layout-file text, byte for byte as the TinyXML printer
-// prints it (four-space indentation, one node per line, an element holding a single text on one line, entity
-// and "&#xNN;" encoding of names, values and texts), with the line break the caller gives. It appends to the
-// caller's buffer in runs instead of one character at a time, so writing a layout costs a fraction of TinyXML's
-// own printer. Pure function of the tree; any thread that owns the tree.
+// UILayoutPrinter: prints a tree of layout elements (UILayoutDocument) as layout-file text, byte for byte as
+// the TinyXML printer prints the same elements and attributes: one element per line, indented by depth, an
+// element without children closed with " />", attribute names and values with entities and "&#xNN;" for
+// control bytes, a value holding '"' in single quotes. The caller gives the line break and the indentation
+// (empty ones give TinyXML's stream form). The printed size is counted first and the text written into the
+// buffer in one pass. Pure function of the tree; any thread that owns the tree.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-class TiXmlNode;
+class UILayoutElement;
 
 class UILayoutPrinter
 {
 public:
-    // Appends the node and everything below it (a document prints its children) to kOut.
-    static void Print(const TiXmlNode& kNode, std::string& kOut, const char* pcLineBreak = "\r\n");
+    // Appends the element and everything below it (a document prints its children) to kOut.
+    static void Print(const UILayoutElement& kNode, std::string& kOut, const char* pcLineBreak = "\r\n",
+                      const char* pcIndent = "    ");
     // Appends the text with '&', '<', '>', '"' and '\'' as entities and bytes below 32 as "&#xNN;" (a "&#x"
     // already in the text is a text like any other: its '&' becomes "&amp;").
     static void AppendEncoded(std::string& kOut, const char* pcText, std::size_t uiLength);
+    // True when the text holds no byte that AppendEncoded replaces.
+    static bool IsPlain(const char* pcText, std::size_t uiLength);
+    // The length of the text as AppendEncoded writes it.
+    static std::size_t EncodedLength(const char* pcText, std::size_t uiLength);
+    // Writes the text as AppendEncoded does to pcOut, which holds EncodedLength bytes; returns the end.
+    static char* Encode(char* pcOut, const char* pcText, std::size_t uiLength);
 };

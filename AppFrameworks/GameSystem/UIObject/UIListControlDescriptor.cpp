@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
 
@@ -135,14 +136,14 @@ void UIListControlDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     spOut->SetName(pcName);
 }
 
-void UIListControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIListControlDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
     if (!pkList || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkList);
-    TiXmlElement* pkInfo = new TiXmlElement("ListControlInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("ListControlInfo");
     pkInfo->SetAttribute("maxitem", IntToText(pkList->GetRowCount()).GetText());
     pkInfo->SetAttribute("itemgap", IntToText(pkList->GetItemGap()).GetText());
     if (pkList->IsChatting())
@@ -209,18 +210,18 @@ void UIListItemDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, cons
     spOut->SetName(pcName);
 }
 
-void UIListItemDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIListItemDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIListItem* pkRow = NiCastTo<UIListItem>(pkObject);
     if (!pkRow || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkRow);
     for (std::uint32_t i = 0; i < pkRow->GetChildCount(); ++i)
         WriteChildObject(pkElement, pkRow->GetChildAt(i));
     if (pkRow->GetColumnCount() > 0)
     {
-        TiXmlElement* pkColumns = new TiXmlElement("SubItem");
+        UILayoutElement* pkColumns = pkParent->NewElement("SubItem");
         for (std::uint32_t i = 0; i < pkRow->GetColumnCount(); ++i)
             WriteChildObject(pkColumns, pkRow->GetColumn(i));
         pkElement->LinkEndChild(pkColumns);

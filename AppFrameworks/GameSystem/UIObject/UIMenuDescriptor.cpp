@@ -8,6 +8,7 @@
 #include "UICombinationForm.h"
 #include "UIDescriptorFamilies.h"
 #include "UIFrameImageDescriptor.h"
+#include "UILayoutElement.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
 #include "UIStaticImage.h"
@@ -58,15 +59,16 @@ void UICombinationFormDescriptor::ReadMoveRect(const TiXmlElement* pkElement, UI
         SetPropertyValue(pkObject, "MoveRect", "MoveRect", pkFirst->Value());
 }
 
-void UICombinationFormDescriptor::WriteFormParts(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UICombinationFormDescriptor::WriteFormParts(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     WriteAlignInfo(pkParent, pkObject);
     const UIForm* pkForm = NiCastTo<UIForm>(pkObject);
     if (pkForm && pkForm->GetMoveRect())
     {
         NiRefString kMoveRect;
-        GetPropertyValue(kMoveRect, pkObject, "MoveRect", "MoveRect");
-        TiXmlElement* pkMove = new TiXmlElement("MoveRect");
+        static const UIPropertyKey s_kMoveRect("MoveRect", "MoveRect");
+        GetPropertyValue(kMoveRect, pkObject, s_kMoveRect);
+        UILayoutElement* pkMove = pkParent->NewElement("MoveRect");
         pkMove->SetAttribute("ltwh", kMoveRect.GetText());
         pkParent->LinkEndChild(pkMove);
     }
@@ -121,12 +123,13 @@ void UICombinationFormDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOu
     spOut->SetName(pcName);
 }
 
-void UICombinationFormDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UICombinationFormDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
+                                              const char* pcElementName)
 {
     UICombinationForm* pkForm = NiCastTo<UICombinationForm>(pkObject);
     if (!pkForm || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkForm);
     WriteFormParts(pkElement, pkForm);
     for (std::uint32_t i = 0; i < pkForm->GetChildCount(); ++i)
@@ -203,17 +206,18 @@ void UIMenuBarDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     spOut->SetName(pcName);
 }
 
-void UIMenuBarDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIMenuBarDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIMenuBar* pkBar = NiCastTo<UIMenuBar>(pkObject);
     if (!pkBar || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkBar);
     WriteFormParts(pkElement, pkBar);
     NiRefString kType;
-    GetPropertyValue(kType, pkBar, "type", "MenuBarInfo");
-    TiXmlElement* pkInfo = new TiXmlElement("MenuBarInfo");
+    static const UIPropertyKey s_kType("type", "MenuBarInfo");
+    GetPropertyValue(kType, pkBar, s_kType);
+    UILayoutElement* pkInfo = pkParent->NewElement("MenuBarInfo");
     pkInfo->SetAttribute("type", kType.GetText());
     pkElement->LinkEndChild(pkInfo);
     if (pkBar->GetItemTemplate())
@@ -271,12 +275,12 @@ void UIMenuItemDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, cons
     spOut->SetName(pcName);
 }
 
-void UIMenuItemDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIMenuItemDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIMenuItem* pkItem = NiCastTo<UIMenuItem>(pkObject);
     if (!pkItem || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkItem);
     if (pkItem->GetArrowImage())
         WriteChildObject(pkElement, pkItem->GetArrowImage());

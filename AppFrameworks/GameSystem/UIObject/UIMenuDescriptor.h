@@ -14,7 +14,7 @@ public:
     UICombinationFormDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The form's properties, then the frame picture's edge size and image.
     void RegisterProperties() override;
 
@@ -23,7 +23,7 @@ protected:
     // "MoveRect" whose first attribute is "ltwh"; other elements are ignored.
     void ReadMoveRect(const TiXmlElement* pkElement, UIObjectBase* pkObject);
     // "AlignInfo", "MoveRect" and the frame-image element, in this order.
-    void WriteFormParts(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteFormParts(UILayoutElement* pkParent, UIObjectBase* pkObject);
 };
 
 class UIMenuBarDescriptor : public UICombinationFormDescriptor
@@ -33,7 +33,7 @@ public:
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // The item template before the children; the radio group the type flag makes is not written.
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The combination form's properties, then "type".
     void RegisterProperties() override;
 };
@@ -44,5 +44,5 @@ public:
     UIMenuItemDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
 };

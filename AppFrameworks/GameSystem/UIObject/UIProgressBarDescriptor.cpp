@@ -5,6 +5,7 @@
 
 #include "UIDescriptorFamilies.h"
 #include "UIFrameImage.h"
+#include "UILayoutElement.h"
 #include "UIProgressBar.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
@@ -86,12 +87,12 @@ void UIProgressBarDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     spOut->SetName(pcName);
 }
 
-void UIProgressBarDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIProgressBarDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIProgressBar* pkBar = NiCastTo<UIProgressBar>(pkObject);
     if (!pkBar || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkBar);
     WriteTooltipInfo(pkElement, pkBar);
     if (pkBar->GetBarImage())

@@ -8,6 +8,7 @@
 #include "UIButton.h"
 #include "UICommandLink.h"
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UIScrollBar.h"
 #include "UISpinButton.h"
 #include "UIStateImage.h"
@@ -276,12 +277,12 @@ void UIScrollBarDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, con
     spOut->SetName(pcName);
 }
 
-void UIScrollBarDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIScrollBarDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIScrollBar* pkBar = NiCastTo<UIScrollBar>(pkObject);
     if (!pkBar || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkBar);
     if (pkBar->GetBackImage())
         WriteChildObject(pkElement, pkBar->GetBackImage());
@@ -373,12 +374,12 @@ void UISpinButtonDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, co
     spOut->SetName(pcName);
 }
 
-void UISpinButtonDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UISpinButtonDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UISpinButton* pkSpin = NiCastTo<UISpinButton>(pkObject);
     if (!pkSpin || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkSpin);
     WriteTooltipInfo(pkElement, pkSpin);
     UIButton* const apkButtons[] = {pkSpin->GetIncreaseButton(), pkSpin->GetDecreaseButton()};

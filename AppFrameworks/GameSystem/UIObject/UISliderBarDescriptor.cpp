@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UISliderBar.h"
 #include "UIStaticImage.h"
 
@@ -110,21 +111,19 @@ void UISliderBarDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, con
     spOut->SetName(pcName);
 }
 
-void UISliderBarDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UISliderBarDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UISliderBar* pkSlider = NiCastTo<UISliderBar>(pkObject);
     if (!pkSlider || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkSlider);
     WriteTooltipInfo(pkElement, pkSlider);
     static const UIPropertyKey s_akRange[] = {{"range", "SliderBarInfo"}};
-    TiXmlElement* pkInfo = new TiXmlElement("SliderBarInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("SliderBarInfo");
     WriteInfoAttributes(pkInfo, pkSlider, s_akRange);
     if (pkInfo->FirstAttribute())
         pkElement->LinkEndChild(pkInfo);
-    else
-        delete pkInfo;
     if (pkSlider->GetKnobImage())
         WriteChildObject(pkElement, pkSlider->GetKnobImage());
     WriteDataLinks(pkElement, pkSlider);

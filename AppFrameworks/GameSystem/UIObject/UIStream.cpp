@@ -11,6 +11,7 @@
 #include "UIDescriptorManager.h"
 #include "UIForm.h"
 #include "UILayer.h"
+#include "UILayoutDocument.h"
 #include "UILayoutPrinter.h"
 #include "UIObjectBase.h"
 
@@ -146,10 +147,8 @@ const TiXmlAttribute* FirstAttributeNamedName(const TiXmlElement* pkElement)
     return pkFirst && std::strcmp(pkFirst->Name(), "name") == 0 ? pkFirst : nullptr;
 }
 
-void AddDeclaration(TiXmlDocument& kDocument)
-{
-    kDocument.LinkEndChild(new TiXmlDeclaration("1.0", "euc-kr", ""));
-}
+// The declaration every saved layout starts with.
+constexpr char s_acDeclaration[] = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n";
 } // namespace
 
 UIStream::UIStream() = default;
@@ -259,11 +258,11 @@ bool UIStream::ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDept
     return true;
 }
 
-bool UIStream::SaveDocument(const TiXmlDocument& kDocument, const char* pcPath)
+bool UIStream::SaveDocument(const UILayoutDocument& kDocument, const char* pcPath)
 {
     if (!pcPath)
         return false;
-    std::string kText;
+    std::string kText = s_acDeclaration;
     UILayoutPrinter::Print(kDocument, kText);
     std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::WRITE_ONLY));
     if (!pkFile || !pkFile->IsOpen())
@@ -275,8 +274,7 @@ bool UIStream::SaveDocument(const TiXmlDocument& kDocument, const char* pcPath)
 bool UIStream::Save(const char* pcPath, const UILayer& kLayer)
 {
     UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
-    TiXmlDocument kDocument;
-    AddDeclaration(kDocument);
+    UILayoutDocument kDocument;
     for (std::uint32_t i = 0; i < kLayer.GetFormCount(); ++i)
     {
         UIForm* pkForm = kLayer.GetFormAt(i);
@@ -293,8 +291,7 @@ bool UIStream::Save(const char* pcPath, const UILayer& kLayer)
 bool UIStream::SaveTemplates(const char* pcPath) const
 {
     UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
-    TiXmlDocument kDocument;
-    AddDeclaration(kDocument);
+    UILayoutDocument kDocument;
     for (const NiRefPtr<UIObjectBase>& spObject : m_kObjects)
     {
         if (UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(spObject))

@@ -22,6 +22,7 @@
 #include "NiRefPtr.h"
 
 class TiXmlDocument;
+class UILayoutDocument;
 class UILayer;
 class UIObjectBase;
 
@@ -64,7 +65,7 @@ private:
     bool LoadFile(const char* pcPath, std::uint32_t uiDepth);
     bool LoadDocument(const char* pcData, std::size_t uiSize, const char* pcName, std::uint32_t uiDepth);
     bool ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDepth);
-    static bool SaveDocument(const TiXmlDocument& kDocument, const char* pcPath);
+    static bool SaveDocument(const UILayoutDocument& kDocument, const char* pcPath);
 
     std::vector<NiRefPtr<UIObjectBase>> m_kObjects;
     // The files being loaded, outermost first (normalised names), so an include cycle is seen.

@@ -6,6 +6,7 @@
 #include "UICheckButton.h"
 #include "UIDescriptorFamilies.h"
 #include "UIFrameImage.h"
+#include "UILayoutElement.h"
 #include "UIStateImage.h"
 #include "UIStaticText.h"
 #include "UITabControl.h"
@@ -151,16 +152,16 @@ void UITabControlDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, co
     NewNamed<UITabControl>(spOut, pcName, iID);
 }
 
-void UITabControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITabControlDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITabControl* pkControl = NiCastTo<UITabControl>(pkObject);
     if (!pkControl || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkControl);
     static const UIPropertyKey s_akKeys[] = {
         {"itemgap", "TabCtrlInfo"}, {"normalColor", "TabCtrlInfo"}, {"pushedColor", "TabCtrlInfo"}};
-    TiXmlElement* pkInfo = new TiXmlElement("TabCtrlInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("TabCtrlInfo");
     WriteInfoAttributes(pkInfo, pkControl, s_akKeys);
     pkElement->LinkEndChild(pkInfo);
     WriteTooltipInfo(pkElement, pkControl);
@@ -230,12 +231,12 @@ void UITabPaneDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     NewNamed<UITabPane>(spOut, pcName, iID);
 }
 
-void UITabPaneDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITabPaneDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITabPane* pkPane = NiCastTo<UITabPane>(pkObject);
     if (!pkPane || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkPane);
     if (pkPane->GetBackImage())
         WriteChildObject(pkElement, pkPane->GetBackImage());
@@ -288,12 +289,12 @@ void UITabPanePageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     NewNamed<UITabPanePage>(spOut, pcName, iID);
 }
 
-void UITabPanePageDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITabPanePageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITabPanePage* pkPage = NiCastTo<UITabPanePage>(pkObject);
     if (!pkPage || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkPage);
     for (std::uint32_t i = 0; i < pkPage->GetChildCount(); ++i)
         WriteChildObject(pkElement, pkPage->GetChildAt(i));

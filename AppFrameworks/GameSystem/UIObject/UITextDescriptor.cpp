@@ -10,6 +10,7 @@
 #include "NiColorA.h"
 #include "NiMBCFont.h"
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UIStaticText.h"
 #include "UITextBox.h"
 
@@ -339,13 +340,13 @@ void UIStaticTextDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, co
     UIApplyDefaultFont(*this, spOut, "TextInfo");
 }
 
-void UIStaticTextDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UIStaticTextDescriptor::WriteTextInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     UIStaticText* pkText = static_cast<UIStaticText*>(pkObject);
     const NiMBCFont* pkFont = pkText->GetFont();
     if (!pkFont)
         return;
-    TiXmlElement* pkInfo = new TiXmlElement("TextInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("TextInfo");
     if (pkFont != UIDefaultFont())
     {
         pkInfo->SetAttribute("font", pkFont->GetFaceName());
@@ -359,12 +360,12 @@ void UIStaticTextDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pk
     pkParent->LinkEndChild(pkInfo);
 }
 
-void UIStaticTextDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIStaticTextDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIStaticText* pkText = NiCastTo<UIStaticText>(pkObject);
     if (!pkText || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkText);
     WriteTooltipInfo(pkElement, pkText);
     WriteTextInfo(pkElement, pkText);
@@ -375,7 +376,7 @@ void UIStaticTextDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkPa
     GetPropertyValue(kHorizontal, pkText, s_kTextHorizontalKey);
     if ((!kVertical.IsEmpty() && kVertical != "NOALIGN") || (!kHorizontal.IsEmpty() && kHorizontal != "NOALIGN"))
     {
-        TiXmlElement* pkAlign = new TiXmlElement("AlignInfo");
+        UILayoutElement* pkAlign = pkParent->NewElement("AlignInfo");
         pkAlign->SetAttribute("ver", kVertical.GetText());
         pkAlign->SetAttribute("hor", kHorizontal.GetText());
         pkElement->LinkEndChild(pkAlign);
@@ -456,10 +457,10 @@ void UITextBoxDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const
     UIApplyDefaultFont(*this, spOut, "TextInfo");
 }
 
-void UITextBoxDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObject)
+void UITextBoxDescriptor::WriteTextInfo(UILayoutElement* pkParent, UIObjectBase* pkObject)
 {
     UITextBox* pkBox = static_cast<UITextBox*>(pkObject);
-    TiXmlElement* pkInfo = new TiXmlElement("TextInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("TextInfo");
     // Every named font is written, the default one included, so no box loses its font.
     if (pkBox->GetFontName()[0] != '\0')
     {
@@ -471,12 +472,12 @@ void UITextBoxDescriptor::WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObj
     pkParent->LinkEndChild(pkInfo);
 }
 
-void UITextBoxDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITextBoxDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITextBox* pkBox = NiCastTo<UITextBox>(pkObject);
     if (!pkBox || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkBox);
     WriteTooltipInfo(pkElement, pkBox);
     WriteTextInfo(pkElement, pkBox);

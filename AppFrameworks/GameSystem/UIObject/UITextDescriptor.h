@@ -13,12 +13,12 @@ public:
     UIStaticTextDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 
 private:
     void ReadTextInfo(const TiXmlElement* pkElement, UIObjectBase* pkObject);
-    void WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteTextInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
 };
 
 class UITextBoxDescriptor : public UIClassDescriptor
@@ -27,10 +27,10 @@ public:
     UITextBoxDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 
 private:
     void ReadTextInfo(const TiXmlElement* pkElement, UIObjectBase* pkObject);
-    void WriteTextInfo(TiXmlNode* pkParent, UIObjectBase* pkObject);
+    void WriteTextInfo(UILayoutElement* pkParent, UIObjectBase* pkObject);
 };

@@ -6,6 +6,7 @@
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIDescriptorFamilies.h"
+#include "UILayoutElement.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIStateImage.h"
@@ -103,14 +104,14 @@ void UITreeControlDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, c
     spOut->SetName(pcName);
 }
 
-void UITreeControlDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UITreeControlDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UITreeControl* pkTree = NiCastTo<UITreeControl>(pkObject);
     if (!pkTree || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkTree);
-    TiXmlElement* pkInfo = new TiXmlElement("ListControlInfo");
+    UILayoutElement* pkInfo = pkParent->NewElement("ListControlInfo");
     pkInfo->SetAttribute("maxitem", IntToText(pkTree->GetRowCount()).GetText());
     pkInfo->SetAttribute("itemgap", IntToText(pkTree->GetItemGap()).GetText());
     pkElement->LinkEndChild(pkInfo);
@@ -188,12 +189,12 @@ void UIComboBoxDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, cons
     spOut->SetName(pcName);
 }
 
-void UIComboBoxDescriptor::WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName)
+void UIComboBoxDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
 {
     UIComboBox* pkBox = NiCastTo<UIComboBox>(pkObject);
     if (!pkBox || !pkParent)
         return;
-    TiXmlElement* pkElement = NewObjectElement(pcElementName);
+    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
     WriteBaseInfo(pkElement, pkBox);
     WriteTooltipInfo(pkElement, pkBox);
     UIObjectBase* const apkParts[] = {pkBox->GetFrameImage(), pkBox->GetText(), pkBox->GetButton(), pkBox->GetList()};

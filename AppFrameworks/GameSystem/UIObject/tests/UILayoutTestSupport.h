@@ -15,6 +15,8 @@
 #include "NiMBCFont.h"
 #include "TestFolder.h"
 #include "UIFocusManager.h"
+#include "UILayoutDocument.h"
+#include "UILayoutPrinter.h"
 #include "UILayoutTestDescriptors.h"
 #include "UITestSupport.h"
 #include "UITextureCache.h"
@@ -67,13 +69,12 @@ protected:
     // The object's element as its descriptor writes it, without line breaks or indentation.
     static std::string Write(UIObjectBase* pkObject)
     {
-        TiXmlDocument kDocument;
+        UILayoutDocument kDocument;
         if (UIClassDescriptor* pkDescriptor = Registry()->FindDescriptorOf(pkObject))
             pkDescriptor->WriteObject(pkObject, &kDocument, "class");
-        TiXmlPrinter kPrinter;
-        kPrinter.SetStreamPrinting();
-        kDocument.Accept(&kPrinter);
-        return kPrinter.CStr();
+        std::string kText;
+        UILayoutPrinter::Print(kDocument, kText, "", "");
+        return kText;
     }
 
     std::int32_t m_iOpen = -1;

@@ -13,6 +13,7 @@
 #include "UICombinationForm.h"
 #include "UIDescriptorManager.h"
 #include "UIForm.h"
+#include "UILayoutElement.h"
 #include "UIMenuBar.h"
 
 template <class T> class UITestDescriptor : public UIClassDescriptor
@@ -56,11 +57,11 @@ public:
         spOut->SetName(pcName);
     }
 
-    void WriteObject(UIObjectBase* pkObject, TiXmlNode* pkParent, const char* pcElementName) override
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override
     {
         if (!pkObject || !pkParent)
             return;
-        TiXmlElement* pkElement = NewObjectElement(pcElementName);
+        UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
         WriteBaseInfo(pkElement, pkObject);
         WriteTooltipInfo(pkElement, pkObject);
         WriteDataLinks(pkElement, pkObject);
