@@ -524,6 +524,7 @@ protected:
     // The size of the current group's buffer 0 (the default group's when none is current).
     void GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const;
     void SetDeviceViewport(const NiViewportRect& kPort);
+    void SetDeviceViewport(const NiViewportRect& kPort, std::uint32_t uiWidth, std::uint32_t uiHeight);
     // The camera's device calls. Each skips the call when the device is known to hold the value already (the
     // screen-space camera set up again every frame), and records what the device took otherwise. A device reset
     // and a new colour target 0 (which resets the device's viewport) make them call again.
@@ -591,6 +592,11 @@ protected:
     D3DVIEWPORT9 m_kAppliedViewport{};
     bool m_bAppliedViewportKnown = false;
     std::uint32_t m_uiAppliedViewportBinds = 0;
+    // The renderer's camera members and the device's matrices are the screen-space camera of a target this size:
+    // set by that camera, dropped by any other camera and with the applied values.
+    bool m_bScreenSpaceCameraHeld = false;
+    std::uint32_t m_uiScreenSpaceWidth = 0;
+    std::uint32_t m_uiScreenSpaceHeight = 0;
     NiVector3 m_kWorldRight;
     NiVector3 m_kWorldUp;
     NiVector3 m_kModelRight;

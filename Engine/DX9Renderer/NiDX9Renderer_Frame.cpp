@@ -251,6 +251,11 @@ void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort)
 {
     std::uint32_t uiWidth = 0, uiHeight = 0;
     GetTargetSize(uiWidth, uiHeight);
+    SetDeviceViewport(kPort, uiWidth, uiHeight);
+}
+
+void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort, std::uint32_t uiWidth, std::uint32_t uiHeight)
+{
     float fWidth = float(uiWidth), fHeight = float(uiHeight);
     m_kViewport.X = DWORD(fWidth * kPort.m_fLeft);
     m_kViewport.Y = DWORD(fHeight * (1.0f - kPort.m_fTop));
@@ -291,6 +296,7 @@ void NiDX9Renderer::ApplyViewport()
 
 void NiDX9Renderer::ForgetAppliedCamera()
 {
+    m_bScreenSpaceCameraHeld = false;
     m_kAppliedView.bKnown = false;
     m_kAppliedProjection.bKnown = false;
     m_bAppliedViewportKnown = false;
@@ -302,6 +308,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiVector3& kLoc, const NiVector3& kDi
 {
     if (m_bDeviceLost)
         return;
+    m_bScreenSpaceCameraHeld = false;
     auto Dot = [](const NiVector3& kA, const NiVector3& kB) { return kA.x * kB.x + kA.y * kB.y + kA.z * kB.z; };
     m_kView = D3DMATRIX{{{kRight.x, kUp.x, kDir.x, 0.0f, kRight.y, kUp.y, kDir.y, 0.0f, kRight.z, kUp.z, kDir.z, 0.0f,
                           -Dot(kLoc, kRight), -Dot(kLoc, kUp), -Dot(kLoc, kDir), 1.0f}}};
@@ -347,26 +354,34 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
 {
     if (m_bDeviceLost)
         return;
-    m_kView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1}}};
-    m_kInvView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1}}};
-    ApplyCameraTransform(D3DTS_VIEW, m_kView);
-    m_kWorldRight = NiVector3(1.0f, 0.0f, 0.0f);
-    m_kWorldUp = NiVector3(0.0f, -1.0f, 0.0f);
-    m_fNearDepth = 1.0f;
-    m_fDepthRange = 9999.0f;
     std::uint32_t uiWidth = 0, uiHeight = 0;
     GetTargetSize(uiWidth, uiHeight);
-    D3DMATRIX kP{};
-    kP.m[0][0] = 2.0f;
-    kP.m[1][1] = 2.0f;
-    kP.m[2][2] = 1.0f / 9999.0f;
-    kP.m[3][2] = -1.0f / 9999.0f;
-    kP.m[3][0] = uiWidth ? -1.0f / float(uiWidth) : 0.0f;
-    kP.m[3][1] = uiHeight ? 1.0f / float(uiHeight) : 0.0f;
-    kP.m[3][3] = 1.0f;
-    m_kProjection = kP;
-    ApplyCameraTransform(D3DTS_PROJECTION, m_kProjection);
-    SetDeviceViewport(pkPort ? *pkPort : NiViewportRect());
+    // Set up every frame for the UI: while nothing changed the camera since, on a target of the same size, the
+    // renderer and the device hold its matrices already and only the viewport is checked.
+    if (!m_bScreenSpaceCameraHeld || uiWidth != m_uiScreenSpaceWidth || uiHeight != m_uiScreenSpaceHeight)
+    {
+        m_kView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -0.5f, 0.5f, 1, 1}}};
+        m_kInvView = D3DMATRIX{{{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, -1, 1}}};
+        ApplyCameraTransform(D3DTS_VIEW, m_kView);
+        m_kWorldRight = NiVector3(1.0f, 0.0f, 0.0f);
+        m_kWorldUp = NiVector3(0.0f, -1.0f, 0.0f);
+        m_fNearDepth = 1.0f;
+        m_fDepthRange = 9999.0f;
+        D3DMATRIX kP{};
+        kP.m[0][0] = 2.0f;
+        kP.m[1][1] = 2.0f;
+        kP.m[2][2] = 1.0f / 9999.0f;
+        kP.m[3][2] = -1.0f / 9999.0f;
+        kP.m[3][0] = uiWidth ? -1.0f / float(uiWidth) : 0.0f;
+        kP.m[3][1] = uiHeight ? 1.0f / float(uiHeight) : 0.0f;
+        kP.m[3][3] = 1.0f;
+        m_kProjection = kP;
+        ApplyCameraTransform(D3DTS_PROJECTION, m_kProjection);
+        m_bScreenSpaceCameraHeld = m_kAppliedView.bKnown && m_kAppliedProjection.bKnown;
+        m_uiScreenSpaceWidth = uiWidth;
+        m_uiScreenSpaceHeight = uiHeight;
+    }
+    SetDeviceViewport(pkPort ? *pkPort : NiViewportRect(), uiWidth, uiHeight);
     if (m_spDeviceState)
         m_spDeviceState->SetCameraNearAndFar(1.0f, 10000.0f);
 }

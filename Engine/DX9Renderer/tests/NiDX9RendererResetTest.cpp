@@ -431,6 +431,26 @@ TEST_F(NiDX9RendererResetTest, CameraCallsReachTheDeviceOnlyWhenItDoesNotHoldThe
     Perspective();
     EXPECT_EQ(Calls(), Counts(0, 1));
     ExpectDeviceHoldsTheCamera();
+    // The screen-space camera follows the size of the target it is set up on.
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(spTarget, 0));
+    Calls();
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(1, 1));
+    EXPECT_FLOAT_EQ(m_spRenderer->GetProjectionMatrix().m[3][0], -1.0f / 32.0f);
+    EXPECT_EQ(m_spRenderer->GetViewport().Width, 32u);
+    ExpectDeviceHoldsTheCamera();
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(0, 0));
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
+    EXPECT_EQ(Calls(), Counts(1, 1));
+    EXPECT_FLOAT_EQ(m_spRenderer->GetProjectionMatrix().m[3][0], -1.0f / 800.0f);
+    ExpectDeviceHoldsTheCamera();
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     ASSERT_TRUE(m_spRenderer->EndFrame());
     ASSERT_TRUE(m_spRenderer->DisplayFrame());
@@ -441,7 +461,7 @@ TEST_F(NiDX9RendererResetTest, CameraCallsReachTheDeviceOnlyWhenItDoesNotHoldThe
     ASSERT_TRUE(m_spRenderer->BeginFrame());
     ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
     Calls();
-    Perspective();
+    m_spRenderer->Do_SetScreenSpaceCameraData(nullptr);
     EXPECT_EQ(Calls(), Counts(2, 1));
     ExpectDeviceHoldsTheCamera();
     ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
