@@ -11,6 +11,7 @@
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
 #include "CAppFrameTimer.h"
+#include "CAppGlobalLock.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -157,6 +158,81 @@ void BM_LoopPassAgainstBareLoop(benchmark::State& kState)
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kPasses);
 }
 BENCHMARK(BM_LoopPassAgainstBareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What the steps of an idle pass cost on their own, in nanoseconds per call (counters "<step>_ns"): the message
+// check, the global lock, the frame timer, OnIdle, the renderer's begin, end and present, the cleared default
+// target group (in a begun frame) and the screen-space camera (in a begun group); with the whole pass and the bare
+// pass for scale. Steps run kPasses times in a row, so they see warmer caches than inside a pass.
+void BM_LoopPassSteps(benchmark::State& kState)
+{
+    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
+    if (!kClient.bReady)
+    {
+        kState.SkipWithError("the client could not be set up on the recording device");
+        return;
+    }
+    NiRenderer* pkRenderer = kClient.pkApp->GetRenderer();
+    CAppFrameTimer& kTimer = CAppFrameTimer::GetGlobal();
+    enum Step
+    {
+        ePeek,
+        eLock,
+        eTimer,
+        eOnIdle,
+        eFrame,
+        eTarget,
+        eCamera,
+        ePass,
+        eBare,
+        eStepCount
+    };
+    static constexpr const char* s_apcNames[eStepCount] = {
+        "peek_ns", "lock_ns", "timer_ns", "onidle_ns", "frame_ns", "target_ns", "camera_ns", "pass_ns", "bare_ns"};
+    double adSeconds[eStepCount] = {};
+    bool bWorked = true;
+    const auto Time = [&](Step eStep, auto&& kBody)
+    {
+        const Clock::time_point kStart = Clock::now();
+        for (int i = 0; i < kPasses; ++i)
+            kBody();
+        adSeconds[eStep] += std::chrono::duration<double>(Clock::now() - kStart).count();
+    };
+    for (auto _ : kState)
+    {
+        Time(ePeek,
+             []
+             {
+                 MSG kMsg;
+                 PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE);
+             });
+        Time(eLock, [] { CAppGlobalLockGuard kLock; });
+        Time(eTimer, [&] { kTimer.Tick(); });
+        Time(eOnIdle, [&] { kClient.pkApp->OnIdle(); });
+        Time(eFrame,
+             [&] { bWorked &= pkRenderer->BeginFrame() && pkRenderer->EndFrame() && pkRenderer->DisplayFrame(); });
+        bWorked &= pkRenderer->BeginFrame();
+        Time(eTarget,
+             [&]
+             {
+                 bWorked &= pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
+                            pkRenderer->EndUsingRenderTargetGroup();
+             });
+        bWorked &= pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        Time(eCamera, [&] { pkRenderer->SetScreenSpaceCameraData(); });
+        bWorked &= pkRenderer->EndUsingRenderTargetGroup() && pkRenderer->EndFrame() && pkRenderer->DisplayFrame();
+        Time(ePass, [&] { kClient.pkApp->RunLoopPass(); });
+        Time(eBare, [&] { bWorked &= kClient.BarePass(); });
+        if (!bWorked)
+        {
+            kState.SkipWithError("a frame of the steps failed");
+            return;
+        }
+    }
+    const double dCalls = double(kState.iterations()) * kPasses;
+    for (int i = 0; i < eStepCount; ++i)
+        kState.counters[s_apcNames[i]] = adSeconds[i] * 1e9 / dCalls;
+}
+BENCHMARK(BM_LoopPassSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
 {
