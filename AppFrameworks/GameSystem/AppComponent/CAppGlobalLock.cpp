@@ -2,23 +2,26 @@
 
 namespace
 {
-// Makes the lock during static initialisation, before the program entry.
-const CAppGlobalLock& s_kMadeEarly = CAppGlobalLock::Get();
+constinit CAppGlobalLock s_kLock;
+// The calling thread's id, asked for once per thread (0 until then).
+thread_local DWORD t_uiThreadID = 0;
+
+DWORD ThisThreadID()
+{
+    if (t_uiThreadID == 0)
+        t_uiThreadID = GetCurrentThreadId();
+    return t_uiThreadID;
+}
 } // namespace
-
-CAppGlobalLock::CAppGlobalLock() = default;
-
-CAppGlobalLock::~CAppGlobalLock() = default;
 
 CAppGlobalLock& CAppGlobalLock::Get()
 {
-    static CAppGlobalLock s_kLock;
     return s_kLock;
 }
 
 void CAppGlobalLock::Enter()
 {
-    const DWORD uiSelf = GetCurrentThreadId();
+    const DWORD uiSelf = ThisThreadID();
     if (m_uiOwnerThreadID.load(std::memory_order_relaxed) != uiSelf)
     {
         m_kMutex.lock();
@@ -39,10 +42,10 @@ void CAppGlobalLock::Leave()
 
 void EnterGlobalLock()
 {
-    CAppGlobalLock::Get().Enter();
+    s_kLock.Enter();
 }
 
 void LeaveGlobalLock()
 {
-    CAppGlobalLock::Get().Leave();
+    s_kLock.Leave();
 }

@@ -3,8 +3,8 @@
 //
 // Re-entrant for the owning thread (a thread may enter again and must leave as often): the owner's nested entries
 // only count, the first entry of a thread takes a plain mutex. The owner thread id and the nesting depth are also
-// the debug read-back. The lock exists before the program entry runs (a static initialiser makes it) and until
-// after it returns. Any thread.
+// the debug read-back. The lock is constant-initialised, so it exists before any code of the program runs, and
+// lasts until after the program entry returns. Any thread.
 #pragma once
 
 #include <atomic>
@@ -25,8 +25,7 @@ public:
     DWORD GetOwnerThreadID() const { return m_uiOwnerThreadID.load(std::memory_order_relaxed); }
     int32_t GetDepth() const { return m_iDepth.load(std::memory_order_relaxed); }
 
-    CAppGlobalLock();
-    ~CAppGlobalLock();
+    constexpr CAppGlobalLock() = default;
     CAppGlobalLock(const CAppGlobalLock&) = delete;
     CAppGlobalLock& operator=(const CAppGlobalLock&) = delete;
 
