@@ -318,10 +318,11 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
     UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
     double dWrite = 0.0;
     double dPrint = 0.0;
+    std::size_t uiWritten = 0;
+    std::size_t uiPrinted = 0;
     for (auto _ : kState)
     {
         auto kStart = std::chrono::steady_clock::now();
-        std::size_t uiWritten = 0;
         {
             UILayoutDocument kDocument;
             for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
@@ -344,7 +345,7 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
         {
             TiXmlPrinter kPrinter;
             kParsed.Accept(&kPrinter);
-            benchmark::DoNotOptimize(kPrinter.Size());
+            uiPrinted = kPrinter.Size();
         }
         const double dReference = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
         kState.SetIterationTime(dThis);
@@ -353,6 +354,9 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
     }
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * OBJECTS);
     kState.counters["vs_print"] = dPrint > 0.0 ? dWrite / dPrint : 0.0;
+    // The written layout holds every value the descriptors write, defaults included: more than the parsed one.
+    kState.counters["written_bytes"] = static_cast<double>(uiWritten);
+    kState.counters["printed_bytes"] = static_cast<double>(uiPrinted);
 }
 BENCHMARK(BM_WidgetLayoutWrite500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // One list control whose row template holds 10 columns, with 30 rows.

@@ -37,7 +37,11 @@ public:
     UIPropertyBaseName() : UIProperty("name", eUIPROP_NAME, "BaseInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = pkObject->GetName() == "NONAME" ? "" : pkObject->GetName().GetText();
+        // The object's own string is shared, not copied.
+        if (pkObject->GetName() == "NONAME")
+            kOut = NiRefString();
+        else
+            kOut = pkObject->GetName();
     }
     void SetValue(UIObjectBase* pkObject, const char* pcText) override { pkObject->SetName(pcText); }
 };

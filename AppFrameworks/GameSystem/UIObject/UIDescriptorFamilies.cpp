@@ -42,7 +42,7 @@ NiMBCFont* UIDefaultFont()
 
 void UIDataLinkText(NiRefString& kOut, UIObjectBase* pkObject)
 {
-    kOut = "";
+    kOut = NiRefString();
     const UIDataLink* pkLink = pkObject ? pkObject->GetDataLink() : nullptr;
     if (!pkLink)
         return;
@@ -155,7 +155,7 @@ void UIMoveByOffset(UIObjectBase* pkObject, const UIPoint& kOffset)
 
 void UIStaticImageText(NiRefString& kOut, const UIObjectBase* pkObject)
 {
-    kOut = "";
+    kOut = NiRefString();
     const UIStaticImage* pkImage = NiCastTo<UIStaticImage>(pkObject);
     if (!pkImage || !pkImage->GetScreenImage())
         return;

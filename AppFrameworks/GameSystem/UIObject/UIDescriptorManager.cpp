@@ -1,6 +1,7 @@
 #include "UIDescriptorManager.h"
 
 #include "CAppUIManager.h"
+#include "NiTypeRecord.h"
 #include "UIClassDescriptor.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -68,7 +69,17 @@ UIClassDescriptor* UIDescriptorManager::FindDescriptor(const char* pcClassName) 
 
 UIClassDescriptor* UIDescriptorManager::FindDescriptorOf(const UIObjectBase* pkObject) const
 {
-    return pkObject ? FindDescriptor(pkObject->GetTypeRecord()->GetName()) : nullptr;
+    if (!pkObject)
+        return nullptr;
+    const NiTypeRecord* pkRecord = pkObject->GetTypeRecord();
+    TypeCacheEntry& kEntry =
+        m_akTypeCache[(reinterpret_cast<std::uintptr_t>(pkRecord) / alignof(NiTypeRecord)) % TYPE_CACHE_SIZE];
+    if (kEntry.m_pvRecord != pkRecord)
+    {
+        kEntry.m_pvRecord = pkRecord;
+        kEntry.m_pkDescriptor = FindDescriptor(pkRecord->GetName());
+    }
+    return kEntry.m_pkDescriptor;
 }
 
 void UIDescriptorManager::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcClassName, std::int32_t iID,

@@ -64,6 +64,15 @@ private:
     void CloneTemplateForm(NiRefPtr<UIObjectBase>& spOut, const char* pcUID) const;
 
     NiTStringMap<UIClassDescriptor*> m_kDescriptors;
+    // FindDescriptorOf's recent answers by type record, direct-mapped: the table does not change after
+    // construction, so an answer stays right for the manager's life.
+    struct TypeCacheEntry
+    {
+        const void* m_pvRecord = nullptr;
+        UIClassDescriptor* m_pkDescriptor = nullptr;
+    };
+    static constexpr std::uint32_t TYPE_CACHE_SIZE = 32;
+    mutable TypeCacheEntry m_akTypeCache[TYPE_CACHE_SIZE];
 
     static const UIDescriptorFactory* ms_pkFactories;
     static std::uint32_t ms_uiFactoryCount;

@@ -95,7 +95,7 @@ public:
     UIFramePictureProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = "";
+        kOut = NiRefString();
         typename TFrame::Owner* pkOwner = NiCastTo<typename TFrame::Owner>(pkObject);
         NiScreenTexture* pkImage = pkOwner ? TFrame::Image(pkOwner) : nullptr;
         if (!pkImage)

@@ -126,7 +126,7 @@ public:
         const UIIconArray* pkArray = NiCastTo<UIIconArray>(pkObject);
         if (!pkArray)
         {
-            kOut = "";
+            kOut = NiRefString();
             return;
         }
         const std::int32_t aiValues[] = {pkArray->GetColumns(), pkArray->GetRows(), pkArray->GetRowGap(),

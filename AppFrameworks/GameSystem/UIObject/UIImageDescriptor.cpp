@@ -35,7 +35,7 @@ public:
     UITileImageProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = "";
+        kOut = NiRefString();
         const UITileImage* pkImage = NiCastTo<UITileImage>(pkObject);
         if (!pkImage || !pkImage->GetScreenImage())
             return;
@@ -70,7 +70,7 @@ public:
     UIStateImageProperty() : UIListProperty("ImageInfo", eUIPROP_IMAGELIST, "ImageInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = "";
+        kOut = NiRefString();
         const UIStateImage* pkImage = NiCastTo<UIStateImage>(pkObject);
         if (!pkImage || !pkImage->GetScreenImage())
             return;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "UILayoutPrinter.h"
+
 UILayoutDocument::UILayoutDocument() : UILayoutElement(this, "", 0) {}
 
 UILayoutDocument::~UILayoutDocument() = default;
@@ -40,12 +42,31 @@ void* UILayoutDocument::Allocate(std::size_t uiSize, std::size_t uiAlign)
     return pcBlock;
 }
 
+const char* UILayoutDocument::CopyString(const char* pcText, std::size_t& uiLength, bool& bPlain)
+{
+    // Copied straight into the current block while it has room; a text that does not fit is measured and
+    // copied again into a new one.
+    const char* pcEnd =
+        m_uiLeft ? UILayoutPrinter::CopyUntilZero(m_pcNext, m_pcNext + m_uiLeft, pcText, bPlain) : nullptr;
+    if (pcEnd)
+    {
+        char* pcCopy = m_pcNext;
+        uiLength = static_cast<std::size_t>(pcEnd - pcCopy);
+        m_pcNext += uiLength + 1;
+        m_uiLeft -= uiLength + 1;
+        return pcCopy;
+    }
+    uiLength = std::strlen(pcText);
+    char* pcCopy = static_cast<char*>(Allocate(uiLength + 1, 1));
+    UILayoutPrinter::CopyUntilZero(pcCopy, pcCopy + uiLength + 1, pcText, bPlain);
+    return pcCopy;
+}
+
 const char* UILayoutDocument::CopyText(const char* pcText, std::size_t uiLength)
 {
     char* pcCopy = static_cast<char*>(Allocate(uiLength + 1, 1));
     if (uiLength)
         std::memcpy(pcCopy, pcText, uiLength);
     pcCopy[uiLength] = '\0';
-    m_uiTextBytes += uiLength;
     return pcCopy;
 }

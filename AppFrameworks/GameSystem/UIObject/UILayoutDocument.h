@@ -22,8 +22,8 @@ public:
     void* Allocate(std::size_t uiSize, std::size_t uiAlign);
     // A zero-terminated copy of uiLength bytes of pcText.
     const char* CopyText(const char* pcText, std::size_t uiLength);
-    // Bytes of names and values copied so far: a floor for the printed size.
-    std::size_t GetTextBytes() const { return m_uiTextBytes; }
+    // A copy of the zero-terminated text; uiLength = its length, bPlain = whether printing leaves it as it is.
+    const char* CopyString(const char* pcText, std::size_t& uiLength, bool& bPlain);
 
 private:
     static constexpr std::size_t BLOCK_SIZE = 16 * 1024;
@@ -31,5 +31,4 @@ private:
     std::vector<std::unique_ptr<std::max_align_t[]>> m_kBlocks;
     char* m_pcNext = nullptr;
     std::size_t m_uiLeft = 0;
-    std::size_t m_uiTextBytes = 0;
 };

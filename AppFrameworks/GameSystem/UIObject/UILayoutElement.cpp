@@ -1,6 +1,6 @@
 #include "UILayoutElement.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -41,11 +41,11 @@ void UILayoutElement::LinkEndChild(UILayoutElement* pkChild)
     m_pkLastChild = pkChild;
 }
 
-UILayoutAttribute* UILayoutElement::FindAttribute(const char* pcName, std::size_t uiLength) const
+UILayoutAttribute* UILayoutElement::FindAttribute(const char* pcName) const
 {
     for (UILayoutAttribute* pkAttribute = m_pkFirstAttribute; pkAttribute; pkAttribute = pkAttribute->m_pkNext)
     {
-        if (pkAttribute->m_uiNameLength == uiLength && std::memcmp(pkAttribute->m_pcName, pcName, uiLength) == 0)
+        if (pkAttribute->m_pcName[0] == pcName[0] && std::strcmp(pkAttribute->m_pcName, pcName) == 0)
             return pkAttribute;
     }
     return nullptr;
@@ -57,26 +57,30 @@ void UILayoutElement::SetAttribute(const char* pcName, const char* pcValue)
         pcName = "";
     if (!pcValue)
         pcValue = "";
-    const std::size_t uiNameLength = std::strlen(pcName);
-    const std::size_t uiValueLength = std::strlen(pcValue);
-    UILayoutAttribute* pkAttribute = FindAttribute(pcName, uiNameLength);
+    UILayoutAttribute* pkAttribute = FindAttribute(pcName);
+    bool bPlainName = true;
     if (!pkAttribute)
     {
         pkAttribute =
             new (m_pkDocument->Allocate(sizeof(UILayoutAttribute), alignof(UILayoutAttribute))) UILayoutAttribute;
-        pkAttribute->m_pcName = m_pkDocument->CopyText(pcName, uiNameLength);
-        pkAttribute->m_uiNameLength = uiNameLength;
+        pkAttribute->m_pcName = m_pkDocument->CopyString(pcName, pkAttribute->m_uiNameLength, bPlainName);
         if (m_pkLastAttribute)
             m_pkLastAttribute->m_pkNext = pkAttribute;
         else
             m_pkFirstAttribute = pkAttribute;
         m_pkLastAttribute = pkAttribute;
     }
-    pkAttribute->m_pcValue = m_pkDocument->CopyText(pcValue, uiValueLength);
-    pkAttribute->m_uiValueLength = uiValueLength;
+    else
+    {
+        bPlainName = UILayoutPrinter::IsPlain(pkAttribute->m_pcName, pkAttribute->m_uiNameLength);
+    }
+    bool bPlainValue = true;
+    pkAttribute->m_pcValue = m_pkDocument->CopyString(pcValue, pkAttribute->m_uiValueLength, bPlainValue);
     // What printing needs, worked out once here.
-    pkAttribute->m_bPlain =
-        UILayoutPrinter::IsPlain(pcName, uiNameLength) && UILayoutPrinter::IsPlain(pcValue, uiValueLength);
+    const std::size_t uiNameLength = pkAttribute->m_uiNameLength;
+    const char* pcCopy = pkAttribute->m_pcValue;
+    const std::size_t uiValueLength = pkAttribute->m_uiValueLength;
+    pkAttribute->m_bPlain = bPlainName && bPlainValue;
     if (pkAttribute->m_bPlain)
     {
         pkAttribute->m_uiPrintedLength = uiNameLength + uiValueLength + 4;
@@ -84,22 +88,22 @@ void UILayoutElement::SetAttribute(const char* pcName, const char* pcValue)
     }
     else
     {
-        pkAttribute->m_uiPrintedLength = UILayoutPrinter::EncodedLength(pcName, uiNameLength) +
-                                         UILayoutPrinter::EncodedLength(pcValue, uiValueLength) + 4;
-        pkAttribute->m_bQuote = std::memchr(pcValue, '"', uiValueLength) != nullptr;
+        pkAttribute->m_uiPrintedLength = UILayoutPrinter::EncodedLength(pkAttribute->m_pcName, uiNameLength) +
+                                         UILayoutPrinter::EncodedLength(pcCopy, uiValueLength) + 4;
+        pkAttribute->m_bQuote = std::memchr(pcCopy, '"', uiValueLength) != nullptr;
     }
 }
 
 void UILayoutElement::SetAttribute(const char* pcName, std::int32_t iValue)
 {
     char acText[16];
-    std::snprintf(acText, sizeof(acText), "%d", static_cast<int>(iValue));
+    *std::to_chars(acText, acText + sizeof(acText) - 1, iValue).ptr = '\0';
     SetAttribute(pcName, acText);
 }
 
 const char* UILayoutElement::Attribute(const char* pcName) const
 {
-    const UILayoutAttribute* pkAttribute = pcName ? FindAttribute(pcName, std::strlen(pcName)) : nullptr;
+    const UILayoutAttribute* pkAttribute = pcName ? FindAttribute(pcName) : nullptr;
     return pkAttribute ? pkAttribute->m_pcValue : nullptr;
 }
 

@@ -76,7 +76,7 @@ protected:
 private:
     friend class UILayoutDocument;
 
-    UILayoutAttribute* FindAttribute(const char* pcName, std::size_t uiLength) const;
+    UILayoutAttribute* FindAttribute(const char* pcName) const;
 
     UILayoutDocument* m_pkDocument;
     const char* m_pcName;

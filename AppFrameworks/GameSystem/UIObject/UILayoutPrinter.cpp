@@ -120,10 +120,13 @@ private:
         *m_pcOut++ = cQuote;
     }
 
+    // The indentation of a depth in one copy, from a run of indentations grown as depth needs.
     void Indent(std::size_t uiDepth)
     {
-        for (std::size_t i = 0; i < uiDepth; ++i)
-            Put(m_pcIndent, m_uiIndent);
+        const std::size_t uiLength = uiDepth * m_uiIndent;
+        while (m_kIndentRun.size() < uiLength)
+            m_kIndentRun.append(m_pcIndent, m_uiIndent);
+        Put(m_kIndentRun.data(), uiLength);
     }
     void Put(const char* pcText, std::size_t uiLength)
     {
@@ -136,6 +139,7 @@ private:
     const char* m_pcIndent;
     std::size_t m_uiIndent;
     char* m_pcOut = nullptr;
+    std::string m_kIndentRun;
 };
 
 // The replacement of a special byte: an entity or a character reference.
@@ -202,6 +206,27 @@ bool UILayoutPrinter::IsPlain(const char* pcText, std::size_t uiLength)
             return false;
     }
     return true;
+}
+
+char* UILayoutPrinter::CopyUntilZero(char* pcOut, const char* pcEnd, const char* pcText, bool& bPlain)
+{
+    // The terminator is among the special bytes (below 32), so one test per byte finds both.
+    bool bSpecial = false;
+    for (; pcOut < pcEnd; ++pcOut, ++pcText)
+    {
+        const unsigned char c = static_cast<unsigned char>(*pcText);
+        *pcOut = static_cast<char>(c);
+        if (s_kEncode.m_abSpecial[c])
+        {
+            if (c == 0)
+            {
+                bPlain = !bSpecial;
+                return pcOut;
+            }
+            bSpecial = true;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t UILayoutPrinter::EncodedLength(const char* pcText, std::size_t uiLength)

@@ -22,6 +22,10 @@ public:
     static void AppendEncoded(std::string& kOut, const char* pcText, std::size_t uiLength);
     // True when the text holds no byte that AppendEncoded replaces.
     static bool IsPlain(const char* pcText, std::size_t uiLength);
+    // Copies the zero-terminated text with its terminator to pcOut while room is left before pcEnd, and tells
+    // whether the copied bytes are plain (see IsPlain); returns where the terminator went, or null when the
+    // text did not fit.
+    static char* CopyUntilZero(char* pcOut, const char* pcEnd, const char* pcText, bool& bPlain);
     // The length of the text as AppendEncoded writes it.
     static std::size_t EncodedLength(const char* pcText, std::size_t uiLength);
     // Writes the text as AppendEncoded does to pcOut, which holds EncodedLength bytes; returns the end.

@@ -123,7 +123,7 @@ public:
     UIScrollLinksProperty() : UIListProperty("CommandLinkInfo", eUIPROP_COMMANDLINK, "CommandLinkInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = "";
+        kOut = NiRefString();
         ClearItems();
         const UIScrollBar* pkBar = NiCastTo<UIScrollBar>(pkObject);
         if (!pkBar)
@@ -155,7 +155,7 @@ public:
     UISpinLinksProperty() : UIListProperty("CommandLinkInfo", eUIPROP_COMMANDLINK, "CommandLinkInfo") {}
     void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
     {
-        kOut = "";
+        kOut = NiRefString();
         ClearItems();
         const UISpinButton* pkSpin = NiCastTo<UISpinButton>(pkObject);
         if (!pkSpin)

@@ -24,7 +24,7 @@ public:
         const UISliderBar* pkSlider = NiCastTo<UISliderBar>(pkObject);
         if (!pkSlider)
         {
-            kOut = "";
+            kOut = NiRefString();
             return;
         }
         std::int32_t iMaximum = 0;

@@ -356,7 +356,7 @@ void UIStaticTextDescriptor::WriteTextInfo(UILayoutElement* pkParent, UIObjectBa
     NiRefString kData;
     GetPropertyValue(kData, pkText, s_kTextDataKey);
     pkInfo->SetAttribute("data", kData.GetText());
-    pkInfo->SetAttribute("keyword", BoolToText(pkText->IsKeyword()).GetText());
+    pkInfo->SetAttribute("keyword", pkText->IsKeyword() ? "TRUE" : "FALSE");
     pkParent->LinkEndChild(pkInfo);
 }
 

@@ -80,12 +80,22 @@ locale_t CLocale()
 
 // The next run of characters that are not delimiters (empty pieces are skipped, as the tokenizer does); an
 // empty view at the end of the text.
+bool IsDelimiter(char c, const char* pcDelimiters)
+{
+    for (const char* pcAt = pcDelimiters; *pcAt; ++pcAt)
+    {
+        if (*pcAt == c)
+            return true;
+    }
+    return false;
+}
+
 std::string_view NextPiece(const char*& pc, const char* pcDelimiters)
 {
-    while (*pc && std::strchr(pcDelimiters, *pc))
+    while (*pc && IsDelimiter(*pc, pcDelimiters))
         ++pc;
     const char* pcStart = pc;
-    while (*pc && !std::strchr(pcDelimiters, *pc))
+    while (*pc && !IsDelimiter(*pc, pcDelimiters))
         ++pc;
     return std::string_view(pcStart, static_cast<std::size_t>(pc - pcStart));
 }
@@ -361,20 +371,26 @@ std::int32_t ParseExplainType(const char* pcText)
 }
 
 // Numbers joined by ", " into one string, without the printf machinery (layouts write thousands of them).
-static NiRefString JoinedInts(std::initializer_list<std::int32_t> kValues)
+// Writes them from pc (room for 13 bytes per number) and returns the end.
+static char* WriteJoinedInts(char* pc, std::initializer_list<std::int32_t> kValues)
 {
-    char acBuffer[16 * 12];
-    char* pc = acBuffer;
+    const char* const pcStart = pc;
     for (const std::int32_t iValue : kValues)
     {
-        if (pc != acBuffer)
+        if (pc != pcStart)
         {
             *pc++ = ',';
             *pc++ = ' ';
         }
-        pc = std::to_chars(pc, acBuffer + sizeof(acBuffer) - 1, iValue).ptr;
+        pc = std::to_chars(pc, pc + 11, iValue).ptr;
     }
-    *pc = '\0';
+    return pc;
+}
+
+static NiRefString JoinedInts(std::initializer_list<std::int32_t> kValues)
+{
+    char acBuffer[16 * 12];
+    *WriteJoinedInts(acBuffer, kValues) = '\0';
     return NiRefString(acBuffer);
 }
 
@@ -468,11 +484,23 @@ NiRefString PointToText(const UIPoint& kPoint)
 
 NiRefString ImageToText(const char* pcFile, const UIRect& kRect, const UIPoint& kOffset)
 {
-    NiRefString kText("image:");
-    kText += Safe(pcFile);
-    kText += " ltwh_lt:";
-    kText += RectOffsetToText(kRect, kOffset);
-    return kText;
+    // Put together in one buffer (on the stack when the name is short) and made a string once.
+    const char* pcName = Safe(pcFile);
+    const std::size_t uiName = std::strlen(pcName);
+    char acBuffer[256];
+    std::string kLong;
+    const std::size_t uiNeeded = 6 + uiName + 9 + 6 * 13 + 1;
+    char* const pcStart = uiNeeded <= sizeof(acBuffer) ? acBuffer : (kLong.resize(uiNeeded), kLong.data());
+    char* pc = pcStart;
+    std::memcpy(pc, "image:", 6);
+    pc += 6;
+    std::memcpy(pc, pcName, uiName);
+    pc += uiName;
+    std::memcpy(pc, " ltwh_lt:", 9);
+    pc += 9;
+    pc = WriteJoinedInts(pc, {kRect.m_sLeft, kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight(), kOffset.x, kOffset.y});
+    *pc = '\0';
+    return NiRefString(pcStart);
 }
 
 NiRefString DataLinkToText(const char* pcName, std::int32_t iType)

@@ -192,6 +192,15 @@ TEST(UILayoutPrinterTest, EveryByteThatNeedsEncodingIsFoundWherever)
             UILayoutPrinter::AppendEncoded(kEncoded, kText.data(), kText.size());
             ASSERT_EQ(kEncoded.size(), UILayoutPrinter::EncodedLength(kText.data(), kText.size()));
             ASSERT_EQ(kEncoded == kText, !bSpecial);
+            // The same byte in a value set on an element, found while the value is copied.
+            if (c == 0)
+                continue;
+            UILayoutDocument kDocument;
+            UILayoutElement* pkElement = kDocument.NewElement("e");
+            pkElement->SetAttribute("a", kText.c_str());
+            const char cQuote = c == '"' ? '\'' : '"';
+            ASSERT_EQ(LayoutText(*pkElement, ""), "<e a=" + std::string(1, cQuote) + kEncoded + cQuote + " />")
+                << c << " at " << uiAt;
         }
     }
     EXPECT_TRUE(UILayoutPrinter::IsPlain("", 0));
