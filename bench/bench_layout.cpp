@@ -242,6 +242,9 @@ struct WidgetTable
         }
         UIDescriptorManager::DestroyInstance();
         UIDescriptorManager::SetFactoryTable(nullptr, 0);
+        // A fresh id registry: the loads of earlier benchmarks fill it, and objects whose ids no longer fit
+        // would be written without their base info.
+        UIIDRegistry::DestroyInstance();
         CAppFontManager::GetInstance();
         kText = WidgetLayout();
     }
