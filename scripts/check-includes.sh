@@ -39,8 +39,8 @@ while IFS=: read -r file line text; do
 done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' '*.c' |
              xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?tests/' /dev/null)
 
-# Include paths that name a tests/ folder other than the calling folder's own (the test executable's, or the
-# tests/support folder a library exports). Commands may span lines, so each file is read as one text.
+# Include paths that name a tests/ folder other than the test executable's own: shared test code lives in a
+# testsupport/ folder that a library exports. Commands may span lines, so each file is read as one text.
 while IFS= read -r file; do
     awk -v file="$file" '
         { text = text $0 "\n" }
@@ -51,7 +51,7 @@ while IFS= read -r file; do
                 gsub(/\\n/, " ", args)
                 m = split(args, words, /[[:space:]]+/)
                 for (j = 1; j <= m; ++j)
-                    if (words[j] ~ /(^|\/)tests(\/|$)/ && words[j] !~ /^\$\{CMAKE_CURRENT_SOURCE_DIR\}\/tests(\/|$)/)
+                    if (words[j] ~ /(^|\/)tests(\/|$)/ && words[j] !~ /^\$\{CMAKE_CURRENT_SOURCE_DIR\}\/tests$/)
                         printf "%s: include path through another folder'"'"'s tests/: %s\n", file, words[j]
             }
         }' "$file"
