@@ -62,7 +62,7 @@ void NiDX92DBufferData::AttachTo(Ni2DBuffer*& pkBuffer, std::uint32_t uiWidth, s
     m_pkBuffer = pkBuffer;
 }
 
-bool NiDX92DBufferData::SetRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex)
+bool NiDX92DBufferData::BindRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex)
 {
     if (!m_pkSurface || !pkDevice || uiIndex >= ms_uiNumSimultaneousRTs)
         return false;

@@ -35,13 +35,23 @@ public:
     // Rebuilds the surface on the device after a reset; false for kinds that cannot.
     virtual bool Recreate(IDirect3DDevice9* pkDevice);
     // Binds the surface as colour target uiIndex: false without a surface, for an index not below the
-    // simultaneous-target count or when the device refuses; true without a call when it is bound already.
-    virtual bool SetRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex);
+    // simultaneous-target count or when the device refuses; true without a call when it is bound already (the
+    // case of every frame, answered inline).
+    bool SetRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex)
+    {
+        if (m_pkSurface && pkDevice && uiIndex < ms_uiNumSimultaneousRTs && ms_apkBoundTargets[uiIndex] == m_pkSurface)
+            return true;
+        return BindRenderTarget(pkDevice, uiIndex);
+    }
     virtual bool SetDepthStencilTarget(IDirect3DDevice9* pkDevice) { return false; }
     virtual void ReleaseReferences();
 
     Ni2DBuffer* GetBuffer() const { return m_pkBuffer; }
     IDirect3DSurface9* GetSurface() const { return m_pkSurface; }
+    // Kind-of answers for the per-frame paths, as flags the kinds' constructors set (no type-record walk): an
+    // NiDX9OnscreenBufferData, an NiDX9DepthStencilBufferData.
+    bool IsOnscreenKind() const { return m_bOnscreenKind; }
+    bool IsDepthStencilKind() const { return m_bDepthStencilKind; }
 
     // Unbinds colour target uiIndex (never 0, which always holds a surface).
     static void ClearRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex);
@@ -80,12 +90,16 @@ protected:
     static void ForgetBoundRenderTarget(std::uint32_t uiIndex) { ms_apkBoundTargets[uiIndex] = nullptr; }
     static void SetBoundDepthStencil(IDirect3DSurface9* pkSurface) { ms_pkBoundDepthStencil = pkSurface; }
     static void ClearBoundExtraRenderTargets(IDirect3DDevice9* pkDevice);
+    // SetRenderTarget when the surface is not bound there yet.
+    bool BindRenderTarget(IDirect3DDevice9* pkDevice, std::uint32_t uiIndex);
 
     Ni2DBuffer* m_pkBuffer = nullptr;
     IDirect3DSurface9* m_pkSurface = nullptr;
     // Whether the pixel format has depth and stencil bits, worked out when the format is set (clears ask per frame).
     bool m_bFormatHasDepth = false;
     bool m_bFormatHasStencil = false;
+    bool m_bOnscreenKind = false;
+    bool m_bDepthStencilKind = false;
 
 private:
     static IDirect3DSurface9* ms_apkBoundTargets[MAX_RENDER_TARGETS];

@@ -4,7 +4,7 @@
 
 NiDX9DepthStencilBufferData::~NiDX9DepthStencilBufferData() = default;
 
-bool NiDX9DepthStencilBufferData::SetDepthStencilTarget(IDirect3DDevice9* pkDevice)
+bool NiDX9DepthStencilBufferData::BindDepthStencil(IDirect3DDevice9* pkDevice)
 {
     if (!m_pkSurface || !pkDevice)
         return false;

@@ -14,13 +14,23 @@ class NiDX9DepthStencilBufferData : public NiDX92DBufferData
 public:
     ~NiDX9DepthStencilBufferData() override;
 
-    // False without a surface or when the device refuses; true without a call when it is bound already.
-    bool SetDepthStencilTarget(IDirect3DDevice9* pkDevice) override;
+    // False without a surface or when the device refuses; true without a call when it is bound already (answered
+    // inline: a call through this class's type makes no virtual call).
+    bool SetDepthStencilTarget(IDirect3DDevice9* pkDevice) final
+    {
+        if (m_pkSurface && pkDevice && GetBoundDepthStencil() == m_pkSurface)
+            return true;
+        return BindDepthStencil(pkDevice);
+    }
     bool HasDepth() const { return m_bFormatHasDepth && m_pkSurface; }
     bool HasStencil() const { return m_bFormatHasStencil && m_pkSurface; }
 
 protected:
-    NiDX9DepthStencilBufferData() = default;
+    NiDX9DepthStencilBufferData() { m_bDepthStencilKind = true; }
+
+private:
+    // SetDepthStencilTarget when the surface is not bound yet.
+    bool BindDepthStencil(IDirect3DDevice9* pkDevice);
 };
 
 class NiDX9Direct3DDepthStencilBufferData : public NiDX9DepthStencilBufferData

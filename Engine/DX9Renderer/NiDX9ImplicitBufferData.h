@@ -17,7 +17,7 @@ public:
     ~NiDX9OnscreenBufferData() override;
 
 protected:
-    NiDX9OnscreenBufferData() = default;
+    NiDX9OnscreenBufferData() { m_bOnscreenKind = true; }
 };
 
 class NiDX9SwapChainBufferData : public NiDX9OnscreenBufferData

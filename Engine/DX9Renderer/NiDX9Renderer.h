@@ -521,6 +521,8 @@ protected:
     bool ReadDeviceCaps();
     // Clears the current group (the default group when none is current); flags as NiRenderer's.
     void ClearRenderTargets(const NiViewportRect* pkRect, std::uint32_t uiClearFlags);
+    // Clears that group (nonzero flags, device not lost): the viewport and the rectangle over its buffer 0.
+    void ClearGroup(const NiRenderTargetGroup* pkGroup, const NiViewportRect* pkRect, std::uint32_t uiClearFlags);
     // The size of the current group's buffer 0 (the default group's when none is current).
     void GetTargetSize(std::uint32_t& uiWidth, std::uint32_t& uiHeight) const;
     void SetDeviceViewport(const NiViewportRect& kPort);

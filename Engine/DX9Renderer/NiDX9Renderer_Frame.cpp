@@ -50,12 +50,13 @@ bool NiDX9Renderer::Do_DisplayFrame()
         return true;
     // Entries listed in an earlier frame but not in this one are let go; this frame's stay referenced for the
     // next frame to list again. Render thread only.
-    const std::uint32_t uiCount = m_uiPresentCount;
-    if (m_kPresentList.size() > uiCount)
-        m_kPresentList.resize(uiCount);
+    const std::size_t stCount = std::min<std::size_t>(m_uiPresentCount, m_kPresentList.size());
+    if (m_kPresentList.size() > stCount)
+        m_kPresentList.resize(stCount);
     m_uiPresentCount = 0;
-    for (std::uint32_t ui = 0; ui < uiCount && ui < m_kPresentList.size(); ++ui)
-        static_cast<NiDX92DBufferData*>(m_kPresentList[ui].Get())->DisplayFrame();
+    NiRefPtr<Ni2DBuffer::RendererData>* pspEntries = m_kPresentList.data();
+    for (std::size_t st = 0; st < stCount; ++st)
+        static_cast<NiDX92DBufferData*>(pspEntries[st].Get())->DisplayFrame();
     return true;
 }
 
@@ -107,7 +108,11 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget
     auto* pkDepth = static_cast<NiDX92DBufferData*>(pkTarget->GetDepthStencilBufferRendererData());
     if (pkDepth)
     {
-        if (!pkDepth->SetDepthStencilTarget(m_pkDevice))
+        // The depth-stencil kind answers a bound surface inline; other kinds refuse through their own function.
+        const bool bBound = pkDepth->IsDepthStencilKind()
+                                ? static_cast<NiDX9DepthStencilBufferData*>(pkDepth)->SetDepthStencilTarget(m_pkDevice)
+                                : pkDepth->SetDepthStencilTarget(m_pkDevice);
+        if (!bBound)
             return FallBackToDefaultGroup(pkTarget, uiClearFlags,
                                           "Setting the depth/stencil buffer failed. Resetting to default target.");
     }
@@ -118,9 +123,10 @@ bool NiDX9Renderer::Do_BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget
                                       "target.");
     }
     m_pkCurrentGroup = pkTarget;
-    if (pkFront && NiIsKindOf(NiDX9OnscreenBufferData::ms_kTypeRecord, pkFront))
+    if (pkFront && pkFront->IsOnscreenKind())
         m_pkOnscreenGroup = pkTarget;
-    ClearRenderTargets(nullptr, uiClearFlags);
+    if (uiClearFlags != 0)
+        ClearGroup(pkTarget, nullptr, uiClearFlags);
     return true;
 }
 
@@ -227,13 +233,20 @@ void NiDX9Renderer::ClearRenderTargets(const NiViewportRect* pkRect, std::uint32
 {
     if (uiClearFlags == 0 || m_bDeviceLost)
         return;
-    std::uint32_t uiWidth = 0, uiHeight = 0;
-    GetTargetSize(uiWidth, uiHeight);
-    D3DRECT kRect = ToPixelRect(pkRect, uiWidth, uiHeight);
-    const NiRenderTargetGroup* pkGroup = m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get();
-    auto* pkDepth = pkGroup ? NiCastTo<NiDX9DepthStencilBufferData>(
-                                  static_cast<NiDX92DBufferData*>(pkGroup->GetDepthStencilBufferRendererData()))
-                            : nullptr;
+    // Without a current group the default group stands in.
+    ClearGroup(m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get(), pkRect, uiClearFlags);
+}
+
+void NiDX9Renderer::ClearGroup(const NiRenderTargetGroup* pkGroup, const NiViewportRect* pkRect,
+                               std::uint32_t uiClearFlags)
+{
+    const Ni2DBuffer* pkBuffer = pkGroup ? pkGroup->GetBuffer(0) : nullptr;
+    const std::uint32_t uiWidth = pkBuffer ? pkBuffer->GetWidth() : 0;
+    const std::uint32_t uiHeight = pkBuffer ? pkBuffer->GetHeight() : 0;
+    const D3DRECT kRect = ToPixelRect(pkRect, uiWidth, uiHeight);
+    auto* pkData = pkGroup ? static_cast<NiDX92DBufferData*>(pkGroup->GetDepthStencilBufferRendererData()) : nullptr;
+    auto* pkDepth =
+        pkData && pkData->IsDepthStencilKind() ? static_cast<NiDX9DepthStencilBufferData*>(pkData) : nullptr;
     DWORD uiFlags = 0;
     if (uiClearFlags & CLEAR_BACKBUFFER)
         uiFlags |= D3DCLEAR_TARGET;

@@ -85,11 +85,6 @@ const NiTexelFormat* NiRenderTargetGroup::GetDepthStencilPixelFormat() const
     return m_spDepthStencilBuffer ? m_spDepthStencilBuffer->GetPixelFormat() : nullptr;
 }
 
-std::uint32_t NiRenderTargetGroup::GetBufferCount() const
-{
-    return m_uiNumBuffers;
-}
-
 bool NiRenderTargetGroup::AttachBuffer(Ni2DBuffer* pkBuffer, std::uint32_t uiIndex)
 {
     SetRendererData(nullptr);
@@ -104,11 +99,6 @@ bool NiRenderTargetGroup::AttachDepthStencilBuffer(NiDepthStencilBuffer* pkDSBuf
     SetRendererData(nullptr);
     m_spDepthStencilBuffer = pkDSBuffer;
     return true;
-}
-
-Ni2DBuffer* NiRenderTargetGroup::GetBuffer(std::uint32_t uiIndex) const
-{
-    return uiIndex < MAX_RENDER_TARGETS ? m_aspBuffers[uiIndex].Get() : nullptr;
 }
 
 NiDepthStencilBuffer* NiRenderTargetGroup::GetDepthStencilBuffer() const
@@ -127,17 +117,6 @@ void NiRenderTargetGroup::SetRendererData(RendererData* pkData)
         return;
     delete m_pkRendererData;
     m_pkRendererData = pkData;
-}
-
-Ni2DBuffer::RendererData* NiRenderTargetGroup::GetBufferRendererData(std::uint32_t uiIndex) const
-{
-    const Ni2DBuffer* pkBuffer = GetBuffer(uiIndex);
-    return pkBuffer ? pkBuffer->GetRendererData() : nullptr;
-}
-
-Ni2DBuffer::RendererData* NiRenderTargetGroup::GetDepthStencilBufferRendererData() const
-{
-    return m_spDepthStencilBuffer ? m_spDepthStencilBuffer->GetRendererData() : nullptr;
 }
 
 bool NiRenderTargetGroup::IsValid()

@@ -15,7 +15,8 @@
 class NiRenderer;
 class NiTexelFormat;
 
-class NiRenderTargetGroup : public NiObject
+// Final, so that the renderer's per-frame reads of the buffers below compile to plain loads.
+class NiRenderTargetGroup final : public NiObject
 {
     NiDeclareTypeRecord(NiRenderTargetGroup, NiObject)
 
@@ -53,19 +54,29 @@ public:
     virtual std::uint32_t GetDepthStencilHeight() const;
     virtual const NiTexelFormat* GetPixelFormat(std::uint32_t uiIndex) const;
     virtual const NiTexelFormat* GetDepthStencilPixelFormat() const;
-    virtual std::uint32_t GetBufferCount() const;
+    virtual std::uint32_t GetBufferCount() const { return m_uiNumBuffers; }
     // Deletes the renderer data first; false when the index is at or above the buffer count.
     virtual bool AttachBuffer(Ni2DBuffer* pkBuffer, std::uint32_t uiIndex);
     // Deletes the renderer data and replaces the depth buffer.
     virtual bool AttachDepthStencilBuffer(NiDepthStencilBuffer* pkDSBuffer);
     // Null for an index at or above MAX_RENDER_TARGETS.
-    virtual Ni2DBuffer* GetBuffer(std::uint32_t uiIndex) const;
+    virtual Ni2DBuffer* GetBuffer(std::uint32_t uiIndex) const
+    {
+        return uiIndex < MAX_RENDER_TARGETS ? m_aspBuffers[uiIndex].Get() : nullptr;
+    }
     virtual NiDepthStencilBuffer* GetDepthStencilBuffer() const;
     virtual RendererData* GetRendererData() const;
     // Deletes the previous data and keeps the new one (owned by the group).
     virtual void SetRendererData(RendererData* pkData);
-    virtual Ni2DBuffer::RendererData* GetBufferRendererData(std::uint32_t uiIndex) const;
-    virtual Ni2DBuffer::RendererData* GetDepthStencilBufferRendererData() const;
+    virtual Ni2DBuffer::RendererData* GetBufferRendererData(std::uint32_t uiIndex) const
+    {
+        const Ni2DBuffer* pkBuffer = GetBuffer(uiIndex);
+        return pkBuffer ? pkBuffer->GetRendererData() : nullptr;
+    }
+    virtual Ni2DBuffer::RendererData* GetDepthStencilBufferRendererData() const
+    {
+        return m_spDepthStencilBuffer ? m_spDepthStencilBuffer->GetRendererData() : nullptr;
+    }
 
     // The current renderer's ValidateRenderTargetGroup; false without a renderer.
     bool IsValid();

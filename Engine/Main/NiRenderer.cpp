@@ -104,16 +104,14 @@ bool NiRenderer::DisplayFrame()
     return true;
 }
 
-bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags)
+// The begin of a group once the state checks passed.
+inline bool NiRenderer::BeginUsingCheckedGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags)
 {
-    if (m_eFrameState != FRAMESTATE_INSIDE_FRAME || m_bRenderTargetGroupActive)
-        return false;
     if (!pkTarget)
     {
         OutputDebugStringA(ms_pcNullRenderTargetText);
         return false;
     }
-
     LockRenderer();
     if (!Do_BeginUsingRenderTargetGroup(pkTarget, uiClearFlags))
     {
@@ -124,12 +122,19 @@ bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, std:
     return true;
 }
 
+bool NiRenderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags)
+{
+    if (m_eFrameState != FRAMESTATE_INSIDE_FRAME || m_bRenderTargetGroupActive)
+        return false;
+    return BeginUsingCheckedGroup(pkTarget, uiClearFlags);
+}
+
 bool NiRenderer::BeginUsingDefaultRenderTargetGroup(std::uint32_t uiClearFlags)
 {
     // The state checks come first so that a call outside a frame does not reach the device.
     if (m_eFrameState != FRAMESTATE_INSIDE_FRAME || m_bRenderTargetGroupActive)
         return false;
-    return BeginUsingRenderTargetGroup(GetDefaultRenderTargetGroup(), uiClearFlags);
+    return BeginUsingCheckedGroup(GetDefaultRenderTargetGroup(), uiClearFlags);
 }
 
 bool NiRenderer::EndUsingRenderTargetGroup()

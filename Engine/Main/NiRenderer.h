@@ -277,6 +277,8 @@ public:
     virtual void Do_RenderScreenTexture(NiScreenTexture* pkScreenTexture) = 0;
 
 private:
+    bool BeginUsingCheckedGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags);
+
     static NiRenderer* ms_pkRenderer;
 
     NiRefPtr<NiAccumulator> m_spAccum;

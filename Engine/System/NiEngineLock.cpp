@@ -2,9 +2,6 @@
 
 namespace
 {
-constexpr uint32_t FREE = 0;
-constexpr uint32_t HELD = 1;
-constexpr uint32_t HELD_WITH_WAITERS = 2;
 constexpr int SPIN_COUNT = 64;
 
 void PauseWhileSpinning()
@@ -14,22 +11,6 @@ void PauseWhileSpinning()
 #endif
 }
 } // namespace
-
-void NiEngineLock::Lock()
-{
-    const DWORD uiSelf = GetCurrentThreadId();
-    // Only this thread ever stores its own id, and it clears it before leaving: an equal id means it holds the lock.
-    if (m_uiOwnerThread.load(std::memory_order_relaxed) == uiSelf)
-    {
-        m_uiDepth.store(m_uiDepth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        return;
-    }
-    uint32_t uiExpected = FREE;
-    if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire, std::memory_order_relaxed))
-        WaitForLock();
-    m_uiOwnerThread.store(uiSelf, std::memory_order_relaxed);
-    m_uiDepth.store(1, std::memory_order_relaxed);
-}
 
 void NiEngineLock::WaitForLock()
 {
@@ -48,13 +29,7 @@ void NiEngineLock::WaitForLock()
         m_uiState.wait(HELD_WITH_WAITERS, std::memory_order_relaxed);
 }
 
-void NiEngineLock::Unlock()
+void NiEngineLock::WakeWaiter()
 {
-    const uint32_t uiDepth = m_uiDepth.load(std::memory_order_relaxed) - 1;
-    m_uiDepth.store(uiDepth, std::memory_order_relaxed);
-    if (uiDepth != 0)
-        return;
-    m_uiOwnerThread.store(0, std::memory_order_relaxed);
-    if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
-        m_uiState.notify_one();
+    m_uiState.notify_one();
 }

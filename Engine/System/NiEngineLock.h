@@ -4,7 +4,8 @@
 // string table, each small-object pool size, the container node pool, the renderer's locks). The owning thread may
 // enter again without touching the lock word; every Lock needs its Unlock. An uncontended Lock/Unlock pair costs
 // one atomic exchange each way; a thread that finds the lock held spins briefly, then sleeps until the holder
-// leaves. Any thread may use it. Nothing fails.
+// leaves. Any thread may use it. Nothing fails. The uncontended paths are inline: the engine's hot paths take
+// these locks per call.
 #pragma once
 
 #include <atomic>
@@ -22,18 +23,47 @@ public:
     NiEngineLock& operator=(const NiEngineLock&) = delete;
 
     // Enters the lock, records the calling thread as owner and adds one to the depth.
-    void Lock();
+    void Lock()
+    {
+        const DWORD uiSelf = GetCurrentThreadId();
+        // Only this thread ever stores its own id, and it clears it before leaving: an equal id means it holds it.
+        if (m_uiOwnerThread.load(std::memory_order_relaxed) == uiSelf)
+        {
+            m_uiDepth.store(m_uiDepth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            return;
+        }
+        uint32_t uiExpected = FREE;
+        if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire, std::memory_order_relaxed))
+            WaitForLock();
+        m_uiOwnerThread.store(uiSelf, std::memory_order_relaxed);
+        m_uiDepth.store(1, std::memory_order_relaxed);
+    }
     // Subtracts one from the depth; at 0 clears the owner and leaves the lock, waking one waiting thread.
-    void Unlock();
+    void Unlock()
+    {
+        const uint32_t uiDepth = m_uiDepth.load(std::memory_order_relaxed) - 1;
+        m_uiDepth.store(uiDepth, std::memory_order_relaxed);
+        if (uiDepth != 0)
+            return;
+        m_uiOwnerThread.store(0, std::memory_order_relaxed);
+        if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
+            WakeWaiter();
+    }
 
     // Read-back for checks and tests: the owning thread id (0 when free) and the nesting depth.
     DWORD GetOwningThreadId() const { return m_uiOwnerThread.load(std::memory_order_relaxed); }
     uint32_t GetLockDepth() const { return m_uiDepth.load(std::memory_order_relaxed); }
 
 private:
-    void WaitForLock();
+    // Lock states: free, held, held with threads (possibly) sleeping on it.
+    static constexpr uint32_t FREE = 0;
+    static constexpr uint32_t HELD = 1;
+    static constexpr uint32_t HELD_WITH_WAITERS = 2;
 
-    // 0 free, 1 held, 2 held with threads (possibly) sleeping on it.
+    // The contended paths: spins, then sleeps until the lock is free; wakes one sleeping thread.
+    void WaitForLock();
+    void WakeWaiter();
+
     std::atomic<uint32_t> m_uiState{0};
     std::atomic<DWORD> m_uiOwnerThread{0};
     std::atomic<uint32_t> m_uiDepth{0};
