@@ -311,7 +311,7 @@ void NiDX9LightCache::Deactivate(Record* pkRecord)
     }
 }
 
-void NiDX9LightCache::DisableActiveLights()
+void NiDX9LightCache::DisableEnabledLights()
 {
     for (Record* pkRecord : m_kActive)
     {

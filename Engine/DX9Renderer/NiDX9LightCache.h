@@ -46,7 +46,16 @@ public:
     // AMBIENT 0, LIGHTING off, material sources MATERIAL; the next object updates its lights.
     void ResetLightingStates();
     // Every enabled light off (frame begin); the next object updates its lights.
-    void DisableActiveLights();
+    void DisableActiveLights()
+    {
+        if (m_kActive.empty())
+        {
+            m_bLastValid = false;
+            m_pkLastEffects = nullptr;
+            return;
+        }
+        DisableEnabledLights();
+    }
     // Every record disabled, freed and forgotten by its light (before a device reset).
     void ReleaseLights();
     // Forgets one light (it is going away).
@@ -78,6 +87,8 @@ private:
     void SetMaterialSources(std::uint32_t uiEmissive, std::uint32_t uiAmbient, std::uint32_t uiDiffuse);
     // Disables the record's light and takes the record out of the active list.
     void Deactivate(Record* pkRecord);
+    // DisableActiveLights with enabled lights.
+    void DisableEnabledLights();
 
     IDirect3DDevice9* m_pkDevice;
     NiD3DDeviceStateCache* m_pkDeviceState;

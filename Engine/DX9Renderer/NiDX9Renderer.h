@@ -537,6 +537,9 @@ protected:
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);
     // Lists a buffer to present at this frame's display, once however many groups end with it.
     void ListForPresent(Ni2DBuffer::RendererData* pkData);
+    void ListNewForPresent(Ni2DBuffer::RendererData* pkData);
+    // LostDeviceRestore for a cooperative level other than D3D_OK.
+    bool HandleCooperativeLevel(HRESULT hr);
     void BuildTags();
     void FillFormatTable(FormatTable eTable, D3DRESOURCETYPE eType, DWORD uiUsage);
     // Walks the selection lists for one layout and alpha format in a table.

@@ -60,16 +60,26 @@ bool NiDX9Renderer::Do_DisplayFrame()
     return true;
 }
 
-void NiDX9Renderer::ListForPresent(Ni2DBuffer::RendererData* pkData)
+// Inline in the group end: the buffer is usually listed already, or was listed at the same place last frame.
+inline void NiDX9Renderer::ListForPresent(Ni2DBuffer::RendererData* pkData)
 {
+    const NiRefPtr<Ni2DBuffer::RendererData>* pspEntries = m_kPresentList.data();
     for (std::uint32_t ui = 0; ui < m_uiPresentCount; ++ui)
     {
-        if (m_kPresentList[ui] == pkData)
+        if (pspEntries[ui] == pkData)
             return;
     }
+    if (m_uiPresentCount < m_kPresentList.size() && pspEntries[m_uiPresentCount] == pkData)
+        ++m_uiPresentCount;
+    else
+        ListNewForPresent(pkData);
+}
+
+void NiDX9Renderer::ListNewForPresent(Ni2DBuffer::RendererData* pkData)
+{
     if (m_uiPresentCount == m_kPresentList.size())
         m_kPresentList.emplace_back(pkData);
-    else if (m_kPresentList[m_uiPresentCount] != pkData)
+    else
         m_kPresentList[m_uiPresentCount] = pkData;
     ++m_uiPresentCount;
 }
@@ -243,7 +253,7 @@ void NiDX9Renderer::ClearGroup(const NiRenderTargetGroup* pkGroup, const NiViewp
     const Ni2DBuffer* pkBuffer = pkGroup ? pkGroup->GetBuffer(0) : nullptr;
     const std::uint32_t uiWidth = pkBuffer ? pkBuffer->GetWidth() : 0;
     const std::uint32_t uiHeight = pkBuffer ? pkBuffer->GetHeight() : 0;
-    const D3DRECT kRect = ToPixelRect(pkRect, uiWidth, uiHeight);
+    const D3DRECT kRect = pkRect ? ToPixelRect(pkRect, uiWidth, uiHeight) : D3DRECT{0, 0, LONG(uiWidth), LONG(uiHeight)};
     auto* pkData = pkGroup ? static_cast<NiDX92DBufferData*>(pkGroup->GetDepthStencilBufferRendererData()) : nullptr;
     auto* pkDepth =
         pkData && pkData->IsDepthStencilKind() ? static_cast<NiDX9DepthStencilBufferData*>(pkData) : nullptr;

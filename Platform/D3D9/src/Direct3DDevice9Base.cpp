@@ -249,8 +249,16 @@ void* Direct3DDevice9Base::FindInterface(REFIID riid)
 
 HRESULT Direct3DDevice9Base::TestCooperativeLevel()
 {
+    // Asked at every frame begin: a device that takes no lock and records no calls answers straight away.
+    if (!m_bMultithreaded && !m_pkRecording)
+        return NextCooperativeLevel();
     Lock kLock = LockDevice();
     D3D9_RECORD("TestCooperativeLevel");
+    return NextCooperativeLevel();
+}
+
+HRESULT Direct3DDevice9Base::NextCooperativeLevel()
+{
     HRESULT hr = m_pkRecording           ? m_pkRecording->NextCooperativeLevel()
                  : m_spCooperativeLevels ? m_spCooperativeLevels->NextCooperativeLevel()
                                          : D3D_OK;

@@ -291,6 +291,8 @@ protected:
     void ClearDirty(uint32_t uiGroups) { m_uiDirty &= ~uiGroups; }
     HRESULT Draw(const D3D9DrawCall& kDraw);
     void SetDefaultState();
+    // TestCooperativeLevel's answer (scripted or D3D_OK), kept as the device's state; under the device lock.
+    HRESULT NextCooperativeLevel();
     void UnbindAll();
     bool CreateImplicitSurfaces();
     static void Replace(IUnknown** ppkSlot, IUnknown* pkNew);
