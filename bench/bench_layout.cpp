@@ -6,7 +6,9 @@
 // The widget layout does the same with the game's descriptors: 25 forms of buttons (face and caption), static
 // texts, text boxes, edit boxes and images, with the textures and fonts already cached; writing it back through
 // the descriptors and printing it as the stream saves it (the layout printer) is measured against TinyXML
-// printing the parsed layout ("vs_print", goal: at most 2).
+// printing the parsed layout ("vs_print", goal: at most 2). The written layout is larger than the parsed one (it
+// holds the defaults the descriptors write), so "vs_print_written" also gives the time over TinyXML printing the
+// written layout's own parse: the same bytes out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -319,8 +321,28 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
         return;
     }
     UIDescriptorManager* pkRegistry = UIDescriptorManager::GetInstance();
+    // The second reference prints the same bytes the descriptors write: the written layout, parsed once.
+    TiXmlDocument kWrittenParsed;
+    {
+        UILayoutDocument kDocument;
+        for (std::uint32_t i = 0; i < kStream.GetNumObject(); ++i)
+        {
+            UIObjectBase* pkForm = kStream.GetObjectAt(i);
+            if (UIClassDescriptor* pkDescriptor = pkRegistry->FindDescriptorOf(pkForm))
+                pkDescriptor->WriteObject(pkForm, &kDocument, "class");
+        }
+        std::string kWritten;
+        UILayoutPrinter::Print(kDocument, kWritten);
+        kWrittenParsed.Parse(kWritten.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        if (kWrittenParsed.Error())
+        {
+            kState.SkipWithError("TinyXML refused the written widget layout");
+            return;
+        }
+    }
     double dWrite = 0.0;
     double dPrint = 0.0;
+    double dPrintWritten = 0.0;
     std::size_t uiWritten = 0;
     std::size_t uiPrinted = 0;
     for (auto _ : kState)
@@ -351,12 +373,25 @@ void BM_WidgetLayoutWrite500(benchmark::State& kState)
             uiPrinted = kPrinter.Size();
         }
         const double dReference = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        kStart = std::chrono::steady_clock::now();
+        {
+            TiXmlPrinter kPrinter;
+            kPrinter.SetLineBreak("\r\n");
+            kWrittenParsed.Accept(&kPrinter);
+            if (kPrinter.Size() != uiWritten)
+            {
+                kState.SkipWithError("TinyXML printed the written layout to another size");
+                return;
+            }
+        }
+        dPrintWritten += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
         kState.SetIterationTime(dThis);
         dWrite += dThis;
         dPrint += dReference;
     }
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * OBJECTS);
     kState.counters["vs_print"] = dPrint > 0.0 ? dWrite / dPrint : 0.0;
+    kState.counters["vs_print_written"] = dPrintWritten > 0.0 ? dWrite / dPrintWritten : 0.0;
     // The written layout holds every value the descriptors write, defaults included: more than the parsed one.
     kState.counters["written_bytes"] = static_cast<double>(uiWritten);
     kState.counters["printed_bytes"] = static_cast<double>(uiPrinted);
