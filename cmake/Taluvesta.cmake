@@ -33,10 +33,43 @@ else()
     set(TALUVESTA_PCH ON)
 endif()
 
-# The shared standard headers of a target: precompiled, or included in front of its C++ files.
+# Every library shares one precompiled header and every test program another (the same headers plus GoogleTest),
+# each built once by a small holder target, instead of one per target: building a precompiled header costs as much
+# as compiling several source files. GCC takes a precompiled header only where the macros it tested are defined as
+# when it was built; SDL2's flags define _REENTRANT (a synonym of what GNU mode already selects), so every target
+# defines it and the targets that link SDL2 share the header too.
+if(TALUVESTA_PCH)
+    add_compile_definitions(_REENTRANT)
+endif()
+
+# The holder target of a shared precompiled header: <name>, an object library compiling one empty file and linking
+# the libraries given after the name; TALUVESTA_PCH_EXTRA names headers beyond the standard ones.
+function(taluvesta_pch_holder name)
+    set(_source ${CMAKE_BINARY_DIR}/${name}.cpp)
+    file(GENERATE OUTPUT ${_source} CONTENT "// Holds the precompiled header that ${name}'s users share.\n")
+    add_library(${name} OBJECT EXCLUDE_FROM_ALL ${_source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_precompile_headers(${name} PRIVATE ${TALUVESTA_PCH_HEADERS} ${TALUVESTA_PCH_EXTRA})
+    taluvesta_project_options(${name})
+endfunction()
+
+# The shared standard headers of a target: precompiled, or included in front of its C++ files. TESTS marks a test
+# program, whose header also holds GoogleTest's.
 function(taluvesta_std_headers target forced)
+    cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
     if(TALUVESTA_PCH)
-        target_precompile_headers(${target} PRIVATE ${ARGN})
+        if(ARG_TESTS)
+            if(NOT TARGET taluvesta_pch_tests)
+                set(TALUVESTA_PCH_EXTRA <gtest/gtest.h>)
+                taluvesta_pch_holder(taluvesta_pch_tests GTest::gtest)
+            endif()
+            target_precompile_headers(${target} REUSE_FROM taluvesta_pch_tests)
+        else()
+            if(NOT TARGET taluvesta_pch)
+                taluvesta_pch_holder(taluvesta_pch)
+            endif()
+            target_precompile_headers(${target} REUSE_FROM taluvesta_pch)
+        endif()
     else()
         target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${forced}>")
     endif()
@@ -83,7 +116,7 @@ function(taluvesta_library name)
         target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    taluvesta_std_headers(${name} "${TALUVESTA_FORCED_INCLUDE}" ${TALUVESTA_PCH_HEADERS})
+    taluvesta_std_headers(${name} "${TALUVESTA_FORCED_INCLUDE}")
     taluvesta_project_options(${name})
     if(ARG_NO_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
@@ -95,7 +128,7 @@ function(taluvesta_library name)
             add_executable(${name}_tests ${_tests})
             target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
-            taluvesta_std_headers(${name}_tests "${TALUVESTA_FORCED_TEST_INCLUDE}" ${TALUVESTA_PCH_HEADERS} <gtest/gtest.h>)
+            taluvesta_std_headers(${name}_tests "${TALUVESTA_FORCED_TEST_INCLUDE}" TESTS)
             taluvesta_project_options(${name}_tests)
             add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "TALUVESTA_HEADLESS=1")
