@@ -21,6 +21,7 @@
 #include <jpeglib.h>
 
 #include "ClientEntry.h"
+#include "TestPaths.h"
 #include "XvfbDisplay.h"
 #include "windows.h"
 
@@ -139,7 +140,7 @@ void ExpectDemoScreenshot(const std::string& kOut, const fs::path& kProgram)
 
 TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
 {
-    const fs::path kProgram = GAMECLIENT_PATH;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_run";
     fs::remove_all(kScratch);
     // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
@@ -161,7 +162,7 @@ TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
     if (!kDisplay.IsRunning())
         GTEST_SKIP() << kDisplay.GetError();
 
-    const fs::path kProgram = GAMECLIENT_PATH;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_window";
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
@@ -234,7 +235,7 @@ TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
     fs::create_directories(kScratch / "Bin");
     fs::create_directories(kScratch / "run");
     const fs::path kCopy = kScratch / "Bin" / "gameclient.bin";
-    fs::copy_file(GAMECLIENT_PATH, kCopy);
+    fs::copy_file(TestPath("GAMECLIENT_PATH"), kCopy);
 
     // This process holds the instance object under the same lock folder.
     const std::string kRunFolder = (kScratch / "run").string();

@@ -4,6 +4,7 @@
 // across the bottom and the fill over it). Pictures are PNG files written by the test into a data folder laid out
 // as the client's.
 #include "CAppSplashImage.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -155,5 +156,5 @@ TEST_F(CAppSplashImageGLTest, MapLoadingScreenWithCaptionAndHalfABar)
     ExpectPixel(505, 725, 0xE0, 0x30, 0x20);
     ExpectPixel(540, 725, 0x40, 0x40, 0x40, 4);
 
-    EXPECT_TRUE(MatchesGolden(kActual, std::string(TALUVESTA_GOLDEN_DIR) + "/splash_map_loading.png", 8));
+    EXPECT_TRUE(MatchesGolden(kActual, TestPath("TALUVESTA_GOLDEN_DIR") + "/splash_map_loading.png", 8));
 }

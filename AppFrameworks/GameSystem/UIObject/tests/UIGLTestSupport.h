@@ -8,6 +8,7 @@
 
 #include "NiDX9GLRendererTest.h"
 #include "NiTestPicture.h"
+#include "TestPaths.h"
 #include "UIObjectBase.h"
 #include "UIWidgetTestSupport.h"
 
@@ -44,7 +45,7 @@ protected:
 
     static std::string GoldenPath(const char* pcName)
     {
-        return std::string(TALUVESTA_GOLDEN_DIR "/") + pcName + ".png";
+        return TestPath("TALUVESTA_GOLDEN_DIR") + "/" + pcName + ".png";
     }
 
     std::uint32_t m_uiScreenWidth;

@@ -19,6 +19,7 @@
 #include "CruncherDlg.h"
 #include "LauncherPicture.h"
 #include "PatchServerFixture.h"
+#include "TestPaths.h"
 
 namespace
 {
@@ -248,7 +249,7 @@ TEST_F(CruncherDlgFaceTest, TheWindowLooksAsStored)
         launchertest::BlockAverages(PixelsOf(hCapture), CruncherDlg::eWidth, CruncherDlg::eHeight, iColumns, iRows);
     DeleteObject(hCapture);
 
-    const std::string kStored = std::string(LAUNCHER_TEST_DATA) + "/launcher_window.ppm";
+    const std::string kStored = TestPath("LAUNCHER_TEST_DATA") + "/launcher_window.ppm";
     const char* pcUpdate = std::getenv("TALUVESTA_UPDATE_GOLDEN");
     if (pcUpdate != nullptr && std::string(pcUpdate) == "1")
     {

@@ -13,6 +13,7 @@
 #include <winerror.h>
 
 #include "CruncherDlg.h"
+#include "TestPaths.h"
 
 #include "PatchProcess.h"
 #include "PatchServerFixture.h"
@@ -150,7 +151,7 @@ TEST_F(CruncherDlgTest, EndToEndPatchesThenStartsTheClientInAFolderWithBlanks)
     Write(kGame + "Bin/Setting/LauncherSetting.ini", "[CONFIG]\r\nAUTOSTART=1\r\n");
     Write(kGame + "Bin/LogFile/old.txt", "log");
     Write(kGame + "Bin/NetLog/old.txt", "log");
-    std::filesystem::copy_file(FAKEGAMECLIENT_PATH, kGame + "Bin/gameclient.bin");
+    std::filesystem::copy_file(TestPath("FAKEGAMECLIENT_PATH"), kGame + "Bin/gameclient.bin");
 
     CruncherDlg kDialog;
     Run(kDialog);

@@ -22,6 +22,7 @@
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "PatchServerFixture.h"
+#include "TestPaths.h"
 #include "TestSigner.h"
 
 extern char** environ;
@@ -37,15 +38,15 @@ protected:
         // The built-in address is "http://patch.oskep.example/TVQ/".
         m_kBase = "/TVQ";
         std::filesystem::remove(Game() + "Bin/LauncherConnect.ini");
-        m_kLauncherBytes = Read(PATCHLAUNCHER_PATH);
+        m_kLauncherBytes = Read(TestPath("PATCHLAUNCHER_PATH"));
         ASSERT_FALSE(m_kLauncherBytes.empty());
-        Install(PATCHLAUNCHER_PATH, "Bin/" + GetLauncherProgramName());
-        Install(SELFUPDATER_PATH, "Bin/" + GetUpdaterProgramName());
-        Install(FAKEGAMECLIENT_PATH, "Bin/gameclient.bin");
+        Install(TestPath("PATCHLAUNCHER_PATH"), "Bin/" + GetLauncherProgramName());
+        Install(TestPath("SELFUPDATER_PATH"), "Bin/" + GetUpdaterProgramName());
+        Install(TestPath("FAKEGAMECLIENT_PATH"), "Bin/gameclient.bin");
         ASSERT_TRUE(CLauncherSkin::Write(Game() + "Bin/res", false));
         m_kInstalledLauncher = {
             {GetLauncherProgramName(), m_kLauncherBytes, FileTimeOfUnix(1600000000)},
-            {GetUpdaterProgramName(), Read(SELFUPDATER_PATH), FileTimeOfUnix(1600000000)},
+            {GetUpdaterProgramName(), Read(TestPath("SELFUPDATER_PATH")), FileTimeOfUnix(1600000000)},
         };
         Write(Game() + "Bin/Setting/LauncherVersion.bin", ListBytes(m_kInstalledLauncher));
         Write(Game() + "Bin/Setting/LauncherSetting.ini", "[CONFIG]\r\nAUTOSTART=1\r\n");

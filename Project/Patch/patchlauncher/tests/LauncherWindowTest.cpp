@@ -26,6 +26,7 @@
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "PatchTestFolder.h"
+#include "TestPaths.h"
 #include "WebPaneSupport.h"
 #include "XvfbDisplay.h"
 #include <WebPageLoader.h>
@@ -73,7 +74,8 @@ protected:
     void InstallLauncher()
     {
         const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
-        std::filesystem::copy_file(PATCHLAUNCHER_PATH, kProgram, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(TestPath("PATCHLAUNCHER_PATH"), kProgram,
+                                   std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(MakeProgramRunnable(kProgram));
         ASSERT_TRUE(CLauncherSkin::Write(Game() + "Bin/res", false));
         HoldClient(Runtime());
@@ -164,8 +166,8 @@ TEST_F(LauncherWindowTest, TheShapedWindowShowsCentredAsTheHeadlessFaceDrawsIt)
     int iColumns = 0;
     int iRows = 0;
     std::vector<int> kExpected;
-    ASSERT_TRUE(launchertest::ReadPicture(std::string(LAUNCHER_TEST_DATA) + "/launcher_window.ppm", iColumns, iRows,
-                                          kExpected));
+    ASSERT_TRUE(
+        launchertest::ReadPicture(TestPath("LAUNCHER_TEST_DATA") + "/launcher_window.ppm", iColumns, iRows, kExpected));
 
     // The pages find nothing at once (a refused proxy): the panes stay blank, as in the stored picture.
     StartLauncher(kDisplay.GetName(), {"http_proxy=http://127.0.0.1:1", "https_proxy=http://127.0.0.1:1"});
