@@ -40,7 +40,7 @@ struct ScreenDataSpec
 // legacy triangles, the elements.
 std::vector<std::uint8_t> ScreenDataBody(const ScreenDataSpec& kSpec);
 
-// A file of the spec's version holding the data body alone, as its top-level object.
+// A file of the version kSpec names, holding the data body alone as its top-level object.
 std::vector<std::uint8_t> ScreenDataFile(const ScreenDataSpec& kSpec);
 
 // An NiScreenPolygon body of a 20.2.0.7 file: vertices, optional texture coordinates and colours, links.
