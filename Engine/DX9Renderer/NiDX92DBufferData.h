@@ -28,7 +28,8 @@ public:
 
     ~NiDX92DBufferData() override;
 
-    virtual bool CanDisplayFrame() const { return false; }
+    // Whether DisplayFrame presents: the implicit back buffer's data (a flag its constructor sets, read per group).
+    bool CanDisplayFrame() const { return m_bCanDisplayFrame; }
     virtual bool DisplayFrame() { return false; }
     // Releases the surface and the pixel format; true.
     virtual bool Shutdown();
@@ -100,6 +101,7 @@ protected:
     bool m_bFormatHasStencil = false;
     bool m_bOnscreenKind = false;
     bool m_bDepthStencilKind = false;
+    bool m_bCanDisplayFrame = false;
 
 private:
     static IDirect3DSurface9* ms_apkBoundTargets[MAX_RENDER_TARGETS];

@@ -40,7 +40,6 @@ public:
                                            Ni2DBuffer*& pkBuffer);
     ~NiDX9ImplicitBufferData() override;
 
-    bool CanDisplayFrame() const override { return true; }
     // Present with null arguments; false when it fails.
     bool DisplayFrame() override;
     // Takes the device (after a reset: the same or a new one) and its render target 0 again; the bound target 0
@@ -53,7 +52,7 @@ public:
     IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
 
 protected:
-    NiDX9ImplicitBufferData() = default;
+    NiDX9ImplicitBufferData() { m_bCanDisplayFrame = true; }
     // Takes render target 0 and its format; false (no surface held) on failure.
     bool FetchSurface(D3DSURFACE_DESC& kDesc);
 

@@ -646,7 +646,7 @@ NiDX9Renderer::~NiDX9Renderer()
     // The format tables, the default pixel data and the 2x1 texture (whose data goes before the maps empty).
     ReleaseTextureDefaults();
 
-    m_spDefaultShader = nullptr;
+    SetDefaultShader(nullptr);
     m_spLightManager = nullptr;
     NiDX9AdditionalDepthStencilBufferData::ShutdownAll();
     // Texture data still alive forgets this renderer's maps as it goes.

@@ -51,6 +51,7 @@ class NiDX9MeshStreamData;
 class NiDX9Renderer;
 class NiDX9TextureBinder;
 class NiDX9TextureDataBase;
+class NiD3DDefaultShader;
 class NiD3DShaderInterface;
 class NiGPUProgramCache;
 class NiShaderDeclaration;
@@ -320,12 +321,15 @@ public:
     void SetTextureBinder(NiDX9TextureBinder* pkBinder);
 
     // The light manager, installed by its create function (null until then); the renderer holds a reference.
-    NiDX9LightCache* GetLightManager() const;
+    NiDX9LightCache* GetLightManager() const { return m_spLightManager; }
     void SetLightManager(NiDX9LightCache* pkManager);
 
     // The default shader and the fixed-function default material, installed by their create functions.
     NiShader* GetDefaultShader() const;
     void SetDefaultShader(NiShader* pkShader);
+    // The default shader when it is an NiD3DDefaultShader (null otherwise), worked out when it is set: frame begin
+    // resets its effect cache without a type test.
+    NiD3DDefaultShader* GetD3DDefaultShader() const { return m_pkD3DDefaultShader; }
     NiMaterial* GetFixedFunctionMaterial() const;
     void SetFixedFunctionMaterial(NiMaterial* pkMaterial);
 
@@ -624,6 +628,7 @@ protected:
     // Depth-stencil pixel formats by Direct3D depth format; written on the main thread.
     mutable std::unordered_map<std::uint32_t, std::unique_ptr<NiTexelFormat, EngineFree>> m_kDepthFormats;
     NiRefPtr<NiShader> m_spDefaultShader;
+    NiD3DDefaultShader* m_pkD3DDefaultShader = nullptr; // m_spDefaultShader as its class, when it is one
     NiRefPtr<NiMaterial> m_spFixedFunctionMaterial;
     NiRefPtr<NiDX9VertexBufferPacker> m_spPacker;
     NiRefPtr<NiDX9IndexBufferManager> m_spIndexManager;

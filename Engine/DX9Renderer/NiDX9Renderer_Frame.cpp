@@ -19,6 +19,21 @@
 #include "NiViewFrustum.h"
 #include "NiViewportRect.h"
 
+// Here rather than with the rest of device loss, so that frame begin has it inline.
+bool NiDX9Renderer::LostDeviceRestore()
+{
+    if (!m_pkDevice)
+        return false;
+    const HRESULT hr = m_pkDevice->TestCooperativeLevel();
+    // The answer of every frame, kept short; the others go on in HandleCooperativeLevel.
+    if (hr == D3D_OK)
+    {
+        m_bDeviceLost = false;
+        return true;
+    }
+    return HandleCooperativeLevel(hr);
+}
+
 bool NiDX9Renderer::Do_BeginFrame()
 {
     // A lost device lets the frame go on; every operation returns at once until it is back.
@@ -84,8 +99,9 @@ void NiDX9Renderer::ListNewForPresent(Ni2DBuffer::RendererData* pkData)
     ++m_uiPresentCount;
 }
 
-bool NiDX9Renderer::FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags,
-                                           const char* pcReason)
+// Out of line: its message buffer stays out of the group begin's frame.
+[[gnu::noinline]] bool NiDX9Renderer::FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags,
+                                                             const char* pcReason)
 {
     char acText[160];
     std::snprintf(acText, sizeof(acText), "NiDX9Renderer::BeginUsingRenderTargetGroup> Failed - %s", pcReason);

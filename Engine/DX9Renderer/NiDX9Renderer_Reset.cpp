@@ -43,20 +43,6 @@ template <class TMap> std::vector<NiTexture*> KeysOf(const TMap& kMap)
 }
 } // namespace
 
-bool NiDX9Renderer::LostDeviceRestore()
-{
-    if (!m_pkDevice)
-        return false;
-    const HRESULT hr = m_pkDevice->TestCooperativeLevel();
-    // The answer of every frame, kept short; the others go on below.
-    if (hr == D3D_OK)
-    {
-        m_bDeviceLost = false;
-        return true;
-    }
-    return HandleCooperativeLevel(hr);
-}
-
 bool NiDX9Renderer::HandleCooperativeLevel(HRESULT hr)
 {
     if (hr == D3DERR_DEVICENOTRESET)

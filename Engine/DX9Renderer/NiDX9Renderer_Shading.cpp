@@ -3,11 +3,6 @@
 #include "NiDX9Renderer.h"
 #include "NiLight.h"
 
-NiDX9LightCache* NiDX9Renderer::GetLightManager() const
-{
-    return m_spLightManager;
-}
-
 void NiDX9Renderer::SetLightManager(NiDX9LightCache* pkManager)
 {
     m_spLightManager = pkManager;
@@ -23,6 +18,6 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
             m_spLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
     }
     // The default shader keeps the texture effects of the last effect state sorted by plain pointer.
-    if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(m_spDefaultShader.Get()))
-        pkShader->PurgeEffect(pkEffect);
+    if (m_pkD3DDefaultShader)
+        m_pkD3DDefaultShader->PurgeEffect(pkEffect);
 }

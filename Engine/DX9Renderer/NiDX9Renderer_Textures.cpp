@@ -9,6 +9,7 @@
 #include <d3dx9shader.h>
 
 #include "Ni2DBuffer.h"
+#include "NiD3DDefaultShader.h"
 #include "NiDX9AdditionalDepthStencilBufferData.h"
 #include "NiDX9DeviceInfo.h"
 #include "NiDX9DeviceStateCache.h"
@@ -543,6 +544,7 @@ NiShader* NiDX9Renderer::GetDefaultShader() const
 void NiDX9Renderer::SetDefaultShader(NiShader* pkShader)
 {
     m_spDefaultShader = pkShader;
+    m_pkD3DDefaultShader = NiCastTo<NiD3DDefaultShader>(pkShader);
 }
 
 NiMaterial* NiDX9Renderer::GetFixedFunctionMaterial() const

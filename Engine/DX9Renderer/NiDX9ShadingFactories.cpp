@@ -21,7 +21,7 @@ void TurnLightsOff(NiDX9Renderer& kRenderer)
 
 void BeginDefaultShaderFrame(NiDX9Renderer& kRenderer)
 {
-    if (NiD3DDefaultShader* pkShader = NiCastTo<NiD3DDefaultShader>(kRenderer.GetDefaultShader()))
+    if (NiD3DDefaultShader* pkShader = kRenderer.GetD3DDefaultShader())
         pkShader->ResetEffectCache();
 }
 } // namespace

@@ -79,31 +79,6 @@ void NiRenderer::PurgeSkinInstanceHook(NiSkinInstance* pkSkinInstance)
         ms_pkRenderer->PurgeSkinInstance(pkSkinInstance);
 }
 
-bool NiRenderer::BeginFrame()
-{
-    if (m_eFrameState != FRAMESTATE_OUTSIDE_FRAME || !Do_BeginFrame())
-        return false;
-    m_eFrameState = FRAMESTATE_INSIDE_FRAME;
-    return true;
-}
-
-bool NiRenderer::EndFrame()
-{
-    if (m_eFrameState != FRAMESTATE_INSIDE_FRAME || !Do_EndFrame())
-        return false;
-    m_eFrameState = FRAMESTATE_WAITING_FOR_DISPLAY;
-    return true;
-}
-
-bool NiRenderer::DisplayFrame()
-{
-    if (m_eFrameState != FRAMESTATE_WAITING_FOR_DISPLAY || !Do_DisplayFrame())
-        return false;
-    ++m_uiFrameID;
-    m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
-    return true;
-}
-
 // The begin of a group once the state checks passed.
 inline bool NiRenderer::BeginUsingCheckedGroup(NiRenderTargetGroup* pkTarget, std::uint32_t uiClearFlags)
 {
@@ -298,20 +273,6 @@ void NiRenderer::PrepareFragmentMaterial(NiFragmentMaterial* pkMaterial)
     SetGPUProgramCaches(pkMaterial, NiMaterial::GetProgramCacheOption2(), NiMaterial::GetProgramCacheOption3(),
                         NiMaterial::GetProgramCacheOption1(), NiMaterial::GetProgramCacheOption4(),
                         NiMaterial::GetDefaultProgramDirectory());
-}
-
-void NiRenderer::LockRenderer()
-{
-    m_kRendererLock.Lock();
-    if (m_kRendererLock.GetLockDepth() == 1)
-        OnRendererLocked();
-}
-
-void NiRenderer::UnlockRenderer()
-{
-    if (m_kRendererLock.GetLockDepth() == 1)
-        OnRendererUnlocked();
-    m_kRendererLock.Unlock();
 }
 
 void NiRenderer::OnRendererLocked() {}

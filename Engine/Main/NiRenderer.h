@@ -105,9 +105,28 @@ public:
 
     // Frame state machine: 0 -> BeginFrame -> 1 -> EndFrame -> 3 -> DisplayFrame -> 0. Each answers false and
     // changes nothing in another state or when its Do_ operation fails.
-    bool BeginFrame();
-    bool EndFrame();
-    bool DisplayFrame();
+    bool BeginFrame()
+    {
+        if (m_eFrameState != FRAMESTATE_OUTSIDE_FRAME || !Do_BeginFrame())
+            return false;
+        m_eFrameState = FRAMESTATE_INSIDE_FRAME;
+        return true;
+    }
+    bool EndFrame()
+    {
+        if (m_eFrameState != FRAMESTATE_INSIDE_FRAME || !Do_EndFrame())
+            return false;
+        m_eFrameState = FRAMESTATE_WAITING_FOR_DISPLAY;
+        return true;
+    }
+    bool DisplayFrame()
+    {
+        if (m_eFrameState != FRAMESTATE_WAITING_FOR_DISPLAY || !Do_DisplayFrame())
+            return false;
+        ++m_uiFrameID;
+        m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
+        return true;
+    }
 
     // Inside a frame and with no group in use: takes the renderer lock (OnRendererLocked on its first taking)
     // and calls Do_BeginUsingRenderTargetGroup; on failure the lock is given back. A null group is refused with
@@ -167,8 +186,18 @@ public:
 
     // The three recursive locks (renderer lock before precache lock; the source-texture lock alone). The renderer
     // lock calls OnRendererLocked when its owner first takes it and OnRendererUnlocked before the last release.
-    void LockRenderer();
-    void UnlockRenderer();
+    void LockRenderer()
+    {
+        m_kRendererLock.Lock();
+        if (m_kRendererLock.GetLockDepth() == 1)
+            OnRendererLocked();
+    }
+    void UnlockRenderer()
+    {
+        if (m_kRendererLock.GetLockDepth() == 1)
+            OnRendererUnlocked();
+        m_kRendererLock.Unlock();
+    }
     void LockPrecache() { m_kPrecacheLock.Lock(); }
     void UnlockPrecache() { m_kPrecacheLock.Unlock(); }
     void LockSourceDataCreate() { m_kSourceDataLock.Lock(); }

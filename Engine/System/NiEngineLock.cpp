@@ -12,6 +12,12 @@ void PauseWhileSpinning()
 }
 } // namespace
 
+DWORD NiEngineLock::RememberThreadId()
+{
+    ms_uiThreadId = GetCurrentThreadId();
+    return ms_uiThreadId;
+}
+
 void NiEngineLock::WaitForLock()
 {
     // Engine locks guard short sections: a short spin usually finds the lock free without sleeping.

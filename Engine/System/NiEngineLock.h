@@ -25,7 +25,7 @@ public:
     // Enters the lock, records the calling thread as owner and adds one to the depth.
     void Lock()
     {
-        const DWORD uiSelf = GetCurrentThreadId();
+        const DWORD uiSelf = CallingThreadId();
         // Only this thread ever stores its own id, and it clears it before leaving: an equal id means it holds it.
         if (m_uiOwnerThread.load(std::memory_order_relaxed) == uiSelf)
         {
@@ -55,6 +55,16 @@ public:
     uint32_t GetLockDepth() const { return m_uiDepth.load(std::memory_order_relaxed); }
 
 private:
+    // The calling thread's id (GetCurrentThreadId), asked for once per thread and kept in a thread-local: a lock
+    // entry reads it without a call.
+    static DWORD CallingThreadId()
+    {
+        const DWORD uiId = ms_uiThreadId;
+        return uiId != 0 ? uiId : RememberThreadId();
+    }
+    static DWORD RememberThreadId();
+    static inline thread_local constinit DWORD ms_uiThreadId = 0;
+
     // Lock states: free, held, held with threads (possibly) sleeping on it.
     static constexpr uint32_t FREE = 0;
     static constexpr uint32_t HELD = 1;

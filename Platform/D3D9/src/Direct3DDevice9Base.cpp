@@ -249,7 +249,19 @@ void* Direct3DDevice9Base::FindInterface(REFIID riid)
 
 HRESULT Direct3DDevice9Base::TestCooperativeLevel()
 {
-    // Asked at every frame begin: a device that takes no lock and records no calls answers straight away.
+    // Asked at every frame begin: a device that takes no lock, records no calls and has no scripted levels answers
+    // D3D_OK straight away, as NextCooperativeLevel would (a loss reported earlier is over without a reset).
+    if (!m_bMultithreaded && !m_pkRecording && !m_spCooperativeLevels)
+    {
+        if (m_hrCooperative == D3DERR_DEVICELOST)
+            m_hrCooperative = D3D_OK;
+        return D3D_OK;
+    }
+    return TestScriptedCooperativeLevel();
+}
+
+HRESULT Direct3DDevice9Base::TestScriptedCooperativeLevel()
+{
     if (!m_bMultithreaded && !m_pkRecording)
         return NextCooperativeLevel();
     Lock kLock = LockDevice();

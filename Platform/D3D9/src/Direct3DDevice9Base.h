@@ -293,6 +293,9 @@ protected:
     void SetDefaultState();
     // TestCooperativeLevel's answer (scripted or D3D_OK), kept as the device's state; under the device lock.
     HRESULT NextCooperativeLevel();
+    // TestCooperativeLevel on a device that locks, records or has scripted levels; out of line, so that the
+    // plain answer takes no stack frame.
+    [[gnu::noinline]] HRESULT TestScriptedCooperativeLevel();
     void UnbindAll();
     bool CreateImplicitSurfaces();
     static void Replace(IUnknown** ppkSlot, IUnknown* pkNew);
