@@ -93,6 +93,12 @@ void SetRegistryFile(const std::string& file);
 // ---- Clocks ----
 
 uint64_t MonotonicNanoseconds();
+// The clock of QueryPerformanceCounter, GetTickCount and timeGetTime: the monotonic clock's nanoseconds, read from
+// the processor's invariant time-stamp counter where it has one (CounterClock.h). The window messages' timers keep
+// the monotonic clock.
+uint64_t ProgramClockNanoseconds();
+// Debug read-back: whether the program clock reads the time-stamp counter (false once it fell back).
+bool ProgramClockUsesCounter();
 // Test seam: while set, QueryPerformanceCounter answers *value (frequency unchanged, 10,000,000 per second);
 // NULL restores the clock. The pointed-to value is read at each call, so a test advances it in place.
 void SetPerformanceCounterOverride(const int64_t* value);

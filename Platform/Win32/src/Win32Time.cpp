@@ -4,7 +4,12 @@
 #include <ctime>
 #include <sched.h>
 #include <sys/time.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#endif
 
+#include "CounterClock.h"
 #include "Win32Detail.h"
 #include "Win32Internal.h"
 #include "mmsystem.h"
@@ -34,21 +39,70 @@ uint64_t MonotonicNanoseconds()
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
+
+namespace
+{
+#if defined(__x86_64__) || defined(__i386__)
+uint64_t ReadTimeStampCounter()
+{
+    return __rdtsc();
+}
+
+// The time-stamp counter runs at one rate in every power state and never stops: the processor says so in the
+// "invariant TSC" bit of its advanced power management leaf.
+bool HasInvariantCounter()
+{
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000007u)
+        return false;
+    __get_cpuid(0x80000007u, &eax, &ebx, &ecx, &edx);
+    return (edx & (1u << 8)) != 0;
+}
+#else
+uint64_t ReadTimeStampCounter()
+{
+    return 0;
+}
+
+bool HasInvariantCounter()
+{
+    return false;
+}
+#endif
+
+using TimeStampClock = CounterClock<&ReadTimeStampCounter, &MonotonicNanoseconds>;
+
+TimeStampClock& ProgramClock()
+{
+    static TimeStampClock s_kClock(HasInvariantCounter());
+    return s_kClock;
+}
+} // namespace
+
+uint64_t ProgramClockNanoseconds()
+{
+    return ProgramClock().Now();
+}
+
+bool ProgramClockUsesCounter()
+{
+    return ProgramClock().IsCounting();
+}
 } // namespace detail
 
 extern "C" DWORD WINAPI GetTickCount(void)
 {
-    return static_cast<DWORD>(detail::MonotonicNanoseconds() / 1000000ull);
+    return static_cast<DWORD>(detail::ProgramClockNanoseconds() / 1000000ull);
 }
 
 extern "C" ULONGLONG WINAPI GetTickCount64(void)
 {
-    return detail::MonotonicNanoseconds() / 1000000ull;
+    return detail::ProgramClockNanoseconds() / 1000000ull;
 }
 
 extern "C" DWORD WINAPI timeGetTime(void)
 {
-    return static_cast<DWORD>(detail::MonotonicNanoseconds() / 1000000ull);
+    return static_cast<DWORD>(detail::ProgramClockNanoseconds() / 1000000ull);
 }
 
 extern "C" MMRESULT WINAPI timeBeginPeriod(UINT)
@@ -86,7 +140,7 @@ extern "C" BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount
         lpPerformanceCount->QuadPart = static_cast<LONGLONG>(*pOverride);
         return TRUE;
     }
-    lpPerformanceCount->QuadPart = static_cast<LONGLONG>(detail::MonotonicNanoseconds() / 100ull);
+    lpPerformanceCount->QuadPart = static_cast<LONGLONG>(detail::ProgramClockNanoseconds() / 100ull);
     return TRUE;
 }
 
