@@ -9,10 +9,12 @@
 #include <cstdarg>
 
 NiShaderRegistry* NiShaderRegistry::ms_pkInstance = nullptr;
+std::uint32_t NiShaderRegistry::ms_uiGlobalConstantsVersion = 1;
 
 NiShaderRegistry::NiShaderRegistry() : m_kGlobalConstants(GLOBAL_CONSTANT_HASH_SIZE)
 {
     ms_pkInstance = this;
+    ++ms_uiGlobalConstantsVersion;
 }
 
 NiShaderRegistry::~NiShaderRegistry()
@@ -36,6 +38,7 @@ NiShaderRegistry::~NiShaderRegistry()
 
     if (ms_pkInstance == this)
         ms_pkInstance = nullptr;
+    ++ms_uiGlobalConstantsVersion;
 }
 
 void NiShaderRegistry::RemoveAllShadersFromCache()
@@ -138,6 +141,7 @@ bool NiShaderRegistry::AddGlobalShaderConstant(const NiInternedString& kName, st
         return false;
     }
     ms_pkInstance->m_kGlobalConstants.SetAt(kName.GetString(), pkEntry);
+    ++ms_uiGlobalConstantsVersion;
     return true;
 }
 
@@ -150,7 +154,10 @@ bool NiShaderRegistry::ReleaseGlobalShaderConstant(const NiInternedString& kName
     if (!ms_pkInstance->m_kGlobalConstants.GetAt(kName.GetString(), pkEntry))
         return false;
     if (pkEntry->GetRefCount() == 1)
+    {
         ms_pkInstance->m_kGlobalConstants.RemoveAt(kName.GetString());
+        ++ms_uiGlobalConstantsVersion;
+    }
     pkEntry->Release();
     return true;
 }

@@ -71,6 +71,9 @@ public:
     static bool GetGlobalShaderConstant(const NiInternedString& kName, std::uint32_t& uiDataSize, const void*& pvData);
     static bool SetGlobalShaderConstant(const NiInternedString& kName, std::uint32_t uiDataSize, const void* pvData);
     static NiGlobalConstantEntry* GetGlobalShaderConstantEntry(const NiInternedString& kName);
+    // Changes whenever an entry joins or leaves the global constants or a registry comes or goes: a caller may keep
+    // the entry (or the miss) it looked up while the version is the same.
+    static std::uint32_t GetGlobalConstantsVersion() { return ms_uiGlobalConstantsVersion; }
 
     // The shader of that name and implementation (ANY_IMPLEMENTATION for any), from the cache or the first
     // library that builds it; reports a miss when bReportFailure is set.
@@ -122,4 +125,5 @@ private:
     ErrorCallback m_pfnErrorCallback = nullptr;
 
     static NiShaderRegistry* ms_pkInstance;
+    static std::uint32_t ms_uiGlobalConstantsVersion;
 };

@@ -24,6 +24,7 @@
 class CAppDataItem;
 class CAppScreenModeObserver;
 class NiThread;
+class NiGlobalConstantEntry;
 class CAppLowBackgroundProc;
 class CAppHighBackgroundProc;
 
@@ -158,6 +159,9 @@ private:
     CAppHighBackgroundProc* m_pkHighProc = nullptr;
 
     NiInternedString m_kTimeConstantName{"g_fTime"};
+    // The registry's entry of the time constant (null when it has none) as of the registry's constants version.
+    NiGlobalConstantEntry* m_pkTimeConstant = nullptr;
+    uint32_t m_uiTimeConstantVersion = 0;
     std::string m_kLastScreenshot;
     uint32_t m_uiFrameLimit = 0;
     bool m_bScreenshotAtLimit = false;

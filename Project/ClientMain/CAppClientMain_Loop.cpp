@@ -19,6 +19,7 @@
 #include "CSysCursor.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
+#include "NiGlobalConstantEntry.h"
 #include "NiInternedString.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
@@ -117,7 +118,15 @@ void CAppClientMain::OnIdle()
     const float fAccumulateTime = kTimer.GetAccumTime();
     const float fDeltaTime = kTimer.GetFrameTime();
 
-    NiShaderRegistry::SetGlobalShaderConstant(m_kTimeConstantName, sizeof(float), &fAccumulateTime);
+    // The time constant's entry is looked up again only when the registry's set of constants changed.
+    const uint32_t uiConstantsVersion = NiShaderRegistry::GetGlobalConstantsVersion();
+    if (uiConstantsVersion != m_uiTimeConstantVersion)
+    {
+        m_pkTimeConstant = NiShaderRegistry::GetGlobalShaderConstantEntry(m_kTimeConstantName);
+        m_uiTimeConstantVersion = uiConstantsVersion;
+    }
+    if (m_pkTimeConstant)
+        m_pkTimeConstant->SetData(sizeof(float), &fAccumulateTime);
 
     if (CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer())
     {

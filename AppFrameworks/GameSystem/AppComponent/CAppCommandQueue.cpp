@@ -31,12 +31,6 @@ void CAppCommandQueue::Post(std::int32_t iLane, CAppCommandBase* pkCommand)
     m_akQueues[m_iWrite][iLane].Add(pkCommand);
 }
 
-void CAppCommandQueue::Swap()
-{
-    m_iWrite = m_iWrite == 0 ? 1 : 0;
-    m_iRead = m_iWrite == 0 ? 1 : 0;
-}
-
 void CAppCommandQueue::ExecuteLane(std::int32_t iLane)
 {
     // Looked up after every command: what runs may post more, which goes to the write buffer.

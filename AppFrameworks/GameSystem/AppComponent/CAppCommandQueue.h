@@ -27,9 +27,22 @@ public:
     // Appends the command (not null) to the lane (0 or 1) of the write buffer; the queue owns it from now on. A
     // null command or another lane is dropped (the command deleted).
     void Post(std::int32_t iLane, CAppCommandBase* pkCommand);
-    void Swap();
-    void ExecuteLane0() { ExecuteLane(0); }
-    void ExecuteLane1() { ExecuteLane(1); }
+    void Swap()
+    {
+        m_iWrite = m_iWrite == 0 ? 1 : 0;
+        m_iRead = m_iWrite == 0 ? 1 : 0;
+    }
+    // An empty lane (every idle pass without posts) is answered here without a call.
+    void ExecuteLane0()
+    {
+        if (!m_akQueues[m_iRead][0].IsEmpty())
+            ExecuteLane(0);
+    }
+    void ExecuteLane1()
+    {
+        if (!m_akQueues[m_iRead][1].IsEmpty())
+            ExecuteLane(1);
+    }
     // Deletes every queued command of both buffers without running it.
     void Clear();
 

@@ -51,6 +51,8 @@ constexpr size_t kAltStackSize = 64 * 1024;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction s_akPrevious[4];
 std::once_flag s_kInstallOnce;
+// Set once the handlers are in: a guarded call (several per frame) then checks one flag instead of the once flag.
+std::atomic<bool> s_bInstalled{false};
 
 // The process report, set up in normal context and only read by the handler.
 char s_szReportPath[4096];
@@ -282,6 +284,14 @@ void InstallHandlers()
     }
 }
 
+void EnsureHandlers()
+{
+    if (s_bInstalled.load(std::memory_order_acquire))
+        return;
+    std::call_once(s_kInstallOnce, InstallHandlers);
+    s_bInstalled.store(true, std::memory_order_release);
+}
+
 void EnsureAltStack()
 {
     if (t_kAltStack.pvMemory)
@@ -324,7 +334,7 @@ namespace detail
 
 BOOL CrashGuardCall(void (*body)(void* argument), void* argument, CrashGuardFilter filter, void* filterContext)
 {
-    std::call_once(s_kInstallOnce, InstallHandlers);
+    EnsureHandlers();
     EnsureAltStack();
 
     GuardFrame kFrame;
@@ -361,7 +371,7 @@ BOOL CrashGuardCall(void (*body)(void* argument), void* argument, CrashGuardFilt
 
 BOOL CrashReportInstall(const char* reportPath, const char* startText)
 {
-    std::call_once(s_kInstallOnce, InstallHandlers);
+    EnsureHandlers();
     std::string kNative;
     if (!reportPath || !ResolvePath(reportPath, kNative) || kNative.size() >= sizeof(s_szReportPath))
         return FALSE;
@@ -382,7 +392,7 @@ void CrashReportUninstall()
 
 void CrashReportSetLastWords(void (*lastWords)(void* context), void* context)
 {
-    std::call_once(s_kInstallOnce, InstallHandlers);
+    EnsureHandlers();
     s_pfnLastWords.store(nullptr);
     s_pvLastWordsContext.store(context);
     s_pfnLastWords.store(lastWords);

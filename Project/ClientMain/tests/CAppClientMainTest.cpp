@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "NiFakeShaderRegistry.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
 #include "UICommonUIManager.h"
@@ -622,6 +625,53 @@ TEST_F(CAppClientMainTest, CommandsPostedInAFrameRunInTheNextOneAndTimersLast)
     m_pkApp->OnIdle();
     m_pkApp->OnIdle();
     EXPECT_EQ(g_kTrace, (std::vector<std::string>{"stage", "timer", "command", "stage", "timer"}));
+}
+
+TEST_F(CAppClientMainTest, IdleUpdateWritesTheAccumulatedTimeIntoWhicheverTimeConstantExists)
+{
+    MakeClient();
+    const NiInternedString kName("g_fTime");
+    const auto TimeConstant = [&]
+    {
+        uint32_t uiSize = 0;
+        const void* pvData = nullptr;
+        float fValue = -1.0f;
+        if (NiShaderRegistry::GetGlobalShaderConstant(kName, uiSize, pvData) && uiSize >= sizeof(float))
+            std::memcpy(&fValue, pvData, sizeof(float));
+        return fValue;
+    };
+    const float fZero = 0.0f;
+    CAppFrameTimer& kTimer = CAppFrameTimer::GetGlobal();
+    kTimer.Init(60);
+    // The process's registry when an earlier test left one, else one of the test's own.
+    std::unique_ptr<NiFakeShaderRegistry> spOwn;
+    if (!NiShaderRegistry::GetInstance())
+        spOwn = std::make_unique<NiFakeShaderRegistry>();
+    ASSERT_NE(NiShaderRegistry::GetInstance(), nullptr);
+    // No constant yet: nothing to write.
+    m_pkApp->OnIdle();
+    ASSERT_TRUE(NiShaderRegistry::AddGlobalShaderConstant(kName, 4, sizeof(float), &fZero));
+    kTimer.Advance(0.125);
+    m_pkApp->OnIdle();
+    EXPECT_FLOAT_EQ(TimeConstant(), 0.125f);
+    // Released and added again: the new entry gets the time.
+    ASSERT_TRUE(NiShaderRegistry::ReleaseGlobalShaderConstant(kName));
+    ASSERT_TRUE(NiShaderRegistry::AddGlobalShaderConstant(kName, 4, sizeof(float), &fZero));
+    kTimer.Advance(0.25);
+    m_pkApp->OnIdle();
+    EXPECT_FLOAT_EQ(TimeConstant(), 0.375f);
+    ASSERT_TRUE(NiShaderRegistry::ReleaseGlobalShaderConstant(kName));
+    if (!spOwn)
+        return;
+    // The registry goes, then a new one comes with its own constant.
+    spOwn.reset();
+    m_pkApp->OnIdle();
+    spOwn = std::make_unique<NiFakeShaderRegistry>();
+    ASSERT_TRUE(NiShaderRegistry::AddGlobalShaderConstant(kName, 4, sizeof(float), &fZero));
+    kTimer.Advance(0.125);
+    m_pkApp->OnIdle();
+    EXPECT_FLOAT_EQ(TimeConstant(), 0.5f);
+    ASSERT_TRUE(NiShaderRegistry::ReleaseGlobalShaderConstant(kName));
 }
 
 TEST_F(CAppClientMainTest, TextureQualitySwitchesOnlyOnChangeAndOnlyToExistingFiles)
