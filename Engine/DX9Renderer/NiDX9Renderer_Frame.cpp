@@ -263,6 +263,26 @@ void NiDX9Renderer::ClearRenderTargets(const NiViewportRect* pkRect, std::uint32
     ClearGroup(m_pkCurrentGroup ? m_pkCurrentGroup : m_spDefaultGroup.Get(), pkRect, uiClearFlags);
 }
 
+namespace
+{
+template <class T> bool SameBits(const T& kA, const T& kB)
+{
+    return std::memcmp(&kA, &kB, sizeof(T)) == 0;
+}
+} // namespace
+
+// Inline in the clears and camera set-ups of this file, its only callers.
+inline void NiDX9Renderer::ApplyViewport()
+{
+    const std::uint32_t uiBinds = NiDX92DBufferData::GetTargetZeroBindCount();
+    if (m_bAppliedViewportKnown && m_uiAppliedViewportBinds == uiBinds && SameBits(m_kAppliedViewport, m_kViewport))
+        return;
+    // A refused viewport leaves the device's unchanged, but which one that is no longer matters: ask again.
+    m_bAppliedViewportKnown = SUCCEEDED(m_pkDevice->SetViewport(&m_kViewport));
+    m_kAppliedViewport = m_kViewport;
+    m_uiAppliedViewportBinds = uiBinds;
+}
+
 void NiDX9Renderer::ClearGroup(const NiRenderTargetGroup* pkGroup, const NiViewportRect* pkRect,
                                std::uint32_t uiClearFlags)
 {
@@ -305,14 +325,6 @@ void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort, std::uint32_t
     ApplyViewport();
 }
 
-namespace
-{
-template <class T> bool SameBits(const T& kA, const T& kB)
-{
-    return std::memcmp(&kA, &kB, sizeof(T)) == 0;
-}
-} // namespace
-
 void NiDX9Renderer::ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX& kMatrix)
 {
     AppliedMatrix& kApplied = eState == D3DTS_VIEW ? m_kAppliedView : m_kAppliedProjection;
@@ -320,17 +332,6 @@ void NiDX9Renderer::ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3D
         return;
     kApplied.bKnown = SUCCEEDED(m_pkDevice->SetTransform(eState, &kMatrix));
     kApplied.kMatrix = kMatrix;
-}
-
-void NiDX9Renderer::ApplyViewport()
-{
-    const std::uint32_t uiBinds = NiDX92DBufferData::GetTargetZeroBindCount();
-    if (m_bAppliedViewportKnown && m_uiAppliedViewportBinds == uiBinds && SameBits(m_kAppliedViewport, m_kViewport))
-        return;
-    // A refused viewport leaves the device's unchanged, but which one that is no longer matters: ask again.
-    m_bAppliedViewportKnown = SUCCEEDED(m_pkDevice->SetViewport(&m_kViewport));
-    m_kAppliedViewport = m_kViewport;
-    m_uiAppliedViewportBinds = uiBinds;
 }
 
 void NiDX9Renderer::ForgetAppliedCamera()

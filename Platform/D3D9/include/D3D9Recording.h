@@ -73,6 +73,8 @@ public:
     // Used by the backend: records a call and tells whether a scripted result replaces it.
     bool Record(const char* pcMethod, std::initializer_list<uint64_t> kArgs, HRESULT& hrScripted);
     HRESULT NextCooperativeLevel();
+    // Whether scripted TestCooperativeLevel answers are left (read without the mutex).
+    bool HasCooperativeLevels() const { return m_stCooperativeLevelsLeft.load(std::memory_order_acquire) != 0; }
 
 private:
     mutable std::mutex m_kMutex;

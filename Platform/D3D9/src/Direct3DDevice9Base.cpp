@@ -249,9 +249,10 @@ void* Direct3DDevice9Base::FindInterface(REFIID riid)
 
 HRESULT Direct3DDevice9Base::TestCooperativeLevel()
 {
-    // Asked at every frame begin: a device that takes no lock, records no calls and has no scripted levels answers
-    // D3D_OK straight away, as NextCooperativeLevel would (a loss reported earlier is over without a reset).
-    if (!m_bMultithreaded && !m_pkRecording && !m_spCooperativeLevels)
+    // Asked at every frame begin: a device that takes no lock, records no calls and has no scripted levels left
+    // answers D3D_OK straight away, as NextCooperativeLevel would (a loss reported earlier is over without a reset).
+    if (!m_bMultithreaded && !m_pkRecording &&
+        (!m_spCooperativeLevels || !m_spCooperativeLevels->HasCooperativeLevels()))
     {
         if (m_hrCooperative == D3DERR_DEVICELOST)
             m_hrCooperative = D3D_OK;
