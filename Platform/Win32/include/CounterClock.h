@@ -41,12 +41,13 @@ public:
         if (m_bFallback.load(std::memory_order_acquire))
             return Nanoseconds() + m_uiFallbackOffsetNs;
         const std::uint64_t uiTicks = Counter();
+        // Acquire loads throughout (plain loads on x86): the second look at the sequence cannot move before the
+        // fields, and a field written by a newer base point brings its odd sequence with it.
         const std::uint32_t uiSequence = m_uiSequence.load(std::memory_order_acquire);
-        const std::uint64_t uiBaseTicks = m_uiBaseTicks.load(std::memory_order_relaxed);
-        const std::uint64_t uiBaseNs = m_uiBaseNs.load(std::memory_order_relaxed);
-        const std::uint64_t uiWindowTicks = m_uiWindowTicks.load(std::memory_order_relaxed);
-        const double dNsPerTick = m_dNsPerTick.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        const std::uint64_t uiBaseTicks = m_uiBaseTicks.load(std::memory_order_acquire);
+        const std::uint64_t uiBaseNs = m_uiBaseNs.load(std::memory_order_acquire);
+        const std::uint64_t uiWindowTicks = m_uiWindowTicks.load(std::memory_order_acquire);
+        const double dNsPerTick = m_dNsPerTick.load(std::memory_order_acquire);
         const std::uint64_t uiSinceBase = uiTicks - uiBaseTicks;
         // An odd sequence is a base point being written; a changed one was rewritten while it was read.
         if ((uiSequence & 1u) == 0 && uiSinceBase < uiWindowTicks &&
@@ -80,12 +81,12 @@ private:
     void Publish(std::uint64_t uiBaseTicks, std::uint64_t uiBaseNs, std::uint64_t uiWindowTicks, double dNsPerTick)
     {
         const std::uint32_t uiSequence = m_uiSequence.load(std::memory_order_relaxed);
+        // Release stores (plain stores on x86): each field carries the odd sequence before it to a reader.
         m_uiSequence.store(uiSequence + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
-        m_uiBaseTicks.store(uiBaseTicks, std::memory_order_relaxed);
-        m_uiBaseNs.store(uiBaseNs, std::memory_order_relaxed);
-        m_uiWindowTicks.store(uiWindowTicks, std::memory_order_relaxed);
-        m_dNsPerTick.store(dNsPerTick, std::memory_order_relaxed);
+        m_uiBaseTicks.store(uiBaseTicks, std::memory_order_release);
+        m_uiBaseNs.store(uiBaseNs, std::memory_order_release);
+        m_uiWindowTicks.store(uiWindowTicks, std::memory_order_release);
+        m_dNsPerTick.store(dNsPerTick, std::memory_order_release);
         m_uiSequence.store(uiSequence + 2, std::memory_order_release);
     }
 
