@@ -93,9 +93,9 @@ void SetRegistryFile(const std::string& file);
 // ---- Clocks ----
 
 uint64_t MonotonicNanoseconds();
-// The clock of QueryPerformanceCounter, GetTickCount and timeGetTime: the monotonic clock's nanoseconds, read from
-// the processor's invariant time-stamp counter where it has one (CounterClock.h). The window messages' timers keep
-// the monotonic clock.
+// The clock of QueryPerformanceCounter, GetTickCount, timeGetTime and the window messages' times and timers: the
+// monotonic clock's nanoseconds, read from the processor's invariant time-stamp counter where it has one
+// (CounterClock.h).
 uint64_t ProgramClockNanoseconds();
 // Debug read-back: whether the program clock reads the time-stamp counter (false once it fell back).
 bool ProgramClockUsesCounter();

@@ -14,9 +14,10 @@ std::vector<HWND> TopLevelWindows();
 
 namespace
 {
+// Message times and timers count on GetTickCount's clock, as the platform's do.
 uint64_t NowMs()
 {
-    return MonotonicNanoseconds() / 1000000u;
+    return ProgramClockNanoseconds() / 1000000u;
 }
 
 bool Matches(const MSG& msg, HWND filter, UINT minimum, UINT maximum)

@@ -135,14 +135,19 @@ TEST_F(WindowTest, PostedMessagesTimersAndQuitComeInOrder)
 {
     Pump();
     s_kSeen.clear();
+    // Message times count on the clock of GetTickCount.
+    const DWORD uiBefore = GetTickCount();
     PostMessageA(m_hWnd, WM_USER + 1, 0, 0);
     ASSERT_EQ(SetTimer(m_hWnd, 102, 10, nullptr), UINT_PTR(102));
     MSG kMsg;
     ASSERT_TRUE(GetMessageA(&kMsg, nullptr, 0, 0));
     EXPECT_EQ(kMsg.message, UINT(WM_USER + 1));
+    EXPECT_LE(kMsg.time - uiBefore, GetTickCount() - uiBefore);
     ASSERT_TRUE(GetMessageA(&kMsg, nullptr, 0, 0));
     EXPECT_EQ(kMsg.message, UINT(WM_TIMER));
     EXPECT_EQ(kMsg.wParam, WPARAM(102));
+    EXPECT_GE(kMsg.time - uiBefore, 10u);
+    EXPECT_LE(kMsg.time - uiBefore, GetTickCount() - uiBefore);
     EXPECT_TRUE(KillTimer(m_hWnd, 102));
     PostQuitMessage(3);
     EXPECT_FALSE(GetMessageA(&kMsg, nullptr, 0, 0));
