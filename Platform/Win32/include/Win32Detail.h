@@ -28,6 +28,9 @@ namespace detail
 // given, so the result names the file to create. Returns false (ERROR_PATH_NOT_FOUND / ERROR_INVALID_NAME set)
 // for a NULL or empty path.
 bool ResolvePath(const char* path, std::string& native);
+// The path with only its spelling made native (code page, separators, drive), nothing looked up: what ResolvePath
+// answers for a path that exists exactly as written. False for a NULL or empty path, with no error set.
+bool PathAsWritten(const char* path, std::string& native);
 
 // The native path (UTF-8, '/') as the program spells paths: ANSI code page, '\' separators.
 std::string ToProgramPath(std::string_view native);

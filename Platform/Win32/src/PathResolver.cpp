@@ -30,6 +30,29 @@ bool HasNonAscii(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
+
+// '/' separators and the drive dropped; the text is already UTF-8.
+std::string NativeSpelling(std::string_view path)
+{
+    std::string text(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.size() >= 2 && text[1] == ':' &&
+        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+        text.erase(0, 2);
+    return text;
+}
+
+// The program path's text in UTF-8: 'utf8' holds the conversion when one was needed.
+std::string_view Utf8Text(const char* path, std::string& utf8)
+{
+    std::string_view text(path);
+    if (HasNonAscii(text) && GetProcessCodePage() != CP_UTF8)
+    {
+        ToUtf8(CP_ACP, text, utf8);
+        text = utf8;
+    }
+    return text;
+}
 } // namespace
 
 PathResolver& PathResolver::Instance()
@@ -173,11 +196,7 @@ size_t GetPathListingReads()
 
 std::string PathResolver::Resolve(std::string_view path)
 {
-    std::string text(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.size() >= 2 && text[1] == ':' &&
-        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
-        text.erase(0, 2);
+    const std::string text = NativeSpelling(path);
 
     const bool absolute = !text.empty() && text[0] == '/';
     const bool trailingSeparator = text.size() > 1 && text.back() == '/';
@@ -259,14 +278,17 @@ bool ResolvePath(const char* path, std::string& native)
         SetLastError(path == nullptr ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
         return false;
     }
-    std::string_view text(path);
     std::string utf8;
-    if (HasNonAscii(text) && GetProcessCodePage() != CP_UTF8)
-    {
-        ToUtf8(CP_ACP, text, utf8);
-        text = utf8;
-    }
-    native = PathResolver::Instance().Resolve(text);
+    native = PathResolver::Instance().Resolve(Utf8Text(path, utf8));
+    return true;
+}
+
+bool PathAsWritten(const char* path, std::string& native)
+{
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    std::string utf8;
+    native = NativeSpelling(Utf8Text(path, utf8));
     return true;
 }
 

@@ -51,6 +51,15 @@ DWORD MissingError(const std::string& native)
     return (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
+int OpenRetrying(const std::string& native, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = open(native.c_str(), flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 DWORD FailWithErrno(int err, const std::string& native)
 {
     const DWORD code = err == ENOENT ? MissingError(native) : detail::ErrorFromErrno(err);
@@ -219,15 +228,40 @@ DWORD AttributesFromMode(unsigned mode, std::string_view name)
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                                      DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE)
 {
-    std::string native;
-    if (!detail::ResolvePath(lpFileName, native))
-        return INVALID_HANDLE_VALUE;
     const bool canRead = (dwDesiredAccess & (GENERIC_READ | GENERIC_ALL | 0x0001u /*FILE_READ_DATA*/)) != 0;
     const bool canWrite =
         (dwDesiredAccess & (GENERIC_WRITE | GENERIC_ALL | 0x0002u /*FILE_WRITE_DATA*/ | 0x0004u /*APPEND*/)) != 0;
 
+    // An existing file opened to read is tried as written first and then asked what it is: one path walk where
+    // resolving, checking and opening take three (the pack archive opens its file at every read from it). Only
+    // a name that is not there as written takes the case-insensitive resolution.
+    std::string native;
     struct stat st;
-    const bool exists = stat(native.c_str(), &st) == 0;
+    int fd = -1;
+    bool exists;
+    if (dwCreationDisposition == OPEN_EXISTING && !canWrite)
+    {
+        if (detail::PathAsWritten(lpFileName, native))
+            fd = OpenRetrying(native, O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0)
+        {
+            if (!detail::ResolvePath(lpFileName, native))
+                return INVALID_HANDLE_VALUE;
+            fd = OpenRetrying(native, O_RDONLY | O_CLOEXEC, 0);
+        }
+        if (fd < 0)
+        {
+            FailWithErrno(errno, native);
+            return INVALID_HANDLE_VALUE;
+        }
+        exists = fstat(fd, &st) == 0;
+    }
+    else
+    {
+        if (!detail::ResolvePath(lpFileName, native))
+            return INVALID_HANDLE_VALUE;
+        exists = stat(native.c_str(), &st) == 0;
+    }
     int flags = O_CLOEXEC;
     switch (dwCreationDisposition)
     {
@@ -263,6 +297,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
     {
         if ((dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0 || canWrite)
         {
+            if (fd >= 0)
+                close(fd);
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
@@ -280,10 +316,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, D
         flags |= canWrite ? (canRead ? O_RDWR : O_WRONLY) : O_RDONLY;
     }
     const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    int fd;
-    do
-        fd = open(native.c_str(), flags, mode);
-    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fd = OpenRetrying(native, flags, mode);
     if (fd < 0)
     {
         if (errno == EEXIST)

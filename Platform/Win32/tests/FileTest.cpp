@@ -335,6 +335,33 @@ TEST(FileTest, PositionalReadsLeaveTheFilePointerAndStopAtTheEnd)
     CloseHandle(file);
 }
 
+// Opening to read tries the name as written before resolving it: a folder opens only with backup semantics and
+// then reads as a folder, also through a differently cased name; a file still opens through a cased name.
+TEST(FileTest, ReadOpensOfFoldersAndCasedNames)
+{
+    TestFolder folder;
+    folder.WriteFile("Sub/Inner.dat", "xyz");
+    for (const char* name : {"Sub", "SUB"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = folder.ProgramPath(name);
+        EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        HANDLE handle =
+            CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        BY_HANDLE_FILE_INFORMATION info;
+        ASSERT_TRUE(GetFileInformationByHandle(handle, &info));
+        EXPECT_NE(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        CloseHandle(handle);
+    }
+    HANDLE file =
+        CreateFileA(folder.ProgramPath("sub\\INNER.DAT").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadAll(file), "xyz");
+    CloseHandle(file);
+}
+
 TEST(FileTest, InformationByHandleIdentifiesTheFile)
 {
     TestFolder folder;
