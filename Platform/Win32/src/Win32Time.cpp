@@ -53,7 +53,8 @@ uint64_t ReadTimeStampCounter()
 bool HasInvariantCounter()
 {
     unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000007u)
+    // The highest extended leaf, whose type differs between compilers.
+    if (static_cast<unsigned int>(__get_cpuid_max(0x80000000u, nullptr)) < 0x80000007u)
         return false;
     __get_cpuid(0x80000007u, &eax, &ebx, &ecx, &edx);
     return (edx & (1u << 8)) != 0;
