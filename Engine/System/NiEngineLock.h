@@ -54,14 +54,15 @@ public:
     DWORD GetOwningThreadId() const { return m_uiOwnerThread.load(std::memory_order_relaxed); }
     uint32_t GetLockDepth() const { return m_uiDepth.load(std::memory_order_relaxed); }
 
-private:
     // The calling thread's id (GetCurrentThreadId), asked for once per thread and kept in a thread-local: a lock
-    // entry reads it without a call.
+    // entry reads it without a call. Other per-call locks of the program use it too.
     static DWORD CallingThreadId()
     {
         const DWORD uiId = ms_uiThreadId;
         return uiId != 0 ? uiId : RememberThreadId();
     }
+
+private:
     static DWORD RememberThreadId();
     static inline thread_local constinit DWORD ms_uiThreadId = 0;
 

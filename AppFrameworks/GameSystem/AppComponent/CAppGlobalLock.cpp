@@ -1,17 +1,10 @@
 #include "CAppGlobalLock.h"
 
+#include "NiEngineLock.h"
+
 namespace
 {
 constinit CAppGlobalLock s_kLock;
-// The calling thread's id, asked for once per thread (0 until then).
-thread_local DWORD t_uiThreadID = 0;
-
-DWORD ThisThreadID()
-{
-    if (t_uiThreadID == 0)
-        t_uiThreadID = GetCurrentThreadId();
-    return t_uiThreadID;
-}
 } // namespace
 
 CAppGlobalLock& CAppGlobalLock::Get()
@@ -21,7 +14,7 @@ CAppGlobalLock& CAppGlobalLock::Get()
 
 void CAppGlobalLock::Enter()
 {
-    const DWORD uiSelf = ThisThreadID();
+    const DWORD uiSelf = NiEngineLock::CallingThreadId();
     if (m_uiOwnerThreadID.load(std::memory_order_relaxed) != uiSelf)
     {
         m_kMutex.lock();
