@@ -1,9 +1,13 @@
 // The client's main loop with nothing to draw (recording Direct3D device, a stage whose state does nothing):
 // one pass of CAppClientMain::RunLoopPass against a bare loop of PeekMessage plus the renderer's begin, end and
-// present in the same run ("ratio", target at most 1.2), and against the same loop that also begins and ends the
-// cleared default target group every stage frame draws into ("ratio_target"); and the same passes with both loader
-// threads started and idle against none ("loader_ratio", target at most 1.1: idle loader threads wait for a post
-// instead of taking the global lock in a spin). Wall time.
+// display in the same run ("ratio", target at most 1.2). The renderer presents only a frame that used the back
+// buffer, so that bare loop presents nothing; "ratio_present" compares with the same loop that begins and ends the
+// default target group without clearing it, the least a loop that shows frames does, and "ratio_target" with one
+// that clears it as every stage frame does. "floor_ratio" is what the work every pass must do costs against the
+// bare loop with nothing else: the message check, the global lock, the frame timer's counter read, the cleared
+// default group and the screen-space camera ("over_floor": the client pass against that floor).
+// The same passes with both loader threads started and idle against none ("loader_ratio", target at most 1.1:
+// idle loader threads wait for a post instead of taking the global lock in a spin). Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,8 +82,9 @@ struct ClientForBenchmarks
         return pkRenderer->BeginFrame() && pkRenderer->EndFrame() && pkRenderer->DisplayFrame();
     }
 
-    // The reference with the cleared target group every stage frame draws into.
-    bool BarePassWithTarget()
+    // The reference with the default target group begun and ended, with the given clear flags: a frame that
+    // presents.
+    bool BarePassWithTarget(uint32_t uiClear = NiRenderer::CLEAR_ALL)
     {
         MSG kMsg;
         if (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
@@ -87,8 +92,28 @@ struct ClientForBenchmarks
         NiRenderer* pkRenderer = pkApp->GetRenderer();
         if (!pkRenderer->BeginFrame())
             return false;
-        const bool bTarget = pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL) &&
-                             pkRenderer->EndUsingRenderTargetGroup();
+        const bool bTarget =
+            pkRenderer->BeginUsingDefaultRenderTargetGroup(uiClear) && pkRenderer->EndUsingRenderTargetGroup();
+        return pkRenderer->EndFrame() && pkRenderer->DisplayFrame() && bTarget;
+    }
+
+    // What every idle pass must do and nothing else: the message check, the global lock, the frame timer's
+    // counter read, and a frame with the cleared default group and the screen-space camera.
+    bool FloorPass()
+    {
+        MSG kMsg;
+        if (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            return true;
+        CAppGlobalLockGuard kLock;
+        LARGE_INTEGER kCounter;
+        QueryPerformanceCounter(&kCounter);
+        benchmark::DoNotOptimize(kCounter);
+        NiRenderer* pkRenderer = pkApp->GetRenderer();
+        if (!pkRenderer->BeginFrame())
+            return false;
+        bool bTarget = pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL);
+        pkRenderer->SetScreenSpaceCameraData();
+        bTarget = pkRenderer->EndUsingRenderTargetGroup() && bTarget;
         return pkRenderer->EndFrame() && pkRenderer->DisplayFrame() && bTarget;
     }
 
@@ -120,41 +145,50 @@ void BM_LoopPassAgainstBareLoop(benchmark::State& kState)
                                                : "the renderer could not be created on the recording device");
         return;
     }
-    double dBare = 0.0;
-    double dTarget = 0.0;
-    double dClient = 0.0;
+    enum Loop
+    {
+        eBare,
+        ePresent,
+        eTarget,
+        eFloor,
+        eClient,
+        eLoopCount
+    };
+    double adSeconds[eLoopCount] = {};
     const uint32_t uiFramesBefore = kClient.pkApp->GetRenderedFrames();
-    for (auto _ : kState)
+    bool bWorked = true;
+    const auto TimeLoop = [&](Loop eLoop, auto&& kPass)
     {
         const Clock::time_point kStart = Clock::now();
         for (int i = 0; i < kPasses; ++i)
+            bWorked &= kPass();
+        adSeconds[eLoop] += std::chrono::duration<double>(Clock::now() - kStart).count();
+    };
+    for (auto _ : kState)
+    {
+        TimeLoop(eBare, [&] { return kClient.BarePass(); });
+        TimeLoop(ePresent, [&] { return kClient.BarePassWithTarget(0); });
+        TimeLoop(eTarget, [&] { return kClient.BarePassWithTarget(); });
+        TimeLoop(eFloor, [&] { return kClient.FloorPass(); });
+        TimeLoop(eClient, [&] { return kClient.pkApp->RunLoopPass(); });
+        if (!bWorked)
         {
-            if (!kClient.BarePass())
-            {
-                kState.SkipWithError("the bare loop's frame failed");
-                return;
-            }
+            kState.SkipWithError("a loop's pass failed");
+            return;
         }
-        dBare += std::chrono::duration<double>(Clock::now() - kStart).count();
-        const Clock::time_point kTargetStart = Clock::now();
-        for (int i = 0; i < kPasses; ++i)
-        {
-            if (!kClient.BarePassWithTarget())
-            {
-                kState.SkipWithError("the reference frame with its target group failed");
-                return;
-            }
-        }
-        dTarget += std::chrono::duration<double>(Clock::now() - kTargetStart).count();
-        dClient += kClient.TimeClientPasses();
     }
     if (kClient.pkApp->GetRenderedFrames() == uiFramesBefore)
     {
         kState.SkipWithError("the client's loop rendered no frame");
         return;
     }
-    kState.counters["ratio"] = dBare > 0.0 ? dClient / dBare : 0.0;
-    kState.counters["ratio_target"] = dTarget > 0.0 ? dClient / dTarget : 0.0;
+    const auto Ratio = [&](Loop eOver, Loop eUnder)
+    { return adSeconds[eUnder] > 0.0 ? adSeconds[eOver] / adSeconds[eUnder] : 0.0; };
+    kState.counters["ratio"] = Ratio(eClient, eBare);
+    kState.counters["ratio_present"] = Ratio(eClient, ePresent);
+    kState.counters["ratio_target"] = Ratio(eClient, eTarget);
+    kState.counters["floor_ratio"] = Ratio(eFloor, eBare);
+    kState.counters["over_floor"] = Ratio(eClient, eFloor);
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kPasses);
 }
 BENCHMARK(BM_LoopPassAgainstBareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
