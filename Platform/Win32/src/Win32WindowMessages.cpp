@@ -79,7 +79,8 @@ BOOL TakeMessage(LPMSG lpMsg, HWND hWnd, UINT minimum, UINT maximum, bool remove
                     queue->m_bQuit = false;
                 return TRUE;
             }
-            const uint64_t now = NowMs();
+            // The clock is read only when there are timers to check.
+            const uint64_t now = queue->m_kTimers.empty() ? 0 : NowMs();
             for (MessageQueue::Timer& timer : queue->m_kTimers)
             {
                 if (timer.m_ulDue <= now)
