@@ -3,14 +3,15 @@
 // A lock word plus the id of the owning thread and a nesting depth, the bookkeeping every engine lock keeps (the
 // string table, each small-object pool size, the container node pool, the renderer's locks). The owning thread may
 // enter again without touching the lock word; every Lock needs its Unlock. An uncontended Lock/Unlock pair costs
-// one atomic exchange each way; a thread that finds the lock held spins briefly, then sleeps until the holder
-// leaves. Any thread may use it. Nothing fails. The uncontended paths are inline: the engine's hot paths take
-// these locks per call.
+// one atomic exchange each way (plain stores while the process runs a single thread, since nobody can contend);
+// a thread that finds the lock held spins briefly, then sleeps until the holder leaves. Any thread may use it. Nothing
+// fails. The uncontended paths are inline: the engine's hot paths take these locks per call.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "Win32ThreadDetail.h"
 #include "winbase.h"
 
 class NiEngineLock
@@ -32,9 +33,18 @@ public:
             m_uiDepth.store(m_uiDepth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             return;
         }
-        uint32_t uiExpected = FREE;
-        if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire, std::memory_order_relaxed))
-            WaitForLock();
+        // Alone in the process, a free lock cannot be taken by anyone else between the test and the store.
+        if (detail::IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == FREE)
+        {
+            m_uiState.store(HELD, std::memory_order_relaxed);
+        }
+        else
+        {
+            uint32_t uiExpected = FREE;
+            if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire,
+                                                   std::memory_order_relaxed))
+                WaitForLock();
+        }
         m_uiOwnerThread.store(uiSelf, std::memory_order_relaxed);
         m_uiDepth.store(1, std::memory_order_relaxed);
     }
@@ -46,7 +56,10 @@ public:
         if (uiDepth != 0)
             return;
         m_uiOwnerThread.store(0, std::memory_order_relaxed);
-        if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
+        // Alone in the process, nobody waits: the lock is left without an atomic exchange.
+        if (detail::IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == HELD)
+            m_uiState.store(FREE, std::memory_order_relaxed);
+        else if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
             WakeWaiter();
     }
 
