@@ -72,6 +72,12 @@ public:
 
     // Used by the backend: records a call and tells whether a scripted result replaces it.
     bool Record(const char* pcMethod, std::initializer_list<uint64_t> kArgs, HRESULT& hrScripted);
+    // Whether Record has anything to do (calls are recorded or scripted results are left), read without the
+    // mutex: a device asks first, so that a call with nothing to record gathers no arguments and makes no call.
+    bool IsActive() const
+    {
+        return m_bRecordCalls.load(std::memory_order_acquire) || m_stScriptsLeft.load(std::memory_order_acquire) != 0;
+    }
     HRESULT NextCooperativeLevel();
     // Whether scripted TestCooperativeLevel answers are left (read without the mutex).
     bool HasCooperativeLevels() const { return m_stCooperativeLevelsLeft.load(std::memory_order_acquire) != 0; }

@@ -287,6 +287,8 @@ protected:
     {
         return m_pkRecording && m_pkRecording->Record(pcMethod, kArgs, hrScripted);
     }
+    // Whether a call has to go through Record at all; D3D9_RECORD asks before it gathers the arguments.
+    bool IsRecording() const { return m_pkRecording && m_pkRecording->IsActive(); }
     void MarkDirty(uint32_t uiGroups) { m_uiDirty |= uiGroups; }
     void ClearDirty(uint32_t uiGroups) { m_uiDirty &= ~uiGroups; }
     HRESULT Draw(const D3D9DrawCall& kDraw);
@@ -339,6 +341,6 @@ template <class T> uint64_t RecArg(T kValue)
     do                                                                                                                 \
     {                                                                                                                  \
         HRESULT hrScripted_;                                                                                           \
-        if (Record(method, {__VA_ARGS__}, hrScripted_))                                                                \
+        if (IsRecording() && Record(method, {__VA_ARGS__}, hrScripted_))                                               \
             return hrScripted_;                                                                                        \
     } while (0)
