@@ -12,7 +12,8 @@ D3D9Surface::D3D9Surface(Direct3DDevice9Base* pkDevice, IDirect3DBaseTexture9* p
                          D3DFORMAT eFormat, DWORD uiUsage, D3DPOOL ePool, D3DMULTISAMPLE_TYPE eMultiSample,
                          bool bLockable)
     : D3D9Resource(pkDevice, D3DRTYPE_SURFACE, uiUsage, ePool), m_pkContainer(pkContainer), m_uiWidth(uiWidth),
-      m_uiHeight(uiHeight), m_eFormat(eFormat), m_eMultiSample(eMultiSample), m_bLockable(bLockable)
+      m_uiHeight(uiHeight), m_eFormat(eFormat), m_eMultiSample(eMultiSample), m_bLockable(bLockable),
+      m_bStencil(GetD3D9FormatInfo(eFormat).bStencil)
 {
     m_uiPitch = GetD3D9Pitch(eFormat, uiWidth);
     m_stSize = static_cast<size_t>(m_uiPitch) * GetD3D9Rows(eFormat, uiHeight);

@@ -27,6 +27,8 @@ public:
     UINT Width() const { return m_uiWidth; }
     UINT Height() const { return m_uiHeight; }
     D3DFORMAT Format() const { return m_eFormat; }
+    // Whether the format has stencil bits (a clear of the stencil needs them); known from the format at creation.
+    bool HasStencil() const { return m_bStencil; }
     UINT Pitch() const { return m_uiPitch; }
     uint8_t* Bits() { return m_pucBits.get(); }
     size_t ByteSize() const { return m_stSize; }
@@ -53,6 +55,7 @@ private:
     D3DFORMAT m_eFormat;
     D3DMULTISAMPLE_TYPE m_eMultiSample;
     bool m_bLockable;
+    bool m_bStencil;
     bool m_bLocked = false;
     bool m_bLockReadOnly = false;
     bool m_bGLNewer = false;

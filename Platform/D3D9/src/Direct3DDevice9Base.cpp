@@ -809,8 +809,7 @@ HRESULT Direct3DDevice9Base::Clear(DWORD Count, const D3DRECT* pRects, DWORD Fla
         return D3DERR_INVALIDCALL;
     if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_kShadow.pkDepthStencil)
         return D3DERR_INVALIDCALL;
-    if ((Flags & D3DCLEAR_STENCIL) &&
-        !GetD3D9FormatInfo(D3D9Surface::From(m_kShadow.pkDepthStencil)->Format()).bStencil)
+    if ((Flags & D3DCLEAR_STENCIL) && !D3D9Surface::From(m_kShadow.pkDepthStencil)->HasStencil())
         return D3DERR_INVALIDCALL;
     return BackendClear(Count, pRects, Flags, Color, Z, Stencil);
 }
