@@ -533,10 +533,9 @@ protected:
     void SetDeviceViewport(const NiViewportRect& kPort, std::uint32_t uiWidth, std::uint32_t uiHeight);
     // The camera's device calls. Each skips the call when the device is known to hold the value already (the
     // screen-space camera set up again every frame), and records what the device took otherwise. A device reset
-    // and a new colour target 0 (which resets the device's viewport) make them call again. ApplyViewport makes
-    // kPort the renderer's viewport first.
+    // and a new colour target 0 (which resets the device's viewport) make them call again.
     void ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX& kMatrix);
-    void ApplyViewport(const D3DVIEWPORT9& kPort);
+    void ApplyViewport();
     void ForgetAppliedCamera();
     // After a failed bind: begins the default group once; false when that fails too.
     bool FallBackToDefaultGroup(NiRenderTargetGroup* pkFailed, std::uint32_t uiClearFlags, const char* pcReason);

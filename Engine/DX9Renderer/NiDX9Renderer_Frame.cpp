@@ -271,8 +271,9 @@ template <class T> bool SameBits(const T& kA, const T& kB)
     return std::memcmp(&kA, &kB, sizeof(T)) == 0;
 }
 
-// Field by field: the new viewport's fields were just stored one by one, and a wider read of them (a memcmp) would
-// wait for those stores to reach the cache instead of taking their values on the way. Floats compare as bits.
+// Field by field, each field a 4-byte read: the viewport's fields were just stored one by one (or four at once),
+// and a read spanning two of those stores (a memcmp, or a copy through a vector register) would wait for them to
+// reach the cache instead of taking their values on the way. Floats compare as bits.
 bool SameViewport(const D3DVIEWPORT9& kA, const D3DVIEWPORT9& kB)
 {
     return kA.X == kB.X && kA.Y == kB.Y && kA.Width == kB.Width && kA.Height == kB.Height &&
@@ -282,15 +283,14 @@ bool SameViewport(const D3DVIEWPORT9& kA, const D3DVIEWPORT9& kB)
 } // namespace
 
 // Inline in the clears and camera set-ups of this file, its only callers.
-inline void NiDX9Renderer::ApplyViewport(const D3DVIEWPORT9& kPort)
+inline void NiDX9Renderer::ApplyViewport()
 {
-    m_kViewport = kPort;
     const std::uint32_t uiBinds = NiDX92DBufferData::GetTargetZeroBindCount();
-    if (m_bAppliedViewportKnown && m_uiAppliedViewportBinds == uiBinds && SameViewport(m_kAppliedViewport, kPort))
+    if (m_bAppliedViewportKnown && m_uiAppliedViewportBinds == uiBinds && SameViewport(m_kAppliedViewport, m_kViewport))
         return;
     // A refused viewport leaves the device's unchanged, but which one that is no longer matters: ask again.
     m_bAppliedViewportKnown = SUCCEEDED(m_pkDevice->SetViewport(&m_kViewport));
-    m_kAppliedViewport = kPort;
+    m_kAppliedViewport = m_kViewport;
     m_uiAppliedViewportBinds = uiBinds;
 }
 
@@ -311,10 +311,9 @@ void NiDX9Renderer::ClearGroup(const NiRenderTargetGroup* pkGroup, const NiViewp
         uiFlags |= D3DCLEAR_ZBUFFER;
     if ((uiClearFlags & CLEAR_STENCIL) && pkDepth && pkDepth->HasStencil())
         uiFlags |= D3DCLEAR_STENCIL;
-    D3DVIEWPORT9 kPort = m_kViewport;
-    kPort.Width = uiWidth;
-    kPort.Height = uiHeight;
-    ApplyViewport(kPort);
+    m_kViewport.Width = uiWidth;
+    m_kViewport.Height = uiHeight;
+    ApplyViewport();
     m_pkDevice->Clear(1, &kRect, uiFlags, m_uiBackground, m_fDepthClear, m_uiStencilClear);
 }
 
@@ -328,9 +327,13 @@ void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort)
 void NiDX9Renderer::SetDeviceViewport(const NiViewportRect& kPort, std::uint32_t uiWidth, std::uint32_t uiHeight)
 {
     const float fWidth = float(uiWidth), fHeight = float(uiHeight);
-    ApplyViewport(D3DVIEWPORT9{DWORD(fWidth * kPort.m_fLeft), DWORD(fHeight * (1.0f - kPort.m_fTop)),
-                               DWORD(fWidth * (kPort.m_fRight - kPort.m_fLeft)),
-                               DWORD(fHeight * (kPort.m_fTop - kPort.m_fBottom)), 0.0f, 1.0f});
+    m_kViewport.X = DWORD(fWidth * kPort.m_fLeft);
+    m_kViewport.Y = DWORD(fHeight * (1.0f - kPort.m_fTop));
+    m_kViewport.Width = DWORD(fWidth * (kPort.m_fRight - kPort.m_fLeft));
+    m_kViewport.Height = DWORD(fHeight * (kPort.m_fTop - kPort.m_fBottom));
+    m_kViewport.MinZ = 0.0f;
+    m_kViewport.MaxZ = 1.0f;
+    ApplyViewport();
 }
 
 void NiDX9Renderer::ApplyCameraTransform(D3DTRANSFORMSTATETYPE eState, const D3DMATRIX& kMatrix)
