@@ -29,6 +29,7 @@ public:
     ~NiDX92DBufferData() override;
 
     // Whether DisplayFrame presents: the implicit back buffer's data (a flag its constructor sets, read per group).
+    // Only NiDX9ImplicitBufferData sets it, so data that can display are of that class.
     bool CanDisplayFrame() const { return m_bCanDisplayFrame; }
     virtual bool DisplayFrame() { return false; }
     // Releases the surface and the pixel format; true.

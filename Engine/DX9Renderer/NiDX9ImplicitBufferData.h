@@ -28,7 +28,8 @@ protected:
     NiDX9SwapChainBufferData() = default;
 };
 
-class NiDX9ImplicitBufferData : public NiDX9OnscreenBufferData
+// Final: the renderer presents through it without a virtual call (only this kind can display a frame).
+class NiDX9ImplicitBufferData final : public NiDX9OnscreenBufferData
 {
     NiDeclareTypeRecord(NiDX9ImplicitBufferData, NiDX9OnscreenBufferData)
 

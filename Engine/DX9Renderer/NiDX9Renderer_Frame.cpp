@@ -71,8 +71,9 @@ bool NiDX9Renderer::Do_DisplayFrame()
         m_kPresentList.resize(stCount);
     m_uiPresentCount = 0;
     NiRefPtr<Ni2DBuffer::RendererData>* pspEntries = m_kPresentList.data();
+    // Listed entries can display a frame, so they are the implicit back buffer's data (a final class).
     for (std::size_t st = 0; st < stCount; ++st)
-        static_cast<NiDX92DBufferData*>(pspEntries[st].Get())->DisplayFrame();
+        static_cast<NiDX9ImplicitBufferData*>(pspEntries[st].Get())->DisplayFrame();
     return true;
 }
 
