@@ -433,7 +433,21 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiViewportRect* pkPort)
         m_uiScreenSpaceWidth = uiWidth;
         m_uiScreenSpaceHeight = uiHeight;
     }
-    SetDeviceViewport(pkPort ? *pkPort : NiViewportRect(), uiWidth, uiHeight);
+    if (pkPort || ((uiWidth | uiHeight) >> 24) != 0)
+    {
+        SetDeviceViewport(pkPort ? *pkPort : NiViewportRect(), uiWidth, uiHeight);
+    }
+    else
+    {
+        // The whole target: what the conversions of the full rectangle give for any size a float holds exactly.
+        m_kViewport.X = 0;
+        m_kViewport.Y = 0;
+        m_kViewport.Width = uiWidth;
+        m_kViewport.Height = uiHeight;
+        m_kViewport.MinZ = 0.0f;
+        m_kViewport.MaxZ = 1.0f;
+        ApplyViewport();
+    }
     if (m_spDeviceState)
         m_spDeviceState->SetCameraNearAndFar(1.0f, 10000.0f);
 }
