@@ -10,6 +10,7 @@
 
 #include "D3D9ComObject.h"
 #include "D3D9Coverage.h"
+#include "D3D9DeviceLock.h"
 #include "D3D9Recording.h"
 #include "D3D9Resource.h"
 
@@ -280,8 +281,8 @@ protected:
     virtual void BackendForgetQuery(D3D9Query& kQuery) {}
     virtual void BackendShutdown() {}
 
-    using Lock = std::unique_lock<std::recursive_mutex>;
-    Lock LockDevice() { return m_bMultithreaded ? Lock(m_kMutex) : Lock(m_kMutex, std::defer_lock); }
+    using Lock = D3D9DeviceLockScope;
+    Lock LockDevice() { return Lock(m_bMultithreaded ? &m_kDeviceLock : nullptr); }
     // Records a call; true when a scripted result replaces it (then in hrScripted).
     bool Record(const char* pcMethod, std::initializer_list<uint64_t> kArgs, HRESULT& hrScripted)
     {
@@ -307,7 +308,7 @@ protected:
     D3DDEVICE_CREATION_PARAMETERS m_kCreation;
     D3DPRESENT_PARAMETERS m_kPresent;
     D3D9Recording* m_pkRecording;
-    std::recursive_mutex m_kMutex;
+    D3D9DeviceLock m_kDeviceLock;
     bool m_bMultithreaded;
     bool m_bInScene = false;
     bool m_bShutDown = false;
