@@ -6,11 +6,13 @@
 // that clears it as every stage frame does. "floor_ratio" is what the work every pass must do costs against the
 // bare loop with nothing else: the message check, the global lock, the frame timer's counter read, the cleared
 // default group and the screen-space camera ("over_floor": the client pass against that floor).
+// Argument threads_started:1 runs the loops in a process that has started a thread, as the client always has.
 // The same passes with both loader threads started and idle against none ("loader_ratio", target at most 1.1:
 // idle loader threads wait for a post instead of taking the global lock in a spin). Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
@@ -145,6 +147,11 @@ void BM_LoopPassAgainstBareLoop(benchmark::State& kState)
                                                : "the renderer could not be created on the recording device");
         return;
     }
+    // The running client always has other threads (its loader threads at least), and a process that started
+    // one takes the atomic paths of every lock from then on; argument 1 runs the loops in such a process (a
+    // thread started and joined first), argument 0 in one that has not started any yet, and so runs first.
+    if (kState.range(0) != 0)
+        std::thread([] {}).join();
     enum Loop
     {
         eBare,
@@ -191,7 +198,12 @@ void BM_LoopPassAgainstBareLoop(benchmark::State& kState)
     kState.counters["over_floor"] = Ratio(eClient, eFloor);
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kPasses);
 }
-BENCHMARK(BM_LoopPassAgainstBareLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopPassAgainstBareLoop)
+    ->ArgName("threads_started")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // What the steps of an idle pass cost on their own, in nanoseconds per call (counters "<step>_ns"): the message
 // check, the global lock, the frame timer, OnIdle, the renderer's begin, end and present, the cleared default
