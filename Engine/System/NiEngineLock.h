@@ -33,18 +33,7 @@ public:
             m_uiDepth.store(m_uiDepth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             return;
         }
-        // Alone in the process, a free lock cannot be taken by anyone else between the test and the store.
-        if (detail::IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == FREE)
-        {
-            m_uiState.store(HELD, std::memory_order_relaxed);
-        }
-        else
-        {
-            uint32_t uiExpected = FREE;
-            if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire,
-                                                   std::memory_order_relaxed))
-                WaitForLock();
-        }
+        m_kWord.Take();
         m_uiOwnerThread.store(uiSelf, std::memory_order_relaxed);
         m_uiDepth.store(1, std::memory_order_relaxed);
     }
@@ -56,11 +45,7 @@ public:
         if (uiDepth != 0)
             return;
         m_uiOwnerThread.store(0, std::memory_order_relaxed);
-        // Alone in the process, nobody waits: the lock is left without an atomic exchange.
-        if (detail::IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == HELD)
-            m_uiState.store(FREE, std::memory_order_relaxed);
-        else if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
-            WakeWaiter();
+        m_kWord.Leave();
     }
 
     // Read-back for checks and tests: the owning thread id (0 when free) and the nesting depth.
@@ -79,16 +64,7 @@ private:
     static DWORD RememberThreadId();
     static inline thread_local constinit DWORD ms_uiThreadId = 0;
 
-    // Lock states: free, held, held with threads (possibly) sleeping on it.
-    static constexpr uint32_t FREE = 0;
-    static constexpr uint32_t HELD = 1;
-    static constexpr uint32_t HELD_WITH_WAITERS = 2;
-
-    // The contended paths: spins, then sleeps until the lock is free; wakes one sleeping thread.
-    void WaitForLock();
-    void WakeWaiter();
-
-    std::atomic<uint32_t> m_uiState{0};
+    detail::LockWord m_kWord;
     std::atomic<DWORD> m_uiOwnerThread{0};
     std::atomic<uint32_t> m_uiDepth{0};
 };

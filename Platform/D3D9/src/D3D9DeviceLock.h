@@ -31,17 +31,7 @@ public:
             ++m_uiDepth;
             return;
         }
-        if (IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == FREE)
-        {
-            m_uiState.store(HELD, std::memory_order_relaxed);
-        }
-        else
-        {
-            uint32_t uiExpected = FREE;
-            if (!m_uiState.compare_exchange_strong(uiExpected, HELD, std::memory_order_acquire,
-                                                   std::memory_order_relaxed))
-                WaitForLock();
-        }
+        m_kWord.Take();
         m_pvOwner.store(pvSelf, std::memory_order_relaxed);
         m_uiDepth = 1;
     }
@@ -50,35 +40,21 @@ public:
         if (--m_uiDepth != 0)
             return;
         m_pvOwner.store(nullptr, std::memory_order_relaxed);
-        if (IsSingleThreadedProcess() && m_uiState.load(std::memory_order_relaxed) == HELD)
-            m_uiState.store(FREE, std::memory_order_relaxed);
-        else if (m_uiState.exchange(FREE, std::memory_order_release) == HELD_WITH_WAITERS)
-            m_uiState.notify_one();
+        m_kWord.Leave();
     }
     // Read-back for tests: whether the calling thread holds it, and its nesting depth there.
     bool IsHeldByCaller() const { return m_pvOwner.load(std::memory_order_relaxed) == CallingThread(); }
     uint32_t GetDepth() const { return IsHeldByCaller() ? m_uiDepth : 0; }
 
 private:
-    static constexpr uint32_t FREE = 0;
-    static constexpr uint32_t HELD = 1;
-    static constexpr uint32_t HELD_WITH_WAITERS = 2;
-
     // A tag unique to the calling thread among the running ones: the address of a thread-local.
     static const void* CallingThread()
     {
         static thread_local constinit char s_cTag = 0;
         return &s_cTag;
     }
-    // Marks the lock as having waiters and sleeps until it is free; the thread that gets it this way keeps the
-    // mark, since others may still sleep on it.
-    void WaitForLock()
-    {
-        while (m_uiState.exchange(HELD_WITH_WAITERS, std::memory_order_acquire) != FREE)
-            m_uiState.wait(HELD_WITH_WAITERS, std::memory_order_relaxed);
-    }
 
-    std::atomic<uint32_t> m_uiState{FREE};
+    LockWord m_kWord;
     std::atomic<const void*> m_pvOwner{nullptr};
     uint32_t m_uiDepth = 0; // the owner's nesting depth, touched only by the owner
 };

@@ -7,6 +7,7 @@
 
 #include "SyncObjects.h"
 #include "Win32Detail.h"
+#include "Win32ThreadDetail.h"
 #include "win32crt.h"
 
 namespace
@@ -262,4 +263,21 @@ extern "C" uintptr_t _beginthreadex(void*, unsigned stack_size, unsigned(WINAPI*
     if (thrdaddr != nullptr)
         *thrdaddr = id;
     return reinterpret_cast<uintptr_t>(handle);
+}
+
+void detail::LockWord::Wait()
+{
+    constexpr int kSpinCount = 64;
+    for (int i = 0; i < kSpinCount; ++i)
+    {
+        uint32_t uiExpected = FREE;
+        if (m_uiState.load(std::memory_order_relaxed) == FREE &&
+            m_uiState.compare_exchange_weak(uiExpected, HELD, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    while (m_uiState.exchange(HELD_WITH_WAITERS, std::memory_order_acquire) != FREE)
+        m_uiState.wait(HELD_WITH_WAITERS, std::memory_order_relaxed);
 }
