@@ -503,10 +503,15 @@ void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer
 {
     if (!pkBuffer)
         return nullptr;
+    // The packer's lock is held from before the buffer's lock until after its unlock, so threads sharing the
+    // packer also take turns on the buffer itself.
+    m_kLock.lock();
     void* pvLocked = nullptr;
     if (FAILED(pkBuffer->Lock(uiOffset, uiSize, &pvLocked, uiFlags)) || !pvLocked)
+    {
+        m_kLock.unlock();
         return nullptr;
-    m_kLock.lock();
+    }
     m_pvLocked = pvLocked;
     m_uiLockedSize = uiSize;
     m_bWritingDirectly = m_bDirectWrites;
@@ -521,8 +526,8 @@ void* NiDX9VertexBufferPacker::LockVertexBuffer(IDirect3DVertexBuffer9* pkBuffer
         {
             m_pvLocked = nullptr;
             m_uiLockedSize = 0;
-            m_kLock.unlock();
             pkBuffer->Unlock();
+            m_kLock.unlock();
             return nullptr;
         }
     }
@@ -540,8 +545,9 @@ bool NiDX9VertexBufferPacker::UnlockVertexBuffer(IDirect3DVertexBuffer9* pkBuffe
     m_pvLocked = nullptr;
     m_uiLockedSize = 0;
     m_bWritingDirectly = false;
+    const bool bUnlocked = pkBuffer && SUCCEEDED(pkBuffer->Unlock());
     m_kLock.unlock();
-    return pkBuffer && SUCCEEDED(pkBuffer->Unlock());
+    return bUnlocked;
 }
 
 void NiDX9VertexBufferPacker::CopyStrided(void* pvDest, const void* pvSource, std::uint32_t uiDestStride,

@@ -223,7 +223,8 @@ void NiGlobalStringTable::DecRefCount(GlobalStringHandle hString)
     LONG volatile* plCount = RefCountOf(hString);
     for (;;)
     {
-        LONG lCount = *plCount;
+        // An atomic read: other threads change the count without the table lock.
+        LONG lCount = __atomic_load_n(plCount, __ATOMIC_RELAXED);
         // The last reference is dropped under the table lock, where no new reference can appear.
         if (lCount <= 1)
         {
@@ -237,7 +238,7 @@ void NiGlobalStringTable::DecRefCount(GlobalStringHandle hString)
 
 uint32_t NiGlobalStringTable::GetRefCount(GlobalStringHandle hString)
 {
-    return hString ? static_cast<uint32_t>(*RefCountOf(hString)) : 0;
+    return hString ? static_cast<uint32_t>(__atomic_load_n(RefCountOf(hString), __ATOMIC_RELAXED)) : 0;
 }
 
 uint32_t NiGlobalStringTable::GetLength(GlobalStringHandle hString)
