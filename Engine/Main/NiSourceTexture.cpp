@@ -109,8 +109,8 @@ NiSourceTexture* NiSourceTexture::CreateFromPixelData(NiPixelData* pkPixelData, 
 
 std::uint32_t NiSourceTexture::GetWidth() const
 {
-    if (m_pkRendererData)
-        return m_pkRendererData->GetWidth();
+    if (const RendererData* pkData = GetRendererData())
+        return pkData->GetWidth();
     if (m_spPersistentSrcRendererData)
         return m_spPersistentSrcRendererData->GetWidth(0);
     if (m_spSrcPixelData)
@@ -120,8 +120,8 @@ std::uint32_t NiSourceTexture::GetWidth() const
 
 std::uint32_t NiSourceTexture::GetHeight() const
 {
-    if (m_pkRendererData)
-        return m_pkRendererData->GetHeight();
+    if (const RendererData* pkData = GetRendererData())
+        return pkData->GetHeight();
     if (m_spPersistentSrcRendererData)
         return m_spPersistentSrcRendererData->GetHeight(0);
     if (m_spSrcPixelData)

@@ -26,17 +26,17 @@ NiTexture::NiTexture() : m_pkRendererData(nullptr), m_pkPrev(nullptr), m_pkNext(
 
 NiTexture::~NiTexture()
 {
-    delete m_pkRendererData;
-    m_pkRendererData = nullptr;
+    delete m_pkRendererData.exchange(nullptr, std::memory_order_acq_rel);
     RemoveFromList();
 }
 
 void NiTexture::SetRendererData(RendererData* pkData)
 {
-    if (pkData == m_pkRendererData)
+    RendererData* pkOld = m_pkRendererData.load(std::memory_order_relaxed);
+    if (pkData == pkOld)
         return;
-    delete m_pkRendererData;
-    m_pkRendererData = pkData;
+    delete pkOld;
+    m_pkRendererData.store(pkData, std::memory_order_release);
 }
 
 void NiTexture::AddDebugStrings(NiTArray<char*>* pkStrings) const

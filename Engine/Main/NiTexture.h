@@ -15,6 +15,7 @@
 #include "NiObjectNET.h"
 #include "NiTexelFormat.h"
 
+#include <atomic>
 #include <cstdint>
 
 class NiPixelData;
@@ -101,16 +102,12 @@ public:
 
     const FormatPrefs& GetFormatPrefs() const { return m_kFormatPrefs; }
     void SetFormatPrefs(const FormatPrefs& kPrefs) { m_kFormatPrefs = kPrefs; }
-    RendererData* GetRendererData() const { return m_pkRendererData; }
+    // Acquire and release: a thread that finds the data a loader thread has just created sees it whole.
+    RendererData* GetRendererData() const { return m_pkRendererData.load(std::memory_order_acquire); }
     // Replaces the renderer data; the previous one is deleted.
     void SetRendererData(RendererData* pkData);
     // Forgets the renderer data without deleting it (its owner is deleting it) and returns it.
-    RendererData* DetachRendererData()
-    {
-        RendererData* pkData = m_pkRendererData;
-        m_pkRendererData = nullptr;
-        return pkData;
-    }
+    RendererData* DetachRendererData() { return m_pkRendererData.exchange(nullptr, std::memory_order_acq_rel); }
 
     // The oldest live texture and the next newer one.
     static NiTexture* GetListHead();
@@ -131,7 +128,7 @@ public:
 
 protected:
     FormatPrefs m_kFormatPrefs;
-    RendererData* m_pkRendererData;
+    std::atomic<RendererData*> m_pkRendererData;
 
 private:
     void AddToList();
