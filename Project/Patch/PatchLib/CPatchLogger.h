@@ -6,6 +6,7 @@
 // Failure: a line that cannot be written to the file is lost silently.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include <winbase.h>
@@ -54,8 +55,9 @@ private:
     CPatchLogger() = default;
     void WriteFileLine(int iLevel, const std::string& kText);
 
-    PatchLogCallback m_pfnDisplay = nullptr;
+    // Set by one thread while another logs (the patch thread and the window's): atomic.
+    std::atomic<PatchLogCallback> m_pfnDisplay{nullptr};
+    std::atomic<bool> m_bFileLogging{false};
     PatchLogClock m_pfnClock = nullptr;
-    bool m_bFileLogging = false;
     std::string m_kLogFolder;
 };
