@@ -25,10 +25,10 @@ TEST(D3D9DeviceLock, NestsOnTheHoldingThreadAndANullScopeTakesNothing)
         D3D9DeviceLockScope kInner(&kLock);
         D3D9DeviceLockScope kNone(nullptr);
         EXPECT_TRUE(kLock.IsHeldByCaller());
-        EXPECT_EQ(kLock.GetDepth(), 2u);
+        EXPECT_EQ(kLock.GetLockDepth(), 2u);
     }
     EXPECT_FALSE(kLock.IsHeldByCaller());
-    EXPECT_EQ(kLock.GetDepth(), 0u);
+    EXPECT_EQ(kLock.GetLockDepth(), 0u);
 }
 
 TEST(D3D9DeviceLock, ExcludesOtherThreads)
