@@ -9,19 +9,15 @@
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
 #include "AppSoundManager.h"
-#include "CAppCommandManager.h"
-#include "CAppCommandQueue.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
-#include "CAppGlobalLock.h"
 #include "CAppHighBackgroundProc.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppLoginSystem.h"
 #include "CAppLowBackgroundProc.h"
 #include "CAppNetworkManager.h"
-#include "CAppObjectCommandQueue.h"
 #include "CAppPathManager.h"
 #include "CAppScreenModeObserver.h"
 #include "CAppScreenSettings.h"
@@ -117,14 +113,7 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     CreateScriptBinding();
 
     Trace("CommandSingletons");
-    CAppCommandQueue::GetInstance();
-    if (!CAppCommandManager::GetInstance())
-        CAppCommandManager::Create();
-    {
-        // The loader threads may already have made the queue; both sides make it under the global lock.
-        CAppGlobalLockGuard kLock;
-        CAppObjectCommandQueue::GetInstance();
-    }
+    CreateCommandSingletons();
 
     Trace("RegisterAllCommands");
     RegisterAllCommands();
@@ -185,9 +174,7 @@ void CAppClientMain::Terminate()
     DestroyDataTableSingletons();
 
     Trace("CommandSingletons");
-    CAppCommandQueue::DestroyInstance();
-    CAppCommandManager::DestroyInstance();
-    CAppObjectCommandQueue::DestroyInstance();
+    DestroyCommandSingletons();
 
     Trace("BaseSingletons");
     CAppDataNameMap::DestroyInstance();

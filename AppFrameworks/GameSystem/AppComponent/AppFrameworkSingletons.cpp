@@ -1,10 +1,13 @@
 #include "AppFrameworkSingletons.h"
 
 #include "CAppCameraManager.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDevDataTextDrawer.h"
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
+#include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
 #include "CAppSplashImage.h"
@@ -45,11 +48,24 @@ template <class T> void DestroySingleton()
     T::DestroyInstance();
 }
 
+// The registry is made once; a later call keeps the registry and its prototypes.
+void CreateCommandRegistry()
+{
+    CAppCommandManager::Create();
+}
+
+// The loader threads may already have made their queue: both sides make it under the global lock.
+void CreateObjectCommandQueue()
+{
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance();
+}
+
 // Entries with null functions are singletons whose classes are not built yet.
 const AppSingletonEntry s_akCreateCommands[] = {
-    {"CAppCommandQueue", nullptr, nullptr},
-    {"CAppCommandManager", nullptr, nullptr},
-    {"CAppObjectCommandQueue", CreateSingleton<CAppObjectCommandQueue>, DestroySingleton<CAppObjectCommandQueue>},
+    {"CAppCommandQueue", CreateSingleton<CAppCommandQueue>, DestroySingleton<CAppCommandQueue>},
+    {"CAppCommandManager", CreateCommandRegistry, DestroySingleton<CAppCommandManager>},
+    {"CAppObjectCommandQueue", CreateObjectCommandQueue, DestroySingleton<CAppObjectCommandQueue>},
 };
 
 const AppSingletonEntry s_akCreateFramework[] = {
@@ -73,9 +89,9 @@ const AppSingletonEntry s_akDestroyFramework[] = {
 };
 
 const AppSingletonEntry s_akDestroyCommands[] = {
-    {"CAppCommandQueue", nullptr, nullptr},
-    {"CAppCommandManager", nullptr, nullptr},
-    {"CAppObjectCommandQueue", CreateSingleton<CAppObjectCommandQueue>, DestroySingleton<CAppObjectCommandQueue>},
+    {"CAppCommandQueue", CreateSingleton<CAppCommandQueue>, DestroySingleton<CAppCommandQueue>},
+    {"CAppCommandManager", CreateCommandRegistry, DestroySingleton<CAppCommandManager>},
+    {"CAppObjectCommandQueue", CreateObjectCommandQueue, DestroySingleton<CAppObjectCommandQueue>},
 };
 
 struct Group

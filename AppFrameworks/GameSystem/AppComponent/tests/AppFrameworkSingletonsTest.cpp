@@ -11,10 +11,14 @@ extern "C"
 
 #include "AppFrameworkSingletons.h"
 #include "CAppCameraManager.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppPickManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
@@ -24,6 +28,14 @@ extern "C"
 
 namespace
 {
+class FrameworkTestCommand : public CAppCommandBase
+{
+    AppDeclareCommand(FrameworkTestCommand, CAppCommandBase)
+
+public:
+    std::int32_t Execute() override { return 0; }
+};
+
 std::vector<std::string> NamesOf(AppSingletonGroup eGroup)
 {
     uint32_t uiCount = 0;
@@ -48,6 +60,37 @@ TEST(AppFrameworkSingletonsTest, GroupsKeepTheirOrder)
                      "CAppCameraManager", "CAppPickManager", "CAppFogManager"}));
     EXPECT_EQ(NamesOf(APP_GROUP_DESTROY_COMMANDS),
               (Names{"CAppCommandQueue", "CAppCommandManager", "CAppObjectCommandQueue"}));
+}
+
+TEST(AppFrameworkSingletonsTest, CommandGroupsCreateAndDestroyTheQueuesAndTheRegistry)
+{
+    CreateCommandSingletons();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+    CAppCommandManager* pkRegistry = CAppCommandManager::GetInstance();
+    CAppObjectCommandQueue* pkObjectQueue = CAppObjectCommandQueue::GetInstancePointer();
+    ASSERT_NE(pkQueue, nullptr);
+    ASSERT_NE(pkRegistry, nullptr);
+    ASSERT_NE(pkObjectQueue, nullptr);
+
+    // A second call keeps the objects, and the registry keeps what was registered in it.
+    RegisterCommand("CID_FRAMEWORKTEST", new FrameworkTestCommand);
+    CreateCommandSingletons();
+    EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), pkQueue);
+    EXPECT_EQ(CAppCommandManager::GetInstance(), pkRegistry);
+    EXPECT_EQ(CAppObjectCommandQueue::GetInstancePointer(), pkObjectQueue);
+    EXPECT_EQ(pkRegistry->GetCommandID("CID_FRAMEWORKTEST"), 0);
+
+    DestroyCommandSingletons();
+    EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppCommandManager::GetInstance(), nullptr);
+    EXPECT_EQ(CAppObjectCommandQueue::GetInstancePointer(), nullptr);
+    DestroyCommandSingletons(); // nothing left to delete
+
+    // Made again after the shut-down: a fresh registry without the old names.
+    CreateCommandSingletons();
+    ASSERT_NE(CAppCommandManager::GetInstance(), nullptr);
+    EXPECT_EQ(CAppCommandManager::GetInstance()->GetCommandID("CID_FRAMEWORKTEST"), -1);
+    DestroyCommandSingletons();
 }
 
 TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
