@@ -39,8 +39,9 @@ int MilesOutputRate();
 // Mixes `frames` stereo frames of float samples (left, right) into `out`, which holds 2 × frames floats, as
 // the device would have played them next. False (out untouched) when the output is not the loopback device.
 bool MilesRenderLoopback(float* out, int frames);
-// Lets `seconds` of output pass on the loopback device (mixed and dropped), so that statuses move on as they
-// would on a device. The game's sound update calls it with the frame time; does nothing on a real device.
+// Lets `seconds` of output pass on the loopback device (mixed and dropped, or written to the WAV file named by
+// TALUVESTA_SOUND_CAPTURE when the output started), so that statuses move on as they would on a device. The
+// game's sound update calls it with the frame time; does nothing on a real device.
 void MilesAdvance(float seconds);
 
 } // namespace detail

@@ -106,6 +106,7 @@ void CloseOutput(State& s)
         alcCloseDevice(s.device);
         s.device = nullptr;
     }
+    CloseCapture();
     s.loopback = false;
     s.rate = 0;
     s.render = nullptr;
@@ -223,6 +224,10 @@ S32 AIL_quick_startup(S32 use_digital, S32, U32 output_rate, S32, S32)
     for (const detail::MilesProviderDesc& d : descs)
         s.providers.push_back(Provider{d});
     s.advanceCarry = 0.0;
+    // The portable build's capture: what the loopback device plays goes to a WAV file as well.
+    const char* capture = std::getenv("TALUVESTA_SOUND_CAPTURE");
+    if (s.loopback && capture && *capture)
+        OpenCapture(capture, s.rate);
     if (!s.loopback)
         s.service = std::thread(ServiceLoop);
     return 1;
@@ -522,7 +527,8 @@ void MilesAdvance(float seconds)
     const int frames = int(s.advanceCarry);
     s.advanceCarry -= frames;
     s.scratch.resize(size_t(frames) * 2);
-    MilesRenderLoopback(s.scratch.data(), frames);
+    if (MilesRenderLoopback(s.scratch.data(), frames))
+        WriteCapture(s.scratch.data(), frames);
 }
 
 } // namespace detail

@@ -255,6 +255,35 @@ void* WriteWavImage(const Pcm& pcm, U32* outsize)
     return image;
 }
 
+namespace
+{
+SNDFILE* s_capture = nullptr;
+}
+
+bool OpenCapture(const char* path, int rate)
+{
+    CloseCapture();
+    SF_INFO info = {};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    s_capture = sf_open(path, SFM_WRITE, &info);
+    return s_capture != nullptr;
+}
+
+void WriteCapture(const float* stereo, int frames)
+{
+    if (s_capture && stereo && frames > 0)
+        sf_writef_float(s_capture, stereo, frames);
+}
+
+void CloseCapture()
+{
+    if (s_capture)
+        sf_close(s_capture);
+    s_capture = nullptr;
+}
+
 } // namespace detail::miles
 
 using namespace detail::miles;

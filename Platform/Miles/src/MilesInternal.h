@@ -145,6 +145,12 @@ void* WriteWavImage(const Pcm& pcm, U32* outsize);
 // Parse a WAV image of the given extent.
 bool ParseWav(const uint8_t* data, size_t size, AILSOUNDINFO& info);
 
+// The capture of the loopback output (TALUVESTA_SOUND_CAPTURE): a float stereo WAV file at the output rate that
+// receives what MilesAdvance mixes, closed with the output. Called under the state's lock.
+bool OpenCapture(const char* path, int rate);
+void WriteCapture(const float* stereo, int frames);
+void CloseCapture();
+
 // Voices
 Voice* FindVoice(const void* handle);
 Listener* FindListener(const void* handle);

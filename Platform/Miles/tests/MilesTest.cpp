@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "MilesDetail.h"
@@ -311,6 +313,49 @@ TEST_F(MilesTest, StopKeepsThePlaceAndOffsetsMoveIt)
     EXPECT_EQ(U32(SMP_DONE), AIL_3D_sample_status(sample));
     AIL_release_3D_sample_handle(sample);
     AIL_mem_free_lock(image);
+}
+
+TEST(MilesCapture, WhatTheLoopbackPlaysAsTimePassesGoesToTheCaptureFile)
+{
+    milestest::TempDir dir;
+    const std::string capture = dir.Child("capture.wav");
+    const std::string tone = dir.Child("tone.wav");
+    ASSERT_TRUE(milestest::WriteFile(tone, ToneBytes(ToneFormat::Pcm16, 0.1)));
+    ASSERT_TRUE(milestest::StartLoopback());
+    AIL_quick_shutdown();
+    setenv("TALUVESTA_SOUND_CAPTURE", capture.c_str(), 1);
+    ASSERT_EQ(1, AIL_quick_startup(1, 0, 48000, 16, 2));
+    unsetenv("TALUVESTA_SOUND_CAPTURE");
+    HDIGDRIVER driver = nullptr;
+    AIL_quick_handles(&driver, nullptr, nullptr);
+    void* image = AIL_file_read(tone.c_str(), nullptr);
+    ASSERT_NE(nullptr, image);
+
+    detail::MilesAdvance(0.05f); // silence first
+    HSAMPLE sample = AIL_allocate_file_sample(driver, image, 0);
+    ASSERT_NE(nullptr, sample);
+    AIL_start_sample(sample);
+    detail::MilesAdvance(0.2f);
+    milestest::Render(milestest::Frames(0.1)); // rendered for the caller: not part of the capture
+    AIL_release_sample_handle(sample);
+    AIL_mem_free_lock(image);
+    AIL_quick_shutdown(); // closes the file
+
+    // The output is closed now; its rate was 48000.
+    const auto at = [](double seconds) { return int(std::lround(seconds * 48000)); };
+    const std::vector<float> frames = milestest::ReadStereoFile(capture);
+    ASSERT_EQ(size_t(at(0.25)) * 2, frames.size());
+    EXPECT_EQ(0.0, milestest::Rms(frames, 2, 0, at(0.05)));
+    EXPECT_GT(milestest::Rms(frames, 2, at(0.06), at(0.14)), 0.05);
+    EXPECT_NEAR(at(0.15), milestest::AudibleEnd(frames), at(0.002));
+
+    // Without the switch nothing is written.
+    std::remove(capture.c_str());
+    ASSERT_TRUE(milestest::StartLoopback());
+    detail::MilesAdvance(0.05f);
+    AIL_quick_shutdown();
+    EXPECT_TRUE(milestest::ReadStereoFile(capture).empty());
+    ASSERT_TRUE(milestest::StartLoopback());
 }
 
 TEST(MilesProviders, ListSpeakerTypesRoomsAndFailedStartups)

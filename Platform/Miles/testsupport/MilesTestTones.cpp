@@ -160,4 +160,20 @@ int AudibleEnd(const std::vector<float>& stereo, float threshold)
     return 0;
 }
 
+std::vector<float> ReadStereoFile(const std::string& path)
+{
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> out;
+    if (info.channels == 2 && info.frames > 0 && info.frames < (int64_t(1) << 26))
+    {
+        out.resize(size_t(info.frames) * 2);
+        out.resize(size_t(sf_readf_float(file, out.data(), info.frames)) * 2);
+    }
+    sf_close(file);
+    return out;
+}
+
 } // namespace milestest

@@ -46,5 +46,7 @@ int Frames(double seconds);
 double Rms(const std::vector<float>& stereo, int channel, int from = 0, int to = -1);
 // One past the last frame whose absolute sample exceeds `threshold` in either channel; 0 when none does.
 int AudibleEnd(const std::vector<float>& stereo, float threshold = 1e-3f);
+// The stereo float frames of a WAV file (the loopback capture); empty when it does not read as stereo sound.
+std::vector<float> ReadStereoFile(const std::string& path);
 
 } // namespace milestest
