@@ -5,6 +5,8 @@
 //                                     adpcm_stereo.wav and tone_mono.mp3 (a few milliseconds each)
 //   tonegen --scene-seeds <folder>    writes audio_*.nif: positional and plain sources, the listener and the
 //                                     audio system, in both byte orders, with the cone on and off
+//   tonegen --demo <folder>           writes the demo installation's sounds (its Data/Sound folder): click.wav,
+//                                     the UI's click
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +49,19 @@ int WriteTones(const std::string& folder)
             std::fprintf(stderr, "tonegen: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    return 0;
+}
+
+// The demo installation's sounds: a short bright tone for UI clicks.
+int WriteDemoSounds(const std::string& folder)
+{
+    const std::string bytes = milestest::ToneBytes(milestest::ToneFormat::Pcm16, 0.3, 44100, 1, 880.0, 0.5);
+    const std::string path = folder + "/click.wav";
+    if (bytes.empty() || !milestest::WriteFile(path, bytes))
+    {
+        std::fprintf(stderr, "tonegen: cannot write %s\n", path.c_str());
+        return 1;
     }
     return 0;
 }
@@ -122,6 +137,8 @@ int main(int argc, char** argv)
         return WriteTones(argv[1]);
     if (argc == 3 && std::strcmp(argv[1], "--scene-seeds") == 0)
         return WriteSceneSeeds(argv[2]);
-    std::fprintf(stderr, "usage: tonegen <folder> | tonegen --scene-seeds <folder>\n");
+    if (argc == 3 && std::strcmp(argv[1], "--demo") == 0)
+        return WriteDemoSounds(argv[2]);
+    std::fprintf(stderr, "usage: tonegen <folder> | tonegen --scene-seeds <folder> | tonegen --demo <folder>\n");
     return 2;
 }

@@ -138,9 +138,23 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     CAppLoginLoadingState::SetStepWork(1, &LoadDataTables);
     CAppLoginLoadingState::SetStepWork(2, &CAppClientMain::CreateUIManagers);
     CAppLoginLoadingState::SetStepWork(3, &CAppClientMain::CreateGameSingletons);
+    CAppLoginLoadingState::SetStepWork(4, &CAppClientMain::CreateSoundManagers);
 
     Trace("EnterLoginStage");
     return EnterLoginStage();
+}
+
+void CAppClientMain::CreateSoundManagers()
+{
+    Trace("CAppEnvironmentSoundManager");
+    CAppEnvironmentSoundManager::GetInstance();
+    // The output starts once; a sound manager made earlier keeps the output it has.
+    if (CAppSoundManager::GetInstancePointer())
+        return;
+    Trace("CAppSoundManager");
+    CAppSoundManager* pkSound = CAppSoundManager::GetInstance();
+    Trace("InitAudio");
+    pkSound->InitAudio(ms_pkCurrentApp ? ms_pkCurrentApp->GetWindowHandle() : nullptr);
 }
 
 void CAppClientMain::Terminate()

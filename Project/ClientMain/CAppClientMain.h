@@ -85,6 +85,9 @@ public:
     static void DestroyGameSingletons();
     static void CreateUIManagers();
     static void DestroyUIManagers();
+    // Step 4 of the login loading state: the sound source factory and the sound manager, whose sound output starts
+    // for the main window (sound stays off when it cannot start).
+    static void CreateSoundManagers();
     enum SingletonTable : uint32_t
     {
         eCreateGameSingletons,
@@ -135,6 +138,13 @@ public:
         m_bScreenshotAtLimit = bScreenshot;
     }
     uint32_t GetRenderedFrames() const { return m_uiRenderedFrames; }
+    // Portable-build switch: after that many rendered frames the command named before the first comma of the text
+    // is created by name and posted to lane 0, with the rest of the text as its argument (null text: none).
+    void SetScriptedCommand(const char* pcCommand, uint32_t uiFrame)
+    {
+        m_kScriptedCommand = pcCommand ? pcCommand : "";
+        m_uiScriptedFrame = uiFrame;
+    }
 
     int32_t GetClientWidth() const { return m_iWidth; }
     int32_t GetClientHeight() const { return m_iHeight; }
@@ -146,6 +156,7 @@ private:
     void RenderOneFrame();
     void IdleFrame(bool bAskTimer);
     void CountFrame();
+    void PostScriptedCommand();
 
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
@@ -167,4 +178,6 @@ private:
     bool m_bScreenshotAtLimit = false;
     bool m_bQuitRequested = false;
     uint32_t m_uiRenderedFrames = 0;
+    std::string m_kScriptedCommand;
+    uint32_t m_uiScriptedFrame = 0;
 };

@@ -7,6 +7,8 @@
 #include "AppLog.h"
 #include "AppSoundManager.h"
 #include "AppTimerCommand.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
@@ -103,6 +105,8 @@ void CAppClientMain::RenderOneFrame()
 void CAppClientMain::CountFrame()
 {
     ++m_uiRenderedFrames;
+    if (m_uiRenderedFrames == m_uiScriptedFrame)
+        PostScriptedCommand();
     if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)
         return;
     m_bQuitRequested = true;
@@ -110,6 +114,23 @@ void CAppClientMain::CountFrame()
     if (m_bScreenshotAtLimit)
         PostMessageA(hWnd, WM_KEYUP, VK_SNAPSHOT, 0);
     RequestQuit();
+}
+
+void CAppClientMain::PostScriptedCommand()
+{
+    const size_t stComma = m_kScriptedCommand.find(',');
+    const std::string kName = m_kScriptedCommand.substr(0, stComma);
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+    CAppCommandBase* pkCommand = pkCommands && pkQueue && !kName.empty() ? pkCommands->CreateCommand(kName.c_str()) : nullptr;
+    if (!pkCommand)
+        return;
+    if (stComma != std::string::npos && !pkCommand->SetArgument(m_kScriptedCommand.c_str() + stComma + 1))
+    {
+        delete pkCommand;
+        return;
+    }
+    pkQueue->Post(0, pkCommand);
 }
 
 void CAppClientMain::OnIdle()

@@ -12,6 +12,7 @@
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"
 #include "CrashReport.h"
+#include "NiAudioLibrary.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiEngineFileSystem.h"
 #include "NiEngineStartup.h"
@@ -122,6 +123,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
 
     NiMainLibrary::Register();
+    NiAudioLibrary::Register();
     NiEngineStartup(nullptr);
     CAppDataTableManager::GetInstance()->SetServiceRegion(iRegion);
     CAppPathManager::Create();
@@ -156,6 +158,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     // Portable-build switches: stop after a number of frames, pressing Print Screen first.
     const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
+    // ... and post one command by name in a given frame, as a layout's command link would ("CID_UISOUND,click.wav").
+    pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AppTimerCommand.h"
+#include "AppEnvironmentSoundManager.h"
+#include "AppSoundManager.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -529,7 +531,8 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     EXPECT_EQ(g_kTrace, (std::vector<std::string>{"UIIDRegistry", "CAppUIManager", "UICommonUIManager",
                                                   "UITooltipManager", "UIIconExplainManager", "UIObjectExplainManager",
                                                   "LoadTooltipLayout", "RegisterExplainHandlers", "CAppMapInfoTable",
-                                                  "CAppTutorialSystem", "CTimerCommandMgr"}));
+                                                  "CAppTutorialSystem", "CTimerCommandMgr",
+                                                  "CAppEnvironmentSoundManager", "CAppSoundManager", "InitAudio"}));
     EXPECT_NE(CAppUIManager::GetInstancePointer(), nullptr);
     EXPECT_NE(UICommonUIManager::GetInstancePointer(), nullptr);
     ASSERT_NE(UITooltipManager::GetInstancePointer(), nullptr);
@@ -540,6 +543,8 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     ASSERT_NE(UIObjectExplainManager::GetInstancePointer(), nullptr);
     EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
     EXPECT_NE(CTimerCommandMgr::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppEnvironmentSoundManager::GetInstancePointer(), nullptr);
+    EXPECT_NE(CAppSoundManager::GetInstancePointer(), nullptr);
 
     g_kTrace.clear();
     m_pkApp->Terminate();
@@ -575,6 +580,8 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     EXPECT_EQ(UIIconExplainManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(UIObjectExplainManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppEnvironmentSoundManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppSoundManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppStringTable::GetInstancePointer(), nullptr);

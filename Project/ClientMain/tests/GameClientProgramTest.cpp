@@ -1,10 +1,13 @@
 // The installed program: gameclient runs headless on the demo installation the build lays out, renders its
-// frames, saves the Print-Screen shot and prints its path; the same run with a window on an X display of its own
+// frames, saves the Print-Screen shot and prints its path; its sound output starts on the loopback device and
+// plays the demo's UI click when a click command is posted; the same run with a window on an X display of its own
 // (Xvfb, skipped with a message where it cannot start) shows the frames centred on the screen; a second instance
 // is refused before it creates anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <jpeglib.h>
 
 #include "ClientEntry.h"
+#include "MilesTestTones.h"
 #include "TestPaths.h"
 #include "XvfbDisplay.h"
 #include "windows.h"
@@ -225,6 +229,45 @@ TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 400 frames rendered"), std::string::npos) << kRun.kOut;
     ExpectDemoScreenshot(kRun.kOut, kProgram);
+}
+
+TEST(GameClientProgramTest, TheLoginLoadingStartsTheSoundAndAUIClickIsHeard)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_sound";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    // What the loopback device plays goes to a WAV file; the UI's click command (as a button's command link posts
+    // it) is posted in frame 10, after the loading state's fifth update has started the sound.
+    const auto Run = [&](const std::string& kCommand)
+    {
+        const fs::path kCapture = kScratch / "capture.wav";
+        fs::remove(kCapture);
+        const RunResult kRun =
+            RunProgram(kProgram,
+                       "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                           "' TALUVESTA_FRAMES=60 TALUVESTA_SOUND=loopback TALUVESTA_SOUND_CAPTURE='" +
+                           kCapture.string() + "' " + kCommand,
+                       "", kScratch);
+        EXPECT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+        EXPECT_TRUE(fs::exists(kCapture)) << "the sound output did not start";
+        return milestest::ReadStereoFile(kCapture.string());
+    };
+
+    const std::vector<float> kQuiet = Run("");
+    EXPECT_EQ(milestest::AudibleEnd(kQuiet), 0); // nothing plays by itself on the loading screen
+
+    const std::vector<float> kClick = Run("TALUVESTA_COMMAND=CID_UISOUND,click.wav TALUVESTA_COMMAND_FRAME=10");
+    ASSERT_FALSE(kClick.empty());
+    // The click (tonegen's 880 Hz tone at half scale, a plain sound at full volume) is heard in both channels.
+    EXPECT_GT(milestest::AudibleEnd(kClick), 0);
+    EXPECT_GT(milestest::Rms(kClick, 0), 0.01);
+    EXPECT_GT(milestest::Rms(kClick, 1), 0.01);
+    float fPeak = 0.0f;
+    for (float fSample : kClick)
+        fPeak = std::max(fPeak, std::abs(fSample));
+    EXPECT_GT(fPeak, 0.2f);
+    EXPECT_LT(fPeak, 0.6f);
 }
 
 TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
