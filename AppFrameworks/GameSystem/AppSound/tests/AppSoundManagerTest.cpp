@@ -179,6 +179,29 @@ TEST_F(AppSoundManagerTest, BackgroundVolumeLeavesPlainSounds)
     EXPECT_NEAR(0.3f, pkTheme->GetVolume(), 1e-6f);
 }
 
+TEST_F(AppSoundManagerTest, GroupVolumesReachTheMixedSamples)
+{
+    Tone("Sound/theme.wav", ToneFormat::Pcm16, 2.0);
+    Tone("Sound/click.wav", ToneFormat::Pcm16, 2.0);
+    m_pkManager->AddBackgroundMusic("theme.wav");
+    m_pkManager->StartBackgroundMusic();
+    // What the loopback device plays next, past the first block in which a change of gain settles.
+    const auto Level = [&]
+    {
+        const std::vector<float> kOut = milestest::Render(milestest::Frames(0.1));
+        return milestest::Rms(kOut, 2, milestest::Frames(0.02));
+    };
+    const double dFull = Level();
+    ASSERT_GT(dFull, 0.05);
+    m_pkManager->SetBackgroundVolume(0.25f);
+    EXPECT_NEAR(0.25, Level() / dFull, 0.02);
+    m_pkManager->SetBackgroundVolume(0.0f);
+    EXPECT_LT(Level(), 1e-4);
+    // A plain sound keeps the effect volume, whatever the music's.
+    m_pkManager->PlaySound("click.wav");
+    EXPECT_NEAR(1.0, Level() / dFull, 0.05);
+}
+
 TEST_F(AppSoundManagerTest, PlacementFilesPlaceTheirSounds)
 {
     Tone("Sound/wave01.wav", ToneFormat::Pcm16, 0.2);
