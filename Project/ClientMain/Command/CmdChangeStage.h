@@ -2,6 +2,8 @@
 // state, with an argument text (the map to load). Its fields are filled only by SetTarget; the text argument of
 // the command base is not taken. Usually handed to the current stage's exit state, which posts it to lane 0 of
 // the command queue once its exit work is done. Main thread.
+//
+// CmdExitTownStage ("CID_EXITTOWNSTAGE"): named by the town's layouts; takes no argument and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -27,4 +29,12 @@ private:
     std::int32_t m_iStageType = 0;
     std::int32_t m_iStateID = 0;
     NiRefString m_kArgument;
+};
+
+class CmdExitTownStage : public CAppCommandBase
+{
+    AppDeclareCommand(CmdExitTownStage, CAppCommandBase)
+
+public:
+    std::int32_t Execute() override { return 0; }
 };

@@ -1,6 +1,7 @@
 #include "RegisterAllCommands.h"
 
 #include "CAppCommandManager.h"
+#include "CmdChangeStage.h"
 #include "CmdUI.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,39 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
     EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(602));
+}
+
+TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamilies)
+{
+    std::unique_ptr<CAppCommandBase> spExit(m_pkManager->CreateCommand("CID_EXITTOWNSTAGE"));
+    ASSERT_TRUE(NiIsExactKindOf(CmdExitTownStage::ms_kTypeRecord, spExit.get()));
+    EXPECT_FALSE(spExit->SetArgument("1"));
+    EXPECT_EQ(0, spExit->Execute());
+    std::unique_ptr<CAppCommandBase> spChange(m_pkManager->CreateCommand("CID_CHANGESTAGE"));
+    EXPECT_TRUE(NiIsExactKindOf(CmdChangeStage::ms_kTypeRecord, spChange.get()));
+
+    // The zone requests go out through the ship and position message families, which this client does not send
+    // yet: they stand in, under their names.
+    struct Case
+    {
+        const char* pcName;
+        const char* pcClass;
+    };
+    for (const Case& c : {Case{"CID_SENDLANDTOPORT", "CmdSendLandToPort"},
+                          Case{"CID_SENDPORTTOLAND", "CmdSendPortToLand"},
+                          Case{"CID_SENDPORTTOSEA", "CmdSendPortToSea"},
+                          Case{"CID_SENDSEATOPORT", "CmdSendSeaToPort"},
+                          Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"},
+                          Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"},
+                          Case{"CID_SENDSELECTSHIP", "CmdSendSelectShip"},
+                          Case{"CID_SENDLANDTOOCEANTUTORIAL", "CmdSendLandToOceanTutorial"},
+                          Case{"CID_SENDOCEANTUTORIALTOLAND", "CmdSendOceanTutorialToLand"}})
+    {
+        std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(c.pcName));
+        auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spCommand.get());
+        ASSERT_NE(nullptr, pkPlaceholder) << c.pcName;
+        EXPECT_STREQ(c.pcClass, pkPlaceholder->GetClassName());
+    }
 }
 
 } // namespace
