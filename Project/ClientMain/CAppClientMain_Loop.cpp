@@ -122,7 +122,8 @@ void CAppClientMain::PostScriptedCommand()
     const std::string kName = m_kScriptedCommand.substr(0, stComma);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
-    CAppCommandBase* pkCommand = pkCommands && pkQueue && !kName.empty() ? pkCommands->CreateCommand(kName.c_str()) : nullptr;
+    CAppCommandBase* pkCommand =
+        pkCommands && pkQueue && !kName.empty() ? pkCommands->CreateCommand(kName.c_str()) : nullptr;
     if (!pkCommand)
         return;
     if (stComma != std::string::npos && !pkCommand->SetArgument(m_kScriptedCommand.c_str() + stComma + 1))

@@ -35,6 +35,8 @@ class CmdExitTownStage : public CAppCommandBase
 {
     AppDeclareCommand(CmdExitTownStage, CAppCommandBase)
 
-public:
-    std::int32_t Execute() override { return 0; }
+        public : std::int32_t Execute() override
+    {
+        return 0;
+    }
 };

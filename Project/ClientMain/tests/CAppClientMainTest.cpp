@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "AppTimerCommand.h"
 #include "AppEnvironmentSoundManager.h"
 #include "AppSoundManager.h"
+#include "AppTimerCommand.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"

@@ -32,8 +32,10 @@ class FrameworkTestCommand : public CAppCommandBase
 {
     AppDeclareCommand(FrameworkTestCommand, CAppCommandBase)
 
-public:
-    std::int32_t Execute() override { return 0; }
+        public : std::int32_t Execute() override
+    {
+        return 0;
+    }
 };
 
 std::vector<std::string> NamesOf(AppSingletonGroup eGroup)

@@ -88,15 +88,13 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
         const char* pcName;
         const char* pcClass;
     };
-    for (const Case& c : {Case{"CID_SENDLANDTOPORT", "CmdSendLandToPort"},
-                          Case{"CID_SENDPORTTOLAND", "CmdSendPortToLand"},
-                          Case{"CID_SENDPORTTOSEA", "CmdSendPortToSea"},
-                          Case{"CID_SENDSEATOPORT", "CmdSendSeaToPort"},
-                          Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"},
-                          Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"},
-                          Case{"CID_SENDSELECTSHIP", "CmdSendSelectShip"},
-                          Case{"CID_SENDLANDTOOCEANTUTORIAL", "CmdSendLandToOceanTutorial"},
-                          Case{"CID_SENDOCEANTUTORIALTOLAND", "CmdSendOceanTutorialToLand"}})
+    for (const Case& c :
+         {Case{"CID_SENDLANDTOPORT", "CmdSendLandToPort"}, Case{"CID_SENDPORTTOLAND", "CmdSendPortToLand"},
+          Case{"CID_SENDPORTTOSEA", "CmdSendPortToSea"}, Case{"CID_SENDSEATOPORT", "CmdSendSeaToPort"},
+          Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}, Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"},
+          Case{"CID_SENDSELECTSHIP", "CmdSendSelectShip"},
+          Case{"CID_SENDLANDTOOCEANTUTORIAL", "CmdSendLandToOceanTutorial"},
+          Case{"CID_SENDOCEANTUTORIALTOLAND", "CmdSendOceanTutorialToLand"}})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(c.pcName));
         auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spCommand.get());
