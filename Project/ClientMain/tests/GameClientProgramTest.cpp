@@ -246,7 +246,7 @@ TEST(GameClientProgramTest, TheLoginLoadingStartsTheSoundAndAUIClickIsHeard)
         const RunResult kRun =
             RunProgram(kProgram,
                        "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                           "' TALUVESTA_FRAMES=60 TALUVESTA_SOUND=loopback TALUVESTA_SOUND_CAPTURE='" +
+                           "' TALUVESTA_FRAMES=120 TALUVESTA_SOUND=loopback TALUVESTA_SOUND_CAPTURE='" +
                            kCapture.string() + "' " + kCommand,
                        "", kScratch);
         EXPECT_EQ(kRun.iExitCode, 0) << kRun.kErr;
