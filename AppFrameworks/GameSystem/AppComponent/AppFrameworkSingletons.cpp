@@ -6,7 +6,6 @@
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
-#include "CAppPickManager.h"
 #include "CAppSplashImage.h"
 #include "CSysCursor.h"
 
@@ -57,7 +56,7 @@ const AppSingletonEntry s_akCreateFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppPickManager", nullptr, nullptr},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
     {"CAppSplashImage", CreateSingleton<CAppSplashImage>, DestroySingleton<CAppSplashImage>},
 };
@@ -68,7 +67,7 @@ const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppPickManager", nullptr, nullptr},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
 };
 
