@@ -18,6 +18,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectCommandQueue.h"
@@ -25,17 +26,31 @@
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
+#include "CAppStringEntry.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
+#include "UIButtonMenuManager.h"
+#include "UICalculator.h"
+#include "UICenterMultiLineSysMsgManager.h"
+#include "UICenterSysMsgManager.h"
 #include "UICommonUIManager.h"
+#include "UIForm.h"
+#include "UIGMNoticeManager.h"
+#include "UIIDRegistry.h"
 #include "UIIconExplainManager.h"
+#include "UIImeManager.h"
+#include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainManager.h"
+#include "UIPopupMenuManager.h"
+#include "UIQuestMiniViewManager.h"
+#include "UIStaticText.h"
 #include "UITooltip.h"
 #include "UITooltipManager.h"
 #include "windows.h"
@@ -260,30 +275,22 @@ const std::vector<std::string> kCreateUINames = {
     "UICommonUIManager",
     "UITooltipManager",
     "UIMessageBoxManager",
-    "button-menu manager",
+    "UIButtonMenuManager",
     "UICalculator",
     "UIIconExplainManager",
     "UIObjectExplainManager",
     "UIQuestMiniViewManager",
     "UICenterSysMsgManager",
-    "centre-message settings holder",
+    "UIGMNoticeManager",
     "UICenterMultiLineSysMsgManager",
 };
 
 const std::vector<std::string> kDestroyUINames = {
-    "centre-message settings holder",
-    "UICenterSysMsgManager",
-    "UICenterMultiLineSysMsgManager",
-    "UIQuestMiniViewManager",
-    "UIObjectExplainManager",
-    "UIIconExplainManager",
-    "UICalculator",
-    "button-menu manager",
-    "UIMessageBoxManager",
-    "UITooltipManager",
-    "UICommonUIManager",
-    "CAppUIManager",
-    "UIIDRegistry",
+    "UIGMNoticeManager",      "UICenterSysMsgManager",  "UICenterMultiLineSysMsgManager",
+    "UIQuestMiniViewManager", "UIObjectExplainManager", "UIIconExplainManager",
+    "UICalculator",           "UIButtonMenuManager",    "UIMessageBoxManager",
+    "UITooltipManager",       "UICommonUIManager",      "CAppUIManager",
+    "UIIDRegistry",           "UIImeManager",
 };
 
 std::vector<std::string> g_kTrace;
@@ -481,24 +488,70 @@ TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
     CAppClientMain::DestroyGameSingletons(); // absent singletons are skipped
 }
 
-TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
+TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
+{
+    // The slots filled so far; every other slot of the game's tables waits for its system.
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr"};
+    const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
+    {
+        uint32_t uiCount = 0;
+        const CAppSingletonSlot* pkSlots = CAppClientMain::GetSingletonTable(eTable, uiCount);
+        std::vector<std::string> kEmpty;
+        for (uint32_t i = 0; i < uiCount; ++i)
+        {
+            EXPECT_EQ(pkSlots[i].pfnCreate == nullptr, pkSlots[i].pfnDestroy == nullptr) << pkSlots[i].pcName;
+            if (!pkSlots[i].pfnCreate)
+                kEmpty.push_back(pkSlots[i].pcName);
+        }
+        return kEmpty;
+    };
+    const auto Without = [&](const std::vector<std::string>& kNames)
+    {
+        std::vector<std::string> kRest;
+        for (const std::string& kName : kNames)
+            if (std::find(kFilledGameSlots.begin(), kFilledGameSlots.end(), kName) == kFilledGameSlots.end())
+                kRest.push_back(kName);
+        return kRest;
+    };
+    EXPECT_TRUE(EmptyOf(CAppClientMain::eCreateUIManagers).empty());
+    EXPECT_TRUE(EmptyOf(CAppClientMain::eDestroyUIManagers).empty());
+    EXPECT_EQ(EmptyOf(CAppClientMain::eCreateGameSingletons), Without(kCreateGameNames));
+    EXPECT_EQ(EmptyOf(CAppClientMain::eDestroyGameSingletons), Without(kDestroyGameNames));
+
+    // The start-up steps that wait for systems, each with what fills it.
+    uint32_t uiCount = 0;
+    const CAppPendingStep* pkSteps = CAppClientMain::GetPendingSteps(uiCount);
+    std::vector<std::string> kPending;
+    for (uint32_t i = 0; i < uiCount; ++i)
+    {
+        EXPECT_GT(std::strlen(pkSteps[i].pcSubject), 0u) << pkSteps[i].pcStep;
+        kPending.push_back(pkSteps[i].pcStep);
+    }
+    EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
+                                                  "FrameworkSingletons", "PathEngine", "BindScreenMode",
+                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
+}
+
+TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)
 {
     MakeInstallation(fs::current_path() / "client_install");
     MakeClient();
     CAppClientMain::SetStepTrace(&TraceStep);
     ASSERT_TRUE(m_pkApp->Initialize("GERMAN"));
-    EXPECT_EQ(g_kTrace,
-              (std::vector<std::string>{"CommandLine", "LoaderThreads", "CreateRenderer", "DeviceNotifications",
-                                        "SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData", "DataRegistries",
-                                        "CreateScriptBinding", "CommandSingletons", "RegisterAllCommands",
-                                        "FrameworkSingletons", "PathEngine", "NetworkManager", "LoginSystem",
-                                        "BindScreenMode", "StageManager", "EnterLoginStage"}));
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{
+                            "CommandLine", "LoaderThreads", "CreateRenderer", "DeviceNotifications",
+                            "SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData", "DataRegistries",
+                            "CreateScriptBinding", "CommandSingletons", "RegisterAllCommands", "FrameworkSingletons",
+                            "NetworkManager", "LoginSystem", "BindScreenMode", "StageManager", "EnterLoginStage"}));
     EXPECT_STREQ(m_pkApp->GetCommandLine(), "GERMAN");
-    EXPECT_NE(m_pkApp->GetLowThread(), nullptr);
-    EXPECT_NE(m_pkApp->GetHighThread(), nullptr);
+    ASSERT_NE(m_pkApp->GetLowThread(), nullptr);
+    ASSERT_NE(m_pkApp->GetHighThread(), nullptr);
     EXPECT_STREQ(m_pkApp->GetLowThread()->GetName(), "LowBackground");
     EXPECT_STREQ(m_pkApp->GetHighThread()->GetName(), "HighBackground");
-    EXPECT_NE(m_pkApp->GetRenderer(), nullptr);
+    NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(m_pkApp->GetRenderer());
+    ASSERT_NE(pkRenderer, nullptr);
+    EXPECT_TRUE(pkRenderer->IsResetCallbackRegistered(&CAppClientMain::OnResetDevice, m_pkApp));
+    EXPECT_TRUE(pkRenderer->IsLostDeviceCallbackRegistered(&CAppClientMain::OnLostDevice, m_pkApp));
     EXPECT_NE(CAppCommandManager::GetInstance(), nullptr);
     EXPECT_NE(CAppDataRegistry::GetInstancePointer()->Find("DID_SCREEN_MDOE"), nullptr);
     ASSERT_NE(CAppStageManager::GetInstancePointer(), nullptr);
@@ -507,79 +560,118 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     EXPECT_STREQ(pkStage->GetTypeRecord()->GetName(), "CAppLoginStage");
     EXPECT_STREQ(pkStage->GetCurrentState()->GetTypeRecord()->GetName(), "CAppLoginLoadingState");
 
-    // The tooltip's layout, named in the settings.
+    // The layouts named in the settings, the menu table and the centre lines' layout.
     std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
     std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
     fs::create_directories(kXmlFolder);
-    std::ofstream(fs::path(kXmlFolder) / "Tooltip.xml")
-        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-           "<class name=\"UITooltip\"><BaseInfo id=\"UID_TOOLTIP\" ltwh=\"0, 0, 120, 40\"/></class>\r\n";
+    const auto Write = [](const fs::path& kFile, const std::string& kBody) {
+        std::ofstream(kFile) << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n" << kBody;
+    };
+    Write(fs::path(kXmlFolder) / "Tooltip.xml",
+          "<class name=\"UITooltip\"><BaseInfo id=\"UID_TOOLTIP\" ltwh=\"0, 0, 120, 40\"/></class>\r\n");
+    Write(fs::path(kXmlFolder) / "ButtonMenu.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_SYSTEMMENU\" ltwh=\"0, 0, 120, 80\"/></class>\r\n");
+    Write(fs::path(kXmlFolder) / "Calculator.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"0, 0, 200, 160\"/></class>\r\n");
+    Write(fs::path(kXmlFolder) / "MessageBox.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_MESSAGEBOX\" ltwh=\"0, 0, 200, 100\" />"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_TITLEBAR\" ltwh=\"10, 0, 180, 16\" />"
+          "<TextInfo data=\"title\" /></class>"
+          "<class name=\"UITextBox\"><BaseInfo id=\"UID_MB_TEXT\" ltwh=\"10, 20, 180, 40\" /><TextInfo /></class>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_COUNTDOWN_TEXT\" ltwh=\"10, 60, 180, 16\" />"
+          "<TextInfo data=\" \" /></class>"
+          "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_OK\" ltwh=\"20, 76, 60, 20\" />"
+          "<class name=\"UIStaticText\"><TextInfo data=\"OK\" /></class></class>"
+          "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_CANCEL\" ltwh=\"110, 76, 60, 20\" />"
+          "<class name=\"UIStaticText\"><TextInfo data=\"Cancel\" /></class></class></class>\r\n");
+    Write(fs::path(kXmlFolder) / "CenterSystemMsg.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_CENTERSYSTEMMSG\" ltwh=\"0, 0, 600, 72\"/>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS0\" ltwh=\"0, 0, 600, 24\"/></class>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS1\" ltwh=\"0, 24, 600, 24\"/></class>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS2\" ltwh=\"0, 48, 600, 24\"/></class></class>\r\n");
+    std::string kMenuFolder = g_pkAppPathManager->m_szMenuTablePath;
+    std::replace(kMenuFolder.begin(), kMenuFolder.end(), '\\', '/');
+    fs::create_directories(kMenuFolder);
+    Write(fs::path(kMenuFolder) / "MenuTable.xml", "<menu name=\"PLAYER\"><menuitem name=\"WHISPER\"/></menu>\r\n");
     std::ofstream(fs::current_path() / "client_install" / "Bin" / "Setting" / "SystemUISetting.ini")
-        << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n";
+        << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n[UI_BUTTONMENU]\r\nFILE_NAME=ButtonMenu.xml\r\n"
+           "[UI_CALCULATEMENU]\r\nFILE_NAME=Calculator.xml\r\n[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n";
 
-    // A few frames: the loading state creates the UI managers, loads the tooltip, registers the information
-    // handlers (none is built yet) and creates the game's singletons on its way.
-    g_kTrace.clear();
+    // A few frames: the loading state creates the UI managers and the game's singletons on its way.
     CAppFrameTimer::GetGlobal().Init(60);
     for (int i = 0; i < 5; ++i)
     {
         m_pkApp->OnIdle();
         m_pkApp->Render();
     }
-    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"UIIDRegistry", "CAppUIManager", "UICommonUIManager",
-                                                  "UITooltipManager", "UIIconExplainManager", "UIObjectExplainManager",
-                                                  "LoadTooltipLayout", "RegisterExplainHandlers", "CAppMapInfoTable",
-                                                  "CAppTutorialSystem", "CTimerCommandMgr"}));
-    EXPECT_NE(CAppUIManager::GetInstancePointer(), nullptr);
-    EXPECT_NE(UICommonUIManager::GetInstancePointer(), nullptr);
-    ASSERT_NE(UITooltipManager::GetInstancePointer(), nullptr);
+    struct Manager
+    {
+        const char* pcName;
+        const void* (*pfnInstance)();
+    };
+    const Manager akManagers[] = {
+        {"UIIDRegistry", [] { return static_cast<const void*>(UIIDRegistry::GetInstancePointer()); }},
+        {"CAppUIManager", [] { return static_cast<const void*>(CAppUIManager::GetInstancePointer()); }},
+        {"UICommonUIManager", [] { return static_cast<const void*>(UICommonUIManager::GetInstancePointer()); }},
+        {"UITooltipManager", [] { return static_cast<const void*>(UITooltipManager::GetInstancePointer()); }},
+        {"UIMessageBoxManager", [] { return static_cast<const void*>(UIMessageBoxManager::GetInstancePointer()); }},
+        {"UIButtonMenuManager", [] { return static_cast<const void*>(UIButtonMenuManager::GetInstancePointer()); }},
+        {"UICalculator", [] { return static_cast<const void*>(UICalculator::GetInstancePointer()); }},
+        {"UIIconExplainManager", [] { return static_cast<const void*>(UIIconExplainManager::GetInstancePointer()); }},
+        {"UIObjectExplainManager",
+         [] { return static_cast<const void*>(UIObjectExplainManager::GetInstancePointer()); }},
+        {"UIQuestMiniViewManager",
+         [] { return static_cast<const void*>(UIQuestMiniViewManager::GetInstancePointer()); }},
+        {"UICenterSysMsgManager", [] { return static_cast<const void*>(UICenterSysMsgManager::GetInstancePointer()); }},
+        {"UIGMNoticeManager", [] { return static_cast<const void*>(UIGMNoticeManager::GetInstancePointer()); }},
+        {"UICenterMultiLineSysMsgManager",
+         [] { return static_cast<const void*>(UICenterMultiLineSysMsgManager::GetInstancePointer()); }},
+        {"UIPopupMenuManager", [] { return static_cast<const void*>(UIPopupMenuManager::GetInstancePointer()); }},
+        {"UIImeManager", [] { return static_cast<const void*>(UIImeManager::GetInstancePointer()); }},
+        {"CAppMapInfoTable", [] { return static_cast<const void*>(CAppMapInfoTable::GetInstancePointer()); }},
+        {"CAppTutorialSystem", [] { return static_cast<const void*>(CAppTutorialSystem::GetInstancePointer()); }},
+        {"CTimerCommandMgr", [] { return static_cast<const void*>(CTimerCommandMgr::GetInstancePointer()); }},
+    };
+    for (const Manager& kManager : akManagers)
+        EXPECT_NE(kManager.pfnInstance(), nullptr) << kManager.pcName;
+    // What the set-up gave them.
     ASSERT_NE(UITooltipManager::GetInstancePointer()->GetTooltip(), nullptr);
     EXPECT_EQ(UITooltipManager::GetInstancePointer()->GetTooltip()->GetRect().GetWidth(), 120);
-    ASSERT_NE(UIIconExplainManager::GetInstancePointer(), nullptr);
+    ASSERT_NE(UIButtonMenuManager::GetInstancePointer()->GetForm(), nullptr);
+    EXPECT_EQ(UIButtonMenuManager::GetInstancePointer()->GetForm()->GetRect().GetWidth(), 120);
+    ASSERT_NE(UICalculator::GetInstancePointer()->GetForm(), nullptr);
+    EXPECT_EQ(UICalculator::GetInstancePointer()->GetForm()->GetRect().GetWidth(), 200);
+    EXPECT_NE(UIPopupMenuManager::GetInstancePointer()->FindMenu("PLAYER"), nullptr);
+    EXPECT_EQ(UIImeManager::GetInstancePointer()->GetWindow(), m_pkApp->GetWindowHandle());
+    EXPECT_TRUE(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).IsBound());
     EXPECT_NE(UIIconExplainManager::GetInstancePointer()->GetWindow(UIIconExplainManager::WND_MAIN), nullptr);
-    ASSERT_NE(UIObjectExplainManager::GetInstancePointer(), nullptr);
     EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
-    EXPECT_NE(CTimerCommandMgr::GetInstancePointer(), nullptr);
 
-    g_kTrace.clear();
+    // The game's messages reach the centre lines and the message boxes.
+    std::vector<uint8_t> kImage;
+    ASSERT_TRUE(CAppStringTable::BuildFileImage(
+        "1\tSYSTEM\tMSG_A\tcentre text\r\n2\tMSBOX\tMSG_B\tbox text\r\n__END\r\n", kImage));
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    ASSERT_TRUE(pkTable->LoadFromMemory(kImage.data(), uint32_t(kImage.size())));
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_A"));
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_B"));
+    EXPECT_STREQ(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).GetTarget()->GetText(), "centre text");
+    EXPECT_EQ(UIMessageBoxManager::GetInstancePointer()->GetCount(), 1);
+
     m_pkApp->Terminate();
-    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"StopLoaderThreads",
-                                                  "StageManager",
-                                                  "SoundManagers",
-                                                  "DestroyGameSingletons",
-                                                  "CAppTutorialSystem",
-                                                  "CAppMapInfoTable",
-                                                  "CTimerCommandMgr",
-                                                  "PathEngine",
-                                                  "LoginSystem",
-                                                  "NetworkManager",
-                                                  "DestroyUIManagers",
-                                                  "release UITooltipManager",
-                                                  "release UIIconExplainManager",
-                                                  "release UIObjectExplainManager",
-                                                  "UIObjectExplainManager",
-                                                  "UIIconExplainManager",
-                                                  "UITooltipManager",
-                                                  "UICommonUIManager",
-                                                  "CAppUIManager",
-                                                  "UIIDRegistry",
-                                                  "FrameworkSingletons",
-                                                  "DataTables",
-                                                  "CommandSingletons",
-                                                  "BaseSingletons"}));
+    for (const Manager& kManager : akManagers)
+        EXPECT_EQ(kManager.pfnInstance(), nullptr) << kManager.pcName;
     EXPECT_EQ(m_pkApp->GetLowThread(), nullptr);
     EXPECT_EQ(CAppStageManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CAppUIManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UICommonUIManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UITooltipManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UIIconExplainManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UIObjectExplainManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppStringTable::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), nullptr);
     EXPECT_EQ(g_pkAppPathManager, nullptr);
+    // After the shut-down a message goes nowhere, and nothing is made for it.
+    CAppStringEntry kLate("MSG_LATE", "late", CAppGameMessageDispatcher::eSYSTEM);
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(&kLate);
+    EXPECT_EQ(UICenterSysMsgManager::GetInstancePointer(), nullptr);
 }
 
 TEST_F(CAppClientMainTest, SystemKeysReachTheGameOnlyForF10)
