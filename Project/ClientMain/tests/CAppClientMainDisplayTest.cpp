@@ -12,6 +12,7 @@
 
 #include "CAppClientMain.h"
 #include "CAppScreenSettings.h"
+#include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
 #include "ImageFixtureWriters.h"
 #include "NiColor.h"
@@ -28,23 +29,10 @@ namespace fs = std::filesystem;
 class ClientDisplayTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSA kClass = {};
-        kClass.lpfnWndProc = &NiApplication::StaticWndProc;
-        kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
-    }
+    void SetUp() override { RegisterClientWindowClass(); }
     void TearDown() override
     {
-        if (m_pkApp && m_pkApp->GetWindowHandle())
-            DestroyWindow(m_pkApp->GetWindowHandle());
-        delete m_pkApp;
-        MSG kMsg;
-        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
-        {
-        }
-        UnregisterClassA(NiApplication::WINDOW_CLASS_NAME, nullptr);
+        DestroyClientAndWindowClass(m_pkApp);
         CAppScreenSettings::DestroyInstance();
         if (m_bGL)
         {

@@ -31,6 +31,7 @@
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "ClientMainTestWindow.h"
 #include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
 #include "NiRenderer.h"
@@ -45,6 +46,7 @@
 #include "UIIDRegistry.h"
 #include "UIIconExplainManager.h"
 #include "UIImeManager.h"
+#include "UIMessageBoxLayout.h"
 #include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainManager.h"
@@ -376,22 +378,12 @@ protected:
     void SetUp() override
     {
         g_kTrace.clear();
-        WNDCLASSA kClass = {};
-        kClass.lpfnWndProc = &NiApplication::StaticWndProc;
-        kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
+        RegisterClientWindowClass();
     }
     void TearDown() override
     {
         CAppClientMain::SetStepTrace(nullptr);
-        if (m_pkApp && m_pkApp->GetWindowHandle())
-            DestroyWindow(m_pkApp->GetWindowHandle());
-        delete m_pkApp;
-        MSG kMsg;
-        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
-        {
-        }
-        UnregisterClassA(NiApplication::WINDOW_CLASS_NAME, nullptr);
+        DestroyClientAndWindowClass(m_pkApp);
         CAppStageManager::DestroyInstance();
         CTimerCommandMgr::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
@@ -573,17 +565,7 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
           "<class name=\"UIForm\"><BaseInfo id=\"UID_SYSTEMMENU\" ltwh=\"0, 0, 120, 80\"/></class>\r\n");
     Write(fs::path(kXmlFolder) / "Calculator.xml",
           "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"0, 0, 200, 160\"/></class>\r\n");
-    Write(fs::path(kXmlFolder) / "MessageBox.xml",
-          "<class name=\"UIForm\"><BaseInfo id=\"UID_MESSAGEBOX\" ltwh=\"0, 0, 200, 100\" />"
-          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_TITLEBAR\" ltwh=\"10, 0, 180, 16\" />"
-          "<TextInfo data=\"title\" /></class>"
-          "<class name=\"UITextBox\"><BaseInfo id=\"UID_MB_TEXT\" ltwh=\"10, 20, 180, 40\" /><TextInfo /></class>"
-          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_COUNTDOWN_TEXT\" ltwh=\"10, 60, 180, 16\" />"
-          "<TextInfo data=\" \" /></class>"
-          "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_OK\" ltwh=\"20, 76, 60, 20\" />"
-          "<class name=\"UIStaticText\"><TextInfo data=\"OK\" /></class></class>"
-          "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_CANCEL\" ltwh=\"110, 76, 60, 20\" />"
-          "<class name=\"UIStaticText\"><TextInfo data=\"Cancel\" /></class></class></class>\r\n");
+    std::ofstream(fs::path(kXmlFolder) / "MessageBox.xml") << UI_TEST_MESSAGE_BOX_LAYOUT;
     Write(fs::path(kXmlFolder) / "CenterSystemMsg.xml",
           "<class name=\"UIForm\"><BaseInfo id=\"UID_CENTERSYSTEMMSG\" ltwh=\"0, 0, 600, 72\"/>"
           "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS0\" ltwh=\"0, 0, 600, 24\"/></class>"
