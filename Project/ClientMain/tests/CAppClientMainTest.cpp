@@ -32,8 +32,11 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "ClientMainTestWindow.h"
+#include "D3D9Backend.h"
+#include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
+#include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
 #include "UIButtonMenuManager.h"
@@ -654,6 +657,73 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     CAppStringEntry kLate("MSG_LATE", "late", CAppGameMessageDispatcher::eSYSTEM);
     CAppGameMessageDispatcher::GetInstance()->Dispatch(&kLate);
     EXPECT_EQ(UICenterSysMsgManager::GetInstancePointer(), nullptr);
+}
+
+TEST_F(CAppClientMainTest, TheScreenshotMessageIsDrawnInTheCentreLine)
+{
+    // On the offscreen GL device, so that the frames have pixels.
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    NiDX9Renderer::ReleaseDirect3D9();
+    MakeInstallation(fs::current_path() / "client_install_gl");
+    std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
+    std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
+    fs::create_directories(kXmlFolder);
+    // One line of 600 x 24 at (200, 300).
+    std::ofstream(fs::path(kXmlFolder) / "CenterSystemMsg.xml")
+        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<class name=\"UIForm\">"
+           "<BaseInfo id=\"UID_CENTERSYSTEMMSG\" ltwh=\"200, 300, 600, 24\" show=\"TRUE\"/>"
+           "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS0\" ltwh=\"0, 0, 600, 24\"/></class></class>\r\n";
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->Initialize(""));
+    NiRenderer* pkRenderer = m_pkApp->GetRenderer();
+    ASSERT_NE(pkRenderer, nullptr);
+    const auto Frame = [&]
+    {
+        m_pkApp->OnIdle();
+        NiRefPtr<NiPixelData> spShot;
+        if (pkRenderer->BeginFrame())
+        {
+            m_pkApp->Render();
+            if (pkRenderer->EndFrame())
+            {
+                spShot = pkRenderer->TakeScreenShot(nullptr, nullptr);
+                pkRenderer->DisplayFrame();
+            }
+        }
+        return spShot;
+    };
+    CAppFrameTimer::GetGlobal().Init(60);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    NiRefPtr<NiPixelData> spBefore = Frame();
+    m_pkApp->TakeScreenshot();
+    ASSERT_FALSE(m_pkApp->GetLastScreenshotPath().empty());
+    NiRefPtr<NiPixelData> spAfter = Frame();
+    ASSERT_TRUE(spBefore && spAfter);
+    ASSERT_EQ(spBefore->LevelWidth(), spAfter->LevelWidth());
+    // The message's text changes pixels inside the line and nowhere else.
+    uint32_t uiInside = 0;
+    uint32_t uiOutside = 0;
+    const uint32_t uiWidth = spAfter->LevelWidth();
+    for (uint32_t y = 0; y < spAfter->LevelHeight(); ++y)
+        for (uint32_t x = 0; x < uiWidth; ++x)
+        {
+            const size_t stAt = (size_t(y) * uiWidth + x) * 4;
+            if (std::memcmp(spBefore->GetPixels() + stAt, spAfter->GetPixels() + stAt, 3) == 0)
+                continue;
+            (x >= 200 && x < 800 && y >= 300 && y < 324 ? uiInside : uiOutside)++;
+        }
+    EXPECT_GT(uiInside, 20u);
+    EXPECT_EQ(uiOutside, 0u);
+
+    std::string kShot = m_pkApp->GetLastScreenshotPath();
+    std::replace(kShot.begin(), kShot.end(), '\\', '/');
+    fs::remove(kShot);
+    m_pkApp->Terminate();
+    DestroyClientAndWindowClass(m_pkApp);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9AdapterCatalog::ReleaseCatalog();
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
 }
 
 TEST_F(CAppClientMainTest, SystemKeysReachTheGameOnlyForF10)
