@@ -33,6 +33,7 @@
 #include "CAppUIManager.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
+#include "NiD3DShaderProgramFactory.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
@@ -547,6 +548,15 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     ASSERT_NE(pkRenderer, nullptr);
     EXPECT_TRUE(pkRenderer->IsResetCallbackRegistered(&CAppClientMain::OnResetDevice, m_pkApp));
     EXPECT_TRUE(pkRenderer->IsLostDeviceCallbackRegistered(&CAppClientMain::OnLostDevice, m_pkApp));
+    // Shader programs are looked up in the installation's "Shader\DX9\" folder.
+    std::string kShaderFolder = g_pkAppPathManager->m_szShaderDX9Path;
+    std::replace(kShaderFolder.begin(), kShaderFolder.end(), '/', '\\');
+    bool bProgramFolder = false;
+    void* pvPosition = nullptr;
+    for (const char* pcFolder = NiD3DShaderProgramFactory::GetFirstProgramDirectory(pvPosition); pcFolder;
+         pcFolder = NiD3DShaderProgramFactory::GetNextProgramDirectory(pvPosition))
+        bProgramFolder = bProgramFolder || kShaderFolder == pcFolder;
+    EXPECT_TRUE(bProgramFolder);
     EXPECT_NE(CAppCommandManager::GetInstance(), nullptr);
     EXPECT_NE(CAppDataRegistry::GetInstancePointer()->Find("DID_SCREEN_MDOE"), nullptr);
     ASSERT_NE(CAppStageManager::GetInstancePointer(), nullptr);
