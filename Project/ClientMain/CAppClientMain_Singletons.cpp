@@ -279,7 +279,7 @@ const CAppSingletonSlot s_akCreateUI[] = {
      DestroySingleton<UICenterMultiLineSysMsgManager>},
 };
 
-// The text-input manager, made on first use by the window procedure's caller, goes last with the others.
+// The text-input manager, which the set-up gives the main window, goes last.
 const CAppSingletonSlot s_akDestroyUI[] = {
     {"UIGMNoticeManager", CreateSingleton<UIGMNoticeManager>, DestroySingleton<UIGMNoticeManager>},
     {"UICenterSysMsgManager", CreateSingleton<UICenterSysMsgManager>, DestroySingleton<UICenterSysMsgManager>},

@@ -1,5 +1,6 @@
-// The client application object: its start-up and shut-down orders, the fixed singleton tables, the loop's
-// handling of system keys, the order of a frame's update and the texture switches.
+// The client application object: its start-up and shut-down orders and what they create and delete, the fixed
+// singleton tables and their empty slots, the game messages on the centre line and in message boxes, the loop's
+// handling of system keys, the order of a frame's update and the texture quality names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
