@@ -153,6 +153,17 @@ TEST_F(ClientDisplayTest, SwitchesRecreateTheDeviceOnceAndARefusedModeKeepsTheOl
     ASSERT_NO_FATAL_FAILURE(DrawFrame(pkRenderer, uiWidth, uiHeight, uiCentre));
     EXPECT_EQ(uiWidth, 800u);
     EXPECT_EQ(uiCentre, uiGreen);
+
+    // The screen-mode switch keeps the size and stores the mode it reached; asked again, it changes nothing.
+    const uint32_t uiResets = pkRenderer->GetResetCount();
+    EXPECT_TRUE(m_pkApp->SetFullscreen(true, true));
+    EXPECT_TRUE(m_pkApp->IsFullscreen());
+    EXPECT_TRUE(CAppScreenSettings::GetInstancePointer()->m_bFullScreen);
+    EXPECT_TRUE(m_pkApp->SetFullscreen(true, true));
+    EXPECT_EQ(pkRenderer->GetResetCount(), uiResets + 1);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(pkRenderer, uiWidth, uiHeight, uiCentre));
+    EXPECT_EQ(uiWidth, 800u);
+    EXPECT_EQ(uiHeight, 600u);
 }
 
 TEST_F(ClientDisplayTest, SkipLevelRebuildsTexturesUnderTexturesAlsoUnderTheSameName)
