@@ -4,6 +4,7 @@
 
 #include "NiBoundSphere.h"
 #include "NiD3DRenderStateSet.h"
+#include "NiD3DShaderDeclaration.h"
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
 #include "NiSpatialTransform.h"
@@ -68,7 +69,16 @@ bool NiDX9ErrorShader::Initialize()
 {
     if (m_bInitialized)
         return true;
-    return NiD3DShader::Initialize();
+    if (!NiD3DShader::Initialize())
+        return false;
+    // Objects drawn with it need nothing but their positions: three floats of stream 0 into register 0.
+    NiD3DShaderDeclaration* pkDeclaration = NiD3DShaderDeclaration::CreateDeclaration(m_pkD3DRenderer, 1, 1);
+    if (pkDeclaration)
+    {
+        SetDeclaration(pkDeclaration);
+        pkDeclaration->SetEntryForInput(0, 0, NiD3DShaderDeclaration::INPUT_POSITION, D3DDECLTYPE_FLOAT3, 0);
+    }
+    return true;
 }
 
 std::uint32_t NiDX9ErrorShader::RefreshPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,

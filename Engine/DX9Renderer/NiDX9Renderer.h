@@ -367,6 +367,9 @@ public:
     // Each answers the index of the new entry; the functions run in registration order.
     std::uint32_t RegisterResetCallback(ResetNotifyFunction pfnFunction, void* pvData);
     std::uint32_t RegisterLostDeviceCallback(LostDeviceNotifyFunction pfnFunction, void* pvData);
+    // Debug read-back: whether the function is registered with that data.
+    bool IsResetCallbackRegistered(ResetNotifyFunction pfnFunction, void* pvData) const;
+    bool IsLostDeviceCallbackRegistered(LostDeviceNotifyFunction pfnFunction, void* pvData) const;
     // Shaders told about resets, the latest first. Adding one already listed changes nothing; removing one also
     // unbinds it from the renderer.
     void AddResetAwareObject(NiD3DShaderInterface* pkShader);

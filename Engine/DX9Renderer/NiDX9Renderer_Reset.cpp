@@ -81,6 +81,22 @@ std::uint32_t NiDX9Renderer::RegisterLostDeviceCallback(LostDeviceNotifyFunction
     return std::uint32_t(m_kLostFunctions.size() - 1);
 }
 
+bool NiDX9Renderer::IsResetCallbackRegistered(ResetNotifyFunction pfnFunction, void* pvData) const
+{
+    for (std::size_t st = 0; st < m_kResetFunctions.size(); ++st)
+        if (m_kResetFunctions[st] == pfnFunction && m_kResetData[st] == pvData)
+            return true;
+    return false;
+}
+
+bool NiDX9Renderer::IsLostDeviceCallbackRegistered(LostDeviceNotifyFunction pfnFunction, void* pvData) const
+{
+    for (std::size_t st = 0; st < m_kLostFunctions.size(); ++st)
+        if (m_kLostFunctions[st] == pfnFunction && m_kLostData[st] == pvData)
+            return true;
+    return false;
+}
+
 void NiDX9Renderer::AddResetAwareObject(NiD3DShaderInterface* pkShader)
 {
     if (!pkShader || std::find(m_kResetAware.begin(), m_kResetAware.end(), pkShader) != m_kResetAware.end())

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppHighBackgroundProc.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppLoginSystem.h"
@@ -26,6 +28,8 @@
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "NiCloningProcess.h"
+#include "NiD3DShaderProgramFactory.h"
+#include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
 #include "NiRefString.h"
 #include "NiThread.h"
@@ -35,6 +39,18 @@
 namespace
 {
 void (*s_pfnStepTrace)(const char*) = nullptr;
+
+// The steps of the start-up and shut-down whose systems this build does not have yet, with what fills them.
+const CAppPendingStep s_akPendingSteps[] = {
+    {"SetUpShaderLibraries", "shader parsers and shader libraries registered from the \"Shader\\\" folder"},
+    {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
+    {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
+    {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
+    {"PathEngine", "the pathfinding wrapper CAppPathEngine and its library"},
+    {"BindScreenMode", "the game options' graphic settings and the display-mode list (CAppGameOptions)"},
+    {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
+    {"DestroyBaseSingletons", "CAppGameOptions, the word filters, CAppDisplayModeList, CAppScheduledNoticeSystem"},
+};
 
 // A start-up failure the client cannot run without: the box, then the process ends. The loader threads are
 // stopped first so that none is left inside a turn; nothing else is torn down.
@@ -64,6 +80,12 @@ void CAppClientMain::Trace(const char* pcStep)
         s_pfnStepTrace(pcStep);
 }
 
+const CAppPendingStep* CAppClientMain::GetPendingSteps(uint32_t& uiCount)
+{
+    uiCount = static_cast<uint32_t>(std::size(s_akPendingSteps));
+    return s_akPendingSteps;
+}
+
 CAppClientMain::CAppClientMain(const char* pcTitle) : NiApplication(pcTitle)
 {
     m_kCommandLine.Reserve(256);
@@ -90,9 +112,12 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     if (!CreateRenderer())
         FatalStartupExit(this, "Setting Fail : DirectX device\n");
 
-    // The renderer's reset and lost-device notifications (OnResetDevice, OnLostDevice) are registered here once
-    // the renderer keeps notification lists.
     Trace("DeviceNotifications");
+    if (NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(GetRenderer()))
+    {
+        pkRenderer->RegisterResetCallback(&CAppClientMain::OnResetDevice, this);
+        pkRenderer->RegisterLostDeviceCallback(&CAppClientMain::OnLostDevice, this);
+    }
 
     Trace("SetUpShaderLibraries");
     SetUpShaderLibraries();
@@ -121,7 +146,6 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     Trace("FrameworkSingletons");
     CreateFrameworkSingletons();
 
-    Trace("PathEngine");
     Trace("NetworkManager");
     // No connection is opened here: the login command connects.
     CAppNetworkManager::Create();
@@ -133,6 +157,9 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
 
     Trace("StageManager");
     CAppStageManager::GetInstance();
+
+    // The game's messages go to the centre lines and the message boxes from now on.
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(&m_kMessageOutput);
 
     // The login stage's loading state finishes the start-up behind the loading screen.
     CAppLoginLoadingState::SetStepWork(1, &LoadDataTables);
@@ -164,6 +191,9 @@ void CAppClientMain::Terminate()
 
     Trace("StageManager");
     CAppStageManager::DestroyInstance();
+    // Nothing shows a message once the UI goes.
+    if (CAppGameMessageDispatcher::GetInstance()->GetOutput() == &m_kMessageOutput)
+        CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
 
     Trace("SoundManagers");
     CAppEnvironmentSoundManager::DestroyInstance();
@@ -172,7 +202,6 @@ void CAppClientMain::Terminate()
     Trace("DestroyGameSingletons");
     DestroyGameSingletons();
 
-    Trace("PathEngine");
     Trace("LoginSystem");
     CAppLoginSystem::DestroyInstance();
     Trace("NetworkManager");
@@ -266,8 +295,10 @@ void CAppClientMain::StopLoaderThreads()
 
 bool CAppClientMain::SetUpShaderLibraries()
 {
-    // The shader program folder ("Shader\DX9\") and the library folder ("Shader\") are parsed and registered here
-    // once the shader libraries exist; start-up goes on either way.
+    // Shader programs are looked up in the renderer's program folder ("Shader\DX9\"); the parsers and libraries
+    // of the "Shader\" folder are among the pending steps. Start-up goes on either way.
+    if (g_pkAppPathManager)
+        NiD3DShaderProgramFactory::AddProgramDirectory(g_pkAppPathManager->m_szShaderDX9Path);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CAppClientMessageOutput.h"
 #include "NiApplication.h"
 #include "NiInternedString.h"
 #include "NiRefString.h"
@@ -34,6 +35,13 @@ struct CAppSingletonSlot
     const char* pcName;
     void (*pfnCreate)();
     void (*pfnDestroy)();
+};
+
+// A step of the start-up or shut-down whose system this build does not have yet, and what fills it.
+struct CAppPendingStep
+{
+    const char* pcStep;
+    const char* pcSubject;
 };
 
 class UIIconExplainHandler;
@@ -100,6 +108,9 @@ public:
     // The information handlers in registration order: the item-information ones (bIcon) or the control ones.
     static const CAppExplainHandlerSlot* GetExplainHandlerTable(bool bIcon, uint32_t& uiCount);
 
+    // The steps (or the parts of steps) that wait for systems not built yet.
+    static const CAppPendingStep* GetPendingSteps(uint32_t& uiCount);
+
     // Debug read-back: called with the name of every step of Initialize and Terminate as it runs, and of every
     // singleton and handler the tables create or delete (null: none).
     static void SetStepTrace(void (*pfnTrace)(const char* pcStep));
@@ -115,7 +126,8 @@ public:
     // The file of the last successful screenshot ("" before one).
     const std::string& GetLastScreenshotPath() const { return m_kLastScreenshot; }
 
-    // Display switches.
+    // Display switches: the renderer recreates its device for the new size and mode; true only when the new mode
+    // is in force. On failure the renderer is back in the old mode and the window gets its old style and place.
     bool SetFullscreen(bool bFullscreen, bool bOnlyIfChanged);
     bool ChangeDisplayMode(uint32_t uiWidth, uint32_t uiHeight, bool bFullscreen, bool bOnlyIfChanged);
     bool ApplyDisplayMode(uint32_t& uiWidth, uint32_t& uiHeight, bool bFullscreen);
@@ -173,6 +185,7 @@ private:
     // The registry's entry of the time constant (null when it has none) as of the registry's constants version.
     NiGlobalConstantEntry* m_pkTimeConstant = nullptr;
     uint32_t m_uiTimeConstantVersion = 0;
+    CAppClientMessageOutput m_kMessageOutput;
     std::string m_kLastScreenshot;
     uint32_t m_uiFrameLimit = 0;
     bool m_bScreenshotAtLimit = false;

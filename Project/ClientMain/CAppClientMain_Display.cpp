@@ -10,15 +10,20 @@
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "NiDX9Renderer.h"
 #include "NiMainWindow.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiSourceTexture.h"
+#include "UICenterMultiLineSysMsgManager.h"
 #include "UIObjectBase.h"
 #include "windows.h"
 
 namespace
 {
+// NiDX9Renderer::Recreate's answer when the new parameters are in effect.
+constexpr uint32_t NEW_MODE_IN_EFFECT = 2;
+
 // 0 normal textures, 1 low textures; read by the map and actor loaders when they build texture paths.
 std::atomic<int32_t> s_iTextureQuality{0};
 
@@ -67,9 +72,17 @@ bool CAppClientMain::ChangeDisplayMode(uint32_t uiWidth, uint32_t uiHeight, bool
 
 bool CAppClientMain::ApplyDisplayMode(uint32_t& uiWidth, uint32_t& uiHeight, bool bFullscreen)
 {
-    if (!GetRenderer())
+    NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(GetRenderer());
+    if (!pkRenderer)
         return false;
     const HWND hWnd = GetWindowHandle();
+    // The window as it is, for a switch the device refuses.
+    const LONG_PTR iOldStyle = GetWindowLongPtrA(hWnd, GWL_STYLE);
+    RECT kOldRect = {};
+    GetWindowRect(hWnd, &kOldRect);
+    const uint32_t uiAskedWidth = uiWidth;
+    const uint32_t uiAskedHeight = uiHeight;
+
     SetFocus(GetDesktopWindow());
     ShowWindow(hWnd, SW_HIDE);
     UpdateWindow(GetDesktopWindow());
@@ -93,8 +106,14 @@ bool CAppClientMain::ApplyDisplayMode(uint32_t& uiWidth, uint32_t& uiHeight, boo
         }
     }
     ShowWindow(hWnd, SW_SHOWNORMAL);
-    // The Direct3D 9 renderer cannot recreate its device for a new size and mode yet: the switch fails and the
-    // old mode stays in force.
+    // The device takes the new parameters, or it is back on the old ones, which counts as a failed switch.
+    if (pkRenderer->Recreate(uiWidth, uiHeight, !bFullscreen, hWnd) == NEW_MODE_IN_EFFECT)
+        return true;
+    SetWindowLongPtrA(hWnd, GWL_STYLE, iOldStyle);
+    SetWindowPos(hWnd, HWND_NOTOPMOST, kOldRect.left, kOldRect.top, kOldRect.right - kOldRect.left,
+                 kOldRect.bottom - kOldRect.top, SWP_SHOWWINDOW);
+    uiWidth = uiAskedWidth;
+    uiHeight = uiAskedHeight;
     return false;
 }
 
@@ -114,9 +133,11 @@ void CAppClientMain::OnDisplayResized()
     }
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->OnResize(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
-    // The cameras and the multi-line centre messages follow here once they take a new size; in a world stage
-    // the radar, the ship control, the world map, the screen effects, the NPC portrait, the chat window height
-    // and the experience bar too.
+    // The cameras follow here once they take a new size (a pending step), and in a world stage the radar, the
+    // ship control, the world map, the screen effects, the NPC portrait, the chat window height and the
+    // experience bar.
+    if (UICenterMultiLineSysMsgManager* pkTickers = UICenterMultiLineSysMsgManager::GetInstancePointer())
+        pkTickers->OnScreenResized();
 }
 
 int32_t CAppClientMain::GetTextureQuality()
@@ -169,8 +190,9 @@ void CAppClientMain::ReloadTextures()
         const char* pcName = pkSource->GetFileName();
         if (!pcName || !*pcName || !std::strstr(pcName, "\\Textures"))
             continue;
+        // A name the level leaves unchanged is rebuilt too: the skip level may have changed.
         const std::string kNewName = MakeQualityTextureName(pcName, iLevel);
-        if (kNewName == pcName || !IsFileExist(kNewName.c_str()))
+        if (!IsFileExist(kNewName.c_str()))
             continue;
         SourceTextureFile::Rename(*pkSource, kNewName.c_str());
         pkSource->DropPixelData();

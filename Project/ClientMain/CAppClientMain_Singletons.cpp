@@ -12,13 +12,23 @@
 #include "CAppPathManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "NiApplication.h"
+#include "UIButtonMenuManager.h"
+#include "UICalculator.h"
+#include "UICenterMultiLineSysMsgManager.h"
+#include "UICenterSysMsgManager.h"
 #include "UICommonUIManager.h"
+#include "UIGMNoticeManager.h"
 #include "UIIDRegistry.h"
 #include "UIIconExplainHandler.h"
 #include "UIIconExplainManager.h"
+#include "UIImeManager.h"
+#include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainHandler.h"
 #include "UIObjectExplainManager.h"
+#include "UIPopupMenuManager.h"
+#include "UIQuestMiniViewManager.h"
 #include "UITooltipManager.h"
 #include "windows.h"
 
@@ -256,31 +266,36 @@ const CAppSingletonSlot s_akCreateUI[] = {
     {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
     {"UICommonUIManager", CreateSingleton<UICommonUIManager>, DestroySingleton<UICommonUIManager>},
     {"UITooltipManager", CreateSingleton<UITooltipManager>, DestroySingleton<UITooltipManager>},
-    {"UIMessageBoxManager", nullptr, nullptr},
-    {"button-menu manager", nullptr, nullptr},
-    {"UICalculator", nullptr, nullptr},
+    {"UIMessageBoxManager", CreateSingleton<UIMessageBoxManager>, DestroySingleton<UIMessageBoxManager>},
+    {"UIButtonMenuManager", CreateSingleton<UIButtonMenuManager>, DestroySingleton<UIButtonMenuManager>},
+    {"UICalculator", CreateSingleton<UICalculator>, DestroySingleton<UICalculator>},
     {"UIIconExplainManager", CreateSingleton<UIIconExplainManager>, DestroySingleton<UIIconExplainManager>},
     {"UIObjectExplainManager", CreateSingleton<UIObjectExplainManager>, DestroySingleton<UIObjectExplainManager>},
-    {"UIQuestMiniViewManager", nullptr, nullptr},
-    {"UICenterSysMsgManager", nullptr, nullptr},
-    {"centre-message settings holder", nullptr, nullptr},
-    {"UICenterMultiLineSysMsgManager", nullptr, nullptr},
+    {"UIQuestMiniViewManager", CreateSingleton<UIQuestMiniViewManager>, DestroySingleton<UIQuestMiniViewManager>},
+    {"UICenterSysMsgManager", CreateSingleton<UICenterSysMsgManager>, DestroySingleton<UICenterSysMsgManager>},
+    // The game-master notice line: the second holder of the centre-message settings.
+    {"UIGMNoticeManager", CreateSingleton<UIGMNoticeManager>, DestroySingleton<UIGMNoticeManager>},
+    {"UICenterMultiLineSysMsgManager", CreateSingleton<UICenterMultiLineSysMsgManager>,
+     DestroySingleton<UICenterMultiLineSysMsgManager>},
 };
 
+// The text-input manager, which the set-up gives the main window, goes last.
 const CAppSingletonSlot s_akDestroyUI[] = {
-    {"centre-message settings holder", nullptr, nullptr},
-    {"UICenterSysMsgManager", nullptr, nullptr},
-    {"UICenterMultiLineSysMsgManager", nullptr, nullptr},
-    {"UIQuestMiniViewManager", nullptr, nullptr},
+    {"UIGMNoticeManager", CreateSingleton<UIGMNoticeManager>, DestroySingleton<UIGMNoticeManager>},
+    {"UICenterSysMsgManager", CreateSingleton<UICenterSysMsgManager>, DestroySingleton<UICenterSysMsgManager>},
+    {"UICenterMultiLineSysMsgManager", CreateSingleton<UICenterMultiLineSysMsgManager>,
+     DestroySingleton<UICenterMultiLineSysMsgManager>},
+    {"UIQuestMiniViewManager", CreateSingleton<UIQuestMiniViewManager>, DestroySingleton<UIQuestMiniViewManager>},
     {"UIObjectExplainManager", CreateSingleton<UIObjectExplainManager>, DestroySingleton<UIObjectExplainManager>},
     {"UIIconExplainManager", CreateSingleton<UIIconExplainManager>, DestroySingleton<UIIconExplainManager>},
-    {"UICalculator", nullptr, nullptr},
-    {"button-menu manager", nullptr, nullptr},
-    {"UIMessageBoxManager", nullptr, nullptr},
+    {"UICalculator", CreateSingleton<UICalculator>, DestroySingleton<UICalculator>},
+    {"UIButtonMenuManager", CreateSingleton<UIButtonMenuManager>, DestroySingleton<UIButtonMenuManager>},
+    {"UIMessageBoxManager", CreateSingleton<UIMessageBoxManager>, DestroySingleton<UIMessageBoxManager>},
     {"UITooltipManager", CreateSingleton<UITooltipManager>, DestroySingleton<UITooltipManager>},
     {"UICommonUIManager", CreateSingleton<UICommonUIManager>, DestroySingleton<UICommonUIManager>},
     {"CAppUIManager", CreateSingleton<CAppUIManager>, DestroySingleton<CAppUIManager>},
     {"UIIDRegistry", CreateSingleton<UIIDRegistry>, DestroySingleton<UIIDRegistry>},
+    {"UIImeManager", CreateSingleton<UIImeManager>, DestroySingleton<UIImeManager>},
 };
 
 // The information handlers, registered by the UI set-up in this order under these keys: the item-information
@@ -308,15 +323,41 @@ const CAppExplainHandlerSlot s_akObjectHandlers[] = {
     {"CAppLevelGapExplainBuilder", 20, nullptr, nullptr},
 };
 
-// The layout of the shared tooltip, named in the settings folder's "SystemUISetting.ini".
-void LoadTooltipLayout()
+// The layouts of the shared tooltip, the button menu and the calculator, named in the settings folder's
+// "SystemUISetting.ini"; a missing name reads as "STRING_DEFAULT", a file that does not exist, and that manager
+// then has no window.
+void LoadSystemUILayouts()
 {
-    char acFile[MAX_PATH] = {};
     const std::string kSettings =
         std::string(g_pkAppPathManager != nullptr ? g_pkAppPathManager->m_szSettingPath : "") + "SystemUISetting.ini";
-    // A missing name reads as "STRING_DEFAULT", a file that does not exist: the UI then has no tooltip.
-    GetINI_String(kSettings.c_str(), "UI_TOOLTIP", "FILE_NAME", acFile, sizeof(acFile), "STRING_DEFAULT");
-    UITooltipManager::GetInstance()->Load(acFile);
+    const auto FileOf = [&kSettings](const char* pcSection)
+    {
+        char acFile[MAX_PATH] = {};
+        GetINI_String(kSettings.c_str(), pcSection, "FILE_NAME", acFile, sizeof(acFile), "STRING_DEFAULT");
+        return std::string(acFile);
+    };
+    UITooltipManager::GetInstance()->Load(FileOf("UI_TOOLTIP").c_str());
+    UIButtonMenuManager::GetInstance()->Load(FileOf("UI_BUTTONMENU").c_str());
+    UICalculator::GetInstance()->Load(FileOf("UI_CALCULATEMENU").c_str());
+}
+
+// The popup menus' table, "MenuTable.xml" of the data tables' menu folder.
+void LoadMenuTable()
+{
+    const std::string kPath =
+        std::string(g_pkAppPathManager != nullptr ? g_pkAppPathManager->m_szMenuTablePath : "") + "MenuTable.xml";
+    UIPopupMenuManager::GetInstance()->Load(kPath.c_str());
+}
+
+// The centre lines show the game's system messages from the first screen on: when no loaded window holds them
+// yet, the centre-message layout of the UI folder ("CenterSystemMsg.xml") is loaded into the top layer for them.
+// The game's own windows bind theirs when they are set up.
+void BindCenterMessageLines()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    if (!pkUI->FindObject("UID_SYS0") && g_pkAppPathManager != nullptr)
+        pkUI->LoadLayout((std::string(g_pkAppPathManager->m_szUIXmlPath) + "CenterSystemMsg.xml").c_str(), 0);
+    UICenterSysMsgManager::GetInstance()->LoadSettings();
 }
 
 void RegisterExplainHandlers()
@@ -399,32 +440,29 @@ const CAppExplainHandlerSlot* CAppClientMain::GetExplainHandlerTable(bool bIcon,
 void CAppClientMain::CreateUIManagers()
 {
     RunTable(eCreateUIManagers, true);
-    // The text-input manager's window, the button-menu and calculator files of "SystemUISetting.ini" and the menu
-    // table join here with their managers.
-    Trace("LoadTooltipLayout");
-    LoadTooltipLayout();
-    Trace("RegisterExplainHandlers");
+    NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
+    UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
+    LoadSystemUILayouts();
+    LoadMenuTable();
     RegisterExplainHandlers();
+    BindCenterMessageLines();
 }
 
 void CAppClientMain::DestroyUIManagers()
 {
-    // First the managers let go of what they hold (the popup menus, the button menu and the calculator join here),
-    // while every other UI manager still exists; then they are deleted.
+    // First the managers let go of what they hold, while every other UI manager still exists; then they are
+    // deleted (the popup menus with the UI manager).
+    if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())
+        pkMenus->RemoveAll();
     if (UITooltipManager* pkTooltips = UITooltipManager::GetInstancePointer())
-    {
-        Trace("release UITooltipManager");
         pkTooltips->ReleaseTooltip();
-    }
+    if (UIButtonMenuManager* pkButtonMenu = UIButtonMenuManager::GetInstancePointer())
+        pkButtonMenu->Release();
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Release();
     if (UIIconExplainManager* pkIconExplain = UIIconExplainManager::GetInstancePointer())
-    {
-        Trace("release UIIconExplainManager");
         pkIconExplain->DestroyWindows();
-    }
     if (UIObjectExplainManager* pkObjectExplain = UIObjectExplainManager::GetInstancePointer())
-    {
-        Trace("release UIObjectExplainManager");
         pkObjectExplain->DestroyWindow();
-    }
     RunTable(eDestroyUIManagers, false);
 }

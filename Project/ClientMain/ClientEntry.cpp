@@ -18,6 +18,8 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "UICenterSysMsgManager.h"
+#include "UIStaticText.h"
 #include "objbase.h"
 #include "shellapi.h"
 #include "windows.h"
@@ -173,6 +175,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         for (char& c : kPath)
             c = c == '\\' ? '/' : c;
         std::printf("gameclient: screenshot %s\n", kPath.c_str());
+    }
+    // What the newest centre line shows, for the demo run's output.
+    if (const UICenterSysMsgManager* pkLines = UICenterSysMsgManager::GetInstancePointer())
+    {
+        const UIStaticText* pkText = pkLines->GetLine(0).GetTarget();
+        if (pkLines->GetLine(0).IsShown() && pkText && pkText->GetText())
+            std::printf("gameclient: centre message %s\n", pkText->GetText());
     }
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 

@@ -9,7 +9,6 @@
 #include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
-#include "CAppPickManager.h"
 #include "CAppSplashImage.h"
 #include "CSysCursor.h"
 
@@ -73,7 +72,7 @@ const AppSingletonEntry s_akCreateFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppPickManager", nullptr, nullptr},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
     {"CAppSplashImage", CreateSingleton<CAppSplashImage>, DestroySingleton<CAppSplashImage>},
 };
@@ -84,7 +83,7 @@ const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
+    {"CAppPickManager", nullptr, nullptr},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
 };
 

@@ -86,6 +86,8 @@ public:
     const char16_t* GetBuffer() const { return m_acText; }
     bool IsComposing() const { return m_bComposing; }
     bool IsInputDisabled() const { return m_hSavedContext != nullptr; }
+    // The client window given by OnWindowCreated (null before).
+    HWND GetWindow() const { return m_hWnd; }
     std::int32_t GetMaxLength() const { return m_iMaxLength; }
 
 private:

@@ -11,6 +11,7 @@
 #include "NiCamera.h"
 #include "NiD3DRenderPass.h"
 #include "NiD3DShader.h"
+#include "NiD3DShaderDeclaration.h"
 #include "NiDX9ErrorShader.h"
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9MeshStreamData.h"
@@ -212,11 +213,22 @@ TEST_F(NiDX9RendererDrawTest, ObjectWithoutShaderDrawsWithTheErrorShaderEveryTim
     Stop();
 }
 
-TEST_F(NiDX9RendererDrawTest, ErrorShaderShakesWithinATenthOfTheRadiusAndIgnoresBones)
+TEST_F(NiDX9RendererDrawTest, ErrorShaderReadsPositionsShakesWithinATenthOfTheRadiusAndIgnoresBones)
 {
+    HalCaps().MaxStreams = 16;
     ASSERT_NO_FATAL_FAILURE(Start());
     NiRefPtr<NiDX9ErrorShader> spShader = new NiDX9ErrorShader;
     ASSERT_TRUE(spShader->Initialize());
+    // It reads positions only: three floats of stream 0, nothing else.
+    auto* pkDeclaration = NiCastTo<NiD3DShaderDeclaration>(spShader->GetDeclaration());
+    ASSERT_NE(pkDeclaration, nullptr);
+    EXPECT_EQ(pkDeclaration->GetStreamCount(), 1u);
+    EXPECT_EQ(pkDeclaration->GetEntriesPerStream(), 1u);
+    const NiD3DShaderDeclaration::Entry* pkEntry = pkDeclaration->GetEntry(0, 0);
+    ASSERT_NE(pkEntry, nullptr);
+    EXPECT_EQ(pkEntry->uiInput, NiD3DShaderDeclaration::INPUT_POSITION);
+    EXPECT_EQ(pkEntry->uiType, uint32_t(D3DDECLTYPE_FLOAT3));
+    EXPECT_EQ(pkEntry->uiUsage, uint32_t(D3DDECLUSAGE_POSITION));
     NiSpatialTransform kWorld;
     kWorld.m_kTranslate = NiVector3(10.0f, 20.0f, 30.0f);
     const NiBoundSphere kBound(NiVector3::ZERO, 5.0f);

@@ -345,6 +345,22 @@ UINT Direct3DDevice9Base::GetNumberOfSwapChains()
     return 1;
 }
 
+bool Direct3DDevice9Base::IsAdapterMode(UINT uiWidth, UINT uiHeight) const
+{
+    for (D3DFORMAT eFormat : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
+    {
+        const UINT uiCount = m_pkD3D->GetAdapterModeCount(m_kCreation.AdapterOrdinal, eFormat);
+        for (UINT i = 0; i < uiCount; ++i)
+        {
+            D3DDISPLAYMODE kMode = {};
+            if (SUCCEEDED(m_pkD3D->EnumAdapterModes(m_kCreation.AdapterOrdinal, eFormat, i, &kMode)) &&
+                kMode.Width == uiWidth && kMode.Height == uiHeight)
+                return true;
+        }
+    }
+    return false;
+}
+
 HRESULT Direct3DDevice9Base::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 {
     Lock kLock = LockDevice();
@@ -356,6 +372,10 @@ HRESULT Direct3DDevice9Base::Reset(D3DPRESENT_PARAMETERS* pPresentationParameter
         pPresentationParameters->BackBufferCount = D3DPRESENT_BACK_BUFFERS_MAX;
         return D3DERR_INVALIDCALL;
     }
+    // As Direct3D: full screen takes only a display mode the adapter offers.
+    if (!pPresentationParameters->Windowed &&
+        !IsAdapterMode(pPresentationParameters->BackBufferWidth, pPresentationParameters->BackBufferHeight))
+        return D3DERR_INVALIDCALL;
     // As Direct3D: every D3DPOOL_DEFAULT resource but the implicit surfaces must be released first.
     const int iImplicit = (m_pkBackBuffer ? 1 : 0) + (m_pkAutoDepth ? 1 : 0);
     if (m_iDefaultPool > iImplicit)

@@ -266,6 +266,8 @@ protected:
     virtual HRESULT BackendDraw(const D3D9DrawCall& kDraw) { return D3D_OK; }
     virtual HRESULT BackendPresent() { return D3D_OK; }
     virtual HRESULT BackendReset() { return D3D_OK; }
+    // Whether the adapter lists a display mode of that size (full-screen resets take only those).
+    bool IsAdapterMode(UINT uiWidth, UINT uiHeight) const;
     virtual HRESULT BackendStretchRect(D3D9Surface* pkSource, const RECT& kSourceRect, D3D9Surface* pkDest,
                                        const RECT& kDestRect, D3DTEXTUREFILTERTYPE eFilter);
     virtual HRESULT BackendColorFill(D3D9Surface* pkSurface, const RECT& kRect, D3DCOLOR uiColor);

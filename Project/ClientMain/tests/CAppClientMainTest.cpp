@@ -1,5 +1,6 @@
-// The client application object: its start-up and shut-down orders, the fixed singleton tables, the loop's
-// handling of system keys, the order of a frame's update and the texture switches.
+// The client application object: its start-up and shut-down orders and what they create and delete, the fixed
+// singleton tables and their empty slots, the game messages on the centre line and in message boxes, the loop's
+// handling of system keys, the order of a frame's update and the texture quality names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectCommandQueue.h"
@@ -27,17 +29,37 @@
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
+#include "CAppStringEntry.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "ClientMainTestWindow.h"
+#include "D3D9Backend.h"
+#include "NiD3DShaderProgramFactory.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
+#include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
+#include "UIButtonMenuManager.h"
+#include "UICalculator.h"
+#include "UICenterMultiLineSysMsgManager.h"
+#include "UICenterSysMsgManager.h"
 #include "UICommonUIManager.h"
+#include "UIForm.h"
+#include "UIGMNoticeManager.h"
+#include "UIIDRegistry.h"
 #include "UIIconExplainManager.h"
+#include "UIImeManager.h"
+#include "UIMessageBoxLayout.h"
+#include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainManager.h"
+#include "UIPopupMenuManager.h"
+#include "UIQuestMiniViewManager.h"
+#include "UIStaticText.h"
 #include "UITooltip.h"
 #include "UITooltipManager.h"
 #include "windows.h"
@@ -262,30 +284,22 @@ const std::vector<std::string> kCreateUINames = {
     "UICommonUIManager",
     "UITooltipManager",
     "UIMessageBoxManager",
-    "button-menu manager",
+    "UIButtonMenuManager",
     "UICalculator",
     "UIIconExplainManager",
     "UIObjectExplainManager",
     "UIQuestMiniViewManager",
     "UICenterSysMsgManager",
-    "centre-message settings holder",
+    "UIGMNoticeManager",
     "UICenterMultiLineSysMsgManager",
 };
 
 const std::vector<std::string> kDestroyUINames = {
-    "centre-message settings holder",
-    "UICenterSysMsgManager",
-    "UICenterMultiLineSysMsgManager",
-    "UIQuestMiniViewManager",
-    "UIObjectExplainManager",
-    "UIIconExplainManager",
-    "UICalculator",
-    "button-menu manager",
-    "UIMessageBoxManager",
-    "UITooltipManager",
-    "UICommonUIManager",
-    "CAppUIManager",
-    "UIIDRegistry",
+    "UIGMNoticeManager",      "UICenterSysMsgManager",  "UICenterMultiLineSysMsgManager",
+    "UIQuestMiniViewManager", "UIObjectExplainManager", "UIIconExplainManager",
+    "UICalculator",           "UIButtonMenuManager",    "UIMessageBoxManager",
+    "UITooltipManager",       "UICommonUIManager",      "CAppUIManager",
+    "UIIDRegistry",           "UIImeManager",
 };
 
 std::vector<std::string> g_kTrace;
@@ -371,22 +385,12 @@ protected:
     void SetUp() override
     {
         g_kTrace.clear();
-        WNDCLASSA kClass = {};
-        kClass.lpfnWndProc = &NiApplication::StaticWndProc;
-        kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
-        RegisterClassA(&kClass);
+        RegisterClientWindowClass();
     }
     void TearDown() override
     {
         CAppClientMain::SetStepTrace(nullptr);
-        if (m_pkApp && m_pkApp->GetWindowHandle())
-            DestroyWindow(m_pkApp->GetWindowHandle());
-        delete m_pkApp;
-        MSG kMsg;
-        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
-        {
-        }
-        UnregisterClassA(NiApplication::WINDOW_CLASS_NAME, nullptr);
+        DestroyClientAndWindowClass(m_pkApp);
         CAppStageManager::DestroyInstance();
         CTimerCommandMgr::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
@@ -483,24 +487,79 @@ TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
     CAppClientMain::DestroyGameSingletons(); // absent singletons are skipped
 }
 
-TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
+TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
+{
+    // The slots filled so far; every other slot of the game's tables waits for its system.
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr"};
+    const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
+    {
+        uint32_t uiCount = 0;
+        const CAppSingletonSlot* pkSlots = CAppClientMain::GetSingletonTable(eTable, uiCount);
+        std::vector<std::string> kEmpty;
+        for (uint32_t i = 0; i < uiCount; ++i)
+        {
+            EXPECT_EQ(pkSlots[i].pfnCreate == nullptr, pkSlots[i].pfnDestroy == nullptr) << pkSlots[i].pcName;
+            if (!pkSlots[i].pfnCreate)
+                kEmpty.push_back(pkSlots[i].pcName);
+        }
+        return kEmpty;
+    };
+    const auto Without = [&](const std::vector<std::string>& kNames)
+    {
+        std::vector<std::string> kRest;
+        for (const std::string& kName : kNames)
+            if (std::find(kFilledGameSlots.begin(), kFilledGameSlots.end(), kName) == kFilledGameSlots.end())
+                kRest.push_back(kName);
+        return kRest;
+    };
+    EXPECT_TRUE(EmptyOf(CAppClientMain::eCreateUIManagers).empty());
+    EXPECT_TRUE(EmptyOf(CAppClientMain::eDestroyUIManagers).empty());
+    EXPECT_EQ(EmptyOf(CAppClientMain::eCreateGameSingletons), Without(kCreateGameNames));
+    EXPECT_EQ(EmptyOf(CAppClientMain::eDestroyGameSingletons), Without(kDestroyGameNames));
+
+    // The start-up steps that wait for systems, each with what fills it.
+    uint32_t uiCount = 0;
+    const CAppPendingStep* pkSteps = CAppClientMain::GetPendingSteps(uiCount);
+    std::vector<std::string> kPending;
+    for (uint32_t i = 0; i < uiCount; ++i)
+    {
+        EXPECT_GT(std::strlen(pkSteps[i].pcSubject), 0u) << pkSteps[i].pcStep;
+        kPending.push_back(pkSteps[i].pcStep);
+    }
+    EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
+                                                  "FrameworkSingletons", "PathEngine", "BindScreenMode",
+                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
+}
+
+TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)
 {
     MakeInstallation(fs::current_path() / "client_install");
     MakeClient();
     CAppClientMain::SetStepTrace(&TraceStep);
     ASSERT_TRUE(m_pkApp->Initialize("GERMAN"));
-    EXPECT_EQ(g_kTrace,
-              (std::vector<std::string>{"CommandLine", "LoaderThreads", "CreateRenderer", "DeviceNotifications",
-                                        "SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData", "DataRegistries",
-                                        "CreateScriptBinding", "CommandSingletons", "RegisterAllCommands",
-                                        "FrameworkSingletons", "PathEngine", "NetworkManager", "LoginSystem",
-                                        "BindScreenMode", "StageManager", "EnterLoginStage"}));
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{
+                            "CommandLine", "LoaderThreads", "CreateRenderer", "DeviceNotifications",
+                            "SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData", "DataRegistries",
+                            "CreateScriptBinding", "CommandSingletons", "RegisterAllCommands", "FrameworkSingletons",
+                            "NetworkManager", "LoginSystem", "BindScreenMode", "StageManager", "EnterLoginStage"}));
     EXPECT_STREQ(m_pkApp->GetCommandLine(), "GERMAN");
-    EXPECT_NE(m_pkApp->GetLowThread(), nullptr);
-    EXPECT_NE(m_pkApp->GetHighThread(), nullptr);
+    ASSERT_NE(m_pkApp->GetLowThread(), nullptr);
+    ASSERT_NE(m_pkApp->GetHighThread(), nullptr);
     EXPECT_STREQ(m_pkApp->GetLowThread()->GetName(), "LowBackground");
     EXPECT_STREQ(m_pkApp->GetHighThread()->GetName(), "HighBackground");
-    EXPECT_NE(m_pkApp->GetRenderer(), nullptr);
+    NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(m_pkApp->GetRenderer());
+    ASSERT_NE(pkRenderer, nullptr);
+    EXPECT_TRUE(pkRenderer->IsResetCallbackRegistered(&CAppClientMain::OnResetDevice, m_pkApp));
+    EXPECT_TRUE(pkRenderer->IsLostDeviceCallbackRegistered(&CAppClientMain::OnLostDevice, m_pkApp));
+    // Shader programs are looked up in the installation's "Shader\DX9\" folder.
+    std::string kShaderFolder = g_pkAppPathManager->m_szShaderDX9Path;
+    std::replace(kShaderFolder.begin(), kShaderFolder.end(), '/', '\\');
+    bool bProgramFolder = false;
+    void* pvPosition = nullptr;
+    for (const char* pcFolder = NiD3DShaderProgramFactory::GetFirstProgramDirectory(pvPosition); pcFolder;
+         pcFolder = NiD3DShaderProgramFactory::GetNextProgramDirectory(pvPosition))
+        bProgramFolder = bProgramFolder || kShaderFolder == pcFolder;
+    EXPECT_TRUE(bProgramFolder);
     EXPECT_NE(CAppCommandManager::GetInstance(), nullptr);
     EXPECT_NE(CAppDataRegistry::GetInstancePointer()->Find("DID_SCREEN_MDOE"), nullptr);
     ASSERT_NE(CAppStageManager::GetInstancePointer(), nullptr);
@@ -509,84 +568,178 @@ TEST_F(CAppClientMainTest, InitializeAndTerminateRunTheirStepsInOrder)
     EXPECT_STREQ(pkStage->GetTypeRecord()->GetName(), "CAppLoginStage");
     EXPECT_STREQ(pkStage->GetCurrentState()->GetTypeRecord()->GetName(), "CAppLoginLoadingState");
 
-    // The tooltip's layout, named in the settings.
+    // The layouts named in the settings, the menu table and the centre lines' layout.
     std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
     std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
     fs::create_directories(kXmlFolder);
-    std::ofstream(fs::path(kXmlFolder) / "Tooltip.xml")
-        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-           "<class name=\"UITooltip\"><BaseInfo id=\"UID_TOOLTIP\" ltwh=\"0, 0, 120, 40\"/></class>\r\n";
+    const auto Write = [](const fs::path& kFile, const std::string& kBody) {
+        std::ofstream(kFile) << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n" << kBody;
+    };
+    Write(fs::path(kXmlFolder) / "Tooltip.xml",
+          "<class name=\"UITooltip\"><BaseInfo id=\"UID_TOOLTIP\" ltwh=\"0, 0, 120, 40\"/></class>\r\n");
+    Write(fs::path(kXmlFolder) / "ButtonMenu.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_SYSTEMMENU\" ltwh=\"0, 0, 120, 80\"/></class>\r\n");
+    Write(fs::path(kXmlFolder) / "Calculator.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"0, 0, 200, 160\"/></class>\r\n");
+    std::ofstream(fs::path(kXmlFolder) / "MessageBox.xml") << UI_TEST_MESSAGE_BOX_LAYOUT;
+    Write(fs::path(kXmlFolder) / "CenterSystemMsg.xml",
+          "<class name=\"UIForm\"><BaseInfo id=\"UID_CENTERSYSTEMMSG\" ltwh=\"0, 0, 600, 72\"/>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS0\" ltwh=\"0, 0, 600, 24\"/></class>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS1\" ltwh=\"0, 24, 600, 24\"/></class>"
+          "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS2\" ltwh=\"0, 48, 600, 24\"/></class></class>\r\n");
+    std::string kMenuFolder = g_pkAppPathManager->m_szMenuTablePath;
+    std::replace(kMenuFolder.begin(), kMenuFolder.end(), '\\', '/');
+    fs::create_directories(kMenuFolder);
+    Write(fs::path(kMenuFolder) / "MenuTable.xml", "<menu name=\"PLAYER\"><menuitem name=\"WHISPER\"/></menu>\r\n");
     std::ofstream(fs::current_path() / "client_install" / "Bin" / "Setting" / "SystemUISetting.ini")
-        << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n";
+        << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n[UI_BUTTONMENU]\r\nFILE_NAME=ButtonMenu.xml\r\n"
+           "[UI_CALCULATEMENU]\r\nFILE_NAME=Calculator.xml\r\n[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n";
 
-    // A few frames: the loading state creates the UI managers, loads the tooltip, registers the information
-    // handlers (none is built yet) and creates the game's singletons on its way.
-    g_kTrace.clear();
+    // A few frames: the loading state creates the UI managers and the game's singletons on its way.
     CAppFrameTimer::GetGlobal().Init(60);
     for (int i = 0; i < 5; ++i)
     {
         m_pkApp->OnIdle();
         m_pkApp->Render();
     }
-    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"UIIDRegistry", "CAppUIManager", "UICommonUIManager",
-                                                  "UITooltipManager", "UIIconExplainManager", "UIObjectExplainManager",
-                                                  "LoadTooltipLayout", "RegisterExplainHandlers", "CAppMapInfoTable",
-                                                  "CAppTutorialSystem", "CTimerCommandMgr",
-                                                  "CAppEnvironmentSoundManager", "CAppSoundManager", "InitAudio"}));
-    EXPECT_NE(CAppUIManager::GetInstancePointer(), nullptr);
-    EXPECT_NE(UICommonUIManager::GetInstancePointer(), nullptr);
-    ASSERT_NE(UITooltipManager::GetInstancePointer(), nullptr);
+    struct Manager
+    {
+        const char* pcName;
+        const void* (*pfnInstance)();
+    };
+    const Manager akManagers[] = {
+        {"UIIDRegistry", [] { return static_cast<const void*>(UIIDRegistry::GetInstancePointer()); }},
+        {"CAppUIManager", [] { return static_cast<const void*>(CAppUIManager::GetInstancePointer()); }},
+        {"UICommonUIManager", [] { return static_cast<const void*>(UICommonUIManager::GetInstancePointer()); }},
+        {"UITooltipManager", [] { return static_cast<const void*>(UITooltipManager::GetInstancePointer()); }},
+        {"UIMessageBoxManager", [] { return static_cast<const void*>(UIMessageBoxManager::GetInstancePointer()); }},
+        {"UIButtonMenuManager", [] { return static_cast<const void*>(UIButtonMenuManager::GetInstancePointer()); }},
+        {"UICalculator", [] { return static_cast<const void*>(UICalculator::GetInstancePointer()); }},
+        {"UIIconExplainManager", [] { return static_cast<const void*>(UIIconExplainManager::GetInstancePointer()); }},
+        {"UIObjectExplainManager",
+         [] { return static_cast<const void*>(UIObjectExplainManager::GetInstancePointer()); }},
+        {"UIQuestMiniViewManager",
+         [] { return static_cast<const void*>(UIQuestMiniViewManager::GetInstancePointer()); }},
+        {"UICenterSysMsgManager", [] { return static_cast<const void*>(UICenterSysMsgManager::GetInstancePointer()); }},
+        {"UIGMNoticeManager", [] { return static_cast<const void*>(UIGMNoticeManager::GetInstancePointer()); }},
+        {"UICenterMultiLineSysMsgManager",
+         [] { return static_cast<const void*>(UICenterMultiLineSysMsgManager::GetInstancePointer()); }},
+        {"UIPopupMenuManager", [] { return static_cast<const void*>(UIPopupMenuManager::GetInstancePointer()); }},
+        {"UIImeManager", [] { return static_cast<const void*>(UIImeManager::GetInstancePointer()); }},
+        {"CAppMapInfoTable", [] { return static_cast<const void*>(CAppMapInfoTable::GetInstancePointer()); }},
+        {"CAppTutorialSystem", [] { return static_cast<const void*>(CAppTutorialSystem::GetInstancePointer()); }},
+        {"CTimerCommandMgr", [] { return static_cast<const void*>(CTimerCommandMgr::GetInstancePointer()); }},
+        {"CAppEnvironmentSoundManager",
+         [] { return static_cast<const void*>(CAppEnvironmentSoundManager::GetInstancePointer()); }},
+        {"CAppSoundManager", [] { return static_cast<const void*>(CAppSoundManager::GetInstancePointer()); }},
+    };
+    for (const Manager& kManager : akManagers)
+        EXPECT_NE(kManager.pfnInstance(), nullptr) << kManager.pcName;
+    // What the set-up gave them.
     ASSERT_NE(UITooltipManager::GetInstancePointer()->GetTooltip(), nullptr);
     EXPECT_EQ(UITooltipManager::GetInstancePointer()->GetTooltip()->GetRect().GetWidth(), 120);
-    ASSERT_NE(UIIconExplainManager::GetInstancePointer(), nullptr);
+    ASSERT_NE(UIButtonMenuManager::GetInstancePointer()->GetForm(), nullptr);
+    EXPECT_EQ(UIButtonMenuManager::GetInstancePointer()->GetForm()->GetRect().GetWidth(), 120);
+    ASSERT_NE(UICalculator::GetInstancePointer()->GetForm(), nullptr);
+    EXPECT_EQ(UICalculator::GetInstancePointer()->GetForm()->GetRect().GetWidth(), 200);
+    EXPECT_NE(UIPopupMenuManager::GetInstancePointer()->FindMenu("PLAYER"), nullptr);
+    EXPECT_EQ(UIImeManager::GetInstancePointer()->GetWindow(), m_pkApp->GetWindowHandle());
+    EXPECT_TRUE(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).IsBound());
     EXPECT_NE(UIIconExplainManager::GetInstancePointer()->GetWindow(UIIconExplainManager::WND_MAIN), nullptr);
-    ASSERT_NE(UIObjectExplainManager::GetInstancePointer(), nullptr);
     EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
-    EXPECT_NE(CTimerCommandMgr::GetInstancePointer(), nullptr);
-    EXPECT_NE(CAppEnvironmentSoundManager::GetInstancePointer(), nullptr);
-    EXPECT_NE(CAppSoundManager::GetInstancePointer(), nullptr);
 
-    g_kTrace.clear();
+    // The game's messages reach the centre lines and the message boxes.
+    std::vector<uint8_t> kImage;
+    ASSERT_TRUE(CAppStringTable::BuildFileImage(
+        "1\tSYSTEM\tMSG_A\tcentre text\r\n2\tMSBOX\tMSG_B\tbox text\r\n__END\r\n", kImage));
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    ASSERT_TRUE(pkTable->LoadFromMemory(kImage.data(), uint32_t(kImage.size())));
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_A"));
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_B"));
+    EXPECT_STREQ(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).GetTarget()->GetText(), "centre text");
+    EXPECT_EQ(UIMessageBoxManager::GetInstancePointer()->GetCount(), 1);
+
     m_pkApp->Terminate();
-    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"StopLoaderThreads",
-                                                  "StageManager",
-                                                  "SoundManagers",
-                                                  "DestroyGameSingletons",
-                                                  "CAppTutorialSystem",
-                                                  "CAppMapInfoTable",
-                                                  "CTimerCommandMgr",
-                                                  "PathEngine",
-                                                  "LoginSystem",
-                                                  "NetworkManager",
-                                                  "DestroyUIManagers",
-                                                  "release UITooltipManager",
-                                                  "release UIIconExplainManager",
-                                                  "release UIObjectExplainManager",
-                                                  "UIObjectExplainManager",
-                                                  "UIIconExplainManager",
-                                                  "UITooltipManager",
-                                                  "UICommonUIManager",
-                                                  "CAppUIManager",
-                                                  "UIIDRegistry",
-                                                  "FrameworkSingletons",
-                                                  "DataTables",
-                                                  "CommandSingletons",
-                                                  "BaseSingletons"}));
+    for (const Manager& kManager : akManagers)
+        EXPECT_EQ(kManager.pfnInstance(), nullptr) << kManager.pcName;
     EXPECT_EQ(m_pkApp->GetLowThread(), nullptr);
     EXPECT_EQ(CAppStageManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CAppUIManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UICommonUIManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UITooltipManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UIIconExplainManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(UIObjectExplainManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CTimerCommandMgr::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CAppEnvironmentSoundManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CAppSoundManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppStringTable::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), nullptr);
     EXPECT_EQ(g_pkAppPathManager, nullptr);
+    // After the shut-down a message goes nowhere, and nothing is made for it.
+    CAppStringEntry kLate("MSG_LATE", "late", CAppGameMessageDispatcher::eSYSTEM);
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(&kLate);
+    EXPECT_EQ(UICenterSysMsgManager::GetInstancePointer(), nullptr);
+}
+
+TEST_F(CAppClientMainTest, TheScreenshotMessageIsDrawnInTheCentreLine)
+{
+    // On the offscreen GL device, so that the frames have pixels.
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    NiDX9Renderer::ReleaseDirect3D9();
+    MakeInstallation(fs::current_path() / "client_install_gl");
+    std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
+    std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
+    fs::create_directories(kXmlFolder);
+    // One line of 600 x 24 at (200, 300).
+    std::ofstream(fs::path(kXmlFolder) / "CenterSystemMsg.xml")
+        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<class name=\"UIForm\">"
+           "<BaseInfo id=\"UID_CENTERSYSTEMMSG\" ltwh=\"200, 300, 600, 24\" show=\"TRUE\"/>"
+           "<class name=\"UIStaticText\"><BaseInfo id=\"UID_SYS0\" ltwh=\"0, 0, 600, 24\"/></class></class>\r\n";
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->Initialize(""));
+    NiRenderer* pkRenderer = m_pkApp->GetRenderer();
+    ASSERT_NE(pkRenderer, nullptr);
+    const auto Frame = [&]
+    {
+        m_pkApp->OnIdle();
+        NiRefPtr<NiPixelData> spShot;
+        if (pkRenderer->BeginFrame())
+        {
+            m_pkApp->Render();
+            if (pkRenderer->EndFrame())
+            {
+                spShot = pkRenderer->TakeScreenShot(nullptr, nullptr);
+                pkRenderer->DisplayFrame();
+            }
+        }
+        return spShot;
+    };
+    CAppFrameTimer::GetGlobal().Init(60);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    NiRefPtr<NiPixelData> spBefore = Frame();
+    m_pkApp->TakeScreenshot();
+    ASSERT_FALSE(m_pkApp->GetLastScreenshotPath().empty());
+    NiRefPtr<NiPixelData> spAfter = Frame();
+    ASSERT_TRUE(spBefore && spAfter);
+    ASSERT_EQ(spBefore->LevelWidth(), spAfter->LevelWidth());
+    // The message's text changes pixels inside the line and nowhere else.
+    uint32_t uiInside = 0;
+    uint32_t uiOutside = 0;
+    const uint32_t uiWidth = spAfter->LevelWidth();
+    for (uint32_t y = 0; y < spAfter->LevelHeight(); ++y)
+        for (uint32_t x = 0; x < uiWidth; ++x)
+        {
+            const size_t stAt = (size_t(y) * uiWidth + x) * 4;
+            if (std::memcmp(spBefore->GetPixels() + stAt, spAfter->GetPixels() + stAt, 3) == 0)
+                continue;
+            (x >= 200 && x < 800 && y >= 300 && y < 324 ? uiInside : uiOutside)++;
+        }
+    EXPECT_GT(uiInside, 20u);
+    EXPECT_EQ(uiOutside, 0u);
+
+    std::string kShot = m_pkApp->GetLastScreenshotPath();
+    std::replace(kShot.begin(), kShot.end(), '\\', '/');
+    fs::remove(kShot);
+    m_pkApp->Terminate();
+    DestroyClientAndWindowClass(m_pkApp);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9AdapterCatalog::ReleaseCatalog();
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
 }
 
 TEST_F(CAppClientMainTest, SystemKeysReachTheGameOnlyForF10)

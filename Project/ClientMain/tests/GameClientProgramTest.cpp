@@ -1,8 +1,8 @@
 // The installed program: gameclient runs headless on the demo installation the build lays out, renders its
-// frames, saves the Print-Screen shot and prints its path; its sound output starts on the loopback device and
-// plays the demo's UI click when a click command is posted; the same run with a window on an X display of its own
-// (Xvfb, skipped with a message where it cannot start) shows the frames centred on the screen; a second instance
-// is refused before it creates anything.
+// frames, saves the Print-Screen shot, prints its path and shows the shot's message in its centre line; its sound
+// output starts on the loopback device and plays the demo's UI click when a click command is posted; the same run
+// with a window on an X display of its own (Xvfb, skipped with a message where it cannot start) shows the frames
+// centred on the screen; a second instance is refused before it creates anything.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,6 +154,9 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
         "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
+    // The string table's message for the shot, in the newest centre line of the screen.
+    EXPECT_NE(kRun.kOut.find("gameclient: centre message The screen has been saved.\n"), std::string::npos)
+        << kRun.kOut;
 
     ExpectDemoScreenshot(kRun.kOut, kProgram);
 }

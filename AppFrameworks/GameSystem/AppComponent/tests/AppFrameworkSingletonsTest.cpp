@@ -19,7 +19,6 @@ extern "C"
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppObjectCommandQueue.h"
-#include "CAppPickManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
 #include "NiCamera.h"
@@ -100,7 +99,6 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     CreateCommandSingletons();
     CreateFrameworkSingletons();
     ASSERT_NE(CAppCameraManager::GetInstancePointer(), nullptr);
-    EXPECT_NE(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppFogManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppDevDataControlManager::GetInstancePointer(), nullptr);
     EXPECT_NE(CAppFontManager::GetInstancePointer(), nullptr);
@@ -113,7 +111,6 @@ TEST(AppFrameworkSingletonsTest, FrameworkGroupCreatesAndDestroysItsManagers)
     DestroyFrameworkSingletons();
     DestroyCommandSingletons();
     EXPECT_EQ(CAppCameraManager::GetInstancePointer(), nullptr);
-    EXPECT_EQ(CAppPickManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppFogManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDevDataControlManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppFontManager::GetInstancePointer(), nullptr);

@@ -11,6 +11,7 @@
 #include "UIImeManager.h"
 #include "UILayer.h"
 #include "UIMessageBox.h"
+#include "UIMessageBoxLayout.h"
 #include "UIMessageBoxManager.h"
 #include "UIStaticText.h"
 #include "UITextBox.h"
@@ -269,20 +270,7 @@ TEST_F(UIMessageBoxManagerTest, TemplatesComeFromTheLayoutNamedInTheSettings)
 {
     TestFolder kFolder;
     kFolder.WriteFile("Setting/SystemUISetting.ini", "[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n");
-    kFolder.WriteFile(
-        "UI/MessageBox.xml",
-        "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-        "<class name=\"UIForm\"><BaseInfo id=\"UID_MESSAGEBOX\" ltwh=\"0, 0, 200, 100\" />"
-        "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_TITLEBAR\" ltwh=\"10, 0, 180, 16\" />"
-        "<TextInfo data=\"title\" /></class>"
-        "<class name=\"UITextBox\"><BaseInfo id=\"UID_MB_TEXT\" ltwh=\"10, 20, 180, 40\" /><TextInfo /></class>"
-        "<class name=\"UIStaticText\"><BaseInfo id=\"UID_MB_COUNTDOWN_TEXT\" ltwh=\"10, 60, 180, 16\" />"
-        "<TextInfo data=\" \" /></class>"
-        "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_OK\" ltwh=\"20, 76, 60, 20\" />"
-        "<class name=\"UIStaticText\"><TextInfo data=\"OK\" /></class></class>"
-        "<class name=\"UIButton\"><BaseInfo id=\"UID_MB_CANCEL\" ltwh=\"110, 76, 60, 20\" />"
-        "<class name=\"UIStaticText\"><TextInfo data=\"Cancel\" /></class></class></class>\r\n"
-        "<class name=\"UIForm\"><BaseInfo id=\"UID_EDITMESSAGEBOX\" ltwh=\"0, 0, 200, 120\" /></class>\r\n");
+    kFolder.WriteFile("UI/MessageBox.xml", UI_TEST_MESSAGE_BOX_LAYOUT);
     CAppPathManager::Create();
     std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s/Setting/",
                   kFolder.Root().c_str());

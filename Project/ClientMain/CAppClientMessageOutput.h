@@ -1,0 +1,15 @@
+// CAppClientMessageOutput: where the client's game message dispatcher sends texts: centre-screen system messages
+// to the centre lines (UICenterSysMsgManager) and message boxes to UIMessageBoxManager, each reached through its
+// accessor. The chat window and the NPC dialog are not part of this build: their texts are dropped and no dialog
+// is ever open. The application object installs it for the life of its UI. Main thread.
+#pragma once
+
+#include "CAppGameMessageOutput.h"
+
+class CAppClientMessageOutput : public CAppGameMessageOutput
+{
+public:
+    void AddCenterMessage(const char* pcText) override;
+    void ShowMessageBox(const char* pcTitle, const char* pcText, int32_t iKind, int32_t iPosition,
+                        bool bModal) override;
+};
