@@ -54,9 +54,10 @@ bool UILoadBudget::ChargeObjects(std::uint64_t uiCount)
     return Charge(Limit::OBJECTS, uiCount, MAX_OBJECTS);
 }
 
-bool UILoadBudget::ChargeBytes(std::uint64_t uiCount)
+bool UILoadBudget::ChargeFile(std::uint64_t uiSize)
 {
-    return Charge(Limit::BYTES, uiCount, MAX_BYTES);
+    const std::uint64_t uiBlocks = uiSize / FILE_BLOCK + (uiSize % FILE_BLOCK != 0 || uiSize == 0 ? 1 : 0);
+    return Charge(Limit::BYTES, uiBlocks, MAX_BYTES / FILE_BLOCK);
 }
 
 bool UILoadBudget::ChargeTiles(std::uint64_t uiCount)

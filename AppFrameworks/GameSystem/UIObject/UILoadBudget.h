@@ -5,7 +5,9 @@
 // is open, every UI object made counts as an object, every layout file read counts its bytes and every tile
 // rectangle built or copied counts as a tile; once any count passes its limit the budget stays spent until the
 // outermost scope closes, and the loaders stop at their next check. Without an open budget every charge
-// succeeds. The limits are far above what a real layout reaches. Thread-local state, no locks.
+// succeeds. A file counts its size in whole blocks of FILE_BLOCK bytes, so that many tiny files (an include list
+// naming one small file thousands of times) reach the byte limit as soon as their reading costs as much. The limits
+// are far above what a real layout reaches. Thread-local state, no locks.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ public:
     static constexpr std::uint64_t MAX_OBJECTS = 100000;
     static constexpr std::uint64_t MAX_BYTES = 16u << 20;
     static constexpr std::uint64_t MAX_TILES = 1u << 20;
+    static constexpr std::uint64_t FILE_BLOCK = 4096;
 
     enum class Limit
     {
@@ -45,7 +48,8 @@ public:
 
     // Each adds to its count; false once the open budget is spent (by this charge or an earlier one).
     static bool ChargeObjects(std::uint64_t uiCount);
-    static bool ChargeBytes(std::uint64_t uiCount);
+    // A file of that size: its whole blocks.
+    static bool ChargeFile(std::uint64_t uiSize);
     static bool ChargeTiles(std::uint64_t uiCount);
     // Whether a budget is open and spent.
     static bool IsSpent();

@@ -233,7 +233,7 @@ bool UIStream::LoadFromMemory(const char* pcData, std::size_t uiSize, const char
 {
     UILoadBudget::Scope kBudget;
     const std::size_t uiBefore = m_kObjects.size();
-    const bool bRead = UILoadBudget::ChargeBytes(uiSize) && LoadDocument(pcData, uiSize, pcName, 0);
+    const bool bRead = UILoadBudget::ChargeFile(uiSize) && LoadDocument(pcData, uiSize, pcName, 0);
     return EndLoad(bRead, uiBefore);
 }
 
@@ -256,7 +256,7 @@ bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
     if (!pcPath)
         return false;
     std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY));
-    if (!pkFile || !pkFile->IsOpen() || !UILoadBudget::ChargeBytes(pkFile->GetFileSize()))
+    if (!pkFile || !pkFile->IsOpen() || !UILoadBudget::ChargeFile(pkFile->GetFileSize()))
         return false;
     std::string kData(pkFile->GetFileSize(), '\0');
     if (pkFile->Read(kData.data(), static_cast<std::uint32_t>(kData.size())) != kData.size())
