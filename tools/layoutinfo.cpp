@@ -145,8 +145,8 @@ int Run(int iArgc, char** ppcArgv)
             std::fprintf(stderr, "layoutinfo: %s: over the load budget (more than %s)\n", pcIn,
                          UILoadBudget::Describe(kBudget.GetSpent()));
         else
-            std::fprintf(stderr, "layoutinfo: %s: cannot be read as a layout (%u objects before the failure)\n",
-                         pcIn, kStream.GetNumObject());
+            std::fprintf(stderr, "layoutinfo: %s: cannot be read as a layout (%u objects before the failure)\n", pcIn,
+                         kStream.GetNumObject());
         return 1;
     }
     if (pcOut)

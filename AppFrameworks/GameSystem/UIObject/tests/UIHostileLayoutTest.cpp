@@ -104,13 +104,14 @@ std::vector<HostileCase> HostileCases()
 
     // A tile image of size -1 x -1 (65535 x 65535 as unsigned sizes) with 1 x 1 tiles, and a frame image whose
     // pieces tile 1 x 1 over 32000 x 32000.
-    kCases.push_back({"tile and frame images of size -1, -1",
-                      {{"ui/tiles.xml", Form("UID_TILES", TileImage("0, 0, -1, -1") +
-                                                              "<class name=\"UIFrameImage\"><BaseInfo ltwh=\"0, 0, "
-                                                              "32000, 32000\"/><ImageInfo name=\"tile.png\" ltwh=\"0, 0, "
-                                                              "8, 8\" size=\"1\"/></class>")}},
-                      UILoadBudget::Limit::NONE,
-                      1});
+    kCases.push_back(
+        {"tile and frame images of size -1, -1",
+         {{"ui/tiles.xml",
+           Form("UID_TILES", TileImage("0, 0, -1, -1") + "<class name=\"UIFrameImage\"><BaseInfo ltwh=\"0, 0, "
+                                                         "32000, 32000\"/><ImageInfo name=\"tile.png\" ltwh=\"0, 0, "
+                                                         "8, 8\" size=\"1\"/></class>")}},
+         UILoadBudget::Limit::NONE,
+         1});
 
     // Five tile images of 512 x 512 single-pixel tiles: each within its own limit, together past the budget.
     std::string kLargeTiles;
