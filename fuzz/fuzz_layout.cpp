@@ -4,7 +4,7 @@
 // forms put in a layer, laid out, updated and drawn, the objects written back as a layer and as templates, the
 // written files read again (and printed again by TinyXML from its own parse: the written bytes must be what it
 // prints), and everything destroyed. Includes and images are looked up in a scratch folder
-// holding a plain file, one that includes itself and a small picture ("img.bmp").
+// holding a plain file, one that includes itself under several spellings and a small picture ("img.bmp").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +100,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     s_kFolder = acFolder;
     WriteText(s_kFolder + "/inc.xml",
               "<class name=\"UIForm\"><BaseInfo id=\"UID_INC\"/><class name=\"UIButton\"/></class>");
-    WriteText(s_kFolder + "/self.xml", "<class name=\"UIButton\"/>"
-                                       "<include name=\"UIInclude\"><include name=\"self.xml\"/></include>");
+    // A file that includes itself under several spellings of its name, and from outside the folder.
+    WriteText(s_kFolder + "/self.xml", "<class name=\"UIButton\"/><include name=\"UIInclude\">"
+                                       "<include name=\"self.xml\"/><include name=\"./self.xml\"/>"
+                                       "<include name=\"SELF.XML\"/><include name=\"sub\\..\\Self.xml\"/>"
+                                       "<include name=\"../self.xml\"/></include>");
     // A 2 x 2 24-bit picture.
     std::string kBmp("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0"
                      "\0\0\0\0\x10\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",

@@ -4,10 +4,11 @@
 //   layoutinfo LAYOUT.xml               the tree, one line per object
 //   layoutinfo LAYOUT.xml -o OUT.xml    the objects written back ("class" forms, or all "Template" entries)
 //
-// Includes are looked up beside the layout file. Commands are known by the client's start-up command table.
-// Classes without a descriptor of their own in this build are read with the base elements only (UIButton,
-// UIForm, UICombinationForm); other classes fail the load as they would in the client. Exit status 0 on success,
-// 1 on a usage error or a file that cannot be read or written.
+// Includes are looked up beside the layout file (names leaving that folder are skipped, as in the client).
+// Commands are known by the client's start-up command table. Every class is read by the client's own descriptor
+// table (the 33 layout classes); a class it does not know fails the load as it would in the client, and so does a
+// layout past the client's load budget (the limit passed is printed). Exit status 0 on success, 1 on a usage
+// error or a file that cannot be read or written.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +32,7 @@
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
+#include "UILoadBudget.h"
 #include "UIStream.h"
 #include "UITextureCache.h"
 #include "UIValueText.h"
@@ -136,10 +138,15 @@ int Run(int iArgc, char** ppcArgv)
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kFolder.c_str());
 
     UIStream kStream;
+    UILoadBudget::Scope kBudget;
     if (!kStream.Load(pcIn))
     {
-        std::fprintf(stderr, "layoutinfo: %s: cannot be read as a layout (%u objects before the failure)\n", pcIn,
-                     kStream.GetNumObject());
+        if (kBudget.GetSpent() != UILoadBudget::Limit::NONE)
+            std::fprintf(stderr, "layoutinfo: %s: over the load budget (more than %s)\n", pcIn,
+                         UILoadBudget::Describe(kBudget.GetSpent()));
+        else
+            std::fprintf(stderr, "layoutinfo: %s: cannot be read as a layout (%u objects before the failure)\n", pcIn,
+                         kStream.GetNumObject());
         return 1;
     }
     if (pcOut)

@@ -12,6 +12,7 @@
 #include "UIIDRegistry.h"
 #include "UIIconManager.h"
 #include "UILayer.h"
+#include "UILoadBudget.h"
 #include "UIMouseOverManager.h"
 #include "UINode.h"
 #include "UIPeerCalls.h"
@@ -165,7 +166,16 @@ bool CAppUIManager::AddLayoutForms(const char* pcFile, std::int32_t iLayer, bool
     if (!spLayer || ms_pfnLayoutReader == nullptr || pcFile == nullptr)
         return false;
     std::vector<NiRefPtr<UIObjectBase>> kObjects;
-    if (!ms_pfnLayoutReader(pcFile, kObjects))
+    UILoadBudget::Scope kBudget;
+    const bool bRead = ms_pfnLayoutReader(pcFile, kObjects);
+    if (kBudget.GetSpent() != UILoadBudget::Limit::NONE)
+    {
+        // Nothing of a layout past the budget goes into the layer.
+        kObjects.clear();
+        m_kErrorLog.Write("%s Too Large!! (more than %s)", pcFile, UILoadBudget::Describe(kBudget.GetSpent()));
+        return false;
+    }
+    if (!bRead)
         return false;
     for (const NiRefPtr<UIObjectBase>& spObject : kObjects)
     {

@@ -61,7 +61,8 @@ public:
     void ClearLayer(std::int32_t iLayer);
 
     // Adds every top-level object of the file, which must all be forms, to the layer; false when the file
-    // cannot be read or an object is not a form (the forms before it stay).
+    // cannot be read or an object is not a form (the forms before it stay). The reading runs within one load
+    // budget (UILoadBudget); past it nothing is added and "UIError.txt" says which limit was passed.
     bool LoadLayout(const char* pcFile, std::int32_t iLayer);
     // The same, and the forms are remembered as stage forms for UnloadStageForms.
     bool LoadLayoutTracked(const char* pcFile, std::int32_t iLayer);

@@ -11,6 +11,7 @@
 #include "UIDataLink.h"
 #include "UIDescriptorManager.h"
 #include "UILayoutElement.h"
+#include "UILoadBudget.h"
 #include "UIObjectBase.h"
 #include "UIProperty.h"
 
@@ -140,8 +141,13 @@ void UIClassDescriptor::CreateChildObject(NiRefPtr<UIObjectBase>& spOut, const T
     UIClassDescriptor* pkDescriptor = UIDescriptorManager::GetInstance()->FindDescriptor(pkFirst->Value());
     if (!pkDescriptor)
         return;
+    // Once the load's budget is spent no child is built, so every enclosing object fails too.
+    if (UILoadBudget::IsSpent())
+        return;
     ObjectDepthGuard kGuard;
     pkDescriptor->CreateObject(spOut, pkElement);
+    if (UILoadBudget::IsSpent())
+        spOut = nullptr;
 }
 
 void UIClassDescriptor::ReadChildOrThrow(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)

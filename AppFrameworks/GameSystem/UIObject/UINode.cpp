@@ -194,7 +194,9 @@ void UINode::RemoveAllChildren()
 
 bool UINode::AddChildNode(UIObjectBase* pkChild)
 {
-    if (pkChild == nullptr || IsChild(pkChild))
+    // Children name the node as their parent, so only such an object needs the search of the list (a wide node
+    // built from a layout would otherwise cost a search per child).
+    if (pkChild == nullptr || (pkChild->GetParent() == this && IsChild(pkChild)))
         return false;
     for (const UIObjectBase* pkWalk = this; pkWalk; pkWalk = pkWalk->GetParent())
     {

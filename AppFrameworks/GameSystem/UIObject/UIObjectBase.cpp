@@ -9,6 +9,7 @@
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UILoadBudget.h"
 #include "UIMouseOverManager.h"
 #include "UIResizeLayout.h"
 #include "UIStaticImage.h"
@@ -41,7 +42,11 @@ void UIObjectHandle::Reset(UIObjectBase* pkObject)
     }
 }
 
-UIObjectBase::UIObjectBase() : m_kName("NONAME") {}
+UIObjectBase::UIObjectBase() : m_kName("NONAME")
+{
+    // Every object made during a layout load counts against its budget; the loaders check it.
+    UILoadBudget::ChargeObjects(1);
+}
 
 UIObjectBase::~UIObjectBase()
 {
@@ -548,6 +553,10 @@ void UIObjectBase::DrawHighlight(NiRenderer* pkRenderer)
 
 void UIObjectBase::Clone(NiRefPtr<UIObjectBase>& spOut)
 {
+    // A load's spent budget makes no more clones, and a clone that spent it on the way is dropped whole.
+    spOut = nullptr;
+    if (UILoadBudget::IsSpent())
+        return;
     CreateObject(spOut);
     if (!spOut)
         return;
@@ -555,7 +564,7 @@ void UIObjectBase::Clone(NiRefPtr<UIObjectBase>& spOut)
     // class (a dynamic image clones into a static image); its CopyTo checks the target's kind.
     const bool bBareBase = NiIsExactKindOf(UIObjectBase::ms_kTypeRecord, spOut.Get()) &&
                            !NiIsExactKindOf(UIObjectBase::ms_kTypeRecord, this);
-    if (bBareBase || !CopyTo(spOut))
+    if (bBareBase || !CopyTo(spOut) || UILoadBudget::IsSpent())
     {
         spOut = nullptr;
         return;

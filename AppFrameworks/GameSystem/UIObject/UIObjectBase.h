@@ -193,7 +193,8 @@ public:
     void DrawHighlight(NiRenderer* pkRenderer);
     UIObjectBase* GetHighlightImage() const { return m_spHighlightImage; }
 
-    // A copy made by CreateObject and CopyTo and marked as a clone; null when the copy fails.
+    // A copy made by CreateObject and CopyTo and marked as a clone; null when the copy fails or the budget of the
+    // layout load under way is spent (UILoadBudget).
     void Clone(NiRefPtr<UIObjectBase>& spOut);
 
     // The UI screen size shared by all objects (set by the UI manager).

@@ -2,6 +2,7 @@
 
 #include "UIIconEntry.h"
 #include "UIListItem.h"
+#include "UILoadBudget.h"
 
 UIRowWindow::UIRowWindow() = default;
 
@@ -51,12 +52,20 @@ bool UIRowWindow::BuildRows(UIObjectBase* pkOwner, std::int32_t iCurrentRow)
     if (m_iRowCount < 1 || !m_spTemplate)
         return false;
     ClearRows();
+    // The clones count against the budget of the load under way, or of this build alone: a large template in
+    // many rows stops there, and no rows are kept.
+    UILoadBudget::Scope kBudget;
     UIRect kRect = m_spTemplate->GetRect();
     for (std::int32_t i = 0; i < m_iRowCount; ++i)
     {
         NiRefPtr<UIObjectBase> spClone;
         m_spTemplate->Clone(spClone);
         UIListItem* pkRow = NiCastTo<UIListItem>(spClone.Get());
+        if (kBudget.GetSpent() != UILoadBudget::Limit::NONE)
+        {
+            ClearRows();
+            return false;
+        }
         if (pkRow == nullptr)
             break;
         pkRow->SetRect(kRect);

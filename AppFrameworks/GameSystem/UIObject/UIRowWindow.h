@@ -40,7 +40,8 @@ public:
     // and the window keeps its bottom, starting at 0 when the rows reach above the first line.
     void Resize(std::int32_t iRows, UIObjectBase* pkOwner, std::int32_t iCurrentRow);
     // One clone of the template per row, the item gap apart, the current row given the selection image; false
-    // (nothing changes) without a template or rows.
+    // (nothing changes) without a template or rows. The clones count against the load budget (UILoadBudget, one of
+    // its own outside a load): past it no rows are kept, and false.
     bool BuildRows(UIObjectBase* pkOwner, std::int32_t iCurrentRow);
     // Rows and their rectangles.
     void ClearRows();

@@ -13,7 +13,9 @@
 #include "UILayer.h"
 #include "UILayoutDocument.h"
 #include "UILayoutPrinter.h"
+#include "UILoadBudget.h"
 #include "UIObjectBase.h"
+#include "Win32Detail.h"
 
 namespace
 {
@@ -127,18 +129,78 @@ bool IsNestingWithin(const char* pc, const char* pcEnd, std::uint32_t uiMax)
     return true;
 }
 
-// The name as compared for include cycles: one separator, one letter case.
-std::string NormalizedName(const char* pcName)
+bool IsSeparator(char c)
 {
-    std::string kName(pcName ? pcName : "");
-    for (char& c : kName)
+    return c == '\\' || c == '/';
+}
+
+// The path with "." and ".." folded out and '\' separators (a/./b/../c gives a\c); a root ("\", "C:", "C:\")
+// stays in front. Leading ".." of a relative path stay; above a root they are dropped. False when the path
+// climbs above its start that way, true when it stays at or below it.
+bool FoldPath(const std::string& kPath, std::string& kFolded)
+{
+    std::size_t uiPos = 0;
+    std::string kRoot;
+    if (kPath.size() >= 2 && kPath[1] == ':' && ((kPath[0] | 0x20) >= 'a' && (kPath[0] | 0x20) <= 'z'))
+        kRoot = kPath.substr(0, uiPos = 2);
+    if (uiPos < kPath.size() && IsSeparator(kPath[uiPos]))
     {
-        if (c == '/')
-            c = '\\';
-        else if (c >= 'A' && c <= 'Z')
+        kRoot += '\\';
+        ++uiPos;
+    }
+    bool bInside = true;
+    std::vector<std::string> kParts;
+    while (uiPos <= kPath.size())
+    {
+        std::size_t uiEnd = uiPos;
+        while (uiEnd < kPath.size() && !IsSeparator(kPath[uiEnd]))
+            ++uiEnd;
+        const std::string kPart = kPath.substr(uiPos, uiEnd - uiPos);
+        uiPos = uiEnd + 1;
+        if (kPart.empty() || kPart == ".")
+            continue;
+        if (kPart != "..")
+            kParts.push_back(kPart);
+        else if (!kParts.empty() && kParts.back() != "..")
+            kParts.pop_back();
+        else
+        {
+            bInside = false;
+            if (kRoot.empty())
+                kParts.push_back(kPart);
+        }
+    }
+    kFolded = kRoot;
+    for (std::size_t i = 0; i < kParts.size(); ++i)
+        kFolded += (i > 0 ? "\\" : "") + kParts[i];
+    return bInside;
+}
+
+// An include name may only name a file inside the folder it is joined to: relative, not climbing out with
+// "..", and naming something. The folded name, or false.
+bool FoldIncludeName(const char* pcName, std::string& kFolded)
+{
+    const std::string kName(pcName);
+    return FoldPath(kName, kFolded) && !kFolded.empty() && !IsSeparator(kFolded[0]) &&
+           !(kFolded.size() >= 2 && kFolded[1] == ':');
+}
+
+// The file as the include guard compares it: folded, resolved by the path layer (the existing spelling of every
+// folder and name, whatever the letter case written) and in one letter case, so every spelling of one file
+// gives one key.
+std::string GuardKey(const char* pcPath)
+{
+    std::string kFolded;
+    FoldPath(pcPath ? pcPath : "", kFolded);
+    std::string kKey;
+    if (kFolded.empty() || !detail::ResolvePath(kFolded.c_str(), kKey))
+        kKey = kFolded;
+    for (char& c : kKey)
+    {
+        if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    return kName;
+    return kKey;
 }
 
 const TiXmlAttribute* FirstAttributeNamedName(const TiXmlElement* pkElement)
@@ -162,12 +224,26 @@ NiRefPtr<UIObjectBase> UIStream::GetObjectAt(std::uint32_t uiIndex) const
 
 bool UIStream::Load(const char* pcPath)
 {
-    return LoadFile(pcPath, 0);
+    UILoadBudget::Scope kBudget;
+    const std::size_t uiBefore = m_kObjects.size();
+    return EndLoad(LoadFile(pcPath, 0), uiBefore);
 }
 
 bool UIStream::LoadFromMemory(const char* pcData, std::size_t uiSize, const char* pcName)
 {
-    return LoadDocument(pcData, uiSize, pcName, 0);
+    UILoadBudget::Scope kBudget;
+    const std::size_t uiBefore = m_kObjects.size();
+    const bool bRead = UILoadBudget::ChargeFile(uiSize) && LoadDocument(pcData, uiSize, pcName, 0);
+    return EndLoad(bRead, uiBefore);
+}
+
+bool UIStream::EndLoad(bool bRead, std::size_t uiBefore)
+{
+    if (!UILoadBudget::IsSpent())
+        return bRead;
+    // Past the budget nothing of this load is kept.
+    m_kObjects.resize(uiBefore);
+    return false;
 }
 
 bool UIStream::IsNestingWithinLimit(const char* pcData, std::size_t uiSize, std::uint32_t uiMax)
@@ -180,7 +256,7 @@ bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
     if (!pcPath)
         return false;
     std::unique_ptr<NiEngineFile> pkFile(NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY));
-    if (!pkFile || !pkFile->IsOpen())
+    if (!pkFile || !pkFile->IsOpen() || !UILoadBudget::ChargeFile(pkFile->GetFileSize()))
         return false;
     std::string kData(pkFile->GetFileSize(), '\0');
     if (pkFile->Read(kData.data(), static_cast<std::uint32_t>(kData.size())) != kData.size())
@@ -199,7 +275,7 @@ bool UIStream::LoadDocument(const char* pcData, std::size_t uiSize, const char* 
     kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (kDocument.Error())
         return false;
-    m_kLoading.push_back(NormalizedName(pcName));
+    m_kLoading.push_back(GuardKey(pcName));
     const bool bResult = ReadDocument(kDocument, uiDepth);
     m_kLoading.pop_back();
     return bResult;
@@ -222,6 +298,8 @@ bool UIStream::ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDept
                 return false;
             NiRefPtr<UIObjectBase> spObject;
             pkDescriptor->CreateObject(spObject, pkElement);
+            if (UILoadBudget::IsSpent())
+                return false;
             if (bClass)
             {
                 if (!spObject)
@@ -244,14 +322,18 @@ bool UIStream::ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDept
                  pkInclude = pkInclude->NextSiblingElement("include"))
             {
                 const char* pcFile = pkInclude->Attribute("name");
-                if (!pcFile)
+                std::string kName;
+                // A name that leaves the layout folder, a cycle (however the file is spelled) or a chain past the
+                // depth limit is skipped like a failing include.
+                if (!pcFile || !FoldIncludeName(pcFile, kName) || uiDepth + 1 > MAX_INCLUDE_DEPTH)
                     continue;
-                const std::string kPath = std::string(pcFolder) + pcFile;
-                // A cycle or a chain past the depth limit is skipped like a failing include.
-                if (uiDepth + 1 > MAX_INCLUDE_DEPTH ||
-                    std::find(m_kLoading.begin(), m_kLoading.end(), NormalizedName(kPath.c_str())) != m_kLoading.end())
+                const std::string kPath = pcFolder + kName;
+                if (std::find(m_kLoading.begin(), m_kLoading.end(), GuardKey(kPath.c_str())) != m_kLoading.end())
                     continue;
                 LoadFile(kPath.c_str(), uiDepth + 1);
+                // The budget is the whole load's: past it the including file fails too.
+                if (UILoadBudget::IsSpent())
+                    return false;
             }
         }
     }

@@ -9,9 +9,12 @@
 // Ownership: the stream holds one reference per entry and releases them when destroyed; callers take their own
 // references with GetObjectAt. Files are read through the engine file layer (pack archives in pack mode) and
 // written with CR LF line ends and no byte-order mark. Failures are results, nothing is shown or logged.
-// Hostile files are bounded: include cycles and includes deeper than MAX_INCLUDE_DEPTH are skipped like failing
-// includes, and a document nesting elements deeper than MAX_ELEMENT_DEPTH is refused before it is parsed.
-// Main thread only.
+// Hostile files are bounded: include cycles (files compared as the path layer resolves them, "." and ".." folded,
+// in any letter case), include names that leave the layout folder and includes deeper than MAX_INCLUDE_DEPTH are
+// skipped like failing includes, and a document nesting elements deeper than MAX_ELEMENT_DEPTH is refused before
+// it is parsed. Each Load runs within a load budget (UILoadBudget: objects made, bytes read, tiles built, its
+// includes and row clones included; a caller's open budget is shared): past it the load fails and the stream
+// keeps nothing of it. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +42,7 @@ public:
     UIStream& operator=(const UIStream&) = delete;
 
     // Appends the file's objects. False when the file cannot be read or parsed, or at the first top-level
-    // "class" that cannot be built; entries appended before a failure stay.
+    // "class" that cannot be built; entries appended before a failure stay, except past the load budget.
     bool Load(const char* pcPath);
     // The same for a document in memory; pcName (may be null) names it among the files being loaded.
     bool LoadFromMemory(const char* pcData, std::size_t uiSize, const char* pcName);
@@ -62,12 +65,14 @@ public:
     static bool IsNestingWithinLimit(const char* pcData, std::size_t uiSize, std::uint32_t uiMax);
 
 private:
+    // The result of a whole load: past the budget the entries appended since uiBefore go, and false.
+    bool EndLoad(bool bRead, std::size_t uiBefore);
     bool LoadFile(const char* pcPath, std::uint32_t uiDepth);
     bool LoadDocument(const char* pcData, std::size_t uiSize, const char* pcName, std::uint32_t uiDepth);
     bool ReadDocument(const TiXmlDocument& kDocument, std::uint32_t uiDepth);
     static bool SaveDocument(const UILayoutDocument& kDocument, const char* pcPath);
 
     std::vector<NiRefPtr<UIObjectBase>> m_kObjects;
-    // The files being loaded, outermost first (normalised names), so an include cycle is seen.
+    // The files being loaded, outermost first (folded, resolved, one letter case), so an include cycle is seen.
     std::vector<std::string> m_kLoading;
 };

@@ -124,6 +124,7 @@ void UITabControl::SetTabImage(UIStateImage* pkImage)
     if (pkImage == nullptr)
         return;
     pkImage->SetParent(this);
+    const UIPoint kSize = pkImage->GetSize();
     for (std::uint32_t i = 0; i < GetChildCount(); ++i)
     {
         UICheckButton* pkTab = GetTab(i);
@@ -132,10 +133,22 @@ void UITabControl::SetTabImage(UIStateImage* pkImage)
         NiRefPtr<UIObjectBase> spClone;
         pkImage->Clone(spClone);
         pkTab->SetStateImage(NiCastTo<UIStateImage>(spClone.Get()));
+        // A tab made before there was a picture has no size yet: it takes the picture's, with its caption.
+        if (pkTab->GetRect().GetWidth() == 0 || pkTab->GetRect().GetHeight() == 0)
+        {
+            UIRect kTabRect;
+            kTabRect.Set(pkTab->GetRect().m_sLeft, pkTab->GetRect().m_sTop, kSize.x, kSize.y);
+            pkTab->SetRect(kTabRect);
+            if (UIStaticText* pkCaption = pkTab->GetCaption())
+                pkCaption->SetRect(pkTab->GetRect());
+        }
     }
     UIRect kRect;
-    kRect.Set(GetRect().m_sLeft, GetRect().m_sTop, pkImage->GetSize().x, pkImage->GetSize().y);
+    kRect.Set(GetRect().m_sLeft, GetRect().m_sTop, kSize.x, kSize.y);
     SetRect(kRect);
+    // Tabs that came before the picture are placed now.
+    if (GetChildCount() > 0)
+        LayoutTabs();
 }
 
 void UITabControl::LayoutTabs()

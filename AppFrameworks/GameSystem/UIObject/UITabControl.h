@@ -41,7 +41,8 @@ public:
     void RemoveTabByID(std::int32_t iID);
     void SelectTab(std::int32_t iID);
     std::int32_t GetSelected() const { return m_iSelected; }
-    // Every tab gets a clone; the control takes the picture's size. Null clears the picture.
+    // Every tab gets a clone; the control takes the picture's size. Tabs added before any picture take its size
+    // too, and existing tabs are laid out. Null clears the picture.
     void SetTabImage(UIStateImage* pkImage);
     UIStateImage* GetTabImage() const;
     void SetTabColor(std::uint32_t uiIndex, const NiColorA& kColor);

@@ -5,6 +5,7 @@
 #include "NiRenderer.h"
 #include "NiScreenTexture.h"
 #include "NiSourceTexture.h"
+#include "UILoadBudget.h"
 #include "UIScreenClip.h"
 #include "UITextureCache.h"
 
@@ -61,6 +62,14 @@ bool UITileImage::Build()
     m_spScreenImage->RemoveAllScreenRects();
     if ((m_iRows == 0 && m_iRestHeight == 0) || (m_iColumns == 0 && m_iRestWidth == 0))
         return false;
+    const std::uint64_t uiTiles = static_cast<std::uint64_t>(m_iRows + (m_iRestHeight > 0 ? 1 : 0)) *
+                                  static_cast<std::uint64_t>(m_iColumns + (m_iRestWidth > 0 ? 1 : 0));
+    if (uiTiles > MAX_TILE_COUNT || !UILoadBudget::ChargeTiles(uiTiles))
+    {
+        // More tiles than a screen can show, or than the load's budget allows: nothing is drawn.
+        m_iColumns = m_iRows = m_iRestWidth = m_iRestHeight = 0;
+        return false;
+    }
     for (std::int32_t i = 0; i <= m_iRows; i++)
     {
         const std::int32_t iRowHeight = i < m_iRows ? iTileHeight : m_iRestHeight;
@@ -164,6 +173,10 @@ bool UITileImage::CopyTo(UIObjectBase* pkTarget)
     pkTile->m_kTile = m_kTile;
     pkTile->m_kOrigin = m_kOrigin;
     if (m_spScreenImage)
+    {
+        if (!UILoadBudget::ChargeTiles(m_spScreenImage->GetRectCount()))
+            return false;
         pkTile->m_spScreenImage = NiCastTo<NiScreenTexture>(m_spScreenImage->Clone());
+    }
     return true;
 }

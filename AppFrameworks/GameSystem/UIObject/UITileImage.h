@@ -1,7 +1,8 @@
 // UITileImage: one texture area (a tile) repeated over the object's rectangle row by row, the last column and row
 // cut to fit (a cut tile shows the left or top part of the tile). One screen rectangle per whole or cut tile,
-// clipped against the UI screen like a state image. Every SetRect recounts and rebuilds the tiles. Main thread
-// only.
+// clipped against the UI screen like a state image. Every SetRect recounts and rebuilds the tiles. A size that
+// needs more than MAX_TILE_COUNT tiles, or more than the tile budget of the layout load under way (UILoadBudget),
+// builds none and draws nothing, like an empty size. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ class UITileImage : public UIObjectBase
     NiDeclareTypeRecord(UITileImage, UIObjectBase)
 
 public:
+    // The most tiles one image builds: a 2560 x 1600 screen in tiles of 4 x 4 pixels needs 256,000.
+    static constexpr std::uint32_t MAX_TILE_COUNT = 1u << 18;
+
     UITileImage();
     ~UITileImage() override;
 
@@ -30,7 +34,7 @@ public:
     // Every tile's alpha; the stored alpha of the object does not change.
     void SetAlpha(float fAlpha) override;
 
-    // The tile is the texture area; false for a null texture or when no tile fits the size.
+    // The tile is the texture area; false for a null texture or when no tile, or too many, fit the size.
     bool SetImage(NiTexture* pkTexture, std::int16_t sTexLeft, std::int16_t sTexTop, std::int16_t sWidth,
                   std::int16_t sHeight);
     bool SetImageFile(const char* pcFile, std::int16_t sTexLeft, std::int16_t sTexTop, std::int16_t sWidth,

@@ -2,6 +2,7 @@
 
 #include "NiScreenTexture.h"
 #include "UIFrameImage.h"
+#include "UILoadBudget.h"
 #include "UITileImage.h"
 #include "UIWidgetTestSupport.h"
 
@@ -81,6 +82,45 @@ TEST_F(UIFrameImageTest, TilesCoverTheRectangleRowByRow)
     ASSERT_NE(pkCopy, nullptr);
     EXPECT_NE(pkCopy->GetScreenImage(), spTile->GetScreenImage());
     EXPECT_EQ(pkCopy->GetScreenImage()->GetRectCount(), 6u);
+}
+
+TEST_F(UIFrameImageTest, TileCountIsBoundedAlsoWithinALoadBudget)
+{
+    WriteWidgetBmp("uiwidget.bmp");
+    NiRefPtr<UITileImage> spTile = new UITileImage;
+    struct Case
+    {
+        UIRect kRect;
+        std::uint32_t uiTiles;
+    };
+    // 512 x 512 single-pixel tiles are the most one image builds; -1 x -1 is 65535 x 65535 unsigned.
+    const Case akCases[] = {{R(0, 0, 512, 512), UITileImage::MAX_TILE_COUNT},
+                            {R(0, 0, 513, 512), 0},
+                            {R(0, 0, -1, -1), 0},
+                            {R(0, 0, 3, 2), 6}};
+    for (const Case& kCase : akCases)
+    {
+        spTile->SetRect(kCase.kRect);
+        EXPECT_EQ(spTile->SetImageFile("uiwidget.bmp", 0, 0, 1, 1), kCase.uiTiles > 0);
+        EXPECT_EQ(spTile->GetScreenImage()->GetRectCount(), kCase.uiTiles);
+        EXPECT_EQ(static_cast<std::uint32_t>(spTile->GetColumns() * spTile->GetRows()), kCase.uiTiles);
+    }
+
+    // Within a load, the tiles built and copied count against the budget: a copy past it fails.
+    UILoadBudget::Scope kBudget;
+    spTile->SetRect(R(0, 0, 512, 512));
+    for (int i = 0; i < 3; ++i)
+    {
+        NiRefPtr<UIObjectBase> spCopy;
+        spTile->Clone(spCopy);
+        EXPECT_NE(spCopy, nullptr) << i;
+    }
+    NiRefPtr<UIObjectBase> spCopy;
+    spTile->Clone(spCopy);
+    EXPECT_EQ(spCopy, nullptr);
+    EXPECT_EQ(kBudget.GetSpent(), UILoadBudget::Limit::TILES);
+    spTile->SetRect(R(0, 0, 3, 2));
+    EXPECT_EQ(spTile->GetScreenImage()->GetRectCount(), 0u);
 }
 
 TEST_F(UIFrameImageTest, NinePiecesFollowTheSize)

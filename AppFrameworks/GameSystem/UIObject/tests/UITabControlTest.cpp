@@ -80,6 +80,27 @@ TEST_F(UITabControlTest, TabsLieOnePictureAndGapApart)
     EXPECT_EQ(spBare->GetTab(1)->GetStateImage(), nullptr);
 }
 
+TEST_F(UITabControlTest, TabsReadBeforeThePictureTakeItsSizeAndCanBeClicked)
+{
+    NiRefPtr<UITabControl> spControl = new UITabControl;
+    spControl->AddTab(new UIStaticText);
+    spControl->AddTab(new UIStaticText);
+    spControl->SetItemGap(4);
+    spControl->SetTabImage(ButtonPictures(80, 24));
+    spControl->UpdateRect();
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(spControl->GetTab(i)->GetPos(), UIPoint(static_cast<std::int16_t>(84 * i), 0)) << i;
+        EXPECT_EQ(spControl->GetTab(i)->GetSize(), UIPoint(80, 24)) << i;
+        EXPECT_EQ(spControl->GetTabCaption(i)->GetSize(), UIPoint(80, 24)) << i;
+    }
+    EXPECT_EQ(spControl->GetSize(), UIPoint(168, 24));
+    spControl->OnLButtonDown(nullptr, WM_LBUTTONDOWN, 0, At(100, 10));
+    spControl->OnLButtonUp(nullptr, WM_LBUTTONUP, 0, At(100, 10));
+    EXPECT_EQ(spControl->GetSelected(), 1);
+    EXPECT_TRUE(spControl->GetTab(1)->GetCheck());
+}
+
 TEST_F(UITabControlTest, SelectionChecksTheTabAndColoursTheCaptions)
 {
     struct Case
