@@ -1,21 +1,12 @@
 #include "LayoutView.h"
 
-#include "CAppCommandManager.h"
-#include "CAppCommandQueue.h"
-#include "CAppDataRegistry.h"
-#include "CAppFontManager.h"
 #include "CAppPathManager.h"
-#include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "NiEngineFile.h"
 #include "NiRenderer.h"
 #include "NiSourceTexture.h"
-#include "RegisterAllCommands.h"
-#include "UIDescriptorManager.h"
-#include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
-#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UINode.h"
 #include "UITextureCache.h"
@@ -40,28 +31,9 @@ bool OnScreen(const UIRect& kRect)
 }
 } // namespace
 
-LayoutView::LayoutView()
-{
-    CreateDataRegistries();
-    CAppCommandManager::Create();
-    RegisterAllCommands();
-}
+LayoutView::LayoutView() = default;
 
-LayoutView::~LayoutView()
-{
-    // The forms go first, then what reading and drawing them made: input focus, pictures, fonts, names.
-    CAppUIManager::DestroyInstance();
-    UIImeManager::DestroyInstance();
-    UIFocusManager::DestroyInstance();
-    UITextureCache::DestroyInstance();
-    CAppFontManager::DestroyInstance();
-    UIDescriptorManager::DestroyInstance();
-    UIIDRegistry::DestroyInstance();
-    CAppCommandQueue::DestroyInstance();
-    CAppCommandManager::DestroyInstance();
-    CAppStringTable::DestroyInstance();
-    DestroyDataRegistries();
-}
+LayoutView::~LayoutView() = default;
 
 bool LayoutView::Load(const char* pcPath, std::int16_t sWidth, std::int16_t sHeight, std::string& kError)
 {
@@ -132,7 +104,7 @@ std::vector<std::string> LayoutView::ListObjects() const
             continue;
         const bool bShown = kEntry.bParentsShown && kEntry.pkObject->IsShow();
         const char* pcState = !bShown                                  ? "not drawn (hidden)"
-                              : !OnScreen(kEntry.pkObject->GetRect()) ? "not drawn (off screen)"
+                              : !OnScreen(kEntry.pkObject->GetScreenRect()) ? "not drawn (off screen)"
                                                                       : "drawn";
         kLines.push_back(std::string(std::size_t(kEntry.uiDepth) * 2, ' ') + pcState + " " +
                          ObjectLine(*kEntry.pkObject));

@@ -1,14 +1,16 @@
 // LayoutView: a UI layout loaded through the layout reader into the UI manager, headless, with every top-level form
 // shown, drawn as one frame of the UI, and read back: which objects drew and which images were missing.
 //
-// The view starts the UI services a layout needs (data registries, the client's command table; fonts and pictures
-// come through the path manager, see ViewerFolders.h) and deletes what the UI made when it goes. Includes are read
+// The view holds the UI services a layout needs (ViewerUIServices.h; fonts and pictures come through the path
+// manager, see ViewerFolders.h), which delete what the UI made when it goes. Includes are read
 // beside the layout. Main thread only. Failure: Load answers false with a message.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ViewerUIServices.h"
 
 class NiRenderer;
 
@@ -35,4 +37,7 @@ public:
     std::vector<std::string> ListObjects() const;
     // The image files the layout named that do not exist.
     std::vector<std::string> MissingImages() const;
+
+private:
+    ViewerUIServices m_kServices;
 };
