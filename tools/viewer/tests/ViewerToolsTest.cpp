@@ -446,6 +446,20 @@ TEST_F(LayoutviewTest, ShowsTheFormWithItsPicturesAndTheButtonsCaption)
     EXPECT_GE(iLabel, 10);
 }
 
+TEST_F(LayoutviewTest, WithoutADataFolderTheDemoInstallationsPicturesAreLookedFor)
+{
+    const ToolRun kRun = Run(Environment("LAYOUTVIEW_PATH"),
+                             m_kDir + "/view.xml --size 256x192 --list --out " + m_kDir + "/demo.png");
+    ASSERT_EQ(kRun.iExit, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("missing image: "), std::string::npos);
+    EXPECT_NE(kRun.kOut.find("formbg.png"), std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.find(m_kDir + "/Data"), std::string::npos) << kRun.kOut;
+    // The caption still draws with the default font.
+    const Picture kPicture = ReadPicture(m_kDir + "/demo.png");
+    ASSERT_EQ(kPicture.kPixels.size(), 256u * 192u);
+    EXPECT_FALSE(kPicture.Uniform(0x000000, 2));
+}
+
 TEST_F(LayoutviewTest, RefusesMissingTruncatedAndMisusedInput)
 {
     const std::string kLayout = ViewLayout();
