@@ -11,6 +11,7 @@
 #include "UIFocusManager.h"
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
+#include "UIObjectBase.h"
 #include "UITextureCache.h"
 
 ViewerUIServices::ViewerUIServices()
