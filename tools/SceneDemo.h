@@ -87,8 +87,8 @@ inline NiRefPtr<NiNode> BuildSceneDemo(std::uint32_t uiNodes, std::uint32_t uiMe
 
 // The viewers' demo: a root holding a camera "front" at the origin that looks along +x (up +y, right +z; a 4:3 view
 // 1.0 wide at distance 1) and a two-sided quad "quad" of 4 x 4 units at x = 10 facing it, of a white material
-// textured with the texture (u from the picture's left to its right, v from its top to its bottom, nearest texels). With
-// bLookAway the camera looks along -x instead, away from the quad. No lights.
+// textured with the texture (u from the picture's left to its right, v from its top to its bottom, nearest texels).
+// With bLookAway the camera looks along -x instead, away from the quad. No lights.
 inline NiRefPtr<NiNode> BuildSceneDemoQuad(NiTexture* pkTexture, bool bLookAway)
 {
     auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));

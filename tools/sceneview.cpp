@@ -10,8 +10,8 @@
 // Prints the objects drawn, their triangles and the time to load and to draw. Exit code 0 on success, 1 when the
 // file is refused (the loader's message), the camera is missing or the picture cannot be made or written, 2 on
 // usage.
-#include "OffscreenViewer.h"
 #include "SceneView.h"
+#include "OffscreenViewer.h"
 
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"

@@ -103,9 +103,9 @@ std::vector<std::string> LayoutView::ListObjects() const
         if (!kEntry.pkObject)
             continue;
         const bool bShown = kEntry.bParentsShown && kEntry.pkObject->IsShow();
-        const char* pcState = !bShown                                  ? "not drawn (hidden)"
+        const char* pcState = !bShown                                       ? "not drawn (hidden)"
                               : !OnScreen(kEntry.pkObject->GetScreenRect()) ? "not drawn (off screen)"
-                                                                      : "drawn";
+                                                                            : "drawn";
         kLines.push_back(std::string(std::size_t(kEntry.uiDepth) * 2, ' ') + pcState + " " +
                          ObjectLine(*kEntry.pkObject));
         if (const UINode* pkNode = NiCastTo<UINode>(kEntry.pkObject))

@@ -116,8 +116,7 @@ std::uint32_t OffscreenViewer::GetPixel(std::uint32_t uiX, std::uint32_t uiY) co
     if (!m_spCapture || uiX >= m_spCapture->LevelWidth(0) || uiY >= m_spCapture->LevelHeight(0))
         return 0;
     std::uint32_t uiWord = 0;
-    std::memcpy(&uiWord, m_spCapture->LevelPixels(0, 0) + (std::size_t(uiY) * m_spCapture->LevelWidth(0) + uiX) * 4,
-                4);
+    std::memcpy(&uiWord, m_spCapture->LevelPixels(0, 0) + (std::size_t(uiY) * m_spCapture->LevelWidth(0) + uiX) * 4, 4);
     return uiWord & 0xFFFFFF;
 }
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "NiColor.h"
-#include "NiVector3.h"
 #include "NiRefPtr.h"
+#include "NiVector3.h"
 
 #include <cstdint>
 #include <string>

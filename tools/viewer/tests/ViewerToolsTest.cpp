@@ -110,10 +110,11 @@ void WriteSolidPNG(const std::string& kPath, std::uint32_t uiWidth, std::uint32_
     kSpec.uiWidth = uiWidth;
     kSpec.uiHeight = uiHeight;
     for (std::uint32_t i = 0; i < uiWidth * uiHeight; ++i)
-        kSpec.kRows.insert(kSpec.kRows.end(), {std::uint8_t(uiColor >> 16), std::uint8_t(uiColor >> 8),
-                                               std::uint8_t(uiColor), 255});
+        kSpec.kRows.insert(kSpec.kRows.end(),
+                           {std::uint8_t(uiColor >> 16), std::uint8_t(uiColor >> 8), std::uint8_t(uiColor), 255});
     const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
-    std::ofstream(kPath, std::ios::binary).write(reinterpret_cast<const char*>(kFile.data()), std::streamsize(kFile.size()));
+    std::ofstream(kPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(kFile.data()), std::streamsize(kFile.size()));
 }
 
 // The quad's texture: left half QUAD_LEFT, right half QUAD_RIGHT.
@@ -123,7 +124,8 @@ std::vector<std::uint8_t> QuadTexels()
     for (std::uint32_t i = 0; i < 16 * 16; ++i)
     {
         const std::uint32_t uiColor = i % 16 < 8 ? QUAD_LEFT : QUAD_RIGHT;
-        kTexels.insert(kTexels.end(), {std::uint8_t(uiColor >> 16), std::uint8_t(uiColor >> 8), std::uint8_t(uiColor), 255});
+        kTexels.insert(kTexels.end(),
+                       {std::uint8_t(uiColor >> 16), std::uint8_t(uiColor >> 8), std::uint8_t(uiColor), 255});
     }
     return kTexels;
 }
@@ -150,8 +152,8 @@ protected:
     ToolRun Run(const std::string& kTool, const std::string& kArguments, bool bInFolder = false) const
     {
         ToolRun kRun;
-        const std::string kCommand = (bInFolder ? "cd '" + m_kDir + "' && '" : std::string("'")) + kTool + "' " + kArguments + " >'" + m_kDir + "/out.txt' 2>'" + m_kDir +
-                                     "/err.txt'";
+        const std::string kCommand = (bInFolder ? "cd '" + m_kDir + "' && '" : std::string("'")) + kTool + "' " +
+                                     kArguments + " >'" + m_kDir + "/out.txt' 2>'" + m_kDir + "/err.txt'";
         const int iStatus = std::system(kCommand.c_str());
         kRun.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + (WIFSIGNALED(iStatus) ? WTERMSIG(iStatus) : 0);
         kRun.kOut = ReadText(m_kDir + "/out.txt");
@@ -192,9 +194,9 @@ protected:
 TEST_F(ViewerToolsTest, SceneviewDrawsTheTexturedQuadThroughTheFilesCameraWithDefaultLights)
 {
     WriteQuadScene("quad.nif", false);
-    const ToolRun kRun = Run(Environment("SCENEVIEW_PATH"),
-                             m_kDir + "/quad.nif --size 64x48 --camera front --background 203040 --out " + m_kDir +
-                                 "/quad_view.png");
+    const ToolRun kRun =
+        Run(Environment("SCENEVIEW_PATH"),
+            m_kDir + "/quad.nif --size 64x48 --camera front --background 203040 --out " + m_kDir + "/quad_view.png");
     ASSERT_EQ(kRun.iExit, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("objects drawn: 1\ntriangles: 2\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("lights: default ambient and directional"), std::string::npos) << kRun.kOut;
@@ -367,19 +369,20 @@ std::string ViewLayout()
     for (int i = 0; i < 4; ++i)
         kFace += "<RectInfo ltwh=\"" + std::to_string(80 * i) + ", 0, 80, 24\"/>";
     kFace += "</class>";
+    const std::string kCaption = "<class name=\"UIStaticText\"><BaseInfo ltwh=\"0, 0, 80, 24\" />"
+                                 "<TextInfo data=\"OK\" size=\"16\" color=\"#RGBA(1, 1, 1, 1)\" />"
+                                 "<AlignInfo hor=\"CENTER\" ver=\"CENTER\" /></class>";
+    const std::string kButton = "<class name=\"UIButton\">\n"
+                                "  <BaseInfo id=\"UID_VIEWOK\" name=\"ok\" ltwh=\"20, 110, 80, 24\" />\n" +
+                                kFace + "\n" + kCaption + "\n</class>\n";
     return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
            "<class name=\"UIForm\">\n"
            "  <BaseInfo id=\"UID_VIEWFORM\" name=\"viewform\" ltwh=\"20, 20, 200, 150\" show=\"FALSE\" />\n"
            "  <class name=\"UIStaticImage\">\n"
            "    <BaseInfo name=\"background\" ltwh=\"0, 0, 200, 150\" />\n"
            "    <ImageInfo name=\"formbg.png\" ltwh=\"0, 0, 200, 150\" />\n"
-           "  </class>\n"
-           "  <class name=\"UIButton\">\n"
-           "    <BaseInfo id=\"UID_VIEWOK\" name=\"ok\" ltwh=\"20, 110, 80, 24\" />\n"
-           "    " + kFace + "\n"
-           "    <class name=\"UIStaticText\"><BaseInfo ltwh=\"0, 0, 80, 24\" />"
-           "<TextInfo data=\"OK\" size=\"16\" color=\"#RGBA(1, 1, 1, 1)\" /><AlignInfo hor=\"CENTER\" ver=\"CENTER\" /></class>\n"
-           "  </class>\n"
+           "  </class>\n" +
+           kButton +
            "  <class name=\"UIStaticText\">\n"
            "    <BaseInfo name=\"label\" ltwh=\"10, 10, 180, 20\" />\n"
            "    <TextInfo data=\"Hello layout\" />\n"
@@ -419,9 +422,9 @@ TEST_F(LayoutviewTest, ShowsTheFormWithItsPicturesAndTheButtonsCaption)
     const ToolRun kRun = Run(Environment("LAYOUTVIEW_PATH"), Arguments("view.xml") + " --list");
     ASSERT_EQ(kRun.iExit, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("view.xml: 1 forms"), std::string::npos) << kRun.kOut;
-    for (const char* pcLine : {"\ndrawn UIForm UID_VIEWFORM \"viewform\"", "\n  drawn UIButton UID_VIEWOK \"ok\"",
-                               "\n  drawn UIStaticText - \"label\"", "\n  drawn UIEditBox - \"entry\"",
-                               "\nmissing image: "})
+    for (const char* pcLine :
+         {"\ndrawn UIForm UID_VIEWFORM \"viewform\"", "\n  drawn UIButton UID_VIEWOK \"ok\"",
+          "\n  drawn UIStaticText - \"label\"", "\n  drawn UIEditBox - \"entry\"", "\nmissing image: "})
         EXPECT_NE(kRun.kOut.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("absent.png"), std::string::npos) << kRun.kOut;
     EXPECT_EQ(kRun.kOut.find("formbg.png"), std::string::npos) << "an existing picture listed as missing";
@@ -448,8 +451,8 @@ TEST_F(LayoutviewTest, ShowsTheFormWithItsPicturesAndTheButtonsCaption)
 
 TEST_F(LayoutviewTest, WithoutADataFolderTheDemoInstallationsPicturesAreLookedFor)
 {
-    const ToolRun kRun = Run(Environment("LAYOUTVIEW_PATH"),
-                             m_kDir + "/view.xml --size 256x192 --list --out " + m_kDir + "/demo.png");
+    const ToolRun kRun =
+        Run(Environment("LAYOUTVIEW_PATH"), m_kDir + "/view.xml --size 256x192 --list --out " + m_kDir + "/demo.png");
     ASSERT_EQ(kRun.iExit, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("missing image: "), std::string::npos);
     EXPECT_NE(kRun.kOut.find("formbg.png"), std::string::npos) << kRun.kOut;
