@@ -9,6 +9,7 @@
 #include "NiPixelData.h"
 #include "ViewerPNG.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -147,10 +148,12 @@ bool ParseViewerColor(const char* pcText, NiColor& kColor)
 {
     if (!pcText || std::strlen(pcText) != 6)
         return false;
-    char* pcEnd = nullptr;
-    const unsigned long ulValue = std::strtoul(pcText, &pcEnd, 16);
-    if (*pcEnd || pcText[0] == '-' || pcText[0] == '+' || pcText[0] == ' ')
-        return false;
+    for (int i = 0; i < 6; ++i)
+    {
+        if (!std::isxdigit(static_cast<unsigned char>(pcText[i])))
+            return false;
+    }
+    const unsigned long ulValue = std::strtoul(pcText, nullptr, 16);
     kColor = NiColor(float((ulValue >> 16) & 0xFF) / 255.0f, float((ulValue >> 8) & 0xFF) / 255.0f,
                      float(ulValue & 0xFF) / 255.0f);
     return true;

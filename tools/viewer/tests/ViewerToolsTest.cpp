@@ -267,6 +267,7 @@ TEST_F(ViewerToolsTest, SceneviewRefusesBadInputWithTheLoadersMessage)
         {m_kDir + "/quad.nif --camera front --auto", 2, "usage"},
         {m_kDir + "/quad.nif --size 0x10", 2, "usage"},
         {m_kDir + "/quad.nif --background 12345", 2, "usage"},
+        {m_kDir + "/quad.nif --background 0x1234", 2, "usage"},
         {m_kDir + "/quad.nif --time soon", 2, "usage"},
         {"", 2, "usage"},
     };
