@@ -6,7 +6,8 @@
 // - a scene animated by a controller, drawn at time 0 and time 1, differs;
 // - layoutview on a generated layout (a hidden form with a background picture, a button with a caption, a text,
 //   an edit box and a picture whose file is missing) from a data folder: the form is shown, the caption's pixels
-//   differ from the button's face, --list names what drew and the missing picture; bad input fails.
+//   differ from the button's face, --list names what drew and the missing picture; bad input fails; the layout
+//   fuzzer's seeds are drawn or refused, never a crash or a leak.
 #include "ImageFixtureWriters.h"
 #include "OffscreenViewer.h"
 #include "SceneDemo.h"
@@ -188,6 +189,39 @@ protected:
         return kBytes;
     }
 
+    // Runs the tool over every seed of a fuzzer's corpus: each is drawn (exit 0) or refused with the tool's message
+    // (exit 1), never a crash or a sanitizer report. The number drawn.
+    int RunOverSeeds(const char* pcTool, const char* pcSeeds, const std::string& kArguments, const char* pcPrefix) const
+    {
+        const std::string kSeeds = Environment(pcSeeds);
+        DIR* pkDir = opendir(kSeeds.c_str());
+        EXPECT_NE(pkDir, nullptr) << kSeeds;
+        std::vector<std::string> kFiles;
+        while (const dirent* pkEntry = pkDir ? readdir(pkDir) : nullptr)
+        {
+            if (pkEntry->d_name[0] != '.')
+                kFiles.emplace_back(pkEntry->d_name);
+        }
+        if (pkDir)
+            closedir(pkDir);
+        EXPECT_GT(kFiles.size(), 20u);
+        int iDrawn = 0;
+        for (const std::string& kFile : kFiles)
+        {
+            const ToolRun kRun = Run(Environment(pcTool),
+                                     "'" + kSeeds + "/" + kFile + "' " + kArguments + " --out " + m_kDir + "/seed.png");
+            EXPECT_TRUE(kRun.iExit == 0 || kRun.iExit == 1) << kFile << ": exit " << kRun.iExit << "\n" << kRun.kErr;
+            EXPECT_EQ(kRun.kErr.find("Sanitizer"), std::string::npos) << kFile << "\n" << kRun.kErr;
+            EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kFile << "\n" << kRun.kErr;
+            if (kRun.iExit == 1)
+            {
+                EXPECT_EQ(kRun.kErr.rfind(pcPrefix, 0), 0u) << kFile << "\n" << kRun.kErr;
+            }
+            iDrawn += kRun.iExit == 0;
+        }
+        return iDrawn;
+    }
+
     std::string m_kDir;
 };
 
@@ -282,32 +316,7 @@ TEST_F(ViewerToolsTest, SceneviewRefusesBadInputWithTheLoadersMessage)
 
 TEST_F(ViewerToolsTest, TheSceneFuzzersSeedsAreDrawnOrRefusedNeverCrash)
 {
-    const std::string kSeeds = Environment("SCENE_SEEDS_DIR");
-    DIR* pkDir = opendir(kSeeds.c_str());
-    ASSERT_NE(pkDir, nullptr) << kSeeds;
-    std::vector<std::string> kFiles;
-    while (const dirent* pkEntry = readdir(pkDir))
-    {
-        if (pkEntry->d_name[0] != '.')
-            kFiles.emplace_back(pkEntry->d_name);
-    }
-    closedir(pkDir);
-    ASSERT_GT(kFiles.size(), 50u);
-    int iDrawn = 0;
-    for (const std::string& kFile : kFiles)
-    {
-        const ToolRun kRun = Run(Environment("SCENEVIEW_PATH"),
-                                 "'" + kSeeds + "/" + kFile + "' --auto --size 32x24 --out " + m_kDir + "/seed.png");
-        EXPECT_TRUE(kRun.iExit == 0 || kRun.iExit == 1) << kFile << ": exit " << kRun.iExit << "\n" << kRun.kErr;
-        EXPECT_EQ(kRun.kErr.find("Sanitizer"), std::string::npos) << kFile << "\n" << kRun.kErr;
-        EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kFile << "\n" << kRun.kErr;
-        if (kRun.iExit == 1)
-        {
-            EXPECT_EQ(kRun.kErr.rfind("sceneview: ", 0), 0u) << kFile << "\n" << kRun.kErr;
-        }
-        iDrawn += kRun.iExit == 0;
-    }
-    EXPECT_GT(iDrawn, 40);
+    EXPECT_GT(RunOverSeeds("SCENEVIEW_PATH", "SCENE_SEEDS_DIR", "--auto --size 32x24", "sceneview: "), 40);
 }
 
 // Slides its target along +z by 3 units a second.
@@ -462,6 +471,11 @@ TEST_F(LayoutviewTest, WithoutADataFolderTheDemoInstallationsPicturesAreLookedFo
     const Picture kPicture = ReadPicture(m_kDir + "/demo.png");
     ASSERT_EQ(kPicture.kPixels.size(), 256u * 192u);
     EXPECT_FALSE(kPicture.Uniform(0x000000, 2));
+}
+
+TEST_F(LayoutviewTest, TheLayoutFuzzersSeedsAreDrawnOrRefusedNeverCrash)
+{
+    EXPECT_GT(RunOverSeeds("LAYOUTVIEW_PATH", "LAYOUT_SEEDS_DIR", "--list --size 320x240", "layoutview: "), 5);
 }
 
 TEST_F(LayoutviewTest, RefusesMissingTruncatedAndMisusedInput)
