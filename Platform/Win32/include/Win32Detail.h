@@ -45,6 +45,21 @@ size_t GetPathListingReads();
 // Debug read-back for tests: how many times the path layer has read a folder's listing.
 size_t GetPathListingReads();
 
+// What tells one version of a file from another: device, file number, size and last write (nanoseconds).
+struct FileIdentity
+{
+    uint64_t m_uiDevice = 0;
+    uint64_t m_uiFileNumber = 0;
+    uint64_t m_uiSize = 0;
+    uint64_t m_uiLastWrite = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open file handle; false for a bad handle or anything but a regular file.
+bool GetFileIdentity(HANDLE file, FileIdentity& identity);
+// The identity of the regular file at a native path (as ResolvePath answers it; nothing is looked up), in one
+// status call: a cheap check that a file opened earlier is still the one at that path. False when missing.
+bool GetFileIdentityOfPath(const char* native, FileIdentity& identity);
+
 // Maps an errno value to the platform's error code (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED
 // ...).
 DWORD ErrorFromErrno(int err);

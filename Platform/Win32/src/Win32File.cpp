@@ -207,6 +207,31 @@ std::shared_ptr<void> PinFileDescriptor(HANDLE handle, int& fd, bool& canWrite)
     return file;
 }
 
+static bool FileIdentityFromStat(const struct stat& st, FileIdentity& identity)
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    identity.m_uiDevice = static_cast<uint64_t>(st.st_dev);
+    identity.m_uiFileNumber = static_cast<uint64_t>(st.st_ino);
+    identity.m_uiSize = static_cast<uint64_t>(st.st_size);
+    identity.m_uiLastWrite =
+        static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+bool GetFileIdentity(HANDLE handle, FileIdentity& identity)
+{
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    struct stat st;
+    return file && fstat(file->m_iFd, &st) == 0 && FileIdentityFromStat(st, identity);
+}
+
+bool GetFileIdentityOfPath(const char* native, FileIdentity& identity)
+{
+    struct stat st;
+    return native != nullptr && stat(native, &st) == 0 && FileIdentityFromStat(st, identity);
+}
+
 DWORD SetLastErrorFromErrno(int err)
 {
     const DWORD code = ErrorFromErrno(err);
