@@ -168,7 +168,8 @@ void BM_PakFloorCalls(benchmark::State& kState)
         for (const auto& [uiOffset, uiSize] : kEntries)
         {
             struct stat kInfo;
-            const ssize_t iRead = stat(kArchive.c_str(), &kInfo) == 0 ? pread(iArchive, acBuffer, uiSize, uiOffset) : -1;
+            const ssize_t iRead =
+                stat(kArchive.c_str(), &kInfo) == 0 ? pread(iArchive, acBuffer, uiSize, uiOffset) : -1;
             if (iRead <= 0)
             {
                 kState.SkipWithError("entry not read");

@@ -27,7 +27,7 @@ struct PakSpelling
 struct PakIndexCache
 {
     std::mutex m_kMutex;
-    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes; // by resolved name
+    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes;  // by resolved name
     std::unordered_map<std::string, PakSpelling, PakNameHash, std::equal_to<>> m_kSpellings; // by caller's name
     std::atomic<uint64_t> m_uiGeneration{1}; // changes whenever m_kSpellings does
 };

@@ -326,7 +326,8 @@ TEST_F(CAppPakArchiveTest, ReadsFollowAnArchiveChangedOnDiskBehindTheirBack)
     const std::string kPak = m_kFolder.Path("Ui.Pak");
     const std::string kOther = m_kFolder.Path("other.bin");
     // Same size and same modification time as the archive it replaces: only the file's identity differs.
-    auto kReplaceKeepingSizeAndTime = [&](const std::string& kData) {
+    auto kReplaceKeepingSizeAndTime = [&](const std::string& kData)
+    {
         struct stat kOld;
         ASSERT_EQ(stat(kPak.c_str(), &kOld), 0);
         ASSERT_TRUE(WritePak(kOther, {{"a.xml", kData}}));
@@ -335,7 +336,8 @@ TEST_F(CAppPakArchiveTest, ReadsFollowAnArchiveChangedOnDiskBehindTheirBack)
         ASSERT_EQ(std::rename(kOther.c_str(), kPak.c_str()), 0);
     };
     // The file itself rewritten in place with a different size.
-    auto kOverwriteInPlace = [&](const std::string& kData) {
+    auto kOverwriteInPlace = [&](const std::string& kData)
+    {
         ASSERT_TRUE(WritePak(kOther, {{"a.xml", kData}, {"n.xml", "new entry"}}));
         m_kFolder.WriteFile("Ui.Pak", m_kFolder.ReadFile("other.bin"));
         std::remove(kOther.c_str());
@@ -383,10 +385,13 @@ TEST_F(CAppPakArchiveTest, ThreadsReadWholeEntriesWhileTheArchiveIsReplaced)
 {
     const std::string kPak = m_kFolder.Path("Ui.Pak");
     const uint32_t uiEntries = 8;
-    auto kContent = [](uint32_t uiVersion, uint32_t uiEntry) {
-        return "v" + std::to_string(uiVersion) + ":" + std::string(100 + uiEntry * 50 + uiVersion % 7, char('a' + uiEntry));
+    auto kContent = [](uint32_t uiVersion, uint32_t uiEntry)
+    {
+        return "v" + std::to_string(uiVersion) + ":" +
+               std::string(100 + uiEntry * 50 + uiVersion % 7, char('a' + uiEntry));
     };
-    auto kWriteVersion = [&](uint32_t uiVersion, const std::string& kPath) {
+    auto kWriteVersion = [&](uint32_t uiVersion, const std::string& kPath)
+    {
         std::vector<PakSource> kSources;
         for (uint32_t i = 0; i < uiEntries; ++i)
             kSources.push_back({"e" + std::to_string(i) + ".bin", kContent(uiVersion, i)});
@@ -401,18 +406,21 @@ TEST_F(CAppPakArchiveTest, ThreadsReadWholeEntriesWhileTheArchiveIsReplaced)
     std::vector<std::thread> kReaders;
     for (uint32_t t = 0; t < 4; ++t)
     {
-        kReaders.emplace_back([&, t] {
-            for (uint32_t n = 0; !bDone.load() || n % uiEntries != 0; ++n)
+        kReaders.emplace_back(
+            [&, t]
             {
-                const uint32_t uiEntry = (n + t) % uiEntries;
-                const std::string kRead = ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin"));
-                const size_t uiColon = kRead.find(':');
-                const uint32_t uiVersion = uiColon == std::string::npos ? ~0u : uint32_t(std::atoi(kRead.c_str() + 1));
-                if (uiVersion > uiLastVersion || kRead != kContent(uiVersion, uiEntry))
-                    uiBadReads.fetch_add(1);
-                uiReads.fetch_add(1);
-            }
-        });
+                for (uint32_t n = 0; !bDone.load() || n % uiEntries != 0; ++n)
+                {
+                    const uint32_t uiEntry = (n + t) % uiEntries;
+                    const std::string kRead = ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin"));
+                    const size_t uiColon = kRead.find(':');
+                    const uint32_t uiVersion =
+                        uiColon == std::string::npos ? ~0u : uint32_t(std::atoi(kRead.c_str() + 1));
+                    if (uiVersion > uiLastVersion || kRead != kContent(uiVersion, uiEntry))
+                        uiBadReads.fetch_add(1);
+                    uiReads.fetch_add(1);
+                }
+            });
     }
     const std::string kNext = m_kFolder.Path("next.bin");
     for (uint32_t uiVersion = 1; uiVersion <= uiLastVersion; ++uiVersion)
@@ -430,15 +438,17 @@ TEST_F(CAppPakArchiveTest, ThreadsReadWholeEntriesWhileTheArchiveIsReplaced)
     std::atomic<uint32_t> uiStale{0};
     for (uint32_t t = 0; t < 4; ++t)
     {
-        kFinal.emplace_back([&, t] {
-            for (uint32_t i = 0; i < uiEntries; ++i)
+        kFinal.emplace_back(
+            [&, t]
             {
-                const uint32_t uiEntry = (i + t) % uiEntries;
-                if (ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin")) !=
-                    kContent(uiLastVersion, uiEntry))
-                    uiStale.fetch_add(1);
-            }
-        });
+                for (uint32_t i = 0; i < uiEntries; ++i)
+                {
+                    const uint32_t uiEntry = (i + t) % uiEntries;
+                    if (ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin")) !=
+                        kContent(uiLastVersion, uiEntry))
+                        uiStale.fetch_add(1);
+                }
+            });
     }
     for (std::thread& kThread : kFinal)
         kThread.join();
