@@ -193,8 +193,8 @@ TEST_F(NiMemoryTest, FrontEndHeapBlocksMixWithTheFullPath)
         std::memset(pvFront, 0x5A, uiSize);
         uint32_t uiNewSize = uiSize * 2;
         uint32_t uiAlignment = NI_MEM_DEFAULT_ALIGNMENT;
-        void* pvGrown = m_kAllocator.Reallocate(pvFront, uiNewSize, uiAlignment, eMemAlloc, false,
-                                                NI_MEM_SIZE_UNKNOWN, nullptr, -1, nullptr);
+        void* pvGrown = m_kAllocator.Reallocate(pvFront, uiNewSize, uiAlignment, eMemAlloc, false, NI_MEM_SIZE_UNKNOWN,
+                                                nullptr, -1, nullptr);
         ASSERT_NE(pvGrown, nullptr);
         EXPECT_EQ(static_cast<unsigned char*>(pvGrown)[uiSize - 1], 0x5A);
         m_kAllocator.Deallocate(pvGrown, eMemFree, NI_MEM_SIZE_UNKNOWN);
