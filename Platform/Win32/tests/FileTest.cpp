@@ -176,6 +176,19 @@ TEST(FileTest, FolderListingsFollowChangesWithoutReadingTheFolderAgain)
     // Made behind the layer's back.
     folder.WriteFile("Data/Behind.bin", "y");
     EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\BEHIND.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Names that differ only in case: the first in sorted order answers, and the other once it is gone.
+    folder.WriteFile("Data/twin.txt", "lower");
+    folder.WriteFile("Data/TWIN.txt", "upper");
+    std::string native;
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/TWIN.txt"));
+    ASSERT_TRUE(DeleteFileA(folder.ProgramPath("Data\\TWIN.txt").c_str()));
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/twin.txt"));
+    ASSERT_TRUE(DeleteFileA(folder.ProgramPath("Data\\twin.txt").c_str()));
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/Twin.Txt"));
     EXPECT_EQ(detail::GetPathListingReads(), reads);
 }
 
