@@ -9,8 +9,9 @@
 // effects of the last effect state are kept sorted (plain pointers) until the next frame begins, the effect state
 // changes, or an effect is purged. The passes built for one object serve the next one when everything the build
 // read is provably the same (same properties with no property changed since, same texture sets and limits, no
-// texture effects, no texture transforms, no closing fog pass); otherwise they are built anew. Render thread only. Unusable arguments make RefreshPipeline answer 0xFFFFFFFF
-// with no pass; a stage that does not fit is left out or moved to another pass.
+// texture effects, no texture transforms, no closing fog pass); otherwise they are built anew. Render thread only.
+// Unusable arguments make RefreshPipeline answer 0xFFFFFFFF with no pass; a stage that does not fit is left out or
+// moved to another pass.
 #pragma once
 
 #include <cstdint>
