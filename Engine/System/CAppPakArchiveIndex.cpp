@@ -11,12 +11,6 @@
 
 namespace
 {
-struct PakNameHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view kName) const { return std::hash<std::string_view>()(kName); }
-};
-
 // An archive path as a caller spelled it, with the index it named last time.
 struct PakSpelling
 {
@@ -28,7 +22,7 @@ struct PakIndexCache
 {
     std::mutex m_kMutex;
     std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes;  // by resolved name
-    std::unordered_map<std::string, PakSpelling, PakNameHash, std::equal_to<>> m_kSpellings; // by caller's name
+    std::unordered_map<std::string, PakSpelling, CAppPakArchiveIndex::NameHash, std::equal_to<>> m_kSpellings; // by caller's name
     std::atomic<uint64_t> m_uiGeneration{1}; // changes whenever m_kSpellings does
 };
 
@@ -262,9 +256,14 @@ int32_t CAppPakArchiveIndex::FindEntry(const char* pcName) const
     if (uiLength > CAppPakArchiveEntry::NAME_SIZE)
         return -1;
 
-    std::string kKey;
-    FoldName(pcName, uiLength, kKey);
-    auto kIt = m_kByName.find(kKey);
+    // Folded on the stack: an entry name fits the record's name field.
+    char acKey[CAppPakArchiveEntry::NAME_SIZE];
+    for (size_t i = 0; i < uiLength; ++i)
+    {
+        const char c = pcName[i];
+        acKey[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    auto kIt = m_kByName.find(std::string_view(acKey, uiLength));
     return kIt == m_kByName.end() ? -1 : int32_t(kIt->second);
 }
 

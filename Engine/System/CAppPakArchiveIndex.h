@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
 
     // Drops the cached index of an archive path (after the archive was rewritten or removed).
     static void Invalidate(const char* pcPath);
+
+    // Hashes names and paths as string views, so that maps keyed by strings are searched without a copy.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view kName) const { return std::hash<std::string_view>()(kName); }
+    };
 
     ~CAppPakArchiveIndex();
     CAppPakArchiveIndex(const CAppPakArchiveIndex&) = delete;
@@ -82,5 +90,5 @@ private:
     FileStamp m_kStamp;
     std::string m_kNative; // resolved path, also the cache key
     std::vector<CAppPakArchiveEntry> m_kEntries;
-    std::unordered_map<std::string, uint32_t> m_kByName;
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> m_kByName;
 };
