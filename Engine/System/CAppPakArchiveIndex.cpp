@@ -21,8 +21,9 @@ struct PakSpelling
 struct PakIndexCache
 {
     std::mutex m_kMutex;
-    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes;  // by resolved name
-    std::unordered_map<std::string, PakSpelling, CAppPakArchiveIndex::NameHash, std::equal_to<>> m_kSpellings; // by caller's name
+    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes; // by resolved name
+    std::unordered_map<std::string, PakSpelling, CAppPakArchiveIndex::NameHash, std::equal_to<>>
+        m_kSpellings;                        // by caller's name
     std::atomic<uint64_t> m_uiGeneration{1}; // changes whenever m_kSpellings does
 };
 
