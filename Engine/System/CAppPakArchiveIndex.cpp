@@ -122,6 +122,7 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFil
 {
     std::shared_ptr<CAppPakArchiveIndex> spIndex(new CAppPakArchiveIndex());
     spIndex->m_hFile = hFile;
+    spIndex->m_kReader = detail::FileReader(hFile);
     spIndex->m_kStamp = kStamp;
     spIndex->m_kNative = kNative;
     if (!ReadRecords(hFile, kStamp.m_uiSize, spIndex->m_kEntries))
@@ -281,5 +282,5 @@ bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) co
     if (!IsEntryInBounds(uiIndex))
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return ReadAt(m_hFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
+    return m_kReader.ReadAt(pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
 }

@@ -87,6 +87,7 @@ private:
                                                            const std::string& kNative);
 
     HANDLE m_hFile = nullptr; // read-only
+    detail::FileReader m_kReader; // positioned reads of m_hFile from any thread
     FileStamp m_kStamp;
     std::string m_kNative; // resolved path, also the cache key
     std::vector<CAppPakArchiveEntry> m_kEntries;
