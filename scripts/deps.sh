@@ -19,6 +19,7 @@ packages=(
     libopenal-dev libsndfile1-dev
     liblua5.1-0-dev
     libtinyxml-dev
+    librecast-dev
 )
 
 missing=()

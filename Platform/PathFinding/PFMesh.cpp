@@ -1,0 +1,461 @@
+// The navigation mesh: built from the ground triangles with Recast, queried with Detour.
+#include "PFRecastObjects.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace detail
+{
+
+namespace
+{
+
+constexpr int32_t MAX_PATH_POLYS = 4096;
+constexpr int32_t MAX_PATH_POINTS = 1024;
+constexpr int32_t MAX_HEIGHT_CELLS = 8000;
+// The vertical range of the full look-up that answers h = 0 look-ups with smaller ranges.
+constexpr int32_t FULL_VERTICAL_RANGE = 9900;
+
+// Game z-up to Recast y-up: (x, y, z) -> (x, z, -y).
+void ToRecast(float fX, float fY, float fZ, float afOut[3])
+{
+    afOut[0] = fX;
+    afOut[1] = fZ;
+    afOut[2] = -fY;
+}
+
+int32_t Truncate(float fValue)
+{
+    if (!(fValue > -2.0e9f && fValue < 2.0e9f))
+        return 0;
+    return static_cast<int32_t>(fValue);
+}
+
+struct RecastBuild
+{
+    rcContext kContext{false};
+    rcHeightfield* pkHeightfield = nullptr;
+    rcCompactHeightfield* pkCompact = nullptr;
+    rcContourSet* pkContours = nullptr;
+    rcPolyMesh* pkPolyMesh = nullptr;
+    rcPolyMeshDetail* pkDetail = nullptr;
+
+    ~RecastBuild()
+    {
+        rcFreeHeightField(pkHeightfield);
+        rcFreeCompactHeightfield(pkCompact);
+        rcFreeContourSet(pkContours);
+        rcFreePolyMesh(pkPolyMesh);
+        rcFreePolyMeshDetail(pkDetail);
+    }
+};
+
+} // namespace
+
+PFMesh::PFMesh(std::vector<float> kVertices, std::vector<PFTriangle> kTriangles)
+    : m_kVertices(std::move(kVertices)), m_kTriangles(std::move(kTriangles))
+{
+}
+
+PFMesh::~PFMesh()
+{
+    ReleaseNavMesh();
+}
+
+void PFMesh::Release()
+{
+    if (DropRef())
+        delete this;
+}
+
+void PFMesh::ReleaseNavMesh()
+{
+    dtFreeNavMeshQuery(m_pkQuery);
+    dtFreeNavMesh(m_pkNavMesh);
+    m_pkQuery = nullptr;
+    m_pkNavMesh = nullptr;
+    m_kNearCache.bValid = false;
+}
+
+bool PFMesh::GenerateCollisionPreprocessFor(IPFShape* pkShape, const char* const*)
+{
+    if (!pkShape)
+        return false;
+    m_fClearance = pkShape->GetClearance();
+    return true;
+}
+
+bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*)
+{
+    if (!pkShape)
+        return false;
+    ReleaseNavMesh();
+    const float fClearance = pkShape->GetClearance();
+
+    const int32_t iVertexCount = static_cast<int32_t>(m_kVertices.size() / 3);
+    std::vector<float> kRecastVertices(m_kVertices.size());
+    for (int32_t i = 0; i < iVertexCount; ++i)
+        ToRecast(m_kVertices[size_t(i) * 3], m_kVertices[size_t(i) * 3 + 1], m_kVertices[size_t(i) * 3 + 2],
+                 &kRecastVertices[size_t(i) * 3]);
+    std::vector<int32_t> kIndices;
+    kIndices.reserve(m_kTriangles.size() * 3);
+    for (const PFTriangle& kTriangle : m_kTriangles)
+        kIndices.insert(kIndices.end(), {kTriangle.a, kTriangle.b, kTriangle.c});
+    const int32_t iTriangleCount = static_cast<int32_t>(m_kTriangles.size());
+
+    rcConfig kConfig{};
+    kConfig.cs = PF_CELL_SIZE;
+    kConfig.ch = PF_CELL_HEIGHT;
+    kConfig.walkableSlopeAngle = PF_MAX_SLOPE;
+    kConfig.walkableHeight = static_cast<int>(std::ceil(PF_AGENT_HEIGHT / kConfig.ch));
+    kConfig.walkableClimb = static_cast<int>(std::floor(PF_MAX_CLIMB / kConfig.ch));
+    kConfig.walkableRadius = static_cast<int>(std::ceil(fClearance / kConfig.cs));
+    kConfig.maxEdgeLen = 0;
+    kConfig.maxSimplificationError = 1.3f;
+    kConfig.minRegionArea = 4;
+    kConfig.mergeRegionArea = 400;
+    kConfig.maxVertsPerPoly = 6;
+    kConfig.detailSampleDist = kConfig.cs * 6.0f;
+    kConfig.detailSampleMaxError = kConfig.ch;
+    rcCalcBounds(kRecastVertices.data(), iVertexCount, kConfig.bmin, kConfig.bmax);
+    // One cell of margin keeps the outer edges from touching the grid's border.
+    for (int i : {0, 2})
+    {
+        kConfig.bmin[i] -= kConfig.cs;
+        kConfig.bmax[i] += kConfig.cs;
+    }
+    kConfig.bmax[1] += PF_AGENT_HEIGHT;
+    const double dWidth = (double(kConfig.bmax[0]) - kConfig.bmin[0]) / kConfig.cs;
+    const double dHeight = (double(kConfig.bmax[2]) - kConfig.bmin[2]) / kConfig.cs;
+    const double dLayers = (double(kConfig.bmax[1]) - kConfig.bmin[1]) / kConfig.ch;
+    if (dWidth > PF_MAX_GRID_CELLS || dHeight > PF_MAX_GRID_CELLS || dLayers > MAX_HEIGHT_CELLS)
+        return false;
+    rcCalcGridSize(kConfig.bmin, kConfig.bmax, kConfig.cs, &kConfig.width, &kConfig.height);
+
+    RecastBuild kBuild;
+    rcContext& kContext = kBuild.kContext;
+    std::vector<unsigned char> kAreas(size_t(iTriangleCount), 0);
+    rcMarkWalkableTriangles(&kContext, kConfig.walkableSlopeAngle, kRecastVertices.data(), iVertexCount,
+                            kIndices.data(), iTriangleCount, kAreas.data());
+    for (int32_t i = 0; i < iTriangleCount; ++i)
+    {
+        if (kAreas[size_t(i)] != RC_NULL_AREA)
+            kAreas[size_t(i)] = static_cast<unsigned char>(m_kTriangles[size_t(i)].value + 1);
+    }
+
+    kBuild.pkHeightfield = rcAllocHeightfield();
+    kBuild.pkCompact = rcAllocCompactHeightfield();
+    kBuild.pkContours = rcAllocContourSet();
+    kBuild.pkPolyMesh = rcAllocPolyMesh();
+    kBuild.pkDetail = rcAllocPolyMeshDetail();
+    if (!kBuild.pkHeightfield || !kBuild.pkCompact || !kBuild.pkContours || !kBuild.pkPolyMesh || !kBuild.pkDetail)
+        return false;
+    if (!rcCreateHeightfield(&kContext, *kBuild.pkHeightfield, kConfig.width, kConfig.height, kConfig.bmin,
+                             kConfig.bmax, kConfig.cs, kConfig.ch) ||
+        !rcRasterizeTriangles(&kContext, kRecastVertices.data(), iVertexCount, kIndices.data(), kAreas.data(),
+                              iTriangleCount, *kBuild.pkHeightfield, kConfig.walkableClimb))
+        return false;
+    rcFilterLowHangingWalkableObstacles(&kContext, kConfig.walkableClimb, *kBuild.pkHeightfield);
+    rcFilterLedgeSpans(&kContext, kConfig.walkableHeight, kConfig.walkableClimb, *kBuild.pkHeightfield);
+    rcFilterWalkableLowHeightSpans(&kContext, kConfig.walkableHeight, *kBuild.pkHeightfield);
+    if (!rcBuildCompactHeightfield(&kContext, kConfig.walkableHeight, kConfig.walkableClimb, *kBuild.pkHeightfield,
+                                   *kBuild.pkCompact) ||
+        !rcErodeWalkableArea(&kContext, kConfig.walkableRadius, *kBuild.pkCompact) ||
+        !rcBuildDistanceField(&kContext, *kBuild.pkCompact) ||
+        !rcBuildRegions(&kContext, *kBuild.pkCompact, 0, kConfig.minRegionArea, kConfig.mergeRegionArea) ||
+        !rcBuildContours(&kContext, *kBuild.pkCompact, kConfig.maxSimplificationError, kConfig.maxEdgeLen,
+                         *kBuild.pkContours) ||
+        !rcBuildPolyMesh(&kContext, *kBuild.pkContours, kConfig.maxVertsPerPoly, *kBuild.pkPolyMesh) ||
+        !rcBuildPolyMeshDetail(&kContext, *kBuild.pkPolyMesh, *kBuild.pkCompact, kConfig.detailSampleDist,
+                               kConfig.detailSampleMaxError, *kBuild.pkDetail))
+        return false;
+    rcPolyMesh& kPolyMesh = *kBuild.pkPolyMesh;
+    if (kPolyMesh.npolys <= 0)
+        return false;
+    for (int i = 0; i < kPolyMesh.npolys; ++i)
+        kPolyMesh.flags[i] = 1;
+
+    dtNavMeshCreateParams kParams{};
+    kParams.verts = kPolyMesh.verts;
+    kParams.vertCount = kPolyMesh.nverts;
+    kParams.polys = kPolyMesh.polys;
+    kParams.polyAreas = kPolyMesh.areas;
+    kParams.polyFlags = kPolyMesh.flags;
+    kParams.polyCount = kPolyMesh.npolys;
+    kParams.nvp = kPolyMesh.nvp;
+    kParams.detailMeshes = kBuild.pkDetail->meshes;
+    kParams.detailVerts = kBuild.pkDetail->verts;
+    kParams.detailVertsCount = kBuild.pkDetail->nverts;
+    kParams.detailTris = kBuild.pkDetail->tris;
+    kParams.detailTriCount = kBuild.pkDetail->ntris;
+    kParams.walkableHeight = PF_AGENT_HEIGHT;
+    kParams.walkableRadius = fClearance;
+    kParams.walkableClimb = PF_MAX_CLIMB;
+    rcVcopy(kParams.bmin, kPolyMesh.bmin);
+    rcVcopy(kParams.bmax, kPolyMesh.bmax);
+    kParams.cs = kConfig.cs;
+    kParams.ch = kConfig.ch;
+    kParams.buildBvTree = true;
+    unsigned char* pucData = nullptr;
+    int iDataSize = 0;
+    if (!dtCreateNavMeshData(&kParams, &pucData, &iDataSize))
+        return false;
+    m_pkNavMesh = dtAllocNavMesh();
+    m_pkQuery = dtAllocNavMeshQuery();
+    if (!m_pkNavMesh || !m_pkQuery)
+    {
+        dtFree(pucData);
+        ReleaseNavMesh();
+        return false;
+    }
+    if (dtStatusFailed(m_pkNavMesh->init(pucData, iDataSize, DT_TILE_FREE_DATA)))
+    {
+        dtFree(pucData);
+        ReleaseNavMesh();
+        return false;
+    }
+    if (dtStatusFailed(m_pkQuery->init(m_pkNavMesh, MAX_PATH_POLYS)))
+    {
+        ReleaseNavMesh();
+        return false;
+    }
+    m_fClearance = fClearance;
+    return true;
+}
+
+dtPolyRef PFMesh::RefOfCell(int32_t iCell) const
+{
+    if (!m_pkNavMesh || iCell < 0)
+        return 0;
+    const dtMeshTile* pkTile = static_cast<const dtNavMesh*>(m_pkNavMesh)->getTile(0);
+    if (!pkTile || !pkTile->header || iCell >= pkTile->header->polyCount)
+        return 0;
+    return m_pkNavMesh->getPolyRefBase(pkTile) | static_cast<dtPolyRef>(iCell);
+}
+
+int32_t PFMesh::CellOfRef(dtPolyRef uiRef) const
+{
+    if (!m_pkNavMesh || !uiRef)
+        return -1;
+    unsigned int uiSalt = 0, uiTile = 0, uiPoly = 0;
+    m_pkNavMesh->decodePolyId(uiRef, uiSalt, uiTile, uiPoly);
+    return static_cast<int32_t>(uiPoly);
+}
+
+bool PFMesh::ToDetour(const PFPosition& kPosition, float afOut[3], dtPolyRef& uiRef) const
+{
+    uiRef = RefOfCell(kPosition.cell);
+    if (!uiRef)
+        return false;
+    ToRecast(float(kPosition.x), float(kPosition.y), 0.0f, afOut);
+    float fHeight = 0.0f;
+    if (dtStatusSucceed(m_pkQuery->getPolyHeight(uiRef, afOut, &fHeight)))
+    {
+        afOut[1] = fHeight;
+        return true;
+    }
+    // A truncated point may lie just beside its polygon: the polygon's nearest point gives the height.
+    float afClosest[3];
+    if (dtStatusFailed(m_pkQuery->closestPointOnPoly(uiRef, afOut, afClosest, nullptr)))
+        return false;
+    afOut[1] = afClosest[1];
+    return true;
+}
+
+PFPosition PFMesh::Nearest(const int32_t aiPoint[3], int32_t iHorizontal, int32_t iVertical) const
+{
+    PFPosition kResult;
+    if (!m_pkQuery || iHorizontal < 0 || iVertical < 0)
+        return kResult;
+    float afCentre[3];
+    ToRecast(float(aiPoint[0]), float(aiPoint[1]), float(aiPoint[2]), afCentre);
+    const float afExtents[3] = {float(iHorizontal), float(iVertical), float(iHorizontal)};
+    dtPolyRef uiRef = 0;
+    float afNearest[3] = {};
+    bool bOver = false;
+    if (dtStatusFailed(m_pkQuery->findNearestPoly(afCentre, afExtents, &m_kFilter, &uiRef, afNearest, &bOver)) ||
+        !uiRef || (iHorizontal == 0 && !bOver))
+        return kResult;
+    kResult.x = Truncate(afNearest[0]);
+    kResult.y = Truncate(-afNearest[2]);
+    kResult.cell = CellOfRef(uiRef);
+    return kResult;
+}
+
+PFPosition PFMesh::PositionNear(const int32_t aiPoint[3], int32_t iHorizontal, int32_t iVertical) const
+{
+    if (!aiPoint || !m_pkQuery)
+        return PFPosition{};
+    if (iHorizontal != 0 || iVertical > FULL_VERTICAL_RANGE)
+        return Nearest(aiPoint, iHorizontal, iVertical);
+    // Callers widen the vertical range step by step at one point: one look-up over the full range answers
+    // them all. Nothing within it means nothing within less; a polygon found at a height difference within
+    // the asked range is the answer there too.
+    NearCache& kCache = m_kNearCache;
+    if (!kCache.bValid || kCache.aiPoint[0] != aiPoint[0] || kCache.aiPoint[1] != aiPoint[1] ||
+        kCache.aiPoint[2] != aiPoint[2])
+    {
+        kCache.bValid = true;
+        std::copy(aiPoint, aiPoint + 3, kCache.aiPoint);
+        kCache.kResult = Nearest(aiPoint, 0, FULL_VERTICAL_RANGE);
+        kCache.fHeightDifference = 0.0f;
+        float afPoint[3];
+        dtPolyRef uiRef = 0;
+        if (kCache.kResult.cell != -1 && ToDetour(kCache.kResult, afPoint, uiRef))
+            kCache.fHeightDifference = std::fabs(afPoint[1] - float(aiPoint[2]));
+    }
+    if (kCache.kResult.cell == -1)
+        return kCache.kResult;
+    if (kCache.fHeightDifference + 1.0f <= float(iVertical))
+        return kCache.kResult;
+    return Nearest(aiPoint, 0, iVertical);
+}
+
+PFPosition PFMesh::PositionFor3DPoint(const int32_t aiPoint[3]) const
+{
+    return PositionNear(aiPoint, 0, 300);
+}
+
+float PFMesh::HeightAtPosition(const PFPosition& kPosition) const
+{
+    float afPoint[3];
+    dtPolyRef uiRef = 0;
+    if (!m_pkQuery || !ToDetour(kPosition, afPoint, uiRef))
+        return 0.0f;
+    return afPoint[1];
+}
+
+int32_t PFMesh::GetSurfaceType(const PFPosition& kPosition) const
+{
+    const dtPolyRef uiRef = RefOfCell(kPosition.cell);
+    const dtMeshTile* pkTile = nullptr;
+    const dtPoly* pkPoly = nullptr;
+    if (!uiRef || dtStatusFailed(m_pkNavMesh->getTileAndPolyByRef(uiRef, &pkTile, &pkPoly)))
+        return 0;
+    return pkPoly->getArea() > 0 ? pkPoly->getArea() - 1 : 0;
+}
+
+IPFAgent* PFMesh::PlaceAgent(IPFShape* pkShape, const PFPosition& kPosition)
+{
+    if (!pkShape || !RefOfCell(kPosition.cell))
+        return nullptr;
+    return new PFAgent(this, static_cast<PFShape*>(pkShape), kPosition);
+}
+
+bool PFMesh::Raycast(const PFPosition& kFrom, int32_t iX, int32_t iY, float& fT, dtPolyRef& uiLast,
+                     float afStart[3], float afEnd[3]) const
+{
+    dtPolyRef uiStart = 0;
+    if (!m_pkQuery || !ToDetour(kFrom, afStart, uiStart))
+        return false;
+    ToRecast(float(iX), float(iY), 0.0f, afEnd);
+    afEnd[1] = afStart[1];
+    dtPolyRef auiVisited[MAX_PATH_POLYS];
+    dtRaycastHit kHit{};
+    kHit.path = auiVisited;
+    kHit.maxPath = MAX_PATH_POLYS;
+    if (dtStatusFailed(m_pkQuery->raycast(uiStart, afStart, afEnd, &m_kFilter, 0, &kHit)))
+        return false;
+    fT = kHit.t >= 1.0f ? 1.0f : kHit.t;
+    uiLast = kHit.pathCount > 0 ? auiVisited[kHit.pathCount - 1] : uiStart;
+    return true;
+}
+
+bool PFMesh::TestLineCollision(IPFShape*, IPFContext*, const PFPosition& kFrom, int32_t iX, int32_t iY,
+                               int32_t& iCell) const
+{
+    float fT = 1.0f;
+    dtPolyRef uiLast = 0;
+    float afStart[3], afEnd[3];
+    if (!Raycast(kFrom, iX, iY, fT, uiLast, afStart, afEnd))
+    {
+        iCell = -1;
+        return true;
+    }
+    iCell = CellOfRef(uiLast);
+    return fT < 1.0f;
+}
+
+IPFCollision* PFMesh::FirstCollision(IPFShape*, IPFContext*, const PFPosition& kFrom, int32_t iX, int32_t iY) const
+{
+    float fT = 1.0f;
+    dtPolyRef uiLast = 0;
+    float afStart[3], afEnd[3];
+    if (!Raycast(kFrom, iX, iY, fT, uiLast, afStart, afEnd))
+        return new PFCollision(PFPosition{kFrom.x, kFrom.y, kFrom.cell});
+    if (fT >= 1.0f)
+        return nullptr;
+    // The last free point: one unit short of the wall, on the last polygon reached.
+    const float fDX = afEnd[0] - afStart[0];
+    const float fDZ = afEnd[2] - afStart[2];
+    const float fLength = std::sqrt(fDX * fDX + fDZ * fDZ);
+    const float fBack = fLength > 0.0f ? std::max(0.0f, fT - 1.0f / fLength) : 0.0f;
+    PFPosition kPoint;
+    kPoint.x = Truncate(afStart[0] + fDX * fBack);
+    kPoint.y = Truncate(-(afStart[2] + fDZ * fBack));
+    kPoint.cell = CellOfRef(uiLast);
+    return new PFCollision(kPoint);
+}
+
+PFPosition PFMesh::FindClosestUnobstructedPosition(IPFShape*, IPFContext*, const PFPosition& kCentre,
+                                                   int32_t iDistance) const
+{
+    float afCentre[3];
+    dtPolyRef uiRef = 0;
+    if (!m_pkQuery || iDistance < 0 || !ToDetour(kCentre, afCentre, uiRef))
+        return PFPosition{};
+    const float fDistance = float(iDistance);
+    const float afExtents[3] = {fDistance, fDistance + PF_MAX_CLIMB, fDistance};
+    dtPolyRef uiNearest = 0;
+    float afNearest[3] = {};
+    if (dtStatusFailed(m_pkQuery->findNearestPoly(afCentre, afExtents, &m_kFilter, &uiNearest, afNearest)) ||
+        !uiNearest)
+        return PFPosition{};
+    const float fDX = afNearest[0] - afCentre[0];
+    const float fDZ = afNearest[2] - afCentre[2];
+    if (fDX * fDX + fDZ * fDZ > fDistance * fDistance)
+        return PFPosition{};
+    return PFPosition{Truncate(afNearest[0]), Truncate(-afNearest[2]), CellOfRef(uiNearest)};
+}
+
+IPFPath* PFMesh::FindShortestPath(IPFShape*, IPFContext*, const PFPosition& kFrom, const PFPosition& kTo) const
+{
+    float afStart[3], afEnd[3];
+    dtPolyRef uiStart = 0, uiEnd = 0;
+    if (!m_pkQuery || !ToDetour(kFrom, afStart, uiStart) || !ToDetour(kTo, afEnd, uiEnd))
+        return nullptr;
+    std::vector<dtPolyRef> kPolys(MAX_PATH_POLYS);
+    int iPolyCount = 0;
+    const dtStatus uiStatus =
+        m_pkQuery->findPath(uiStart, uiEnd, afStart, afEnd, &m_kFilter, kPolys.data(), &iPolyCount, MAX_PATH_POLYS);
+    if (dtStatusFailed(uiStatus) || iPolyCount <= 0)
+        return nullptr;
+    const bool bComplete = !dtStatusDetail(uiStatus, DT_PARTIAL_RESULT) && kPolys[size_t(iPolyCount - 1)] == uiEnd;
+    std::vector<float> kPoints(size_t(MAX_PATH_POINTS) * 3);
+    std::vector<dtPolyRef> kRefs(MAX_PATH_POINTS);
+    int iPointCount = 0;
+    if (dtStatusFailed(m_pkQuery->findStraightPath(afStart, afEnd, kPolys.data(), iPolyCount, kPoints.data(),
+                                                   nullptr, kRefs.data(), &iPointCount, MAX_PATH_POINTS)))
+        return nullptr;
+    std::vector<PFPosition> kPath;
+    kPath.reserve(size_t(iPointCount));
+    for (int i = 0; i < iPointCount; ++i)
+    {
+        PFPosition kPoint{Truncate(kPoints[size_t(i) * 3]), Truncate(-kPoints[size_t(i) * 3 + 2]),
+                          CellOfRef(kRefs[size_t(i)])};
+        // The path starts exactly at the start position; the last point of a complete path is the goal.
+        if (i == 0)
+            kPoint = kFrom;
+        else if (i == iPointCount - 1 && bComplete)
+            kPoint = kTo;
+        if (kPoint.cell == -1)
+            kPoint.cell = CellOfRef(kPolys[size_t(iPolyCount - 1)]);
+        kPath.push_back(kPoint);
+    }
+    return new PFPath(std::move(kPath), bComplete);
+}
+
+} // namespace detail

@@ -1,0 +1,172 @@
+#include "PFMeshFixtures.h"
+#include "PathFinding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+struct MeshDeleter
+{
+    void operator()(IPFMesh* pkMesh) const { pkMesh->Release(); }
+};
+using MeshPtr = std::unique_ptr<IPFMesh, MeshDeleter>;
+
+IPFShape* Shape90()
+{
+    static const int32_t s_aiOctagon[16] = {18, 45, 45, 18, 45, -18, 18, -45, -18, -45, -45, -18, -45, 18, -18, 45};
+    return PFGetRoot()->NewShape(8, s_aiOctagon);
+}
+
+MeshPtr Load(const std::string& kXml, IPFShape* pkShape)
+{
+    IPFMesh* pkMesh = PFGetRoot()->LoadMeshFromBuffer("xml", kXml.data(), uint32_t(kXml.size()), nullptr);
+    if (pkMesh && !(pkMesh->GenerateCollisionPreprocessFor(pkShape, nullptr) &&
+                    pkMesh->GeneratePathfindPreprocessFor(pkShape, nullptr)))
+    {
+        pkMesh->Release();
+        return nullptr;
+    }
+    return MeshPtr(pkMesh);
+}
+
+class PathFindingTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { m_pkShape->Release(); }
+    IPFShape* m_pkShape = Shape90();
+};
+
+TEST_F(PathFindingTest, ShapeKeepsClearanceAndRange)
+{
+    EXPECT_EQ(m_pkShape->GetHorizontalRange(), 45);
+    EXPECT_NEAR(m_pkShape->GetClearance(), 48.5f, 0.05f);
+    EXPECT_EQ(PFGetRoot()->NewShape(2, nullptr), nullptr);
+}
+
+TEST_F(PathFindingTest, RefusesBrokenAndOversizedMeshes)
+{
+    const std::string kTriangle = "<v x=\"0\" y=\"0\" z=\"0\"/><v x=\"9\" y=\"0\" z=\"0\"/><v x=\"0\" y=\"9\" z=\"0\"/>";
+    const struct
+    {
+        const char* pcWhat;
+        std::string kXml;
+    } akCases[] = {
+        {"not xml", "<mesh><v"},
+        {"other root", "<ground/>"},
+        {"no triangles", "<mesh>" + kTriangle + "</mesh>"},
+        {"index out of range", "<mesh>" + kTriangle + "<t a=\"0\" b=\"1\" c=\"3\"/></mesh>"},
+        {"negative index", "<mesh>" + kTriangle + "<t a=\"-1\" b=\"1\" c=\"2\"/></mesh>"},
+        {"missing attribute", "<mesh>" + kTriangle + "<t a=\"0\" b=\"1\"/></mesh>"},
+        {"text for a number", "<mesh><v x=\"a\" y=\"0\" z=\"0\"/></mesh>"},
+        {"value out of range", "<mesh>" + kTriangle + "<t a=\"0\" b=\"1\" c=\"2\" value=\"63\"/></mesh>"},
+        {"unknown element", "<mesh>" + kTriangle + "<q/><t a=\"0\" b=\"1\" c=\"2\"/></mesh>"},
+        {"coordinate beyond the limit", "<mesh><v x=\"99999999\" y=\"0\" z=\"0\"/></mesh>"},
+    };
+    for (const auto& kCase : akCases)
+        EXPECT_EQ(PFGetRoot()->LoadMeshFromBuffer("xml", kCase.kXml.data(), uint32_t(kCase.kXml.size()), nullptr),
+                  nullptr)
+            << kCase.pcWhat;
+    const std::string kSquare = PFFixtureXml("square");
+    EXPECT_EQ(PFGetRoot()->LoadMeshFromBuffer("bin", kSquare.data(), uint32_t(kSquare.size()), nullptr), nullptr);
+    // Larger than one navigation grid: loads, but cannot be built.
+    EXPECT_EQ(Load(PFWriteMeshXml({{0, 0, 30000, 1000, 0}}), m_pkShape), nullptr);
+}
+
+TEST_F(PathFindingTest, PositionsHeightsAndValues)
+{
+    MeshPtr pkSquare = Load(PFFixtureXml("square"), m_pkShape);
+    ASSERT_TRUE(pkSquare);
+    const int32_t aiInside[3] = {500, 700, 0};
+    PFPosition kInside = pkSquare->PositionNear(aiInside, 0, 300);
+    EXPECT_EQ(kInside.x, 500);
+    EXPECT_EQ(kInside.y, 700);
+    EXPECT_NE(kInside.cell, -1);
+    // Beside the mesh: nothing without a horizontal search, the eroded edge with one.
+    const int32_t aiOutside[3] = {-200, 700, 0};
+    EXPECT_EQ(pkSquare->PositionNear(aiOutside, 0, 300).cell, -1);
+    const PFPosition kEdge = pkSquare->PositionNear(aiOutside, 300, 300);
+    EXPECT_NE(kEdge.cell, -1);
+    EXPECT_NEAR(kEdge.x, 50, 12);
+    // Too far above: nothing within the vertical range.
+    const int32_t aiAbove[3] = {500, 700, 400};
+    EXPECT_EQ(pkSquare->PositionNear(aiAbove, 0, 300).cell, -1);
+    EXPECT_NE(pkSquare->PositionNear(aiAbove, 0, 500).cell, -1);
+
+    MeshPtr pkBridge = Load(PFFixtureXml("bridge"), m_pkShape);
+    ASSERT_TRUE(pkBridge);
+    const int32_t aiNearBridge[3] = {1000, 1000, 250};
+    const int32_t aiNearFloor[3] = {1000, 1000, 60};
+    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearBridge, 0, 400)), 300.0f, 6.0f);
+    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearFloor, 0, 400)), 0.0f, 6.0f);
+
+    MeshPtr pkValues = Load(PFFixtureXml("values"), m_pkShape);
+    ASSERT_TRUE(pkValues);
+    const int32_t aiQuarters[4][3] = {{400, 400, 0}, {1600, 400, 0}, {400, 1600, 0}, {1600, 1600, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(pkValues->GetSurfaceType(pkValues->PositionNear(aiQuarters[i], 0, 300)), i);
+}
+
+TEST_F(PathFindingTest, PathsAndLineTests)
+{
+    MeshPtr pkMesh = Load(PFFixtureXml("walledroom"), m_pkShape);
+    ASSERT_TRUE(pkMesh);
+    const int32_t aiFrom[3] = {300, 300, 0};
+    const int32_t aiTo[3] = {1700, 300, 0};
+    const PFPosition kFrom = pkMesh->PositionNear(aiFrom, 0, 300);
+    const PFPosition kTo = pkMesh->PositionNear(aiTo, 0, 300);
+    IPFPath* pkPath = pkMesh->FindShortestPath(m_pkShape, nullptr, kFrom, kTo);
+    ASSERT_NE(pkPath, nullptr);
+    EXPECT_EQ(pkPath->IsComplete(), 1);
+    EXPECT_EQ(pkPath->GetPosition(0).x, 300);
+    EXPECT_EQ(pkPath->GetPosition(pkPath->GetSize() - 1).x, 1700);
+    EXPECT_EQ(pkPath->GetPosition(pkPath->GetSize()).cell, -1);
+    pkPath->Release();
+
+    // Straight through the wall: a collision short of x 900, on the left side.
+    IPFCollision* pkCollision = pkMesh->FirstCollision(m_pkShape, nullptr, kFrom, 1700, 300);
+    ASSERT_NE(pkCollision, nullptr);
+    int32_t aiPoint[3] = {};
+    pkCollision->GetCollidingLine(aiPoint);
+    EXPECT_NEAR(aiPoint[0], 900, 12);
+    EXPECT_EQ(aiPoint[1], 300);
+    EXPECT_NE(aiPoint[2], -1);
+    pkCollision->Release();
+    EXPECT_EQ(pkMesh->FirstCollision(m_pkShape, nullptr, kFrom, 800, 1000), nullptr);
+
+    // Across water: a partial path only.
+    MeshPtr pkIslands = Load(PFFixtureXml("islands"), m_pkShape);
+    ASSERT_TRUE(pkIslands);
+    const int32_t aiLeft[3] = {400, 400, 0};
+    const int32_t aiRight[3] = {1600, 400, 0};
+    IPFPath* pkPartial = pkIslands->FindShortestPath(m_pkShape, nullptr, pkIslands->PositionNear(aiLeft, 0, 300),
+                                                     pkIslands->PositionNear(aiRight, 0, 300));
+    ASSERT_NE(pkPartial, nullptr);
+    EXPECT_EQ(pkPartial->IsComplete(), 0);
+    pkPartial->Release();
+}
+
+TEST_F(PathFindingTest, AgentsKeepTheirMeshAlive)
+{
+    MeshPtr pkMesh = Load(PFFixtureXml("square"), m_pkShape);
+    ASSERT_TRUE(pkMesh);
+    const int32_t aiPoint[3] = {500, 500, 0};
+    IPFAgent* pkAgent = pkMesh->PlaceAgent(m_pkShape, pkMesh->PositionNear(aiPoint, 0, 300));
+    ASSERT_NE(pkAgent, nullptr);
+    EXPECT_EQ(pkMesh->PlaceAgent(m_pkShape, PFPosition{}), nullptr);
+    pkMesh.reset();
+    const PFPosition kGoal = pkAgent->GetMesh()->PositionNear(std::array<int32_t, 3>{1500, 1500, 0}.data(), 0, 300);
+    IPFPath* pkPath = pkAgent->FindShortestPathTo(nullptr, kGoal);
+    ASSERT_NE(pkPath, nullptr);
+    EXPECT_EQ(pkPath->GetSize(), 2);
+    EXPECT_NEAR(double(pkPath->GetLength()), 1000.0 * std::sqrt(2.0), 1.0);
+    pkPath->Release();
+    pkAgent->Release();
+}
+
+} // namespace
