@@ -279,6 +279,9 @@ PFPosition PFMesh::Nearest(const int32_t aiPoint[3], int32_t iHorizontal, int32_
     if (dtStatusFailed(m_pkQuery->findNearestPoly(afCentre, afExtents, &m_kFilter, &uiRef, afNearest, &bOver)) ||
         !uiRef || (iHorizontal == 0 && !bOver))
         return kResult;
+    // Detour clamps the query box into a tile's bounds, so a polygon beyond the vertical range can be found.
+    if (std::fabs(afNearest[1] - afCentre[1]) > float(iVertical) + PF_CELL_HEIGHT)
+        return kResult;
     kResult.x = Truncate(afNearest[0]);
     kResult.y = Truncate(-afNearest[2]);
     kResult.cell = CellOfRef(uiRef);
@@ -292,8 +295,8 @@ PFPosition PFMesh::PositionNear(const int32_t aiPoint[3], int32_t iHorizontal, i
     if (iHorizontal != 0 || iVertical > FULL_VERTICAL_RANGE)
         return Nearest(aiPoint, iHorizontal, iVertical);
     // Callers widen the vertical range step by step at one point: one look-up over the full range answers
-    // them all. Nothing within it means nothing within less; a polygon found at a height difference within
-    // the asked range is the answer there too.
+    // them all. Without a horizontal search the nearest polygon is the one at the smallest height difference,
+    // so it is the answer for every range that reaches it, and nothing is for the ranges that do not.
     NearCache& kCache = m_kNearCache;
     if (!kCache.bValid || kCache.aiPoint[0] != aiPoint[0] || kCache.aiPoint[1] != aiPoint[1] ||
         kCache.aiPoint[2] != aiPoint[2])
@@ -309,9 +312,9 @@ PFPosition PFMesh::PositionNear(const int32_t aiPoint[3], int32_t iHorizontal, i
     }
     if (kCache.kResult.cell == -1)
         return kCache.kResult;
-    if (kCache.fHeightDifference + 1.0f <= float(iVertical))
+    if (kCache.fHeightDifference <= float(iVertical) + PF_CELL_HEIGHT)
         return kCache.kResult;
-    return Nearest(aiPoint, 0, iVertical);
+    return PFPosition{};
 }
 
 PFPosition PFMesh::PositionFor3DPoint(const int32_t aiPoint[3]) const
@@ -421,6 +424,46 @@ PFPosition PFMesh::FindClosestUnobstructedPosition(IPFShape*, IPFContext*, const
     return PFPosition{Truncate(afNearest[0]), Truncate(-afNearest[2]), CellOfRef(uiNearest)};
 }
 
+PFPosition PFMesh::Inward(const float afPrevious[3], const float afCorner[3], const float afNext[3],
+                          dtPolyRef uiRef) const
+{
+    // A corner of the path is a vertex of the mesh's border on the inner side of the turn: two units away from
+    // that side, along the bisector of the turn, keep the integer point and both segments inside the mesh.
+    float afIn[2] = {afPrevious[0] - afCorner[0], afPrevious[2] - afCorner[2]};
+    float afOut[2] = {afNext[0] - afCorner[0], afNext[2] - afCorner[2]};
+    float fX = afCorner[0], fZ = afCorner[2];
+    const float fIn = std::sqrt(afIn[0] * afIn[0] + afIn[1] * afIn[1]);
+    const float fOut = std::sqrt(afOut[0] * afOut[0] + afOut[1] * afOut[1]);
+    if (fIn > 0.0f && fOut > 0.0f)
+    {
+        const float fBX = afIn[0] / fIn + afOut[0] / fOut;
+        const float fBZ = afIn[1] / fIn + afOut[1] / fOut;
+        const float fB = std::sqrt(fBX * fBX + fBZ * fBZ);
+        if (fB > 1.0e-4f)
+        {
+            fX -= fBX * 2.0f / fB;
+            fZ -= fBZ * 2.0f / fB;
+        }
+    }
+    return PFPosition{Truncate(fX), Truncate(-fZ), CellOfRef(uiRef)};
+}
+
+PFPosition PFMesh::OnMesh(const PFPosition& kPoint, float fHeight) const
+{
+    // Path corners lie on polygon edges, where truncation can step off the mesh: the nearest integer point
+    // within 2 that lies over a polygon is taken instead.
+    static const int8_t s_aacOffsets[][2] = {{0, 0},  {1, 0},  {-1, 0}, {0, 1},  {0, -1}, {1, 1},  {1, -1},
+                                             {-1, 1}, {-1, -1}, {2, 0},  {-2, 0}, {0, 2},  {0, -2}};
+    for (const auto& acOffset : s_aacOffsets)
+    {
+        const int32_t aiPoint[3] = {kPoint.x + acOffset[0], kPoint.y + acOffset[1], Truncate(fHeight)};
+        const PFPosition kFound = Nearest(aiPoint, 0, int32_t(PF_MAX_CLIMB));
+        if (kFound.cell != -1)
+            return kFound;
+    }
+    return kPoint;
+}
+
 IPFPath* PFMesh::FindShortestPath(IPFShape*, IPFContext*, const PFPosition& kFrom, const PFPosition& kTo) const
 {
     float afStart[3], afEnd[3];
@@ -451,6 +494,12 @@ IPFPath* PFMesh::FindShortestPath(IPFShape*, IPFContext*, const PFPosition& kFro
             kPoint = kFrom;
         else if (i == iPointCount - 1 && bComplete)
             kPoint = kTo;
+        else if (i == iPointCount - 1)
+            kPoint = OnMesh(kPoint, kPoints[size_t(i) * 3 + 1]);
+        else
+            kPoint = OnMesh(Inward(&kPoints[size_t(i - 1) * 3], &kPoints[size_t(i) * 3], &kPoints[size_t(i + 1) * 3],
+                                   kRefs[size_t(i)]),
+                            kPoints[size_t(i) * 3 + 1]);
         if (kPoint.cell == -1)
             kPoint.cell = CellOfRef(kPolys[size_t(iPolyCount - 1)]);
         kPath.push_back(kPoint);

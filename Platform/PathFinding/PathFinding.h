@@ -97,7 +97,8 @@ class IPFMesh
 public:
     virtual void Release() = 0;
     // The position for a 3D point: the polygon under it within the vertical range (iHorizontal 0), or the
-    // nearest mesh point within (iHorizontal, iVertical, iHorizontal).
+    // nearest mesh point within (iHorizontal, iVertical, iHorizontal). Mesh heights are exact to one height
+    // cell (PF_CELL_HEIGHT), which the vertical range allows beyond its value.
     virtual PFPosition PositionNear(const int32_t aiPoint[3], int32_t iHorizontal, int32_t iVertical) const = 0;
     // The position for a point as given: PositionNear with no horizontal search and a vertical range of 300.
     virtual PFPosition PositionFor3DPoint(const int32_t aiPoint[3]) const = 0;
