@@ -20,6 +20,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppLowBackgroundProc.h"
 #include "CAppNetworkManager.h"
+#include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScreenModeObserver.h"
 #include "CAppScreenSettings.h"
@@ -146,6 +147,9 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     Trace("FrameworkSingletons");
     CreateFrameworkSingletons();
 
+    // The pathfinding wrapper, reached through its global instance; the land map entry loads its mesh.
+    (new CAppPathEngine)->SetPackMode(GetDataTablePakMode());
+
     Trace("NetworkManager");
     // No connection is opened here: the login command connects.
     CAppNetworkManager::Create();
@@ -206,6 +210,7 @@ void CAppClientMain::Terminate()
     CAppLoginSystem::DestroyInstance();
     Trace("NetworkManager");
     CAppNetworkManager::Destroy();
+    delete CAppPathEngine::GetInstance();
 
     Trace("DestroyUIManagers");
     DestroyUIManagers();
@@ -308,6 +313,8 @@ void CAppClientMain::ApplyPackMode()
     // The XML loader and the effect manager's reader take the flag here once they exist.
     NiEngineFile::SetPakMode(bPak);
     SetDataTablePakMode(bPak);
+    if (CAppPathEngine* pkPathEngine = CAppPathEngine::GetInstance())
+        pkPathEngine->SetPackMode(bPak);
 }
 
 bool CAppClientMain::LoadLanguageData()

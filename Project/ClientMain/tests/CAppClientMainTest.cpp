@@ -24,7 +24,9 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
+#include "CAppDataTableManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
@@ -392,6 +394,7 @@ protected:
         CAppClientMain::SetStepTrace(nullptr);
         DestroyClientAndWindowClass(m_pkApp);
         CAppStageManager::DestroyInstance();
+        delete CAppPathEngine::GetInstance();
         CTimerCommandMgr::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
         CAppObjectCommandQueue::DestroyInstance();
@@ -562,6 +565,9 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     EXPECT_TRUE(bProgramFolder);
     EXPECT_NE(CAppCommandManager::GetInstance(), nullptr);
     EXPECT_NE(CAppDataRegistry::GetInstancePointer()->Find("DID_SCREEN_MDOE"), nullptr);
+    ASSERT_NE(CAppPathEngine::GetInstance(), nullptr);
+    EXPECT_NE(CAppPathEngine::GetInstance()->GetShape(), nullptr);
+    EXPECT_EQ(CAppPathEngine::GetInstance()->GetPackMode(), CAppDataTableManager::Get()->IsActorPakPresent());
     ASSERT_NE(CAppStageManager::GetInstancePointer(), nullptr);
     CAppStageBase* pkStage = CAppStageManager::GetInstancePointer()->GetCurrentStage();
     ASSERT_NE(pkStage, nullptr);
@@ -664,6 +670,7 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
         EXPECT_EQ(kManager.pfnInstance(), nullptr) << kManager.pcName;
     EXPECT_EQ(m_pkApp->GetLowThread(), nullptr);
     EXPECT_EQ(CAppStageManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppPathEngine::GetInstance(), nullptr);
     EXPECT_EQ(CAppCommandQueue::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppDataRegistry::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppStringTable::GetInstancePointer(), nullptr);
