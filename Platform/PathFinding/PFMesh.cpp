@@ -16,6 +16,8 @@ namespace
 constexpr int32_t MAX_PATH_POLYS = 4096;
 constexpr int32_t MAX_PATH_POINTS = 1024;
 constexpr int32_t MAX_HEIGHT_CELLS = 8000;
+// How far path corners are kept from the border vertices they turn around.
+constexpr float PATH_CORNER_MARGIN = 5.0f;
 // The vertical range of the full look-up that answers h = 0 look-ups with smaller ranges.
 constexpr int32_t FULL_VERTICAL_RANGE = 9900;
 
@@ -427,7 +429,7 @@ PFPosition PFMesh::FindClosestUnobstructedPosition(IPFShape*, IPFContext*, const
 PFPosition PFMesh::Inward(const float afPrevious[3], const float afCorner[3], const float afNext[3],
                           dtPolyRef uiRef) const
 {
-    // A corner of the path is a vertex of the mesh's border on the inner side of the turn: two units away from
+    // A corner of the path is a vertex of the mesh's border on the inner side of the turn: a few units away from
     // that side, along the bisector of the turn, keep the integer point and both segments inside the mesh.
     float afIn[2] = {afPrevious[0] - afCorner[0], afPrevious[2] - afCorner[2]};
     float afOut[2] = {afNext[0] - afCorner[0], afNext[2] - afCorner[2]};
@@ -441,8 +443,8 @@ PFPosition PFMesh::Inward(const float afPrevious[3], const float afCorner[3], co
         const float fB = std::sqrt(fBX * fBX + fBZ * fBZ);
         if (fB > 1.0e-4f)
         {
-            fX -= fBX * 2.0f / fB;
-            fZ -= fBZ * 2.0f / fB;
+            fX -= fBX * PATH_CORNER_MARGIN / fB;
+            fZ -= fBZ * PATH_CORNER_MARGIN / fB;
         }
     }
     return PFPosition{Truncate(fX), Truncate(-fZ), CellOfRef(uiRef)};
