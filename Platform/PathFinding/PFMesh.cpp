@@ -279,7 +279,13 @@ PFPosition PFMesh::Nearest(const int32_t aiPoint[3], int32_t iHorizontal, int32_
     float afNearest[3] = {};
     bool bOver = false;
     if (dtStatusFailed(m_pkQuery->findNearestPoly(afCentre, afExtents, &m_kFilter, &uiRef, afNearest, &bOver)) ||
-        !uiRef || (iHorizontal == 0 && !bOver))
+        !uiRef)
+        return kResult;
+    // Without a horizontal search only a polygon under the point counts; a point on an edge between two
+    // polygons may be reported beside both, so within half a unit counts as under.
+    const float fDX = afNearest[0] - afCentre[0];
+    const float fDZ = afNearest[2] - afCentre[2];
+    if (iHorizontal == 0 && !bOver && fDX * fDX + fDZ * fDZ > 0.25f)
         return kResult;
     // Detour clamps the query box into a tile's bounds, so a polygon beyond the vertical range can be found.
     if (std::fabs(afNearest[1] - afCentre[1]) > float(iVertical) + PF_CELL_HEIGHT)
