@@ -47,7 +47,6 @@ const CAppPendingStep s_akPendingSteps[] = {
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
     {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
-    {"PathEngine", "the pathfinding wrapper CAppPathEngine and its library"},
     {"BindScreenMode", "the game options' graphic settings and the display-mode list (CAppGameOptions)"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
     {"DestroyBaseSingletons", "CAppGameOptions, the word filters, CAppDisplayModeList, CAppScheduledNoticeSystem"},

@@ -530,7 +530,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
-                                                  "FrameworkSingletons", "PathEngine", "BindScreenMode",
+                                                  "FrameworkSingletons", "BindScreenMode",
                                                   "OnDisplayResized", "DestroyBaseSingletons"}));
 }
 
