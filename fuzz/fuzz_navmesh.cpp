@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
                                                       static_cast<uint32_t>(uiSize), nullptr);
     if (!pkMesh)
         return 0;
-    if (pkMesh->GenerateCollisionPreprocessFor(Shape(), nullptr) && pkMesh->GeneratePathfindPreprocessFor(Shape(), nullptr))
+    if (pkMesh->GenerateCollisionPreprocessFor(Shape(), nullptr) &&
+        pkMesh->GeneratePathfindPreprocessFor(Shape(), nullptr))
     {
         int32_t aiPoints[8][3] = {{0, 0, 0}, {500, 500, 0}, {1500, 300, 0}, {300, 1700, 100}};
         // Four more points from the last bytes of the input, as 16-bit coordinates.

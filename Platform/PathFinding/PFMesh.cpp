@@ -356,8 +356,8 @@ IPFAgent* PFMesh::PlaceAgent(IPFShape* pkShape, const PFPosition& kPosition)
     return new PFAgent(this, static_cast<PFShape*>(pkShape), kPosition);
 }
 
-bool PFMesh::Raycast(const PFPosition& kFrom, int32_t iX, int32_t iY, float& fT, dtPolyRef& uiLast,
-                     float afStart[3], float afEnd[3]) const
+bool PFMesh::Raycast(const PFPosition& kFrom, int32_t iX, int32_t iY, float& fT, dtPolyRef& uiLast, float afStart[3],
+                     float afEnd[3]) const
 {
     dtPolyRef uiStart = 0;
     if (!m_pkQuery || !ToDetour(kFrom, afStart, uiStart))
@@ -460,7 +460,7 @@ PFPosition PFMesh::OnMesh(const PFPosition& kPoint, float fHeight) const
 {
     // Path corners lie on polygon edges, where truncation can step off the mesh: the nearest integer point
     // within 2 that lies over a polygon is taken instead.
-    static const int8_t s_aacOffsets[][2] = {{0, 0},  {1, 0},  {-1, 0}, {0, 1},  {0, -1}, {1, 1},  {1, -1},
+    static const int8_t s_aacOffsets[][2] = {{0, 0},  {1, 0},   {-1, 0}, {0, 1},  {0, -1}, {1, 1}, {1, -1},
                                              {-1, 1}, {-1, -1}, {2, 0},  {-2, 0}, {0, 2},  {0, -2}};
     for (const auto& acOffset : s_aacOffsets)
     {
@@ -488,8 +488,8 @@ IPFPath* PFMesh::FindShortestPath(IPFShape*, IPFContext*, const PFPosition& kFro
     std::vector<float> kPoints(size_t(MAX_PATH_POINTS) * 3);
     std::vector<dtPolyRef> kRefs(MAX_PATH_POINTS);
     int iPointCount = 0;
-    if (dtStatusFailed(m_pkQuery->findStraightPath(afStart, afEnd, kPolys.data(), iPolyCount, kPoints.data(),
-                                                   nullptr, kRefs.data(), &iPointCount, MAX_PATH_POINTS)))
+    if (dtStatusFailed(m_pkQuery->findStraightPath(afStart, afEnd, kPolys.data(), iPolyCount, kPoints.data(), nullptr,
+                                                   kRefs.data(), &iPointCount, MAX_PATH_POINTS)))
         return nullptr;
     std::vector<PFPosition> kPath;
     kPath.reserve(size_t(iPointCount));

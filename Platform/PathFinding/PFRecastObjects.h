@@ -114,10 +114,9 @@ private:
     // The nearest polygon to a point within the extents; answers from the cached full-range look-up where exact.
     PFPosition Nearest(const int32_t aiPoint[3], int32_t iHorizontal, int32_t iVertical) const;
     // The line from kFrom toward (x, y): the hit parameter (1 when free) and the last polygon reached.
-    bool Raycast(const PFPosition& kFrom, int32_t iX, int32_t iY, float& fT, dtPolyRef& uiLast,
-                 float afStart[3], float afEnd[3]) const;
-    PFPosition Inward(const float afPrevious[3], const float afCorner[3], const float afNext[3],
-                      dtPolyRef uiRef) const;
+    bool Raycast(const PFPosition& kFrom, int32_t iX, int32_t iY, float& fT, dtPolyRef& uiLast, float afStart[3],
+                 float afEnd[3]) const;
+    PFPosition Inward(const float afPrevious[3], const float afCorner[3], const float afNext[3], dtPolyRef uiRef) const;
     PFPosition OnMesh(const PFPosition& kPoint, float fHeight) const;
     void ReleaseNavMesh();
 

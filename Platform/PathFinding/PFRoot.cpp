@@ -176,8 +176,7 @@ public:
         return new PFShape(std::vector<int32_t>(piCoordinates, piCoordinates + size_t(iCount) * 2));
     }
 
-    IPFMesh* LoadMeshFromBuffer(const char* pcFormat, const char* pcData, uint32_t uiSize,
-                                const char* const*) override
+    IPFMesh* LoadMeshFromBuffer(const char* pcFormat, const char* pcData, uint32_t uiSize, const char* const*) override
     {
         if (!pcFormat || std::strcmp(pcFormat, "xml") != 0)
             return nullptr;

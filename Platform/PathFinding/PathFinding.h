@@ -120,8 +120,8 @@ public:
     virtual IPFPath* FindShortestPath(IPFShape* pkShape, IPFContext* pkContext, const PFPosition& kFrom,
                                       const PFPosition& kTo) const = 0;
     // The line from kFrom to (x, y): null when free, else the collision (owned by the caller).
-    virtual IPFCollision* FirstCollision(IPFShape* pkShape, IPFContext* pkContext, const PFPosition& kFrom,
-                                         int32_t iX, int32_t iY) const = 0;
+    virtual IPFCollision* FirstCollision(IPFShape* pkShape, IPFContext* pkContext, const PFPosition& kFrom, int32_t iX,
+                                         int32_t iY) const = 0;
 
 protected:
     virtual ~IPFMesh() = default;

@@ -1,10 +1,10 @@
-#include "PFMeshFixtures.h"
 #include "PathFinding.h"
+#include "PFMeshFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -51,7 +51,8 @@ TEST_F(PathFindingTest, ShapeKeepsClearanceAndRange)
 
 TEST_F(PathFindingTest, RefusesBrokenAndOversizedMeshes)
 {
-    const std::string kTriangle = "<v x=\"0\" y=\"0\" z=\"0\"/><v x=\"9\" y=\"0\" z=\"0\"/><v x=\"0\" y=\"9\" z=\"0\"/>";
+    const std::string kTriangle =
+        "<v x=\"0\" y=\"0\" z=\"0\"/><v x=\"9\" y=\"0\" z=\"0\"/><v x=\"0\" y=\"9\" z=\"0\"/>";
     const struct
     {
         const char* pcWhat;

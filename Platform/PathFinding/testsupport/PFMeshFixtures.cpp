@@ -56,13 +56,11 @@ const std::vector<PFFixture>& PFFixtures()
     static const std::vector<PFFixture> s_kFixtures = {
         {"square", {{0, 0, 2000, 2000, 0}}},
         // A wall 100 wide at x 950..1050 with one gap at y 1500..1800.
-        {"walledroom",
-         {{0, 0, 950, 2000, 0}, {1050, 0, 2000, 2000, 0}, {950, 1500, 1050, 1800, 0}}},
+        {"walledroom", {{0, 0, 950, 2000, 0}, {1050, 0, 2000, 2000, 0}, {950, 1500, 1050, 1800, 0}}},
         // A corridor 400 wide along x, turning up along y at its far end.
         {"lcorridor", {{0, 0, 2000, 400, 0}, {1600, 400, 2000, 2000, 0}}},
         // Two rooms joined by a corridor 90 wide.
-        {"narrowcorridor",
-         {{0, 0, 800, 800, 0}, {1200, 0, 2000, 800, 0}, {800, 355, 1200, 445, 0}}},
+        {"narrowcorridor", {{0, 0, 800, 800, 0}, {1200, 0, 2000, 800, 0}, {800, 355, 1200, 445, 0}}},
         {"islands", {{0, 0, 800, 800, 0}, {1200, 0, 2000, 800, 0}}},
         {"floor500", {{0, 0, 2000, 2000, 500}}},
         // A bridge 300 above the floor, crossing it along x.

@@ -20,11 +20,11 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
-#include "CAppDataTableManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -530,8 +530,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
-                                                  "FrameworkSingletons", "BindScreenMode",
-                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
+                                                  "FrameworkSingletons", "BindScreenMode", "OnDisplayResized",
+                                                  "DestroyBaseSingletons"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)

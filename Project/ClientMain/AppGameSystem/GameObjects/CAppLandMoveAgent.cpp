@@ -194,7 +194,8 @@ bool CAppLandMoveAgent::MoveTo(const NiVector3& kFrom, const NiVector3& kTo, boo
     m_kCurrentDirection = Normalised(NiVector3(kP1.x - kP0.x, kP1.y - kP0.y, 0.0f));
     if (m_iRepeat == 1)
     {
-        const float fDot = kOld.x * m_kCurrentDirection.x + kOld.y * m_kCurrentDirection.y + kOld.z * m_kCurrentDirection.z;
+        const float fDot =
+            kOld.x * m_kCurrentDirection.x + kOld.y * m_kCurrentDirection.y + kOld.z * m_kCurrentDirection.z;
         const float fTheta = fDot <= -1.0f ? PI : (fDot >= 1.0f ? 0.0f : std::acos(fDot));
         const float fCube = fTheta * fTheta * fTheta;
         SetTurnSpeed(fCube >= PI ? fCube : PI);

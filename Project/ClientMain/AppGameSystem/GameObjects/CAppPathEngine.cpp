@@ -271,8 +271,7 @@ bool CAppPathEngine::IsLineFree(IPFAgent* pkAgent, const NiVector3& kPoint) cons
 {
     if (!pkAgent)
         return false;
-    IPFCollision* pkCollision =
-        pkAgent->FirstCollisionTo(m_pkFirstContext, Truncate(kPoint.x), Truncate(kPoint.y), -1);
+    IPFCollision* pkCollision = pkAgent->FirstCollisionTo(m_pkFirstContext, Truncate(kPoint.x), Truncate(kPoint.y), -1);
     if (!pkCollision)
         return true;
     pkCollision->Release();

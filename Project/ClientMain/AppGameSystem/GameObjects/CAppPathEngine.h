@@ -52,15 +52,14 @@ public:
     bool MoveAgent(IPFAgent* pkAgent, const NiVector3& kPoint) const;
     // Complete paths of at least two points; null otherwise. iContext 1 picks the first context.
     IPFPath* FindPath(IPFAgent* pkAgent, const NiVector3& kPoint, int32_t iContext) const;
-    IPFPath* FindPathBetween(IPFAgent* pkAgent, const NiVector3& kFrom, const NiVector3& kTo,
-                             int32_t iContext) const;
+    IPFPath* FindPathBetween(IPFAgent* pkAgent, const NiVector3& kFrom, const NiVector3& kTo, int32_t iContext) const;
     bool IsLineFree(IPFAgent* pkAgent, const NiVector3& kPoint) const;
     bool FindBlockingPoint(IPFAgent* pkAgent, const NiVector3& kPoint, NiVector3& kBlocking) const;
     bool IsOnAgentMesh(IPFAgent* pkAgent, const NiVector3& kPoint) const;
     // The farthest point along the direction, halving the distance while the line collides (below 100 the
     // target is taken as it is).
-    NiVector3 FindFreePointAlong(IPFAgent* pkAgent, const NiVector3& kOrigin, float fDirX, float fDirY,
-                                 float fDistance, int32_t iContext) const;
+    NiVector3 FindFreePointAlong(IPFAgent* pkAgent, const NiVector3& kOrigin, float fDirX, float fDirY, float fDistance,
+                                 int32_t iContext) const;
     // The farthest point along the direction that has a mesh position, shortening by an eighth; the origin
     // after 64 shortenings or below a distance of 1.
     NiVector3 FindValidPointAlong(IPFAgent* pkAgent, const NiVector3& kOrigin, float fDirX, float fDirY,

@@ -51,8 +51,8 @@ TEST_F(PathEngineTest, AgentsShapesAndClosestFreePoints)
 {
     // Every size uses the octagon of size 90.
     ASSERT_EQ(m_kRoot.m_kShapes.size(), 1u);
-    EXPECT_EQ(m_kRoot.m_kShapes[0], (std::vector<int32_t>{18, 45, 45, 18, 45, -18, 18, -45, -18, -45, -45, -18, -45,
-                                                          18, -18, 45}));
+    EXPECT_EQ(m_kRoot.m_kShapes[0],
+              (std::vector<int32_t>{18, 45, 45, 18, 45, -18, 18, -45, -18, -45, -45, -18, -45, 18, -18, 45}));
     for (int32_t iSize : {90, 120, 300})
         EXPECT_EQ(m_upEngine->GetShapeForSize(iSize), m_upEngine->GetShape()) << iSize;
 
@@ -174,7 +174,8 @@ TEST_F(PathEngineTest, PathsOnGeneratedMeshes)
                 if (Distance2D(pkPath->GetPosition(i), kCase.kCorners[j]) < 80.0)
                     bNear = kReached[j] = true;
             }
-            EXPECT_TRUE(bNear) << "bend " << i << " at " << pkPath->GetPosition(i).x << ", " << pkPath->GetPosition(i).y;
+            EXPECT_TRUE(bNear) << "bend " << i << " at " << pkPath->GetPosition(i).x << ", "
+                               << pkPath->GetPosition(i).y;
         }
         for (size_t j = 0; j < kCase.kCorners.size(); ++j)
             EXPECT_TRUE(kReached[j]) << "corner " << j;

@@ -38,10 +38,7 @@ public:
     {
         return m_pkInner->HeightAtPosition(kPosition);
     }
-    int32_t GetSurfaceType(const PFPosition& kPosition) const override
-    {
-        return m_pkInner->GetSurfaceType(kPosition);
-    }
+    int32_t GetSurfaceType(const PFPosition& kPosition) const override { return m_pkInner->GetSurfaceType(kPosition); }
     bool GenerateCollisionPreprocessFor(IPFShape* pkShape, const char* const* ppcOptions) override
     {
         return m_pkInner->GenerateCollisionPreprocessFor(pkShape, ppcOptions);
@@ -117,9 +114,9 @@ class PathEngineFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("pathengine_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_kFolder =
+            std::filesystem::temp_directory_path() / ("pathengine_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_kFolder);
         m_upEngine = std::make_unique<CAppPathEngine>(&m_kRoot);
     }
