@@ -1,5 +1,6 @@
 #include "PathEngineTestSupport.h"
 
+#include "CAppPakArchive.h"
 #include "NiVector3.h"
 
 #include <cmath>
@@ -229,6 +230,18 @@ TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
     EXPECT_FALSE(m_upEngine->LoadMesh(kLoose.c_str()));
     m_upEngine->SetPackMode(false);
     EXPECT_TRUE(m_upEngine->LoadMesh(kLoose.c_str()));
+
+    // In pack mode the mesh comes from the folder's archive.
+    const std::filesystem::path kMapFolder = m_kFolder / "Map";
+    std::filesystem::create_directories(kMapFolder);
+    const std::string kXml = PFFixtureXml("lcorridor");
+    CAppPakArchive kArchive;
+    ASSERT_TRUE(kArchive.CreateNew((m_kFolder / "Map.Pak").string().c_str()));
+    ASSERT_TRUE(kArchive.AddEntry("lcorridor.xml", kXml.data(), uint32_t(kXml.size()), nullptr));
+    ASSERT_TRUE(kArchive.Close());
+    m_upEngine->SetPackMode(true);
+    EXPECT_TRUE(m_upEngine->LoadMesh((kMapFolder / "lcorridor.xml").string().c_str()));
+    EXPECT_NE(m_upEngine->PositionNear(NiVector3(1800, 1800, 0), 0).cell, -1);
 }
 
 } // namespace
