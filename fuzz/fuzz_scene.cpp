@@ -8,6 +8,7 @@
 #include "NiAVObject.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
+#include "NiCollisionLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
@@ -36,6 +37,7 @@ void StartEngineOnce()
         return;
     s_bStarted = true;
     NiMainLibrary::Register();
+    NiCollisionLibrary::Register();
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();

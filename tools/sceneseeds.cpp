@@ -17,6 +17,7 @@
 #include "NiAVObject.h"
 #include "NiAdditionalGeometryData.h"
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDynamicEffect.h"
 #include "NiEngineAlloc.h"
@@ -53,6 +54,7 @@ using Seed = std::pair<std::string, std::vector<std::uint8_t>>;
 void StartLibraries()
 {
     NiMainLibrary::Register();
+    NiCollisionLibrary::Register();
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();

@@ -13,6 +13,7 @@
 #include "CAppSingleInstance.h"
 #include "CrashReport.h"
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiEngineFileSystem.h"
 #include "NiEngineStartup.h"
@@ -125,6 +126,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
 
     NiMainLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup(nullptr);
     CAppDataTableManager::GetInstance()->SetServiceRegion(iRegion);
