@@ -16,6 +16,7 @@
 #include "NiMainLibrary.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
+#include "NiRayPicker.h"
 #include "NiVisibleArray.h"
 
 #include <cstddef>
@@ -64,6 +65,12 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
     NiVisibleArray kVisible;
     NiFrustumCuller kCuller(&kVisible);
     kCuller.CullScene(pkCamera, pkScene, nullptr);
+    NiRayPicker kPicker;
+    kPicker.m_spTarget = pkScene;
+    kPicker.m_bWantNormal = kPicker.m_bWantVertexNormal = kPicker.m_bWantColor = kPicker.m_bWantTexCoord = true;
+    const NiVector3 kRayOrigin = pkScene->GetWorldBound().m_kCenter + NiVector3(0.25f, 0.5f, 100.0f);
+    const NiVector3 kRayDirection(0.0f, 0.0f, -1.0f);
+    kPicker.PickObjects(&kRayOrigin, &kRayDirection, false);
 
     NiRefPtr<NiObject> spClone = pkScene->Clone();
     if (auto* pkClone = NiCastTo<NiAVObject>(spClone.Get()))
