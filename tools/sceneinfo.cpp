@@ -10,6 +10,7 @@
 #include "SceneDemo.h"
 
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -249,6 +250,7 @@ int main(int iArgc, char** ppcArgv)
     }
 
     NiMainLibrary::Register();
+    NiCollisionLibrary::Register();
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();

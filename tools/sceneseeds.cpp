@@ -10,6 +10,7 @@
 // screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
 // itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
 // or written, 2 on usage.
+#include "CollisionSceneSeeds.h"
 #include "SceneDemo.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
@@ -398,6 +399,7 @@ int WriteSeeds(const char* pcFolder)
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
     if (!AddSkinSeed(kSeeds) || !AddScreenSeed(kSeeds))
         return 1;
+    CollisionSceneSeeds::Add(kSeeds, [](NiObject* pkTop) { return SaveTops({pkTop}); });
     for (const Seed& kSeed : kSeeds)
     {
         const std::string kPath = std::string(pcFolder) + "/" + kSeed.first;

@@ -318,6 +318,7 @@ void NiUnionVolume::TransformFrom(const NiCollisionVolume& kModel, const NiSpati
 NiCollisionVolume* NiUnionVolume::CreateDefault() const
 {
     auto* pkUnion = new NiUnionVolume;
+    pkUnion->m_kChildren.SetSize(m_kChildren.GetSize());
     for (std::uint16_t i = 0; i < m_kChildren.GetSize(); i++)
         if (m_kChildren.GetAt(i))
             pkUnion->m_kChildren.SetAt(i, m_kChildren.GetAt(i)->CreateDefault());
@@ -340,6 +341,7 @@ void NiUnionVolume::CopyFrom(const NiCollisionVolume& kSource)
         return;
     const auto& kUnion = static_cast<const NiUnionVolume&>(kSource);
     DeleteChildren();
+    m_kChildren.SetSize(kUnion.m_kChildren.GetSize());
     for (std::uint16_t i = 0; i < kUnion.m_kChildren.GetSize(); i++)
     {
         const NiCollisionVolume* pkChild = kUnion.m_kChildren.GetAt(i);

@@ -186,6 +186,13 @@ TEST(NiCollisionVolumeTest, EqualityCopiesAndDebugLines)
     kAB.AddChild(kB.Duplicate());
     kAB2.AddChild(kA.Duplicate());
     kAB2.AddChild(kB.Duplicate());
+    // Past the union's first allocation: copies and defaults size themselves.
+    NiUnionVolume kThree;
+    for (int i = 0; i < 3; i++)
+        kThree.AddChild(kA.Duplicate());
+    std::unique_ptr<NiCollisionVolume> pkThreeDefault(kThree.CreateDefault());
+    pkThreeDefault->CopyFrom(kThree);
+    EXPECT_TRUE(pkThreeDefault->IsEqual(kThree));
     kBA.AddChild(kB.Duplicate());
     kBA.AddChild(kA.Duplicate());
     EXPECT_TRUE(kAB.IsEqual(kAB2));
