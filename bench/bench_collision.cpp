@@ -23,7 +23,7 @@
 
 namespace
 {
-constexpr std::uint16_t GRID = 100;                    // 100 x 100 quads: 20,000 triangles
+constexpr std::uint16_t GRID = 100; // 100 x 100 quads: 20,000 triangles
 constexpr std::uint32_t OBJECTS = 1000;
 
 void StartEngine()

@@ -67,11 +67,11 @@ inline std::vector<std::uint8_t> InlineLegacyNode()
 }
 
 // Adds the seeds; fnSave writes top-level objects with the stream's own writer.
-template <class Save>
-void Add(std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& kSeeds, Save&& fnSave)
+template <class Save> void Add(std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& kSeeds, Save&& fnSave)
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
-    const auto Attach = [&](NiAVObject* pkChild, NiCollisionVolume* pkVolume, std::int32_t iMode) {
+    const auto Attach = [&](NiAVObject* pkChild, NiCollisionVolume* pkVolume, std::int32_t iMode)
+    {
         auto* pkData = new NiCollisionData(pkChild);
         pkData->SetCollisionMode(iMode);
         pkData->SetModelVolume(pkVolume);
@@ -100,24 +100,27 @@ void Add(std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& kSeeds,
     pusList[0] = 0;
     pusList[1] = 1;
     pusList[2] = 2;
-    Attach(new NiTriShape(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, pusList), nullptr,
-           NiCollisionData::USE_TRI);
+    Attach(new NiTriShape(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, pusList), nullptr, NiCollisionData::USE_TRI);
     kSeeds.emplace_back("collision_volumes.nif", fnSave(spRoot.Get()));
 
     kSeeds.emplace_back("collision_old_combined_code.nif", CollisionBlock(0x0A000105, 2, WriteSphere));
-    kSeeds.emplace_back("collision_retired_kind.nif", CollisionBlock(0x14020007, 0, [](SceneBytes& kBody) {
-                            kBody.U32(3);
-                            for (int i = 1; i <= 12; i++)
-                                kBody.F32(float(i));
-                        }));
-    kSeeds.emplace_back("collision_nested_unions.nif", CollisionBlock(0x14020007, 0, [](SceneBytes& kBody) {
-                            for (int i = 0; i < 70; i++)
-                            {
-                                kBody.U32(4);
-                                kBody.U32(1);
-                            }
-                            WriteSphere(kBody);
-                        }));
+    kSeeds.emplace_back("collision_retired_kind.nif", CollisionBlock(0x14020007, 0,
+                                                                     [](SceneBytes& kBody)
+                                                                     {
+                                                                         kBody.U32(3);
+                                                                         for (int i = 1; i <= 12; i++)
+                                                                             kBody.F32(float(i));
+                                                                     }));
+    kSeeds.emplace_back("collision_nested_unions.nif", CollisionBlock(0x14020007, 0,
+                                                                      [](SceneBytes& kBody)
+                                                                      {
+                                                                          for (int i = 0; i < 70; i++)
+                                                                          {
+                                                                              kBody.U32(4);
+                                                                              kBody.U32(1);
+                                                                          }
+                                                                          WriteSphere(kBody);
+                                                                      }));
     kSeeds.emplace_back("collision_inline_legacy.nif", InlineLegacyNode());
 }
 } // namespace CollisionSceneSeeds

@@ -89,8 +89,8 @@ void NiCollisionData::ModelDataChanging()
     m_bWorldVerticesStale = false;
 }
 
-bool NiCollisionData::LoadOldCollisionData(NiAVObject* pkSceneObject, NiObjectStream& kStream,
-                                           bool bHasBoundingVolume, std::uint16_t usCode)
+bool NiCollisionData::LoadOldCollisionData(NiAVObject* pkSceneObject, NiObjectStream& kStream, bool bHasBoundingVolume,
+                                           std::uint16_t usCode)
 {
     SetSceneObject(pkSceneObject);
     m_ePropagationMode = usCode;
@@ -318,7 +318,8 @@ void NiCollisionData::AddDebugStrings(NiTArray<char*>* pkStrings) const
     if (!pkStrings)
         return;
     NiCollisionObject::AddDebugStrings(pkStrings);
-    const auto Add = [pkStrings](char* pcLine) {
+    const auto Add = [pkStrings](char* pcLine)
+    {
         if (pcLine)
             pkStrings->Add(pcLine);
     };

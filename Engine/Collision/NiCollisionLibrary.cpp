@@ -175,18 +175,19 @@ bool NiVolumeFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pk
     return false;
 }
 
-bool NiVolumeTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
-                     const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity)
+bool NiVolumeTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
+                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                     const NiVector3* pkTriangleVelocity)
 {
     const NiCollisionLibrary::TriTestFunction pfnTest =
         pkA ? NiCollisionLibrary::GetTriTestRoutine(pkA->GetKind()) : nullptr;
     return pfnTest && pfnTest(fTime, pkA, pkVelocityA, pkVertex0, pkVertex1, pkVertex2, pkTriangleVelocity);
 }
 
-bool NiVolumeTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
-                     const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
-                     float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
-                     NiVector3* pkNormalTriangle)
+bool NiVolumeTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
+                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                     const NiVector3* pkTriangleVelocity, float* pfContactTime, NiVector3* pkContactPoint,
+                     bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalTriangle)
 {
     const NiCollisionLibrary::TriFindFunction pfnFind =
         pkA ? NiCollisionLibrary::GetTriFindRoutine(pkA->GetKind()) : nullptr;

@@ -29,13 +29,13 @@ public:
                                   NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
                                   NiVector3* pkNormalB);
     using TriTestFunction = bool (*)(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                     const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity);
+                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                     const NiVector3* pkTriangleVelocity);
     using TriFindFunction = bool (*)(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                     const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
-                                     float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                     NiVector3* pkNormalA, NiVector3* pkNormalTriangle);
+                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                     const NiVector3* pkTriangleVelocity, float* pfContactTime,
+                                     NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                     NiVector3* pkNormalTriangle);
 
     static constexpr std::int32_t KIND_COUNT = NiCollisionVolume::KIND_COUNT;
 
@@ -82,9 +82,10 @@ bool NiVolumeFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pk
                   const NiVector3* pkVelocityB, float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
                   NiVector3* pkNormalA, NiVector3* pkNormalB);
 // The cell of the volume's kind with the arguments unchanged; false when it is empty.
-bool NiVolumeTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
-                     const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity);
-bool NiVolumeTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
-                     const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
-                     float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
-                     NiVector3* pkNormalTriangle);
+bool NiVolumeTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
+                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                     const NiVector3* pkTriangleVelocity);
+bool NiVolumeTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
+                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                     const NiVector3* pkTriangleVelocity, float* pfContactTime, NiVector3* pkContactPoint,
+                     bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalTriangle);

@@ -17,7 +17,7 @@ void AddLine(NiTArray<char*>* pkLines, char* pcLine)
 {
     if (pcLine)
         pkLines->Add(pcLine);
-    }
+}
 } // namespace
 
 NiCollisionVolume::~NiCollisionVolume() = default;

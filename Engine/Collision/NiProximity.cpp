@@ -110,7 +110,8 @@ void LineBoxFace(LineBoxState& kS, int i0, int i1, int i2)
 
     const auto TauB = [&] { return (a * a + c * c) * fP1 - b * (a * fM0 + c * fP2); };
     const auto TauC = [&] { return (a * a + b * b) * fP2 - c * (a * fM0 + b * fP1); };
-    const auto EdgeB = [&] {
+    const auto EdgeB = [&]
+    {
         float fL = a * a + c * c;
         const float fTau = fL * fP1 - b * (a * fM0 + c * fP2);
         if (fTau <= 2.0f * fL * e[i1])
@@ -136,7 +137,8 @@ void LineBoxFace(LineBoxState& kS, int i0, int i1, int i2)
             p[i2] = -e[i2];
         }
     };
-    const auto EdgeC = [&] {
+    const auto EdgeC = [&]
+    {
         float fL = a * a + b * b;
         const float fTau = fL * fP2 - c * (a * fM0 + b * fP1);
         if (fTau <= 2.0f * fL * e[i2])
@@ -238,19 +240,23 @@ float MinimiseSquare(const Quadratic& q, float& s, float& t)
     const float fDet = std::fabs(q.A00 * q.A11 - q.A01 * q.A01);
     const float sN = q.A01 * q.B1 - q.A11 * q.B0;
     const float tN = q.A01 * q.B0 - q.A00 * q.B1;
-    const auto T0 = [&] {
+    const auto T0 = [&]
+    {
         t = 0.0f;
         s = FromGradient(q.B0, q.A00);
     };
-    const auto T1 = [&] {
+    const auto T1 = [&]
+    {
         t = 1.0f;
         s = FromGradient(q.A01 + q.B0, q.A00);
     };
-    const auto S0 = [&] {
+    const auto S0 = [&]
+    {
         s = 0.0f;
         t = FromGradient(q.B1, q.A11);
     };
-    const auto S1 = [&] {
+    const auto S1 = [&]
+    {
         s = 1.0f;
         t = FromGradient(q.A01 + q.B1, q.A11);
     };
@@ -307,12 +313,12 @@ bool Solve3(const float m[3][3], const float r[3], float x[3], float fMinDet)
         return false;
     const float fInv = 1.0f / fDet;
     // Columns replaced by r.
-    x[0] = (r[0] * c00 + m[0][1] * (m[1][2] * r[2] - r[1] * m[2][2]) + m[0][2] * (r[1] * m[2][1] - m[1][1] * r[2])) *
-           fInv;
-    x[1] = (m[0][0] * (r[1] * m[2][2] - m[1][2] * r[2]) + r[0] * c01 + m[0][2] * (m[1][0] * r[2] - r[1] * m[2][0])) *
-           fInv;
-    x[2] = (m[0][0] * (m[1][1] * r[2] - r[1] * m[2][1]) + m[0][1] * (r[1] * m[2][0] - m[1][0] * r[2]) + r[0] * c02) *
-           fInv;
+    x[0] =
+        (r[0] * c00 + m[0][1] * (m[1][2] * r[2] - r[1] * m[2][2]) + m[0][2] * (r[1] * m[2][1] - m[1][1] * r[2])) * fInv;
+    x[1] =
+        (m[0][0] * (r[1] * m[2][2] - m[1][2] * r[2]) + r[0] * c01 + m[0][2] * (m[1][0] * r[2] - r[1] * m[2][0])) * fInv;
+    x[2] =
+        (m[0][0] * (m[1][1] * r[2] - r[1] * m[2][1]) + m[0][1] * (r[1] * m[2][0] - m[1][0] * r[2]) + r[0] * c02) * fInv;
     return true;
 }
 
@@ -373,8 +379,7 @@ float NiProximity::PointBox(const NiVector3& kPoint, const NiOrientedBox& kBox, 
     return fSqrDist;
 }
 
-float NiProximity::SegmentBox(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fU,
-                              float afBoxCoord[3])
+float NiProximity::SegmentBox(const NiLineSegment& kSegment, const NiOrientedBox& kBox, float& fU, float afBoxCoord[3])
 {
     LineBoxState kS{};
     const NiVector3 kDiff = kSegment.m_kOrigin - kBox.m_kCenter;
@@ -450,8 +455,7 @@ float NiProximity::PointSegment(const NiVector3& kPoint, const NiLineSegment& kS
     return NiVector3::Dot(w, w);
 }
 
-float NiProximity::SegmentSegment(const NiLineSegment& kSegment0, const NiLineSegment& kSegment1, float& fS,
-                                  float& fT)
+float NiProximity::SegmentSegment(const NiLineSegment& kSegment0, const NiLineSegment& kSegment1, float& fS, float& fT)
 {
     const NiVector3& D0 = kSegment0.m_kDirection;
     const NiVector3& D1 = kSegment1.m_kDirection;
@@ -547,18 +551,36 @@ float NiProximity::PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& 
 
     const float s = B * e - Cc * d;
     const float t = B * d - A * e;
-    const auto Q = [&](float a, float b) {
-        return std::fabs(f + a * (A * a + B * b + 2.0f * d) + b * (B * a + Cc * b + 2.0f * e));
-    };
+    const auto Q = [&](float a, float b)
+    { return std::fabs(f + a * (A * a + B * b + 2.0f * d) + b * (B * a + Cc * b + 2.0f * e)); };
     float a = 0.0f;
     float b = 0.0f;
-    const auto AlongE0 = [&] {
+    const auto AlongE0 = [&]
+    {
         b = 0.0f;
         a = FromGradient(d, A);
     };
-    const auto AlongE1 = [&] {
+    const auto AlongE1 = [&]
+    {
         a = 0.0f;
         b = FromGradient(e, Cc);
+    };
+    // Past the far edge and beyond the vertex at the end of one edge: on the far edge (fFirst from its split) or
+    // on that edge (fFirst = 0, fSecond from its gradient fGrad and square coefficient fSquare).
+    const auto BeyondVertex = [&](float g0, float g1, float fGrad, float fSquare, float& fFirst, float& fSecond)
+    {
+        if (g1 > g0)
+        {
+            const float n = g1 - g0;
+            const float m = A - 2.0f * B + Cc;
+            fFirst = (n >= m) ? 1.0f : n / m;
+            fSecond = 1.0f - fFirst;
+        }
+        else
+        {
+            fFirst = 0.0f;
+            fSecond = (g1 <= 0.0f) ? 1.0f : (fGrad >= 0.0f) ? 0.0f : -fGrad / fSquare;
+        }
     };
     if (s + t <= fDet)
     {
@@ -575,39 +597,9 @@ float NiProximity::PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& 
             AlongE1();
     }
     else if (s < 0.0f)
-    {
-        const float g0 = B + d;
-        const float g1 = Cc + e;
-        if (g1 > g0)
-        {
-            const float n = g1 - g0;
-            const float m = A - 2.0f * B + Cc;
-            a = (n >= m) ? 1.0f : n / m;
-            b = 1.0f - a;
-        }
-        else
-        {
-            a = 0.0f;
-            b = (g1 <= 0.0f) ? 1.0f : (e >= 0.0f) ? 0.0f : -e / Cc;
-        }
-    }
+        BeyondVertex(B + d, Cc + e, e, Cc, a, b);
     else if (t < 0.0f)
-    {
-        const float g0 = B + e;
-        const float g1 = A + d;
-        if (g1 > g0)
-        {
-            const float n = g1 - g0;
-            const float m = A - 2.0f * B + Cc;
-            b = (n >= m) ? 1.0f : n / m;
-            a = 1.0f - b;
-        }
-        else
-        {
-            b = 0.0f;
-            a = (g1 <= 0.0f) ? 1.0f : (d >= 0.0f) ? 0.0f : -d / A;
-        }
-    }
+        BeyondVertex(B + e, A + d, d, A, b, a);
     else
     {
         const float n = (Cc + e) - (B + d);
@@ -628,8 +620,7 @@ float NiProximity::PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& 
     return Q(a, b);
 }
 
-float NiProximity::PointParallelogram(const NiVector3& kPoint, const NiEdgeParallelogram& kShape, float& fA,
-                                      float& fB)
+float NiProximity::PointParallelogram(const NiVector3& kPoint, const NiEdgeParallelogram& kShape, float& fA, float& fB)
 {
     const NiVector3& F0 = kShape.m_kEdge0;
     const NiVector3& F1 = kShape.m_kEdge1;
@@ -638,9 +629,8 @@ float NiProximity::PointParallelogram(const NiVector3& kPoint, const NiEdgeParal
     const float A01 = NiVector3::Dot(F0, F1);
     const float A11 = NiVector3::Dot(F1, F1);
     if (std::fabs(A00 * A11 - A01 * A01) >= 1e-5f)
-        return MinimiseSquare(Quadratic{A00, A01, A11, NiVector3::Dot(F0, w), NiVector3::Dot(F1, w),
-                                        NiVector3::Dot(w, w)},
-                              fA, fB);
+        return MinimiseSquare(
+            Quadratic{A00, A01, A11, NiVector3::Dot(F0, w), NiVector3::Dot(F1, w), NiVector3::Dot(w, w)}, fA, fB);
     if (A11 <= A00)
     {
         fB = 0.0f;
@@ -650,23 +640,25 @@ float NiProximity::PointParallelogram(const NiVector3& kPoint, const NiEdgeParal
     return PointSegment(kPoint, NiLineSegment{kShape.m_kOrigin, F1}, fB);
 }
 
-float NiProximity::SegmentTriangle(const NiLineSegment& kSegment, const NiEdgeTriangle& kTriangle, float& fU,
-                                   float& fA, float& fB)
+float NiProximity::SegmentTriangle(const NiLineSegment& kSegment, const NiEdgeTriangle& kTriangle, float& fU, float& fA,
+                                   float& fB)
 {
     const NiVector3& Q0 = kTriangle.m_kOrigin;
     const NiVector3& E0 = kTriangle.m_kEdge0;
     const NiVector3& E1 = kTriangle.m_kEdge1;
     Best kBest;
-    const auto OfferEnd = [&](float u) {
+    const auto OfferEnd = [&](float u)
+    {
         float a, b;
         const float fSqr = PointTriangle(kSegment.PointAt(u), kTriangle, a, b);
         kBest.Offer(fSqr, u, a, b);
     };
-    const auto OfferEdgeB0 = [&] { OfferEdge(kSegment, Q0, E0, [&](float q, float u, float s) { kBest.Offer(q, u, s, 0.0f); }); };
-    const auto OfferEdgeA0 = [&] { OfferEdge(kSegment, Q0, E1, [&](float q, float u, float s) { kBest.Offer(q, u, 0.0f, s); }); };
-    const auto OfferEdgeAB1 = [&] {
-        OfferEdge(kSegment, Q0 + E0, E1 - E0, [&](float q, float u, float s) { kBest.Offer(q, u, 1.0f - s, s); });
-    };
+    const auto OfferEdgeB0 = [&]
+    { OfferEdge(kSegment, Q0, E0, [&](float q, float u, float s) { kBest.Offer(q, u, s, 0.0f); }); };
+    const auto OfferEdgeA0 = [&]
+    { OfferEdge(kSegment, Q0, E1, [&](float q, float u, float s) { kBest.Offer(q, u, 0.0f, s); }); };
+    const auto OfferEdgeAB1 = [&]
+    { OfferEdge(kSegment, Q0 + E0, E1 - E0, [&](float q, float u, float s) { kBest.Offer(q, u, 1.0f - s, s); }); };
 
     float x[3];
     if (!IsParallelToPlane(kSegment, E0, E1) && SolvePlaneSystem(kSegment, Q0, E0, E1, 0.0f, x))
@@ -716,17 +708,16 @@ float NiProximity::SegmentParallelogram(const NiLineSegment& kSegment, const NiE
     const NiVector3& F0 = kShape.m_kEdge0;
     const NiVector3& F1 = kShape.m_kEdge1;
     Best kBest;
-    const auto OfferEnd = [&](float u) {
+    const auto OfferEnd = [&](float u)
+    {
         float a, b;
         const float fSqr = PointParallelogram(kSegment.PointAt(u), kShape, a, b);
         kBest.Offer(fSqr, u, a, b);
     };
-    const auto OfferA = [&](float a) {
-        OfferEdge(kSegment, Q + F0 * a, F1, [&](float q, float u, float s) { kBest.Offer(q, u, a, s); });
-    };
-    const auto OfferB = [&](float b) {
-        OfferEdge(kSegment, Q + F1 * b, F0, [&](float q, float u, float s) { kBest.Offer(q, u, s, b); });
-    };
+    const auto OfferA = [&](float a)
+    { OfferEdge(kSegment, Q + F0 * a, F1, [&](float q, float u, float s) { kBest.Offer(q, u, a, s); }); };
+    const auto OfferB = [&](float b)
+    { OfferEdge(kSegment, Q + F1 * b, F0, [&](float q, float u, float s) { kBest.Offer(q, u, s, b); }); };
 
     float x[3];
     if (!IsParallelToPlane(kSegment, F0, F1) && SolvePlaneSystem(kSegment, Q, F0, F1, 1e-5f, x))
@@ -769,8 +760,8 @@ float NiProximity::SegmentParallelogram(const NiLineSegment& kSegment, const NiE
     return kBest.fSqrDist;
 }
 
-float NiProximity::ParallelogramTriangle(const NiEdgeTriangle& kTriangle, const NiEdgeParallelogram& kShape,
-                                         float& fA, float& fB, float& fM, float& fN)
+float NiProximity::ParallelogramTriangle(const NiEdgeTriangle& kTriangle, const NiEdgeParallelogram& kShape, float& fA,
+                                         float& fB, float& fM, float& fN)
 {
     Best kBest;
     float u = 0.0f, p0 = 0.0f, p1 = 0.0f;

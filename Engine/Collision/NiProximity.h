@@ -18,8 +18,7 @@ float PointSegment(const NiVector3& kPoint, const NiLineSegment& kSegment, float
 float SegmentSegment(const NiLineSegment& kSegment0, const NiLineSegment& kSegment1, float& fS, float& fT);
 float PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& kTriangle, float& fA, float& fB);
 float PointParallelogram(const NiVector3& kPoint, const NiEdgeParallelogram& kShape, float& fA, float& fB);
-float SegmentTriangle(const NiLineSegment& kSegment, const NiEdgeTriangle& kTriangle, float& fU, float& fA,
-                      float& fB);
+float SegmentTriangle(const NiLineSegment& kSegment, const NiEdgeTriangle& kTriangle, float& fU, float& fA, float& fB);
 float SegmentParallelogram(const NiLineSegment& kSegment, const NiEdgeParallelogram& kShape, float& fU, float& fA,
                            float& fB);
 // a, b on the triangle; m along F0 and n along F1 on the parallelogram.

@@ -14,15 +14,17 @@ template <class ForEachPoint> void FitExtents(NiOrientedBox& kBox, const NiVecto
 {
     float afMin[3] = {0.0f, 0.0f, 0.0f};
     float afMax[3] = {0.0f, 0.0f, 0.0f};
-    fnPoints([&](const NiVector3& kPoint) {
-        const NiVector3 kD = kPoint - kMean;
-        for (int k = 0; k < 3; k++)
+    fnPoints(
+        [&](const NiVector3& kPoint)
         {
-            const float fProj = NiVector3::Dot(kD, kBox.m_akAxis[k]);
-            afMin[k] = fProj < afMin[k] ? fProj : afMin[k];
-            afMax[k] = fProj > afMax[k] ? fProj : afMax[k];
-        }
-    });
+            const NiVector3 kD = kPoint - kMean;
+            for (int k = 0; k < 3; k++)
+            {
+                const float fProj = NiVector3::Dot(kD, kBox.m_akAxis[k]);
+                afMin[k] = fProj < afMin[k] ? fProj : afMin[k];
+                afMax[k] = fProj > afMax[k] ? fProj : afMax[k];
+            }
+        });
     kBox.m_kCenter = kMean;
     for (int k = 0; k < 3; k++)
     {
@@ -73,11 +75,13 @@ NiBoxTreeLeaf::NiBoxTreeLeaf(NiTriangleBoxTree* pkTree, const std::uint16_t* pus
     m_kModelBox.m_akAxis[0] = kAxis0;
     m_kModelBox.m_akAxis[1] = kAxis1;
     m_kModelBox.m_akAxis[2] = NiVector3::Cross(kAxis0, kAxis1);
-    FitExtents(m_kModelBox, kG, [&](auto&& fnPoint) {
-        fnPoint(kP0);
-        fnPoint(kP1);
-        fnPoint(kP2);
-    });
+    FitExtents(m_kModelBox, kG,
+               [&](auto&& fnPoint)
+               {
+                   fnPoint(kP0);
+                   fnPoint(kP1);
+                   fnPoint(kP2);
+               });
     m_kWorldBox = m_kModelBox;
     m_pkTree = pkTree;
     for (int i = 0; i < 3; i++)
@@ -103,8 +107,7 @@ NiTriangleBoxTree::~NiTriangleBoxTree()
 void NiTriangleBoxTree::Build(std::uint16_t usTriangles, const std::uint16_t* pusIndices,
                               const NiVector3* pkModelVertices, NiVector3* pkWorldVertices, std::int32_t iMinSplit)
 {
-    BuildInput kIn{pusIndices, pkModelVertices, std::vector<float>(usTriangles),
-                   std::vector<NiVector3>(usTriangles)};
+    BuildInput kIn{pusIndices, pkModelVertices, std::vector<float>(usTriangles), std::vector<NiVector3>(usTriangles)};
     for (std::uint32_t t = 0; t < usTriangles; t++)
     {
         const NiVector3& kP0 = kIn.Vertex(t, 0);
@@ -141,18 +144,16 @@ void NiTriangleBoxTree::Build(std::uint16_t usTriangles, const std::uint16_t* pu
         Partition(*kItem.pkNode, kIn, kItem.iFirst, kItem.iLast, puiSource, puiDest, iLeftLast, iRightFirst);
 
         if (iLeftLast == kItem.iFirst)
-            kItem.pkNode->m_pkLeft =
-                new NiBoxTreeLeaf(this, pusIndices, pkModelVertices, pkWorldVertices,
-                                  static_cast<std::uint16_t>(puiDest[kItem.iFirst]));
+            kItem.pkNode->m_pkLeft = new NiBoxTreeLeaf(this, pusIndices, pkModelVertices, pkWorldVertices,
+                                                       static_cast<std::uint16_t>(puiDest[kItem.iFirst]));
         else
         {
             kItem.pkNode->m_pkLeft = new NiBoxTreeBranch;
             kWork.push_back({kItem.pkNode->m_pkLeft, kItem.iFirst, iLeftLast, !kItem.bSourceIsA});
         }
         if (iRightFirst == kItem.iLast)
-            kItem.pkNode->m_pkRight =
-                new NiBoxTreeLeaf(this, pusIndices, pkModelVertices, pkWorldVertices,
-                                  static_cast<std::uint16_t>(puiDest[kItem.iLast]));
+            kItem.pkNode->m_pkRight = new NiBoxTreeLeaf(this, pusIndices, pkModelVertices, pkWorldVertices,
+                                                        static_cast<std::uint16_t>(puiDest[kItem.iLast]));
         else
         {
             kItem.pkNode->m_pkRight = new NiBoxTreeBranch;
@@ -176,7 +177,8 @@ void NiTriangleBoxTree::FitTriangles(NiBoxTreeNode& kNode, const BuildInput& kIn
 
     NiVector3 kMean = NiVector3::ZERO;
     float afSum[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    const auto AddOuter = [&](const NiVector3& v, float w) {
+    const auto AddOuter = [&](const NiVector3& v, float w)
+    {
         afSum[0] += w * v.x * v.x;
         afSum[1] += w * v.x * v.y;
         afSum[2] += w * v.x * v.z;
@@ -196,12 +198,11 @@ void NiTriangleBoxTree::FitTriangles(NiBoxTreeNode& kNode, const BuildInput& kIn
     }
     kMean = kMean * (1.0f / fArea);
     const float fScale = 1.0f / (4.0f * fArea);
-    const NiMatrix3x3 kCovariance(
-        afSum[0] * fScale - kMean.x * kMean.x, afSum[1] * fScale - kMean.x * kMean.y,
-        afSum[2] * fScale - kMean.x * kMean.z, afSum[1] * fScale - kMean.x * kMean.y,
-        afSum[3] * fScale - kMean.y * kMean.y, afSum[4] * fScale - kMean.y * kMean.z,
-        afSum[2] * fScale - kMean.x * kMean.z, afSum[4] * fScale - kMean.y * kMean.z,
-        afSum[5] * fScale - kMean.z * kMean.z);
+    const NiMatrix3x3 kCovariance(afSum[0] * fScale - kMean.x * kMean.x, afSum[1] * fScale - kMean.x * kMean.y,
+                                  afSum[2] * fScale - kMean.x * kMean.z, afSum[1] * fScale - kMean.x * kMean.y,
+                                  afSum[3] * fScale - kMean.y * kMean.y, afSum[4] * fScale - kMean.y * kMean.z,
+                                  afSum[2] * fScale - kMean.x * kMean.z, afSum[4] * fScale - kMean.y * kMean.z,
+                                  afSum[5] * fScale - kMean.z * kMean.z);
 
     float afValues[3];
     NiMatrix3x3 kVectors;
@@ -209,11 +210,13 @@ void NiTriangleBoxTree::FitTriangles(NiBoxTreeNode& kNode, const BuildInput& kIn
     for (int k = 0; k < 3; k++)
         kNode.m_kModelBox.m_akAxis[k] =
             NiVector3(kVectors.GetEntry(k, 0), kVectors.GetEntry(k, 1), kVectors.GetEntry(k, 2));
-    FitExtents(kNode.m_kModelBox, kMean, [&](auto&& fnPoint) {
-        for (std::int32_t i = iFirst; i <= iLast; i++)
-            for (int c = 0; c < 3; c++)
-                fnPoint(kIn.Vertex(puiSource[i], c));
-    });
+    FitExtents(kNode.m_kModelBox, kMean,
+               [&](auto&& fnPoint)
+               {
+                   for (std::int32_t i = iFirst; i <= iLast; i++)
+                       for (int c = 0; c < 3; c++)
+                           fnPoint(kIn.Vertex(puiSource[i], c));
+               });
     kNode.m_kWorldBox = kNode.m_kModelBox;
     kNode.m_pkTree = this;
 }

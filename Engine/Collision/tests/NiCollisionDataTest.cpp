@@ -1,5 +1,5 @@
-#include "NiBoxVolume.h"
 #include "NiCollisionData.h"
+#include "NiBoxVolume.h"
 #include "NiCollisionVolume.h"
 #include "NiDebugLines.h"
 #include "NiNode.h"
@@ -8,6 +8,7 @@
 #include "NiTriStripsData.h"
 #include "NiTriangleBoxTree.h"
 #include "PickTestScene.h"
+#include "NiObjectNETTestFiles.h"
 #include "SceneFileWriter.h"
 #include "SceneGraphTestObjects.h"
 
@@ -131,16 +132,8 @@ TEST(NiCollisionDataTest, CapsuleRoundTripIsEqualWithADefaultWorldVolumeUntilThe
     spOwner->Update(0.0f);
     EXPECT_EQ(static_cast<NiCapsuleVolume*>(spData->GetWorldVolume())->m_kCenter, NiVector3(5, 1, 0));
 
-    NiObjectStream kOut;
-    kOut.InsertTopObject(spOwner);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    ASSERT_TRUE(kOut.Save(pvData, uiSize));
-    NiObjectStream kIn;
-    const bool bLoaded = kIn.Load(pvData, uiSize);
-    NiEngineFree(pvData);
-    ASSERT_TRUE(bLoaded) << kIn.GetMessage();
-    auto* pkOwner = NiCastTo<NiNode>(kIn.GetObjectAt(0));
+    NiRefPtr<NiObject> spLoaded = SaveAndLoad(spOwner);
+    auto* pkOwner = NiCastTo<NiNode>(spLoaded.Get());
     ASSERT_NE(pkOwner, nullptr);
     auto* pkLoaded = NiCastTo<NiCollisionData>(pkOwner->GetCollisionObject());
     ASSERT_NE(pkLoaded, nullptr);
@@ -171,9 +164,8 @@ TEST(NiCollisionDataTest, CapsuleRoundTripIsEqualWithADefaultWorldVolumeUntilThe
 
 TEST(NiCollisionDataTest, TriangleOwnersKeepTheirDataAndGetWorldVerticesAndBoxTrees)
 {
-    NiRefPtr<NiTriShape> spShape = MakeMesh({NiVector3(0, 0, 0), NiVector3(1, 0, 0), NiVector3(0, 1, 0),
-                                             NiVector3(1, 1, 0)},
-                                            {0, 1, 2, 1, 3, 2});
+    NiRefPtr<NiTriShape> spShape =
+        MakeMesh({NiVector3(0, 0, 0), NiVector3(1, 0, 0), NiVector3(0, 1, 0), NiVector3(1, 1, 0)}, {0, 1, 2, 1, 3, 2});
     spShape->GetModelData()->SetKeepFlags(0);
     NiRefPtr<NiCollisionData> spData = new NiCollisionData(spShape);
     spData->SetCollisionMode(NiCollisionData::USE_ABV);
@@ -265,7 +257,8 @@ TEST(NiCollisionDataTest, InlineSettingsOfOldFilesBecomeCollisionData)
         kBody.F32(f);
     WriteNodeLists(kBody, {});
     NiObjectStream kStream;
-    NiRefPtr<NiObject> spObject = LoadSceneBytes(kStream, BuildSceneFile(uiVersion, {{"NiNode", kBody.m_kBytes}}, {}, {0}));
+    NiRefPtr<NiObject> spObject =
+        LoadSceneBytes(kStream, BuildSceneFile(uiVersion, {{"NiNode", kBody.m_kBytes}}, {}, {0}));
     auto* pkNode = NiCastTo<NiNode>(spObject.Get());
     ASSERT_NE(pkNode, nullptr) << kStream.GetMessage();
     auto* pkData = NiCastTo<NiCollisionData>(pkNode->GetCollisionObject());

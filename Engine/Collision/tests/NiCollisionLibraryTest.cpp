@@ -1,6 +1,6 @@
+#include "NiCollisionLibrary.h"
 #include "NiBoxVolume.h"
 #include "NiCollisionData.h"
-#include "NiCollisionLibrary.h"
 #include "NiEigenSolveSymmetric.h"
 #include "NiObjectStream.h"
 
@@ -116,8 +116,8 @@ TEST_F(NiCollisionLibraryTest, DispatchersSwapThePairIntoTheFilledCell)
     EXPECT_TRUE(NiVolumeTriTest(1.0f, &kBox, &kVBox, &kV0, &kV1, &kV2, &kVSphere));
     EXPECT_EQ(s_kRecord.pkFirst, &kBox);
     EXPECT_FALSE(NiVolumeTriTest(1.0f, &kSphere, &kVBox, &kV0, &kV1, &kV2, &kVSphere));
-    EXPECT_FALSE(
-        NiVolumeTriFind(1.0f, &kBox, &kVBox, &kV0, &kV1, &kV2, &kVSphere, &fTime, &kPoint, false, &kNormalA, &kNormalB));
+    EXPECT_FALSE(NiVolumeTriFind(1.0f, &kBox, &kVBox, &kV0, &kV1, &kV2, &kVSphere, &fTime, &kPoint, false, &kNormalA,
+                                 &kNormalB));
 }
 
 TEST_F(NiCollisionLibraryTest, InitAndShutdownRunOnce)

@@ -1,7 +1,8 @@
+#include "NiCollisionVolume.h"
 #include "NiBoxVolume.h"
 #include "NiCollisionLibrary.h"
-#include "NiCollisionVolume.h"
 #include "NiDebugLines.h"
+#include "NiObjectNETTestFiles.h"
 #include "NiSpatialTransform.h"
 #include "VolumeStreamHolder.h"
 
@@ -40,8 +41,8 @@ NiSpatialTransform Transform(const NiMatrix3x3& kRotate, const NiVector3& kTrans
 TEST(NiCollisionVolumeTest, RetiredKindLoadsAsASphereAndUnknownKindsReadOnlyTheirId)
 {
     VolumeStreamHolderClass kClass;
-    NiRefPtr<VolumeStreamHolder> spHolder = LoadVolumeFile(
-        Bytes(VolumeBytes().I32(3).Floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})));
+    NiRefPtr<VolumeStreamHolder> spHolder =
+        LoadVolumeFile(Bytes(VolumeBytes().I32(3).Floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})));
     ASSERT_TRUE(spHolder);
     ASSERT_NE(spHolder->m_pkVolume, nullptr);
     EXPECT_EQ(spHolder->m_uiTrailer, VOLUME_TEST_TRAILER); // exactly 48 bytes after the kind id
@@ -81,16 +82,9 @@ TEST(NiCollisionVolumeTest, EveryKindRoundTripsThroughTheStream)
         NiRefPtr<VolumeStreamHolder> spHolder = new VolumeStreamHolder;
         spHolder->m_pkVolume = pkVolume->Duplicate();
         spHolder->m_uiTrailer = VOLUME_TEST_TRAILER;
-        NiObjectStream kOut;
-        kOut.InsertTopObject(spHolder);
-        void* pvData = nullptr;
-        std::uint32_t uiSize = 0;
-        ASSERT_TRUE(kOut.Save(pvData, uiSize));
-        NiObjectStream kIn;
-        const bool bLoaded = kIn.Load(pvData, uiSize);
-        NiEngineFree(pvData);
-        ASSERT_TRUE(bLoaded) << kIn.GetMessage();
-        const auto* pkLoaded = static_cast<VolumeStreamHolder*>(kIn.GetObjectAt(0));
+        NiRefPtr<NiObject> spLoaded = SaveAndLoad(spHolder);
+        ASSERT_NE(spLoaded, nullptr);
+        const auto* pkLoaded = static_cast<VolumeStreamHolder*>(spLoaded.Get());
         ASSERT_NE(pkLoaded->m_pkVolume, nullptr);
         EXPECT_EQ(pkLoaded->m_uiTrailer, VOLUME_TEST_TRAILER);
         EXPECT_TRUE(pkLoaded->m_pkVolume->IsEqual(*pkVolume)) << NiCollisionVolume::GetKindName(pkVolume->GetKind());
@@ -228,9 +222,9 @@ TEST(NiCollisionVolumeTest, EqualityCopiesAndDebugLines)
     EXPECT_EQ(DebugLines(NiSphereVolume(NiVector3(1, 2, 3), 1.239f)),
               (std::vector<std::string>{"volume = SPHERE_BV", "     center = (1,2,3)", "     radius = 1.23"}));
     EXPECT_EQ(DebugLines(NiSphereVolume(NiVector3::ZERO, -1.239f))[2], "     radius = -1.23");
-    EXPECT_EQ(DebugLines(kAB), (std::vector<std::string>{"volume = UNION_BV", "   child 0 = SPHERE_BV",
-                                                          "     center = (1,0,0)", "     radius = 1",
-                                                          "   child 1 = CAPSULE_BV"}));
+    EXPECT_EQ(DebugLines(kAB),
+              (std::vector<std::string>{"volume = UNION_BV", "   child 0 = SPHERE_BV", "     center = (1,0,0)",
+                                        "     radius = 1", "   child 1 = CAPSULE_BV"}));
     EXPECT_EQ(DebugLines(kPos, "world"), std::vector<std::string>{"world = BOX_BV"});
     EXPECT_EQ(DebugLines(kSource), std::vector<std::string>{"volume = HALFSPACE_BV"});
     EXPECT_STREQ(NiCollisionVolume::GetKindName(3), "UNKNOWN!!!");

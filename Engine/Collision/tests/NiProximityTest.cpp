@@ -56,17 +56,15 @@ struct Problem
         x[iTriA] = fA;
         x[iTriB] = 1.0 - fA;
     }
-    bool Feasible(const std::vector<double>& x) const
-    {
-        return iTriA < 0 || x[iTriA] + x[iTriB] <= 1.0 + 1e-12;
-    }
+    bool Feasible(const std::vector<double>& x) const { return iTriA < 0 || x[iTriA] + x[iTriB] <= 1.0 + 1e-12; }
     double Minimise() const
     {
         const size_t n = g.size();
         const int iSteps = n <= 2 ? 40 : n == 3 ? 16 : 8;
         std::vector<double> x(n), kBest(n);
         double fBest = 1e300;
-        std::function<void(size_t)> Grid = [&](size_t k) {
+        std::function<void(size_t)> Grid = [&](size_t k)
+        {
             if (k == n)
             {
                 if (Feasible(x))
@@ -213,8 +211,8 @@ void ExpectSegmentBox(const NiLineSegment& kSeg, const NiOrientedBox& kBox)
     for (int i = 0; i < 3; i++)
         kPr.Add(kBox.m_akAxis[i], 1.0, -kBox.m_afExtent[i], kBox.m_afExtent[i]);
     const double fExpect = kPr.Minimise();
-    EXPECT_NEAR(fSqr, fExpect, Tolerance(fExpect)) << "O " << kSeg.m_kOrigin.x << "," << kSeg.m_kOrigin.y << ","
-                                                   << kSeg.m_kOrigin.z;
+    EXPECT_NEAR(fSqr, fExpect, Tolerance(fExpect))
+        << "O " << kSeg.m_kOrigin.x << "," << kSeg.m_kOrigin.y << "," << kSeg.m_kOrigin.z;
     EXPECT_GE(u, 0.0f);
     EXPECT_LE(u, 1.0f);
     EXPECT_NEAR(Sqr(kSeg.PointAt(u), BoxPoint(kBox, s)), fSqr, Tolerance(fSqr));
@@ -227,8 +225,8 @@ TEST(NiProximityTest, PointAndSegmentAgainstBoxMatchTheMinimiser)
     const NiOrientedBox kTurned = MakeBox(NiVector3(0.5f, -1.0f, 2.0f), 0.7f, NiVector3(1.5f, 0.5f, 1.0f));
 
     // Inside, beside a face, beside an edge, beside a corner.
-    for (const NiVector3& kP : {NiVector3(0.2f, -0.5f, 1.0f), NiVector3(3, 0.5f, 0), NiVector3(3, 4, 0),
-                                NiVector3(-3, 4, -6)})
+    for (const NiVector3& kP :
+         {NiVector3(0.2f, -0.5f, 1.0f), NiVector3(3, 0.5f, 0), NiVector3(3, 4, 0), NiVector3(-3, 4, -6)})
     {
         ExpectBox(kP, kAligned);
         ExpectBox(kP, kTurned);
@@ -240,7 +238,7 @@ TEST(NiProximityTest, PointAndSegmentAgainstBoxMatchTheMinimiser)
     EXPECT_FLOAT_EQ(s[2], 1.0f);
 
     const std::vector<SegmentCase> kSegments = {
-        {NiVector3(-5, 0.1f, 0.2f), NiVector3(10, 0.2f, 0.1f)},  // through the box
+        {NiVector3(-5, 0.1f, 0.2f), NiVector3(10, 0.2f, 0.1f)}, // through the box
         {NiVector3(-0.5f, 0, 0), NiVector3(0.5f, 0.5f, 0.5f)},  // wholly inside
         {NiVector3(5, 5, 5), NiVector3(1, 1, 1)},               // closest line point past the end
         {NiVector3(-4, 3, 0.5f), NiVector3(8, 0, 0)},           // parallel to axis 0, beside the box
@@ -281,7 +279,8 @@ TEST(NiProximityTest, PointAndSegmentAgainstBoxMatchTheMinimiser)
 
 TEST(NiProximityTest, PointSegmentAndSegmentSegmentMatchTheMinimiser)
 {
-    const auto Check = [](const NiLineSegment& k0, const NiLineSegment& k1) {
+    const auto Check = [](const NiLineSegment& k0, const NiLineSegment& k1)
+    {
         float s, t;
         const float fSqr = NiProximity::SegmentSegment(k0, k1, s, t);
         Problem kPr;
@@ -294,14 +293,14 @@ TEST(NiProximityTest, PointSegmentAndSegmentSegmentMatchTheMinimiser)
     };
     const NiLineSegment kX{NiVector3(0, 0, 0), NiVector3(4, 0, 0)};
     const std::vector<NiLineSegment> kOthers = {
-        {NiVector3(2, -1, 0), NiVector3(0, 2, 0)},     // crossing at right angles
-        {NiVector3(1, 1, 0), NiVector3(2, 0, 0)},      // parallel, same way, overlapping
-        {NiVector3(5, 1, 0), NiVector3(-2, 0, 0)},     // parallel, opposite way
-        {NiVector3(-3, 1, 0), NiVector3(-2, 0, 0)},    // parallel, behind the start
-        {NiVector3(6, 2, 1), NiVector3(3, 0, 0)},      // parallel, past the end
-        {NiVector3(6, 2, 1), NiVector3(1, 2, 3)},      // skew, ends nearest
-        {NiVector3(1, 1, 1), NiVector3(0, 0, 0)},      // a point
-        {NiVector3(-1, -1, -1), NiVector3(0, 5, 5)},   // skew beside the start
+        {NiVector3(2, -1, 0), NiVector3(0, 2, 0)},   // crossing at right angles
+        {NiVector3(1, 1, 0), NiVector3(2, 0, 0)},    // parallel, same way, overlapping
+        {NiVector3(5, 1, 0), NiVector3(-2, 0, 0)},   // parallel, opposite way
+        {NiVector3(-3, 1, 0), NiVector3(-2, 0, 0)},  // parallel, behind the start
+        {NiVector3(6, 2, 1), NiVector3(3, 0, 0)},    // parallel, past the end
+        {NiVector3(6, 2, 1), NiVector3(1, 2, 3)},    // skew, ends nearest
+        {NiVector3(1, 1, 1), NiVector3(0, 0, 0)},    // a point
+        {NiVector3(-1, -1, -1), NiVector3(0, 5, 5)}, // skew beside the start
     };
     for (const NiLineSegment& kO : kOthers)
     {
@@ -342,24 +341,25 @@ TEST(NiProximityTest, TriangleAndParallelogramRoutinesMatchTheMinimiser)
     const NiEdgeParallelogram kQuad{NiVector3(0, 0, 0), NiVector3(2, 0, 0), NiVector3(0.5f, 2, 0)};
     const NiEdgeParallelogram kQuadTilted{NiVector3(-1, 0, 1), NiVector3(1, 1, -1), NiVector3(0, 2, 1)};
 
-    const auto TriPoint = [](const NiEdgeTriangle& k, float a, float b) {
-        return k.m_kOrigin + k.m_kEdge0 * a + k.m_kEdge1 * b;
-    };
-    const auto QuadPoint = [](const NiEdgeParallelogram& k, float a, float b) {
-        return k.m_kOrigin + k.m_kEdge0 * a + k.m_kEdge1 * b;
-    };
-    const auto AddTri = [](Problem& kPr, const NiEdgeTriangle& k) {
+    const auto TriPoint = [](const NiEdgeTriangle& k, float a, float b)
+    { return k.m_kOrigin + k.m_kEdge0 * a + k.m_kEdge1 * b; };
+    const auto QuadPoint = [](const NiEdgeParallelogram& k, float a, float b)
+    { return k.m_kOrigin + k.m_kEdge0 * a + k.m_kEdge1 * b; };
+    const auto AddTri = [](Problem& kPr, const NiEdgeTriangle& k)
+    {
         kPr.iTriA = static_cast<int>(kPr.g.size());
         kPr.iTriB = kPr.iTriA + 1;
         kPr.Add(k.m_kEdge0, -1.0, 0.0, 1.0);
         kPr.Add(k.m_kEdge1, -1.0, 0.0, 1.0);
     };
-    const auto AddQuad = [](Problem& kPr, const NiEdgeParallelogram& k, double fSign) {
+    const auto AddQuad = [](Problem& kPr, const NiEdgeParallelogram& k, double fSign)
+    {
         kPr.Add(k.m_kEdge0, fSign, 0.0, 1.0);
         kPr.Add(k.m_kEdge1, fSign, 0.0, 1.0);
     };
 
-    const auto CheckPoint = [&](const NiVector3& kP, const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ) {
+    const auto CheckPoint = [&](const NiVector3& kP, const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ)
+    {
         float a, b;
         float fSqr = NiProximity::PointTriangle(kP, kT, a, b);
         Problem kPr;
@@ -378,7 +378,8 @@ TEST(NiProximityTest, TriangleAndParallelogramRoutinesMatchTheMinimiser)
         EXPECT_NEAR(fSqr, fExpect, Tolerance(fExpect));
         EXPECT_NEAR(Sqr(kP, QuadPoint(kQ, a, b)), fSqr, Tolerance(fSqr));
     };
-    const auto CheckSegment = [&](const NiLineSegment& kS, const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ) {
+    const auto CheckSegment = [&](const NiLineSegment& kS, const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ)
+    {
         float u, a, b;
         float fSqr = NiProximity::SegmentTriangle(kS, kT, u, a, b);
         Problem kPr;
@@ -398,7 +399,8 @@ TEST(NiProximityTest, TriangleAndParallelogramRoutinesMatchTheMinimiser)
         EXPECT_NEAR(fSqr, fExpect, Tolerance(fExpect));
         EXPECT_NEAR(Sqr(kS.PointAt(u), QuadPoint(kQ, a, b)), fSqr, Tolerance(fSqr));
     };
-    const auto CheckShapes = [&](const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ) {
+    const auto CheckShapes = [&](const NiEdgeTriangle& kT, const NiEdgeParallelogram& kQ)
+    {
         float a, b, m, n;
         const float fSqr = NiProximity::ParallelogramTriangle(kT, kQ, a, b, m, n);
         Problem kPr;
@@ -411,9 +413,9 @@ TEST(NiProximityTest, TriangleAndParallelogramRoutinesMatchTheMinimiser)
     };
 
     // Above the middle, beyond each vertex, beside each edge, below the plane.
-    for (const NiVector3& kP : {NiVector3(0.5f, 0.5f, 1), NiVector3(3, -1, 1), NiVector3(-1, 3, -1),
-                                NiVector3(-1, -1, 2), NiVector3(1, -2, 0), NiVector3(-2, 1, 0), NiVector3(2, 2, 1),
-                                NiVector3(0.4f, 0.3f, -2)})
+    for (const NiVector3& kP :
+         {NiVector3(0.5f, 0.5f, 1), NiVector3(3, -1, 1), NiVector3(-1, 3, -1), NiVector3(-1, -1, 2),
+          NiVector3(1, -2, 0), NiVector3(-2, 1, 0), NiVector3(2, 2, 1), NiVector3(0.4f, 0.3f, -2)})
     {
         CheckPoint(kP, kTri, kQuad);
         CheckPoint(kP, kTilted, kQuadTilted);

@@ -110,8 +110,8 @@ TEST(NiRayPickerTest, BoundsTrianglesAndSwitchesDecideWhatIsHit)
     const NiVector3 kV0(-1, -1, 0), kV1(1, -1, 0), kV2(0, 1, 0);
     NiVector3 kFrontPoint, kBackPoint;
     float fT, fB1, fB2, fTb, fB1b, fB2b;
-    ASSERT_TRUE(NiRayTriangleTest(NiVector3(0.2f, 0, 3), NiVector3(0, 0, -1), kV0, kV1, kV2, true, kFrontPoint, fT,
-                                  fB1, fB2));
+    ASSERT_TRUE(
+        NiRayTriangleTest(NiVector3(0.2f, 0, 3), NiVector3(0, 0, -1), kV0, kV1, kV2, true, kFrontPoint, fT, fB1, fB2));
     EXPECT_FALSE(NiRayTriangleTest(NiVector3(0.2f, 0, -3), NiVector3(0, 0, 1), kV0, kV1, kV2, true, kBackPoint, fTb,
                                    fB1b, fB2b));
     ASSERT_TRUE(NiRayTriangleTest(NiVector3(0.2f, 0, -3), NiVector3(0, 0, 1), kV0, kV1, kV2, false, kBackPoint, fTb,
@@ -121,10 +121,10 @@ TEST(NiRayPickerTest, BoundsTrianglesAndSwitchesDecideWhatIsHit)
     EXPECT_FLOAT_EQ(fB2b, fB2);
     EXPECT_EQ(kFrontPoint, kBackPoint);
     // Along the plane, and behind the origin: misses.
-    EXPECT_FALSE(NiRayTriangleTest(NiVector3(-5, 0, 0), NiVector3(1, 0, 0), kV0, kV1, kV2, false, kBackPoint, fT, fB1,
-                                   fB2));
-    EXPECT_FALSE(NiRayTriangleTest(NiVector3(0, 0, -3), NiVector3(0, 0, -1), kV0, kV1, kV2, false, kBackPoint, fT,
-                                   fB1, fB2));
+    EXPECT_FALSE(
+        NiRayTriangleTest(NiVector3(-5, 0, 0), NiVector3(1, 0, 0), kV0, kV1, kV2, false, kBackPoint, fT, fB1, fB2));
+    EXPECT_FALSE(
+        NiRayTriangleTest(NiVector3(0, 0, -3), NiVector3(0, 0, -1), kV0, kV1, kV2, false, kBackPoint, fT, fB1, fB2));
 
     // A switch node only offers its active child; index -1 gives nothing.
     NiRefPtr<NiSwitchNode> spSwitch = new NiSwitchNode;
@@ -200,8 +200,8 @@ TEST(NiRayPickerTest, HitRecordsCarryPointNormalColourAndTextureInTheAskedSpace)
 TEST(NiRayPickerTest, HostileGeometryIsNeverHit)
 {
     // Indices past the vertex count are skipped; the good triangle still hits.
-    NiRefPtr<NiTriShape> spMesh = MakeMesh(
-        {NiVector3(-1, -1, 0), NiVector3(1, -1, 0), NiVector3(0, 1, 0)}, {0, 1, 7, 0, 1, 2});
+    NiRefPtr<NiTriShape> spMesh =
+        MakeMesh({NiVector3(-1, -1, 0), NiVector3(1, -1, 0), NiVector3(0, 1, 0)}, {0, 1, 7, 0, 1, 2});
     spMesh->Update(0.0f);
     NiRayPicker kPicker;
     kPicker.m_spTarget = spMesh;
@@ -227,7 +227,8 @@ TEST(NiRayPickerTest, RayTriangleTestMatchesADoubleBarycentricSolve)
         const NiVector3 kV0(kDist(kRng), kDist(kRng), kDist(kRng)), kV1(kDist(kRng), kDist(kRng), kDist(kRng)),
             kV2(kDist(kRng), kDist(kRng), kDist(kRng));
         const NiVector3 kO(kDist(kRng) * 3, kDist(kRng) * 3, kDist(kRng) * 3);
-        const NiVector3 kTarget = kV0 * 0.34f + kV1 * 0.33f + kV2 * 0.33f + NiVector3(kDist(kRng), kDist(kRng), 0) * 0.6f;
+        const NiVector3 kTarget =
+            kV0 * 0.34f + kV1 * 0.33f + kV2 * 0.33f + NiVector3(kDist(kRng), kDist(kRng), 0) * 0.6f;
         const NiVector3 kD = kTarget - kO;
 
         // O + t D = V0 + b1 (V1 - V0) + b2 (V2 - V0) solved in double.

@@ -121,7 +121,8 @@ TEST(NiTriangleBoxTreeTest, EveryTriangleOfRandomMeshesLiesInItsNodesBoxes)
         // Walk the tree with each node's set of triangles (from its leaves) and check every vertex is inside.
         std::size_t uiLeaves = 0;
         std::function<std::vector<const NiBoxTreeLeaf*>(const NiBoxTreeNode*)> Check =
-            [&](const NiBoxTreeNode* pkNode) -> std::vector<const NiBoxTreeLeaf*> {
+            [&](const NiBoxTreeNode* pkNode) -> std::vector<const NiBoxTreeLeaf*>
+        {
             std::vector<const NiBoxTreeLeaf*> kLeaves;
             if (pkNode->IsLeaf())
             {

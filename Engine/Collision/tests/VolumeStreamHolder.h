@@ -45,7 +45,10 @@ public:
 // Registers the holder for the life of the object.
 struct VolumeStreamHolderClass
 {
-    VolumeStreamHolderClass() { NiObjectStream::RegisterClassFactory("VolumeStreamHolder", &VolumeStreamHolder::Create); }
+    VolumeStreamHolderClass()
+    {
+        NiObjectStream::RegisterClassFactory("VolumeStreamHolder", &VolumeStreamHolder::Create);
+    }
     ~VolumeStreamHolderClass() { NiObjectStream::UnregisterClassFactory("VolumeStreamHolder"); }
 };
 
