@@ -3,12 +3,12 @@
 #include "NiCollisionVolume.h"
 #include "NiDebugLines.h"
 #include "NiNode.h"
+#include "NiObjectNETTestFiles.h"
 #include "NiObjectStream.h"
 #include "NiTriStrips.h"
 #include "NiTriStripsData.h"
 #include "NiTriangleBoxTree.h"
 #include "PickTestScene.h"
-#include "NiObjectNETTestFiles.h"
 #include "SceneFileWriter.h"
 #include "SceneGraphTestObjects.h"
 
