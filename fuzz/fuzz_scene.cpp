@@ -8,12 +8,14 @@
 #include "NiAVObject.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
+#include "NiCollisionData.h"
 #include "NiCollisionLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
 #include "NiMainLibrary.h"
+#include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
 #include "NiRayPicker.h"
@@ -55,6 +57,22 @@ void SaveToMemory(NiObject* pkObject)
         NiEngineFree(pvData);
 }
 
+// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader).
+void BuildCollisionTrees(NiAVObject* pkObject)
+{
+    if (auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject()))
+    {
+        pkData->BuildBoxTree(1);
+        pkData->UpdateWorldVertices();
+    }
+    if (auto* pkNode = NiCastTo<NiNode>(pkObject))
+    {
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+            if (NiAVObject* pkChild = pkNode->GetAt(i))
+                BuildCollisionTrees(pkChild);
+    }
+}
+
 // Every pass a game runs over a loaded scene.
 void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
 {
@@ -71,6 +89,7 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
     const NiVector3 kRayOrigin = pkScene->GetWorldBound().m_kCenter + NiVector3(0.25f, 0.5f, 100.0f);
     const NiVector3 kRayDirection(0.0f, 0.0f, -1.0f);
     kPicker.PickObjects(&kRayOrigin, &kRayDirection, false);
+    BuildCollisionTrees(pkScene);
 
     NiRefPtr<NiObject> spClone = pkScene->Clone();
     if (auto* pkClone = NiCastTo<NiAVObject>(spClone.Get()))
