@@ -254,6 +254,9 @@ inline bool NiKeyTimesMatch(const NiTimedKey* pkKey0, const NiTimedKey* pkKey1)
 {
     return pkKey0->m_fKeyTime == pkKey1->m_fKeyTime;
 }
+// Earliest and latest key time of an array (axis keys: over the keyed axes); false when there is none.
+bool NiKeyTimeSpan(std::uint32_t uiPayload, std::uint32_t uiKind, const NiTimedKey* pkKeys, std::uint32_t uiCount,
+                   std::uint8_t ucKeySize, float& fBegin, float& fEnd);
 // Frees an array of any row, AXISKEY arrays with their axis arrays first.
 void NiFreeKeyArray(std::uint32_t uiPayload, std::uint32_t uiKind, NiTimedKey* pkKeys, std::uint32_t uiCount);
 

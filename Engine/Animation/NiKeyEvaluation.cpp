@@ -319,3 +319,30 @@ void NiClearEulerAxes(NiTimedEulerAxes& kKey)
         kKey.m_apkAxisKeys[iAxis] = nullptr;
     }
 }
+
+bool NiKeyTimeSpan(std::uint32_t uiPayload, std::uint32_t uiKind, const NiTimedKey* pkKeys, std::uint32_t uiCount,
+                   std::uint8_t ucKeySize, float& fBegin, float& fEnd)
+{
+    if (uiCount == 0 || !pkKeys)
+        return false;
+    if (IsEuler(uiPayload, uiKind))
+    {
+        const auto& kKey = *reinterpret_cast<const NiTimedEulerAxes*>(pkKeys);
+        bool bFound = false;
+        for (int iAxis = 0; iAxis < 3; iAxis++)
+        {
+            float fFirst = 0.0f;
+            float fLast = 0.0f;
+            if (!NiKeyTimeSpan(PAYLOAD_FLOAT, kKey.m_aeAxisKind[iAxis], kKey.m_apkAxisKeys[iAxis],
+                               kKey.m_auiAxisKeyCount[iAxis], kKey.m_aucAxisKeySize[iAxis], fFirst, fLast))
+                continue;
+            fBegin = bFound && fBegin < fFirst ? fBegin : fFirst;
+            fEnd = bFound && fEnd > fLast ? fEnd : fLast;
+            bFound = true;
+        }
+        return bFound;
+    }
+    fBegin = pkKeys->m_fKeyTime;
+    fEnd = NiKeyAt(pkKeys, uiCount - 1, ucKeySize)->m_fKeyTime;
+    return true;
+}
