@@ -7,15 +7,18 @@
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
 // whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, a skinned setup
 // with additional geometry data, the older screen-space classes, and the demo scene files. The skinned and
-// screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
+// screen-space seeds are loaded back before they are written. The animation files: keyed interpolators and data of every key
+// row, the older layouts of the animation classes, and animation files the reader refuses. Every library whose classes should be seeded registers
 // itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
 // or written, 2 on usage.
+#include "AnimationFixtures.h"
 #include "SceneDemo.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
 
 #include "NiAVObject.h"
 #include "NiAdditionalGeometryData.h"
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDynamicEffect.h"
@@ -53,6 +56,7 @@ using Seed = std::pair<std::string, std::vector<std::uint8_t>>;
 void StartLibraries()
 {
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();
@@ -396,6 +400,8 @@ int WriteSeeds(const char* pcFolder)
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
     if (!AddSkinSeed(kSeeds) || !AddScreenSeed(kSeeds))
         return 1;
+    for (AnimationFixture& kFixture : AnimationFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
     {
         const std::string kPath = std::string(pcFolder) + "/" + kSeed.first;

@@ -1,6 +1,13 @@
 #include "NiKeyChannelData.h"
 
+#include "NiBoolData.h"
+#include "NiColorData.h"
 #include "NiDebugLines.h"
+#include "NiFloatData.h"
+#include "NiPosData.h"
+#include "NiRotData.h"
+#include "NiTransformData.h"
+#include "NiUVData.h"
 #include "NiObjectStream.h"
 #include "NiTArray.h"
 
@@ -12,10 +19,26 @@ NiKeyChannelData::NiKeyChannelData(std::uint32_t uiChannels, const std::uint32_t
         m_akChannels[i].SetPayload(puiPayloads[i]);
 }
 
+NiKeyChannelData* NiKeyChannelData::FromObject(NiObject* pkObject)
+{
+    if (!pkObject)
+        return nullptr;
+    const NiTypeRecord* pkRecord = pkObject->GetTypeRecord();
+    for (const NiTypeRecord* pkData :
+         {&NiFloatData::ms_kTypeRecord, &NiPosData::ms_kTypeRecord, &NiRotData::ms_kTypeRecord,
+          &NiColorData::ms_kTypeRecord, &NiBoolData::ms_kTypeRecord, &NiTransformData::ms_kTypeRecord,
+          &NiUVData::ms_kTypeRecord})
+    {
+        if (pkRecord->IsKindOf(pkData))
+            return static_cast<NiKeyChannelData*>(pkObject);
+    }
+    return nullptr;
+}
+
 NiRefPtr<NiKeyChannelData> NiKeyChannelData::CopyKeyRange(float fStart, float fEnd) const
 {
     NiRefPtr<NiObject> spObject = NiObjectStream::CreateObjectByName(GetTypeRecord()->GetName());
-    NiRefPtr<NiKeyChannelData> spCopy = NiCastTo<NiKeyChannelData>(spObject.Get());
+    NiRefPtr<NiKeyChannelData> spCopy = FromObject(spObject);
     if (!spCopy || spCopy->m_uiChannels != m_uiChannels)
         return nullptr;
     for (std::uint32_t i = 0; i < m_uiChannels; i++)

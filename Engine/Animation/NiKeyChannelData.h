@@ -15,6 +15,10 @@ class NiKeyChannelData : public NiObject
 public:
     static constexpr std::uint32_t MAX_CHANNELS = 4;
 
+    // The object as keyframe data when it is of one of the data classes, else null (this class has no type record
+    // of its own: the data classes derive from NiObject).
+    static NiKeyChannelData* FromObject(NiObject* pkObject);
+
     std::uint32_t GetChannelCount() const { return m_uiChannels; }
     NiKeyChannel& GetChannel(std::uint32_t uiChannel) { return m_akChannels[uiChannel]; }
     const NiKeyChannel& GetChannel(std::uint32_t uiChannel) const { return m_akChannels[uiChannel]; }
@@ -36,6 +40,9 @@ protected:
                      const std::uint8_t* pucDebugOrder);
 
 private:
+    // Hides NiObject's record, so that a kind-of test against this class does not compile (use FromObject).
+    static void ms_kTypeRecord();
+
     NiKeyChannel m_akChannels[MAX_CHANNELS];
     std::uint32_t m_uiChannels;
     const char* const* m_ppcDebugNames;
