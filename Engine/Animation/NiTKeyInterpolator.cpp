@@ -186,13 +186,8 @@ bool NiTKeyInterpolator<TValue, TData, PAYLOAD>::HoldsPoseOnly(std::uint16_t) co
 }
 
 template <class TValue, class TData, std::uint32_t PAYLOAD>
-bool NiTKeyInterpolator<TValue, TData, PAYLOAD>::EvaluateValue(float fTime, TValue& kOut)
+bool NiTKeyInterpolator<TValue, TData, PAYLOAD>::EvaluateNewTime(float fTime, TValue& kOut)
 {
-    if (fTime == m_fCachedTime)
-    {
-        kOut = m_kValue;
-        return IsValid(m_kValue);
-    }
     if (m_spData)
     {
         const NiKeyChannel& kChannel = m_spData->GetChannel(0);

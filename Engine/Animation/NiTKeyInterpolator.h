@@ -43,8 +43,16 @@ public:
 protected:
     NiTKeyInterpolator(const TValue& kPose, TData* pkData);
 
-    // The evaluation of the float, position, colour and rotation kinds.
-    bool EvaluateValue(float fTime, TValue& kOut);
+    // The evaluation of the float, position, colour and rotation kinds; a repeated time (several controllers
+    // sharing the interpolator in one frame) takes the stored value inline.
+    bool EvaluateValue(float fTime, TValue& kOut)
+    {
+        if (fTime != m_fCachedTime)
+            return EvaluateNewTime(fTime, kOut);
+        kOut = m_kValue;
+        return IsValid(m_kValue);
+    }
+    bool EvaluateNewTime(float fTime, TValue& kOut);
     // Keys handed over: with a count of 0 the existing data's keys are emptied; else the data object (made when
     // missing) takes the array, freeing its previous one (bFreeOld) or not.
     void SetKeyArray(NiTimedKey* pkKeys, std::uint32_t uiCount, std::uint32_t uiKind, bool bFreeOld);

@@ -1,7 +1,7 @@
 // The key-based interpolators: cached evaluations, pose values, folding, time spans, range copies and streams.
+#include "AnimationFixtures.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
-#include "NiEngineAlloc.h"
 #include "NiFloatInterpolator.h"
 #include "NiObjectStream.h"
 #include "NiPoint3Interpolator.h"
@@ -52,15 +52,8 @@ NiTimedKey* QuatKeys(std::uint32_t uiKind, const std::vector<std::pair<float, Ni
 
 NiRefPtr<NiObject> RoundTrip(NiObject* pkObject)
 {
-    NiObjectStream kOut;
-    kOut.InsertTopObject(pkObject);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    EXPECT_TRUE(kOut.Save(pvData, uiSize));
-    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
     NiObjectStream kIn;
-    return LoadSceneBytes(kIn, kBytes);
+    return LoadSceneBytes(kIn, SaveAnimationObjects({pkObject}));
 }
 } // namespace
 

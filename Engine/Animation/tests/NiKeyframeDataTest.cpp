@@ -2,7 +2,6 @@
 #include "AnimationFixtures.h"
 #include "NiBoolData.h"
 #include "NiColorData.h"
-#include "NiEngineAlloc.h"
 #include "NiFloatData.h"
 #include "NiFloatInterpolator.h"
 #include "NiMorphData.h"
@@ -24,14 +23,7 @@ namespace
 {
 std::vector<std::uint8_t> SaveOne(NiObject* pkObject)
 {
-    NiObjectStream kStream;
-    kStream.InsertTopObject(pkObject);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    EXPECT_TRUE(kStream.Save(pvData, uiSize));
-    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    return kBytes;
+    return SaveAnimationObjects({pkObject});
 }
 
 NiRefPtr<NiObject> Load(const std::vector<std::uint8_t>& kBytes)
@@ -47,41 +39,6 @@ void ExpectRoundTrip(NiObject* pkObject, const char* pcWhat)
     ASSERT_TRUE(spLoaded) << pcWhat;
     EXPECT_TRUE(spLoaded->EqualsObject(pkObject)) << pcWhat;
     EXPECT_TRUE(pkObject->EqualsObject(spLoaded)) << pcWhat;
-}
-
-// Three keys of a row with distinct stored fields, derived fields prepared.
-NiTimedKey* MakeKeys(std::uint32_t uiPayload, std::uint32_t uiKind, std::uint32_t uiCount)
-{
-    const NiKeyRoutines* pkRow = NiKeyRow(uiPayload, uiKind);
-    NiTimedKey* pkKeys = pkRow->AllocKeys(uiCount);
-    for (std::uint32_t i = 0; i < uiCount; i++)
-    {
-        NiTimedKey* pkKey = NiKeyAt(pkKeys, i, pkRow->KeyStride);
-        if (uiPayload == PAYLOAD_ROTATION && uiKind == AXISKEY)
-        {
-            const std::uint32_t auiCount[3] = {2, 0, 3};
-            const std::uint32_t auiKind[3] = {TCBKEY, 0, HOLDKEY};
-            NiTimedKey* const apkAxes[3] = {MakeKeys(PAYLOAD_FLOAT, TCBKEY, 2), nullptr,
-                                            MakeKeys(PAYLOAD_FLOAT, HOLDKEY, 3)};
-            NiSetEulerAxes(*reinterpret_cast<NiTimedEulerAxes*>(pkKey), auiCount, auiKind, apkAxes);
-            continue;
-        }
-        pkKey->m_fKeyTime = float(i);
-        if (uiPayload == PAYLOAD_BOOL)
-        {
-            reinterpret_cast<NiTimedBool*>(pkKey)->m_bFlag = i % 2;
-            continue;
-        }
-        // The streamed fields follow the time in every record; the derived ones come after them.
-        static constexpr std::uint32_t STREAMED[5][6] = {
-            {0, 1, 3, 4, 0, 1}, {0, 3, 9, 6, 0, 3}, {0, 4, 4, 7, 0, 4}, {0, 4, 0, 0, 0, 4}, {}};
-        auto* pfFields = reinterpret_cast<float*>(pkKey) + 1;
-        for (std::uint32_t j = 0; j < STREAMED[uiPayload][uiKind]; j++)
-            pfFields[j] = 0.1f * float(i + 1) + 0.01f * float(j);
-    }
-    if (pkRow->PrepareDerived)
-        pkRow->PrepareDerived(pkKeys, uiCount, pkRow->KeyStride);
-    return pkKeys;
 }
 
 NiRefPtr<NiKeyChannelData> DataFor(std::uint32_t uiPayload)
@@ -122,19 +79,19 @@ TEST(NiKeyframeDataTest, EveryRowAndClassRoundTrips)
         uiRows++;
         NiRefPtr<NiKeyChannelData> spData = DataFor(uiPayload);
         const std::uint32_t uiCount = uiKind == AXISKEY ? 1 : 3;
-        spData->GetChannel(0).Replace(MakeKeys(uiPayload, uiKind, uiCount), uiCount, uiKind);
+        spData->GetChannel(0).Replace(AnimationTestKeys(uiPayload, uiKind, uiCount), uiCount, uiKind);
         ExpectRoundTrip(spData, ("row " + std::to_string(uiRow)).c_str());
     }
     EXPECT_EQ(uiRows, 16u);
 
     NiRefPtr<NiTransformData> spTransform = new NiTransformData;
-    spTransform->ReplaceRotKeys(MakeKeys(PAYLOAD_ROTATION, TCBKEY, 3), 3, TCBKEY);
-    spTransform->ReplaceScaleKeys(MakeKeys(PAYLOAD_FLOAT, BEZKEY, 3), 3, BEZKEY);
+    spTransform->ReplaceRotKeys(AnimationTestKeys(PAYLOAD_ROTATION, TCBKEY, 3), 3, TCBKEY);
+    spTransform->ReplaceScaleKeys(AnimationTestKeys(PAYLOAD_FLOAT, BEZKEY, 3), 3, BEZKEY);
     ExpectRoundTrip(spTransform, "NiTransformData");
 
     NiRefPtr<NiUVData> spUV = new NiUVData;
-    spUV->ReplaceKeyArray(NiUVData::V_OFFSET, MakeKeys(PAYLOAD_FLOAT, LINKEY, 3), 3, LINKEY);
-    spUV->ReplaceKeyArray(NiUVData::V_TILING, MakeKeys(PAYLOAD_FLOAT, HOLDKEY, 3), 3, HOLDKEY);
+    spUV->ReplaceKeyArray(NiUVData::V_OFFSET, AnimationTestKeys(PAYLOAD_FLOAT, LINKEY, 3), 3, LINKEY);
+    spUV->ReplaceKeyArray(NiUVData::V_TILING, AnimationTestKeys(PAYLOAD_FLOAT, HOLDKEY, 3), 3, HOLDKEY);
     ExpectRoundTrip(spUV, "NiUVData");
 
     NiRefPtr<NiMorphData> spMorph = new NiMorphData;
