@@ -96,8 +96,8 @@ template <class K> std::uint32_t Cursor(const K* pkKeys, float fTime, std::uint3
     return uiCursor;
 }
 
-void ReferenceFrame(AnimationBenchWorld& kWorld, float fTime, std::uint32_t* puiRotCursor,
-                    std::uint32_t* puiPosCursor, NiQuat* pkRotOut, NiVector3* pkPosOut)
+void ReferenceFrame(AnimationBenchWorld& kWorld, float fTime, std::uint32_t* puiRotCursor, std::uint32_t* puiPosCursor,
+                    NiQuat* pkRotOut, NiVector3* pkPosOut)
 {
     for (std::uint32_t c = 0; c < CHANNELS; c++)
     {

@@ -7,8 +7,7 @@
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
 // whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, a skinned setup
 // with additional geometry data, the older screen-space classes, and the demo scene files. The skinned and
-// screen-space seeds are loaded back before they are written. The animation files: keyed interpolators and data of every key
-// row, the older layouts of the animation classes, and animation files the reader refuses. Every library whose classes should be seeded registers
+// screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
 // itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
 // or written, 2 on usage.
 #include "AnimationFixtures.h"
@@ -400,6 +399,7 @@ int WriteSeeds(const char* pcFolder)
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
     if (!AddSkinSeed(kSeeds) || !AddScreenSeed(kSeeds))
         return 1;
+    // Keyed interpolators and data of every key row, the older layouts of the animation classes and refused files.
     for (AnimationFixture& kFixture : AnimationFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)

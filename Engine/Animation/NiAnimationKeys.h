@@ -215,22 +215,22 @@ struct NiKeyRoutineDefaults
 // the last key gives the last key's value. The hint is the key where the last search ended.
 float NiEvalFloatKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
                       std::uint32_t& uiHint, std::uint8_t ucKeySize);
-void NiEvalPoint3Keys(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
-                      std::uint32_t uiCount, std::uint32_t& uiHint, std::uint8_t ucKeySize);
+void NiEvalPoint3Keys(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
+                      std::uint32_t& uiHint, std::uint8_t ucKeySize);
 void NiEvalQuatKeys(NiQuat& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
                     std::uint32_t& uiHint, std::uint8_t ucKeySize);
 void NiEvalColorKeys(NiColorA& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
                      std::uint32_t& uiHint, std::uint8_t ucKeySize);
-bool NiEvalBoolKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
-                    std::uint32_t& uiHint, std::uint8_t ucKeySize);
+bool NiEvalBoolKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount, std::uint32_t& uiHint,
+                    std::uint8_t ucKeySize);
 
 // Clamped evaluations: any time, any count (0 gives NiKeyRoutineDefaults).
 float NiEvalFloatKeysClamped(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
                              std::uint8_t ucKeySize);
 void NiEvalPoint3KeysClamped(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
                              std::uint32_t uiCount, std::uint8_t ucKeySize);
-void NiEvalQuatKeysClamped(NiQuat& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
-                           std::uint32_t uiCount, std::uint8_t ucKeySize);
+void NiEvalQuatKeysClamped(NiQuat& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
+                           std::uint8_t ucKeySize);
 void NiEvalColorKeysClamped(NiColorA& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
                             std::uint32_t uiCount, std::uint8_t ucKeySize);
 bool NiEvalBoolKeysClamped(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,

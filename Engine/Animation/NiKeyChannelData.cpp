@@ -4,12 +4,12 @@
 #include "NiColorData.h"
 #include "NiDebugLines.h"
 #include "NiFloatData.h"
+#include "NiObjectStream.h"
 #include "NiPosData.h"
 #include "NiRotData.h"
+#include "NiTArray.h"
 #include "NiTransformData.h"
 #include "NiUVData.h"
-#include "NiObjectStream.h"
-#include "NiTArray.h"
 
 NiKeyChannelData::NiKeyChannelData(std::uint32_t uiChannels, const std::uint32_t* puiPayloads,
                                    const char* const* ppcDebugNames, const std::uint8_t* pucDebugOrder)

@@ -65,8 +65,8 @@ float NiEvalFloatKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std
     return fOut;
 }
 
-void NiEvalPoint3Keys(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
-                      std::uint32_t uiCount, std::uint32_t& uiHint, std::uint8_t ucKeySize)
+void NiEvalPoint3Keys(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
+                      std::uint32_t& uiHint, std::uint8_t ucKeySize)
 {
     if (const NiTimedKey* pkKey = EvalScan(PAYLOAD_POINT3, fTime, pkKeys, uiKind, uiCount, uiHint, ucKeySize, &kOut))
         kOut = Point3Value(pkKey);
@@ -91,8 +91,8 @@ void NiEvalColorKeys(NiColorA& kOut, float fTime, NiTimedKey* pkKeys, std::uint3
         kOut = ColorValue(pkKey);
 }
 
-bool NiEvalBoolKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
-                    std::uint32_t& uiHint, std::uint8_t ucKeySize)
+bool NiEvalBoolKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount, std::uint32_t& uiHint,
+                    std::uint8_t ucKeySize)
 {
     bool bOut = false;
     if (const NiTimedKey* pkKey = EvalScan(PAYLOAD_BOOL, fTime, pkKeys, uiKind, uiCount, uiHint, ucKeySize, &bOut))
@@ -145,8 +145,8 @@ void NiEvalPoint3KeysClamped(NiVector3& kOut, float fTime, NiTimedKey* pkKeys, s
     }
 }
 
-void NiEvalQuatKeysClamped(NiQuat& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind,
-                           std::uint32_t uiCount, std::uint8_t ucKeySize)
+void NiEvalQuatKeysClamped(NiQuat& kOut, float fTime, NiTimedKey* pkKeys, std::uint32_t uiKind, std::uint32_t uiCount,
+                           std::uint8_t ucKeySize)
 {
     bool bEmpty = false;
     const NiTimedKey* pkKey = ClampedKey(fTime, pkKeys, uiCount, ucKeySize, bEmpty);

@@ -152,8 +152,10 @@ template <class K> float PeakT(const NiTimedKey* pkKeys, std::uint32_t uiCount, 
     float fPeak = 0.0f;
     for (std::uint32_t i = 0; i + 1 < uiCount; i++)
     {
-        auto* pkKey0 = const_cast<NiTimedKey*>(reinterpret_cast<const NiTimedKey*>(reinterpret_cast<const K*>(pkKeys) + i));
-        auto* pkKey1 = const_cast<NiTimedKey*>(reinterpret_cast<const NiTimedKey*>(reinterpret_cast<const K*>(pkKeys) + i + 1));
+        auto* pkKey0 =
+            const_cast<NiTimedKey*>(reinterpret_cast<const NiTimedKey*>(reinterpret_cast<const K*>(pkKeys) + i));
+        auto* pkKey1 =
+            const_cast<NiTimedKey*>(reinterpret_cast<const NiTimedKey*>(reinterpret_cast<const K*>(pkKeys) + i + 1));
         for (std::uint32_t j = 0; j <= NI_CURVATURE_SAMPLES; j++)
         {
             const float fU = float(j) * NI_CURVATURE_STEP;
@@ -187,8 +189,9 @@ template <class K> void QuatSign(NiTimedKey* pkKeys, std::uint32_t uiCount)
 }
 
 // --- Insertion: the new key gets the clamped value of the old curve; the kind's finish step does the rest ---
-template <class K> bool InsertT(std::uint32_t uiPayload, std::uint32_t uiKind, float fTime, NiTimedKey*& pkKeys,
-                                std::uint32_t& uiCount, void (*pfnFinish)(NiTimedKey*, std::uint32_t, std::uint32_t))
+template <class K>
+bool InsertT(std::uint32_t uiPayload, std::uint32_t uiKind, float fTime, NiTimedKey*& pkKeys, std::uint32_t& uiCount,
+             void (*pfnFinish)(NiTimedKey*, std::uint32_t, std::uint32_t))
 {
     constexpr std::uint8_t SIZE = sizeof(K);
     std::uint32_t uiIndex = 0;
@@ -385,9 +388,9 @@ void QuatEuler(float fTime, NiTimedKey* pkKey0, NiTimedKey*, void* pvOut)
     {
         float fAngle = 0.0f;
         if (kKey.m_auiAxisKeyCount[iAxis] && kKey.m_apkAxisKeys[iAxis])
-            fAngle = NiEvalFloatKeys(fTime, kKey.m_apkAxisKeys[iAxis], kKey.m_aeAxisKind[iAxis],
-                                     kKey.m_auiAxisKeyCount[iAxis], kKey.m_auiAxisHint[iAxis],
-                                     kKey.m_aucAxisKeySize[iAxis]);
+            fAngle =
+                NiEvalFloatKeys(fTime, kKey.m_apkAxisKeys[iAxis], kKey.m_aeAxisKind[iAxis],
+                                kKey.m_auiAxisKeyCount[iAxis], kKey.m_auiAxisHint[iAxis], kKey.m_aucAxisKeySize[iAxis]);
         afHalfCos[iAxis] = std::cos(0.5f * fAngle);
         afHalfSin[iAxis] = std::sin(0.5f * fAngle);
     }

@@ -352,8 +352,8 @@ NiTimedKey* EulerRead(NiObjectStream& kStream, std::uint32_t uiCount)
             std::uint32_t uiAxisKind = 0;
             kStream.ReadValue(uiAxisKind);
             const NiKeyRoutines* pkRow = NiKeyRow(PAYLOAD_FLOAT, uiAxisKind);
-            NiTimedKey* pkAxis = pkRow && pkRow->ReadKeys && pkRow->KeyStride ? pkRow->ReadKeys(kStream, uiAxisCount)
-                                                                               : nullptr;
+            NiTimedKey* pkAxis =
+                pkRow && pkRow->ReadKeys && pkRow->KeyStride ? pkRow->ReadKeys(kStream, uiAxisCount) : nullptr;
             if (!pkAxis)
             {
                 kStream.SetMalformed();
@@ -433,9 +433,10 @@ bool EulerMatch(const NiTimedKey* pkKey0, const NiTimedKey* pkKey1)
 
 template <class IO> constexpr NiKeyRoutines IORow()
 {
-    return NiKeyRoutines{&ReadT<IO>, &WriteT<IO>, &CopyT<IO>, &AllocT<IO>, &NiFreeKeyBlock,
-                         std::uint8_t(sizeof(typename IO::Key)), nullptr, nullptr, nullptr, nullptr, &MatchT<IO>,
-                         nullptr, nullptr};
+    return NiKeyRoutines{
+        &ReadT<IO>, &WriteT<IO>, &CopyT<IO>, &AllocT<IO>, &NiFreeKeyBlock, std::uint8_t(sizeof(typename IO::Key)),
+        nullptr,    nullptr,     nullptr,    nullptr,     &MatchT<IO>,     nullptr,
+        nullptr};
 }
 
 template <class IO> constexpr NiKeyRoutines PlainRow()
@@ -468,9 +469,10 @@ constexpr NiKeyRoutines With(NiKeyRoutines kRow, Eval pfnEval, Eval pfnSlope, Ev
 
 constexpr NiKeyRoutines EulerRow()
 {
-    return NiKeyRoutines{&EulerRead,  &EulerWrite, &EulerCopy,     &EulerAlloc,       &NiFreeKeyBlock,
-                         std::uint8_t(sizeof(EulerKey)), &QuatEuler, nullptr, nullptr, nullptr,
-                         &EulerMatch, &PrepareEuler, &InsertQuatEuler};
+    return NiKeyRoutines{
+        &EulerRead,      &EulerWrite, &EulerCopy, &EulerAlloc, &NiFreeKeyBlock, std::uint8_t(sizeof(EulerKey)),
+        &QuatEuler,      nullptr,     nullptr,    nullptr,     &EulerMatch,     &PrepareEuler,
+        &InsertQuatEuler};
 }
 
 constexpr NiKeyRoutines NONE{};
@@ -490,13 +492,12 @@ const NiKeyRoutines NiKeyRoutineTable[NI_KEY_ROW_COUNT] = {
     With(PlainRow<Point3IO>(), &Point3Zero, &Point3Zero, &Point3Zero, &PeakZero, &PrepareNothing, nullptr),
     With(IORow<Point3IO>(), &Point3Linear, &Point3LinearSlope, &Point3Zero, &PeakZero, &PrepareNothing,
          &InsertPoint3Linear),
-    With(IORow<Point3BezIO>(), &Point3Bezier, &Point3BezierSlope, &Point3BezierBend, &PeakBezier,
-         &PreparePoint3Bezier, &InsertPoint3Bezier),
+    With(IORow<Point3BezIO>(), &Point3Bezier, &Point3BezierSlope, &Point3BezierBend, &PeakBezier, &PreparePoint3Bezier,
+         &InsertPoint3Bezier),
     With(IORow<Point3TcbIO>(), &Point3Tcb, &Point3TcbSlope, &Point3TcbBend, &PeakTcb, &PreparePoint3Tcb,
          &InsertPoint3Tcb),
     NONE,
-    With(IORow<Point3IO>(), &Point3Step, &Point3StepSlope, &Point3Zero, &PeakZero, &PrepareNothing,
-         &InsertPoint3Step),
+    With(IORow<Point3IO>(), &Point3Step, &Point3StepSlope, &Point3Zero, &PeakZero, &PrepareNothing, &InsertPoint3Step),
     // rotation
     With(PlainRow<QuatIO>(), &QuatIdentity, nullptr, nullptr, nullptr, &PrepareQuatSign, nullptr),
     With(IORow<QuatIO>(), &QuatLinear, nullptr, nullptr, nullptr, &PrepareQuatSign, &InsertQuatLinear),

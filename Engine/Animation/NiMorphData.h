@@ -39,7 +39,10 @@ public:
     std::uint32_t GetNumVertsPerTarget() const { return m_uiNumVertsPerTarget; }
     bool GetRelativeTargets() const { return m_bRelativeTargets; }
     void SetRelativeTargets(bool bRelative) { m_bRelativeTargets = bRelative; }
-    NiMorphTarget* GetTarget(std::uint32_t uiIndex) { return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr; }
+    NiMorphTarget* GetTarget(std::uint32_t uiIndex)
+    {
+        return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr;
+    }
     const NiMorphTarget* GetTarget(std::uint32_t uiIndex) const
     {
         return uiIndex < m_uiNumTargets ? &m_pkTargets[uiIndex] : nullptr;

@@ -204,7 +204,7 @@ bool NiTKeyInterpolator<TValue, TData, PAYLOAD>::EvaluateNewTime(float fTime, TV
 
 template <class TValue, class TData, std::uint32_t PAYLOAD>
 void NiTKeyInterpolator<TValue, TData, PAYLOAD>::SetKeyArray(NiTimedKey* pkKeys, std::uint32_t uiCount,
-                                                            std::uint32_t uiKind, bool bFreeOld)
+                                                             std::uint32_t uiKind, bool bFreeOld)
 {
     if (uiCount == 0)
     {
@@ -256,8 +256,9 @@ void NiTKeyInterpolator<TValue, TData, PAYLOAD>::FoldConstantKeys()
             return;
         for (std::uint32_t i = 1; i < uiCount; i++)
         {
-            if (!SameValue(KeyValueOf(NiKeyAt(kChannel.GetKeys(), i, kChannel.GetSize()), static_cast<TValue*>(nullptr)),
-                           kFirst))
+            if (!SameValue(
+                    KeyValueOf(NiKeyAt(kChannel.GetKeys(), i, kChannel.GetSize()), static_cast<TValue*>(nullptr)),
+                    kFirst))
                 return;
         }
     }
@@ -286,8 +287,7 @@ NiRefPtr<NiInterpolator> NiTKeyInterpolator<TValue, TData, PAYLOAD>::MakeSubrang
 }
 
 template <class TValue, class TData, std::uint32_t PAYLOAD>
-void NiTKeyInterpolator<TValue, TData, PAYLOAD>::CopyMembersTo(NiTKeyInterpolator* pkClone,
-                                                               NiCloningProcess& kCloning)
+void NiTKeyInterpolator<TValue, TData, PAYLOAD>::CopyMembersTo(NiTKeyInterpolator* pkClone, NiCloningProcess& kCloning)
 {
     CopyMembers(pkClone, kCloning);
     pkClone->m_kValue = m_kValue;
@@ -343,9 +343,8 @@ bool NiTKeyInterpolator<TValue, TData, PAYLOAD>::EqualsObject(const NiObject* pk
 }
 
 template <class TValue, class TData, std::uint32_t PAYLOAD>
-void NiTKeyInterpolator<TValue, TData, PAYLOAD>::AddValueDebugStrings(NiTArray<char*>* pkStrings,
-                                                                      const char* pcClass, const char* pcValue,
-                                                                      const char* pcData) const
+void NiTKeyInterpolator<TValue, TData, PAYLOAD>::AddValueDebugStrings(NiTArray<char*>* pkStrings, const char* pcClass,
+                                                                      const char* pcValue, const char* pcData) const
 {
     NiKeyBasedInterpolator::AddDebugStrings(pkStrings);
     pkStrings->Add(NiDebugHeaderLine(pcClass));

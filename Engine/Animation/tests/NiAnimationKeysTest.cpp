@@ -42,7 +42,8 @@ struct FloatKeys
 
 TEST(NiAnimationKeysTest, TableHasTwentyOneRowsAndRegistersEachOnce)
 {
-    const std::vector<std::uint32_t> kFilled = {0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23, 30, 35};
+    const std::vector<std::uint32_t> kFilled = {0,  1,  2,  3,  5,  6,  7,  8,  9,  11, 12,
+                                                13, 14, 15, 16, 17, 18, 19, 23, 30, 35};
     for (std::uint32_t uiRow = 0; uiRow < NI_KEY_ROW_COUNT; uiRow++)
     {
         const NiKeyRoutines& kRow = NiKeyRoutineTable[uiRow];
@@ -85,13 +86,13 @@ TEST(NiAnimationKeysTest, ScanWithHintAndClampedForms)
         float fValue;
         std::uint32_t uiHintOut;
     } akCases[] = {
-        {1.0f, 0, 10.0f, 0},  // exactly on key 1: u = 1 on segment 0
-        {2.0f, 0, 30.0f, 1},  // exactly on the last key
-        {1.5f, 1, 20.0f, 1},  // from the hint on
-        {0.5f, 2, 5.0f, 0},   // back below the hint: the scan restarts at key 0
+        {1.0f, 0, 10.0f, 0},   // exactly on key 1: u = 1 on segment 0
+        {2.0f, 0, 30.0f, 1},   // exactly on the last key
+        {1.5f, 1, 20.0f, 1},   // from the hint on
+        {0.5f, 2, 5.0f, 0},    // back below the hint: the scan restarts at key 0
         {-1.0f, 0, -10.0f, 0}, // before the first key: the first segment extrapolates
-        {5.0f, 0, 30.0f, 2},  // past the last key: the last key's value
-        {1.5f, 7, 20.0f, 1},  // a hint beyond the array starts at key 0
+        {5.0f, 0, 30.0f, 2},   // past the last key: the last key's value
+        {1.5f, 7, 20.0f, 1},   // a hint beyond the array starts at key 0
     };
     for (const auto& kCase : akCases)
     {
@@ -159,9 +160,8 @@ TEST(NiAnimationKeysTest, InsertIndexCopySpanAndPin)
     {
         float fStart, fEnd;
         std::vector<std::pair<float, float>> kExpected;
-    } akSpans[] = {{0.5f, 1.5f, {{0.0f, 5.0f}, {0.5f, 10.0f}}},
-                   {0.5f, 1.0f, {{0.0f, 5.0f}, {0.5f, 10.0f}}},
-                   {3.0f, 4.0f, {}}};
+    } akSpans[] = {
+        {0.5f, 1.5f, {{0.0f, 5.0f}, {0.5f, 10.0f}}}, {0.5f, 1.0f, {{0.0f, 5.0f}, {0.5f, 10.0f}}}, {3.0f, 4.0f, {}}};
     for (const auto& kCase : akSpans)
     {
         NiTimedKey* pkNew = nullptr;

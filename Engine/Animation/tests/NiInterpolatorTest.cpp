@@ -202,8 +202,8 @@ TEST(NiInterpolatorTest, BoolTimelineReportsAPulseBetweenEvaluations)
         float fTime;
         bool bTimeline;
         bool bPlain;
-    } akSteps[] = {{0.0f, false, false}, {1.0f, true, false}, {1.1f, false, false}, {0.55f, true, true},
-                   {0.2f, false, false}};
+    } akSteps[] = {
+        {0.0f, false, false}, {1.0f, true, false}, {1.1f, false, false}, {0.55f, true, true}, {0.2f, false, false}};
     for (const auto& kStep : akSteps)
     {
         bool bOut = !kStep.bTimeline;

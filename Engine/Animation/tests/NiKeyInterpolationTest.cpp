@@ -181,7 +181,8 @@ TEST(NiKeyInterpolationTest, RotationSignFixClampAndControls)
     for (int i = 0; i < 3; i++)
     {
         pkBezKeys[i].m_fKeyTime = float(i);
-        pkBezKeys[i].m_kQuat = NiQuat(float(akRef[i].w()), float(akRef[i].x()), float(akRef[i].y()), float(akRef[i].z()));
+        pkBezKeys[i].m_kQuat =
+            NiQuat(float(akRef[i].w()), float(akRef[i].x()), float(akRef[i].y()), float(akRef[i].z()));
     }
     pkBez->PrepareDerived(reinterpret_cast<NiTimedKey*>(pkBezKeys), 3, pkBez->KeyStride);
     for (int k = 0; k < 3; k++)

@@ -153,8 +153,7 @@ TEST(NiKeyframeDataTest, OlderLayoutsLoad)
     EXPECT_TRUE(spBoolAgain->EqualsObject(spBool));
 
     // A transform pose of files before 10.1.0.110 carries validity bytes.
-    NiRefPtr<NiTransformInterpolator> spPose =
-        NiCastTo<NiTransformInterpolator>(Load(LegacyTransformPoseFile()).Get());
+    NiRefPtr<NiTransformInterpolator> spPose = NiCastTo<NiTransformInterpolator>(Load(LegacyTransformPoseFile()).Get());
     ASSERT_TRUE(spPose);
     EXPECT_TRUE(spPose->GetPoseValue().IsTranslateValid());
     EXPECT_FALSE(spPose->GetPoseValue().IsRotateValid());
@@ -195,8 +194,8 @@ TEST(NiKeyframeDataTest, MorphTargetsOfThreeLayouts)
 
 TEST(NiKeyframeDataTest, RefusedFilesFailWithACode)
 {
-    const std::vector<std::uint8_t> akFiles[] = {ColorBezierFile(), FloatAxisFile(), FloatPlainFile(),
-                                                 HugeCountFile(), MorphOverflowFile()};
+    const std::vector<std::uint8_t> akFiles[] = {ColorBezierFile(), FloatAxisFile(), FloatPlainFile(), HugeCountFile(),
+                                                 MorphOverflowFile()};
     for (const std::vector<std::uint8_t>& kFile : akFiles)
     {
         NiObjectStream kStream;
