@@ -85,16 +85,7 @@ std::vector<std::string> RegisteredClasses()
 
 std::vector<std::uint8_t> SaveTops(const std::vector<NiObject*>& kTops)
 {
-    NiObjectStream kStream;
-    for (NiObject* pkTop : kTops)
-        kStream.InsertTopObject(pkTop);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    if (!kStream.Save(pvData, uiSize) || !pvData)
-        return {};
-    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    return kBytes;
+    return SaveSceneObjects(kTops);
 }
 
 // Puts an object of a class where a scene holds one; objects that belong nowhere in the tree join kTops.

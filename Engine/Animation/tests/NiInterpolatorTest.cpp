@@ -53,7 +53,7 @@ NiTimedKey* QuatKeys(std::uint32_t uiKind, const std::vector<std::pair<float, Ni
 NiRefPtr<NiObject> RoundTrip(NiObject* pkObject)
 {
     NiObjectStream kIn;
-    return LoadSceneBytes(kIn, SaveAnimationObjects({pkObject}));
+    return LoadSceneBytes(kIn, SaveSceneObjects({pkObject}));
 }
 } // namespace
 

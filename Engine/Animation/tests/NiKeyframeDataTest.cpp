@@ -23,7 +23,7 @@ namespace
 {
 std::vector<std::uint8_t> SaveOne(NiObject* pkObject)
 {
-    return SaveAnimationObjects({pkObject});
+    return SaveSceneObjects({pkObject});
 }
 
 NiRefPtr<NiObject> Load(const std::vector<std::uint8_t>& kBytes)
