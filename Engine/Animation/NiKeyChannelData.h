@@ -57,8 +57,15 @@ public:
     {
         return GetChannel(0).GetKeys(uiCount, uiKind, ucSize);
     }
+    // Frees the current array and takes the given one; a null array or a count of 0 (for float keys also the kind
+    // PLAINKEY, whose keys nothing can evaluate) leaves the channel empty.
     void ReplaceKeyArray(NiTimedKey* pkKeys, std::uint32_t uiCount, std::uint32_t uiKind)
     {
+        if (PAYLOAD == PAYLOAD_FLOAT && uiKind == PLAINKEY)
+        {
+            NiFreeKeyBlock(pkKeys);
+            pkKeys = nullptr;
+        }
         GetChannel(0).Replace(pkKeys, uiCount, uiKind);
     }
 

@@ -237,6 +237,8 @@ TEST(NiKeyframeDataTest, ChannelOperations)
     spData->ReplaceKeyArray(pkOld, 5, LINKEY);
     spData->ReplaceKeyArray(nullptr, 0, LINKEY);
     EXPECT_EQ(spData->GetChannel(0).GetCount(), 0u);
+    spData->ReplaceKeyArray(NiKeyRow(PAYLOAD_FLOAT, LINKEY)->AllocKeys(2), 2, PLAINKEY);
+    EXPECT_EQ(spData->GetChannel(0).GetCount(), 0u);
 
     NiRefPtr<NiUVData> spUV = new NiUVData;
     EXPECT_EQ(spUV->m_afWorking[2], 1.0f);
