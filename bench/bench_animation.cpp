@@ -198,8 +198,35 @@ void BM_SharedInterpolator(benchmark::State& kState)
         kState.SkipWithError("an evaluation gave no value");
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
 }
+
+// The floor under the shared case: nine asks per interpolator that all find the cached value (one virtual call,
+// one compare and a copy each).
+void BM_CachedAsksOnly(benchmark::State& kState)
+{
+    AnimationBenchWorld& kWorld = World();
+    std::vector<NiRefPtr<NiQuaternionInterpolator>> kInterps;
+    for (std::uint32_t c = 0; c < CHANNELS; c++)
+        kInterps.push_back(new NiQuaternionInterpolator(kWorld.m_kRot[c]));
+    NiQuat kOut(1, 0, 0, 0);
+    bool bAll = true;
+    for (const NiRefPtr<NiQuaternionInterpolator>& spInterp : kInterps)
+        bAll &= spInterp->EvaluateQuaternion(1.0f, nullptr, kOut);
+    for (auto _ : kState)
+    {
+        for (const NiRefPtr<NiQuaternionInterpolator>& spInterp : kInterps)
+        {
+            for (int i = 0; i < 9; i++)
+                bAll &= spInterp->EvaluateQuaternion(1.0f, nullptr, kOut);
+        }
+        benchmark::DoNotOptimize(kOut);
+    }
+    if (!bAll)
+        kState.SkipWithError("an evaluation gave no value");
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
+}
 } // namespace
 
 BENCHMARK(BM_KeyChannelsThroughTable);
 BENCHMARK(BM_KeyChannelsPlainLoop);
 BENCHMARK(BM_SharedInterpolator)->Arg(1)->Arg(10);
+BENCHMARK(BM_CachedAsksOnly);
