@@ -9,6 +9,7 @@
 // skipped stops after the tables with the stream's message. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "SceneDemo.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -249,6 +250,7 @@ int main(int iArgc, char** ppcArgv)
     }
 
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiPortalLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup();
