@@ -39,4 +39,10 @@ WindowBackend* ChosenWindowBackend();
 // The SDL backend, or null when SDL's video cannot start.
 std::unique_ptr<WindowBackend> CreateWindowBackendSDL();
 
+// The platform's close path for a request from outside (a signal, a lost display): WM_CLOSE posted to each shown
+// top-level window (to every top-level window when none is shown), as the user closing them. Any thread.
+void PostCloseToTopLevelWindows();
+// Headless: SIGINT and SIGTERM (where they are at their default action) post that close. Once per process.
+void InstallCloseSignals();
+
 } // namespace detail
