@@ -217,6 +217,9 @@ HRESULT Direct3DDevice9GL::BackendPresent()
         ForgetState(kDirtyScissor);
         return D3D_OK;
     }
+    // Offscreen, the frame still goes to the rasteriser now: a loop that never waits would otherwise pile up
+    // frames of unexecuted commands (memory, and a shut-down that waits for all of them).
+    GL_CALL(m_kGL, glFlush)();
     m_spContext->Present();
     return D3D_OK;
 }

@@ -80,10 +80,16 @@ XvfbDisplay::XvfbDisplay(int iWidth, int iHeight)
 
 XvfbDisplay::~XvfbDisplay()
 {
+    Stop();
+}
+
+void XvfbDisplay::Stop()
+{
     if (m_iPid <= 0)
         return;
     kill(m_iPid, SIGTERM);
     waitpid(m_iPid, nullptr, 0);
+    m_iPid = -1;
 }
 
 bool XvfbDisplay::CaptureScreen(const std::string& kDisplay, int x, int y, int iWidth, int iHeight,
