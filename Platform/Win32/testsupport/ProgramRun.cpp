@@ -110,9 +110,9 @@ void ProgramRun::Signal(int iSignal, bool bWholeGroup) const
         kill(bWholeGroup ? -m_iPid : m_iPid, iSignal);
 }
 
-double ProgramRun::CpuSeconds() const
+double ProgramRun::CpuSecondsOf(pid_t iPid)
 {
-    std::ifstream kStat("/proc/" + std::to_string(m_iPid) + "/stat");
+    std::ifstream kStat("/proc/" + std::to_string(iPid) + "/stat");
     std::string kText((std::istreambuf_iterator<char>(kStat)), std::istreambuf_iterator<char>());
     // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
     const size_t stClose = kText.rfind(')');

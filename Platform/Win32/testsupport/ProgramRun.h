@@ -31,9 +31,11 @@ public:
     // Sends a signal to the program, or to its whole process group as a terminal does.
     void Signal(int iSignal, bool bWholeGroup = false) const;
     // CPU time (user and system, every thread) the running program has used so far; negative when unknown.
-    double CpuSeconds() const;
+    double CpuSeconds() const { return CpuSecondsOf(m_iPid); }
+    // The same for any running process (a program's own child).
+    static double CpuSecondsOf(pid_t iPid);
     // Waits for the end up to the timeout. True when it ended: its exit code (-1 when a signal ended it) and the
-    // CPU time it used in all.
+    // CPU time it used in all, with that of the children it waited for.
     bool Wait(std::chrono::milliseconds kTimeout, int& iExitCode, double& dCpuSeconds);
 
 private:
