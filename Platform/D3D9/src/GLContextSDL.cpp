@@ -140,10 +140,11 @@ void GLContextSDL::SetPresentInterval(unsigned int uiInterval)
     // the refresh rate of the display the window is on (60 Hz when the display does not say).
     SDL_DisplayMode kMode = {};
     const int iDisplay = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_pvWindow));
-    const int iHertz =
-        iDisplay >= 0 && SDL_GetCurrentDisplayMode(iDisplay, &kMode) == 0 && kMode.refresh_rate > 0 ? kMode.refresh_rate
-                                                                                                     : 60;
-    m_kRefreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / iHertz;
+    const int iHertz = iDisplay >= 0 && SDL_GetCurrentDisplayMode(iDisplay, &kMode) == 0 && kMode.refresh_rate > 0
+                           ? kMode.refresh_rate
+                           : 60;
+    m_kRefreshPeriod =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / iHertz;
     m_iPacedInterval = iRefreshes;
 }
 

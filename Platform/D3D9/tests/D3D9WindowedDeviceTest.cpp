@@ -16,8 +16,8 @@
 #include <SDL.h>
 
 #include "D3D9Backend.h"
-#include "XvfbDisplay.h"
 #include "Win32WindowDetail.h"
+#include "XvfbDisplay.h"
 #include "d3d9.h"
 #include "windows.h"
 

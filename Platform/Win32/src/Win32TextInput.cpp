@@ -12,8 +12,8 @@
 #include <SDL.h>
 
 #include "Win32Detail.h"
-#include "Win32WindowDetail.h"
 #include "Win32GLWindowDetail.h"
+#include "Win32WindowDetail.h"
 #include "WindowBackend.h"
 #include "WindowObjects.h"
 #include "windows.h"

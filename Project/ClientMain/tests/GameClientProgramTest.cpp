@@ -271,7 +271,7 @@ struct EndCase
 {
     const char* pcName;
     bool bWindowed;
-    int iSignal;         // 0: the X display is stopped instead
+    int iSignal;          // 0: the X display is stopped instead
     const char* pcNotice; // what the window layer says when it closes the windows
 };
 

@@ -62,13 +62,12 @@ TEST_P(LauncherDemoEndTest, TheLauncherEndsNormallyWithinFiveSeconds)
     fs::permissions(kWork / "run", fs::perms::owner_all, fs::perm_options::replace);
     const fs::path kOutput = kWork.string() + ".txt";
     ProgramRun kDemo;
-    ASSERT_TRUE(kDemo.Start(TestPath("PATCHDEMO_PATH"),
-                            {TestPath("PATCHLAUNCHER_PATH"), TestPath("SELFUPDATER_PATH"), kWork.string()},
-                            {"DISPLAY=" + kDisplay.GetName(), "TALUVESTA_HEADLESS=0",
-                             "XDG_RUNTIME_DIR=" + (kWork / "run").string(),
-                             // The display's libraries keep allocations for the life of the process.
-                             "ASAN_OPTIONS=detect_leaks=0"},
-                            kWork.string(), kOutput.string()));
+    ASSERT_TRUE(kDemo.Start(
+        TestPath("PATCHDEMO_PATH"), {TestPath("PATCHLAUNCHER_PATH"), TestPath("SELFUPDATER_PATH"), kWork.string()},
+        {"DISPLAY=" + kDisplay.GetName(), "TALUVESTA_HEADLESS=0", "XDG_RUNTIME_DIR=" + (kWork / "run").string(),
+         // The display's libraries keep allocations for the life of the process.
+         "ASAN_OPTIONS=detect_leaks=0"},
+        kWork.string(), kOutput.string()));
 
     // The patch run has saved the game's file list and the launcher's window layer catches SIGTERM: the window
     // waits for the user.
