@@ -32,8 +32,16 @@ extern "C" void OnCloseSignal(int iSignal)
     errno = iSaved;
 }
 
+// Ends the process as the signal's default action would.
+void EndAsSignalled(int iSignal)
+{
+    signal(iSignal, SIG_DFL);
+    kill(getpid(), iSignal);
+}
+
 void RunSignalCloser()
 {
+    bool bClosing = false;
     for (;;)
     {
         unsigned char ucSignal = 0;
@@ -42,13 +50,20 @@ void RunSignalCloser()
             continue;
         if (iRead != 1)
             return;
+        // A second request while the windows close (a second Ctrl+C), or one that finds no window to close, ends
+        // the process at once: nothing else would.
+        if (bClosing || !PostCloseToTopLevelWindows())
+        {
+            EndAsSignalled(ucSignal);
+            continue;
+        }
+        bClosing = true;
         std::fprintf(stderr, "windows: %s received, closing the windows\n", ucSignal == SIGINT ? "SIGINT" : "SIGTERM");
-        PostCloseToTopLevelWindows();
     }
 }
 } // namespace
 
-void PostCloseToTopLevelWindows()
+bool PostCloseToTopLevelWindows()
 {
     // The windows a user could close; with none shown, every top-level window.
     std::vector<HWND> kTargets;
@@ -58,8 +73,10 @@ void PostCloseToTopLevelWindows()
             kTargets.push_back(hWnd);
     if (kTargets.empty())
         kTargets = kAll;
+    bool bPosted = false;
     for (HWND hWnd : kTargets)
-        PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        bPosted = PostMessageA(hWnd, WM_CLOSE, 0, 0) != FALSE || bPosted;
+    return bPosted;
 }
 
 void InstallCloseSignals()

@@ -22,6 +22,18 @@ std::string NameOf(const std::string& kEntry)
 }
 } // namespace
 
+void InitSpawnWithDefaultSignals(posix_spawnattr_t& kAttributes, short iExtraFlags)
+{
+    posix_spawnattr_init(&kAttributes);
+    sigset_t kSignals;
+    sigemptyset(&kSignals);
+    posix_spawnattr_setsigmask(&kAttributes, &kSignals);
+    sigaddset(&kSignals, SIGINT);
+    sigaddset(&kSignals, SIGTERM);
+    posix_spawnattr_setsigdefault(&kAttributes, &kSignals);
+    posix_spawnattr_setflags(&kAttributes, short(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | iExtraFlags));
+}
+
 ProgramRun::~ProgramRun()
 {
     if (m_iPid <= 0)
@@ -63,15 +75,8 @@ bool ProgramRun::Start(const std::string& kProgram, const std::vector<std::strin
     posix_spawn_file_actions_addopen(&kActions, 1, kOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&kActions, 1, 2);
     posix_spawnattr_t kAttributes;
-    posix_spawnattr_init(&kAttributes);
-    sigset_t kSignals;
-    sigemptyset(&kSignals);
-    posix_spawnattr_setsigmask(&kAttributes, &kSignals);
-    sigaddset(&kSignals, SIGINT);
-    sigaddset(&kSignals, SIGTERM);
-    posix_spawnattr_setsigdefault(&kAttributes, &kSignals);
+    InitSpawnWithDefaultSignals(kAttributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&kAttributes, 0);
-    posix_spawnattr_setflags(&kAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t iPid = -1;
     const int iResult = posix_spawn(&iPid, kProgram.c_str(), &kActions, &kAttributes, kArgv.data(), kEnvp.data());
     posix_spawnattr_destroy(&kAttributes);

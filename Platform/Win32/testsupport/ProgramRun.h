@@ -4,11 +4,16 @@
 // Threads: the creating thread. Failure: false results; nothing throws.
 #pragma once
 
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+// Sets up spawn attributes so that the new process starts with no signal blocked and SIGINT and SIGTERM at their
+// default action, whatever the test thread has, plus the given extra flags (POSIX_SPAWN_*).
+void InitSpawnWithDefaultSignals(posix_spawnattr_t& kAttributes, short iExtraFlags);
 
 class ProgramRun
 {
