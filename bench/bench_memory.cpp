@@ -1,9 +1,14 @@
 // Engine allocator against the C library's malloc/free on small blocks, on one thread and on eight. Blocks of
-// up to 128 bytes come from the thread cache's inline fast path; NiEngineAlloc(256) needs 260 bytes with its size
-// header and so goes to the aligned heap, which bounds that case.
+// up to 252 bytes come from the thread cache's inline fast path; NiEngineAlloc(253..256) needs 257..260 bytes
+// with its size header and so goes to the aligned heap, also inline. HeapFloor is that heap block alone (the
+// aligned heap's malloc and free with the size header and its padding): the floor of NiEngineAlloc(256).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+#include <win32crt.h>
 
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
@@ -31,6 +36,22 @@ struct EngineClass
 {
     static void* Alloc(size_t stSize) { return NiHeapObject::operator new(stSize); }
     static void Free(void* pvMemory, size_t stSize) { NiHeapObject::operator delete(pvMemory, stSize); }
+};
+
+// The heap block NiEngineAlloc must take above 252 bytes: 4 bytes of padding and the 4-byte size header in
+// front, default heap alignment.
+struct HeapFloor
+{
+    static void* Alloc(size_t stSize)
+    {
+        char* pcBase = static_cast<char*>(_aligned_malloc(stSize + 8, 16));
+        if (!pcBase)
+            return nullptr;
+        const uint32_t uiTotal = uint32_t(stSize + 4);
+        std::memcpy(pcBase + 4, &uiTotal, 4);
+        return pcBase + 8;
+    }
+    static void Free(void* pvMemory, size_t) { _aligned_free(static_cast<char*>(pvMemory) - 8); }
 };
 
 struct CLibrary
@@ -95,3 +116,5 @@ BENCHMARK_TEMPLATE(BM_Batch, CLibrary)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Pair, EngineRaw)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Pair, EngineClass)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Pair, CLibrary)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Batch, HeapFloor)->Arg(256)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Pair, HeapFloor)->Arg(256)->UseRealTime();

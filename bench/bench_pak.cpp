@@ -1,7 +1,8 @@
 // Reading small files through the engine file layer: from a pack archive (pack mode) against the same files
 // loose on disk, and the loose files against the raw system calls (open, read, close) on the same paths, which
 // is the reference for the engine's open. The data set (10,000 small files, packed with our own writer and also
-// written loose) is made once in a temporary folder; each iteration opens and reads 1,000 of them.
+// written loose) is made once in a temporary folder; each iteration opens and reads 1,000 of them. BM_PakFloorCalls
+// is the floor of a pack read: the two system calls it cannot do without.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +58,7 @@ public:
     }
 
     const std::vector<std::string>& Paths() const { return m_kPaths; }
+    std::string ArchivePath() const { return m_kRoot + "/Data/Bench.Pak"; }
 
 private:
     std::string m_kRoot;
@@ -132,6 +135,55 @@ void BM_RawCalls(benchmark::State& kState)
     kState.SetItemsProcessed(int64_t(kState.iterations()) * int64_t(kPaths.size()));
 }
 
+// The system calls a pack read cannot do without, as the floor of BM_PakArchive: one status call on the
+// archive's path (is it still the file whose index is held?) and one positioned read of the entry from the open
+// archive, at the entries' real offsets.
+void BM_PakFloorCalls(benchmark::State& kState)
+{
+    const std::string kArchive = Data().ArchivePath();
+    const int iArchive = open(kArchive.c_str(), O_RDONLY);
+    std::vector<std::pair<uint32_t, uint32_t>> kEntries; // offset, size of each file read
+    CAppPakArchive kIndex;
+    if (iArchive < 0 || !kIndex.Open(kArchive.c_str(), true))
+    {
+        kState.SkipWithError("archive not opened");
+        return;
+    }
+    for (const std::string& kPath : Data().Paths())
+    {
+        const CAppPakArchiveEntry* pkEntry =
+            kIndex.GetEntry(uint32_t(kIndex.FindEntry(kPath.substr(kPath.rfind('/') + 1).c_str())));
+        if (!pkEntry)
+        {
+            kState.SkipWithError("file not found in the archive");
+            close(iArchive);
+            return;
+        }
+        kEntries.emplace_back(pkEntry->m_uiOffset, pkEntry->m_uiSize);
+    }
+    char acBuffer[2048];
+    for (auto _ : kState)
+    {
+        uint64_t uiTotal = 0;
+        for (const auto& [uiOffset, uiSize] : kEntries)
+        {
+            struct stat kInfo;
+            const ssize_t iRead =
+                stat(kArchive.c_str(), &kInfo) == 0 ? pread(iArchive, acBuffer, uiSize, uiOffset) : -1;
+            if (iRead <= 0)
+            {
+                kState.SkipWithError("entry not read");
+                close(iArchive);
+                return;
+            }
+            uiTotal += uint64_t(iRead) + uint64_t(kInfo.st_size);
+        }
+        benchmark::DoNotOptimize(uiTotal);
+    }
+    close(iArchive);
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * int64_t(kEntries.size()));
+}
+
 // The archive reader alone, without the file layer around it.
 void BM_PakReadFile(benchmark::State& kState)
 {
@@ -163,3 +215,4 @@ BENCHMARK(BM_RawCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakReadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakFloorCalls)->Unit(benchmark::kMillisecond);

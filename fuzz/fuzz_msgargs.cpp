@@ -1,26 +1,45 @@
-// Fuzzes the named message arguments: the input's first line is a declaration list, the rest a message template.
-// Parsing, sizing and formatting must never crash. Every conversion is fed from argument slots that hold valid
-// values for any type (text pointers and doubles), as many as the declarations can consume.
+// Fuzzes the named message arguments: the input's first line is a declaration list, the second the kinds of the
+// caller's values (one byte each: 'i' integer, 'f' float, 's' text, 'n' null text, 'p' pointer; others integer),
+// the rest a message template. Parsing, sizing and formatting must never crash, whatever the declarations say
+// about values of other kinds or values that are missing.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CAppMessageArgs.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "Win32Detail.h"
 
 namespace
 {
 const char* const kText = "text";
+const int s_iTarget = 7;
 
-std::string FormatVariadic(const CAppMessageArgs& kArgs, const char* pcTemplate, ...)
+// Mismatches are logged on every run: the lines are counted, not printed.
+size_t s_uiLogLines = 0;
+void CountLine(const char*)
 {
-    va_list kList;
-    va_start(kList, pcTemplate);
-    NiRefString kOut;
-    std::string kResult = kArgs.Format(kOut, pcTemplate, kList);
-    va_end(kList);
-    return kResult;
+    ++s_uiLogLines;
+}
+
+CAppMessageArg ValueOfKind(char cKind, size_t uiIndex)
+{
+    switch (cKind)
+    {
+    case 'f':
+        return CAppMessageArg(1.5 * double(uiIndex));
+    case 's':
+        return CAppMessageArg(kText);
+    case 'n':
+        return CAppMessageArg(nullptr);
+    case 'p':
+        return CAppMessageArg(&s_iTarget);
+    default:
+        return CAppMessageArg(std::int64_t(uiIndex) * 1000003 - 500);
+    }
 }
 } // namespace
 
@@ -28,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     NiMainLibrary::Register();
     NiEngineStartup();
+    detail::SetOutputDebugStringHook(&CountLine);
     return 0;
 }
 
@@ -36,28 +56,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     const std::string kInput(reinterpret_cast<const char*>(pucData), uiSize);
     const size_t uiBreak = kInput.find('\n');
     const std::string kDeclarations = kInput.substr(0, uiBreak);
-    const std::string kTemplate = uiBreak == std::string::npos ? std::string() : kInput.substr(uiBreak + 1);
+    const std::string kRest = uiBreak == std::string::npos ? std::string() : kInput.substr(uiBreak + 1);
+    const size_t uiKindsEnd = kRest.find('\n');
+    const std::string kKinds = kRest.substr(0, std::min<size_t>(uiKindsEnd, 64));
+    const std::string kTemplate = uiKindsEnd == std::string::npos ? std::string() : kRest.substr(uiKindsEnd + 1);
 
     CAppMessageArgs kArgs;
     kArgs.Parse(kDeclarations.c_str());
-    uint32_t uiBytes = 0;
     for (uint32_t i = 0; i < kArgs.GetCount(); ++i)
-        uiBytes += GetArgumentSize(kArgs.GetFormat(i));
+        (void)GetArgumentSize(kArgs.GetFormat(i));
     std::string kCopied;
     CopyUntil(kTemplate.c_str(), kCopied, "&<");
 
-    // At most 16 value-taking characters ('%' and '*'), each taking at most two slots: 40 slots on the stack and
-    // the registers cover them.
-    size_t uiTakers = 0;
-    for (char c : kDeclarations)
-        uiTakers += (c == '%' || c == '*') ? 1 : 0;
-    if (uiTakers > 16 || uiBytes > 1024)
-        return 0;
-    const std::string kResult = FormatVariadic(
-        kArgs, kTemplate.c_str(), 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, kText, kText, kText, kText, kText, kText,
-        kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText,
-        kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText, kText);
+    std::vector<CAppMessageArg> kValues;
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        kValues.push_back(ValueOfKind(kKinds[i], i));
+    NiRefString kOut;
+    const std::string kResult = kArgs.FormatArgs(kOut, kTemplate.c_str(), kValues.data(), kValues.size());
     if (kResult.size() > kTemplate.size() + size_t(CAppMessageArgs::PIECE_SIZE) * kTemplate.size())
         __builtin_trap(); // every placeholder adds at most one bounded value
+    if (s_iTarget != 7)
+        __builtin_trap(); // "%n" never writes
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "AppItemKind.h"
+#include "AppXmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppFlatXmlDocument.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {
     std::string kText(reinterpret_cast<const char*>(pucData), uiSize);
     CAppFlatXmlDocument kPlain;
-    if (kPlain.ReadPlain(kText.data()))
+    // TinyXML recurses per level: the comparison runs on what the loader's nesting guard lets through.
+    if (IsXmlNestingWithin(kText.data(), kText.size(), XML_MAX_DATA_DEPTH) && kPlain.ReadPlain(kText.data()))
     {
         TiXmlDocument kDocument;
         kDocument.SetTabSize(0);

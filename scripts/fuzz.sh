@@ -13,6 +13,9 @@ scripts/deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "$name"
 mkdir -p "build/fuzz/corpus/$name" "build/fuzz/run/$name"
+# fuzz/NAME.options holds extra libFuzzer flags of a target (one line), e.g. a max_len that reaches deep inputs.
+options=()
+[ -f "fuzz/$name.options" ] && read -r -a options < "fuzz/$name.options"
 # The target runs in a scratch folder of its own, so files it writes (logs, saves) stay out of the tree.
 cd "build/fuzz/run/$name"
-exec "$root/build/fuzz/fuzz/$name" -max_total_time="$seconds" "$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name"
+exec "$root/build/fuzz/fuzz/$name" -max_total_time="$seconds" "${options[@]}" "$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name"

@@ -1,14 +1,18 @@
 // The demo scene of the tools, the scene fuzzer and the scene benchmark, made of the engine's own scene classes
-// (the caller registers the engine libraries and starts the engine): a generator of demo trees, the engine's
-// writer over a top-level object, and the scene fuzzer's demo seed files.
+// (the caller registers the engine libraries and starts the engine): a generator of demo trees, the viewers'
+// textured quad in front of a camera, the engine's writer over a top-level object, and the scene fuzzer's demo
+// seed files.
 #pragma once
 
+#include "NiCamera.h"
 #include "NiColor.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiStencilProperty.h"
 #include "NiStringExtraData.h"
+#include "NiTexturingProperty.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
@@ -78,6 +82,55 @@ inline NiRefPtr<NiNode> BuildSceneDemo(std::uint32_t uiNodes, std::uint32_t uiMe
         pkShape->SetName(("mesh" + std::to_string(i)).c_str());
         spRoot->AddChildNode(pkShape);
     }
+    return spRoot;
+}
+
+// The viewers' demo: a root holding a camera "front" at the origin that looks along +x (up +y, right +z; a 4:3 view
+// 1.0 wide at distance 1) and a two-sided quad "quad" of 4 x 4 units at x = 10 facing it, of a white material
+// textured with the texture (u from the picture's left to its right, v from its top to its bottom, nearest texels).
+// With bLookAway the camera looks along -x instead, away from the quad. No lights.
+inline NiRefPtr<NiNode> BuildSceneDemoQuad(NiTexture* pkTexture, bool bLookAway)
+{
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    auto* pkNormal = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    auto* pkUV = static_cast<NiVector2*>(NiEngineAlloc(4 * sizeof(NiVector2)));
+    for (std::uint16_t i = 0; i < 4; i++)
+    {
+        const bool bRight = i >= 2, bBottom = (i & 1) != 0;
+        pkVertex[i] = NiVector3(10.0f, bBottom ? -2.0f : 2.0f, bRight ? 2.0f : -2.0f);
+        pkNormal[i] = NiVector3(-1.0f, 0.0f, 0.0f);
+        pkUV[i] = NiVector2(bRight ? 1.0f : 0.0f, bBottom ? 1.0f : 0.0f);
+    }
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+    const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < 6; i++)
+        pusList[i] = ausList[i];
+    NiTriShape* pkQuad = new NiTriShape(new NiTriShapeData(4, pkVertex, pkNormal, nullptr, pkUV, 1, 0, 2, pusList));
+    pkQuad->SetName("quad");
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(pkTexture, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                         NiTexturingProperty::FILTER_NEAREST, nullptr));
+    pkQuad->AddRenderProperty(pkTexturing);
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+    pkMaterial->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    pkMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+    pkQuad->AddRenderProperty(pkMaterial);
+    NiStencilProperty* pkTwoSided = new NiStencilProperty;
+    pkTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkQuad->AddRenderProperty(pkTwoSided);
+
+    NiCamera* pkCamera = new NiCamera;
+    pkCamera->SetName("front");
+    if (bLookAway)
+        pkCamera->SetRotate(NiMatrix3x3(-1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f));
+    pkCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 100.0f, false));
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("viewer demo");
+    spRoot->AddChildNode(pkCamera);
+    spRoot->AddChildNode(pkQuad);
     return spRoot;
 }
 

@@ -15,8 +15,7 @@
 #include "NiPNGFileReader.h"
 #include "NiPixelData.h"
 #include "NiTexelFormat.h"
-
-#include <png.h>
+#include "ViewerPNG.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,33 +52,8 @@ const char* FormatName(const NiTexelFormat& kFormat)
 bool WritePNGFile(const std::string& kPath, const NiPixelData& kData, uint32_t uiLevel, uint32_t uiFace)
 {
     const uint32_t uiWidth = kData.LevelWidth(uiLevel);
-    const uint32_t uiHeight = kData.LevelHeight(uiLevel);
-    const uint8_t* pucPixels = kData.LevelPixels(uiLevel, uiFace);
-    if (!pucPixels)
-        return false;
-    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-    if (!pkFile)
-        return false;
-    std::vector<png_bytep> kRows(uiHeight);
-    for (uint32_t r = 0; r < uiHeight; r++)
-        kRows[r] = const_cast<png_bytep>(pucPixels + size_t(r) * uiWidth * 4);
-
-    png_structp pkPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop pkInfo = pkPng ? png_create_info_struct(pkPng) : nullptr;
-    // volatile: the flag must keep its value across libpng's error jump
-    volatile bool bOk = false;
-    if (pkInfo && !setjmp(png_jmpbuf(pkPng)))
-    {
-        png_init_io(pkPng, pkFile);
-        png_set_IHDR(pkPng, pkInfo, uiWidth, uiHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(pkPng, pkInfo);
-        png_write_image(pkPng, kRows.data());
-        png_write_end(pkPng, nullptr);
-        bOk = true;
-    }
-    png_destroy_write_struct(&pkPng, &pkInfo);
-    return std::fclose(pkFile) == 0 && bOk;
+    return WriteRGBAPNG(kPath.c_str(), uiWidth, kData.LevelHeight(uiLevel), kData.LevelPixels(uiLevel, uiFace),
+                        size_t(uiWidth) * 4);
 }
 
 int Run(int argc, char** argv)

@@ -17,25 +17,19 @@
 #include "CAppCommandManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
-#include "CAppFontManager.h"
 #include "CAppPathManager.h"
-#include "CAppStringTable.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
-#include "RegisterAllCommands.h"
 #include "UICommandLink.h"
 #include "UIDataLink.h"
-#include "UIDescriptorManager.h"
-#include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
-#include "UIImeManager.h"
 #include "UILayer.h"
 #include "UILoadBudget.h"
 #include "UIStream.h"
-#include "UITextureCache.h"
 #include "UIValueText.h"
+#include "ViewerUIServices.h"
 
 namespace
 {
@@ -175,22 +169,11 @@ int main(int iArgc, char** ppcArgv)
     NiMainLibrary::Register();
     NiEngineStartup();
     CAppPathManager::Create();
-    CreateDataRegistries();
-    CAppCommandManager::Create();
-    RegisterAllCommands();
-
-    const int iResult = Run(iArgc, ppcArgv);
-
-    // What reading the widgets made on the way: an edit box's input focus, pictures and fonts.
-    UIImeManager::DestroyInstance();
-    UIFocusManager::DestroyInstance();
-    UITextureCache::DestroyInstance();
-    CAppFontManager::DestroyInstance();
-    UIDescriptorManager::DestroyInstance();
-    UIIDRegistry::DestroyInstance();
-    CAppCommandManager::DestroyInstance();
-    CAppStringTable::DestroyInstance();
-    DestroyDataRegistries();
+    int iResult = 1;
+    {
+        const ViewerUIServices kServices;
+        iResult = Run(iArgc, ppcArgv);
+    }
     CAppPathManager::Destroy();
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();

@@ -9,6 +9,7 @@
 // skipped stops after the tables with the stream's message. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "SceneDemo.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiCollisionLibrary.h"
 #include "NiEngineStartup.h"
@@ -250,9 +251,10 @@ int main(int iArgc, char** ppcArgv)
     }
 
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiCollisionLibrary::Register();
-    NiPortalLibrary::Register();
     NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
 
     int iResult = 2;

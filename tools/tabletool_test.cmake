@@ -38,6 +38,14 @@ expect_regex("s_HatItem\\.bin +skipped \\(missing\\)")
 expect_regex("s_Class\\.bin +FAILED \\(missing\\)")
 expect_text("load stopped")
 
+# A store file of 100,000 nested elements holding text is refused with the store reader's message.
+run(0 skeleton ${tree} 3)
+string(REPEAT "<a>x" 100000 deep)
+file(WRITE ${tree}/ServerTable/StoreData.xml "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList>${deep}")
+run(1 check ${tree})
+expect_text("stores: 0")
+expect_text("load stopped")
+
 # Packed: the archives and "Actor.pak", the loose table folders gone.
 file(REMOVE_RECURSE ${DIR})
 run(0 skeleton ${tree} 2 --pack)

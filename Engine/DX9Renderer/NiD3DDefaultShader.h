@@ -7,8 +7,11 @@
 //
 // The renderer creates one and draws objects without a shader with it (and the screen textures). The texture
 // effects of the last effect state are kept sorted (plain pointers) until the next frame begins, the effect state
-// changes, or an effect is purged. Render thread only. Unusable arguments make RefreshPipeline answer 0xFFFFFFFF
-// with no pass; a stage that does not fit is left out or moved to another pass.
+// changes, or an effect is purged. The passes built for one object serve the next one when everything the build
+// read is provably the same (same properties with no property changed since, same texture sets and limits, no
+// texture effects, no texture transforms, no closing fog pass); otherwise they are built anew. Render thread only.
+// Unusable arguments make RefreshPipeline answer 0xFFFFFFFF with no pass; a stage that does not fit is left out or
+// moved to another pass.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "NiTexturingProperty.h"
 
 class NiAlphaProperty;
+class NiProperty;
 class NiD3DTexStage;
 class NiDynamicEffect;
 class NiTextureEffect;
@@ -48,6 +52,9 @@ public:
                               const NiEffectState* pkEffects, const NiSpatialTransform& kWorld,
                               const NiBoundSphere& kWorldBound) override;
 
+    // Also forgets the passes kept for the next object.
+    void ClearPasses() override;
+
     // Forgets the sorted effects: at every frame begin and whenever an effect goes away.
     void ResetEffectCache();
     // An effect is going away: the sorted effects are dropped when it is a texture effect.
@@ -58,6 +65,8 @@ public:
     bool GetBlendTextureAlphaSupport() const { return m_bBlendTextureAlpha; }
     const NiEffectState* GetSortedEffectState() const { return m_pkLastEffects; }
     std::uint32_t GetSortCount() const { return m_uiSortCount; }
+    // How many times RefreshPipeline built passes (read-back: reused passes do not count).
+    std::uint32_t GetBuildCount() const { return m_uiBuildCount; }
 
 private:
     enum EffectList
@@ -118,6 +127,23 @@ private:
     std::uint32_t m_uiClosedPasses = 0;
     std::vector<std::uint32_t> m_kPassSrc;
     std::vector<std::uint32_t> m_kPassDest;
+
+    // What the last build read, for reusing its passes; valid only while m_bReusable.
+    struct BuildInputs
+    {
+        const NiProperty* pkTexturing = nullptr;
+        const NiProperty* pkAlpha = nullptr;
+        const NiProperty* pkFog = nullptr;
+        std::uint32_t uiSets = 0;
+        std::uint32_t uiMaxStages = 0;
+        std::uint32_t uiMaxTextures = 0;
+        std::uint32_t uiRevision = 0;
+        bool operator==(const BuildInputs&) const = default;
+    };
+    BuildInputs m_kLastInputs;
+    bool m_bReusable = false;
+    bool m_bBuildReadVolatile = false; // the running build read a texture transform or the current fog colour
+    std::uint32_t m_uiBuildCount = 0;
 };
 
 typedef NiRefPtr<NiD3DDefaultShader> NiD3DDefaultShaderPtr;

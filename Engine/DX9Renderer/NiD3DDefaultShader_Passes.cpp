@@ -99,6 +99,7 @@ NiD3DTexStage* NiD3DDefaultShader::AddMapStage(const NiTexturingProperty::Map* p
     SetStageState(pkStage, D3DTSS_ALPHAARG2, bFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT);
     if (NiTexTransform* pkTransform = pkMap->GetTextureTransform())
     {
+        m_bBuildReadVolatile = true; // a transform counts no changes
         // Two-dimensional coordinates (u, v, 1): the transform's two output rows become the first two columns.
         const NiMatrix3x3& kMatrix = pkTransform->GetMatrix();
         D3DMATRIX kD3D{};
@@ -267,15 +268,16 @@ std::uint32_t NiD3DDefaultShader::RefreshPipeline(NiGeometry* pkGeometry, const 
                                                   const NiActiveProperties* pkState, const NiEffectState* pkEffects,
                                                   const NiSpatialTransform&, const NiBoundSphere&)
 {
-    ClearPasses();
-    m_pkOpenPass = nullptr;
-    m_uiClosedPasses = 0;
-    m_kPassSrc.clear();
-    m_kPassDest.clear();
-
     auto* pkStreams = static_cast<NiDX9MeshStreamData*>(pkRendererData);
     if (!pkState || (!pkGeometry && (!pkStreams || !pkStreams->IsValid())) || (pkGeometry && !pkStreams))
+    {
+        ClearPasses();
+        m_pkOpenPass = nullptr;
+        m_uiClosedPasses = 0;
+        m_kPassSrc.clear();
+        m_kPassDest.clear();
         return 0xFFFFFFFFu;
+    }
 
     SortEffects(pkEffects);
     Build kBuild;
@@ -291,6 +293,32 @@ std::uint32_t NiD3DDefaultShader::RefreshPipeline(NiGeometry* pkGeometry, const 
     else
         uiSets = pkStreams->GetTextureSetCount();
     uiSets = std::min(uiSets, NiD3DPassLimits::GetMaxTextureBlendStages());
+
+    // The passes are a function of what the build reads: when all of it is the same as for the last object, and
+    // no property anywhere changed since (maps changed in place count as property changes), they stand as built.
+    // Texture effects, texture transforms and the current fog colour are read from objects that count no changes,
+    // so a build that reads them is not reused.
+    BuildInputs kInputs;
+    kInputs.pkTexturing = kBuild.pkTexturing;
+    kInputs.pkAlpha = kBuild.pkAlpha;
+    kInputs.pkFog = kBuild.pkFog;
+    kInputs.uiSets = uiSets;
+    kInputs.uiMaxStages = NiD3DPassLimits::GetMaxTextureBlendStages();
+    kInputs.uiMaxTextures = NiD3DPassLimits::GetMaxSimultaneousTextures();
+    kInputs.uiRevision = NiProperty::GetGlobalRevision();
+    bool bNoEffects = true;
+    for (const std::vector<NiTextureEffect*>& kList : m_akEffects)
+        bNoEffects = bNoEffects && kList.empty();
+    if (m_bReusable && bNoEffects && kInputs == m_kLastInputs)
+        return 0;
+
+    ClearPasses();
+    m_pkOpenPass = nullptr;
+    m_uiClosedPasses = 0;
+    m_kPassSrc.clear();
+    m_kPassDest.clear();
+    m_bBuildReadVolatile = false;
+    ++m_uiBuildCount;
     const NiTexturingProperty* pkTexturing = kBuild.pkTexturing;
     if (pkTexturing)
     {
@@ -343,7 +371,15 @@ std::uint32_t NiD3DDefaultShader::RefreshPipeline(NiGeometry* pkGeometry, const 
         BuildFogMapPasses(kBuild);
     ClosePass(&kBuild);
     BuildFogPass(kBuild);
+    m_kLastInputs = kInputs;
+    m_bReusable = bNoEffects && !m_bBuildReadVolatile;
     return 0;
+}
+
+void NiD3DDefaultShader::ClearPasses()
+{
+    m_bReusable = false;
+    NiD3DShader::ClearPasses();
 }
 
 void NiD3DDefaultShader::BuildBasePasses(Build& k)
@@ -694,6 +730,7 @@ void NiD3DDefaultShader::BuildFogPass(Build& k)
     if (uiPasses < 2 || !k.pkFog || !k.pkFog->GetFog())
         return;
     const std::uint32_t uiFogColor = m_pkD3DDeviceState ? m_pkD3DDeviceState->GetRenderState(D3DRS_FOGCOLOR) : 0;
+    m_bBuildReadVolatile = true; // the fog colour of the moment
 
     std::vector<bool> kFogged(uiPasses, true);
     for (std::uint32_t ui = 1; ui < uiPasses; ++ui)

@@ -241,50 +241,50 @@ void NiD3DDeviceStateCache::ApplyAlphaProperty(const NiAlphaProperty* pkProperty
     std::uint16_t usFlags = pkProperty->GetFlags();
     if (usFlags & 0x1)
     {
-        SetRenderState(D3DRS_ALPHABLENDENABLE, 1, false);
+        ApplyRenderState(D3DRS_ALPHABLENDENABLE, 1);
         // Blend functions 11..15 have no Direct3D value: they clamp to the last one.
         std::uint32_t uiSrc = (usFlags >> 1) & 0xF, uiDest = (usFlags >> 5) & 0xF;
-        SetRenderState(D3DRS_SRCBLEND, m_auiBlendFactor[uiSrc < 11 ? uiSrc : 10], false);
-        SetRenderState(D3DRS_DESTBLEND, m_auiBlendFactor[uiDest < 11 ? uiDest : 10], false);
+        ApplyRenderState(D3DRS_SRCBLEND, m_auiBlendFactor[uiSrc < 11 ? uiSrc : 10]);
+        ApplyRenderState(D3DRS_DESTBLEND, m_auiBlendFactor[uiDest < 11 ? uiDest : 10]);
     }
     else
     {
-        SetRenderState(D3DRS_ALPHABLENDENABLE, 0, false);
+        ApplyRenderState(D3DRS_ALPHABLENDENABLE, 0);
     }
     if (usFlags & 0x200)
     {
-        SetRenderState(D3DRS_ALPHATESTENABLE, 1, false);
-        SetRenderState(D3DRS_ALPHAFUNC, m_auiAlphaTest[(usFlags >> 10) & 7], false);
-        SetRenderState(D3DRS_ALPHAREF, pkProperty->GetTestRef(), false);
+        ApplyRenderState(D3DRS_ALPHATESTENABLE, 1);
+        ApplyRenderState(D3DRS_ALPHAFUNC, m_auiAlphaTest[(usFlags >> 10) & 7]);
+        ApplyRenderState(D3DRS_ALPHAREF, pkProperty->GetTestRef());
     }
     else
     {
-        SetRenderState(D3DRS_ALPHATESTENABLE, 0, false);
+        ApplyRenderState(D3DRS_ALPHATESTENABLE, 0);
     }
 }
 
 void NiD3DDeviceStateCache::ApplyDitherProperty(const NiDitherProperty* pkProperty)
 {
     if (pkProperty)
-        SetRenderState(D3DRS_DITHERENABLE, pkProperty->GetFlags() & 1, false);
+        ApplyRenderState(D3DRS_DITHERENABLE, pkProperty->GetFlags() & 1);
 }
 
 void NiD3DDeviceStateCache::ApplyShadeProperty(const NiShadeProperty* pkProperty)
 {
     if (pkProperty)
-        SetRenderState(D3DRS_SHADEMODE, (pkProperty->GetFlags() & 1) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT, false);
+        ApplyRenderState(D3DRS_SHADEMODE, (pkProperty->GetFlags() & 1) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT);
 }
 
 void NiD3DDeviceStateCache::ApplySpecularProperty(const NiSpecularProperty* pkProperty)
 {
     if (pkProperty)
-        SetRenderState(D3DRS_SPECULARENABLE, pkProperty->GetFlags() & 1, false);
+        ApplyRenderState(D3DRS_SPECULARENABLE, pkProperty->GetFlags() & 1);
 }
 
 void NiD3DDeviceStateCache::ApplyWireframeProperty(const NiWireframeProperty* pkProperty)
 {
     if (pkProperty)
-        SetRenderState(D3DRS_FILLMODE, (pkProperty->GetFlags() & 1) ? D3DFILL_WIREFRAME : D3DFILL_SOLID, false);
+        ApplyRenderState(D3DRS_FILLMODE, (pkProperty->GetFlags() & 1) ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
 }
 
 void NiD3DDeviceStateCache::ApplyStencilProperty(const NiStencilProperty* pkProperty)
@@ -297,19 +297,19 @@ void NiD3DDeviceStateCache::ApplyStencilProperty(const NiStencilProperty* pkProp
         // Actions 6 and 7 have no Direct3D value: they clamp to the last one.
         auto Action = [this](std::uint32_t uiAction) { return m_auiStencilAction[uiAction < 6 ? uiAction : 5]; };
         std::uint32_t uiFunction = usFlags >> 12;
-        SetRenderState(D3DRS_STENCILENABLE, 1, false);
-        SetRenderState(D3DRS_STENCILFUNC, m_auiStencilCompare[uiFunction < 8 ? uiFunction : 7], false);
-        SetRenderState(D3DRS_STENCILREF, pkProperty->GetStencilReference(), false);
-        SetRenderState(D3DRS_STENCILMASK, pkProperty->GetStencilMask(), false);
-        SetRenderState(D3DRS_STENCILFAIL, Action((usFlags >> 1) & 7), false);
-        SetRenderState(D3DRS_STENCILZFAIL, Action((usFlags >> 4) & 7), false);
-        SetRenderState(D3DRS_STENCILPASS, Action((usFlags >> 7) & 7), false);
+        ApplyRenderState(D3DRS_STENCILENABLE, 1);
+        ApplyRenderState(D3DRS_STENCILFUNC, m_auiStencilCompare[uiFunction < 8 ? uiFunction : 7]);
+        ApplyRenderState(D3DRS_STENCILREF, pkProperty->GetStencilReference());
+        ApplyRenderState(D3DRS_STENCILMASK, pkProperty->GetStencilMask());
+        ApplyRenderState(D3DRS_STENCILFAIL, Action((usFlags >> 1) & 7));
+        ApplyRenderState(D3DRS_STENCILZFAIL, Action((usFlags >> 4) & 7));
+        ApplyRenderState(D3DRS_STENCILPASS, Action((usFlags >> 7) & 7));
     }
     else
     {
-        SetRenderState(D3DRS_STENCILENABLE, 0, false);
+        ApplyRenderState(D3DRS_STENCILENABLE, 0);
     }
-    SetRenderState(D3DRS_CULLMODE, m_auiCull[2 * ((usFlags >> 10) & 3) + (m_bCullSwap ? 1 : 0)], false);
+    ApplyRenderState(D3DRS_CULLMODE, m_auiCull[2 * ((usFlags >> 10) & 3) + (m_bCullSwap ? 1 : 0)]);
 }
 
 void NiD3DDeviceStateCache::ApplyZBufferProperty(const NiZBufferProperty* pkProperty)
@@ -320,14 +320,14 @@ void NiD3DDeviceStateCache::ApplyZBufferProperty(const NiZBufferProperty* pkProp
     if (usFlags & 1)
     {
         std::uint32_t uiFunction = (usFlags >> 2) & 0xF;
-        SetRenderState(D3DRS_ZENABLE, 1, false);
-        SetRenderState(D3DRS_ZFUNC, m_auiDepthCompare[uiFunction < 8 ? uiFunction : 7], false);
+        ApplyRenderState(D3DRS_ZENABLE, 1);
+        ApplyRenderState(D3DRS_ZFUNC, m_auiDepthCompare[uiFunction < 8 ? uiFunction : 7]);
     }
     else
     {
-        SetRenderState(D3DRS_ZENABLE, 0, false);
+        ApplyRenderState(D3DRS_ZENABLE, 0);
     }
-    SetRenderState(D3DRS_ZWRITEENABLE, (usFlags >> 1) & 1, false);
+    ApplyRenderState(D3DRS_ZWRITEENABLE, (usFlags >> 1) & 1);
 }
 
 void NiD3DDeviceStateCache::ApplyFogProperty(const NiFogProperty* pkProperty)
@@ -337,10 +337,10 @@ void NiD3DDeviceStateCache::ApplyFogProperty(const NiFogProperty* pkProperty)
     std::uint16_t usFlags = pkProperty->GetFlags();
     if (!(usFlags & 1))
     {
-        SetRenderState(D3DRS_FOGENABLE, 0, false);
+        ApplyRenderState(D3DRS_FOGENABLE, 0);
         return;
     }
-    SetRenderState(D3DRS_FOGENABLE, 1, false);
+    ApplyRenderState(D3DRS_FOGENABLE, 1);
     float fDensity, fStart, fEnd;
     if (NiIsExactKindOf(NiRangeFogProperty::ms_kTypeRecord, pkProperty))
     {
@@ -356,9 +356,9 @@ void NiD3DDeviceStateCache::ApplyFogProperty(const NiFogProperty* pkProperty)
         fEnd = m_fCameraFar + fDepth * m_fFogEndFactor;
         fDensity = 1.0f / fDepth;
     }
-    SetRenderState(D3DRS_FOGDENSITY, F(fDensity), false);
-    SetRenderState(D3DRS_FOGSTART, F(fStart), false);
-    SetRenderState(D3DRS_FOGEND, F(fEnd), false);
+    ApplyRenderState(D3DRS_FOGDENSITY, F(fDensity));
+    ApplyRenderState(D3DRS_FOGSTART, F(fStart));
+    ApplyRenderState(D3DRS_FOGEND, F(fEnd));
 
     bool bTableFog = (m_uiCapFlags & CAP_TABLE_FOG) != 0;
     switch ((usFlags >> 1) & 3)
@@ -366,26 +366,26 @@ void NiD3DDeviceStateCache::ApplyFogProperty(const NiFogProperty* pkProperty)
     case 0:
         if (bTableFog)
         {
-            SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR, false);
-            SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE, false);
+            ApplyRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+            ApplyRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
         }
-        SetRenderState(D3DRS_RANGEFOGENABLE, 0, false);
+        ApplyRenderState(D3DRS_RANGEFOGENABLE, 0);
         break;
     case 1:
         if (bTableFog)
         {
-            SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE, false);
-            SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, false);
+            ApplyRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+            ApplyRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
         }
-        SetRenderState(D3DRS_RANGEFOGENABLE, 1, false);
+        ApplyRenderState(D3DRS_RANGEFOGENABLE, 1);
         break;
     default:
-        SetRenderState(D3DRS_FOGENABLE, 0, false);
+        ApplyRenderState(D3DRS_FOGENABLE, 0);
         break;
     }
     if (pkProperty->GetFogColor() != m_kFogColor)
         PackFogColor(pkProperty->GetFogColor());
-    SetRenderState(D3DRS_FOGCOLOR, m_uiPackedFogColor, false);
+    ApplyRenderState(D3DRS_FOGCOLOR, m_uiPackedFogColor);
 }
 
 void NiD3DDeviceStateCache::ApplyMaterialProperty(NiMaterialProperty* pkProperty)

@@ -178,6 +178,14 @@ public:
     static const StateEntry* GetRenderStateDefaults(std::uint32_t& uiCount);
 
 protected:
+    // SetRenderState without save, with the check that the mirror already holds the value (the set would change
+    // nothing) inline: the property appliers run for every object drawn.
+    void ApplyRenderState(std::uint32_t uiState, std::uint32_t uiValue)
+    {
+        if (uiState >= RENDER_STATE_COUNT || m_akRenderStates[uiState].uiCurrent != uiValue)
+            SetRenderState(uiState, uiValue, false);
+    }
+
     // Keeps the renderer (plain pointer) and one reference to the device.
     NiD3DDeviceStateCache(NiDX9Renderer* pkRenderer, IDirect3DDevice9* pkDevice);
 

@@ -150,7 +150,7 @@ std::uint32_t NiD3DStageStateSet::Apply(std::uint32_t uiStage) const
         {
             const auto ui = static_cast<std::uint32_t>(std::countr_zero(ulBits));
             const StageSet& kSet = m_kUnsavedStages.abPresent[ui] ? m_kUnsavedStages : m_kSavedStages;
-            pkCache->SetTextureStageState(uiStage, ui, kSet.auiValue[ui], false);
+            pkCache->ApplyTextureStageState(uiStage, ui, kSet.auiValue[ui]);
         }
     }
     // Position 13 is kept for the shader files but has no device state.
@@ -160,7 +160,7 @@ std::uint32_t NiD3DStageStateSet::Apply(std::uint32_t uiStage) const
     {
         const auto ui = static_cast<std::uint32_t>(std::countr_zero(uiBits));
         const SamplerSet& kSet = m_kUnsavedSamplers.abPresent[ui] ? m_kUnsavedSamplers : m_kSavedSamplers;
-        pkCache->SetSamplerState(uiStage, ui, kSet.auiValue[ui], false);
+        pkCache->ApplySamplerState(uiStage, ui, kSet.auiValue[ui]);
     }
     return 0;
 }

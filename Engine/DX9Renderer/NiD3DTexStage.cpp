@@ -169,7 +169,7 @@ void NiD3DTexStage::ApplyTransform()
 {
     if (!m_bUseTransform)
     {
-        ms_pkDeviceState->SetTextureStageState(m_uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
+        ms_pkDeviceState->ApplyTextureStageState(m_uiStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
         return;
     }
     if (!ms_pkDevice)
@@ -218,7 +218,7 @@ bool NiD3DTexStage::ApplyStage()
     if (m_pkStateSet)
         m_pkStateSet->Apply(uiStage);
     if (bBlendStage)
-        ms_pkDeviceState->SetTextureStageState(uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex(), false);
+        ms_pkDeviceState->ApplyTextureStageState(uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex());
 
     PreparedTexture kPrepared;
     if (m_spTexture)
@@ -228,7 +228,7 @@ bool NiD3DTexStage::ApplyStage()
         return true;
 
     if (!kPrepared.bMipmapped)
-        ms_pkDeviceState->SetSamplerState(uiStage, SAMPLER_MIPFILTER, D3DTEXF_NONE, false);
+        ms_pkDeviceState->ApplySamplerState(uiStage, SAMPLER_MIPFILTER, D3DTEXF_NONE);
     const std::uint32_t uiFlags = ms_pkRenderer ? ms_pkRenderer->GetFlags() : 0;
     if (kPrepared.bNonPow2 && (uiFlags & NiRenderer::CAPS_NONPOW2_CONDITIONAL_TEXT) &&
         !(uiFlags & NiRenderer::CAPS_NONPOW2_TEXT))

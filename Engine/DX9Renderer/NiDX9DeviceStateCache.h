@@ -47,6 +47,20 @@ public:
 
     void SetSamplerState(std::uint32_t uiSampler, std::uint32_t uiIndex, std::uint32_t uiValue, bool bSave) override;
     std::uint32_t GetSamplerState(std::uint32_t uiSampler, std::uint32_t uiIndex) const override;
+    // The same as SetTextureStageState / SetSamplerState without save, with the check that the mirror already holds
+    // the value (the set would change nothing) inline: for the stages a pass applies on every draw.
+    void ApplyTextureStageState(std::uint32_t uiStage, std::uint32_t uiState, std::uint32_t uiValue)
+    {
+        if (uiStage >= STAGE_COUNT || uiState >= STAGE_STATE_COUNT ||
+            m_aakStageStates[uiStage][uiState].uiCurrent != uiValue)
+            SetTextureStageState(uiStage, uiState, uiValue, false);
+    }
+    void ApplySamplerState(std::uint32_t uiSampler, std::uint32_t uiIndex, std::uint32_t uiValue)
+    {
+        if (uiSampler >= STAGE_COUNT || uiIndex >= SAMPLER_STATE_COUNT ||
+            m_aakSamplerStates[uiSampler][uiIndex].uiCurrent != uiValue)
+            SetSamplerState(uiSampler, uiIndex, uiValue, false);
+    }
     void RestoreSamplerState(std::uint32_t uiSampler, std::uint32_t uiIndex) override;
 
     // Only on a mixed-vertex-processing device: switches the device and drops the current vertex shader.

@@ -73,11 +73,8 @@ bool CAppPakArchive::SplitPath(char* pcPath, char* pcArchive, char* pcEntry)
         return false;
 
     size_t uiLength = std::strlen(pcPath);
-    for (size_t i = 0; i < uiLength; ++i)
-    {
-        if (pcPath[i] == '/')
-            pcPath[i] = '\\';
-    }
+    for (char* pc = std::strchr(pcPath, '/'); pc; pc = std::strchr(pc + 1, '/'))
+        *pc = '\\';
     if (pcPath[uiLength - 1] == '\\')
         pcPath[uiLength - 1] = ' ';
 
@@ -118,9 +115,17 @@ bool CAppPakArchive::SplitConstPath(const char* pcPath, char* pcArchive, char* p
 {
     if (!pcPath)
         return false;
-    std::string kCopy(pcPath);
-    std::memset(pcArchive, 0, SPLIT_BUFFER_SIZE);
-    std::memset(pcEntry, 0, SPLIT_BUFFER_SIZE);
+    pcArchive[0] = '\0';
+    pcEntry[0] = '\0';
+    // SplitPath changes the path in place, so it works on a copy: on the stack for every usual length.
+    char acCopy[4 * SPLIT_BUFFER_SIZE];
+    const size_t uiLength = std::strlen(pcPath);
+    if (uiLength < sizeof(acCopy))
+    {
+        std::memcpy(acCopy, pcPath, uiLength + 1);
+        return SplitPath(acCopy, pcArchive, pcEntry);
+    }
+    std::string kCopy(pcPath, uiLength);
     return SplitPath(kCopy.data(), pcArchive, pcEntry);
 }
 

@@ -1,19 +1,41 @@
 #include "CAppPakArchiveIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include <Win32Detail.h>
 #include <windows.h>
 
 namespace
 {
+// An archive path as a caller spelled it, with the index it named last time.
+struct PakSpelling
+{
+    std::shared_ptr<const CAppPakArchiveIndex> m_spIndex;
+    bool m_bExact = false; // the spelling resolved to itself: no other file can take its place
+};
+
 struct PakIndexCache
 {
     std::mutex m_kMutex;
-    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes;
+    std::unordered_map<std::string, std::shared_ptr<const CAppPakArchiveIndex>> m_kIndexes; // by resolved name
+    std::unordered_map<std::string, PakSpelling, CAppPakArchiveIndex::NameHash, std::equal_to<>>
+        m_kSpellings;                        // by caller's name
+    std::atomic<uint64_t> m_uiGeneration{1}; // changes whenever m_kSpellings does
 };
+
+// The last spelling each thread acquired, valid while the cache's generation is unchanged: repeated reads from
+// one archive skip the lock and the hashing of the path.
+struct PakLastSpelling
+{
+    std::string m_kSpelling;
+    PakSpelling m_kEntry;
+    uint64_t m_uiGeneration = 0;
+};
+thread_local PakLastSpelling t_kLastSpelling;
 
 PakIndexCache& GetPakIndexCache()
 {
@@ -86,33 +108,23 @@ bool CAppPakArchiveIndex::ReadRecords(HANDLE hFile, uint64_t uiFileSize, std::ve
     return true;
 }
 
-bool CAppPakArchiveIndex::ReadStamp(HANDLE hFile, FileStamp& kStamp)
-{
-    BY_HANDLE_FILE_INFORMATION kInfo;
-    if (!GetFileInformationByHandle(hFile, &kInfo) ||
-        (kInfo.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
-        return false;
-    kStamp.m_uiSize = (uint64_t(kInfo.nFileSizeHigh) << 32) | kInfo.nFileSizeLow;
-    kStamp.m_uiLastWrite = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
-    kStamp.m_uiVolume = kInfo.dwVolumeSerialNumber;
-    kStamp.m_uiFileIndex = (uint64_t(kInfo.nFileIndexHigh) << 32) | kInfo.nFileIndexLow;
-    return true;
-}
-
 bool CAppPakArchiveIndex::GetRegularFileSize(HANDLE hFile, uint64_t& uiSize)
 {
     FileStamp kStamp;
-    if (!ReadStamp(hFile, kStamp))
+    if (!detail::GetFileIdentity(hFile, kStamp))
         return false;
     uiSize = kStamp.m_uiSize;
     return true;
 }
 
-std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFile, const FileStamp& kStamp)
+std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFile, const FileStamp& kStamp,
+                                                                     const std::string& kNative)
 {
     std::shared_ptr<CAppPakArchiveIndex> spIndex(new CAppPakArchiveIndex());
     spIndex->m_hFile = hFile;
+    spIndex->m_kReader = detail::FileReader(hFile);
     spIndex->m_kStamp = kStamp;
+    spIndex->m_kNative = kNative;
     if (!ReadRecords(hFile, kStamp.m_uiSize, spIndex->m_kEntries))
         return nullptr;
 
@@ -128,7 +140,63 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFil
     return spIndex;
 }
 
+bool CAppPakArchiveIndex::IsCurrent() const
+{
+    FileStamp kStamp;
+    return detail::GetFileIdentityOfPath(m_kNative.c_str(), kStamp) && kStamp == m_kStamp;
+}
+
 std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const char* pcPath)
+{
+    if (!pcPath || pcPath[0] == '\0')
+        return nullptr;
+    PakIndexCache& kCache = GetPakIndexCache();
+    const std::string_view kSpelling(pcPath);
+
+    // Fast path: the index this spelling named last time, while the file at its path is still that version. A
+    // spelling that needed the case-insensitive lookup is resolved again, since another file may now match it.
+    PakLastSpelling& kLast = t_kLastSpelling;
+    const uint64_t uiGeneration = kCache.m_uiGeneration.load(std::memory_order_acquire);
+    if (kLast.m_uiGeneration != uiGeneration || kLast.m_kSpelling != kSpelling)
+    {
+        kLast.m_kEntry = PakSpelling();
+        std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
+        auto kIt = kCache.m_kSpellings.find(kSpelling);
+        if (kIt != kCache.m_kSpellings.end())
+        {
+            kLast.m_kSpelling = kSpelling;
+            kLast.m_kEntry = kIt->second;
+            kLast.m_uiGeneration = kCache.m_uiGeneration.load(std::memory_order_relaxed);
+        }
+    }
+    const PakSpelling& kKnown = kLast.m_kEntry;
+    if (kKnown.m_spIndex)
+    {
+        std::string kNative;
+        if ((kKnown.m_bExact || (detail::ResolvePath(pcPath, kNative) && kNative == kKnown.m_spIndex->m_kNative)) &&
+            kKnown.m_spIndex->IsCurrent())
+            return kKnown.m_spIndex;
+    }
+    kLast = PakLastSpelling();
+
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = AcquireResolved(pcPath);
+    std::string kAsWritten;
+    std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
+    kCache.m_uiGeneration.fetch_add(1, std::memory_order_release);
+    if (!spIndex)
+    {
+        auto kIt = kCache.m_kSpellings.find(kSpelling);
+        if (kIt != kCache.m_kSpellings.end())
+            kCache.m_kSpellings.erase(kIt);
+        return nullptr;
+    }
+    PakSpelling& kEntry = kCache.m_kSpellings[std::string(kSpelling)];
+    kEntry.m_spIndex = spIndex;
+    kEntry.m_bExact = detail::PathAsWritten(pcPath, kAsWritten) && kAsWritten == spIndex->m_kNative;
+    return spIndex;
+}
+
+std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::AcquireResolved(const char* pcPath)
 {
     std::string kKey;
     if (!PakIndexKey(pcPath, kKey))
@@ -145,7 +213,7 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const ch
         return nullptr;
     }
     FileStamp kStamp;
-    if (!ReadStamp(hFile, kStamp))
+    if (!detail::GetFileIdentity(hFile, kStamp))
     {
         CloseHandle(hFile);
         return nullptr;
@@ -163,7 +231,7 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const ch
         kCache.m_kIndexes.erase(kIt);
     }
 
-    std::shared_ptr<const CAppPakArchiveIndex> spIndex = Load(hFile, kStamp);
+    std::shared_ptr<const CAppPakArchiveIndex> spIndex = Load(hFile, kStamp, kKey);
     if (spIndex)
         kCache.m_kIndexes.emplace(kKey, spIndex);
     return spIndex;
@@ -177,6 +245,9 @@ void CAppPakArchiveIndex::Invalidate(const char* pcPath)
     PakIndexCache& kCache = GetPakIndexCache();
     std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
     kCache.m_kIndexes.erase(kKey);
+    kCache.m_uiGeneration.fetch_add(1, std::memory_order_release);
+    std::erase_if(kCache.m_kSpellings,
+                  [&kKey](const auto& kPair) { return kPair.second.m_spIndex->m_kNative == kKey; });
 }
 
 int32_t CAppPakArchiveIndex::FindEntry(const char* pcName) const
@@ -187,9 +258,14 @@ int32_t CAppPakArchiveIndex::FindEntry(const char* pcName) const
     if (uiLength > CAppPakArchiveEntry::NAME_SIZE)
         return -1;
 
-    std::string kKey;
-    FoldName(pcName, uiLength, kKey);
-    auto kIt = m_kByName.find(kKey);
+    // Folded on the stack: an entry name fits the record's name field.
+    char acKey[CAppPakArchiveEntry::NAME_SIZE];
+    for (size_t i = 0; i < uiLength; ++i)
+    {
+        const char c = pcName[i];
+        acKey[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    auto kIt = m_kByName.find(std::string_view(acKey, uiLength));
     return kIt == m_kByName.end() ? -1 : int32_t(kIt->second);
 }
 
@@ -206,5 +282,5 @@ bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) co
     if (!IsEntryInBounds(uiIndex))
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return ReadAt(m_hFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
+    return m_kReader.ReadAt(pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
 }

@@ -2,9 +2,10 @@
 //
 // Every archive is parsed once: the index records, a case-insensitive name table whose first entry of a name
 // wins, and an open read-only file handle for positional reads. A process-wide cache keeps one index per archive
-// path and parses the file again when its size, modification time or identity changes, or when a writer
-// invalidates it after a rewrite. Holders keep their snapshot alive with the shared pointer, so a refresh never
-// pulls data from under a reader.
+// path, with its handle open, and checks on every Acquire that the file at that path is still the one parsed
+// (device, file number, size and last write, one status call); a file changed or replaced on disk is opened and
+// parsed again, as is one a writer invalidated after a rewrite. Holders keep their snapshot alive with the shared
+// pointer, so a refresh never pulls data from under a reader.
 // Threads: Acquire and Invalidate are safe from any thread (one mutex); a snapshot is immutable and its reads
 // are positional, so several threads may read through one snapshot at once.
 // Failure: Acquire answers null for a missing, unreadable or malformed archive; ReadAt answers false on a short
@@ -14,9 +15,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include <Win32Detail.h>
 #include <windef.h>
 
 #include "CAppPakArchiveEntry.h"
@@ -24,11 +27,18 @@
 class CAppPakArchiveIndex
 {
 public:
-    // The index of the archive at a path, parsed now or taken from the cache (keyed by the resolved name).
+    // The index of the archive at a path, parsed now or taken from the cache when the file is unchanged.
     static std::shared_ptr<const CAppPakArchiveIndex> Acquire(const char* pcPath);
 
     // Drops the cached index of an archive path (after the archive was rewritten or removed).
     static void Invalidate(const char* pcPath);
+
+    // Hashes names and paths as string views, so that maps keyed by strings are searched without a copy.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view kName) const { return std::hash<std::string_view>()(kName); }
+    };
 
     ~CAppPakArchiveIndex();
     CAppPakArchiveIndex(const CAppPakArchiveIndex&) = delete;
@@ -37,6 +47,8 @@ public:
     uint32_t GetEntryCount() const { return uint32_t(m_kEntries.size()); }
     const CAppPakArchiveEntry& GetEntry(uint32_t uiIndex) const { return m_kEntries[uiIndex]; }
     uint64_t GetFileSize() const { return m_kStamp.m_uiSize; }
+    // The native path the archive was opened at.
+    const std::string& GetNativePath() const { return m_kNative; }
 
     // Index of the first entry whose name equals the given one ignoring case, or -1.
     int32_t FindEntry(const char* pcName) const;
@@ -62,23 +74,22 @@ public:
     static bool GetRegularFileSize(HANDLE hFile, uint64_t& uiSize);
 
 private:
-    // What tells one version of an archive file from another: size, last write and the file's identity.
-    struct FileStamp
-    {
-        uint64_t m_uiSize = 0;
-        uint64_t m_uiLastWrite = 0;
-        uint32_t m_uiVolume = 0;
-        uint64_t m_uiFileIndex = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
+    using FileStamp = detail::FileIdentity;
 
     CAppPakArchiveIndex() = default;
-    static bool ReadStamp(HANDLE hFile, FileStamp& kStamp);
+    // True when the file at the native path is still the version this index was parsed from.
+    bool IsCurrent() const;
+    // The slow path of Acquire: resolves the name, opens the file and parses it unless the cached index of that
+    // file is current.
+    static std::shared_ptr<const CAppPakArchiveIndex> AcquireResolved(const char* pcPath);
     // Parses the archive of an open file; the index takes the handle over, also when parsing fails.
-    static std::shared_ptr<const CAppPakArchiveIndex> Load(HANDLE hFile, const FileStamp& kStamp);
+    static std::shared_ptr<const CAppPakArchiveIndex> Load(HANDLE hFile, const FileStamp& kStamp,
+                                                           const std::string& kNative);
 
     HANDLE m_hFile = nullptr; // read-only
+    detail::FileReader m_kReader; // positioned reads of m_hFile from any thread
     FileStamp m_kStamp;
+    std::string m_kNative; // resolved path, also the cache key
     std::vector<CAppPakArchiveEntry> m_kEntries;
-    std::unordered_map<std::string, uint32_t> m_kByName;
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> m_kByName;
 };

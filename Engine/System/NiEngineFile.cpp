@@ -48,13 +48,10 @@ NiEngineFile::NiEngineFile(const char* pcPath, uint32_t uiMode, uint32_t uiBuffe
     // Only reads look into the archives: a file opened for writing always goes to disk.
     if (uiMode == READ_ONLY && GetPakMode())
     {
-        CAppPakArchive* pkArchive = new (std::nothrow) CAppPakArchive();
-        if (!pkArchive)
-            return;
+        CAppPakArchive kArchive;
         uint8_t* pucData = nullptr;
         uint32_t uiSize = 0;
-        pkArchive->ReadFile(pcPath, pucData, uiSize);
-        delete pkArchive;
+        kArchive.ReadFile(pcPath, pucData, uiSize);
         if (pucData)
         {
             m_pucPakData = pucData;

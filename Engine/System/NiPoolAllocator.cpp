@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "NiPoolAllocator.inl"
 #include "NiSmallObjectPool.h"
 #include "windows.h"
 
@@ -11,8 +12,7 @@ const NiEngineAllocator* NiPoolAllocator::ms_pkRunning = nullptr;
 
 namespace
 {
-// Heap blocks of default alignment get the platform's natural alignment.
-constexpr uint32_t kHeapAlignment = 16;
+constexpr uint32_t kHeapAlignment = NiPoolAllocator::HEAP_ALIGNMENT;
 // Largest request that still leaves room for the header and the heap padding in 32 bits.
 constexpr uint32_t kMaxRequest = 0xFFFFFFFFu - 64u;
 
@@ -24,14 +24,6 @@ bool IsAlignedEvent(NiMemEvent eEvent)
 uint32_t HeapAlignmentFor(uint32_t uiAlignment)
 {
     return uiAlignment < kHeapAlignment ? kHeapAlignment : uiAlignment;
-}
-
-void WriteSizeHeader(uint8_t* pucHeader, uint32_t uiTotal)
-{
-    pucHeader[0] = static_cast<uint8_t>(uiTotal);
-    pucHeader[1] = static_cast<uint8_t>(uiTotal >> 8);
-    pucHeader[2] = static_cast<uint8_t>(uiTotal >> 16);
-    pucHeader[3] = static_cast<uint8_t>(uiTotal >> 24);
 }
 
 uint32_t ReadSizeHeader(const uint8_t* pucHeader)
@@ -74,16 +66,7 @@ void* NiPoolAllocator::Allocate(uint32_t& uiSize, uint32_t& uiAlignment, NiMemEv
     const uint32_t uiTotal = bHeader ? uiSize + HEADER_SIZE : uiSize;
 
     if (IsAlignedEvent(eEvent) || uiTotal > MAX_POOLED_SIZE || uiAlignment != NI_MEM_DEFAULT_ALIGNMENT)
-    {
-        if (!bHeader)
-            return _aligned_malloc(uiTotal, HeapAlignmentFor(uiAlignment));
-        // [padding 4][size 4][caller's memory]: the caller's memory keeps the heap's alignment.
-        uint8_t* pucBase = static_cast<uint8_t*>(_aligned_malloc(uiTotal + HEADER_SIZE, kHeapAlignment));
-        if (!pucBase)
-            return nullptr;
-        WriteSizeHeader(pucBase + HEADER_SIZE, uiTotal);
-        return pucBase + 2 * HEADER_SIZE;
-    }
+        return AllocateHeap(uiTotal, HeapAlignmentFor(uiAlignment), bHeader);
 
     if (!ms_pkSmallObjectPool)
         return nullptr;
@@ -98,7 +81,7 @@ void NiPoolAllocator::FreeBlock(uint8_t* pucBlock, uint32_t uiTotalSize, bool bH
 {
     if (uiTotalSize > MAX_POOLED_SIZE)
     {
-        _aligned_free(bHeader ? pucBlock - HEADER_SIZE : pucBlock);
+        FreeHeap(pucBlock, bHeader);
         return;
     }
     if (ms_pkSmallObjectPool)

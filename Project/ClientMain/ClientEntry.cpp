@@ -12,6 +12,7 @@
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"
 #include "CrashReport.h"
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiCollisionLibrary.h"
 #include "NiDX9AdapterCatalog.h"
@@ -126,6 +127,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
 
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup(nullptr);

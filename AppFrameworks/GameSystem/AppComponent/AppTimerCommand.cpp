@@ -2,7 +2,7 @@
 
 #include "AppLog.h"
 
-CTimerCommandMgr::CTimerCommandMgr() : m_iCount(0), m_apkTimers{}, m_iLastTimerID(0)
+CTimerCommandMgr::CTimerCommandMgr() : m_iCount(0), m_apkTimers{}, m_abRemoved{}, m_iLastTimerID(0)
 {
     ms_pkInstance = this;
 }
@@ -64,8 +64,14 @@ void CTimerCommandMgr::Remove(const char* pcName)
         return;
     for (std::int32_t i = 0; i < m_iCount; i++)
     {
-        if (m_apkTimers[i] && m_apkTimers[i]->GetTimerID() == iID)
+        if (m_apkTimers[i] && !m_abRemoved[i] && m_apkTimers[i]->GetTimerID() == iID)
         {
+            if (m_bUpdating)
+            {
+                // A timer's callback removes a timer (perhaps itself): the slot keeps it until the pass ends.
+                m_abRemoved[i] = true;
+                return;
+            }
             delete m_apkTimers[i];
             m_apkTimers[i] = nullptr;
             Compact();
@@ -77,6 +83,12 @@ void CTimerCommandMgr::Remove(const char* pcName)
 
 void CTimerCommandMgr::RemoveAll()
 {
+    if (m_bUpdating)
+    {
+        for (std::int32_t i = 0; i < MAX_TIMERS; i++)
+            m_abRemoved[i] = m_apkTimers[i] != nullptr;
+        return;
+    }
     for (CTimerCommand*& pkSlot : m_apkTimers)
     {
         delete pkSlot;
@@ -91,15 +103,9 @@ bool CTimerCommandMgr::Update(float fTime)
     const bool bCompleted = AppGuardedCall("bool CTimerCommandMgr::Update( float fTime )\n",
                                            "AppFrameworks\\GameSystem\\AppComponent\\AppTimerCommand", 226,
                                            [&] { bResult = UpdateTimers(fTime); });
-    if (!bCompleted)
-    {
-        // Timers finished before the exception are gone: count what is left and close the gaps.
-        std::int32_t iLeft = 0;
-        for (CTimerCommand* pkTimer : m_apkTimers)
-            iLeft += pkTimer ? 1 : 0;
-        m_iCount = iLeft;
-        Compact();
-    }
+    // After an exception too, timers finished or removed before it are deleted and the gaps closed.
+    m_bUpdating = false;
+    DeleteRemoved();
     return bCompleted && bResult;
 }
 
@@ -107,24 +113,41 @@ bool CTimerCommandMgr::UpdateTimers(float fTime)
 {
     if (m_iCount == 0)
         return false;
-    std::int32_t iRemoved = 0;
+    // Timers that finish, or that a callback removes, are marked during the pass and deleted after it, so a
+    // callback may remove any timer, itself included, without moving the slots under the loop.
+    m_bUpdating = true;
     for (std::int32_t j = 0; j < m_iCount; j++)
     {
         CTimerCommand* pkTimer = m_apkTimers[j];
-        if (pkTimer && pkTimer->Update(fTime))
-        {
-            // Emptied before deleting, so that a fault in the destructor leaves no dangling slot.
-            m_apkTimers[j] = nullptr;
-            delete pkTimer;
-            iRemoved++;
-        }
+        if (pkTimer && !m_abRemoved[j] && pkTimer->Update(fTime))
+            m_abRemoved[j] = true;
     }
-    if (iRemoved > 0)
-    {
-        m_iCount = m_iCount > iRemoved ? m_iCount - iRemoved : 0;
-        Compact();
-    }
+    m_bUpdating = false;
+    DeleteRemoved();
     return true;
+}
+
+void CTimerCommandMgr::DeleteRemoved()
+{
+    bool bRemoved = false;
+    for (std::int32_t i = 0; i < MAX_TIMERS; i++)
+    {
+        if (!m_abRemoved[i])
+            continue;
+        m_abRemoved[i] = false;
+        // Emptied before deleting, so that a fault in the destructor leaves no dangling slot.
+        CTimerCommand* pkTimer = m_apkTimers[i];
+        m_apkTimers[i] = nullptr;
+        delete pkTimer;
+        bRemoved = true;
+    }
+    if (!bRemoved)
+        return;
+    std::int32_t iLeft = 0;
+    for (CTimerCommand* pkTimer : m_apkTimers)
+        iLeft += pkTimer ? 1 : 0;
+    m_iCount = iLeft;
+    Compact();
 }
 
 void CTimerCommandMgr::Compact()

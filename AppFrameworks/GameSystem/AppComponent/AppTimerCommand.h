@@ -5,7 +5,9 @@
 // The manager owns every timer it accepted and deletes it when it reports itself finished, when it is removed,
 // and on RemoveAll or destruction. Each name gets a timer id (1, 2, ... in order of first use) that it keeps for
 // the whole run. Update runs guarded: a fault or a C++ exception in a timer writes an exception-log entry and
-// makes Update return false, the remaining timers waiting for the next update. Main thread only; no locks.
+// makes Update return false, the remaining timers waiting for the next update. A timer's callback may Remove or
+// RemoveAll timers, itself included: during an update those are deleted after the pass, and the timers not yet
+// updated in it are passed over. Main thread only; no locks.
 #pragma once
 
 #include "AppSingletonBase.h"
@@ -76,10 +78,15 @@ public:
 private:
     CTimerCommandMgr();
     bool UpdateTimers(float fTime);
+    // Deletes the timers marked during an update pass, recounts and compacts.
+    void DeleteRemoved();
     void Compact();
 
     std::int32_t m_iCount;
     CTimerCommand* m_apkTimers[MAX_TIMERS];
+    // Slots whose timer finished or was removed during the running update pass.
+    bool m_abRemoved[MAX_TIMERS];
+    bool m_bUpdating = false;
     std::int32_t m_iLastTimerID;
     std::map<std::string, std::int32_t> m_kNames;
 };

@@ -1,5 +1,6 @@
 #include "NiMBCLinkString2D.h"
 
+#include "AppXmlNesting.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -23,8 +24,8 @@ public:
     using TiXmlBase::ReadText;
 };
 
-// TinyXML parses nested elements recursively: an element whose first closing tag comes after more openings
-// than this is refused before it can exhaust the stack.
+// TinyXML parses nested elements recursively: an element nesting deeper than this is refused before it can
+// exhaust the stack.
 constexpr std::uint32_t MAX_ELEMENT_OPENINGS = 32;
 
 bool NestingIsShallow(const char* pcElement)
@@ -35,17 +36,7 @@ bool NestingIsShallow(const char* pcElement)
         ++pcName;
     if (*pcName == '\0')
         return false;
-    std::uint32_t uiOpenings = 0;
-    for (const char* pc = pcElement; *pc; ++pc)
-    {
-        if (*pc != '<')
-            continue;
-        if (pc[1] == '/')
-            return true;
-        if (++uiOpenings > MAX_ELEMENT_OPENINGS)
-            return false;
-    }
-    return true;
+    return IsXmlNestingWithin(pcElement, std::strlen(pcElement), MAX_ELEMENT_OPENINGS, true);
 }
 
 enum XmlTextKind

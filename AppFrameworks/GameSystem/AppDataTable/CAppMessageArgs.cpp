@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+
 namespace
 {
 // Appends at most the room left in a piece.
@@ -57,18 +59,48 @@ int ReadLengthModifier(const char*& pc)
     return 0;
 }
 
-template <class TSigned, class TUnsigned>
-void AppendInteger(std::string& kPiece, const std::string& kSpec, bool bSigned, va_list* pkArgs)
+// The caller's values, taken one at a time; null past the last.
+struct ArgCursor
 {
-    if (bSigned)
-        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, TSigned));
-    else
-        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, TUnsigned));
+    const CAppMessageArg* pkArgs;
+    size_t uiCount;
+    size_t uiNext = 0;
+    const CAppMessageArg* Take() { return uiNext < uiCount ? &pkArgs[uiNext++] : nullptr; }
+};
+
+const char* KindName(const CAppMessageArg* pkArg)
+{
+    static const char* const s_apcNames[] = {"missing", "integer", "float", "text", "pointer"};
+    return s_apcNames[pkArg ? pkArg->GetKind() : CAppMessageArg::eNone];
 }
 
-// Appends one conversion (kSpec holds its flags, width and precision) with the next value of *pkArgs, read as the
-// type its conversion and length name.
-void AppendValue(std::string& kPiece, std::string& kSpec, char cConversion, int iLength, va_list* pkArgs)
+// The declarations come from the string file: a conversion that does not match the value the caller passed
+// prints nothing, and the log says which.
+void LogMismatch(const char* pcConversion, size_t uiLength, const CAppMessageArg* pkArg)
+{
+    char acLine[128];
+    std::snprintf(acLine, sizeof(acLine), "CAppMessageArgs::Format: \"%.*s\" does not take the %s value\n",
+                  int(std::min<size_t>(uiLength, 32)), pcConversion, KindName(pkArg));
+    OutputDebugStringA(acLine);
+}
+
+bool IsKind(const CAppMessageArg* pkArg, CAppMessageArg::eKind eKind)
+{
+    return pkArg && pkArg->GetKind() == eKind;
+}
+
+template <class TSigned, class TUnsigned>
+void AppendInteger(std::string& kPiece, const std::string& kSpec, bool bSigned, std::int64_t iValue)
+{
+    if (bSigned)
+        AppendConversion(kPiece, kSpec, static_cast<TSigned>(iValue));
+    else
+        AppendConversion(kPiece, kSpec, static_cast<TUnsigned>(iValue));
+}
+
+// Appends one conversion (kSpec holds its flags, width and precision) with the caller's value, converted to the
+// type its conversion and length name. False, with nothing appended, when the value is missing or of another kind.
+bool AppendValue(std::string& kPiece, std::string& kSpec, char cConversion, int iLength, const CAppMessageArg* pkArg)
 {
     switch (cConversion)
     {
@@ -79,57 +111,64 @@ void AppendValue(std::string& kPiece, std::string& kSpec, char cConversion, int 
     case 'x':
     case 'X':
     {
+        if (!IsKind(pkArg, CAppMessageArg::eInteger))
+            return false;
         const bool bSigned = cConversion == 'd' || cConversion == 'i';
         const bool bLongLong = iLength >= 3 && iLength <= 6;
         kSpec += iLength == 2 ? "l" : bLongLong ? "ll" : "";
         kSpec += cConversion;
         if (iLength == 2)
-            AppendInteger<long, unsigned long>(kPiece, kSpec, bSigned, pkArgs);
+            AppendInteger<long, unsigned long>(kPiece, kSpec, bSigned, pkArg->GetInteger());
         else if (bLongLong)
-            AppendInteger<long long, unsigned long long>(kPiece, kSpec, bSigned, pkArgs);
+            AppendInteger<long long, unsigned long long>(kPiece, kSpec, bSigned, pkArg->GetInteger());
         else
-            AppendInteger<int, unsigned int>(kPiece, kSpec, bSigned, pkArgs);
-        break;
+            AppendInteger<int, unsigned int>(kPiece, kSpec, bSigned, pkArg->GetInteger());
+        return true;
     }
     case 'c':
+        if (!IsKind(pkArg, CAppMessageArg::eInteger))
+            return false;
         kSpec += 'c';
-        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, int));
-        break;
+        AppendConversion(kPiece, kSpec, static_cast<int>(pkArg->GetInteger()));
+        return true;
     case 's':
-    {
-        const void* pvText = va_arg(*pkArgs, const void*);
-        if (iLength == 2)
-            break; // wide texts are not multi-byte texts: nothing printed
+        if (iLength == 2) // wide texts are not multi-byte texts: nothing printed
+            return IsKind(pkArg, CAppMessageArg::eText) || IsKind(pkArg, CAppMessageArg::ePointer);
+        if (!IsKind(pkArg, CAppMessageArg::eText))
+            return false;
         kSpec += 's';
-        AppendConversion(kPiece, kSpec, pvText ? static_cast<const char*>(pvText) : "(null)");
-        break;
-    }
+        AppendConversion(kPiece, kSpec, pkArg->GetText() ? pkArg->GetText() : "(null)");
+        return true;
     case 'p':
+        if (!IsKind(pkArg, CAppMessageArg::ePointer) && !IsKind(pkArg, CAppMessageArg::eText))
+            return false;
         kSpec += 'p';
-        AppendConversion(kPiece, kSpec, va_arg(*pkArgs, void*));
-        break;
+        AppendConversion(kPiece, kSpec,
+                         pkArg->GetKind() == CAppMessageArg::eText ? pkArg->GetText() : pkArg->GetPointer());
+        return true;
     case 'n':
-        (void)va_arg(*pkArgs, void*); // never written through
-        break;
+        return true; // never written through: takes any value and prints nothing
     default: // floating point
+        if (!IsKind(pkArg, CAppMessageArg::eFloat))
+            return false;
         if (iLength == 7)
         {
             kSpec += 'L';
             kSpec += cConversion;
-            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, long double));
+            AppendConversion(kPiece, kSpec, static_cast<long double>(pkArg->GetFloat()));
         }
         else
         {
             kSpec += cConversion;
-            AppendConversion(kPiece, kSpec, va_arg(*pkArgs, double));
+            AppendConversion(kPiece, kSpec, pkArg->GetFloat());
         }
-        break;
+        return true;
     }
 }
 
-// Formats pcFormat with the next values of *pkArgs, each conversion taking the values its C printf rules take.
-// Width and precision given by '*' are taken as values and written into the conversion.
-void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
+// Formats pcFormat with the next values of kArgs, each conversion (and each '*' width or precision) taking one
+// value. Width and precision given by '*' are written into the conversion.
+void FormatPiece(const char* pcFormat, ArgCursor& kArgs, std::string& kPiece)
 {
     const char* pc = pcFormat;
     while (*pc)
@@ -152,17 +191,25 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
         std::string kSpec = "%";
         while (*pc && std::strchr("-+ #0", *pc))
             kSpec += *pc++;
+        const CAppMessageArg* pkBadStar = nullptr;
+        bool bBadStar = false;
         auto readNumber = [&](bool bPrecision)
         {
             if (*pc == '*')
             {
                 // Bounded like a written width (three digits): a value cannot make one conversion print for ever.
                 // A negative precision counts as none.
-                const int iValue = va_arg(*pkArgs, int);
+                const CAppMessageArg* pkValue = kArgs.Take();
+                if (!IsKind(pkValue, CAppMessageArg::eInteger))
+                {
+                    bBadStar = true;
+                    pkBadStar = pkValue;
+                }
+                const std::int64_t iValue = pkValue && !bBadStar ? pkValue->GetInteger() : 0;
                 if (bPrecision && iValue < 0)
                     kSpec.pop_back();
                 else
-                    kSpec += std::to_string(std::clamp(iValue, -999, 999));
+                    kSpec += std::to_string(std::clamp<std::int64_t>(iValue, -999, 999));
                 pc++;
             }
             else
@@ -190,7 +237,11 @@ void FormatPiece(const char* pcFormat, va_list* pkArgs, std::string& kPiece)
             continue;
         }
         pc++;
-        AppendValue(kPiece, kSpec, cConversion, iLength, pkArgs);
+        const CAppMessageArg* pkArg = kArgs.Take();
+        if (bBadStar)
+            LogMismatch(pcStart, size_t(pc - pcStart), pkBadStar);
+        else if (!AppendValue(kPiece, kSpec, cConversion, iLength, pkArg))
+            LogMismatch(pcStart, size_t(pc - pcStart), pkArg);
     }
 }
 } // namespace
@@ -251,14 +302,13 @@ int32_t CAppMessageArgs::FindIndex(const char* pcName) const
     return -1;
 }
 
-const char* CAppMessageArgs::Format(NiRefString& kOut, const char* pcText, va_list kArgs) const
+const char* CAppMessageArgs::FormatArgs(NiRefString& kOut, const char* pcText, const CAppMessageArg* pkArgs,
+                                        size_t uiCount) const
 {
     std::vector<std::string> kPieces(m_kFormats.size());
-    va_list kCursor;
-    va_copy(kCursor, kArgs);
+    ArgCursor kCursor{pkArgs, pkArgs ? uiCount : 0};
     for (size_t i = 0; i < m_kFormats.size(); i++)
-        FormatPiece(m_kFormats[i].c_str(), &kCursor, kPieces[i]);
-    va_end(kCursor);
+        FormatPiece(m_kFormats[i].c_str(), kCursor, kPieces[i]);
 
     std::string kResult;
     const char* pc = pcText ? pcText : "";

@@ -4,15 +4,15 @@
 // data layer that size printf conversions and table columns and write a table record's field by column name.
 // Owned by the string table (CAppStringParamList there); main thread only. Nothing throws; outside input (the
 // declarations and templates come from table files) is bounded: each formatted value holds at most 255
-// characters, and each conversion takes a value of the type it names.
+// characters, and each conversion is checked against the kind of value the caller passed (CAppMessageArg).
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CAppMessageArg.h"
 #include "CAppTableFile.h"
 #include "NiRefString.h"
 #include "NiTStringMap.h"
@@ -41,11 +41,18 @@ public:
     // the list, replacing the format there otherwise).
     void Add(const char* pcName, const char* pcFormat, uint32_t uiPosition);
 
-    // Formats each declaration's format with the next values of kArgs (bounded to PIECE_SIZE - 1 characters per
-    // value), then copies pcText into kOut with each "&<name>" replaced by that argument's value and the name of an
-    // undeclared argument left bare. A conversion that would write through a pointer ("%n") consumes its value
-    // and prints nothing; a malformed conversion is copied as it stands.
-    const char* Format(NiRefString& kOut, const char* pcText, va_list kArgs) const;
+    // Formats each declaration's format with the next of the uiCount values (bounded to PIECE_SIZE - 1 characters
+    // per value), then copies pcText into kOut with each "&<name>" replaced by that argument's value and the name
+    // of an undeclared argument left bare. Each conversion, and each '*' width or precision, takes one value. A
+    // conversion whose value is missing or of another kind than it reads (a text for "%d", an integer for "%s")
+    // prints nothing and writes a log line; a conversion that would write through a pointer ("%n") takes its
+    // value and prints nothing; a malformed conversion is copied as it stands.
+    const char* FormatArgs(NiRefString& kOut, const char* pcText, const CAppMessageArg* pkArgs, size_t uiCount) const;
+    template <class... T> const char* Format(NiRefString& kOut, const char* pcText, const T&... kValues) const
+    {
+        const CAppMessageArg akArgs[] = {CAppMessageArg(kValues)..., CAppMessageArg()};
+        return FormatArgs(kOut, pcText, akArgs, sizeof...(T));
+    }
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_kFormats.size()); }
     const char* GetFormat(uint32_t uiIndex) const;

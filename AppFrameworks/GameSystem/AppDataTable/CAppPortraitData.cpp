@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include "AppXmlNesting.h"
 #include "CAppPortraitScriptTable.h"
 #include "CAppStringTable.h"
 #include "NiEngineFile.h"
@@ -114,6 +115,9 @@ bool IsNamed(const TiXmlElement* pkElement, const char* pcName)
 bool CAppPortraitData::LoadFromMemory(const char* pcData, size_t uiSize, const std::vector<std::string>& kPageTexts)
 {
     const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
+    // A dialog nested deeper than any real one is refused before the recursive parser sees it.
+    if (!IsXmlNestingWithin(kText.data(), kText.size(), XML_MAX_DATA_DEPTH))
+        return false;
     TiXmlDocument kDocument;
     kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (kDocument.Error())

@@ -5,7 +5,8 @@
 // Dialog file: top-level elements "portrait" (first attribute "npccode"); in them "stage" (first attribute "id");
 // in a stage "menu" (first attribute "title", a string-table key); in a menu "command" (first attribute "id", an
 // optional second attribute "data"). Stages are kept only when their ids run 0, 1, 2 ... in document order;
-// menus beyond the sixth of a stage are passed over.
+// menus beyond the sixth of a stage are passed over. A file nesting elements deeper than XML_MAX_DATA_DEPTH is
+// refused before it is parsed.
 // The portrait dialog owns one object per conversation. Main thread only. Load reports failure only through its
 // result; the stages read before a failure stay.
 #pragma once

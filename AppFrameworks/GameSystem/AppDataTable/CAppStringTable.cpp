@@ -141,16 +141,7 @@ CAppStringEntry* CAppStringTable::GetEntry(const char* pcKey)
     return m_pkDefaultEntry.get();
 }
 
-const char* CAppStringTable::FormatString(const char* pcKey, ...)
-{
-    va_list kArgs;
-    va_start(kArgs, pcKey);
-    const char* pcResult = FormatStringV(pcKey, kArgs);
-    va_end(kArgs);
-    return pcResult;
-}
-
-const char* CAppStringTable::FormatStringV(const char* pcKey, va_list kArgs)
+const char* CAppStringTable::FormatStringArgs(const char* pcKey, const CAppMessageArg* pkArgs, size_t uiCount)
 {
     const Slot* pkSlot = Find(pcKey);
     if (!pkSlot || !pkSlot->m_pkParams)
@@ -158,20 +149,11 @@ const char* CAppStringTable::FormatStringV(const char* pcKey, va_list kArgs)
     m_kScratch = pkSlot->m_pkEntry->GetDisplayText();
     if (m_kScratch.Equals(pcKey))
         return pcKey;
-    pkSlot->m_pkParams->Format(m_kScratch, m_kScratch.GetText(), kArgs);
+    pkSlot->m_pkParams->FormatArgs(m_kScratch, m_kScratch.GetText(), pkArgs, uiCount);
     return m_kScratch.GetText();
 }
 
-CAppStringEntry* CAppStringTable::FormatEntry(const char* pcKey, ...)
-{
-    va_list kArgs;
-    va_start(kArgs, pcKey);
-    CAppStringEntry* pkResult = FormatEntryV(pcKey, kArgs);
-    va_end(kArgs);
-    return pkResult;
-}
-
-CAppStringEntry* CAppStringTable::FormatEntryV(const char* pcKey, va_list kArgs)
+CAppStringEntry* CAppStringTable::FormatEntryArgs(const char* pcKey, const CAppMessageArg* pkArgs, size_t uiCount)
 {
     CAppStringEntry* pkEntry = GetEntry(pcKey);
     if (pkEntry == m_pkDefaultEntry.get())
@@ -180,7 +162,7 @@ CAppStringEntry* CAppStringTable::FormatEntryV(const char* pcKey, va_list kArgs)
     if (!pkSlot->m_pkParams)
         return nullptr;
     NiRefString kResult;
-    pkSlot->m_pkParams->Format(kResult, pkEntry->GetFormatText(), kArgs);
+    pkSlot->m_pkParams->FormatArgs(kResult, pkEntry->GetFormatText(), pkArgs, uiCount);
     pkEntry->SetDisplayText(kResult.GetText());
     return pkEntry;
 }

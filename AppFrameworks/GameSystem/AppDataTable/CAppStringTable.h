@@ -11,7 +11,7 @@
 // with a message box showing the line, caption "ERROR").
 #pragma once
 
-#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppMessageArg.h"
 #include "CAppStringEntry.h"
 #include "NiRefString.h"
 
@@ -50,11 +51,21 @@ public:
 
     const char* GetString(const char* pcKey);
     CAppStringEntry* GetEntry(const char* pcKey);
-    const char* FormatString(const char* pcKey, ...);
-    const char* FormatStringV(const char* pcKey, va_list kArgs);
+    // The key's text with its parameters formatted from the values (CAppMessageArgs::FormatArgs: each value is
+    // checked against the conversion the file declares for it).
+    template <class... T> const char* FormatString(const char* pcKey, const T&... kValues)
+    {
+        const CAppMessageArg akArgs[] = {CAppMessageArg(kValues)..., CAppMessageArg()};
+        return FormatStringArgs(pcKey, akArgs, sizeof...(T));
+    }
+    const char* FormatStringArgs(const char* pcKey, const CAppMessageArg* pkArgs, size_t uiCount);
     // Null when the key defines no parameters; the default entry, unformatted, for a missing key.
-    CAppStringEntry* FormatEntry(const char* pcKey, ...);
-    CAppStringEntry* FormatEntryV(const char* pcKey, va_list kArgs);
+    template <class... T> CAppStringEntry* FormatEntry(const char* pcKey, const T&... kValues)
+    {
+        const CAppMessageArg akArgs[] = {CAppMessageArg(kValues)..., CAppMessageArg()};
+        return FormatEntryArgs(pcKey, akArgs, sizeof...(T));
+    }
+    CAppStringEntry* FormatEntryArgs(const char* pcKey, const CAppMessageArg* pkArgs, size_t uiCount);
     const char* FindKeyOfText(const char* pcText);
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_kEntries.size()); }

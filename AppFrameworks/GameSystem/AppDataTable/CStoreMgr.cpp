@@ -1,6 +1,7 @@
 #include "CStoreMgr.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <tinyxml.h>
@@ -9,6 +10,7 @@
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppTextUtil.h"
+#include "AppXmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppFlatXmlDocument.h"
 #include "NiEngineFile.h"
@@ -116,6 +118,12 @@ bool CStoreMgrBase::ParseStore(char* pcText, const char* pcPath, std::string& kE
 {
     kError.clear();
     const char* pcName = pcPath ? pcPath : "";
+    // A file nested deeper than any store file is refused before the recursive parser sees it.
+    if (!IsXmlNestingWithin(pcText, std::strlen(pcText), XML_MAX_DATA_DEPTH))
+    {
+        kError = FormatSharedText(StoreText(eLoadFailed), pcName);
+        return false;
+    }
     // Store files in the plain form are read without building a document; anything else goes through TinyXML.
     CAppFlatXmlDocument kElements;
     TiXmlDocument kDocument;

@@ -4,7 +4,8 @@
 // CStoreMgrBase owns the stores and the loader; the data operations it needs (item kinds, item look-ups, prices,
 // NPC checks) are pure virtual and answered by the client's CStoreMgr, whose one object is g_StoreMgr.
 // Loaded once on the main thread during the data-table load, then only read. LoadStore reports failure through
-// its result and an error text; the stores read before a failure stay.
+// its result and an error text; the stores read before a failure stay. A file nesting elements deeper than
+// XML_MAX_DATA_DEPTH is refused with the load message before it is parsed.
 #pragma once
 
 #include <array>

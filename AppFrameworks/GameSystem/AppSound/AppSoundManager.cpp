@@ -1,5 +1,7 @@
 #include "AppSoundManager.h"
 
+#include <cstdio>
+
 #include "AppEnvironmentSound.h"
 #include "AppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
@@ -103,8 +105,14 @@ CAppSoundManager* CAppSoundManager::GetInstance()
 
 void CAppSoundManager::EmptyGroup(NiNode* pkGroup)
 {
+    // Taken out from the last slot (the group's array shrinks as it goes), then released from the first: the
+    // sources go in the order they were made, which is the audio system's list order, so each one it
+    // unregisters is found near the head of its list rather than after all the others.
+    std::vector<NiRefPtr<NiAVObject>> kChildren(pkGroup->GetArrayCount());
     for (unsigned int i = pkGroup->GetArrayCount(); i-- > 0;)
-        pkGroup->RemoveChildNodeAt(i);
+        kChildren[i] = pkGroup->RemoveChildNodeAt(i);
+    for (NiRefPtr<NiAVObject>& spChild : kChildren)
+        spChild = nullptr;
 }
 
 void CAppSoundManager::ReadFarDistance(const char* pcKey, bool bFloor)
@@ -575,6 +583,8 @@ void CAppSoundManager::ParseSoundPlacement(const char* pcData, uint32_t uiSize)
         }
     };
 
+    uint32_t uiEntries = 0;
+    std::vector<NiRefPtr<CAppEnvironmentSound>> kSounds;
     while (pc < pcEnd)
     {
         if (*pc == '/')
@@ -614,9 +624,22 @@ void CAppSoundManager::ParseSoundPlacement(const char* pcData, uint32_t uiSize)
                 ++pc;
             continue;
         }
+        if (uiEntries++ == MAX_PLACED_SOUNDS)
+        {
+            char acLine[160];
+            std::snprintf(acLine, sizeof(acLine), "CAppSoundManager: placement entries past %u are not read",
+                          unsigned(MAX_PLACED_SOUNDS));
+            WriteLog(acLine);
+            break;
+        }
         NiRefPtr<CAppEnvironmentSound> spSound = CAppEnvironmentSoundManager::GetInstance()->CreateEnvironmentSound(
             kName.c_str(), m_fEnvironmentVolume, afPosition[0], afPosition[1], afPosition[2], fNear, fFar);
         if (spSound)
-            m_spPlaced->AddChildNode(spSound);
+            kSounds.push_back(spSound);
     }
+    // Appended in file order, filling the last slot first: the group's array, which grows one slot per added
+    // child, is then grown once for the whole file.
+    const unsigned int uiFirst = m_spPlaced->GetArrayCount();
+    for (size_t i = kSounds.size(); i-- > 0;)
+        m_spPlaced->SetAt(uiFirst + unsigned(i), kSounds[i]);
 }

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t MAX_POSITIONAL_SOUNDS = 64;
     // Far distances below this are raised to it.
     static constexpr float MIN_FAR_DISTANCE = 1000.0f;
+    // Entries of a placement file read at most; no map places nearly as many.
+    static constexpr uint32_t MAX_PLACED_SOUNDS = 32768;
 
     CAppSoundManager();
     ~CAppSoundManager() override;
@@ -61,7 +63,8 @@ public:
     void ClearAmbience(bool bAll);
     void StartBackgroundMusic();
     void ClearBackgroundMusic(bool bAll);
-    // Places the sounds of a map's placement file in the placed-sound group (not started).
+    // Places the sounds of a map's placement file in the placed-sound group (not started). Entries past
+    // MAX_PLACED_SOUNDS are not read (a log line says so).
     bool LoadSoundPlacement(const char* pcPath);
     // The same from the file's bytes.
     void ParseSoundPlacement(const char* pcData, uint32_t uiSize);

@@ -395,6 +395,7 @@ void UIImeManager::SetEditBox(UIEditBox* pkBox)
     {
         m_iMaxLength = pkBox->GetMaxLength();
         m_bMultiLine = pkBox->GetStyle() == UIEditBox::STYLE_MULTILINE;
+        KeepWithinMaximum();
         return;
     }
     if (pkOld != nullptr)
@@ -418,9 +419,11 @@ void UIImeManager::SetEditBox(UIEditBox* pkBox)
     pkBox->OnFocusIn();
     if (GetEditBox() != pkBox)
         return; // the box's focus-in attached another one
-    LoadBoxText();
     m_iMaxLength = pkBox->GetMaxLength();
     m_bMultiLine = pkBox->GetStyle() == UIEditBox::STYLE_MULTILINE;
+    LoadBoxText();
+    // A composition still running restores this text, not the previous box's.
+    SaveBackup();
     UpdateCaret();
 }
 
@@ -435,6 +438,28 @@ void UIImeManager::LoadBoxText()
     iUnits = std::clamp(iUnits, 0, static_cast<std::int32_t>(BUFFER_UNITS));
     m_acText[iUnits] = 0;
     m_iLength = m_iCaret = m_iCaretEnd = iUnits;
+    KeepWithinMaximum();
+}
+
+void UIImeManager::KeepWithinMaximum()
+{
+    const std::int32_t iMax = std::clamp(m_iMaxLength, 0, static_cast<std::int32_t>(BUFFER_UNITS));
+    if (m_iLength > iMax)
+    {
+        // Cut in whole elements: a surrogate pair or a tag stays whole or goes whole.
+        std::int32_t iKeep = 0;
+        while (iKeep < m_iLength)
+        {
+            const std::int32_t iWidth = WidthAt(iKeep);
+            if (iKeep + iWidth > iMax)
+                break;
+            iKeep += iWidth;
+        }
+        m_iLength = iKeep;
+        m_acText[m_iLength] = 0;
+    }
+    m_iCaret = std::clamp(m_iCaret, 0, m_iLength);
+    m_iCaretEnd = std::clamp(m_iCaretEnd, 0, m_iLength);
 }
 
 void UIImeManager::SetEditText(const char* pcText)
@@ -469,6 +494,7 @@ void UIImeManager::SetDefaultEditBox(UIEditBox* pkBox)
     {
         m_iMaxLength = pkBox->GetMaxLength();
         m_bMultiLine = pkBox->GetStyle() == UIEditBox::STYLE_MULTILINE;
+        KeepWithinMaximum();
     }
 }
 
@@ -636,8 +662,7 @@ void UIImeManager::RestoreBackup()
     std::memcpy(m_acText, m_acBackup, static_cast<std::size_t>(iUnits + 1) * sizeof(char16_t));
     m_iLength = std::min(m_iBackupLength, iUnits);
     m_acText[m_iLength] = 0;
-    m_iCaret = std::min(m_iCaret, m_iLength);
-    m_iCaretEnd = std::min(m_iCaretEnd, m_iLength);
+    KeepWithinMaximum();
 }
 
 const char* UIImeManager::ToMultiByte(const char16_t* pcText, std::int32_t iUnits)

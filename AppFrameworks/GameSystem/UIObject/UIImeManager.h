@@ -9,7 +9,9 @@
 // changed) and WM_USER+4 (1028, the input method opened or closed) to the client window.
 //
 // The attached and the default box are handles (null once the box is gone). An AppSingletonBase singleton made on
-// first use; main thread only. Texts longer than the buffers are cut when read; nothing throws.
+// first use; main thread only. Text taken from a box (attaching, SetEditText, a changed maximum) is cut to the
+// box's maximum length in whole characters, with caret and caret end inside it; texts longer than the buffers are
+// cut when read; nothing throws.
 #pragma once
 
 #include <cstdint>
@@ -110,8 +112,10 @@ private:
     std::int32_t WidthBefore(std::int32_t iIndex) const;
     // The [start, end] of the tag holding the index; false when the index is in no tag.
     bool TagAround(std::int32_t iIndex, std::int32_t& iStart, std::int32_t& iEnd) const;
-    // Loads the attached box's text into the buffer, caret at the end.
+    // Loads the attached box's text into the buffer, caret at the end, cut to the maximum length.
     void LoadBoxText();
+    // Cuts the text to the maximum length in whole elements and keeps caret and caret end inside it.
+    void KeepWithinMaximum();
     void SaveBackup();
     void RestoreBackup();
     // The multi-byte form of a UTF-16 text (system code page) in the conversion buffer.

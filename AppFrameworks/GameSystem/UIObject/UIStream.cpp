@@ -5,6 +5,7 @@
 #include <memory>
 #include <tinyxml.h>
 
+#include "AppXmlNesting.h"
 #include "CAppPathManager.h"
 #include "NiEngineFile.h"
 #include "UIClassDescriptor.h"
@@ -19,116 +20,6 @@
 
 namespace
 {
-bool StartsWith(const char* pc, const char* pcEnd, const char* pcPrefix, bool bIgnoreCase = false)
-{
-    for (; *pcPrefix; ++pc, ++pcPrefix)
-    {
-        if (pc >= pcEnd)
-            return false;
-        char c = *pc;
-        if (bIgnoreCase && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != *pcPrefix)
-            return false;
-    }
-    return true;
-}
-
-// The first position past pcTerminator, or pcEnd when it does not occur.
-const char* SkipPast(const char* pc, const char* pcEnd, const char* pcTerminator)
-{
-    const std::size_t uiLength = std::strlen(pcTerminator);
-    for (; pc < pcEnd && *pc; ++pc)
-    {
-        if (StartsWith(pc, pcEnd, pcTerminator))
-            return pc + uiLength;
-    }
-    return pcEnd;
-}
-
-bool IsXmlBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Scans a tag from after its '<' to past its '>' the way the parser reads attributes (a quote right after '='
-// opens a value that may hold '>'); true when the tag closes itself ("/>").
-bool ScanTag(const char*& pc, const char* pcEnd)
-{
-    bool bAfterEquals = false;
-    char cPrevious = 0;
-    while (pc < pcEnd && *pc)
-    {
-        const char c = *pc;
-        if (bAfterEquals && !IsXmlBlank(c))
-        {
-            bAfterEquals = false;
-            if (c == '"' || c == '\'')
-            {
-                const char acQuote[2] = {c, 0};
-                pc = SkipPast(pc + 1, pcEnd, acQuote);
-                cPrevious = c;
-                continue;
-            }
-        }
-        ++pc;
-        if (c == '=')
-            bAfterEquals = true;
-        else if (c == '>')
-            return cPrevious == '/';
-        cPrevious = c;
-    }
-    return false;
-}
-
-// Whether the document nests elements no deeper than uiMax, reading node starts as the XML parser does
-// (comments, CDATA, declarations and other "<!"/"<?" nodes skipped as it skips them). The count never falls
-// below what the parser builds, so a document that passes cannot recurse the parser deeper than uiMax.
-bool IsNestingWithin(const char* pc, const char* pcEnd, std::uint32_t uiMax)
-{
-    std::uint32_t uiDepth = 0;
-    while (pc < pcEnd && *pc)
-    {
-        if (*pc != '<')
-        {
-            ++pc;
-            continue;
-        }
-        const unsigned char ucNext = pc + 1 < pcEnd ? static_cast<unsigned char>(pc[1]) : 0;
-        if (StartsWith(pc, pcEnd, "<?xml", true))
-        {
-            pc += 5;
-            ScanTag(pc, pcEnd);
-        }
-        else if (StartsWith(pc, pcEnd, "<!--"))
-        {
-            pc = SkipPast(pc + 4, pcEnd, "-->");
-        }
-        else if (StartsWith(pc, pcEnd, "<![CDATA["))
-        {
-            pc = SkipPast(pc + 9, pcEnd, "]]>");
-        }
-        else if (ucNext == '/')
-        {
-            uiDepth = uiDepth > 0 ? uiDepth - 1 : 0;
-            pc = SkipPast(pc + 2, pcEnd, ">");
-        }
-        else if ((ucNext < 127 && ((ucNext | 0x20) >= 'a' && (ucNext | 0x20) <= 'z')) || ucNext == '_' || ucNext >= 127)
-        {
-            if (++uiDepth > uiMax)
-                return false;
-            ++pc;
-            if (ScanTag(pc, pcEnd))
-                --uiDepth;
-        }
-        else
-        {
-            pc = SkipPast(pc + 1, pcEnd, ">");
-        }
-    }
-    return true;
-}
-
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
@@ -248,7 +139,7 @@ bool UIStream::EndLoad(bool bRead, std::size_t uiBefore)
 
 bool UIStream::IsNestingWithinLimit(const char* pcData, std::size_t uiSize, std::uint32_t uiMax)
 {
-    return pcData != nullptr && IsNestingWithin(pcData, pcData + uiSize, uiMax);
+    return pcData != nullptr && IsXmlNestingWithin(pcData, uiSize, uiMax);
 }
 
 bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
@@ -267,7 +158,7 @@ bool UIStream::LoadFile(const char* pcPath, std::uint32_t uiDepth)
 
 bool UIStream::LoadDocument(const char* pcData, std::size_t uiSize, const char* pcName, std::uint32_t uiDepth)
 {
-    if (!pcData || !IsNestingWithin(pcData, pcData + uiSize, MAX_ELEMENT_DEPTH))
+    if (!pcData || !IsXmlNestingWithin(pcData, uiSize, MAX_ELEMENT_DEPTH))
         return false;
     // The parser reads up to the first zero byte; the copy ends the text there in every case.
     const std::string kText(pcData, uiSize);

@@ -56,6 +56,22 @@ void UITextureCache::PurgeUnused()
         m_kTextures.RemoveAt(kName.c_str());
 }
 
+void UITextureCache::GetEntries(std::vector<std::string>& kNames,
+                                std::vector<NiRefPtr<NiSourceTexture>>& kTextures) const
+{
+    kNames.clear();
+    kTextures.clear();
+    auto kPos = m_kTextures.GetFirstPos();
+    while (kPos)
+    {
+        const char* pcName = nullptr;
+        NiRefPtr<NiSourceTexture> spTexture;
+        m_kTextures.GetNext(kPos, pcName, spTexture);
+        kNames.emplace_back(pcName ? pcName : "");
+        kTextures.push_back(spTexture);
+    }
+}
+
 void UITextureCache::RemoveAll()
 {
     m_kTextures.RemoveAll();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "AppSingletonBase.h"
 #include "NiRefPtr.h"
@@ -31,6 +33,8 @@ public:
     void PurgeUnused();
     void RemoveAll();
     std::uint32_t GetCount() const { return m_kTextures.GetCount(); }
+    // Debug read-back: the file names and textures of the entries, in the cache's order.
+    void GetEntries(std::vector<std::string>& kNames, std::vector<NiRefPtr<NiSourceTexture>>& kTextures) const;
 
 private:
     // The engine's name table of textures, kept as the engine's streams keep theirs; the cache does not consult it.

@@ -26,6 +26,7 @@
 #include "NiPixelData.h"
 #include "NiSingleShaderMaterial.h"
 #include "NiSourceTexture.h"
+#include "NiTexTransform.h"
 #include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
@@ -204,6 +205,69 @@ TEST_F(NiD3DDefaultShaderTest, BaseDetailAndLightingStages)
     ASSERT_EQ(Stages(0), 1u);
     EXPECT_EQ(Stage(0, 0)->GetTexture(), nullptr);
     EXPECT_EQ(StageState(0, 0, D3DTSS_COLORARG1), std::uint32_t(D3DTA_DIFFUSE));
+}
+
+// The passes of one object serve the next while everything their build read is unchanged; any change of a
+// property, a map, the texture sets, or a build that read texture effects or a texture transform builds anew.
+TEST_F(NiD3DDefaultShaderTest, ReusesThePassesOfTheLastObjectOnlyWhileNothingTheyReadChanged)
+{
+    NiTexturingProperty::Map* pkBase = SetMap(NiTexturingProperty::BASE_INDEX);
+    ASSERT_EQ(Refresh(), 0u);
+    std::uint32_t uiBuilds = m_pkShader->GetBuildCount();
+    SetTextureSets(2); // another object with the same sets and properties
+    ASSERT_EQ(Refresh(), 0u);
+    EXPECT_EQ(m_pkShader->GetBuildCount(), uiBuilds);
+    ASSERT_EQ(Passes(), 1u);
+    EXPECT_EQ(StageState(0, 0, D3DTSS_COLOROP), std::uint32_t(D3DTOP_MODULATE));
+
+    // Each change below must show in the passes of the next object.
+    m_spTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+    EXPECT_EQ(StageState(0, 0, D3DTSS_COLOROP), std::uint32_t(D3DTOP_SELECTARG1));
+
+    NiRefPtr<NiTexture> spOther = Texture();
+    pkBase->SetTexture(spOther);
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+    EXPECT_EQ(Stage(0, 0)->GetTexture(), spOther);
+
+    pkBase->SetTextureIndex(1);
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+    EXPECT_EQ(StageState(0, 0, D3DTSS_TEXCOORDINDEX), 1u);
+
+    SetTextureSets(0); // replace mode without coordinates: nothing to draw
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+    EXPECT_EQ(Passes(), 0u);
+    SetTextureSets(2);
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+
+    // Passes cleared by someone else are built again.
+    m_pkShader->ClearPasses();
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+    ASSERT_EQ(Passes(), 1u);
+
+    // A texture transform counts no changes of its own: every object builds.
+    pkBase->SetTextureTransform(new NiTexTransform);
+    Refresh();
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), uiBuilds += 2);
+    pkBase->SetTextureTransform(nullptr);
+    Refresh();
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), ++uiBuilds);
+
+    // Nor do texture effects.
+    AddEffect(NiTextureEffect::ENVIRONMENT_MAP, NiTextureEffect::SPHERE_MAP);
+    m_pkShader->ResetEffectCache(); // as the next frame begins
+    Refresh();
+    Refresh();
+    EXPECT_EQ(m_pkShader->GetBuildCount(), uiBuilds += 2);
+    EXPECT_EQ(Stages(0), 2u);
 }
 
 TEST_F(NiD3DDefaultShaderTest, DecalsSetOnThePropertyAreDrawn)

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -312,6 +317,142 @@ TEST_F(CAppPakArchiveTest, UpdateRewritesThroughATemporaryFileAndReadersFollow)
         ASSERT_TRUE(kDropped.DeleteEntry("b.xml"));
     }
     EXPECT_EQ(m_kFolder.ReadFile("Ui.Pak"), kAfter);
+}
+
+// The archive of the next read is the file on disk at that moment, even when another program (the patcher, a copy)
+// changed it without going through this process's writer: the kept index is checked against the file's identity.
+TEST_F(CAppPakArchiveTest, ReadsFollowAnArchiveChangedOnDiskBehindTheirBack)
+{
+    const std::string kPak = m_kFolder.Path("Ui.Pak");
+    const std::string kOther = m_kFolder.Path("other.bin");
+    // Same size and same modification time as the archive it replaces: only the file's identity differs.
+    auto kReplaceKeepingSizeAndTime = [&](const std::string& kData)
+    {
+        struct stat kOld;
+        ASSERT_EQ(stat(kPak.c_str(), &kOld), 0);
+        ASSERT_TRUE(WritePak(kOther, {{"a.xml", kData}}));
+        const struct timespec akTimes[2] = {kOld.st_atim, kOld.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, kOther.c_str(), akTimes, 0), 0);
+        ASSERT_EQ(std::rename(kOther.c_str(), kPak.c_str()), 0);
+    };
+    // The file itself rewritten in place with a different size.
+    auto kOverwriteInPlace = [&](const std::string& kData)
+    {
+        ASSERT_TRUE(WritePak(kOther, {{"a.xml", kData}, {"n.xml", "new entry"}}));
+        m_kFolder.WriteFile("Ui.Pak", m_kFolder.ReadFile("other.bin"));
+        std::remove(kOther.c_str());
+    };
+
+    ASSERT_TRUE(WritePak(kPak, {{"a.xml", "version 1"}}));
+    // An exact spelling and one that needs the case-insensitive lookup keep separate fast paths.
+    for (const char* pcSpelling : {"Ui/a.xml", "UI/A.XML"})
+    {
+        SCOPED_TRACE(pcSpelling);
+        const std::string kPath = m_kFolder.Path(pcSpelling);
+        ASSERT_TRUE(WritePak(kOther, {{"a.xml", "version 1"}}));
+        ASSERT_EQ(std::rename(kOther.c_str(), kPak.c_str()), 0);
+        EXPECT_EQ(ReadViaPath(kPath), "version 1");
+
+        kReplaceKeepingSizeAndTime("version 2");
+        EXPECT_EQ(ReadViaPath(kPath), "version 2");
+
+        kOverwriteInPlace("version three");
+        EXPECT_EQ(ReadViaPath(kPath), "version three");
+        EXPECT_EQ(ReadViaPath(m_kFolder.Path("Ui/n.xml")), "new entry");
+
+        ASSERT_EQ(unlink(kPak.c_str()), 0);
+        EXPECT_EQ(ReadViaPath(kPath), "<missing>");
+        CAppPakArchiveEntry kRecord;
+        CAppPakArchive kArchive;
+        EXPECT_FALSE(kArchive.ContainsFile(kPath.c_str()));
+        EXPECT_FALSE(kArchive.GetEntryRecord(kPath.c_str(), kRecord));
+    }
+
+    // A file of the exact spelling that appears later wins over the case-insensitive match read before.
+    ASSERT_TRUE(WritePak(kPak, {{"a.xml", "mixed case"}}));
+    const std::string kUpper = m_kFolder.Path("UI/a.xml");
+    EXPECT_EQ(ReadViaPath(kUpper), "mixed case");
+    ASSERT_TRUE(WritePak(kOther, {{"a.xml", "exact spelling"}}));
+    ASSERT_EQ(std::rename(kOther.c_str(), m_kFolder.Path("UI.Pak").c_str()), 0);
+    EXPECT_EQ(ReadViaPath(kUpper), "exact spelling");
+    EXPECT_EQ(ReadViaPath(m_kFolder.Path("Ui/a.xml")), "mixed case");
+}
+
+// Threads read entries of one archive through the shared, kept-open index while another replaces the archive over
+// and over: every read hands out one whole version of its entry, and after the last replacement every thread
+// reads the last version.
+TEST_F(CAppPakArchiveTest, ThreadsReadWholeEntriesWhileTheArchiveIsReplaced)
+{
+    const std::string kPak = m_kFolder.Path("Ui.Pak");
+    const uint32_t uiEntries = 8;
+    auto kContent = [](uint32_t uiVersion, uint32_t uiEntry)
+    {
+        return "v" + std::to_string(uiVersion) + ":" +
+               std::string(100 + uiEntry * 50 + uiVersion % 7, char('a' + uiEntry));
+    };
+    auto kWriteVersion = [&](uint32_t uiVersion, const std::string& kPath)
+    {
+        std::vector<PakSource> kSources;
+        for (uint32_t i = 0; i < uiEntries; ++i)
+            kSources.push_back({"e" + std::to_string(i) + ".bin", kContent(uiVersion, i)});
+        return WritePak(kPath, kSources);
+    };
+    ASSERT_TRUE(kWriteVersion(0, kPak));
+
+    const uint32_t uiLastVersion = 40;
+    std::atomic<bool> bDone{false};
+    std::atomic<uint32_t> uiBadReads{0};
+    std::atomic<uint64_t> uiReads{0};
+    std::vector<std::thread> kReaders;
+    for (uint32_t t = 0; t < 4; ++t)
+    {
+        kReaders.emplace_back(
+            [&, t]
+            {
+                for (uint32_t n = 0; !bDone.load() || n % uiEntries != 0; ++n)
+                {
+                    const uint32_t uiEntry = (n + t) % uiEntries;
+                    const std::string kRead = ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin"));
+                    const size_t uiColon = kRead.find(':');
+                    const uint32_t uiVersion =
+                        uiColon == std::string::npos ? ~0u : uint32_t(std::atoi(kRead.c_str() + 1));
+                    if (uiVersion > uiLastVersion || kRead != kContent(uiVersion, uiEntry))
+                        uiBadReads.fetch_add(1);
+                    uiReads.fetch_add(1);
+                }
+            });
+    }
+    const std::string kNext = m_kFolder.Path("next.bin");
+    for (uint32_t uiVersion = 1; uiVersion <= uiLastVersion; ++uiVersion)
+    {
+        ASSERT_TRUE(kWriteVersion(uiVersion, kNext));
+        ASSERT_EQ(std::rename(kNext.c_str(), kPak.c_str()), 0);
+    }
+    bDone.store(true);
+    for (std::thread& kReader : kReaders)
+        kReader.join();
+    EXPECT_EQ(uiBadReads.load(), 0u);
+    EXPECT_GT(uiReads.load(), 0u);
+
+    std::vector<std::thread> kFinal;
+    std::atomic<uint32_t> uiStale{0};
+    for (uint32_t t = 0; t < 4; ++t)
+    {
+        kFinal.emplace_back(
+            [&, t]
+            {
+                for (uint32_t i = 0; i < uiEntries; ++i)
+                {
+                    const uint32_t uiEntry = (i + t) % uiEntries;
+                    if (ReadViaPath(m_kFolder.Path("Ui/e" + std::to_string(uiEntry) + ".bin")) !=
+                        kContent(uiLastVersion, uiEntry))
+                        uiStale.fetch_add(1);
+                }
+            });
+    }
+    for (std::thread& kThread : kFinal)
+        kThread.join();
+    EXPECT_EQ(uiStale.load(), 0u);
 }
 
 TEST_F(CAppPakArchiveTest, CreateNewRefusesAnExistingFileAndWritesAnEmptyArchive)

@@ -178,6 +178,41 @@ TEST_F(NiMemoryTest, ClassOperatorsUseScalarPoolsAndArrayHeaders)
     delete[] pkAlignedArray;
 }
 
+// Heap blocks of the front ends' fast path and of the allocator's full path are one kind: either side frees and
+// reallocates what the other made, and the header names the total size on both.
+TEST_F(NiMemoryTest, FrontEndHeapBlocksMixWithTheFullPath)
+{
+    for (uint32_t uiSize : {253u, 256u, 1000u, 4092u, 4093u, 70000u})
+    {
+        SCOPED_TRACE(uiSize);
+        void* pvFront = NiEngineAlloc(uiSize);
+        ASSERT_NE(pvFront, nullptr);
+        EXPECT_FALSE(InAnyPool(pvFront));
+        EXPECT_EQ(SizeHeaderOf(pvFront), uiSize + 4);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pvFront) % 8, 0u);
+        std::memset(pvFront, 0x5A, uiSize);
+        uint32_t uiNewSize = uiSize * 2;
+        uint32_t uiAlignment = NI_MEM_DEFAULT_ALIGNMENT;
+        void* pvGrown = m_kAllocator.Reallocate(pvFront, uiNewSize, uiAlignment, eMemAlloc, false, NI_MEM_SIZE_UNKNOWN,
+                                                nullptr, -1, nullptr);
+        ASSERT_NE(pvGrown, nullptr);
+        EXPECT_EQ(static_cast<unsigned char*>(pvGrown)[uiSize - 1], 0x5A);
+        m_kAllocator.Deallocate(pvGrown, eMemFree, NI_MEM_SIZE_UNKNOWN);
+
+        uint32_t uiFullSize = uiSize;
+        uint32_t uiFullAlignment = NI_MEM_DEFAULT_ALIGNMENT;
+        void* pvFull = m_kAllocator.Allocate(uiFullSize, uiFullAlignment, eMemAlloc, false, nullptr, -1, nullptr);
+        ASSERT_NE(pvFull, nullptr);
+        std::memset(pvFull, 0xA5, uiSize);
+        NiEngineFree(pvFull);
+
+        uiFullSize = uiSize;
+        void* pvKnown = m_kAllocator.Allocate(uiFullSize, uiFullAlignment, eMemClassNew, true, nullptr, -1, nullptr);
+        ASSERT_NE(pvKnown, nullptr);
+        NiHeapObject::operator delete(pvKnown, uiSize);
+    }
+}
+
 TEST_F(NiMemoryTest, EightByteValuesStayAligned)
 {
     // Arrays of pointers from NiEngineAlloc and objects with pointers from class-level new.

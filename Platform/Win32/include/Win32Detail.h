@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,37 @@ void ClearPathCache();
 size_t GetPathListingReads();
 // Debug read-back for tests: how many times the path layer has read a folder's listing.
 size_t GetPathListingReads();
+
+// What tells one version of a file from another: device, file number, size and last write (nanoseconds).
+struct FileIdentity
+{
+    uint64_t m_uiDevice = 0;
+    uint64_t m_uiFileNumber = 0;
+    uint64_t m_uiSize = 0;
+    uint64_t m_uiLastWrite = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open file handle; false for a bad handle or anything but a regular file.
+bool GetFileIdentity(HANDLE file, FileIdentity& identity);
+// The identity of the regular file at a native path (as ResolvePath answers it; nothing is looked up), in one
+// status call: a cheap check that a file opened earlier is still the one at that path. False when missing.
+bool GetFileIdentityOfPath(const char* native, FileIdentity& identity);
+
+// Positioned reads of a file opened for reading, from any thread at once, without the handle table: the reader
+// keeps the file open while it lives (closing the handle does not end it). A bad handle gives a closed reader.
+class FileReader
+{
+public:
+    FileReader() = default;
+    explicit FileReader(HANDLE file);
+    bool IsOpen() const { return m_spFile != nullptr; }
+    // Reads exactly size bytes at an offset; false on a short read, an error or a closed reader.
+    bool ReadAt(void* buffer, uint64_t size, uint64_t offset) const;
+
+private:
+    std::shared_ptr<void> m_spFile;
+    int m_iDescriptor = -1;
+};
 
 // Maps an errno value to the platform's error code (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED
 // ...).

@@ -53,6 +53,18 @@ std::string_view Utf8Text(const char* path, std::string& utf8)
     }
     return text;
 }
+
+// The key of a listing's name groups: ASCII upper case folded to lower case, as EqualsNoCase compares.
+std::string FoldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return folded;
+}
 } // namespace
 
 PathResolver& PathResolver::Instance()
@@ -113,13 +125,10 @@ void PathResolver::ApplyFolderEvents()
                 const std::string entry(name.substr(0, name.find('\0')));
                 if (entry.empty())
                     continue;
-                std::vector<std::string>& names = listing.m_kNames;
-                auto place = std::lower_bound(names.begin(), names.end(), entry);
-                const bool present = place != names.end() && *place == entry;
-                if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && !present)
-                    names.insert(place, entry);
-                else if ((event->mask & (IN_DELETE | IN_MOVED_FROM)) && present)
-                    names.erase(place);
+                if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                    listing.Add(entry);
+                else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
+                    listing.Remove(entry);
             }
             if (event->mask & IN_IGNORED)
                 m_kWatches.erase(event->wd);
@@ -135,8 +144,7 @@ PathResolver::FolderListing& PathResolver::Listing(const std::string& folder, bo
     if (found == m_kListings.end() && m_kListings.size() >= kMaxCachedFolders)
         ForgetAll();
     FolderListing& listing = m_kListings[folder];
-    std::vector<std::string>& names = listing.m_kNames;
-    names.clear();
+    listing.m_kByFolded.clear();
     ++m_stListingReads;
     // The watch goes on before the folder is read: a change during the read arrives as an event afterwards,
     // and applying it again to names that already show it changes nothing.
@@ -162,25 +170,51 @@ PathResolver::FolderListing& PathResolver::Listing(const std::string& folder, bo
         {
             const std::string_view name(entry->d_name);
             if (name != "." && name != "..")
-                names.emplace_back(name);
+                listing.Add(std::string(name));
         }
         closedir(dir);
     }
-    std::sort(names.begin(), names.end()); // deterministic choice when several names differ only in case
     return listing;
+}
+
+void PathResolver::FolderListing::Add(const std::string& name)
+{
+    // Each group stays sorted: a deterministic choice when several names differ only in case.
+    std::vector<std::string>& group = m_kByFolded[FoldedName(name)];
+    auto place = std::lower_bound(group.begin(), group.end(), name);
+    if (place == group.end() || *place != name)
+        group.insert(place, name);
+}
+
+void PathResolver::FolderListing::Remove(const std::string& name)
+{
+    auto found = m_kByFolded.find(FoldedName(name));
+    if (found == m_kByFolded.end())
+        return;
+    std::vector<std::string>& group = found->second;
+    auto place = std::lower_bound(group.begin(), group.end(), name);
+    if (place != group.end() && *place == name)
+        group.erase(place);
+    if (group.empty())
+        m_kByFolded.erase(found);
 }
 
 std::string PathResolver::FindEntry(const std::string& folder, std::string_view name)
 {
     std::lock_guard<std::mutex> guard(m_kLock);
     ApplyFolderEvents();
+    const std::string folded = FoldedName(name);
     for (bool refresh : {false, true})
     {
         const FolderListing& listing = Listing(folder, refresh);
-        for (const std::string& entry : listing.m_kNames)
+        auto group = listing.m_kByFolded.find(folded);
+        if (group != listing.m_kByFolded.end())
         {
-            if (EqualsNoCase(entry, name) && Exists(folder + entry))
-                return entry;
+            for (const std::string& entry : group->second)
+            {
+                if (Exists(folder + entry))
+                    return entry;
+            }
         }
         // A watched listing is current: the miss is real.
         if (listing.m_bWatched)

@@ -30,8 +30,13 @@ private:
     PathResolver();
     struct FolderListing
     {
-        std::vector<std::string> m_kNames; // sorted
-        bool m_bWatched = false;           // kept current by folder events
+        // The folder's names by their ASCII lower-case form, each group sorted: a lookup ignoring case reads one
+        // group instead of the whole folder.
+        std::unordered_map<std::string, std::vector<std::string>> m_kByFolded;
+        bool m_bWatched = false; // kept current by folder events
+
+        void Add(const std::string& name);
+        void Remove(const std::string& name);
     };
     void ApplyFolderEvents();
     void ForgetAll();

@@ -1,4 +1,5 @@
 // Files and folders: CreateFileA and the handle-based I/O, attributes, delete, move, copy.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -108,6 +109,28 @@ void FlushFolderOf(const std::string& native)
     }
 }
 
+// Reads up to count bytes at an offset without moving the file pointer, into total; stops early only at the end
+// of the file. The errno of a failed read, else 0.
+int ReadDescriptorAt(int fd, char* buffer, uint64_t count, uint64_t offset, uint64_t& total)
+{
+    total = 0;
+    while (total < count)
+    {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count - total, uint64_t(1) << 30));
+        const ssize_t got = pread(fd, buffer + total, chunk, static_cast<off_t>(offset + total));
+        if (got == 0)
+            return 0;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        total += static_cast<uint64_t>(got);
+    }
+    return 0;
+}
+
 // Reads at an offset without moving the file pointer; stops early only at the end of the file.
 BOOL ReadFileAt(const FileObject& file, char* buffer, DWORD count, LPDWORD read, LPOVERLAPPED at)
 {
@@ -117,23 +140,12 @@ BOOL ReadFileAt(const FileObject& file, char* buffer, DWORD count, LPDWORD read,
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    DWORD total = 0;
-    bool failed = false;
-    while (total < count)
-    {
-        const ssize_t got = pread(file.m_iFd, buffer + total, count - total, static_cast<off_t>(offset + total));
-        if (got == 0)
-            break;
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            detail::SetLastErrorFromErrno(errno);
-            failed = true;
-            break;
-        }
-        total += static_cast<DWORD>(got);
-    }
+    uint64_t read64 = 0;
+    const int error = ReadDescriptorAt(file.m_iFd, buffer, count, offset, read64);
+    const DWORD total = static_cast<DWORD>(read64);
+    const bool failed = error != 0;
+    if (failed)
+        detail::SetLastErrorFromErrno(error);
     at->Internal = 0;
     at->InternalHigh = total;
     if (read != nullptr)
@@ -205,6 +217,49 @@ std::shared_ptr<void> PinFileDescriptor(HANDLE handle, int& fd, bool& canWrite)
     fd = file ? file->m_iFd : -1;
     canWrite = file && file->m_bWrite;
     return file;
+}
+
+static bool FileIdentityFromStat(const struct stat& st, FileIdentity& identity)
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    identity.m_uiDevice = static_cast<uint64_t>(st.st_dev);
+    identity.m_uiFileNumber = static_cast<uint64_t>(st.st_ino);
+    identity.m_uiSize = static_cast<uint64_t>(st.st_size);
+    identity.m_uiLastWrite =
+        static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+bool GetFileIdentity(HANDLE handle, FileIdentity& identity)
+{
+    std::shared_ptr<FileObject> file = LookupFile(handle);
+    struct stat st;
+    return file && fstat(file->m_iFd, &st) == 0 && FileIdentityFromStat(st, identity);
+}
+
+FileReader::FileReader(HANDLE file)
+{
+    std::shared_ptr<FileObject> object = LookupFile(file);
+    if (object && object->m_bRead)
+    {
+        m_iDescriptor = object->m_iFd;
+        m_spFile = std::move(object);
+    }
+}
+
+bool FileReader::ReadAt(void* buffer, uint64_t size, uint64_t offset) const
+{
+    if (!m_spFile || offset > static_cast<uint64_t>(INT64_MAX) - size)
+        return false;
+    uint64_t total = 0;
+    return ReadDescriptorAt(m_iDescriptor, static_cast<char*>(buffer), size, offset, total) == 0 && total == size;
+}
+
+bool GetFileIdentityOfPath(const char* native, FileIdentity& identity)
+{
+    struct stat st;
+    return native != nullptr && stat(native, &st) == 0 && FileIdentityFromStat(st, identity);
 }
 
 DWORD SetLastErrorFromErrno(int err)

@@ -176,6 +176,19 @@ TEST(FileTest, FolderListingsFollowChangesWithoutReadingTheFolderAgain)
     // Made behind the layer's back.
     folder.WriteFile("Data/Behind.bin", "y");
     EXPECT_NE(GetFileAttributesA(folder.ProgramPath("Data\\BEHIND.BIN").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Names that differ only in case: the first in sorted order answers, and the other once it is gone.
+    folder.WriteFile("Data/twin.txt", "lower");
+    folder.WriteFile("Data/TWIN.txt", "upper");
+    std::string native;
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/TWIN.txt"));
+    ASSERT_TRUE(DeleteFileA(folder.ProgramPath("Data\\TWIN.txt").c_str()));
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/twin.txt"));
+    ASSERT_TRUE(DeleteFileA(folder.ProgramPath("Data\\twin.txt").c_str()));
+    ASSERT_TRUE(detail::ResolvePath(folder.ProgramPath("Data\\Twin.Txt").c_str(), native));
+    EXPECT_EQ(native, folder.Path("Data/Twin.Txt"));
     EXPECT_EQ(detail::GetPathListingReads(), reads);
 }
 
@@ -332,7 +345,19 @@ TEST(FileTest, PositionalReadsLeaveTheFilePointerAndStopAtTheEnd)
         }
     }
     EXPECT_EQ(ReadAll(file), "0123456789"); // the file pointer did not move
+
+    // A reader reads whole ranges only, and keeps the file readable after its handle is closed.
+    detail::FileReader reader(file);
+    ASSERT_TRUE(reader.IsOpen());
     CloseHandle(file);
+    char buffer[16] = {};
+    EXPECT_TRUE(reader.ReadAt(buffer, 4, 3));
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+    EXPECT_TRUE(reader.ReadAt(buffer, 0, 10));
+    EXPECT_FALSE(reader.ReadAt(buffer, 5, 8));
+    EXPECT_FALSE(reader.ReadAt(buffer, 1, ~uint64_t(0)));
+    EXPECT_FALSE(detail::FileReader(file).IsOpen()); // closed handle
+    EXPECT_FALSE(detail::FileReader().ReadAt(buffer, 1, 0));
 }
 
 // Opening to read tries the name as written before resolving it: a folder opens only with backup semantics and

@@ -4,7 +4,9 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "PatchPath.h"
@@ -170,12 +172,14 @@ bool CPackZipFile::ExtractEntry(const std::string& kExpectedName, int64_t iExpec
         unzCloseCurrentFile(pkZip);
         return false;
     }
-    std::vector<char> kBuffer(64 * 1024);
+    // Room for the whole entry up to 64 KB, left uninitialised: a small file costs no large clear.
+    const unsigned uiBufferSize = unsigned(std::clamp<uint64_t>(kInfo.uncompressed_size, 1, 64 * 1024));
+    std::unique_ptr<char[]> pcBuffer(new char[uiBufferSize]);
     uint64_t ulWritten = 0;
     bool bOk = true;
     for (;;)
     {
-        const int iRead = unzReadCurrentFile(pkZip, kBuffer.data(), unsigned(kBuffer.size()));
+        const int iRead = unzReadCurrentFile(pkZip, pcBuffer.get(), uiBufferSize);
         if (iRead < 0)
         {
             bOk = false;
@@ -186,7 +190,7 @@ bool CPackZipFile::ExtractEntry(const std::string& kExpectedName, int64_t iExpec
         ulWritten += uint64_t(iRead);
         DWORD dwWritten = 0;
         if (ulWritten > kInfo.uncompressed_size ||
-            !WriteFile(hOut, kBuffer.data(), DWORD(iRead), &dwWritten, nullptr) || dwWritten != DWORD(iRead))
+            !WriteFile(hOut, pcBuffer.get(), DWORD(iRead), &dwWritten, nullptr) || dwWritten != DWORD(iRead))
         {
             bOk = false;
             break;

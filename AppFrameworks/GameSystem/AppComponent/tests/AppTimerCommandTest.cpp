@@ -27,6 +27,8 @@ public:
     bool OnExpire() override
     {
         s_kEvents.push_back("expire " + m_kName);
+        for (const std::string& kName : m_kRemoveOnExpire)
+            CTimerCommandMgr::GetInstance()->Remove(kName.c_str());
         if (m_iRepeats-- > 0)
         {
             Start(GetStartTime() + GetDuration(), GetDuration());
@@ -38,6 +40,7 @@ public:
     std::string m_kName;
     int m_iRepeats;
     bool m_bThrow = false;
+    std::vector<std::string> m_kRemoveOnExpire; // timer names removed from OnExpire
 };
 
 class AppTimerCommandTest : public ::testing::Test
@@ -105,6 +108,39 @@ TEST_F(AppTimerCommandTest, FinishedTimersLeaveTheOthersInOrder)
     EXPECT_EQ(3, m_pkTimers->GetCount());
     m_pkTimers->Update(3.5f);
     EXPECT_EQ((Texts{"a", "c", "r"}), Slots());
+}
+
+TEST_F(AppTimerCommandTest, ACallbackMayRemoveTimersDuringTheUpdate)
+{
+    struct Case
+    {
+        Texts kRemoved; // names B removes when it expires
+        Texts kEvents;  // callbacks and deletions of one update, in order
+        Texts kLeft;    // slots after the update
+    };
+    const Case akCases[] = {
+        // B removes A, already updated in this pass: A goes after the pass, C keeps its turn and its slot.
+        {{"A"}, {"tick a 2", "expire b", "tick c 2", "delete a", "delete b"}, {"c"}},
+        // B removes C before C's turn: C is not updated.
+        {{"C"}, {"tick a 2", "expire b", "delete b", "delete c"}, {"a"}},
+        // B removes itself and then finishes: deleted once.
+        {{"B", "A"}, {"tick a 2", "expire b", "tick c 2", "delete a", "delete b"}, {"c"}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        auto* pkB = new RecordingTimer("b");
+        pkB->m_kRemoveOnExpire = kCase.kRemoved;
+        m_pkTimers->Add(new RecordingTimer("a"), "A", 0.0f, 10.0f);
+        m_pkTimers->Add(pkB, "B", 0.0f, 1.0f);
+        m_pkTimers->Add(new RecordingTimer("c"), "C", 0.0f, 10.0f);
+        s_kEvents.clear();
+        EXPECT_TRUE(m_pkTimers->Update(2.0f));
+        EXPECT_EQ(kCase.kEvents, s_kEvents);
+        EXPECT_EQ(kCase.kLeft, Slots());
+        EXPECT_EQ(std::int32_t(kCase.kLeft.size()), m_pkTimers->GetCount());
+        EXPECT_EQ(nullptr, m_pkTimers->GetAt(m_pkTimers->GetCount()));
+        m_pkTimers->RemoveAll();
+    }
 }
 
 TEST_F(AppTimerCommandTest, The257thTimerIsRefused)

@@ -10,14 +10,10 @@
 
 namespace
 {
-std::string FormatWith(const CAppMessageArgs& kArgs, const char* pcTemplate, ...)
+template <class... T> std::string FormatWith(const CAppMessageArgs& kArgs, const char* pcTemplate, const T&... kValues)
 {
-    va_list kList;
-    va_start(kList, pcTemplate);
     NiRefString kOut;
-    const std::string kResult = kArgs.Format(kOut, pcTemplate, kList);
-    va_end(kList);
-    return kResult;
+    return kArgs.Format(kOut, pcTemplate, kValues...);
 }
 
 TEST(CAppMessageArgsTest, DeclarationsAndPlaceholders)
@@ -49,6 +45,45 @@ TEST(CAppMessageArgsTest, DeclarationsAndPlaceholders)
     EXPECT_EQ(kAdded.GetCount(), 1u);
     EXPECT_EQ(kAdded.FindIndex("b"), 0);
     EXPECT_EQ(FormatWith(kAdded, "&<a>", "text"), "text");
+}
+
+TEST(CAppMessageArgsTest, ConversionsTakeOnlyValuesOfTheirKind)
+{
+    // The declarations come from the string file: a conversion that does not match the caller's value, or has
+    // none, prints nothing and the other arguments keep their places.
+    struct Case
+    {
+        const char* pcDeclarations;
+        std::string kExpected;
+    };
+    const Case akCases[] = {
+        {"n=%s", "left "},      // an integer where the file says text
+        {"n=%f", "left "},      // an integer where the file says float
+        {"n=%p", "left "},      // an integer is no pointer
+        {"n=%d", "left 90"},    // the matching declaration
+        {"n=%c", "left Z"},     // characters are integers
+        {"n=%lld", "left 90"},  // any integer width
+        {"m=%d n=%s", "left "}, // a declaration without a value: nothing
+        {"n=%*s", "left "},     // the width takes the integer, the text is missing
+        {"n=%n", "left "},      // never written through, takes any value
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppMessageArgs kArgs;
+        kArgs.Parse(kCase.pcDeclarations);
+        const int iValue = kCase.kExpected == "left Z" ? 'Z' : 90;
+        EXPECT_EQ(FormatWith(kArgs, "left &<n>", iValue), kCase.kExpected) << kCase.pcDeclarations;
+    }
+
+    CAppMessageArgs kMixed;
+    kMixed.Parse("who=%s gold=%d rate=%.1f");
+    // The text and the float are swapped: each prints nothing, the integer in between still prints.
+    EXPECT_EQ(FormatWith(kMixed, "&<who>|&<gold>|&<rate>", 2.5, 7, "Ann"), "|7|");
+    EXPECT_EQ(FormatWith(kMixed, "&<who>|&<gold>|&<rate>", "Ann", 7, 2.5f), "Ann|7|2.5");
+    EXPECT_EQ(FormatWith(kMixed, "&<who>|&<gold>|&<rate>", std::string("Bo"), 7u, 1.0), "Bo|7|1.0");
+    const char* pcNull = nullptr;
+    EXPECT_EQ(FormatWith(kMixed, "&<who>", pcNull), "(null)");
+    EXPECT_EQ(FormatWith(kMixed, "&<who>|&<gold>|&<rate>"), "||");
 }
 
 TEST(CAppMessageArgsTest, CopyUntilStopsAtThePattern)

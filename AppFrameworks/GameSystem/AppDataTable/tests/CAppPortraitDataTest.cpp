@@ -81,6 +81,16 @@ TEST_F(CAppPortraitDataTest, StagesMenusAndCommands)
     EXPECT_FALSE(kOther.LoadFromMemory(kBroken.data(), kBroken.size(), {}));
 }
 
+TEST_F(CAppPortraitDataTest, DeeplyNestedDialogsAreRefused)
+{
+    std::string kDeep = "<portrait npccode=\"x\"><stage id=\"0\">";
+    for (int i = 0; i < 100000; i++)
+        kDeep += "<menu title=\"t\">x";
+    CAppPortraitData kData("x");
+    EXPECT_FALSE(kData.LoadFromMemory(kDeep.data(), kDeep.size(), {}));
+    EXPECT_EQ(kData.GetStageCount(), 0u);
+}
+
 TEST_F(CAppPortraitDataTest, FilesFallbackAndMissingScripts)
 {
     CAppPortraitData kMerchant("me0002");

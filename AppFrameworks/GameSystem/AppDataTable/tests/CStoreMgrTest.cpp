@@ -74,6 +74,24 @@ TEST_F(CStoreMgrTest, ClassesSectionsAndItemChecks)
     EXPECT_EQ(kError, Utf8ToSystemText("x.xml파일을 로드할수없습니다."));
 }
 
+TEST_F(CStoreMgrTest, DeeplyNestedFilesAreRefusedWithTheLoadMessage)
+{
+    // 100,000 nested elements holding text (about 400 KB): refused before parsing, with the reader's message.
+    std::string kDeep;
+    for (int i = 0; i < 100000; i++)
+        kDeep += "<a>x";
+    std::string kError;
+    EXPECT_FALSE(Load(kDeep, kError));
+    EXPECT_EQ(kError, Utf8ToSystemText("StoreData.xml파일을 로드할수없습니다."));
+    EXPECT_EQ(g_StoreMgr.GetStoreCount(), 0);
+
+    // Comments and a declaration do not count as nesting: a real store file still loads.
+    const std::string kStore = "<!-- stores --><me0000 NpcCode=\"me0000\" MerchantClass=\"1\">"
+                               "<Section SectionName=\"s\"><I ItemCode=\"ms0001\"/></Section></me0000>";
+    EXPECT_TRUE(Load(kStore, kError)) << kError;
+    EXPECT_EQ(g_StoreMgr.GetStoreCount(), 1);
+}
+
 TEST_F(CStoreMgrTest, StoresKeepLoadOrderAndADuplicateNpcReplacesInPlace)
 {
     std::string kError;

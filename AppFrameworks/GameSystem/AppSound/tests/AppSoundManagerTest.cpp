@@ -245,6 +245,38 @@ TEST_F(AppSoundManagerTest, PlacementFilesPlaceTheirSounds)
     EXPECT_FALSE(m_pkManager->LoadSoundPlacement(ProgramPath(m_kDir.Child("Data/Map/none_sound.dat")).c_str()));
 }
 
+TEST_F(AppSoundManagerTest, LargePlacementFilesLoadUpToTheBound)
+{
+    Tone("Sound/wave01.wav", ToneFormat::Pcm16, 0.05);
+    Tone("Sound/bird.wav", ToneFormat::Pcm16, 0.05);
+    auto Entries = [](unsigned int uiCount)
+    {
+        std::string kText;
+        for (unsigned int i = 0; i < uiCount; ++i)
+            kText +=
+                std::string(i % 2 ? "bird.wav" : "wave01.wav") + " (" + std::to_string(i) + ",0,-1) (800) (100)\r\n";
+        return kText;
+    };
+    // 20,000 entries: every one placed, in file order.
+    const std::string kLarge = Entries(20000);
+    CAppSoundManager::EmptyGroup(m_pkManager->GetPlacedGroup());
+    m_pkManager->ParseSoundPlacement(kLarge.data(), uint32_t(kLarge.size()));
+    ASSERT_EQ(20000u, m_pkManager->GetPlacedGroup()->GetChildCount());
+    for (unsigned int i : {0u, 1u, 19999u})
+    {
+        auto* pkSound = NiCastTo<CAppEnvironmentSound>(m_pkManager->GetPlacedGroup()->GetAt(i));
+        ASSERT_NE(nullptr, pkSound);
+        EXPECT_EQ(NiVector3(float(i), 0.0f, -1.0f), pkSound->GetTranslate());
+    }
+
+    // Past the bound the rest of the file is not read.
+    const std::string kTooMany = Entries(CAppSoundManager::MAX_PLACED_SOUNDS + 5);
+    CAppSoundManager::EmptyGroup(m_pkManager->GetPlacedGroup());
+    m_pkManager->ParseSoundPlacement(kTooMany.data(), uint32_t(kTooMany.size()));
+    EXPECT_EQ(CAppSoundManager::MAX_PLACED_SOUNDS, m_pkManager->GetPlacedGroup()->GetChildCount());
+    CAppSoundManager::EmptyGroup(m_pkManager->GetPlacedGroup());
+}
+
 TEST(AppSoundManagerStartup, TwoFailedStartsDisableSound)
 {
     milestest::TempDir kDir;

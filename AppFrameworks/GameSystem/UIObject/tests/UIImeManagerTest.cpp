@@ -1,6 +1,7 @@
 // The IME manager with a scripted input method: typing, editing keys over tags, the length limit, Ctrl+V at the
 // three caret places, Korean and Japanese compositions, the keyboard layout change, the posted notices, hot-key
 // names, and input starting disabled in the regions that want it.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,81 @@ TEST_F(UIImeManagerTest, TheMaximumLengthKeepsTheFirstOfTwoLetters)
     Type("abcd");
     Type("ef");
     EXPECT_STREQ(m_spBox->GetText(), "abcde");
+}
+
+TEST_F(UIImeManagerTest, TextTakenFromTheBoxIsCutToItsMaximumInWholeCharacters)
+{
+    UIImeManager* pkIme = UIImeManager::GetInstance();
+    auto ExpectInside = [&](std::int32_t iMax)
+    {
+        EXPECT_LE(pkIme->GetLength(), iMax);
+        EXPECT_GE(pkIme->GetCaret(), 0);
+        EXPECT_LE(pkIme->GetCaret(), pkIme->GetLength());
+        EXPECT_GE(pkIme->GetCaretEnd(), 0);
+        EXPECT_LE(pkIme->GetCaretEnd(), pkIme->GetLength());
+    };
+    // A box's text set in code, longer than its maximum: attaching loads the part that fits, a tag whole or not
+    // at all.
+    const struct
+    {
+        std::int32_t m_iMax;
+        const char16_t* m_pcLoaded;
+    } akCases[] = {{4, u"ab"}, {7, u"ab<c|d>"}, {8, u"ab<c|d>e"}, {0, u""}, {-3, u""}};
+    for (const auto& kCase : akCases)
+    {
+        NiRefPtr<UIEditBox> spLong = MakeBox(200);
+        spLong->SetText("ab<c|d>ef", 3, NiColorA(1, 1, 1, 1));
+        spLong->SetMaxLength(kCase.m_iMax);
+        pkIme->SetEditBox(spLong);
+        EXPECT_EQ(Buffer(), kCase.m_pcLoaded) << kCase.m_iMax;
+        ExpectInside(std::max(kCase.m_iMax, 0));
+        pkIme->SetEditBox(nullptr);
+    }
+
+    // A maximum lowered while the box is attached is taken with the text cut to it.
+    pkIme->SetEditBox(m_spBox);
+    Type("abcdef");
+    m_spBox->SetMaxLength(3);
+    pkIme->SetEditBox(m_spBox);
+    EXPECT_EQ(Buffer(), u"abc");
+    ExpectInside(3);
+
+    // A composition running while the box changes restores the new box's text, not the old one's.
+    m_spBox->SetMaxLength(200);
+    pkIme->SetEditBox(m_spBox);
+    Type("def");
+    ASSERT_TRUE(detail::ImmScriptCompose(m_hWnd, u"\uAC00", 1));
+    Pump();
+    NiRefPtr<UIEditBox> spShort = MakeBox(200);
+    spShort->SetMaxLength(2);
+    pkIme->SetEditBox(spShort);
+    ASSERT_TRUE(detail::ImmScriptCompose(m_hWnd, u"\uAC01", 1));
+    Pump();
+    ExpectInside(2);
+    EXPECT_EQ(Buffer(), u"\uAC01");
+}
+
+TEST_F(UIImeManagerTest, AHotKeyNameLongerThanTheMaximumIsCutWhenTheBoxIsAttachedAgain)
+{
+    // The fuzzing input 36 01 72 01 26 21 62 6b 21 64: a hot-key box of maximum 4 shows "PAGE UP", is detached
+    // and attached again.
+    detail::SetImmScript(detail::ImmScript::Chinese);
+    m_spBox->SetStyle(UIEditBox::STYLE_HOTKEY);
+    m_spBox->SetMaxLength(4);
+    UIImeManager* pkIme = UIImeManager::GetInstance();
+    pkIme->SetEditBox(m_spBox);
+    m_spBox->OnKeyDown(VK_PRIOR);
+    EXPECT_TRUE(Key(VK_PRIOR));
+    EXPECT_STREQ(m_spBox->GetText(), "PAGE UP");
+    pkIme->SetEditBox(nullptr);
+    pkIme->SetEditBox(m_spBox);
+    EXPECT_EQ(pkIme->GetLength(), 4);
+    EXPECT_EQ(pkIme->GetCaret(), 4);
+    EXPECT_EQ(pkIme->GetCaretEnd(), 4);
+    EXPECT_EQ(Buffer(), u"PAGE");
+    // The next key replaces the name as before.
+    EXPECT_TRUE(Key('A'));
+    EXPECT_STREQ(m_spBox->GetText(), "A");
 }
 
 TEST_F(UIImeManagerTest, CtrlVPastesAtTheEndAndAtTheStartOnly)
