@@ -96,6 +96,10 @@ public:
     virtual bool SaveBinary(NiByteStream& kStream) const;
     virtual bool LoadBinary(NiByteStream& kStream);
 
+    // Adds the common, then the Direct3D 9 entries to a Direct3D map; an entry that does not convert is reported
+    // (under pcWho) and left out.
+    void FillD3DMap(NiD3DShaderConstantMap& kMap, NiD3DShaderDescription* pkDesc, const char* pcWho) const;
+
     // A presence flag, then the map when it is set (a new map of the given program type); the old map is dropped.
     static bool LoadOptional(NiByteStream& kStream, NiRefPtr<NSBConstantMap>& spMap);
     static bool SaveOptional(NiByteStream& kStream, const NiRefPtr<NSBConstantMap>& spMap);

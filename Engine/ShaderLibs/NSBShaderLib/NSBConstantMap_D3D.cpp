@@ -132,16 +132,21 @@ NiD3DShaderConstantMap* NSBConstantMap::BuildD3DMap(std::uint32_t uiProgramType,
     if (!pkRenderer || m_uiProgramType != uiProgramType || GetTotalEntryCount() == 0)
         return nullptr;
     NiD3DShaderConstantMap* pkMap = new NiD3DShaderConstantMap(uiProgramType, pkRenderer);
+    FillD3DMap(*pkMap, pkDesc, pcWho);
+    return pkMap;
+}
+
+void NSBConstantMap::FillD3DMap(NiD3DShaderConstantMap& kMap, NiD3DShaderDescription* pkDesc, const char* pcWho) const
+{
     for (const EntryList* pkList : {&m_kEntries, &m_kDX9Entries})
     {
         for (const auto& pkEntry : *pkList)
         {
-            if (!ConvertEntry(*pkMap, *pkEntry, pkDesc))
+            if (!ConvertEntry(kMap, *pkEntry, pkDesc))
             {
                 NiShaderRegistry::ReportError(1, true, "* ERROR: NSBConstantMap::%s\n    Failed processing of entry %s\n",
                                               pcWho, pkEntry->GetKey() ? pkEntry->GetKey() : "");
             }
         }
     }
-    return pkMap;
 }
