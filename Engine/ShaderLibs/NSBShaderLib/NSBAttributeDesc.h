@@ -94,7 +94,8 @@ public:
     bool LoadBinary(NiByteStream& kStream);
     bool SaveBinary(NiByteStream& kStream) const;
 
-    // The engine's attribute description of this attribute (a new object), or null for a type it has none for.
+    // The engine's attribute description of this attribute (a new reference-counted object the caller holds
+    // through NiRefPtr), or null for a type it has none for.
     NiShaderAttributeDescription* ToShaderAttributeDesc() const;
 
     // The number of floats of a float-kind type (float 1 .. point4 4, matrix3 9, matrix4 16, colour 4), else 0.

@@ -2,7 +2,22 @@
 
 #include "NSBBinaryIO.h"
 
+#include "NiBinaryShader.h"
+
 using namespace NSBBinaryIO;
+
+NSBImplementation::NSBImplementation() = default;
+NSBImplementation::~NSBImplementation() = default;
+
+NiBinaryShader* NSBImplementation::GetLastShader() const
+{
+    return m_spLastShader;
+}
+
+void NSBImplementation::ReleaseLastShader()
+{
+    m_spLastShader = nullptr;
+}
 
 NSBRequirements* NSBImplementation::GetRequirements()
 {

@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+class NiBinaryShader;
 class NiByteStream;
+class NiD3DShaderDescription;
 
 class NSBImplementation : public NiHeapObject
 {
 public:
-    NSBImplementation() = default;
+    NSBImplementation();
+    ~NSBImplementation();
 
     const char* GetName() const { return m_kName.empty() ? nullptr : m_kName.c_str(); }
     void SetName(const char* pcName) { m_kName = pcName ? pcName : ""; }
@@ -53,6 +56,13 @@ public:
     bool LoadBinary(NiByteStream& kStream);
     bool SaveBinary(NiByteStream& kStream) const;
 
+    // Fills the renderer shader with this implementation's requirements, constant maps, render states and passes;
+    // false (with the shader half built, for the caller to release) when a part fails.
+    bool SetupNiBinaryShader(NiBinaryShader& kShader, NiD3DShaderDescription* pkDesc);
+    // The renderer shader most recently set up from this implementation.
+    NiBinaryShader* GetLastShader() const;
+    void ReleaseLastShader();
+
 private:
     std::string m_kName;
     std::string m_kDescription;
@@ -66,4 +76,5 @@ private:
     NSBConstantMapPtr m_spVertexConstantMap;
     std::vector<std::unique_ptr<NSBPass>> m_kPasses;
     bool m_bSoftwareVP = false;
+    NiRefPtr<NiBinaryShader> m_spLastShader;
 };

@@ -5,6 +5,8 @@
 #include "NiD3DShaderDeclaration.h"
 #include "NiShaderRegistry.h"
 
+#include <algorithm>
+
 using namespace NSBBinaryIO;
 
 bool NSBPackingDef::AddPackingEntry(std::uint32_t uiStream, std::uint32_t uiRegister, std::uint32_t uiInput,
@@ -28,23 +30,24 @@ bool NSBPackingDef::AddPackingEntry(std::uint32_t uiStream, std::uint32_t uiRegi
     return true;
 }
 
-NiD3DShaderDeclaration* NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkRenderer) const
+bool NSBPackingDef::CountStreams(std::uint32_t& uiStreams, std::uint32_t& uiMaxEntries) const
 {
     std::uint32_t auiPerStream[MAX_STREAMS] = {};
-    std::uint32_t uiStreams = 0, uiMaxEntries = 0;
+    uiStreams = uiMaxEntries = 0;
     for (const NSBPackingDefEntry& kEntry : m_kEntries)
     {
         // Streams beyond the counting table are refused rather than counted out of bounds.
         if (kEntry.m_uiStream >= MAX_STREAMS)
-            return nullptr;
+            return false;
         if (auiPerStream[kEntry.m_uiStream]++ == 0)
             ++uiStreams;
-        if (auiPerStream[kEntry.m_uiStream] > uiMaxEntries)
-            uiMaxEntries = auiPerStream[kEntry.m_uiStream];
+        uiMaxEntries = std::max(uiMaxEntries, auiPerStream[kEntry.m_uiStream]);
     }
-    NiD3DShaderDeclaration* pkDecl = NiD3DShaderDeclaration::CreateDeclaration(pkRenderer, uiMaxEntries, uiStreams);
-    if (!pkDecl)
-        return nullptr;
+    return true;
+}
+
+void NSBPackingDef::FillShaderDeclaration(NiD3DShaderDeclaration& kDecl) const
+{
     std::uint32_t uiEntry = 0, uiLastStream = 0xFFFFFFFFu;
     for (const NSBPackingDefEntry& kEntry : m_kEntries)
     {
@@ -52,11 +55,21 @@ NiD3DShaderDeclaration* NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkRen
         uiLastStream = kEntry.m_uiStream;
         std::uint32_t uiType = std::uint32_t(NSBStageAndSamplerStates::ConvertPackingDefType(kEntry.m_uiType));
         if (kEntry.m_uiUsage == USAGE_NONE)
-            pkDecl->SetEntryForInput(uiEntry, kEntry.m_uiRegister, kEntry.m_uiInput, uiType, kEntry.m_uiStream);
+            kDecl.SetEntryForInput(uiEntry, kEntry.m_uiRegister, kEntry.m_uiInput, uiType, kEntry.m_uiStream);
         else
-            pkDecl->SetEntry(kEntry.m_uiStream, uiEntry, kEntry.m_uiRegister, kEntry.m_uiInput, uiType,
-                             kEntry.m_uiUsage, kEntry.m_uiUsageIndex, kEntry.m_uiTesselator);
+            kDecl.SetEntry(kEntry.m_uiStream, uiEntry, kEntry.m_uiRegister, kEntry.m_uiInput, uiType, kEntry.m_uiUsage,
+                           kEntry.m_uiUsageIndex, kEntry.m_uiTesselator);
     }
+}
+
+NiD3DShaderDeclaration* NSBPackingDef::GetShaderDeclaration(NiDX9Renderer* pkRenderer) const
+{
+    std::uint32_t uiStreams = 0, uiMaxEntries = 0;
+    if (!CountStreams(uiStreams, uiMaxEntries))
+        return nullptr;
+    NiD3DShaderDeclaration* pkDecl = NiD3DShaderDeclaration::CreateDeclaration(pkRenderer, uiMaxEntries, uiStreams);
+    if (pkDecl)
+        FillShaderDeclaration(*pkDecl);
     return pkDecl;
 }
 

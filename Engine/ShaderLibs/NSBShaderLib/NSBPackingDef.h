@@ -49,6 +49,10 @@ public:
 
     // A new declaration (the caller owns it), or null when the renderer refuses one or a stream is above 63.
     NiD3DShaderDeclaration* GetShaderDeclaration(NiDX9Renderer* pkRenderer) const;
+    // The number of streams used and the largest entry count of a stream; false when a stream is above 63.
+    bool CountStreams(std::uint32_t& uiStreams, std::uint32_t& uiMaxEntries) const;
+    // Declares every entry in list order, numbering the entries of each run of one stream from 0.
+    void FillShaderDeclaration(NiD3DShaderDeclaration& kDecl) const;
 
     bool LoadBinary(NiByteStream& kStream);
     bool SaveBinary(NiByteStream& kStream) const;

@@ -14,6 +14,8 @@
 #include <vector>
 
 class NiByteStream;
+class NiD3DRenderPass;
+class NiD3DShaderDescription;
 
 class NSBPass : public NiHeapObject
 {
@@ -50,6 +52,10 @@ public:
 
     bool LoadBinary(NiByteStream& kStream);
     bool SaveBinary(NiByteStream& kStream) const;
+
+    // Fills the Direct3D pass: states, constant maps, program names and the stages; false when the pass has more
+    // stages than the device allows or a part fails.
+    bool SetupShaderPass(NiD3DRenderPass& kPass, NiD3DShaderDescription* pkDesc);
 
 private:
     static bool LoadProgram(NiByteStream& kStream, Program& kProgram, bool bPixel);

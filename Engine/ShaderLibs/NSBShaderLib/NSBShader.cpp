@@ -2,6 +2,7 @@
 
 #include "NSBBinaryIO.h"
 #include "NiByteStream.h"
+#include "NiD3DShaderDescription.h"
 #include "NiEngineFile.h"
 
 #include <algorithm>

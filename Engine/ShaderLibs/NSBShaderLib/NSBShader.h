@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+class NiBinaryShader;
 class NiByteStream;
+class NiD3DShaderDescription;
+class NiDX9Renderer;
 
 class NSBShader : public NiRefCountedBase
 {
@@ -64,12 +67,45 @@ public:
     std::uint32_t GetImplementationArraySize() const { return std::uint32_t(m_kImplementations.size()); }
     std::uint32_t GetImplementationCount() const;
 
+    // What the renderer offers, read per request: shader and user versions (highest, lowest, requested), the
+    // platform flags and whether software vertex processing is available. Each requested version is lowered to
+    // the highest when above it.
+    struct HardwareCaps
+    {
+        std::uint32_t m_uiMaxPS = 0, m_uiMinPS = 0, m_uiPS = 0;
+        std::uint32_t m_uiMaxVS = 0, m_uiMinVS = 0, m_uiVS = 0;
+        std::uint32_t m_uiMaxUser = 0, m_uiMinUser = 0, m_uiUser = 0;
+        std::uint32_t m_uiPlatform = 0;
+        bool m_bSoftwareVPAvailable = false;
+    };
+    static void GetHardwareCaps(NiDX9Renderer* pkRenderer, HardwareCaps& kCaps);
+    // 0 invalid, 1 valid, 2 valid with exactly the requested versions; marks an implementation that is to run
+    // with software vertex processing.
+    static std::uint32_t IsImplementationValid(NSBImplementation* pkImpl, const HardwareCaps& kCaps);
+    NSBImplementation* FindBestImplementation(NiDX9Renderer* pkRenderer);
+    NSBImplementation* FindBestImplementation(const HardwareCaps& kCaps);
+    // The renderer shader of the implementation at the index (0xFFFFFFFF: the best one for the hardware), or
+    // null; the caller holds the new shader through NiBinaryShaderPtr.
+    NiBinaryShader* GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation);
+    NiBinaryShader* GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation, const HardwareCaps& kCaps);
+    // The engine description, built on the first request and kept.
+    NiD3DShaderDescription* GetShaderDesc();
+
+    // The class-name create callback of renderer shaders; the default makes none, so a plain NiBinaryShader is
+    // created.
+    typedef NiBinaryShader* (*CreateNiBinaryShader)(const char* pcClassName);
+    static void SetCreateNiBinaryShaderCallback(CreateNiBinaryShader pfnCallback);
+    static NiBinaryShader* DefaultCreateNiBinaryShader(const char* pcClassName);
+
     bool Load(const char* pcPath);
     bool Save(const char* pcPath, bool bBigEndian);
     bool LoadBinary(NiByteStream& kStream);
     bool SaveBinary(NiByteStream& kStream, bool bBigEndian) const;
 
 private:
+    bool RegisterGlobalTextureVariables(NSBImplementation& kImpl);
+    bool ReleaseGlobalTextureVariables(NSBImplementation& kImpl);
+
     std::string m_kName;
     std::string m_kDescription;
     std::uint32_t m_uiMinPSVersion = 0xFFFFFFFFu;
@@ -86,5 +122,6 @@ private:
     // Ordered by name, which is also the order definitions are written in.
     std::map<std::string, std::unique_ptr<NSBPackingDef>> m_kPackingDefs;
     std::vector<std::unique_ptr<NSBImplementation>> m_kImplementations;
+    NiRefPtr<NiD3DShaderDescription> m_spDescription;
 };
 typedef NiRefPtr<NSBShader> NSBShaderPtr;

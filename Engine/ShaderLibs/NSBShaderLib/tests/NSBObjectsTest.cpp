@@ -10,7 +10,7 @@
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShaderConstantMap.h"
 #include "NiD3DShaderDescription.h"
-#include "NiFakeShaderRegistry.h"
+#include "NSBRegistryTest.h"
 #include "NiMemStream.h"
 #include "NiShaderAttributeDescription.h"
 
@@ -22,27 +22,8 @@
 
 namespace
 {
-std::vector<std::string> s_kReports;
-
-std::uint32_t CollectReport(const char* pcMessage, std::uint32_t, bool)
+class NSBObjectsTest : public NSBRegistryTest
 {
-    s_kReports.emplace_back(pcMessage);
-    return 0;
-}
-
-class NSBObjectsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        s_kReports.clear();
-        m_pkRegistry = new NiFakeShaderRegistry;
-        m_pkRegistry->AddRef();
-        m_pkRegistry->SetErrorCallback(&CollectReport);
-    }
-    void TearDown() override { m_pkRegistry->Release(); }
-
-    NiFakeShaderRegistry* m_pkRegistry = nullptr;
 };
 
 TEST_F(NSBObjectsTest, AttributeRangesFollowTheHighValue)
@@ -105,11 +86,11 @@ TEST_F(NSBObjectsTest, DuplicateKeysAndPlatformLists)
     const float fValue = 1.0f;
     ASSERT_TRUE(kMap.AddEntry("Key", 0x10000000u, 0, 0, 1, nullptr, 4, 4, &fValue, true));
     EXPECT_FALSE(kMap.AddEntry("Key", 0x10000000u, 0, 1, 1, nullptr, 4, 4, &fValue, true));
-    ASSERT_EQ(s_kReports.size(), 1u);
-    EXPECT_EQ(s_kReports[0], "* ERROR: NSBConstantMap::AddEntry\n    Failed to add entry Key\n    It already exists!\n");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "* ERROR: NSBConstantMap::AddEntry\n    Failed to add entry Key\n    It already exists!\n");
     EXPECT_TRUE(kMap.AddPlatformSpecificEntry(2, "Key", 0x10000000u, 0, 2, 1, nullptr, 4, 4, &fValue, true));
     EXPECT_FALSE(kMap.AddPlatformSpecificEntry(2, "Key", 0x10000000u, 0, 2, 1, nullptr, 4, 4, &fValue, true));
-    EXPECT_EQ(s_kReports.size(), 1u);
+    EXPECT_EQ(Reports().size(), 1u);
     EXPECT_EQ(kMap.GetEntries().size(), 1u);
     EXPECT_EQ(kMap.GetDX9Entries().size(), 1u);
     EXPECT_EQ(kMap.GetEntryIndexByKey("Key"), 0);
@@ -138,7 +119,7 @@ TEST_F(NSBObjectsTest, Direct3DMapEntries)
 
     NiD3DShaderConstantMapPtr spD3D = new NiD3DShaderConstantMap(1, nullptr);
     kMap.FillD3DMap(*spD3D, spDesc, "GetPixelConstantMap");
-    EXPECT_TRUE(s_kReports.empty()) << s_kReports[0];
+    EXPECT_TRUE(Reports().empty()) << Reports()[0];
     EXPECT_EQ(spD3D->GetEntryCount(), 3u);
     NiD3DConstantMapEntry* pkTint = spD3D->GetEntry("Tint");
     ASSERT_TRUE(pkTint);
@@ -180,8 +161,8 @@ TEST_F(NSBObjectsTest, UserDataBlocks)
     NSBUserDefinedDataBlock* pkBlock = spSet->GetBlock("Wind", true);
     ASSERT_TRUE(pkBlock);
     EXPECT_EQ(spSet->GetBlock("WIND", true), pkBlock);
-    ASSERT_EQ(s_kReports.size(), 1u);
-    EXPECT_EQ(s_kReports[0], "* WARNING: NSBUserDefinedDataSet::GetBlock\n    Block WIND already in set\n"
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "* WARNING: NSBUserDefinedDataSet::GetBlock\n    Block WIND already in set\n"
                              "    Create was true - POTENTIAL OVERWRITE ISSUE!\n");
     EXPECT_EQ(spSet->GetBlock("Other", false), nullptr);
     const float fValue = 2.0f;
@@ -199,8 +180,8 @@ TEST_F(NSBObjectsTest, StateOverwriteAndSkip)
     ASSERT_EQ(kGroup.GetStateCount(), 1u);
     EXPECT_EQ(kGroup.GetEntry(0)->m_uiValue, 0u);
     EXPECT_TRUE(kGroup.GetEntry(0)->IsSaved());
-    ASSERT_EQ(s_kReports.size(), 1u);
-    EXPECT_EQ(s_kReports[0], "* WARNING: NSBStateGroup::SetState\n    Overwriting State 0x00000007\n"
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "* WARNING: NSBStateGroup::SetState\n    Overwriting State 0x00000007\n"
                              "    Original Value = 0x00000001\n    New Value      = 0x00000000\n");
 
     NSBStateGroup::NSBStateGroupEntry kSkipped;
@@ -236,8 +217,8 @@ TEST_F(NSBObjectsTest, PackingEntriesAndStages)
     kDef.AddPackingEntry(0, 3, 3, 2, 0, 14, 0);
     ASSERT_EQ(kDef.GetEntryCount(), 1u);
     EXPECT_EQ(kDef.GetEntry(0)->m_uiInput, 3u);
-    ASSERT_EQ(s_kReports.size(), 1u);
-    EXPECT_EQ(s_kReports[0], "* WARNING: NSBPackingDef::AddPackingEntry\n    Pack - overwriting stream 0, register 3\n");
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "* WARNING: NSBPackingDef::AddPackingEntry\n    Pack - overwriting stream 0, register 3\n");
     kDef.AddPackingEntry(64, 0, 0, 2, 0, 14, 0);
     EXPECT_EQ(kDef.GetShaderDeclaration(nullptr), nullptr); // stream 64 is refused
 
