@@ -1,11 +1,15 @@
 // Fuzzes the binary shader file reader and what it loaded. Each input is read as an ".NSB" file into an
 // NSBShader; whatever loads is written in both byte orders, read back and written again, and the two writes must
-// be equal; the loaded shader's tables and implementations are walked the way shader creation walks them.
+// be equal; the loaded shader's tables and implementations are walked, then its description is built and a
+// renderer shader is asked for (best and first implementation) against a capability record of a pixel 2.0, vertex 2.0
+// device with software vertex processing, as the binary shader library asks for it.
 // A bad input must fail the load, never read outside its data or allocate what the data cannot back.
 #include "NSBShader.h"
+#include "NiBinaryShader.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMemStream.h"
+#include "NiShaderAttributeDescription.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +47,7 @@ void Walk(NSBShader& kShader)
         for (NSBAttributeDesc* pkDesc = pkTable->GetFirstAttribute(); pkDesc; pkDesc = pkTable->GetNextAttribute())
         {
             pkTable->GetAttributeByName(pkDesc->GetName());
-            delete pkDesc->ToShaderAttributeDesc();
+            NiRefPtr<NiShaderAttributeDescription> spEngine = pkDesc->ToShaderAttributeDesc();
         }
     }
     for (std::uint32_t ui = 0; ui < kShader.GetImplementationArraySize(); ++ui)
@@ -90,5 +94,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         if (!spAgain->SaveBinary(kSecond, bBigEndian) || !SameBytes(kFirst, kSecond))
             std::abort();
     }
+    // Shader creation marks what runs with software vertex processing (a flag the file keeps), so it comes after
+    // the round trip; what it leaves must still write.
+    {
+        spShader->GetShaderDesc();
+        const NSBShader::HardwareCaps kCaps = {0xFFFF0200u, 0xFFFF0000u, 0xFFFF0200u, 0xFFFE0200u, 0xFFFE0000u,
+                                               0xFFFE0200u, 0xFFFE0000u, 0xFFFE0000u, 0xFFFE0000u, 2,
+                                               true};
+        NiBinaryShaderPtr spBest = spShader->GetD3DShader(nullptr, 0xFFFFFFFFu, kCaps);
+        NiBinaryShaderPtr spFirst = spShader->GetD3DShader(nullptr, 0, kCaps);
+        for (std::uint32_t ui = 0; ui < spShader->GetImplementationArraySize(); ++ui)
+        {
+            if (NSBImplementation* pkImpl = spShader->GetImplementation(ui))
+                pkImpl->ReleaseLastShader();
+        }
+    }
+    NiMemStream kAfter;
+    if (!spShader->SaveBinary(kAfter, false))
+        std::abort();
     return 0;
 }

@@ -7,7 +7,10 @@
 namespace
 {
 std::uint32_t s_uiReadVersion = NSBBinaryIO::VERSION_CURRENT;
-}
+// The stream of the load in progress and the position where its data ends.
+const NiByteStream* s_pkLoadStream = nullptr;
+std::uint64_t s_uiLoadEnd = 0;
+} // namespace
 
 namespace NSBBinaryIO
 {
@@ -55,9 +58,30 @@ bool WriteFloats(NiByteStream& kStream, const float* pfValues, std::uint32_t uiC
     return kStream.WriteArray(pfValues, uiCount);
 }
 
-bool CountFits(NiByteStream& kStream, std::uint32_t uiCount, std::uint32_t uiMinBytes)
+void BeginLoad(NiByteStream& kStream)
 {
     std::uint64_t uiRemaining = kStream.GetRemainingBytes();
+    s_pkLoadStream = uiRemaining == NiByteStream::UNKNOWN_REMAINING ? nullptr : &kStream;
+    s_uiLoadEnd = std::uint64_t(kStream.GetPosition()) + uiRemaining;
+}
+
+void EndLoad()
+{
+    s_pkLoadStream = nullptr;
+}
+
+bool CountFits(NiByteStream& kStream, std::uint32_t uiCount, std::uint32_t uiMinBytes)
+{
+    std::uint64_t uiRemaining = 0;
+    if (&kStream == s_pkLoadStream)
+    {
+        std::uint64_t uiPosition = kStream.GetPosition();
+        uiRemaining = uiPosition < s_uiLoadEnd ? s_uiLoadEnd - uiPosition : 0;
+    }
+    else
+    {
+        uiRemaining = kStream.GetRemainingBytes();
+    }
     if (uiRemaining == NiByteStream::UNKNOWN_REMAINING)
         return uiCount <= 0x00FFFFFFu;
     return std::uint64_t(uiCount) * uiMinBytes <= uiRemaining;

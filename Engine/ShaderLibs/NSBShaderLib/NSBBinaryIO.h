@@ -32,6 +32,10 @@ bool WriteString(NiByteStream& kStream, const std::string& kText);
 // A data block: u32 byte count and the raw bytes.
 bool ReadData(NiByteStream& kStream, std::vector<std::uint8_t>& kData);
 bool WriteData(NiByteStream& kStream, const void* pvData, std::uint32_t uiSize);
+// Asking a file stream for its remaining bytes costs system calls, so a whole-file load asks once and counts the
+// rest from the stream position: BeginLoad records the end of the stream's data, EndLoad forgets it.
+void BeginLoad(NiByteStream& kStream);
+void EndLoad();
 // True when uiCount records of at least uiMinBytes each can still be in the stream.
 bool CountFits(NiByteStream& kStream, std::uint32_t uiCount, std::uint32_t uiMinBytes);
 // Reads a list count and checks it as above.

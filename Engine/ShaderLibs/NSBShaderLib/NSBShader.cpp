@@ -106,6 +106,14 @@ bool NSBShader::Save(const char* pcPath, bool bBigEndian)
 
 bool NSBShader::LoadBinary(NiByteStream& kStream)
 {
+    NSBBinaryIO::BeginLoad(kStream);
+    bool bResult = LoadFile(kStream);
+    NSBBinaryIO::EndLoad();
+    return bResult;
+}
+
+bool NSBShader::LoadFile(NiByteStream& kStream)
+{
     kStream.SetEndianSwap(false);
     std::uint8_t aucMagic[4];
     if (kStream.Read(aucMagic, 4, 1) != 4 || std::memcmp(aucMagic, s_aucMagic, 4) != 0)

@@ -103,6 +103,7 @@ public:
     bool SaveBinary(NiByteStream& kStream, bool bBigEndian) const;
 
 private:
+    bool LoadFile(NiByteStream& kStream);
     bool RegisterGlobalTextureVariables(NSBImplementation& kImpl);
     bool ReleaseGlobalTextureVariables(NSBImplementation& kImpl);
 
