@@ -98,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // the round trip; what it leaves must still write.
     {
         spShader->GetShaderDesc();
-        const NSBShader::HardwareCaps kCaps = {0xFFFF0200u, 0xFFFF0000u, 0xFFFF0200u, 0xFFFE0200u, 0xFFFE0000u,
-                                               0xFFFE0200u, 0xFFFE0000u, 0xFFFE0000u, 0xFFFE0000u, 2,
-                                               true};
+        const NSBShader::HardwareCaps kCaps = {0xFFFF0200u, 0xFFFF0000u, 0xFFFF0200u, 0xFFFE0200u,
+                                               0xFFFE0000u, 0xFFFE0200u, 0xFFFE0000u, 0xFFFE0000u,
+                                               0xFFFE0000u, 2,           true};
         NiBinaryShaderPtr spBest = spShader->GetD3DShader(nullptr, 0xFFFFFFFFu, kCaps);
         NiBinaryShaderPtr spFirst = spShader->GetD3DShader(nullptr, 0, kCaps);
         for (std::uint32_t ui = 0; ui < spShader->GetImplementationArraySize(); ++ui)

@@ -18,8 +18,8 @@ const char* Text(const char* pcText)
 
 const char* TypeName(std::uint32_t uiType)
 {
-    static const char* const s_apcNames[] = {"none",   "bool",   "string",  "uint",  "float",
-                                             "point2", "point3", "point4",  "matrix3", "matrix4",
+    static const char* const s_apcNames[] = {"none",   "bool",    "string",  "uint",    "float",
+                                             "point2", "point3",  "point4",  "matrix3", "matrix4",
                                              "colour", "texture", "type 12", "type 13", "array"};
     return uiType < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[uiType] : "unknown";
 }

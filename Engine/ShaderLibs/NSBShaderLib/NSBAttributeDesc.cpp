@@ -128,8 +128,8 @@ void NSBAttributeDesc::SetValue_String(const char* pcText)
     m_kText = TextFrom(pcText);
 }
 
-bool NSBAttributeDesc::SetValue_Array(const float* pfValues, std::uint32_t uiElementType,
-                                      std::uint32_t uiElementSize, std::uint32_t uiCount)
+bool NSBAttributeDesc::SetValue_Array(const float* pfValues, std::uint32_t uiElementType, std::uint32_t uiElementSize,
+                                      std::uint32_t uiCount)
 {
     if (uiElementType < ATTRIB_TYPE_FLOAT || uiElementType > ATTRIB_TYPE_POINT4 || uiElementSize == 0 ||
         uiElementSize % 4 != 0 || uiElementSize > 16)
@@ -476,8 +476,8 @@ NiShaderAttributeDescription* NSBAttributeDesc::ToShaderAttributeDesc() const
         if (bRanged)
         {
             pkDesc->SetRanged(true);
-            pkDesc->SetRangeColor(m_afLow[0], m_afLow[1], m_afLow[2], m_afLow[3], m_afHigh[0], m_afHigh[1],
-                                  m_afHigh[2], m_afHigh[3]);
+            pkDesc->SetRangeColor(m_afLow[0], m_afLow[1], m_afLow[2], m_afLow[3], m_afHigh[0], m_afHigh[1], m_afHigh[2],
+                                  m_afHigh[3]);
         }
         break;
     case ATTRIB_TYPE_TEXTURE:

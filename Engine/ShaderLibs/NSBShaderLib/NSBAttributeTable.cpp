@@ -60,8 +60,8 @@ bool NSBAttributeTable::AddAttribDesc_Bool(const char* pcName, const char*, bool
     return AddAttribDesc(pkDesc);
 }
 
-bool NSBAttributeTable::AddAttribDesc_UnsignedInt(const char* pcName, const char*, bool bHidden,
-                                                  std::uint32_t uiValue, std::uint32_t uiLow, std::uint32_t uiHigh)
+bool NSBAttributeTable::AddAttribDesc_UnsignedInt(const char* pcName, const char*, bool bHidden, std::uint32_t uiValue,
+                                                  std::uint32_t uiLow, std::uint32_t uiHigh)
 {
     NSBAttributeDesc* pkDesc = NewAttribute(pcName, NSBAttributeDesc::ATTRIB_TYPE_UNSIGNEDINT, bHidden);
     if (!pkDesc)

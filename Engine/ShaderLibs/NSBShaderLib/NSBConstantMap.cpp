@@ -101,14 +101,15 @@ std::int32_t NSBConstantMap::GetEntryIndexByKey(const char* pcKey) const
     return -1;
 }
 
-bool NSBConstantMap::AddEntry(const char* pcKey, std::uint32_t uiFlags, std::uint32_t uiExtra,
-                              std::uint32_t uiRegister, std::uint32_t uiRegisterCount, const char* pcVariableName,
-                              std::uint32_t uiDataSize, std::uint32_t uiDataStride, const void* pvData, bool bCopy)
+bool NSBConstantMap::AddEntry(const char* pcKey, std::uint32_t uiFlags, std::uint32_t uiExtra, std::uint32_t uiRegister,
+                              std::uint32_t uiRegisterCount, const char* pcVariableName, std::uint32_t uiDataSize,
+                              std::uint32_t uiDataStride, const void* pvData, bool bCopy)
 {
     if (GetEntryByKey(pcKey))
     {
-        NiShaderRegistry::ReportError(1, true, "* ERROR: NSBConstantMap::AddEntry\n    Failed to add entry %s\n"
-                                               "    It already exists!\n",
+        NiShaderRegistry::ReportError(1, true,
+                                      "* ERROR: NSBConstantMap::AddEntry\n    Failed to add entry %s\n"
+                                      "    It already exists!\n",
                                       pcKey);
         return false;
     }
@@ -120,8 +121,8 @@ bool NSBConstantMap::AddEntry(const char* pcKey, std::uint32_t uiFlags, std::uin
 bool NSBConstantMap::AddPlatformSpecificEntry(std::uint32_t uiPlatforms, const char* pcKey, std::uint32_t uiFlags,
                                               std::uint32_t uiExtra, std::uint32_t uiRegister,
                                               std::uint32_t uiRegisterCount, const char* pcVariableName,
-                                              std::uint32_t uiDataSize, std::uint32_t uiDataStride,
-                                              const void* pvData, bool bCopy)
+                                              std::uint32_t uiDataSize, std::uint32_t uiDataStride, const void* pvData,
+                                              bool bCopy)
 {
     bool bResult = true;
     if (uiPlatforms & PLATFORM_DX9)
@@ -138,8 +139,7 @@ bool NSBConstantMap::AddPlatformSpecificEntry(std::uint32_t uiPlatforms, const c
         if (FindIn(m_kXenonEntries, pcKey))
             return false;
         m_kXenonEntries.emplace_back(new NSBConstantMapEntry(pcKey, uiFlags, uiExtra, uiRegister, uiRegisterCount,
-                                                             pcVariableName, uiDataSize, uiDataStride, pvData,
-                                                             bCopy));
+                                                             pcVariableName, uiDataSize, uiDataStride, pvData, bCopy));
     }
     return bResult;
 }

@@ -28,7 +28,8 @@ void AttributeBytes(const NiShaderAttributeDescription* pkAttrib, std::vector<st
     kBytes.clear();
     uiStride = 4;
     float afValue[16] = {};
-    auto PutFloats = [&](std::uint32_t uiCount) {
+    auto PutFloats = [&](std::uint32_t uiCount)
+    {
         kBytes.resize(uiCount * sizeof(float));
         std::memcpy(kBytes.data(), afValue, kBytes.size());
     };
@@ -144,8 +145,9 @@ void NSBConstantMap::FillD3DMap(NiD3DShaderConstantMap& kMap, NiD3DShaderDescrip
         {
             if (!ConvertEntry(kMap, *pkEntry, pkDesc))
             {
-                NiShaderRegistry::ReportError(1, true, "* ERROR: NSBConstantMap::%s\n    Failed processing of entry %s\n",
-                                              pcWho, pkEntry->GetKey() ? pkEntry->GetKey() : "");
+                NiShaderRegistry::ReportError(1, true,
+                                              "* ERROR: NSBConstantMap::%s\n    Failed processing of entry %s\n", pcWho,
+                                              pkEntry->GetKey() ? pkEntry->GetKey() : "");
             }
         }
     }

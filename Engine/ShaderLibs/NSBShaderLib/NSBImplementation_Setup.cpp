@@ -85,8 +85,8 @@ bool NSBImplementation::SetupNiBinaryShader(NiBinaryShader& kShader, NiD3DShader
     NiDX9Renderer* pkRenderer = kShader.GetD3DRenderer();
     kShader.SetPixelConstantMap(m_spPixelConstantMap ? m_spPixelConstantMap->GetPixelConstantMap(pkRenderer, pkDesc)
                                                      : nullptr);
-    kShader.SetVertexConstantMap(
-        m_spVertexConstantMap ? m_spVertexConstantMap->GetVertexConstantMap(pkRenderer, pkDesc) : nullptr);
+    kShader.SetVertexConstantMap(m_spVertexConstantMap ? m_spVertexConstantMap->GetVertexConstantMap(pkRenderer, pkDesc)
+                                                       : nullptr);
 
     bool bFailed = false;
     NiD3DRenderStateSet* pkSet = MakeRenderStates(m_pkRenderStateGroup.get(), bFailed);

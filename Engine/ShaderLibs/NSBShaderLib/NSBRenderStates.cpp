@@ -56,12 +56,25 @@ struct ValueName
 const ValueName s_akZEnable[] = {{"ZB_FALSE", 0}, {"ZB_TRUE", 1}, {"ZB_USEW", 2}};
 const ValueName s_akFillMode[] = {{"POINT", 0}, {"WIREFRAME", 1}, {"SOLID", 2}};
 const ValueName s_akShadeMode[] = {{"FLAT", 0}, {"GOURAUD", 1}, {"PHONG", 2}};
-const ValueName s_akBlend[] = {
-    {"ZERO", 0},         {"ONE", 1},           {"SRCCOLOR", 2},          {"INVSRCCOLOR", 3},
-    {"SRCALPHA", 4},     {"INVSRCALPHA", 5},   {"DESTALPHA", 6},         {"INVDESTALPHA", 7},
-    {"DESTCOLOR", 8},    {"INVDESTCOLOR", 9},  {"SRCALPHASAT", 10},      {"BOTHSRCALPHA", 11},
-    {"BOTHINVSRCALPHA", 12}, {"CONSTANTCOLOR", 13}, {"BLENDFACTOR", 13}, {"INVCONSTANTCOLOR", 14},
-    {"INVBLENDFACTOR", 14},  {"CONSTANTALPHA", 15}, {"INVCONSTANTALPHA", 16}};
+const ValueName s_akBlend[] = {{"ZERO", 0},
+                               {"ONE", 1},
+                               {"SRCCOLOR", 2},
+                               {"INVSRCCOLOR", 3},
+                               {"SRCALPHA", 4},
+                               {"INVSRCALPHA", 5},
+                               {"DESTALPHA", 6},
+                               {"INVDESTALPHA", 7},
+                               {"DESTCOLOR", 8},
+                               {"INVDESTCOLOR", 9},
+                               {"SRCALPHASAT", 10},
+                               {"BOTHSRCALPHA", 11},
+                               {"BOTHINVSRCALPHA", 12},
+                               {"CONSTANTCOLOR", 13},
+                               {"BLENDFACTOR", 13},
+                               {"INVCONSTANTCOLOR", 14},
+                               {"INVBLENDFACTOR", 14},
+                               {"CONSTANTALPHA", 15},
+                               {"INVCONSTANTALPHA", 16}};
 const ValueName s_akCull[] = {{"NONE", 0}, {"CW", 1}, {"CCW", 2}};
 const ValueName s_akCmp[] = {{"NEVER", 0},   {"LESS", 1},     {"EQUAL", 2},        {"LESSEQUAL", 3},
                              {"GREATER", 4}, {"NOTEQUAL", 5}, {"GREATEREQUAL", 6}, {"ALWAYS", 7}};

@@ -22,11 +22,10 @@ bool NSBRequirements::LoadBinary(NiByteStream& kStream)
 
 bool NSBRequirements::SaveBinary(NiByteStream& kStream) const
 {
-    return WriteU32(kStream, m_uiPSVersion) && WriteU32(kStream, m_uiVSVersion) &&
-           WriteU32(kStream, m_uiUserVersion) && WriteU32(kStream, m_uiPlatformFlags) &&
-           WriteBool(kStream, m_bUsesNiRenderState) && WriteBool(kStream, m_bUsesNiLightState) &&
-           WriteU32(kStream, m_uiBonesPerPartition) && WriteU32(kStream, m_uiBoneMatrixRegisters) &&
-           WriteU32(kStream, m_uiBoneCalcMethod) && WriteU32(kStream, m_uiBinormalTangentMethod) &&
-           WriteU32(kStream, m_uiBinormalTangentUVSource) && WriteBool(kStream, m_bSoftwareVPFallback) &&
-           WriteBool(kStream, m_bSoftwareVPRequired);
+    return WriteU32(kStream, m_uiPSVersion) && WriteU32(kStream, m_uiVSVersion) && WriteU32(kStream, m_uiUserVersion) &&
+           WriteU32(kStream, m_uiPlatformFlags) && WriteBool(kStream, m_bUsesNiRenderState) &&
+           WriteBool(kStream, m_bUsesNiLightState) && WriteU32(kStream, m_uiBonesPerPartition) &&
+           WriteU32(kStream, m_uiBoneMatrixRegisters) && WriteU32(kStream, m_uiBoneCalcMethod) &&
+           WriteU32(kStream, m_uiBinormalTangentMethod) && WriteU32(kStream, m_uiBinormalTangentUVSource) &&
+           WriteBool(kStream, m_bSoftwareVPFallback) && WriteBool(kStream, m_bSoftwareVPRequired);
 }

@@ -100,7 +100,8 @@ void NSBShader::GetHardwareCaps(NiDX9Renderer* pkRenderer, HardwareCaps& kCaps)
         kCaps.m_uiMinUser = kInfo.auiOther[1];
         kCaps.m_uiUser = kInfo.auiOther[2];
         kCaps.m_uiPlatform = kInfo.uiValue;
-        kCaps.m_bSoftwareVPAvailable = pkRenderer->IsSoftwareVertexProcessing() || pkRenderer->IsMixedVertexProcessing();
+        kCaps.m_bSoftwareVPAvailable =
+            pkRenderer->IsSoftwareVertexProcessing() || pkRenderer->IsMixedVertexProcessing();
     }
     kCaps.m_uiPS = std::min(kCaps.m_uiPS, kCaps.m_uiMaxPS);
     kCaps.m_uiVS = std::min(kCaps.m_uiVS, kCaps.m_uiMaxVS);
@@ -116,7 +117,8 @@ struct Versions
 
 Versions VersionsOf(const NSBRequirements& kReq)
 {
-    return {kReq.m_uiPSVersion ? kReq.m_uiPSVersion : 0xFFFF0000u, kReq.m_uiVSVersion ? kReq.m_uiVSVersion : 0xFFFE0000u,
+    return {kReq.m_uiPSVersion ? kReq.m_uiPSVersion : 0xFFFF0000u,
+            kReq.m_uiVSVersion ? kReq.m_uiVSVersion : 0xFFFE0000u,
             kReq.m_uiUserVersion ? kReq.m_uiUserVersion : 0xFFFE0000u};
 }
 } // namespace
@@ -176,7 +178,12 @@ NSBImplementation* NSBShader::FindBestImplementation(const HardwareCaps& kCaps)
     return nullptr;
 }
 
-bool NSBShader::RegisterGlobalTextureVariables(NSBImplementation& kImpl)
+namespace
+{
+// Calls the function with the global attribute of every stage (of the non-empty passes below the pass count) whose
+// texture transform comes from a global attribute; false when one of them names no global attribute.
+template <class Function>
+bool ForEachGlobalTransform(NSBImplementation& kImpl, NSBAttributeTable& kGlobals, Function kFunction)
 {
     bool bResult = true;
     std::uint32_t uiPasses = kImpl.GetPassCount();
@@ -188,44 +195,32 @@ bool NSBShader::RegisterGlobalTextureVariables(NSBImplementation& kImpl)
             NSBTextureStage* pkStage = pkPass->GetStage(ui, false);
             if (!pkStage || (pkStage->GetTextureTransformFlags() & 0xF0000000u) != NSBTextureStage::TRANSFORM_GLOBAL)
                 continue;
-            NSBAttributeDesc* pkAttrib = m_kGlobalAttributes.GetAttributeByName(pkStage->GetGlobalName());
-            if (!pkAttrib)
-            {
+            NSBAttributeDesc* pkAttrib = kGlobals.GetAttributeByName(pkStage->GetGlobalName());
+            if (pkAttrib)
+                kFunction(*pkAttrib);
+            else
                 bResult = false;
-                continue;
-            }
-            // A global transform is a 16-float matrix; any other attribute registers zeros.
-            float afValue[16] = {};
-            pkAttrib->GetValue_Matrix4(afValue, sizeof(afValue));
-            NiShaderRegistry::AddGlobalShaderConstant(pkAttrib->GetName(), pkAttrib->GetType(), sizeof(afValue),
-                                                      afValue);
         }
     }
     return bResult;
 }
+} // namespace
+
+bool NSBShader::RegisterGlobalTextureVariables(NSBImplementation& kImpl)
+{
+    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes, [](NSBAttributeDesc& kAttrib) {
+        // A global transform is a 16-float matrix; any other attribute registers zeros.
+        float afValue[16] = {};
+        kAttrib.GetValue_Matrix4(afValue, sizeof(afValue));
+        NiShaderRegistry::AddGlobalShaderConstant(kAttrib.GetName(), kAttrib.GetType(), sizeof(afValue), afValue);
+    });
+}
 
 bool NSBShader::ReleaseGlobalTextureVariables(NSBImplementation& kImpl)
 {
-    bool bResult = true;
-    std::uint32_t uiPasses = kImpl.GetPassCount();
-    for (std::uint32_t uiPass = 0; uiPass < uiPasses; ++uiPass)
-    {
-        NSBPass* pkPass = kImpl.GetPass(uiPass, false);
-        for (std::uint32_t ui = 0; pkPass && ui < pkPass->GetStageCount(); ++ui)
-        {
-            NSBTextureStage* pkStage = pkPass->GetStage(ui, false);
-            if (!pkStage || (pkStage->GetTextureTransformFlags() & 0xF0000000u) != NSBTextureStage::TRANSFORM_GLOBAL)
-                continue;
-            NSBAttributeDesc* pkAttrib = m_kGlobalAttributes.GetAttributeByName(pkStage->GetGlobalName());
-            if (!pkAttrib)
-            {
-                bResult = false;
-                continue;
-            }
-            NiShaderRegistry::ReleaseGlobalShaderConstant(pkAttrib->GetName());
-        }
-    }
-    return bResult;
+    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes, [](NSBAttributeDesc& kAttrib) {
+        NiShaderRegistry::ReleaseGlobalShaderConstant(kAttrib.GetName());
+    });
 }
 
 NiBinaryShader* NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation)

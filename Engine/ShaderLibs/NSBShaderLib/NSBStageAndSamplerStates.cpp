@@ -138,10 +138,10 @@ std::int32_t NSBStageAndSamplerStates::ConvertPackingDefType(std::uint32_t uiTyp
 
 const char* NSBStageAndSamplerStates::GetPackingDataTypeName(std::uint32_t uiType)
 {
-    static const char* const s_apcNames[] = {
-        "Float1", "Float2",     "Float3",     "Float4",     "UByteColor", "UByte4",     "Short1",
-        "Short2", "Short3",     "Short4",     "NormShort1", "NormShort2", "NormShort3", "NormShort4",
-        "NormPacked3", "PByte1", "PByte2",    "PByte3",     "PByte4",     "Float2H"};
+    static const char* const s_apcNames[] = {"Float1",     "Float2",     "Float3",     "Float4",     "UByteColor",
+                                             "UByte4",     "Short1",     "Short2",     "Short3",     "Short4",
+                                             "NormShort1", "NormShort2", "NormShort3", "NormShort4", "NormPacked3",
+                                             "PByte1",     "PByte2",     "PByte3",     "PByte4",     "Float2H"};
     return uiType < std::size(s_apcNames) ? s_apcNames[uiType] : "UNKNOWN";
 }
 

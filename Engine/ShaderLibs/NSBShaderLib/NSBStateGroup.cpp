@@ -62,8 +62,7 @@ bool NSBStateGroup::SetupTextureStageGroup(NiD3DStageStateSet& kSet) const
     {
         std::uint32_t uiState = 0, uiValue = 0;
         if (kEntry.IsSkipped() || !NSBStageAndSamplerStates::ConvertNSBTextureStageState(kEntry.m_uiState, uiState) ||
-            !NSBStageAndSamplerStates::ConvertNSBTextureStageStateValue(kEntry.m_uiState, kEntry.m_uiValue,
-                                                                        uiValue) ||
+            !NSBStageAndSamplerStates::ConvertNSBTextureStageStateValue(kEntry.m_uiState, kEntry.m_uiValue, uiValue) ||
             uiState == 0x7FFFFFFF)
             continue;
         kSet.SetStageState(uiState, uiValue, kEntry.IsSaved());
@@ -81,8 +80,7 @@ bool NSBStateGroup::SetupTextureSamplerGroup(NiD3DStageStateSet& kSet) const
             continue;
         std::uint32_t uiValue = 0x7FFFFFFF;
         if (!kEntry.UsesMapValue() &&
-            !NSBStageAndSamplerStates::ConvertNSBTextureSamplerStateValue(kEntry.m_uiState, kEntry.m_uiValue,
-                                                                          uiValue))
+            !NSBStageAndSamplerStates::ConvertNSBTextureSamplerStateValue(kEntry.m_uiState, kEntry.m_uiValue, uiValue))
             continue;
         // The sampler keeps its engine index; the Direct3D shader core converts it.
         kSet.SetSamplerState(kEntry.m_uiState, uiValue, kEntry.IsSaved(), kEntry.UsesMapValue());

@@ -57,9 +57,10 @@ bool NSBTextureStage::SetupTextureStage(NiD3DTexStage& kStage) const
 bool NSBTextureStage::LoadBinary(NiByteStream& kStream)
 {
     if (!ReadString(kStream, m_kName) || !ReadU32(kStream, m_uiStage) || !ReadU32(kStream, m_uiTextureFlags) ||
-        !NSBStateGroup::LoadOptional(kStream, m_pkTextureStageGroup) || !NSBStateGroup::LoadOptional(kStream, m_pkSamplerStageGroup) ||
-        !ReadBool(kStream, m_bUseTextureTransform) || !ReadFloats(kStream, m_afTransform, 16) ||
-        !ReadU32(kStream, m_uiTextureTransformFlags) || !ReadString(kStream, m_kGlobalName))
+        !NSBStateGroup::LoadOptional(kStream, m_pkTextureStageGroup) ||
+        !NSBStateGroup::LoadOptional(kStream, m_pkSamplerStageGroup) || !ReadBool(kStream, m_bUseTextureTransform) ||
+        !ReadFloats(kStream, m_afTransform, 16) || !ReadU32(kStream, m_uiTextureTransformFlags) ||
+        !ReadString(kStream, m_kGlobalName))
         return false;
     m_usObjTextureFlags = 0;
     if (GetReadVersion() >= 0x00010009)
@@ -75,8 +76,8 @@ bool NSBTextureStage::LoadBinary(NiByteStream& kStream)
 bool NSBTextureStage::SaveBinary(NiByteStream& kStream) const
 {
     return WriteString(kStream, m_kName) && WriteU32(kStream, m_uiStage) && WriteU32(kStream, m_uiTextureFlags) &&
-           NSBStateGroup::SaveOptional(kStream, m_pkTextureStageGroup) && NSBStateGroup::SaveOptional(kStream, m_pkSamplerStageGroup) &&
-           WriteBool(kStream, m_bUseTextureTransform) && WriteFloats(kStream, m_afTransform, 16) &&
-           WriteU32(kStream, m_uiTextureTransformFlags) && WriteString(kStream, m_kGlobalName) &&
-           WriteU32(kStream, m_usObjTextureFlags);
+           NSBStateGroup::SaveOptional(kStream, m_pkTextureStageGroup) &&
+           NSBStateGroup::SaveOptional(kStream, m_pkSamplerStageGroup) && WriteBool(kStream, m_bUseTextureTransform) &&
+           WriteFloats(kStream, m_afTransform, 16) && WriteU32(kStream, m_uiTextureTransformFlags) &&
+           WriteString(kStream, m_kGlobalName) && WriteU32(kStream, m_usObjTextureFlags);
 }

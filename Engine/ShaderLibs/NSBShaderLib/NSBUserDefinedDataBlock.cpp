@@ -29,7 +29,7 @@ bool NSBUserDefinedDataBlock::AddEntry(const char* pcKey, std::uint32_t uiFlags,
                                       pcKey ? pcKey : "");
         return false;
     }
-    m_kEntries.emplace_back(new NSBConstantMapEntry(pcKey, uiFlags, 0, 0xFFFFFFFFu, 1, nullptr, uiDataSize,
-                                                    uiDataStride, pvData, bCopy));
+    m_kEntries.emplace_back(
+        new NSBConstantMapEntry(pcKey, uiFlags, 0, 0xFFFFFFFFu, 1, nullptr, uiDataSize, uiDataStride, pvData, bCopy));
     return true;
 }

@@ -45,8 +45,9 @@ bool NSBUserDefinedDataSet::SaveBinary(NiByteStream& kStream) const
     {
         if (!pkBlock->SaveBinary(kStream))
         {
-            NiShaderRegistry::ReportError(1, true, "* ERROR: NSBUserDefinedDataSet::SaveBinary\n    Failed to write "
-                                                   "block %s!\n",
+            NiShaderRegistry::ReportError(1, true,
+                                          "* ERROR: NSBUserDefinedDataSet::SaveBinary\n    Failed to write "
+                                          "block %s!\n",
                                           pkBlock->GetName() ? pkBlock->GetName() : "");
             return false;
         }
@@ -65,8 +66,9 @@ bool NSBUserDefinedDataSet::LoadBinary(NiByteStream& kStream)
         NiRefPtr<NSBUserDefinedDataBlock> spBlock = new NSBUserDefinedDataBlock;
         if (!spBlock->LoadBinary(kStream))
         {
-            NiShaderRegistry::ReportError(1, false, "* ERROR: NSBUserDefinedDataSet::LoadBinary\n    Failed to read "
-                                                    "block %2d of %2d\n",
+            NiShaderRegistry::ReportError(1, false,
+                                          "* ERROR: NSBUserDefinedDataSet::LoadBinary\n    Failed to read "
+                                          "block %2d of %2d\n",
                                           ui, uiCount);
             return false;
         }

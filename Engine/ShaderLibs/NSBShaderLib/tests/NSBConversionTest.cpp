@@ -27,7 +27,8 @@ TEST(NSBConversionTest, RenderStateNames)
         {nullptr, NSB_RENDERSTATE_INVALID},
     };
     for (const auto& kCase : akCases)
-        EXPECT_EQ(NSFRenderStateFromName(kCase.m_pcName), kCase.m_uiIndex) << (kCase.m_pcName ? kCase.m_pcName : "null");
+        EXPECT_EQ(NSFRenderStateFromName(kCase.m_pcName), kCase.m_uiIndex)
+            << (kCase.m_pcName ? kCase.m_pcName : "null");
     for (std::uint32_t ui = 0; ui < NSB_RENDERSTATE_COUNT; ++ui)
         EXPECT_EQ(NSFRenderStateFromName(NSFRenderStateName(ui)), ui);
 }
@@ -94,9 +95,14 @@ TEST(NSBConversionTest, RenderStateIndicesToDirect3D)
         bool m_bConverts;
         std::uint32_t m_uiD3D;
     } akCases[] = {
-        {0, true, D3DRS_ZENABLE},        {6, true, D3DRS_SRCBLEND},       {31, true, D3DRS_WRAP0},
-        {88, true, D3DRS_BLENDFACTOR},   {102, true, D3DRS_BLENDOPALPHA}, {103, false, 0},
-        {108, false, 0},                 {0x7FFFFFFF, false, 0},
+        {0, true, D3DRS_ZENABLE},
+        {6, true, D3DRS_SRCBLEND},
+        {31, true, D3DRS_WRAP0},
+        {88, true, D3DRS_BLENDFACTOR},
+        {102, true, D3DRS_BLENDOPALPHA},
+        {103, false, 0},
+        {108, false, 0},
+        {0x7FFFFFFF, false, 0},
     };
     for (const auto& kCase : akCases)
     {

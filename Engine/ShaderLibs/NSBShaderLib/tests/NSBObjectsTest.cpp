@@ -4,13 +4,13 @@
 #include "NSBConstantMap.h"
 #include "NSBPackingDef.h"
 #include "NSBPass.h"
+#include "NSBRegistryTest.h"
 #include "NSBStateGroup.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NiD3DConstantMapEntry.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShaderConstantMap.h"
 #include "NiD3DShaderDescription.h"
-#include "NSBRegistryTest.h"
 #include "NiMemStream.h"
 #include "NiShaderAttributeDescription.h"
 
@@ -163,7 +163,7 @@ TEST_F(NSBObjectsTest, UserDataBlocks)
     EXPECT_EQ(spSet->GetBlock("WIND", true), pkBlock);
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0], "* WARNING: NSBUserDefinedDataSet::GetBlock\n    Block WIND already in set\n"
-                             "    Create was true - POTENTIAL OVERWRITE ISSUE!\n");
+                            "    Create was true - POTENTIAL OVERWRITE ISSUE!\n");
     EXPECT_EQ(spSet->GetBlock("Other", false), nullptr);
     const float fValue = 2.0f;
     EXPECT_TRUE(pkBlock->AddEntry("Speed", 0x10000004u, 4, 4, &fValue, true));
@@ -182,7 +182,7 @@ TEST_F(NSBObjectsTest, StateOverwriteAndSkip)
     EXPECT_TRUE(kGroup.GetEntry(0)->IsSaved());
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0], "* WARNING: NSBStateGroup::SetState\n    Overwriting State 0x00000007\n"
-                             "    Original Value = 0x00000001\n    New Value      = 0x00000000\n");
+                            "    Original Value = 0x00000001\n    New Value      = 0x00000000\n");
 
     NSBStateGroup::NSBStateGroupEntry kSkipped;
     kSkipped.m_uiFlags = NSBStateGroup::FLAG_SKIP;

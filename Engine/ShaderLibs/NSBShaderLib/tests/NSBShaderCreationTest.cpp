@@ -1,15 +1,15 @@
 // Choosing an implementation against a capability record, the engine description, and the renderer shader's
 // passes, stages and states made by GetD3DShader (without a device: constant maps and declarations need one).
+#include "NSBRegistryTest.h"
 #include "NSBShader.h"
 #include "NiBinaryShader.h"
 #include "NiD3DPassLimits.h"
 #include "NiD3DRenderPass.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShaderDeclaration.h"
-#include "NiD3DStageStateSet.h"
 #include "NiD3DShaderDescription.h"
+#include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
-#include "NSBRegistryTest.h"
 
 #include <d3d9caps.h>
 #include <d3d9types.h>
@@ -157,7 +157,7 @@ TEST_F(NSBShaderCreationTest, VertexProgramsNeedAPackingDefinition)
     EXPECT_FALSE(m_spShader->GetD3DShader(nullptr, 0, m_kCaps));
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0], "* ERROR: NSBImplementation::SetupNiBinaryShader\n    Failed to find packing definition "
-                             "for implementation that uses vertex shaders.\n    Shader Water, implementation Main\n");
+                            "for implementation that uses vertex shaders.\n    Shader Water, implementation Main\n");
     pkImpl->SetPackingDef("Missing");
     EXPECT_FALSE(m_spShader->GetD3DShader(nullptr, 0, m_kCaps)) << "an unknown packing definition gives no shader";
     EXPECT_EQ(pkImpl->GetLastShader(), nullptr);

@@ -1,7 +1,7 @@
 // The binary shader file: round trips through the writer and reader, and byte fixtures of every version gate.
+#include "NSBShader.h"
 #include "NSBBinaryIO.h"
 #include "NSBByteBuilder.h"
-#include "NSBShader.h"
 #include "NiMemStream.h"
 
 #include <gtest/gtest.h>

@@ -201,7 +201,8 @@ void NSBByteBuilder::Write(const StateGroup& kGroup)
 void NSBByteBuilder::Write(const ConstantMap& kMap)
 {
     U32(kMap.m_uiProgramType);
-    auto List = [this](const std::vector<Entry>& kList) {
+    auto List = [this](const std::vector<Entry>& kList)
+    {
         U32(std::uint32_t(kList.size()));
         for (const Entry& kEntry : kList)
             Write(kEntry);
@@ -260,8 +261,11 @@ NSBByteBuilder::Shader NSBByteBuilder::Sample()
         {"M3", "", 0, 8, {Bits(1), Bits(2), Bits(3), Bits(4), Bits(5), Bits(6), Bits(7), Bits(8), Bits(9)}},
         {"Colour", "", 1, 10, {Bits(1), Bits(0), Bits(0), Bits(1), 0, 0, 0, 0, Bits(1), Bits(1), Bits(1), Bits(1)}},
         {"BaseMap", "", 0, 11, {2}, true, "base.dds", {}},
-        {"Weights", "", 1, 14, {2, 5, 8, Bits(1), Bits(2), Bits(3), Bits(4), Bits(9), Bits(9), Bits(9), Bits(9),
-                               0, 0, 0, 0}},
+        {"Weights",
+         "",
+         1,
+         14,
+         {2, 5, 8, Bits(1), Bits(2), Bits(3), Bits(4), Bits(9), Bits(9), Bits(9), Bits(9), 0, 0, 0, 0}},
         {"Odd", "", 0, 12, {}},
     };
     // In name order, the order the library writes them in.
