@@ -201,3 +201,26 @@ TEST_F(NSBShaderCreationTest, DescriptionListsAttributesAndImplementations)
     EXPECT_FALSE(m_spShader->GetImplementation(2)->HasRequirements());
 }
 } // namespace
+
+namespace
+{
+// The global transforms are registered only while the stages are set up: the stage keeps the name, the registry
+// is left as it was.
+TEST_F(NSBShaderCreationTest, GlobalTransformsAreRegisteredForTheSetUpOnly)
+{
+    float afMatrix[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    m_spShader->GetGlobalAttributeTable()->AddAttribDesc_Matrix4("g_Scroll", nullptr, false, afMatrix);
+    NSBImplementation* pkImpl = Add("Main", 0, PS(1, 1));
+    NSBTextureStage* pkStage = pkImpl->GetPass(0, true)->GetStage(0, true);
+    pkStage->SetTextureTransformFlags(NSBTextureStage::TRANSFORM_GLOBAL | 1);
+    pkStage->SetGlobalName("G_SCROLL");
+    NSBTextureStage* pkMissing = pkImpl->GetPass(0, false)->GetStage(1, true);
+    pkMissing->SetTextureTransformFlags(NSBTextureStage::TRANSFORM_GLOBAL);
+    pkMissing->SetGlobalName("g_Nowhere");
+
+    NiBinaryShaderPtr spD3D = m_spShader->GetD3DShader(nullptr, 0, m_kCaps);
+    ASSERT_TRUE(spD3D) << "a missing global attribute does not stop the creation";
+    EXPECT_STREQ(spD3D->GetPass(0)->GetStage(0)->GetGlobalTransformName(), "G_SCROLL");
+    EXPECT_EQ(m_pkRegistry->GetGlobalConstantCount(), 0u);
+}
+} // namespace
