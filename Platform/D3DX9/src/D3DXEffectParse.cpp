@@ -20,6 +20,7 @@ namespace
 constexpr int kMaxIncludeDepth = 16;
 constexpr size_t kMaxIncludeBytes = size_t(16) << 20;
 constexpr UINT kMaxElements = 65536;
+constexpr size_t kMaxScalars = size_t(1) << 20;
 
 std::string Trim(const std::string& k)
 {
@@ -1084,6 +1085,13 @@ private:
                 }
                 pkP->uiElements = static_cast<UINT>(l);
             }
+            // All values together stay within a budget, so hostile counts cannot exhaust memory.
+            m_stScalars += static_cast<size_t>(pkP->ScalarsPerElement()) * pkP->ElementCount();
+            if (m_stScalars > kMaxScalars)
+            {
+                Error(kName, "parameters too large");
+                return;
+            }
             while (Is(":"))
             {
                 Next();
@@ -1564,6 +1572,7 @@ private:
     FxEffectData& m_kOut;
     std::string& m_kErrors;
     size_t m_i = 0;
+    size_t m_stScalars = 0;
     bool m_bOk = true;
     std::map<std::string, Function> m_kFunctions;
     std::vector<PendingShader> m_kPassShaders;
