@@ -1099,18 +1099,13 @@ private:
 
 namespace
 {
-bool ReadWholeFile(const char* pcPath, std::string& kOut)
+bool ReadEffectFile(const char* pcPath, std::string& kOut)
 {
-    std::ifstream kIn(pcPath, std::ios::binary);
-    if (!kIn)
+    std::vector<BYTE> kBytes;
+    if (FAILED(ReadWholeFile(pcPath, kBytes)) || kBytes.size() > kMaxEffectFileBytes)
         return false;
-    kIn.seekg(0, std::ios::end);
-    std::streamoff iSize = kIn.tellg();
-    if (iSize < 0 || static_cast<size_t>(iSize) > kMaxEffectFileBytes)
-        return false;
-    kIn.seekg(0);
-    kOut.resize(static_cast<size_t>(iSize));
-    return static_cast<bool>(kIn.read(kOut.data(), iSize));
+    kOut.assign(kBytes.begin(), kBytes.end());
+    return true;
 }
 
 void Report(const std::string& kErrors, LPD3DXBUFFER* ppErrors)
@@ -1213,7 +1208,7 @@ HRESULT WINAPI D3DXCreateEffectFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcF
     if (ppCompilationErrors)
         *ppCompilationErrors = nullptr;
     std::string kText;
-    if (!pSrcFile || !detail::ReadWholeFile(pSrcFile, kText))
+    if (!pSrcFile || !detail::ReadEffectFile(pSrcFile, kText))
         return pSrcFile ? D3DXERR_INVALIDDATA : D3DERR_INVALIDCALL;
     return detail::MakeEffect(pDevice, detail::FileSourceOf(pSrcFile, kText, pDefines, pInclude), pPool, ppEffect,
                               ppCompilationErrors);
@@ -1234,7 +1229,7 @@ HRESULT WINAPI D3DXCreateEffectCompilerFromFileA(LPCSTR pSrcFile, const D3DXMACR
     if (ppParseErrors)
         *ppParseErrors = nullptr;
     std::string kText;
-    if (!pSrcFile || !detail::ReadWholeFile(pSrcFile, kText))
+    if (!pSrcFile || !detail::ReadEffectFile(pSrcFile, kText))
         return pSrcFile ? D3DXERR_INVALIDDATA : D3DERR_INVALIDCALL;
     return detail::MakeCompiler(detail::FileSourceOf(pSrcFile, kText, pDefines, pInclude), ppCompiler, ppParseErrors);
 }

@@ -1064,6 +1064,12 @@ private:
         {
             const Token kName = bFirst ? kNameTok : Next();
             bFirst = false;
+            // A name declared twice is refused here (the HLSL front end does not survive some redefinitions).
+            if (kName.eKind != Token::kIdent || !m_kGlobalNames.insert(kName.kText).second)
+            {
+                Error(kName, "'" + kName.kText + "' redefined or not a name");
+                return;
+            }
             auto pkP = std::make_unique<FxParam>();
             pkP->kName = kName.kText;
             pkP->eClass = kType.eClass;
@@ -1128,7 +1134,7 @@ private:
                 // A variable of a struct or an unknown type stays in the HLSL and is no effect parameter.
                 bStatic = true;
             }
-            if (!bStatic && !FindParam(pkP->kName))
+            if (!bStatic)
             {
                 m_kGlobals.push_back({pkP->kName, stBegin, 0});
                 m_kOut.kParams.push_back(std::move(pkP));
@@ -1583,6 +1589,7 @@ private:
         size_t stBegin, stEnd; // the declaration's text
     };
     std::vector<Global> m_kGlobals;
+    std::set<std::string> m_kGlobalNames;
 };
 } // namespace
 

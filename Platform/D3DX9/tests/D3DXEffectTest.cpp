@@ -1,6 +1,7 @@
 // Effects: .fx files written here are read through the compiler object and on the GL device offscreen:
 // descriptions and annotations, preprocessing and errors, the pass protocol seen through a recording state
 // manager, validation against caps, and two-pass drawing with sampler states and committed changes.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -618,5 +619,132 @@ TEST_F(D3DXEffectDrawTest, TwoPassEffectDrawsTexelTimesTintPlusColour)
     ExpectPixel(62, 24, Tinted(auiTexels[1], 1.0f, 0.0f, 0.0f), 3);
     ExpectPixel(40, 40, Tinted(auiTexels[3], 1.0f, 0.0f, 0.0f), 3);
     WriteOnFailure("effect_clamp_commit");
+}
+// A DDS volume file of 4x4x4 texels whose colour codes their position (A8R8G8B8, or A8B8G8R8 with bSwap).
+std::vector<uint8_t> VolumeDds(bool bSwap, UINT uiDepth = 4, size_t stCut = 0)
+{
+    std::vector<uint32_t> kHeader(32, 0);
+    kHeader[0] = 0x20534444;
+    kHeader[1] = 124;
+    kHeader[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x800000;
+    kHeader[3] = 4;
+    kHeader[4] = 4;
+    kHeader[6] = uiDepth;
+    kHeader[7] = 1;
+    kHeader[19] = 32;
+    kHeader[20] = 0x40 | 0x1;
+    kHeader[22] = 32;
+    kHeader[23] = bSwap ? 0xFF : 0xFF0000;
+    kHeader[24] = 0xFF00;
+    kHeader[25] = bSwap ? 0xFF0000 : 0xFF;
+    kHeader[26] = 0xFF000000;
+    kHeader[27] = 0x1000 | 0x8;
+    kHeader[28] = 0x200000;
+    std::vector<uint8_t> k(128);
+    std::memcpy(k.data(), kHeader.data(), 128);
+    for (UINT z = 0; z < uiDepth; ++z)
+        for (UINT y = 0; y < 4; ++y)
+            for (UINT x = 0; x < 4; ++x)
+            {
+                const uint8_t ucR = uint8_t(x * 60), ucG = uint8_t(y * 60), ucB = uint8_t(z * 80);
+                const uint8_t aucTexel[4] = {bSwap ? ucR : ucB, ucG, bSwap ? ucB : ucR, 255};
+                k.insert(k.end(), aucTexel, aucTexel + 4);
+            }
+    k.resize(k.size() - stCut);
+    return k;
+}
+
+const char kVolumeFx[] = R"(
+texture3D Volume;
+sampler3D VolumeSampler = sampler_state { Texture = <Volume>; MinFilter = Point; MagFilter = Point; };
+struct VSOut { float4 Position : POSITION; float3 UVW : TEXCOORD0; };
+VSOut VS(float3 Position : POSITION, float3 UVW : TEXCOORD0)
+{
+    VSOut o;
+    o.Position = float4(Position, 1.0);
+    o.UVW = UVW;
+    return o;
+}
+float4 PS(float3 UVW : TEXCOORD0) : COLOR { return tex3D(VolumeSampler, UVW); }
+technique T { pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+)";
+
+struct FxVolumeVertex
+{
+    float x, y, z;
+    float u, v, w;
+};
+
+TEST_F(D3DXEffectDrawTest, VolumeTextureFromDdsSamplesItsSlices)
+{
+    if (IsSkipped())
+        return;
+    FxFolder kFolder;
+    for (bool bSwap : {false, true})
+    {
+        SCOPED_TRACE(bSwap ? "A8B8G8R8" : "A8R8G8B8");
+        const std::vector<uint8_t> kDds = VolumeDds(bSwap);
+        const std::string kPath = kFolder.Write("volume.dds", std::string(kDds.begin(), kDds.end()));
+        IDirect3DVolumeTexture9* pkVolume = nullptr;
+        D3DXIMAGE_INFO kInfo{};
+        ASSERT_EQ(D3DXCreateVolumeTextureFromFileExA(m_pkDevice, kPath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                     D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                     D3DX_DEFAULT, D3DX_DEFAULT, 0, &kInfo, nullptr, &pkVolume),
+                  D3D_OK);
+        m_kObjects.push_back(pkVolume);
+        EXPECT_EQ(kInfo.Depth, 4u);
+        EXPECT_EQ(kInfo.ResourceType, D3DRTYPE_VOLUMETEXTURE);
+        ID3DXEffect* pkFx = Create(kVolumeFx);
+        ASSERT_NE(pkFx, nullptr);
+        ASSERT_EQ(pkFx->SetTexture("Volume", pkVolume), D3D_OK);
+        m_pkDevice->SetVertexDeclaration(Declaration({{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                      {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TEXCOORD, 0}}));
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        UINT uiPasses = 0;
+        ASSERT_EQ(pkFx->Begin(&uiPasses, 0), D3D_OK);
+        ASSERT_EQ(pkFx->BeginPass(0), D3D_OK);
+        // Quads 16 pixels wide across the top at the depths of slices 0, 2 and 3.
+        const UINT auiSlices[] = {0, 2, 3};
+        for (UINT i = 0; i < 3; ++i)
+        {
+            const float fX0 = -1.0f + 0.5f * i, fX1 = fX0 + 0.5f, fW = (auiSlices[i] + 0.5f) / 4.0f;
+            const FxVolumeVertex akQuad[] = {{fX0, 1, 0.5f, 0, 0, fW},
+                                             {fX1, 1, 0.5f, 1, 0, fW},
+                                             {fX0, 0.5f, 0.5f, 0, 1, fW},
+                                             {fX1, 0.5f, 0.5f, 1, 1, fW}};
+            ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(FxVolumeVertex)), D3D_OK);
+        }
+        pkFx->EndPass();
+        pkFx->End();
+        Capture();
+        for (UINT i = 0; i < 3; ++i)
+            for (UINT y = 0; y < 4; ++y)
+                for (UINT x = 0; x < 4; ++x)
+                    ExpectPixel(16 * i + 4 * x + 2, 4 * y + 2, {int(x * 60), int(y * 60), int(auiSlices[i] * 80)}, 0);
+        WriteOnFailure("effect_volume");
+    }
+    // Files that are no whole volume are refused.
+    struct Bad
+    {
+        const char* pcName;
+        std::vector<uint8_t> kBytes;
+    };
+    std::vector<uint8_t> kNoVolume = VolumeDds(false);
+    kNoVolume[28 * 4 + 2] = 0; // DDSCAPS2_VOLUME cleared
+    const Bad akBad[] = {{"short texels", VolumeDds(false, 4, 1)},
+                         {"not a volume", kNoVolume},
+                         {"no depth", VolumeDds(false, 0)},
+                         {"header only", VolumeDds(false, 4, 256 + 28)}};
+    for (const Bad& kBad : akBad)
+    {
+        SCOPED_TRACE(kBad.pcName);
+        IDirect3DVolumeTexture9* pkVolume = nullptr;
+        EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemoryEx(
+                      m_pkDevice, kBad.kBytes.data(), static_cast<UINT>(kBad.kBytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+                      D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                      nullptr, nullptr, &pkVolume),
+                  D3DXERR_INVALIDDATA);
+        EXPECT_EQ(pkVolume, nullptr);
+    }
 }
 } // namespace
