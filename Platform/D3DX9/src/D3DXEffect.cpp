@@ -928,7 +928,16 @@ private:
             if (kP.eClass == D3DXPC_SCALAR || kP.eClass == D3DXPC_VECTOR)
                 uiPer = 1;
             UINT uiRegs = std::min(kC.uiRegisterCount, uiPer * kP.ElementCount());
-            std::vector<DWORD> kRegs(static_cast<size_t>(uiRegs) * 4, 0);
+            // Small constants (the usual case) are built on the stack.
+            DWORD auiSmall[64];
+            std::vector<DWORD> kLarge;
+            DWORD* puiRegs = auiSmall;
+            if (uiRegs > 16)
+            {
+                kLarge.resize(static_cast<size_t>(uiRegs) * 4);
+                puiRegs = kLarge.data();
+            }
+            std::fill(puiRegs, puiRegs + static_cast<size_t>(uiRegs) * 4, 0u);
             size_t stPerElement = kP.ScalarsPerElement();
             for (UINT r = 0; r < uiRegs; ++r)
             {
@@ -945,16 +954,16 @@ private:
                     if (kC.uiRegisterSet == kD3D9RegisterFloat4)
                     {
                         float f = AsFloat(kP, u);
-                        std::memcpy(&kRegs[r * 4 + l], &f, 4);
+                        std::memcpy(&puiRegs[r * 4 + l], &f, 4);
                     }
                     else
-                        kRegs[r * 4 + l] = static_cast<DWORD>(AsInt(kP, u));
+                        puiRegs[r * 4 + l] = static_cast<DWORD>(AsInt(kP, u));
                 }
             }
             UINT uiReg = kC.uiRegisterIndex;
             if (kC.uiRegisterSet == kD3D9RegisterFloat4)
             {
-                const FLOAT* pf = reinterpret_cast<const FLOAT*>(kRegs.data());
+                const FLOAT* pf = reinterpret_cast<const FLOAT*>(puiRegs);
                 if (m_pkManager)
                     bPixel ? m_pkManager->SetPixelShaderConstantF(uiReg, pf, uiRegs)
                            : m_pkManager->SetVertexShaderConstantF(uiReg, pf, uiRegs);
@@ -964,7 +973,7 @@ private:
             }
             else if (kC.uiRegisterSet == kD3D9RegisterInt4)
             {
-                const INT* pn = reinterpret_cast<const INT*>(kRegs.data());
+                const INT* pn = reinterpret_cast<const INT*>(puiRegs);
                 if (m_pkManager)
                     bPixel ? m_pkManager->SetPixelShaderConstantI(uiReg, pn, uiRegs)
                            : m_pkManager->SetVertexShaderConstantI(uiReg, pn, uiRegs);
@@ -976,7 +985,7 @@ private:
             {
                 std::vector<BOOL> kBools(uiRegs);
                 for (UINT r = 0; r < uiRegs; ++r)
-                    kBools[r] = kRegs[r * 4] != 0 ? TRUE : FALSE;
+                    kBools[r] = puiRegs[r * 4] != 0 ? TRUE : FALSE;
                 if (m_pkManager)
                     bPixel ? m_pkManager->SetPixelShaderConstantB(uiReg, kBools.data(), uiRegs)
                            : m_pkManager->SetVertexShaderConstantB(uiReg, kBools.data(), uiRegs);
