@@ -791,6 +791,41 @@ public:
 
     bool Run()
     {
+        // Brackets pair up and nest before anything reaches the HLSL front end, which does not survive some
+        // unpaired ones.
+        std::vector<const Token*> kOpen;
+        for (const Token& k : m_kT)
+        {
+            if (k.eKind != Token::kPunct)
+                continue;
+            const char c = k.kText[0];
+            if (c == '(' || c == '[' || c == '{')
+                kOpen.push_back(&k);
+            else if (c == ')' || c == ']' || c == '}')
+            {
+                const char cWanted = c == ')' ? '(' : c == ']' ? '[' : '{';
+                if (kOpen.empty() || kOpen.back()->kText[0] != cWanted)
+                {
+                    Error(k, std::string("unpaired '") + c + "'");
+                    return false;
+                }
+                kOpen.pop_back();
+            }
+        }
+        if (!kOpen.empty())
+        {
+            // Named after the outermost construct left open: a technique, or the bracket and its line.
+            const size_t stAt = static_cast<size_t>(kOpen.front() - m_kT.data());
+            std::string kWhat = "'" + kOpen.front()->kText + "' of line " + std::to_string(kOpen.front()->iLine);
+            for (size_t st = stAt >= 3 ? stAt - 3 : 0; st < stAt; ++st)
+                if (m_kT[st].kText == "technique" || m_kT[st].kText == "technique9")
+                    kWhat =
+                        "technique '" +
+                        (st + 1 < stAt && m_kT[st + 1].eKind == Token::kIdent ? m_kT[st + 1].kText : std::string()) +
+                        "'";
+            Error(m_kT.back(), kWhat + " is not terminated");
+            return false;
+        }
         while (Peek().eKind != Token::kEnd && m_bOk)
         {
             const Token& k = Peek();
