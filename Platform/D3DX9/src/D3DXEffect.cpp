@@ -588,24 +588,24 @@ class D3DXEffect final : public D3DXEffectBase<ID3DXEffect>
 public:
     explicit D3DXEffect(IDirect3DDevice9* pkDevice) : m_pkDevice(pkDevice) { m_pkDevice->AddRef(); }
 
-    bool CreateShaders(std::string& kErrors)
+    // Pass shaders the device refuses (a profile beyond its caps) leave their technique invalid, not the effect.
+    void CreateShaders()
     {
         for (auto& pkT : m_kCore.m_kData.kTechniques)
             for (auto& pkP : pkT->kPasses)
             {
                 if (!pkP->kVertex.kCode.empty() &&
                     FAILED(m_pkDevice->CreateVertexShader(pkP->kVertex.kCode.data(), &pkP->pkVertexShader)))
-                    kErrors += "error: the device refused the vertex shader of pass '" + pkP->kName + "'\n";
+                    pkP->pkVertexShader = nullptr;
                 if (!pkP->kPixel.kCode.empty() &&
                     FAILED(m_pkDevice->CreatePixelShader(pkP->kPixel.kCode.data(), &pkP->pkPixelShader)))
-                    kErrors += "error: the device refused the pixel shader of pass '" + pkP->kName + "'\n";
+                    pkP->pkPixelShader = nullptr;
             }
         // The current technique starts as the first one the device runs.
         D3DXHANDLE hFirst = nullptr;
         if (FindNextValidTechnique(nullptr, &hFirst) != D3D_OK || !hFirst)
             hFirst = GetTechnique(0);
         m_pkTechnique = m_kCore.Technique(hFirst);
-        return kErrors.empty();
     }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override
@@ -1161,15 +1161,14 @@ HRESULT MakeEffect(LPDIRECT3DDEVICE9 pDevice, const FxSourceInput& kIn, LPD3DXEF
     if (!pkEffect)
         return E_OUTOFMEMORY;
     std::string kErrors;
-    bool bRead = ReadEffectText(kIn, pkEffect->m_kCore.m_kData, kErrors);
-    if (bRead)
-        pkEffect->m_kCore.IndexHandles();
-    if (!bRead || !pkEffect->CreateShaders(kErrors))
+    if (!ReadEffectText(kIn, pkEffect->m_kCore.m_kData, kErrors))
     {
         Report(kErrors, ppErrors);
         pkEffect->Release();
         return D3DXERR_INVALIDDATA;
     }
+    pkEffect->m_kCore.IndexHandles();
+    pkEffect->CreateShaders();
     *ppEffect = pkEffect;
     return D3D_OK;
 }

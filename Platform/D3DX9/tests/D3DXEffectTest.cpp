@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "D3D9Recording.h"
 #include "D3DXDrawFixture.h"
 #include "d3dx9effect.h"
 
@@ -508,6 +509,62 @@ TEST(D3DXEffectTest, ParameterConversions)
     EXPECT_NE(pkFx->SetFloat("S", 1.0f), D3D_OK);
     EXPECT_NE(pkFx->SetFloat("Nothing", 1.0f), D3D_OK);
     pkFx->Release();
+}
+
+// On a recording device with ps_2_0 caps: the ps_3_0 technique is not valid and is skipped, the first valid one
+// is current; creation with a pool is refused; without a state manager the pass reaches the device.
+TEST(D3DXEffectTest, ValidationFollowsTheDeviceCaps)
+{
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    spRecording->m_kAnswers.kAdapters[0].kHalCaps.PixelShaderVersion = D3DPS_VERSION(2, 0);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    detail::SetD3D9Recording(spRecording);
+    IDirect3D9* pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(pkD3D, nullptr);
+    D3DPRESENT_PARAMETERS kP{};
+    kP.Windowed = TRUE;
+    kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    IDirect3DDevice9* pkDevice = nullptr;
+    ASSERT_EQ(pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP, &pkDevice),
+              D3D_OK);
+    FxFolder kFolder;
+    kFolder.Write("common.fxh", kCommonInclude);
+    const std::string kPath = kFolder.Write("described.fx", kDescribedFx);
+    ID3DXEffect* pkFx = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    ID3DXEffectPool* pkPool = reinterpret_cast<ID3DXEffectPool*>(&kP);
+    EXPECT_EQ(D3DXCreateEffectFromFileA(pkDevice, kPath.c_str(), kMacros, nullptr, 0, pkPool, &pkFx, &pkErrors),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(pkFx, nullptr);
+    ASSERT_EQ(D3DXCreateEffectFromFileA(pkDevice, kPath.c_str(), kMacros, nullptr, 0, nullptr, &pkFx, &pkErrors),
+              D3D_OK)
+        << Text(pkErrors);
+    EXPECT_NE(pkFx->ValidateTechnique("Shader3"), D3D_OK);
+    EXPECT_EQ(pkFx->ValidateTechnique("Blended"), D3D_OK);
+    D3DXHANDLE hValid = nullptr;
+    ASSERT_EQ(pkFx->FindNextValidTechnique(nullptr, &hValid), D3D_OK);
+    EXPECT_EQ(hValid, pkFx->GetTechniqueByName("Blended"));
+    EXPECT_EQ(pkFx->GetCurrentTechnique(), hValid);
+    ASSERT_EQ(pkFx->FindNextValidTechnique(hValid, &hValid), D3D_OK);
+    EXPECT_EQ(hValid, pkFx->GetTechniqueByName("Fallback"));
+
+    spRecording->ClearCalls();
+    UINT uiPasses = 0;
+    ASSERT_EQ(pkFx->Begin(&uiPasses, D3DXFX_DONOTSAVESTATE), D3D_OK);
+    ASSERT_EQ(pkFx->BeginPass(0), D3D_OK);
+    EXPECT_EQ(spRecording->CountCalls("SetVertexShader"), 1u);
+    EXPECT_EQ(spRecording->CountCalls("SetPixelShader"), 1u);
+    bool bSrcBlend = false;
+    for (const detail::D3D9RecordedCall& kCall : spRecording->GetCalls())
+        bSrcBlend = bSrcBlend || (std::string(kCall.pcMethod) == "SetRenderState" && kCall.kArgs.size() == 2 &&
+                                  kCall.kArgs[0] == D3DRS_SRCBLEND && kCall.kArgs[1] == D3DBLEND_SRCALPHA);
+    EXPECT_TRUE(bSrcBlend);
+    pkFx->EndPass();
+    pkFx->End();
+    pkFx->Release();
+    pkDevice->Release();
+    pkD3D->Release();
+    detail::SetD3D9Recording(nullptr);
 }
 
 struct FxQuadVertex
