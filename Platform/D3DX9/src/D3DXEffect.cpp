@@ -292,6 +292,19 @@ public:
 template <class Interface> class D3DXEffectBase : public Interface
 {
 public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown)
+        {
+            *ppv = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
     ULONG AddRef() override { return ++m_uiRefs; }
     ULONG Release() override
     {
@@ -608,19 +621,6 @@ public:
         m_pkTechnique = m_kCore.Technique(hFirst);
     }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown)
-        {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
 
     HRESULT GetPool(LPD3DXEFFECTPOOL* ppPool) override
     {
@@ -1072,19 +1072,6 @@ private:
 class D3DXEffectCompiler final : public D3DXEffectBase<ID3DXEffectCompiler>
 {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown)
-        {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT SetLiteral(D3DXHANDLE h, BOOL) override { return m_kCore.Param(h) ? D3D_OK : D3DERR_INVALIDCALL; }
     HRESULT GetLiteral(D3DXHANDLE h, BOOL* pLiteral) override
     {
