@@ -621,7 +621,6 @@ public:
         m_pkTechnique = m_kCore.Technique(hFirst);
     }
 
-
     HRESULT GetPool(LPD3DXEFFECTPOOL* ppPool) override
     {
         if (!ppPool)
