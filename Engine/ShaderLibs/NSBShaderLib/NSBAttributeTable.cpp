@@ -3,7 +3,7 @@
 #include "NSBBinaryIO.h"
 #include "NiByteStream.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 NSBAttributeDesc* NSBAttributeTable::GetAttributeByName(const char* pcName) const
 {
@@ -12,7 +12,7 @@ NSBAttributeDesc* NSBAttributeTable::GetAttributeByName(const char* pcName) cons
     for (const auto& pkDesc : m_kAttributes)
     {
         const char* pcOther = pkDesc->GetName();
-        if (pcOther ? strcasecmp(pcOther, pcName) == 0 : *pcName == '\0')
+        if (pcOther ? _stricmp(pcOther, pcName) == 0 : *pcName == '\0')
             return pkDesc.get();
     }
     return nullptr;

@@ -1,6 +1,6 @@
 #include "NSBObjectTable.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 const NSBObjectTable::ObjectDesc* NSBObjectTable::GetObjectByName(const char* pcName) const
 {
@@ -8,7 +8,7 @@ const NSBObjectTable::ObjectDesc* NSBObjectTable::GetObjectByName(const char* pc
         return nullptr;
     for (const ObjectDesc& kDesc : m_kObjects)
     {
-        if (strcasecmp(kDesc.m_kName.c_str(), pcName) == 0)
+        if (_stricmp(kDesc.m_kName.c_str(), pcName) == 0)
             return &kDesc;
     }
     return nullptr;

@@ -3,7 +3,7 @@
 #include <d3d9types.h>
 
 #include <iterator>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -189,12 +189,12 @@ std::uint32_t NSFRenderStateFromName(const char* pcName)
         return NSB_RENDERSTATE_INVALID;
     for (std::uint32_t ui = 0; ui < std::size(s_apcRenderStateNames); ++ui)
     {
-        if (strcasecmp(pcName, s_apcRenderStateNames[ui]) == 0)
+        if (_stricmp(pcName, s_apcRenderStateNames[ui]) == 0)
             return ui;
     }
     for (const char* pcDeprecated : s_apcDeprecatedNames)
     {
-        if (strcasecmp(pcName, pcDeprecated) == 0)
+        if (_stricmp(pcName, pcDeprecated) == 0)
             return NSB_RENDERSTATE_DEPRECATED;
     }
     return NSB_RENDERSTATE_INVALID;
@@ -212,7 +212,7 @@ bool NSFRenderStateValueFromName(std::uint32_t uiState, const char* pcValueName,
     ValueTable kTable = ValueNamesOf(uiState);
     for (std::size_t st = 0; st < kTable.m_stCount; ++st)
     {
-        if (strcasecmp(pcValueName, kTable.m_pkNames[st].m_pcName) == 0)
+        if (_stricmp(pcValueName, kTable.m_pkNames[st].m_pcName) == 0)
         {
             uiValue = kTable.m_pkNames[st].m_uiValue;
             return true;

@@ -10,7 +10,7 @@
 #include "NiShaderRegistry.h"
 
 #include <algorithm>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -208,19 +208,22 @@ bool ForEachGlobalTransform(NSBImplementation& kImpl, NSBAttributeTable& kGlobal
 
 bool NSBShader::RegisterGlobalTextureVariables(NSBImplementation& kImpl)
 {
-    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes, [](NSBAttributeDesc& kAttrib) {
-        // A global transform is a 16-float matrix; any other attribute registers zeros.
-        float afValue[16] = {};
-        kAttrib.GetValue_Matrix4(afValue, sizeof(afValue));
-        NiShaderRegistry::AddGlobalShaderConstant(kAttrib.GetName(), kAttrib.GetType(), sizeof(afValue), afValue);
-    });
+    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes,
+                                  [](NSBAttributeDesc& kAttrib)
+                                  {
+                                      // A global transform is a 16-float matrix; any other attribute registers zeros.
+                                      float afValue[16] = {};
+                                      kAttrib.GetValue_Matrix4(afValue, sizeof(afValue));
+                                      NiShaderRegistry::AddGlobalShaderConstant(kAttrib.GetName(), kAttrib.GetType(),
+                                                                                sizeof(afValue), afValue);
+                                  });
 }
 
 bool NSBShader::ReleaseGlobalTextureVariables(NSBImplementation& kImpl)
 {
-    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes, [](NSBAttributeDesc& kAttrib) {
-        NiShaderRegistry::ReleaseGlobalShaderConstant(kAttrib.GetName());
-    });
+    return ForEachGlobalTransform(kImpl, m_kGlobalAttributes,
+                                  [](NSBAttributeDesc& kAttrib)
+                                  { NiShaderRegistry::ReleaseGlobalShaderConstant(kAttrib.GetName()); });
 }
 
 NiBinaryShader* NSBShader::GetD3DShader(NiDX9Renderer* pkRenderer, std::uint32_t uiImplementation)

@@ -3,7 +3,7 @@
 #include "NSBBinaryIO.h"
 #include "NiShaderRegistry.h"
 
-#include <strings.h>
+#include <win32crt.h>
 
 NSBUserDefinedDataSet::~NSBUserDefinedDataSet()
 {
@@ -17,7 +17,7 @@ NSBUserDefinedDataBlock* NSBUserDefinedDataSet::GetBlock(const char* pcName, boo
     for (NSBUserDefinedDataBlock* pkBlock : m_kBlocks)
     {
         const char* pcOther = pkBlock->GetName();
-        if (strcasecmp(pcOther ? pcOther : "", pcWanted) == 0)
+        if (_stricmp(pcOther ? pcOther : "", pcWanted) == 0)
         {
             if (bCreate)
             {
