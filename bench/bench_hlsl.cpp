@@ -272,4 +272,153 @@ void BM_ByteCodeDrawWith20Constants(benchmark::State& kState)
     DrawWith20Constants(kState, pkVSCode, pkPSCode);
 }
 BENCHMARK(BM_ByteCodeDrawWith20Constants);
+// Effects: 20 parameters set and committed per draw against the same 20 registers set directly, and creating an
+// effect a second time (its pass shaders answered by the compile cache) against the first time.
+std::string EffectText()
+{
+    std::string k, kSum = "p";
+    for (int i = 0; i < 20; ++i)
+    {
+        k += "float4 g_P" + std::to_string(i) + ";\n";
+        kSum += " + g_P" + std::to_string(i);
+    }
+    k += "float4 VS(float4 p : POSITION) : POSITION { return " + kSum +
+         "; }\n"
+         "float4 PS() : COLOR { return 1; }\n"
+         "technique T { pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }\n";
+    return k;
+}
+
+struct NullGLDevice
+{
+    IDirect3D9* pkD3D = nullptr;
+    IDirect3DDevice9* pkDevice = nullptr;
+    NullGLDevice()
+    {
+        setenv("TALUVESTA_D3D9_GL_NULL", "1", 1);
+        detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+        pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS kP{};
+        kP.BackBufferWidth = kP.BackBufferHeight = 256;
+        kP.BackBufferFormat = D3DFMT_X8R8G8B8;
+        kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        kP.Windowed = TRUE;
+        if (pkD3D && FAILED(pkD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &kP,
+                                                &pkDevice)))
+            pkDevice = nullptr;
+    }
+    ~NullGLDevice()
+    {
+        if (pkDevice)
+            pkDevice->Release();
+        if (pkD3D)
+            pkD3D->Release();
+        unsetenv("TALUVESTA_D3D9_GL_NULL");
+    }
+    ID3DXEffect* Effect(const std::string& kText)
+    {
+        ID3DXEffect* pkFx = nullptr;
+        D3DXCreateEffect(pkDevice, kText.data(), static_cast<UINT>(kText.size()), nullptr, nullptr, 0, nullptr, &pkFx,
+                         nullptr);
+        return pkFx;
+    }
+};
+
+void BM_EffectDrawAgainstDirectConstants(benchmark::State& kState)
+{
+    NullGLDevice kGL;
+    ID3DXEffect* pkFx = kGL.pkDevice ? kGL.Effect(EffectText()) : nullptr;
+    if (!pkFx)
+    {
+        kState.SkipWithError("no offscreen GL context or the effect is refused");
+        return;
+    }
+    IDirect3DDevice9* pkDevice = kGL.pkDevice;
+    const D3DVERTEXELEMENT9 akElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    IDirect3DVertexDeclaration9* pkDecl = nullptr;
+    pkDevice->CreateVertexDeclaration(akElements, &pkDecl);
+    IDirect3DVertexBuffer9* pkVB = nullptr;
+    pkDevice->CreateVertexBuffer(4 * 12, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &pkVB, nullptr);
+    pkDevice->SetVertexDeclaration(pkDecl);
+    pkDevice->SetStreamSource(0, pkVB, 0, 12);
+    D3DXHANDLE ahParams[20];
+    for (UINT ui = 0; ui < 20; ++ui)
+        ahParams[ui] = pkFx->GetParameter(nullptr, ui);
+    UINT uiPasses = 0;
+    pkFx->Begin(&uiPasses, D3DXFX_DONOTSAVESTATE);
+    pkFx->BeginPass(0);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration kEffect{}, kDirect{};
+    D3DXVECTOR4 kValue(1, 2, 3, 4);
+    UINT uiDraw = 0;
+    for (auto _ : kState)
+    {
+        const Clock::time_point kStart = Clock::now();
+        for (UINT ui = 0; ui < 20; ++ui)
+        {
+            kValue.x = static_cast<float>(uiDraw + ui);
+            pkFx->SetVector(ahParams[ui], &kValue);
+        }
+        const bool bCommit = pkFx->CommitChanges() == D3D_OK;
+        const bool bEffectDraw = SUCCEEDED(pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+        const Clock::time_point kMiddle = Clock::now();
+        for (UINT ui = 0; ui < 20; ++ui)
+        {
+            kValue.x = static_cast<float>(uiDraw + ui);
+            pkDevice->SetVertexShaderConstantF(ui, &kValue.x, 1);
+        }
+        const bool bDirectDraw = SUCCEEDED(pkDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+        kDirect += Clock::now() - kMiddle;
+        kEffect += kMiddle - kStart;
+        ++uiDraw;
+        if (!bCommit || !bEffectDraw || !bDirectDraw)
+        {
+            kState.SkipWithError("a draw fails");
+            break;
+        }
+    }
+    pkFx->EndPass();
+    pkFx->End();
+    if (kDirect.count() > 0)
+        kState.counters["effect_over_direct"] =
+            static_cast<double>(kEffect.count()) / static_cast<double>(kDirect.count());
+    pkVB->Release();
+    pkDecl->Release();
+    pkFx->Release();
+}
+BENCHMARK(BM_EffectDrawAgainstDirectConstants);
+
+void BM_EffectCreateCachedAgainstCold(benchmark::State& kState)
+{
+    NullGLDevice kGL;
+    if (!kGL.pkDevice)
+    {
+        kState.SkipWithError("no offscreen GL context");
+        return;
+    }
+    const std::string kText = EffectText();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration kCold{}, kCached{};
+    for (auto _ : kState)
+    {
+        detail::ClearD3DXShaderCache();
+        const Clock::time_point kStart = Clock::now();
+        ID3DXEffect* pkCold = kGL.Effect(kText);
+        const Clock::time_point kMiddle = Clock::now();
+        ID3DXEffect* pkCached = kGL.Effect(kText);
+        kCached += Clock::now() - kMiddle;
+        kCold += kMiddle - kStart;
+        for (ID3DXEffect* pk : {pkCold, pkCached})
+            if (pk)
+                pk->Release();
+        if (!pkCold || !pkCached)
+        {
+            kState.SkipWithError("the effect is refused");
+            break;
+        }
+    }
+    if (kCached.count() > 0)
+        kState.counters["cold_over_cached"] = static_cast<double>(kCold.count()) / static_cast<double>(kCached.count());
+}
+BENCHMARK(BM_EffectCreateCachedAgainstCold)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,20 +1,30 @@
 // Fuzzes the scene file loader and what it loaded. Each input is loaded twice from memory by NiObjectStream, with
-// the engine libraries' classes (main, portal and audio) registered:
+// the engine libraries' classes (main, animation, portal and audio) registered:
 // - with inspection on, so the tables and every object's links are read and kept as well;
 // - the normal way: the stream is released, and every top-level scene object is updated, culled against a camera,
-//   cloned, saved to memory and destroyed; every top-level palette is asked for names.
+//   cloned, saved to memory and destroyed; every top-level palette is asked for names; every top-level interpolator
+//   is evaluated over and beyond its time span, folded, covered, cut into a range copy and cloned, and every
+//   keyframe data object copied by range.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
+#include "NiCollisionData.h"
+#include "NiCollisionLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
+#include "NiInterpolator.h"
+#include "NiKeyChannelData.h"
 #include "NiMainLibrary.h"
+#include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
+#include "NiQuatTransform.h"
+#include "NiRayPicker.h"
 #include "NiVisibleArray.h"
 
 #include <cstddef>
@@ -36,8 +46,10 @@ void StartEngineOnce()
         return;
     s_bStarted = true;
     NiMainLibrary::Register();
-    NiPortalLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
     std::atexit(&StopEngine);
 }
@@ -52,6 +64,22 @@ void SaveToMemory(NiObject* pkObject)
         NiEngineFree(pvData);
 }
 
+// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader).
+void BuildCollisionTrees(NiAVObject* pkObject)
+{
+    if (auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject()))
+    {
+        pkData->BuildBoxTree(1);
+        pkData->UpdateWorldVertices();
+    }
+    if (auto* pkNode = NiCastTo<NiNode>(pkObject))
+    {
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+            if (NiAVObject* pkChild = pkNode->GetAt(i))
+                BuildCollisionTrees(pkChild);
+    }
+}
+
 // Every pass a game runs over a loaded scene.
 void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
 {
@@ -62,11 +90,51 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
     NiVisibleArray kVisible;
     NiFrustumCuller kCuller(&kVisible);
     kCuller.CullScene(pkCamera, pkScene, nullptr);
+    NiRayPicker kPicker;
+    kPicker.m_spTarget = pkScene;
+    kPicker.m_bWantNormal = kPicker.m_bWantVertexNormal = kPicker.m_bWantColor = kPicker.m_bWantTexCoord = true;
+    const NiVector3 kRayOrigin = pkScene->GetWorldBound().m_kCenter + NiVector3(0.25f, 0.5f, 100.0f);
+    const NiVector3 kRayDirection(0.0f, 0.0f, -1.0f);
+    kPicker.PickObjects(&kRayOrigin, &kRayDirection, false);
+    BuildCollisionTrees(pkScene);
 
     NiRefPtr<NiObject> spClone = pkScene->Clone();
     if (auto* pkClone = NiCastTo<NiAVObject>(spClone.Get()))
         pkClone->Update(0.0f);
     SaveToMemory(pkScene);
+}
+
+// Every pass an animation runs over an interpolator, on a range copy and a clone as well.
+void UseInterpolator(NiInterpolator* pkInterp, int iDepth = 0)
+{
+    float fBegin = 0.0f;
+    float fEnd = 0.0f;
+    pkInterp->ComputeTimeSpan(fBegin, fEnd);
+    for (float fTime : {fBegin, 0.5f * (fBegin + fEnd), fEnd, fEnd, fBegin - 1.0f, fEnd + 1.0f, 0.25f})
+    {
+        NiQuatTransform kTransform;
+        NiColorA kColor;
+        NiVector3 kPoint;
+        NiQuat kQuat;
+        float fValue = 0.0f;
+        bool bValue = false;
+        pkInterp->EvaluateTransform(fTime, nullptr, kTransform);
+        pkInterp->EvaluateColor(fTime, nullptr, kColor);
+        pkInterp->EvaluatePoint3(fTime, nullptr, kPoint);
+        pkInterp->EvaluateQuaternion(fTime, nullptr, kQuat);
+        pkInterp->EvaluateFloat(fTime, nullptr, fValue);
+        pkInterp->EvaluateBool(fTime, nullptr, bValue);
+    }
+    if (iDepth > 0)
+        return;
+    NiRefPtr<NiInterpolator> spRange = pkInterp->MakeSubrangeCopy(fBegin, 0.5f * (fBegin + fEnd));
+    if (spRange)
+        UseInterpolator(spRange, iDepth + 1);
+    NiRefPtr<NiObject> spClone = pkInterp->Clone();
+    pkInterp->CoverTimeSpan(fBegin - 1.0f, fEnd + 1.0f);
+    pkInterp->FoldConstantKeys();
+    UseInterpolator(pkInterp, iDepth + 1);
+    SaveToMemory(pkInterp);
 }
 
 void LoadAndUse(const uint8_t* pucData, size_t uiSize)
@@ -90,6 +158,17 @@ void LoadAndUse(const uint8_t* pucData, size_t uiSize)
     {
         if (auto* pkScene = NiCastTo<NiAVObject>(spTop.Get()))
             UseScene(pkScene, spCamera);
+    }
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (auto* pkInterp = NiCastTo<NiInterpolator>(spTop.Get()))
+            UseInterpolator(pkInterp);
+        if (auto* pkData = NiKeyChannelData::FromObject(spTop))
+        {
+            NiRefPtr<NiKeyChannelData> spRange = pkData->CopyKeyRange(0.0f, 1.0f);
+            pkData->CoverTimeSpan(-1.0f, 2.0f);
+            SaveToMemory(pkData);
+        }
     }
     for (const NiRefPtr<NiObject>& spTop : kTops)
     {

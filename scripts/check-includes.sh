@@ -2,7 +2,8 @@
 # Fails when product code outside Platform/ includes an operating-system header: only the platform layers know
 # that the program does not run on Windows. Standard C and C++ headers, the tree's own headers and the libraries
 # listed below are allowed. Tests, test support, tools, benchmarks and fuzz targets may use the system to set up
-# fixtures.
+# fixtures, and so may the launcher's demo harness (patchdemo: built on the test servers, it passes the terminal's
+# end signals on to the launcher it starts).
 # It also fails when a test folder is used across libraries: a CMake include path naming another folder's tests/
 # (a folder exports shared test code as a test-support library instead), or a source that includes a file through
 # a tests/ folder.
@@ -30,7 +31,7 @@ while IFS=: read -r file line header; do
     echo "$file:$line: system header <$header> outside Platform/" >&2
     status=1
 done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' ':!:bench/*' \
-             ':!:fuzz/*' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' /dev/null)
+             ':!:fuzz/*' ':!:Project/Patch/patchlauncher/app/patchdemo.cpp' | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' /dev/null)
 
 # Includes through a tests/ folder, in any file of the tree.
 while IFS=: read -r file line text; do

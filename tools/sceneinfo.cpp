@@ -9,7 +9,9 @@
 // skipped stops after the tables with the stream's message. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "SceneDemo.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -249,8 +251,10 @@ int main(int iArgc, char** ppcArgv)
     }
 
     NiMainLibrary::Register();
-    NiPortalLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
 
     int iResult = 2;

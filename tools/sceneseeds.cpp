@@ -10,13 +10,17 @@
 // screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
 // itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
 // or written, 2 on usage.
+#include "AnimationFixtures.h"
+#include "CollisionSceneSeeds.h"
 #include "SceneDemo.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
 
 #include "NiAVObject.h"
 #include "NiAdditionalGeometryData.h"
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDynamicEffect.h"
 #include "NiEngineAlloc.h"
@@ -53,8 +57,10 @@ using Seed = std::pair<std::string, std::vector<std::uint8_t>>;
 void StartLibraries()
 {
     NiMainLibrary::Register();
-    NiPortalLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
 }
 
@@ -82,16 +88,7 @@ std::vector<std::string> RegisteredClasses()
 
 std::vector<std::uint8_t> SaveTops(const std::vector<NiObject*>& kTops)
 {
-    NiObjectStream kStream;
-    for (NiObject* pkTop : kTops)
-        kStream.InsertTopObject(pkTop);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    if (!kStream.Save(pvData, uiSize) || !pvData)
-        return {};
-    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    return kBytes;
+    return SaveSceneObjects(kTops);
 }
 
 // Puts an object of a class where a scene holds one; objects that belong nowhere in the tree join kTops.
@@ -396,6 +393,10 @@ int WriteSeeds(const char* pcFolder)
     AddDeepSeed(kSeeds, "deep_beyond_limit.nif", NiObjectStream::MAX_SCENE_DEPTH + 1);
     if (!AddSkinSeed(kSeeds) || !AddScreenSeed(kSeeds))
         return 1;
+    CollisionSceneSeeds::Add(kSeeds, [](NiObject* pkTop) { return SaveTops({pkTop}); });
+    // Keyed interpolators and data of every key row, the older layouts of the animation classes and refused files.
+    for (AnimationFixture& kFixture : AnimationFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
     {
         const std::string kPath = std::string(pcFolder) + "/" + kSeed.first;

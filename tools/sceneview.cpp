@@ -13,8 +13,10 @@
 #include "SceneView.h"
 #include "OffscreenViewer.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
+#include "NiCollisionLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -159,8 +161,10 @@ int main(int iArgc, char** ppcArgv)
         return 2;
     }
     NiMainLibrary::Register();
-    NiPortalLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
     NiEngineStartup();
     const int iResult = Run(kOptions);
     NiEngineShutdown();

@@ -102,20 +102,22 @@ bool NiApplication::CreateRenderer()
     if (NiDX9AdapterCatalog::GetCatalog() == nullptr)
         return false;
 
-    // Always a multithreaded device: the loader threads precache through the renderer.
+    // Always a multithreaded device: the loader threads precache through the renderer. The presentation interval
+    // is the one the screen settings ask for (immediate unless the window settings say otherwise).
     const HWND hWnd = GetWindowHandle();
+    const CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer();
     NiDX9Renderer* pkRenderer = NiDX9Renderer::Create(
         m_bFullscreen ? m_uiScreenWidth : 0, m_bFullscreen ? m_uiScreenHeight : 0,
         NiDX9Renderer::CREATEFLAG_MULTITHREADED |
             (m_bFullscreen ? std::uint32_t(NiDX9Renderer::CREATEFLAG_FULLSCREEN) : 0u),
-        hWnd, hWnd, 0, NiDX9Renderer::DEVICE_HAL_HWVP, 0, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
+        hWnd, hWnd, 0, NiDX9Renderer::DEVICE_HAL_HWVP, 0, 0,
+        pkSettings ? pkSettings->m_uiPresentInterval : std::uint32_t(NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE),
         NiDX9Renderer::SWAPEFFECT_DISCARD, 1 /* lockable back buffer */, 1, 0);
     m_spRenderer = pkRenderer;
     if (!m_spRenderer)
         return false;
 
     m_spRenderer->SetSorter(new NiAlphaAccumulator);
-    const CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer();
     const NiColorA kBackground = pkSettings ? pkSettings->m_kBackgroundColor : NiColorA(0.0f, 0.0f, 0.0f, 0.0f);
     m_spRenderer->SetBackgroundColor(NiColorA(kBackground.r, kBackground.g, kBackground.b, 0.0f));
     // Message boxes and dialogs of the system can show over the device.

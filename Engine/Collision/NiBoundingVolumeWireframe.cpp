@@ -1,7 +1,7 @@
 #include "NiBoundingVolumeWireframe.h"
 
 #include "NiAVObject.h"
-#include "NiBoxBoundingVolume.h"
+#include "NiBoxVolume.h"
 #include "NiColor.h"
 #include "NiColorA.h"
 #include "NiEngineAlloc.h"
@@ -19,12 +19,12 @@ constexpr std::uint16_t s_usBoxCorners = 8;
 constexpr std::uint16_t s_usBoxEdges = 12;
 
 // Corner i of the box takes the sign of axis k from bit k of i (set: +, clear: -).
-void ComputeBoxCorners(const NiBoxBoundingVolume& kBox, float fScale, NiVector3* pkCorners)
+void ComputeBoxCorners(const NiBoxVolume& kBox, float fScale, NiVector3* pkCorners)
 {
     for (std::uint16_t i = 0; i < s_usBoxCorners; i++)
     {
         NiVector3 kCorner = kBox.GetCenter();
-        for (unsigned int k = 0; k < NiBoxBoundingVolume::AXIS_COUNT; k++)
+        for (unsigned int k = 0; k < NiBoxVolume::AXIS_COUNT; k++)
         {
             const float fReach = kBox.GetExtent(k) * fScale;
             kCorner += kBox.GetAxis(k) * (((i >> k) & 1u) ? fReach : -fReach);
@@ -34,7 +34,7 @@ void ComputeBoxCorners(const NiBoxBoundingVolume& kBox, float fScale, NiVector3*
 }
 
 // Writes the twelve edges as vertex pairs: for each axis k, the four corner pairs that differ only in bit k.
-NiRefPtr<NiGeometry> CreateBoxWireframe(const NiBoxBoundingVolume& kBox, const NiColor& kColor, float fScale,
+NiRefPtr<NiGeometry> CreateBoxWireframe(const NiBoxVolume& kBox, const NiColor& kColor, float fScale,
                                         const NiAVObject* pkParent)
 {
     NiVector3 akCorners[s_usBoxCorners];
@@ -59,7 +59,7 @@ NiRefPtr<NiGeometry> CreateBoxWireframe(const NiBoxBoundingVolume& kBox, const N
     }
 
     std::uint16_t usNext = 0;
-    for (unsigned int k = 0; k < NiBoxBoundingVolume::AXIS_COUNT; k++)
+    for (unsigned int k = 0; k < NiBoxVolume::AXIS_COUNT; k++)
     {
         const std::uint16_t usBit = static_cast<std::uint16_t>(1u << k);
         for (std::uint16_t i = 0; i < s_usBoxCorners; i++)
@@ -89,15 +89,12 @@ NiRefPtr<NiGeometry> CreateBoxWireframe(const NiBoxBoundingVolume& kBox, const N
 }
 } // namespace
 
-NiRefPtr<NiGeometry> CreateBoundingVolumeWireframe(const NiBoundingVolume* pkVolume, const NiColor& kColor,
+NiRefPtr<NiGeometry> CreateBoundingVolumeWireframe(const NiCollisionVolume* pkVolume, const NiColor& kColor,
                                                    float fScale, const NiAVObject* pkParent)
 {
     if (!pkVolume)
         return nullptr;
-    switch (pkVolume->GetType())
-    {
-    case NiBoundingVolume::BOX_BV:
-        return CreateBoxWireframe(static_cast<const NiBoxBoundingVolume&>(*pkVolume), kColor, fScale, pkParent);
-    }
+    if (pkVolume->GetKind() == NiCollisionVolume::BOX_BV)
+        return CreateBoxWireframe(static_cast<const NiBoxVolume&>(*pkVolume), kColor, fScale, pkParent);
     return nullptr;
 }

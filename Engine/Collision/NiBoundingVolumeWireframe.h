@@ -15,9 +15,9 @@
 #include "NiRefPtr.h"
 
 class NiAVObject;
-class NiBoundingVolume;
+class NiCollisionVolume;
 class NiColor;
 class NiGeometry;
 
-NiRefPtr<NiGeometry> CreateBoundingVolumeWireframe(const NiBoundingVolume* pkVolume, const NiColor& kColor,
+NiRefPtr<NiGeometry> CreateBoundingVolumeWireframe(const NiCollisionVolume* pkVolume, const NiColor& kColor,
                                                    float fScale, const NiAVObject* pkParent);

@@ -18,7 +18,6 @@
 #include "NiBooleanExtraData.h"
 #include "NiBSPNode.h"
 #include "NiCamera.h"
-#include "NiCollisionData.h"
 #include "NiColorExtraData.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiDirectionalLight.h"
@@ -95,7 +94,6 @@
     STREAMABLE("NiBSPNode", NiBSPNode) \
     STREAMABLE("NiCamera", NiCamera) \
     STREAMABLE("NiClusterAccumulator", NiAlphaAccumulator) \
-    STREAMABLE("NiCollisionData", NiCollisionData) \
     STREAMABLE("NiCollisionSwitch", NiNode) \
     STREAMABLE("NiColorExtraData", NiColorExtraData) \
     STREAMABLE("NiDefaultAVObjectPalette", NiDefaultAVObjectPalette) \

@@ -50,6 +50,15 @@ public:
     static NiQuat Intermediate(const NiQuat& kQ0, const NiQuat& kQ1, const NiQuat& kQ2);
     // Spherical cubic interpolation from kP to kQ with control points kA and kB.
     static NiQuat Squad(float fT, const NiQuat& kP, const NiQuat& kA, const NiQuat& kB, const NiQuat& kQ);
+    // The spline names animation keys use for Squad and Intermediate.
+    static NiQuat SplineBlend(float fT, const NiQuat& kP, const NiQuat& kA, const NiQuat& kB, const NiQuat& kQ)
+    {
+        return Squad(fT, kP, kA, kB, kQ);
+    }
+    static NiQuat SplineControl(const NiQuat& kPrev, const NiQuat& kQ, const NiQuat& kNext)
+    {
+        return Intermediate(kPrev, kQ, kNext);
+    }
 
     // Sets this from a rotation matrix.
     void FromRotation(const NiMatrix3x3& kRotation);

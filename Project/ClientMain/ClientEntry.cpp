@@ -12,7 +12,9 @@
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"
 #include "CrashReport.h"
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
+#include "NiCollisionLibrary.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiEngineFileSystem.h"
 #include "NiEngineStartup.h"
@@ -125,6 +127,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
 
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup(nullptr);
     CAppDataTableManager::GetInstance()->SetServiceRegion(iRegion);

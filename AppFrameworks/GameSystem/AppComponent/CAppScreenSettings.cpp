@@ -3,6 +3,7 @@
 #include "AppIniUtil.h"
 #include "CAppPathManager.h"
 #include "NiRenderer.h"
+#include "windows.h"
 
 namespace
 {
@@ -10,7 +11,7 @@ constexpr float kMissingChannel = 4294967296.0f;
 }
 
 CAppScreenSettings::CAppScreenSettings(const char* pcWindowSettingFile)
-    : m_uiScreenWidth(1024), m_uiScreenHeight(768), m_uiColorDepth(0), m_fAspectRatio(4.0f / 3.0f),
+    : m_uiScreenWidth(1024), m_uiScreenHeight(768), m_uiPresentInterval(0), m_fAspectRatio(4.0f / 3.0f),
       m_bFullScreen(false), m_bDisplayFlag(false),
       m_kBackgroundColor(kMissingChannel, kMissingChannel, kMissingChannel, 0.0f)
 {
@@ -23,6 +24,7 @@ CAppScreenSettings::CAppScreenSettings(const char* pcWindowSettingFile)
         m_kBackgroundColor.r = GetINI_Float(pcFile, "BACKGROUND_COLOR", "R", kMissingChannel);
         m_kBackgroundColor.g = GetINI_Float(pcFile, "BACKGROUND_COLOR", "G", kMissingChannel);
         m_kBackgroundColor.b = GetINI_Float(pcFile, "BACKGROUND_COLOR", "B", kMissingChannel);
+        m_uiPresentInterval = GetPrivateProfileIntA("DISPLAY", "PRESENT_INTERVAL", 0, pcFile);
     }
 }
 

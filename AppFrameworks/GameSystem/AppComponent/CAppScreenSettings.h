@@ -13,7 +13,8 @@ class CAppScreenSettings : public AppSingletonBase<CAppScreenSettings>
 {
 public:
     // Reads the background colour from the window settings file (the path manager's "WindowSetting.ini" when
-    // pcWindowSettingFile is null), [BACKGROUND_COLOR] "R", "G", "B"; a missing key leaves 4294967296.0.
+    // pcWindowSettingFile is null), [BACKGROUND_COLOR] "R", "G", "B"; a missing key leaves 4294967296.0. The same
+    // file's [DISPLAY] "PRESENT_INTERVAL" is the presentation interval (0 when missing: frames show at once).
     explicit CAppScreenSettings(const char* pcWindowSettingFile = nullptr);
     ~CAppScreenSettings() override;
 
@@ -26,7 +27,7 @@ public:
 
     uint32_t m_uiScreenWidth; // client-area size of the current display mode
     uint32_t m_uiScreenHeight;
-    uint32_t m_uiColorDepth; // handed to the renderer's creation
+    uint32_t m_uiPresentInterval; // handed to the renderer's creation: 0 at once, 1 waits for the display's refresh
     float m_fAspectRatio;    // width / height
     bool m_bFullScreen;
     bool m_bDisplayFlag;         // handed to the renderer's creation

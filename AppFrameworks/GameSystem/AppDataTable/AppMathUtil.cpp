@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "NiBoundingVolumeWireframe.h"
-#include "NiBoxBoundingVolume.h"
+#include "NiBoxVolume.h"
 #include "NiColor.h"
 #include "NiGeometry.h"
 #include "NiMatrix3x3.h"
@@ -103,8 +103,8 @@ void AttachTestBox(NiNode* pkNode, float fHalfSize)
     if (!pkNode)
         return;
 
-    const NiBoxBoundingVolume kBox(NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z, fHalfSize,
-                                   fHalfSize, fHalfSize);
+    const float afHalfSize[3] = {fHalfSize, fHalfSize, fHalfSize};
+    const NiBoxVolume kBox(afHalfSize, NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z);
     NiRefPtr<NiNode> spTestNode = new NiNode;
     spTestNode->SetName(s_pcTestBoxName);
     // The new node has the identity world transform, so the box stays centred on it.

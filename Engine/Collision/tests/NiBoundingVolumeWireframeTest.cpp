@@ -1,6 +1,6 @@
 #include "NiBoundingVolumeWireframe.h"
 
-#include "NiBoxBoundingVolume.h"
+#include "NiBoxVolume.h"
 #include "NiColor.h"
 #include "NiColorA.h"
 #include "NiGeometry.h"
@@ -19,8 +19,15 @@
 
 namespace
 {
+NiBoxVolume MakeBox(const NiVector3& kCenter, const NiVector3& kAxis0, const NiVector3& kAxis1, const NiVector3& kAxis2,
+                    float fExtent0, float fExtent1, float fExtent2)
+{
+    const float afExtent[3] = {fExtent0, fExtent1, fExtent2};
+    return NiBoxVolume(afExtent, kCenter, kAxis0, kAxis1, kAxis2);
+}
+
 // The eight corners of a box, worked out from its parts with the scale applied to the half extents.
-std::vector<NiVector3> ExpectedCorners(const NiBoxBoundingVolume& kBox, float fScale)
+std::vector<NiVector3> ExpectedCorners(const NiBoxVolume& kBox, float fScale)
 {
     std::vector<NiVector3> kCorners;
     for (float fSign0 : {-1.0f, 1.0f})
@@ -83,16 +90,15 @@ TEST(NiBoundingVolumeWireframeTest, BoxBecomesItsTwelveEdgesInTheColour)
     kTurn.MakeRotation(0.7f, NiVector3(1.0f, 2.0f, 2.0f) * (1.0f / 3.0f));
     struct Case
     {
-        NiBoxBoundingVolume kBox;
+        NiBoxVolume kBox;
         float fScale;
         NiColor kColor;
     };
     const Case akCases[] = {
-        {NiBoxBoundingVolume(NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z, 5.0f, 5.0f,
-                             5.0f),
-         1.0f, NiColor(0.0f, 0.0f, 0.8f)},
-        {NiBoxBoundingVolume(NiVector3(3.0f, -2.0f, 1.0f), kTurn * NiVector3::UNIT_X, kTurn * NiVector3::UNIT_Y,
-                             kTurn * NiVector3::UNIT_Z, 1.0f, 2.0f, 3.0f),
+        {MakeBox(NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z, 5.0f, 5.0f, 5.0f), 1.0f,
+         NiColor(0.0f, 0.0f, 0.8f)},
+        {MakeBox(NiVector3(3.0f, -2.0f, 1.0f), kTurn * NiVector3::UNIT_X, kTurn * NiVector3::UNIT_Y,
+                 kTurn * NiVector3::UNIT_Z, 1.0f, 2.0f, 3.0f),
          2.0f, NiColor(1.0f, 0.5f, 0.25f)},
     };
 
@@ -120,8 +126,8 @@ TEST(NiBoundingVolumeWireframeTest, BoxBecomesItsTwelveEdgesInTheColour)
 
 TEST(NiBoundingVolumeWireframeTest, ParentWorldTransformIsUndone)
 {
-    const NiBoxBoundingVolume kBox(NiVector3(10.0f, 0.0f, -4.0f), NiVector3::UNIT_X, NiVector3::UNIT_Y,
-                                   NiVector3::UNIT_Z, 1.0f, 2.0f, 3.0f);
+    const NiBoxVolume kBox = MakeBox(NiVector3(10.0f, 0.0f, -4.0f), NiVector3::UNIT_X, NiVector3::UNIT_Y,
+                                     NiVector3::UNIT_Z, 1.0f, 2.0f, 3.0f);
     const std::vector<NiVector3> kWorldCorners = ExpectedCorners(kBox, 1.0f);
 
     NiRefPtr<NiNode> spParent = new NiNode;

@@ -1,5 +1,6 @@
 #include "SceneFileWriter.h"
 
+#include "NiEngineAlloc.h"
 #include "NiObjectStream.h"
 
 #include <cstring>
@@ -107,6 +108,20 @@ void WriteObjectPart(SceneBytes& kBody, std::uint32_t uiVersion)
 {
     if (uiVersion >= 0x05000006 && uiVersion <= 0x0A010071)
         kBody.U32(0);
+}
+
+std::vector<std::uint8_t> SaveSceneObjects(const std::vector<NiObject*>& kTops)
+{
+    NiObjectStream kStream;
+    for (NiObject* pkTop : kTops)
+        kStream.InsertTopObject(pkTop);
+    void* pvData = nullptr;
+    std::uint32_t uiSize = 0;
+    if (!kStream.Save(pvData, uiSize) || !pvData)
+        return {};
+    std::vector<std::uint8_t> kBytes(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
+    NiEngineFree(pvData);
+    return kBytes;
 }
 
 NiRefPtr<NiObject> LoadSceneBytes(NiObjectStream& kStream, const std::vector<std::uint8_t>& kBytes, std::uint32_t uiTop)

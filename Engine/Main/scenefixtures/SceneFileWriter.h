@@ -64,6 +64,9 @@ std::vector<std::uint8_t> BuildSceneFile(std::uint32_t uiVersion, const std::vec
 // The NiObject part of a body: the group index of files from 5.0.0.6 to 10.1.0.113.
 void WriteObjectPart(SceneBytes& kBody, std::uint32_t uiVersion);
 
+// The objects saved by the stream's own writer as top-level objects, in order; empty when saving fails.
+std::vector<std::uint8_t> SaveSceneObjects(const std::vector<NiObject*>& kTops);
+
 // Loads the bytes into the stream and answers its top-level object uiTop; null when the load fails (the stream
 // holds the message).
 NiRefPtr<NiObject> LoadSceneBytes(NiObjectStream& kStream, const std::vector<std::uint8_t>& kBytes,

@@ -1,7 +1,7 @@
 #include "NiAVObject.h"
 
 #include "NiAlphaProperty.h"
-#include "NiCollisionData.h"
+#include "NiCollisionObject.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiZBufferProperty.h"
@@ -13,11 +13,77 @@
 
 namespace
 {
+// A collision object that records what its owner hands it: the hooks of the scene object are tested with it,
+// the collision library's own class is tested there. Old combined codes are remapped as files up to 10.0.1.5
+// store them; a stored bounding volume cannot be read and fails the load.
+class TestCollisionObject : public NiCollisionObject
+{
+    NiDeclareTypeRecord(TestCollisionObject, NiCollisionObject)
+
+public:
+    static NiObject* Create() { return new TestCollisionObject; }
+    std::uint32_t GetCollisionMode() const { return m_uiCollisionMode; }
+    void SetCollisionMode(std::uint32_t uiMode) { m_uiCollisionMode = uiMode; }
+    const NiVector3& GetWorldPosition() const { return m_kWorldPosition; }
+    bool GetWorldDataCurrent() const { return m_bWorldDataCurrent; }
+
+    void UpdateWorldData() override
+    {
+        if (m_pkSceneObject)
+            m_kWorldPosition = m_pkSceneObject->GetWorldTranslate();
+        m_bWorldDataCurrent = true;
+    }
+    void ModelDataChanging() override {}
+    bool LoadOldCollisionData(NiAVObject* pkSceneObject, NiObjectStream& kStream, bool bHasBoundingVolume,
+                              std::uint16_t usCollisionMode) override
+    {
+        SetSceneObject(pkSceneObject);
+        m_uiCollisionMode = usCollisionMode;
+        if (!bHasBoundingVolume)
+            return true;
+        kStream.SetMalformed();
+        return false;
+    }
+    void ConvertCollisionMode(std::uint32_t uiFileVersion, std::uint32_t) override
+    {
+        if (uiFileVersion > 0x0A000105)
+            return;
+        static constexpr std::uint32_t s_auiMap[] = {3, 3, 0, 2, 2};
+        if (m_uiCollisionMode < 5)
+            m_uiCollisionMode = s_auiMap[m_uiCollisionMode];
+    }
+    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override
+    {
+        auto* pkClone = new TestCollisionObject;
+        CopyMembers(pkClone, kCloning);
+        pkClone->m_uiCollisionMode = m_uiCollisionMode;
+        return pkClone;
+    }
+    bool EqualsObject(const NiObject* pkObject) const override
+    {
+        const auto* pkOther = NiCastTo<TestCollisionObject>(pkObject);
+        return NiCollisionObject::EqualsObject(pkObject) && pkOther && m_uiCollisionMode == pkOther->m_uiCollisionMode;
+    }
+
+private:
+    std::uint32_t m_uiCollisionMode = 0;
+    NiVector3 m_kWorldPosition = NiVector3::ZERO;
+    bool m_bWorldDataCurrent = false;
+};
+
 class NiAVObjectTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { NiObjectStream::RegisterClassFactory("SceneTestLeaf", &SceneTestLeaf::Create); }
-    void TearDown() override { NiObjectStream::UnregisterClassFactory("SceneTestLeaf"); }
+    void SetUp() override
+    {
+        NiObjectStream::RegisterClassFactory("SceneTestLeaf", &SceneTestLeaf::Create);
+        NiObjectStream::RegisterClassFactory("NiCollisionData", &TestCollisionObject::Create);
+    }
+    void TearDown() override
+    {
+        NiObjectStream::UnregisterClassFactory("SceneTestLeaf");
+        NiObjectStream::UnregisterClassFactory("NiCollisionData");
+    }
 
     // A leaf body of an old file (below 5.0.0.19): flags, identity transform, legacy vector, no properties and
     // the has-bounding-volume value.
@@ -86,7 +152,7 @@ TEST_F(NiAVObjectTest, WorldTransformComposesWithTheParent)
 TEST_F(NiAVObjectTest, CollisionObjectFollowsItsOwner)
 {
     NiRefPtr<SceneTestLeaf> spLeaf = new SceneTestLeaf;
-    NiRefPtr<NiCollisionData> spData = new NiCollisionData;
+    NiRefPtr<TestCollisionObject> spData = new TestCollisionObject;
     spLeaf->SetCollisionObject(spData);
     EXPECT_EQ(spData->GetSceneObject(), spLeaf.Get());
     EXPECT_FALSE(spData->GetWorldDataCurrent());
@@ -109,7 +175,7 @@ TEST_F(NiAVObjectTest, ConvertCollisionModeRemapsOnlyOldFiles)
     } akCases[] = {{0, 3}, {1, 3}, {2, 0}, {3, 2}, {4, 2}, {7, 7}};
     for (const auto& kCase : akCases)
     {
-        NiRefPtr<NiCollisionData> spData = new NiCollisionData;
+        NiRefPtr<TestCollisionObject> spData = new TestCollisionObject;
         spData->SetCollisionMode(kCase.uiMode);
         spData->ConvertCollisionMode(0x0A000105, 0);
         EXPECT_EQ(spData->GetCollisionMode(), kCase.uiOld) << kCase.uiMode;
@@ -396,30 +462,19 @@ TEST_F(NiAVObjectTest, OldCollisionDataIsCreatedAndConverted)
             LoadSceneBytes(kStream, OldLeafFile(0x04020100, kCase.usFlags, false, kCase.fLegacyX, kCase.pcClass));
         auto* pkObject = NiCastTo<NiAVObject>(spLoaded.Get());
         ASSERT_NE(pkObject, nullptr) << kStream.GetMessage();
-        auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject());
+        auto* pkData = NiCastTo<TestCollisionObject>(pkObject->GetCollisionObject());
         ASSERT_NE(pkData, nullptr);
         EXPECT_EQ(pkData->GetSceneObject(), pkObject);
         EXPECT_EQ(pkData->GetCollisionMode(), kCase.uiMode);
     }
 }
 
-TEST_F(NiAVObjectTest, StoredBoundingVolumesAndCollisionBlocksFailTheLoad)
+TEST_F(NiAVObjectTest, StoredBoundingVolumesFailTheLoadWhenTheCollisionClassCannotReadThem)
 {
     // The volume's layout belongs to the collision library: the load fails instead of misreading the file.
     NiObjectStream kStream;
     EXPECT_EQ(LoadSceneBytes(kStream, OldLeafFile(0x04020100, 0x0005, true, 0.0f)), nullptr);
     EXPECT_EQ(kStream.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
-
-    NiRefPtr<NiCollisionData> spData = new NiCollisionData;
-    NiObjectStream kOut;
-    kOut.InsertTopObject(spData);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    ASSERT_TRUE(kOut.Save(pvData, uiSize));
-    NiObjectStream kIn;
-    EXPECT_FALSE(kIn.Load(pvData, uiSize));
-    EXPECT_EQ(kIn.GetResultCode(), NiObjectStream::RESULT_MALFORMED);
-    NiEngineFree(pvData);
 }
 
 TEST_F(NiAVObjectTest, CloneSharesPropertiesOnceAndCopiesTheCollisionObject)
@@ -434,7 +489,7 @@ TEST_F(NiAVObjectTest, CloneSharesPropertiesOnceAndCopiesTheCollisionObject)
     pkA->AddRenderProperty(spOwn);
     pkA->AddRenderProperty(spShared);
     pkB->AddRenderProperty(spShared);
-    NiRefPtr<NiCollisionData> spData = new NiCollisionData;
+    NiRefPtr<TestCollisionObject> spData = new TestCollisionObject;
     spData->SetCollisionMode(2);
     pkA->SetCollisionObject(spData);
     pkA->SetFlags(0x0F31);
@@ -455,7 +510,7 @@ TEST_F(NiAVObjectTest, CloneSharesPropertiesOnceAndCopiesTheCollisionObject)
     EXPECT_NE(pkCloneShared, spShared.Get());
     EXPECT_EQ(pkCloneShared, pkCloneB->FindProperty(NiProperty::ALPHA));
     EXPECT_EQ(pkCloneA->GetPropertyList().GetHeadPos()->m_element.Get(), pkCloneShared);
-    auto* pkCloneData = NiCastTo<NiCollisionData>(pkCloneA->GetCollisionObject());
+    auto* pkCloneData = NiCastTo<TestCollisionObject>(pkCloneA->GetCollisionObject());
     ASSERT_NE(pkCloneData, nullptr);
     EXPECT_NE(pkCloneData, spData.Get());
     EXPECT_EQ(pkCloneData->GetSceneObject(), pkCloneA);
@@ -480,7 +535,7 @@ TEST_F(NiAVObjectTest, EqualityComparesAppCulledLocalTransformAndProperties)
     EXPECT_FALSE(spA->EqualsObject(spB));
     spA->AddRenderProperty(new NiAlphaProperty);
     EXPECT_TRUE(spA->EqualsObject(spB));
-    spA->SetCollisionObject(new NiCollisionData);
+    spA->SetCollisionObject(new TestCollisionObject);
     EXPECT_FALSE(spA->EqualsObject(spB));
 }
 
@@ -488,7 +543,7 @@ TEST_F(NiAVObjectTest, ViewerStrings)
 {
     NiRefPtr<SceneTestLeaf> spLeaf = new SceneTestLeaf;
     spLeaf->AddRenderProperty(new NiAlphaProperty);
-    spLeaf->SetCollisionObject(new NiCollisionData);
+    spLeaf->SetCollisionObject(new TestCollisionObject);
     const std::vector<std::string> kLines = ViewerLines(spLeaf);
     for (const char* pcLine :
          {"--- NiAVObject ---", "m_bAppCulled = false", "m_fLocalScale = 1", "SelUpdate = false",

@@ -64,6 +64,9 @@ void SetGLContextKind(GLContextKind eKind);
 
 // Debug read-back: the GL calls a device of this layer has made so far (0 for the recording backend).
 uint64_t GetD3D9GLCallCount(IDirect3DDevice9* pkDevice);
+// Debug read-back: the swap interval the device's GL context reports (0: presents at once, n: waits for the n-th
+// refresh, -1: waits adaptively); 0 for offscreen and recording devices.
+int GetD3D9SwapInterval(IDirect3DDevice9* pkDevice);
 
 // The recording that new Direct3D objects of the recording backend answer from and record into. A fresh
 // default recording is made when none was set.

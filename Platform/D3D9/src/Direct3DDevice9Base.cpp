@@ -36,6 +36,11 @@ uint64_t GetD3D9GLCallCount(IDirect3DDevice9* pkDevice)
     return pkDevice ? static_cast<Direct3DDevice9Base*>(pkDevice)->GLCallCount() : 0;
 }
 
+int GetD3D9SwapInterval(IDirect3DDevice9* pkDevice)
+{
+    return pkDevice ? static_cast<Direct3DDevice9Base*>(pkDevice)->SwapInterval() : 0;
+}
+
 IDirect3DDevice9* D3D9DeviceInterface(Direct3DDevice9Base* pkDevice)
 {
     return pkDevice;

@@ -250,6 +250,8 @@ public:
 
     // GL calls the backend made so far (0 without GL).
     virtual uint64_t GLCallCount() const { return 0; }
+    // The swap interval the device's context reports (GLContext::GetSwapInterval); 0 without a window.
+    virtual int SwapInterval() { return 0; }
 
     const D3D9StateShadow& Shadow() const { return m_kShadow; }
     uint32_t DirtyGroups() const { return m_uiDirty; }

@@ -83,6 +83,7 @@ bool Direct3DDevice9GL::BackendInitialize()
     t_pkCurrentContext = m_spContext.get();
     if (!m_spContext)
         return false;
+    m_spContext->SetPresentInterval(m_kPresent.PresentationInterval);
     const char* pcNull = std::getenv("TALUVESTA_D3D9_GL_NULL");
     const bool bNullGL = pcNull && pcNull[0] == '1';
     if (bNullGL)
@@ -177,6 +178,8 @@ HRESULT Direct3DDevice9GL::BackendReset()
     if (m_spContext && m_kPresent.BackBufferWidth && m_kPresent.BackBufferHeight)
         m_spContext->SetSize(static_cast<int>(m_kPresent.BackBufferWidth),
                              static_cast<int>(m_kPresent.BackBufferHeight));
+    if (MakeCurrent())
+        m_spContext->SetPresentInterval(m_kPresent.PresentationInterval);
     ForgetState(kDirtyAll);
     return D3D_OK;
 }
@@ -186,6 +189,11 @@ void Direct3DDevice9GL::BackendReleaseGL(const D3D9GLSlot& kSlot)
     // Resources may be released on any thread; GL objects are deleted on the context's thread at the next flush.
     if (m_pkObjects)
         m_pkObjects->Release(kSlot);
+}
+
+int Direct3DDevice9GL::SwapInterval()
+{
+    return MakeCurrent() ? m_spContext->GetSwapInterval() : 0;
 }
 
 HRESULT Direct3DDevice9GL::BackendPresent()
@@ -209,6 +217,9 @@ HRESULT Direct3DDevice9GL::BackendPresent()
         ForgetState(kDirtyScissor);
         return D3D_OK;
     }
+    // Offscreen, the frame still goes to the rasteriser now: a loop that never waits would otherwise pile up
+    // frames of unexecuted commands (memory, and a shut-down that waits for all of them).
+    GL_CALL(m_kGL, glFlush)();
     m_spContext->Present();
     return D3D_OK;
 }

@@ -54,6 +54,7 @@ public:
     // The entry-point table, for tests and benchmarks that count GL calls.
     GLEntryPoints& GL() { return m_kGL; }
     uint64_t GLCallCount() const override { return m_kGL.uiCalls; }
+    int SwapInterval() override;
 
     // The GL state groups as last applied; empty when unknown.
     struct AppliedState

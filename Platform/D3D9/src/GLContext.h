@@ -28,6 +28,10 @@ public:
     virtual void GetDrawableSize(int& iWidth, int& iHeight) const = 0;
     // Follows a new back-buffer size (device reset); offscreen nothing changes.
     virtual void SetSize(int iWidth, int iHeight) {}
+    // Follows the device's presentation interval (a D3DPRESENT_INTERVAL_* value); offscreen presents never wait.
+    virtual void SetPresentInterval(unsigned int uiInterval) {}
+    // The swap interval in effect: 0 presents at once, n waits for the n-th refresh, -1 waits adaptively.
+    virtual int GetSwapInterval() const { return 0; }
     // Entry-point look-up of this context.
     virtual void* GetProcAddress(const char* pcName) = 0;
     // The context version actually obtained, e.g. 45 for 4.5.

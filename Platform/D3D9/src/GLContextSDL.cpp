@@ -1,11 +1,13 @@
 #include "GLContextSDL.h"
 
 #include <cstdio>
+#include <thread>
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include "Win32GLWindowDetail.h"
+#include "d3d9caps.h"
 
 namespace detail
 {
@@ -45,6 +47,7 @@ std::unique_ptr<GLContextSDL> GLContextSDL::Create(HWND hDeviceWindow, const cha
                 std::fprintf(stderr, "D3D9: no SDL window: %s\n", SDL_GetError());
                 return nullptr;
             }
+            WatchDisplayConnection(static_cast<SDL_Window*>(spContext->m_pvWindow));
         }
         SDL_GLContext pvContext = SDL_GL_CreateContext(static_cast<SDL_Window*>(spContext->m_pvWindow));
         if (!pvContext)
@@ -53,7 +56,7 @@ std::unique_ptr<GLContextSDL> GLContextSDL::Create(HWND hDeviceWindow, const cha
         spContext->m_iVersion = aiVersion[0] * 10 + aiVersion[1];
         if (!spContext->MakeCurrent())
             return nullptr;
-        SDL_GL_SetSwapInterval(0); // the caller's presentation interval paces frames
+        spContext->SetPresentInterval(D3DPRESENT_INTERVAL_IMMEDIATE); // until the device says otherwise
         return spContext;
     }
     std::fprintf(stderr, "D3D9: no GL context for the SDL window: %s\n", SDL_GetError());
@@ -62,6 +65,13 @@ std::unique_ptr<GLContextSDL> GLContextSDL::Create(HWND hDeviceWindow, const cha
 
 GLContextSDL::~GLContextSDL()
 {
+    // After the display went away SDL would wait forever for it to confirm a window's end; the process ends soon.
+    if (IsDisplayLost())
+    {
+        if (m_hShownWindow)
+            ReleaseGLWindow(m_hShownWindow);
+        return;
+    }
     if (m_pvContext)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pvContext));
     if (m_hShownWindow)
@@ -79,7 +89,68 @@ bool GLContextSDL::MakeCurrent()
 
 void GLContextSDL::Present()
 {
+    if (IsDisplayLost())
+        return; // the window no longer exists
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_pvWindow));
+    if (m_iPacedInterval <= 0)
+        return;
+    // The driver does not wait: the next present comes no sooner than the interval's refreshes after this one.
+    const auto kNow = std::chrono::steady_clock::now();
+    if (m_kNextPresent > kNow)
+    {
+        std::this_thread::sleep_until(m_kNextPresent);
+        m_kNextPresent += m_kRefreshPeriod * m_iPacedInterval;
+    }
+    else
+        m_kNextPresent = kNow + m_kRefreshPeriod * m_iPacedInterval;
+}
+
+void GLContextSDL::SetPresentInterval(unsigned int uiInterval)
+{
+    // IMMEDIATE presents at once; ONE and DEFAULT wait for the refresh (adaptively where the driver offers it, so
+    // a late frame is not held for a whole period); TWO to FOUR wait that many refreshes.
+    int iRefreshes = 1;
+    switch (uiInterval)
+    {
+    case D3DPRESENT_INTERVAL_IMMEDIATE:
+        iRefreshes = 0;
+        break;
+    case D3DPRESENT_INTERVAL_TWO:
+        iRefreshes = 2;
+        break;
+    case D3DPRESENT_INTERVAL_THREE:
+        iRefreshes = 3;
+        break;
+    case D3DPRESENT_INTERVAL_FOUR:
+        iRefreshes = 4;
+        break;
+    default:
+        break;
+    }
+    m_iPacedInterval = 0;
+    m_kNextPresent = {};
+    if (iRefreshes == 0)
+    {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    if ((iRefreshes == 1 && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(iRefreshes) == 0)
+        return;
+    // No swap control in this driver (a software rasteriser on a virtual display): the context waits itself, for
+    // the refresh rate of the display the window is on (60 Hz when the display does not say).
+    SDL_DisplayMode kMode = {};
+    const int iDisplay = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_pvWindow));
+    const int iHertz = iDisplay >= 0 && SDL_GetCurrentDisplayMode(iDisplay, &kMode) == 0 && kMode.refresh_rate > 0
+                           ? kMode.refresh_rate
+                           : 60;
+    m_kRefreshPeriod =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / iHertz;
+    m_iPacedInterval = iRefreshes;
+}
+
+int GLContextSDL::GetSwapInterval() const
+{
+    return m_iPacedInterval > 0 ? m_iPacedInterval : SDL_GL_GetSwapInterval();
 }
 
 void GLContextSDL::GetDrawableSize(int& iWidth, int& iHeight) const

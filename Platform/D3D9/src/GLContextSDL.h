@@ -2,9 +2,12 @@
 // the device's frames. When the window layer shows the device window on the display, the context draws into that
 // window's own SDL window (Win32GLWindowDetail.h: one window, owned and sized by the window layer); otherwise the
 // window is made here, sized to the back buffer. Used on the device's thread only; Create answers null when no
-// display or no GL context can be had.
+// display or no GL context can be had. Presents wait for the display's refresh as the presentation interval
+// asks: through the driver's swap interval, or, where the driver offers none, by waiting out the refresh period
+// after each swap. Once the display connection is lost nothing more is shown (the window is gone).
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "GLContext.h"
@@ -25,6 +28,8 @@ public:
     bool ShowsFrames() const override { return true; }
     void GetDrawableSize(int& iWidth, int& iHeight) const override;
     void SetSize(int iWidth, int iHeight) override;
+    void SetPresentInterval(unsigned int uiInterval) override;
+    int GetSwapInterval() const override;
     void* GetProcAddress(const char* pcName) override;
     int GetVersion() const override { return m_iVersion; }
 
@@ -35,5 +40,9 @@ private:
     int m_iVersion = 0;
     bool m_bVideo = false;         // holds a reference on SDL's video subsystem
     HWND m_hShownWindow = nullptr; // the window layer's window whose SDL window this context draws into
+    // Refreshes to wait per present when the driver cannot (0: the driver's swap interval applies).
+    int m_iPacedInterval = 0;
+    std::chrono::steady_clock::duration m_kRefreshPeriod{};
+    std::chrono::steady_clock::time_point m_kNextPresent{};
 };
 } // namespace detail

@@ -1,11 +1,14 @@
 // A windowed GL device on a display: it presents into the SDL window that shows its device window (one window,
 // not two), and that window's display events reach the window procedure as window messages. Runs in a child
 // process of this test program on SDL's offscreen video driver (window backend and context kind are chosen once
-// per process); TALUVESTA_SDL_DRIVER picks another driver, e.g. x11 under Xvfb.
+// per process); TALUVESTA_SDL_DRIVER picks another driver, e.g. x11 under Xvfb. On an X display of its own (Xvfb,
+// skipped with a message where it cannot start) the context's swap interval follows the presentation interval, and
+// presents that wait for the refresh are paced.
 #include <gtest/gtest.h>
 
 #include "ChildTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 
 #include "D3D9Backend.h"
 #include "Win32WindowDetail.h"
+#include "XvfbDisplay.h"
 #include "d3d9.h"
 #include "windows.h"
 
@@ -78,13 +82,19 @@ void PushKey(SDL_Window* pkWindow, Uint32 uiType, SDL_Keycode iKey)
     Pump();
 }
 
-IDirect3DDevice9* CreateWindowedDevice(IDirect3D9* pkD3D, HWND hWnd)
+D3DPRESENT_PARAMETERS WindowedParameters(UINT uiInterval)
 {
     D3DPRESENT_PARAMETERS kP{};
     kP.Windowed = TRUE;
     kP.SwapEffect = D3DSWAPEFFECT_DISCARD;
     kP.BackBufferCount = 1;
-    kP.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    kP.PresentationInterval = uiInterval;
+    return kP;
+}
+
+IDirect3DDevice9* CreateWindowedDevice(IDirect3D9* pkD3D, HWND hWnd, UINT uiInterval = D3DPRESENT_INTERVAL_IMMEDIATE)
+{
+    D3DPRESENT_PARAMETERS kP = WindowedParameters(uiInterval);
     IDirect3DDevice9* pkDevice = nullptr;
     if (FAILED(pkD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd,
                                    D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &kP, &pkDevice)))
@@ -247,5 +257,79 @@ TEST(D3D9WindowedDeviceTest, ChildPresentsIntoTheWindowItShows)
     Pump();
     EXPECT_EQ(ShownWindowOf(hWnd), nullptr);
     pkD3D->Release();
+}
+} // namespace
+
+namespace
+{
+TEST(D3D9WindowedDeviceTest, SwapIntervalFollowsThePresentationIntervalOnAnXDisplay)
+{
+    XvfbDisplay kDisplay(640, 480);
+    if (!kDisplay.IsRunning())
+        GTEST_SKIP() << "no X display for the test: " << kDisplay.GetError();
+    EXPECT_EQ(RunTestInChildProcess("D3D9WindowedDeviceTest.ChildFollowsThePresentationInterval",
+                                    {"SDL_VIDEODRIVER=x11", "DISPLAY=" + kDisplay.GetName(), "TALUVESTA_SDL_CHILD=1"}),
+              0)
+        << "the child's output above tells what failed";
+}
+
+// Seconds that a number of presents of a cleared frame take.
+double SecondsForPresents(IDirect3DDevice9* pkDevice, int iCount)
+{
+    const auto kStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < iCount; ++i)
+    {
+        pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 200), 1.0f, 0);
+        EXPECT_EQ(pkDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+TEST(D3D9WindowedDeviceTest, ChildFollowsThePresentationInterval)
+{
+    const char* pcChild = std::getenv("TALUVESTA_SDL_CHILD");
+    if (pcChild == nullptr || std::string(pcChild) != "1")
+        GTEST_SKIP() << "runs in the child process of SwapIntervalFollowsThePresentationIntervalOnAnXDisplay";
+    ASSERT_TRUE(detail::HasWindowDisplay()) << SDL_GetError();
+    ASSERT_EQ(detail::GetGLContextKind(), detail::GLContextKind::SDL);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    WNDCLASSA kClass = {};
+    kClass.lpfnWndProc = &DefWindowProcA;
+    kClass.lpszClassName = "SwapIntervalTest";
+    ASSERT_NE(RegisterClassA(&kClass), 0);
+    HWND hWnd = CreateWindowExA(0, "SwapIntervalTest", "swap", WS_CAPTION | WS_VISIBLE, 0, 0, 160, 120, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    Pump();
+    IDirect3D9* pkD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(pkD3D, nullptr);
+
+    // ONE waits for every refresh (adaptively where the driver offers it): at most one frame a refresh, and the
+    // display's rate is at most 60 Hz here (Xvfb names none; the context then counts 60 Hz).
+    IDirect3DDevice9* pkDevice = CreateWindowedDevice(pkD3D, hWnd, D3DPRESENT_INTERVAL_ONE);
+    ASSERT_NE(pkDevice, nullptr);
+    const int iWaiting = detail::GetD3D9SwapInterval(pkDevice);
+    EXPECT_TRUE(iWaiting == 1 || iWaiting == -1) << iWaiting;
+    SecondsForPresents(pkDevice, 1);
+    EXPECT_GE(SecondsForPresents(pkDevice, 13), 12.0 / 60.0 * 0.9);
+
+    // A reset to IMMEDIATE stops waiting; DEFAULT waits again.
+    D3DPRESENT_PARAMETERS kP = WindowedParameters(D3DPRESENT_INTERVAL_IMMEDIATE);
+    ASSERT_EQ(pkDevice->Reset(&kP), D3D_OK);
+    EXPECT_EQ(detail::GetD3D9SwapInterval(pkDevice), 0);
+    kP = WindowedParameters(D3DPRESENT_INTERVAL_DEFAULT);
+    ASSERT_EQ(pkDevice->Reset(&kP), D3D_OK);
+    const int iDefault = detail::GetD3D9SwapInterval(pkDevice);
+    EXPECT_TRUE(iDefault == 1 || iDefault == -1) << iDefault;
+    pkDevice->Release();
+
+    // Created IMMEDIATE: presents at once.
+    pkDevice = CreateWindowedDevice(pkD3D, hWnd, D3DPRESENT_INTERVAL_IMMEDIATE);
+    ASSERT_NE(pkDevice, nullptr);
+    EXPECT_EQ(detail::GetD3D9SwapInterval(pkDevice), 0);
+    pkDevice->Release();
+    pkD3D->Release();
+    DestroyWindow(hWnd);
+    Pump();
 }
 } // namespace

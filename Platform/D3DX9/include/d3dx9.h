@@ -2,6 +2,7 @@
 #pragma once
 
 #include "d3dx9core.h"
+#include "d3dx9effect.h"
 #include "d3dx9math.h"
 #include "d3dx9shader.h"
 #include "d3dx9tex.h"

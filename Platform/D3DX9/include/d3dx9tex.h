@@ -112,8 +112,27 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCST
                                                 DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
                                                 DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                                 PALETTEENTRY* pPalette, LPDIRECT3DCUBETEXTURE9* ppCubeTexture);
+// Volume textures from DDS volume files (uncompressed A8R8G8B8, X8R8G8B8, A8B8G8R8 and L8 texels): the file's
+// size, format and levels (MipLevels may ask for fewer); other sizes or formats are refused with
+// D3DERR_INVALIDCALL, files that are no such volume with D3DXERR_INVALIDDATA. Filter, colour key and palette are
+// not used.
+HRESULT WINAPI D3DXCreateVolumeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
+                                                         UINT Width, UINT Height, UINT Depth, UINT MipLevels,
+                                                         DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                                         DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                                         PALETTEENTRY* pPalette,
+                                                         LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
+HRESULT WINAPI D3DXCreateVolumeTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile,
+                                                LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
+HRESULT WINAPI D3DXCreateVolumeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
+                                                  UINT Depth, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
+                                                  D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+                                                  D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
+                                                  LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
 #define D3DXGetImageInfoFromFile D3DXGetImageInfoFromFileA
 #define D3DXCreateTextureFromFile D3DXCreateTextureFromFileA
 #define D3DXCreateTextureFromFileEx D3DXCreateTextureFromFileExA
 #define D3DXCreateCubeTextureFromFile D3DXCreateCubeTextureFromFileA
 #define D3DXCreateCubeTextureFromFileEx D3DXCreateCubeTextureFromFileExA
+#define D3DXCreateVolumeTextureFromFile D3DXCreateVolumeTextureFromFileA
+#define D3DXCreateVolumeTextureFromFileEx D3DXCreateVolumeTextureFromFileExA

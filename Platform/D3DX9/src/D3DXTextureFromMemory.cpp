@@ -394,7 +394,7 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
     return D3D_OK;
 }
 
-namespace
+namespace detail
 {
 // The bytes of a file named the Windows way; the Win32 error as an HRESULT when it cannot be read.
 HRESULT ReadWholeFile(LPCSTR pcFile, std::vector<BYTE>& kBytes)
@@ -418,12 +418,12 @@ HRESULT ReadWholeFile(LPCSTR pcFile, std::vector<BYTE>& kBytes)
         return HRESULT_FROM_WIN32(uiError ? uiError : ERROR_READ_FAULT);
     return kBytes.empty() ? D3DXERR_INVALIDDATA : D3D_OK;
 }
-} // namespace
+} // namespace detail
 
 HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo)
 {
     std::vector<BYTE> kBytes;
-    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    HRESULT hr = detail::ReadWholeFile(pSrcFile, kBytes);
     return FAILED(hr) ? hr
                       : D3DXGetImageInfoFromFileInMemory(kBytes.data(), static_cast<UINT>(kBytes.size()), pSrcInfo);
 }
@@ -444,7 +444,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pS
     if (!pDevice || !ppTexture)
         return D3DERR_INVALIDCALL;
     std::vector<BYTE> kBytes;
-    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    HRESULT hr = detail::ReadWholeFile(pSrcFile, kBytes);
     if (FAILED(hr))
         return hr;
     return D3DXCreateTextureFromFileInMemoryEx(pDevice, kBytes.data(), static_cast<UINT>(kBytes.size()), Width, Height,
@@ -470,7 +470,7 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCST
     if (!pDevice || !ppCubeTexture)
         return D3DERR_INVALIDCALL;
     std::vector<BYTE> kBytes;
-    HRESULT hr = ReadWholeFile(pSrcFile, kBytes);
+    HRESULT hr = detail::ReadWholeFile(pSrcFile, kBytes);
     if (FAILED(hr))
         return hr;
     return D3DXCreateCubeTextureFromFileInMemoryEx(pDevice, kBytes.data(), static_cast<UINT>(kBytes.size()), Size,

@@ -24,4 +24,11 @@ SDL_Window* AcquireGLWindow(HWND topLevel);
 // through its GDI surface; when it was destroyed meanwhile, its SDL window goes now. Any thread.
 void ReleaseGLWindow(HWND topLevel);
 
+// Watches the display connection of an SDL window (once per process; X11 only): when the display goes away the
+// connection is marked lost instead of the display library ending the process. Any thread.
+void WatchDisplayConnection(SDL_Window* pkWindow);
+// True once the display connection is lost: nothing may be drawn into, shown on or destroyed through the display
+// any more (its windows are gone with it); the window layer closes the program's windows. Any thread.
+bool IsDisplayLost();
+
 } // namespace detail

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "Win32Detail.h"
+#include "Win32GLWindowDetail.h"
 #include "Win32WindowDetail.h"
 #include "WindowBackend.h"
 #include "WindowObjects.h"
@@ -83,7 +84,8 @@ Clipboard g_kClipboard;
 bool UsesDisplayClipboard()
 {
     WindowBackend* pkBackend = ChosenWindowBackend();
-    return pkBackend != nullptr && pkBackend->ShowsWindows() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    // After the display went away the clipboard is the process's own again.
+    return pkBackend != nullptr && pkBackend->ShowsWindows() && SDL_WasInit(SDL_INIT_VIDEO) != 0 && !IsDisplayLost();
 }
 
 HGLOBAL AllocBlock(SIZE_T uiBytes, bool bZero)

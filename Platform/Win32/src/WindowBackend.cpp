@@ -43,7 +43,10 @@ WindowBackend& ActiveWindowBackend()
                                std::fprintf(stderr, "windows: no display could be opened, running headless\n");
                        }
                        if (!s_spBackend)
+                       {
                            s_spBackend = std::make_unique<WindowBackendNull>();
+                           InstallCloseSignals();
+                       }
                        g_pkChosen = s_spBackend.get();
                    });
     return *s_spBackend;

@@ -39,4 +39,12 @@ WindowBackend* ChosenWindowBackend();
 // The SDL backend, or null when SDL's video cannot start.
 std::unique_ptr<WindowBackend> CreateWindowBackendSDL();
 
+// The platform's close path for a request from outside (a signal, a lost display): WM_CLOSE posted to each shown
+// top-level window (to every top-level window when none is shown), as the user closing them. False when there
+// was no window. Any thread.
+bool PostCloseToTopLevelWindows();
+// Headless: SIGINT and SIGTERM (where they are at their default action) post that close; a second one, or one
+// while the program has no window, ends the process as the signal's default action would. Once per process.
+void InstallCloseSignals();
+
 } // namespace detail

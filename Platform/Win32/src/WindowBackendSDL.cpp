@@ -5,16 +5,20 @@
 // produces, so controls see the same input either way. A window a Direct3D device presents into is an OpenGL SDL
 // window of its client size instead, decorated when the window has a caption (Win32GLWindowDetail.h); its size and
 // close events become WM_SIZE and WM_CLOSE. Only the thread that chose the backend talks to SDL.
+// SDL's quit event (SIGINT or SIGTERM) and a lost display connection close every top-level window through the
+// platform's close path; once the display is lost, nothing more is sent to it (its windows went with it).
 #include <SDL.h>
 #include <SDL_shape.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
 #include <vector>
 
 #include "CursorFile.h"
+#include "Win32GLWindowDetail.h"
 #include "Win32WindowDetail.h"
 #include "WindowBackend.h"
 #include "WindowObjects.h"
@@ -115,6 +119,8 @@ public:
     explicit WindowBackendSDL(DWORD uiThread) : m_uiThread(uiThread) {}
     ~WindowBackendSDL() override
     {
+        if (IsDisplayLost())
+            return; // SDL would wait for answers from a display that is gone
         for (auto& kEntry : m_kShown)
             if (kEntry.second.m_pkWindow != nullptr)
                 SDL_DestroyWindow(kEntry.second.m_pkWindow);
@@ -142,6 +148,16 @@ public:
     {
         if (threadId != m_uiThread)
             return;
+        if (IsDisplayLost())
+        {
+            if (!m_bLossHandled)
+            {
+                m_bLossHandled = true;
+                std::fprintf(stderr, "windows: the connection to the display was lost, closing the windows\n");
+                PostCloseToTopLevelWindows();
+            }
+            return;
+        }
         ReleaseQueued();
         DestroyGone();
         Synchronise();
@@ -153,7 +169,7 @@ public:
 
     HBITMAP CaptureShown(HWND topLevel) override
     {
-        if (GetCurrentThreadId() != m_uiThread)
+        if (GetCurrentThreadId() != m_uiThread || IsDisplayLost())
             return nullptr;
         auto it = m_kShown.find(topLevel);
         if (it == m_kShown.end() || it->second.m_pkWindow == nullptr || it->second.m_bGL)
@@ -174,7 +190,7 @@ public:
 
     SDL_Window* AcquireGLWindow(HWND hWnd) override
     {
-        if (GetCurrentThreadId() != m_uiThread)
+        if (GetCurrentThreadId() != m_uiThread || IsDisplayLost())
             return nullptr;
         std::lock_guard<std::recursive_mutex> guard(WindowLock());
         std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
@@ -204,6 +220,7 @@ public:
             m_kShown.erase(hWnd);
             return nullptr;
         }
+        WatchDisplayConnection(kShown.m_pkWindow);
         kShown.m_bGL = true;
         kShown.m_iGLUsers = 1;
         kShown.m_iWidth = iWidth;
@@ -223,7 +240,7 @@ public:
             return;
         }
         auto it = m_kShown.find(hWnd);
-        if (it == m_kShown.end() || !it->second.m_bGL || --it->second.m_iGLUsers > 0)
+        if (it == m_kShown.end() || !it->second.m_bGL || --it->second.m_iGLUsers > 0 || IsDisplayLost())
             return;
         // The next synchronisation shows a window that still exists through its GDI surface again.
         SDL_DestroyWindow(it->second.m_pkWindow);
@@ -403,6 +420,7 @@ private:
             m_kShown.erase(window.m_hWnd);
             return false;
         }
+        WatchDisplayConnection(kShown.m_pkWindow);
         kShown.m_bVisible = true;
         SDL_SetWindowData(kShown.m_pkWindow, "hwnd", window.m_hWnd);
         SDL_SetWindowHitTest(kShown.m_pkWindow, &WindowBackendSDL::HitTest, nullptr);
@@ -497,6 +515,10 @@ private:
     {
         switch (kEvent.type)
         {
+        case SDL_QUIT:
+            std::fprintf(stderr, "windows: asked to quit, closing the windows\n");
+            PostCloseToTopLevelWindows();
+            break;
         case SDL_MOUSEMOTION:
             if (HWND hWnd = WindowOf(kEvent.motion.windowID))
             {
@@ -602,6 +624,7 @@ private:
     // SDL colour cursors made from cursor images, by handle, with the image they were made from.
     std::map<HCURSOR, std::pair<std::shared_ptr<const CursorImage>, SDL_Cursor*>> m_kCursors;
     HCURSOR m_hShownCursor = nullptr;
+    bool m_bLossHandled = false; // the windows were asked to close after the display went away
 
     // Shows the cursor SetCursor chose last, and frees the SDL cursors of destroyed cursors.
     void ApplyCursor()
@@ -660,6 +683,8 @@ std::unique_ptr<WindowBackend> CreateWindowBackendSDL()
     // Window surfaces in the display's own pixel buffers: a surface kept in a GL texture would make SDL recreate
     // the window, which drops its shape and its place.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL_QUIT means a signal (SIGINT, SIGTERM) only: closing the last window is the program's own business.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_StartTextInput();

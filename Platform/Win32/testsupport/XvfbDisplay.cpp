@@ -1,5 +1,7 @@
 #include "XvfbDisplay.h"
 
+#include "ProgramRun.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -34,13 +36,7 @@ XvfbDisplay::XvfbDisplay(int iWidth, int iHeight)
     // The server starts with no signal blocked and SIGTERM at its default, whatever the test thread has, so the
     // SIGTERM of the destructor always ends it.
     posix_spawnattr_t kAttributes;
-    posix_spawnattr_init(&kAttributes);
-    sigset_t kSignals;
-    sigemptyset(&kSignals);
-    posix_spawnattr_setsigmask(&kAttributes, &kSignals);
-    sigaddset(&kSignals, SIGTERM);
-    posix_spawnattr_setsigdefault(&kAttributes, &kSignals);
-    posix_spawnattr_setflags(&kAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    InitSpawnWithDefaultSignals(kAttributes, 0);
     pid_t iPid = -1;
     const int iSpawn = posix_spawnp(&iPid, "Xvfb", &kActions, &kAttributes, const_cast<char**>(apcArgs), environ);
     posix_spawnattr_destroy(&kAttributes);
@@ -80,10 +76,16 @@ XvfbDisplay::XvfbDisplay(int iWidth, int iHeight)
 
 XvfbDisplay::~XvfbDisplay()
 {
+    Stop();
+}
+
+void XvfbDisplay::Stop()
+{
     if (m_iPid <= 0)
         return;
     kill(m_iPid, SIGTERM);
     waitpid(m_iPid, nullptr, 0);
+    m_iPid = -1;
 }
 
 bool XvfbDisplay::CaptureScreen(const std::string& kDisplay, int x, int y, int iWidth, int iHeight,

@@ -23,6 +23,8 @@ public:
     const std::string& GetError() const { return m_kError; }
     // The display's name for DISPLAY (":<number>").
     const std::string& GetName() const { return m_kName; }
+    // Ends the server now, as an X server that goes away under its clients (its name stays for messages).
+    void Stop();
 
     // Reads a rectangle of the screen as 0x00RRGGBB pixels, top row first. False when it cannot be read.
     bool Capture(int x, int y, int iWidth, int iHeight, std::vector<uint32_t>& kPixels) const

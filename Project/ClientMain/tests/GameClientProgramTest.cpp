@@ -2,8 +2,11 @@
 // frames, saves the Print-Screen shot, prints its path and shows the shot's message in its centre line; its sound
 // output starts on the loopback device and plays the demo's UI click when a click command is posted; the same run
 // with a window on an X display of its own (Xvfb, skipped with a message where it cannot start) shows the frames
-// centred on the screen; a second instance is refused before it creates anything.
+// centred on the screen; a second instance is refused before it creates anything. SIGTERM and SIGINT end it
+// normally within 5 s, windowed and headless, and so does the end of the X display it draws on, without spinning.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +29,7 @@
 
 #include "ClientEntry.h"
 #include "MilesTestTones.h"
+#include "ProgramRun.h"
 #include "TestPaths.h"
 #include "XvfbDisplay.h"
 #include "windows.h"
@@ -305,3 +310,80 @@ TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
     EXPECT_FALSE(fs::exists(kScratch / "Bin" / "CrashLog"));
     EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
 }
+
+namespace
+{
+struct EndCase
+{
+    const char* pcName;
+    bool bWindowed;
+    int iSignal;          // 0: the X display is stopped instead
+    const char* pcNotice; // what the window layer says when it closes the windows
+};
+
+class GameClientEndTest : public testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(GameClientEndTest, EndsNormallyWithinFiveSeconds)
+{
+    const EndCase& kCase = GetParam();
+    std::unique_ptr<XvfbDisplay> spDisplay;
+    if (kCase.bWindowed)
+    {
+        spDisplay = std::make_unique<XvfbDisplay>(1280, 900);
+        if (!spDisplay->IsRunning())
+            GTEST_SKIP() << spDisplay->GetError();
+    }
+    const fs::path kScratch = fs::current_path() / (std::string("gameclient_end_") + kCase.pcName);
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    std::vector<std::string> kEnvironment = {"XDG_RUNTIME_DIR=" + (kScratch / "run").string()};
+    if (kCase.bWindowed)
+    {
+        // The display's libraries keep allocations for the life of the process; headless runs check for leaks.
+        kEnvironment.insert(kEnvironment.end(),
+                            {"TALUVESTA_HEADLESS=0", "DISPLAY=" + spDisplay->GetName(), "ASAN_OPTIONS=detect_leaks=0"});
+    }
+    else
+        kEnvironment.push_back("TALUVESTA_HEADLESS=1");
+    const fs::path kOutput = kScratch / "output.txt";
+    ProgramRun kRun;
+    ASSERT_TRUE(kRun.Start(TestPath("GAMECLIENT_PATH"), {"GERMAN"}, kEnvironment, kScratch.string(), kOutput.string()));
+    // Its window layer is up once it catches SIGTERM; then it runs its loop for a while.
+    ASSERT_TRUE(kRun.AwaitHandler(SIGTERM, std::chrono::seconds(60))) << ReadFile(kOutput);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(kRun.IsRunning());
+
+    const double dCpuBefore = kRun.CpuSeconds();
+    const auto kStart = std::chrono::steady_clock::now();
+    if (kCase.iSignal != 0)
+        kRun.Signal(kCase.iSignal);
+    else
+        spDisplay->Stop();
+    int iExitCode = -1;
+    double dCpuSeconds = 0.0;
+    const bool bEnded = kRun.Wait(std::chrono::seconds(5), iExitCode, dCpuSeconds);
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    const std::string kOut = ReadFile(kOutput);
+    ASSERT_TRUE(bEnded) << "still running 5 s later: " << kOut;
+    EXPECT_LT(dSeconds, 5.0);
+    // The normal shut-down ran to its end: the loop's summary, and the exit code of a finished WinMain (a leak
+    // left by an unfinished shut-down would fail a headless run here too).
+    EXPECT_EQ(iExitCode, 0) << kOut;
+    EXPECT_NE(kOut.find(kCase.pcNotice), std::string::npos) << kOut;
+    EXPECT_NE(kOut.find(" frames rendered"), std::string::npos) << kOut;
+    // No spinning on the way out: far less than one core over those 5 seconds.
+    EXPECT_LT((dCpuSeconds - dCpuBefore) / 5.0, 0.5) << dCpuSeconds - dCpuBefore << " s of CPU time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GameClientEndTest,
+    testing::Values(EndCase{"HeadlessSigterm", false, SIGTERM, "windows: SIGTERM received, closing the windows"},
+                    EndCase{"HeadlessSigint", false, SIGINT, "windows: SIGINT received, closing the windows"},
+                    EndCase{"WindowedSigterm", true, SIGTERM, "windows: asked to quit, closing the windows"},
+                    EndCase{"WindowedSigint", true, SIGINT, "windows: asked to quit, closing the windows"},
+                    EndCase{"WindowedDisplayGone", true, 0,
+                            "windows: the connection to the display was lost, closing the windows"}),
+    [](const testing::TestParamInfo<EndCase>& kInfo) { return std::string(kInfo.param.pcName); });
+} // namespace

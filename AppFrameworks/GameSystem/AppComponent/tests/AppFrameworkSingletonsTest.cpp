@@ -142,7 +142,7 @@ TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
     EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), pkSettings);
     EXPECT_EQ(pkSettings->m_uiScreenWidth, 1024u);
     EXPECT_EQ(pkSettings->m_uiScreenHeight, 768u);
-    EXPECT_EQ(pkSettings->m_uiColorDepth, 0u);
+    EXPECT_EQ(pkSettings->m_uiPresentInterval, 0u); // no [DISPLAY] section: frames show at once
     EXPECT_FLOAT_EQ(pkSettings->m_fAspectRatio, 1.3333334f);
     EXPECT_FALSE(pkSettings->m_bFullScreen);
     EXPECT_FALSE(pkSettings->m_bDisplayFlag);
@@ -153,5 +153,15 @@ TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
     pkSettings->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 0.0f));
     EXPECT_EQ(kRenderer.CountCalls("SetBackgroundColor"), 1u); // the same colour twice reaches the renderer once
     EXPECT_EQ(pkSettings->m_kBackgroundColor, NiColorA(0.1f, 0.2f, 0.3f, 0.0f));
+    CAppScreenSettings::DestroyInstance();
+}
+
+TEST(CAppScreenSettingsTest, PresentationIntervalFromTheWindowSettings)
+{
+    TestFolder kFolder;
+    kFolder.WriteFile("WindowSetting.ini", "[DISPLAY]\r\nPRESENT_INTERVAL=1\r\n");
+    const std::string kFile = kFolder.Path("WindowSetting.ini");
+    CAppScreenSettings* pkSettings = new CAppScreenSettings(kFile.c_str());
+    EXPECT_EQ(pkSettings->m_uiPresentInterval, 1u);
     CAppScreenSettings::DestroyInstance();
 }

@@ -6,8 +6,11 @@
 //
 //   patchdemo <launcher program> <updater program> <work folder>
 //
-// Windowed when a display is present (close the window to end), the terminal face otherwise. Exit code: the
+// Windowed when a display is present (close the window to end), the terminal face otherwise. Ctrl+C or SIGTERM
+// closes the launcher (a SIGTERM to the demo is passed on to it) and the demo waits for it. Exit code: the
 // launcher's.
+#include <signal.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,15 @@
 
 namespace
 {
+pid_t g_iLauncher = -1;
+
+// Passes an end request on to the launcher, which closes its window and ends normally; the demo then reports its
+// code. Only async-signal-safe calls.
+extern "C" void ForwardToLauncher(int)
+{
+    if (g_iLauncher > 0)
+        kill(g_iLauncher, SIGTERM);
+}
 
 struct DemoFile
 {
@@ -155,6 +167,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "patchdemo: the launcher could not be started\n");
         return 1;
     }
+    g_iLauncher = static_cast<pid_t>(kProcess.dwProcessId);
+    struct sigaction kForward = {};
+    kForward.sa_handler = &ForwardToLauncher;
+    sigemptyset(&kForward.sa_mask);
+    kForward.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &kForward, nullptr);
+    sigaction(SIGTERM, &kForward, nullptr);
     DWORD uiCode = 1;
     if (WaitForSingleObject(kProcess.hProcess, INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(kProcess.hProcess, &uiCode))

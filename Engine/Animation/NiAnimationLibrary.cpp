@@ -1,0 +1,137 @@
+#include "NiAnimationLibrary.h"
+
+#include "NiBoolTimelineInterpolator.h"
+#include "NiColorInterpolator.h"
+#include "NiFloatInterpolator.h"
+#include "NiLibraryRegistry.h"
+#include "NiMorphData.h"
+#include "NiObjectStream.h"
+#include "NiPoint3Interpolator.h"
+#include "NiQuaternionInterpolator.h"
+#include "NiTransformInterpolator.h"
+#include "NiUVData.h"
+
+namespace
+{
+template <class T> NiObject* Create()
+{
+    return new T;
+}
+
+// Every class name of the library in registration order; a name without a create function belongs to a class
+// this build does not have yet and is not registered.
+constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
+    {"NiAlphaController", nullptr},
+    {"NiBlendAccumTransformInterpolator", nullptr},
+    {"NiBlendBoolInterpolator", nullptr},
+    {"NiBlendColorInterpolator", nullptr},
+    {"NiBlendFloatInterpolator", nullptr},
+    {"NiBlendPoint3Interpolator", nullptr},
+    {"NiBlendQuaternionInterpolator", nullptr},
+    {"NiBlendTransformInterpolator", nullptr},
+    {"NiBoneLODController", nullptr},
+    {"NiBoolData", &Create<NiBoolData>},
+    {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
+    {"NiBoolTimelineInterpolator", &Create<NiBoolTimelineInterpolator>},
+    {"NiBSplineBasisData", nullptr},
+    {"NiBSplineData", nullptr},
+    {"NiBSplineColorInterpolator", nullptr},
+    {"NiBSplineCompColorInterpolator", nullptr},
+    {"NiBSplineCompFloatInterpolator", nullptr},
+    {"NiBSplineCompPoint3Interpolator", nullptr},
+    {"NiBSplineCompTransformInterpolator", nullptr},
+    {"NiBSplineFloatInterpolator", nullptr},
+    {"NiBSplinePoint3Interpolator", nullptr},
+    {"NiBSplineTransformInterpolator", nullptr},
+    {"NiColorData", &Create<NiColorData>},
+    {"NiColorExtraDataController", nullptr},
+    {"NiColorInterpolator", &Create<NiColorInterpolator>},
+    {"NiControllerManager", nullptr},
+    {"NiControllerSequence", nullptr},
+    {"NiFlipController", nullptr},
+    {"NiFloatData", &Create<NiFloatData>},
+    {"NiFloatExtraDataController", nullptr},
+    {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
+    {"NiFloatsExtraDataController", nullptr},
+    {"NiFloatsExtraDataPoint3Controller", nullptr},
+    {"NiGeomMorpherController", nullptr},
+    {"NiKeyframeController", nullptr},
+    {"NiKeyframeData", &Create<NiTransformData>},
+    {"NiKeyframeManager", nullptr},
+    {"NiLightColorController", nullptr},
+    {"NiLightDimmerController", nullptr},
+    {"NiLookAtController", nullptr},
+    {"NiLookAtInterpolator", nullptr},
+    {"NiMaterialColorController", nullptr},
+    {"NiMorphData", &Create<NiMorphData>},
+    {"NiMultiTargetTransformController", nullptr},
+    {"NiPathController", nullptr},
+    {"NiPathInterpolator", nullptr},
+    {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
+    {"NiPosData", &Create<NiPosData>},
+    {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
+    {"NiRollController", nullptr},
+    {"NiRotData", &Create<NiRotData>},
+    {"NiSequence", nullptr},
+    {"NiSequenceStreamHelper", nullptr},
+    {"NiStringPalette", nullptr},
+    {"NiTextKeyExtraData", nullptr},
+    {"NiTextureTransformController", nullptr},
+    {"NiTransformController", nullptr},
+    {"NiTransformData", &Create<NiTransformData>},
+    {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
+    {"NiUVController", nullptr},
+    {"NiUVData", &Create<NiUVData>},
+    {"NiVisController", nullptr},
+    {"NiVisData", &Create<NiBoolData>},
+};
+static_assert(sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]) == 63, "the library has 63 class names");
+} // namespace
+
+std::uint32_t NiAnimationLibrary::ms_uiRegisterCount = 0;
+bool NiAnimationLibrary::ms_bInitialized = false;
+NiInternedString NiAnimationLibrary::ms_kEndName;
+NiInternedString NiAnimationLibrary::ms_kStartName;
+
+const NiAnimationLibrary::ClassName* NiAnimationLibrary::GetClassNames(std::uint32_t& uiCount)
+{
+    uiCount = sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]);
+    return CLASS_NAMES;
+}
+
+void NiAnimationLibrary::Register()
+{
+    NiLibraryRegistry::RegisterOnce(ms_uiRegisterCount, &NiAnimationLibrary::Init, &NiAnimationLibrary::Shutdown);
+}
+
+void NiAnimationLibrary::Init()
+{
+    if (ms_bInitialized)
+        return;
+    ms_bInitialized = true;
+    for (const ClassName& kName : CLASS_NAMES)
+    {
+        if (kName.pfnCreate)
+            NiObjectStream::RegisterClassFactory(kName.pcName, kName.pfnCreate);
+    }
+    NiObjectStream::AddPostLoadCallback(&NiAnimationLibrary::ConvertLegacyObjects);
+    ms_kEndName = "end";
+    ms_kStartName = "start";
+}
+
+void NiAnimationLibrary::Shutdown()
+{
+    if (!ms_bInitialized)
+        return;
+    ms_bInitialized = false;
+    for (const ClassName& kName : CLASS_NAMES)
+    {
+        if (kName.pfnCreate)
+            NiObjectStream::UnregisterClassFactory(kName.pcName);
+    }
+    NiObjectStream::RemovePostLoadCallback(&NiAnimationLibrary::ConvertLegacyObjects);
+    ms_kEndName = NiInternedString();
+    ms_kStartName = NiInternedString();
+}
+
+void NiAnimationLibrary::ConvertLegacyObjects(NiObjectStream&, NiObject*) {}

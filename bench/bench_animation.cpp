@@ -1,0 +1,232 @@
+// Key evaluation per frame: 1,000 rotation and 1,000 position channels of 30 LINKEY keys evaluated at an advancing
+// time through the hint scan and the routine table, against a plain loop over the same arrays with its own cursors
+// doing the same lerp and fast slerp (the reference); and ten controllers sharing one interpolator at one frame
+// time against one evaluation per interpolator. Items are channel evaluations.
+#include "NiAnimationKeys.h"
+#include "NiAnimationLibrary.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiPosData.h"
+#include "NiQuaternionInterpolator.h"
+#include "NiRotData.h"
+#include "NiTransformInterpolator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t CHANNELS = 1000;
+constexpr std::uint32_t KEYS = 30;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float SPAN = 2.9f; // the keys lie from about 0 to 2.9 s
+
+struct AnimationBenchWorld
+{
+    AnimationBenchWorld()
+    {
+        NiMainLibrary::Register();
+        NiAnimationLibrary::Register();
+        NiEngineStartup();
+        for (std::uint32_t c = 0; c < CHANNELS; c++)
+        {
+            const float fOffset = 1e-4f * float(c);
+            NiTimedKey* pkRot = NiKeyRow(PAYLOAD_ROTATION, LINKEY)->AllocKeys(KEYS);
+            NiTimedKey* pkPos = NiKeyRow(PAYLOAD_POINT3, LINKEY)->AllocKeys(KEYS);
+            for (std::uint32_t k = 0; k < KEYS; k++)
+            {
+                const float fTime = 0.1f * float(k) + fOffset;
+                const float fAngle = 0.2f * float(k) + 0.001f * float(c);
+                reinterpret_cast<NiTimedQuat*>(pkRot)[k] = {fTime, NiQuat(std::cos(fAngle), std::sin(fAngle), 0, 0)};
+                reinterpret_cast<NiTimedPoint3*>(pkPos)[k] = {fTime, NiVector3(float(k), float(c), 1.0f)};
+            }
+            NiRefPtr<NiRotData> spRot = new NiRotData;
+            spRot->ReplaceKeyArray(pkRot, KEYS, LINKEY);
+            NiRefPtr<NiPosData> spPos = new NiPosData;
+            spPos->ReplaceKeyArray(pkPos, KEYS, LINKEY);
+            m_kRot.push_back(spRot);
+            m_kPos.push_back(spPos);
+        }
+    }
+    ~AnimationBenchWorld()
+    {
+        m_kRot.clear();
+        m_kPos.clear();
+        NiEngineShutdown();
+    }
+
+    std::vector<NiRefPtr<NiRotData>> m_kRot;
+    std::vector<NiRefPtr<NiPosData>> m_kPos;
+};
+
+AnimationBenchWorld& World()
+{
+    static AnimationBenchWorld s_kWorld;
+    return s_kWorld;
+}
+
+float NextTime(float fTime)
+{
+    fTime += FRAME;
+    return fTime > SPAN ? 0.01f : fTime;
+}
+
+// The engine path for one frame: both contents through the table, one hint per channel.
+void EngineFrame(AnimationBenchWorld& kWorld, float fTime, std::uint32_t* puiRotHint, std::uint32_t* puiPosHint,
+                 NiQuat* pkRotOut, NiVector3* pkPosOut)
+{
+    for (std::uint32_t c = 0; c < CHANNELS; c++)
+    {
+        const NiKeyChannel& kRot = kWorld.m_kRot[c]->GetChannel(0);
+        NiEvalQuatKeys(pkRotOut[c], fTime, kRot.GetKeys(), LINKEY, KEYS, puiRotHint[c], kRot.GetSize());
+        const NiKeyChannel& kPos = kWorld.m_kPos[c]->GetChannel(0);
+        NiEvalPoint3Keys(pkPosOut[c], fTime, kPos.GetKeys(), LINKEY, KEYS, puiPosHint[c], kPos.GetSize());
+    }
+}
+
+// The reference: typed arrays, own cursors, the same lerp and fast slerp inline.
+template <class K> std::uint32_t Cursor(const K* pkKeys, float fTime, std::uint32_t uiCursor)
+{
+    if (fTime < pkKeys[uiCursor].m_fKeyTime)
+        uiCursor = 0;
+    while (uiCursor + 2 < KEYS && fTime > pkKeys[uiCursor + 1].m_fKeyTime)
+        uiCursor++;
+    return uiCursor;
+}
+
+void ReferenceFrame(AnimationBenchWorld& kWorld, float fTime, std::uint32_t* puiRotCursor, std::uint32_t* puiPosCursor,
+                    NiQuat* pkRotOut, NiVector3* pkPosOut)
+{
+    for (std::uint32_t c = 0; c < CHANNELS; c++)
+    {
+        const auto* pkRot = reinterpret_cast<const NiTimedQuat*>(kWorld.m_kRot[c]->GetChannel(0).GetKeys());
+        std::uint32_t r = puiRotCursor[c] = Cursor(pkRot, fTime, puiRotCursor[c]);
+        const float fRotU = (fTime - pkRot[r].m_fKeyTime) / (pkRot[r + 1].m_fKeyTime - pkRot[r].m_fKeyTime);
+        pkRotOut[c] = NiQuat::Slerp(fRotU, pkRot[r].m_kQuat, pkRot[r + 1].m_kQuat);
+        const auto* pkPos = reinterpret_cast<const NiTimedPoint3*>(kWorld.m_kPos[c]->GetChannel(0).GetKeys());
+        std::uint32_t p = puiPosCursor[c] = Cursor(pkPos, fTime, puiPosCursor[c]);
+        const float fPosU = (fTime - pkPos[p].m_fKeyTime) / (pkPos[p + 1].m_fKeyTime - pkPos[p].m_fKeyTime);
+        pkPosOut[c] = pkPos[p].m_kPoint * (1.0f - fPosU) + pkPos[p + 1].m_kPoint * fPosU;
+    }
+}
+
+// Both paths must compute the same values: checked over a few hundred frames before timing.
+bool PathsAgree(AnimationBenchWorld& kWorld)
+{
+    std::vector<std::uint32_t> kHints(4 * CHANNELS, 0);
+    std::vector<NiQuat> kRotA(CHANNELS), kRotB(CHANNELS);
+    std::vector<NiVector3> kPosA(CHANNELS), kPosB(CHANNELS);
+    float fTime = 0.01f;
+    for (int iFrame = 0; iFrame < 400; iFrame++, fTime = NextTime(fTime))
+    {
+        EngineFrame(kWorld, fTime, &kHints[0], &kHints[CHANNELS], kRotA.data(), kPosA.data());
+        ReferenceFrame(kWorld, fTime, &kHints[2 * CHANNELS], &kHints[3 * CHANNELS], kRotB.data(), kPosB.data());
+        for (std::uint32_t c = 0; c < CHANNELS; c++)
+        {
+            const NiQuat kDiff = kRotA[c] - kRotB[c];
+            if (NiQuat::Dot(kDiff, kDiff) > 1e-10f || (kPosA[c] - kPosB[c]).Length() > 1e-4f)
+                return false;
+        }
+    }
+    return true;
+}
+
+void BM_KeyChannelsThroughTable(benchmark::State& kState)
+{
+    AnimationBenchWorld& kWorld = World();
+    if (!PathsAgree(kWorld))
+    {
+        kState.SkipWithError("the engine and the reference evaluate differently");
+        return;
+    }
+    std::vector<std::uint32_t> kRotHint(CHANNELS, 0), kPosHint(CHANNELS, 0);
+    std::vector<NiQuat> kRot(CHANNELS);
+    std::vector<NiVector3> kPos(CHANNELS);
+    float fTime = 0.01f;
+    for (auto _ : kState)
+    {
+        fTime = NextTime(fTime);
+        EngineFrame(kWorld, fTime, kRotHint.data(), kPosHint.data(), kRot.data(), kPos.data());
+        benchmark::DoNotOptimize(kRot.data());
+        benchmark::DoNotOptimize(kPos.data());
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * 2 * CHANNELS);
+}
+
+void BM_KeyChannelsPlainLoop(benchmark::State& kState)
+{
+    AnimationBenchWorld& kWorld = World();
+    std::vector<std::uint32_t> kRotCursor(CHANNELS, 0), kPosCursor(CHANNELS, 0);
+    std::vector<NiQuat> kRot(CHANNELS);
+    std::vector<NiVector3> kPos(CHANNELS);
+    float fTime = 0.01f;
+    for (auto _ : kState)
+    {
+        fTime = NextTime(fTime);
+        ReferenceFrame(kWorld, fTime, kRotCursor.data(), kPosCursor.data(), kRot.data(), kPos.data());
+        benchmark::DoNotOptimize(kRot.data());
+        benchmark::DoNotOptimize(kPos.data());
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * 2 * CHANNELS);
+}
+
+// Each frame every interpolator is asked by kState.range(0) controllers at the same time; the first computes, the
+// others take the cached value.
+void BM_SharedInterpolator(benchmark::State& kState)
+{
+    AnimationBenchWorld& kWorld = World();
+    std::vector<NiRefPtr<NiQuaternionInterpolator>> kInterps;
+    for (std::uint32_t c = 0; c < CHANNELS; c++)
+        kInterps.push_back(new NiQuaternionInterpolator(kWorld.m_kRot[c]));
+    const int iAsks = int(kState.range(0));
+    float fTime = 0.01f;
+    NiQuat kOut(1, 0, 0, 0);
+    bool bAll = true;
+    for (auto _ : kState)
+    {
+        fTime = NextTime(fTime);
+        for (const NiRefPtr<NiQuaternionInterpolator>& spInterp : kInterps)
+        {
+            for (int i = 0; i < iAsks; i++)
+                bAll &= spInterp->EvaluateQuaternion(fTime, nullptr, kOut);
+        }
+        benchmark::DoNotOptimize(kOut);
+    }
+    if (!bAll)
+        kState.SkipWithError("an evaluation gave no value");
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
+}
+
+// The floor under the shared case: nine asks per interpolator that all find the cached value (one virtual call,
+// one compare and a copy each).
+void BM_CachedAsksOnly(benchmark::State& kState)
+{
+    AnimationBenchWorld& kWorld = World();
+    std::vector<NiRefPtr<NiQuaternionInterpolator>> kInterps;
+    for (std::uint32_t c = 0; c < CHANNELS; c++)
+        kInterps.push_back(new NiQuaternionInterpolator(kWorld.m_kRot[c]));
+    NiQuat kOut(1, 0, 0, 0);
+    bool bAll = true;
+    for (const NiRefPtr<NiQuaternionInterpolator>& spInterp : kInterps)
+        bAll &= spInterp->EvaluateQuaternion(1.0f, nullptr, kOut);
+    for (auto _ : kState)
+    {
+        for (const NiRefPtr<NiQuaternionInterpolator>& spInterp : kInterps)
+        {
+            for (int i = 0; i < 9; i++)
+                bAll &= spInterp->EvaluateQuaternion(1.0f, nullptr, kOut);
+        }
+        benchmark::DoNotOptimize(kOut);
+    }
+    if (!bAll)
+        kState.SkipWithError("an evaluation gave no value");
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
+}
+} // namespace
+
+BENCHMARK(BM_KeyChannelsThroughTable);
+BENCHMARK(BM_KeyChannelsPlainLoop);
+BENCHMARK(BM_SharedInterpolator)->Arg(1)->Arg(10);
+BENCHMARK(BM_CachedAsksOnly);

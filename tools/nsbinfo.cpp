@@ -1,0 +1,132 @@
+// nsbinfo: prints what a binary shader file (".NSB") holds: the shader, its attributes, packing definitions,
+// implementations with their requirements, passes and texture stages, the way a user checks a shader file.
+//   nsbinfo <file.nsb>...
+// Exit code 0 when every file loads, 1 otherwise.
+#include "NSBShader.h"
+#include "NSBStageAndSamplerStates.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+
+#include <cstdio>
+
+namespace
+{
+const char* Text(const char* pcText)
+{
+    return pcText ? pcText : "";
+}
+
+const char* TypeName(std::uint32_t uiType)
+{
+    static const char* const s_apcNames[] = {"none",   "bool",    "string",  "uint",    "float",
+                                             "point2", "point3",  "point4",  "matrix3", "matrix4",
+                                             "colour", "texture", "type 12", "type 13", "array"};
+    return uiType < sizeof(s_apcNames) / sizeof(s_apcNames[0]) ? s_apcNames[uiType] : "unknown";
+}
+
+void PrintAttributes(const char* pcTitle, NSBAttributeTable& kTable)
+{
+    std::printf("  %s: %u\n", pcTitle, kTable.GetAttributeCount());
+    for (NSBAttributeDesc* pkDesc = kTable.GetFirstAttribute(); pkDesc; pkDesc = kTable.GetNextAttribute())
+    {
+        std::printf("    %s (%s)%s%s\n", Text(pkDesc->GetName()), TypeName(pkDesc->GetType()),
+                    pkDesc->IsRanged() ? " ranged" : "", pkDesc->IsHidden() ? " hidden" : "");
+    }
+}
+
+void PrintProgram(const char* pcKind, const NSBPass::Program& kProgram)
+{
+    if (!kProgram.m_kFile.empty())
+        std::printf("        %s program %s %s %s\n", pcKind, kProgram.m_kFile.c_str(), kProgram.m_kEntryPoint.c_str(),
+                    kProgram.m_kTarget.c_str());
+}
+
+void PrintShader(NSBShader& kShader)
+{
+    std::printf("shader %s\n", Text(kShader.GetName()));
+    if (kShader.GetDescription())
+        std::printf("  description: %s\n", kShader.GetDescription());
+    if (kShader.GetUserDefinedDataSet())
+        std::printf("  user data blocks: %u\n", kShader.GetUserDefinedDataSet()->GetBlockCount());
+    PrintAttributes("global attributes", *kShader.GetGlobalAttributeTable());
+    PrintAttributes("attributes", *kShader.GetAttributeTable());
+    std::printf("  packing definitions: %u\n", kShader.GetPackingDefCount());
+    for (const auto& kPair : kShader.GetPackingDefs())
+    {
+        const NSBPackingDef& kDef = *kPair.second;
+        std::printf("    %s%s\n", kPair.first.c_str(), kDef.GetFixedFunction() ? " (fixed function)" : "");
+        for (std::uint32_t ui = 0; ui < kDef.GetEntryCount(); ++ui)
+        {
+            const NSBPackingDef::NSBPackingDefEntry* pkEntry = kDef.GetEntry(ui);
+            std::printf("      stream %u register %u %s %s\n", pkEntry->m_uiStream, pkEntry->m_uiRegister,
+                        NSBStageAndSamplerStates::GetPackingInputName(pkEntry->m_uiInput),
+                        NSBStageAndSamplerStates::GetPackingDataTypeName(pkEntry->m_uiType));
+        }
+    }
+    std::printf("  implementations: %u\n", kShader.GetImplementationCount());
+    for (std::uint32_t ui = 0; ui < kShader.GetImplementationArraySize(); ++ui)
+    {
+        NSBImplementation* pkImpl = kShader.GetImplementation(ui);
+        if (!pkImpl)
+            continue;
+        std::printf("    implementation %u %s: %s\n", pkImpl->GetIndex(), Text(pkImpl->GetName()),
+                    Text(pkImpl->GetDescription()));
+        if (pkImpl->HasRequirements())
+        {
+            const NSBRequirements& kReq = *pkImpl->GetRequirements();
+            std::printf("      requires pixel 0x%08x vertex 0x%08x user 0x%08x platforms 0x%x\n", kReq.m_uiPSVersion,
+                        kReq.m_uiVSVersion, kReq.m_uiUserVersion, kReq.m_uiPlatformFlags);
+        }
+        if (pkImpl->GetPackingDef())
+            std::printf("      packing %s\n", pkImpl->GetPackingDef());
+        if (NSBStateGroup* pkStates = pkImpl->GetRenderStateGroup(false))
+            std::printf("      render states: %u\n", pkStates->GetStateCount());
+        for (std::uint32_t uiPass = 0; uiPass < pkImpl->GetPassArraySize(); ++uiPass)
+        {
+            NSBPass* pkPass = pkImpl->GetPass(uiPass, false);
+            if (!pkPass)
+                continue;
+            std::printf("      pass %u %s\n", uiPass, Text(pkPass->GetName()));
+            PrintProgram("pixel", pkPass->GetPixelProgram());
+            PrintProgram("vertex", pkPass->GetVertexProgram());
+            for (std::uint32_t uiStage = 0; uiStage < pkPass->GetStageCount(); ++uiStage)
+            {
+                NSBTextureStage* pkStage = pkPass->GetStage(uiStage, false);
+                if (!pkStage)
+                    continue;
+                NSBStateGroup* pkStageStates = pkStage->GetTextureStageGroup(false);
+                NSBStateGroup* pkSamplers = pkStage->GetSamplerStageGroup(false);
+                std::printf("        stage %u %s texture 0x%08x states %u samplers %u\n", pkStage->GetStage(),
+                            Text(pkStage->GetName()), pkStage->GetTextureFlags(),
+                            pkStageStates ? pkStageStates->GetStateCount() : 0u,
+                            pkSamplers ? pkSamplers->GetStateCount() : 0u);
+            }
+        }
+    }
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc < 2)
+    {
+        std::fprintf(stderr, "usage: nsbinfo <file.nsb>...\n");
+        return 2;
+    }
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    int iResult = 0;
+    for (int i = 1; i < iArgc; ++i)
+    {
+        NSBShaderPtr spShader = new NSBShader;
+        if (!spShader->Load(ppcArgv[i]))
+        {
+            std::printf("%s: not a readable binary shader file\n", ppcArgv[i]);
+            iResult = 1;
+            continue;
+        }
+        PrintShader(*spShader);
+    }
+    NiEngineShutdown();
+    return iResult;
+}
