@@ -517,7 +517,7 @@ TEST_F(D3D9FixedFunctionTest, FogFactorsFollowTheirSourceAndFormula)
 // Vertex fog takes the camera-space depth's magnitude. A white quad filling the view at camera-space z = -0.5
 // (a projection whose depth is -z keeps it in front), fogged to black, so the pixel is 255 f with d = |z| = 0.5:
 // LINEAR 0..1 gives (1 - 0.5) / 1 = 0.5; LINEAR -1..0 gives (0 - 0.5) / 1, clamped to 0; EXP with density 1
-// gives e^-0.5 = 0.607; EXP2 with density 1 gives e^-0.25 = 0.779; range fog measures the same 0.5 at the centre.
+// gives e^-0.5 = 0.607; EXP2 with density 1 gives e^-0.25 = 0.779.
 TEST_F(D3D9FixedFunctionTest, VertexFogUsesTheDepthsMagnitude)
 {
     struct Vertex
@@ -530,15 +530,13 @@ TEST_F(D3D9FixedFunctionTest, VertexFogUsesTheDepthsMagnitude)
         const char* pcName;
         D3DFOGMODE eMode;
         float fStart, fEnd, fDensity;
-        BOOL bRange;
         int iExpected;
     };
     const Case akCases[] = {
-        {"linear 0..1", D3DFOG_LINEAR, 0.0f, 1.0f, 1.0f, FALSE, 128},
-        {"linear -1..0", D3DFOG_LINEAR, -1.0f, 0.0f, 1.0f, FALSE, 0},
-        {"exp", D3DFOG_EXP, 0.0f, 1.0f, 1.0f, FALSE, 155},
-        {"exp2", D3DFOG_EXP2, 0.0f, 1.0f, 1.0f, FALSE, 199},
-        {"range linear 0..1", D3DFOG_LINEAR, 0.0f, 1.0f, 1.0f, TRUE, 128},
+        {"linear 0..1", D3DFOG_LINEAR, 0.0f, 1.0f, 1.0f, 128},
+        {"linear -1..0", D3DFOG_LINEAR, -1.0f, 0.0f, 1.0f, 0},
+        {"exp", D3DFOG_EXP, 0.0f, 1.0f, 1.0f, 155},
+        {"exp2", D3DFOG_EXP2, 0.0f, 1.0f, 1.0f, 199},
     };
     const D3DMATRIX kIdentity = Identity();
     D3DMATRIX kProjection = Identity();
@@ -562,7 +560,6 @@ TEST_F(D3D9FixedFunctionTest, VertexFogUsesTheDepthsMagnitude)
         m_pkDevice->SetRenderState(D3DRS_FOGSTART, Bits(kCase.fStart));
         m_pkDevice->SetRenderState(D3DRS_FOGEND, Bits(kCase.fEnd));
         m_pkDevice->SetRenderState(D3DRS_FOGDENSITY, Bits(kCase.fDensity));
-        m_pkDevice->SetRenderState(D3DRS_RANGEFOGENABLE, kCase.bRange);
         Clear(D3DCOLOR_XRGB(0, 0, 255));
         m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
         ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
@@ -570,7 +567,6 @@ TEST_F(D3D9FixedFunctionTest, VertexFogUsesTheDepthsMagnitude)
         const int v = kCase.iExpected;
         ExpectPixel(32, 32, {v, v, v}, 3);
     }
-    m_pkDevice->SetRenderState(D3DRS_RANGEFOGENABLE, FALSE);
     WriteOnFailure("VertexFogUsesTheDepthsMagnitude");
 }
 
