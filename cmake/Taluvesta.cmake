@@ -19,6 +19,8 @@ set(TALUVESTA_PCH_HEADERS
 # clang's records the paths of the clone that built it, so every clang compile using it (the fuzz preset) would miss
 # in a fresh clone. Clang builds include the same headers as plain text in front of each file instead (unity builds
 # keep that cheap), so both compilers see the same declarations.
+# With TALUVESTA_PCH off, g++ builds take neither (the non-unity check build), so a file missing an include of its
+# own fails to compile there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(TALUVESTA_PCH OFF)
     set(_taluvesta_std "")
@@ -29,8 +31,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(TALUVESTA_FORCED_TEST_INCLUDE ${CMAKE_BINARY_DIR}/taluvesta_std_tests.h)
     file(GENERATE OUTPUT ${TALUVESTA_FORCED_INCLUDE} CONTENT "${_taluvesta_std}")
     file(GENERATE OUTPUT ${TALUVESTA_FORCED_TEST_INCLUDE} CONTENT "${_taluvesta_std}#include <gtest/gtest.h>\n")
-else()
-    set(TALUVESTA_PCH ON)
 endif()
 
 # Every library shares one precompiled header and every test program another (the same headers plus GoogleTest),
@@ -70,7 +70,7 @@ function(taluvesta_std_headers target forced)
             endif()
             target_precompile_headers(${target} REUSE_FROM taluvesta_pch)
         endif()
-    else()
+    elseif(forced)
         target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${forced}>")
     endif()
 endfunction()

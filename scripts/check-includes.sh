@@ -3,7 +3,8 @@
 # that the program does not run on Windows. Standard C and C++ headers, the tree's own headers and the libraries
 # listed below are allowed. Tests, test support, tools, benchmarks and fuzz targets may use the system to set up
 # fixtures, and so may the launcher's demo harness (patchdemo: built on the test servers, it passes the terminal's
-# end signals on to the launcher it starts).
+# end signals on to the launcher it starts). Last, it fails when the framework (AppFrameworks/) includes a header of
+# the game (Project/) or links one of its libraries: the framework sits below the game.
 # It also fails when a test folder is used across libraries: a CMake include path naming another folder's tests/
 # (a folder exports shared test code as a test-support library instead), or a source that includes a file through
 # a tests/ folder.
@@ -57,4 +58,35 @@ while IFS= read -r file; do
             }
         }' "$file"
 done < <(git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake') | { ! grep . >&2; } || status=1
+# The framework sits below the game: no file under AppFrameworks/ includes a header that only Project/ has (or names
+# a path through Project/), and no CMake list there links a library that Project/ declares.
+project_headers="$(git ls-files 'Project/*.h' 'Project/*.hpp' 'Project/*.inl' | sed 's#.*/##' | sort -u)"
+other_headers="$(git ls-files '*.h' '*.hpp' '*.inl' ':!:Project/*' | sed 's#.*/##' | sort -u)"
+game_only_headers="$(comm -23 <(echo "$project_headers") <(echo "$other_headers"))"
+git ls-files 'AppFrameworks/*.cpp' 'AppFrameworks/*.h' 'AppFrameworks/*.hpp' 'AppFrameworks/*.inl' |
+    xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' /dev/null |
+    awk -v game="$game_only_headers" '
+        BEGIN { n = split(game, names, "\n"); for (i = 1; i <= n; ++i) only[names[i]] = 1 }
+        {
+            split($0, parts, ":")
+            header = $0
+            sub(/^[^"<]*["<]/, "", header)
+            sub(/[">].*$/, "", header)
+            base = header
+            sub(/.*\//, "", base)
+            if (header ~ /(^|\/)Project\// || (base in only))
+                printf "%s:%s: the framework includes the game'"'"'s <%s>\n", parts[1], parts[2], header
+        }' | { ! grep . >&2; } || status=1
+game_targets="$(git ls-files 'Project/CMakeLists.txt' 'Project/*/CMakeLists.txt' | xargs -r cat |
+    grep -oE '(taluvesta_library|taluvesta_test_support|add_library)[[:space:]]*\([[:space:]]*[A-Za-z0-9_]+' |
+    sed -E 's/.*\([[:space:]]*//' | sort -u)"
+while IFS= read -r file; do
+    # Comments aside, every word of the list is checked against the game's library names.
+    for target in $(sed 's/#.*//' "$file" | tr -s '()[:space:]' '\n' | sort -u); do
+        if grep -qxF "$target" <<<"$game_targets"; then
+            echo "$file: the framework links the game's library $target" >&2
+            status=1
+        fi
+    done
+done < <(git ls-files 'AppFrameworks/CMakeLists.txt' 'AppFrameworks/*/CMakeLists.txt' 'AppFrameworks/*.cmake')
 exit "$status"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the sanitised `ci` preset and runs every test; runs every fuzz target over its seed corpus first.
+# Builds the sanitised `ci` preset and runs every test; runs every fuzz target over its seed corpus first; last,
+# builds the non-unity `nounity` preset and runs the crash-guard tests in it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -33,3 +34,11 @@ fi
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+
+# Every file compiled on its own, without the precompiled header, optimised: a file that leans on what a unity
+# neighbour or the precompiled header included fails here. The crash-guard tests run in this optimised build too,
+# where a fault the optimiser could remove would go unraised.
+cmake --preset nounity >/dev/null
+cmake --build --preset nounity -j "$jobs"
+ctest --preset nounity -R '^CrashReport$'
+

@@ -1,5 +1,6 @@
-// NiDX9Renderer: clear values, fog and cull settings held by the device-state cache, and the geometry purges and
-// draws, which do nothing until geometry drawing is built.
+// NiDX9Renderer: the default render-target group's back buffer and depth-stencil buffer, the background colour
+// that clears use, the cull-mode swap and fog limit kept by the device-state cache, and the material purge, which
+// drops the cache's record of a material being deleted.
 #include "NiDX9Renderer.h"
 
 #include "NiColor.h"

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
-// Declared after the platform's window functions, whose GetClassName name this function shares.
-#include <windows.h>
-
 struct CAppSkillActionRecord;
 
-// The string-table text of the class's name key; "" for an index outside 0-20.
+// The string-table text of the class's name key; "" for an index outside 0-20. (It overloads the platform's
+// window-class GetClassName.)
 const char* GetClassName(int32_t iClassIndex);
 // With fewer letters than iLimit: the localized names of the letters' classes joined by "," (letters naming no
 // class passed over); otherwise the localized "CLASSUNKNOW".

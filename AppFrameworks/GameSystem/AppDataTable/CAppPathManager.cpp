@@ -1,5 +1,6 @@
 #include "CAppPathManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 

@@ -40,10 +40,13 @@ __attribute__((noinline, no_sanitize("undefined"))) void WriteThroughNull(int* p
     *static_cast<volatile int*>(piTarget) = 7;
 }
 
+// Both the divisor and the quotient are volatile: an optimiser may drop a division whose result nobody reads,
+// and with it the fault.
 __attribute__((noinline, no_sanitize("undefined"))) int DivideBy(int iDivisor)
 {
     volatile int iVolatileDivisor = iDivisor;
-    return 100 / iVolatileDivisor;
+    volatile int iQuotient = 100 / iVolatileDivisor;
+    return iQuotient;
 }
 
 struct Seen

@@ -63,6 +63,7 @@ std::array<D3D9StateCoverage, D3D_MAXRENDERSTATES> BuildRenderStates()
     Set(D3DRS_CLIPPING, TRUE, C::Ignored, kDirtyNone);
     Set(D3DRS_LIGHTING, TRUE, C::Implemented, kDirtyLighting);
     Set(D3DRS_AMBIENT, 0, C::Implemented, kDirtyLighting);
+    // Vertex fog measures the camera-space depth's magnitude (or the distance, with range fog).
     Set(D3DRS_FOGVERTEXMODE, D3DFOG_NONE, C::Implemented, kDirtyFog);
     Set(D3DRS_COLORVERTEX, TRUE, C::Implemented, kDirtyLighting);
     Set(D3DRS_LOCALVIEWER, TRUE, C::Implemented, kDirtyLighting);
@@ -143,6 +144,7 @@ std::array<D3D9StateCoverage, D3D_MAXTEXTURESTAGESTATES> BuildStageStates()
                 "D3DTSS_TCI_SPHEREMAP takes the camera-space reflection vector's x and y, halved and offset by 0.5");
     Set(D3DTSS_BUMPENVLSCALE, FloatBits(0.0f), C::Implemented);
     Set(D3DTSS_BUMPENVLOFFSET, FloatBits(0.0f), C::Implemented);
+    // PROJECTED divides by the last component the COUNT gives, or without a COUNT by the coordinates' last.
     Set(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, C::Implemented);
     Approximate(D3DTSS_COLORARG0, D3DTA_CURRENT, kNoSpecularArgument);
     Approximate(D3DTSS_ALPHAARG0, D3DTA_CURRENT, kNoSpecularArgument);

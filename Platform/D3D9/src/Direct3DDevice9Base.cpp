@@ -836,6 +836,9 @@ HRESULT Direct3DDevice9Base::Clear(DWORD Count, const D3DRECT* pRects, DWORD Fla
         return D3DERR_INVALIDCALL;
     if ((Flags & D3DCLEAR_STENCIL) && !D3D9Surface::From(m_kShadow.pkDepthStencil)->HasStencil())
         return D3DERR_INVALIDCALL;
+    // A rectangle list of none clears none of the target; only a null list means the whole viewport.
+    if (Count == 0 && pRects)
+        return D3D_OK;
     return BackendClear(Count, pRects, Flags, Color, Z, Stencil);
 }
 

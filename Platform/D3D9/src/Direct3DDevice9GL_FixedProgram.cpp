@@ -66,11 +66,13 @@ vec4 TexCoord(int iUnit, vec4 kIn, vec3 P, vec3 N)
         c = iInput <= 1 ? vec4(kIn.x, 1.0, 0.0, 0.0)
           : iInput == 2 ? vec4(kIn.xy, 1.0, 0.0)
           : iInput == 3 ? vec4(kIn.xyz, 1.0) : kIn;
-    if (kMode.y == 0)
+    // PROJECTED without a COUNT divides by the last component the coordinates have (generated ones have three).
+    int iCount = kMode.y != 0 || kMode.z == 0 ? kMode.y : kMode.x != 0 ? 3 : iInput;
+    if (iCount == 0)
         return vec4(c.xyz, 1.0);
-    vec4 t = d3d_TexMatrix[iUnit] * c;
-    if (kMode.z != 0 && kMode.y >= 2) // divided by the last component the COUNT produces
-        return vec4(t.xyz, kMode.y == 2 ? t.y : kMode.y == 3 ? t.z : t.w);
+    vec4 t = kMode.y != 0 ? d3d_TexMatrix[iUnit] * c : c;
+    if (kMode.z != 0 && iCount >= 2) // divided by the last component the COUNT produces
+        return vec4(t.xyz, iCount == 2 ? t.y : iCount == 3 ? t.z : t.w);
     return vec4(t.xyz, 1.0);
 }
 
@@ -147,7 +149,8 @@ void main()
         gl_FogFragCoord = d3d_Input.y != 0 ? d3d_Specular.a : 1.0;
     else if (d3d_FogMode.x == 2)
     {
-        float d = d3d_FogMode.z != 0 ? length(P) : P.z;
+        // Vertex fog takes the depth's magnitude: a view looking down -z fogs as one looking down +z.
+        float d = d3d_FogMode.z != 0 ? length(P) : abs(P.z);
         float f;
         if (d3d_FogMode.y == 1)
             f = exp(-d3d_Fog.z * d);

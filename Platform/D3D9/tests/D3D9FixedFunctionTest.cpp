@@ -229,6 +229,19 @@ TEST_F(D3D9FixedFunctionTest, ClearHonoursTheScissorRectangle)
     WriteOnFailure("ClearHonoursTheScissorRectangle");
 }
 
+// A rectangle count of 0 with a rectangle list clears nothing (the list is empty), where a null list clears the
+// whole viewport.
+TEST_F(D3D9FixedFunctionTest, ClearWithAnEmptyRectangleListClearsNothing)
+{
+    Clear(D3DCOLOR_XRGB(0, 0, 255));
+    const D3DRECT kRect = {8, 8, 40, 40};
+    ASSERT_EQ(m_pkDevice->Clear(0, &kRect, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 0, 0), 1.0f, 0), D3D_OK);
+    Capture();
+    for (const POINT& kAt : {POINT{0, 0}, POINT{16, 16}, POINT{39, 39}, POINT{63, 63}})
+        ExpectPixel(kAt.x, kAt.y, {0, 0, 255}, 0);
+    WriteOnFailure("ClearWithAnEmptyRectangleListClearsNothing");
+}
+
 // Pre-transformed vertices: texture matrices do not apply to them, and their z is clamped to 0..1 rather than
 // clipped. A quad at z = 1.5 lands at depth 1, passing LESSEQUAL against a depth cleared to 1; one at z = -0.5
 // lands at depth 0, so that a later quad at z = 0.2 behind it fails the depth test.
@@ -501,6 +514,62 @@ TEST_F(D3D9FixedFunctionTest, FogFactorsFollowTheirSourceAndFormula)
     WriteOnFailure("FogFactorsFollowTheirSourceAndFormula");
 }
 
+// Vertex fog takes the camera-space depth's magnitude. A white quad filling the view at camera-space z = -0.5
+// (a projection whose depth is -z keeps it in front), fogged to black, so the pixel is 255 f with d = |z| = 0.5:
+// LINEAR 0..1 gives (1 - 0.5) / 1 = 0.5; LINEAR -1..0 gives (0 - 0.5) / 1, clamped to 0; EXP with density 1
+// gives e^-0.5 = 0.607; EXP2 with density 1 gives e^-0.25 = 0.779.
+TEST_F(D3D9FixedFunctionTest, VertexFogUsesTheDepthsMagnitude)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        D3DCOLOR uiDiffuse;
+    };
+    struct Case
+    {
+        const char* pcName;
+        D3DFOGMODE eMode;
+        float fStart, fEnd, fDensity;
+        int iExpected;
+    };
+    const Case akCases[] = {
+        {"linear 0..1", D3DFOG_LINEAR, 0.0f, 1.0f, 1.0f, 128},
+        {"linear -1..0", D3DFOG_LINEAR, -1.0f, 0.0f, 1.0f, 0},
+        {"exp", D3DFOG_EXP, 0.0f, 1.0f, 1.0f, 155},
+        {"exp2", D3DFOG_EXP2, 0.0f, 1.0f, 1.0f, 199},
+    };
+    const D3DMATRIX kIdentity = Identity();
+    D3DMATRIX kProjection = Identity();
+    kProjection._33 = -1.0f;
+    m_pkDevice->SetTransform(D3DTS_WORLD, &kIdentity);
+    m_pkDevice->SetTransform(D3DTS_VIEW, &kIdentity);
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &kProjection);
+    m_pkDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    m_pkDevice->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(0, 0, 0));
+    m_pkDevice->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    const Vertex akQuad[] = {{-1, 1, -0.5f, 0xFFFFFFFFu},
+                             {1, 1, -0.5f, 0xFFFFFFFFu},
+                             {-1, -1, -0.5f, 0xFFFFFFFFu},
+                             {1, -1, -0.5f, 0xFFFFFFFFu}};
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.pcName);
+        m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, kCase.eMode);
+        m_pkDevice->SetRenderState(D3DRS_FOGSTART, Bits(kCase.fStart));
+        m_pkDevice->SetRenderState(D3DRS_FOGEND, Bits(kCase.fEnd));
+        m_pkDevice->SetRenderState(D3DRS_FOGDENSITY, Bits(kCase.fDensity));
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(Vertex)), D3D_OK);
+        Capture();
+        const int v = kCase.iExpected;
+        ExpectPixel(32, 32, {v, v, v}, 3);
+    }
+    WriteOnFailure("VertexFogUsesTheDepthsMagnitude");
+}
+
 // Lighting in Direct3D's left-handed camera space (the camera looks along +z), white material, the quad at depth
 // 4 facing the camera (normal (0, 0, -1)) with corners (+-2, +-2, 4): each corner is sqrt(24) = 4.899 from the
 // eye, N.L = 4 / 4.899 = 0.8165 toward a light at the eye, and the corners light alike, so the centre pixel is
@@ -670,6 +739,23 @@ TEST_F(D3D9FixedFunctionTest, TextureTransformsPadProjectAndGenerateAsDirect3D)
          0,
          1,
          {0, 0, 255}},
+        // PROJECTED without a COUNT divides by the last of the coordinates' own components: the fourth,
+        // (0.6, 1.4, 0, 2) / 2 = (0.3, 0.7), blue, as COUNT4 | PROJECTED does...
+        {"PROJECTED alone, 4 components",
+         D3DFVF_TEXCOORDSIZE4(0),
+         {0.6f, 1.4f, 0.0f, 2.0f},
+         D3DTTFF_PROJECTED,
+         0,
+         1,
+         {0, 0, 255}},
+        // ...and the third of three, (0.6, 0.2, 2) / 2 = (0.3, 0.1), red.
+        {"PROJECTED alone, 3 components",
+         D3DFVF_TEXCOORDSIZE3(0),
+         {0.6f, 0.2f, 2.0f, 0},
+         D3DTTFF_PROJECTED,
+         0,
+         1,
+         {255, 0, 0}},
         // (0.6, 0.2) pads to (0.6, 0.2, 1, 0); _33 = 2 makes the third 2: (0.3, 0.1), red.
         {"COUNT3 projected, 2 components",
          D3DFVF_TEXCOORDSIZE2(0),

@@ -1,5 +1,6 @@
 // Pictures through the GL backend, offscreen: expected pixels are computed here; a failing test writes what it
 // rendered to a PPM file in the working (build) folder.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -278,9 +279,8 @@ TEST_F(Direct3DDevice9GLTest, LitTexturedFoggedTriangleList)
     m_pkDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
     m_pkDevice->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
     m_pkDevice->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(0, 0, 255));
-    float fStart = 0.0f, fEnd = 1.0f;
-    m_pkDevice->SetRenderState(D3DRS_FOGSTART, *reinterpret_cast<DWORD*>(&fStart));
-    m_pkDevice->SetRenderState(D3DRS_FOGEND, *reinterpret_cast<DWORD*>(&fEnd));
+    m_pkDevice->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(0.0f));
+    m_pkDevice->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(1.0f));
 
     // Identity transforms: eye depth 0.5, so the linear fog factor is one half. Clockwise on screen, so the
     // default culling keeps it.

@@ -46,7 +46,7 @@ typedef enum _D3DXIMAGE_FILEFORMAT
 // formats are not readable sources.
 HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat, LPDIRECT3DSURFACE9 pSrcSurface,
                                       const PALETTEENTRY* pSrcPalette, const RECT* pSrcRect);
-#define D3DXSaveSurfaceToFile D3DXSaveSurfaceToFileA
+inline constexpr auto& D3DXSaveSurfaceToFile = D3DXSaveSurfaceToFileA;
 
 #define D3DX_DEFAULT ((UINT)-1)
 #define D3DX_DEFAULT_NONPOW2 ((UINT)-2)
@@ -129,10 +129,10 @@ HRESULT WINAPI D3DXCreateVolumeTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPC
                                                   D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
                                                   D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette,
                                                   LPDIRECT3DVOLUMETEXTURE9* ppVolumeTexture);
-#define D3DXGetImageInfoFromFile D3DXGetImageInfoFromFileA
-#define D3DXCreateTextureFromFile D3DXCreateTextureFromFileA
-#define D3DXCreateTextureFromFileEx D3DXCreateTextureFromFileExA
-#define D3DXCreateCubeTextureFromFile D3DXCreateCubeTextureFromFileA
-#define D3DXCreateCubeTextureFromFileEx D3DXCreateCubeTextureFromFileExA
-#define D3DXCreateVolumeTextureFromFile D3DXCreateVolumeTextureFromFileA
-#define D3DXCreateVolumeTextureFromFileEx D3DXCreateVolumeTextureFromFileExA
+inline constexpr auto& D3DXGetImageInfoFromFile = D3DXGetImageInfoFromFileA;
+inline constexpr auto& D3DXCreateTextureFromFile = D3DXCreateTextureFromFileA;
+inline constexpr auto& D3DXCreateTextureFromFileEx = D3DXCreateTextureFromFileExA;
+inline constexpr auto& D3DXCreateCubeTextureFromFile = D3DXCreateCubeTextureFromFileA;
+inline constexpr auto& D3DXCreateCubeTextureFromFileEx = D3DXCreateCubeTextureFromFileExA;
+inline constexpr auto& D3DXCreateVolumeTextureFromFile = D3DXCreateVolumeTextureFromFileA;
+inline constexpr auto& D3DXCreateVolumeTextureFromFileEx = D3DXCreateVolumeTextureFromFileExA;

@@ -1,5 +1,6 @@
 // Shader assembly and Direct3D byte code: assembled programs draw as their HLSL equivalents, byte code read back
 // from a file draws the same, errors name their line, and include files and defines reach the assembler.
+#include <bit>
 #include <fstream>
 #include <iterator>
 
@@ -270,7 +271,7 @@ TEST_F(D3DXAssembleDrawTest, TexbemOffsetsTheLookupByTheStageBumpMatrix)
     const float afQuad[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
     auto Draw = [&](float fMatrix00)
     {
-        m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVMAT00, *reinterpret_cast<const DWORD*>(&fMatrix00));
+        m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVMAT00, std::bit_cast<DWORD>(fMatrix00));
         m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afQuad, 20), D3D_OK);
         Capture();
@@ -496,8 +497,8 @@ TEST_F(D3DXAssembleDrawTest, TexbemlScalesByTheMixedFormatsLuminance)
     m_pkDevice->SetTexture(1, GridTexture(m_pkDevice, m_kObjects, D3DFMT_A8R8G8B8, 4,
                                           [](UINT, UINT) -> uint32_t { return D3DCOLOR_XRGB(200, 100, 40); }));
     const float fScale = 1.5f, fOffset = -0.25f;
-    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLSCALE, *reinterpret_cast<const DWORD*>(&fScale));
-    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLOFFSET, *reinterpret_cast<const DWORD*>(&fOffset));
+    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLSCALE, std::bit_cast<DWORD>(fScale));
+    m_pkDevice->SetTextureStageState(1, D3DTSS_BUMPENVLOFFSET, std::bit_cast<DWORD>(fOffset));
     struct LuminanceCase
     {
         D3DFORMAT eFormat;

@@ -158,12 +158,13 @@ extern "C"
     DWORD WINAPI FtpGetFileSize(HINTERNET hFile, LPDWORD lpdwFileSizeHigh);
 }
 
-#define InternetOpen InternetOpenA
-#define InternetConnect InternetConnectA
-#define InternetSetOption InternetSetOptionA
-#define InternetCrackUrl InternetCrackUrlA
-#define InternetGetLastResponseInfo InternetGetLastResponseInfoA
-#define HttpOpenRequest HttpOpenRequestA
-#define HttpSendRequest HttpSendRequestA
-#define HttpQueryInfo HttpQueryInfoA
-#define FtpOpenFile FtpOpenFileA
+// The generic names: references to the A functions, not macros, so members of the same name stay untouched.
+inline constexpr auto& InternetOpen = InternetOpenA;
+inline constexpr auto& InternetConnect = InternetConnectA;
+inline constexpr auto& InternetSetOption = InternetSetOptionA;
+inline constexpr auto& InternetCrackUrl = InternetCrackUrlA;
+inline constexpr auto& InternetGetLastResponseInfo = InternetGetLastResponseInfoA;
+inline constexpr auto& HttpOpenRequest = HttpOpenRequestA;
+inline constexpr auto& HttpSendRequest = HttpSendRequestA;
+inline constexpr auto& HttpQueryInfo = HttpQueryInfoA;
+inline constexpr auto& FtpOpenFile = FtpOpenFileA;

@@ -1,6 +1,7 @@
 // Resolving the references of a page against its address.
 #include "WebPageRenderer.h"
 
+#include <cstring>
 #include <strings.h>
 
 namespace

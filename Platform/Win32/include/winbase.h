@@ -375,32 +375,33 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOI
     return Comparand;
 }
 
-// The program is an ANSI program: the generic names are the A functions.
-#define CreateFile CreateFileA
-#define CreateDirectory CreateDirectoryA
-#define RemoveDirectory RemoveDirectoryA
-#define GetFileAttributes GetFileAttributesA
-#define SetFileAttributes SetFileAttributesA
-#define DeleteFile DeleteFileA
-#define MoveFile MoveFileA
-#define MoveFileEx MoveFileExA
-#define ReplaceFile ReplaceFileA
-#define CreateProcess CreateProcessA
-#define SetEnvironmentVariable SetEnvironmentVariableA
-#define CopyFile CopyFileA
-#define FindFirstFile FindFirstFileA
-#define FindNextFile FindNextFileA
-#define GetCurrentDirectory GetCurrentDirectoryA
-#define SetCurrentDirectory SetCurrentDirectoryA
-#define GetTempPath GetTempPathA
-#define GetModuleFileName GetModuleFileNameA
-#define GetModuleHandle GetModuleHandleA
-#define GetPrivateProfileString GetPrivateProfileStringA
-#define GetPrivateProfileInt GetPrivateProfileIntA
-#define WritePrivateProfileString WritePrivateProfileStringA
-#define GetPrivateProfileSection GetPrivateProfileSectionA
-#define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesA
-#define CreateEvent CreateEventA
-#define CreateSemaphore CreateSemaphoreA
-#define CreateMutex CreateMutexA
-#define OutputDebugString OutputDebugStringA
+// The program is an ANSI program: the generic names are the A functions, as references rather than macros, so a
+// member of the program's own classes with the same name (a class's GetClassName, say) stays what it is.
+inline constexpr auto& CreateFile = CreateFileA;
+inline constexpr auto& CreateDirectory = CreateDirectoryA;
+inline constexpr auto& RemoveDirectory = RemoveDirectoryA;
+inline constexpr auto& GetFileAttributes = GetFileAttributesA;
+inline constexpr auto& SetFileAttributes = SetFileAttributesA;
+inline constexpr auto& DeleteFile = DeleteFileA;
+inline constexpr auto& MoveFile = MoveFileA;
+inline constexpr auto& MoveFileEx = MoveFileExA;
+inline constexpr auto& ReplaceFile = ReplaceFileA;
+inline constexpr auto& CreateProcess = CreateProcessA;
+inline constexpr auto& SetEnvironmentVariable = SetEnvironmentVariableA;
+inline constexpr auto& CopyFile = CopyFileA;
+inline constexpr auto& FindFirstFile = FindFirstFileA;
+inline constexpr auto& FindNextFile = FindNextFileA;
+inline constexpr auto& GetCurrentDirectory = GetCurrentDirectoryA;
+inline constexpr auto& SetCurrentDirectory = SetCurrentDirectoryA;
+inline constexpr auto& GetTempPath = GetTempPathA;
+inline constexpr auto& GetModuleFileName = GetModuleFileNameA;
+inline constexpr auto& GetModuleHandle = GetModuleHandleA;
+inline constexpr auto& GetPrivateProfileString = GetPrivateProfileStringA;
+inline constexpr auto& GetPrivateProfileInt = GetPrivateProfileIntA;
+inline constexpr auto& WritePrivateProfileString = WritePrivateProfileStringA;
+inline constexpr auto& GetPrivateProfileSection = GetPrivateProfileSectionA;
+inline constexpr auto& GetPrivateProfileSectionNames = GetPrivateProfileSectionNamesA;
+inline constexpr auto& CreateEvent = CreateEventA;
+inline constexpr auto& CreateSemaphore = CreateSemaphoreA;
+inline constexpr auto& CreateMutex = CreateMutexA;
+inline constexpr auto& OutputDebugString = OutputDebugStringA;

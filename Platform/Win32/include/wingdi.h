@@ -262,12 +262,13 @@ extern "C"
 
 } // extern "C"
 
-#define GetObject GetObjectA
-#define CreateFont CreateFontA
-#define CreateFontIndirect CreateFontIndirectA
-#define TextOut TextOutA
-#define ExtTextOut ExtTextOutA
-#define AddFontResource AddFontResourceA
-#define RemoveFontResource RemoveFontResourceA
-#define GetTextExtentPoint32 GetTextExtentPoint32A
-#define GetTextMetrics GetTextMetricsA
+// The generic names: references to the A functions, not macros, so members of the same name stay untouched.
+inline constexpr auto& GetObject = GetObjectA;
+inline constexpr auto& CreateFont = CreateFontA;
+inline constexpr auto& CreateFontIndirect = CreateFontIndirectA;
+inline constexpr auto& TextOut = TextOutA;
+inline constexpr auto& ExtTextOut = ExtTextOutA;
+inline constexpr auto& AddFontResource = AddFontResourceA;
+inline constexpr auto& RemoveFontResource = RemoveFontResourceA;
+inline constexpr auto& GetTextExtentPoint32 = GetTextExtentPoint32A;
+inline constexpr auto& GetTextMetrics = GetTextMetricsA;

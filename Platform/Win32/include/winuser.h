@@ -54,4 +54,5 @@ extern "C"
 
 } // extern "C"
 
-#define MessageBox MessageBoxA
+// The generic names: references to the A functions, not macros, so members of the same name stay untouched.
+inline constexpr auto& MessageBox = MessageBoxA;

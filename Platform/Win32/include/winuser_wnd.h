@@ -361,29 +361,35 @@ extern "C"
 
 } // extern "C"
 
-#define RegisterClass RegisterClassA
-#define UnregisterClass UnregisterClassA
-#define CreateWindowEx CreateWindowExA
-#define DefWindowProc DefWindowProcA
-#define CallWindowProc CallWindowProcA
-#define GetWindowLongPtr GetWindowLongPtrA
-#define SetWindowLongPtr SetWindowLongPtrA
-#define GetClassName GetClassNameA
-#define SetWindowText SetWindowTextA
-#define GetWindowText GetWindowTextA
-#define GetWindowTextLength GetWindowTextLengthA
-#define SendMessage SendMessageA
-#define PostMessage PostMessageA
-#define PostThreadMessage PostThreadMessageA
-#define GetMessage GetMessageA
-#define PeekMessage PeekMessageA
-#define DispatchMessage DispatchMessageA
-#define TranslateAccelerator TranslateAcceleratorA
-#define DrawText DrawTextA
-#define LoadBitmap LoadBitmapA
-#define LoadImage LoadImageA
-#define LoadIcon LoadIconA
-#define LoadCursor LoadCursorA
+// The generic names: references to the A functions, not macros, so members of the same name stay untouched.
+inline constexpr auto& RegisterClass = RegisterClassA;
+inline constexpr auto& UnregisterClass = UnregisterClassA;
+inline constexpr auto& CreateWindowEx = CreateWindowExA;
+inline constexpr auto& DefWindowProc = DefWindowProcA;
+inline constexpr auto& CallWindowProc = CallWindowProcA;
+inline constexpr auto& GetWindowLongPtr = GetWindowLongPtrA;
+inline constexpr auto& SetWindowLongPtr = SetWindowLongPtrA;
+// A function rather than a reference: the game declares a GetClassName of its own (a class index's name), which
+// overloads this one.
+inline int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount)
+{
+    return GetClassNameA(hWnd, lpClassName, nMaxCount);
+}
+inline constexpr auto& SetWindowText = SetWindowTextA;
+inline constexpr auto& GetWindowText = GetWindowTextA;
+inline constexpr auto& GetWindowTextLength = GetWindowTextLengthA;
+inline constexpr auto& SendMessage = SendMessageA;
+inline constexpr auto& PostMessage = PostMessageA;
+inline constexpr auto& PostThreadMessage = PostThreadMessageA;
+inline constexpr auto& GetMessage = GetMessageA;
+inline constexpr auto& PeekMessage = PeekMessageA;
+inline constexpr auto& DispatchMessage = DispatchMessageA;
+inline constexpr auto& TranslateAccelerator = TranslateAcceleratorA;
+inline constexpr auto& DrawText = DrawTextA;
+inline constexpr auto& LoadBitmap = LoadBitmapA;
+inline constexpr auto& LoadImage = LoadImageA;
+inline constexpr auto& LoadIcon = LoadIconA;
+inline constexpr auto& LoadCursor = LoadCursorA;
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))

@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "CAppUIManager.h"
 #include "TestFolder.h"
 #include "UICalculator.h"
 #include "UIEditBox.h"
+#include "UILayer.h"
 #include "UIStaticText.h"
 #include "UIWidgetTestSupport.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CAppPathManager.h"
+#include "CAppScreenSettings.h"
 #include "CAppStringTable.h"
 #include "TestFolder.h"
 #include "UIButton.h"
@@ -62,6 +63,8 @@ protected:
         UIMessageBoxManager::DestroyInstance();
         delete m_pkCommands;
         CAppStringTable::DestroyInstance();
+        // Placing a box makes the screen settings; later tests of other classes would read their screen size.
+        CAppScreenSettings::DestroyInstance();
         UIWidgetTest::TearDown();
     }
 
