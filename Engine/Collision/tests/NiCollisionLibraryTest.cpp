@@ -2,6 +2,7 @@
 #include "NiBoxVolume.h"
 #include "NiCollisionData.h"
 #include "NiEigenSolveSymmetric.h"
+#include "NiMatrix3x3.h"
 #include "NiObjectStream.h"
 
 #include <Eigen/Dense>

@@ -1,6 +1,7 @@
 // The distance routines against a double-precision constrained minimiser: a dense grid over the parameter domain,
 // then the exact minimum on every face of the domain. Each routine's parameters must also rebuild points at
 // the distance it reports.
+#include "NiMatrix3x3.h"
 #include "NiProximity.h"
 
 #include <Eigen/Dense>
