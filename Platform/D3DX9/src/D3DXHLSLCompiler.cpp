@@ -241,6 +241,7 @@ private:
         m_kErrors += m_kIn.kSourceName + "(1): error: " + kText + "\n";
         return false;
     }
+    void SetUp(glslang::TShader& kShader, EShLanguage eStage);
     bool Describe(const glslang::TType& kType, const std::string& kName, Uniform& kOut);
     bool AllocateRegisters(glslang::TIntermediate& kTree);
     bool TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode& kCode);
@@ -248,6 +249,10 @@ private:
     const D3DXCompileInput& m_kIn;
     const HLSLProfile& m_kProfile;
     std::string m_kErrors;
+    std::string m_kPreamble; // outlives the shaders that point at it
+    const char* m_pcSource = nullptr;
+    int m_iLength = 0;
+    const char* m_pcName = nullptr;
     std::vector<Uniform> m_kConstants; // in declaration order
     std::vector<Uniform> m_kSamplers;
     std::map<std::string, D3D9ShaderSemantic> m_kSemantics; // stage inputs and outputs by name
@@ -665,25 +670,153 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
     return true;
 }
 
-bool Compilation::Run(D3D9ShaderCode& kCode, std::string& kErrors, bool& bUsedIncludes)
+// glslang's HLSL front end dereferences a null node when mul() meets a one-component vector or a matrix of one row
+// or one column (its argument conversion builds no such type), so a source that calls mul() and names such a type
+// is refused here, on the preprocessed text glslang would parse. Returns the error line, or empty to go on.
+std::string FindOneWideMulArgument(const std::string& kText, const std::string& kSourceName)
 {
-    EShLanguage eStage = m_kProfile.bPixel ? EShLangFragment : EShLangVertex;
-    glslang::TShader kShader(eStage);
-    const char* pcSource = m_kIn.pcSource;
-    int iLength = static_cast<int>(m_kIn.stLength);
-    const char* pcName = m_kIn.kSourceName.c_str();
-    kShader.setStringsWithLengthsAndNames(&pcSource, &iLength, &pcName, 1);
-    std::string kPreamble;
+    static const char* const s_apcBases[] = {"float", "half",       "double",     "int",      "uint",     "bool",
+                                             "dword", "min16float", "min10float", "min16int", "min12int", "min16uint"};
+    static const char* const s_apcShapes[] = {"1", "1x1", "1x2", "1x3", "1x4", "2x1", "3x1", "4x1"};
+    auto IsOneWide = [](const std::string& kToken)
+    {
+        for (const char* pcBase : s_apcBases)
+            for (const char* pcShape : s_apcShapes)
+                if (kToken == std::string(pcBase) + pcShape)
+                    return true;
+        return false;
+    };
+    bool bCallsMul = false;
+    std::string kFound;
+    std::string kName = kSourceName;
+    int iLine = 1, iFoundLine = 0;
+    std::string kFoundName;
+    int iTemplateDepth = 0; // inside vector<...> or matrix<...>
+    bool bLineStart = true;
+    for (size_t st = 0; st < kText.size();)
+    {
+        if (bLineStart)
+        {
+            bLineStart = false;
+            // "#line N" or "#line N "name"" from the preprocessor sets the next line's number and name.
+            size_t stHash = st;
+            while (stHash < kText.size() && (kText[stHash] == ' ' || kText[stHash] == '\t'))
+                ++stHash;
+            if (kText.compare(stHash, 5, "#line") == 0)
+            {
+                const size_t stEnd = kText.find('\n', stHash);
+                const std::string kDirective =
+                    kText.substr(stHash + 5, stEnd == std::string::npos ? std::string::npos : stEnd - stHash - 5);
+                const int iNumber = std::atoi(kDirective.c_str());
+                const size_t stQuote = kDirective.find('"');
+                if (stQuote != std::string::npos)
+                    kName = kDirective.substr(stQuote + 1, kDirective.find('"', stQuote + 1) - stQuote - 1);
+                if (stEnd == std::string::npos)
+                    break;
+                st = stEnd + 1;
+                iLine = iNumber;
+                bLineStart = true;
+                continue;
+            }
+        }
+        const char c = kText[st];
+        if (c == '\n')
+        {
+            ++iLine;
+            ++st;
+            bLineStart = true;
+            continue;
+        }
+        if (c == '"')
+        {
+            const size_t stEnd = kText.find_first_of("\"\n", st + 1);
+            st = stEnd == std::string::npos ? kText.size() : (kText[stEnd] == '"' ? stEnd + 1 : stEnd);
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+            (iTemplateDepth && std::isdigit(static_cast<unsigned char>(c))))
+        {
+            size_t stEnd = st;
+            while (stEnd < kText.size() &&
+                   (std::isalnum(static_cast<unsigned char>(kText[stEnd])) || kText[stEnd] == '_'))
+                ++stEnd;
+            const std::string kToken = kText.substr(st, stEnd - st);
+            st = stEnd;
+            if (kToken == "mul")
+                bCallsMul = true;
+            else if (kToken == "vector" || kToken == "matrix")
+            {
+                size_t stNext = st;
+                while (stNext < kText.size() && std::isspace(static_cast<unsigned char>(kText[stNext])) &&
+                       kText[stNext] != '\n')
+                    ++stNext;
+                if (stNext < kText.size() && kText[stNext] == '<')
+                    iTemplateDepth = 1;
+            }
+            const bool bOneWide = IsOneWide(kToken) || (iTemplateDepth && kToken == "1");
+            if (bOneWide && kFound.empty())
+            {
+                kFound = kToken == "1" ? "vector or matrix with a dimension of 1" : kToken;
+                iFoundLine = iLine;
+                kFoundName = kName;
+            }
+            continue;
+        }
+        if (c == '>' && iTemplateDepth)
+            iTemplateDepth = 0;
+        ++st;
+    }
+    if (!bCallsMul || kFound.empty())
+        return {};
+    return kFoundName + "(" + std::to_string(iFoundLine) + "): error: '" + kFound +
+           "' : mul() does not take one-component vectors or matrices of one row or column here\n";
+}
+
+// The source, preamble (pack order, macros), entry point and HLSL environment of one glslang shader.
+void Compilation::SetUp(glslang::TShader& kShader, EShLanguage eStage)
+{
+    m_pcSource = m_kIn.pcSource;
+    m_iLength = static_cast<int>(m_kIn.stLength);
+    m_pcName = m_kIn.kSourceName.c_str();
+    kShader.setStringsWithLengthsAndNames(&m_pcSource, &m_iLength, &m_pcName, 1);
+    m_kPreamble.clear();
     if (m_kIn.uiFlags & D3DXSHADER_PACKMATRIX_ROWMAJOR)
-        kPreamble += "#pragma pack_matrix(row_major)\n";
+        m_kPreamble += "#pragma pack_matrix(row_major)\n";
     for (const D3DXMACRO* pkM = m_kIn.pkDefines; pkM && pkM->Name; ++pkM)
-        kPreamble += std::string("#define ") + pkM->Name + " " + (pkM->Definition ? pkM->Definition : "") + "\n";
-    kShader.setPreamble(kPreamble.c_str());
+        m_kPreamble += std::string("#define ") + pkM->Name + " " + (pkM->Definition ? pkM->Definition : "") + "\n";
+    kShader.setPreamble(m_kPreamble.c_str());
     kShader.setEntryPoint("main");
     kShader.setSourceEntryPoint(m_kIn.pcEntry && *m_kIn.pcEntry ? m_kIn.pcEntry : "main");
     kShader.setEnvInput(glslang::EShSourceHlsl, eStage, glslang::EShClientOpenGL, 100);
     kShader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
     kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+}
+
+bool Compilation::Run(D3D9ShaderCode& kCode, std::string& kErrors, bool& bUsedIncludes)
+{
+    EShLanguage eStage = m_kProfile.bPixel ? EShLangFragment : EShLangVertex;
+    {
+        glslang::TShader kScan(eStage);
+        SetUp(kScan, eStage);
+        std::string kPreprocessed;
+        HLSLIncluder kIncluder(m_kIn);
+        const auto eMessages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+        if (!kScan.preprocess(GetDefaultResources(), 110, ENoProfile, false, false, eMessages, &kPreprocessed,
+                              kIncluder))
+        {
+            kErrors = FormatLog(kScan.getInfoLog());
+            bUsedIncludes = kIncluder.Opened();
+            return false;
+        }
+        kErrors = FindOneWideMulArgument(kPreprocessed, m_kIn.kSourceName);
+        if (!kErrors.empty())
+        {
+            bUsedIncludes = kIncluder.Opened();
+            return false;
+        }
+    }
+    glslang::TShader kShader(eStage);
+    SetUp(kShader, eStage);
     auto eMessages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules);
     HLSLIncluder kIncluder(m_kIn);
     bool bParsed = kShader.parse(GetDefaultResources(), 110, false, eMessages, kIncluder);

@@ -167,6 +167,15 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
          "Main", "register 2 is taken"},
         {"float4 g_A[40];\nfloat4 Main() : COLOR { return g_A[1]; }", "ps_2_0", "Main", "too many constants"},
         {"float4 Main(float4 P : POSITION) : POSITION { return P; }", "vs_4_0", "Main", "not supported"},
+        // mul() with a one-wide vector or matrix is refused before it reaches glslang, which crashes on it.
+        {"float4x4 M;\nfloat4 Main(float1 v : POSITION) : POSITION { return mul(v, M); }", "vs_2_0", "Main",
+         "memory(2): error: 'float1' : mul() does not take"},
+        {"float1x4 M;\nfloat4 Main(float2 v : POSITION) : POSITION { return mul(M, v).xxxx; }", "vs_2_0", "Main",
+         "memory(1): error: 'float1x4'"},
+        {"#define ONE(t) t##1\nfloat4x4 M;\n\nfloat4 Main(ONE(half) v : POSITION) : POSITION { return mul(v, M); }",
+         "vs_2_0", "Main", "memory(4): error: 'half1'"},
+        {"float4 Main(vector<float, 1> v : POSITION) : POSITION { float2x2 M = 1; return mul(v, M).xxxx; }", "vs_2_0",
+         "Main", "vector or matrix with a dimension of 1"},
     };
     for (const Case& kCase : akCases)
     {
@@ -174,6 +183,14 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
         Compile(kCase.pcSource, kCase.pcProfile, kOut, kCase.pcEntry);
         EXPECT_TRUE(FAILED(kOut.hr)) << kCase.pcSource << "\n" << kOut.kErrors;
         EXPECT_NE(kOut.kErrors.find(kCase.pcExpected), std::string::npos) << kOut.kErrors;
+    }
+    // One-wide types without mul(), and mul() on wider types beside them, still compile.
+    for (const char* pcSource : {"float1 g_A;\nfloat4 Main() : COLOR { return g_A.xxxx; }",
+                                 "float4x4 M; float4 Main(float4 v : POSITION) : POSITION { return mul(v, M); }"})
+    {
+        Compiled kOut;
+        Compile(pcSource, pcSource[5] == '1' ? "ps_2_0" : "vs_2_0", kOut);
+        EXPECT_EQ(kOut.hr, D3D_OK) << pcSource << "\n" << kOut.kErrors;
     }
 }
 
