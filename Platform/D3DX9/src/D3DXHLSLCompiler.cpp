@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -670,10 +671,87 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
     return true;
 }
 
+// One token of preprocessed HLSL with the file name and line it came from.
+struct SourceToken
+{
+    std::string kText;
+    std::string kFile;
+    int iLine = 0;
+};
+
+// Splits glslang's preprocessed output into identifiers, numbers and single punctuation characters, following its
+// "#line N" and "#line N "name"" directives; string literals are skipped.
+std::vector<SourceToken> Tokenize(const std::string& kText, const std::string& kSourceName)
+{
+    std::vector<SourceToken> kTokens;
+    std::string kName = kSourceName;
+    int iLine = 1;
+    bool bLineStart = true;
+    for (size_t st = 0; st < kText.size();)
+    {
+        if (bLineStart)
+        {
+            bLineStart = false;
+            size_t stHash = st;
+            while (stHash < kText.size() && (kText[stHash] == ' ' || kText[stHash] == '\t'))
+                ++stHash;
+            if (kText.compare(stHash, 5, "#line") == 0)
+            {
+                const size_t stEnd = kText.find('\n', stHash);
+                const std::string kDirective =
+                    kText.substr(stHash + 5, stEnd == std::string::npos ? std::string::npos : stEnd - stHash - 5);
+                const size_t stQuote = kDirective.find('"');
+                if (stQuote != std::string::npos)
+                    kName = kDirective.substr(stQuote + 1, kDirective.find('"', stQuote + 1) - stQuote - 1);
+                if (stEnd == std::string::npos)
+                    break;
+                iLine = std::atoi(kDirective.c_str());
+                st = stEnd + 1;
+                bLineStart = true;
+                continue;
+            }
+        }
+        const char c = kText[st];
+        if (c == '\n')
+        {
+            ++iLine;
+            ++st;
+            bLineStart = true;
+        }
+        else if (c == '"')
+        {
+            const size_t stEnd = kText.find_first_of("\"\n", st + 1);
+            st = stEnd == std::string::npos ? kText.size() : (kText[stEnd] == '"' ? stEnd + 1 : stEnd);
+        }
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const bool bNumber = std::isdigit(static_cast<unsigned char>(c));
+            size_t stEnd = st;
+            while (stEnd < kText.size() && (std::isalnum(static_cast<unsigned char>(kText[stEnd])) ||
+                                            kText[stEnd] == '_' || (bNumber && kText[stEnd] == '.')))
+                ++stEnd;
+            kTokens.push_back({kText.substr(st, stEnd - st), kName, iLine});
+            st = stEnd;
+        }
+        else
+        {
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                kTokens.push_back({std::string(1, c), kName, iLine});
+            ++st;
+        }
+    }
+    return kTokens;
+}
+
+std::string ErrorAt(const SourceToken& kAt, const std::string& kText)
+{
+    return kAt.kFile + "(" + std::to_string(kAt.iLine) + "): error: '" + kAt.kText + "' : " + kText + "\n";
+}
+
 // glslang's HLSL front end dereferences a null node when mul() meets a one-component vector or a matrix of one row
 // or one column (its argument conversion builds no such type), so a source that calls mul() and names such a type
-// is refused here, on the preprocessed text glslang would parse. Returns the error line, or empty to go on.
-std::string FindOneWideMulArgument(const std::string& kText, const std::string& kSourceName)
+// is refused. Returns the error line, or empty.
+std::string FindOneWideMulArgument(const std::vector<SourceToken>& kTokens)
 {
     static const char* const s_apcBases[] = {"float", "half",       "double",     "int",      "uint",     "bool",
                                              "dword", "min16float", "min10float", "min16int", "min12int", "min16uint"};
@@ -687,89 +765,86 @@ std::string FindOneWideMulArgument(const std::string& kText, const std::string& 
         return false;
     };
     bool bCallsMul = false;
-    std::string kFound;
-    std::string kName = kSourceName;
-    int iLine = 1, iFoundLine = 0;
-    std::string kFoundName;
-    int iTemplateDepth = 0; // inside vector<...> or matrix<...>
-    bool bLineStart = true;
-    for (size_t st = 0; st < kText.size();)
+    const SourceToken* pkFound = nullptr;
+    bool bTemplate = false; // inside vector<...> or matrix<...>
+    for (size_t st = 0; st < kTokens.size(); ++st)
     {
-        if (bLineStart)
+        const std::string& kT = kTokens[st].kText;
+        if (kT == "mul")
+            bCallsMul = true;
+        else if ((kT == "vector" || kT == "matrix") && st + 1 < kTokens.size() && kTokens[st + 1].kText == "<")
+            bTemplate = true;
+        else if (kT == ">")
+            bTemplate = false;
+        if (!pkFound && (IsOneWide(kT) || (bTemplate && kT == "1")))
+            pkFound = &kTokens[st];
+    }
+    if (!bCallsMul || !pkFound)
+        return {};
+    SourceToken kAt = *pkFound;
+    if (kAt.kText == "1")
+        kAt.kText = "vector or matrix with a dimension of 1";
+    return ErrorAt(kAt, "mul() does not take one-component vectors or matrices of one row or column here");
+}
+
+// glslang's entry-point I/O remapping dereferences a null variable for an entry-point parameter without a name, so
+// each parameter of the entry function's definition must end in its name (before any semantic, array size or
+// default). Returns the error line, or empty.
+std::string FindNamelessEntryParameter(const std::vector<SourceToken>& kTokens, const std::string& kEntry)
+{
+    static const std::set<std::string> s_kQualifiers = {
+        "in",     "out",   "inout", "uniform",  "const",   "linear",     "centroid", "nointerpolation", "noperspective",
+        "sample", "point", "line",  "triangle", "lineadj", "triangleadj"};
+    for (size_t st = 0; st + 1 < kTokens.size(); ++st)
+    {
+        if (kTokens[st].kText != kEntry || kTokens[st + 1].kText != "(")
+            continue;
+        // The parameters up to the matching ')', split at top-level commas.
+        std::vector<std::vector<const SourceToken*>> kParams(1);
+        int iDepth = 0;
+        size_t stEnd = st + 2;
+        for (; stEnd < kTokens.size(); ++stEnd)
         {
-            bLineStart = false;
-            // "#line N" or "#line N "name"" from the preprocessor sets the next line's number and name.
-            size_t stHash = st;
-            while (stHash < kText.size() && (kText[stHash] == ' ' || kText[stHash] == '\t'))
-                ++stHash;
-            if (kText.compare(stHash, 5, "#line") == 0)
+            const std::string& kT = kTokens[stEnd].kText;
+            if (kT == "(" || kT == "<" || kT == "[")
+                ++iDepth;
+            else if ((kT == ")" || kT == ">" || kT == "]") && iDepth > 0)
+                --iDepth;
+            else if (kT == ")")
+                break;
+            else if (kT == "," && iDepth == 0)
             {
-                const size_t stEnd = kText.find('\n', stHash);
-                const std::string kDirective =
-                    kText.substr(stHash + 5, stEnd == std::string::npos ? std::string::npos : stEnd - stHash - 5);
-                const int iNumber = std::atoi(kDirective.c_str());
-                const size_t stQuote = kDirective.find('"');
-                if (stQuote != std::string::npos)
-                    kName = kDirective.substr(stQuote + 1, kDirective.find('"', stQuote + 1) - stQuote - 1);
-                if (stEnd == std::string::npos)
-                    break;
-                st = stEnd + 1;
-                iLine = iNumber;
-                bLineStart = true;
+                kParams.emplace_back();
                 continue;
             }
+            kParams.back().push_back(&kTokens[stEnd]);
         }
-        const char c = kText[st];
-        if (c == '\n')
-        {
-            ++iLine;
-            ++st;
-            bLineStart = true;
+        // Only a definition matters: ')' then an optional semantic, then '{'.
+        size_t stBody = stEnd + 1;
+        if (stBody < kTokens.size() && kTokens[stBody].kText == ":")
+            stBody += 2;
+        if (stBody >= kTokens.size() || kTokens[stBody].kText != "{")
             continue;
-        }
-        if (c == '"')
-        {
-            const size_t stEnd = kText.find_first_of("\"\n", st + 1);
-            st = stEnd == std::string::npos ? kText.size() : (kText[stEnd] == '"' ? stEnd + 1 : stEnd);
+        if (kParams.size() == 1 && (kParams[0].empty() || (kParams[0].size() == 1 && kParams[0][0]->kText == "void")))
             continue;
-        }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
-            (iTemplateDepth && std::isdigit(static_cast<unsigned char>(c))))
+        for (const std::vector<const SourceToken*>& kParam : kParams)
         {
-            size_t stEnd = st;
-            while (stEnd < kText.size() &&
-                   (std::isalnum(static_cast<unsigned char>(kText[stEnd])) || kText[stEnd] == '_'))
-                ++stEnd;
-            const std::string kToken = kText.substr(st, stEnd - st);
-            st = stEnd;
-            if (kToken == "mul")
-                bCallsMul = true;
-            else if (kToken == "vector" || kToken == "matrix")
+            std::vector<const SourceToken*> kDecl;
+            for (const SourceToken* pkT : kParam)
             {
-                size_t stNext = st;
-                while (stNext < kText.size() && std::isspace(static_cast<unsigned char>(kText[stNext])) &&
-                       kText[stNext] != '\n')
-                    ++stNext;
-                if (stNext < kText.size() && kText[stNext] == '<')
-                    iTemplateDepth = 1;
+                if (pkT->kText == ":" || pkT->kText == "=" || pkT->kText == "[")
+                    break;
+                if (!s_kQualifiers.count(pkT->kText))
+                    kDecl.push_back(pkT);
             }
-            const bool bOneWide = IsOneWide(kToken) || (iTemplateDepth && kToken == "1");
-            if (bOneWide && kFound.empty())
-            {
-                kFound = kToken == "1" ? "vector or matrix with a dimension of 1" : kToken;
-                iFoundLine = iLine;
-                kFoundName = kName;
-            }
-            continue;
+            const SourceToken& kAt = kDecl.empty() ? kTokens[st] : *kDecl.back();
+            const bool bNamed =
+                kDecl.size() >= 2 && (std::isalpha(static_cast<unsigned char>(kAt.kText[0])) || kAt.kText[0] == '_');
+            if (!bNamed)
+                return ErrorAt(kAt, "a parameter of entry point '" + kEntry + "' has no name");
         }
-        if (c == '>' && iTemplateDepth)
-            iTemplateDepth = 0;
-        ++st;
     }
-    if (!bCallsMul || kFound.empty())
-        return {};
-    return kFoundName + "(" + std::to_string(iFoundLine) + "): error: '" + kFound +
-           "' : mul() does not take one-component vectors or matrices of one row or column here\n";
+    return {};
 }
 
 // The source, preamble (pack order, macros), entry point and HLSL environment of one glslang shader.
@@ -808,7 +883,10 @@ bool Compilation::Run(D3D9ShaderCode& kCode, std::string& kErrors, bool& bUsedIn
             bUsedIncludes = kIncluder.Opened();
             return false;
         }
-        kErrors = FindOneWideMulArgument(kPreprocessed, m_kIn.kSourceName);
+        const std::vector<SourceToken> kTokens = Tokenize(kPreprocessed, m_kIn.kSourceName);
+        kErrors = FindOneWideMulArgument(kTokens);
+        if (kErrors.empty())
+            kErrors = FindNamelessEntryParameter(kTokens, m_kIn.pcEntry && *m_kIn.pcEntry ? m_kIn.pcEntry : "main");
         if (!kErrors.empty())
         {
             bUsedIncludes = kIncluder.Opened();

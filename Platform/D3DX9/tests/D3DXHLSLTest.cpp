@@ -176,6 +176,11 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
          "vs_2_0", "Main", "memory(4): error: 'half1'"},
         {"float4 Main(vector<float, 1> v : POSITION) : POSITION { float2x2 M = 1; return mul(v, M).xxxx; }", "vs_2_0",
          "Main", "vector or matrix with a dimension of 1"},
+        // An entry-point parameter without a name is refused too (glslang's entry-point remapping crashes on it).
+        {"float4 Main(in float2 : TEXCOORD0, float4 c : COLOR0) : COLOR { return c; }", "ps_2_0", "Main",
+         "memory(1): error: 'float2' : a parameter of entry point 'Main' has no name"},
+        {"struct S { float4 c : COLOR0; };\nfloat4 Main(S) : COLOR\n{ return 1; }", "ps_2_0", "Main",
+         "memory(2): error: 'S' : a parameter of entry point 'Main' has no name"},
     };
     for (const Case& kCase : akCases)
     {
@@ -185,11 +190,15 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
         EXPECT_NE(kOut.kErrors.find(kCase.pcExpected), std::string::npos) << kOut.kErrors;
     }
     // One-wide types without mul(), and mul() on wider types beside them, still compile.
-    for (const char* pcSource : {"float1 g_A;\nfloat4 Main() : COLOR { return g_A.xxxx; }",
-                                 "float4x4 M; float4 Main(float4 v : POSITION) : POSITION { return mul(v, M); }"})
+    for (const char* pcSource :
+         {"float1 g_A;\nfloat4 Main() : COLOR { return g_A.xxxx; }", "float4 Main(void) : COLOR { return 1; }",
+          "float4 H(float2);\nfloat4 H(float2 v) { return v.xyxy; }\n"
+          "float4 Main(vector<float, 2> uv : TEXCOORD0, uniform float k = 1) : COLOR "
+          "{ return H(uv) * k; }",
+          "float4x4 M; float4 Main(float4 v : POSITION) : POSITION { return mul(v, M); }"})
     {
         Compiled kOut;
-        Compile(pcSource, pcSource[5] == '1' ? "ps_2_0" : "vs_2_0", kOut);
+        Compile(pcSource, std::strstr(pcSource, "POSITION") ? "vs_2_0" : "ps_2_0", kOut);
         EXPECT_EQ(kOut.hr, D3D_OK) << pcSource << "\n" << kOut.kErrors;
     }
 }
