@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -241,6 +242,7 @@ private:
         m_kErrors += m_kIn.kSourceName + "(1): error: " + kText + "\n";
         return false;
     }
+    void SetUp(glslang::TShader& kShader, EShLanguage eStage);
     bool Describe(const glslang::TType& kType, const std::string& kName, Uniform& kOut);
     bool AllocateRegisters(glslang::TIntermediate& kTree);
     bool TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode& kCode);
@@ -248,6 +250,10 @@ private:
     const D3DXCompileInput& m_kIn;
     const HLSLProfile& m_kProfile;
     std::string m_kErrors;
+    std::string m_kPreamble; // outlives the shaders that point at it
+    const char* m_pcSource = nullptr;
+    int m_iLength = 0;
+    const char* m_pcName = nullptr;
     std::vector<Uniform> m_kConstants; // in declaration order
     std::vector<Uniform> m_kSamplers;
     std::map<std::string, D3D9ShaderSemantic> m_kSemantics; // stage inputs and outputs by name
@@ -665,25 +671,230 @@ bool Compilation::TranslateToGLSL(std::vector<unsigned>&& kSpirv, D3D9ShaderCode
     return true;
 }
 
-bool Compilation::Run(D3D9ShaderCode& kCode, std::string& kErrors, bool& bUsedIncludes)
+// One token of preprocessed HLSL with the file name and line it came from.
+struct SourceToken
 {
-    EShLanguage eStage = m_kProfile.bPixel ? EShLangFragment : EShLangVertex;
-    glslang::TShader kShader(eStage);
-    const char* pcSource = m_kIn.pcSource;
-    int iLength = static_cast<int>(m_kIn.stLength);
-    const char* pcName = m_kIn.kSourceName.c_str();
-    kShader.setStringsWithLengthsAndNames(&pcSource, &iLength, &pcName, 1);
-    std::string kPreamble;
+    std::string kText;
+    std::string kFile;
+    int iLine = 0;
+};
+
+// Splits glslang's preprocessed output into identifiers, numbers and single punctuation characters, following its
+// "#line N" and "#line N "name"" directives; string literals are skipped.
+std::vector<SourceToken> Tokenize(const std::string& kText, const std::string& kSourceName)
+{
+    std::vector<SourceToken> kTokens;
+    std::string kName = kSourceName;
+    int iLine = 1;
+    bool bLineStart = true;
+    for (size_t st = 0; st < kText.size();)
+    {
+        if (bLineStart)
+        {
+            bLineStart = false;
+            size_t stHash = st;
+            while (stHash < kText.size() && (kText[stHash] == ' ' || kText[stHash] == '\t'))
+                ++stHash;
+            if (kText.compare(stHash, 5, "#line") == 0)
+            {
+                const size_t stEnd = kText.find('\n', stHash);
+                const std::string kDirective =
+                    kText.substr(stHash + 5, stEnd == std::string::npos ? std::string::npos : stEnd - stHash - 5);
+                const size_t stQuote = kDirective.find('"');
+                if (stQuote != std::string::npos)
+                    kName = kDirective.substr(stQuote + 1, kDirective.find('"', stQuote + 1) - stQuote - 1);
+                if (stEnd == std::string::npos)
+                    break;
+                iLine = std::atoi(kDirective.c_str());
+                st = stEnd + 1;
+                bLineStart = true;
+                continue;
+            }
+        }
+        const char c = kText[st];
+        if (c == '\n')
+        {
+            ++iLine;
+            ++st;
+            bLineStart = true;
+        }
+        else if (c == '"')
+        {
+            const size_t stEnd = kText.find_first_of("\"\n", st + 1);
+            st = stEnd == std::string::npos ? kText.size() : (kText[stEnd] == '"' ? stEnd + 1 : stEnd);
+        }
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const bool bNumber = std::isdigit(static_cast<unsigned char>(c));
+            size_t stEnd = st;
+            while (stEnd < kText.size() && (std::isalnum(static_cast<unsigned char>(kText[stEnd])) ||
+                                            kText[stEnd] == '_' || (bNumber && kText[stEnd] == '.')))
+                ++stEnd;
+            kTokens.push_back({kText.substr(st, stEnd - st), kName, iLine});
+            st = stEnd;
+        }
+        else
+        {
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                kTokens.push_back({std::string(1, c), kName, iLine});
+            ++st;
+        }
+    }
+    return kTokens;
+}
+
+std::string ErrorAt(const SourceToken& kAt, const std::string& kText)
+{
+    return kAt.kFile + "(" + std::to_string(kAt.iLine) + "): error: '" + kAt.kText + "' : " + kText + "\n";
+}
+
+// glslang's HLSL front end dereferences a null node when mul() meets a one-component vector or a matrix of one row
+// or one column (its argument conversion builds no such type), so a source that calls mul() and names such a type
+// is refused. Returns the error line, or empty.
+std::string FindOneWideMulArgument(const std::vector<SourceToken>& kTokens)
+{
+    static const char* const s_apcBases[] = {"float", "half",       "double",     "int",      "uint",     "bool",
+                                             "dword", "min16float", "min10float", "min16int", "min12int", "min16uint"};
+    static const char* const s_apcShapes[] = {"1", "1x1", "1x2", "1x3", "1x4", "2x1", "3x1", "4x1"};
+    auto IsOneWide = [](const std::string& kToken)
+    {
+        for (const char* pcBase : s_apcBases)
+            for (const char* pcShape : s_apcShapes)
+                if (kToken == std::string(pcBase) + pcShape)
+                    return true;
+        return false;
+    };
+    bool bCallsMul = false;
+    const SourceToken* pkFound = nullptr;
+    bool bTemplate = false; // inside vector<...> or matrix<...>
+    for (size_t st = 0; st < kTokens.size(); ++st)
+    {
+        const std::string& kT = kTokens[st].kText;
+        if (kT == "mul")
+            bCallsMul = true;
+        else if ((kT == "vector" || kT == "matrix") && st + 1 < kTokens.size() && kTokens[st + 1].kText == "<")
+            bTemplate = true;
+        else if (kT == ">")
+            bTemplate = false;
+        if (!pkFound && (IsOneWide(kT) || (bTemplate && kT == "1")))
+            pkFound = &kTokens[st];
+    }
+    if (!bCallsMul || !pkFound)
+        return {};
+    SourceToken kAt = *pkFound;
+    if (kAt.kText == "1")
+        kAt.kText = "vector or matrix with a dimension of 1";
+    return ErrorAt(kAt, "mul() does not take one-component vectors or matrices of one row or column here");
+}
+
+// glslang's entry-point I/O remapping dereferences a null variable for an entry-point parameter without a name, so
+// each parameter of the entry function's definition must end in its name (before any semantic, array size or
+// default). Returns the error line, or empty.
+std::string FindNamelessEntryParameter(const std::vector<SourceToken>& kTokens, const std::string& kEntry)
+{
+    static const std::set<std::string> s_kQualifiers = {
+        "in",     "out",   "inout", "uniform",  "const",   "linear",     "centroid", "nointerpolation", "noperspective",
+        "sample", "point", "line",  "triangle", "lineadj", "triangleadj"};
+    for (size_t st = 0; st + 1 < kTokens.size(); ++st)
+    {
+        if (kTokens[st].kText != kEntry || kTokens[st + 1].kText != "(")
+            continue;
+        // The parameters up to the matching ')', split at top-level commas.
+        std::vector<std::vector<const SourceToken*>> kParams(1);
+        int iDepth = 0;
+        size_t stEnd = st + 2;
+        for (; stEnd < kTokens.size(); ++stEnd)
+        {
+            const std::string& kT = kTokens[stEnd].kText;
+            if (kT == "(" || kT == "<" || kT == "[")
+                ++iDepth;
+            else if ((kT == ")" || kT == ">" || kT == "]") && iDepth > 0)
+                --iDepth;
+            else if (kT == ")")
+                break;
+            else if (kT == "," && iDepth == 0)
+            {
+                kParams.emplace_back();
+                continue;
+            }
+            kParams.back().push_back(&kTokens[stEnd]);
+        }
+        // Only a definition matters: ')' then an optional semantic, then '{'.
+        size_t stBody = stEnd + 1;
+        if (stBody < kTokens.size() && kTokens[stBody].kText == ":")
+            stBody += 2;
+        if (stBody >= kTokens.size() || kTokens[stBody].kText != "{")
+            continue;
+        if (kParams.size() == 1 && (kParams[0].empty() || (kParams[0].size() == 1 && kParams[0][0]->kText == "void")))
+            continue;
+        for (const std::vector<const SourceToken*>& kParam : kParams)
+        {
+            std::vector<const SourceToken*> kDecl;
+            for (const SourceToken* pkT : kParam)
+            {
+                if (pkT->kText == ":" || pkT->kText == "=" || pkT->kText == "[")
+                    break;
+                if (!s_kQualifiers.count(pkT->kText))
+                    kDecl.push_back(pkT);
+            }
+            const SourceToken& kAt = kDecl.empty() ? kTokens[st] : *kDecl.back();
+            const bool bNamed =
+                kDecl.size() >= 2 && (std::isalpha(static_cast<unsigned char>(kAt.kText[0])) || kAt.kText[0] == '_');
+            if (!bNamed)
+                return ErrorAt(kAt, "a parameter of entry point '" + kEntry + "' has no name");
+        }
+    }
+    return {};
+}
+
+// The source, preamble (pack order, macros), entry point and HLSL environment of one glslang shader.
+void Compilation::SetUp(glslang::TShader& kShader, EShLanguage eStage)
+{
+    m_pcSource = m_kIn.pcSource;
+    m_iLength = static_cast<int>(m_kIn.stLength);
+    m_pcName = m_kIn.kSourceName.c_str();
+    kShader.setStringsWithLengthsAndNames(&m_pcSource, &m_iLength, &m_pcName, 1);
+    m_kPreamble.clear();
     if (m_kIn.uiFlags & D3DXSHADER_PACKMATRIX_ROWMAJOR)
-        kPreamble += "#pragma pack_matrix(row_major)\n";
+        m_kPreamble += "#pragma pack_matrix(row_major)\n";
     for (const D3DXMACRO* pkM = m_kIn.pkDefines; pkM && pkM->Name; ++pkM)
-        kPreamble += std::string("#define ") + pkM->Name + " " + (pkM->Definition ? pkM->Definition : "") + "\n";
-    kShader.setPreamble(kPreamble.c_str());
+        m_kPreamble += std::string("#define ") + pkM->Name + " " + (pkM->Definition ? pkM->Definition : "") + "\n";
+    kShader.setPreamble(m_kPreamble.c_str());
     kShader.setEntryPoint("main");
     kShader.setSourceEntryPoint(m_kIn.pcEntry && *m_kIn.pcEntry ? m_kIn.pcEntry : "main");
     kShader.setEnvInput(glslang::EShSourceHlsl, eStage, glslang::EShClientOpenGL, 100);
     kShader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
     kShader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+}
+
+bool Compilation::Run(D3D9ShaderCode& kCode, std::string& kErrors, bool& bUsedIncludes)
+{
+    EShLanguage eStage = m_kProfile.bPixel ? EShLangFragment : EShLangVertex;
+    {
+        glslang::TShader kScan(eStage);
+        SetUp(kScan, eStage);
+        std::string kPreprocessed;
+        HLSLIncluder kIncluder(m_kIn);
+        const auto eMessages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible);
+        if (!kScan.preprocess(GetDefaultResources(), 110, ENoProfile, false, false, eMessages, &kPreprocessed,
+                              kIncluder))
+        {
+            kErrors = FormatLog(kScan.getInfoLog());
+            bUsedIncludes = kIncluder.Opened();
+            return false;
+        }
+        const std::vector<SourceToken> kTokens = Tokenize(kPreprocessed, m_kIn.kSourceName);
+        kErrors = FindOneWideMulArgument(kTokens);
+        if (kErrors.empty())
+            kErrors = FindNamelessEntryParameter(kTokens, m_kIn.pcEntry && *m_kIn.pcEntry ? m_kIn.pcEntry : "main");
+        if (!kErrors.empty())
+        {
+            bUsedIncludes = kIncluder.Opened();
+            return false;
+        }
+    }
+    glslang::TShader kShader(eStage);
+    SetUp(kShader, eStage);
     auto eMessages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules);
     HLSLIncluder kIncluder(m_kIn);
     bool bParsed = kShader.parse(GetDefaultResources(), 110, false, eMessages, kIncluder);

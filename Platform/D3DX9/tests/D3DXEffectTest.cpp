@@ -260,6 +260,10 @@ TEST(D3DXEffectTest, FaultyEffectsReportFileAndLine)
          5, "ps_1_4"},
         {"unterminated technique", std::string(kBody) + "technique T { pass P { }\n", 4, "not terminated"},
         {"missing include", "#include \"nowhere.fxh\"\n", 1, "nowhere.fxh"},
+        {"mul of a one-component vector",
+         std::string(kBody) + "float4x4 M;\nfloat4 VS1(float1 v : POSITION) : POSITION { return mul(v, M); }\n"
+                              "technique T { pass P { VertexShader = compile vs_2_0 VS1(); } }\n",
+         4, "'float1' : mul() does not take"},
     };
     FxFolder kFolder;
     for (const Case& kC : akCases)

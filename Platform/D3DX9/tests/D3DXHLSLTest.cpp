@@ -167,6 +167,20 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
          "Main", "register 2 is taken"},
         {"float4 g_A[40];\nfloat4 Main() : COLOR { return g_A[1]; }", "ps_2_0", "Main", "too many constants"},
         {"float4 Main(float4 P : POSITION) : POSITION { return P; }", "vs_4_0", "Main", "not supported"},
+        // mul() with a one-wide vector or matrix is refused before it reaches glslang, which crashes on it.
+        {"float4x4 M;\nfloat4 Main(float1 v : POSITION) : POSITION { return mul(v, M); }", "vs_2_0", "Main",
+         "memory(2): error: 'float1' : mul() does not take"},
+        {"float1x4 M;\nfloat4 Main(float2 v : POSITION) : POSITION { return mul(M, v).xxxx; }", "vs_2_0", "Main",
+         "memory(1): error: 'float1x4'"},
+        {"#define ONE(t) t##1\nfloat4x4 M;\n\nfloat4 Main(ONE(half) v : POSITION) : POSITION { return mul(v, M); }",
+         "vs_2_0", "Main", "memory(4): error: 'half1'"},
+        {"float4 Main(vector<float, 1> v : POSITION) : POSITION { float2x2 M = 1; return mul(v, M).xxxx; }", "vs_2_0",
+         "Main", "vector or matrix with a dimension of 1"},
+        // An entry-point parameter without a name is refused too (glslang's entry-point remapping crashes on it).
+        {"float4 Main(in float2 : TEXCOORD0, float4 c : COLOR0) : COLOR { return c; }", "ps_2_0", "Main",
+         "memory(1): error: 'float2' : a parameter of entry point 'Main' has no name"},
+        {"struct S { float4 c : COLOR0; };\nfloat4 Main(S) : COLOR\n{ return 1; }", "ps_2_0", "Main",
+         "memory(2): error: 'S' : a parameter of entry point 'Main' has no name"},
     };
     for (const Case& kCase : akCases)
     {
@@ -174,6 +188,18 @@ TEST(D3DXHLSLTest, ErrorsComeBackAsTextWithFileAndLine)
         Compile(kCase.pcSource, kCase.pcProfile, kOut, kCase.pcEntry);
         EXPECT_TRUE(FAILED(kOut.hr)) << kCase.pcSource << "\n" << kOut.kErrors;
         EXPECT_NE(kOut.kErrors.find(kCase.pcExpected), std::string::npos) << kOut.kErrors;
+    }
+    // One-wide types without mul(), and mul() on wider types beside them, still compile.
+    for (const char* pcSource :
+         {"float1 g_A;\nfloat4 Main() : COLOR { return g_A.xxxx; }", "float4 Main(void) : COLOR { return 1; }",
+          "float4 H(float2);\nfloat4 H(float2 v) { return v.xyxy; }\n"
+          "float4 Main(vector<float, 2> uv : TEXCOORD0, uniform float k = 1) : COLOR "
+          "{ return H(uv) * k; }",
+          "float4x4 M; float4 Main(float4 v : POSITION) : POSITION { return mul(v, M); }"})
+    {
+        Compiled kOut;
+        Compile(pcSource, std::strstr(pcSource, "POSITION") ? "vs_2_0" : "ps_2_0", kOut);
+        EXPECT_EQ(kOut.hr, D3D_OK) << pcSource << "\n" << kOut.kErrors;
     }
 }
 
