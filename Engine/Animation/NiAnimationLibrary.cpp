@@ -1,5 +1,6 @@
 #include "NiAnimationLibrary.h"
 
+#include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
 #include "NiFloatInterpolator.h"
@@ -23,12 +24,12 @@ template <class T> NiObject* Create()
 constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiAlphaController", nullptr},
     {"NiBlendAccumTransformInterpolator", nullptr},
-    {"NiBlendBoolInterpolator", nullptr},
-    {"NiBlendColorInterpolator", nullptr},
-    {"NiBlendFloatInterpolator", nullptr},
-    {"NiBlendPoint3Interpolator", nullptr},
-    {"NiBlendQuaternionInterpolator", nullptr},
-    {"NiBlendTransformInterpolator", nullptr},
+    {"NiBlendBoolInterpolator", &Create<NiBlendBoolInterpolator>},
+    {"NiBlendColorInterpolator", &Create<NiBlendColorInterpolator>},
+    {"NiBlendFloatInterpolator", &Create<NiBlendFloatInterpolator>},
+    {"NiBlendPoint3Interpolator", &Create<NiBlendPoint3Interpolator>},
+    {"NiBlendQuaternionInterpolator", &Create<NiBlendQuaternionInterpolator>},
+    {"NiBlendTransformInterpolator", &Create<NiBlendTransformInterpolator>},
     {"NiBoneLODController", nullptr},
     {"NiBoolData", &Create<NiBoolData>},
     {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
