@@ -1,5 +1,6 @@
 #include "NiAnimationLibrary.h"
 
+#include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
@@ -23,7 +24,7 @@ template <class T> NiObject* Create()
 // this build does not have yet and is not registered.
 constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiAlphaController", nullptr},
-    {"NiBlendAccumTransformInterpolator", nullptr},
+    {"NiBlendAccumTransformInterpolator", &Create<NiBlendAccumTransformInterpolator>},
     {"NiBlendBoolInterpolator", &Create<NiBlendBoolInterpolator>},
     {"NiBlendColorInterpolator", &Create<NiBlendColorInterpolator>},
     {"NiBlendFloatInterpolator", &Create<NiBlendFloatInterpolator>},

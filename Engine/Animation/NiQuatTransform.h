@@ -6,6 +6,7 @@
 // the part invalid; writing never emits them. Pure value type.
 #pragma once
 
+#include "NiMatrix3x3.h"
 #include "NiQuat.h"
 #include "NiVector3.h"
 
@@ -38,6 +39,19 @@ public:
         return m_kTranslate == kOther.m_kTranslate && m_kRotate == kOther.m_kRotate && m_fScale == kOther.m_fScale;
     }
     bool operator!=(const NiQuatTransform& kOther) const { return !(*this == kOther); }
+
+    // Arithmetic for root-motion accumulation; a part of a result is invalid when a part it needs is invalid.
+    // Each part inverted on its own: -t, the conjugate, 1/s.
+    NiQuatTransform InversePerPart() const;
+    // The inverse transform: Compose(FullInverse()) is the identity.
+    NiQuatTransform FullInverse() const;
+    // This transform applied after kOther (the product of their matrices): t + s R t', r r', s s'.
+    NiQuatTransform Compose(const NiQuatTransform& kOther) const;
+    // Part by part: t + t', r r' (normalised), s s'.
+    NiQuatTransform Combine(const NiQuatTransform& kOther) const;
+    static NiQuatTransform Identity() { return NiQuatTransform(NiVector3(0.0f, 0.0f, 0.0f), NiQuat(1, 0, 0, 0), 1.0f); }
+    // The rotation matrix of a unit quaternion (the matrix NiQuat::FromRotation turns back into it).
+    static NiMatrix3x3 RotationMatrix(const NiQuat& kRotate);
 
     void ReadFromStream(NiObjectStream& kStream);
     void WriteToStream(NiObjectStream& kStream) const;

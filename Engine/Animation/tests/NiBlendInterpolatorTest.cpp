@@ -266,7 +266,7 @@ TEST(NiBlendInterpolatorTest, StreamsAndClones)
     // The writer's file: every kind round-trips; the manager-controlled one comes back with free slots.
     NiObjectStream kIn;
     ASSERT_NE(LoadSceneBytes(kIn, BlendAnimationFile()), nullptr);
-    ASSERT_EQ(kIn.GetObjectCount(), 7u);
+    ASSERT_EQ(kIn.GetObjectCount(), 8u);
     std::vector<NiObject*> kTops;
     for (std::uint32_t i = 0; i < kIn.GetObjectCount(); i++)
         kTops.push_back(kIn.GetObjectAt(i));
