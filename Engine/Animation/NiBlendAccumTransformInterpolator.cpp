@@ -227,46 +227,16 @@ bool NiBlendAccumTransformInterpolator::EvaluateTransform(float fTime, NiObjectN
     const bool bFromPoses = m_kAccumPose.IsTransformInvalid();
     if (bFromPoses)
         m_kAccumPose = NiQuatTransform::Identity();
-    float fTransTotal = 1.0f, fScaleTotal = 1.0f, fScaleSum = 0.0f;
-    NiVector3 kTransSum(0.0f, 0.0f, 0.0f);
-    NiQuat kRotSum(0.0f, 0.0f, 0.0f, 0.0f);
-    bool bTrans = false, bRot = false, bScale = false;
+    NiQuatTransform::Blend kBlend;
     for (std::uint32_t i = 0; i < m_ucArraySize; i++)
     {
         const float fWeight = m_pkEntries[i].m_fNormWeight;
-        if (!m_pkEntries[i].m_spSource || !(fWeight > 0.0f))
-            continue;
-        const NiQuatTransform& kValue = bFromPoses ? m_pkAccumRecords[i].m_kLastPose : m_pkAccumRecords[i].m_kDeltaPose;
-        if (kValue.IsTranslateValid())
-            kTransSum += kValue.m_kTranslate * fWeight, bTrans = true;
-        else
-            fTransTotal -= fWeight;
-        if (kValue.IsRotateValid())
-        {
-            NiQuat kRot = kValue.m_kRotate;
-            if (bRot && NiQuat::Dot(kRot, kRotSum) < 0.0f)
-                kRot = -kRot;
-            kRotSum = kRotSum + kRot * fWeight;
-            bRot = true;
-        }
-        if (kValue.IsScaleValid())
-            fScaleSum += kValue.m_fScale * fWeight, bScale = true;
-        else
-            fScaleTotal -= fWeight;
+        if (m_pkEntries[i].m_spSource && fWeight > 0.0f)
+            kBlend.Add(bFromPoses ? m_pkAccumRecords[i].m_kLastPose : m_pkAccumRecords[i].m_kDeltaPose, fWeight);
     }
-    if (!bTrans && !bRot && !bScale)
+    if (!kBlend.Any())
         return false;
-    NiQuatTransform kBlend;
-    if (bTrans)
-        kBlend.m_kTranslate = kTransSum * (1.0f / fTransTotal);
-    if (bRot)
-    {
-        kRotSum.Normalize();
-        kBlend.m_kRotate = kRotSum;
-    }
-    if (bScale)
-        kBlend.m_fScale = fScaleSum / fScaleTotal;
-    m_kAccumPose = m_kAccumPose.Combine(kBlend);
+    m_kAccumPose = m_kAccumPose.Combine(kBlend.Result());
     if (m_kAccumPose.IsTransformInvalid())
         return false;
     kOut = m_kAccumPose;

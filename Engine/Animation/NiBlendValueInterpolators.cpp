@@ -392,10 +392,7 @@ bool NiBlendTransformInterpolator::EvaluateTransform(float fTime, NiObjectNET* p
         return false;
     }
     NormalizeEntryWeights();
-    float fTransTotal = 1.0f, fScaleTotal = 1.0f, fScaleSum = 0.0f;
-    NiVector3 kTransSum(0.0f, 0.0f, 0.0f);
-    NiQuat kRotSum(0.0f, 0.0f, 0.0f, 0.0f);
-    bool bTrans = false, bRot = false, bScale = false;
+    NiQuatTransform::Blend kBlend;
     for (std::uint32_t i = 0; i < m_ucArraySize; i++)
     {
         const NiBlendEntry& kEntry = m_pkEntries[i];
@@ -405,38 +402,11 @@ bool NiBlendTransformInterpolator::EvaluateTransform(float fTime, NiObjectNET* p
         const float fSample = SlotSampleTime(kEntry, fTime);
         NiQuatTransform kValue;
         if (fSample == -FLT_MAX || !kEntry.m_spSource->EvaluateTransform(fSample, pkTarget, kValue))
-        {
-            fTransTotal -= fWeight;
-            fScaleTotal -= fWeight;
-            continue;
-        }
-        if (kValue.IsTranslateValid())
-            kTransSum += kValue.m_kTranslate * fWeight, bTrans = true;
+            kBlend.Skip(fWeight);
         else
-            fTransTotal -= fWeight;
-        if (kValue.IsRotateValid())
-        {
-            NiQuat kRot = kValue.m_kRotate;
-            if (bRot && NiQuat::Dot(kRot, kRotSum) < 0.0f)
-                kRot = -kRot;
-            kRotSum = kRotSum + kRot * fWeight;
-            bRot = true;
-        }
-        if (kValue.IsScaleValid())
-            fScaleSum += kValue.m_fScale * fWeight, bScale = true;
-        else
-            fScaleTotal -= fWeight;
+            kBlend.Add(kValue, fWeight);
     }
-    NiQuatTransform kResult;
-    if (bTrans)
-        kResult.m_kTranslate = kTransSum * (1.0f / fTransTotal);
-    if (bRot)
-    {
-        kRotSum.Normalize();
-        kResult.m_kRotate = kRotSum;
-    }
-    if (bScale)
-        kResult.m_fScale = fScaleSum / fScaleTotal;
+    const NiQuatTransform kResult = kBlend.Result();
     kOut = kResult;
     return !kResult.IsTransformInvalid();
 }

@@ -119,3 +119,18 @@ NiQuatTransform NiQuatTransform::Combine(const NiQuatTransform& kOther) const
         kResult.m_fScale = m_fScale * kOther.m_fScale;
     return kResult;
 }
+
+NiQuatTransform NiQuatTransform::Blend::Result() const
+{
+    NiQuatTransform kResult;
+    if (m_bTrans)
+        kResult.m_kTranslate = m_kTransSum * (1.0f / m_fTransTotal);
+    if (m_bRot)
+    {
+        kResult.m_kRotate = m_kRotSum;
+        kResult.m_kRotate.Normalize();
+    }
+    if (m_bScale)
+        kResult.m_fScale = m_fScaleSum / m_fScaleTotal;
+    return kResult;
+}
