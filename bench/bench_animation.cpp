@@ -1,9 +1,12 @@
 // Key evaluation per frame: 1,000 rotation and 1,000 position channels of 30 LINKEY keys evaluated at an advancing
 // time through the hint scan and the routine table, against a plain loop over the same arrays with its own cursors
 // doing the same lerp and fast slerp (the reference); and ten controllers sharing one interpolator at one frame
-// time against one evaluation per interpolator. Items are channel evaluations.
+// time against one evaluation per interpolator. Items are channel evaluations. Blending: 60 bones each mixing two
+// manager-controlled transform sources whose weights change every frame (two-entry rule), against a plain loop
+// computing the same weights, weighted means and normalised quaternion sum over the same poses; items are bones.
 #include "NiAnimationKeys.h"
 #include "NiAnimationLibrary.h"
+#include "NiBlendValueInterpolators.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiPosData.h"
@@ -224,8 +227,111 @@ void BM_CachedAsksOnly(benchmark::State& kState)
         kState.SkipWithError("an evaluation gave no value");
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
 }
+constexpr std::uint32_t BONES = 60;
+
+struct BlendBenchBone
+{
+    NiQuatTransform akPose[2];
+};
+
+std::vector<BlendBenchBone> BlendPoses()
+{
+    std::vector<BlendBenchBone> kBones(BONES);
+    for (std::uint32_t b = 0; b < BONES; b++)
+    {
+        for (std::uint32_t s = 0; s < 2; s++)
+        {
+            const float fAngle = 0.05f * float(b + 7 * s);
+            kBones[b].akPose[s] =
+                NiQuatTransform(NiVector3(float(b), float(s), 1.0f),
+                                NiQuat(std::cos(fAngle), std::sin(fAngle), 0.0f, 0.0f), 1.0f + 0.5f * float(s));
+        }
+    }
+    return kBones;
+}
+
+// The frame's weights of the two sequences: a cross-fade that moves every frame.
+float FadeWeight(std::uint32_t uiFrame)
+{
+    return 0.25f + 0.5f * float(uiFrame % 64) / 64.0f;
+}
+
+void ReferenceBlend(const BlendBenchBone& kBone, float fWeightA, NiQuatTransform& kOut)
+{
+    const float fK = 1.0f / (fWeightA + (1.0f - fWeightA));
+    const float fA = fK * fWeightA, fB = fK * (1.0f - fWeightA);
+    const NiQuatTransform& kP = kBone.akPose[0];
+    const NiQuatTransform& kQ = kBone.akPose[1];
+    kOut.m_kTranslate = kP.m_kTranslate * fA + kQ.m_kTranslate * fB;
+    NiQuat kRot = kQ.m_kRotate;
+    if (NiQuat::Dot(kRot, kP.m_kRotate) < 0.0f)
+        kRot = -kRot;
+    NiQuat kSum = kP.m_kRotate * fA + kRot * fB;
+    kSum.Normalize();
+    kOut.m_kRotate = kSum;
+    kOut.m_fScale = kP.m_fScale * fA + kQ.m_fScale * fB;
+}
+
+void BM_BlendTwoSourcesPerBone(benchmark::State& kState)
+{
+    World();
+    const std::vector<BlendBenchBone> kPoses = BlendPoses();
+    std::vector<NiRefPtr<NiBlendTransformInterpolator>> kBlends;
+    for (const BlendBenchBone& kBone : kPoses)
+    {
+        NiRefPtr<NiBlendTransformInterpolator> spBlend = new NiBlendTransformInterpolator(true, 0.0f, 2);
+        for (std::uint32_t s = 0; s < 2; s++)
+            spBlend->InsertEntry(new NiTransformInterpolator(kBone.akPose[s]), 1.0f, 0, 1.0f);
+        // The sequences' frame times, written once both slots are filled.
+        spBlend->SetSampleTime(0, 0.5f);
+        spBlend->SetSampleTime(1, 0.5f);
+        kBlends.push_back(spBlend);
+    }
+    std::uint32_t uiFrame = 0;
+    NiQuatTransform kOut, kExpected;
+    bool bAll = true;
+    for (auto _ : kState)
+    {
+        const float fWeight = FadeWeight(uiFrame++);
+        for (const NiRefPtr<NiBlendTransformInterpolator>& spBlend : kBlends)
+        {
+            // What a sequence writes each frame; only a changed value marks the weights dirty.
+            spBlend->SetWeight(0, fWeight);
+            spBlend->SetWeight(1, 1.0f - fWeight);
+            spBlend->SetEase(0, 1.0f);
+            spBlend->SetEase(1, 1.0f);
+            bAll &= spBlend->EvaluateTransform(float(uiFrame), nullptr, kOut);
+            benchmark::DoNotOptimize(kOut);
+        }
+    }
+    ReferenceBlend(kPoses[BONES - 1], FadeWeight(uiFrame - 1), kExpected);
+    if (!bAll || std::fabs(kOut.m_kTranslate.x - kExpected.m_kTranslate.x) > 1e-4f ||
+        std::fabs(kOut.m_kRotate.x - kExpected.m_kRotate.x) > 1e-4f ||
+        std::fabs(kOut.m_fScale - kExpected.m_fScale) > 1e-4f)
+        kState.SkipWithError("the blend and the reference disagree");
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * BONES);
+}
+
+void BM_BlendTwoSourcesPlainLoop(benchmark::State& kState)
+{
+    const std::vector<BlendBenchBone> kPoses = BlendPoses();
+    std::uint32_t uiFrame = 0;
+    NiQuatTransform kOut;
+    for (auto _ : kState)
+    {
+        const float fWeight = FadeWeight(uiFrame++);
+        for (const BlendBenchBone& kBone : kPoses)
+        {
+            ReferenceBlend(kBone, fWeight, kOut);
+            benchmark::DoNotOptimize(kOut);
+        }
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * BONES);
+}
 } // namespace
 
+BENCHMARK(BM_BlendTwoSourcesPerBone);
+BENCHMARK(BM_BlendTwoSourcesPlainLoop);
 BENCHMARK(BM_KeyChannelsThroughTable);
 BENCHMARK(BM_KeyChannelsPlainLoop);
 BENCHMARK(BM_SharedInterpolator)->Arg(1)->Arg(10);

@@ -1,5 +1,7 @@
 #include "NiAnimationLibrary.h"
 
+#include "NiBlendAccumTransformInterpolator.h"
+#include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
 #include "NiFloatInterpolator.h"
@@ -22,13 +24,13 @@ template <class T> NiObject* Create()
 // this build does not have yet and is not registered.
 constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiAlphaController", nullptr},
-    {"NiBlendAccumTransformInterpolator", nullptr},
-    {"NiBlendBoolInterpolator", nullptr},
-    {"NiBlendColorInterpolator", nullptr},
-    {"NiBlendFloatInterpolator", nullptr},
-    {"NiBlendPoint3Interpolator", nullptr},
-    {"NiBlendQuaternionInterpolator", nullptr},
-    {"NiBlendTransformInterpolator", nullptr},
+    {"NiBlendAccumTransformInterpolator", &Create<NiBlendAccumTransformInterpolator>},
+    {"NiBlendBoolInterpolator", &Create<NiBlendBoolInterpolator>},
+    {"NiBlendColorInterpolator", &Create<NiBlendColorInterpolator>},
+    {"NiBlendFloatInterpolator", &Create<NiBlendFloatInterpolator>},
+    {"NiBlendPoint3Interpolator", &Create<NiBlendPoint3Interpolator>},
+    {"NiBlendQuaternionInterpolator", &Create<NiBlendQuaternionInterpolator>},
+    {"NiBlendTransformInterpolator", &Create<NiBlendTransformInterpolator>},
     {"NiBoneLODController", nullptr},
     {"NiBoolData", &Create<NiBoolData>},
     {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
