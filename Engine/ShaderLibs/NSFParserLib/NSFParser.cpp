@@ -1,0 +1,654 @@
+#include "NSFParser.h"
+
+#include "NSBUserDefinedDataBlock.h"
+#include "NSBUserDefinedDataSet.h"
+#include "NiShaderRegistry.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+const char* const UNKNOWN_FILE = "*** Unknown File ***";
+
+// User-data type codes by float count (0 where the count is not accepted).
+std::uint32_t UserDataFloatType(std::size_t stCount)
+{
+    switch (stCount)
+    {
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 6;
+    case 4: return 7;
+    case 9: return 8;
+    case 16: return 9;
+    case 8: return 12;
+    case 12: return 13;
+    default: return 0;
+    }
+}
+} // namespace
+
+int NSFParser::Parse(const char* pcPath, const char* pcData, std::size_t stSize, std::vector<NSBShaderPtr>& kShaders)
+{
+    m_kPath = pcPath ? pcPath : "";
+    m_iErrors = -1;
+    m_bStopped = false;
+    m_kContext = Context();
+    m_pkShaders = &kShaders;
+    m_kScanner.SetInput(pcData, stSize);
+    Advance();
+    // file: one or more shaders.
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsKind(NSFScanner::TOKEN_END)))
+    {
+        if (!IsKeyword("NSFSHADER"))
+        {
+            SyntaxError({"NSFSHADER"});
+            break;
+        }
+        if (!ParseShader())
+            break;
+        bFirst = false;
+    }
+    m_kContext = Context();
+    m_pkShaders = nullptr;
+    return m_iErrors + 1;
+}
+
+void NSFParser::Advance()
+{
+    m_kScanner.Next(m_kToken);
+    if (m_kToken.m_eKind == NSFScanner::TOKEN_BAD_COMMENT && !m_bStopped)
+    {
+        // End of input inside a block comment fails the file; reading goes on with the next file.
+        CountedError("end of input in comment");
+        m_bStopped = true;
+    }
+}
+
+bool NSFParser::IsKeyword(const char* pcName) const
+{
+    return m_kToken.m_eKind == NSFScanner::TOKEN_KEYWORD && m_kToken.m_kName == pcName;
+}
+
+void NSFParser::CountedError(const char* pcMessage)
+{
+    ++m_iErrors;
+    char acText[1024];
+    std::snprintf(acText, sizeof(acText), "* ERROR: Invalid identifier '%s' at line %d (%s)\n",
+                  m_kToken.m_kText.c_str(), m_kScanner.GetLine(), pcMessage);
+    std::fputs(acText, stdout);
+    NiShaderRegistry::ReportError(1, false, "* ERROR: %s\nInvalid identifier '%s' at line %d (%s)\n",
+                                  m_kPath.empty() ? UNKNOWN_FILE : m_kPath.c_str(), m_kToken.m_kText.c_str(),
+                                  m_kScanner.GetLine(), pcMessage);
+}
+
+bool NSFParser::SyntaxError(std::initializer_list<const char*> kExpected)
+{
+    if (m_bStopped)
+        return false;
+    std::string kMessage = "syntax error, unexpected " + m_kToken.m_kName;
+    if (kExpected.size() > 0 && kExpected.size() <= 4)
+    {
+        const char* pcJoin = ", expecting ";
+        for (const char* pcName : kExpected)
+        {
+            kMessage += pcJoin;
+            kMessage += pcName;
+            pcJoin = " or ";
+        }
+    }
+    CountedError(kMessage.c_str());
+    // The rest of the file is dropped.
+    m_bStopped = true;
+    return false;
+}
+
+bool NSFParser::ExpectKeyword(const char* pcName)
+{
+    if (m_bStopped)
+        return false;
+    if (!IsKeyword(pcName))
+        return SyntaxError({pcName});
+    Advance();
+    return !m_bStopped;
+}
+
+bool NSFParser::ExpectPunct(char c, const char* pcName)
+{
+    if (m_bStopped)
+        return false;
+    if (!IsPunct(c))
+        return SyntaxError({pcName});
+    Advance();
+    return !m_bStopped;
+}
+
+bool NSFParser::ExpectKind(NSFScanner::TokenKind eKind, const char* pcName, Token& kOut)
+{
+    if (m_bStopped)
+        return false;
+    if (!IsKind(eKind))
+        return SyntaxError({pcName});
+    kOut = m_kToken;
+    Advance();
+    return !m_bStopped;
+}
+
+bool NSFParser::ReadFloats(std::uint32_t uiCount, float* pfOut)
+{
+    for (std::uint32_t ui = 0; ui < uiCount; ++ui)
+    {
+        if (ui > 0 && !ExpectPunct(',', "COMMA"))
+            return false;
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kValue))
+            return false;
+        pfOut[ui] = kValue.m_fValue;
+    }
+    return true;
+}
+
+bool NSFParser::ReadFloatList(std::vector<float>& kOut)
+{
+    kOut.clear();
+    Token kValue;
+    if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kValue))
+        return false;
+    kOut.push_back(kValue.m_fValue);
+    while (IsPunct(','))
+    {
+        Advance();
+        if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kValue))
+            return false;
+        // The value buffer holds 63 floats; what follows is read and dropped.
+        if (kOut.size() < MAX_FLOATS)
+            kOut.push_back(kValue.m_fValue);
+    }
+    return !m_bStopped;
+}
+
+bool NSFParser::ReadTupleRange(std::vector<float>& kLow, std::vector<float>& kHigh)
+{
+    return ExpectPunct('[', "L_BRACKET") && ExpectPunct('(', "L_PARENTHESE") && ReadFloatList(kLow) &&
+           ExpectPunct(')', "R_PARENTHESE") && ExpectPunct('(', "L_PARENTHESE") && ReadFloatList(kHigh) &&
+           ExpectPunct(')', "R_PARENTHESE") && ExpectPunct(']', "R_BRACKET");
+}
+
+bool NSFParser::ParseShader()
+{
+    Advance(); // NSFSHADER
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    // Shader start: a fresh working state and a new shader in the list.
+    m_kContext = Context();
+    NSBShaderPtr spShader = new NSBShader;
+    spShader->SetName(kName.m_kText.c_str());
+    m_pkShaders->push_back(spShader);
+    m_kContext.m_pkShader = spShader;
+
+    if (IsKind(NSFScanner::TOKEN_QUOTE))
+    {
+        // Consecutive quoted strings join into one text of at most 6143 characters, or the first piece's length.
+        std::string kText = m_kToken.m_kText;
+        const std::size_t stLimit = std::max<std::size_t>(kText.size(), NSFScanner::MAX_QUOTE - 1);
+        Advance();
+        while (!m_bStopped && IsKind(NSFScanner::TOKEN_QUOTE))
+        {
+            kText += m_kToken.m_kText;
+            if (kText.size() > stLimit)
+                kText.resize(stLimit);
+            Advance();
+        }
+        spShader->SetDescription(kText.c_str());
+    }
+    while (!m_bStopped)
+    {
+        if (IsPunct('}'))
+        {
+            Advance();
+            m_kContext.m_pkShader = nullptr;
+            return !m_bStopped;
+        }
+        bool bOk = false;
+        if (IsKeyword("ATTRIBUTES"))
+            bOk = ParseAttributes(false);
+        else if (IsKeyword("GLOBALATTRIBUTES"))
+            bOk = ParseAttributes(true);
+        else if (IsKeyword("OBJECTS"))
+            bOk = ParseObjects();
+        else if (IsKeyword("PACKINGDEF"))
+            bOk = ParsePackingDef();
+        else if (IsKeyword("USERDEFINEDDATA"))
+            bOk = ParseUserData();
+        else
+            return SyntaxError({});
+        if (!bOk)
+            return false;
+    }
+    return false;
+}
+
+bool NSFParser::ParseAttributes(bool bGlobal)
+{
+    Advance();
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBShader* pkShader = m_kContext.m_pkShader;
+    m_kContext.m_pkAttribTable = bGlobal ? pkShader->GetGlobalAttributeTable() : pkShader->GetAttributeTable();
+    m_kContext.m_bGlobalTable = bGlobal;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        if (!ParseAttribute())
+            return false;
+        bFirst = false;
+    }
+    m_kContext.m_pkAttribTable = nullptr;
+    m_kContext.m_bGlobalTable = false;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+void NSFParser::AttributeFailed(const char* pcOperation, const std::string& kName)
+{
+    NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n",
+                                  m_kPath.c_str(), pcOperation, m_kScanner.GetLine(), kName.c_str());
+}
+
+bool NSFParser::ParseAttribute()
+{
+    static const char* const s_apcKinds[] = {"ATTRIB_BOOL",   "ATTRIB_UINT",    "ATTRIB_FLOAT",     "ATTRIB_POINT2",
+                                             "ATTRIB_POINT3", "ATTRIB_POINT4",  "ATTRIB_MATRIX3",   "ATTRIB_TRANSFORM",
+                                             "ATTRIB_COLOR",  "ATTRIB_TEXTURE"};
+    std::string kKind;
+    for (const char* pcKind : s_apcKinds)
+    {
+        if (IsKeyword(pcKind))
+            kKind = pcKind;
+    }
+    if (kKind.empty())
+        return SyntaxError({});
+    Advance();
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
+        return false;
+    bool bHidden = false;
+    if (IsKeyword("HIDDEN"))
+        bHidden = true;
+    else if (!IsKeyword("ARTIST"))
+        return SyntaxError({"ARTIST", "HIDDEN"});
+    Advance();
+    if (m_bStopped)
+        return false;
+
+    NSBAttributeTable* pkTable = m_kContext.m_pkAttribTable;
+    const bool bGlobal = m_kContext.m_bGlobalTable;
+    const char* pcName = kName.m_kText.c_str();
+    bool bAdded = true;
+    const char* pcOperation = "";
+    if (kKind == "ATTRIB_BOOL")
+    {
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_BOOL, "N_BOOL", kValue))
+            return false;
+        pcOperation = "AddAttribDesc_Bool";
+        bAdded = pkTable->AddAttribDesc_Bool(pcName, nullptr, bHidden, kValue.m_bValue);
+    }
+    else if (kKind == "ATTRIB_UINT")
+    {
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        std::uint32_t uiLow = 0;
+        std::uint32_t uiHigh = 0;
+        if (IsPunct('['))
+        {
+            Advance();
+            Token kLow;
+            Token kHigh;
+            if (IsKind(NSFScanner::TOKEN_FLOAT))
+            {
+                if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kLow) ||
+                    !ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kHigh))
+                    return false;
+                // Float bounds drop their fraction.
+                uiLow = std::uint32_t(kLow.m_fValue);
+                uiHigh = std::uint32_t(kHigh.m_fValue);
+            }
+            else
+            {
+                if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kLow) ||
+                    !ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kHigh))
+                    return false;
+                uiLow = std::uint32_t(kLow.m_iValue);
+                uiHigh = std::uint32_t(kHigh.m_iValue);
+            }
+            if (!ExpectPunct(']', "R_BRACKET"))
+                return false;
+        }
+        if (bGlobal)
+            uiLow = uiHigh = 0;
+        pcOperation = "AddAttribDesc_UnsignedInt";
+        bAdded = pkTable->AddAttribDesc_UnsignedInt(pcName, nullptr, bHidden, std::uint32_t(kValue.m_iValue), uiLow,
+                                                    uiHigh);
+    }
+    else if (kKind == "ATTRIB_FLOAT")
+    {
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kValue))
+            return false;
+        float fLow = 0.0f;
+        float fHigh = 0.0f;
+        if (IsPunct('['))
+        {
+            Advance();
+            Token kLow;
+            Token kHigh;
+            if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kLow) ||
+                !ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kHigh) || !ExpectPunct(']', "R_BRACKET"))
+                return false;
+            fLow = kLow.m_fValue;
+            fHigh = kHigh.m_fValue;
+        }
+        if (bGlobal)
+            fLow = fHigh = 0.0f;
+        pcOperation = "AddAttribDesc_Float";
+        bAdded = pkTable->AddAttribDesc_Float(pcName, nullptr, bHidden, kValue.m_fValue, fLow, fHigh);
+    }
+    else if (kKind == "ATTRIB_MATRIX3" || kKind == "ATTRIB_TRANSFORM")
+    {
+        const bool bMatrix3 = kKind == "ATTRIB_MATRIX3";
+        float afValues[16] = {};
+        if (!ReadFloats(bMatrix3 ? 9 : 16, afValues))
+            return false;
+        pcOperation = bMatrix3 ? "AddAttribDesc_Matrix3" : "AddAttribDesc_Matrix4";
+        bAdded = bMatrix3 ? pkTable->AddAttribDesc_Matrix3(pcName, nullptr, bHidden, afValues)
+                          : pkTable->AddAttribDesc_Matrix4(pcName, nullptr, bHidden, afValues);
+    }
+    else if (kKind == "ATTRIB_TEXTURE")
+    {
+        Token kSlot;
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kSlot))
+            return false;
+        std::string kFile;
+        if (IsKind(NSFScanner::TOKEN_QUOTE) || IsKind(NSFScanner::TOKEN_PATH))
+        {
+            kFile = m_kToken.m_kText;
+            Advance();
+        }
+        pcOperation = "AddAttribDesc_Texture";
+        bAdded = pkTable->AddAttribDesc_Texture(pcName, nullptr, bHidden, std::uint32_t(kSlot.m_iValue),
+                                                kFile.c_str());
+    }
+    else
+    {
+        // Points and colours: a float list of the kind's length, then an optional tuple range.
+        std::vector<float> kValues;
+        if (!ReadFloatList(kValues))
+            return false;
+        std::size_t stWanted = kKind == "ATTRIB_POINT2" ? 2 : kKind == "ATTRIB_POINT3" ? 3 : 4;
+        const bool bColor = kKind == "ATTRIB_COLOR";
+        if (bColor && kValues.size() == 3)
+            stWanted = 3;
+        if (kValues.size() != stWanted)
+            return SyntaxError({});
+        std::vector<float> kLow;
+        std::vector<float> kHigh;
+        if (IsPunct('['))
+        {
+            if (!ReadTupleRange(kLow, kHigh))
+                return false;
+            const std::size_t stRange = bColor ? kLow.size() : stWanted;
+            if (kLow.size() != stRange || kHigh.size() != stRange || (bColor && stRange != 3 && stRange != 4))
+                return SyntaxError({});
+            // The table reads as many values as the kind has.
+            kLow.resize(4, 0.0f);
+            kHigh.resize(4, 0.0f);
+        }
+        const float* pfLow = kLow.empty() ? nullptr : kLow.data();
+        const float* pfHigh = kHigh.empty() ? nullptr : kHigh.data();
+        kValues.resize(4, 0.0f);
+        if (kKind == "ATTRIB_POINT2")
+        {
+            pcOperation = "AddAttribDesc_Point2";
+            bAdded = pkTable->AddAttribDesc_Point2(pcName, nullptr, bHidden, kValues.data(), pfLow, pfHigh);
+        }
+        else if (kKind == "ATTRIB_POINT3")
+        {
+            pcOperation = "AddAttribDesc_Point3";
+            bAdded = pkTable->AddAttribDesc_Point3(pcName, nullptr, bHidden, kValues.data(), pfLow, pfHigh);
+        }
+        else if (kKind == "ATTRIB_POINT4")
+        {
+            pcOperation = "AddAttribDesc_Point4";
+            bAdded = pkTable->AddAttribDesc_Point4(pcName, nullptr, bHidden, kValues.data(), pfLow, pfHigh);
+        }
+        else if (stWanted == 3)
+        {
+            pcOperation = "AddAttribDesc_Color";
+            bAdded = pkTable->AddAttribDesc_Color(pcName, nullptr, bHidden, kValues.data(), pfLow, pfHigh);
+        }
+        else
+        {
+            pcOperation = "AddAttribDesc_ColorA";
+            bAdded = pkTable->AddAttribDesc_ColorA(pcName, nullptr, bHidden, kValues.data(), pfLow, pfHigh);
+        }
+    }
+    if (!bAdded)
+        AttributeFailed(pcOperation, kName.m_kText);
+    return !m_bStopped;
+}
+
+bool NSFParser::ParseObjects()
+{
+    Advance();
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    m_kContext.m_pkObjectTable = m_kContext.m_pkShader->GetObjectTable();
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        if (!IsKind(NSFScanner::TOKEN_KEYWORD) || m_kToken.m_kName.rfind("EFFECT_", 0) != 0)
+            return SyntaxError({});
+        const std::uint32_t uiType = m_kToken.m_uiValue;
+        Advance();
+        Token kIndex;
+        Token kName;
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kIndex) ||
+            !ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
+            return false;
+        if (!m_kContext.m_pkObjectTable->AddObject(kName.m_kText.c_str(), uiType, std::uint32_t(kIndex.m_iValue)))
+        {
+            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    AddObject at line %d\n    Object name = %s\n",
+                                          m_kPath.c_str(), m_kScanner.GetLine(), kName.m_kText.c_str());
+        }
+    }
+    m_kContext.m_pkObjectTable = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParsePackingDef()
+{
+    Advance();
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    m_kContext.m_pkPackingDef = m_kContext.m_pkShader->GetPackingDef(kName.m_kText.c_str(), true);
+    m_kContext.m_bFixedFunction = false;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        if (!ParsePackingEntry())
+            return false;
+    }
+    if (m_kContext.m_pkPackingDef)
+        m_kContext.m_pkPackingDef->SetFixedFunction(m_kContext.m_bFixedFunction);
+    m_kContext.m_pkPackingDef = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParsePackingEntry()
+{
+    Token kValue;
+    if (IsKeyword("PD_STREAM"))
+    {
+        Advance();
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        m_kContext.m_uiStream = std::uint32_t(kValue.m_iValue);
+        return true;
+    }
+    if (IsKeyword("PD_FIXEDFUNCTION"))
+    {
+        Advance();
+        if (!ExpectKind(NSFScanner::TOKEN_BOOL, "N_BOOL", kValue))
+            return false;
+        m_kContext.m_bFixedFunction = kValue.m_bValue;
+        return true;
+    }
+    if (!IsKind(NSFScanner::TOKEN_KEYWORD) || m_kToken.m_kName.rfind("PDP_", 0) != 0)
+        return SyntaxError({});
+    std::uint32_t uiInput = m_kToken.m_uiValue;
+    const bool bExtra = IsKeyword("PDP_EXTRADATA");
+    Advance();
+    if (bExtra)
+    {
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        uiInput = 0x80000000u | std::uint32_t(kValue.m_iValue);
+    }
+    Token kRegister;
+    if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kRegister))
+        return false;
+    std::uint32_t uiType = 0x7FFFFFFFu;
+    std::uint32_t uiTesselator = 0;
+    std::uint32_t uiUsage = NSBPackingDef::USAGE_NONE;
+    std::uint32_t uiUsageIndex = 0;
+    if (IsKind(NSFScanner::TOKEN_KEYWORD) && m_kToken.m_kName.rfind("PDT_", 0) == 0)
+    {
+        uiType = m_kToken.m_uiValue;
+        Advance();
+    }
+    if (IsKind(NSFScanner::TOKEN_KEYWORD) && m_kToken.m_kName.rfind("PDTESS_", 0) == 0)
+    {
+        uiTesselator = m_kToken.m_uiValue;
+        Advance();
+        if (!IsKind(NSFScanner::TOKEN_KEYWORD) || m_kToken.m_kName.rfind("PDU_", 0) != 0)
+            return SyntaxError({});
+        uiUsage = m_kToken.m_uiValue;
+        Advance();
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        uiUsageIndex = std::uint32_t(kValue.m_iValue);
+    }
+    if (m_bStopped)
+        return false;
+    if (!m_kContext.m_pkPackingDef ||
+        !m_kContext.m_pkPackingDef->AddPackingEntry(m_kContext.m_uiStream, std::uint32_t(kRegister.m_iValue), uiInput,
+                                                    uiType, uiTesselator, uiUsage, uiUsageIndex))
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    PackingDefinition failed AddPackingEntry\n    at line %d\n",
+                                      m_kPath.c_str(), m_kScanner.GetLine());
+    }
+    return true;
+}
+
+bool NSFParser::ParseUserData()
+{
+    Advance();
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBShader* pkShader = m_kContext.m_pkShader;
+    NSBUserDefinedDataSet* pkSet = pkShader->GetUserDefinedDataSet();
+    if (!pkSet)
+    {
+        pkSet = new NSBUserDefinedDataSet;
+        pkShader->SetUserDefinedDataSet(pkSet);
+    }
+    m_kContext.m_pkUserDataSet = pkSet;
+    NSBUserDefinedDataBlock* pkBlock = pkSet->GetBlock(kName.m_kText.c_str(), false);
+    if (pkBlock)
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    UserDefinedDataBlock at line %d\n    Name = %s\n\t ALREADY EXISTS!\n",
+                                      m_kPath.c_str(), m_kScanner.GetLine(), kName.m_kText.c_str());
+    }
+    else
+    {
+        pkBlock = pkSet->GetBlock(kName.m_kText.c_str(), true);
+    }
+    m_kContext.m_pkUserDataBlock = pkBlock;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        if (!ParseUserDataEntry())
+            return false;
+    }
+    m_kContext.m_pkUserDataSet = nullptr;
+    m_kContext.m_pkUserDataBlock = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParseUserDataEntry()
+{
+    if (!IsKind(NSFScanner::TOKEN_IDENT) && !IsKind(NSFScanner::TOKEN_QUOTE))
+        return SyntaxError({"N_STRING", "N_QUOTE"});
+    const std::string kKey = m_kToken.m_kText;
+    Advance();
+    if (!ExpectPunct('=', "ASSIGN"))
+        return false;
+    std::uint32_t uiType = 0;
+    std::vector<std::uint8_t> kData;
+    std::uint32_t uiStride = 4;
+    if (IsKind(NSFScanner::TOKEN_BOOL))
+    {
+        uiType = 1;
+        kData.push_back(m_kToken.m_bValue ? 1 : 0);
+        uiStride = 1;
+        Advance();
+    }
+    else if (IsKind(NSFScanner::TOKEN_INT))
+    {
+        uiType = 3;
+        kData.resize(4);
+        std::memcpy(kData.data(), &m_kToken.m_iValue, 4);
+        Advance();
+    }
+    else if (IsKind(NSFScanner::TOKEN_IDENT) || IsKind(NSFScanner::TOKEN_QUOTE))
+    {
+        uiType = 2;
+        kData.assign(m_kToken.m_kText.begin(), m_kToken.m_kText.end());
+        uiStride = std::uint32_t(kData.size());
+        Advance();
+    }
+    else if (IsKind(NSFScanner::TOKEN_FLOAT))
+    {
+        std::vector<float> kValues;
+        if (!ReadFloatList(kValues))
+            return false;
+        uiType = UserDataFloatType(kValues.size());
+        if (uiType == 0)
+            return SyntaxError({});
+        kData.resize(kValues.size() * 4);
+        std::memcpy(kData.data(), kValues.data(), kData.size());
+    }
+    else
+    {
+        return SyntaxError({});
+    }
+    if (m_bStopped)
+        return false;
+    NSBUserDefinedDataBlock* pkBlock = m_kContext.m_pkUserDataBlock;
+    if (!pkBlock || !pkBlock->AddEntry(kKey.c_str(), 0x30000000u + uiType, std::uint32_t(kData.size()), uiStride,
+                                       kData.data(), true))
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    UserDefinedData at line %d\n    Name = %s\n\t Failed to add!\n",
+                                      m_kPath.c_str(), m_kScanner.GetLine(), kKey.c_str());
+    }
+    return true;
+}

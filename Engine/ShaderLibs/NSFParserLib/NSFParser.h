@@ -1,0 +1,74 @@
+// Parser of the text shader language: reads one file's text into binary shader objects. Syntax errors and the
+// counted errors of the actions are reported as "* ERROR" and make the file fail; entries whose table operation
+// fails are reported as "* PARSE ERROR" (not counted) and left out.
+#pragma once
+
+#include "NSBShader.h"
+#include "NSFScanner.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class NSFParser
+{
+public:
+    // Parses the text of one file; pcPath names it in reports (may be null). Returns 0 when the file parsed with
+    // no counted error, else the number of counted errors. The shaders are appended in file order either way;
+    // the caller drops them when the file failed.
+    int Parse(const char* pcPath, const char* pcData, std::size_t stSize, std::vector<NSBShaderPtr>& kShaders);
+
+    static constexpr std::uint32_t MAX_FLOATS = 63;
+    static constexpr int MAX_DEPTH = 10000;
+
+private:
+    using Token = NSFScanner::Token;
+
+    // Working state of the file; everything from the attribute table on is cleared when a shader starts.
+    struct Context
+    {
+        NSBShader* m_pkShader = nullptr;
+        NSBAttributeTable* m_pkAttribTable = nullptr;
+        bool m_bGlobalTable = false;
+        NSBObjectTable* m_pkObjectTable = nullptr;
+        NSBPackingDef* m_pkPackingDef = nullptr;
+        std::uint32_t m_uiStream = 0;
+        bool m_bFixedFunction = false;
+        NSBUserDefinedDataSet* m_pkUserDataSet = nullptr;
+        NSBUserDefinedDataBlock* m_pkUserDataBlock = nullptr;
+    };
+
+    void Advance();
+    bool IsKeyword(const char* pcName) const;
+    bool IsPunct(char c) const { return m_kToken.m_eKind == NSFScanner::TOKEN_PUNCT && m_kToken.m_cPunct == c; }
+    bool IsKind(NSFScanner::TokenKind eKind) const { return m_kToken.m_eKind == eKind; }
+    bool SyntaxError(std::initializer_list<const char*> kExpected);
+    void CountedError(const char* pcMessage);
+    bool ExpectKeyword(const char* pcName);
+    bool ExpectPunct(char c, const char* pcName);
+    bool ExpectKind(NSFScanner::TokenKind eKind, const char* pcName, Token& kOut);
+    bool ReadFloats(std::uint32_t uiCount, float* pfOut);
+    // A float list of any length up to MAX_FLOATS; stops before the token after the last float.
+    bool ReadFloatList(std::vector<float>& kOut);
+    bool ReadTupleRange(std::vector<float>& kLow, std::vector<float>& kHigh);
+
+    bool ParseShader();
+    bool ParseAttributes(bool bGlobal);
+    bool ParseAttribute();
+    bool ParseObjects();
+    bool ParsePackingDef();
+    bool ParsePackingEntry();
+    bool ParseUserData();
+    bool ParseUserDataEntry();
+
+    void AttributeFailed(const char* pcOperation, const std::string& kName);
+
+    NSFScanner m_kScanner;
+    Token m_kToken;
+    std::string m_kPath;
+    int m_iErrors = -1;
+    bool m_bStopped = false;
+    Context m_kContext;
+    std::vector<NSBShaderPtr>* m_pkShaders = nullptr;
+};

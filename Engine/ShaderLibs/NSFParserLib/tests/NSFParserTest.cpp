@@ -1,0 +1,236 @@
+// The text shader scanner and the parser of the shader-level blocks, checked against shaders built in code.
+#include "NSBUserDefinedDataBlock.h"
+#include "NSBUserDefinedDataSet.h"
+#include "NSFParser.h"
+#include "NSFScanner.h"
+#include "NiMemStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<NSFScanner::Token> Scan(const std::string& kText, int* piLine = nullptr)
+{
+    NSFScanner kScanner;
+    kScanner.SetInput(kText.data(), kText.size());
+    std::vector<NSFScanner::Token> kTokens;
+    for (;;)
+    {
+        NSFScanner::Token kToken;
+        kScanner.Next(kToken);
+        if (kToken.m_eKind == NSFScanner::TOKEN_END || kToken.m_eKind == NSFScanner::TOKEN_BAD_COMMENT)
+            break;
+        kTokens.push_back(kToken);
+    }
+    if (piLine)
+        *piLine = kScanner.GetLine();
+    return kTokens;
+}
+
+std::string Names(const std::vector<NSFScanner::Token>& kTokens)
+{
+    std::string kNames;
+    for (const NSFScanner::Token& kToken : kTokens)
+        kNames += (kNames.empty() ? "" : " ") + kToken.m_kName;
+    return kNames;
+}
+
+std::vector<std::uint8_t> Bytes(const NSBShader& kShader)
+{
+    NiMemStream kStream;
+    EXPECT_TRUE(kShader.SaveBinary(kStream, false));
+    const auto* pucData = static_cast<const std::uint8_t*>(kStream.GetData());
+    return std::vector<std::uint8_t>(pucData, pucData + kStream.GetSize());
+}
+
+int ParseText(const std::string& kText, std::vector<NSBShaderPtr>& kShaders)
+{
+    NSFParser kParser;
+    return kParser.Parse("test.nsf", kText.data(), kText.size(), kShaders);
+}
+} // namespace
+
+TEST(NSFScanner, TokensOfTexts)
+{
+    struct Case
+    {
+        std::string m_kText;
+        std::string m_kNames;
+    };
+    const Case akCases[] = {
+        {"NSFSHADER nsfshader NsfShader", "NSFSHADER NSFSHADER NSFSHADER"},
+        {"-5", "N_INT"},
+        {"- 5", "MINUS N_INT"},
+        {"1e5", "N_STRING"},
+        {"1.e5", "N_FLOAT"},
+        {"1.0a", "PATH"},
+        {"/ab", "PATH"},
+        {"/a", "FORWARDSLASH N_STRING"},
+        {"a.b.c", "PATH N_STRING"},
+        {"v2.0 0x1F", "N_VERSION N_HEX"},
+        {"TRUE false", "N_BOOL N_BOOL"},
+        {"TEXF_GAUSSIANQUAD", "N_STRING"},
+        {"GLOBAL_ATTRIBUTES PDP_DIFFUSE PDT_D3DCOLOR", "GLOBALATTRIBUTES PDP_COLOR PDT_UBYTECOLOR"},
+        {"\"a b\" _ |", "N_QUOTE UNDERSCORE OR"},
+        {"a /* x\ny */ b // c", "N_STRING N_STRING"},
+        {std::string("a \xFF b"), "N_STRING"},
+        {"a ~ b", "N_STRING N_STRING"},
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_EQ(Names(Scan(kCase.m_kText)), kCase.m_kNames) << kCase.m_kText;
+
+    EXPECT_EQ(Scan("-5")[0].m_iValue, -5);
+    EXPECT_EQ(Scan("0x1F")[0].m_uiValue, 31u);
+    EXPECT_EQ(Scan("0xFFFFFFFF")[0].m_uiValue, 4294967295u);
+    EXPECT_EQ(Scan("0x123456789")[0].m_uiValue, 0x23456789u);
+    EXPECT_EQ(Scan("v2.0")[0].m_uiValue, 0xFFFE0200u);
+    EXPECT_FLOAT_EQ(Scan("1.e5")[0].m_fValue, 1e5f);
+    EXPECT_EQ(Scan("\"ab\"")[0].m_kText, "ab");
+}
+
+TEST(NSFScanner, LineCounting)
+{
+    int iLine = 0;
+    Scan("a\n// closing comment without newline", &iLine);
+    EXPECT_EQ(iLine, 3);
+    // Newlines inside a quoted string are not counted.
+    Scan("\"two\nlines\"\nb", &iLine);
+    EXPECT_EQ(iLine, 2);
+    Scan("/* one\ntwo\n*/", &iLine);
+    EXPECT_EQ(iLine, 3);
+}
+
+TEST(NSFParser, ShaderLevelBlocksMatchAShaderBuiltInCode)
+{
+    const std::string kText = R"(
+// A shader with every shader-level block.
+NSFShader Sample
+{
+    "ab" "cd"
+    attributes
+    {
+        ATTRIB_BOOL Flag ARTIST TRUE
+        ATTRIB_UINT Count HIDDEN 3 [0.7 10.9]
+        ATTRIB_FLOAT Scale ARTIST 1.5 [0.0 2.0]
+        ATTRIB_POINT2 Offset ARTIST 1.0, 2.0 [(0.0, 0.0) (4.0, 4.0)]
+        ATTRIB_COLOR Tint ARTIST 1.0, 0.5, 0.25
+        ATTRIB_COLOR TintA ARTIST 1.0, 0.5, 0.25, 1.0
+        ATTRIB_MATRIX3 Rot HIDDEN 1.0,0.0,0.0, 0.0,1.0,0.0, 0.0,0.0,1.0
+        ATTRIB_TEXTURE Base ARTIST 2 textures/base.dds
+        ATTRIB_BOOL Flag ARTIST FALSE
+    }
+    GLOBAL_ATTRIBUTES
+    {
+        ATTRIB_UINT GCount ARTIST 1 [0 10]
+    }
+    OBJECTS
+    {
+        EFFECT_SPOTLIGHT 0 Spot
+    }
+    PACKINGDEF Def
+    {
+        PDP_POSITION 0 PDT_FLOAT3
+        PDP_EXTRADATA 3 7 PDT_FLOAT4 PDTESS_DEFAULT PDU_TEXCOORD 1
+        PD_STREAM 1
+        PD_FIXEDFUNCTION TRUE
+    }
+    PACKINGDEF Later
+    {
+        PDP_NORMAL 1 PDT_FLOAT3
+    }
+    USERDEFINEDDATA Data
+    {
+        Name = "abc"
+        Count = 4
+        Pair = 1.0, 2.0
+    }
+}
+NSFSHADER Second { }
+)";
+    std::vector<NSBShaderPtr> kShaders;
+    ASSERT_EQ(ParseText(kText, kShaders), 0);
+    ASSERT_EQ(kShaders.size(), 2u);
+
+    NSBShaderPtr spExpected = new NSBShader;
+    spExpected->SetName("Sample");
+    spExpected->SetDescription("abcd");
+    NSBAttributeTable* pkTable = spExpected->GetAttributeTable();
+    const float afPoint[] = {1.0f, 2.0f};
+    const float afLow[] = {0.0f, 0.0f};
+    const float afHigh[] = {4.0f, 4.0f};
+    const float afTint[] = {1.0f, 0.5f, 0.25f, 1.0f};
+    const float afRot[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_TRUE(pkTable->AddAttribDesc_Bool("Flag", nullptr, false, true));
+    ASSERT_TRUE(pkTable->AddAttribDesc_UnsignedInt("Count", nullptr, true, 3, 0, 10));
+    ASSERT_TRUE(pkTable->AddAttribDesc_Float("Scale", nullptr, false, 1.5f, 0.0f, 2.0f));
+    ASSERT_TRUE(pkTable->AddAttribDesc_Point2("Offset", nullptr, false, afPoint, afLow, afHigh));
+    ASSERT_TRUE(pkTable->AddAttribDesc_Color("Tint", nullptr, false, afTint, nullptr, nullptr));
+    ASSERT_TRUE(pkTable->AddAttribDesc_ColorA("TintA", nullptr, false, afTint, nullptr, nullptr));
+    ASSERT_TRUE(pkTable->AddAttribDesc_Matrix3("Rot", nullptr, true, afRot));
+    ASSERT_TRUE(pkTable->AddAttribDesc_Texture("Base", nullptr, false, 2, "textures/base.dds"));
+    // Global tables drop unsigned-integer ranges.
+    ASSERT_TRUE(spExpected->GetGlobalAttributeTable()->AddAttribDesc_UnsignedInt("GCount", nullptr, false, 1, 0, 0));
+    ASSERT_TRUE(spExpected->GetObjectTable()->AddObject("Spot", 4, 0));
+    NSBPackingDef* pkDef = spExpected->GetPackingDef("Def", true);
+    ASSERT_TRUE(pkDef->AddPackingEntry(0, 0, 0, 2, 0, 14, 0));
+    ASSERT_TRUE(pkDef->AddPackingEntry(0, 7, 0x80000003u, 3, 0, 5, 1));
+    pkDef->SetFixedFunction(true);
+    // The stream set in the first definition carries into the next.
+    ASSERT_TRUE(spExpected->GetPackingDef("Later", true)->AddPackingEntry(1, 1, 3, 2, 0, 14, 0));
+    NiRefPtr<NSBUserDefinedDataSet> spSet = new NSBUserDefinedDataSet;
+    spExpected->SetUserDefinedDataSet(spSet);
+    NSBUserDefinedDataBlock* pkBlock = spSet->GetBlock("Data", true);
+    const std::int32_t iFour = 4;
+    ASSERT_TRUE(pkBlock->AddEntry("Name", 0x30000002u, 3, 3, "abc", true));
+    ASSERT_TRUE(pkBlock->AddEntry("Count", 0x30000003u, 4, 4, &iFour, true));
+    ASSERT_TRUE(pkBlock->AddEntry("Pair", 0x30000005u, 8, 4, afPoint, true));
+
+    EXPECT_EQ(Bytes(*kShaders[0]), Bytes(*spExpected));
+    EXPECT_STREQ(kShaders[1]->GetName(), "Second");
+
+    // What the writer wrote reads back into the same shader.
+    const std::vector<std::uint8_t> kWritten = Bytes(*kShaders[0]);
+    NiMemStream kStream(kWritten.data(), std::uint32_t(kWritten.size()));
+    NSBShaderPtr spReread = new NSBShader;
+    ASSERT_TRUE(spReread->LoadBinary(kStream));
+    EXPECT_EQ(Bytes(*spReread), kWritten);
+}
+
+TEST(NSFParser, SyntaxErrorsAreCounted)
+{
+    struct Case
+    {
+        const char* m_pcText;
+        int m_iErrors;
+    };
+    const Case akCases[] = {
+        {"NSFSHADER A { ATTRIBUTES { ATTRIB_FLOAT F ARTIST 1 } }", 1},
+        {"NSFSHADER A { ATTRIBUTES { ATTRIB_FLOAT F ARTIST 1.0 } }", 0},
+        {"NSFSHADER A {", 1},
+        {"NSFSHADER A { ATTRIBUTES { ATTRIB_STRING S ARTIST \"x\" } }", 1},
+        {"NSFSHADER A { ATTRIB }", 1},
+        {"NSFSHADER PROJECTED { }", 1},
+        {"NSFSHADER A { _ }", 1},
+        {"NSFSHADER A { } /* open", 1},
+        {"", 1},
+        {"NSFSHADER A { OBJECTS { EFFECT_POINTLIGHT 0 L EFFECT_POINTLIGHT 1 L } }", 0},
+    };
+    for (const Case& kCase : akCases)
+    {
+        std::vector<NSBShaderPtr> kShaders;
+        EXPECT_EQ(ParseText(kCase.m_pcText, kShaders), kCase.m_iErrors) << kCase.m_pcText;
+    }
+}
+
+TEST(NSFParser, DuplicateAttributeIsSkippedAndTheShaderKept)
+{
+    std::vector<NSBShaderPtr> kShaders;
+    ASSERT_EQ(ParseText("NSFSHADER A { ATTRIBUTES { ATTRIB_BOOL B ARTIST TRUE ATTRIB_UINT B ARTIST 1 } }", kShaders),
+              0);
+    ASSERT_EQ(kShaders.size(), 1u);
+    EXPECT_EQ(kShaders[0]->GetAttributeTable()->GetAttributeCount(), 1u);
+}
