@@ -3,6 +3,7 @@
 #include "NSBUserDefinedDataSet.h"
 #include "NSFParser.h"
 #include "NSFScanner.h"
+#include "NSFTestBytes.h"
 #include "NiMemStream.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,6 @@ std::string Names(const std::vector<NSFScanner::Token>& kTokens)
     for (const NSFScanner::Token& kToken : kTokens)
         kNames += (kNames.empty() ? "" : " ") + kToken.m_kName;
     return kNames;
-}
-
-std::vector<std::uint8_t> Bytes(const NSBShader& kShader)
-{
-    NiMemStream kStream;
-    EXPECT_TRUE(kShader.SaveBinary(kStream, false));
-    const auto* pucData = static_cast<const std::uint8_t*>(kStream.GetData());
-    return std::vector<std::uint8_t>(pucData, pucData + kStream.GetSize());
 }
 
 int ParseText(const std::string& kText, std::vector<NSBShaderPtr>& kShaders)
@@ -189,15 +182,15 @@ NSFSHADER Second { }
     ASSERT_TRUE(pkBlock->AddEntry("Count", 0x30000003u, 4, 4, &iFour, true));
     ASSERT_TRUE(pkBlock->AddEntry("Pair", 0x30000005u, 8, 4, afPoint, true));
 
-    EXPECT_EQ(Bytes(*kShaders[0]), Bytes(*spExpected));
+    EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
     EXPECT_STREQ(kShaders[1]->GetName(), "Second");
 
     // What the writer wrote reads back into the same shader.
-    const std::vector<std::uint8_t> kWritten = Bytes(*kShaders[0]);
+    const std::vector<std::uint8_t> kWritten = NSFTestBytes(*kShaders[0]);
     NiMemStream kStream(kWritten.data(), std::uint32_t(kWritten.size()));
     NSBShaderPtr spReread = new NSBShader;
     ASSERT_TRUE(spReread->LoadBinary(kStream));
-    EXPECT_EQ(Bytes(*spReread), kWritten);
+    EXPECT_EQ(NSFTestBytes(*spReread), kWritten);
 }
 
 TEST(NSFParser, SyntaxErrorsAreCounted)
