@@ -1,11 +1,15 @@
 #include "NSFParser.h"
 
+#include "NSBImplementation.h"
+#include "NSBPass.h"
+#include "NSBRequirements.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NiShaderRegistry.h"
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -176,6 +180,47 @@ bool NSFParser::ReadTupleRange(std::vector<float>& kLow, std::vector<float>& kHi
            ExpectPunct(')', "R_PARENTHESE") && ExpectPunct(']', "R_BRACKET");
 }
 
+bool NSFParser::ParseDescription(std::string& kText)
+{
+    if (!IsKind(NSFScanner::TOKEN_QUOTE))
+        return false;
+    // Consecutive quoted strings join into one text of at most 6143 characters, or the first piece's length.
+    kText = m_kToken.m_kText;
+    const std::size_t stLimit = std::max<std::size_t>(kText.size(), NSFScanner::MAX_QUOTE - 1);
+    Advance();
+    while (!m_bStopped && IsKind(NSFScanner::TOKEN_QUOTE))
+    {
+        kText += m_kToken.m_kText;
+        if (kText.size() > stLimit)
+            kText.resize(stLimit);
+        Advance();
+    }
+    return true;
+}
+
+// One to four platform names separated by "|": "DX9" and "XENON" in any case give their bits, others none.
+bool NSFParser::ParsePlatformList(std::uint32_t& uiMask)
+{
+    uiMask = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i > 0)
+        {
+            if (!IsPunct('|'))
+                break;
+            Advance();
+        }
+        Token kName;
+        if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
+            return false;
+        if (strcasecmp(kName.m_kText.c_str(), "DX9") == 0)
+            uiMask |= NSBRequirements::PLATFORM_DX9;
+        else if (strcasecmp(kName.m_kText.c_str(), "XENON") == 0)
+            uiMask |= NSBRequirements::PLATFORM_XENON;
+    }
+    return !m_bStopped;
+}
+
 bool NSFParser::ParseShader()
 {
     Advance(); // NSFSHADER
@@ -189,21 +234,9 @@ bool NSFParser::ParseShader()
     m_pkShaders->push_back(spShader);
     m_kContext.m_pkShader = spShader;
 
-    if (IsKind(NSFScanner::TOKEN_QUOTE))
-    {
-        // Consecutive quoted strings join into one text of at most 6143 characters, or the first piece's length.
-        std::string kText = m_kToken.m_kText;
-        const std::size_t stLimit = std::max<std::size_t>(kText.size(), NSFScanner::MAX_QUOTE - 1);
-        Advance();
-        while (!m_bStopped && IsKind(NSFScanner::TOKEN_QUOTE))
-        {
-            kText += m_kToken.m_kText;
-            if (kText.size() > stLimit)
-                kText.resize(stLimit);
-            Advance();
-        }
-        spShader->SetDescription(kText.c_str());
-    }
+    std::string kDescription;
+    if (ParseDescription(kDescription))
+        spShader->SetDescription(kDescription.c_str());
     while (!m_bStopped)
     {
         if (IsPunct('}'))
@@ -223,6 +256,8 @@ bool NSFParser::ParseShader()
             bOk = ParsePackingDef();
         else if (IsKeyword("USERDEFINEDDATA"))
             bOk = ParseUserData();
+        else if (IsKeyword("IMPLEMENTATION"))
+            bOk = ParseImplementation();
         else
             return SyntaxError({});
         if (!bOk)
@@ -563,12 +598,22 @@ bool NSFParser::ParseUserData()
     Token kName;
     if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
         return false;
+    // The owner is the current pass, else the current implementation, else the shader.
+    NSBPass* pkPass = m_kContext.m_pkPass;
+    NSBImplementation* pkImpl = m_kContext.m_pkImplementation;
     NSBShader* pkShader = m_kContext.m_pkShader;
-    NSBUserDefinedDataSet* pkSet = pkShader->GetUserDefinedDataSet();
+    NSBUserDefinedDataSet* pkSet = pkPass   ? pkPass->GetUserDefinedDataSet()
+                                   : pkImpl ? pkImpl->GetUserDefinedDataSet()
+                                            : pkShader->GetUserDefinedDataSet();
     if (!pkSet)
     {
         pkSet = new NSBUserDefinedDataSet;
-        pkShader->SetUserDefinedDataSet(pkSet);
+        if (pkPass)
+            pkPass->SetUserDefinedDataSet(pkSet);
+        else if (pkImpl)
+            pkImpl->SetUserDefinedDataSet(pkSet);
+        else
+            pkShader->SetUserDefinedDataSet(pkSet);
     }
     m_kContext.m_pkUserDataSet = pkSet;
     NSBUserDefinedDataBlock* pkBlock = pkSet->GetBlock(kName.m_kText.c_str(), false);
@@ -651,4 +696,258 @@ bool NSFParser::ParseUserDataEntry()
                                       m_kPath.c_str(), m_kScanner.GetLine(), kKey.c_str());
     }
     return true;
+}
+
+bool NSFParser::ParseImplementation()
+{
+    Advance();
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    // An implementation of an existing name continues it (same object and index).
+    NSBImplementation* pkImpl = m_kContext.m_pkShader->GetOrCreateImplementation(
+        kName.m_kText.c_str(), true, m_kContext.m_uiImplementationCounter);
+    if (pkImpl && pkImpl->GetIndex() == m_kContext.m_uiImplementationCounter)
+        ++m_kContext.m_uiImplementationCounter;
+    m_kContext.m_pkImplementation = pkImpl;
+    m_kContext.m_uiPassCounter = 0;
+    std::string kDescription;
+    if (ParseDescription(kDescription) && pkImpl)
+        pkImpl->SetDescription(kDescription.c_str());
+    while (!m_bStopped && !IsPunct('}'))
+    {
+        bool bOk = false;
+        if (IsKeyword("PACKINGDEF"))
+            bOk = ParsePackingDefUse();
+        else if (IsKeyword("PASS"))
+            bOk = ParsePass();
+        else if (IsKeyword("REQUIREMENTS"))
+            bOk = ParseRequirements();
+        else if (IsKeyword("USERDEFINEDDATA"))
+            bOk = ParseUserData();
+        else if (IsKeyword("CLASSNAME"))
+        {
+            Advance();
+            if (!ExpectPunct('=', "ASSIGN"))
+                return false;
+            if (!IsKind(NSFScanner::TOKEN_IDENT) && !IsKind(NSFScanner::TOKEN_QUOTE))
+                return SyntaxError({"N_STRING", "N_QUOTE"});
+            if (pkImpl)
+                pkImpl->SetClassName(m_kToken.m_kText.c_str());
+            Advance();
+            bOk = !m_bStopped;
+        }
+        else
+            return SyntaxError({});
+        if (!bOk)
+            return false;
+    }
+    m_kContext.m_pkImplementation = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParsePackingDefUse()
+{
+    Advance();
+    Token kName;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
+        return false;
+    if (!m_kContext.m_pkShader->GetPackingDef(kName.m_kText.c_str(), false))
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    PackingDefinition %s\n    at line %d\n    NOT FOUND!\n",
+                                      m_kPath.c_str(), kName.m_kText.c_str(), m_kScanner.GetLine());
+    }
+    else if (m_kContext.m_pkImplementation)
+    {
+        m_kContext.m_pkImplementation->SetPackingDef(kName.m_kText.c_str());
+    }
+    return true;
+}
+
+bool NSFParser::ParseRequirements()
+{
+    Advance();
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBRequirements kDropped;
+    NSBRequirements* pkReq =
+        m_kContext.m_pkImplementation ? m_kContext.m_pkImplementation->GetRequirements() : nullptr;
+    NSBRequirements& kReq = pkReq ? *pkReq : kDropped;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        Token kKey = m_kToken;
+        if (!IsKind(NSFScanner::TOKEN_KEYWORD) && !IsKind(NSFScanner::TOKEN_IDENT))
+            return SyntaxError({});
+        Advance();
+        if (!ExpectPunct('=', "ASSIGN"))
+            return false;
+        Token kValue;
+        const std::string& kWhat = kKey.m_kName;
+        if (kKey.m_eKind == NSFScanner::TOKEN_IDENT)
+        {
+            if (!ExpectKind(NSFScanner::TOKEN_BOOL, "N_BOOL", kValue))
+                return false;
+            const char* pcKey = kKey.m_kText.c_str();
+            if (strcasecmp(pcKey, "USESNIRENDERSTATE") == 0)
+                kReq.m_bUsesNiRenderState = kValue.m_bValue;
+            else if (strcasecmp(pcKey, "USESNILIGHTSTATE") == 0)
+                kReq.m_bUsesNiLightState = kValue.m_bValue;
+            else if (strcasecmp(pcKey, "SOFTWAREVPREQUIRED") == 0)
+                kReq.m_bSoftwareVPRequired = kValue.m_bValue;
+            else if (strcasecmp(pcKey, "SOFTWAREVPFALLBACK") == 0)
+                kReq.m_bSoftwareVPFallback = kValue.m_bValue;
+        }
+        else if (kWhat == "VSVERSION" || kWhat == "PSVERSION" || kWhat == "USERVERSION")
+        {
+            if (!ExpectKind(NSFScanner::TOKEN_VERSION, "N_VERSION", kValue))
+                return false;
+            if (kWhat == "VSVERSION")
+                kReq.m_uiVSVersion = kValue.m_uiValue;
+            else if (kWhat == "PSVERSION")
+                kReq.m_uiPSVersion = 0xFFFF0000u | (kValue.m_uiValue & 0xFFFFu);
+            else
+                kReq.m_uiUserVersion = kValue.m_uiValue;
+        }
+        else if (kWhat == "PLATFORM")
+        {
+            if (!ParsePlatformList(kReq.m_uiPlatformFlags))
+                return false;
+        }
+        else if (kWhat == "BONESPERPARTITION" || kWhat == "BINORMALTANGENTUVSOURCE")
+        {
+            if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+                return false;
+            (kWhat == "BONESPERPARTITION" ? kReq.m_uiBonesPerPartition : kReq.m_uiBinormalTangentUVSource) =
+                std::uint32_t(kValue.m_iValue);
+        }
+        else if (kWhat == "BINORMALTANGENTMETHOD")
+        {
+            if (IsKeyword("NBTMETHOD_NONE"))
+                kReq.m_uiBinormalTangentMethod = 0;
+            else if (IsKeyword("NBTMETHOD_NI"))
+                kReq.m_uiBinormalTangentMethod = 0x1000;
+            else if (IsKeyword("NBTMETHOD_ATI"))
+                kReq.m_uiBinormalTangentMethod = 0x3000;
+            else if (IsKeyword("NBTMETHOD_MAX"))
+            {
+                NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for BinormalTangentMethod Requirement\n    at line %d\n",
+                                              m_kPath.c_str(), m_kScanner.GetLine());
+                kReq.m_uiBinormalTangentMethod = 0x1000;
+            }
+            else
+                return SyntaxError({"NBTMETHOD_NONE", "NBTMETHOD_NI", "NBTMETHOD_MAX", "NBTMETHOD_ATI"});
+            Advance();
+        }
+        else
+            return SyntaxError({});
+    }
+    if (m_bStopped)
+        return false;
+    if (pkReq)
+        m_kContext.m_pkShader->AddRequirements(*pkReq);
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParsePass()
+{
+    Advance();
+    if (IsKind(NSFScanner::TOKEN_IDENT))
+        Advance(); // the pass name is read and not stored
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBImplementation* pkImpl = m_kContext.m_pkImplementation;
+    m_kContext.m_pkPass = pkImpl ? pkImpl->GetPass(m_kContext.m_uiPassCounter, true) : nullptr;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        bool bOk = false;
+        if (IsKeyword("VSPROGRAM"))
+            bOk = ParseProgram(true);
+        else if (IsKeyword("PSPROGRAM"))
+            bOk = ParseProgram(false);
+        else if (IsKeyword("USERDEFINEDDATA"))
+            bOk = ParseUserData();
+        else
+            return SyntaxError({});
+        if (!bOk)
+            return false;
+    }
+    m_kContext.m_pkPass = nullptr;
+    ++m_kContext.m_uiPassCounter;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParseProgram(bool bVertex)
+{
+    Advance();
+    NSBPass* pkPass = m_kContext.m_pkPass;
+    NSBPass::Program kDropped;
+    NSBPass::Program& kProgram = !pkPass ? kDropped : bVertex ? pkPass->GetVertexProgram() : pkPass->GetPixelProgram();
+    auto IsFile = [this] {
+        return IsKind(NSFScanner::TOKEN_PATH) || IsKind(NSFScanner::TOKEN_IDENT) || IsKind(NSFScanner::TOKEN_QUOTE);
+    };
+    if (!IsPunct('{'))
+    {
+        // Short form: the file for both platforms, then an optional entry point and shader target.
+        if (!IsFile())
+            return SyntaxError({});
+        kProgram.m_kFile = kProgram.m_kFile2 = m_kToken.m_kText;
+        Advance();
+        if (!m_bStopped && IsKind(NSFScanner::TOKEN_IDENT))
+        {
+            kProgram.m_kEntryPoint = m_kToken.m_kText;
+            Advance();
+            if (!m_bStopped && IsKind(NSFScanner::TOKEN_IDENT))
+            {
+                kProgram.m_kTarget = m_kToken.m_kText;
+                Advance();
+            }
+        }
+        return !m_bStopped;
+    }
+    Advance();
+    if (!ExpectKeyword("PLATFORM") || !ExpectPunct('=', "ASSIGN") || !ParsePlatformList(m_kContext.m_uiPlatformMask))
+        return false;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        const std::string kWhat = m_kToken.m_kName;
+        const bool bKnown = IsKind(NSFScanner::TOKEN_KEYWORD) &&
+                            (kWhat == "PROGRAM" || kWhat == "ENTRYPOINT" || kWhat == "SHADERTARGET" ||
+                             (bVertex && kWhat == "SOFTWAREVP"));
+        if (!bKnown)
+            return SyntaxError({});
+        Advance();
+        if (!ExpectPunct('=', "ASSIGN"))
+            return false;
+        if (kWhat == "SOFTWAREVP")
+        {
+            Token kValue;
+            if (!ExpectKind(NSFScanner::TOKEN_BOOL, "N_BOOL", kValue))
+                return false;
+            if (pkPass)
+                pkPass->SetSoftwareVertexProcessing(kValue.m_bValue);
+            continue;
+        }
+        if (kWhat == "PROGRAM" ? !IsFile() : !IsKind(NSFScanner::TOKEN_IDENT))
+            return SyntaxError({});
+        const std::string& kText = m_kToken.m_kText;
+        if (kWhat == "PROGRAM")
+        {
+            if (m_kContext.m_uiPlatformMask & NSBRequirements::PLATFORM_DX9)
+                kProgram.m_kFile = kText;
+            if (m_kContext.m_uiPlatformMask & NSBRequirements::PLATFORM_XENON)
+                kProgram.m_kFile2 = kText;
+        }
+        else if (kWhat == "ENTRYPOINT")
+            kProgram.m_kEntryPoint = kText;
+        else
+            kProgram.m_kTarget = kText;
+        Advance();
+    }
+    return ExpectPunct('}', "R_ACCOLADE");
 }

@@ -35,6 +35,11 @@ private:
         NSBPackingDef* m_pkPackingDef = nullptr;
         std::uint32_t m_uiStream = 0;
         bool m_bFixedFunction = false;
+        NSBImplementation* m_pkImplementation = nullptr;
+        std::uint32_t m_uiImplementationCounter = 0;
+        std::uint32_t m_uiPassCounter = 0;
+        NSBPass* m_pkPass = nullptr;
+        std::uint32_t m_uiPlatformMask = 0;
         NSBUserDefinedDataSet* m_pkUserDataSet = nullptr;
         NSBUserDefinedDataBlock* m_pkUserDataBlock = nullptr;
     };
@@ -53,7 +58,15 @@ private:
     bool ReadFloatList(std::vector<float>& kOut);
     bool ReadTupleRange(std::vector<float>& kLow, std::vector<float>& kHigh);
 
+    // Joined quoted strings, when the next token is one.
+    bool ParseDescription(std::string& kText);
+    bool ParsePlatformList(std::uint32_t& uiMask);
     bool ParseShader();
+    bool ParseImplementation();
+    bool ParsePackingDefUse();
+    bool ParseRequirements();
+    bool ParsePass();
+    bool ParseProgram(bool bVertex);
     bool ParseAttributes(bool bGlobal);
     bool ParseAttribute();
     bool ParseObjects();

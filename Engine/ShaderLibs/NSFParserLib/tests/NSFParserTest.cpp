@@ -1,4 +1,7 @@
 // The text shader scanner and the parser of the shader-level blocks, checked against shaders built in code.
+#include "NSBImplementation.h"
+#include "NSBPass.h"
+#include "NSBRequirements.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NSFParser.h"
@@ -226,4 +229,98 @@ TEST(NSFParser, DuplicateAttributeIsSkippedAndTheShaderKept)
               0);
     ASSERT_EQ(kShaders.size(), 1u);
     EXPECT_EQ(kShaders[0]->GetAttributeTable()->GetAttributeCount(), 1u);
+}
+
+TEST(NSFParser, ImplementationsMatchAShaderBuiltInCode)
+{
+    const std::string kText = R"(
+NSFSHADER Impl
+{
+    PACKINGDEF Def { PDP_POSITION 0 PDT_FLOAT3 }
+    IMPLEMENTATION Main
+    {
+        "main " "path"
+        REQUIREMENTS
+        {
+            VSVERSION = v1.1
+            PSVERSION = v2.0
+            USERVERSION = v1.0
+            PLATFORM = DX9 | XENON
+            BONESPERPARTITION = 4
+            BINORMALTANGENTMETHOD = NBTMETHOD_MAX
+            UsesNiRenderState = TRUE
+            SoftwareVPFallback = TRUE
+            Unknown = TRUE
+        }
+        PACKINGDEF Def
+        CLASSNAME = "MyClass"
+        PASS First
+        {
+            VSPROGRAM shaders/skin.vsh main vs_1_1
+            PSPROGRAM { PLATFORM = XENON PROGRAM = x.psh ENTRYPOINT = pmain }
+        }
+        PASS { VSPROGRAM { PLATFORM = dx9 PROGRAM = "b.vsh" SOFTWAREVP = TRUE } }
+        PASS { USERDEFINEDDATA U { k = 1 } }
+    }
+    IMPLEMENTATION Other
+    {
+        PACKINGDEF Later
+        PASS { PSPROGRAM p }
+    }
+    PACKINGDEF Later { PDP_NORMAL 1 }
+}
+)";
+    std::vector<NSBShaderPtr> kShaders;
+    ASSERT_EQ(ParseText(kText, kShaders), 0);
+    ASSERT_EQ(kShaders.size(), 1u);
+
+    NSBShaderPtr spExpected = new NSBShader;
+    spExpected->SetName("Impl");
+    ASSERT_TRUE(spExpected->GetPackingDef("Def", true)->AddPackingEntry(0, 0, 0, 2, 0, 14, 0));
+    NSBImplementation* pkMain = spExpected->GetOrCreateImplementation("Main", true, 0);
+    pkMain->SetDescription("main path");
+    NSBRequirements* pkReq = pkMain->GetRequirements();
+    pkReq->m_uiVSVersion = 0xFFFE0101u;
+    pkReq->m_uiPSVersion = 0xFFFF0200u;
+    pkReq->m_uiUserVersion = 0xFFFE0100u;
+    pkReq->m_uiPlatformFlags = 10;
+    pkReq->m_uiBonesPerPartition = 4;
+    pkReq->m_uiBinormalTangentMethod = 0x1000;
+    pkReq->m_bUsesNiRenderState = true;
+    pkReq->m_bSoftwareVPFallback = true;
+    spExpected->AddRequirements(*pkReq);
+    pkMain->SetPackingDef("Def");
+    pkMain->SetClassName("MyClass");
+    NSBPass* pkPass = pkMain->GetPass(0, true);
+    pkPass->GetVertexProgram() = {"shaders/skin.vsh", "shaders/skin.vsh", "main", "vs_1_1"};
+    pkPass->GetPixelProgram() = {"", "x.psh", "pmain", ""};
+    pkPass = pkMain->GetPass(1, true);
+    pkPass->GetVertexProgram() = {"b.vsh", "", "", ""};
+    pkPass->SetSoftwareVertexProcessing(true);
+    pkPass = pkMain->GetPass(2, true);
+    NiRefPtr<NSBUserDefinedDataSet> spSet = new NSBUserDefinedDataSet;
+    pkPass->SetUserDefinedDataSet(spSet);
+    const std::int32_t iOne = 1;
+    ASSERT_TRUE(spSet->GetBlock("U", true)->AddEntry("k", 0x30000003u, 4, 4, &iOne, true));
+    // The second implementation's passes start again at 0; its packing definition stood later: not found.
+    NSBImplementation* pkOther = spExpected->GetOrCreateImplementation("Other", true, 1);
+    pkOther->GetPass(0, true)->GetPixelProgram() = {"p", "p", "", ""};
+    ASSERT_TRUE(spExpected->GetPackingDef("Later", true)->AddPackingEntry(0, 1, 3, 0x7FFFFFFFu, 0, 14, 0));
+
+    EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
+    EXPECT_EQ(kShaders[0]->GetMaxVertexShaderVersion(), 0xFFFE0101u);
+}
+
+TEST(NSFParser, PlatformNames)
+{
+    const std::pair<const char*, std::uint32_t> akCases[] = {
+        {"DX9 | XENON", 10}, {"dx9", 2}, {"Other", 0}, {"xenon | dx9 | a | b", 10}};
+    for (const auto& [pcList, uiFlags] : akCases)
+    {
+        std::vector<NSBShaderPtr> kShaders;
+        const std::string kText =
+            std::string("NSFSHADER S { IMPLEMENTATION I { REQUIREMENTS { PLATFORM = ") + pcList + " } } }";
+        ASSERT_EQ(ParseText(kText, kShaders), 0) << pcList;
+        EXPECT_EQ(kShaders[0]->GetImplementation(0)->GetRequirements()->m_uiPlatformFlags, uiFlags) << pcList;
+    }
 }
