@@ -2,7 +2,10 @@
 
 #include "NSBImplementation.h"
 #include "NSBPass.h"
+#include "NSBRenderStates.h"
 #include "NSBRequirements.h"
+#include "NSBStateGroup.h"
+#include "NSBTextureStage.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NiShaderRegistry.h"
@@ -39,6 +42,8 @@ int NSFParser::Parse(const char* pcPath, const char* pcData, std::size_t stSize,
     m_iErrors = -1;
     m_bStopped = false;
     m_kContext = Context();
+    m_uiPendingState = m_uiPendingValue = 0;
+    m_bPendingValid = m_bUseMapValue = false;
     m_pkShaders = &kShaders;
     m_kScanner.SetInput(pcData, stSize);
     Advance();
@@ -725,6 +730,8 @@ bool NSFParser::ParseImplementation()
             bOk = ParseRequirements();
         else if (IsKeyword("USERDEFINEDDATA"))
             bOk = ParseUserData();
+        else if (IsKeyword("RENDERSTATES"))
+            bOk = ParseRenderStates();
         else if (IsKeyword("CLASSNAME"))
         {
             Advance();
@@ -870,6 +877,12 @@ bool NSFParser::ParsePass()
             bOk = ParseProgram(false);
         else if (IsKeyword("USERDEFINEDDATA"))
             bOk = ParseUserData();
+        else if (IsKeyword("RENDERSTATES"))
+            bOk = ParseRenderStates();
+        else if (IsKeyword("STAGE"))
+            bOk = ParseStage();
+        else if (IsKeyword("SAMPLER"))
+            bOk = ParseSampler();
         else
             return SyntaxError({});
         if (!bOk)
@@ -950,4 +963,529 @@ bool NSFParser::ParseProgram(bool bVertex)
         Advance();
     }
     return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::IsKeywordPrefix(const char* pcPrefix) const
+{
+    return m_kToken.m_eKind == NSFScanner::TOKEN_KEYWORD && m_kToken.m_kName.rfind(pcPrefix, 0) == 0;
+}
+
+bool NSFParser::ParseAttributeReference(std::string& kName, bool& bFound)
+{
+    bFound = false;
+    if (!IsPunct('<'))
+        return true;
+    Advance();
+    Token kIdent;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kIdent) || !ExpectPunct('>', "R_ANGLEBRACKET"))
+        return false;
+    kName = kIdent.m_kText;
+    bFound = true;
+    return true;
+}
+
+bool NSFParser::ParseRenderStates()
+{
+    Advance();
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBStateGroup* pkGroup = m_kContext.m_pkPass             ? m_kContext.m_pkPass->GetRenderStateGroup(true)
+                             : m_kContext.m_pkImplementation ? m_kContext.m_pkImplementation->GetRenderStateGroup(true)
+                                                             : nullptr;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        Token kName;
+        if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('=', "ASSIGN"))
+            return false;
+        const std::uint32_t uiState = NSFRenderStateFromName(kName.m_kText.c_str());
+        m_bPendingValid = false;
+        if (uiState == 0x7FFFFFFFu)
+        {
+            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    InvalidRenderState (%s)\n    at line %d\n",
+                                          m_kPath.c_str(), kName.m_kText.c_str(), m_kScanner.GetLine());
+        }
+        else if (uiState == 0x7FFFFFFEu)
+        {
+            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    DeprecatedRenderState (%s)\n    at line %d\n",
+                                          m_kPath.c_str(), kName.m_kText.c_str(), m_kScanner.GetLine());
+        }
+        const bool bState = uiState < 0x7FFFFFFEu;
+        m_uiPendingState = uiState;
+        std::string kReference;
+        bool bReference = false;
+        if (IsKind(NSFScanner::TOKEN_BOOL))
+        {
+            m_uiPendingValue = m_kToken.m_bValue ? 1 : 0;
+            m_bPendingValid = bState;
+            Advance();
+        }
+        else if (IsKind(NSFScanner::TOKEN_FLOAT))
+        {
+            std::memcpy(&m_uiPendingValue, &m_kToken.m_fValue, 4);
+            m_bPendingValid = bState;
+            Advance();
+        }
+        else if (IsKind(NSFScanner::TOKEN_HEX) || IsKind(NSFScanner::TOKEN_INT))
+        {
+            m_uiPendingValue = IsKind(NSFScanner::TOKEN_HEX) ? m_kToken.m_uiValue : std::uint32_t(m_kToken.m_iValue);
+            m_bPendingValid = bState;
+            Advance();
+        }
+        else if (IsKind(NSFScanner::TOKEN_IDENT))
+        {
+            if (bState)
+            {
+                if (NSFRenderStateValueFromName(uiState, m_kToken.m_kText.c_str(), m_uiPendingValue))
+                    m_bPendingValid = true;
+                else
+                    NiShaderRegistry::ReportError(1, true,
+                                                  "* PARSE ERROR: %s\n    Invalid RenderStateValue (%s)\n    at line %d\n",
+                                                  m_kPath.c_str(), m_kToken.m_kText.c_str(), m_kScanner.GetLine());
+            }
+            Advance();
+        }
+        else if (IsPunct('<'))
+        {
+            if (!ParseAttributeReference(kReference, bReference))
+                return false;
+        }
+        else
+            return SyntaxError({});
+        bool bSave = false;
+        if (!m_bStopped && IsKeyword("SAVE"))
+        {
+            bSave = true;
+            Advance();
+        }
+        if (m_bStopped)
+            return false;
+        if (m_bPendingValid && pkGroup)
+            pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, false);
+    }
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParseArgument(std::uint32_t& uiValue)
+{
+    static const char* const s_apcSources[] = {"TA_CURRENT", "TA_DIFFUSE", "TA_SELECTMASK", "TA_SPECULAR",
+                                               "TA_TEMP",    "TA_TEXTURE", "TA_TFACTOR"};
+    bool bSource = false;
+    for (const char* pcSource : s_apcSources)
+        bSource = bSource || IsKeyword(pcSource);
+    if (!bSource)
+        return SyntaxError({});
+    uiValue = m_kToken.m_uiValue;
+    Advance();
+    for (int i = 0; i < 2 && !m_bStopped && (IsKeyword("TA_ALPHAREPLICATE") || IsKeyword("TA_COMPLEMENT")); ++i)
+    {
+        uiValue |= m_kToken.m_uiValue;
+        Advance();
+    }
+    return !m_bStopped;
+}
+
+bool NSFParser::ParseStage()
+{
+    Advance();
+    Token kIndex;
+    if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kIndex))
+        return false;
+    if (IsKind(NSFScanner::TOKEN_IDENT))
+        Advance(); // the stage name is read and not stored
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBPass* pkPass = m_kContext.m_pkPass;
+    m_kContext.m_pkStage =
+        pkPass && kIndex.m_iValue >= 0 ? pkPass->GetStage(std::uint32_t(kIndex.m_iValue), true) : nullptr;
+    if (m_kContext.m_pkStage)
+        m_kContext.m_pkStage->SetUseTextureTransformation(false);
+    NSBStateGroup* pkGroup = m_kContext.m_pkStage ? m_kContext.m_pkStage->GetTextureStageGroup(true) : nullptr;
+    while (!m_bStopped && !IsPunct('}'))
+    {
+        if (!ParseStageEntry(pkGroup))
+            return false;
+    }
+    m_kContext.m_pkStage = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParseStageEntry(NSBStateGroup* pkGroup)
+{
+    if (IsKeyword("TSS_TEXTURE"))
+    {
+        Advance();
+        return ExpectPunct('=', "ASSIGN") && ParseTexture();
+    }
+    if (IsKeyword("TSS_TEXTRANSMATRIX"))
+    {
+        Advance();
+        return ExpectPunct('=', "ASSIGN") && ParseTextureTransform();
+    }
+    if (!IsKeywordPrefix("TSS_"))
+        return SyntaxError({});
+    const std::string kEntry = m_kToken.m_kName;
+    m_uiPendingState = m_kToken.m_uiValue;
+    m_bPendingValid = false;
+    Advance();
+    if (!ExpectPunct('=', "ASSIGN"))
+        return false;
+    NSBTextureStage* pkStage = m_kContext.m_pkStage;
+    if (kEntry == "TSS_COLOROP" || kEntry == "TSS_ALPHAOP")
+    {
+        if (!IsKeywordPrefix("TOP_"))
+            return SyntaxError({});
+        m_uiPendingValue = m_kToken.m_uiValue;
+        m_bPendingValid = true;
+        Advance();
+    }
+    else if (kEntry.find("ARG") != std::string::npos)
+    {
+        if (!ParseArgument(m_uiPendingValue))
+            return false;
+        m_bPendingValid = true;
+    }
+    else if (kEntry.rfind("TSS_BUMPENV", 0) == 0)
+    {
+        std::string kReference;
+        bool bReference = false;
+        if (!ParseAttributeReference(kReference, bReference))
+            return false;
+        if (!bReference)
+        {
+            Token kValue;
+            if (!ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kValue))
+                return false;
+            std::memcpy(&m_uiPendingValue, &kValue.m_fValue, 4);
+            m_bPendingValid = true;
+        }
+    }
+    else if (kEntry == "TSS_TEXCOORDINDEX")
+    {
+        std::uint32_t uiGeneration = 0;
+        if (IsKeywordPrefix("TCI_"))
+        {
+            uiGeneration = m_kToken.m_uiValue;
+            Advance();
+        }
+        if (IsKeyword("USEMAPINDEX"))
+        {
+            m_uiPendingValue = uiGeneration;
+            if (pkStage)
+                pkStage->SetTextureFlags(pkStage->GetTextureFlags() | 0x10000000u);
+            Advance();
+        }
+        else
+        {
+            Token kIndex;
+            if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kIndex))
+                return false;
+            m_uiPendingValue = uiGeneration | std::uint32_t(kIndex.m_iValue);
+        }
+        m_bPendingValid = true;
+    }
+    else if (kEntry == "TSS_TEXTURETRANSFORMFLAGS")
+    {
+        if (IsKeywordPrefix("TTFF_COUNT"))
+        {
+            m_uiPendingValue = m_kToken.m_uiValue;
+            Advance();
+            if (!m_bStopped && IsKeyword("TTFF_PROJECTED"))
+            {
+                m_uiPendingValue |= 0x100u;
+                Advance();
+            }
+        }
+        else if (IsKeyword("TTFF_PROJECTED") || IsKeyword("TTFF_DISABLE"))
+        {
+            m_uiPendingValue = m_kToken.m_uiValue;
+            Advance();
+        }
+        else
+            return SyntaxError({});
+        m_bPendingValid = true;
+        if (pkStage)
+            pkStage->SetUseTextureTransformation(true);
+    }
+    else if (kEntry == "TSS_CONSTANT_DEPRECATED")
+    {
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_HEX, "N_HEX", kValue))
+            return false;
+        NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    DeprecatedTextureStageState (TSS_CONSTANT)\n    at line %d\n",
+                                      m_kPath.c_str(), m_kScanner.GetLine());
+    }
+    else
+        return SyntaxError({});
+    bool bSave = false;
+    if (!m_bStopped && IsKeyword("SAVE"))
+    {
+        bSave = true;
+        Advance();
+    }
+    if (m_bStopped)
+        return false;
+    if (m_bPendingValid && pkGroup)
+        pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, false);
+    return true;
+}
+
+bool NSFParser::ParseTexture()
+{
+    NSBTextureStage* pkStage = m_kContext.m_pkStage;
+    if (IsKeyword("NTM_DECAL"))
+    {
+        Advance();
+        Token kIndex;
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kIndex))
+            return false;
+        if (pkStage)
+            pkStage->SetTextureFlags((pkStage->GetTextureFlags() & 0xF00FFFFFu) | std::uint32_t(kIndex.m_iValue) |
+                                     0x1000000u);
+        return true;
+    }
+    if (IsKeywordPrefix("NTM_"))
+    {
+        if (pkStage)
+            pkStage->SetTextureFlags((pkStage->GetTextureFlags() & 0xF0FFFFFFu) | m_kToken.m_uiValue);
+        Advance();
+        return !m_bStopped;
+    }
+    std::string kName;
+    bool bReference = false;
+    if (!ParseAttributeReference(kName, bReference))
+        return false;
+    if (!bReference)
+        return SyntaxError({});
+    if (!pkStage)
+        return true;
+    NSBShader* pkShader = m_kContext.m_pkShader;
+    if (NSBAttributeDesc* pkDesc = pkShader->GetAttributeTable()->GetAttributeByName(kName.c_str()))
+    {
+        std::uint32_t uiSlot = 0;
+        const char* pcDefault = nullptr;
+        if (pkDesc->GetValue_Texture(uiSlot, pcDefault))
+            pkStage->SetTextureFlags((pkStage->GetTextureFlags() & 0xF00FFFFFu) | uiSlot | 0x2000000u);
+        else
+            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    GetValue_Texture at line %d\n    Attribute name = %s\n",
+                                          m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
+    }
+    else if (const NSBObjectTable::ObjectDesc* pkObject = pkShader->GetObjectTable()->GetObjectByName(kName.c_str()))
+    {
+        if (pkObject->m_uiType >= 5 && pkObject->m_uiType <= 8)
+            pkStage->SetObjTextureFlags(std::uint16_t(pkObject->m_uiType * 256 + pkObject->m_uiIndex));
+        else
+            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    InvalidObjectType at line %d\n    Object name = %s\n",
+                                          m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
+    }
+    else
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    TextureNotFound at line %d\n    Attribute/Object name = %s\n",
+                                      m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
+    }
+    return true;
+}
+
+bool NSFParser::ParseTextureTransform()
+{
+    const bool bGlobal = IsKeyword("TTSRC_GLOBAL");
+    if (!bGlobal && !IsKeyword("TTSRC_CONSTANT"))
+        return SyntaxError({"TTSRC_GLOBAL", "TTSRC_CONSTANT"});
+    Advance();
+    std::uint32_t uiOption = 0;
+    if (IsKeywordPrefix("TT_"))
+    {
+        uiOption = m_kToken.m_uiValue;
+        Advance();
+    }
+    NSBTextureStage* pkStage = m_kContext.m_pkStage;
+    if (bGlobal)
+    {
+        Token kName;
+        if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
+            return false;
+        if (pkStage)
+        {
+            pkStage->SetTextureTransformFlags(uiOption | 0x10000000u);
+            pkStage->SetGlobalName(kName.m_kText.c_str());
+            pkStage->SetUseTextureTransformation(true);
+        }
+        return true;
+    }
+    float afMatrix[16] = {};
+    if (!ReadFloats(16, afMatrix))
+        return false;
+    if (pkStage)
+    {
+        pkStage->SetTextureTransformFlags(uiOption | 0x20000000u);
+        pkStage->SetTextureTransformation(afMatrix);
+        pkStage->SetUseTextureTransformation(true);
+    }
+    return true;
+}
+
+bool NSFParser::ParseSampler()
+{
+    Advance();
+    Token kIndex;
+    if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kIndex))
+        return false;
+    if (IsKind(NSFScanner::TOKEN_IDENT))
+        Advance(); // the sampler name is read and not stored
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBPass* pkPass = m_kContext.m_pkPass;
+    m_kContext.m_pkStage =
+        pkPass && kIndex.m_iValue >= 0 ? pkPass->GetStage(std::uint32_t(kIndex.m_iValue), true) : nullptr;
+    NSBStateGroup* pkGroup = m_kContext.m_pkStage ? m_kContext.m_pkStage->GetSamplerStageGroup(true) : nullptr;
+    while (!m_bStopped && !IsPunct('}'))
+    {
+        if (!ParseSamplerEntry(pkGroup))
+            return false;
+    }
+    m_kContext.m_pkStage = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
+{
+    if (IsKeyword("TSS_TEXTURE"))
+    {
+        Advance();
+        return ExpectPunct('=', "ASSIGN") && ParseTexture();
+    }
+    if (!IsKeywordPrefix("TSAMP_"))
+        return SyntaxError({});
+    const std::string kEntry = m_kToken.m_kName;
+    m_uiPendingState = m_kToken.m_uiValue;
+    m_bPendingValid = false;
+    Advance();
+    if (!ExpectPunct('=', "ASSIGN"))
+        return false;
+    const std::string kShort = kEntry.substr(0, kEntry.find("_DEPRECATED"));
+    std::string kReference;
+    bool bReference = false;
+    if (kEntry.rfind("TSAMP_ADDRESS", 0) == 0)
+    {
+        if (IsKeyword("USEMAPVALUE"))
+        {
+            if (kEntry == "TSAMP_ADDRESSW")
+            {
+                NiShaderRegistry::ReportError(1, false, "* PARSE ERROR: %s\n    UseMapValue not allowed for TSAMP_ADDRESSW SamplerState\n    at line %d\n",
+                                              m_kPath.c_str(), m_kScanner.GetLine());
+                m_bUseMapValue = false;
+            }
+            else
+            {
+                m_uiPendingValue = 0x7FFFFFFFu;
+                m_bUseMapValue = true;
+                m_bPendingValid = true;
+            }
+        }
+        else if (IsKeyword("TADDR_CLAMPTOEDGE_DEPRECATED"))
+        {
+            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
+                                          m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
+        }
+        else if (IsKeywordPrefix("TADDR_"))
+        {
+            m_uiPendingValue = m_kToken.m_uiValue;
+            m_bPendingValid = true;
+        }
+        else
+            return SyntaxError({});
+        Advance();
+    }
+    else if (kEntry.find("FILTER") != std::string::npos)
+    {
+        if (IsKeyword("USEMAPVALUE"))
+        {
+            m_uiPendingValue = 0x7FFFFFFFu;
+            m_bUseMapValue = true;
+            m_bPendingValid = true;
+        }
+        else if (IsKeywordPrefix("TEXF_") && m_kToken.m_kName.find("_DEPRECATED") != std::string::npos)
+        {
+            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
+                                          m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
+        }
+        else if (IsKeywordPrefix("TEXF_"))
+        {
+            m_uiPendingValue = m_kToken.m_uiValue;
+            m_bPendingValid = true;
+        }
+        else
+            return SyntaxError({});
+        Advance();
+    }
+    else if (kEntry == "TSAMP_BORDERCOLOR" || kEntry == "TSAMP_COLORKEYCOLOR_DEPRECATED")
+    {
+        if (!ParseAttributeReference(kReference, bReference))
+            return false;
+        if (!bReference)
+        {
+            Token kValue;
+            if (!ExpectKind(NSFScanner::TOKEN_HEX, "N_HEX", kValue))
+                return false;
+            m_uiPendingValue = kValue.m_uiValue;
+            m_bPendingValid = kEntry == "TSAMP_BORDERCOLOR";
+        }
+    }
+    else if (kEntry == "TSAMP_ALPHAKILL_DEPRECATED")
+    {
+        if (!ParseAttributeReference(kReference, bReference))
+            return false;
+        if (!bReference)
+        {
+            if (!IsKeyword("TAK_DISABLE_DEPRECATED") && !IsKeyword("TAK_ENABLE_DEPRECATED"))
+                return SyntaxError({"TAK_DISABLE_DEPRECATED", "TAK_ENABLE_DEPRECATED"});
+            Advance();
+        }
+    }
+    else if (kEntry == "TSAMP_COLORKEYOP_DEPRECATED")
+    {
+        if (!IsKeywordPrefix("TCKOP_"))
+            return SyntaxError({});
+        Advance();
+    }
+    else if (kEntry == "TSAMP_COLORSIGN_DEPRECATED")
+    {
+        Token kValue;
+        if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kValue))
+            return false;
+    }
+    else
+    {
+        // The integer entries.
+        if (!ParseAttributeReference(kReference, bReference))
+            return false;
+        if (!bReference)
+        {
+            Token kValue;
+            if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+                return false;
+            m_uiPendingValue = std::uint32_t(kValue.m_iValue);
+            m_bPendingValid = true;
+        }
+    }
+    if (kEntry.find("_DEPRECATED") != std::string::npos)
+    {
+        NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    DeprecatedSamplerState (%s)\n    at line %d\n",
+                                      m_kPath.c_str(), kShort.c_str(), m_kScanner.GetLine());
+        m_bPendingValid = false;
+    }
+    bool bSave = false;
+    if (!m_bStopped && IsKeyword("SAVE"))
+    {
+        bSave = true;
+        Advance();
+    }
+    if (m_bStopped)
+        return false;
+    if (m_bPendingValid && pkGroup)
+        pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, m_bUseMapValue);
+    if (m_bPendingValid)
+        m_bUseMapValue = false;
+    return true;
 }

@@ -40,6 +40,7 @@ private:
         std::uint32_t m_uiPassCounter = 0;
         NSBPass* m_pkPass = nullptr;
         std::uint32_t m_uiPlatformMask = 0;
+        NSBTextureStage* m_pkStage = nullptr;
         NSBUserDefinedDataSet* m_pkUserDataSet = nullptr;
         NSBUserDefinedDataBlock* m_pkUserDataBlock = nullptr;
     };
@@ -67,6 +68,18 @@ private:
     bool ParseRequirements();
     bool ParsePass();
     bool ParseProgram(bool bVertex);
+    bool ParseRenderStates();
+    // "<" identifier ">" when the next token is "<"; false (with no error) otherwise.
+    bool ParseAttributeReference(std::string& kName, bool& bFound);
+    bool ParseStage();
+    bool ParseStageEntry(NSBStateGroup* pkGroup);
+    bool ParseSampler();
+    bool ParseSamplerEntry(NSBStateGroup* pkGroup);
+    bool ParseTexture();
+    bool ParseTextureTransform();
+    bool ParseArgument(std::uint32_t& uiValue);
+    // Keyword whose token name starts with pcPrefix.
+    bool IsKeywordPrefix(const char* pcPrefix) const;
     bool ParseAttributes(bool bGlobal);
     bool ParseAttribute();
     bool ParseObjects();
@@ -83,5 +96,10 @@ private:
     int m_iErrors = -1;
     bool m_bStopped = false;
     Context m_kContext;
+    // The pending state of render-state, stage and sampler entries, and the sampler's use-map-value mark.
+    std::uint32_t m_uiPendingState = 0;
+    std::uint32_t m_uiPendingValue = 0;
+    bool m_bPendingValid = false;
+    bool m_bUseMapValue = false;
     std::vector<NSBShaderPtr>* m_pkShaders = nullptr;
 };

@@ -1,7 +1,10 @@
 // The text shader scanner and the parser of the shader-level blocks, checked against shaders built in code.
 #include "NSBImplementation.h"
 #include "NSBPass.h"
+#include "NSBRenderStates.h"
 #include "NSBRequirements.h"
+#include "NSBStateGroup.h"
+#include "NSBTextureStage.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NSFParser.h"
@@ -323,4 +326,115 @@ TEST(NSFParser, PlatformNames)
         ASSERT_EQ(ParseText(kText, kShaders), 0) << pcList;
         EXPECT_EQ(kShaders[0]->GetImplementation(0)->GetRequirements()->m_uiPlatformFlags, uiFlags) << pcList;
     }
+}
+
+TEST(NSFParser, StatesStagesAndSamplersMatchAShaderBuiltInCode)
+{
+    const std::string kText = R"(
+NSFSHADER States
+{
+    ATTRIBUTES { ATTRIB_TEXTURE Tex ARTIST 3 }
+    OBJECTS { EFFECT_ENVIRONMENTMAP 2 Env EFFECT_POINTLIGHT 0 Light }
+    IMPLEMENTATION Main
+    {
+        RENDERSTATES
+        {
+            ZENABLE = TRUE SAVE
+            NOSUCHSTATE = TRUE
+            SRCBLEND = SRCALPHA
+            ALPHAREF = <Tex>
+            ALPHAREF = 0x20
+        }
+        PASS
+        {
+            RENDERSTATES { FOGDENSITY = 0.5 }
+            STAGE 0 Base
+            {
+                TSS_COLOROP = TOP_MODULATE SAVE
+                TSS_COLORARG1 = TA_TEXTURE TA_COMPLEMENT
+                TSS_ALPHAARG2 = TA_DIFFUSE TA_ALPHAREPLICATE TA_COMPLEMENT
+                TSS_TEXCOORDINDEX = TCI_CAMERASPACEREFLECT 1
+                TSS_TEXTURETRANSFORMFLAGS = TTFF_COUNT3 TTFF_PROJECTED
+                TSS_BUMPENVMAT00 = 0.25
+                TSS_BUMPENVMAT01 = <Tex>
+                TSS_CONSTANT = 0x1
+                TSS_TEXTURE = NTM_DECAL 2
+                TSS_TEXTRANSMATRIX = TTSRC_GLOBAL TT_WORLDPARALLEL GlobalMatrix
+            }
+            SAMPLER 0
+            {
+                TSAMP_MINFILTER = TEXF_QUASSIANQUAD
+                TSAMP_ADDRESSW = USEMAPVALUE
+                TSAMP_ADDRESSU = TADDR_CLAMP
+                TSAMP_ADDRESSV = USEMAPVALUE SAVE
+                TSAMP_MAGFILTER = TEXF_MAX
+                TSAMP_BORDERCOLOR = 0xFF00FF00
+                TSAMP_MAXANISOTROPY = 4
+                TSAMP_ALPHAKILL = TAK_ENABLE
+            }
+            STAGE 1 { TSS_TEXCOORDINDEX = USEMAPINDEX TSS_TEXTURE = <Tex> }
+            SAMPLER 2 { TSS_TEXTURE = <Env> }
+            STAGE 3 { TSS_TEXTURE = NTM_GLOW TSS_TEXTURE = <Light> TSS_TEXTURE = <Nothing> }
+        }
+    }
+}
+)";
+    std::vector<NSBShaderPtr> kShaders;
+    ASSERT_EQ(ParseText(kText, kShaders), 0);
+    ASSERT_EQ(kShaders.size(), 1u);
+
+    NSBShaderPtr spExpected = new NSBShader;
+    spExpected->SetName("States");
+    ASSERT_TRUE(spExpected->GetAttributeTable()->AddAttribDesc_Texture("Tex", nullptr, false, 3, ""));
+    ASSERT_TRUE(spExpected->GetObjectTable()->AddObject("Env", 5, 2));
+    ASSERT_TRUE(spExpected->GetObjectTable()->AddObject("Light", 2, 0));
+    NSBImplementation* pkImpl = spExpected->GetOrCreateImplementation("Main", true, 0);
+    NSBStateGroup* pkRender = pkImpl->GetRenderStateGroup(true);
+    pkRender->SetState(0, 1, true);
+    pkRender->SetState(NSFRenderStateFromName("SRCBLEND"), 4, false);
+    pkRender->SetState(NSFRenderStateFromName("ALPHAREF"), 0x20, false);
+    NSBPass* pkPass = pkImpl->GetPass(0, true);
+    const float fHalf = 0.5f;
+    std::uint32_t uiBits = 0;
+    std::memcpy(&uiBits, &fHalf, 4);
+    pkPass->GetRenderStateGroup(true)->SetState(NSFRenderStateFromName("FOGDENSITY"), uiBits, false);
+    NSBTextureStage* pkStage = pkPass->GetStage(0, true);
+    NSBStateGroup* pkStates = pkStage->GetTextureStageGroup(true);
+    pkStates->SetState(0, 3, true);
+    pkStates->SetState(2, 0x80000005u, false);
+    pkStates->SetState(7, 0xC0000001u, false);
+    pkStates->SetState(15, 0x30000001u, false);
+    pkStates->SetState(16, 0x103u, false);
+    const float fQuarter = 0.25f;
+    std::memcpy(&uiBits, &fQuarter, 4);
+    pkStates->SetState(9, uiBits, false);
+    pkStage->SetTextureFlags(0x1000002u);
+    pkStage->SetTextureTransformFlags(0x10000001u);
+    pkStage->SetGlobalName("GlobalMatrix");
+    pkStage->SetUseTextureTransformation(true);
+    NSBStateGroup* pkSamplers = pkStage->GetSamplerStageGroup(true);
+    pkSamplers->SetState(5, 5, false);
+    pkSamplers->SetState(0, 2, false);
+    pkSamplers->SetState(1, 0x7FFFFFFFu, true, true);
+    pkSamplers->SetState(3, 0xFF00FF00u, false);
+    pkSamplers->SetState(9, 4, false);
+    pkStage = pkPass->GetStage(1, true);
+    pkStage->GetTextureStageGroup(true)->SetState(15, 0, false);
+    pkStage->SetTextureFlags(0x10000000u | 0x2000000u | 3u);
+    pkStage = pkPass->GetStage(2, true);
+    pkStage->GetSamplerStageGroup(true);
+    pkStage->SetObjTextureFlags(5 * 256 + 2);
+    pkStage = pkPass->GetStage(3, true);
+    pkStage->GetTextureStageGroup(true);
+    pkStage->SetTextureFlags(0x600000u);
+
+    EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
+}
+
+TEST(NSFParser, GaussianSpellingIsASyntaxError)
+{
+    std::vector<NSBShaderPtr> kShaders;
+    EXPECT_EQ(ParseText("NSFSHADER S { IMPLEMENTATION I { PASS { SAMPLER 0 { TSAMP_MINFILTER = TEXF_GAUSSIANQUAD } } } }",
+                        kShaders),
+              1);
 }
