@@ -23,15 +23,24 @@ std::uint32_t UserDataFloatType(std::size_t stCount)
 {
     switch (stCount)
     {
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 6;
-    case 4: return 7;
-    case 9: return 8;
-    case 16: return 9;
-    case 8: return 12;
-    case 12: return 13;
-    default: return 0;
+    case 1:
+        return 4;
+    case 2:
+        return 5;
+    case 3:
+        return 6;
+    case 4:
+        return 7;
+    case 9:
+        return 8;
+    case 16:
+        return 9;
+    case 8:
+        return 12;
+    case 12:
+        return 13;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -299,8 +308,8 @@ void NSFParser::AttributeFailed(const char* pcOperation, const std::string& kNam
 
 bool NSFParser::ParseAttribute()
 {
-    static const char* const s_apcKinds[] = {"ATTRIB_BOOL",   "ATTRIB_UINT",    "ATTRIB_FLOAT",     "ATTRIB_POINT2",
-                                             "ATTRIB_POINT3", "ATTRIB_POINT4",  "ATTRIB_MATRIX3",   "ATTRIB_TRANSFORM",
+    static const char* const s_apcKinds[] = {"ATTRIB_BOOL",   "ATTRIB_UINT",   "ATTRIB_FLOAT",   "ATTRIB_POINT2",
+                                             "ATTRIB_POINT3", "ATTRIB_POINT4", "ATTRIB_MATRIX3", "ATTRIB_TRANSFORM",
                                              "ATTRIB_COLOR",  "ATTRIB_TEXTURE"};
     std::string kKind;
     for (const char* pcKind : s_apcKinds)
@@ -371,8 +380,8 @@ bool NSFParser::ParseAttribute()
         if (bGlobal)
             uiLow = uiHigh = 0;
         pcOperation = "AddAttribDesc_UnsignedInt";
-        bAdded = pkTable->AddAttribDesc_UnsignedInt(pcName, nullptr, bHidden, std::uint32_t(kValue.m_iValue), uiLow,
-                                                    uiHigh);
+        bAdded =
+            pkTable->AddAttribDesc_UnsignedInt(pcName, nullptr, bHidden, std::uint32_t(kValue.m_iValue), uiLow, uiHigh);
     }
     else if (kKind == "ATTRIB_FLOAT")
     {
@@ -419,8 +428,7 @@ bool NSFParser::ParseAttribute()
             Advance();
         }
         pcOperation = "AddAttribDesc_Texture";
-        bAdded = pkTable->AddAttribDesc_Texture(pcName, nullptr, bHidden, std::uint32_t(kSlot.m_iValue),
-                                                kFile.c_str());
+        bAdded = pkTable->AddAttribDesc_Texture(pcName, nullptr, bHidden, std::uint32_t(kSlot.m_iValue), kFile.c_str());
     }
     else
     {
@@ -502,7 +510,8 @@ bool NSFParser::ParseObjects()
             return false;
         if (!m_kContext.m_pkObjectTable->AddObject(kName.m_kText.c_str(), uiType, std::uint32_t(kIndex.m_iValue)))
         {
-            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    AddObject at line %d\n    Object name = %s\n",
+            NiShaderRegistry::ReportError(1, true,
+                                          "* PARSE ERROR: %s\n    AddObject at line %d\n    Object name = %s\n",
                                           m_kPath.c_str(), m_kScanner.GetLine(), kName.m_kText.c_str());
         }
     }
@@ -591,8 +600,9 @@ bool NSFParser::ParsePackingEntry()
         !m_kContext.m_pkPackingDef->AddPackingEntry(m_kContext.m_uiStream, std::uint32_t(kRegister.m_iValue), uiInput,
                                                     uiType, uiTesselator, uiUsage, uiUsageIndex))
     {
-        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    PackingDefinition failed AddPackingEntry\n    at line %d\n",
-                                      m_kPath.c_str(), m_kScanner.GetLine());
+        NiShaderRegistry::ReportError(
+            1, true, "* PARSE ERROR: %s\n    PackingDefinition failed AddPackingEntry\n    at line %d\n",
+            m_kPath.c_str(), m_kScanner.GetLine());
     }
     return true;
 }
@@ -624,8 +634,9 @@ bool NSFParser::ParseUserData()
     NSBUserDefinedDataBlock* pkBlock = pkSet->GetBlock(kName.m_kText.c_str(), false);
     if (pkBlock)
     {
-        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    UserDefinedDataBlock at line %d\n    Name = %s\n\t ALREADY EXISTS!\n",
-                                      m_kPath.c_str(), m_kScanner.GetLine(), kName.m_kText.c_str());
+        NiShaderRegistry::ReportError(
+            1, true, "* PARSE ERROR: %s\n    UserDefinedDataBlock at line %d\n    Name = %s\n\t ALREADY EXISTS!\n",
+            m_kPath.c_str(), m_kScanner.GetLine(), kName.m_kText.c_str());
     }
     else
     {
@@ -697,8 +708,9 @@ bool NSFParser::ParseUserDataEntry()
     if (!pkBlock || !pkBlock->AddEntry(kKey.c_str(), 0x30000000u + uiType, std::uint32_t(kData.size()), uiStride,
                                        kData.data(), true))
     {
-        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    UserDefinedData at line %d\n    Name = %s\n\t Failed to add!\n",
-                                      m_kPath.c_str(), m_kScanner.GetLine(), kKey.c_str());
+        NiShaderRegistry::ReportError(
+            1, true, "* PARSE ERROR: %s\n    UserDefinedData at line %d\n    Name = %s\n\t Failed to add!\n",
+            m_kPath.c_str(), m_kScanner.GetLine(), kKey.c_str());
     }
     return true;
 }
@@ -710,8 +722,8 @@ bool NSFParser::ParseImplementation()
     if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName) || !ExpectPunct('{', "L_ACCOLADE"))
         return false;
     // An implementation of an existing name continues it (same object and index).
-    NSBImplementation* pkImpl = m_kContext.m_pkShader->GetOrCreateImplementation(
-        kName.m_kText.c_str(), true, m_kContext.m_uiImplementationCounter);
+    NSBImplementation* pkImpl = m_kContext.m_pkShader->GetOrCreateImplementation(kName.m_kText.c_str(), true,
+                                                                                 m_kContext.m_uiImplementationCounter);
     if (pkImpl && pkImpl->GetIndex() == m_kContext.m_uiImplementationCounter)
         ++m_kContext.m_uiImplementationCounter;
     m_kContext.m_pkImplementation = pkImpl;
@@ -761,7 +773,8 @@ bool NSFParser::ParsePackingDefUse()
         return false;
     if (!m_kContext.m_pkShader->GetPackingDef(kName.m_kText.c_str(), false))
     {
-        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    PackingDefinition %s\n    at line %d\n    NOT FOUND!\n",
+        NiShaderRegistry::ReportError(1, true,
+                                      "* PARSE ERROR: %s\n    PackingDefinition %s\n    at line %d\n    NOT FOUND!\n",
                                       m_kPath.c_str(), kName.m_kText.c_str(), m_kScanner.GetLine());
     }
     else if (m_kContext.m_pkImplementation)
@@ -777,8 +790,7 @@ bool NSFParser::ParseRequirements()
     if (!ExpectPunct('{', "L_ACCOLADE"))
         return false;
     NSBRequirements kDropped;
-    NSBRequirements* pkReq =
-        m_kContext.m_pkImplementation ? m_kContext.m_pkImplementation->GetRequirements() : nullptr;
+    NSBRequirements* pkReq = m_kContext.m_pkImplementation ? m_kContext.m_pkImplementation->GetRequirements() : nullptr;
     NSBRequirements& kReq = pkReq ? *pkReq : kDropped;
     bool bFirst = true;
     while (!m_bStopped && (bFirst || !IsPunct('}')))
@@ -839,8 +851,10 @@ bool NSFParser::ParseRequirements()
                 kReq.m_uiBinormalTangentMethod = 0x3000;
             else if (IsKeyword("NBTMETHOD_MAX"))
             {
-                NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for BinormalTangentMethod Requirement\n    at line %d\n",
-                                              m_kPath.c_str(), m_kScanner.GetLine());
+                NiShaderRegistry::ReportError(
+                    1, true,
+                    "* PARSE WARNING: %s\n    Deprecated value for BinormalTangentMethod Requirement\n    at line %d\n",
+                    m_kPath.c_str(), m_kScanner.GetLine());
                 kReq.m_uiBinormalTangentMethod = 0x1000;
             }
             else
@@ -899,9 +913,8 @@ bool NSFParser::ParseProgram(bool bVertex)
     NSBPass* pkPass = m_kContext.m_pkPass;
     NSBPass::Program kDropped;
     NSBPass::Program& kProgram = !pkPass ? kDropped : bVertex ? pkPass->GetVertexProgram() : pkPass->GetPixelProgram();
-    auto IsFile = [this] {
-        return IsKind(NSFScanner::TOKEN_PATH) || IsKind(NSFScanner::TOKEN_IDENT) || IsKind(NSFScanner::TOKEN_QUOTE);
-    };
+    auto IsFile = [this]
+    { return IsKind(NSFScanner::TOKEN_PATH) || IsKind(NSFScanner::TOKEN_IDENT) || IsKind(NSFScanner::TOKEN_QUOTE); };
     if (!IsPunct('{'))
     {
         // Short form: the file for both platforms, then an optional entry point and shader target.
@@ -929,9 +942,9 @@ bool NSFParser::ParseProgram(bool bVertex)
     {
         bFirst = false;
         const std::string kWhat = m_kToken.m_kName;
-        const bool bKnown = IsKind(NSFScanner::TOKEN_KEYWORD) &&
-                            (kWhat == "PROGRAM" || kWhat == "ENTRYPOINT" || kWhat == "SHADERTARGET" ||
-                             (bVertex && kWhat == "SOFTWAREVP"));
+        const bool bKnown =
+            IsKind(NSFScanner::TOKEN_KEYWORD) && (kWhat == "PROGRAM" || kWhat == "ENTRYPOINT" ||
+                                                  kWhat == "SHADERTARGET" || (bVertex && kWhat == "SOFTWAREVP"));
         if (!bKnown)
             return SyntaxError({});
         Advance();
@@ -1008,7 +1021,8 @@ bool NSFParser::ParseRenderStates()
         }
         else if (uiState == 0x7FFFFFFEu)
         {
-            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    DeprecatedRenderState (%s)\n    at line %d\n",
+            NiShaderRegistry::ReportError(1, true,
+                                          "* PARSE WARNING: %s\n    DeprecatedRenderState (%s)\n    at line %d\n",
                                           m_kPath.c_str(), kName.m_kText.c_str(), m_kScanner.GetLine());
         }
         const bool bState = uiState < 0x7FFFFFFEu;
@@ -1040,9 +1054,9 @@ bool NSFParser::ParseRenderStates()
                 if (NSFRenderStateValueFromName(uiState, m_kToken.m_kText.c_str(), m_uiPendingValue))
                     m_bPendingValid = true;
                 else
-                    NiShaderRegistry::ReportError(1, true,
-                                                  "* PARSE ERROR: %s\n    Invalid RenderStateValue (%s)\n    at line %d\n",
-                                                  m_kPath.c_str(), m_kToken.m_kText.c_str(), m_kScanner.GetLine());
+                    NiShaderRegistry::ReportError(
+                        1, true, "* PARSE ERROR: %s\n    Invalid RenderStateValue (%s)\n    at line %d\n",
+                        m_kPath.c_str(), m_kToken.m_kText.c_str(), m_kScanner.GetLine());
             }
             Advance();
         }
@@ -1213,8 +1227,9 @@ bool NSFParser::ParseStageEntry(NSBStateGroup* pkGroup)
         Token kValue;
         if (!ExpectKind(NSFScanner::TOKEN_HEX, "N_HEX", kValue))
             return false;
-        NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    DeprecatedTextureStageState (TSS_CONSTANT)\n    at line %d\n",
-                                      m_kPath.c_str(), m_kScanner.GetLine());
+        NiShaderRegistry::ReportError(
+            1, true, "* PARSE WARNING: %s\n    DeprecatedTextureStageState (TSS_CONSTANT)\n    at line %d\n",
+            m_kPath.c_str(), m_kScanner.GetLine());
     }
     else
         return SyntaxError({});
@@ -1268,21 +1283,24 @@ bool NSFParser::ParseTexture()
         if (pkDesc->GetValue_Texture(uiSlot, pcDefault))
             pkStage->SetTextureFlags((pkStage->GetTextureFlags() & 0xF00FFFFFu) | uiSlot | 0x2000000u);
         else
-            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    GetValue_Texture at line %d\n    Attribute name = %s\n",
-                                          m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
+            NiShaderRegistry::ReportError(
+                1, true, "* PARSE ERROR: %s\n    GetValue_Texture at line %d\n    Attribute name = %s\n",
+                m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
     }
     else if (const NSBObjectTable::ObjectDesc* pkObject = pkShader->GetObjectTable()->GetObjectByName(kName.c_str()))
     {
         if (pkObject->m_uiType >= 5 && pkObject->m_uiType <= 8)
             pkStage->SetObjTextureFlags(std::uint16_t(pkObject->m_uiType * 256 + pkObject->m_uiIndex));
         else
-            NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    InvalidObjectType at line %d\n    Object name = %s\n",
+            NiShaderRegistry::ReportError(1, true,
+                                          "* PARSE ERROR: %s\n    InvalidObjectType at line %d\n    Object name = %s\n",
                                           m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
     }
     else
     {
-        NiShaderRegistry::ReportError(1, true, "* PARSE ERROR: %s\n    TextureNotFound at line %d\n    Attribute/Object name = %s\n",
-                                      m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
+        NiShaderRegistry::ReportError(
+            1, true, "* PARSE ERROR: %s\n    TextureNotFound at line %d\n    Attribute/Object name = %s\n",
+            m_kPath.c_str(), m_kScanner.GetLine(), kName.c_str());
     }
     return true;
 }
@@ -1372,8 +1390,10 @@ bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
         {
             if (kEntry == "TSAMP_ADDRESSW")
             {
-                NiShaderRegistry::ReportError(1, false, "* PARSE ERROR: %s\n    UseMapValue not allowed for TSAMP_ADDRESSW SamplerState\n    at line %d\n",
-                                              m_kPath.c_str(), m_kScanner.GetLine());
+                NiShaderRegistry::ReportError(
+                    1, false,
+                    "* PARSE ERROR: %s\n    UseMapValue not allowed for TSAMP_ADDRESSW SamplerState\n    at line %d\n",
+                    m_kPath.c_str(), m_kScanner.GetLine());
                 m_bUseMapValue = false;
             }
             else
@@ -1385,8 +1405,9 @@ bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
         }
         else if (IsKeyword("TADDR_CLAMPTOEDGE_DEPRECATED"))
         {
-            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
-                                          m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
+            NiShaderRegistry::ReportError(
+                1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
+                m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
         }
         else if (IsKeywordPrefix("TADDR_"))
         {
@@ -1407,8 +1428,9 @@ bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
         }
         else if (IsKeywordPrefix("TEXF_") && m_kToken.m_kName.find("_DEPRECATED") != std::string::npos)
         {
-            NiShaderRegistry::ReportError(1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
-                                          m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
+            NiShaderRegistry::ReportError(
+                1, true, "* PARSE WARNING: %s\n    Deprecated value for %s SamplerState\n    at line %d\n",
+                m_kPath.c_str(), kEntry.c_str(), m_kScanner.GetLine());
         }
         else if (IsKeywordPrefix("TEXF_"))
         {

@@ -301,7 +301,8 @@ const KeywordEntry s_akKeywords[] = {
 
 const std::unordered_map<std::string, const KeywordEntry*>& KeywordMap()
 {
-    static const std::unordered_map<std::string, const KeywordEntry*> s_kMap = [] {
+    static const std::unordered_map<std::string, const KeywordEntry*> s_kMap = []
+    {
         std::unordered_map<std::string, const KeywordEntry*> kMap;
         for (const KeywordEntry& kEntry : s_akKeywords)
             kMap.emplace(kEntry.m_pcSpelling, &kEntry);
@@ -324,23 +325,40 @@ const char* PunctName(char c)
 {
     switch (c)
     {
-    case '{': return "L_ACCOLADE";
-    case '}': return "R_ACCOLADE";
-    case '(': return "L_PARENTHESE";
-    case ')': return "R_PARENTHESE";
-    case '[': return "L_BRACKET";
-    case ']': return "R_BRACKET";
-    case '<': return "L_ANGLEBRACKET";
-    case '>': return "R_ANGLEBRACKET";
-    case '=': return "ASSIGN";
-    case ',': return "COMMA";
-    case '_': return "UNDERSCORE";
-    case '*': return "ASTERIK";
-    case '/': return "FORWARDSLASH";
-    case '+': return "PLUS";
-    case '-': return "MINUS";
-    case '|': return "OR";
-    default: return nullptr;
+    case '{':
+        return "L_ACCOLADE";
+    case '}':
+        return "R_ACCOLADE";
+    case '(':
+        return "L_PARENTHESE";
+    case ')':
+        return "R_PARENTHESE";
+    case '[':
+        return "L_BRACKET";
+    case ']':
+        return "R_BRACKET";
+    case '<':
+        return "L_ANGLEBRACKET";
+    case '>':
+        return "R_ANGLEBRACKET";
+    case '=':
+        return "ASSIGN";
+    case ',':
+        return "COMMA";
+    case '_':
+        return "UNDERSCORE";
+    case '*':
+        return "ASTERIK";
+    case '/':
+        return "FORWARDSLASH";
+    case '+':
+        return "PLUS";
+    case '-':
+        return "MINUS";
+    case '|':
+        return "OR";
+    default:
+        return nullptr;
     }
 }
 } // namespace
@@ -403,7 +421,8 @@ std::size_t NSFScanner::MatchPath(std::size_t stPos) const
     if (!AtEnd(st) && m_pcData[st] == '/')
         ++st;
     const std::size_t stBody = st;
-    auto ReadName = [&](std::size_t stFrom) {
+    auto ReadName = [&](std::size_t stFrom)
+    {
         std::size_t stEnd = stFrom;
         while (!AtEnd(stEnd) && IsNameChar(m_pcData[stEnd]))
             ++stEnd;
@@ -505,7 +524,8 @@ bool NSFScanner::Scan(Token& kToken)
     const std::size_t stStart = m_stPos;
     std::size_t stBest = 0;
     TokenKind eBest = TOKEN_END;
-    auto Offer = [&](std::size_t stLen, TokenKind eKind) {
+    auto Offer = [&](std::size_t stLen, TokenKind eKind)
+    {
         if (stLen > stBest)
         {
             stBest = stLen;
@@ -593,8 +613,9 @@ bool NSFScanner::Scan(Token& kToken)
         for (std::size_t st = 2; st < kToken.m_kText.size(); ++st)
         {
             const char h = kToken.m_kText[st];
-            const std::uint32_t uiDigit =
-                IsDigit(h) ? std::uint32_t(h - '0') : std::uint32_t(std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
+            const std::uint32_t uiDigit = IsDigit(h)
+                                              ? std::uint32_t(h - '0')
+                                              : std::uint32_t(std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
             kToken.m_uiValue = (kToken.m_uiValue << 4) | uiDigit;
         }
         kToken.m_kName = "N_HEX";

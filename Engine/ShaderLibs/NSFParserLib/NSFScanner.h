@@ -29,8 +29,8 @@ public:
     struct Token
     {
         TokenKind m_eKind = TOKEN_END;
-        std::string m_kText;     // the token's bytes (for quoted strings, the text between the quotes)
-        std::string m_kName;     // token name used in syntax-error messages
+        std::string m_kText; // the token's bytes (for quoted strings, the text between the quotes)
+        std::string m_kName; // token name used in syntax-error messages
         std::int32_t m_iValue = 0;
         float m_fValue = 0.0f;
         std::uint32_t m_uiValue = 0; // hex, version and keyword values

@@ -1,4 +1,5 @@
 // The text shader scanner and the parser of the shader-level blocks, checked against shaders built in code.
+#include "NSFParser.h"
 #include "NSBImplementation.h"
 #include "NSBPass.h"
 #include "NSBRenderStates.h"
@@ -7,7 +8,6 @@
 #include "NSBTextureStage.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
-#include "NSFParser.h"
 #include "NSFScanner.h"
 #include "NSFTestBytes.h"
 #include "NiMemStream.h"
@@ -434,7 +434,8 @@ NSFSHADER States
 TEST(NSFParser, GaussianSpellingIsASyntaxError)
 {
     std::vector<NSBShaderPtr> kShaders;
-    EXPECT_EQ(ParseText("NSFSHADER S { IMPLEMENTATION I { PASS { SAMPLER 0 { TSAMP_MINFILTER = TEXF_GAUSSIANQUAD } } } }",
-                        kShaders),
-              1);
+    EXPECT_EQ(
+        ParseText("NSFSHADER S { IMPLEMENTATION I { PASS { SAMPLER 0 { TSAMP_MINFILTER = TEXF_GAUSSIANQUAD } } } }",
+                  kShaders),
+        1);
 }
