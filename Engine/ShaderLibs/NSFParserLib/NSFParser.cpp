@@ -18,6 +18,17 @@ namespace
 {
 const char* const UNKNOWN_FILE = "*** Unknown File ***";
 
+// A float bound as an unsigned integer with the fraction dropped; values outside the range (negative, too large,
+// not a number) are held to its ends so that a hostile file cannot make the conversion undefined.
+std::uint32_t FloatToUnsigned(float fValue)
+{
+    if (!(fValue > 0.0f))
+        return 0;
+    if (fValue >= 4294967296.0f)
+        return 0xFFFFFFFFu;
+    return std::uint32_t(fValue);
+}
+
 // User-data type codes by float count (0 where the count is not accepted).
 std::uint32_t UserDataFloatType(std::size_t stCount)
 {
@@ -256,6 +267,14 @@ bool NSFParser::ParseShader()
         if (IsPunct('}'))
         {
             Advance();
+            // The binary reader counts an implementation without a requirement list with all-zero requirements;
+            // the summary is widened the same way so that the written file reads back to the same shader.
+            for (std::uint32_t ui = 0; ui < spShader->GetImplementationArraySize(); ++ui)
+            {
+                NSBImplementation* pkImpl = spShader->GetImplementation(ui);
+                if (pkImpl && !pkImpl->HasRequirements())
+                    spShader->AddRequirements(NSBRequirements());
+            }
             m_kContext.m_pkShader = nullptr;
             return !m_bStopped;
         }
@@ -363,8 +382,8 @@ bool NSFParser::ParseAttribute()
                     !ExpectKind(NSFScanner::TOKEN_FLOAT, "N_FLOAT", kHigh))
                     return false;
                 // Float bounds drop their fraction.
-                uiLow = std::uint32_t(kLow.m_fValue);
-                uiHigh = std::uint32_t(kHigh.m_fValue);
+                uiLow = FloatToUnsigned(kLow.m_fValue);
+                uiHigh = FloatToUnsigned(kHigh.m_fValue);
             }
             else
             {
@@ -902,6 +921,10 @@ bool NSFParser::ParsePass()
         if (!bOk)
             return false;
     }
+    // The binary reader marks an implementation with a software-processed pass as requiring software vertex
+    // processing; the parser marks it the same way so that the written file reads back to the same shader.
+    if (pkImpl && m_kContext.m_pkPass && m_kContext.m_pkPass->GetSoftwareVertexProcessing())
+        pkImpl->GetRequirements()->m_bSoftwareVPRequired = true;
     m_kContext.m_pkPass = nullptr;
     ++m_kContext.m_uiPassCounter;
     return ExpectPunct('}', "R_ACCOLADE");

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -44,6 +45,20 @@ std::string Names(const std::vector<NSFScanner::Token>& kTokens)
     for (const NSFScanner::Token& kToken : kTokens)
         kNames += (kNames.empty() ? "" : " ") + kToken.m_kName;
     return kNames;
+}
+
+// What the writer wrote reads back into a shader that writes the same bytes.
+void ExpectReadsBack(const NSBShader& kShader)
+{
+    const std::vector<std::uint8_t> kWritten = NSFTestBytes(kShader);
+    NiMemStream kStream(kWritten.data(), std::uint32_t(kWritten.size()));
+    NSBShaderPtr spReread = new NSBShader;
+    ASSERT_TRUE(spReread->LoadBinary(kStream));
+    const std::vector<std::uint8_t> kAgain = NSFTestBytes(*spReread);
+    std::size_t st = 0;
+    while (st < kAgain.size() && st < kWritten.size() && kAgain[st] == kWritten[st])
+        ++st;
+    EXPECT_EQ(st, kWritten.size()) << "first difference at byte " << st << " of " << kWritten.size();
 }
 
 int ParseText(const std::string& kText, std::vector<NSBShaderPtr>& kShaders)
@@ -191,12 +206,7 @@ NSFSHADER Second { }
     EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
     EXPECT_STREQ(kShaders[1]->GetName(), "Second");
 
-    // What the writer wrote reads back into the same shader.
-    const std::vector<std::uint8_t> kWritten = NSFTestBytes(*kShaders[0]);
-    NiMemStream kStream(kWritten.data(), std::uint32_t(kWritten.size()));
-    NSBShaderPtr spReread = new NSBShader;
-    ASSERT_TRUE(spReread->LoadBinary(kStream));
-    EXPECT_EQ(NSFTestBytes(*spReread), kWritten);
+    ExpectReadsBack(*kShaders[0]);
 }
 
 TEST(NSFParser, SyntaxErrorsAreCounted)
@@ -300,6 +310,7 @@ NSFSHADER Impl
     pkPass = pkMain->GetPass(1, true);
     pkPass->GetVertexProgram() = {"b.vsh", "", "", ""};
     pkPass->SetSoftwareVertexProcessing(true);
+    pkReq->m_bSoftwareVPRequired = true;
     pkPass = pkMain->GetPass(2, true);
     NiRefPtr<NSBUserDefinedDataSet> spSet = new NSBUserDefinedDataSet;
     pkPass->SetUserDefinedDataSet(spSet);
@@ -312,6 +323,7 @@ NSFSHADER Impl
 
     EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
     EXPECT_EQ(kShaders[0]->GetMaxVertexShaderVersion(), 0xFFFE0101u);
+    ExpectReadsBack(*kShaders[0]);
 }
 
 TEST(NSFParser, PlatformNames)
@@ -429,6 +441,7 @@ NSFSHADER States
     pkStage->SetTextureFlags(0x600000u);
 
     EXPECT_EQ(NSFTestBytes(*kShaders[0]), NSFTestBytes(*spExpected));
+    ExpectReadsBack(*kShaders[0]);
 }
 
 TEST(NSFParser, GaussianSpellingIsASyntaxError)
@@ -438,4 +451,21 @@ TEST(NSFParser, GaussianSpellingIsASyntaxError)
         ParseText("NSFSHADER S { IMPLEMENTATION I { PASS { SAMPLER 0 { TSAMP_MINFILTER = TEXF_GAUSSIANQUAD } } } }",
                   kShaders),
         1);
+}
+
+TEST(NSFParser, UnsignedRangesFromFloatsDropTheFractionAndStayInRange)
+{
+    const std::tuple<const char*, std::uint32_t, std::uint32_t> akCases[] = {
+        {"[0 10]", 0, 10}, {"[0.7 10.9]", 0, 10}, {"[-5.0 1.0e40]", 0, 0xFFFFFFFFu}, {"[-5.0 5000000000.0]", 0, 0xFFFFFFFFu}};
+    for (const auto& [pcRange, uiLow, uiHigh] : akCases)
+    {
+        std::vector<NSBShaderPtr> kShaders;
+        const std::string kText = std::string("NSFSHADER S { ATTRIBUTES { ATTRIB_UINT U ARTIST 1 ") + pcRange + " } }";
+        ASSERT_EQ(ParseText(kText, kShaders), 0) << pcRange;
+        std::uint32_t uiGotLow = 0;
+        std::uint32_t uiGotHigh = 0;
+        ASSERT_TRUE(kShaders[0]->GetAttributeTable()->GetAttributeByName("U")->GetRange_UnsignedInt(uiGotLow, uiGotHigh));
+        EXPECT_EQ(uiGotLow, uiLow) << pcRange;
+        EXPECT_EQ(uiGotHigh, uiHigh) << pcRange;
+    }
 }
