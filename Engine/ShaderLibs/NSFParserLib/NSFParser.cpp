@@ -1020,6 +1020,24 @@ bool NSFParser::ParseAttributeReference(std::string& kName, bool& bFound)
     return true;
 }
 
+bool NSFParser::ApplyPending(NSBStateGroup* pkGroup, bool bSampler)
+{
+    bool bSave = false;
+    if (!m_bStopped && IsKeyword("SAVE"))
+    {
+        bSave = true;
+        Advance();
+    }
+    if (m_bStopped)
+        return false;
+    if (m_bPendingValid && pkGroup)
+        pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, bSampler && m_bUseMapValue);
+    // A sampler state applied clears the use-map-value mark.
+    if (bSampler && m_bPendingValid)
+        m_bUseMapValue = false;
+    return true;
+}
+
 bool NSFParser::ParseRenderStates()
 {
     Advance();
@@ -1090,16 +1108,8 @@ bool NSFParser::ParseRenderStates()
         }
         else
             return SyntaxError({});
-        bool bSave = false;
-        if (!m_bStopped && IsKeyword("SAVE"))
-        {
-            bSave = true;
-            Advance();
-        }
-        if (m_bStopped)
+        if (!ApplyPending(pkGroup, false))
             return false;
-        if (m_bPendingValid && pkGroup)
-            pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, false);
     }
     return ExpectPunct('}', "R_ACCOLADE");
 }
@@ -1256,17 +1266,7 @@ bool NSFParser::ParseStageEntry(NSBStateGroup* pkGroup)
     }
     else
         return SyntaxError({});
-    bool bSave = false;
-    if (!m_bStopped && IsKeyword("SAVE"))
-    {
-        bSave = true;
-        Advance();
-    }
-    if (m_bStopped)
-        return false;
-    if (m_bPendingValid && pkGroup)
-        pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, false);
-    return true;
+    return ApplyPending(pkGroup, false);
 }
 
 bool NSFParser::ParseTexture()
@@ -1520,17 +1520,5 @@ bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
                                       m_kPath.c_str(), kShort.c_str(), m_kScanner.GetLine());
         m_bPendingValid = false;
     }
-    bool bSave = false;
-    if (!m_bStopped && IsKeyword("SAVE"))
-    {
-        bSave = true;
-        Advance();
-    }
-    if (m_bStopped)
-        return false;
-    if (m_bPendingValid && pkGroup)
-        pkGroup->SetState(m_uiPendingState, m_uiPendingValue, bSave, m_bUseMapValue);
-    if (m_bPendingValid)
-        m_bUseMapValue = false;
-    return true;
+    return ApplyPending(pkGroup, true);
 }

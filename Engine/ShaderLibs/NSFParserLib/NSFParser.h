@@ -68,6 +68,9 @@ private:
     bool ParseRequirements();
     bool ParsePass();
     bool ParseProgram(bool bVertex);
+    // Reads an optional SAVE, then sets the pending state in the group when it is valid (with the use-map-value
+    // mark for samplers).
+    bool ApplyPending(NSBStateGroup* pkGroup, bool bSampler);
     bool ParseRenderStates();
     // "<" identifier ">" when the next token is "<"; false (with no error) otherwise.
     bool ParseAttributeReference(std::string& kName, bool& bFound);
