@@ -1,5 +1,6 @@
 #include "NSFParser.h"
 
+#include "NSBConstantMap.h"
 #include "NSBImplementation.h"
 #include "NSBPass.h"
 #include "NSBRenderStates.h"
@@ -8,6 +9,8 @@
 #include "NSBTextureStage.h"
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
+#include "NiPredefinedShaderConstants.h"
+#include "NiShaderConstantTableEntry.h"
 #include "NiShaderRegistry.h"
 
 #include <cstdio>
@@ -27,6 +30,52 @@ std::uint32_t FloatToUnsigned(float fValue)
     if (fValue >= 4294967296.0f)
         return 0xFFFFFFFFu;
     return std::uint32_t(fValue);
+}
+
+// Mapping ids 1..24 of the engine's object mappings and the object types each is valid for.
+bool IsObjectMappingValidForType(std::uint32_t uiMapping, std::uint32_t uiObjectType)
+{
+    if (uiMapping < 1 || uiMapping > 24)
+        return false;
+    if (uiMapping == 8 || uiMapping == 9 || uiMapping == 12 || uiMapping == 13)
+        return uiObjectType >= 1 && uiObjectType <= 8;
+    if (uiMapping >= 16)
+        return uiObjectType >= 5 && uiObjectType <= 8;
+    return uiObjectType >= 1 && uiObjectType <= 4;
+}
+
+std::uint32_t ObjectMappingFromName(const char* pcName)
+{
+    for (std::uint32_t ui = 1; ui < NiPredefinedShaderConstants::GetObjectCount(); ++ui)
+    {
+        const NiShaderConstantTableEntry* pkEntry = NiPredefinedShaderConstants::GetObjectEntry(ui);
+        const char* pcEntry = pkEntry ? static_cast<const char*>(pkEntry->GetName()) : nullptr;
+        if (pcEntry && strcasecmp(pcEntry, pcName) == 0)
+            return pkEntry->GetID();
+    }
+    return 0;
+}
+
+// Result type of an operator on two operand types (attribute type numbers), 0 for none.
+std::uint32_t OperatorResult(std::uint32_t uiOperator, std::uint32_t uiA, std::uint32_t uiB)
+{
+    // Rows and columns: uint, float, point2, point3, point4, matrix3, matrix4, colour (types 3..10).
+    static const std::uint8_t s_aaucMultiply[8][8] = {
+        {3, 4, 5, 6, 7, 8, 9, 10}, {4, 4, 5, 6, 7, 8, 9, 10}, {5, 5, 5, 0, 0, 0, 0, 0},   {6, 6, 0, 6, 0, 6, 0, 0},
+        {7, 7, 0, 0, 7, 0, 7, 0},  {8, 8, 0, 6, 0, 8, 0, 0},  {9, 9, 0, 0, 7, 0, 9, 10}, {10, 10, 0, 0, 10, 0, 10, 10}};
+    static const std::uint8_t s_aaucDivide[8][8] = {
+        {4, 4, 0, 0, 0, 0, 0, 0}, {4, 4, 0, 0, 0, 0, 0, 0}, {5, 5, 5, 0, 0, 0, 0, 0},   {6, 6, 0, 6, 0, 0, 0, 0},
+        {7, 7, 0, 0, 7, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {10, 10, 0, 0, 0, 0, 0, 10}};
+    if (uiA < 3 || uiA > 10 || uiB < 3 || uiB > 10)
+        return 0;
+    if (uiOperator == 0x10000000u)
+        return s_aaucMultiply[uiA - 3][uiB - 3];
+    if (uiOperator == 0x20000000u)
+        return s_aaucDivide[uiA - 3][uiB - 3];
+    // Add and subtract.
+    if (uiA <= 4 && uiB <= 4)
+        return uiA == 3 && uiB == 3 ? 3 : 4;
+    return uiA == uiB ? uiA : 0;
 }
 
 // User-data type codes by float count (0 where the count is not accepted).
@@ -763,6 +812,8 @@ bool NSFParser::ParseImplementation()
             bOk = ParseUserData();
         else if (IsKeyword("RENDERSTATES"))
             bOk = ParseRenderStates();
+        else if (IsKeyword("VSCONSTANTMAP") || IsKeyword("PSCONSTANTMAP"))
+            bOk = ParseConstantMap(IsKeyword("VSCONSTANTMAP"));
         else if (IsKeyword("CLASSNAME"))
         {
             Advance();
@@ -912,6 +963,8 @@ bool NSFParser::ParsePass()
             bOk = ParseUserData();
         else if (IsKeyword("RENDERSTATES"))
             bOk = ParseRenderStates();
+        else if (IsKeyword("VSCONSTANTMAP") || IsKeyword("PSCONSTANTMAP"))
+            bOk = ParseConstantMap(IsKeyword("VSCONSTANTMAP"));
         else if (IsKeyword("STAGE"))
             bOk = ParseStage();
         else if (IsKeyword("SAMPLER"))
@@ -1521,4 +1574,339 @@ bool NSFParser::ParseSamplerEntry(NSBStateGroup* pkGroup)
         m_bPendingValid = false;
     }
     return ApplyPending(pkGroup, true);
+}
+
+bool NSFParser::ParseConstantMap(bool bVertex)
+{
+    Advance();
+    if (!ExpectPunct('{', "L_ACCOLADE"))
+        return false;
+    NSBPass* pkPass = m_kContext.m_pkPass;
+    NSBImplementation* pkImpl = m_kContext.m_pkImplementation;
+    if (pkPass)
+        m_kContext.m_pkConstantMap = bVertex ? pkPass->GetVertexConstantMap(true) : pkPass->GetPixelConstantMap(true);
+    else if (pkImpl)
+        m_kContext.m_pkConstantMap = bVertex ? pkImpl->GetVertexConstantMap(true) : pkImpl->GetPixelConstantMap(true);
+    else
+        m_kContext.m_pkConstantMap = nullptr;
+    m_kContext.m_bVertexMap = bVertex;
+    bool bFirst = true;
+    while (!m_bStopped && (bFirst || !IsPunct('}')))
+    {
+        bFirst = false;
+        if (!ParseConstantMapEntry())
+            return false;
+    }
+    m_kContext.m_pkConstantMap = nullptr;
+    return ExpectPunct('}', "R_ACCOLADE");
+}
+
+bool NSFParser::AddConstant(const std::string& kKey, std::uint32_t uiFlags, std::uint32_t uiExtra,
+                            std::uint32_t uiRegister, std::uint32_t uiCount, const char* pcVariable,
+                            std::uint32_t uiSize, std::uint32_t uiStride, const void* pvData)
+{
+    NSBConstantMap* pkMap = m_kContext.m_pkConstantMap;
+    if (!pkMap)
+        return false;
+    if (m_kContext.m_bInPlatformBlock)
+        return pkMap->AddPlatformSpecificEntry(m_kContext.m_uiPlatformMask, kKey.c_str(), uiFlags, uiExtra, uiRegister,
+                                               uiCount, pcVariable, uiSize, uiStride, pvData, true);
+    return pkMap->AddEntry(kKey.c_str(), uiFlags, uiExtra, uiRegister, uiCount, pcVariable, uiSize, uiStride, pvData,
+                           true);
+}
+
+bool NSFParser::ParseRegister(std::uint32_t& uiRegister, std::string& kVariable, bool bAllowName)
+{
+    kVariable.clear();
+    if (IsKind(NSFScanner::TOKEN_INT))
+    {
+        uiRegister = std::uint32_t(m_kToken.m_iValue);
+        Advance();
+        return !m_bStopped;
+    }
+    if (bAllowName && IsKind(NSFScanner::TOKEN_IDENT))
+    {
+        uiRegister = 0xFFFFFFFFu;
+        kVariable = m_kToken.m_kText;
+        Advance();
+        return !m_bStopped;
+    }
+    return SyntaxError({"N_INT"});
+}
+
+bool NSFParser::ParseConstantMapEntry()
+{
+    if (IsPunct('{'))
+    {
+        // Platform block.
+        Advance();
+        if (m_kContext.m_bInPlatformBlock)
+            CountedError("Syntax Error: Embedded ConstantMap Platform-block");
+        m_kContext.m_bInPlatformBlock = true;
+        if (!ExpectKeyword("PLATFORM") || !ExpectPunct('=', "ASSIGN") || !ParsePlatformList(m_kContext.m_uiPlatformMask))
+            return false;
+        bool bFirst = true;
+        while (!m_bStopped && (bFirst || !IsPunct('}')))
+        {
+            bFirst = false;
+            if (!ParseConstantMapEntry())
+                return false;
+        }
+        m_kContext.m_bInPlatformBlock = false;
+        return ExpectPunct('}', "R_ACCOLADE");
+    }
+    auto IsName = [this] { return IsKind(NSFScanner::TOKEN_IDENT) || IsKind(NSFScanner::TOKEN_QUOTE); };
+    std::uint32_t uiRegister = 0;
+    std::string kVariable;
+    Token kValue;
+    if (IsKeyword("CMDEFINED"))
+    {
+        Advance();
+        static const char* const s_apcBones[] = {"BONEMATRIX3", "BONEMATRIX4", "SKINBONEMATRIX3", "SKINBONEMATRIX4"};
+        static const char* const s_apcKeys[] = {"BoneMatrix3", "BoneMatrix4", "SkinBoneMatrix3", "SkinBoneMatrix4"};
+        for (std::uint32_t ui = 0; ui < 4; ++ui)
+        {
+            if (!IsKeyword(s_apcBones[ui]))
+                continue;
+            Advance();
+            Token kFirst;
+            Token kCount;
+            if (IsName())
+            {
+                uiRegister = 0xFFFFFFFFu;
+                kVariable = m_kToken.m_kText;
+                Advance();
+            }
+            else if (!ParseRegister(uiRegister, kVariable, false))
+                return false;
+            if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kFirst) || !ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kCount))
+                return false;
+            const std::uint32_t uiRows = (ui % 2 == 0) ? 3 : 4;
+            const std::uint32_t uiBones = std::uint32_t(kCount.m_iValue);
+            AddConstant(s_apcKeys[ui], 0x20000000u, std::uint32_t(kFirst.m_iValue) + uiBones * 65536u, uiRegister,
+                        uiBones * uiRows, kVariable.empty() ? nullptr : kVariable.c_str(), 0, 0, nullptr);
+            if (NSBImplementation* pkImpl = m_kContext.m_pkImplementation)
+            {
+                pkImpl->GetRequirements()->m_uiBoneMatrixRegisters = uiRows;
+                pkImpl->GetRequirements()->m_uiBoneCalcMethod = ui < 2 ? 1 : 0;
+            }
+            return true;
+        }
+        if (!IsName())
+            return SyntaxError({});
+        const std::string kName = m_kToken.m_kText;
+        Advance();
+        if (!ParseRegister(uiRegister, kVariable, true) || !ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        AddConstant(kName, 0x20000000u, std::uint32_t(kValue.m_iValue), uiRegister, 0,
+                    kVariable.empty() ? nullptr : kVariable.c_str(), 0, 0, nullptr);
+        return true;
+    }
+    if (IsKeyword("CMOBJECT"))
+    {
+        Advance();
+        Token kLocal;
+        Token kMapping;
+        if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kLocal) ||
+            !ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kMapping) || !ParseRegister(uiRegister, kVariable, true))
+            return false;
+        const NSBObjectTable::ObjectDesc* pkObject =
+            m_kContext.m_pkShader->GetObjectTable()->GetObjectByName(kLocal.m_kText.c_str());
+        if (!pkObject)
+        {
+            NiShaderRegistry::ReportError(1, false, "* PARSE ERROR: %s\n    GetObjectByName at line %d\n    Local name = %s\n",
+                                          m_kPath.c_str(), m_kScanner.GetLine(), kLocal.m_kText.c_str());
+            return true;
+        }
+        const std::uint32_t uiMapping = ObjectMappingFromName(kMapping.m_kText.c_str());
+        if (!IsObjectMappingValidForType(uiMapping, pkObject->m_uiType))
+        {
+            NiShaderRegistry::ReportError(1, false,
+                                          kVariable.empty()
+                                              ? "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Object name = %s\n    Object mapping = %s\n"
+                                              : "* PARSE ERROR: %s\n    IsObjectMappingValidForType at line %d\n    Local name = %s\n    Object mapping = %s\n",
+                                          m_kPath.c_str(), m_kScanner.GetLine(), kLocal.m_kText.c_str(),
+                                          kMapping.m_kText.c_str());
+            return true;
+        }
+        AddConstant(kMapping.m_kText + "@@" + kLocal.m_kText, 0x60000000u + pkObject->m_uiType * 256u,
+                    pkObject->m_uiIndex, uiRegister, 0, kVariable.empty() ? nullptr : kVariable.c_str(), 0, 0,
+                    nullptr);
+        return true;
+    }
+    const bool bAttribute = IsKeyword("CMATTRIBUTE");
+    const bool bConstant = IsKeyword("CMCONSTANT");
+    const bool bGlobal = IsKeyword("CMGLOBAL");
+    const bool bOperator = IsKeyword("CMOPERATOR");
+    if (!bAttribute && !bConstant && !bGlobal && !bOperator)
+        return SyntaxError({});
+    Advance();
+    if (!IsName())
+        return SyntaxError({"N_STRING", "N_QUOTE"});
+    const std::string kName = m_kToken.m_kText;
+    Advance();
+    Token kCount;
+    if (!ParseRegister(uiRegister, kVariable, false) || !ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kCount))
+        return false;
+    const std::uint32_t uiCount = std::uint32_t(kCount.m_iValue);
+    if (bAttribute)
+    {
+        if (!ExpectKind(NSFScanner::TOKEN_INT, "N_INT", kValue))
+            return false;
+        NSBShader* pkShader = m_kContext.m_pkShader;
+        NSBAttributeDesc* pkDesc = pkShader->GetAttributeTable()->GetAttributeByName(kName.c_str());
+        if (!pkDesc)
+            pkDesc = pkShader->GetGlobalAttributeTable()->GetAttributeByName(kName.c_str());
+        AddConstant(kName, 0x30000000u + (pkDesc ? pkDesc->GetType() : 0), std::uint32_t(kValue.m_iValue), uiRegister,
+                    uiCount, nullptr, 0, 0, nullptr);
+        return true;
+    }
+    if (bConstant)
+    {
+        std::vector<float> kValues;
+        if (!ReadFloatList(kValues))
+            return false;
+        if (UserDataFloatType(kValues.size()) == 0)
+            return SyntaxError({});
+        AddConstant(kName, 0x10000000u, 0, uiRegister, uiCount, nullptr, std::uint32_t(kValues.size() * 4), 4,
+                    kValues.data());
+        return true;
+    }
+    if (bGlobal)
+    {
+        if (!AddGlobalConstant(kName, uiRegister, uiCount))
+            CountedError("Syntax Error: AddGlobalAttributeToConstantMap!");
+        return !m_bStopped;
+    }
+    Token kA;
+    Token kB;
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kA))
+        return false;
+    std::uint32_t uiOperator = 0;
+    if (IsPunct('*'))
+        uiOperator = 0x10000000u;
+    else if (IsPunct('/'))
+        uiOperator = 0x20000000u;
+    else if (IsPunct('+'))
+        uiOperator = 0x30000000u;
+    else if (IsPunct('-'))
+        uiOperator = 0x40000000u;
+    else
+        return SyntaxError({"ASTERIK", "FORWARDSLASH", "PLUS", "MINUS"});
+    Advance();
+    if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kB))
+        return false;
+    bool bInverse = false;
+    bool bTranspose = false;
+    if (IsKeyword("INVERSE"))
+    {
+        bInverse = true;
+        Advance();
+    }
+    if (!m_bStopped && IsKeyword("TRANSPOSE"))
+    {
+        bTranspose = true;
+        Advance();
+    }
+    if (m_bStopped)
+        return false;
+    if (!SetupOperatorEntry(kName, uiRegister, uiCount, kA.m_kText, kB.m_kText, uiOperator, bInverse, bTranspose))
+        CountedError("Syntax Error: SetupOperatorEntry!");
+    return !m_bStopped;
+}
+
+bool NSFParser::AddGlobalConstant(const std::string& kName, std::uint32_t uiRegister, std::uint32_t uiCount)
+{
+    if (!m_kContext.m_pkConstantMap)
+        return false;
+    NSBAttributeDesc* pkDesc = m_kContext.m_pkShader->GetGlobalAttributeTable()->GetAttributeByName(kName.c_str());
+    if (!pkDesc)
+        return true;
+    float afValues[16] = {};
+    std::uint32_t uiSize = 0;
+    bool bRead = false;
+    bool bValue = false;
+    std::uint32_t uiValue = 0;
+    const void* pvData = afValues;
+    switch (pkDesc->GetType())
+    {
+    case NSBAttributeDesc::ATTRIB_TYPE_BOOL:
+        bRead = pkDesc->GetValue_Bool(bValue);
+        pvData = &bValue;
+        uiSize = 1;
+        break;
+    case NSBAttributeDesc::ATTRIB_TYPE_UNSIGNEDINT:
+        bRead = pkDesc->GetValue_UnsignedInt(uiValue);
+        pvData = &uiValue;
+        uiSize = 4;
+        break;
+    case NSBAttributeDesc::ATTRIB_TYPE_FLOAT: bRead = pkDesc->GetValue_Float(afValues[0]), uiSize = 4; break;
+    case NSBAttributeDesc::ATTRIB_TYPE_POINT2: bRead = pkDesc->GetValue_Point2(afValues), uiSize = 8; break;
+    case NSBAttributeDesc::ATTRIB_TYPE_POINT3: bRead = pkDesc->GetValue_Point3(afValues), uiSize = 12; break;
+    case NSBAttributeDesc::ATTRIB_TYPE_POINT4: bRead = pkDesc->GetValue_Point4(afValues), uiSize = 16; break;
+    case NSBAttributeDesc::ATTRIB_TYPE_MATRIX3: bRead = pkDesc->GetValue_Matrix3(afValues), uiSize = 36; break;
+    case NSBAttributeDesc::ATTRIB_TYPE_MATRIX4:
+        bRead = pkDesc->GetValue_Matrix4(afValues, sizeof(afValues)), uiSize = 64;
+        break;
+    case NSBAttributeDesc::ATTRIB_TYPE_COLOR: bRead = pkDesc->GetValue_Color(afValues), uiSize = 16; break;
+    default: return false;
+    }
+    if (!bRead)
+        return false;
+    return AddConstant(kName, 0x40000000u + pkDesc->GetType(), 0, uiRegister, uiCount, nullptr, uiSize, uiSize, pvData);
+}
+
+bool NSFParser::SetupOperatorEntry(const std::string& kName, std::uint32_t uiRegister, std::uint32_t uiCount,
+                                   const std::string& kA, const std::string& kB, std::uint32_t uiOperator,
+                                   bool bInverse, bool bTranspose)
+{
+    NSBConstantMap* pkMap = m_kContext.m_pkConstantMap;
+    if (!pkMap)
+        return false;
+    const NSBConstantMapEntry* apkEntries[2] = {pkMap->GetEntryByKey(kA.c_str()), pkMap->GetEntryByKey(kB.c_str())};
+    if (!apkEntries[0] || !apkEntries[1])
+    {
+        CountedError("CM_Operator operand not found\n");
+        return false;
+    }
+    std::uint32_t auiTypes[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::uint32_t uiKind = apkEntries[i]->GetFlags() & NSBConstantMapEntry::MAPPING_MASK;
+        if (uiKind != NSBConstantMapEntry::MAPPING_CONSTANT && uiKind != NSBConstantMapEntry::MAPPING_DEFINED &&
+            uiKind != NSBConstantMapEntry::MAPPING_ATTRIBUTE && uiKind != NSBConstantMapEntry::MAPPING_GLOBAL)
+        {
+            CountedError("CM_Operator operand INVALID TYPE\n");
+            return false;
+        }
+        // A defined operand counts as a point4 (the engine's predefined mappings give four-component values).
+        auiTypes[i] = uiKind == NSBConstantMapEntry::MAPPING_DEFINED ? 7u : (apkEntries[i]->GetFlags() & 0xFFu);
+    }
+    const std::int32_t iA = pkMap->GetEntryIndexByKey(kA.c_str());
+    const std::int32_t iB = pkMap->GetEntryIndexByKey(kB.c_str());
+    if (iA < 0 || iB < 0)
+    {
+        CountedError("CM_Operator operand INVALID INDEX\n");
+        return false;
+    }
+    for (std::uint32_t uiType : auiTypes)
+    {
+        if (uiType <= 2 || uiType == 11)
+        {
+            CountedError("Invalid Operator Type");
+            return false;
+        }
+    }
+    const std::uint32_t uiResult = OperatorResult(uiOperator, auiTypes[0], auiTypes[1]);
+    if (uiResult == 0)
+    {
+        CountedError("Invalid Operator - Result was invalid");
+        return false;
+    }
+    std::uint32_t uiExtra = std::uint32_t(iA) + std::uint32_t(iB) * 4096u + uiOperator;
+    if (bTranspose)
+        uiExtra += 0x2000000u;
+    if (bInverse)
+        uiExtra += 0x1000000u;
+    return AddConstant(kName, 0x50000000u + uiResult, uiExtra, uiRegister, uiCount, nullptr, 0, 0, nullptr);
 }

@@ -41,6 +41,9 @@ private:
         NSBPass* m_pkPass = nullptr;
         std::uint32_t m_uiPlatformMask = 0;
         NSBTextureStage* m_pkStage = nullptr;
+        NSBConstantMap* m_pkConstantMap = nullptr;
+        bool m_bVertexMap = false;
+        bool m_bInPlatformBlock = false;
         NSBUserDefinedDataSet* m_pkUserDataSet = nullptr;
         NSBUserDefinedDataBlock* m_pkUserDataBlock = nullptr;
     };
@@ -72,6 +75,17 @@ private:
     // mark for samplers).
     bool ApplyPending(NSBStateGroup* pkGroup, bool bSampler);
     bool ParseRenderStates();
+    bool ParseConstantMap(bool bVertex);
+    bool ParseConstantMapEntry();
+    bool AddConstant(const std::string& kKey, std::uint32_t uiFlags, std::uint32_t uiExtra, std::uint32_t uiRegister,
+                     std::uint32_t uiCount, const char* pcVariable, std::uint32_t uiSize, std::uint32_t uiStride,
+                     const void* pvData);
+    // Register (integer) or variable name (identifier); the register is 0xFFFFFFFF for a variable.
+    bool ParseRegister(std::uint32_t& uiRegister, std::string& kVariable, bool bAllowName);
+    bool AddGlobalConstant(const std::string& kName, std::uint32_t uiRegister, std::uint32_t uiCount);
+    bool SetupOperatorEntry(const std::string& kName, std::uint32_t uiRegister, std::uint32_t uiCount,
+                            const std::string& kA, const std::string& kB, std::uint32_t uiOperator, bool bInverse,
+                            bool bTranspose);
     // "<" identifier ">" when the next token is "<"; false (with no error) otherwise.
     bool ParseAttributeReference(std::string& kName, bool& bFound);
     bool ParseStage();

@@ -1,5 +1,6 @@
 // The text shader scanner and the parser of the shader-level blocks, checked against shaders built in code.
 #include "NSFParser.h"
+#include "NSBConstantMap.h"
 #include "NSBImplementation.h"
 #include "NSBPass.h"
 #include "NSBRenderStates.h"
@@ -467,5 +468,96 @@ TEST(NSFParser, UnsignedRangesFromFloatsDropTheFractionAndStayInRange)
         ASSERT_TRUE(kShaders[0]->GetAttributeTable()->GetAttributeByName("U")->GetRange_UnsignedInt(uiGotLow, uiGotHigh));
         EXPECT_EQ(uiGotLow, uiLow) << pcRange;
         EXPECT_EQ(uiGotHigh, uiHigh) << pcRange;
+    }
+}
+
+TEST(NSFParser, ConstantMapEntries)
+{
+    const std::string kText = R"(
+NSFSHADER Maps
+{
+    ATTRIBUTES
+    {
+        ATTRIB_TRANSFORM M4 ARTIST 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0
+        ATTRIB_MATRIX3 M3 ARTIST 1.0,0.0,0.0, 0.0,1.0,0.0, 0.0,0.0,1.0
+        ATTRIB_UINT U ARTIST 2
+        ATTRIB_POINT4 P4 ARTIST 1.0, 2.0, 3.0, 4.0
+    }
+    GLOBAL_ATTRIBUTES { ATTRIB_COLOR GColor ARTIST 1.0, 0.5, 0.25 }
+    OBJECTS { EFFECT_SPOTLIGHT 3 Spot }
+    IMPLEMENTATION Main
+    {
+        VS_CONSTANTMAP
+        {
+            CM_DEFINED SKINBONEMATRIX3 10 0 20
+            CM_OBJECT Spot Diffuse 4
+            CM_ATTRIBUTE M4 5 4 0
+            CM_ATTRIBUTE M3 6 3 0
+            CM_ATTRIBUTE U 7 1 0
+            CM_ATTRIBUTE P4 8 1 0
+            CM_CONSTANT C 9 1 1.0, 2.0, 3.0, 4.0
+            CM_GLOBAL NoSuchGlobal 11 1
+            CM_GLOBAL GColor 12 1
+            CM_OPERATOR Prod 13 4 M4 * P4 INVERSE TRANSPOSE
+            CM_OPERATOR Scaled 14 3 M3 * U
+            { PLATFORM = XENON CM_DEFINED Projection 15 0 }
+        }
+    }
+}
+)";
+    std::vector<NSBShaderPtr> kShaders;
+    ASSERT_EQ(ParseText(kText, kShaders), 0);
+    NSBImplementation* pkImpl = kShaders[0]->GetImplementation(0);
+    NSBConstantMap* pkMap = pkImpl->GetVertexConstantMap(false);
+    ASSERT_NE(pkMap, nullptr);
+    const NSBConstantMapEntry* pkBones = pkMap->GetEntryByKey("SkinBoneMatrix3");
+    ASSERT_NE(pkBones, nullptr);
+    EXPECT_EQ(pkBones->GetExtra(), 20u * 65536u);
+    EXPECT_EQ(pkBones->GetShaderRegister(), 10u);
+    EXPECT_EQ(pkBones->GetRegisterCount(), 60u);
+    EXPECT_EQ(pkImpl->GetRequirements()->m_uiBoneMatrixRegisters, 3u);
+    EXPECT_EQ(pkImpl->GetRequirements()->m_uiBoneCalcMethod, 0u);
+    const NSBConstantMapEntry* pkObject = pkMap->GetEntryByKey("Diffuse@@Spot");
+    ASSERT_NE(pkObject, nullptr);
+    EXPECT_EQ(pkObject->GetFlags(), 0x60000000u + 4u * 256u);
+    EXPECT_EQ(pkObject->GetExtra(), 3u);
+    EXPECT_EQ(pkMap->GetEntryByKey("NoSuchGlobal"), nullptr);
+    const NSBConstantMapEntry* pkGlobal = pkMap->GetEntryByKey("GColor");
+    ASSERT_NE(pkGlobal, nullptr);
+    EXPECT_EQ(pkGlobal->GetFlags(), 0x4000000Au);
+    EXPECT_EQ(pkGlobal->GetDataSize(), 16u);
+    // M4 stands at position 2, P4 at position 5.
+    const NSBConstantMapEntry* pkProduct = pkMap->GetEntryByKey("Prod");
+    ASSERT_NE(pkProduct, nullptr);
+    EXPECT_EQ(pkProduct->GetFlags(), 0x50000000u + 7u);
+    EXPECT_EQ(pkProduct->GetExtra(), 2u + 5u * 4096u + 0x10000000u + 0x2000000u + 0x1000000u);
+    EXPECT_EQ(pkMap->GetEntryByKey("Scaled")->GetFlags(), 0x50000000u + 8u);
+    EXPECT_EQ(pkMap->GetPlatformSpecificEntryByKey(8, "Projection")->GetShaderRegister(), 15u);
+    EXPECT_EQ(pkMap->GetPlatformSpecificEntryByKey(2, "Projection"), nullptr);
+    ExpectReadsBack(*kShaders[0]);
+}
+
+TEST(NSFParser, ConstantMapCountedErrors)
+{
+    const std::pair<const char*, int> akCases[] = {
+        {"GLOBAL_ATTRIBUTES { ATTRIB_TEXTURE T ARTIST 0 } IMPLEMENTATION I { PS_CONSTANTMAP { CM_GLOBAL T 0 1 } }", 1},
+        {"ATTRIBUTES { ATTRIB_BOOL B ARTIST TRUE ATTRIB_UINT U ARTIST 1 } IMPLEMENTATION I { PS_CONSTANTMAP { "
+         "CM_ATTRIBUTE B 0 1 0 CM_ATTRIBUTE U 1 1 0 CM_OPERATOR X 2 1 B * U } }",
+         2},
+        {"IMPLEMENTATION I { PS_CONSTANTMAP { CM_OPERATOR X 2 1 A * B } }", 2},
+        {"IMPLEMENTATION I { PS_CONSTANTMAP { { PLATFORM = DX9 { PLATFORM = XENON CM_DEFINED Fog 0 0 } } } }", 1},
+    };
+    for (const auto& [pcBody, iErrors] : akCases)
+    {
+        std::vector<NSBShaderPtr> kShaders;
+        const std::string kText = std::string("NSFSHADER S { ") + pcBody + " }";
+        EXPECT_EQ(ParseText(kText, kShaders), iErrors) << pcBody;
+        if (std::string(pcBody).find("PLATFORM = XENON") != std::string::npos)
+        {
+            // The nested block's entry is kept.
+            NSBConstantMap* pkMap = kShaders[0]->GetImplementation(0)->GetPixelConstantMap(false);
+            ASSERT_NE(pkMap, nullptr);
+            EXPECT_NE(pkMap->GetPlatformSpecificEntryByKey(8, "Fog"), nullptr);
+        }
     }
 }
