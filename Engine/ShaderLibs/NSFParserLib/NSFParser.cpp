@@ -113,6 +113,7 @@ int NSFParser::Parse(const char* pcPath, const char* pcData, std::size_t stSize,
     m_kContext = Context();
     m_uiPendingState = m_uiPendingValue = 0;
     m_bPendingValid = m_bUseMapValue = false;
+    m_iPlatformDepth = 0;
     m_pkShaders = &kShaders;
     m_kScanner.SetInput(pcData, stSize);
     Advance();
@@ -1638,8 +1639,15 @@ bool NSFParser::ParseConstantMapEntry()
 {
     if (IsPunct('{'))
     {
-        // Platform block.
+        // Platform block. Nested blocks are read recursively; a nesting deeper than the parser stack allows ends
+        // the parse like a stack overflow.
         Advance();
+        if (m_iPlatformDepth >= MAX_PLATFORM_DEPTH)
+        {
+            CountedError("parser stack overflow");
+            m_bStopped = true;
+            return false;
+        }
         if (m_kContext.m_bInPlatformBlock)
             CountedError("Syntax Error: Embedded ConstantMap Platform-block");
         m_kContext.m_bInPlatformBlock = true;
@@ -1649,7 +1657,10 @@ bool NSFParser::ParseConstantMapEntry()
         while (!m_bStopped && (bFirst || !IsPunct('}')))
         {
             bFirst = false;
-            if (!ParseConstantMapEntry())
+            ++m_iPlatformDepth;
+            const bool bOk = ParseConstantMapEntry();
+            --m_iPlatformDepth;
+            if (!bOk)
                 return false;
         }
         m_kContext.m_bInPlatformBlock = false;

@@ -20,7 +20,8 @@ public:
     int Parse(const char* pcPath, const char* pcData, std::size_t stSize, std::vector<NSBShaderPtr>& kShaders);
 
     static constexpr std::uint32_t MAX_FLOATS = 63;
-    static constexpr int MAX_DEPTH = 10000;
+    // Constant-map platform blocks nest at most this deep.
+    static constexpr int MAX_PLATFORM_DEPTH = 1000;
 
 private:
     using Token = NSFScanner::Token;
@@ -118,5 +119,6 @@ private:
     std::uint32_t m_uiPendingValue = 0;
     bool m_bPendingValid = false;
     bool m_bUseMapValue = false;
+    int m_iPlatformDepth = 0;
     std::vector<NSBShaderPtr>* m_pkShaders = nullptr;
 };

@@ -561,3 +561,13 @@ TEST(NSFParser, ConstantMapCountedErrors)
         }
     }
 }
+
+TEST(NSFParser, DeeplyNestedPlatformBlocksEndTheParse)
+{
+    std::string kText = "NSFSHADER S { IMPLEMENTATION I { PS_CONSTANTMAP { ";
+    for (int i = 0; i < 5000; ++i)
+        kText += "{ PLATFORM = DX9 ";
+    std::vector<NSBShaderPtr> kShaders;
+    // One embedded-block error for each block inside another up to the limit, then the overflow.
+    EXPECT_EQ(ParseText(kText, kShaders), NSFParser::MAX_PLATFORM_DEPTH);
+}
