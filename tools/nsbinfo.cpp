@@ -1,13 +1,18 @@
 // nsbinfo: prints what a binary shader file (".NSB") holds: the shader, its attributes, packing definitions,
 // implementations with their requirements, passes and texture stages, the way a user checks a shader file.
 //   nsbinfo <file.nsb>...
-// Exit code 0 when every file loads, 1 otherwise.
+//   nsbinfo compile <folder>   turns the folder's text shader files (sub-folders included) into binary shader
+//                              files and lists each file written.
+// Exit code 0 when every file loads (or, for compile, when at least one file was written), 1 otherwise.
 #include "NSBShader.h"
 #include "NSBStageAndSamplerStates.h"
+#include "NSFTextShaderParser.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -110,12 +115,25 @@ int main(int iArgc, char** ppcArgv)
 {
     if (iArgc < 2)
     {
-        std::fprintf(stderr, "usage: nsbinfo <file.nsb>...\n");
+        std::fprintf(stderr, "usage: nsbinfo <file.nsb>...\n       nsbinfo compile <folder>\n");
         return 2;
     }
     NiMainLibrary::Register();
     NiEngineStartup();
     int iResult = 0;
+    if (std::strcmp(ppcArgv[1], "compile") == 0 && iArgc == 3)
+    {
+        // The parser takes a folder text ending in a separator.
+        std::string kFolder = ppcArgv[2];
+        if (!kFolder.empty() && kFolder.back() != '/' && kFolder.back() != '\\')
+            kFolder += '\\';
+        const std::uint32_t uiWritten = NSFTextShaderParser::RunParser(kFolder.c_str(), true);
+        for (const std::string& kPath : NSFTextShaderParser::GetWrittenFiles())
+            std::printf("wrote %s\n", kPath.c_str());
+        std::printf("%u binary shader files written\n", uiWritten);
+        NiEngineShutdown();
+        return uiWritten > 0 ? 0 : 1;
+    }
     for (int i = 1; i < iArgc; ++i)
     {
         NSBShaderPtr spShader = new NSBShader;
