@@ -496,7 +496,7 @@ void BM_PackMeshIntoPrivateBuffer(benchmark::State& kState)
         2, 0, 1, EngineArray<std::uint16_t>(3, 0));
     NiDX9PrivateGeometryGroup kGroup(kDevice.pkDevice);
     NiRefPtr<NiDX9VertexBufferPacker> spPacker = new NiDX9VertexBufferPacker(kDevice.pkDevice);
-    spPacker->SetDirectWrites(bDirect && detail::D3D9LockedMemoryIsOrdinary());
+    spPacker->SetDirectWrites(bDirect && D3D9LockedMemoryIsOrdinary());
     kGroup.AddGeometry(spData, nullptr, nullptr);
     NiDX9VertexBufferRange* pkRange = spPacker->PackGeometry(spData, nullptr, 255, nullptr);
     if (!pkRange || pkRange->uiSize != 44u * usVertices)

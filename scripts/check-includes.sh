@@ -89,4 +89,22 @@ while IFS= read -r file; do
         fi
     done
 done < <(git ls-files 'AppFrameworks/CMakeLists.txt' 'AppFrameworks/*/CMakeLists.txt' 'AppFrameworks/*.cmake')
+# Platform internals above Platform/: the names the layers declare in their detail namespaces (their public
+# headers' helpers for tests, tools and other layers) are for Platform/ and tests only. Product code uses the
+# layers' platform-shaped functions instead. The files listed in pending_platform_detail still call helpers that
+# have no platform-shaped function yet; the list only shrinks.
+pending_platform_detail='^(Engine/System/NiEngineLock\.h|Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp|Engine/DX9Renderer/NiDX9Renderer\.cpp|Engine/DX9Renderer/NiDX9AdapterCatalog\.cpp|Engine/DX9Renderer/NiD3DShaderProgramCreatorHLSL\.cpp|Engine/DX9Renderer/NiDX9D3DXImageDecoders\.cpp|AppFrameworks/GameSystem/AppSound/AppSoundManager\.cpp|AppFrameworks/GameSystem/AppComponent/CAppLogWriter\.cpp|AppFrameworks/GameSystem/AppComponent/AppLog\.(h|cpp)|Project/ClientMain/ClientEntry\.cpp|Project/Patch/patchlauncher/app/patchlauncher\.cpp|Project/Patch/PatchLib/PatchProcess\.cpp)$'
+platform_detail_names="$(git ls-files 'Platform/*/include/*.h' | xargs -r awk '
+    /^namespace detail/ { inside = 1; next }
+    /^} \/\/ namespace detail/ { inside = 0 }
+    inside && !/^[[:space:]]*\/\// { print }' |
+    grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u)"
+while IFS=: read -r file line name; do
+    [[ "$file" =~ $pending_platform_detail ]] && continue
+    grep -qxF "$name" <<<"$platform_detail_names" || continue
+    echo "$file:$line: platform layer internal detail::$name above Platform/" >&2
+    status=1
+done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' \
+             ':!:bench/*' ':!:fuzz/*' | xargs -r grep -noE '\bdetail::[A-Za-z_][A-Za-z0-9_]*' /dev/null |
+             sed -E 's/:detail::/:/')
 exit "$status"

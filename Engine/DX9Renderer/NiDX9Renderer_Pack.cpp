@@ -89,6 +89,42 @@ bool PackIndices(NiDX9Renderer& kRenderer, NiDX9MeshStreamData& kStreams, const 
     kStreams.m_uiIndexCount = kSource.uiCount;
     return true;
 }
+
+// The tail of both packs: the streams readied for the changes since the last pack, the vertices through the
+// declaration's streams (or kPackWithoutDeclaration when there is none) unless only the triangles changed, then the
+// indices when the triangles or strips changed. False when a stage fails.
+template <typename PackWithoutDeclaration>
+bool PackChangedStreams(NiDX9Renderer& kRenderer, NiDX9MeshStreamData& kStreams, std::uint32_t uiChanges,
+                        NiShaderDeclaration* pkDeclaration, NiGeometryData* pkData, const NiSkinInstance* pkSkin,
+                        const NiSkinPartition::Partition* pkPartition, const IndexSource& kIndices,
+                        const PackWithoutDeclaration& kPackWithoutDeclaration)
+{
+    const std::uint32_t uiStreams = StreamCount(pkDeclaration);
+    if (uiStreams == 0)
+        return false;
+    PrepareStreams(kStreams, uiStreams, uiChanges);
+
+    if (uiChanges != TRIANGLES_CHANGED)
+    {
+        if (pkDeclaration)
+        {
+            const NiDX9RendererFactories& kHooks = NiDX9Renderer::GetFactories();
+            for (std::uint32_t ui = 0; ui < uiStreams; ++ui)
+            {
+                if (!kHooks.kPackDeclarationStream ||
+                    !kHooks.kPackDeclarationStream(kRenderer, pkDeclaration, pkData, pkSkin, pkPartition, uiChanges,
+                                                   ui))
+                    return false;
+            }
+        }
+        else if (!kPackWithoutDeclaration(uiChanges))
+        {
+            return false;
+        }
+    }
+    return !(kIndices.pusIndices && kIndices.uiCount && (uiChanges & (TRIANGLES_CHANGED | STRIPS_CHANGED))) ||
+           PackIndices(kRenderer, kStreams, kIndices);
+}
 } // namespace
 
 bool NiDX9Renderer::PackShapeData(NiGeometryData* pkData, const NiSkinInstance* pkSkin,
@@ -126,31 +162,11 @@ bool NiDX9Renderer::PackShapeData(NiGeometryData* pkData, const NiSkinInstance* 
         kIndices.pusIndices = pkStrips->GetStripLists();
     }
 
-    std::uint32_t uiChanges = ChangesOf(pkData, pkSkin, m_spPacker->GetFrameCount(), bForce);
-    const std::uint32_t uiStreams = StreamCount(pkDeclaration);
-    if (uiStreams == 0)
-        return false;
-    PrepareStreams(*pkStreams, uiStreams, uiChanges);
-
-    if (uiChanges != TRIANGLES_CHANGED)
-    {
-        if (pkDeclaration)
-        {
-            const NiDX9RendererFactories& kHooks = GetFactories();
-            for (std::uint32_t ui = 0; ui < uiStreams; ++ui)
-            {
-                if (!kHooks.kPackDeclarationStream ||
-                    !kHooks.kPackDeclarationStream(*this, pkDeclaration, pkData, pkSkin, nullptr, uiChanges, ui))
-                    return false;
-            }
-        }
-        else if (!m_spPacker->PackGeometry(pkData, pkSkin, uiChanges, pkStreams->GetRange(0)))
-        {
-            return false;
-        }
-    }
-    if (kIndices.pusIndices && kIndices.uiCount && (uiChanges & (TRIANGLES_CHANGED | STRIPS_CHANGED)) &&
-        !PackIndices(*this, *pkStreams, kIndices))
+    const std::uint32_t uiChanges = ChangesOf(pkData, pkSkin, m_spPacker->GetFrameCount(), bForce);
+    if (!PackChangedStreams(*this, *pkStreams, uiChanges, pkDeclaration, pkData, pkSkin, nullptr, kIndices,
+                            [&](std::uint32_t uiPackChanges) {
+                                return m_spPacker->PackGeometry(pkData, pkSkin, uiPackChanges, pkStreams->GetRange(0));
+                            }))
         return false;
     pkData->ClearChanged();
     return true;
@@ -190,34 +206,14 @@ bool NiDX9Renderer::PackPartitionData(NiGeometryData* pkData, const NiSkinInstan
         kIndices.uiCount = 3u * pkPartition->m_usTriangles;
     }
 
-    std::uint32_t uiChanges = ChangesOf(pkData, pkSkin, m_spPacker->GetFrameCount(), bForce);
-    const std::uint32_t uiStreams = StreamCount(pkDeclaration);
-    if (uiStreams == 0)
-        return false;
-    PrepareStreams(*pkStreams, uiStreams, uiChanges);
-
-    if (uiChanges != TRIANGLES_CHANGED)
-    {
-        if (pkDeclaration)
-        {
-            const NiDX9RendererFactories& kHooks = GetFactories();
-            for (std::uint32_t ui = 0; ui < uiStreams; ++ui)
-            {
-                if (!kHooks.kPackDeclarationStream ||
-                    !kHooks.kPackDeclarationStream(*this, pkDeclaration, pkData, pkSkin, pkPartition, uiChanges, ui))
-                    return false;
-            }
-        }
-        else if (!m_spPacker->PackSkinPartition(pkData, pkSkin, const_cast<NiSkinPartition::Partition*>(pkPartition),
-                                                uiChanges, pkStreams->GetRange(0)))
-        {
-            return false;
-        }
-    }
-    if (kIndices.pusIndices && kIndices.uiCount && (uiChanges & (TRIANGLES_CHANGED | STRIPS_CHANGED)) &&
-        !PackIndices(*this, *pkStreams, kIndices))
-        return false;
-    return true;
+    const std::uint32_t uiChanges = ChangesOf(pkData, pkSkin, m_spPacker->GetFrameCount(), bForce);
+    return PackChangedStreams(*this, *pkStreams, uiChanges, pkDeclaration, pkData, pkSkin, pkPartition, kIndices,
+                              [&](std::uint32_t uiPackChanges)
+                              {
+                                  return m_spPacker->PackSkinPartition(
+                                      pkData, pkSkin, const_cast<NiSkinPartition::Partition*>(pkPartition),
+                                      uiPackChanges, pkStreams->GetRange(0));
+                              });
 }
 
 void NiDX9Renderer::PurgeGeometryData(NiGeometryData* pkData)

@@ -175,7 +175,7 @@ constexpr std::array<std::array<std::array<PackWholeLoop, uiMaxSpecialisedSets>,
 } // namespace
 
 NiDX9VertexBufferPacker::NiDX9VertexBufferPacker(IDirect3DDevice9* pkDevice)
-    : m_pkDevice(pkDevice), m_bDirectWrites(detail::D3D9LockedMemoryIsOrdinary())
+    : m_pkDevice(pkDevice), m_bDirectWrites(D3D9LockedMemoryIsOrdinary())
 {
     if (m_pkDevice)
         m_pkDevice->AddRef();

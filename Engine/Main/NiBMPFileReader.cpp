@@ -1,5 +1,6 @@
 #include "NiBMPFileReader.h"
 
+#include "NiBGRRows.h"
 #include "NiByteStream.h"
 #include "NiPalette.h"
 #include "NiPixelData.h"
@@ -121,21 +122,10 @@ void DecodeBMPRow(const BMPFileInfo& kInfo, const uint8_t* pucSrc, uint8_t* pucD
         std::memcpy(pucDst, pucSrc, uiWidth);
         break;
     case 24:
-        for (uint32_t i = 0; i < uiWidth; i++, pucSrc += 3, pucDst += 3)
-        {
-            pucDst[0] = pucSrc[2];
-            pucDst[1] = pucSrc[1];
-            pucDst[2] = pucSrc[0];
-        }
+        NiBGRRows::ToRGBRow(pucSrc, pucDst, uiWidth, 3);
         break;
     default: // 32
-        for (uint32_t i = 0; i < uiWidth; i++, pucSrc += 4, pucDst += 4)
-        {
-            pucDst[0] = pucSrc[2];
-            pucDst[1] = pucSrc[1];
-            pucDst[2] = pucSrc[0];
-            pucDst[3] = pucSrc[3];
-        }
+        NiBGRRows::ToRGBRow(pucSrc, pucDst, uiWidth, 4);
         break;
     }
 }

@@ -145,15 +145,8 @@ void NiSwitchNode::PropagateUpdateDown(float fTime, bool bUpdateControllers)
     m_kWorldBound = pkChild->GetWorldBound();
 }
 
-void NiSwitchNode::PropagateSelectedUpdateDown(float fTime)
+void NiSwitchNode::PropagateSelectedUpdateToActiveChild(float fTime, bool bRigid)
 {
-    m_fLastUpdateTime = fTime;
-    if (!GetUpdateOnlyActiveChild())
-    {
-        NiNode::PropagateSelectedUpdateDown(fTime);
-        return;
-    }
-
     m_uiUpdateStamp++;
     RunControllers(fTime, GetBit(SELECTIVE_PROP_CONTROLLER_MASK));
     UpdateWorldTransform();
@@ -163,7 +156,7 @@ void NiSwitchNode::PropagateSelectedUpdateDown(float fTime)
     const std::uint16_t usChildFlags = pkChild->GetFlags();
     if (usChildFlags & SELECTIVE_UPDATE_MASK)
     {
-        if (usChildFlags & SELECTIVE_RIGID_MASK)
+        if (bRigid || (usChildFlags & SELECTIVE_RIGID_MASK))
             pkChild->PropagateRigidUpdateDown(fTime);
         else
             pkChild->PropagateSelectedUpdateDown(fTime);
@@ -172,25 +165,22 @@ void NiSwitchNode::PropagateSelectedUpdateDown(float fTime)
     m_kWorldBound = pkChild->GetWorldBound();
 }
 
+void NiSwitchNode::PropagateSelectedUpdateDown(float fTime)
+{
+    m_fLastUpdateTime = fTime;
+    if (!GetUpdateOnlyActiveChild())
+        NiNode::PropagateSelectedUpdateDown(fTime);
+    else
+        PropagateSelectedUpdateToActiveChild(fTime, false);
+}
+
 void NiSwitchNode::PropagateRigidUpdateDown(float fTime)
 {
     m_fLastUpdateTime = fTime;
     if (!GetUpdateOnlyActiveChild())
-    {
         NiNode::PropagateRigidUpdateDown(fTime);
-        return;
-    }
-
-    m_uiUpdateStamp++;
-    RunControllers(fTime, GetBit(SELECTIVE_PROP_CONTROLLER_MASK));
-    UpdateWorldTransform();
-    NiAVObject* pkChild = GetActiveChild();
-    if (!pkChild)
-        return;
-    if (pkChild->GetFlags() & SELECTIVE_UPDATE_MASK)
-        pkChild->PropagateRigidUpdateDown(fTime);
-    SwitchSetStamp(m_kChildUpdateStamps, static_cast<unsigned int>(m_iIndex), m_uiUpdateStamp);
-    m_kWorldBound = pkChild->GetWorldBound();
+    else
+        PropagateSelectedUpdateToActiveChild(fTime, true);
 }
 
 void NiSwitchNode::UpdateSubtreeControllers(float fTime)

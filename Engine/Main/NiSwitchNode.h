@@ -78,6 +78,10 @@ protected:
     void ValidateIndex();
     // The children's stamps all become stale.
     void ResetStamps();
+    // The selective update of a node that updates only its active child: the controllers (when selected), the own
+    // transform, then the active child when it takes selective updates (rigidly when bRigid or when the child is
+    // marked rigid); the child's stamp and bound are taken over.
+    void PropagateSelectedUpdateToActiveChild(float fTime, bool bRigid);
 
     std::uint16_t m_usSwitchFlags;
     int m_iIndex;

@@ -1,5 +1,6 @@
 #include "NiTGAFileReader.h"
 
+#include "NiBGRRows.h"
 #include "NiByteStream.h"
 #include "NiPalette.h"
 #include "NiPixelData.h"
@@ -319,21 +320,10 @@ bool DecodeTGARow(const TGAFileInfo& kInfo, const NiPalette::Entry* pkMap, const
             ExpandTGA555(uint32_t(pucSrc[i * 2] | pucSrc[i * 2 + 1] << 8), pucDst);
         break;
     case 3:
-        for (uint32_t i = 0; i < uiWidth; i++, pucSrc += 3, pucDst += 3)
-        {
-            pucDst[0] = pucSrc[2];
-            pucDst[1] = pucSrc[1];
-            pucDst[2] = pucSrc[0];
-        }
+        NiBGRRows::ToRGBRow(pucSrc, pucDst, uiWidth, 3);
         break;
     default: // 4
-        for (uint32_t i = 0; i < uiWidth; i++, pucSrc += 4, pucDst += 4)
-        {
-            pucDst[0] = pucSrc[2];
-            pucDst[1] = pucSrc[1];
-            pucDst[2] = pucSrc[0];
-            pucDst[3] = pucSrc[3];
-        }
+        NiBGRRows::ToRGBRow(pucSrc, pucDst, uiWidth, 4);
         break;
     }
     return true;

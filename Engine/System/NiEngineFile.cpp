@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include <Win32Detail.h>
 #include <win32crt.h>
 
 #include "CAppPakArchive.h"
@@ -62,7 +61,7 @@ NiEngineFile::NiEngineFile(const char* pcPath, uint32_t uiMode, uint32_t uiBuffe
         }
     }
 
-    m_pkFile = detail::OpenFile(pcPath, pcMode);
+    m_pkFile = _fsopen(pcPath, pcMode, _SH_DENYNO);
     m_bOpen = m_pkFile != nullptr;
     if (m_bOpen && m_uiBufferSize != 0)
     {

@@ -145,7 +145,7 @@ void AppendTextToFile(const char* pcPath, const char* pcText)
 {
     if (!pcPath || !pcText)
         return;
-    FILE* pkFile = detail::OpenFile(pcPath, "a");
+    FILE* pkFile = _fsopen(pcPath, "a", _SH_DENYNO);
     if (!pkFile)
         return;
     fputs(pcText, pkFile);

@@ -4,7 +4,6 @@
 #include "CAppDataRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
-#include "Win32Detail.h"
 #include "win32crt.h"
 #include "winbase.h"
 #include "winuser_msg.h"
@@ -529,7 +528,7 @@ void CAppDevDataControlManager::SaveToFile()
     char acPath[1200];
     MakeDevDataFileName(acPath, sizeof(acPath), acFolder, acTime);
     // Binary mode with CR LF written by the groups: the file reads the same wherever it was written.
-    FILE* pkFile = detail::OpenFile(acPath, "wb");
+    FILE* pkFile = _fsopen(acPath, "wb", _SH_DENYNO);
     if (!pkFile)
         return;
     for (uint16_t i = 0; i < m_kGroups.GetSize(); ++i)

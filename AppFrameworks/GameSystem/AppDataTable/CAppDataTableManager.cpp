@@ -4,6 +4,7 @@
 #include <string>
 
 #include <Win32Detail.h>
+#include <win32crt.h>
 #include <windows.h>
 
 #include "AppDataTableFiles.h"
@@ -49,7 +50,7 @@ void CAppDataTableManager::CheckActorPak()
 {
     char acPath[CAppPathManager::PATH_SIZE];
     NiSafeFormat(acPath, sizeof(acPath), "%sActor.pak", g_pkAppPathManager ? g_pkAppPathManager->m_szDataPath : "");
-    FILE* pkFile = detail::OpenFile(acPath, "rb"); // the C run-time open, with the platform's path rules
+    FILE* pkFile = _fsopen(acPath, "rb", _SH_DENYNO);
     m_bActorPak = pkFile != nullptr;
     if (pkFile)
         std::fclose(pkFile);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include <Win32Detail.h>
 #include <win32crt.h>
 #include <windows.h>
 
@@ -66,7 +65,7 @@ bool CAppTableFile::ReadTableData(const char* pcPath, uint8_t*& pucData, uint32_
     }
 
     // Read-only through the C run-time with the platform's path rules: one open, one size query, one read.
-    FILE* pkFile = detail::OpenFile(pcPath, "rb");
+    FILE* pkFile = _fsopen(pcPath, "rb", _SH_DENYNO);
     if (!pkFile)
         return false;
     setvbuf(pkFile, nullptr, _IONBF, 0); // the whole file goes straight into the table's buffer

@@ -12,6 +12,16 @@
 #include "UIPoint.h"
 #include "winuser.h"
 
+namespace
+{
+// The form under a mouse message's position (window coordinates), with its layer; null over no form.
+NiRefPtr<UIObjectBase> FormUnderMessage(const CAppUIManager& kManager, LPARAM lParam, std::int32_t& iLayer)
+{
+    const UIPoint kPoint = UIPoint::FromLParam(lParam);
+    return kManager.FindFormAt(kPoint.x, kPoint.y, iLayer);
+}
+} // namespace
+
 bool CAppUIManager::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     bool bHandled = false;
@@ -158,9 +168,8 @@ bool CAppUIManager::OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     if (pkMouseOver && pkMouseOver->OnMouseMove(hWnd, uiMsg, wParam, lParam))
         return true;
     UIPeer::ObjectExplainOnMouseMove(hWnd, uiMsg, wParam, lParam);
-    const UIPoint kPoint = UIPoint::FromLParam(lParam);
     std::int32_t iLayer = 0;
-    NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+    NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
     if (spForm)
     {
         spForm->OnMouseMove(hWnd, uiMsg, wParam, lParam);
@@ -181,9 +190,8 @@ bool CAppUIManager::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
         ReleaseInput();
         return false;
     }
-    const UIPoint kPoint = UIPoint::FromLParam(lParam);
     std::int32_t iLayer = 0;
-    NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+    NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
     if (!spForm)
         return false;
     RaiseAndFocus(spForm, iLayer, true);
@@ -207,9 +215,8 @@ bool CAppUIManager::OnLButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     {
         if (UIFocusManager::GetInstance()->OnCaptureLButtonUp(hWnd, uiMsg, wParam, lParam))
             return true;
-        const UIPoint kPoint = UIPoint::FromLParam(lParam);
         std::int32_t iLayer = 0;
-        NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+        NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
         if (spForm)
         {
             if (spForm->OnLButtonUp(hWnd, uiMsg, wParam, lParam))
@@ -233,9 +240,8 @@ bool CAppUIManager::OnLButtonDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
         ReleaseInput();
         return false;
     }
-    const UIPoint kPoint = UIPoint::FromLParam(lParam);
     std::int32_t iLayer = 0;
-    NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+    NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
     if (!spForm)
     {
         ResetInput();
@@ -256,9 +262,8 @@ bool CAppUIManager::OnRButtonDownOrDblClk(HWND hWnd, UINT uiMsg, WPARAM wParam, 
         return bDown ? spModal->OnRButtonDown(hWnd, uiMsg, wParam, lParam)
                      : spModal->OnRButtonDblClk(hWnd, uiMsg, wParam, lParam);
     }
-    const UIPoint kPoint = UIPoint::FromLParam(lParam);
     std::int32_t iLayer = 0;
-    NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+    NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
     if (!spForm)
     {
         ResetInput();
@@ -285,9 +290,8 @@ bool CAppUIManager::OnRButtonUp(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     }
     if (UIFocusManager::GetInstance()->OnCaptureRButtonUp(hWnd, uiMsg, wParam, lParam))
         return true;
-    const UIPoint kPoint = UIPoint::FromLParam(lParam);
     std::int32_t iLayer = 0;
-    NiRefPtr<UIObjectBase> spForm = FindFormAt(kPoint.x, kPoint.y, iLayer);
+    NiRefPtr<UIObjectBase> spForm = FormUnderMessage(*this, lParam, iLayer);
     if (spForm && spForm->OnRButtonUp(hWnd, uiMsg, wParam, lParam))
         return true;
     UIFocusManager::GetInstance()->ReleaseCapture();

@@ -16,7 +16,7 @@
 #include "UILayoutPrinter.h"
 #include "UILoadBudget.h"
 #include "UIObjectBase.h"
-#include "Win32Detail.h"
+#include "winbase.h"
 
 namespace
 {
@@ -83,9 +83,19 @@ std::string GuardKey(const char* pcPath)
 {
     std::string kFolded;
     FoldPath(pcPath ? pcPath : "", kFolded);
-    std::string kKey;
-    if (kFolded.empty() || !detail::ResolvePath(kFolded.c_str(), kKey))
-        kKey = kFolded;
+    std::string kKey = kFolded;
+    if (!kFolded.empty())
+    {
+        std::string kLong(MAX_PATH, '\0');
+        DWORD uiLength = GetLongPathNameA(kFolded.c_str(), kLong.data(), static_cast<DWORD>(kLong.size()));
+        if (uiLength >= kLong.size())
+        {
+            kLong.resize(uiLength);
+            uiLength = GetLongPathNameA(kFolded.c_str(), kLong.data(), static_cast<DWORD>(kLong.size()));
+        }
+        if (uiLength != 0 && uiLength < kLong.size())
+            kKey.assign(kLong.data(), uiLength);
+    }
     for (char& c : kKey)
     {
         if (c >= 'A' && c <= 'Z')

@@ -15,7 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -50,7 +50,7 @@ std::uint32_t ObjectMappingFromName(const char* pcName)
     {
         const NiShaderConstantTableEntry* pkEntry = NiPredefinedShaderConstants::GetObjectEntry(ui);
         const char* pcEntry = pkEntry ? static_cast<const char*>(pkEntry->GetName()) : nullptr;
-        if (pcEntry && strcasecmp(pcEntry, pcName) == 0)
+        if (pcEntry && _stricmp(pcEntry, pcName) == 0)
             return pkEntry->GetID();
     }
     return 0;
@@ -288,9 +288,9 @@ bool NSFParser::ParsePlatformList(std::uint32_t& uiMask)
         Token kName;
         if (!ExpectKind(NSFScanner::TOKEN_IDENT, "N_STRING", kName))
             return false;
-        if (strcasecmp(kName.m_kText.c_str(), "DX9") == 0)
+        if (_stricmp(kName.m_kText.c_str(), "DX9") == 0)
             uiMask |= NSBRequirements::PLATFORM_DX9;
-        else if (strcasecmp(kName.m_kText.c_str(), "XENON") == 0)
+        else if (_stricmp(kName.m_kText.c_str(), "XENON") == 0)
             uiMask |= NSBRequirements::PLATFORM_XENON;
     }
     return !m_bStopped;
@@ -880,13 +880,13 @@ bool NSFParser::ParseRequirements()
             if (!ExpectKind(NSFScanner::TOKEN_BOOL, "N_BOOL", kValue))
                 return false;
             const char* pcKey = kKey.m_kText.c_str();
-            if (strcasecmp(pcKey, "USESNIRENDERSTATE") == 0)
+            if (_stricmp(pcKey, "USESNIRENDERSTATE") == 0)
                 kReq.m_bUsesNiRenderState = kValue.m_bValue;
-            else if (strcasecmp(pcKey, "USESNILIGHTSTATE") == 0)
+            else if (_stricmp(pcKey, "USESNILIGHTSTATE") == 0)
                 kReq.m_bUsesNiLightState = kValue.m_bValue;
-            else if (strcasecmp(pcKey, "SOFTWAREVPREQUIRED") == 0)
+            else if (_stricmp(pcKey, "SOFTWAREVPREQUIRED") == 0)
                 kReq.m_bSoftwareVPRequired = kValue.m_bValue;
-            else if (strcasecmp(pcKey, "SOFTWAREVPFALLBACK") == 0)
+            else if (_stricmp(pcKey, "SOFTWAREVPFALLBACK") == 0)
                 kReq.m_bSoftwareVPFallback = kValue.m_bValue;
         }
         else if (kWhat == "VSVERSION" || kWhat == "PSVERSION" || kWhat == "USERVERSION")

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <strings.h>
+#include <win32crt.h>
 
 namespace
 {
@@ -88,7 +88,7 @@ std::uint32_t NSFTextShaderParser::FindFiles(const char* pcFolder, const char* p
                 uiCount += FindFiles((kFull + "\\").c_str(), pcExtension, bRecurse);
             continue;
         }
-        if (strcasecmp(ExtensionOf(kFull), pcExtension) == 0)
+        if (_stricmp(ExtensionOf(kFull), pcExtension) == 0)
         {
             m_kFiles.push_back(kFull);
             ++uiCount;

@@ -43,10 +43,6 @@ D3D9BackendKind GetD3D9Backend();
 void SetD3D9FixedFunctionOnly(bool bFixedOnly);
 bool GetD3D9FixedFunctionOnly();
 
-// Whether locking a vertex or index buffer gives ordinary system memory (true for both backends: buffers live in
-// memory and reach GL at unlock), so that writing straight into a lock costs no more than any other write.
-bool D3D9LockedMemoryIsOrdinary();
-
 // Where the GL backend's devices draw: offscreen, or in an SDL2 window of their own that shows each Present.
 enum class GLContextKind
 {
@@ -73,3 +69,8 @@ int GetD3D9SwapInterval(IDirect3DDevice9* pkDevice);
 void SetD3D9Recording(std::shared_ptr<D3D9Recording> spRecording);
 std::shared_ptr<D3D9Recording> GetD3D9Recording();
 } // namespace detail
+
+// The query the engine asks of the stand-in: whether locking a vertex or index buffer gives ordinary system memory
+// (true for both backends: buffers live in memory and reach GL at unlock), so that writing straight into a lock
+// costs no more than any other write.
+bool D3D9LockedMemoryIsOrdinary();

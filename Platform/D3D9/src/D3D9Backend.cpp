@@ -97,12 +97,6 @@ bool GetD3D9FixedFunctionOnly()
     return iValue == 1;
 }
 
-bool D3D9LockedMemoryIsOrdinary()
-{
-    // The recording and GL buffers both keep their bytes in a heap block (D3D9Buffer.h).
-    return true;
-}
-
 GLContextKind SelectGLContextKind(const char* pcHeadless, const char* pcDisplay, const char* pcWaylandDisplay)
 {
     if (pcHeadless && std::strcmp(pcHeadless, "1") == 0)
@@ -163,4 +157,10 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
     if (!IsGLBackendAvailable())
         return nullptr;
     return new Direct3D9Object(D3D9BackendKind::GL, D3D9AdapterAnswers::MakeDefault(MakeGLBackendCaps()), nullptr);
+}
+
+bool D3D9LockedMemoryIsOrdinary()
+{
+    // The recording and GL buffers both keep their bytes in a heap block (D3D9Buffer.h).
+    return true;
 }

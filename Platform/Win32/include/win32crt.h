@@ -34,6 +34,12 @@
 #define _countof(a) (sizeof(a) / sizeof((a)[0]))
 #endif
 
+// Sharing flags of _fsopen.
+#define _SH_DENYRW 0x10
+#define _SH_DENYWR 0x20
+#define _SH_DENYRD 0x30
+#define _SH_DENYNO 0x40
+
 #define _MAX_PATH 260
 #define _MAX_DRIVE 3
 #define _MAX_DIR 256
@@ -100,6 +106,10 @@ extern "C"
     int _rmdir(const char* dirname);
     int _access(const char* path, int mode);
     int _unlink(const char* filename);
+    // Opens a stream by a program path (code page, '\\' or '/', drive, names matched ignoring case where the exact
+    // name is missing, as every file function of the layer): fopen()'s modes and results, NULL with errno set on
+    // failure. The sharing flag is accepted and ignored: files are never locked against other openers.
+    FILE* _fsopen(const char* filename, const char* mode, int shflag);
     // The descriptor of an open stream (-1 with EINVAL for NULL) and the status of an open descriptor.
     int _fileno(FILE* stream);
     int _fstat64(int fd, struct _stat64* buffer);

@@ -251,6 +251,10 @@ extern "C"
     HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
     BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
     BOOL WINAPI FindClose(HANDLE hFindFile);
+    // The existing spelling of a path: each folder and name as it is on disk, whatever the letter case written, with
+    // '\' separators. The file must exist (0 with ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND otherwise). Returns
+    // the length without terminator when it fits, else the size needed including the terminator.
+    DWORD WINAPI GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer);
     DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
     BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
     DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);

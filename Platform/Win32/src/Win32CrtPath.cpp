@@ -158,6 +158,11 @@ extern "C" int _unlink(const char* filename)
     return unlink(native.c_str());
 }
 
+extern "C" FILE* _fsopen(const char* filename, const char* mode, int /*shflag*/)
+{
+    return detail::OpenFile(filename, mode);
+}
+
 extern "C" int _fileno(FILE* stream)
 {
     if (stream == nullptr)

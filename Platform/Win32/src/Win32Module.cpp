@@ -1,9 +1,11 @@
-// The program's own module name and the current and temporary folders, spelled with '\' separators.
+// The program's own module name, the current and temporary folders and the long form of a path, spelled with '\'
+// separators.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Win32Detail.h"
@@ -84,6 +86,20 @@ extern "C" DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer
         return 0;
     }
     return CopyFolderText(detail::ToProgramPath(native), nBufferLength, lpBuffer);
+}
+
+extern "C" DWORD WINAPI GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer)
+{
+    std::string native;
+    if (!detail::ResolvePath(lpszShortPath, native))
+        return 0;
+    struct stat status;
+    if (stat(native.c_str(), &status) != 0)
+    {
+        detail::SetLastErrorFromErrno(errno);
+        return 0;
+    }
+    return CopyFolderText(detail::ToProgramPath(native), cchBuffer, lpszLongPath);
 }
 
 extern "C" BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)

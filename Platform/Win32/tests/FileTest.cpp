@@ -119,6 +119,36 @@ TEST(FileTest, NamesResolveIgnoringCaseAndSeparators)
     fclose(stdioFile);
 }
 
+// GetLongPathNameA answers the existing spelling of every folder and name with '\' separators, and _fsopen opens
+// streams by any spelling; a missing file has no long form.
+TEST(FileTest, LongPathNamesAndRunTimeOpensUseTheExistingSpelling)
+{
+    TestFolder folder;
+    folder.WriteFile("Data/Sub/File.TXT", "payload");
+    const std::string kWritten = folder.ProgramPath("dAtA/SUB\\file.txt");
+    const std::string kExpected = folder.ProgramPath("Data\\Sub\\File.TXT");
+
+    const DWORD needed = GetLongPathNameA(kWritten.c_str(), nullptr, 0);
+    EXPECT_EQ(needed, kExpected.size() + 1);
+    std::string longName(needed, '\0');
+    EXPECT_EQ(GetLongPathNameA(kWritten.c_str(), longName.data(), needed), needed - 1);
+    longName.resize(needed - 1);
+    EXPECT_EQ(longName, kExpected);
+
+    SetLastError(0);
+    char buffer[MAX_PATH];
+    EXPECT_EQ(GetLongPathNameA(folder.ProgramPath("Data\\Missing.txt").c_str(), buffer, MAX_PATH), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    FILE* stream = _fsopen(kWritten.c_str(), "rb", _SH_DENYNO);
+    ASSERT_NE(stream, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(fread(text, 1, 7, stream), 7u);
+    EXPECT_STREQ(text, "payload");
+    fclose(stream);
+    EXPECT_EQ(_fsopen(folder.ProgramPath("Data\\Missing.txt").c_str(), "rb", _SH_DENYNO), nullptr);
+}
+
 // Paths that exist as written resolve to themselves without a walk over their folders; the other forms give what
 // the walk gives: a last name or a folder in another case, "." and "..", doubled and trailing separators.
 TEST(FileTest, ResolvedNamesKeepExactSpellingsAndFindOtherCases)

@@ -303,8 +303,9 @@ bool CInternetConnectMgr::HttpDownload(const std::string& kRemotePath, const std
             InternetCloseHandle(hRequest);
             return false;
         }
-        const bool bOk = pkMemory ? ReceiveToMemory(hRequest, kLocalPath, *pkMemory, bHasLength ? dwTotal : 0, uiMaxBytes)
-                                  : ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0, uiMaxBytes);
+        const bool bOk = pkMemory
+                             ? ReceiveToMemory(hRequest, kLocalPath, *pkMemory, bHasLength ? dwTotal : 0, uiMaxBytes)
+                             : ReceiveToFile(hRequest, kLocalPath, bHasLength ? dwTotal : 0, uiMaxBytes);
         InternetCloseHandle(hRequest);
         return bOk;
     }
@@ -347,6 +348,36 @@ bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std:
     return bOk;
 }
 
+bool CInternetConnectMgr::ReceiveChunks(HINTERNET hFile, const std::string& kObject, uint32_t uiTotal,
+                                        uint64_t uiMaxBytes, const std::function<bool(const char*, DWORD)>& kSink,
+                                        uint64_t& uiReceived)
+{
+    char acChunk[s_dwInetChunk];
+    uiReceived = 0;
+    for (;;)
+    {
+        DWORD dwRead = 0;
+        if (!InternetReadFile(hFile, acChunk, sizeof(acChunk), &dwRead))
+        {
+            LogInternetError("InternetReadFile");
+            return false;
+        }
+        if (dwRead == 0)
+            return true;
+        if (uiReceived + dwRead > uiMaxBytes)
+        {
+            // A chunked body (or a server that sends more than it announced) passed the limit.
+            RefuseSize(kObject, uiReceived + dwRead, uiMaxBytes);
+            return false;
+        }
+        if (!kSink(acChunk, dwRead))
+            return false;
+        uiReceived += dwRead;
+        if (m_pfnProgress)
+            m_pfnProgress(uiTotal, uint32_t(uiReceived), dwRead);
+    }
+}
+
 bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLocalPath, uint32_t uiTotal,
                                         uint64_t uiMaxBytes)
 {
@@ -365,45 +396,19 @@ bool CInternetConnectMgr::ReceiveToFile(HINTERNET hFile, const std::string& kLoc
         return false;
     }
 
-    char acChunk[s_dwInetChunk];
     uint64_t uiReceived = 0;
-    bool bComplete = false;
-    bool bWritten = true;
-    bool bTooLarge = false;
-    for (;;)
-    {
-        DWORD dwRead = 0;
-        if (!InternetReadFile(hFile, acChunk, sizeof(acChunk), &dwRead))
+    const bool bComplete = ReceiveChunks(
+        hFile, kLocalPath, uiTotal, uiMaxBytes,
+        [&](const char* pcChunk, DWORD dwRead)
         {
-            LogInternetError("InternetReadFile");
-            break;
-        }
-        if (dwRead == 0)
-        {
-            bComplete = true;
-            break;
-        }
-        if (uiReceived + dwRead > uiMaxBytes)
-        {
-            // A chunked body (or a server that sends more than it announced) passed the limit.
-            bTooLarge = true;
-            RefuseSize(kLocalPath, uiReceived + dwRead, uiMaxBytes);
-            break;
-        }
-        DWORD dwWritten = 0;
-        if (!WriteFile(hLocal, acChunk, dwRead, &dwWritten, nullptr) || dwWritten != dwRead)
-        {
-            bWritten = false;
-            break;
-        }
-        uiReceived += dwRead;
-        if (m_pfnProgress)
-            m_pfnProgress(uiTotal, uint32_t(uiReceived), dwRead);
-    }
+            DWORD dwWritten = 0;
+            return WriteFile(hLocal, pcChunk, dwRead, &dwWritten, nullptr) && dwWritten == dwRead;
+        },
+        uiReceived);
     CloseHandle(hLocal);
 
     const bool bSizeOk = uiTotal == 0 || uiReceived == uiTotal;
-    if (!bComplete || !bWritten || bTooLarge || !bSizeOk || uiReceived == 0)
+    if (!bComplete || !bSizeOk || uiReceived == 0)
     {
         if (bComplete && !bSizeOk)
             InetLogError("DownLoad Size", kLocalPath);
@@ -424,34 +429,17 @@ bool CInternetConnectMgr::ReceiveToMemory(HINTERNET hFile, const std::string& kL
 {
     kData.clear();
     kData.reserve(uiTotal); // at most uiMaxBytes: a larger announced size was refused before the body
-    char acChunk[s_dwInetChunk];
-    bool bComplete = false;
-    bool bTooLarge = false;
-    for (;;)
-    {
-        DWORD dwRead = 0;
-        if (!InternetReadFile(hFile, acChunk, sizeof(acChunk), &dwRead))
+    uint64_t uiReceived = 0;
+    const bool bComplete = ReceiveChunks(
+        hFile, kLocalName, uiTotal, uiMaxBytes,
+        [&](const char* pcChunk, DWORD dwRead)
         {
-            LogInternetError("InternetReadFile");
-            break;
-        }
-        if (dwRead == 0)
-        {
-            bComplete = true;
-            break;
-        }
-        if (kData.size() + dwRead > uiMaxBytes)
-        {
-            bTooLarge = true;
-            RefuseSize(kLocalName, kData.size() + dwRead, uiMaxBytes);
-            break;
-        }
-        kData.insert(kData.end(), acChunk, acChunk + dwRead);
-        if (m_pfnProgress)
-            m_pfnProgress(uiTotal, uint32_t(kData.size()), dwRead);
-    }
+            kData.insert(kData.end(), pcChunk, pcChunk + dwRead);
+            return true;
+        },
+        uiReceived);
     const bool bSizeOk = uiTotal == 0 || kData.size() == uiTotal;
-    if (!bComplete || bTooLarge || !bSizeOk || kData.empty())
+    if (!bComplete || !bSizeOk || kData.empty())
     {
         if (bComplete && !bSizeOk)
             InetLogError("DownLoad Size", kLocalName);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include <Win32Detail.h>
+#include <win32crt.h>
 
 #include "CAppPakArchive.h"
 #include "NiVector3.h"
@@ -43,7 +44,7 @@ char* ReadWholeFile(const char* pcFileName, bool bPackMode, uint32_t& uiSize)
             return nullptr;
         return reinterpret_cast<char*>(pucData);
     }
-    FILE* pkFile = detail::OpenFile(pcFileName, "rb");
+    FILE* pkFile = _fsopen(pcFileName, "rb", _SH_DENYNO);
     if (!pkFile)
         return nullptr;
     char* pcData = nullptr;
