@@ -349,7 +349,7 @@ bool CInternetConnectMgr::FtpDownload(const std::string& kRemotePath, const std:
 }
 
 bool CInternetConnectMgr::ReceiveChunks(HINTERNET hFile, const std::string& kObject, uint32_t uiTotal,
-                                        uint64_t uiMaxBytes, const std::function<bool(const char*, DWORD)>& kSink,
+                                        uint64_t uiMaxBytes, const std::function<bool(const char*, uint32_t)>& kSink,
                                         uint64_t& uiReceived)
 {
     char acChunk[s_dwInetChunk];

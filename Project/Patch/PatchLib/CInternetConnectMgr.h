@@ -104,7 +104,7 @@ private:
     // Reads the body chunk by chunk to its end, handing each chunk to kSink and reporting progress; uiReceived counts
     // the bytes the sink took. False when a read fails, the sink refuses a chunk or the body passes uiMaxBytes.
     bool ReceiveChunks(HINTERNET hFile, const std::string& kObject, uint32_t uiTotal, uint64_t uiMaxBytes,
-                       const std::function<bool(const char*, DWORD)>& kSink, uint64_t& uiReceived);
+                       const std::function<bool(const char*, uint32_t)>& kSink, uint64_t& uiReceived);
     // Logs an answer over the limit and marks the download as not to be retried.
     void RefuseSize(const std::string& kObject, uint64_t uiSize, uint64_t uiMaxBytes);
     void LogInternetError(const char* pcWhere);
