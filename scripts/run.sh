@@ -13,7 +13,8 @@ export TALUVESTA_FRAMES="${TALUVESTA_FRAMES:-120}"
 export TALUVESTA_SCREENSHOT="${TALUVESTA_SCREENSHOT:-1}"
 
 install="build/release/install"
-output="$("$install/Bin/gameclient.bin" "$@")"
+# Started from its own folder, as the launcher starts it, so the logs it writes under the current folder land there.
+output="$(cd "$install/Bin" && ./gameclient.bin "$@")"
 echo "$output"
 shot="$(printf '%s\n' "$output" | sed -n 's/^gameclient: screenshot //p' | tail -n 1)"
 if [ -z "$shot" ] || [ ! -s "$shot" ]; then
