@@ -355,7 +355,8 @@ void LoadMenuTable()
 void BindCenterMessageLines()
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstance();
-    if (!pkUI->FindObject("UID_SYS0") && g_pkAppPathManager != nullptr)
+    // Asked by id: a missing window here is the normal case on the login screens, not an error for "UIError.txt".
+    if (!pkUI->FindObjectByID(UIIDRegistry::GetInstance()->GetID("UID_SYS0")) && g_pkAppPathManager != nullptr)
         pkUI->LoadLayout((std::string(g_pkAppPathManager->m_szUIXmlPath) + "CenterSystemMsg.xml").c_str(), 0);
     UICenterSysMsgManager::GetInstance()->LoadSettings();
 }
