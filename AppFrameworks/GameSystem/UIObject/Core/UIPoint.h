@@ -2,7 +2,14 @@
 // messages are unpacked into it: x from the low and y from the high 16 bits of the position word.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+
+// A screen coordinate computed in 32 bits, held to the 16-bit range of points and rectangles.
+constexpr std::int16_t UIClampShort(std::int32_t iValue)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(iValue, -32768, 32767));
+}
 
 class UIPoint
 {

@@ -15,13 +15,6 @@
 #include "UIStaticText.h"
 #include "winuser.h"
 
-namespace
-{
-std::int16_t Short(std::int32_t iValue)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(iValue, -32768, 32767));
-}
-} // namespace
 
 UIAnimationImage::UIAnimationImage()
 {
@@ -240,8 +233,8 @@ void UIAnimationImage::RebuildRects()
         NiScreenTexture* pkImage = GetScreenTexture(static_cast<std::uint8_t>(kPiece.m_iID));
         if (pkImage == nullptr)
             continue;
-        pkImage->AddScreenRect(Short(kScreen.m_sTop + kPiece.m_kRect.m_sTop),
-                               Short(kScreen.m_sLeft + kPiece.m_kRect.m_sLeft), kPiece.m_kRect.GetWidth(),
+        pkImage->AddScreenRect(UIClampShort(kScreen.m_sTop + kPiece.m_kRect.m_sTop),
+                               UIClampShort(kScreen.m_sLeft + kPiece.m_kRect.m_sLeft), kPiece.m_kRect.GetWidth(),
                                kPiece.m_kRect.GetHeight(), kPiece.m_sTexTop, kPiece.m_sTexLeft, kPiece.m_kColor);
     }
 }
@@ -295,7 +288,7 @@ void UIAnimationImage::TakePiecesFromStaticImage(UIStaticImage* pkImage)
     {
         const NiScreenTexture::ScreenRect& kRect = pkScreen->GetScreenRect(i);
         UIRect kPieceRect;
-        kPieceRect.Set(Short(kRect.m_sPixLeft - kOrigin.m_sLeft), Short(kRect.m_sPixTop - kOrigin.m_sTop),
+        kPieceRect.Set(UIClampShort(kRect.m_sPixLeft - kOrigin.m_sLeft), UIClampShort(kRect.m_sPixTop - kOrigin.m_sTop),
                        kRect.m_sPixWidth, kRect.m_sPixHeight);
         AddPiece(ucNumber, UIAnimationPiece::KIND_TEXTURE, kRect.m_sTexLeft, kRect.m_sTexTop, kPieceRect,
                  kRect.m_kColor);
@@ -339,7 +332,7 @@ void UIAnimationImage::TakePiecesFromText(UIStaticText* pkText)
         {
             const NiScreenTexture::ScreenRect& kRect = spPage->GetScreenRect(i);
             UIRect kPieceRect;
-            kPieceRect.Set(Short(kRect.m_sPixLeft - kOrigin.m_sLeft), Short(kRect.m_sPixTop - kOrigin.m_sTop),
+            kPieceRect.Set(UIClampShort(kRect.m_sPixLeft - kOrigin.m_sLeft), UIClampShort(kRect.m_sPixTop - kOrigin.m_sTop),
                            kRect.m_sPixWidth, kRect.m_sPixHeight);
             AddPiece(ucNumber, UIAnimationPiece::KIND_TEXTURE, kRect.m_sTexLeft, kRect.m_sTexTop, kPieceRect,
                      kRect.m_kColor);

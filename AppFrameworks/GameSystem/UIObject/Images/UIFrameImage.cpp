@@ -7,13 +7,6 @@
 #include "UITextureCache.h"
 #include "UITileImage.h"
 
-namespace
-{
-std::int16_t Short(std::int32_t iValue)
-{
-    return static_cast<std::int16_t>(std::clamp(iValue, -0x8000, 0x7FFF));
-}
-} // namespace
 
 UIFrameImage::UIFrameImage() = default;
 
@@ -86,14 +79,14 @@ void UIFrameImage::SetImageFile(const char* pcFile)
         {
             NiRefPtr<UITileImage> spTile = new UITileImage;
             spTile->SetParent(this);
-            spTile->SetImage(spTexture, Short(kPiece.iLeft), Short(kPiece.iTop), sCW, sCH);
+            spTile->SetImage(spTexture, UIClampShort(kPiece.iLeft), UIClampShort(kPiece.iTop), sCW, sCH);
             spPiece = spTile.Get();
         }
         else
         {
             NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
             spImage->SetParent(this);
-            spImage->SetImage(spTexture, Short(kPiece.iLeft), Short(kPiece.iTop), sCW, sCH);
+            spImage->SetImage(spTexture, UIClampShort(kPiece.iLeft), UIClampShort(kPiece.iTop), sCW, sCH);
             spPiece = spImage.Get();
         }
     }
@@ -150,7 +143,7 @@ void UIFrameImage::LayoutPieces()
             return;
         }
         UIRect kRect;
-        kRect.Set(Short(iLeft), Short(iTop), Short(iWidth), Short(iHeight));
+        kRect.Set(UIClampShort(iLeft), UIClampShort(iTop), UIClampShort(iWidth), UIClampShort(iHeight));
         pkPiece->SetRect(kRect);
         pkPiece->SetShow(true);
     };

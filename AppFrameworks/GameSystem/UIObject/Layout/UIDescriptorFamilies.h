@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "NiRefString.h"
 #include "NiTypeRecord.h"
@@ -20,6 +21,12 @@ class UIDataLink;
 class UIPropertyKey;
 class UIStaticText;
 class UITextBox;
+
+// Whether a layout element or attribute is the one wanted (exact, case-sensitive name).
+inline bool UIElementIs(const char* pcName, const char* pcWanted)
+{
+    return std::strcmp(pcName, pcWanted) == 0;
+}
 
 // The path of a layout's image name: the region's localized file, else the English one, else the name below the
 // UI texture folder; the name itself when there is no path manager.

@@ -16,11 +16,6 @@
 
 namespace
 {
-bool Is(const char* pcName, const char* pcWanted)
-{
-    return std::strcmp(pcName, pcWanted) == 0;
-}
-
 class UIEditBoxColor : public UIProperty
 {
 public:
@@ -254,11 +249,11 @@ void UIEditBoxDescriptor::ReadFontInfo(const TiXmlElement* pkElement, UIObjectBa
          pkAttribute = pkAttribute->Next())
     {
         const char* pcName = pkAttribute->Name();
-        if (Is(pcName, "name"))
+        if (UIElementIs(pcName, "name"))
             kName = pkAttribute->Value();
-        else if (Is(pcName, "size"))
+        else if (UIElementIs(pcName, "size"))
             std::sscanf(pkAttribute->Value(), "%d", &iSize);
-        else if (Is(pcName, "style") || Is(pcName, "color"))
+        else if (UIElementIs(pcName, "style") || UIElementIs(pcName, "color"))
             SetPropertyValue(pkObject, pcName, "FontInfo", pkAttribute->Value());
     }
     if (kName.empty() || iSize == 0)
@@ -282,17 +277,17 @@ void UIEditBoxDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
             ReadBaseInfo(pkChild, spBox);
-        else if (Is(pcName, "EditBoxInfo"))
+        else if (UIElementIs(pcName, "EditBoxInfo"))
             ReadInfoElement(pkChild, spBox);
-        else if (Is(pcName, "FontInfo"))
+        else if (UIElementIs(pcName, "FontInfo"))
             ReadFontInfo(pkChild, spBox);
-        else if (Is(pcName, "DataLinkInfo"))
+        else if (UIElementIs(pcName, "DataLinkInfo"))
             ReadDataLink(pkChild, spBox);
-        else if (Is(pcName, "CommandLinkInfo"))
+        else if (UIElementIs(pcName, "CommandLinkInfo"))
             ReadCommandLinks(pkChild, spBox);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
             ReadTooltipInfo(pkChild, spBox);
     }
     spOut = spBox.Get();

@@ -14,11 +14,6 @@
 
 namespace
 {
-bool Is(const char* pcName, const char* pcWanted)
-{
-    return std::strcmp(pcName, pcWanted) == 0;
-}
-
 // The texture area of the picture (its origin and the object's size; the screen rectangle may be cut by the
 // screen edge) and the object's last move.
 class UIStaticImageProperty : public UIProperty
@@ -198,13 +193,13 @@ void ReadPicture(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, 
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
             kDescriptor.ReadBaseInfo(pkChild, spImage);
-        else if (Is(pcName, "ImageInfo"))
+        else if (UIElementIs(pcName, "ImageInfo"))
             UIReadImageElement(kDescriptor, pkChild, spImage);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
             kDescriptor.ReadTooltipInfo(pkChild, spImage);
-        else if (bCommandLinks && Is(pcName, "CommandLinkInfo"))
+        else if (bCommandLinks && UIElementIs(pcName, "CommandLinkInfo"))
             kDescriptor.ReadCommandLinks(pkChild, spImage);
     }
     spOut = spImage.Get();
@@ -216,7 +211,7 @@ void ReadStateRects(const TiXmlElement* pkElement, UIStateImage* pkImage)
     for (const TiXmlAttribute* pkAttribute = pkElement->FirstAttribute(); pkAttribute;
          pkAttribute = pkAttribute->Next())
     {
-        if (!Is(pkAttribute->Name(), "ltwh"))
+        if (!UIElementIs(pkAttribute->Name(), "ltwh"))
             continue;
         const UIRect kRect = ParseRect(pkAttribute->Value());
         pkImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
@@ -321,24 +316,24 @@ void UIStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
         {
             ReadBaseInfo(pkChild, spImage);
         }
-        else if (Is(pcName, "ImageInfo"))
+        else if (UIElementIs(pcName, "ImageInfo"))
         {
             UIReadImageElement(*this, pkChild, spImage);
         }
-        else if (Is(pcName, "RectInfo"))
+        else if (UIElementIs(pcName, "RectInfo"))
         {
             // Several "RectInfo" elements add up.
             ReadStateRects(pkChild, spImage);
         }
-        else if (Is(pcName, "DataLinkInfo"))
+        else if (UIElementIs(pcName, "DataLinkInfo"))
         {
             ReadDataLink(pkChild, spImage);
         }
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
         {
             ReadTooltipInfo(pkChild, spImage);
         }
@@ -383,36 +378,36 @@ void UIAniStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, cons
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
         {
             ReadBaseInfo(pkChild, spImage);
         }
-        else if (Is(pcName, "ImageInfo"))
+        else if (UIElementIs(pcName, "ImageInfo"))
         {
             UIReadImageElement(*this, pkChild, spImage);
         }
-        else if (Is(pcName, "RectInfo"))
+        else if (UIElementIs(pcName, "RectInfo"))
         {
             // One frame per rectangle, in element order.
             ReadStateRects(pkChild, spImage);
         }
-        else if (Is(pcName, "DataLinkInfo"))
+        else if (UIElementIs(pcName, "DataLinkInfo"))
         {
             // The item is made, but the class takes no link.
             ReadDataLink(pkChild, spImage);
         }
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
         {
             ReadTooltipInfo(pkChild, spImage);
         }
-        else if (Is(pcName, "AniStateInfo"))
+        else if (UIElementIs(pcName, "AniStateInfo"))
         {
             for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
                  pkAttribute = pkAttribute->Next())
             {
-                if (Is(pkAttribute->Name(), "length"))
+                if (UIElementIs(pkAttribute->Name(), "length"))
                     spImage->SetAniTime(ParseFloat(pkAttribute->Value()));
-                else if (Is(pkAttribute->Name(), "type"))
+                else if (UIElementIs(pkAttribute->Name(), "type"))
                     spImage->SetLoopType(ParseInt(pkAttribute->Value()));
             }
         }
@@ -459,19 +454,19 @@ void UIDynamicImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
         {
             ReadBaseInfo(pkChild, spImage);
         }
-        else if (Is(pcName, "ImageInfo"))
+        else if (UIElementIs(pcName, "ImageInfo"))
         {
             UIReadImageElement(*this, pkChild, spImage);
         }
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
         {
             ReadTooltipInfo(pkChild, spImage);
         }
-        else if (Is(pcName, "CameraInfo"))
+        else if (UIElementIs(pcName, "CameraInfo"))
         {
             float fPitch = spImage->GetPitch();
             float fYaw = spImage->GetYaw();
@@ -481,13 +476,13 @@ void UIDynamicImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const
                  pkAttribute = pkAttribute->Next())
             {
                 const char* pcAttribute = pkAttribute->Name();
-                if (Is(pcAttribute, "pitch"))
+                if (UIElementIs(pcAttribute, "pitch"))
                     fPitch = ParseFloat(pkAttribute->Value()) * LAYOUT_DEGREE;
-                else if (Is(pcAttribute, "yaw"))
+                else if (UIElementIs(pcAttribute, "yaw"))
                     fYaw = ParseFloat(pkAttribute->Value()) * LAYOUT_DEGREE;
-                else if (Is(pcAttribute, "zoom"))
+                else if (UIElementIs(pcAttribute, "zoom"))
                     fZoom = ParseFloat(pkAttribute->Value());
-                else if (Is(pcAttribute, "viewheight"))
+                else if (UIElementIs(pcAttribute, "viewheight"))
                     fViewHeight = ParseFloat(pkAttribute->Value());
             }
             spImage->SetCameraInfo(fPitch, fYaw, fViewHeight, fZoom);

@@ -16,11 +16,6 @@
 
 namespace
 {
-bool Is(const char* pcName, const char* pcWanted)
-{
-    return std::strcmp(pcName, pcWanted) == 0;
-}
-
 // The table's text of a key, or the key itself.
 std::string LookUpKey(const char* pcKey)
 {
@@ -282,13 +277,13 @@ void UIStaticTextDescriptor::ReadTextInfo(const TiXmlElement* pkElement, UIObjec
          pkAttribute = pkAttribute->Next())
     {
         const char* pcName = pkAttribute->Name();
-        if (Is(pcName, "font"))
+        if (UIElementIs(pcName, "font"))
             pcFont = pkAttribute->Value();
-        else if (Is(pcName, "size"))
+        else if (UIElementIs(pcName, "size"))
             iSize = std::atoi(pkAttribute->Value());
-        else if (Is(pcName, "keyword"))
+        else if (UIElementIs(pcName, "keyword"))
             pkText->SetKeyword(ParseBool(pkAttribute->Value()));
-        else if (Is(pcName, "data"))
+        else if (UIElementIs(pcName, "data"))
             pcData = pkAttribute->Value();
         else
             SetPropertyValue(pkText, pcName, "TextInfo", pkAttribute->Value());
@@ -318,15 +313,15 @@ void UIStaticTextDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
             ReadBaseInfo(pkChild, spText);
-        else if (Is(pcName, "TextInfo"))
+        else if (UIElementIs(pcName, "TextInfo"))
             ReadTextInfo(pkChild, spText);
-        else if (Is(pcName, "DataLinkInfo"))
+        else if (UIElementIs(pcName, "DataLinkInfo"))
             ReadDataLink(pkChild, spText);
-        else if (Is(pcName, "AlignInfo"))
+        else if (UIElementIs(pcName, "AlignInfo"))
             ReadInfoElement(pkChild, spText);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
             ReadTooltipInfo(pkChild, spText);
     }
     spOut = spText.Get();
@@ -410,13 +405,13 @@ void UITextBoxDescriptor::ReadTextInfo(const TiXmlElement* pkElement, UIObjectBa
          pkAttribute = pkAttribute->Next())
     {
         const char* pcName = pkAttribute->Name();
-        if (Is(pcName, "font"))
+        if (UIElementIs(pcName, "font"))
             pkBox->SetFontName(pkAttribute->Value());
-        else if (Is(pcName, "size"))
+        else if (UIElementIs(pcName, "size"))
             pkBox->SetFontSize(std::atoi(pkAttribute->Value()));
-        else if (Is(pcName, "keyword"))
+        else if (UIElementIs(pcName, "keyword"))
             bKeyword = ParseBool(pkAttribute->Value());
-        else if (Is(pcName, "data"))
+        else if (UIElementIs(pcName, "data"))
             pcData = pkAttribute->Value();
         else
             SetPropertyValue(pkBox, pcName, "TextInfo", pkAttribute->Value());
@@ -435,15 +430,15 @@ void UITextBoxDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
          pkChild = pkChild->NextSiblingElement())
     {
         const char* pcName = pkChild->Value();
-        if (Is(pcName, "BaseInfo"))
+        if (UIElementIs(pcName, "BaseInfo"))
             ReadBaseInfo(pkChild, spBox);
-        else if (Is(pcName, "TextInfo"))
+        else if (UIElementIs(pcName, "TextInfo"))
             ReadTextInfo(pkChild, spBox);
-        else if (Is(pcName, "TooltipInfo"))
+        else if (UIElementIs(pcName, "TooltipInfo"))
             ReadTooltipInfo(pkChild, spBox);
-        else if (Is(pcName, "DataLinkInfo"))
+        else if (UIElementIs(pcName, "DataLinkInfo"))
             ReadDataLink(pkChild, spBox);
-        else if (Is(pcName, "AlignInfo"))
+        else if (UIElementIs(pcName, "AlignInfo"))
             ReadInfoElement(pkChild, spBox);
     }
     spOut = spBox.Get();
