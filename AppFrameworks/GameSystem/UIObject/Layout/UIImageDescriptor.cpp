@@ -176,14 +176,22 @@ const UIPropertyKey s_kImageKey("ImageInfo", "ImageInfo");
 // Degrees in a layout, radians on the camera.
 constexpr float LAYOUT_DEGREE = 0.017453292f;
 
-template <class TImage> void NewNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
+// The children every image reads: base info, one image element and the tooltip. False for any other element.
+bool ReadImageChild(UIClassDescriptor& kDescriptor, const TiXmlElement* pkChild, UIObjectBase* pkImage)
 {
-    spOut = new TImage;
-    spOut->SetID(iID);
-    spOut->SetName(pcName);
+    const char* pcName = pkChild->Value();
+    if (UIElementIs(pcName, "BaseInfo"))
+        kDescriptor.ReadBaseInfo(pkChild, pkImage);
+    else if (UIElementIs(pcName, "ImageInfo"))
+        UIReadImageElement(kDescriptor, pkChild, pkImage);
+    else if (UIElementIs(pcName, "TooltipInfo"))
+        kDescriptor.ReadTooltipInfo(pkChild, pkImage);
+    else
+        return false;
+    return true;
 }
 
-// A static or tile image: base info, one image element, the tooltip and, with bCommandLinks, command links.
+// A static or tile image: the common children and, with bCommandLinks, command links.
 template <class TImage>
 void ReadPicture(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement,
                  bool bCommandLinks)
@@ -192,14 +200,8 @@ void ReadPicture(UIClassDescriptor& kDescriptor, NiRefPtr<UIObjectBase>& spOut, 
     for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
          pkChild = pkChild->NextSiblingElement())
     {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-            kDescriptor.ReadBaseInfo(pkChild, spImage);
-        else if (UIElementIs(pcName, "ImageInfo"))
-            UIReadImageElement(kDescriptor, pkChild, spImage);
-        else if (UIElementIs(pcName, "TooltipInfo"))
-            kDescriptor.ReadTooltipInfo(pkChild, spImage);
-        else if (bCommandLinks && UIElementIs(pcName, "CommandLinkInfo"))
+        if (!ReadImageChild(kDescriptor, pkChild, spImage) && bCommandLinks &&
+            UIElementIs(pkChild->Value(), "CommandLinkInfo"))
             kDescriptor.ReadCommandLinks(pkChild, spImage);
     }
     spOut = spImage.Get();
@@ -216,6 +218,23 @@ void ReadStateRects(const TiXmlElement* pkElement, UIStateImage* pkImage)
         const UIRect kRect = ParseRect(pkAttribute->Value());
         pkImage->AddStateRect(kRect.m_sLeft, kRect.m_sTop, kRect.m_sRight, kRect.m_sBottom);
     }
+}
+
+// The children of a state image (also of an animated one): the common children, every "RectInfo" adding its
+// rectangles (states or frames, in element order) and the data link (made also for the animated image, whose class
+// takes none). False for any other element.
+bool ReadStateImageChild(UIClassDescriptor& kDescriptor, const TiXmlElement* pkChild, UIStateImage* pkImage)
+{
+    if (ReadImageChild(kDescriptor, pkChild, pkImage))
+        return true;
+    const char* pcName = pkChild->Value();
+    if (UIElementIs(pcName, "RectInfo"))
+        ReadStateRects(pkChild, pkImage);
+    else if (UIElementIs(pcName, "DataLinkInfo"))
+        kDescriptor.ReadDataLink(pkChild, pkImage);
+    else
+        return false;
+    return true;
 }
 
 // The element of an image with its base info, tooltip and image element, in the parent's document; the caller
@@ -242,7 +261,30 @@ void WriteStateRects(UILayoutElement* pkElement, const UIStateImage* pkImage)
 }
 } // namespace
 
-UIStaticImageDescriptor::UIStaticImageDescriptor() : UIClassDescriptor("UIStaticImage")
+template <class TImage>
+void UIImageDescriptorOf<TImage>::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName,
+                                                    std::int32_t iID)
+{
+    spOut = new TImage;
+    spOut->SetID(iID);
+    spOut->SetName(pcName);
+}
+
+template <class TImage>
+void UIImageDescriptorOf<TImage>::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
+                                              const char* pcElementName)
+{
+    if (NiCastTo<TImage>(pkObject) && pkParent)
+        pkParent->LinkEndChild(WriteImageElements(*this, pkParent, pkObject, pcElementName));
+}
+
+template class UIImageDescriptorOf<UIStaticImage>;
+template class UIImageDescriptorOf<UITileImage>;
+template class UIImageDescriptorOf<UIStateImage>;
+template class UIImageDescriptorOf<UIAniStateImage>;
+template class UIImageDescriptorOf<UIDynamicImage>;
+
+UIStaticImageDescriptor::UIStaticImageDescriptor() : UIImageDescriptorOf<UIStaticImage>("UIStaticImage")
 {
     RegisterProperties();
 }
@@ -258,18 +300,7 @@ void UIStaticImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const 
     ReadPicture<UIStaticImage>(*this, spOut, pkElement, true);
 }
 
-void UIStaticImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    NewNamedObject<UIStaticImage>(spOut, pcName, iID);
-}
-
-void UIStaticImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
-{
-    if (NiCastTo<UIStaticImage>(pkObject) && pkParent)
-        pkParent->LinkEndChild(WriteImageElements(*this, pkParent, pkObject, pcElementName));
-}
-
-UITileImageDescriptor::UITileImageDescriptor() : UIClassDescriptor("UITileImage")
+UITileImageDescriptor::UITileImageDescriptor() : UIImageDescriptorOf<UITileImage>("UITileImage")
 {
     RegisterProperties();
 }
@@ -285,18 +316,7 @@ void UITileImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const Ti
     ReadPicture<UITileImage>(*this, spOut, pkElement, false);
 }
 
-void UITileImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    NewNamedObject<UITileImage>(spOut, pcName, iID);
-}
-
-void UITileImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
-{
-    if (NiCastTo<UITileImage>(pkObject) && pkParent)
-        pkParent->LinkEndChild(WriteImageElements(*this, pkParent, pkObject, pcElementName));
-}
-
-UIStateImageDescriptor::UIStateImageDescriptor() : UIClassDescriptor("UIStateImage")
+UIStateImageDescriptor::UIStateImageDescriptor() : UIImageDescriptorOf<UIStateImage>("UIStateImage")
 {
     RegisterProperties();
 }
@@ -314,37 +334,9 @@ void UIStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
     NiRefPtr<UIStateImage> spImage = new UIStateImage;
     for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
          pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-        {
-            ReadBaseInfo(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "ImageInfo"))
-        {
-            UIReadImageElement(*this, pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "RectInfo"))
-        {
-            // Several "RectInfo" elements add up.
-            ReadStateRects(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "DataLinkInfo"))
-        {
-            ReadDataLink(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "TooltipInfo"))
-        {
-            ReadTooltipInfo(pkChild, spImage);
-        }
-    }
+        ReadStateImageChild(*this, pkChild, spImage);
     spImage->SetState(0);
     spOut = spImage.Get();
-}
-
-void UIStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    NewNamedObject<UIStateImage>(spOut, pcName, iID);
 }
 
 void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
@@ -357,7 +349,7 @@ void UIStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement
     pkParent->LinkEndChild(pkElement);
 }
 
-UIAniStateImageDescriptor::UIAniStateImageDescriptor() : UIClassDescriptor("UIAniStateImage")
+UIAniStateImageDescriptor::UIAniStateImageDescriptor() : UIImageDescriptorOf<UIAniStateImage>("UIAniStateImage")
 {
     RegisterProperties();
 }
@@ -377,48 +369,19 @@ void UIAniStateImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, cons
     for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
          pkChild = pkChild->NextSiblingElement())
     {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
+        if (ReadStateImageChild(*this, pkChild, spImage) || !UIElementIs(pkChild->Value(), "AniStateInfo"))
+            continue;
+        for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
+             pkAttribute = pkAttribute->Next())
         {
-            ReadBaseInfo(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "ImageInfo"))
-        {
-            UIReadImageElement(*this, pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "RectInfo"))
-        {
-            // One frame per rectangle, in element order.
-            ReadStateRects(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "DataLinkInfo"))
-        {
-            // The item is made, but the class takes no link.
-            ReadDataLink(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "TooltipInfo"))
-        {
-            ReadTooltipInfo(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "AniStateInfo"))
-        {
-            for (const TiXmlAttribute* pkAttribute = pkChild->FirstAttribute(); pkAttribute;
-                 pkAttribute = pkAttribute->Next())
-            {
-                if (UIElementIs(pkAttribute->Name(), "length"))
-                    spImage->SetAniTime(ParseFloat(pkAttribute->Value()));
-                else if (UIElementIs(pkAttribute->Name(), "type"))
-                    spImage->SetLoopType(ParseInt(pkAttribute->Value()));
-            }
+            if (UIElementIs(pkAttribute->Name(), "length"))
+                spImage->SetAniTime(ParseFloat(pkAttribute->Value()));
+            else if (UIElementIs(pkAttribute->Name(), "type"))
+                spImage->SetLoopType(ParseInt(pkAttribute->Value()));
         }
     }
     spImage->SetState(0);
     spOut = spImage.Get();
-}
-
-void UIAniStateImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    NewNamedObject<UIAniStateImage>(spOut, pcName, iID);
 }
 
 void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent,
@@ -436,7 +399,7 @@ void UIAniStateImageDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElem
     pkParent->LinkEndChild(pkElement);
 }
 
-UIDynamicImageDescriptor::UIDynamicImageDescriptor() : UIClassDescriptor("UIDynamicImage")
+UIDynamicImageDescriptor::UIDynamicImageDescriptor() : UIImageDescriptorOf<UIDynamicImage>("UIDynamicImage")
 {
     RegisterProperties();
 }
@@ -453,20 +416,7 @@ void UIDynamicImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const
     for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
          pkChild = pkChild->NextSiblingElement())
     {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-        {
-            ReadBaseInfo(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "ImageInfo"))
-        {
-            UIReadImageElement(*this, pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "TooltipInfo"))
-        {
-            ReadTooltipInfo(pkChild, spImage);
-        }
-        else if (UIElementIs(pcName, "CameraInfo"))
+        if (!ReadImageChild(*this, pkChild, spImage) && UIElementIs(pkChild->Value(), "CameraInfo"))
         {
             float fPitch = spImage->GetPitch();
             float fYaw = spImage->GetYaw();
@@ -489,11 +439,6 @@ void UIDynamicImageDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const
         }
     }
     spOut = spImage.Get();
-}
-
-void UIDynamicImageDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    NewNamedObject<UIDynamicImage>(spOut, pcName, iID);
 }
 
 void UIDynamicImageDescriptor::WriteObject(UIObjectBase*, UILayoutElement*, const char*) {}

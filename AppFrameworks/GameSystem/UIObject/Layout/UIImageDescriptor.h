@@ -10,56 +10,65 @@
 
 #include "UIClassDescriptor.h"
 
-class UIStaticImageDescriptor : public UIClassDescriptor
+class UIStaticImage;
+class UITileImage;
+class UIStateImage;
+class UIAniStateImage;
+class UIDynamicImage;
+
+// What the image descriptors share: a named object of their widget class, and the written element of a plain
+// image (base info, tooltip and image element).
+template <class TImage> class UIImageDescriptorOf : public UIClassDescriptor
+{
+public:
+    using UIClassDescriptor::UIClassDescriptor;
+    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
+    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
+};
+
+class UIStaticImageDescriptor : public UIImageDescriptorOf<UIStaticImage>
 {
 public:
     UIStaticImageDescriptor();
-    void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Command links are read but not written.
-    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
+    void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
     void RegisterProperties() override;
 };
 
-class UITileImageDescriptor : public UIClassDescriptor
+class UITileImageDescriptor : public UIImageDescriptorOf<UITileImage>
 {
 public:
     UITileImageDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };
 
-class UIStateImageDescriptor : public UIClassDescriptor
+class UIStateImageDescriptor : public UIImageDescriptorOf<UIStateImage>
 {
 public:
     UIStateImageDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // The data link is read but not written.
     void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     void RegisterProperties() override;
 };
 
-class UIAniStateImageDescriptor : public UIClassDescriptor
+class UIAniStateImageDescriptor : public UIImageDescriptorOf<UIAniStateImage>
 {
 public:
     UIAniStateImageDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Data links and command links are not written.
     void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "type", the image, the frame rectangles and "length".
     void RegisterProperties() override;
 };
 
-class UIDynamicImageDescriptor : public UIClassDescriptor
+class UIDynamicImageDescriptor : public UIImageDescriptorOf<UIDynamicImage>
 {
 public:
     UIDynamicImageDescriptor();
     void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
     // Writes nothing: a dynamic image is left out of saved layouts.
     void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then an image property that neither reads nor gives a picture.
