@@ -4,8 +4,10 @@
 // property does nothing with any other. Included by the descriptors' sources only. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tinyxml.h>
 
 #include "NiRefString.h"
 #include "NiTypeRecord.h"
@@ -26,6 +28,33 @@ class UITextBox;
 inline bool UIElementIs(const char* pcName, const char* pcWanted)
 {
     return std::strcmp(pcName, pcWanted) == 0;
+}
+
+// One child element a descriptor reads, and the descriptor's reader it goes to.
+template <class TDescriptor> struct UIChildReader
+{
+    const char* m_pcName;
+    void (TDescriptor::*m_pfnRead)(const TiXmlElement*, UIObjectBase*);
+};
+
+// Hands every child element of pkElement (none when null) named in the table to its reader, in document order;
+// other children are skipped.
+template <class TDescriptor, std::size_t N>
+void UIReadChildElements(TDescriptor& kDescriptor, const TiXmlElement* pkElement, UIObjectBase* pkObject,
+                         const UIChildReader<TDescriptor> (&akReaders)[N])
+{
+    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
+         pkChild = pkChild->NextSiblingElement())
+    {
+        for (const UIChildReader<TDescriptor>& kReader : akReaders)
+        {
+            if (UIElementIs(pkChild->Value(), kReader.m_pcName))
+            {
+                (kDescriptor.*kReader.m_pfnRead)(pkChild, pkObject);
+                break;
+            }
+        }
+    }
 }
 
 // The path of a layout's image name: the region's localized file, else the English one, else the name below the

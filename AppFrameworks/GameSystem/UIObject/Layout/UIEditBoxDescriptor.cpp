@@ -273,23 +273,14 @@ void UIEditBoxDescriptor::ReadFontInfo(const TiXmlElement* pkElement, UIObjectBa
 void UIEditBoxDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
 {
     NiRefPtr<UIEditBox> spBox = new UIEditBox;
-    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-         pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-            ReadBaseInfo(pkChild, spBox);
-        else if (UIElementIs(pcName, "EditBoxInfo"))
-            ReadInfoElement(pkChild, spBox);
-        else if (UIElementIs(pcName, "FontInfo"))
-            ReadFontInfo(pkChild, spBox);
-        else if (UIElementIs(pcName, "DataLinkInfo"))
-            ReadDataLink(pkChild, spBox);
-        else if (UIElementIs(pcName, "CommandLinkInfo"))
-            ReadCommandLinks(pkChild, spBox);
-        else if (UIElementIs(pcName, "TooltipInfo"))
-            ReadTooltipInfo(pkChild, spBox);
-    }
+    static constexpr UIChildReader<UIEditBoxDescriptor> s_akChildren[] = {
+        {"BaseInfo", &UIEditBoxDescriptor::ReadBaseInfo},
+        {"EditBoxInfo", &UIEditBoxDescriptor::ReadInfoElement},
+        {"FontInfo", &UIEditBoxDescriptor::ReadFontInfo},
+        {"DataLinkInfo", &UIEditBoxDescriptor::ReadDataLink},
+        {"CommandLinkInfo", &UIEditBoxDescriptor::ReadCommandLinks},
+        {"TooltipInfo", &UIEditBoxDescriptor::ReadTooltipInfo}};
+    UIReadChildElements(*this, pkElement, spBox, s_akChildren);
     spOut = spBox.Get();
 }
 

@@ -309,21 +309,13 @@ void UIStaticTextDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const T
 {
     spOut = nullptr;
     NiRefPtr<UIStaticText> spText = new UIStaticText;
-    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-         pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-            ReadBaseInfo(pkChild, spText);
-        else if (UIElementIs(pcName, "TextInfo"))
-            ReadTextInfo(pkChild, spText);
-        else if (UIElementIs(pcName, "DataLinkInfo"))
-            ReadDataLink(pkChild, spText);
-        else if (UIElementIs(pcName, "AlignInfo"))
-            ReadInfoElement(pkChild, spText);
-        else if (UIElementIs(pcName, "TooltipInfo"))
-            ReadTooltipInfo(pkChild, spText);
-    }
+    static constexpr UIChildReader<UIStaticTextDescriptor> s_akChildren[] = {
+        {"BaseInfo", &UIStaticTextDescriptor::ReadBaseInfo},
+        {"TextInfo", &UIStaticTextDescriptor::ReadTextInfo},
+        {"DataLinkInfo", &UIStaticTextDescriptor::ReadDataLink},
+        {"AlignInfo", &UIStaticTextDescriptor::ReadInfoElement},
+        {"TooltipInfo", &UIStaticTextDescriptor::ReadTooltipInfo}};
+    UIReadChildElements(*this, pkElement, spText, s_akChildren);
     spOut = spText.Get();
 }
 
@@ -426,21 +418,13 @@ void UITextBoxDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXm
 {
     spOut = nullptr;
     NiRefPtr<UITextBox> spBox = new UITextBox;
-    for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-         pkChild = pkChild->NextSiblingElement())
-    {
-        const char* pcName = pkChild->Value();
-        if (UIElementIs(pcName, "BaseInfo"))
-            ReadBaseInfo(pkChild, spBox);
-        else if (UIElementIs(pcName, "TextInfo"))
-            ReadTextInfo(pkChild, spBox);
-        else if (UIElementIs(pcName, "TooltipInfo"))
-            ReadTooltipInfo(pkChild, spBox);
-        else if (UIElementIs(pcName, "DataLinkInfo"))
-            ReadDataLink(pkChild, spBox);
-        else if (UIElementIs(pcName, "AlignInfo"))
-            ReadInfoElement(pkChild, spBox);
-    }
+    static constexpr UIChildReader<UITextBoxDescriptor> s_akChildren[] = {
+        {"BaseInfo", &UITextBoxDescriptor::ReadBaseInfo},
+        {"TextInfo", &UITextBoxDescriptor::ReadTextInfo},
+        {"TooltipInfo", &UITextBoxDescriptor::ReadTooltipInfo},
+        {"DataLinkInfo", &UITextBoxDescriptor::ReadDataLink},
+        {"AlignInfo", &UITextBoxDescriptor::ReadInfoElement}};
+    UIReadChildElements(*this, pkElement, spBox, s_akChildren);
     spOut = spBox.Get();
 }
 
