@@ -499,14 +499,11 @@ void NiMBCLinkString2D::Rebuild()
     const char* pcText = kText.GetText();
     const std::uint32_t uiLength = kText.Length();
     const std::int32_t iLineStep = m_usLineHeight + m_sLineSpacing;
-    std::int32_t iPenX = m_sOriginX;
-    std::int32_t iPenY = m_sOriginY;
-    std::uint32_t uiLineWidth = 0;
-    std::uint32_t uiLineStart = 0;
+    LayoutPen kPen{m_sOriginX, m_sOriginY};
     m_ucTruncated = 0;
 
     NiMBCTextSegment* pkSegment = m_pkSegments;
-    std::int32_t iSegmentX = iPenX, iSegmentY = iPenY;
+    std::int32_t iSegmentX = kPen.m_iX, iSegmentY = kPen.m_iY;
     // A link segment that ends gets its rectangle: from where it began to the pen, one line step high.
     auto finishSegment = [&]()
     {
@@ -517,8 +514,8 @@ void NiMBCLinkString2D::Rebuild()
             return;
         pkInfo->m_sLeft = static_cast<std::int16_t>(iSegmentX);
         pkInfo->m_sTop = static_cast<std::int16_t>(iSegmentY);
-        pkInfo->m_sRight = static_cast<std::int16_t>(iPenX);
-        pkInfo->m_sBottom = static_cast<std::int16_t>(iPenY + iLineStep);
+        pkInfo->m_sRight = static_cast<std::int16_t>(kPen.m_iX);
+        pkInfo->m_sBottom = static_cast<std::int16_t>(kPen.m_iY + iLineStep);
     };
 
     for (std::uint32_t i = 0; i < uiLength; ++i)
@@ -527,8 +524,8 @@ void NiMBCLinkString2D::Rebuild()
         {
             finishSegment();
             pkSegment = pkSegment->m_pkNext;
-            iSegmentX = iPenX;
-            iSegmentY = iPenY;
+            iSegmentX = kPen.m_iX;
+            iSegmentY = kPen.m_iY;
         }
         if (!pkSegment)
             break;
@@ -539,15 +536,8 @@ void NiMBCLinkString2D::Rebuild()
             ++i;
         if (IsLinkLineBreak(c))
         {
-            m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            uiLineWidth = 0;
-            if (m_usLineHeight * (m_usLineCount + 1) >= m_usMaxHeight)
+            if (!NewLayoutLine(kPen, pcText, i + 1, m_usLineHeight))
                 break;
-            ++m_usLineCount;
-            iPenX = m_sOriginX;
-            iPenY += iLineStep;
-            AppendLine(pcText, uiLineStart, i + 1);
-            uiLineStart = i + 1;
             continue;
         }
         const bool bLink = pkSegment->m_ucLink != 0;
@@ -557,35 +547,16 @@ void NiMBCLinkString2D::Rebuild()
             continue;
         m_kGlyphs.push_back(pkGlyph);
         NiScreenTexture* pkTexture = GetOrCreatePageScreenTexture(pkGlyph->m_ucPage);
-        if (m_usMaxWidth != 0 &&
-            static_cast<std::int32_t>(uiLineWidth) + pkGlyph->m_usWidth + m_sLetterSpacing > m_usMaxWidth)
-        {
-            m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            uiLineWidth = 0;
-            if (m_usLineHeight * (m_usLineCount + 1) >= m_usMaxHeight)
-                break;
-            AppendLine(pcText, uiLineStart, uiFirst);
-            uiLineStart = uiFirst;
-            ++m_usLineCount;
-            iPenX = m_sOriginX;
-            iPenY += iLineStep;
-        }
-        if (pkTexture)
-            pkTexture->AddScreenRect(static_cast<std::int16_t>(iPenY), static_cast<std::int16_t>(iPenX),
-                                     static_cast<std::int16_t>(pkGlyph->m_usWidth),
-                                     static_cast<std::int16_t>(pkGlyph->m_usHeight),
-                                     static_cast<std::int16_t>(pkGlyph->m_usY),
-                                     static_cast<std::int16_t>(pkGlyph->m_usX), bLink ? m_kLinkColor : m_kColor);
-        const std::uint16_t usAdvance = static_cast<std::uint16_t>(m_sLetterSpacing + pkGlyph->m_usWidth);
-        iPenX += usAdvance;
-        uiLineWidth += usAdvance;
+        if (OverflowsLine(kPen, *pkGlyph) && !NewLayoutLine(kPen, pcText, uiFirst, m_usLineHeight))
+            break;
+        PlaceGlyph(kPen, *pkGlyph, pkTexture, bLink ? m_kLinkColor : m_kColor);
     }
     if (pkSegment)
         finishSegment();
 
-    m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
+    m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, kPen.m_uiLineWidth));
     m_usHeight = static_cast<std::uint16_t>(iLineStep * m_usLineCount);
-    AppendLine(pcText, uiLineStart, uiLength);
+    AppendLine(pcText, kPen.m_uiLineStart, uiLength);
     MarkScreenTexturesChanged();
     SetBackground(m_ucBackground != 0);
 }

@@ -455,3 +455,36 @@ void NiMBCString2D::AppendLine(const char* pcText, std::uint32_t uiBegin, std::u
     else
         m_kLines.emplace_back();
 }
+
+bool NiMBCString2D::NewLayoutLine(LayoutPen& kPen, const char* pcText, std::uint32_t uiEnd, std::int32_t iLineHeight)
+{
+    m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, kPen.m_uiLineWidth));
+    kPen.m_uiLineWidth = 0;
+    if (iLineHeight * (m_usLineCount + 1) >= m_usMaxHeight)
+        return false;
+    AppendLine(pcText, kPen.m_uiLineStart, uiEnd);
+    kPen.m_uiLineStart = uiEnd;
+    ++m_usLineCount;
+    kPen.m_iX = m_sOriginX;
+    kPen.m_iY += m_usLineHeight + m_sLineSpacing;
+    return true;
+}
+
+bool NiMBCString2D::OverflowsLine(const LayoutPen& kPen, const NiMBCGlyph& kGlyph) const
+{
+    return m_usMaxWidth != 0 &&
+           static_cast<std::int32_t>(kPen.m_uiLineWidth) + kGlyph.m_usWidth + m_sLetterSpacing > m_usMaxWidth;
+}
+
+void NiMBCString2D::PlaceGlyph(LayoutPen& kPen, const NiMBCGlyph& kGlyph, NiScreenTexture* pkTexture,
+                               const NiColorA& kColor)
+{
+    if (pkTexture)
+        pkTexture->AddScreenRect(static_cast<std::int16_t>(kPen.m_iY), static_cast<std::int16_t>(kPen.m_iX),
+                                 static_cast<std::int16_t>(kGlyph.m_usWidth),
+                                 static_cast<std::int16_t>(kGlyph.m_usHeight), static_cast<std::int16_t>(kGlyph.m_usY),
+                                 static_cast<std::int16_t>(kGlyph.m_usX), kColor);
+    const std::uint16_t usAdvance = static_cast<std::uint16_t>(m_sLetterSpacing + kGlyph.m_usWidth);
+    kPen.m_iX += usAdvance;
+    kPen.m_uiLineWidth += usAdvance;
+}

@@ -131,6 +131,22 @@ protected:
     // The end of a line at byte uiEnd of the layout walk (Rebuild's line list entry).
     void AppendLine(const char* pcText, std::uint32_t uiBegin, std::uint32_t uiEnd);
 
+    // Where the layout walk of Rebuild stands: the pen, the width of the current line and its first byte.
+    struct LayoutPen
+    {
+        std::int32_t m_iX;
+        std::int32_t m_iY;
+        std::uint32_t m_uiLineWidth = 0;
+        std::uint32_t m_uiLineStart = 0;
+    };
+    // Ends the current line at byte uiEnd and moves the pen to the start of the next one. False, with the line
+    // neither counted nor listed, when one more line of iLineHeight would reach the maximum height.
+    bool NewLayoutLine(LayoutPen& kPen, const char* pcText, std::uint32_t uiEnd, std::int32_t iLineHeight);
+    // Whether the glyph no longer fits on the current line (never without a maximum width).
+    bool OverflowsLine(const LayoutPen& kPen, const NiMBCGlyph& kGlyph) const;
+    // Adds the glyph's rectangle at the pen to its page texture (none: nothing drawn) and advances the pen.
+    void PlaceGlyph(LayoutPen& kPen, const NiMBCGlyph& kGlyph, NiScreenTexture* pkTexture, const NiColorA& kColor);
+
     NiRefString m_kText;
     std::int16_t m_sOriginX;
     std::int16_t m_sOriginY;

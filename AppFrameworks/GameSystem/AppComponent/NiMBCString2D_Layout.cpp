@@ -63,10 +63,7 @@ void NiMBCString2D::Rebuild()
     const NiRefString kText = m_kText; // a tag may not change it, but the walk keeps its own reference
     const char* pcText = kText.GetText();
     const std::uint32_t uiLength = kText.Length();
-    std::int32_t iPenX = m_sOriginX;
-    std::int32_t iPenY = m_sOriginY;
-    std::uint32_t uiLineWidth = 0;
-    std::uint32_t uiLineStart = 0;
+    LayoutPen kPen{m_sOriginX, m_sOriginY};
     m_ucTruncated = 0;
     const std::int32_t iLineStep = m_usLineHeight + m_sLineSpacing;
 
@@ -90,18 +87,12 @@ void NiMBCString2D::Rebuild()
 
         if (IsLineBreak(c))
         {
-            m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            uiLineWidth = 0;
-            if (iLineStep * (m_usLineCount + 1) >= m_usMaxHeight)
+            // A line break tests the line step, a wrap below only the glyph height.
+            if (!NewLayoutLine(kPen, pcText, i + 1, iLineStep))
             {
                 m_ucTruncated = 1;
                 break;
             }
-            ++m_usLineCount;
-            iPenX = m_sOriginX;
-            iPenY += iLineStep;
-            AppendLine(pcText, uiLineStart, i + 1);
-            uiLineStart = i + 1;
             continue;
         }
 
@@ -110,35 +101,17 @@ void NiMBCString2D::Rebuild()
             continue;
         m_kGlyphs.push_back(pkGlyph);
         NiScreenTexture* pkTexture = GetOrCreatePageScreenTexture(pkGlyph->m_ucPage);
-        if (m_usMaxWidth != 0 &&
-            static_cast<std::int32_t>(uiLineWidth) + pkGlyph->m_usWidth + m_sLetterSpacing > m_usMaxWidth)
+        if (OverflowsLine(kPen, *pkGlyph) && !NewLayoutLine(kPen, pcText, uiFirst, m_usLineHeight))
         {
-            m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
-            uiLineWidth = 0;
-            if (m_usLineHeight * (m_usLineCount + 1) >= m_usMaxHeight)
-            {
-                m_ucTruncated = 1;
-                break;
-            }
-            AppendLine(pcText, uiLineStart, uiFirst);
-            uiLineStart = uiFirst;
-            ++m_usLineCount;
-            iPenX = m_sOriginX;
-            iPenY += iLineStep;
+            m_ucTruncated = 1;
+            break;
         }
-        if (pkTexture)
-            pkTexture->AddScreenRect(
-                static_cast<std::int16_t>(iPenY), static_cast<std::int16_t>(iPenX),
-                static_cast<std::int16_t>(pkGlyph->m_usWidth), static_cast<std::int16_t>(pkGlyph->m_usHeight),
-                static_cast<std::int16_t>(pkGlyph->m_usY), static_cast<std::int16_t>(pkGlyph->m_usX), m_kColor);
-        const std::uint16_t usAdvance = static_cast<std::uint16_t>(m_sLetterSpacing + pkGlyph->m_usWidth);
-        iPenX += usAdvance;
-        uiLineWidth += usAdvance;
+        PlaceGlyph(kPen, *pkGlyph, pkTexture, m_kColor);
     }
 
-    m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, uiLineWidth));
+    m_usWidth = static_cast<std::uint16_t>(std::max<std::uint32_t>(m_usWidth, kPen.m_uiLineWidth));
     m_usHeight = static_cast<std::uint16_t>(iLineStep * m_usLineCount);
-    AppendLine(pcText, uiLineStart, uiLength);
+    AppendLine(pcText, kPen.m_uiLineStart, uiLength);
     MarkScreenTexturesChanged();
     SetBackground(m_ucBackground != 0);
     RememberLayoutInputs();
