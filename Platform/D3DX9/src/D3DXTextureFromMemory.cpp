@@ -206,6 +206,39 @@ HRESULT FillCubeTexture(IDirect3DCubeTexture9* pkTexture, const detail::D3DXDeco
     }
     return D3D_OK;
 }
+
+// Creates a texture through fnCreate(usage, pool, out) and fills it through fnFill(texture). A texture that
+// cannot be locked (default pool, not dynamic) is filled as a system-memory copy that UpdateTexture sends to it.
+template <class TTexture, class TCreate, class TFill>
+HRESULT CreateFilledTexture(LPDIRECT3DDEVICE9 pDevice, DWORD Usage, D3DPOOL Pool, TCreate&& fnCreate, TFill&& fnFill,
+                            TTexture** ppOut)
+{
+    const bool bStaged = Pool == D3DPOOL_DEFAULT && !(Usage & D3DUSAGE_DYNAMIC);
+    TTexture* pkTexture = nullptr;
+    HRESULT hr = fnCreate(bStaged ? 0 : Usage, bStaged ? D3DPOOL_SYSTEMMEM : Pool, &pkTexture);
+    if (FAILED(hr))
+        return hr;
+    if (!pkTexture)
+        return D3DERR_INVALIDCALL;
+    hr = fnFill(pkTexture);
+    if (SUCCEEDED(hr) && bStaged)
+    {
+        TTexture* pkStage = pkTexture;
+        pkTexture = nullptr;
+        hr = fnCreate(Usage, Pool, &pkTexture);
+        if (SUCCEEDED(hr))
+            hr = pDevice->UpdateTexture(pkStage, pkTexture);
+        pkStage->Release();
+    }
+    if (FAILED(hr))
+    {
+        if (pkTexture)
+            pkTexture->Release();
+        return hr;
+    }
+    *ppOut = pkTexture;
+    return D3D_OK;
+}
 } // namespace
 
 namespace detail
@@ -304,32 +337,17 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
     if (FAILED(hr))
         return hr;
 
-    // A texture that cannot be locked is filled through a system-memory copy.
-    const bool bStaged = Pool == D3DPOOL_DEFAULT && !(Usage & D3DUSAGE_DYNAMIC);
     IDirect3DTexture9* pkTexture = nullptr;
-    hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, kImage.uiLevels, bStaged ? 0 : Usage, kImage.eFormat,
-                                bStaged ? D3DPOOL_SYSTEMMEM : Pool, &pkTexture, nullptr);
+    hr = CreateFilledTexture(
+        pDevice, Usage, Pool,
+        [&](DWORD dwUsage, D3DPOOL ePool, IDirect3DTexture9** ppNew)
+        {
+            return pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, kImage.uiLevels, dwUsage, kImage.eFormat,
+                                          ePool, ppNew, nullptr);
+        },
+        [&](IDirect3DTexture9* pkNew) { return FillTexture(pkNew, kImage, kImage.uiLevels); }, &pkTexture);
     if (FAILED(hr))
         return hr;
-    if (!pkTexture)
-        return D3DERR_INVALIDCALL;
-    hr = FillTexture(pkTexture, kImage, kImage.uiLevels);
-    if (SUCCEEDED(hr) && bStaged)
-    {
-        IDirect3DTexture9* pkStage = pkTexture;
-        pkTexture = nullptr;
-        hr = pDevice->CreateTexture(kImage.uiWidth, kImage.uiHeight, kImage.uiLevels, Usage, kImage.eFormat, Pool,
-                                    &pkTexture, nullptr);
-        if (SUCCEEDED(hr))
-            hr = pDevice->UpdateTexture(pkStage, pkTexture);
-        pkStage->Release();
-    }
-    if (FAILED(hr))
-    {
-        if (pkTexture)
-            pkTexture->Release();
-        return hr;
-    }
     FillInfo(kFile, pSrcInfo);
     *ppTexture = pkTexture;
     return D3D_OK;
@@ -364,31 +382,17 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
     if (FAILED(hr))
         return hr;
 
-    const bool bStaged = Pool == D3DPOOL_DEFAULT && !(Usage & D3DUSAGE_DYNAMIC);
     IDirect3DCubeTexture9* pkTexture = nullptr;
-    hr = pDevice->CreateCubeTexture(kImage.uiWidth, kImage.uiLevels, bStaged ? 0 : Usage, kImage.eFormat,
-                                    bStaged ? D3DPOOL_SYSTEMMEM : Pool, &pkTexture, nullptr);
+    hr = CreateFilledTexture(
+        pDevice, Usage, Pool,
+        [&](DWORD dwUsage, D3DPOOL ePool, IDirect3DCubeTexture9** ppNew)
+        {
+            return pDevice->CreateCubeTexture(kImage.uiWidth, kImage.uiLevels, dwUsage, kImage.eFormat, ePool, ppNew,
+                                              nullptr);
+        },
+        [&](IDirect3DCubeTexture9* pkNew) { return FillCubeTexture(pkNew, kImage, kImage.uiLevels); }, &pkTexture);
     if (FAILED(hr))
         return hr;
-    if (!pkTexture)
-        return D3DERR_INVALIDCALL;
-    hr = FillCubeTexture(pkTexture, kImage, kImage.uiLevels);
-    if (SUCCEEDED(hr) && bStaged)
-    {
-        IDirect3DCubeTexture9* pkStage = pkTexture;
-        pkTexture = nullptr;
-        hr = pDevice->CreateCubeTexture(kImage.uiWidth, kImage.uiLevels, Usage, kImage.eFormat, Pool, &pkTexture,
-                                        nullptr);
-        if (SUCCEEDED(hr))
-            hr = pDevice->UpdateTexture(pkStage, pkTexture);
-        pkStage->Release();
-    }
-    if (FAILED(hr))
-    {
-        if (pkTexture)
-            pkTexture->Release();
-        return hr;
-    }
     FillInfo(kFile, pSrcInfo);
     *ppCubeTexture = pkTexture;
     return D3D_OK;
