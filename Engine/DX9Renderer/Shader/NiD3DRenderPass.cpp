@@ -53,14 +53,7 @@ void NiD3DRenderPass::Release()
 {
     if (m_uiRefCount == 0 || --m_uiRefCount != 0)
         return;
-    if (!m_bPooled)
-    {
-        delete this;
-        return;
-    }
-    Reset();
-    if (ms_pkPool)
-        ms_pkPool->Release(this);
+    NiD3DPool<NiD3DRenderPass>::ReleaseTo(ms_pkPool, this, [](NiD3DRenderPass& kObject) { kObject.Reset(); });
 }
 
 void NiD3DRenderPass::SetStringField(StringField eField, const char* pcText)
@@ -242,26 +235,17 @@ void NiD3DRenderPass::SetRenderer(NiDX9Renderer* pkRenderer)
 
 void NiD3DRenderPass::CreatePassPool()
 {
-    if (!ms_pkPool)
-        ms_pkPool = new NiD3DPool<NiD3DRenderPass>(8);
+    NiD3DPool<NiD3DRenderPass>::Create(ms_pkPool, 8);
 }
 
 void NiD3DRenderPass::DestroyPassPool()
 {
-    delete ms_pkPool;
-    ms_pkPool = nullptr;
+    NiD3DPool<NiD3DRenderPass>::Destroy(ms_pkPool);
 }
 
 NiD3DRenderPass* NiD3DRenderPass::AcquirePass()
 {
-    NiD3DRenderPass* pkPass;
-    if (ms_pkPool)
-    {
-        pkPass = ms_pkPool->Acquire();
-        pkPass->m_bPooled = true;
-    }
-    else
-        pkPass = new NiD3DRenderPass;
+    NiD3DRenderPass* pkPass = NiD3DPool<NiD3DRenderPass>::AcquireFrom(ms_pkPool);
     pkPass->m_uiRefCount = 0;
     return pkPass;
 }

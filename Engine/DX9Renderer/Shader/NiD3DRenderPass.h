@@ -132,6 +132,7 @@ private:
     char* m_apcStrings[STRING_COUNT] = {};
     std::uint32_t m_auiStringSizes[STRING_COUNT] = {};
     bool m_bSoftwareVertexProcessing = false;
+    template <class> friend class NiD3DPool; // marks the objects it hands out as pooled
     bool m_bPooled = false;
     std::uint32_t m_uiRefCount = 0;
 

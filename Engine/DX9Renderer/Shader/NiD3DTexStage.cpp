@@ -77,14 +77,7 @@ void NiD3DTexStage::Release()
 {
     if (m_uiRefCount == 0 || --m_uiRefCount != 0)
         return;
-    if (!m_bPooled)
-    {
-        delete this;
-        return;
-    }
-    Reset();
-    if (ms_pkPool)
-        ms_pkPool->Release(this);
+    NiD3DPool<NiD3DTexStage>::ReleaseTo(ms_pkPool, this, [](NiD3DTexStage& kObject) { kObject.Reset(); });
 }
 
 void NiD3DTexStage::Reset()
@@ -267,26 +260,17 @@ NiD3DTexStage::TexturePreparer NiD3DTexStage::SetTexturePreparer(TexturePreparer
 
 void NiD3DTexStage::CreateTexStagePool()
 {
-    if (!ms_pkPool)
-        ms_pkPool = new NiD3DPool<NiD3DTexStage>(8);
+    NiD3DPool<NiD3DTexStage>::Create(ms_pkPool, 8);
 }
 
 void NiD3DTexStage::DestroyTexStagePool()
 {
-    delete ms_pkPool;
-    ms_pkPool = nullptr;
+    NiD3DPool<NiD3DTexStage>::Destroy(ms_pkPool);
 }
 
 NiD3DTexStage* NiD3DTexStage::AcquireTexStage()
 {
-    NiD3DTexStage* pkStage;
-    if (ms_pkPool)
-    {
-        pkStage = ms_pkPool->Acquire();
-        pkStage->m_bPooled = true;
-    }
-    else
-        pkStage = new NiD3DTexStage;
+    NiD3DTexStage* pkStage = NiD3DPool<NiD3DTexStage>::AcquireFrom(ms_pkPool);
     pkStage->m_uiRefCount = 0;
     return pkStage;
 }

@@ -124,6 +124,7 @@ private:
     D3DMATRIX m_kMatrix{};
     std::uint16_t m_usObjectMap = 0;
     bool m_bUseTransform = false;
+    template <class> friend class NiD3DPool; // marks the objects it hands out as pooled
     bool m_bPooled = false;
     std::uint32_t m_uiRefCount = 0;
 

@@ -3,7 +3,8 @@
 // Objects are made a block at a time (the block size doubles after each block) and handed out from a free list;
 // an object given back goes on the free list again, once however often it is given back. Destroying the pool
 // deletes its blocks, unless objects are still handed out: then the blocks are kept (nothing they point into is
-// freed) and the pool says so on the debug output. T provides `bool m_bOnFreeList`. Render thread only.
+// freed) and the pool says so on the debug output. T provides `bool m_bOnFreeList`; the static helpers below, for
+// classes keeping their pool in a static pointer, also `bool m_bPooled`. Render thread only.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,41 @@ public:
         // The object given back last is handed out first.
         m_kFree.push_back(pkObject);
         std::swap(m_kFree.front(), m_kFree.back());
+    }
+
+    // The pool of a class's static pointer: made once, first block of uiBlockSize objects; Destroy deletes it.
+    static void Create(NiD3DPool*& pkPool, std::uint32_t uiBlockSize)
+    {
+        if (!pkPool)
+            pkPool = new NiD3DPool(uiBlockSize);
+    }
+    static void Destroy(NiD3DPool*& pkPool)
+    {
+        delete pkPool;
+        pkPool = nullptr;
+    }
+    // An object of the pool, marked pooled, or a new object of its own when there is no pool.
+    static T* AcquireFrom(NiD3DPool* pkPool)
+    {
+        if (!pkPool)
+            return new T;
+        T* pkObject = pkPool->Acquire();
+        pkObject->m_bPooled = true;
+        return pkObject;
+    }
+    // Gives an object back: one not from a pool is deleted (true); a pooled one is first cleared by fnReset and
+    // then returned to the pool, when there still is one (false).
+    template <class TReset> static bool ReleaseTo(NiD3DPool* pkPool, T* pkObject, TReset&& fnReset)
+    {
+        if (!pkObject->m_bPooled)
+        {
+            delete pkObject;
+            return true;
+        }
+        fnReset(*pkObject);
+        if (pkPool)
+            pkPool->Release(pkObject);
+        return false;
     }
 
     std::uint32_t GetFreeCount() const { return static_cast<std::uint32_t>(m_kFree.size()); }

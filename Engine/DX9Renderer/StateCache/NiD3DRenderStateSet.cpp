@@ -146,27 +146,19 @@ void NiD3DRenderStateSet::SetRenderer(NiDX9Renderer* pkRenderer)
 
 void NiD3DRenderStateSet::CreateRenderStateSetPools()
 {
-    if (!ms_pkSetPool)
-        ms_pkSetPool = new NiD3DPool<NiD3DRenderStateSet>(8);
-    if (!ms_pkEntryPool)
-        ms_pkEntryPool = new NiD3DPool<Entry>(16);
+    NiD3DPool<NiD3DRenderStateSet>::Create(ms_pkSetPool, 8);
+    NiD3DPool<Entry>::Create(ms_pkEntryPool, 16);
 }
 
 void NiD3DRenderStateSet::DestroyRenderStateSetPools()
 {
-    delete ms_pkSetPool;
-    ms_pkSetPool = nullptr;
-    delete ms_pkEntryPool;
-    ms_pkEntryPool = nullptr;
+    NiD3DPool<NiD3DRenderStateSet>::Destroy(ms_pkSetPool);
+    NiD3DPool<Entry>::Destroy(ms_pkEntryPool);
 }
 
 NiD3DRenderStateSet* NiD3DRenderStateSet::AcquireRenderStateSet()
 {
-    if (!ms_pkSetPool)
-        return new NiD3DRenderStateSet;
-    NiD3DRenderStateSet* pkSet = ms_pkSetPool->Acquire();
-    pkSet->m_bPooled = true;
-    return pkSet;
+    return NiD3DPool<NiD3DRenderStateSet>::AcquireFrom(ms_pkSetPool);
 }
 
 void NiD3DRenderStateSet::ReleaseRenderStateSet(NiD3DRenderStateSet* pkSet)

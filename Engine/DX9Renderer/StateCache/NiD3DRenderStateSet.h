@@ -64,6 +64,7 @@ private:
     static Entry* AcquireEntry();
     static void ReleaseEntry(Entry* pkEntry);
 
+    template <class> friend class NiD3DPool; // marks the objects it hands out as pooled
     bool m_bPooled = false;
     std::uint32_t m_uiUnsavedCount = 0;
     Entry* m_pkUnsaved = nullptr;

@@ -167,36 +167,27 @@ std::uint32_t NiD3DStageStateSet::Apply(std::uint32_t uiStage) const
 
 void NiD3DStageStateSet::CreateStateSetPool()
 {
-    if (!ms_pkPool)
-        ms_pkPool = new NiD3DPool<NiD3DStageStateSet>(8);
+    NiD3DPool<NiD3DStageStateSet>::Create(ms_pkPool, 8);
 }
 
 void NiD3DStageStateSet::DestroyStateSetPool()
 {
-    delete ms_pkPool;
-    ms_pkPool = nullptr;
+    NiD3DPool<NiD3DStageStateSet>::Destroy(ms_pkPool);
 }
 
 NiD3DStageStateSet* NiD3DStageStateSet::AcquireStateSet()
 {
-    if (!ms_pkPool)
-        return new NiD3DStageStateSet;
-    NiD3DStageStateSet* pkSet = ms_pkPool->Acquire();
-    pkSet->m_bPooled = true;
-    return pkSet;
+    return NiD3DPool<NiD3DStageStateSet>::AcquireFrom(ms_pkPool);
 }
 
 void NiD3DStageStateSet::ReleaseStateSet(NiD3DStageStateSet* pkSet)
 {
     if (!pkSet)
         return;
-    if (!pkSet->m_bPooled)
-    {
-        delete pkSet;
-        return;
-    }
-    pkSet->ClearStageStates();
-    pkSet->ClearSamplerStates();
-    if (ms_pkPool)
-        ms_pkPool->Release(pkSet);
+    NiD3DPool<NiD3DStageStateSet>::ReleaseTo(ms_pkPool, pkSet,
+                                             [](NiD3DStageStateSet& kSet)
+                                             {
+                                                 kSet.ClearStageStates();
+                                                 kSet.ClearSamplerStates();
+                                             });
 }

@@ -72,6 +72,7 @@ private:
     };
     bool WalkSamplers(bool bSaved, std::uint32_t& uiPosition, std::uint32_t& uiValue, bool& bFromMap);
 
+    template <class> friend class NiD3DPool; // marks the objects it hands out as pooled
     bool m_bPooled = false;
     StageSet m_kSavedStages;
     StageSet m_kUnsavedStages;
