@@ -1,17 +1,7 @@
 #include "NiD3DTimeSyncController.h"
 
-#include <cfloat>
-
 #include "NiObjectNET.h"
 #include "NiObjectStream.h"
-
-NiD3DController::NiD3DController()
-{
-    m_fLoKeyTime = -FLT_MAX;
-    m_fHiKeyTime = FLT_MAX;
-}
-
-NiD3DController::~NiD3DController() = default;
 
 NiD3DTimeSyncController::NiD3DTimeSyncController()
 {

@@ -1,21 +1,11 @@
-// NiD3DController: the time controller base of the Direct3D shader core (begin and end times -FLT_MAX and FLT_MAX).
 // NiD3DTimeSyncController: copies the application time into the float extra datum "QZW_UpdateTime" of its target,
-// which the predefined time constants read; controllers on one target share that datum. Neither saves itself:
+// which the predefined time constants read; controllers on one target share that datum. It does not save itself:
 // registering for a save passes the request to the next controller only. Main thread.
 #pragma once
 
+#include "NiD3DController.h"
 #include "NiFloatExtraData.h"
 #include "NiRefPtr.h"
-#include "NiTimeController.h"
-
-class NiD3DController : public NiTimeController
-{
-    NiDeclareTypeRecord(NiD3DController, NiTimeController)
-
-public:
-    NiD3DController();
-    ~NiD3DController() override;
-};
 
 class NiD3DTimeSyncController : public NiD3DController
 {

@@ -4,6 +4,7 @@
 // property does nothing with any other. Included by the descriptors' sources only. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -281,5 +282,58 @@ protected:
     {
         if (TWidget* pkWidget = NiCastTo<TWidget>(pkObject))
             pkWidget->SetStyle(iValue);
+    }
+};
+
+// Edge sizes are pixel counts of a 16-bit widget field: a negative or oversized value in a file is held to range.
+inline std::int16_t UIFrameEdgeFromInt(std::int32_t iSize)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(iSize, 0, 0x7FFF));
+}
+
+// The frame of a class that draws a frame picture: TFrame says how the owner class (TFrame::Owner) reaches its
+// picture, source rectangle and edge size. "size" under "ImageInfo" is the edge.
+template <class TFrame> class UIFrameEdgeProperty : public UIProperty
+{
+public:
+    UIFrameEdgeProperty() : UIProperty("size", eUIPROP_INT, "ImageInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        typename TFrame::Owner* pkOwner = NiCastTo<typename TFrame::Owner>(pkObject);
+        kOut = pkOwner ? IntToText(TFrame::Edge(pkOwner)) : NiRefString("");
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        if (typename TFrame::Owner* pkOwner = NiCastTo<typename TFrame::Owner>(pkObject))
+            TFrame::SetEdge(pkOwner, ParseInt(pcText));
+    }
+};
+
+// The picture's file, source rectangle and the owner's last move; setting it moves the owner by the offset.
+template <class TFrame> class UIFramePictureProperty : public UIProperty
+{
+public:
+    UIFramePictureProperty() : UIProperty("ImageInfo", eUIPROP_IMAGE, "ImageInfo") {}
+    void GetValue(NiRefString& kOut, UIObjectBase* pkObject) override
+    {
+        kOut = NiRefString();
+        typename TFrame::Owner* pkOwner = NiCastTo<typename TFrame::Owner>(pkObject);
+        NiScreenTexture* pkImage = pkOwner ? TFrame::Image(pkOwner) : nullptr;
+        if (!pkImage)
+            return;
+        kOut = ImageToText(UIScreenTextureName(pkImage).GetText(), TFrame::Source(pkOwner), pkOwner->GetLastMove());
+    }
+    void SetValue(UIObjectBase* pkObject, const char* pcText) override
+    {
+        typename TFrame::Owner* pkOwner = NiCastTo<typename TFrame::Owner>(pkObject);
+        if (!pkOwner)
+            return;
+        NiRefString kFile;
+        UIRect kRect;
+        UIPoint kOffset;
+        ParseImageText(pcText, kFile, kRect, kOffset);
+        TFrame::SetSource(pkOwner, kRect);
+        TFrame::SetImage(pkOwner, UILocalizedImagePath(kFile.GetText()).GetText());
+        UIMoveByOffset(pkOwner, kOffset);
     }
 };

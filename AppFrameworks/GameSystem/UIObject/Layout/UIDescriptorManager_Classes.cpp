@@ -4,6 +4,7 @@
 
 #include "UIAnimationImageDescriptor.h"
 #include "UIButtonDescriptor.h"
+#include "UIComboBoxDescriptor.h"
 #include "UIEditBoxDescriptor.h"
 #include "UIFormDescriptor.h"
 #include "UIFrameImageDescriptor.h"
@@ -16,6 +17,7 @@
 #include "UISliderBarDescriptor.h"
 #include "UITabDescriptor.h"
 #include "UITextDescriptor.h"
+#include "UITooltipDescriptor.h"
 #include "UITreeControlDescriptor.h"
 
 namespace

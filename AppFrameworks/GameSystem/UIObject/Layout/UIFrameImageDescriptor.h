@@ -1,8 +1,7 @@
-// The readers and writers of the frame image ("UIFrameImage") and the tooltip ("UITooltip") in layout files, and
-// the frame-image element they share with the combination form: an "ImageInfo" element with "name", "ltwh" or
+// The reader and writer of the frame image ("UIFrameImage") in layout files, and the frame-image element it shares
+// with the tooltip and the combination form: an "ImageInfo" element with "name", "ltwh" or
 // "ltwh_lt" (rectangle and an offset by which the owning object is moved) and "size" (the frame's edge, 25 when
-// absent). A tooltip read from a layout becomes the tooltip manager's control. Owned by the descriptor registry;
-// main thread only.
+// absent). Owned by the descriptor registry; main thread only.
 #pragma once
 
 #include "UIClassDescriptor.h"
@@ -16,18 +15,6 @@ public:
     // "BaseInfo" is written after the style and the image.
     void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
     // The base properties, then "style", the edge size and the image.
-    void RegisterProperties() override;
-};
-
-class UITooltipDescriptor : public UIClassDescriptor
-{
-public:
-    UITooltipDescriptor();
-    void CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement) override;
-    void CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID) override;
-    void WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName) override;
-    // The base properties without the tooltip's own text ("data", "keyword"), then the times, the text's font,
-    // style and colour, the edge size and the image.
     void RegisterProperties() override;
 };
 

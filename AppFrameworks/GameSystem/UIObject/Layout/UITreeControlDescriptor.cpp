@@ -3,8 +3,6 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "UICheckButton.h"
-#include "UIComboBox.h"
 #include "UIDescriptorFamilies.h"
 #include "UILayoutElement.h"
 #include "UIListControl.h"
@@ -15,16 +13,10 @@
 
 namespace
 {
-bool IsTreeElement(const char* pcName, const char* pcWanted)
-{
-    return std::strcmp(pcName, pcWanted) == 0;
-}
-
 UIRowNumberProperty<UITreeControl> s_kTreeRows(false);
 UIRowNumberProperty<UITreeControl> s_kTreeGap(true);
 UISelectionImageProperty<UITreeControl> s_kTreeHighlight;
 UIDataLinkProperty<UITreeControl, UITreeControlDataLink, false> s_kTreeDataLink;
-UIDataLinkProperty<UIComboBox, UIComboBoxDataLink, false> s_kComboDataLink;
 const UIPropertyKey s_kTreeHighlightKey("HighLightImgInfo", "HighLightImgInfo");
 } // namespace
 
@@ -52,19 +44,19 @@ void UITreeControlDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const 
              pkChild = pkChild->NextSiblingElement())
         {
             const char* pcName = pkChild->Value();
-            if (IsTreeElement(pcName, "BaseInfo"))
+            if (UIElementIs(pcName, "BaseInfo"))
             {
                 ReadBaseInfo(pkChild, spTree);
             }
-            else if (IsTreeElement(pcName, "ListControlInfo"))
+            else if (UIElementIs(pcName, "ListControlInfo"))
             {
                 ReadInfoElement(pkChild, spTree);
             }
-            else if (IsTreeElement(pcName, "HighLightImgInfo"))
+            else if (UIElementIs(pcName, "HighLightImgInfo"))
             {
                 UIReadImageElement(*this, pkChild, spTree, true);
             }
-            else if (IsTreeElement(pcName, "class"))
+            else if (UIElementIs(pcName, "class"))
             {
                 NiRefPtr<UIObjectBase> spChild;
                 ReadChildOrThrow(spChild, pkChild);
@@ -78,11 +70,11 @@ void UITreeControlDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const 
                     spTree->AddChildNode(spChild);
                 }
             }
-            else if (IsTreeElement(pcName, "DataLinkInfo"))
+            else if (UIElementIs(pcName, "DataLinkInfo"))
             {
                 ReadDataLink(pkChild, spTree);
             }
-            else if (IsTreeElement(pcName, "CommandLinkInfo"))
+            else if (UIElementIs(pcName, "CommandLinkInfo"))
             {
                 ReadCommandLinks(pkChild, spTree);
             }
@@ -122,87 +114,5 @@ void UITreeControlDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElemen
         WriteChildObject(pkElement, pkTree->GetRowTemplate());
     for (std::uint32_t i = 0; i < pkTree->GetChildCount(); ++i)
         WriteChildObject(pkElement, pkTree->GetChildAt(i));
-    pkParent->LinkEndChild(pkElement);
-}
-
-UIComboBoxDescriptor::UIComboBoxDescriptor() : UIClassDescriptor("UIComboBox")
-{
-    RegisterProperties();
-}
-
-void UIComboBoxDescriptor::RegisterProperties()
-{
-    UIClassDescriptor::RegisterProperties();
-    AddProperty(&s_kComboDataLink);
-}
-
-void UIComboBoxDescriptor::CreateObject(NiRefPtr<UIObjectBase>& spOut, const TiXmlElement* pkElement)
-{
-    spOut = nullptr;
-    NiRefPtr<UIComboBox> spBox = new UIComboBox;
-    try
-    {
-        for (const TiXmlElement* pkChild = pkElement ? pkElement->FirstChildElement() : nullptr; pkChild;
-             pkChild = pkChild->NextSiblingElement())
-        {
-            const char* pcName = pkChild->Value();
-            if (IsTreeElement(pcName, "BaseInfo"))
-            {
-                ReadBaseInfo(pkChild, spBox);
-            }
-            else if (IsTreeElement(pcName, "TooltipInfo"))
-            {
-                ReadTooltipInfo(pkChild, spBox);
-            }
-            else if (IsTreeElement(pcName, "DataLinkInfo"))
-            {
-                ReadDataLink(pkChild, spBox);
-            }
-            else if (IsTreeElement(pcName, "class"))
-            {
-                NiRefPtr<UIObjectBase> spChild;
-                ReadChildOrThrow(spChild, pkChild);
-                if (UIStaticText* pkText = NiCastTo<UIStaticText>(spChild.Get()))
-                    spBox->SetText(pkText);
-                else if (UICheckButton* pkButton = NiCastTo<UICheckButton>(spChild.Get()))
-                    spBox->SetButton(pkButton);
-                else if (UIListControl* pkList = NiCastTo<UIListControl>(spChild.Get()))
-                    spBox->SetList(pkList);
-                else if (UIStateImage* pkFrame = NiCastTo<UIStateImage>(spChild.Get()))
-                    spBox->SetFrameImage(pkFrame);
-                else
-                    throw 0;
-            }
-        }
-    }
-    catch (int)
-    {
-        return;
-    }
-    spOut = spBox.Get();
-}
-
-void UIComboBoxDescriptor::CreateNamedObject(NiRefPtr<UIObjectBase>& spOut, const char* pcName, std::int32_t iID)
-{
-    spOut = new UIComboBox;
-    spOut->SetID(iID);
-    spOut->SetName(pcName);
-}
-
-void UIComboBoxDescriptor::WriteObject(UIObjectBase* pkObject, UILayoutElement* pkParent, const char* pcElementName)
-{
-    UIComboBox* pkBox = NiCastTo<UIComboBox>(pkObject);
-    if (!pkBox || !pkParent)
-        return;
-    UILayoutElement* pkElement = NewObjectElement(pkParent, pcElementName);
-    WriteBaseInfo(pkElement, pkBox);
-    WriteTooltipInfo(pkElement, pkBox);
-    UIObjectBase* const apkParts[] = {pkBox->GetFrameImage(), pkBox->GetText(), pkBox->GetButton(), pkBox->GetList()};
-    for (UIObjectBase* pkPart : apkParts)
-    {
-        if (pkPart)
-            WriteChildObject(pkElement, pkPart);
-    }
-    WriteDataLinks(pkElement, pkBox);
     pkParent->LinkEndChild(pkElement);
 }
