@@ -8,6 +8,7 @@
 #include "UICheckButton.h"
 #include "UIDescriptorFamilies.h"
 #include "UILayoutElement.h"
+#include "UIRadioButton.h"
 #include "UIStateImage.h"
 #include "UIStaticText.h"
 

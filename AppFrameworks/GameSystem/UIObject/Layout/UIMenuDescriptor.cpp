@@ -11,6 +11,7 @@
 #include "UILayoutElement.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
+#include "UIRadioButton.h"
 #include "UIStaticImage.h"
 
 namespace

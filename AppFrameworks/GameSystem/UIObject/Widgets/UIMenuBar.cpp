@@ -7,6 +7,7 @@
 #include "UICheckButton.h"
 #include "UIIDRegistry.h"
 #include "UIMenuItem.h"
+#include "UIRadioButton.h"
 #include "UIStaticText.h"
 #include "winuser.h"
 

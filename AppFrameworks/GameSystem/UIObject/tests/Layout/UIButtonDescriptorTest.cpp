@@ -2,6 +2,7 @@
 #include "CAppScalarData.h"
 #include "UICheckButton.h"
 #include "UILayoutTestSupport.h"
+#include "UIRadioButton.h"
 #include "UIStateImage.h"
 #include "UIStaticText.h"
 #include "UIValueText.h"

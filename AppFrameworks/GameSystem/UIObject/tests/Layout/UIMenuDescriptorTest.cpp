@@ -5,6 +5,7 @@
 #include "UILayoutTestSupport.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
+#include "UIRadioButton.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
 #include "UIPopupMenuManager.h"
+#include "UIRadioButton.h"
 #include "UIStaticText.h"
 #include "UIWidgetTestSupport.h"
 

@@ -6,6 +6,7 @@
 #include "UICheckButton.h"
 #include "UIDragDropManager.h"
 #include "UIDragIconInfo.h"
+#include "UIRadioButton.h"
 #include "UIStaticText.h"
 #include "UIWidgetTestSupport.h"
 

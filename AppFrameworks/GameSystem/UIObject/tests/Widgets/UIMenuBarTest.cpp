@@ -6,6 +6,7 @@
 #include "UILayer.h"
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
+#include "UIRadioButton.h"
 #include "UIStaticText.h"
 #include "UIWidgetTestSupport.h"
 
