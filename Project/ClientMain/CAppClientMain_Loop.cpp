@@ -6,7 +6,7 @@
 
 #include "AppLog.h"
 #include "AppSoundManager.h"
-#include "AppTimerCommand.h"
+#include "CTimerCommandMgr.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"

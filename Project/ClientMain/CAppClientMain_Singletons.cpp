@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppIniUtil.h"
-#include "AppTimerCommand.h"
+#include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
 #include "CAppTutorialSystem.h"

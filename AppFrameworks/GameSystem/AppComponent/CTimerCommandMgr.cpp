@@ -1,4 +1,4 @@
-#include "AppTimerCommand.h"
+#include "CTimerCommandMgr.h"
 
 #include "AppLog.h"
 

@@ -1,6 +1,5 @@
-// Timed commands: CTimerCommand is the base of a named timer that runs for a duration from a start time, may act
-// on every update while it runs (OnTick) and acts when the duration has passed (OnExpire); CTimerCommandMgr keeps
-// up to 256 of them in order and updates them last in every idle update.
+// CTimerCommandMgr: keeps up to 256 timed commands (CTimerCommand) in order and updates them last in every idle
+// update.
 //
 // The manager owns every timer it accepted and deletes it when it reports itself finished, when it is removed,
 // and on RemoveAll or destruction. Each name gets a timer id (1, 2, ... in order of first use) that it keeps for
@@ -11,43 +10,11 @@
 #pragma once
 
 #include "AppSingletonBase.h"
+#include "CTimerCommand.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
-
-class CTimerCommand
-{
-public:
-    CTimerCommand() = default;
-    virtual ~CTimerCommand() = default;
-    CTimerCommand(const CTimerCommand&) = delete;
-    CTimerCommand& operator=(const CTimerCommand&) = delete;
-
-    virtual void SetParam(std::int32_t iParam) { m_iParam = iParam; }
-    virtual void Start(float fStartTime, float fDuration)
-    {
-        m_fStartTime = fStartTime;
-        m_fDuration = fDuration;
-    }
-    // True when the timer is finished: OnExpire once more than the duration has passed, else OnTick.
-    virtual bool Update(float fNow) { return fNow - m_fStartTime > m_fDuration ? OnExpire() : OnTick(fNow); }
-    virtual bool OnTick(float fNow) { return false; }
-    // A timer that restarts itself here and answers false repeats.
-    virtual bool OnExpire() { return true; }
-
-    std::int32_t GetTimerID() const { return m_iTimerID; }
-    void SetTimerID(std::int32_t iID) { m_iTimerID = iID; }
-    float GetStartTime() const { return m_fStartTime; }
-    float GetDuration() const { return m_fDuration; }
-    std::int32_t GetParam() const { return m_iParam; }
-
-private:
-    std::int32_t m_iTimerID = 0;
-    float m_fStartTime = 0.0f;
-    float m_fDuration = 0.0f;
-    std::int32_t m_iParam = 4;
-};
 
 class CTimerCommandMgr : public AppSingletonBase<CTimerCommandMgr>
 {

@@ -14,7 +14,7 @@
 
 #include "AppEnvironmentSoundManager.h"
 #include "AppSoundManager.h"
-#include "AppTimerCommand.h"
+#include "CTimerCommandMgr.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"

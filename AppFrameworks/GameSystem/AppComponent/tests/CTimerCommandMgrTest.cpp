@@ -1,4 +1,4 @@
-#include "AppTimerCommand.h"
+#include "CTimerCommandMgr.h"
 
 #include "AppLog.h"
 #include "TestFolder.h"
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> m_kRemoveOnExpire; // timer names removed from OnExpire
 };
 
-class AppTimerCommandTest : public ::testing::Test
+class CTimerCommandMgrTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -69,7 +69,7 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(AppTimerCommandTest, TicksThroughTheDurationAndExpiresAfterIt)
+TEST_F(CTimerCommandMgrTest, TicksThroughTheDurationAndExpiresAfterIt)
 {
     EXPECT_FALSE(m_pkTimers->Update(0.0f)); // no timers
     m_pkTimers->Add(new RecordingTimer("t"), "T", 5.0f, 10.0f);
@@ -80,7 +80,7 @@ TEST_F(AppTimerCommandTest, TicksThroughTheDurationAndExpiresAfterIt)
     EXPECT_EQ(nullptr, m_pkTimers->GetAt(0)); // the slot is empty again
 }
 
-TEST_F(AppTimerCommandTest, NamesKeepTheirIdsForTheRun)
+TEST_F(CTimerCommandMgrTest, NamesKeepTheirIdsForTheRun)
 {
     EXPECT_EQ(1, m_pkTimers->Add(new RecordingTimer("x1"), "X", 0, 1)->GetTimerID());
     EXPECT_EQ(2, m_pkTimers->Add(new RecordingTimer("y"), "Y", 0, 1)->GetTimerID());
@@ -97,7 +97,7 @@ TEST_F(AppTimerCommandTest, NamesKeepTheirIdsForTheRun)
     EXPECT_EQ(1, m_pkTimers->Add(new RecordingTimer("x3"), "X", 0, 1)->GetTimerID());
 }
 
-TEST_F(AppTimerCommandTest, FinishedTimersLeaveTheOthersInOrder)
+TEST_F(CTimerCommandMgrTest, FinishedTimersLeaveTheOthersInOrder)
 {
     m_pkTimers->Add(new RecordingTimer("a"), "A", 0.0f, 10.0f);
     m_pkTimers->Add(new RecordingTimer("b"), "B", 0.0f, 1.0f);
@@ -110,7 +110,7 @@ TEST_F(AppTimerCommandTest, FinishedTimersLeaveTheOthersInOrder)
     EXPECT_EQ((Texts{"a", "c", "r"}), Slots());
 }
 
-TEST_F(AppTimerCommandTest, ACallbackMayRemoveTimersDuringTheUpdate)
+TEST_F(CTimerCommandMgrTest, ACallbackMayRemoveTimersDuringTheUpdate)
 {
     struct Case
     {
@@ -143,7 +143,7 @@ TEST_F(AppTimerCommandTest, ACallbackMayRemoveTimersDuringTheUpdate)
     }
 }
 
-TEST_F(AppTimerCommandTest, The257thTimerIsRefused)
+TEST_F(CTimerCommandMgrTest, The257thTimerIsRefused)
 {
     for (int i = 0; i < CTimerCommandMgr::MAX_TIMERS; i++)
         ASSERT_NE(nullptr, m_pkTimers->Add(new RecordingTimer("n"), "N", 0, 100));
@@ -162,7 +162,7 @@ void FixedDay(SYSTEMTIME* pkTime)
     pkTime->wDay = 12;
 }
 
-TEST_F(AppTimerCommandTest, AnExceptionIsLoggedAndUpdateAnswersFalse)
+TEST_F(CTimerCommandMgrTest, AnExceptionIsLoggedAndUpdateAnswersFalse)
 {
     TestFolder kFolder(true);
     SetExceptLogTimeSource(FixedDay);
