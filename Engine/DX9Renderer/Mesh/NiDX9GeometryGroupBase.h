@@ -4,13 +4,14 @@
 //
 // Adding an object creates its mesh stream data and counts it (interlocked: loader threads precache under the
 // renderer's locks); removing it frees its ranges and deletes the stream data. The group holds one reference to
-// the device. NiGeometryGroup is the engine's opaque name for a group (NiGeometryGroupPool).
+// the device.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <unordered_set>
 
+#include "NiGeometryGroup.h"
 #include "NiSkinPartition.h"
 
 struct IDirect3DDevice9;
@@ -19,12 +20,6 @@ class NiGeometryData;
 class NiScreenTexture;
 class NiSkinInstance;
 struct NiDX9VertexBufferRange;
-
-class NiGeometryGroup
-{
-public:
-    virtual ~NiGeometryGroup() = default;
-};
 
 class NiDX9GeometryGroupBase : public NiGeometryGroup
 {
