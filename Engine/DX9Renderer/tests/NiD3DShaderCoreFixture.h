@@ -11,6 +11,7 @@
 #include "NiD3DShaderTools.h"
 #include "NiDX9RendererFixture.h"
 #include "NiFakeShaderRegistry.h"
+#include "TestFolder.h"
 
 class NiD3DShaderCoreFixture : public NiDX9RendererTest
 {
@@ -32,8 +33,6 @@ protected:
     {
         NiD3DShaderTools::SetRenderer(nullptr);
         m_spRegistry = nullptr;
-        for (const std::string& kPath : m_kFiles)
-            std::remove(kPath.c_str());
         NiDX9RendererTest::TearDown();
     }
 
@@ -70,26 +69,17 @@ protected:
         return detail::SerializeD3D9ShaderCode(kCode);
     }
 
-    // Writes a file in the temporary folder, removed at tear-down; answers its path.
+    // Writes a file in the test's scratch folder, removed with it; answers its path.
     std::string WriteFile(const char* pcName, const void* pvData, size_t stSize)
     {
-        const std::string kPath =
-            (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + pcName)).string();
-        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-        EXPECT_NE(pkFile, nullptr);
-        if (pkFile)
-        {
-            if (stSize)
-                std::fwrite(pvData, 1, stSize, pkFile);
-            std::fclose(pkFile);
-        }
-        m_kFiles.push_back(kPath);
-        return kPath;
+        m_kScratch.WriteFile(pcName, stSize ? std::string(static_cast<const char*>(pvData), stSize) : std::string());
+        EXPECT_TRUE(m_kScratch.Exists(pcName)) << pcName;
+        return m_kScratch.Path(pcName);
     }
 
     NiFakeShaderRegistry* m_pkRegistry = nullptr;
     NiRefPtr<NiShaderRegistry> m_spRegistry;
-    std::vector<std::string> m_kFiles;
+    TestFolder m_kScratch;
 
 private:
     static std::uint32_t CollectError(const char* pcMessage, std::uint32_t, bool)

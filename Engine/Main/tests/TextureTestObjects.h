@@ -6,6 +6,7 @@
 #include "NiObjectStream.h"
 #include "NiPixelData.h"
 #include "NiTexture.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,47 +33,21 @@ private:
     std::uint32_t m_uiHeight;
 };
 
-// A temporary folder, removed with everything in it at the end of the test.
-class TextureTempFolder
+// A temporary folder for texture files, removed with everything in it at the end of the test.
+class TextureTempFolder : public TestFolder
 {
 public:
-    TextureTempFolder()
-    {
-        char acTemplate[] = "/tmp/nitextureXXXXXX";
-        const char* pcPath = mkdtemp(acTemplate);
-        m_kPath = pcPath ? pcPath : "";
-    }
-    ~TextureTempFolder()
-    {
-        std::error_code kError;
-        if (!m_kPath.empty())
-            std::filesystem::remove_all(m_kPath, kError);
-    }
-    TextureTempFolder(const TextureTempFolder&) = delete;
-    TextureTempFolder& operator=(const TextureTempFolder&) = delete;
-
-    // The full path of a file in the folder (sub-folders are created).
-    std::string PathOf(const std::string& kRelative) const { return m_kPath + "/" + kRelative; }
+    // The full path of a file in the folder.
+    std::string PathOf(const std::string& kRelative) const { return Path(kRelative); }
     // The engine's form of that path: backslash separators.
-    std::string EnginePathOf(const std::string& kRelative) const
-    {
-        std::string kPath = PathOf(kRelative);
-        for (char& c : kPath)
-            c = c == '/' ? '\\' : c;
-        return kPath;
-    }
+    std::string EnginePathOf(const std::string& kRelative) const { return ProgramPath(kRelative); }
+    // Writes the file (sub-folders are created) and answers its full path.
     std::string Write(const std::string& kRelative, const std::string& kContents = "image")
     {
-        const std::string kPath = PathOf(kRelative);
-        std::filesystem::create_directories(std::filesystem::path(kPath).parent_path());
-        std::ofstream kFile(kPath, std::ios::binary);
-        kFile << kContents;
-        return kPath;
+        WriteFile(kRelative, kContents);
+        return Path(kRelative);
     }
-    const std::string& GetPath() const { return m_kPath; }
-
-private:
-    std::string m_kPath;
+    const std::string& GetPath() const { return Root(); }
 };
 
 // The NiObjectNET part of a body (no name, no extra data, no controller) for the version.

@@ -33,14 +33,13 @@ protected:
     {
         NiD3DShaderCoreFixture::SetUp();
         NiD3DShaderProgramFactory::RegisterProgramCreator("hlsl", &m_kHLSL);
-        m_kFolder = (std::filesystem::temp_directory_path() / ("gpucache_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(m_kFolder);
+        // The cache makes its folder itself.
+        m_kFolder = m_kScratchRoot.Path("cache");
     }
     void TearDown() override
     {
         NiD3DShaderProgramFactory::UnregisterProgramCreator(&m_kHLSL);
         NiD3DShaderProgramFactory::DestroyCreatorRegistry();
-        std::filesystem::remove_all(m_kFolder);
         NiD3DShaderCoreFixture::TearDown();
     }
 
@@ -100,6 +99,7 @@ protected:
     std::string PathOf(const char* pcTarget) const { return m_kFolder + "/Mat_" + pcTarget + "_DX9.cache"; }
 
     NiD3DShaderProgramCreatorHLSL m_kHLSL;
+    TestFolder m_kScratchRoot;
     std::string m_kFolder;
 };
 
@@ -147,12 +147,12 @@ TEST_F(NiDX9GPUProgramCacheTest, EditedFilesFollowTheReadingRules)
     EXPECT_EQ(Word(ReadFile(kPath), 25), 5u);
 
     // A file for another target is refused.
-    NiDX9GPUProgramCachePtr spPs20 = new NiDX9GPUProgramCache(7, m_kFolder.c_str(), 1, "ps_2_0", "Mat", false,
-                                                              false, false, false);
+    NiDX9GPUProgramCachePtr spPs20 =
+        new NiDX9GPUProgramCache(7, m_kFolder.c_str(), 1, "ps_2_0", "Mat", false, false, false, false);
     ASSERT_TRUE(spPs20->Save());
     std::filesystem::copy_file(PathOf("ps_2_0"), PathOf("ps_2_a"));
-    NiDX9GPUProgramCachePtr spPs2a = new NiDX9GPUProgramCache(7, m_kFolder.c_str(), 1, "ps_2_a", "Mat", false,
-                                                              false, false, false);
+    NiDX9GPUProgramCachePtr spPs2a =
+        new NiDX9GPUProgramCache(7, m_kFolder.c_str(), 1, "ps_2_a", "Mat", false, false, false, false);
     EXPECT_FALSE(spPs2a->Load());
 
     // A stale stamp on the first entry: dropped, and the file rewritten without it.

@@ -50,6 +50,7 @@
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
 #include "StandardMaterialStates.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -68,14 +69,9 @@ class NiDX9StandardMaterialGLTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("stdmat_gl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_kFolder);
-        std::filesystem::create_directories(m_kFolder);
         if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
             std::strncpy(m_acPreviousFolder, pcFolder, sizeof(m_acPreviousFolder) - 1);
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.string().c_str());
+        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Root().c_str());
 
         detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
         NiDX9Renderer::ReleaseDirect3D9();
@@ -98,7 +94,6 @@ protected:
         detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
         NiImageTranscoder::SetImageTranscoder(m_spPreviousTranscoder);
         NiMaterial::SetDefaultProgramDirectory(m_acPreviousFolder);
-        std::filesystem::remove_all(m_kFolder);
     }
 
     void CreateRenderer()
@@ -253,7 +248,7 @@ protected:
         }
     }
 
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
     char m_acPreviousFolder[260] = {};
     NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
     NiDX9RendererFactories m_kPreviousFactories;

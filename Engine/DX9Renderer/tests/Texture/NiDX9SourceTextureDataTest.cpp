@@ -32,6 +32,7 @@
 #include "NiSourceCubeMap.h"
 #include "NiSourceTexture.h"
 #include "NiTextureDefaults.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -588,21 +589,11 @@ protected:
     {
         NiDX9SourceTextureDataTest::SetUp();
         ASSERT_TRUE(NiDX9RegisterD3DXImageDecoders());
-        m_kFolder = std::filesystem::temp_directory_path() / ("nidx9loaddirect_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_kFolder);
-    }
-    void TearDown() override
-    {
-        std::error_code kError;
-        std::filesystem::remove_all(m_kFolder, kError);
-        NiDX9SourceTextureDataTest::TearDown();
     }
     std::string Write(const char* pcName, const Bytes& kBytes)
     {
-        const std::filesystem::path kPath = m_kFolder / pcName;
-        std::ofstream(kPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(kBytes.data()), std::streamsize(kBytes.size()));
-        return kPath.string();
+        m_kFolder.WriteFile(pcName, std::string(kBytes.begin(), kBytes.end()));
+        return m_kFolder.Path(pcName);
     }
     static Bytes Dds(std::uint32_t uiSize, bool bCube)
     {
@@ -624,7 +615,7 @@ protected:
         return ImageFixtures::WriteDDS(kSpec);
     }
 
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(NiDX9LoadDirectTest, OnlyBitmapTargaAndDdsFilesLoadDirectly)
@@ -641,7 +632,7 @@ TEST_F(NiDX9LoadDirectTest, OnlyBitmapTargaAndDdsFilesLoadDirectly)
     const std::string kPngPath = Write("picture.png", ImageFixtures::WritePNG(kPng));
     const std::string kEmpty = Write("empty.dds", {});
     const std::string kGarbage = Write("garbage.TGA", Bytes(40, 0x33));
-    for (const std::string& kPath : {kPngPath, kEmpty, kGarbage, (m_kFolder / "absent.bmp").string()})
+    for (const std::string& kPath : {kPngPath, kEmpty, kGarbage, m_kFolder.Path("absent.bmp")})
     {
         Holder kData(spTexture, m_spRenderer);
         EXPECT_FALSE(kData.LoadDirect(kPath.c_str(), m_spRenderer, Prefs(6))) << kPath;

@@ -6,6 +6,7 @@
 #include "NiMemStream.h"
 #include "NiObjectGroup.h"
 #include "NiStreamTestObjects.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -590,23 +591,9 @@ TEST_F(NiObjectStreamTest, CreateDeepCopyIsEqualAndSeparate)
 class NiObjectStreamFileTest : public NiObjectStreamTest
 {
 protected:
-    void SetUp() override
-    {
-        NiObjectStreamTest::SetUp();
-        m_kFolder =
-            std::filesystem::temp_directory_path() / ("niobjectstream_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_kFolder);
-    }
-    void TearDown() override
-    {
-        std::error_code kError;
-        std::filesystem::remove_all(m_kFolder, kError);
-        NiObjectStreamTest::TearDown();
-    }
-    std::string PathOf(const char* pcName) const { return (m_kFolder / pcName).string(); }
+    std::string PathOf(const char* pcName) const { return m_kFolder.Path(pcName); }
 
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(NiObjectStreamFileTest, SaveAndLoadByPath)

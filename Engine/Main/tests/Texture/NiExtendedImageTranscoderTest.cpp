@@ -3,6 +3,7 @@
 #include "NiObjectStream.h"
 #include "NiPalette.h"
 #include "NiPixelData.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -251,28 +252,16 @@ private:
 class NiImageTranscoderFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_kFolder =
-            std::filesystem::temp_directory_path() / ("niimagetranscoder_" + std::to_string(::getpid()) + "_" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_kFolder);
-    }
-    void TearDown() override
-    {
-        std::error_code kError;
-        std::filesystem::remove_all(m_kFolder, kError);
-    }
     std::string Save(const char* pcName, std::initializer_list<NiObject*> kObjects)
     {
         NiObjectStream kStream;
         for (NiObject* pkObject : kObjects)
             kStream.InsertTopObject(pkObject);
-        const std::string kPath = (m_kFolder / pcName).string();
+        const std::string kPath = m_kFolder.Path(pcName);
         EXPECT_TRUE(kStream.Save(kPath.c_str()));
         return kPath;
     }
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(NiImageTranscoderFileTest, SceneFileImagesAndReaderOrder)
@@ -312,7 +301,7 @@ TEST_F(NiImageTranscoderFileTest, SceneFileImagesAndReaderOrder)
     EXPECT_EQ(spPng->LevelWidth(0), 3u);
     EXPECT_EQ(iCalls, 1);
     EXPECT_TRUE(spTranscoder->IsReadableImage(kPng.c_str()));
-    EXPECT_FALSE(spTranscoder->IsReadableImage((m_kFolder / "missing.png").string().c_str()));
+    EXPECT_FALSE(spTranscoder->IsReadableImage(m_kFolder.Path("missing.png").c_str()));
     EXPECT_FALSE(spTranscoder->IsReadableImage("a.xyz"));
 
     // Levels from one file each.
