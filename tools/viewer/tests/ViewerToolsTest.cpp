@@ -22,6 +22,7 @@
 #include "NiPortalLibrary.h"
 #include "NiSourceTexture.h"
 #include "NiTimeController.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,13 +142,7 @@ struct ToolRun
 class ViewerToolsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char acTemplate[] = "/tmp/viewertestXXXXXX";
-        ASSERT_NE(mkdtemp(acTemplate), nullptr);
-        m_kDir = acTemplate;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_kDir + "'").c_str()); }
+    void SetUp() override { ASSERT_TRUE(m_kFolder.IsValid()); }
 
     // Runs a tool, in the test's folder when asked.
     ToolRun Run(const std::string& kTool, const std::string& kArguments, bool bInFolder = false) const
@@ -222,7 +217,8 @@ protected:
         return iDrawn;
     }
 
-    std::string m_kDir;
+    TestFolder m_kFolder;
+    const std::string m_kDir = m_kFolder.Root();
 };
 
 TEST_F(ViewerToolsTest, SceneviewDrawsTheTexturedQuadThroughTheFilesCameraWithDefaultLights)
