@@ -9,36 +9,20 @@
 
 #include "D3D9Recording.h"
 #include "D3DXDrawFixture.h"
+#include "TestFolder.h"
 #include "d3dx9effect.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // A folder of .fx files for one test.
-class FxFolder
+class FxFolder : public TestFolder
 {
 public:
-    FxFolder()
-    {
-        m_kPath =
-            fs::temp_directory_path() / ("d3dx_effect_" + std::to_string(::getpid()) + "_" + std::to_string(s_iNext++));
-        fs::create_directories(m_kPath);
-    }
-    ~FxFolder()
-    {
-        std::error_code kError;
-        fs::remove_all(m_kPath, kError);
-    }
     std::string Write(const std::string& kName, const std::string& kText)
     {
-        std::ofstream(m_kPath / kName, std::ios::binary) << kText;
-        return (m_kPath / kName).string();
+        WriteFile(kName, kText);
+        return Path(kName);
     }
-
-private:
-    fs::path m_kPath;
-    static inline int s_iNext = 0;
 };
 
 std::string Text(ID3DXBuffer* pk)

@@ -11,6 +11,7 @@
 
 #include "D3D9Backend.h"
 #include "D3D9DeviceTest.h"
+#include "TestFolder.h"
 #include "d3d9.h"
 #include "d3dx9.h"
 
@@ -86,23 +87,7 @@ protected:
         D3D9DeviceTest::StartDevice({.eBackend = eKind, .uiWidth = 64, .uiHeight = 64, .bDepthStencil = false});
     }
 
-    void SetUp() override
-    {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("d3dx_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_kFolder);
-        std::filesystem::create_directories(m_kFolder);
-    }
-
-    void TearDown() override
-    {
-        D3D9DeviceTest::TearDown();
-        std::error_code kIgnored;
-        std::filesystem::remove_all(m_kFolder, kIgnored);
-    }
-
-    std::string PathOf(const char* pcName) const { return (m_kFolder / pcName).string(); }
+    std::string PathOf(const char* pcName) const { return m_kFolder.Path(pcName); }
 
     IDirect3DSurface9* SystemSurface(UINT uiWidth, UINT uiHeight, D3DFORMAT eFormat)
     {
@@ -113,7 +98,7 @@ protected:
         return pkSurface;
     }
 
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
 };
 
 TEST_F(D3DXSaveSurfaceTest, RenderTargetOnGLSavesItsQuadrantsThroughTheDevice)
@@ -132,7 +117,7 @@ TEST_F(D3DXSaveSurfaceTest, RenderTargetOnGLSavesItsQuadrantsThroughTheDevice)
         ASSERT_EQ(m_pkDevice->ColorFill(pkTarget, &akQuadrant[i], auiColor[i]), D3D_OK);
 
     // A Windows-style separator, as screenshot names are built.
-    std::string kPath = m_kFolder.string() + "\\ScreenShot[2024_1_2_3_4_5].jpg";
+    std::string kPath = m_kFolder.Root() + "\\ScreenShot[2024_1_2_3_4_5].jpg";
     ASSERT_EQ(D3DXSaveSurfaceToFileA(kPath.c_str(), D3DXIFF_JPG, pkTarget, nullptr, nullptr), D3D_OK);
     DecodedJpeg kImage = DecodeJpegFile(PathOf("ScreenShot[2024_1_2_3_4_5].jpg"));
     ASSERT_EQ(kImage.uiWidth, 64u);

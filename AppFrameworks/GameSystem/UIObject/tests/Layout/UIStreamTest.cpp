@@ -9,6 +9,7 @@
 #include "CAppPakArchive.h"
 #include "CAppPathManager.h"
 #include "NiEngineFile.h"
+#include "TestFolder.h"
 #include "UILayer.h"
 #include "UILayoutTestSupport.h"
 
@@ -20,16 +21,13 @@ protected:
     void SetUp() override
     {
         UILayoutTest::SetUp();
-        char acTemplate[] = "/tmp/uistreamXXXXXX";
-        ASSERT_NE(mkdtemp(acTemplate), nullptr);
-        m_kFolder = acTemplate;
+        ASSERT_TRUE(m_kScratch.IsValid());
         CAppPathManager::Create();
         std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/", m_kFolder.c_str());
     }
     void TearDown() override
     {
         CAppPathManager::Destroy();
-        std::filesystem::remove_all(m_kFolder);
         UILayoutTest::TearDown();
     }
 
@@ -62,7 +60,8 @@ protected:
         return kNames;
     }
 
-    std::string m_kFolder;
+    TestFolder m_kScratch;
+    const std::string m_kFolder = m_kScratch.Root();
 };
 
 TEST_F(UIStreamTest, OnlyClassTemplateAndIncludeElementsCountAtDocumentLevel)
