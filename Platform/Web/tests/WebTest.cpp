@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <TestFolder.h>
 #include <WebBrowserControl.h>
 #include <WebDetail.h>
 #include <Win32ProcessDetail.h>
@@ -216,19 +217,14 @@ class FakeOpener
 public:
     FakeOpener()
     {
-        m_kFolder =
-            std::filesystem::temp_directory_path() / ("web_test_" + std::to_string(static_cast<long>(getpid())));
-        std::filesystem::create_directories(m_kFolder);
-        m_kOutput = m_kFolder / "args.txt";
-        const auto kScript = m_kFolder / "xdg-open";
+        m_kOutput = m_kScratch.Path("args.txt");
+        const std::filesystem::path kScript = m_kScratch.Path("xdg-open");
         std::ofstream(kScript) << "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                                << m_kOutput.string() << ".tmp'\nmv '" << m_kOutput.string() << ".tmp' '"
                                << m_kOutput.string() << "'\n";
         std::filesystem::permissions(kScript, std::filesystem::perms::owner_all);
     }
-    ~FakeOpener() { std::filesystem::remove_all(m_kFolder); }
-
-    std::string Folder() const { return m_kFolder.string(); }
+    std::string Folder() const { return m_kScratch.Root(); }
     // The opener's arguments, one a line, waiting up to a few seconds; empty when it never ran.
     std::string WaitForArguments() const
     {
@@ -242,7 +238,7 @@ public:
     bool Ran() const { return std::filesystem::exists(m_kOutput); }
 
 private:
-    std::filesystem::path m_kFolder;
+    TestFolder m_kScratch;
     std::filesystem::path m_kOutput;
 };
 
