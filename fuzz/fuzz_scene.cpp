@@ -9,6 +9,7 @@
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
 #include "NiAnimationLibrary.h"
+#include "NiBSplineInterpolator.h"
 #include "NiAudioLibrary.h"
 #include "NiCamera.h"
 #include "NiCollisionData.h"
@@ -124,6 +125,14 @@ void UseInterpolator(NiInterpolator* pkInterp, int iDepth = 0)
         pkInterp->EvaluateQuaternion(fTime, nullptr, kQuat);
         pkInterp->EvaluateFloat(fTime, nullptr, fValue);
         pkInterp->EvaluateBool(fTime, nullptr, bValue);
+    }
+    if (auto* pkSpline = NiCastTo<NiBSplineInterpolator>(pkInterp))
+    {
+        for (std::uint16_t usChannel = 0; usChannel <= pkSpline->CountKeyChannels(); usChannel++)
+        {
+            pkSpline->GetChannelPointBytes(usChannel);
+            pkSpline->HoldsPoseOnly(usChannel);
+        }
     }
     if (iDepth > 0)
         return;
