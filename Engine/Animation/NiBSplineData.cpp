@@ -21,6 +21,38 @@ template <class T> T* CopyArray(const T* pkValues, std::uint32_t uiCount)
         std::memset(pkCopy, 0, std::size_t(uiCount) * sizeof(T));
     return pkCopy;
 }
+
+// pfOut = the weighted sum of four consecutive control points of DIMENSION values each, decoded one by one.
+template <std::uint32_t DIMENSION, class T, class TDecode>
+void WeightedSum(const float* pfWeights, const T* pkPoints, float* pfOut, TDecode Decode)
+{
+    float afSum[DIMENSION];
+    for (std::uint32_t k = 0; k < DIMENSION; k++)
+        afSum[k] = pfWeights[0] * Decode(pkPoints[k]);
+    for (std::uint32_t j = 1; j < 4; j++)
+    {
+        for (std::uint32_t k = 0; k < DIMENSION; k++)
+            afSum[k] += pfWeights[j] * Decode(pkPoints[j * DIMENSION + k]);
+    }
+    for (std::uint32_t k = 0; k < DIMENSION; k++)
+        pfOut[k] = afSum[k];
+}
+
+template <class T, class TDecode>
+void DispatchSum(const float* pfWeights, const T* pkPoints, std::uint32_t uiDimension, float* pfOut, TDecode Decode)
+{
+    switch (uiDimension)
+    {
+    case 1:
+        return WeightedSum<1>(pfWeights, pkPoints, pfOut, Decode);
+    case 2:
+        return WeightedSum<2>(pfWeights, pkPoints, pfOut, Decode);
+    case 3:
+        return WeightedSum<3>(pfWeights, pkPoints, pfOut, Decode);
+    default:
+        return WeightedSum<4>(pfWeights, pkPoints, pfOut, Decode);
+    }
+}
 } // namespace
 
 NiBSplineData::~NiBSplineData()
@@ -59,16 +91,9 @@ bool NiBSplineData::GetValue(float fT, float* pfOut, std::uint32_t uiDimension, 
     if (!ChannelFits(uiHandle, uiDimension, pkBasis, m_uiControlPointCount))
         return false;
     const std::uint32_t uiFirst = pkBasis->ComputeWeights(fT);
-    const float* pfWeights = pkBasis->GetWeights();
-    const float* pfPoint = m_pfControlPoints + uiHandle + uiFirst * uiDimension;
-    for (std::uint32_t k = 0; k < uiDimension; k++)
-        pfOut[k] = pfWeights[0] * pfPoint[k];
-    for (std::uint32_t j = 1; j < 4; j++)
-    {
-        pfPoint += uiDimension;
-        for (std::uint32_t k = 0; k < uiDimension; k++)
-            pfOut[k] += pfWeights[j] * pfPoint[k];
-    }
+    const float* pfPoints = m_pfControlPoints + uiHandle + uiFirst * uiDimension;
+    const auto Decode = [](float fValue) { return fValue; };
+    DispatchSum(pkBasis->GetWeights(), pfPoints, uiDimension, pfOut, Decode);
     return true;
 }
 
@@ -78,18 +103,10 @@ bool NiBSplineData::GetCompactValue(float fT, float* pfOut, std::uint32_t uiDime
     if (!ChannelFits(uiHandle, uiDimension, pkBasis, m_uiCompactControlPointCount))
         return false;
     const std::uint32_t uiFirst = pkBasis->ComputeWeights(fT);
-    const float* pfWeights = pkBasis->GetWeights();
-    const std::int16_t* psPoint = m_psCompactControlPoints + uiHandle + uiFirst * uiDimension;
-    float afPoints[16];
-    for (std::uint32_t i = 0; i < 4 * uiDimension; i++)
-        afPoints[i] = fOffset + fHalfRange * (static_cast<float>(psPoint[i]) * COMPACT_FACTOR);
-    for (std::uint32_t k = 0; k < uiDimension; k++)
-        pfOut[k] = pfWeights[0] * afPoints[k];
-    for (std::uint32_t j = 1; j < 4; j++)
-    {
-        for (std::uint32_t k = 0; k < uiDimension; k++)
-            pfOut[k] += pfWeights[j] * afPoints[j * uiDimension + k];
-    }
+    const std::int16_t* psPoints = m_psCompactControlPoints + uiHandle + uiFirst * uiDimension;
+    const auto Decode = [fOffset, fHalfRange](std::int16_t sValue)
+    { return fOffset + fHalfRange * (static_cast<float>(sValue) * COMPACT_FACTOR); };
+    DispatchSum(pkBasis->GetWeights(), psPoints, uiDimension, pfOut, Decode);
     return true;
 }
 
