@@ -7,12 +7,15 @@
 #include "NiBSplineTransformInterpolator.h"
 #include "NiBSplineValueInterpolators.h"
 
+#include <array>
 #include <cfloat>
 
-// The compact part shared by the four kinds; TDerived is the concrete class (for clones).
+// The compact part shared by the four kinds; TDerived is the concrete class (for clones and debug lines).
 template <class TDerived, class TPlain, std::uint16_t CHANNELS> class NiTBSplineCompact : public TPlain
 {
 public:
+    using TPlain::TPlain;
+
     bool UsesCompactPoints() const override { return true; }
     float GetOffset(std::uint16_t usChannel) const { return usChannel < CHANNELS ? m_afRange[2 * usChannel] : 0.0f; }
     float GetHalfRange(std::uint16_t usChannel) const
@@ -36,12 +39,6 @@ public:
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
 protected:
-    template <class... TArgs> explicit NiTBSplineCompact(TArgs... kArgs) : TPlain(kArgs...)
-    {
-        for (float& fValue : m_afRange)
-            fValue = FLT_MAX;
-    }
-
     bool ComputeChannel(std::uint16_t usChannel, std::uint32_t uiHandle, std::uint32_t uiDimension, float fT,
                         float* pfOut) override
     {
@@ -50,7 +47,15 @@ protected:
                                                m_afRange[2 * usChannel], m_afRange[2 * usChannel + 1]);
     }
 
-    float m_afRange[2 * CHANNELS];
+    static constexpr std::array<float, 2 * CHANNELS> UnsetRanges()
+    {
+        std::array<float, 2 * CHANNELS> kRanges{};
+        kRanges.fill(FLT_MAX);
+        return kRanges;
+    }
+
+    // (offset, half range) per channel.
+    std::array<float, 2 * CHANNELS> m_afRange = UnsetRanges();
 };
 
 class NiBSplineCompTransformInterpolator
@@ -59,15 +64,7 @@ class NiBSplineCompTransformInterpolator
     NiDeclareTypeRecord(NiBSplineCompTransformInterpolator, NiBSplineTransformInterpolator)
 
 public:
-    NiBSplineCompTransformInterpolator();
-    NiBSplineCompTransformInterpolator(NiBSplineData* pkData, std::uint32_t uiTransHandle, std::uint32_t uiRotHandle,
-                                       std::uint32_t uiScaleHandle, NiBSplineBasisData* pkBasis);
-
-    // The clone's own part (used by the shared compact code).
-    void CopyPlainMembers(NiBSplineCompTransformInterpolator* pkClone, NiCloningProcess& kCloning)
-    {
-        CopyTransformMembers(pkClone, kCloning);
-    }
+    using NiTBSplineCompact::NiTBSplineCompact;
 };
 
 class NiBSplineCompPoint3Interpolator
@@ -76,13 +73,7 @@ class NiBSplineCompPoint3Interpolator
     NiDeclareTypeRecord(NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator)
 
 public:
-    NiBSplineCompPoint3Interpolator();
-    NiBSplineCompPoint3Interpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
-
-    void CopyPlainMembers(NiBSplineCompPoint3Interpolator* pkClone, NiCloningProcess& kCloning)
-    {
-        CopyValueMembers(pkClone, kCloning);
-    }
+    using NiTBSplineCompact::NiTBSplineCompact;
 };
 
 class NiBSplineCompFloatInterpolator
@@ -91,13 +82,7 @@ class NiBSplineCompFloatInterpolator
     NiDeclareTypeRecord(NiBSplineCompFloatInterpolator, NiBSplineFloatInterpolator)
 
 public:
-    NiBSplineCompFloatInterpolator();
-    NiBSplineCompFloatInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
-
-    void CopyPlainMembers(NiBSplineCompFloatInterpolator* pkClone, NiCloningProcess& kCloning)
-    {
-        CopyValueMembers(pkClone, kCloning);
-    }
+    using NiTBSplineCompact::NiTBSplineCompact;
 };
 
 class NiBSplineCompColorInterpolator
@@ -106,11 +91,5 @@ class NiBSplineCompColorInterpolator
     NiDeclareTypeRecord(NiBSplineCompColorInterpolator, NiBSplineColorInterpolator)
 
 public:
-    NiBSplineCompColorInterpolator();
-    NiBSplineCompColorInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
-
-    void CopyPlainMembers(NiBSplineCompColorInterpolator* pkClone, NiCloningProcess& kCloning)
-    {
-        CopyValueMembers(pkClone, kCloning);
-    }
+    using NiTBSplineCompact::NiTBSplineCompact;
 };

@@ -77,7 +77,7 @@ void NiBSplineTransformInterpolator::SetControlHandle(std::uint32_t uiHandle, st
         m_auiHandles[usChannel] = uiHandle, m_fCachedTime = -FLT_MAX;
 }
 
-void NiBSplineTransformInterpolator::CopyTransformMembers(NiBSplineTransformInterpolator* pkClone,
+void NiBSplineTransformInterpolator::CopyPlainMembers(NiBSplineTransformInterpolator* pkClone,
                                                           NiCloningProcess& kCloning)
 {
     CopyBSplineMembers(pkClone, kCloning);
@@ -89,7 +89,7 @@ void NiBSplineTransformInterpolator::CopyTransformMembers(NiBSplineTransformInte
 NiObject* NiBSplineTransformInterpolator::MakeCloneCopy(NiCloningProcess& kCloning)
 {
     auto* pkClone = new NiBSplineTransformInterpolator;
-    CopyTransformMembers(pkClone, kCloning);
+    CopyPlainMembers(pkClone, kCloning);
     return pkClone;
 }
 

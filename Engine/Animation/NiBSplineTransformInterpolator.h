@@ -44,7 +44,7 @@ public:
 
 protected:
     // The clone's transform part (after the base part).
-    void CopyTransformMembers(NiBSplineTransformInterpolator* pkClone, NiCloningProcess& kCloning);
+    void CopyPlainMembers(NiBSplineTransformInterpolator* pkClone, NiCloningProcess& kCloning);
 
 private:
     NiQuatTransform m_kValue;

@@ -4,8 +4,16 @@
 #include "NiObjectStream.h"
 #include "NiTArray.h"
 
-template <class TValue, std::uint32_t DIMENSION>
-void NiTBSplineValueInterpolator<TValue, DIMENSION>::ReadFromStream(NiObjectStream& kStream)
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+NiObject* NiTBSplineValueInterpolator<TDerived, TValue, DIMENSION>::MakeCloneCopy(NiCloningProcess& kCloning)
+{
+    auto* pkClone = new TDerived;
+    CopyPlainMembers(pkClone, kCloning);
+    return pkClone;
+}
+
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+void NiTBSplineValueInterpolator<TDerived, TValue, DIMENSION>::ReadFromStream(NiObjectStream& kStream)
 {
     NiBSplineInterpolator::ReadFromStream(kStream);
     float afValue[DIMENSION];
@@ -14,8 +22,8 @@ void NiTBSplineValueInterpolator<TValue, DIMENSION>::ReadFromStream(NiObjectStre
     kStream.ReadValue(m_uiHandle);
 }
 
-template <class TValue, std::uint32_t DIMENSION>
-void NiTBSplineValueInterpolator<TValue, DIMENSION>::WriteToStream(NiObjectStream& kStream)
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+void NiTBSplineValueInterpolator<TDerived, TValue, DIMENSION>::WriteToStream(NiObjectStream& kStream)
 {
     NiBSplineInterpolator::WriteToStream(kStream);
     float afValue[DIMENSION];
@@ -24,8 +32,8 @@ void NiTBSplineValueInterpolator<TValue, DIMENSION>::WriteToStream(NiObjectStrea
     kStream.WriteValue(m_uiHandle);
 }
 
-template <class TValue, std::uint32_t DIMENSION>
-bool NiTBSplineValueInterpolator<TValue, DIMENSION>::EqualsObject(const NiObject* pkObject) const
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+bool NiTBSplineValueInterpolator<TDerived, TValue, DIMENSION>::EqualsObject(const NiObject* pkObject) const
 {
     if (!NiBSplineInterpolator::EqualsObject(pkObject))
         return false;
@@ -33,103 +41,16 @@ bool NiTBSplineValueInterpolator<TValue, DIMENSION>::EqualsObject(const NiObject
     return m_kValue == pkOther->m_kValue && m_uiHandle == pkOther->m_uiHandle;
 }
 
-template <class TValue, std::uint32_t DIMENSION>
-void NiTBSplineValueInterpolator<TValue, DIMENSION>::AddValueDebugStrings(NiTArray<char*>* pkStrings,
-                                                                          const char* pcClass,
-                                                                          const char* pcValueLabel,
-                                                                          const char* pcHandleLabel) const
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+void NiTBSplineValueInterpolator<TDerived, TValue, DIMENSION>::AddDebugStrings(NiTArray<char*>* pkStrings) const
 {
     NiBSplineInterpolator::AddDebugStrings(pkStrings);
-    pkStrings->Add(NiDebugHeaderLine(pcClass));
-    if (pcValueLabel)
-        pkStrings->Add(NiDebugFloatLine(pcValueLabel, *reinterpret_cast<const float*>(&m_kValue)));
-    pkStrings->Add(NiDebugUIntLine(pcHandleLabel, m_uiHandle));
+    pkStrings->Add(NiDebugHeaderLine(TDerived::ms_kTypeRecord.GetName()));
+    if constexpr (DIMENSION == 1)
+        pkStrings->Add(NiDebugFloatLine(TDerived::VALUE_LABEL, m_kValue));
+    pkStrings->Add(NiDebugUIntLine(TDerived::HANDLE_LABEL, m_uiHandle));
 }
 
-template class NiTBSplineValueInterpolator<NiVector3, 3>;
-template class NiTBSplineValueInterpolator<float, 1>;
-template class NiTBSplineValueInterpolator<NiColorA, 4>;
-
-NiBSplinePoint3Interpolator::NiBSplinePoint3Interpolator()
-    : NiTBSplineValueInterpolator(INVALID_POINT3, nullptr, INVALID_HANDLE, nullptr)
-{
-}
-
-NiBSplinePoint3Interpolator::NiBSplinePoint3Interpolator(NiBSplineData* pkData, std::uint32_t uiHandle,
-                                                         NiBSplineBasisData* pkBasis)
-    : NiTBSplineValueInterpolator(INVALID_POINT3, pkData, uiHandle, pkBasis)
-{
-}
-
-bool NiBSplinePoint3Interpolator::EvaluatePoint3(float fTime, NiObjectNET*, NiVector3& kOut)
-{
-    return EvaluateValue(fTime, kOut);
-}
-
-NiObject* NiBSplinePoint3Interpolator::MakeCloneCopy(NiCloningProcess& kCloning)
-{
-    auto* pkClone = new NiBSplinePoint3Interpolator;
-    CopyValueMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiBSplinePoint3Interpolator::AddDebugStrings(NiTArray<char*>* pkStrings) const
-{
-    AddValueDebugStrings(pkStrings, "NiBSplinePoint3Interpolator", nullptr, "m_kPoint3CPHandle");
-}
-
-NiBSplineFloatInterpolator::NiBSplineFloatInterpolator()
-    : NiTBSplineValueInterpolator(INVALID_FLOAT, nullptr, INVALID_HANDLE, nullptr)
-{
-}
-
-NiBSplineFloatInterpolator::NiBSplineFloatInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle,
-                                                       NiBSplineBasisData* pkBasis)
-    : NiTBSplineValueInterpolator(INVALID_FLOAT, pkData, uiHandle, pkBasis)
-{
-}
-
-bool NiBSplineFloatInterpolator::EvaluateFloat(float fTime, NiObjectNET*, float& fOut)
-{
-    return EvaluateValue(fTime, fOut);
-}
-
-NiObject* NiBSplineFloatInterpolator::MakeCloneCopy(NiCloningProcess& kCloning)
-{
-    auto* pkClone = new NiBSplineFloatInterpolator;
-    CopyValueMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiBSplineFloatInterpolator::AddDebugStrings(NiTArray<char*>* pkStrings) const
-{
-    AddValueDebugStrings(pkStrings, "NiBSplineFloatInterpolator", "m_fFloatValue", "m_kFloatCPHandle");
-}
-
-NiBSplineColorInterpolator::NiBSplineColorInterpolator()
-    : NiTBSplineValueInterpolator(NiColorA(0.0f, 0.0f, 0.0f, 0.0f), nullptr, INVALID_HANDLE, nullptr)
-{
-}
-
-NiBSplineColorInterpolator::NiBSplineColorInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle,
-                                                       NiBSplineBasisData* pkBasis)
-    : NiTBSplineValueInterpolator(NiColorA(0.0f, 0.0f, 0.0f, 0.0f), pkData, uiHandle, pkBasis)
-{
-}
-
-bool NiBSplineColorInterpolator::EvaluateColor(float fTime, NiObjectNET*, NiColorA& kOut)
-{
-    return EvaluateValue(fTime, kOut);
-}
-
-NiObject* NiBSplineColorInterpolator::MakeCloneCopy(NiCloningProcess& kCloning)
-{
-    auto* pkClone = new NiBSplineColorInterpolator;
-    CopyValueMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiBSplineColorInterpolator::AddDebugStrings(NiTArray<char*>* pkStrings) const
-{
-    AddValueDebugStrings(pkStrings, "NiBSplineColorInterpolator", nullptr, "m_kColorACPHandle");
-}
+template class NiTBSplineValueInterpolator<NiBSplinePoint3Interpolator, NiVector3, 3>;
+template class NiTBSplineValueInterpolator<NiBSplineFloatInterpolator, float, 1>;
+template class NiTBSplineValueInterpolator<NiBSplineColorInterpolator, NiColorA, 4>;

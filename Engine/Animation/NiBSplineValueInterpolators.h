@@ -10,9 +10,18 @@
 
 #include <cstring>
 
-template <class TValue, std::uint32_t DIMENSION> class NiTBSplineValueInterpolator : public NiBSplineInterpolator
+// The one-channel part shared by the three kinds; TDerived names the concrete class (for clones and debug lines)
+// and gives its initial pose (InitialPose) and debug labels (HANDLE_LABEL, and VALUE_LABEL for a float).
+template <class TDerived, class TValue, std::uint32_t DIMENSION>
+class NiTBSplineValueInterpolator : public NiBSplineInterpolator
 {
 public:
+    NiTBSplineValueInterpolator() : NiTBSplineValueInterpolator(nullptr, INVALID_HANDLE, nullptr) {}
+    NiTBSplineValueInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis)
+        : NiBSplineInterpolator(pkData, pkBasis), m_kValue(TDerived::InitialPose()), m_uiHandle(uiHandle)
+    {
+    }
+
     const TValue& GetPoseValue() const { return m_kValue; }
     void SetPoseValue(const TValue& kPose)
     {
@@ -40,18 +49,14 @@ public:
             m_uiHandle = uiHandle, m_fCachedTime = -FLT_MAX;
     }
 
+    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
     void ReadFromStream(NiObjectStream& kStream) override;
     void WriteToStream(NiObjectStream& kStream) override;
     bool EqualsObject(const NiObject* pkObject) const override;
+    void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
 protected:
     static_assert(sizeof(TValue) == DIMENSION * sizeof(float), "a value of DIMENSION floats");
-
-    NiTBSplineValueInterpolator(const TValue& kPose, NiBSplineData* pkData, std::uint32_t uiHandle,
-                                NiBSplineBasisData* pkBasis)
-        : NiBSplineInterpolator(pkData, pkBasis), m_kValue(kPose), m_uiHandle(uiHandle)
-    {
-    }
 
     bool EvaluateValue(float fTime, TValue& kOut)
     {
@@ -69,60 +74,55 @@ protected:
         m_fCachedTime = fTime;
         return true;
     }
-    void CopyValueMembers(NiTBSplineValueInterpolator* pkClone, NiCloningProcess& kCloning)
+    // The clone's part up to this class.
+    void CopyPlainMembers(NiTBSplineValueInterpolator* pkClone, NiCloningProcess& kCloning)
     {
         CopyBSplineMembers(pkClone, kCloning);
         pkClone->m_kValue = m_kValue;
         pkClone->m_uiHandle = m_uiHandle;
     }
-    void AddValueDebugStrings(NiTArray<char*>* pkStrings, const char* pcClass, const char* pcValueLabel,
-                              const char* pcHandleLabel) const;
 
     TValue m_kValue;
     std::uint32_t m_uiHandle;
 };
 
-class NiBSplinePoint3Interpolator : public NiTBSplineValueInterpolator<NiVector3, 3>
+class NiBSplinePoint3Interpolator
+    : public NiTBSplineValueInterpolator<NiBSplinePoint3Interpolator, NiVector3, 3>
 {
     NiDeclareTypeRecord(NiBSplinePoint3Interpolator, NiBSplineInterpolator)
 
 public:
-    NiBSplinePoint3Interpolator();
-    NiBSplinePoint3Interpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
+    using NiTBSplineValueInterpolator::NiTBSplineValueInterpolator;
+    static NiVector3 InitialPose() { return INVALID_POINT3; }
+    static constexpr const char* HANDLE_LABEL = "m_kPoint3CPHandle";
 
-    bool EvaluatePoint3(float fTime, NiObjectNET* pkTarget, NiVector3& kOut) override;
+    bool EvaluatePoint3(float fTime, NiObjectNET*, NiVector3& kOut) override { return EvaluateValue(fTime, kOut); }
     bool ProducesPoint3() const override { return true; }
-
-    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
-    void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 };
 
-class NiBSplineFloatInterpolator : public NiTBSplineValueInterpolator<float, 1>
+class NiBSplineFloatInterpolator : public NiTBSplineValueInterpolator<NiBSplineFloatInterpolator, float, 1>
 {
     NiDeclareTypeRecord(NiBSplineFloatInterpolator, NiBSplineInterpolator)
 
 public:
-    NiBSplineFloatInterpolator();
-    NiBSplineFloatInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
+    using NiTBSplineValueInterpolator::NiTBSplineValueInterpolator;
+    static float InitialPose() { return INVALID_FLOAT; }
+    static constexpr const char* VALUE_LABEL = "m_fFloatValue";
+    static constexpr const char* HANDLE_LABEL = "m_kFloatCPHandle";
 
-    bool EvaluateFloat(float fTime, NiObjectNET* pkTarget, float& fOut) override;
+    bool EvaluateFloat(float fTime, NiObjectNET*, float& fOut) override { return EvaluateValue(fTime, fOut); }
     bool ProducesFloat() const override { return true; }
-
-    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
-    void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 };
 
-class NiBSplineColorInterpolator : public NiTBSplineValueInterpolator<NiColorA, 4>
+class NiBSplineColorInterpolator : public NiTBSplineValueInterpolator<NiBSplineColorInterpolator, NiColorA, 4>
 {
     NiDeclareTypeRecord(NiBSplineColorInterpolator, NiBSplineInterpolator)
 
 public:
-    NiBSplineColorInterpolator();
-    NiBSplineColorInterpolator(NiBSplineData* pkData, std::uint32_t uiHandle, NiBSplineBasisData* pkBasis);
+    using NiTBSplineValueInterpolator::NiTBSplineValueInterpolator;
+    static NiColorA InitialPose() { return NiColorA(0.0f, 0.0f, 0.0f, 0.0f); }
+    static constexpr const char* HANDLE_LABEL = "m_kColorACPHandle";
 
-    bool EvaluateColor(float fTime, NiObjectNET* pkTarget, NiColorA& kOut) override;
+    bool EvaluateColor(float fTime, NiObjectNET*, NiColorA& kOut) override { return EvaluateValue(fTime, kOut); }
     bool ProducesColor() const override { return true; }
-
-    NiObject* MakeCloneCopy(NiCloningProcess& kCloning) override;
-    void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 };

@@ -2,13 +2,16 @@
 // decoding, the weight cache, streams, clones and files whose channels do not fit.
 #include "BSplineFixtures.h"
 #include "NiBSplineCompInterpolators.h"
+#include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiTArray.h"
 #include "SceneFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -330,6 +333,17 @@ TEST(NiBSplineInterpolatorTest, StreamsAndClonesKeepEveryKind)
         EXPECT_EQ(pkClone->GetData(), pkInterp->GetData());
         EXPECT_NE(pkClone->GetBasisData(), pkInterp->GetBasisData());
         EXPECT_EQ(pkClone->GetBasisData()->GetNumControlPoints(), 7u);
+
+        // Debug lines: the class's own header, and the float kinds their value under its member name.
+        NiDebugLineList kLines;
+        pkInterp->AddDebugStrings(&kLines);
+        std::string kText;
+        for (std::uint32_t uiLine = 0; uiLine < kLines.GetSize(); uiLine++)
+            kText += std::string(kLines.GetAt(uiLine)) + "\n";
+        NiFreeDebugLines(kLines);
+        EXPECT_NE(kText.find("--- " + std::string(pkInterp->GetTypeRecord()->GetName()) + " ---"), std::string::npos);
+        EXPECT_NE(kText.find("m_uiControlPointCount = 56"), std::string::npos);
+        EXPECT_EQ(kText.find("m_fFloatValue = ") != std::string::npos, i == 2 || i == 6) << kText;
     }
     // The compact kinds give the plain kinds' values within the quantisation.
     for (float fTime : {0.0f, 0.7f, 2.0f})
