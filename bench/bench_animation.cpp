@@ -440,7 +440,8 @@ void BM_CompactSplineChannels(benchmark::State& kState)
     NiQuatTransform kExpected;
     ReferenceSpline(kWorld, CHANNELS - 1, uiFirst, kBasis.GetWeights(), kExpected);
     if (!bAll || std::fabs(kOut.m_kTranslate.x - kExpected.m_kTranslate.x) > 1e-3f ||
-        std::fabs(kOut.m_kRotate.y - kExpected.m_kRotate.y) > 1e-5f || std::fabs(kOut.m_fScale - kExpected.m_fScale) > 1e-5f)
+        std::fabs(kOut.m_kRotate.y - kExpected.m_kRotate.y) > 1e-5f ||
+        std::fabs(kOut.m_fScale - kExpected.m_fScale) > 1e-5f)
         kState.SkipWithError("the B-spline channels and the reference disagree");
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
 }

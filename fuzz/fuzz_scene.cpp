@@ -9,8 +9,8 @@
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
 #include "NiAnimationLibrary.h"
-#include "NiBSplineInterpolator.h"
 #include "NiAudioLibrary.h"
+#include "NiBSplineInterpolator.h"
 #include "NiCamera.h"
 #include "NiCollisionData.h"
 #include "NiCollisionLibrary.h"

@@ -78,7 +78,7 @@ void NiBSplineTransformInterpolator::SetControlHandle(std::uint32_t uiHandle, st
 }
 
 void NiBSplineTransformInterpolator::CopyPlainMembers(NiBSplineTransformInterpolator* pkClone,
-                                                          NiCloningProcess& kCloning)
+                                                      NiCloningProcess& kCloning)
 {
     CopyBSplineMembers(pkClone, kCloning);
     pkClone->m_kValue = m_kValue;

@@ -30,15 +30,9 @@ public:
     }
 
     std::uint16_t CountKeyChannels() const override { return 1; }
-    std::uint32_t GetChannelDimension(std::uint16_t usChannel) const override
-    {
-        return usChannel == 0 ? DIMENSION : 0;
-    }
+    std::uint32_t GetChannelDimension(std::uint16_t usChannel) const override { return usChannel == 0 ? DIMENSION : 0; }
     // Channel 0 without control points (the pose is not tested).
-    bool HoldsPoseOnly(std::uint16_t usChannel) const override
-    {
-        return usChannel == 0 && CountControlPoints(0) == 0;
-    }
+    bool HoldsPoseOnly(std::uint16_t usChannel) const override { return usChannel == 0 && CountControlPoints(0) == 0; }
     std::uint32_t GetControlHandle(std::uint16_t usChannel) const override
     {
         return usChannel == 0 ? m_uiHandle : INVALID_HANDLE;
@@ -86,8 +80,7 @@ protected:
     std::uint32_t m_uiHandle;
 };
 
-class NiBSplinePoint3Interpolator
-    : public NiTBSplineValueInterpolator<NiBSplinePoint3Interpolator, NiVector3, 3>
+class NiBSplinePoint3Interpolator : public NiTBSplineValueInterpolator<NiBSplinePoint3Interpolator, NiVector3, 3>
 {
     NiDeclareTypeRecord(NiBSplinePoint3Interpolator, NiBSplineInterpolator)
 

@@ -226,8 +226,8 @@ TEST_F(PathFindingTest, WideMapsAreTiled)
     EXPECT_TRUE(bGap2);
     const auto Distance = [](double dX0, double dY0, double dX1, double dY1)
     { return std::hypot(dX1 - dX0, dY1 - dY0); };
-    const double dShortest = Distance(500, 1500, 9950, 2448.5) + 100.0 + Distance(10050, 2448.5, 29950, 551.5) +
-                             100.0 + Distance(30050, 551.5, 39500, 1500);
+    const double dShortest = Distance(500, 1500, 9950, 2448.5) + 100.0 + Distance(10050, 2448.5, 29950, 551.5) + 100.0 +
+                             Distance(30050, 551.5, 39500, 1500);
     EXPECT_NEAR(double(pkPath->GetLength()), dShortest, 0.02 * dShortest);
     pkPath->Release();
 }
