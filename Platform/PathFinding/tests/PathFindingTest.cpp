@@ -76,7 +76,7 @@ TEST_F(PathFindingTest, RefusesBrokenAndOversizedMeshes)
     const std::string kSquare = PFFixtureXml("square");
     EXPECT_EQ(PFGetRoot()->LoadMeshFromBuffer("bin", kSquare.data(), uint32_t(kSquare.size()), nullptr), nullptr);
     // Larger than the tiled limit: loads, but cannot be built.
-    const std::string kHuge = PFWriteMeshXml({{0, 0, 170000, 1000, 0}});
+    const std::string kHuge = PFWriteMeshXml({{0, 0, 90000, 1000, 0}});
     IPFMesh* pkHuge = PFGetRoot()->LoadMeshFromBuffer("xml", kHuge.data(), uint32_t(kHuge.size()), nullptr);
     ASSERT_NE(pkHuge, nullptr);
     EXPECT_TRUE(pkHuge->GenerateCollisionPreprocessFor(m_pkShape, nullptr));
