@@ -4,8 +4,12 @@
 // time against one evaluation per interpolator. Items are channel evaluations. Blending: 60 bones each mixing two
 // manager-controlled transform sources whose weights change every frame (two-entry rule), against a plain loop
 // computing the same weights, weighted means and normalised quaternion sum over the same poses; items are bones.
+// B-spline: 1,000 compact transform channels over one shared store and basis (30 control points each) evaluated at
+// an advancing time, against a plain loop decoding the same control points and summing them with the same weights
+// (computed once per frame); items are channels.
 #include "NiAnimationKeys.h"
 #include "NiAnimationLibrary.h"
+#include "NiBSplineCompInterpolators.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -336,3 +340,131 @@ BENCHMARK(BM_KeyChannelsThroughTable);
 BENCHMARK(BM_KeyChannelsPlainLoop);
 BENCHMARK(BM_SharedInterpolator)->Arg(1)->Arg(10);
 BENCHMARK(BM_CachedAsksOnly);
+
+namespace
+{
+constexpr std::uint32_t SPLINE_POINTS = 30;
+constexpr std::uint32_t SPLINE_VALUES = 8; // 3 translation, 4 rotation, 1 scale per control point
+
+struct SplineBenchWorld
+{
+    SplineBenchWorld()
+    {
+        World();
+        std::vector<std::int16_t> kValues;
+        for (std::uint32_t c = 0; c < CHANNELS; c++)
+        {
+            for (std::uint32_t uiDimension : {3u, 4u, 1u})
+            {
+                for (std::uint32_t k = 0; k < SPLINE_POINTS; k++)
+                {
+                    for (std::uint32_t j = 0; j < uiDimension; j++)
+                        kValues.push_back(static_cast<std::int16_t>((c * 131 + k * 977 + j * 4099) % 60001 - 30000));
+                }
+            }
+        }
+        m_spData = new NiBSplineData;
+        m_spData->SetCompactControlPoints(kValues.data(), static_cast<std::uint32_t>(kValues.size()));
+        m_spBasis = new NiBSplineBasisData(SPLINE_POINTS);
+        for (std::uint32_t c = 0; c < CHANNELS; c++)
+        {
+            const std::uint32_t uiBase = c * SPLINE_POINTS * SPLINE_VALUES;
+            NiRefPtr<NiBSplineCompTransformInterpolator> spInterp = new NiBSplineCompTransformInterpolator(
+                m_spData, uiBase, uiBase + 3 * SPLINE_POINTS, uiBase + 7 * SPLINE_POINTS, m_spBasis);
+            spInterp->SetTimeRange(0.0f, SPAN);
+            spInterp->SetOffsetAndHalfRange(0, float(c), 10.0f);
+            spInterp->SetOffsetAndHalfRange(1, 0.0f, 1.0f);
+            spInterp->SetOffsetAndHalfRange(2, 1.0f, 0.5f);
+            m_kInterps.push_back(spInterp);
+        }
+    }
+
+    NiRefPtr<NiBSplineData> m_spData;
+    NiRefPtr<NiBSplineBasisData> m_spBasis;
+    std::vector<NiRefPtr<NiBSplineCompTransformInterpolator>> m_kInterps;
+};
+
+SplineBenchWorld& SplineWorld()
+{
+    static SplineBenchWorld s_kWorld;
+    return s_kWorld;
+}
+
+// The reference for one channel: decode the four control points of each part and sum them with the weights.
+void ReferenceSpline(const SplineBenchWorld& kWorld, std::uint32_t c, std::uint32_t uiFirst, const float* pfWeights,
+                     NiQuatTransform& kOut)
+{
+    const std::int16_t* psValues = kWorld.m_spData->GetCompactControlPoints() + c * SPLINE_POINTS * SPLINE_VALUES;
+    const NiBSplineCompTransformInterpolator& kInterp = *kWorld.m_kInterps[c];
+    float afOut[8] = {};
+    const std::uint32_t auiOffset[3] = {0, 3 * SPLINE_POINTS, 7 * SPLINE_POINTS};
+    const std::uint32_t auiDimension[3] = {3, 4, 1};
+    std::uint32_t uiOut = 0;
+    for (std::uint16_t p = 0; p < 3; p++)
+    {
+        const float fOffset = kInterp.GetOffset(p), fHalf = kInterp.GetHalfRange(p);
+        const std::int16_t* psPoint = psValues + auiOffset[p] + uiFirst * auiDimension[p];
+        for (std::uint32_t j = 0; j < 4; j++)
+        {
+            for (std::uint32_t k = 0; k < auiDimension[p]; k++)
+                afOut[uiOut + k] +=
+                    pfWeights[j] * (fOffset + fHalf * (float(psPoint[j * auiDimension[p] + k]) * 3.0518509e-5f));
+        }
+        uiOut += auiDimension[p];
+    }
+    kOut.m_kTranslate = NiVector3(afOut[0], afOut[1], afOut[2]);
+    NiQuat kRotate(afOut[3], afOut[4], afOut[5], afOut[6]);
+    kRotate.Normalize();
+    kOut.m_kRotate = kRotate;
+    kOut.m_fScale = afOut[7];
+}
+
+void BM_CompactSplineChannels(benchmark::State& kState)
+{
+    SplineBenchWorld& kWorld = SplineWorld();
+    float fTime = 0.0f;
+    NiQuatTransform kOut;
+    bool bAll = true;
+    for (auto _ : kState)
+    {
+        fTime = NextTime(fTime);
+        for (const NiRefPtr<NiBSplineCompTransformInterpolator>& spInterp : kWorld.m_kInterps)
+        {
+            bAll &= spInterp->EvaluateTransform(fTime, nullptr, kOut);
+            benchmark::DoNotOptimize(kOut);
+        }
+    }
+    // The last channel against the reference at the last time.
+    NiBSplineBasisData kBasis(SPLINE_POINTS);
+    const std::uint32_t uiFirst = kBasis.ComputeWeights(fTime / SPAN);
+    NiQuatTransform kExpected;
+    ReferenceSpline(kWorld, CHANNELS - 1, uiFirst, kBasis.GetWeights(), kExpected);
+    if (!bAll || std::fabs(kOut.m_kTranslate.x - kExpected.m_kTranslate.x) > 1e-3f ||
+        std::fabs(kOut.m_kRotate.y - kExpected.m_kRotate.y) > 1e-5f ||
+        std::fabs(kOut.m_fScale - kExpected.m_fScale) > 1e-5f)
+        kState.SkipWithError("the B-spline channels and the reference disagree");
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
+}
+
+void BM_CompactSplinePlainLoop(benchmark::State& kState)
+{
+    SplineBenchWorld& kWorld = SplineWorld();
+    NiBSplineBasisData kBasis(SPLINE_POINTS);
+    float fTime = 0.0f;
+    NiQuatTransform kOut;
+    for (auto _ : kState)
+    {
+        fTime = NextTime(fTime);
+        const std::uint32_t uiFirst = kBasis.ComputeWeights(fTime / SPAN);
+        for (std::uint32_t c = 0; c < CHANNELS; c++)
+        {
+            ReferenceSpline(kWorld, c, uiFirst, kBasis.GetWeights(), kOut);
+            benchmark::DoNotOptimize(kOut);
+        }
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHANNELS);
+}
+} // namespace
+
+BENCHMARK(BM_CompactSplineChannels);
+BENCHMARK(BM_CompactSplinePlainLoop);

@@ -10,6 +10,7 @@
 #include "NiAVObject.h"
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
+#include "NiBSplineInterpolator.h"
 #include "NiCamera.h"
 #include "NiCollisionData.h"
 #include "NiCollisionLibrary.h"
@@ -124,6 +125,14 @@ void UseInterpolator(NiInterpolator* pkInterp, int iDepth = 0)
         pkInterp->EvaluateQuaternion(fTime, nullptr, kQuat);
         pkInterp->EvaluateFloat(fTime, nullptr, fValue);
         pkInterp->EvaluateBool(fTime, nullptr, bValue);
+    }
+    if (auto* pkSpline = NiCastTo<NiBSplineInterpolator>(pkInterp))
+    {
+        for (std::uint16_t usChannel = 0; usChannel <= pkSpline->CountKeyChannels(); usChannel++)
+        {
+            pkSpline->GetChannelPointBytes(usChannel);
+            pkSpline->HoldsPoseOnly(usChannel);
+        }
     }
     if (iDepth > 0)
         return;

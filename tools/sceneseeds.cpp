@@ -11,6 +11,7 @@
 // itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
 // or written, 2 on usage.
 #include "AnimationFixtures.h"
+#include "BSplineFixtures.h"
 #include "CollisionSceneSeeds.h"
 #include "SceneDemo.h"
 #include "ScreenGeometryFileWriter.h"
@@ -396,6 +397,8 @@ int WriteSeeds(const char* pcFolder)
     CollisionSceneSeeds::Add(kSeeds, [](NiObject* pkTop) { return SaveTops({pkTop}); });
     // Keyed interpolators and data of every key row, the older layouts of the animation classes and refused files.
     for (AnimationFixture& kFixture : AnimationFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
+    for (AnimationFixture& kFixture : BSplineFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
     {

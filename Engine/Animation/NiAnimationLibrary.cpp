@@ -1,5 +1,6 @@
 #include "NiAnimationLibrary.h"
 
+#include "NiBSplineCompInterpolators.h"
 #include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
@@ -35,16 +36,16 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiBoolData", &Create<NiBoolData>},
     {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
     {"NiBoolTimelineInterpolator", &Create<NiBoolTimelineInterpolator>},
-    {"NiBSplineBasisData", nullptr},
-    {"NiBSplineData", nullptr},
-    {"NiBSplineColorInterpolator", nullptr},
-    {"NiBSplineCompColorInterpolator", nullptr},
-    {"NiBSplineCompFloatInterpolator", nullptr},
-    {"NiBSplineCompPoint3Interpolator", nullptr},
-    {"NiBSplineCompTransformInterpolator", nullptr},
-    {"NiBSplineFloatInterpolator", nullptr},
-    {"NiBSplinePoint3Interpolator", nullptr},
-    {"NiBSplineTransformInterpolator", nullptr},
+    {"NiBSplineBasisData", &Create<NiBSplineBasisData>},
+    {"NiBSplineData", &Create<NiBSplineData>},
+    {"NiBSplineColorInterpolator", &Create<NiBSplineColorInterpolator>},
+    {"NiBSplineCompColorInterpolator", &Create<NiBSplineCompColorInterpolator>},
+    {"NiBSplineCompFloatInterpolator", &Create<NiBSplineCompFloatInterpolator>},
+    {"NiBSplineCompPoint3Interpolator", &Create<NiBSplineCompPoint3Interpolator>},
+    {"NiBSplineCompTransformInterpolator", &Create<NiBSplineCompTransformInterpolator>},
+    {"NiBSplineFloatInterpolator", &Create<NiBSplineFloatInterpolator>},
+    {"NiBSplinePoint3Interpolator", &Create<NiBSplinePoint3Interpolator>},
+    {"NiBSplineTransformInterpolator", &Create<NiBSplineTransformInterpolator>},
     {"NiColorData", &Create<NiColorData>},
     {"NiColorExtraDataController", nullptr},
     {"NiColorInterpolator", &Create<NiColorInterpolator>},

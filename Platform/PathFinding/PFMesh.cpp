@@ -1,7 +1,7 @@
 // The navigation mesh: built from the ground triangles with Recast, queried with Detour.
+#include "PFRecastBuild.h"
 #include "PFRecastObjects.h"
 
-#include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <cfloat>
@@ -20,6 +20,8 @@ constexpr int32_t MAX_HEIGHT_CELLS = 8000;
 constexpr float PATH_CORNER_MARGIN = 5.0f;
 // The vertical range of the full look-up that answers h = 0 look-ups with smaller ranges.
 constexpr int32_t FULL_VERTICAL_RANGE = 9900;
+// Cells of a one-tile mesh are its polygon indices (Detour's 32-bit references hold at most 22 polygon bits).
+constexpr uint32_t SINGLE_GRID_POLY_BITS = 22;
 
 // Game z-up to Recast y-up: (x, y, z) -> (x, z, -y).
 void ToRecast(float fX, float fY, float fZ, float afOut[3])
@@ -35,25 +37,6 @@ int32_t Truncate(float fValue)
         return 0;
     return static_cast<int32_t>(fValue);
 }
-
-struct RecastBuild
-{
-    rcContext kContext{false};
-    rcHeightfield* pkHeightfield = nullptr;
-    rcCompactHeightfield* pkCompact = nullptr;
-    rcContourSet* pkContours = nullptr;
-    rcPolyMesh* pkPolyMesh = nullptr;
-    rcPolyMeshDetail* pkDetail = nullptr;
-
-    ~RecastBuild()
-    {
-        rcFreeHeightField(pkHeightfield);
-        rcFreeCompactHeightfield(pkCompact);
-        rcFreeContourSet(pkContours);
-        rcFreePolyMesh(pkPolyMesh);
-        rcFreePolyMeshDetail(pkDetail);
-    }
-};
 
 } // namespace
 
@@ -97,32 +80,19 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     ReleaseNavMesh();
     const float fClearance = pkShape->GetClearance();
 
+    PFRecastInput kInput;
+    kInput.kVertices.resize(m_kVertices.size());
     const int32_t iVertexCount = static_cast<int32_t>(m_kVertices.size() / 3);
-    std::vector<float> kRecastVertices(m_kVertices.size());
     for (int32_t i = 0; i < iVertexCount; ++i)
         ToRecast(m_kVertices[size_t(i) * 3], m_kVertices[size_t(i) * 3 + 1], m_kVertices[size_t(i) * 3 + 2],
-                 &kRecastVertices[size_t(i) * 3]);
-    std::vector<int32_t> kIndices;
-    kIndices.reserve(m_kTriangles.size() * 3);
+                 &kInput.kVertices[size_t(i) * 3]);
+    kInput.kIndices.reserve(m_kTriangles.size() * 3);
     for (const PFTriangle& kTriangle : m_kTriangles)
-        kIndices.insert(kIndices.end(), {kTriangle.a, kTriangle.b, kTriangle.c});
+        kInput.kIndices.insert(kInput.kIndices.end(), {kTriangle.a, kTriangle.b, kTriangle.c});
     const int32_t iTriangleCount = static_cast<int32_t>(m_kTriangles.size());
 
-    rcConfig kConfig{};
-    kConfig.cs = PF_CELL_SIZE;
-    kConfig.ch = PF_CELL_HEIGHT;
-    kConfig.walkableSlopeAngle = PF_MAX_SLOPE;
-    kConfig.walkableHeight = static_cast<int>(std::ceil(PF_AGENT_HEIGHT / kConfig.ch));
-    kConfig.walkableClimb = static_cast<int>(std::floor(PF_MAX_CLIMB / kConfig.ch));
-    kConfig.walkableRadius = static_cast<int>(std::ceil(fClearance / kConfig.cs));
-    kConfig.maxEdgeLen = 0;
-    kConfig.maxSimplificationError = 1.3f;
-    kConfig.minRegionArea = 4;
-    kConfig.mergeRegionArea = 400;
-    kConfig.maxVertsPerPoly = 6;
-    kConfig.detailSampleDist = kConfig.cs * 6.0f;
-    kConfig.detailSampleMaxError = kConfig.ch;
-    rcCalcBounds(kRecastVertices.data(), iVertexCount, kConfig.bmin, kConfig.bmax);
+    rcConfig kConfig = PFBaseRecastConfig(fClearance);
+    rcCalcBounds(kInput.kVertices.data(), iVertexCount, kConfig.bmin, kConfig.bmax);
     // One cell of margin keeps the outer edges from touching the grid's border.
     for (int i : {0, 2})
     {
@@ -133,93 +103,24 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     const double dWidth = (double(kConfig.bmax[0]) - kConfig.bmin[0]) / kConfig.cs;
     const double dHeight = (double(kConfig.bmax[2]) - kConfig.bmin[2]) / kConfig.cs;
     const double dLayers = (double(kConfig.bmax[1]) - kConfig.bmin[1]) / kConfig.ch;
-    if (dWidth > PF_MAX_GRID_CELLS || dHeight > PF_MAX_GRID_CELLS || dLayers > MAX_HEIGHT_CELLS)
+    if (dWidth > PF_MAX_TILED_GRID_CELLS || dHeight > PF_MAX_TILED_GRID_CELLS || dLayers > MAX_HEIGHT_CELLS)
         return false;
-    rcCalcGridSize(kConfig.bmin, kConfig.bmax, kConfig.cs, &kConfig.width, &kConfig.height);
 
-    RecastBuild kBuild;
-    rcContext& kContext = kBuild.kContext;
-    std::vector<unsigned char> kAreas(size_t(iTriangleCount), 0);
-    rcMarkWalkableTriangles(&kContext, kConfig.walkableSlopeAngle, kRecastVertices.data(), iVertexCount,
-                            kIndices.data(), iTriangleCount, kAreas.data());
+    rcContext kContext(false);
+    kInput.kAreas.assign(size_t(iTriangleCount), 0);
+    rcMarkWalkableTriangles(&kContext, kConfig.walkableSlopeAngle, kInput.kVertices.data(), iVertexCount,
+                            kInput.kIndices.data(), iTriangleCount, kInput.kAreas.data());
     for (int32_t i = 0; i < iTriangleCount; ++i)
     {
-        if (kAreas[size_t(i)] != RC_NULL_AREA)
-            kAreas[size_t(i)] = static_cast<unsigned char>(m_kTriangles[size_t(i)].value + 1);
+        if (kInput.kAreas[size_t(i)] != RC_NULL_AREA)
+            kInput.kAreas[size_t(i)] = static_cast<unsigned char>(m_kTriangles[size_t(i)].value + 1);
     }
-
-    kBuild.pkHeightfield = rcAllocHeightfield();
-    kBuild.pkCompact = rcAllocCompactHeightfield();
-    kBuild.pkContours = rcAllocContourSet();
-    kBuild.pkPolyMesh = rcAllocPolyMesh();
-    kBuild.pkDetail = rcAllocPolyMeshDetail();
-    if (!kBuild.pkHeightfield || !kBuild.pkCompact || !kBuild.pkContours || !kBuild.pkPolyMesh || !kBuild.pkDetail)
-        return false;
-    if (!rcCreateHeightfield(&kContext, *kBuild.pkHeightfield, kConfig.width, kConfig.height, kConfig.bmin,
-                             kConfig.bmax, kConfig.cs, kConfig.ch) ||
-        !rcRasterizeTriangles(&kContext, kRecastVertices.data(), iVertexCount, kIndices.data(), kAreas.data(),
-                              iTriangleCount, *kBuild.pkHeightfield, kConfig.walkableClimb))
-        return false;
-    rcFilterLowHangingWalkableObstacles(&kContext, kConfig.walkableClimb, *kBuild.pkHeightfield);
-    rcFilterLedgeSpans(&kContext, kConfig.walkableHeight, kConfig.walkableClimb, *kBuild.pkHeightfield);
-    rcFilterWalkableLowHeightSpans(&kContext, kConfig.walkableHeight, *kBuild.pkHeightfield);
-    if (!rcBuildCompactHeightfield(&kContext, kConfig.walkableHeight, kConfig.walkableClimb, *kBuild.pkHeightfield,
-                                   *kBuild.pkCompact) ||
-        !rcErodeWalkableArea(&kContext, kConfig.walkableRadius, *kBuild.pkCompact) ||
-        !rcBuildDistanceField(&kContext, *kBuild.pkCompact) ||
-        !rcBuildRegions(&kContext, *kBuild.pkCompact, 0, kConfig.minRegionArea, kConfig.mergeRegionArea) ||
-        !rcBuildContours(&kContext, *kBuild.pkCompact, kConfig.maxSimplificationError, kConfig.maxEdgeLen,
-                         *kBuild.pkContours) ||
-        !rcBuildPolyMesh(&kContext, *kBuild.pkContours, kConfig.maxVertsPerPoly, *kBuild.pkPolyMesh) ||
-        !rcBuildPolyMeshDetail(&kContext, *kBuild.pkPolyMesh, *kBuild.pkCompact, kConfig.detailSampleDist,
-                               kConfig.detailSampleMaxError, *kBuild.pkDetail))
-        return false;
-    rcPolyMesh& kPolyMesh = *kBuild.pkPolyMesh;
-    if (kPolyMesh.npolys <= 0)
-        return false;
-    for (int i = 0; i < kPolyMesh.npolys; ++i)
-        kPolyMesh.flags[i] = 1;
-
-    dtNavMeshCreateParams kParams{};
-    kParams.verts = kPolyMesh.verts;
-    kParams.vertCount = kPolyMesh.nverts;
-    kParams.polys = kPolyMesh.polys;
-    kParams.polyAreas = kPolyMesh.areas;
-    kParams.polyFlags = kPolyMesh.flags;
-    kParams.polyCount = kPolyMesh.npolys;
-    kParams.nvp = kPolyMesh.nvp;
-    kParams.detailMeshes = kBuild.pkDetail->meshes;
-    kParams.detailVerts = kBuild.pkDetail->verts;
-    kParams.detailVertsCount = kBuild.pkDetail->nverts;
-    kParams.detailTris = kBuild.pkDetail->tris;
-    kParams.detailTriCount = kBuild.pkDetail->ntris;
-    kParams.walkableHeight = PF_AGENT_HEIGHT;
-    kParams.walkableRadius = fClearance;
-    kParams.walkableClimb = PF_MAX_CLIMB;
-    rcVcopy(kParams.bmin, kPolyMesh.bmin);
-    rcVcopy(kParams.bmax, kPolyMesh.bmax);
-    kParams.cs = kConfig.cs;
-    kParams.ch = kConfig.ch;
-    kParams.buildBvTree = true;
-    unsigned char* pucData = nullptr;
-    int iDataSize = 0;
-    if (!dtCreateNavMeshData(&kParams, &pucData, &iDataSize))
-        return false;
-    m_pkNavMesh = dtAllocNavMesh();
-    m_pkQuery = dtAllocNavMeshQuery();
-    if (!m_pkNavMesh || !m_pkQuery)
-    {
-        dtFree(pucData);
-        ReleaseNavMesh();
-        return false;
-    }
-    if (dtStatusFailed(m_pkNavMesh->init(pucData, iDataSize, DT_TILE_FREE_DATA)))
-    {
-        dtFree(pucData);
-        ReleaseNavMesh();
-        return false;
-    }
-    if (dtStatusFailed(m_pkQuery->init(m_pkNavMesh, MAX_PATH_POLYS)))
+    // Larger maps are built as tiles of PF_TILE_CELLS cells.
+    const bool bBuilt = dWidth > PF_MAX_GRID_CELLS || dHeight > PF_MAX_GRID_CELLS
+                            ? BuildTiledNavMesh(kInput, kConfig, fClearance)
+                            : BuildSingleNavMesh(kInput, kConfig, fClearance);
+    m_pkQuery = bBuilt ? dtAllocNavMeshQuery() : nullptr;
+    if (!m_pkQuery || dtStatusFailed(m_pkQuery->init(m_pkNavMesh, MAX_PATH_POLYS)))
     {
         ReleaseNavMesh();
         return false;
@@ -228,14 +129,37 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     return true;
 }
 
+bool PFMesh::BuildSingleNavMesh(const PFRecastInput& kInput, rcConfig kConfig, float fClearance)
+{
+    rcCalcGridSize(kConfig.bmin, kConfig.bmax, kConfig.cs, &kConfig.width, &kConfig.height);
+    std::vector<int32_t> kAll(kInput.kAreas.size());
+    for (size_t i = 0; i < kAll.size(); ++i)
+        kAll[i] = int32_t(i);
+    PFNavData kData;
+    if (!PFBuildNavData(kInput, kAll, kConfig, fClearance, 0, 0, kData) || !kData.pucData)
+        return false;
+    m_pkNavMesh = dtAllocNavMesh();
+    if (!m_pkNavMesh || dtStatusFailed(m_pkNavMesh->init(kData.pucData, kData.iSize, DT_TILE_FREE_DATA)))
+        return false;
+    kData.pucData = nullptr; // the navigation mesh owns it now
+    m_uiCellPolyBits = SINGLE_GRID_POLY_BITS;
+    return true;
+}
+
 dtPolyRef PFMesh::RefOfCell(int32_t iCell) const
 {
     if (!m_pkNavMesh || iCell < 0)
         return 0;
-    const dtMeshTile* pkTile = static_cast<const dtNavMesh*>(m_pkNavMesh)->getTile(0);
-    if (!pkTile || !pkTile->header || iCell >= pkTile->header->polyCount)
+    // A cell is the tile's index above the polygon's index (one tile: the polygon's index alone).
+    const uint32_t uiTile = uint32_t(iCell) >> m_uiCellPolyBits;
+    const uint32_t uiPoly = uint32_t(iCell) & ((1u << m_uiCellPolyBits) - 1u);
+    const dtNavMesh* pkNavMesh = m_pkNavMesh;
+    if (uiTile >= uint32_t(pkNavMesh->getMaxTiles()))
         return 0;
-    return m_pkNavMesh->getPolyRefBase(pkTile) | static_cast<dtPolyRef>(iCell);
+    const dtMeshTile* pkTile = pkNavMesh->getTile(int(uiTile));
+    if (!pkTile || !pkTile->header || uiPoly >= uint32_t(pkTile->header->polyCount))
+        return 0;
+    return m_pkNavMesh->getPolyRefBase(pkTile) | static_cast<dtPolyRef>(uiPoly);
 }
 
 int32_t PFMesh::CellOfRef(dtPolyRef uiRef) const
@@ -244,7 +168,7 @@ int32_t PFMesh::CellOfRef(dtPolyRef uiRef) const
         return -1;
     unsigned int uiSalt = 0, uiTile = 0, uiPoly = 0;
     m_pkNavMesh->decodePolyId(uiRef, uiSalt, uiTile, uiPoly);
-    return static_cast<int32_t>(uiPoly);
+    return static_cast<int32_t>((uiTile << m_uiCellPolyBits) | uiPoly);
 }
 
 bool PFMesh::ToDetour(const PFPosition& kPosition, float afOut[3], dtPolyRef& uiRef) const

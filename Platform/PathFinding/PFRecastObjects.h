@@ -9,8 +9,12 @@
 #include <memory>
 #include <vector>
 
+struct rcConfig;
+
 namespace detail
 {
+
+struct PFRecastInput;
 
 // Objects that agents keep alive beyond the caller's Release: the caller's reference plus one per holder.
 class PFRefCounted
@@ -119,12 +123,18 @@ private:
     PFPosition Inward(const float afPrevious[3], const float afCorner[3], const float afNext[3], dtPolyRef uiRef) const;
     PFPosition OnMesh(const PFPosition& kPoint, float fHeight) const;
     void ReleaseNavMesh();
+    // Fill m_pkNavMesh and m_uiCellPolyBits from the whole map as one tile, or as tiles of PF_TILE_CELLS cells
+    // (PFMesh_Tiles.cpp); false when nothing walkable is built or a limit is passed.
+    bool BuildSingleNavMesh(const PFRecastInput& kInput, rcConfig kConfig, float fClearance);
+    bool BuildTiledNavMesh(const PFRecastInput& kInput, const rcConfig& kConfig, float fClearance);
 
     std::vector<float> m_kVertices; // game frame, x y z per vertex
     std::vector<PFTriangle> m_kTriangles;
     float m_fClearance = -1.0f;
     dtNavMesh* m_pkNavMesh = nullptr;
     dtNavMeshQuery* m_pkQuery = nullptr;
+    // A cell is (tile index << m_uiCellPolyBits) | polygon index.
+    uint32_t m_uiCellPolyBits = 0;
     dtQueryFilter m_kFilter;
 
     // The last h = 0 look-up over the full vertical range: the point, the answer and the height difference.

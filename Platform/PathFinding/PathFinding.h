@@ -9,7 +9,8 @@
 //
 // Built on Recast and Detour: the ground mesh is rotated into Recast's y-up frame by (x, y, z) -> (x, z, -y),
 // rasterised, eroded by the shape's clearance (so every mesh point is a free point for that shape) and turned
-// into one Detour navigation mesh; the per-triangle value becomes the polygon's area.
+// into one Detour navigation mesh, tiled for large maps; the per-triangle value becomes the polygon's area. A
+// cell is the polygon's index in its tile, above it the tile's index (0 for a mesh of one grid).
 #pragma once
 
 #include <cstdint>
@@ -148,10 +149,15 @@ IPFRoot* PFGetRoot();
 // Limits of a ground mesh the layer accepts (more fails to load).
 constexpr uint32_t PF_MAX_VERTICES = 1u << 20;
 constexpr uint32_t PF_MAX_TRIANGLES = 1u << 20;
-// Coordinates are kept within +-PF_MAX_COORDINATE; the navigation grid of one mesh is at most
-// PF_MAX_GRID_CELLS cells along x and along y (cell size PF_CELL_SIZE), larger meshes fail to build.
+// Coordinates are kept within +-PF_MAX_COORDINATE. A mesh up to PF_MAX_GRID_CELLS cells along x and along y
+// (cell size PF_CELL_SIZE) is built as one navigation grid; a larger one, up to PF_MAX_TILED_GRID_CELLS, as tiles
+// of PF_TILE_CELLS x PF_TILE_CELLS cells, and fails to build when a tile holds more polygons than the tile count
+// leaves room for in a cell number (tile index and polygon index share 22 bits). Larger meshes fail to build, so
+// that no file can ask for more than the largest map: a full 8192 x 8192 field builds in about 15 s optimised.
 constexpr int32_t PF_MAX_COORDINATE = 1 << 24;
 constexpr int32_t PF_MAX_GRID_CELLS = 2048;
+constexpr int32_t PF_MAX_TILED_GRID_CELLS = 8192;
+constexpr int32_t PF_TILE_CELLS = 256;
 constexpr float PF_CELL_SIZE = 10.0f;
 constexpr float PF_CELL_HEIGHT = 5.0f;
 // Steps up to this height are walked; slopes up to this angle in degrees are walkable.

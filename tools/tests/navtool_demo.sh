@@ -1,5 +1,5 @@
 #!/bin/sh
-# The built tools on the generated meshes: a path across the demo town, a position, a walk that arrives, and
+# The built tools on the generated meshes: a path across the demo town and one across a tiled map, a position, a walk that arrives, and
 # refusals of a broken mesh and of a path into the sea.
 set -eu
 navmeshgen=$1
@@ -11,6 +11,8 @@ trap 'rm -rf "$dir"' EXIT
 grep -q '^0: 150 150' "$dir/path.txt"
 grep -q ': 5850 5850' "$dir/path.txt"
 grep -q '^length ' "$dir/path.txt"
+# A map wider than one navigation grid (tiles): the path passes both walls' gaps to the far end.
+"$navtool" path "$dir/widemap.xml" 500 1500 0 39500 1500 0 | grep -q ': 39500 1500'
 "$navtool" near "$dir/floor500.xml" 1000 1000 0 | grep -q 'position 1000 1000 .* height 50[0-5]'
 "$navtool" walk "$dir/lcorridor.xml" 200 200 1800 1800 300 30 | tail -n 1 | grep -q 'state 2'
 if "$navtool" path "$dir/seaisland.xml" 0 0 0 5000 0 0 > /dev/null; then exit 1; fi

@@ -75,8 +75,15 @@ TEST_F(PathFindingTest, RefusesBrokenAndOversizedMeshes)
             << kCase.pcWhat;
     const std::string kSquare = PFFixtureXml("square");
     EXPECT_EQ(PFGetRoot()->LoadMeshFromBuffer("bin", kSquare.data(), uint32_t(kSquare.size()), nullptr), nullptr);
-    // Larger than one navigation grid: loads, but cannot be built.
-    EXPECT_EQ(Load(PFWriteMeshXml({{0, 0, 30000, 1000, 0}}), m_pkShape), nullptr);
+    // Larger than the tiled limit: loads, but cannot be built.
+    const std::string kHuge = PFWriteMeshXml({{0, 0, 90000, 1000, 0}});
+    IPFMesh* pkHuge = PFGetRoot()->LoadMeshFromBuffer("xml", kHuge.data(), uint32_t(kHuge.size()), nullptr);
+    ASSERT_NE(pkHuge, nullptr);
+    EXPECT_TRUE(pkHuge->GenerateCollisionPreprocessFor(m_pkShape, nullptr));
+    EXPECT_FALSE(pkHuge->GeneratePathfindPreprocessFor(m_pkShape, nullptr));
+    const int32_t aiOnHuge[3] = {500, 500, 0};
+    EXPECT_EQ(pkHuge->PositionNear(aiOnHuge, 0, 300).cell, -1);
+    pkHuge->Release();
 }
 
 TEST_F(PathFindingTest, PositionsHeightsAndValues)
@@ -150,6 +157,79 @@ TEST_F(PathFindingTest, PathsAndLineTests)
     ASSERT_NE(pkPartial, nullptr);
     EXPECT_EQ(pkPartial->IsComplete(), 0);
     pkPartial->Release();
+}
+
+// A map wider than one grid is built as tiles: positions, values, heights, paths and line tests work across the
+// tiles' edges as on one grid.
+TEST_F(PathFindingTest, WideMapsAreTiled)
+{
+    MeshPtr pkMesh = Load(PFFixtureXml("widemap"), m_pkShape);
+    ASSERT_TRUE(pkMesh);
+    const int32_t aiStart[3] = {500, 1500, 0};
+    const int32_t aiGoal[3] = {39500, 1500, 0};
+    const int32_t aiValued[3] = {37000, 2000, 0};
+    const PFPosition kStart = pkMesh->PositionNear(aiStart, 0, 300);
+    const PFPosition kGoal = pkMesh->PositionNear(aiGoal, 0, 300);
+    const PFPosition kValued = pkMesh->PositionNear(aiValued, 0, 300);
+    ASSERT_NE(kStart.cell, -1);
+    ASSERT_NE(kGoal.cell, -1);
+    // Cells of different tiles differ and keep their polygons: value, height and agents.
+    EXPECT_NE(kStart.cell, kGoal.cell);
+    EXPECT_EQ(pkMesh->GetSurfaceType(kValued), 5);
+    EXPECT_EQ(pkMesh->GetSurfaceType(kStart), 0);
+    EXPECT_NEAR(pkMesh->HeightAtPosition(kGoal), 0.0f, 6.0f);
+    IPFAgent* pkAgent = pkMesh->PlaceAgent(m_pkShape, kGoal);
+    ASSERT_NE(pkAgent, nullptr);
+    pkAgent->Release();
+    // The eroded edge of the far tile is found from beside it.
+    const int32_t aiBeyond[3] = {40200, 1500, 0};
+    const PFPosition kEdge = pkMesh->PositionNear(aiBeyond, 300, 300);
+    EXPECT_NEAR(kEdge.x, 39950, 12);
+
+    // Straight along a field, across several tile edges: free.
+    EXPECT_EQ(pkMesh->FirstCollision(m_pkShape, nullptr, kStart, 9000, 1500), nullptr);
+    // Into the first wall: a collision short of it.
+    IPFCollision* pkCollision = pkMesh->FirstCollision(m_pkShape, nullptr, kStart, 12000, 1500);
+    ASSERT_NE(pkCollision, nullptr);
+    int32_t aiPoint[3] = {};
+    pkCollision->GetCollidingLine(aiPoint);
+    EXPECT_NEAR(aiPoint[0], 9900, 12);
+    pkCollision->Release();
+
+    // Through both gaps: every segment is free, the ends are exact, the length is that of the shortest way with
+    // clearance (around the gaps' eroded corners) within 2%.
+    IPFPath* pkPath = pkMesh->FindShortestPath(m_pkShape, nullptr, kStart, kGoal);
+    ASSERT_NE(pkPath, nullptr);
+    EXPECT_EQ(pkPath->IsComplete(), 1);
+    ASSERT_GE(pkPath->GetSize(), 4);
+    EXPECT_EQ(pkPath->GetPosition(0).x, 500);
+    EXPECT_EQ(pkPath->GetPosition(pkPath->GetSize() - 1).x, 39500);
+    bool bGap1 = false, bGap2 = false;
+    for (int32_t i = 0; i + 1 < pkPath->GetSize(); ++i)
+    {
+        const PFPosition kA = pkPath->GetPosition(i);
+        const PFPosition kB = pkPath->GetPosition(i + 1);
+        int32_t iCell = -1;
+        EXPECT_FALSE(pkMesh->TestLineCollision(m_pkShape, nullptr, kA, kB.x, kB.y, iCell)) << "segment " << i;
+        // Where the segment crosses a wall's middle, it is inside the gap.
+        const auto CrossesAt = [&](double dX, double dLow, double dHigh)
+        {
+            if ((kA.x - dX) * (kB.x - dX) > 0.0 || kA.x == kB.x)
+                return false;
+            const double dY = kA.y + (kB.y - kA.y) * (dX - kA.x) / double(kB.x - kA.x);
+            return dY > dLow && dY < dHigh;
+        };
+        bGap1 |= CrossesAt(10000.0, 2400.0, 2800.0);
+        bGap2 |= CrossesAt(30000.0, 200.0, 600.0);
+    }
+    EXPECT_TRUE(bGap1);
+    EXPECT_TRUE(bGap2);
+    const auto Distance = [](double dX0, double dY0, double dX1, double dY1)
+    { return std::hypot(dX1 - dX0, dY1 - dY0); };
+    const double dShortest = Distance(500, 1500, 9950, 2448.5) + 100.0 + Distance(10050, 2448.5, 29950, 551.5) + 100.0 +
+                             Distance(30050, 551.5, 39500, 1500);
+    EXPECT_NEAR(double(pkPath->GetLength()), dShortest, 0.02 * dShortest);
+    pkPath->Release();
 }
 
 TEST_F(PathFindingTest, AgentsKeepTheirMeshAlive)

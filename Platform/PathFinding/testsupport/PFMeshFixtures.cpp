@@ -74,6 +74,15 @@ const std::vector<PFFixture>& PFFixtures()
         {"town", Town()},
         // The ground of an island in the sea around the origin.
         {"seaisland", {{-1000, -1000, 1000, 1000, 0}}},
+        // A map wider than one navigation grid (built as tiles): three fields split by walls 100 wide at x 9950 and
+        // x 29950 with one gap each (y 2400..2800 and y 200..600); the last 5000 along x have the value 5.
+        {"widemap",
+         {{0, 0, 9950, 3000, 0},
+          {9950, 2400, 10050, 2800, 0},
+          {10050, 0, 29950, 3000, 0},
+          {29950, 200, 30050, 600, 0},
+          {30050, 0, 35000, 3000, 0},
+          {35000, 0, 40000, 3000, 0, 5}}},
     };
     return s_kFixtures;
 }

@@ -23,7 +23,7 @@ struct PFFixture
 };
 
 // Every fixture by name: "square", "walledroom", "lcorridor", "narrowcorridor", "islands", "floor500",
-// "bridge", "values", "town", "seaisland".
+// "bridge", "values", "town", "seaisland", "widemap".
 const std::vector<PFFixture>& PFFixtures();
 // The XML of one fixture (empty for an unknown name).
 std::string PFFixtureXml(const std::string& kName);

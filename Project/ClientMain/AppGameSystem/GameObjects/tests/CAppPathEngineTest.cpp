@@ -219,7 +219,7 @@ TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
 
     // A mesh beyond the layer's limits or with broken indices fails to load and leaves no mesh.
     const std::string kHuge = (m_kFolder / "huge.xml").string();
-    std::ofstream(kHuge) << PFWriteMeshXml({{0, 0, 40000, 40000, 0}});
+    std::ofstream(kHuge) << PFWriteMeshXml({{0, 0, 90000, 1000, 0}});
     EXPECT_FALSE(m_upEngine->LoadMesh(kHuge.c_str()));
     EXPECT_EQ(m_upEngine->GetMesh(), nullptr);
     EXPECT_EQ(m_upEngine->GetFirstContext(), nullptr);
