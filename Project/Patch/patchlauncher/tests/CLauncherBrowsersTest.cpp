@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include <TestFolder.h>
 #include <WebDetail.h>
 
 #include "CLauncherBrowsers.h"
@@ -90,12 +91,10 @@ TEST_F(CLauncherBrowsersTest, LinksOpenInTheSystemBrowserAndGiveOutItsProcess)
 
 TEST_F(CLauncherBrowsersTest, AConfiguredPortalThatIsNoWebAddressIsNeverOpened)
 {
-    const auto kFile = std::filesystem::temp_directory_path() /
-                       ("launcher_browsers_" + std::to_string(static_cast<long>(getpid())) + ".ini");
-    std::ofstream(kFile) << "[WEB]\nPORTAL=file:///etc/%s\n";
+    TestFolder kFolder;
+    kFolder.WriteFile("launcher_browsers.ini", "[WEB]\nPORTAL=file:///etc/%s\n");
     CLauncherPages kPages;
-    kPages.Load(kFile.string());
-    std::filesystem::remove(kFile);
+    kPages.Load(kFolder.Path("launcher_browsers.ini"));
     ASSERT_EQ(kPages.GetLinkAddress(CLauncherPages::eFaq, 0), "file:///etc/en/pages/help-faq");
     EXPECT_EQ(CLauncherBrowsers::OpenLink(kPages, CLauncherPages::eFaq, 0, nullptr), nullptr);
     EXPECT_TRUE(detail::GetWebShellOpens().empty());

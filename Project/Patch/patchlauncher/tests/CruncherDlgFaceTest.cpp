@@ -19,6 +19,7 @@
 #include "CruncherDlg.h"
 #include "LauncherPicture.h"
 #include "PatchServerFixture.h"
+#include "SkinTestSupport.h"
 #include "TestPaths.h"
 
 namespace
@@ -54,18 +55,7 @@ protected:
         ASSERT_TRUE(detail::InjectClick(m_kDialog.m_hWnd, x, y));
         m_kDialog.PumpPendingMessages();
     }
-    COLORREF Pixel(int x, int y)
-    {
-        detail::PaintPendingWindows();
-        HBITMAP hCapture = detail::CaptureWindow(m_kDialog.m_hWnd);
-        HDC hDc = CreateCompatibleDC(nullptr);
-        HGDIOBJ hOld = SelectObject(hDc, hCapture);
-        const COLORREF uiColor = GetPixel(hDc, x, y);
-        SelectObject(hDc, hOld);
-        DeleteDC(hDc);
-        DeleteObject(hCapture);
-        return uiColor;
-    }
+    COLORREF Pixel(int x, int y) { return skintest::PixelAt(m_kDialog.m_hWnd, x, y); }
 
     HANDLE m_hClient = nullptr;
     CruncherDlg m_kDialog;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <TestFolder.h>
 #include <Win32WindowDetail.h>
 #include <afxwin.h>
 
@@ -56,25 +57,12 @@ inline void WriteBitmap(const std::string& kFolder, UINT nNumber, int iWidth, in
 class ResourceFolder
 {
 public:
-    ResourceFolder()
-    {
-        m_kPath = (std::filesystem::temp_directory_path() /
-                   ("skintest-" + std::to_string(getpid()) + "-" + std::to_string(ms_iCounter++)))
-                      .string();
-        std::filesystem::create_directories(m_kPath);
-        detail::SetResourceFolder(m_kPath);
-    }
-    ~ResourceFolder()
-    {
-        detail::SetResourceFolder("");
-        std::error_code kError;
-        std::filesystem::remove_all(m_kPath, kError);
-    }
-    const std::string& Path() const { return m_kPath; }
+    ResourceFolder() { detail::SetResourceFolder(m_kFolder.Root()); }
+    ~ResourceFolder() { detail::SetResourceFolder(""); }
+    const std::string& Path() const { return m_kFolder.Root(); }
 
 private:
-    std::string m_kPath;
-    static inline int ms_iCounter = 0;
+    TestFolder m_kFolder;
 };
 
 // A plain dialog that hosts controls and records the commands they send.
