@@ -90,19 +90,6 @@ bool WriteFile(const std::string& path, const std::string& bytes)
     return bool(out);
 }
 
-TempDir::TempDir()
-{
-    char pattern[] = "/tmp/milestest-XXXXXX";
-    m_kPath = mkdtemp(pattern) ? pattern : "";
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    if (!m_kPath.empty())
-        std::filesystem::remove_all(m_kPath, ignored);
-}
-
 bool StartLoopback()
 {
     if (!detail::MilesIsLoopback())

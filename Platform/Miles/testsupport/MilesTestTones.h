@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+
+#include "TestFolder.h"
 #include <vector>
 
 namespace milestest
@@ -21,19 +23,11 @@ std::string ToneBytes(ToneFormat format, double seconds, int rate = 48000, int c
                       double amplitude = 0.5);
 bool WriteFile(const std::string& path, const std::string& bytes);
 
-// A fresh folder under /tmp, removed with its contents when destroyed.
-class TempDir
+// A fresh scratch folder, removed with its contents when destroyed.
+class TempDir : public TestFolder
 {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_kPath; }
-    std::string Child(const std::string& name) const { return m_kPath + "/" + name; }
-
-private:
-    std::string m_kPath;
+    std::string Child(const std::string& name) const { return Path(name); }
 };
 
 // Starts the sound system on the loopback device (TALUVESTA_SOUND=loopback) unless it runs; false when the

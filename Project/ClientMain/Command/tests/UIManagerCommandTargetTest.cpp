@@ -2,6 +2,7 @@
 #include "UIManagerCommandTarget.h"
 #include "CAppUIManager.h"
 #include "CmdUI.h"
+#include "TestFolder.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
 #include "UIFocusManager.h"
@@ -97,18 +98,17 @@ TEST_F(UIManagerCommandTargetTest, CommandsReachTheManagersObjects)
 
 TEST_F(UIManagerCommandTargetTest, HideCalculateClosesTheAmountDialogAndRestoresTheFocus)
 {
-    const std::filesystem::path kLayout = std::filesystem::temp_directory_path() / "CommandTargetCalculator.xml";
-    {
-        std::ofstream kFile(kLayout);
-        kFile << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-                 "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" /></class>\r\n";
-    }
+    TestFolder kFolder;
+    kFolder.WriteFile(
+        "CommandTargetCalculator.xml",
+        "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+        "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" /></class>\r\n");
+    const std::string kLayout = kFolder.Path("CommandTargetCalculator.xml");
     UIForm* pkBag = AddForm(2, "UID_BAG");
     pkBag->SetFocusEnable(true);
     UIFocusManager::GetInstance()->SetFocus(pkBag);
     UICalculator* pkDialog = UICalculator::GetInstance();
-    ASSERT_TRUE(pkDialog->LoadPath(kLayout.string().c_str()));
-    std::filesystem::remove(kLayout);
+    ASSERT_TRUE(pkDialog->LoadPath(kLayout.c_str()));
     pkDialog->Open("Amount", "", "", "", 0);
     ASSERT_TRUE(pkDialog->IsOpen());
 

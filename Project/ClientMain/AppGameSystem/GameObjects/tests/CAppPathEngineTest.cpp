@@ -200,7 +200,7 @@ TEST_F(PathEngineTest, PathsOnGeneratedMeshes)
 
 TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
 {
-    EXPECT_FALSE(m_upEngine->LoadMesh((m_kFolder / "missing.xml").string().c_str()));
+    EXPECT_FALSE(m_upEngine->LoadMesh(m_kFolder.Path("missing.xml").c_str()));
     EXPECT_EQ(m_upEngine->PositionNear(NiVector3(0, 0, 0), 0).cell, -1);
     EXPECT_EQ(m_upEngine->GetHeight(NiVector3(0, 0, 0)), 0.0f);
     EXPECT_EQ(m_upEngine->GetMeshValue(NiVector3(0, 0, 0)), 0);
@@ -218,7 +218,7 @@ TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
     EXPECT_EQ(CAppPathEngine::GetInstance(), m_upEngine.get());
 
     // A mesh beyond the layer's limits or with broken indices fails to load and leaves no mesh.
-    const std::string kHuge = (m_kFolder / "huge.xml").string();
+    const std::string kHuge = m_kFolder.Path("huge.xml");
     std::ofstream(kHuge) << PFWriteMeshXml({{0, 0, 90000, 1000, 0}});
     EXPECT_FALSE(m_upEngine->LoadMesh(kHuge.c_str()));
     EXPECT_EQ(m_upEngine->GetMesh(), nullptr);
@@ -232,11 +232,11 @@ TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
     EXPECT_TRUE(m_upEngine->LoadMesh(kLoose.c_str()));
 
     // In pack mode the mesh comes from the folder's archive.
-    const std::filesystem::path kMapFolder = m_kFolder / "Map";
+    const std::filesystem::path kMapFolder = m_kFolder.Path("Map");
     std::filesystem::create_directories(kMapFolder);
     const std::string kXml = PFFixtureXml("lcorridor");
     CAppPakArchive kArchive;
-    ASSERT_TRUE(kArchive.CreateNew((m_kFolder / "Map.Pak").string().c_str()));
+    ASSERT_TRUE(kArchive.CreateNew(m_kFolder.Path("Map.Pak").c_str()));
     ASSERT_TRUE(kArchive.AddEntry("lcorridor.xml", kXml.data(), uint32_t(kXml.size()), nullptr));
     ASSERT_TRUE(kArchive.Close());
     m_upEngine->SetPackMode(true);

@@ -3,6 +3,7 @@
 
 #include "CAppPathEngine.h"
 #include "PFMeshFixtures.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,29 +113,17 @@ public:
 class PathEngineFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_kFolder =
-            std::filesystem::temp_directory_path() / ("pathengine_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_kFolder);
-        m_upEngine = std::make_unique<CAppPathEngine>(&m_kRoot);
-    }
-    void TearDown() override
-    {
-        m_upEngine.reset();
-        std::error_code kError;
-        std::filesystem::remove_all(m_kFolder, kError);
-    }
+    void SetUp() override { m_upEngine = std::make_unique<CAppPathEngine>(&m_kRoot); }
+    void TearDown() override { m_upEngine.reset(); }
     std::string WriteFixture(const std::string& kName)
     {
-        const std::string kPath = (m_kFolder / (kName + ".xml")).string();
+        const std::string kPath = m_kFolder.Path(kName + ".xml");
         std::ofstream(kPath, std::ios::binary) << PFFixtureXml(kName);
         return kPath;
     }
     bool Load(const std::string& kName) { return m_upEngine->LoadMesh(WriteFixture(kName).c_str()); }
 
     CountingRoot m_kRoot;
-    std::filesystem::path m_kFolder;
+    TestFolder m_kFolder;
     std::unique_ptr<CAppPathEngine> m_upEngine;
 };
