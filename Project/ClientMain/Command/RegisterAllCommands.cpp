@@ -2,7 +2,7 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
-#include "CmdUI.h"
+#include "CmdUIForm.h"
 #include "CmdUISelChangeList.h"
 #include "UIButtonMenuManager.h"
 

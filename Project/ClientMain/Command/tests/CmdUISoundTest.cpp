@@ -1,8 +1,8 @@
 // The click-sound command plays through the game's sound manager, as a plain one-shot sound.
+#include "CmdUISound.h"
 #include "AppEnvironmentSoundManager.h"
 #include "AppSoundManager.h"
 #include "CAppPathManager.h"
-#include "CmdUI.h"
 #include "MilesTestTones.h"
 #include "NiNode.h"
 

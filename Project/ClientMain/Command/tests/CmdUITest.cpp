@@ -1,8 +1,11 @@
 // The UI commands against a UI double: objects by id and name, with the class tests the real UI makes.
-#include "CmdUI.h"
 #include "CAppCommandQueue.h"
 #include "CAppScreenSettings.h"
+#include "CmdUIForm.h"
+#include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
+#include "CmdUISound.h"
+#include "CmdUITarget.h"
 #include "UICommandTarget.h"
 #include "UIObjectBase.h"
 

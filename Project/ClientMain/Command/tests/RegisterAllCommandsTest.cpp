@@ -2,7 +2,7 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
-#include "CmdUI.h"
+#include "CmdUITarget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The UI commands against the real UI: objects found by name and id in the UI manager's layers.
 #include "UIManagerCommandTarget.h"
 #include "CAppUIManager.h"
-#include "CmdUI.h"
+#include "CmdUIForm.h"
+#include "CmdUITarget.h"
 #include "TestFolder.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
