@@ -1,241 +1,10 @@
 #include "NiD3DConstantValues.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstddef>
-#include <cstring>
+#include "NiD3DConstantValueHelpers.h"
 
-#include <d3dx9math.h>
-#include <win32crt.h>
-
-#include "NiActiveProperties.h"
-#include "NiAmbientLight.h"
-#include "NiBoundSphere.h"
-#include "NiD3DShaderProgram.h"
-#include "NiDX9DeviceStateCache.h"
-#include "NiDX9Renderer.h"
-#include "NiDirectionalLight.h"
-#include "NiEffectState.h"
-#include "NiFloatExtraData.h"
-#include "NiFogProperty.h"
-#include "NiGeometry.h"
-#include "NiMaterialProperty.h"
-#include "NiPointLight.h"
-#include "NiShaderConstantLookup.h"
-#include "NiShaderRegistry.h"
-#include "NiSkinInstance.h"
-#include "NiSpotLight.h"
-#include "NiTexTransform.h"
-#include "NiTextureEffect.h"
-#include "NiTexturingProperty.h"
+using namespace NiD3DConstantValueHelpers;
 
 NiD3DConstantValues::BonePaletteHook NiD3DConstantValues::ms_kBonePaletteHook;
-
-namespace
-{
-using MapEntry = NiD3DConstantMapEntry;
-using Result = NiD3DShaderConstantMap::Result;
-
-// The "TaylorSin" second term is -0.16161616 (bits 0xBE257EB5), not -1/6: programs were tuned against it.
-constexpr float s_afTaylorSin[4] = {1.0f, -0.16161616f, 0.0083333002f, -0.00019841f};
-constexpr float s_afTaylorCos[4] = {-0.5f, -0.041666664f, -0.0013888889f, 0.000024801588f};
-
-// Interned per use: a static handle would outlive the engine's string table.
-NiInternedString UpdateTimeName()
-{
-    return NiInternedString("QZW_UpdateTime");
-}
-
-D3DXMATRIX Identity()
-{
-    D3DXMATRIX kMatrix;
-    D3DXMatrixIdentity(&kMatrix);
-    return kMatrix;
-}
-
-D3DXMATRIX Multiply(const D3DXMATRIX& kA, const D3DXMATRIX& kB)
-{
-    D3DXMATRIX kOut;
-    D3DXMatrixMultiply(&kOut, &kA, &kB);
-    return kOut;
-}
-
-// Inverse (a singular matrix gives the identity) and then transpose, as the flags ask.
-D3DXMATRIX Finish(const D3DXMATRIX& kMatrix, bool bInverse, bool bTranspose)
-{
-    D3DXMATRIX kOut = kMatrix;
-    if (bInverse && !D3DXMatrixInverse(&kOut, nullptr, &kMatrix))
-        kOut = Identity();
-    if (bTranspose)
-    {
-        D3DXMATRIX kTransposed;
-        D3DXMatrixTranspose(&kTransposed, &kOut);
-        kOut = kTransposed;
-    }
-    return kOut;
-}
-
-void Store(const D3DXMATRIX& kMatrix, float (&afValue)[16])
-{
-    std::memcpy(afValue, &kMatrix, sizeof(afValue));
-}
-
-void Store4(float* pfValue, float f0, float f1, float f2, float f3)
-{
-    pfValue[0] = f0;
-    pfValue[1] = f1;
-    pfValue[2] = f2;
-    pfValue[3] = f3;
-}
-
-D3DXMATRIX FromTransform(const NiSpatialTransform& kTransform)
-{
-    D3DXMATRIX kMatrix;
-    NiDX9Renderer::TransformToD3DMatrix(kMatrix, kTransform);
-    return kMatrix;
-}
-
-D3DXMATRIX AsD3DX(const D3DMATRIX& kMatrix)
-{
-    D3DXMATRIX kOut;
-    std::memcpy(&kOut, &kMatrix, sizeof(kOut));
-    return kOut;
-}
-
-NiDX9Renderer* RendererOf(const NiD3DConstantMapArgs& kArgs)
-{
-    return kArgs.pkProgram ? kArgs.pkProgram->GetRenderer() : nullptr;
-}
-
-// Sends a computed register image (16 floats) of the entry's register count (or one): straight into the shadow's
-// registers when the draw writes them in place, else through the program's SetShaderConstant.
-bool SendImage(const NiD3DConstantMapArgs& kArgs, NiD3DConstantMapEntry& kEntry, const float (&afValue)[16])
-{
-    const std::uint32_t uiCount = kEntry.GetRegisterCount() ? kEntry.GetRegisterCount() : 1;
-    if (kArgs.pkDirect && uiCount <= 4)
-    {
-        if (float* pfRegisters = kArgs.pkDirect->Acquire(kEntry, uiCount))
-        {
-            if (uiCount == 4)
-                std::memcpy(pfRegisters, afValue, 64);
-            else if (uiCount == 1)
-                std::memcpy(pfRegisters, afValue, 16);
-            else
-                std::memcpy(pfRegisters, afValue, std::size_t(uiCount) * 16);
-            return true;
-        }
-    }
-    return kArgs.pkProgram->SetShaderConstant(&kEntry, afValue, 0);
-}
-
-template <class T> T* PropertyOf(const NiD3DConstantMapArgs& kArgs, int iType)
-{
-    return kArgs.pkState ? static_cast<T*>(kArgs.pkState->GetProperty(iType)) : nullptr;
-}
-
-// The map of the texturing property a texture family reads; null when there is none.
-NiTexturingProperty::Map* SelectMap(const NiTexturingProperty* pkTexturing, std::uint32_t uiMapIndex,
-                                    std::uint32_t uiExtra)
-{
-    if (!pkTexturing)
-        return nullptr;
-    switch (uiMapIndex)
-    {
-    case 100: // decal: the extra value picks the decal
-        return uiExtra < 0xFFFFu ? pkTexturing->GetDecalMap(uiExtra) : nullptr;
-    case 101: // shader map
-        return uiExtra < pkTexturing->GetShaderMapCount() ? pkTexturing->GetShaderMap(uiExtra) : nullptr;
-    default:
-        return pkTexturing->GetMap(uiMapIndex);
-    }
-}
-
-// The map a texture-transform id (37-68, 88-95) or texture-size id (106-115) reads: a map index, 100 decal,
-// 101 shader map.
-std::uint32_t MapOfTransformId(std::uint32_t uiID)
-{
-    if (uiID >= 88)
-        return uiID < 92 ? NiTexturingProperty::NORMAL_INDEX : NiTexturingProperty::PARALLAX_INDEX;
-    static constexpr std::uint32_t s_auiMaps[] = {
-        NiTexturingProperty::BASE_INDEX, NiTexturingProperty::DARK_INDEX, NiTexturingProperty::DETAIL_INDEX,
-        NiTexturingProperty::GLOSS_INDEX, NiTexturingProperty::GLOW_INDEX, NiTexturingProperty::BUMP_INDEX,
-        100, 101};
-    return s_auiMaps[(uiID - 37) / 4];
-}
-
-std::uint32_t MapOfSizeId(std::uint32_t uiID)
-{
-    static constexpr std::uint32_t s_auiMaps[] = {
-        NiTexturingProperty::BASE_INDEX,   NiTexturingProperty::DARK_INDEX,   NiTexturingProperty::DETAIL_INDEX,
-        NiTexturingProperty::GLOSS_INDEX,  NiTexturingProperty::GLOW_INDEX,   NiTexturingProperty::BUMP_INDEX,
-        NiTexturingProperty::NORMAL_INDEX, NiTexturingProperty::PARALLAX_INDEX, 100, 101};
-    return s_auiMaps[uiID - 106];
-}
-
-// The 4x4 of a map's texture transform: (u, v, 1) rows folded into rows 0, 1 and 3.
-D3DXMATRIX TextureTransformMatrix(NiTexturingProperty::Map* pkMap)
-{
-    NiTexTransform* pkTransform = pkMap ? pkMap->GetTextureTransform() : nullptr;
-    if (!pkTransform)
-        return Identity();
-    const NiMatrix3x3& kM = pkTransform->GetMatrix();
-    D3DXMATRIX kOut;
-    std::memset(&kOut, 0, sizeof(kOut));
-    kOut._11 = kM.GetEntry(0, 0);
-    kOut._12 = kM.GetEntry(1, 0);
-    kOut._21 = kM.GetEntry(0, 1);
-    kOut._22 = kM.GetEntry(1, 1);
-    kOut._41 = kM.GetEntry(0, 2);
-    kOut._42 = kM.GetEntry(1, 2);
-    return kOut;
-}
-
-// S: the skin's space in world space for the draw.
-D3DXMATRIX SkinToWorld(const NiSkinInstance& kSkin, const NiSpatialTransform& kWorld)
-{
-    NiSpatialTransform kSkinToModel;
-    kSkin.GetSkinToModel(kSkinToModel);
-    return FromTransform(kWorld * kSkinToModel);
-}
-
-NiVector3 Normalised(const NiVector3& kVector)
-{
-    const float fLength = std::sqrt(kVector.x * kVector.x + kVector.y * kVector.y + kVector.z * kVector.z);
-    return fLength > 0.0f ? NiVector3(kVector.x / fLength, kVector.y / fLength, kVector.z / fLength) : kVector;
-}
-
-// The inverse of the object's world transform applied to a point (bPoint) or a direction.
-NiVector3 ToModel(const NiD3DConstantMapArgs& kArgs, const NiVector3& kVector, bool bPoint)
-{
-    if (!kArgs.pkWorld)
-        return kVector;
-    NiSpatialTransform kInverse;
-    kArgs.pkWorld->Invert(kInverse);
-    NiVector3 kOut = kInverse.m_kRotate * kVector;
-    if (bPoint)
-        kOut = kOut * kInverse.m_fScale + kInverse.m_kTranslate;
-    return kOut;
-}
-
-// Where the position and direction values (8-13) put a light: a directional light sits far away against its
-// direction; a point light shines towards the centre of the object's bound.
-void PlaceLight(NiLight* pkLight, const NiD3DConstantMapArgs& kArgs, NiVector3& kLightPos, NiVector3& kLightDir)
-{
-    if (!pkLight)
-        return;
-    kLightPos = pkLight->GetWorldTranslate();
-    if (NiDirectionalLight* pkDir = NiCastTo<NiDirectionalLight>(pkLight))
-    {
-        kLightDir = pkDir->GetWorldDirection();
-        kLightPos = kLightDir * -1048576.0f;
-    }
-    else if (NiSpotLight* pkSpot = NiCastTo<NiSpotLight>(pkLight))
-        kLightDir = pkSpot->GetWorldDirection();
-    else if (kArgs.pkWorldBound)
-        kLightDir = Normalised(kArgs.pkWorldBound->m_kCenter - kLightPos);
-}
-} // namespace
 
 void NiD3DConstantValues::SetBonePaletteHook(BonePaletteHook kHook)
 {
@@ -298,8 +67,8 @@ void MultiplyInto(D3DMATRIX& kOut, const D3DMATRIX& kA, const D3DMATRIX& kB)
     {
         float afRow[4];
         for (int c = 0; c < 4; ++c)
-            afRow[c] = kA.m[r][0] * kB.m[0][c] + kA.m[r][1] * kB.m[1][c] + kA.m[r][2] * kB.m[2][c] +
-                       kA.m[r][3] * kB.m[3][c];
+            afRow[c] =
+                kA.m[r][0] * kB.m[0][c] + kA.m[r][1] * kB.m[1][c] + kA.m[r][2] * kB.m[2][c] + kA.m[r][3] * kB.m[3][c];
         std::memcpy(kOut.m[r], afRow, sizeof(afRow));
     }
 }
@@ -411,11 +180,21 @@ bool ComputeTransform(std::uint32_t uiID, NiDX9Renderer* pkRenderer, float* pfVa
     const D3DMATRIX* pkBase = &kProduct;
     switch (k / 2)
     {
-    case 0: pkBase = &kP; break;
-    case 1: pkBase = &kV; break;
-    case 2: pkBase = &kW; break;
-    case 3: MultiplyInto(kProduct, kW, kV); break;
-    case 4: MultiplyInto(kProduct, kV, kP); break;
+    case 0:
+        pkBase = &kP;
+        break;
+    case 1:
+        pkBase = &kV;
+        break;
+    case 2:
+        pkBase = &kW;
+        break;
+    case 3:
+        MultiplyInto(kProduct, kW, kV);
+        break;
+    case 4:
+        MultiplyInto(kProduct, kV, kP);
+        break;
     default:
     {
         D3DMATRIX kWorldView;
@@ -451,8 +230,8 @@ bool ComputeSkinTransform(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs,
 }
 
 // 37-68 and 88-95: a map's texture transform, plain, inverse, transposed; no transform gives the identity.
-void ComputeTextureTransform(std::uint32_t uiID, const NiD3DConstantMapEntry& kEntry,
-                             const NiD3DConstantMapArgs& kArgs, float (&afValue)[16])
+void ComputeTextureTransform(std::uint32_t uiID, const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
+                             float (&afValue)[16])
 {
     const std::uint32_t k = (uiID >= 88 ? uiID - 88 : uiID - 37) % 4;
     NiTexturingProperty::Map* pkMap = SelectMap(PropertyOf<NiTexturingProperty>(kArgs, NiProperty::TEXTURING),
@@ -471,10 +250,18 @@ bool ComputeMaterial(std::uint32_t uiID, const NiMaterialProperty* pkMaterial, f
     const NiColor* pkColor = nullptr;
     switch (uiID)
     {
-    case 73: pkColor = &pkMaterial->GetDiffuseColor(); break;
-    case 74: pkColor = &pkMaterial->GetAmbientColor(); break;
-    case 75: pkColor = &pkMaterial->GetSpecularColor(); break;
-    case 76: pkColor = &pkMaterial->GetEmittance(); break;
+    case 73:
+        pkColor = &pkMaterial->GetDiffuseColor();
+        break;
+    case 74:
+        pkColor = &pkMaterial->GetAmbientColor();
+        break;
+    case 75:
+        pkColor = &pkMaterial->GetSpecularColor();
+        break;
+    case 76:
+        pkColor = &pkMaterial->GetEmittance();
+        break;
     default:
     {
         const float fShine = pkMaterial->GetShineness();
@@ -487,8 +274,7 @@ bool ComputeMaterial(std::uint32_t uiID, const NiMaterialProperty* pkMaterial, f
 }
 
 // 82-86: the geometry's update time t, sin t, cos t, tan t, or all four; no time record is "not found".
-bool ComputeTime(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16],
-                 std::uint32_t& uiResult)
+bool ComputeTime(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&afValue)[16], std::uint32_t& uiResult)
 {
     NiFloatExtraData* pkTime =
         kArgs.pkGeometry ? NiCastTo<NiFloatExtraData>(kArgs.pkGeometry->FindExtraData(UpdateTimeName())) : nullptr;
@@ -500,11 +286,21 @@ bool ComputeTime(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, float (&
     const float t = pkTime->GetValue();
     switch (uiID)
     {
-    case 82: Store4(afValue, t, t, t, t); break;
-    case 83: Store4(afValue, std::sin(t), std::sin(t), std::sin(t), std::sin(t)); break;
-    case 84: Store4(afValue, std::cos(t), std::cos(t), std::cos(t), std::cos(t)); break;
-    case 85: Store4(afValue, std::tan(t), std::tan(t), std::tan(t), std::tan(t)); break;
-    default: Store4(afValue, t, std::sin(t), std::cos(t), std::tan(t)); break;
+    case 82:
+        Store4(afValue, t, t, t, t);
+        break;
+    case 83:
+        Store4(afValue, std::sin(t), std::sin(t), std::sin(t), std::sin(t));
+        break;
+    case 84:
+        Store4(afValue, std::cos(t), std::cos(t), std::cos(t), std::cos(t));
+        break;
+    case 85:
+        Store4(afValue, std::tan(t), std::tan(t), std::tan(t), std::tan(t));
+        break;
+    default:
+        Store4(afValue, t, std::sin(t), std::cos(t), std::tan(t));
+        break;
     }
     return true;
 }
@@ -529,8 +325,7 @@ void ComputeAmbient(const NiD3DConstantMapArgs& kArgs, float* pfValue)
 }
 
 // 100 fog density, 101 fog start and end, 102 fog colour.
-bool ComputeFog(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, NiDX9Renderer* pkRenderer,
-                float (&afValue)[16])
+bool ComputeFog(std::uint32_t uiID, const NiD3DConstantMapArgs& kArgs, NiDX9Renderer* pkRenderer, float (&afValue)[16])
 {
     const NiFogProperty* pkFog = PropertyOf<NiFogProperty>(kArgs, NiProperty::FOG);
     NiDX9DeviceStateCache* pkCache = pkRenderer ? pkRenderer->GetDeviceState() : nullptr;
@@ -777,451 +572,4 @@ std::uint32_t NiD3DConstantValues::SetPredefinedConstant(NiD3DShaderConstantMap&
     if (!ComputePredefined(kEntry, kArgs, afValue, uiResult))
         return uiResult;
     return SendImage(kArgs, kEntry, afValue) ? Result::RESULT_SUCCESS : Result::RESULT_PROGRAM_REFUSED;
-}
-
-namespace
-{
-// Object ids 1-11, 14 and 15: values of one light in one register.
-bool IsLightVector(std::uint32_t uiID)
-{
-    return (uiID >= 1 && uiID <= 11) || uiID == 14 || uiID == 15;
-}
-
-// The register of a light vector id (four floats, all written); defaults without the light.
-void ComputeLightVector(std::uint32_t uiID, NiLight* pkLight, const NiD3DConstantMapArgs& kArgs, float* pfValue)
-{
-    NiVector3 kLightPos(0.0f, 0.0f, 0.0f);
-    NiVector3 kLightDir(1.0f, 0.0f, 0.0f);
-    if (uiID >= 8 && uiID <= 11)
-        PlaceLight(pkLight, kArgs, kLightPos, kLightDir);
-    switch (uiID)
-    {
-    case 1:
-        Store4(pfValue, pkLight ? pkLight->GetDimmer() : 0.0f, 0.0f, 0.0f, 0.0f);
-        break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    {
-        if (!pkLight)
-        {
-            Store4(pfValue, 0.0f, 0.0f, 0.0f, 1.0f);
-            break;
-        }
-        const std::uint32_t uiColor = (uiID - 2) % 3;
-        const NiColor& kColor = uiColor == 0   ? pkLight->GetAmbientColor()
-                                : uiColor == 1 ? pkLight->GetDiffuseColor()
-                                               : pkLight->GetSpecularColor();
-        const float fScale = uiID >= 5 ? pkLight->GetDimmer() : 1.0f;
-        Store4(pfValue, kColor.r * fScale, kColor.g * fScale, kColor.b * fScale, 1.0f);
-        break;
-    }
-    case 8:
-    case 9:
-    {
-        const NiVector3 kPos = (pkLight && uiID == 9) ? ToModel(kArgs, kLightPos, true) : kLightPos;
-        Store4(pfValue, kPos.x, kPos.y, kPos.z, 1.0f);
-        break;
-    }
-    case 10:
-    case 11:
-    {
-        const NiVector3 kDir = (pkLight && uiID == 11) ? Normalised(ToModel(kArgs, kLightDir, false)) : kLightDir;
-        Store4(pfValue, kDir.x, kDir.y, kDir.z, 1.0f);
-        break;
-    }
-    case 14:
-        if (NiSpotLight* pkSpot = NiCastTo<NiSpotLight>(pkLight))
-            Store4(pfValue, std::cos(pkSpot->GetInnerSpotAngle() * 0.017453292f),
-                   std::cos(pkSpot->GetSpotAngle() * 0.017453292f), pkSpot->GetSpotExponent(), 0.0f);
-        else
-            Store4(pfValue, -1.0f, -1.0f, 0.0f, 0.0f);
-        break;
-    default:
-        if (NiPointLight* pkPoint = NiCastTo<NiPointLight>(pkLight))
-            Store4(pfValue, pkPoint->GetConstantAttenuation(), pkPoint->GetLinearAttenuation(),
-                   pkPoint->GetQuadraticAttenuation(), 0.0f);
-        else
-            Store4(pfValue, 1.0f, 0.0f, 0.0f, 0.0f);
-        break;
-    }
-}
-
-// The effect an object entry reads (null when the draw has none of its kind and index).
-NiDynamicEffect* EffectOf(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs)
-{
-    return NiShaderConstantLookup::FindEffect(kArgs.pkEffects, (kEntry.GetFlags() >> 8) & 0xFFu, kEntry.GetExtra());
-}
-} // namespace
-
-bool NiD3DConstantValues::ComputeObject(const NiD3DConstantMapEntry& kEntry, const NiD3DConstantMapArgs& kArgs,
-                                        float (&afValue)[16], std::uint32_t& uiResult)
-{
-    std::memset(afValue, 0, sizeof(afValue));
-    uiResult = Result::RESULT_SUCCESS;
-    const std::uint32_t uiID = kEntry.GetID();
-    if (uiID == 0 || uiID > 24)
-    {
-        uiResult = Result::RESULT_NOT_FOUND;
-        return false;
-    }
-    NiDynamicEffect* pkEffect = EffectOf(kEntry, kArgs);
-    NiLight* pkLight = uiID <= 15 ? NiCastTo<NiLight>(pkEffect) : nullptr;
-    NiTextureEffect* pkTexEffect = uiID >= 16 ? NiCastTo<NiTextureEffect>(pkEffect) : nullptr;
-    const bool bFound = pkLight || pkTexEffect;
-    if (!bFound)
-        uiResult = Result::RESULT_MISSING_EFFECT;
-    if (IsLightVector(uiID))
-    {
-        ComputeLightVector(uiID, pkLight, kArgs, afValue);
-        return true;
-    }
-
-    const std::uint8_t ucType = pkLight ? pkLight->GetEffectType() : 0;
-    NiVector3 kLightPos(0.0f, 0.0f, 0.0f);
-    NiVector3 kLightDir(1.0f, 0.0f, 0.0f);
-    if (uiID >= 12 && uiID <= 13)
-        PlaceLight(pkLight, kArgs, kLightPos, kLightDir);
-
-    switch (uiID)
-    {
-    case 12:
-    case 13:
-    {
-        D3DXMATRIX kMatrix = Identity();
-        if (pkLight)
-        {
-            NiSpatialTransform kTransform = pkLight->GetWorldTransform();
-            if (ucType == NiDynamicEffect::DIR_LIGHT)
-                kTransform.m_kTranslate = kLightPos;
-            kMatrix = FromTransform(kTransform);
-            if (uiID == 13 && kArgs.pkWorld)
-                kMatrix = Finish(Multiply(kMatrix, Finish(FromTransform(*kArgs.pkWorld), true, false)), false, false);
-        }
-        Store(kMatrix, afValue);
-        break;
-    }
-    default:
-    {
-        // Texture effects (16-24).
-        if (!pkTexEffect)
-        {
-            if (uiID == 18 || uiID == 19)
-                Store4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
-            else if (uiID == 20 || uiID == 21)
-                Store4(afValue, 1.0f, 0.0f, 0.0f, 0.0f);
-            else if (uiID != 22)
-                Store(Identity(), afValue);
-            break;
-        }
-        const bool bModel = uiID == 17 || uiID == 19 || uiID == 21 || uiID == 24;
-        const NiMatrix3x3& kProj =
-            bModel ? pkTexEffect->GetModelProjectionMatrix() : pkTexEffect->GetWorldProjectionMatrix();
-        const NiVector3& kTrans =
-            bModel ? pkTexEffect->GetModelProjectionTranslation() : pkTexEffect->GetWorldProjectionTranslation();
-        if (uiID == 22)
-        {
-            const std::uint32_t uiGen = pkTexEffect->GetTextureCoordGen();
-            afValue[0] = uiGen <= 1 ? 2.0f : uiGen <= 3 ? 3.0f : uiGen == 4 ? 1.0f : 0.0f;
-        }
-        else if (uiID == 18 || uiID == 19)
-            Store4(afValue, kTrans.x, kTrans.y, kTrans.z, 1.0f);
-        else if (uiID == 20 || uiID == 21)
-        {
-            if (pkTexEffect->GetClippingPlaneEnable())
-            {
-                const NiPlane3& kPlane =
-                    bModel ? pkTexEffect->GetModelClippingPlane() : pkTexEffect->GetWorldClippingPlane();
-                Store4(afValue, kPlane.GetNormal().x, kPlane.GetNormal().y, kPlane.GetNormal().z,
-                       kPlane.GetConstant());
-            }
-        }
-        else
-        {
-            NiSpatialTransform kTransform;
-            kTransform.m_kRotate = kProj;
-            if (uiID == 23 || uiID == 24)
-                kTransform.m_kTranslate = kTrans;
-            Store(FromTransform(kTransform), afValue);
-        }
-        break;
-    }
-    }
-    return true;
-}
-
-std::uint32_t NiD3DConstantValues::SetObjectConstant(NiD3DShaderConstantMap&, NiD3DConstantMapEntry& kEntry,
-                                                     const NiD3DConstantMapArgs& kArgs)
-{
-    const std::uint32_t uiID = kEntry.GetID();
-    if (kArgs.pkDirect && IsLightVector(uiID) && kEntry.GetRegisterCount() <= 1)
-    {
-        // One light register, computed straight into the shadow.
-        if (float* pfRegisters = kArgs.pkDirect->Acquire(kEntry, 1))
-        {
-            NiLight* pkLight = NiCastTo<NiLight>(EffectOf(kEntry, kArgs));
-            ComputeLightVector(uiID, pkLight, kArgs, pfRegisters);
-            return pkLight ? Result::RESULT_SUCCESS : Result::RESULT_MISSING_EFFECT;
-        }
-    }
-    float afValue[16];
-    std::uint32_t uiResult = Result::RESULT_SUCCESS;
-    if (!ComputeObject(kEntry, kArgs, afValue, uiResult))
-        return uiResult;
-    if (!kArgs.pkProgram || !SendImage(kArgs, kEntry, afValue))
-        return Result::RESULT_PROGRAM_REFUSED;
-    return uiResult;
-}
-
-namespace
-{
-enum class Shape
-{
-    None,
-    Scalar,
-    Vector,
-    Matrix
-};
-
-Shape ShapeOf(std::uint32_t uiType)
-{
-    switch (uiType)
-    {
-    case MapEntry::TYPE_UNSIGNEDINT:
-    case MapEntry::TYPE_FLOAT:
-        return Shape::Scalar;
-    case MapEntry::TYPE_POINT4:
-    case MapEntry::TYPE_COLOR:
-        return Shape::Vector;
-    case MapEntry::TYPE_MATRIX4:
-        return Shape::Matrix;
-    default:
-        return Shape::None;
-    }
-}
-
-// Bytes a value of the type needs; an operand with less data is invalid.
-std::uint32_t BytesOfType(std::uint32_t uiType)
-{
-    switch (uiType)
-    {
-    case MapEntry::TYPE_UNSIGNEDINT:
-    case MapEntry::TYPE_FLOAT:
-        return 4;
-    case MapEntry::TYPE_POINT2:
-        return 8;
-    case MapEntry::TYPE_POINT3:
-        return 12;
-    case MapEntry::TYPE_POINT4:
-    case MapEntry::TYPE_COLOR:
-        return 16;
-    case MapEntry::TYPE_MATRIX3:
-        return 36;
-    case MapEntry::TYPE_MATRIX4:
-        return 64;
-    default:
-        return 0;
-    }
-}
-
-// Converts typed data into the operand slot (16 floats).
-void ConvertInto(std::uint32_t uiType, const void* pvData, float (&afSlot)[16])
-{
-    const float* pf = static_cast<const float*>(pvData);
-    switch (uiType)
-    {
-    case MapEntry::TYPE_UNSIGNEDINT:
-        afSlot[0] = static_cast<float>(*static_cast<const std::uint32_t*>(pvData));
-        break;
-    case MapEntry::TYPE_FLOAT:
-        afSlot[0] = pf[0];
-        break;
-    case MapEntry::TYPE_POINT2:
-        std::memcpy(afSlot, pf, 8);
-        break;
-    case MapEntry::TYPE_POINT3:
-        std::memcpy(afSlot, pf, 12);
-        break;
-    case MapEntry::TYPE_POINT4:
-    case MapEntry::TYPE_COLOR:
-        std::memcpy(afSlot, pf, 16);
-        break;
-    case MapEntry::TYPE_MATRIX3:
-        std::memset(afSlot, 0, sizeof(afSlot));
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                afSlot[r * 4 + c] = pf[r * 3 + c];
-        afSlot[15] = 1.0f;
-        break;
-    case MapEntry::TYPE_MATRIX4:
-        std::memcpy(afSlot, pf, 64);
-        break;
-    default:
-        break;
-    }
-}
-
-// The operand's value; false when it is invalid (no data of its type).
-bool EvaluateOperand(const NiD3DConstantMapEntry& kOperand, const NiD3DConstantMapArgs& kArgs, float (&afSlot)[16])
-{
-    const std::uint32_t uiType = kOperand.GetDataType();
-    switch (kOperand.GetKind())
-    {
-    case MapEntry::KIND_PREDEFINED:
-    {
-        float afValue[16];
-        std::uint32_t uiResult = 0;
-        if (NiD3DConstantValues::ComputePredefined(kOperand, kArgs, afValue, uiResult))
-            std::memcpy(afSlot, afValue, sizeof(afSlot));
-        return true;
-    }
-    case MapEntry::KIND_ATTRIBUTE:
-    {
-        NiExtraData* pkExtra = kArgs.pkGeometry ? kArgs.pkGeometry->FindExtraData(kOperand.GetKey()) : nullptr;
-        if (NiFloatExtraData* pkFloat = NiCastTo<NiFloatExtraData>(pkExtra))
-            afSlot[0] = pkFloat->GetValue();
-        return true;
-    }
-    case MapEntry::KIND_CONSTANT:
-    case MapEntry::KIND_GLOBAL:
-    {
-        const void* pvData = kOperand.GetData();
-        std::uint32_t uiSize = kOperand.GetDataSize();
-        if (kOperand.GetKind() == MapEntry::KIND_GLOBAL)
-        {
-            const void* pvGlobal = nullptr;
-            std::uint32_t uiGlobalSize = 0;
-            if (NiShaderRegistry::GetGlobalShaderConstant(kOperand.GetKey(), uiGlobalSize, pvGlobal) && pvGlobal)
-            {
-                pvData = pvGlobal;
-                uiSize = uiGlobalSize;
-            }
-        }
-        if (!pvData || uiSize < BytesOfType(uiType))
-            return false;
-        ConvertInto(uiType, pvData, afSlot);
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-} // namespace
-
-std::uint32_t NiD3DConstantValues::SetOperatorConstant(NiD3DShaderConstantMap& kMap, NiD3DConstantMapEntry& kEntry,
-                                                       const NiD3DConstantMapArgs& kArgs)
-{
-    const std::uint32_t uiExtra = kEntry.GetExtra();
-    NiD3DConstantMapEntry* pkA = kMap.GetEntryAt(uiExtra & 0xFFFu);
-    NiD3DConstantMapEntry* pkB = kMap.GetEntryAt((uiExtra >> 12) & 0xFFFu);
-    if (!pkA || !pkB)
-    {
-        NiShaderRegistry::ReportError(1, false, "Invalid entries in OperatorConstant\n");
-        return Result::RESULT_MISSING_INPUT;
-    }
-    float afA[16] = {};
-    float afB[16] = {};
-    if (pkA->GetDataType() == 0 || pkB->GetDataType() == 0 || !EvaluateOperand(*pkA, kArgs, afA) ||
-        !EvaluateOperand(*pkB, kArgs, afB))
-    {
-        NiShaderRegistry::ReportError(1, false, "Invalid operands in OperatorConstant\n");
-        return Result::RESULT_MISSING_INPUT;
-    }
-    const bool bInverse = (uiExtra >> 24) & 1;
-    const bool bTranspose = (uiExtra >> 25) & 1;
-    const std::uint32_t uiOperator = uiExtra >> 28;
-    const Shape eA = ShapeOf(pkA->GetDataType());
-    const Shape eB = ShapeOf(pkB->GetDataType());
-    float afOut[16] = {};
-    bool bMatrixResult = false;
-    bool bFinishMatrix = true;
-    auto MatrixOf = [](const float (&af)[16])
-    {
-        D3DXMATRIX kMatrix;
-        std::memcpy(&kMatrix, af, sizeof(af));
-        return kMatrix;
-    };
-
-    switch (uiOperator)
-    {
-    case 1: // multiply
-        if (eA == Shape::Vector && eB == Shape::Scalar)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] * afB[0];
-        else if (eA == Shape::Vector && eB == Shape::Vector)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] * afB[i];
-        else if (eA == Shape::Vector && eB == Shape::Matrix)
-        {
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    afOut[c] += afA[r] * afB[r * 4 + c];
-        }
-        else if (eA == Shape::Matrix && eB == Shape::Scalar)
-        {
-            for (int i = 0; i < 16; ++i)
-                afOut[i] = afA[i] * afB[0];
-            bMatrixResult = true;
-        }
-        else if (eA == Shape::Matrix && eB == Shape::Vector)
-        {
-            // B as a row vector times A, sent as it is.
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    afOut[c] += afB[r] * afA[r * 4 + c];
-        }
-        else if (eA == Shape::Matrix && eB == Shape::Matrix)
-        {
-            Store(Multiply(MatrixOf(afA), MatrixOf(afB)), afOut);
-            bMatrixResult = true;
-        }
-        else
-            return Result::RESULT_MISSING_INPUT;
-        break;
-    case 2: // divide
-        if (eA == Shape::Vector && eB == Shape::Scalar)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] * (1.0f / afB[0]);
-        else if (eA == Shape::Vector && eB == Shape::Vector)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] / afB[i];
-        else if (eA == Shape::Matrix && eB == Shape::Scalar)
-        {
-            for (int i = 0; i < 16; ++i)
-                afOut[i] = afA[i] * (1.0f / afB[0]);
-            bMatrixResult = true;
-        }
-        else
-            return Result::RESULT_MISSING_INPUT;
-        break;
-    case 3: // add
-    case 4: // subtract
-    {
-        const float fSign = uiOperator == 3 ? 1.0f : -1.0f;
-        if (eA == Shape::Scalar && eB == Shape::Scalar)
-            afOut[0] = afA[0] + fSign * afB[0];
-        else if (eA == Shape::Scalar && eB == Shape::Vector)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[0] + fSign * afB[i];
-        else if (eA == Shape::Vector && eB == Shape::Scalar)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] + fSign * afB[0];
-        else if (eA == Shape::Vector && eB == Shape::Vector)
-            for (int i = 0; i < 4; ++i)
-                afOut[i] = afA[i] + fSign * afB[i];
-        else
-            return Result::RESULT_MISSING_INPUT;
-        break;
-    }
-    default:
-        return Result::RESULT_MISSING_INPUT;
-    }
-    if (bMatrixResult && bFinishMatrix)
-        Store(Finish(MatrixOf(afOut), bInverse, bTranspose), afOut);
-    if (!kArgs.pkProgram || !SendImage(kArgs, kEntry, afOut))
-        return Result::RESULT_PROGRAM_REFUSED;
-    return Result::RESULT_SUCCESS;
 }
