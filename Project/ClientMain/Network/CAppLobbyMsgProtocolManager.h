@@ -6,18 +6,8 @@
 
 #include <cstdint>
 
+#include "CAppCharacterCreation.h"
 #include "CAppMsgProtocolManager.h"
-
-// The creation screen's choices that travel with a creation request.
-struct CAppCharacterCreation
-{
-    std::uint8_t m_ucEyeColor = 0;
-    std::uint8_t m_ucHair = 0;
-    std::uint8_t m_ucHairColor = 0;
-    std::uint8_t m_ucFace = 0;
-    std::uint32_t m_uiSex = 0;
-    std::uint32_t m_uiClassValue = 0; // from the creation screen's class table
-};
 
 class CAppLobbyMsgProtocolManager : public CAppMsgProtocolManager
 {
