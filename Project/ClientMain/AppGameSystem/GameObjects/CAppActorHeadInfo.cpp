@@ -105,13 +105,17 @@ void CAppActorHeadInfo::Create(CAppObjectBase* pkOwner)
     m_spRoot->SetRect(UIRect(0, 0, 150, 40));
     m_spNameLine = new UIStaticText();
     m_spGuildLine = new UIStaticText();
+    const CAppFontManager* pkFonts = CAppFontManager::GetInstancePointer();
+    const NiMBCFont* pkFont = pkFonts ? pkFonts->GetDefaultFont() : nullptr;
     for (UIStaticText* pkLine : {static_cast<UIStaticText*>(m_spNameLine), static_cast<UIStaticText*>(m_spGuildLine)})
     {
+        if (pkFont)
+            pkLine->SetFont(pkFont->GetFaceName(), pkFont->GetHeight());
         pkLine->SetStyle(3);
         pkLine->SetAlign(4, 5);
         m_spRoot->AddChildNode(pkLine);
     }
-    m_spGuildLine->SetRect(UIRect(0, 0, 200, 12));
+    m_spGuildLine->SetRect(UIRect(0, 0, 200, static_cast<int16_t>(pkFont ? pkFont->GetHeight() : 12)));
     m_spGuildLine->SetAlignOffsetY(-15);
 
     const bool bPlayer = IsPlayerOwner(pkOwner);

@@ -23,6 +23,7 @@
 #include "UIForm.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
+#include "UIObjectBase.h"
 
 namespace
 {
@@ -85,8 +86,10 @@ void CAppNameColorTable::UpdateAllHeads(NiRenderer* pkRenderer)
         kViewer = pkCamera->GetWorldTranslate();
     const float fFrameTime = CAppFrameTimer::GetGlobal().GetFrameTime();
     const NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
-    const uint32_t uiWidth = pkApp ? pkApp->GetScreenWidth() : 0;
-    const uint32_t uiHeight = pkApp ? pkApp->GetScreenHeight() : 0;
+    // Without an application (a tool or a test drawing heads) the UI's screen size stands in.
+    const uint32_t uiWidth = pkApp ? pkApp->GetScreenWidth() : static_cast<uint32_t>(UIObjectBase::GetScreenWidth());
+    const uint32_t uiHeight =
+        pkApp ? pkApp->GetScreenHeight() : static_cast<uint32_t>(UIObjectBase::GetScreenHeight());
     CAppObjectRegistry::GetInstance()->ForEachFarToNear([&](CAppObjectBase* pkObject) {
         pkObject->UpdateHead(fFrameTime, pkCamera, kViewer, uiWidth, uiHeight);
         if (CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo())
