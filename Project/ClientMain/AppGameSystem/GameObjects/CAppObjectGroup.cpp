@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppDataTableManager.h"

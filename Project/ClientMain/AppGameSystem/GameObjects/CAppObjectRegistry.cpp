@@ -34,13 +34,17 @@ void CAppObjectRegistry::Register(AppObjectID uiObjectID, CAppObjectBase* pkObje
         return;
     m_kMaster.SetAt(uiObjectID, pkObject);
     m_kFrameSet.SetAt(uiObjectID, pkObject);
+    m_bMapOrderValid = false;
 }
 
 bool CAppObjectRegistry::Unregister(AppObjectID uiObjectID)
 {
     const bool bFound = m_kMaster.RemoveAt(uiObjectID);
     if (bFound)
+    {
         m_kFrameSet.RemoveAt(uiObjectID);
+        m_bMapOrderValid = false;
+    }
     return bFound;
 }
 
@@ -49,6 +53,8 @@ void CAppObjectRegistry::Clear()
     m_kCursor = nullptr;
     m_kMaster.RemoveAll();
     m_kSorted.clear();
+    m_kMapOrder.clear();
+    m_bMapOrderValid = true;
     m_kFrameSet.RemoveAll();
 }
 
@@ -67,40 +73,42 @@ void CAppObjectRegistry::ForEach(const CAppObjectFunctor& kFunctor) const
 
 void CAppObjectRegistry::SortByCameraDistance()
 {
+    if (!m_bMapOrderValid)
+    {
+        m_kMapOrder.clear();
+        ObjectMap::Pos kPos = m_kMaster.GetFirstPos();
+        while (kPos)
+        {
+            AppObjectID uiID = 0;
+            CAppObjectBase* pkObject = nullptr;
+            m_kMaster.GetNext(kPos, uiID, pkObject);
+            m_kMapOrder.push_back(pkObject);
+        }
+        m_bMapOrderValid = true;
+    }
     m_kSorted.clear();
-    m_kSortScratch.clear();
     const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     const NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
     const NiVector3 kEye = pkCamera ? pkCamera->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
-    uint32_t uiOrder = 0;
-    ObjectMap::Pos kPos = m_kMaster.GetFirstPos();
-    while (kPos)
+    // Taken from the last in map order to the first and sorted stably by distance: among equal distances the
+    // object met later in map order goes first, as inserting each object before the first entry at least as far
+    // would place it.
+    for (auto kIt = m_kMapOrder.rbegin(); kIt != m_kMapOrder.rend(); ++kIt)
     {
-        AppObjectID uiID = 0;
-        CAppObjectBase* pkObject = nullptr;
-        m_kMaster.GetNext(kPos, uiID, pkObject);
-        const NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
+        const NiNode* pkNode = *kIt ? (*kIt)->GetNode() : nullptr;
         const NiVector3 kAt = pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
-        m_kSortScratch.push_back({NiVector3::Distance(kEye, kAt), uiOrder++, pkObject});
+        m_kSorted.push_back({NiVector3::Distance(kEye, kAt), *kIt});
     }
-    // Ascending distance; among equal distances the object met later in map order goes first, as inserting each
-    // object before the first entry at least as far would place it.
-    std::sort(m_kSortScratch.begin(), m_kSortScratch.end(), [](const SortEntry& kA, const SortEntry& kB) {
-        if (kA.m_fDistance != kB.m_fDistance)
-            return kA.m_fDistance < kB.m_fDistance;
-        return kA.m_uiOrder > kB.m_uiOrder;
-    });
-    m_kSorted.reserve(m_kSortScratch.size());
-    for (const SortEntry& kEntry : m_kSortScratch)
-        m_kSorted.push_back(kEntry.m_pkObject);
+    std::stable_sort(m_kSorted.begin(), m_kSorted.end(),
+                     [](const SortEntry& kA, const SortEntry& kB) { return kA.m_fDistance < kB.m_fDistance; });
 }
 
 void CAppObjectRegistry::ForEachNearToFar(const CAppObjectFunctor& kFunctor)
 {
     SortByCameraDistance();
-    for (CAppObjectBase* pkObject : m_kSorted)
+    for (const SortEntry& kEntry : m_kSorted)
     {
-        if (kFunctor(pkObject))
+        if (kFunctor(kEntry.m_pkObject))
             return;
     }
 }
@@ -110,7 +118,7 @@ void CAppObjectRegistry::ForEachFarToNear(const CAppObjectFunctor& kFunctor)
     SortByCameraDistance();
     for (auto kIt = m_kSorted.rbegin(); kIt != m_kSorted.rend(); ++kIt)
     {
-        if (kFunctor(*kIt))
+        if (kFunctor(kIt->m_pkObject))
             return;
     }
 }

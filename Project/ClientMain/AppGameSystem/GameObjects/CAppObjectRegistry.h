@@ -57,21 +57,22 @@ public:
 
     ObjectMap::Pos& GetCursor() { return m_kCursor; }
     uint32_t GetCount() const { return m_kMaster.GetCount(); }
-    // The order of the last sort (nearest first).
-    const std::vector<CAppObjectBase*>& GetSortedObjects() const { return m_kSorted; }
     uint32_t GetBoundDisplayToggles() const { return m_uiBoundToggles; }
 
 private:
     ObjectMap m_kFrameSet;
     ObjectMap m_kMaster;
     ObjectMap::Pos m_kCursor = nullptr;
-    std::vector<CAppObjectBase*> m_kSorted;
+    // The master map's objects in its iteration order, rebuilt after the membership changed: the per-frame sort
+    // reads this instead of walking the map's entries.
+    std::vector<CAppObjectBase*> m_kMapOrder;
+    bool m_bMapOrderValid = true;
+    // The camera-sorted order of the last sort, nearest first.
     struct SortEntry
     {
         float m_fDistance;
-        uint32_t m_uiOrder;
         CAppObjectBase* m_pkObject;
     };
-    std::vector<SortEntry> m_kSortScratch;
+    std::vector<SortEntry> m_kSorted;
     uint32_t m_uiBoundToggles = 0;
 };

@@ -1,6 +1,7 @@
 #include "CAppObjectServices.h"
 
 #include "AppGameAccessors.h"
+#include "NiNode.h"
 
 namespace
 {
@@ -9,6 +10,16 @@ CAppObjectServices* s_pkServices = nullptr;
 } // namespace
 
 CAppObjectServices::~CAppObjectServices() = default;
+
+NiRefPtr<NiNode> CAppObjectServices::CloneActorModel(int32_t /*iType*/, uint16_t /*usRecord*/)
+{
+    return nullptr;
+}
+
+NiRefPtr<NiNode> CAppObjectServices::CreateShipModel(int32_t /*iType*/, uint16_t /*usRecord*/)
+{
+    return nullptr;
+}
 
 void CAppObjectServices::ShowRebirthMenu(bool bShow)
 {

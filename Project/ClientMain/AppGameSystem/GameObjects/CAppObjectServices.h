@@ -62,10 +62,10 @@ public:
     // Actor resource data of (type, record): found or loaded -> true.
     virtual bool FindOrLoadActorResource(int32_t /*iType*/, uint16_t /*usRecord*/) { return true; }
     // A clone of the resource's model root for a new actor (null: the actor makes an empty one).
-    virtual NiRefPtr<NiNode> CloneActorModel(int32_t /*iType*/, uint16_t /*usRecord*/) { return nullptr; }
+    virtual NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord);
     virtual void ApplyModelShaders(int32_t /*iType*/, uint16_t /*usRecord*/) {}
     // The ship model of (type, record), loading allowed; null when there is none.
-    virtual NiRefPtr<NiNode> CreateShipModel(int32_t /*iType*/, uint16_t /*usRecord*/) { return nullptr; }
+    virtual NiRefPtr<NiNode> CreateShipModel(int32_t iType, uint16_t usRecord);
     // Effects.
     virtual void CreateEffectAt(const char* /*pcFile*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*iFlag*/) {}
     // Ship protocol: family 14 subtype 1 with one byte.
