@@ -5,12 +5,22 @@
 #include <cstdint>
 
 #include "CAppMapMarkerStore.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 
 namespace
 {
 // Keeps the reads from being optimised away.
 volatile int64_t s_iSink = 0;
 } // namespace
+
+// The store's maps take their entries from the engine's allocator.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
 {

@@ -7,6 +7,7 @@
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppNPCActor.h"
+#include "CAppObjectBase.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectServices.h"
 #include "NiCamera.h"
@@ -211,6 +212,26 @@ void CAppActorHeadInfo::SetMPBar(int32_t iValue, int32_t iMax)
         return;
     m_fMPValue = static_cast<float>(iValue) / static_cast<float>(iMax);
     SetBar(m_pkMPBar, 1.0, 0.1, m_fMPValue);
+}
+
+void CAppActorHeadInfo::RefreshHPBarFromOwner()
+{
+    if (!m_pkOwner)
+        return;
+    const int32_t iMax = m_pkOwner->GetMaxHP() > 0 ? m_pkOwner->GetMaxHP() : 0;
+    const int32_t iValue = m_pkOwner->GetHP() > 0 ? m_pkOwner->GetHP() : 0;
+    m_fHPValue = iMax > 0 ? static_cast<float>(iValue) / static_cast<float>(iMax) : 0.0f;
+    SetBar(m_pkHPBar, iMax, 1.0, iValue);
+}
+
+void CAppActorHeadInfo::RefreshMPBarFromOwner()
+{
+    if (!m_pkOwner)
+        return;
+    const int32_t iMax = m_pkOwner->GetMaxMP() > 0 ? m_pkOwner->GetMaxMP() : 0;
+    const int32_t iValue = m_pkOwner->GetMP() > 0 ? m_pkOwner->GetMP() : 0;
+    m_fMPValue = iMax > 0 ? static_cast<float>(iValue) / static_cast<float>(iMax) : 0.0f;
+    SetBar(m_pkMPBar, iMax, 1.0, iValue);
 }
 
 void CAppActorHeadInfo::ShowHPBar(bool bShow)

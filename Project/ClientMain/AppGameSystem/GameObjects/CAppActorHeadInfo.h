@@ -45,6 +45,9 @@ public:
     void SetNameVisible(bool bName, bool bGuild);
     void SetHPBar(int32_t iValue, int32_t iMax);
     void SetMPBar(int32_t iValue, int32_t iMax);
+    // The bars in whole points from the owner's own HP (or MP) and maximum; negative numbers count as 0.
+    void RefreshHPBarFromOwner();
+    void RefreshMPBarFromOwner();
     void ShowHPBar(bool bShow);
     void ShowHighlight(bool bShow);
     void ShowPartyBossImage(bool bShow);

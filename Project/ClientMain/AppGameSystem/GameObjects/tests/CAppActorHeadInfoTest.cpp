@@ -181,5 +181,16 @@ TEST_F(HeadInfoTest, HPFormHidesWhenItsTimerRunsOutUnlessTheOwnerIsTheTarget)
     EXPECT_EQ(kHead.GetHPBarValue(), 0.25f);
     kHead.SetHPBar(50, 0);
     EXPECT_EQ(kHead.GetHPBarValue(), 0.25f);
+    // From the owner's own points, negative HP counting as 0.
+    kMonster.SetMaxHP(200);
+    CAppHPChange kChange;
+    kChange.m_iNewHP = 50;
+    kMonster.ApplyHPChange(kChange);
+    kHead.RefreshHPBarFromOwner();
+    EXPECT_EQ(kHead.GetHPBarValue(), 0.25f);
+    kChange.m_iNewHP = -5;
+    kMonster.ApplyHPChange(kChange);
+    kHead.RefreshHPBarFromOwner();
+    EXPECT_EQ(kHead.GetHPBarValue(), 0.0f);
 }
 } // namespace
