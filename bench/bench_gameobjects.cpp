@@ -72,10 +72,12 @@ void BM_ForEachFarToNear(benchmark::State& kState)
     for (auto _ : kState)
     {
         uint32_t uiSeen = 0;
-        pkRegistry->ForEachFarToNear([&](CAppObjectBase* pkObject) {
-            ulSum += pkObject->GetObjectID() * ++uiSeen;
-            return false;
-        });
+        pkRegistry->ForEachFarToNear(
+            [&](CAppObjectBase* pkObject)
+            {
+                ulSum += pkObject->GetObjectID() * ++uiSeen;
+                return false;
+            });
         if (uiSeen != OBJECTS)
             kState.SkipWithError("the walk missed objects");
     }

@@ -521,8 +521,8 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr",
-                                                       "CAppObjectRegistry", "CAppActorPool", "CAppActorManager"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",   "CAppTutorialSystem", "CTimerCommandMgr",
+                                                       "CAppObjectRegistry", "CAppActorPool",      "CAppActorManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

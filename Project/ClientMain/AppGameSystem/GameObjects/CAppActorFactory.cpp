@@ -19,18 +19,6 @@ namespace
 {
 using CreateInfo = CAppObjectFactoryBase::CreateInfo;
 
-NiVector3 PositionOf(const CreateInfo& kInfo)
-{
-    return NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]);
-}
-
-const char* CharacterName(int32_t iType, uint16_t usRecord)
-{
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const char* pcName = pkTables ? pkTables->GetCharacterName(iType, usRecord) : nullptr;
-    return pcName ? pcName : "";
-}
-
 // Releases an object its manager refused (its id is held already): the held object stays.
 void ReleaseRefused(CAppObjectBase* pkObject)
 {
@@ -43,7 +31,7 @@ void ReleaseRefused(CAppObjectBase* pkObject)
 
 void PlaceActor(CAppActorBase* pkActor, const CreateInfo& kInfo)
 {
-    pkActor->SetupAt(PositionOf(kInfo));
+    pkActor->SetupAt(CAppObjectFactoryBase::PositionOf(kInfo));
     pkActor->SetHeading(kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS);
     pkActor->SetPvPState(kInfo.m_iPvPState);
 }
@@ -96,7 +84,7 @@ CAppObjectBase* CreateCreature(const CreateInfo& kInfo, T* pkActor, const CAppOb
     pkActor->SetSecondID(kInfo.m_uiSecondID);
     pkActor->SetStateFlags(kInfo.m_uiStateFlags);
     pkActor->SetCharacterRecord(kRecords.m_pkCharacter);
-    pkActor->SetName(CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
+    pkActor->SetName(CAppObjectFactoryBase::CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
     pkActor->SetCharacterResRecord(kRecords.m_pkResource);
     PlaceActor(pkActor, kInfo);
     CAppActorManager* pkManager = CAppActorManager::GetInstance();
@@ -124,7 +112,7 @@ CAppObjectBase* CreateNpc(const CreateInfo& kInfo, const CAppObjectFactoryBase::
     pkNpc->SetStateFlags(kInfo.m_uiStateFlags);
     pkNpc->SetCharacterRecord(kRecords.m_pkCharacter);
     pkNpc->SetCharacterResRecord(kRecords.m_pkResource);
-    pkNpc->SetName(CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
+    pkNpc->SetName(CAppObjectFactoryBase::CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
     PlaceActor(pkNpc, kInfo);
     // The node exists once the NPC is placed, so the scale is set here.
     ApplyResourceScale(pkNpc, kRecords.m_pkResource);
@@ -165,13 +153,15 @@ CAppObjectBase* CAppActorFactory::Create(const CreateInfo& kInfo, bool bUsePool)
     case obj_tbl_player:
         pkObject = CreateUser(kInfo, bUsePool, kRecords, iRootClass);
         break;
-    case obj_tbl_monster: {
+    case obj_tbl_monster:
+    {
         CAppMonsterActor* pkMonster = bUsePool ? pkPool->AcquireMonster(kInfo.m_usTableRecord) : nullptr;
-        pkObject = CreateCreature(kInfo, pkMonster ? pkMonster : new CAppMonsterActor(kInfo.m_uiObjectID),
-                                  kRecords, false);
+        pkObject =
+            CreateCreature(kInfo, pkMonster ? pkMonster : new CAppMonsterActor(kInfo.m_uiObjectID), kRecords, false);
         break;
     }
-    case obj_tbl_pet: {
+    case obj_tbl_pet:
+    {
         CAppPetActor* pkPet = bUsePool ? pkPool->AcquirePet(kInfo.m_usTableRecord) : nullptr;
         pkObject = CreateCreature(kInfo, pkPet ? pkPet : new CAppPetActor(kInfo.m_uiObjectID), kRecords, true);
         if (pkObject && kInfo.m_uiObjectID == GetObjectServices().GetMyPetId())
@@ -179,11 +169,12 @@ CAppObjectBase* CAppActorFactory::Create(const CreateInfo& kInfo, bool bUsePool)
         break;
     }
     case obj_tbl_dropitem:
-    case obj_tbl_lootitem: {
+    case obj_tbl_lootitem:
+    {
         CAppGroundObject* pkGround = new CAppGroundObject(kInfo.m_uiObjectID, kInfo.m_iTableType);
         pkGround->SetSecondID(kInfo.m_uiSecondID);
         pkGround->SetTableRecord(kInfo.m_usTableRecord);
-        pkGround->SetupAt(PositionOf(kInfo));
+        pkGround->SetupAt(CAppObjectFactoryBase::PositionOf(kInfo));
         pkGround->SetPvPState(kInfo.m_iPvPState);
         if (CAppGroundObjectManager::GetInstance()->Add(pkGround))
             pkObject = pkGround;

@@ -7,8 +7,8 @@
 #include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppNPCActor.h"
-#include "CAppObjectBase.h"
 #include "CAppNameColorTable.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectServices.h"
 #include "NiCamera.h"
 #include "NiMBCFont.h"
@@ -124,7 +124,7 @@ void CAppActorHeadInfo::Create(CAppObjectBase* pkOwner)
     if (pkCommon)
     {
         m_pkBalloon = NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkOwner) ? pkCommon->CloneNpcBalloon()
-                                                                         : pkCommon->CloneChatBalloon();
+                                                                        : pkCommon->CloneChatBalloon();
         m_spTail = pkCommon->CloneBalloonMark();
         if (bPlayer)
         {
@@ -214,24 +214,28 @@ void CAppActorHeadInfo::SetMPBar(int32_t iValue, int32_t iMax)
     SetBar(m_pkMPBar, 1.0, 0.1, m_fMPValue);
 }
 
+namespace
+{
+// A bar in whole points; negative numbers count as 0. Returns the filled fraction.
+float SetBarInPoints(UIObjectBase* pkBar, int32_t iValue, int32_t iMax)
+{
+    iMax = iMax > 0 ? iMax : 0;
+    iValue = iValue > 0 ? iValue : 0;
+    SetBar(pkBar, iMax, 1.0, iValue);
+    return iMax > 0 ? static_cast<float>(iValue) / static_cast<float>(iMax) : 0.0f;
+}
+} // namespace
+
 void CAppActorHeadInfo::RefreshHPBarFromOwner()
 {
-    if (!m_pkOwner)
-        return;
-    const int32_t iMax = m_pkOwner->GetMaxHP() > 0 ? m_pkOwner->GetMaxHP() : 0;
-    const int32_t iValue = m_pkOwner->GetHP() > 0 ? m_pkOwner->GetHP() : 0;
-    m_fHPValue = iMax > 0 ? static_cast<float>(iValue) / static_cast<float>(iMax) : 0.0f;
-    SetBar(m_pkHPBar, iMax, 1.0, iValue);
+    if (m_pkOwner)
+        m_fHPValue = SetBarInPoints(m_pkHPBar, m_pkOwner->GetHP(), m_pkOwner->GetMaxHP());
 }
 
 void CAppActorHeadInfo::RefreshMPBarFromOwner()
 {
-    if (!m_pkOwner)
-        return;
-    const int32_t iMax = m_pkOwner->GetMaxMP() > 0 ? m_pkOwner->GetMaxMP() : 0;
-    const int32_t iValue = m_pkOwner->GetMP() > 0 ? m_pkOwner->GetMP() : 0;
-    m_fMPValue = iMax > 0 ? static_cast<float>(iValue) / static_cast<float>(iMax) : 0.0f;
-    SetBar(m_pkMPBar, iMax, 1.0, iValue);
+    if (m_pkOwner)
+        m_fMPValue = SetBarInPoints(m_pkMPBar, m_pkOwner->GetMP(), m_pkOwner->GetMaxMP());
 }
 
 void CAppActorHeadInfo::ShowHPBar(bool bShow)
@@ -471,8 +475,8 @@ void CAppActorHeadInfo::ApplyAlpha(float fAlpha)
         m_spHPForm->SetAlpha(fAlpha);
 }
 
-void CAppActorHeadInfo::Update(float fFrameTime, const NiVector3& kHead, const NiVector3& kViewer,
-                               NiCamera* pkCamera, uint32_t uiScreenWidth, uint32_t uiScreenHeight)
+void CAppActorHeadInfo::Update(float fFrameTime, const NiVector3& kHead, const NiVector3& kViewer, NiCamera* pkCamera,
+                               uint32_t uiScreenWidth, uint32_t uiScreenHeight)
 {
     m_bVisible = false;
     if (const CAppFogManager* pkFog = CAppFogManager::GetInstancePointer(); pkFog && pkFog->IsServerFogActive())
@@ -534,8 +538,8 @@ void CAppActorHeadInfo::Update(float fFrameTime, const NiVector3& kHead, const N
     }
     if (!m_bBalloonShown)
         return;
-    const int16_t sAbove = static_cast<int16_t>((IsBoardShown() ? Height(GetShownBoard()) : 0) + sHPHeight +
-                                                Height(m_spRoot));
+    const int16_t sAbove =
+        static_cast<int16_t>((IsBoardShown() ? Height(GetShownBoard()) : 0) + sHPHeight + Height(m_spRoot));
     const float fFade = (BALLOON_FADE_RANGE - fDistance) / BALLOON_FADE_RANGE;
     const float fBalloonAlpha = fFade > 0.0f ? std::sqrt(fFade) : 0.0f;
     if (m_pkBalloon)
@@ -549,14 +553,18 @@ void CAppActorHeadInfo::Update(float fFrameTime, const NiVector3& kHead, const N
         m_spTail->SetPos(sX, static_cast<int16_t>(sY - sAbove));
         m_spTail->SetAlpha(fBalloonAlpha);
     }
+    AdvanceSpeech(fFrameTime);
+}
+
+void CAppActorHeadInfo::AdvanceSpeech(float fFrameTime)
+{
     m_fLineTimer += fFrameTime;
-    if (m_fLineTimer >= SPEECH_LINE_TIME)
-    {
-        if (!m_kLines.empty())
-            ShowNextLine();
-        else if (!m_bKeepSpeech && m_fLineTimer > m_fHideDelay)
-            ShowChatBalloon(false);
-    }
+    if (m_fLineTimer < SPEECH_LINE_TIME)
+        return;
+    if (!m_kLines.empty())
+        ShowNextLine();
+    else if (!m_bKeepSpeech && m_fLineTimer > m_fHideDelay)
+        ShowChatBalloon(false);
 }
 
 void CAppActorHeadInfo::Update2D(float fFrameTime, int16_t sX, int16_t sY)
@@ -576,14 +584,7 @@ void CAppActorHeadInfo::Update2D(float fFrameTime, int16_t sX, int16_t sY)
         m_spTail->SetPos(sX, static_cast<int16_t>(sY - Height(m_spRoot) - Height(m_spTail)));
         m_spTail->SetAlpha(1.0f);
     }
-    m_fLineTimer += fFrameTime;
-    if (m_fLineTimer >= SPEECH_LINE_TIME)
-    {
-        if (!m_kLines.empty())
-            ShowNextLine();
-        else if (!m_bKeepSpeech && m_fLineTimer > m_fHideDelay)
-            ShowChatBalloon(false);
-    }
+    AdvanceSpeech(fFrameTime);
 }
 
 void CAppActorHeadInfo::Render(NiRenderer* pkRenderer)

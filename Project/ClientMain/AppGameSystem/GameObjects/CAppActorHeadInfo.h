@@ -121,6 +121,8 @@ public:
 
 private:
     void ShowNextLine();
+    // The line timer: the next line after 3 seconds; after the last, hidden past the delay unless kept.
+    void AdvanceSpeech(float fFrameTime);
     void ApplyAlpha(float fAlpha);
     void ReleasePieces();
 

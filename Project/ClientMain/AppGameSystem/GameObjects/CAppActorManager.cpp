@@ -278,8 +278,8 @@ CAppUserActor* CAppActorManager::FindUserByName(const char* pcName) const
 CAppObjectBase* CAppActorManager::GetAnyActor() const
 {
     for (const CAppObjectGroup* pkGroup :
-         {static_cast<const CAppObjectGroup*>(&m_kUsers), static_cast<const CAppObjectGroup*>(&m_kMonsters),
-          &m_kNpcs, static_cast<const CAppObjectGroup*>(&m_kPets)})
+         {static_cast<const CAppObjectGroup*>(&m_kUsers), static_cast<const CAppObjectGroup*>(&m_kMonsters), &m_kNpcs,
+          static_cast<const CAppObjectGroup*>(&m_kPets)})
     {
         if (CAppObjectBase* pkFirst = pkGroup->GetFirst())
             return pkFirst;
@@ -292,8 +292,7 @@ CAppObjectBase* CAppActorManager::FindNearestLootable(const NiVector3& kPosition
     CAppObjectBase* pkBest = nullptr;
     float fBest = 10000000.0f;
     for (const CAppObjectGroup* pkGroup :
-         {static_cast<const CAppObjectGroup*>(&m_kMonsters), static_cast<const CAppObjectGroup*>(&m_kUsers),
-          &m_kNpcs})
+         {static_cast<const CAppObjectGroup*>(&m_kMonsters), static_cast<const CAppObjectGroup*>(&m_kUsers), &m_kNpcs})
     {
         float fDistance = 0.0f;
         CAppObjectBase* pkCandidate = pkGroup->FindNearestLootable(kPosition, fRadius, &fDistance);

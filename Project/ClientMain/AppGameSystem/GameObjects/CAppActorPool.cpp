@@ -42,15 +42,15 @@ template <class T, class Match> T* TakeFirst(std::vector<CAppObjectBase*>& kKept
 
 CAppUserActor* CAppActorPool::AcquireUser(int32_t iRootClass, int32_t iSex)
 {
-    return TakeFirst<CAppUserActor>(m_kKept, [=](CAppUserActor* pkUser) {
-        return pkUser->GetClassInfo().m_iRootClass == iRootClass && pkUser->GetSex() == iSex;
-    });
+    return TakeFirst<CAppUserActor>(
+        m_kKept, [=](CAppUserActor* pkUser)
+        { return pkUser->GetClassInfo().m_iRootClass == iRootClass && pkUser->GetSex() == iSex; });
 }
 
 CAppMonsterActor* CAppActorPool::AcquireMonster(uint16_t usRecord)
 {
-    return TakeFirst<CAppMonsterActor>(m_kKept,
-                                       [=](CAppMonsterActor* pkActor) { return pkActor->GetTableRecord() == usRecord; });
+    return TakeFirst<CAppMonsterActor>(m_kKept, [=](CAppMonsterActor* pkActor)
+                                       { return pkActor->GetTableRecord() == usRecord; });
 }
 
 CAppPetActor* CAppActorPool::AcquirePet(uint16_t usRecord)

@@ -2,8 +2,7 @@
 
 #include "NiNode.h"
 
-CAppCallbackActor::CAppCallbackActor(AppObjectID uiObjectID, int32_t iTableType)
-    : CAppActorBase(uiObjectID, iTableType)
+CAppCallbackActor::CAppCallbackActor(AppObjectID uiObjectID, int32_t iTableType) : CAppActorBase(uiObjectID, iTableType)
 {
 }
 

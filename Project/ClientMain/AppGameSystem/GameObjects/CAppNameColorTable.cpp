@@ -16,8 +16,8 @@
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
 #include "NiApplication.h"
-#include "NiColor.h"
 #include "NiCamera.h"
+#include "NiColor.h"
 #include "NiNode.h"
 #include "UIButton.h"
 #include "UIForm.h"
@@ -88,14 +88,15 @@ void CAppNameColorTable::UpdateAllHeads(NiRenderer* pkRenderer)
     const NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     // Without an application (a tool or a test drawing heads) the UI's screen size stands in.
     const uint32_t uiWidth = pkApp ? pkApp->GetScreenWidth() : static_cast<uint32_t>(UIObjectBase::GetScreenWidth());
-    const uint32_t uiHeight =
-        pkApp ? pkApp->GetScreenHeight() : static_cast<uint32_t>(UIObjectBase::GetScreenHeight());
-    CAppObjectRegistry::GetInstance()->ForEachFarToNear([&](CAppObjectBase* pkObject) {
-        pkObject->UpdateHead(fFrameTime, pkCamera, kViewer, uiWidth, uiHeight);
-        if (CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo())
-            pkHead->Render(pkRenderer);
-        return false;
-    });
+    const uint32_t uiHeight = pkApp ? pkApp->GetScreenHeight() : static_cast<uint32_t>(UIObjectBase::GetScreenHeight());
+    CAppObjectRegistry::GetInstance()->ForEachFarToNear(
+        [&](CAppObjectBase* pkObject)
+        {
+            pkObject->UpdateHead(fFrameTime, pkCamera, kViewer, uiWidth, uiHeight);
+            if (CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo())
+                pkHead->Render(pkRenderer);
+            return false;
+        });
 }
 
 void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
@@ -143,39 +144,43 @@ void ApplyNameOptionsToAllObjects()
     const bool bNpc = kServices.GetNameOption("SHOWNPCNAME");
     const bool bMonster = kServices.GetNameOption("SHOWMONSTERNAME");
     const float fDistance = kServices.GetActorCullingDistance();
-    CAppObjectRegistry::GetInstance()->ForEach([&](CAppObjectBase* pkObject) {
-        CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo();
-        if (!pkHead)
-            return false;
-        pkHead->SetDisplayDistance(fDistance);
-        switch (pkObject->GetObjectTableType())
+    CAppObjectRegistry::GetInstance()->ForEach(
+        [&](CAppObjectBase* pkObject)
         {
-        case obj_tbl_player:
-            pkHead->SetNameVisible(bPlayer, bGuild);
-            break;
-        case obj_tbl_monster:
-            pkHead->SetNameVisible(bMonster, false);
-            break;
-        case obj_tbl_merchant:
-        case obj_tbl_guard:
-        case obj_tbl_citizen:
-            pkHead->SetNameVisible(bNpc, bNpc);
-            break;
-        default:
-            break;
-        }
-        return false;
-    });
+            CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo();
+            if (!pkHead)
+                return false;
+            pkHead->SetDisplayDistance(fDistance);
+            switch (pkObject->GetObjectTableType())
+            {
+            case obj_tbl_player:
+                pkHead->SetNameVisible(bPlayer, bGuild);
+                break;
+            case obj_tbl_monster:
+                pkHead->SetNameVisible(bMonster, false);
+                break;
+            case obj_tbl_merchant:
+            case obj_tbl_guard:
+            case obj_tbl_citizen:
+                pkHead->SetNameVisible(bNpc, bNpc);
+                break;
+            default:
+                break;
+            }
+            return false;
+        });
 }
 
 bool ToggleAllHeadBoards()
 {
     bool bResult = false;
-    CAppObjectRegistry::GetInstance()->ForEach([&](CAppObjectBase* pkObject) {
-        if (IsBoardOwner(pkObject) && pkObject->GetHeadInfo())
-            bResult = pkObject->GetHeadInfo()->ToggleBoardCompact();
-        return false;
-    });
+    CAppObjectRegistry::GetInstance()->ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (IsBoardOwner(pkObject) && pkObject->GetHeadInfo())
+                bResult = pkObject->GetHeadInfo()->ToggleBoardCompact();
+            return false;
+        });
     return bResult;
 }
 
@@ -194,11 +199,13 @@ bool OnHeadBoardClick(int16_t sX, int16_t sY, HWND hWnd, UINT uiMsg, WPARAM wPar
     if (!pkAvatar)
         return false;
     CAppObjectBase* pkHit = nullptr;
-    CAppObjectRegistry::GetInstance()->ForEachNearToFar([&](CAppObjectBase* pkObject) {
-        if (IsBoardOwner(pkObject) && pkObject->GetHeadInfo() && pkObject->GetHeadInfo()->BoardHitTest(sX, sY))
-            pkHit = pkObject;
-        return pkHit != nullptr;
-    });
+    CAppObjectRegistry::GetInstance()->ForEachNearToFar(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (IsBoardOwner(pkObject) && pkObject->GetHeadInfo() && pkObject->GetHeadInfo()->BoardHitTest(sX, sY))
+                pkHit = pkObject;
+            return pkHit != nullptr;
+        });
     if (!pkHit)
         return false;
     CAppActorHeadInfo* pkHead = pkHit->GetHeadInfo();

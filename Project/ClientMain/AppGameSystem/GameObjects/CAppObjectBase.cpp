@@ -74,8 +74,8 @@ void CAppObjectBase::CreateHeadInfo()
     kColors.ApplyNameOptions(this);
 }
 
-void CAppObjectBase::UpdateHead(float fFrameTime, NiCamera* pkCamera, const NiVector3& kViewer,
-                                uint32_t uiScreenWidth, uint32_t uiScreenHeight)
+void CAppObjectBase::UpdateHead(float fFrameTime, NiCamera* pkCamera, const NiVector3& kViewer, uint32_t uiScreenWidth,
+                                uint32_t uiScreenHeight)
 {
     if (m_pkHeadInfo)
         m_pkHeadInfo->Update(fFrameTime, GetHeadPosition(), kViewer, pkCamera, uiScreenWidth, uiScreenHeight);

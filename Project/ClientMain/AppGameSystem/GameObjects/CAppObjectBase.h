@@ -10,9 +10,9 @@
 #include <string>
 
 #include "AppObjectDefine.h" // OBJ_TBL_TYPE
-#include "NiVector3.h"
 #include "NiRefPtr.h"
 #include "NiTypeRecord.h"
+#include "NiVector3.h"
 
 class CAppActorHeadInfo;
 class NiCamera;

@@ -11,11 +11,22 @@
 
 const char* GetObjectTableTypeName(int32_t iType)
 {
-    static const char* const s_apcNames[] = {"obj_tbl_player",   "obj_tbl_monster",  "obj_tbl_merchant",
-                                             "obj_tbl_pet",      "obj_tbl_guard",    "obj_tbl_citizen",
-                                             "obj_tbl_dropitem", "obj_tbl_lootitem", "no_object_type",
-                                             "obj_tbl_gwobject"};
+    static const char* const s_apcNames[] = {
+        "obj_tbl_player",  "obj_tbl_monster",  "obj_tbl_merchant", "obj_tbl_pet",    "obj_tbl_guard",
+        "obj_tbl_citizen", "obj_tbl_dropitem", "obj_tbl_lootitem", "no_object_type", "obj_tbl_gwobject"};
     return iType >= 0 && iType < OBJ_TBL_CNT ? s_apcNames[iType] : "no_object_type";
+}
+
+NiVector3 CAppObjectFactoryBase::PositionOf(const CreateInfo& kInfo)
+{
+    return NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]);
+}
+
+const char* CAppObjectFactoryBase::CharacterName(int32_t iType, uint16_t usRecord)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const char* pcName = pkTables ? pkTables->GetCharacterName(iType, usRecord) : nullptr;
+    return pcName ? pcName : "";
 }
 
 void CAppObjectFactoryBase::ShowDataError(const char* pcFormat, ...)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "AppObjectDefine.h"
+#include "NiVector3.h"
 
 struct CAppCharacterRecord;
 struct CAppCharacterResRecord;
@@ -54,6 +55,9 @@ public:
     // Checks the type and the rows of (type, record) and the actor resource data of (type, resource record);
     // shows the "DATA ERROR" box and returns false on the first failure.
     static bool Validate(int32_t iType, uint16_t usRecord, uint16_t usResourceRecord, Records& kOut);
+    // The record's position; the display name of (type, record) ("" without one).
+    static NiVector3 PositionOf(const CreateInfo& kInfo);
+    static const char* CharacterName(int32_t iType, uint16_t usRecord);
     // Formats into a 1024-byte buffer and shows it with the caption "DATA ERROR".
     static void ShowDataError(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
@@ -10,7 +11,6 @@
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectServices.h"
-#include "AppCharacterTables.h"
 #include "NiInternedString.h"
 #include "NiNode.h"
 
@@ -118,15 +118,7 @@ CAppObjectBase* CAppObjectGroup::Find(AppObjectID uiObjectID) const
 
 void CAppObjectGroup::ForEach(const CAppObjectFunctor& kFunctor) const
 {
-    ObjectMap::Pos kPos = m_kMap.GetFirstPos();
-    while (kPos)
-    {
-        AppObjectID uiID = 0;
-        CAppObjectBase* pkObject = nullptr;
-        m_kMap.GetNext(kPos, uiID, pkObject);
-        if (kFunctor(pkObject))
-            return;
-    }
+    ForEachInObjectMap(m_kMap, kFunctor);
 }
 
 CAppObjectBase* CAppObjectGroup::FindByName(const char* pcName) const
@@ -134,11 +126,13 @@ CAppObjectBase* CAppObjectGroup::FindByName(const char* pcName) const
     CAppObjectBase* pkFound = nullptr;
     if (!pcName)
         return nullptr;
-    ForEach([&](CAppObjectBase* pkObject) {
-        if (pkObject->GetName() == pcName)
-            pkFound = pkObject;
-        return pkFound != nullptr;
-    });
+    ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (pkObject->GetName() == pcName)
+                pkFound = pkObject;
+            return pkFound != nullptr;
+        });
     return pkFound;
 }
 
@@ -148,72 +142,74 @@ CAppObjectBase* CAppObjectGroup::FindByTableName(const char* pcName) const
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pcName || !pkTables)
         return nullptr;
-    ForEach([&](CAppObjectBase* pkObject) {
-        const char* pcTableName =
-            pkTables->GetCharacterName(pkObject->GetObjectTableType(), pkObject->GetTableRecord());
-        if (pkTables->GetCharacterRecord(pkObject->GetObjectTableType(), pkObject->GetTableRecord()) &&
-            pcTableName && std::strcmp(pcTableName, pcName) == 0)
-            pkFound = pkObject;
-        return pkFound != nullptr;
-    });
+    ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            const char* pcTableName =
+                pkTables->GetCharacterName(pkObject->GetObjectTableType(), pkObject->GetTableRecord());
+            if (pkTables->GetCharacterRecord(pkObject->GetObjectTableType(), pkObject->GetTableRecord()) &&
+                pcTableName && std::strcmp(pcTableName, pcName) == 0)
+                pkFound = pkObject;
+            return pkFound != nullptr;
+        });
     return pkFound;
 }
 
 CAppObjectBase* CAppObjectGroup::GetFirst() const
 {
     CAppObjectBase* pkFirst = nullptr;
-    ForEach([&](CAppObjectBase* pkObject) {
-        pkFirst = pkObject;
-        return true;
-    });
+    ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            pkFirst = pkObject;
+            return true;
+        });
     return pkFirst;
 }
 
 namespace
 {
-float DistanceTo(const CAppObjectBase* pkObject, const NiVector3& kPosition)
+// The object strictly nearest to the position among those the filter accepts, nearer than fBest; fBest becomes
+// the distance found.
+CAppObjectBase* FindNearest(const CAppObjectGroup& kGroup, const NiVector3& kPosition, float& fBest,
+                            const CAppObjectFunctor& kAccept)
 {
-    const NiNode* pkNode = pkObject->GetNode();
-    const NiVector3 kAt = pkNode ? pkNode->GetTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
-    return NiVector3::Distance(kAt, kPosition);
+    CAppObjectBase* pkBest = nullptr;
+    kGroup.ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (!kAccept(pkObject))
+                return false;
+            const NiNode* pkNode = pkObject->GetNode();
+            const float fDistance =
+                NiVector3::Distance(pkNode ? pkNode->GetTranslate() : NiVector3(0.0f, 0.0f, 0.0f), kPosition);
+            if (fDistance < fBest)
+            {
+                fBest = fDistance;
+                pkBest = pkObject;
+            }
+            return false;
+        });
+    return pkBest;
 }
 } // namespace
 
 CAppObjectBase* CAppObjectGroup::FindNearestAlive(const NiVector3& kPosition) const
 {
-    CAppObjectBase* pkBest = nullptr;
     float fBest = 3.4028235e38f;
-    ForEach([&](CAppObjectBase* pkObject) {
-        if (CAppObjectBase::IsDead(pkObject))
-            return false;
-        const float fDistance = DistanceTo(pkObject, kPosition);
-        if (fDistance < fBest)
-        {
-            fBest = fDistance;
-            pkBest = pkObject;
-        }
-        return false;
-    });
-    return pkBest;
+    return FindNearest(*this, kPosition, fBest,
+                       [](CAppObjectBase* pkObject) { return !CAppObjectBase::IsDead(pkObject); });
 }
 
-CAppObjectBase* CAppObjectGroup::FindNearestLootable(const NiVector3& kPosition, float fRadius,
-                                                     float* pfDistance) const
+CAppObjectBase* CAppObjectGroup::FindNearestLootable(const NiVector3& kPosition, float fRadius, float* pfDistance) const
 {
-    CAppObjectBase* pkBest = nullptr;
     float fBest = fRadius;
     CAppObjectServices& kServices = GetObjectServices();
-    ForEach([&](CAppObjectBase* pkObject) {
-        if (NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject) && !kServices.IsLootableByMe(pkObject))
-            return false;
-        const float fDistance = DistanceTo(pkObject, kPosition);
-        if (fDistance < fBest)
-        {
-            fBest = fDistance;
-            pkBest = pkObject;
-        }
-        return false;
-    });
+    CAppObjectBase* pkBest = FindNearest(*this, kPosition, fBest,
+                                         [&](CAppObjectBase* pkObject) {
+                                             return !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject) ||
+                                                    kServices.IsLootableByMe(pkObject);
+                                         });
     if (pfDistance)
         *pfDistance = fBest;
     return pkBest;
@@ -282,7 +278,8 @@ void CAppUserGroup::Update(float fTime, float fElapsed)
     // A group that emptied while players wait still takes one of them in: otherwise they would wait forever.
     if (GetCount() < m_uiWaitingLimit)
     {
-        if (CAppActorManager* pkManager = CAppActorManager::GetInstancePointer(); pkManager && pkManager->GetUserGroup() == this)
+        if (CAppActorManager* pkManager = CAppActorManager::GetInstancePointer();
+            pkManager && pkManager->GetUserGroup() == this)
             pkManager->PromoteWaitingUser();
     }
     if (IsEmpty())

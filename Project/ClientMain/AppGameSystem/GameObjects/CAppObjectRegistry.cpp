@@ -58,17 +58,22 @@ void CAppObjectRegistry::Clear()
     m_kFrameSet.RemoveAll();
 }
 
-void CAppObjectRegistry::ForEach(const CAppObjectFunctor& kFunctor) const
+void ForEachInObjectMap(const NiTMap<AppObjectID, CAppObjectBase*>& kMap, const CAppObjectFunctor& kFunctor)
 {
-    ObjectMap::Pos kPos = m_kMaster.GetFirstPos();
+    auto kPos = kMap.GetFirstPos();
     while (kPos)
     {
         AppObjectID uiID = 0;
         CAppObjectBase* pkObject = nullptr;
-        m_kMaster.GetNext(kPos, uiID, pkObject);
+        kMap.GetNext(kPos, uiID, pkObject);
         if (kFunctor(pkObject))
             return;
     }
+}
+
+void CAppObjectRegistry::ForEach(const CAppObjectFunctor& kFunctor) const
+{
+    ForEachInObjectMap(m_kMaster, kFunctor);
 }
 
 void CAppObjectRegistry::SortByCameraDistance()
@@ -125,11 +130,13 @@ void CAppObjectRegistry::ForEachFarToNear(const CAppObjectFunctor& kFunctor)
 
 void CAppObjectRegistry::SetCallbackActorsFlag(uint8_t ucValue)
 {
-    ForEach([ucValue](CAppObjectBase* pkObject) {
-        if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
-            pkActor->SetCallbackFlag(ucValue);
-        return false;
-    });
+    ForEach(
+        [ucValue](CAppObjectBase* pkObject)
+        {
+            if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
+                pkActor->SetCallbackFlag(ucValue);
+            return false;
+        });
 }
 
 void CAppObjectRegistry::ToggleBoundDisplay()

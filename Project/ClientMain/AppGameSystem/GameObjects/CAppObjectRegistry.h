@@ -18,6 +18,9 @@
 // Called with each object; returning true stops the walk.
 using CAppObjectFunctor = std::function<bool(CAppObjectBase*)>;
 
+// Calls the functor with each object of the map, in map order, until it returns true.
+void ForEachInObjectMap(const NiTMap<AppObjectID, CAppObjectBase*>& kMap, const CAppObjectFunctor& kFunctor);
+
 class CAppObjectRegistry : public AppSingletonBase<CAppObjectRegistry>
 {
 public:

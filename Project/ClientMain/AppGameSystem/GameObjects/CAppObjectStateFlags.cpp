@@ -97,7 +97,8 @@ void UpdateUser(CAppUserActor* pkUser, uint32_t uiOldFlags, uint32_t uiNewFlags,
     if (bSeatChanged && !(uiNewFlags & OBJ_STATE_PVP_B))
     {
         const int32_t iState = pkUser->GetActionState();
-        if ((uiNewFlags & OBJ_STATE_SEATED) && (iState == CAppActorBase::ACTION_IDLE || iState == CAppActorBase::ACTION_HIT))
+        if ((uiNewFlags & OBJ_STATE_SEATED) &&
+            (iState == CAppActorBase::ACTION_IDLE || iState == CAppActorBase::ACTION_HIT))
             pkUser->ChangeAction(CAppActorBase::ACTION_SEATED, 65586, 0);
         else if (iState == CAppActorBase::ACTION_SEATED)
         {
@@ -199,8 +200,8 @@ void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
         if (pkActor->IsDown())
             return;
         const bool bAvatar = NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkActor);
-        const bool bPlayerSide = NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor) ||
-                                 NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkActor);
+        const bool bPlayerSide =
+            NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor) || NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkActor);
         if (bPlayerSide)
             pkActor->ChangeAction(CAppActorBase::ACTION_DYING, iReason, 0);
         else if (iReason == REASON_DIES)

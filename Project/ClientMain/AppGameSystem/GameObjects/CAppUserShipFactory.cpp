@@ -17,25 +17,14 @@ using CreateInfo = CAppObjectFactoryBase::CreateInfo;
 
 constexpr int32_t HULL_ITEM_KIND = 10;
 
-NiVector3 PositionOf(const CreateInfo& kInfo)
-{
-    return NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]);
-}
-
-const char* CharacterName(int32_t iType, uint16_t usRecord)
-{
-    const char* pcName = CAppDataTableManager::GetInstancePointer()->GetCharacterName(iType, usRecord);
-    return pcName ? pcName : "";
-}
-
 // Common set-up of a ship: ids, name, place, PvP values and the motion's headings.
 void SetUpShip(CAppShipBase* pkShip, const CreateInfo& kInfo)
 {
     pkShip->SetObjectID(kInfo.m_uiObjectID);
     pkShip->SetTableRecord(kInfo.m_usTableRecord);
     pkShip->SetSecondID(kInfo.m_uiSecondID);
-    pkShip->SetName(CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
-    pkShip->SetupAt(PositionOf(kInfo));
+    pkShip->SetName(CAppObjectFactoryBase::CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
+    pkShip->SetupAt(CAppObjectFactoryBase::PositionOf(kInfo));
     pkShip->SetPvPState(kInfo.m_iPvPState);
     pkShip->SetAlignmentPoints(kInfo.m_iAlignmentPoints);
     const float fHeading = kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS;
@@ -92,10 +81,10 @@ CAppObjectBase* CreateSeaMonster(const CreateInfo& kInfo, const CAppObjectFactor
     CAppOceanMonster* pkMonster = new CAppOceanMonster(kInfo.m_uiObjectID);
     pkMonster->SetObjectID(kInfo.m_uiObjectID);
     pkMonster->SetCharacterRecord(kRecords.m_pkCharacter);
-    pkMonster->SetupAt(PositionOf(kInfo));
+    pkMonster->SetupAt(CAppObjectFactoryBase::PositionOf(kInfo));
     pkMonster->SetTableRecord(kInfo.m_usTableRecord);
     pkMonster->SetSecondID(kInfo.m_uiSecondID);
-    pkMonster->SetName(CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
+    pkMonster->SetName(CAppObjectFactoryBase::CharacterName(kInfo.m_iTableType, kInfo.m_usTableRecord));
     pkMonster->SetCharacterResRecord(kRecords.m_pkResource);
     pkMonster->SetHeading(kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS);
     pkMonster->SetPvPState(kInfo.m_iPvPState);
@@ -143,7 +132,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
         break;
     case obj_tbl_merchant:
     case obj_tbl_guard:
-    case obj_tbl_citizen: {
+    case obj_tbl_citizen:
+    {
         NiRefPtr<NiNode> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
         if (!spModel)
             return nullptr;

@@ -31,7 +31,7 @@ struct CreateCase
     uint16_t m_usRecord;
     int32_t m_iSex;
     bool m_bResource;
-    const char* m_pcBox; // expected "DATA ERROR" text (UTF-8), null for none
+    const char* m_pcBox;           // expected "DATA ERROR" text (UTF-8), null for none
     const NiTypeRecord* m_pkClass; // class of the object built, null for none
 };
 
@@ -217,14 +217,16 @@ TEST_F(FactoryTest, CreationsOnTheLoaderLaneWhileTheMainThreadUpdatesTheGroups)
 {
     constexpr uint32_t CREATIONS = 100;
     std::atomic<bool> bDone{false};
-    std::thread kLoader([&] {
-        for (uint32_t i = 0; i < CREATIONS; ++i)
+    std::thread kLoader(
+        [&]
         {
-            CAppGlobalLockGuard kLock;
-            CAppActorFactory::Create(Info(1000 + i, i % 2 ? 1 : 2, static_cast<uint16_t>(i % 5)), true);
-        }
-        bDone = true;
-    });
+            for (uint32_t i = 0; i < CREATIONS; ++i)
+            {
+                CAppGlobalLockGuard kLock;
+                CAppActorFactory::Create(Info(1000 + i, i % 2 ? 1 : 2, static_cast<uint16_t>(i % 5)), true);
+            }
+            bDone = true;
+        });
     uint32_t uiFrames = 0;
     while (!bDone || uiFrames == 0)
     {

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(HeadInfoGLTest, TheNearerHeadsNameColourWinsWhereTheyOverlap)
 {
-    Place<CAppUserActor>(1, 1000.0f);   // red name, alpha 0.875
+    Place<CAppUserActor>(1, 1000.0f);    // red name, alpha 0.875
     Place<CAppMonsterActor>(2, 3000.0f); // green name, alpha 0.625, drawn first
     const NiTestPicture kPicture = DrawHeads();
     ASSERT_TRUE(m_kObjects[0]->GetHeadInfo()->IsVisible());

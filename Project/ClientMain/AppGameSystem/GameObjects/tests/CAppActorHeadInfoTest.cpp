@@ -41,8 +41,11 @@ TEST_F(HeadInfoTest, AlphaFadesWithDistanceDownToThreeTenthsAndStopsAtTheDisplay
         float m_fDistance;
         bool m_bVisible;
         float m_fAlpha;
-    } akCases[] = {{1000.0f, true, 0.875f}, {4000.0f, true, 0.5f}, {7000.0f, true, 0.3f},
-                   {10000.0f, true, 0.3f},  {10001.0f, false, 0.0f}};
+    } akCases[] = {{1000.0f, true, 0.875f},
+                   {4000.0f, true, 0.5f},
+                   {7000.0f, true, 0.3f},
+                   {10000.0f, true, 0.3f},
+                   {10001.0f, false, 0.0f}};
     for (const auto& kCase : akCases)
     {
         SCOPED_TRACE(kCase.m_fDistance);
@@ -126,8 +129,11 @@ TEST_F(HeadInfoTest, EmblemKeysAndIndexesOutsideTheirRangesAreIgnored)
         uint32_t m_uiKey;
         int32_t m_iIndex;
         bool m_bShown;
-    } akCases[] = {{0x00010001u, 512, false}, {0x80000001u, 3, false}, {0x00010081u, 3, false},
-                   {0x00010001u, -1, false},  {0x00010001u, 3, true}};
+    } akCases[] = {{0x00010001u, 512, false},
+                   {0x80000001u, 3, false},
+                   {0x00010081u, 3, false},
+                   {0x00010001u, -1, false},
+                   {0x00010001u, 3, true}};
     for (const auto& kCase : akCases)
     {
         SCOPED_TRACE(kCase.m_uiKey);

@@ -3,7 +3,10 @@
 #include "CAppAvatarActor.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppPathManager.h"
 #include "CAppScalarData.h"
+#include "TestFolder.h"
 
 namespace
 {
@@ -85,8 +88,8 @@ TEST_F(ActorManagerTest, GetActorHidesTheAvatarUnlessAsked)
 TEST_F(ActorManagerTest, MaxRenderItemsReachOnlyTheMonsterAndUserGroups)
 {
     CAppDataRegistry* pkData = CAppDataRegistry::GetInstance();
-    for (const char* pcName : {"DID_OT_MAXRENDERMONSTER", "DID_OT_MAXRENDERUSER", "DID_OT_MAXRENDERNPC",
-                               "DID_OT_MAXRENDERPET"})
+    for (const char* pcName :
+         {"DID_OT_MAXRENDERMONSTER", "DID_OT_MAXRENDERUSER", "DID_OT_MAXRENDERNPC", "DID_OT_MAXRENDERPET"})
         ASSERT_NE(pkData->Find(pcName), nullptr) << pcName;
     EXPECT_EQ(static_cast<CAppNumericData*>(pkData->Find("DID_OT_MAXRENDERUSER"))->GetInt(), 80);
     pkData->Find("DID_OT_MAXRENDERNPC")->SetIntValue(7);
@@ -102,6 +105,24 @@ TEST_F(ActorManagerTest, MaxRenderItemsReachOnlyTheMonsterAndUserGroups)
     // Destruction removes the four items.
     CAppActorManager::DestroyInstance();
     EXPECT_EQ(pkData->Find("DID_OT_MAXRENDERUSER"), nullptr);
+    CAppActorManager::GetInstance();
+}
+
+TEST_F(ActorManagerTest, TheDeveloperSettingAddsTheMaxRenderingPanel)
+{
+    TestFolder kFolder;
+    kFolder.WriteFile("DevDataSetting.ini", "[DevData]\r\nMAXRENDERACTOR_INFO=true\r\n");
+    CAppPathManager::Create();
+    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, CAppPathManager::PATH_SIZE, "%s",
+                  kFolder.Path("DevDataSetting.ini").c_str());
+    CAppActorManager::DestroyInstance();
+    CAppActorManager::GetInstance();
+    CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstancePointer();
+    ASSERT_NE(pkPanel, nullptr);
+    EXPECT_NE(pkPanel->FindGroup("Max Rendering Actor"), nullptr);
+    CAppActorManager::DestroyInstance();
+    CAppDevDataControlManager::DestroyInstance();
+    CAppPathManager::Destroy();
     CAppActorManager::GetInstance();
 }
 

@@ -8,15 +8,15 @@
 #include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppNameColorTable.h"
-#include "CAppScreenSettings.h"
 #include "CAppPathManager.h"
+#include "CAppScreenSettings.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "TestFolder.h"
 #include "UIButton.h"
-#include "UIDescriptorManager.h"
 #include "UICommandLink.h"
 #include "UICommonUIManager.h"
+#include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -57,8 +57,10 @@ class PartyInviteCommand : public CAppCommandBase
 {
     AppDeclareCommand(PartyInviteCommand, CAppCommandBase)
 
-public:
-    std::int32_t Execute() override { return 1; }
+        public : std::int32_t Execute() override
+    {
+        return 1;
+    }
 };
 
 // Players with head boards from a generated "HeadBoard.xml", message boxes from the tests' layout, and the
@@ -73,19 +75,20 @@ protected:
         const char* pcHead = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n";
         m_kFolder.WriteFile("Setting/SystemUISetting.ini", "[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n");
         m_kFolder.WriteFile("UI/MessageBox.xml", UI_TEST_MESSAGE_BOX_LAYOUT);
-        m_kFolder.WriteFile("UI/HeadBoard.xml",
-                            std::string(pcHead) +
-                                "<class name=\"UIForm\"><BaseInfo name=\"HEADBOARD\" ltwh=\"0, 0, 100, 20\" /></class>\r\n"
-                                "<class name=\"UIForm\"><BaseInfo name=\"HEADBOARDICON\" ltwh=\"0, 0, 20, 20\" />"
-                                "</class>\r\n");
+        m_kFolder.WriteFile(
+            "UI/HeadBoard.xml",
+            std::string(pcHead) +
+                "<class name=\"UIForm\"><BaseInfo name=\"HEADBOARD\" ltwh=\"0, 0, 100, 20\" /></class>\r\n"
+                "<class name=\"UIForm\"><BaseInfo name=\"HEADBOARDICON\" ltwh=\"0, 0, 20, 20\" />"
+                "</class>\r\n");
         CAppPathManager::Create();
         std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s/Setting/",
                       m_kFolder.Path().c_str());
         std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/UI/",
                       m_kFolder.Path().c_str());
         std::vector<std::uint8_t> kImage;
-        ASSERT_TRUE(CAppStringTable::BuildFileImage("1\tNORMAL\tPARTYMSG_ASKJOIN\tJoin &<n>'s party?\tn=%s\r\n",
-                                                    kImage));
+        ASSERT_TRUE(
+            CAppStringTable::BuildFileImage("1\tNORMAL\tPARTYMSG_ASKJOIN\tJoin &<n>'s party?\tn=%s\r\n", kImage));
         ASSERT_TRUE(CAppStringTable::Get()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())));
         m_iInvite = CAppCommandManager::Create()->Register("CID_PARTY_INVITE", new PartyInviteCommand);
         UICommonUIManager::GetInstance();

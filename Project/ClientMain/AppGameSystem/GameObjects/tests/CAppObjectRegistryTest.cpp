@@ -40,10 +40,12 @@ TEST_F(RegistryTest, WalksFollowBucketOrderNewestFirstAndStopAtTrue)
     Registry().Register(38, &kB);
     Registry().Register(2, &kC);
     std::vector<AppObjectID> kSeen;
-    Registry().ForEach([&](CAppObjectBase* pkObject) {
-        kSeen.push_back(pkObject->GetObjectID());
-        return pkObject->GetObjectID() == 1;
-    });
+    Registry().ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            kSeen.push_back(pkObject->GetObjectID());
+            return pkObject->GetObjectID() == 1;
+        });
     EXPECT_EQ(kSeen, (std::vector<AppObjectID>{38, 1}));
 }
 
@@ -69,16 +71,20 @@ TEST_F(RegistryTest, CameraOrderPutsTheLaterInsertedFirstAtEqualDistance)
         Registry().Register(kPlaced.m_uiID, kActors.back().get());
     }
     std::vector<CAppObjectBase*> kNear;
-    Registry().ForEachNearToFar([&](CAppObjectBase* pkObject) {
-        kNear.push_back(pkObject);
-        return false;
-    });
+    Registry().ForEachNearToFar(
+        [&](CAppObjectBase* pkObject)
+        {
+            kNear.push_back(pkObject);
+            return false;
+        });
     EXPECT_EQ(IdsOf(kNear), (std::vector<AppObjectID>{4, 2, 3, 1}));
     std::vector<CAppObjectBase*> kFar;
-    Registry().ForEachFarToNear([&](CAppObjectBase* pkObject) {
-        kFar.push_back(pkObject);
-        return false;
-    });
+    Registry().ForEachFarToNear(
+        [&](CAppObjectBase* pkObject)
+        {
+            kFar.push_back(pkObject);
+            return false;
+        });
     EXPECT_EQ(IdsOf(kFar), (std::vector<AppObjectID>{1, 3, 2, 4}));
     CAppCameraManager::DestroyInstance();
 }

@@ -58,8 +58,7 @@ protected:
         return 1;
     }
 
-    static CAppObjectFactoryBase::CreateInfo Info(uint32_t uiID, int32_t iType, uint16_t usRecord,
-                                                  uint32_t uiFlags = 0)
+    static CAppObjectFactoryBase::CreateInfo Info(uint32_t uiID, int32_t iType, uint16_t usRecord, uint32_t uiFlags = 0)
     {
         CAppObjectFactoryBase::CreateInfo kInfo;
         kInfo.m_uiObjectID = uiID;
