@@ -51,6 +51,21 @@ TEST_F(ActorManagerTest, WaitingLimitAdmitsEightyOneAndPromotesOnePerFrameLowest
     EXPECT_EQ(kUsers.GetCount(), 81u);
 }
 
+// A group that emptied while players wait still takes the next one in (they would otherwise wait forever).
+TEST_F(ActorManagerTest, AnEmptiedGroupStillPromotesAWaitingUser)
+{
+    Manager().GetUserGroup()->m_uiWaitingLimit = 1;
+    for (AppObjectID uiID = 1; uiID <= 3; ++uiID)
+        AddRegisteredUser(uiID);
+    ASSERT_TRUE(Manager().IsWaiting(3));
+    Manager().RemoveActorById(1);
+    Manager().RemoveActorById(2);
+    ASSERT_TRUE(Manager().GetUserGroup()->IsEmpty());
+    Manager().GetUserGroup()->Update(0.0f, 0.0f);
+    EXPECT_NE(Manager().FindUser(3), nullptr);
+    EXPECT_EQ(Manager().GetWaitingCount(), 0u);
+}
+
 TEST_F(ActorManagerTest, RemovingAWaitingUserUnregistersAndPoolsIt)
 {
     Manager().GetUserGroup()->m_uiWaitingLimit = 0;
