@@ -1,9 +1,9 @@
 #include "GameObjectsFixture.h"
 
 #include "CAppAvatarActor.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
-#include "CAppDevDataControlManager.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "TestFolder.h"
