@@ -1,5 +1,6 @@
 #include "GameObjectsFixture.h"
 
+#include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
