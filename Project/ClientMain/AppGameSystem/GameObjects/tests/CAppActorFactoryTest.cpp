@@ -1,14 +1,17 @@
 #include "FactoryFixture.h"
 
 #include <fstream>
+#include <atomic>
 #include <sstream>
 #include <thread>
 
 #include "AppLog.h"
 #include "AppTextUtil.h"
+#include "CAppCommandBase.h"
 #include "CAppGlobalLock.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppOceanMonster.h"
 #include "CAppPetActor.h"
 #include "CAppUserShip.h"
@@ -211,32 +214,54 @@ TEST_F(FactoryTest, TypeNames)
     EXPECT_STREQ(GetObjectTableTypeName(-1), "no_object_type");
 }
 
-// The create-object command's way: creations on a loader thread, each inside its hold of the global lock, while
-// the main thread runs frames of group updates under the same lock.
+// The create-object command's way: a command per creation posted to the low lane of the loader queue, run one per
+// turn by the "LowBackground" turn on its own thread under the global lock, while the main thread runs frames of
+// group updates under the same lock.
+class CreateObjectCommand : public CAppCommandBase
+{
+    AppDeclareCommand(CreateObjectCommand, CAppCommandBase)
+
+public:
+    CAppObjectFactoryBase::CreateInfo m_kInfo;
+    std::int32_t Execute() override { return CAppActorFactory::Create(m_kInfo, true) ? 1 : 0; }
+};
+
 TEST_F(FactoryTest, CreationsOnTheLoaderLaneWhileTheMainThreadUpdatesTheGroups)
 {
     constexpr uint32_t CREATIONS = 100;
-    std::atomic<bool> bDone{false};
-    std::thread kLoader(
-        [&]
-        {
-            for (uint32_t i = 0; i < CREATIONS; ++i)
-            {
-                CAppGlobalLockGuard kLock;
-                CAppActorFactory::Create(Info(1000 + i, i % 2 ? 1 : 2, static_cast<uint16_t>(i % 5)), true);
-            }
-            bDone = true;
-        });
-    uint32_t uiFrames = 0;
-    while (!bDone || uiFrames == 0)
     {
         CAppGlobalLockGuard kLock;
-        Registry().ClearFrameSet();
-        CAppActorPool::GetInstance()->Update(static_cast<float>(uiFrames), 0.016f);
-        ++uiFrames;
+        for (uint32_t i = 0; i < CREATIONS; ++i)
+        {
+            CreateObjectCommand* pkCommand = new CreateObjectCommand;
+            pkCommand->m_kInfo = Info(1000 + i, i % 2 ? 1 : 2, static_cast<uint16_t>(i % 5));
+            CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+        }
     }
+    std::atomic<bool> bStop{false};
+    std::thread kLoader([&] {
+        int32_t iBurst = 0;
+        while (!bStop)
+            LowBackgroundTurn(iBurst, bStop);
+    });
+    uint32_t uiFrames = 0;
+    for (bool bDone = false; !bDone; ++uiFrames)
+    {
+        {
+            CAppGlobalLockGuard kLock;
+            Registry().ClearFrameSet();
+            CAppActorPool::GetInstance()->Update(static_cast<float>(uiFrames), 0.016f);
+            bDone = Registry().GetCount() == CREATIONS;
+        }
+        // Between frames the loader gets its turn, as the main loop's message handling gives it.
+        std::this_thread::yield();
+    }
+    bStop = true;
+    WakeLoaderThreads();
     kLoader.join();
+    EXPECT_GT(uiFrames, 0u);
     EXPECT_EQ(Manager().GetMonsterGroup()->GetCount() + Manager().GetNpcGroup()->GetCount(), CREATIONS);
-    EXPECT_EQ(Registry().GetCount(), CREATIONS);
+    EXPECT_EQ(CAppObjectCommandQueue::GetInstance()->GetLowCount(), 0u);
+    CAppObjectCommandQueue::DestroyInstance();
 }
 } // namespace
