@@ -1,7 +1,7 @@
 #include "FactoryFixture.h"
 
-#include <fstream>
 #include <atomic>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -221,8 +221,7 @@ class CreateObjectCommand : public CAppCommandBase
 {
     AppDeclareCommand(CreateObjectCommand, CAppCommandBase)
 
-public:
-    CAppObjectFactoryBase::CreateInfo m_kInfo;
+        public : CAppObjectFactoryBase::CreateInfo m_kInfo;
     std::int32_t Execute() override { return CAppActorFactory::Create(m_kInfo, true) ? 1 : 0; }
 };
 
@@ -239,11 +238,13 @@ TEST_F(FactoryTest, CreationsOnTheLoaderLaneWhileTheMainThreadUpdatesTheGroups)
         }
     }
     std::atomic<bool> bStop{false};
-    std::thread kLoader([&] {
-        int32_t iBurst = 0;
-        while (!bStop)
-            LowBackgroundTurn(iBurst, bStop);
-    });
+    std::thread kLoader(
+        [&]
+        {
+            int32_t iBurst = 0;
+            while (!bStop)
+                LowBackgroundTurn(iBurst, bStop);
+        });
     uint32_t uiFrames = 0;
     for (bool bDone = false; !bDone; ++uiFrames)
     {
