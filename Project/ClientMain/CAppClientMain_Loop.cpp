@@ -6,6 +6,7 @@
 
 #include "AppLog.h"
 #include "AppSoundManager.h"
+#include "CAppActorPool.h"
 #include "CTimerCommandMgr.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -15,7 +16,9 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMouseState.h"
+#include "CAppNameColorTable.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CSysCursor.h"
@@ -159,16 +162,30 @@ void CAppClientMain::OnIdle()
     // The delayed actions count down here once they exist.
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->Update(fAccumulateTime, fDeltaTime);
+    UpdateWorldObjects(fAccumulateTime, fDeltaTime);
     if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
         pkSound->Update(fAccumulateTime, fDeltaTime);
     if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
         pkTimers->Update(fAccumulateTime);
 }
 
+// The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups
+// updated through the actor pool (pet, monster, NPC, user), which refill it.
+void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
+{
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->ClearFrameSet();
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->Update(fTime, fDeltaTime);
+}
+
 void CAppClientMain::Render()
 {
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->Render();
+    // The head displays over the scene, farthest first.
+    if (CAppObjectRegistry::GetInstancePointer())
+        CAppNameColorTable::GetInstance().UpdateAllHeads(NiRenderer::GetRenderer());
 }
 
 bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
@@ -55,7 +58,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSceneManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
-    {"CAppObjectRegistry", nullptr, nullptr},
+    {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEquipAppearanceManager", nullptr, nullptr},
     {"CAppItemFactory", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
@@ -66,8 +69,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppRadarSystem", nullptr, nullptr},
     {"CAppWorldMapSystem", nullptr, nullptr},
-    {"CAppActorPool", nullptr, nullptr},
-    {"CAppActorManager", nullptr, nullptr},
+    {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
+    {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", nullptr, nullptr},
@@ -226,8 +229,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActorResourceDataManager", nullptr, nullptr},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppGroundObjectManager", nullptr, nullptr},
-    {"CAppActorManager", nullptr, nullptr},
-    {"CAppActorPool", nullptr, nullptr},
+    {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
+    {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", nullptr, nullptr},
     {"CAppRadarSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
@@ -239,7 +242,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", nullptr, nullptr},
     {"CAppEquipAppearanceManager", nullptr, nullptr},
-    {"CAppObjectRegistry", nullptr, nullptr},
+    {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppSceneManager", nullptr, nullptr},

@@ -11,4 +11,11 @@ public:
     ~CAppFogManager() override;
 
     static CAppFogManager* GetInstance();
+
+    // Fog the server started (a weather or map event): head displays are hidden while it is on.
+    bool IsServerFogActive() const { return m_bServerFog; }
+    void SetServerFogActive(bool bActive) { m_bServerFog = bActive; }
+
+private:
+    bool m_bServerFog = false;
 };

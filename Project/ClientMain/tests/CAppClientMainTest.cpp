@@ -14,6 +14,8 @@
 
 #include "AppEnvironmentSoundManager.h"
 #include "AppSoundManager.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CTimerCommandMgr.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
@@ -25,7 +27,9 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMonsterActor.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
@@ -490,10 +494,35 @@ TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
     CAppClientMain::DestroyGameSingletons(); // absent singletons are skipped
 }
 
+TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdatesTheActorGroups)
+{
+    CreateDataRegistries();
+    CAppClientMain::CreateGameSingletons();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    ASSERT_NE(pkRegistry, nullptr);
+    ASSERT_NE(CAppActorPool::GetInstancePointer(), nullptr);
+    ASSERT_NE(pkActors, nullptr);
+    CAppMonsterActor* pkMonster = new CAppMonsterActor(5);
+    pkMonster->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(pkActors->AddMonster(pkMonster));
+    CAppMonsterActor kStale(6);
+    pkRegistry->AddToFrameSet(6, &kStale);
+    CAppClientMain::UpdateWorldObjects(1.0f, 0.1f);
+    EXPECT_EQ(pkMonster->GetUpdateCount(), 1u);
+    EXPECT_TRUE(pkRegistry->IsInFrameSet(5));
+    EXPECT_FALSE(pkRegistry->IsInFrameSet(6));
+    CAppClientMain::DestroyGameSingletons();
+    EXPECT_EQ(CAppActorManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppObjectRegistry::GetInstancePointer(), nullptr);
+    DestroyDataRegistries();
+}
+
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",   "CAppTutorialSystem", "CTimerCommandMgr",
+                                                       "CAppObjectRegistry", "CAppActorPool",      "CAppActorManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

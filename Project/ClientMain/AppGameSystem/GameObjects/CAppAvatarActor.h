@@ -1,12 +1,12 @@
 // CAppAvatarActor: the local player's actor on land. Main thread only.
 #pragma once
 
-#include "CAppActorBase.h"
+#include "CAppUserActor.h"
 
-class CAppAvatarActor : public CAppActorBase
+class CAppAvatarActor : public CAppUserActor
 {
-    NiDeclareTypeRecord(CAppAvatarActor, CAppActorBase)
+    NiDeclareTypeRecord(CAppAvatarActor, CAppUserActor)
 
 public:
-    explicit CAppAvatarActor(AppObjectID uiObjectID) : CAppActorBase(uiObjectID, obj_tbl_player) {}
+    explicit CAppAvatarActor(AppObjectID uiObjectID) : CAppUserActor(uiObjectID) {}
 };

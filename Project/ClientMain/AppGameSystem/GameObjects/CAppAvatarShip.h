@@ -1,12 +1,12 @@
 // CAppAvatarShip: the local player's ship at sea. Main thread only.
 #pragma once
 
-#include "CAppActorBase.h"
+#include "CAppUserShip.h"
 
-class CAppAvatarShip : public CAppActorBase
+class CAppAvatarShip : public CAppUserShip
 {
-    NiDeclareTypeRecord(CAppAvatarShip, CAppActorBase)
+    NiDeclareTypeRecord(CAppAvatarShip, CAppUserShip)
 
 public:
-    explicit CAppAvatarShip(AppObjectID uiObjectID) : CAppActorBase(uiObjectID, obj_tbl_player) {}
+    explicit CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID) {}
 };

@@ -1,0 +1,31 @@
+// CAppActorFactory: builds the world object a creation record describes on land (players, monsters, pets, ground
+// items, NPCs), from the actor pool when asked, hands it to its manager, registers it, sets its HP and MP and
+// applies its state flags. Null when a check fails (a "DATA ERROR" box for bad table rows), when the player's
+// class or sex is outside the class table, or when the manager already holds the id (the new object is released
+// and the held one kept).
+//
+// Runs under the global lock: on the "LowBackground" loader thread (the create-object command) or on the main
+// thread.
+#pragma once
+
+#include "CAppObjectFactoryBase.h"
+
+class CAppObjectBase;
+
+class CAppActorFactory : public CAppObjectFactoryBase
+{
+public:
+    static CAppObjectBase* Create(const CreateInfo& kInfo, bool bUsePool);
+};
+
+class CAppUserShipFactory : public CAppObjectFactoryBase
+{
+public:
+    // The sea factory: player, monster and NPC ships and sea monsters; null for pets, ground items and objects.
+    static CAppObjectBase* CreateAvatarShip(const CreateInfo& kInfo);
+};
+
+// The common tail of both factories: register, head display, HP and MP, quest registration of merchants and guards
+// (unless bQuestRegistration is false) and the state flags. Internal to the factories.
+CAppObjectBase* FinishCreatedObject(CAppObjectBase* pkObject, const CAppObjectFactoryBase::CreateInfo& kInfo,
+                                    bool bQuestRegistration);

@@ -1,0 +1,37 @@
+#include "CAppObjectServices.h"
+
+#include "AppGameAccessors.h"
+#include "NiNode.h"
+
+namespace
+{
+CAppObjectServices s_kNeutral;
+CAppObjectServices* s_pkServices = nullptr;
+} // namespace
+
+CAppObjectServices::~CAppObjectServices() = default;
+
+NiRefPtr<NiNode> CAppObjectServices::CloneActorModel(int32_t /*iType*/, uint16_t /*usRecord*/)
+{
+    return nullptr;
+}
+
+NiRefPtr<NiNode> CAppObjectServices::CreateShipModel(int32_t /*iType*/, uint16_t /*usRecord*/)
+{
+    return nullptr;
+}
+
+void CAppObjectServices::ShowRebirthMenu(bool bShow)
+{
+    ::ShowRebirthMenu(bShow);
+}
+
+CAppObjectServices& GetObjectServices()
+{
+    return s_pkServices ? *s_pkServices : s_kNeutral;
+}
+
+void SetObjectServices(CAppObjectServices* pkServices)
+{
+    s_pkServices = pkServices;
+}

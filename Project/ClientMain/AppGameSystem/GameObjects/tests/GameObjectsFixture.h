@@ -1,0 +1,100 @@
+// A world for the game-object tests: the data registries, the object registry, the actor pool and the actor
+// manager, with recording services installed in place of the systems other parts of the client build.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppDataRegistry.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppUserActor.h"
+#include "NiNode.h"
+
+class RecordingObjectServices : public CAppObjectServices
+{
+public:
+    uint32_t GetTargetId() override { return m_uiTargetId; }
+    CAppObjectBase* GetTargetObject() override { return m_pkTarget; }
+    void ClearTarget() override { ++m_iClearTarget; }
+    void ReleaseTarget() override { ++m_iReleaseTarget; }
+    void RadarAddObject(CAppObjectBase* pkObject, bool, bool) override { m_kRadarAdded.push_back(pkObject); }
+    void RadarRemoveObject(uint32_t uiObjectID) override { m_kRadarRemoved.push_back(uiObjectID); }
+    bool IsLootableByMe(CAppObjectBase* pkObject) override { return m_bLootable; }
+    void OnObjectDied(CAppObjectBase*) override { ++m_iDied; }
+    void RefreshNpcMarks() override { ++m_iRefreshMarks; }
+    bool PartyHasMembers() override { return m_bParty; }
+    int32_t GetEmblemIndex(uint32_t) override { return m_iEmblem; }
+    bool FindOrLoadActorResource(int32_t, uint16_t) override { return m_bResource; }
+    bool SendShipBattleMode(uint8_t ucMode) override
+    {
+        m_kShipMessages.push_back(ucMode);
+        return true;
+    }
+    void ShowRebirthMenu(bool bShow) override { m_kRebirth.push_back(bShow); }
+    void CreateEffectAt(const char* pcFile, float, float, float, int32_t) override { m_kEffects.push_back(pcFile); }
+    NiRefPtr<NiNode> CreateShipModel(int32_t, uint16_t) override
+    {
+        return m_bShipModel ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
+    }
+
+    uint32_t m_uiTargetId = 0xFFFFFFFFu;
+    CAppObjectBase* m_pkTarget = nullptr;
+    int m_iClearTarget = 0;
+    int m_iReleaseTarget = 0;
+    std::vector<CAppObjectBase*> m_kRadarAdded;
+    std::vector<uint32_t> m_kRadarRemoved;
+    bool m_bLootable = true;
+    int m_iDied = 0;
+    int m_iRefreshMarks = 0;
+    bool m_bParty = false;
+    int32_t m_iEmblem = -1;
+    bool m_bResource = true;
+    bool m_bShipModel = true;
+    std::vector<uint8_t> m_kShipMessages;
+    std::vector<bool> m_kRebirth;
+    std::vector<std::string> m_kEffects;
+};
+
+class GameObjectsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        SetObjectServices(&m_kServices);
+        CAppObjectRegistry::GetInstance();
+        CAppActorPool::GetInstance();
+        CAppActorManager::GetInstance();
+    }
+    void TearDown() override
+    {
+        SetAvatar(nullptr);
+        SetAvatarObjectID(0xFFFFFFFFu);
+        CAppActorManager::DestroyInstance();
+        CAppActorPool::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        SetObjectServices(nullptr);
+        DestroyDataRegistries();
+    }
+
+public:
+    static CAppActorManager& Manager() { return *CAppActorManager::GetInstance(); }
+    static CAppObjectRegistry& Registry() { return *CAppObjectRegistry::GetInstance(); }
+
+    // A player with a node, registered, as the land factory leaves it.
+    static CAppUserActor* NewUser(AppObjectID uiID)
+    {
+        CAppUserActor* pkUser = new CAppUserActor(uiID);
+        pkUser->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        return pkUser;
+    }
+
+protected:
+    RecordingObjectServices m_kServices;
+};
