@@ -4,6 +4,7 @@
 #include "CmdChangeStage.h"
 #include "CmdUI.h"
 #include "CmdUISelChangeList.h"
+#include "CmdOption.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>
