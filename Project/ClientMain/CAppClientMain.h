@@ -22,6 +22,8 @@
 #include "NiInternedString.h"
 #include "NiRefString.h"
 
+class CAppClientOptionsServices;
+class CAppClientOptionsTarget;
 class CAppDataItem;
 class CAppScreenModeObserver;
 class NiThread;
@@ -173,6 +175,8 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
+    CAppClientOptionsTarget* m_pkOptionsTarget = nullptr;
+    CAppClientOptionsServices* m_pkOptionsServices = nullptr;
     CAppDataItem* m_pkScreenModeItem = nullptr;
     CAppDataItem* m_pkResolutionItem = nullptr;
     NiRefString m_kCommandLine;

@@ -8,8 +8,10 @@
 
 #include "AppIniUtil.h"
 #include "AppTimerCommand.h"
+#include "CAppKeyMapTable.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
+#include "CAppSoundOptions.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "NiApplication.h"
@@ -46,9 +48,21 @@ template <class T> void DestroySingleton()
     T::DestroyInstance();
 }
 
+// The key table is made and read from "HotKey.ini" at start-up and written back at shut-down.
+void LoadKeyMapTable()
+{
+    CAppKeyMapTable::GetInstance()->Load();
+}
+
+void SaveKeyMapTable()
+{
+    if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
+        pkTable->Save();
+}
+
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
-    {"CAppKeyMapTable", nullptr, nullptr},
+    {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
     {"CAppCharacterStatusWindow", nullptr, nullptr},
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
@@ -99,7 +113,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppFootstepSound", nullptr, nullptr},
-    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", nullptr, nullptr},
@@ -195,7 +209,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActionRequestGate", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppEventSound", nullptr, nullptr},
-    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", nullptr, nullptr},
@@ -254,8 +268,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppDevConsole", nullptr, nullptr},
     {"CAppOceanTutorialSystem", nullptr, nullptr},
     {"CAppFuseOptionSystem", nullptr, nullptr},
-    {"hot-key file write-back", nullptr, nullptr},
-    {"CAppKeyMapTable", nullptr, nullptr},
+    {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
+    {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},
     {"avatar appearance tables", nullptr, nullptr},
     {"CAppPetSystem", nullptr, nullptr},
     {"CAppAreaNavigator", nullptr, nullptr},

@@ -8,6 +8,8 @@
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
+#include "CAppDisplayModeList.h"
+#include "CAppGameOptions.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"
@@ -109,8 +111,14 @@ CAppClientMain* CreateClientApplication()
 {
     if (!CAppScreenSettings::GetInstancePointer())
         CAppScreenSettings::GetInstance(); // 1024 x 768, 4:3, windowed, the window settings' background colour
-    // The display-mode list and the game options fill the screen settings here once they exist.
-    return new (std::nothrow) CAppClientMain(CAppClientMain::VERSION_TEXT);
+    // The display modes and the saved options decide the screen mode and the texture level before the renderer
+    // exists; a missing mode or options file ends the process here.
+    CAppDisplayModeList::GetInstance();
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstance();
+    CAppClientMain* pkApp = new (std::nothrow) CAppClientMain(CAppClientMain::VERSION_TEXT);
+    if (pkApp)
+        pkApp->SetTextureQuality(pkOptions->GetStartupTextureDetail());
+    return pkApp;
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowCommand)

@@ -7,6 +7,7 @@
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9AdapterInfo.h"
 #include "NiDX9DisplayModeInfo.h"
+#include "NiDX9RendererLibrary.h"
 
 namespace
 {
@@ -29,6 +30,8 @@ CAppDisplayModeList* CAppDisplayModeList::GetInstance()
     if (ms_pkInstance)
         return ms_pkInstance;
     std::vector<Mode> kModes;
+    // The renderer library starts on its first use (its display formats are what the catalog lists).
+    NiDX9RendererLibrary::Register();
     if (NiDX9AdapterCatalog* pkCatalog = NiDX9AdapterCatalog::GetCatalog())
     {
         if (const NiDX9AdapterInfo* pkAdapter = pkCatalog->GetAdapterInfo(0))

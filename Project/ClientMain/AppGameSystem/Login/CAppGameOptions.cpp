@@ -111,21 +111,25 @@ CAppGameOptions::CAppGameOptions()
     ReadStartupScreenMode();
     LoadProjectileSettings();
 
-    m_pkKeyTable = CAppKeyMapTable::GetInstance();
-    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
-    {
-        m_pkKeyList = pkRegistry->GetOrCreate("DID_HOTKEY_DATALIST", eSTRUCTLIST);
-        if (m_pkKeyList)
-        {
-            auto* pkList = static_cast<CAppStructListData*>(m_pkKeyList);
-            auto* pkLayout = new CAppStructLayout;
-            pkLayout->AddMember(eSTRING);
-            pkLayout->AddMember(eSTRING);
-            pkList->SetLayout(pkLayout);
-            for (std::uint32_t i = 0; i < KEY_ROWS; ++i)
-                pkList->AddStruct();
-        }
-    }
+    CAppKeyMapTable::GetInstance();
+    CreateKeyList();
+}
+
+void CAppGameOptions::CreateKeyList()
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    if (m_pkKeyList || !pkRegistry)
+        return;
+    m_pkKeyList = pkRegistry->GetOrCreate("DID_HOTKEY_DATALIST", eSTRUCTLIST);
+    if (!m_pkKeyList)
+        return;
+    auto* pkList = static_cast<CAppStructListData*>(m_pkKeyList);
+    auto* pkLayout = new CAppStructLayout;
+    pkLayout->AddMember(eSTRING);
+    pkLayout->AddMember(eSTRING);
+    pkList->SetLayout(pkLayout);
+    for (std::uint32_t i = 0; i < KEY_ROWS; ++i)
+        pkList->AddStruct();
 }
 
 CAppGameOptions::~CAppGameOptions()
@@ -185,7 +189,7 @@ void CAppGameOptions::InitFilePaths()
 
 void CAppGameOptions::WriteDefaultFile()
 {
-    if (IsFileExist(m_kDefaultFile.c_str()))
+    if (!HasOptionSettingFolder() || IsFileExist(m_kDefaultFile.c_str()))
         return;
     WriteBatch kOut(m_kDefaultFile.c_str());
     kOut.String("GRAPHIC", "RESOLUTION", "1024 * 768 * 32");
@@ -355,6 +359,8 @@ void CAppGameOptions::LoadAllAtFullRange()
 
 void CAppGameOptions::Save()
 {
+    if (!HasOptionSettingFolder())
+        return;
     {
         WriteBatch kOut(m_kCommonFile.c_str());
         kOut.String("GRAPHIC", "RESOLUTION", GetText(eResolution).c_str());

@@ -230,6 +230,8 @@ public:
 private:
     CAppGameOptions();
     void StepVolume(Item eVolume, float fStep);
+    // "DID_HOTKEY_DATALIST" with its 49 empty rows, once the data registry exists.
+    void CreateKeyList();
     void SetClampedInt(Item eItem, std::int32_t iValue);
     void SetClampedFloat(Item eItem, float fValue);
     void LoadSoundSection(const char* pcFile);
@@ -258,7 +260,6 @@ private:
     std::array<CAppDataItem*, eItemCount> m_apkItems{};
     std::array<CAppDataObserver*, 7> m_apkObservers{};
 
-    CAppKeyMapTable* m_pkKeyTable = nullptr;
     CAppDataItem* m_pkKeyList = nullptr;
     UIListControl* m_pkKeyListControl = nullptr;
     UIScrollBar* m_pkKeyScrollBar = nullptr;

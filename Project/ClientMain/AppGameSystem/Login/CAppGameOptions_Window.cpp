@@ -135,6 +135,7 @@ void CAppGameOptions::CreateDataItems()
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     if (!pkRegistry || m_apkItems[eOptionTab])
         return;
+    CreateKeyList();
     const CAppDisplayModeList* pkModes = CAppDisplayModeList::GetInstancePointer();
     for (std::uint32_t i = 0; i < eItemCount; ++i)
     {
@@ -258,8 +259,8 @@ void CAppGameOptions::RebuildHotKeys()
 
 void CAppGameOptions::SaveHotKeyFile()
 {
-    if (m_pkKeyTable)
-        m_pkKeyTable->Save();
+    if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
+        pkTable->Save();
 }
 
 void CAppGameOptions::SetupKeyMapPage()
@@ -300,12 +301,13 @@ void CAppGameOptions::SetupKeyMapPage()
             pkBox->SetFocusEnable(true);
         }
     }
+    const CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer();
     for (std::uint32_t i = 0; i < KEY_ROWS; ++i)
     {
         if (CAppStructData* pkRow = KeyRow(m_pkKeyList, i))
         {
             pkRow->SetColoredString(0, m_akKeyLabels[i].c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
-            pkRow->SetColoredString(1, m_pkKeyTable ? m_pkKeyTable->GetKey(i).c_str() : "", 1.0f, 1.0f, 1.0f, 1.0f);
+            pkRow->SetColoredString(1, pkTable ? pkTable->GetKey(i).c_str() : "", 1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
     RedrawList(m_pkKeyListControl);
@@ -315,24 +317,26 @@ void CAppGameOptions::SetupKeyMapPage()
 
 void CAppGameOptions::RefreshKeyMapList()
 {
-    if (!m_pkKeyTable)
+    const CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer();
+    if (!pkTable)
         return;
     for (std::uint32_t i = 0; i < KEY_ROWS; ++i)
     {
         if (CAppStructData* pkRow = KeyRow(m_pkKeyList, i))
-            pkRow->SetString(1, m_pkKeyTable->GetKey(i).c_str());
+            pkRow->SetString(1, pkTable->GetKey(i).c_str());
     }
     RedrawList(m_pkKeyListControl);
 }
 
 void CAppGameOptions::StoreKeyMapList()
 {
-    if (!m_pkKeyTable)
+    CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer();
+    if (!pkTable)
         return;
     for (std::uint32_t i = 0; i < KEY_ROWS; ++i)
     {
         if (CAppStructData* pkRow = KeyRow(m_pkKeyList, i))
-            m_pkKeyTable->SetKey(i, KeyRowText(pkRow));
+            pkTable->SetKey(i, KeyRowText(pkRow));
     }
 }
 

@@ -107,7 +107,7 @@ CAppHotKeySystem* CAppHotKeySystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppHotKeySystem::CAppHotKeySystem() : m_pkKeyTable(CAppKeyMapTable::GetInstance())
+CAppHotKeySystem::CAppHotKeySystem()
 {
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
     {
@@ -158,10 +158,11 @@ void CAppHotKeySystem::BuildMap(const Binding* pkBindings, std::uint32_t uiCount
 {
     ClearMap();
     const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    const CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstance();
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
         const Binding& kLine = pkBindings[i];
-        const char* pcKey = kLine.iEntry >= 0 ? m_pkKeyTable->GetKey(static_cast<std::uint32_t>(kLine.iEntry)).c_str()
+        const char* pcKey = kLine.iEntry >= 0 ? pkTable->GetKey(static_cast<std::uint32_t>(kLine.iEntry)).c_str()
                                               : kLine.pcKey;
         const std::int32_t iCode = GetKeyCode(pcKey);
         if (m_kMap.count(iCode) || !pkCommands)

@@ -17,7 +17,6 @@
 
 class CAppCommandBase;
 class CAppDataItem;
-class CAppKeyMapTable;
 
 class CAppHotKeySystem : public AppSingletonBase<CAppHotKeySystem>
 {
@@ -60,6 +59,5 @@ private:
 
     std::map<std::int32_t, CAppCommandBase*> m_kMap;
     CAppDataItem* m_pkTabIndex = nullptr;
-    CAppKeyMapTable* m_pkKeyTable = nullptr;
     std::uint16_t m_usLastCode = 0xFFFF;
 };

@@ -94,6 +94,8 @@ bool CAppKeyMapTable::IsFileInTree() const
 
 void CAppKeyMapTable::Load()
 {
+    if (!HasOptionSettingFolder())
+        return;
     if (IsFileInTree())
     {
         for (std::uint32_t i = 0; i < KEY_COUNT; ++i)
@@ -128,7 +130,7 @@ void CAppKeyMapTable::Load()
 
 void CAppKeyMapTable::Save()
 {
-    if (!IsFileInTree())
+    if (!HasOptionSettingFolder() || !IsFileInTree())
         return;
     bool bFailed = false;
     // Every entry is written as the table holds it, the balloon and ship-information keys included.

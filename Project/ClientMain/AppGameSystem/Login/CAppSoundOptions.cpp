@@ -33,7 +33,7 @@ CAppSoundOptions::~CAppSoundOptions() = default;
 void CAppSoundOptions::Load()
 {
     const char* pcFile = m_kPath.c_str();
-    if (!IsFileExist(pcFile))
+    if (HasOptionSettingFolder() && !IsFileExist(pcFile))
     {
         bool bFailed = false;
         for (const char* pcKey : s_apcDistanceKeys)
