@@ -166,6 +166,36 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     ExpectDemoScreenshot(kRun.kOut, kProgram);
 }
 
+TEST(GameClientProgramTest, FirstStartWritesTheOptionFilesAndKeepsThePlayersKeys)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kSetting = kProgram.parent_path() / "Setting";
+    for (const char* pcFile : {"DefualtOption.ini", "HotKey.ini", "SoundOption.ini", "CommonOption.ini"})
+        fs::remove(kSetting / pcFile);
+    const fs::path kScratch = fs::current_path() / "gameclient_options";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kEnvironment = "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=6";
+    RunResult kRun = RunProgram(kProgram, kEnvironment, "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kDefaults = ReadFile(kSetting / "DefualtOption.ini");
+    EXPECT_NE(kDefaults.find("RESOLUTION=1024 * 768 * 32\r\n"), std::string::npos) << kDefaults;
+    EXPECT_NE(kDefaults.find("CHARACTER_L=8000.000000\r\n"), std::string::npos) << kDefaults;
+    const std::string kKeys = ReadFile(kSetting / "HotKey.ini");
+    EXPECT_EQ(kKeys.rfind("[HOT_KEY]", 0), 0u) << kKeys;
+    EXPECT_NE(kKeys.find("eCameraZoomOut=PAGE DOWN\r\n"), std::string::npos) << kKeys;
+    EXPECT_NE(ReadFile(kSetting / "SoundOption.ini").find("MUD=stone_03.wav"), std::string::npos);
+
+    // A player's binding read at start-up is written back at shut-down.
+    std::ofstream(kSetting / "HotKey.ini", std::ios::binary) << "[HOT_KEY]\r\neShipInfoWndKey=U\r\n";
+    kRun = RunProgram(kProgram, kEnvironment, "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kSaved = ReadFile(kSetting / "HotKey.ini");
+    EXPECT_NE(kSaved.find("eShipInfoWndKey=U\r\n"), std::string::npos) << kSaved;
+    EXPECT_NE(kSaved.find("eForwardKey=DEFAULT\r\n"), std::string::npos) << kSaved;
+    fs::remove(kSetting / "HotKey.ini");
+}
+
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
 {
     const int iScreenWidth = 1280;
