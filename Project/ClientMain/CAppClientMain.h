@@ -152,8 +152,9 @@ public:
         m_bScreenshotAtLimit = bScreenshot;
     }
     uint32_t GetRenderedFrames() const { return m_uiRenderedFrames; }
-    // Portable-build switch: after that many rendered frames the command named before the first comma of the text
-    // is created by name and posted to lane 0, with the rest of the text as its argument (null text: none).
+    // Portable-build switch: after that many rendered frames each command of the text (commands separated by ';')
+    // is created by the name before its first comma and posted to lane 0, with the rest of it as its argument
+    // (null text: none).
     void SetScriptedCommand(const char* pcCommand, uint32_t uiFrame)
     {
         m_kScriptedCommand = pcCommand ? pcCommand : "";

@@ -8,6 +8,7 @@
 
 #include "AppIniUtil.h"
 #include "AppTimerCommand.h"
+#include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
@@ -25,6 +26,7 @@
 #include "UIIconExplainHandler.h"
 #include "UIIconExplainManager.h"
 #include "UIImeManager.h"
+#include "UIManagerCommandTarget.h"
 #include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainHandler.h"
@@ -52,6 +54,9 @@ template <class T> void DestroySingleton()
 void LoadKeyMapTable()
 {
     CAppKeyMapTable::GetInstance()->Load();
+    // The options window's key page shows the keys read.
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->RefreshKeyMapList();
 }
 
 void SaveKeyMapTable()
@@ -375,6 +380,19 @@ void BindCenterMessageLines()
     UICenterSysMsgManager::GetInstance()->LoadSettings();
 }
 
+// The options window ("OptionView.xml" of the UI folder) in the game windows' layer, hidden until opened; its key
+// page is set up from the key table once the layout is in.
+void LoadOptionWindow()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    if (!pkOptions || g_pkAppPathManager == nullptr)
+        return;
+    const std::string kPath = std::string(g_pkAppPathManager->m_szUIXmlPath) + "OptionView.xml";
+    if (IsFileExist(kPath.c_str()))
+        CAppUIManager::GetInstance()->LoadLayout(kPath.c_str(), 2);
+    pkOptions->SetupKeyMapPage();
+}
+
 void RegisterExplainHandlers()
 {
     for (const CAppExplainHandlerSlot& kSlot : s_akIconHandlers)
@@ -455,16 +473,21 @@ const CAppExplainHandlerSlot* CAppClientMain::GetExplainHandlerTable(bool bIcon,
 void CAppClientMain::CreateUIManagers()
 {
     RunTable(eCreateUIManagers, true);
+    // The UI commands drive the UI manager's objects from now on.
+    static UIManagerCommandTarget s_kCommandTarget;
+    UICommandTarget::Set(&s_kCommandTarget);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
     LoadMenuTable();
     RegisterExplainHandlers();
     BindCenterMessageLines();
+    LoadOptionWindow();
 }
 
 void CAppClientMain::DestroyUIManagers()
 {
+    UICommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -172,7 +172,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     // Portable-build switches: stop after a number of frames, pressing Print Screen first.
     const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
-    // ... and post one command by name in a given frame, as a layout's command link would ("CID_UISOUND,click.wav").
+    // ... and post commands by name in a given frame, as a layout's command links would ("CID_UISOUND,click.wav";
+    // several separated by ';').
     pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
 
     if (pkApp->Initialize(pcCommandLine))
