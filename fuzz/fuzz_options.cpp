@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s_kHarness.Write("fuzz.ini", std::string_view(), false);
 
     CAppPathManager::Create();
-    std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s",
-                  s_kHarness.m_kFolder.c_str());
+    std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s", s_kHarness.m_kFolder.c_str());
     CreateDataRegistries();
     CAppCommandManager::Create();
     for (const char* pcName : {"CID_USEQUICKSLOT", "CID_SETQUICKSLOTSET", "CID_RELEASEFOCUS", "CID_OPENAVATARINFO",

@@ -6,8 +6,8 @@
 
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
-#include "CAppLoginStage.h"
 #include "CAppDisplayModeList.h"
+#include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"

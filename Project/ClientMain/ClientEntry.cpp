@@ -7,9 +7,9 @@
 
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
-#include "CAppPathManager.h"
 #include "CAppDisplayModeList.h"
 #include "CAppGameOptions.h"
+#include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"

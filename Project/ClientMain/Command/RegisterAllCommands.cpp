@@ -2,9 +2,9 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
+#include "CmdOption.h"
 #include "CmdUI.h"
 #include "CmdUISelChangeList.h"
-#include "CmdOption.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>

@@ -493,8 +493,9 @@ TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr",
-                                                       "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem",
+                                                       "CTimerCommandMgr", "CAppKeyMapTable",
+                                                       "CAppSoundOptions", "hot-key file write-back"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -531,8 +532,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
-                                                  "FrameworkSingletons", "OnDisplayResized",
-                                                  "DestroyBaseSingletons"}));
+                                                  "FrameworkSingletons", "OnDisplayResized", "DestroyBaseSingletons"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)

@@ -215,12 +215,12 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
                             "CID_UISHOW,UID_OPTION_KEYPAGE";
     for (Shot& kShot : akShots)
     {
-        const RunResult kRun =
-            RunProgram(kProgram,
-                       "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                           "' TALUVESTA_FRAMES=20 TALUVESTA_SCREENSHOT=1 TALUVESTA_COMMAND_FRAME=10 "
-                           "TALUVESTA_COMMAND='" + kShot.pcCommands + "'",
-                       "GERMAN", kScratch);
+        const RunResult kRun = RunProgram(kProgram,
+                                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                              "' TALUVESTA_FRAMES=20 TALUVESTA_SCREENSHOT=1 TALUVESTA_COMMAND_FRAME=10 "
+                                              "TALUVESTA_COMMAND='" +
+                                              kShot.pcCommands + "'",
+                                          "GERMAN", kScratch);
         ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
         const std::string kFile = ScreenshotOf(kRun.kOut);
         ASSERT_FALSE(kFile.empty()) << kRun.kOut;
@@ -238,8 +238,8 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
         EXPECT_NEAR(pucPixel[2], iB, 14) << uiX << ", " << uiY;
     };
     // Bright text pixels in a rectangle (the labels and values are white or amber on the dark backdrop).
-    const auto BrightPixels = [&](const Shot& kShot, std::uint32_t uiLeft, std::uint32_t uiTop, std::uint32_t uiRight,
-                                  std::uint32_t uiBottom)
+    const auto BrightPixels =
+        [&](const Shot& kShot, std::uint32_t uiLeft, std::uint32_t uiTop, std::uint32_t uiRight, std::uint32_t uiBottom)
     {
         int iCount = 0;
         for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)

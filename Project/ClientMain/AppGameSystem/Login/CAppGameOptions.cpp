@@ -9,19 +9,18 @@
 #include "AppTextUtil.h"
 #include "CAppDataRegistry.h"
 #include "CAppDisplayModeList.h"
+#include "CAppGameOptionsTables.h"
 #include "CAppKeyMapTable.h"
 #include "CAppOptionsFatal.h"
-#include "CAppOptionsTarget.h"
 #include "CAppOptionsPaths.h"
+#include "CAppOptionsTarget.h"
 #include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
 #include "CAppStructData.h"
-#include "CAppGameOptionsTables.h"
 
 namespace
 {
 CAppOptionsTarget* s_pkTarget = nullptr;
-
 
 // Collects the results of one file's writes; a failure is logged once.
 class WriteBatch
@@ -273,8 +272,8 @@ void CAppGameOptions::LoadProjectileSettings()
     m_iProjectileEffectDistance = GetINI_Int(pcFile, "PROJECTILE_SETTING", "PROJECTILE_EFFECT_DISTANCE", -1);
     m_iTracerWidth = GetINI_Int(pcFile, "PROJECTILE_SETTING", "TRACER_WIDTH", -1);
     m_iTracerLength = GetINI_Int(pcFile, "PROJECTILE_SETTING", "TRACER_LENGTH", -1);
-    GetINI_String(pcFile, "PROJECTILE_SETTING", "TRACER_USER_TEX", m_acUserTracerTexture,
-                  sizeof(m_acUserTracerTexture), g_szIniMissingValue);
+    GetINI_String(pcFile, "PROJECTILE_SETTING", "TRACER_USER_TEX", m_acUserTracerTexture, sizeof(m_acUserTracerTexture),
+                  g_szIniMissingValue);
     GetINI_String(pcFile, "PROJECTILE_SETTING", "TRACER_MON_TEX", m_acMonsterTracerTexture,
                   sizeof(m_acMonsterTracerTexture), g_szIniMissingValue);
     m_bUserTracer = GetINI_Bool(pcFile, "PROJECTILE_SETTING", "TRACER_USE_USER", true);

@@ -132,9 +132,9 @@ void CAppGameOptions::ApplyOcean()
 
 void CAppGameOptions::ApplyCullingDistances()
 {
-    static const char* const s_apcItems[eDistanceKindCount] = {
-        "DID_OBJECTCULLINGDISTANCE", "DID_TREECULLINGDISTANCE", "DID_TREESWITCHDISTANCE",
-        "DID_BUILDINGCULLINGDISTANCE", "DID_EFFECTCULLINGDISTANCE"};
+    static const char* const s_apcItems[eDistanceKindCount] = {"DID_OBJECTCULLINGDISTANCE", "DID_TREECULLINGDISTANCE",
+                                                               "DID_TREESWITCHDISTANCE", "DID_BUILDINGCULLINGDISTANCE",
+                                                               "DID_EFFECTCULLINGDISTANCE"};
     const std::uint32_t uiTier = static_cast<std::uint32_t>(std::clamp(GetInt(eVisionRange), 0, 2));
     for (std::uint32_t uiKind = 0; uiKind < eDistanceKindCount; ++uiKind)
     {

@@ -46,9 +46,9 @@ void SendVolume(Channel eChannel, float fVolume)
 }
 
 constexpr CAppGameOptions::Item s_aeVolumeItems[] = {CAppGameOptions::eBgmVolume, CAppGameOptions::eEffectVolume,
-                                                      CAppGameOptions::eEnvironmentVolume};
+                                                     CAppGameOptions::eEnvironmentVolume};
 constexpr CAppGameOptions::Item s_aeFlagItems[] = {CAppGameOptions::eBgmOn, CAppGameOptions::eEffectOn,
-                                                    CAppGameOptions::eEnvironmentOn};
+                                                   CAppGameOptions::eEnvironmentOn};
 
 // A channel's volume reaches the sound manager at once; a volume above 0 switches a muted channel on.
 class VolumeObserver : public CAppDataObserver
@@ -216,8 +216,9 @@ void CAppGameOptions::StepVolume(Item eVolume, float fStep)
     const float fNew = std::clamp(GetFloat(eVolume) + fStep, 0.0f, 1.0f);
     SetFloat(eVolume, fNew);
     // The sound manager gets the stored (clamped) volume, as the observer already gave it.
-    const Channel eChannel = eVolume == eBgmVolume ? eBgmChannel : eVolume == eEffectVolume ? eEffectChannel
-                                                                                             : eEnvironmentChannel;
+    const Channel eChannel = eVolume == eBgmVolume      ? eBgmChannel
+                             : eVolume == eEffectVolume ? eEffectChannel
+                                                        : eEnvironmentChannel;
     SendVolume(eChannel, fNew);
 }
 

@@ -22,7 +22,10 @@ constexpr std::int32_t MOD_SHIFT = 16;
 #define QUICK_SLOTS(cmd)                                                                                               \
     {32, nullptr, cmd, "0"}, {33, nullptr, cmd, "1"}, {34, nullptr, cmd, "2"}, {35, nullptr, cmd, "3"},                \
         {36, nullptr, cmd, "4"}, {37, nullptr, cmd, "5"}, {38, nullptr, cmd, "6"}, {39, nullptr, cmd, "7"},            \
-        {40, nullptr, cmd, "8"}, {41, nullptr, cmd, "9"}, {42, nullptr, cmd, "10"}, {43, nullptr, cmd, "11"}
+        {40, nullptr, cmd, "8"}, {41, nullptr, cmd, "9"}, {42, nullptr, cmd, "10"},                                    \
+    {                                                                                                                  \
+        43, nullptr, cmd, "11"                                                                                         \
+    }
 
 // Entries 32 to 46 and the fixed keys, shared by land and sea.
 #define COMMON_TAIL                                                                                                    \
@@ -36,7 +39,10 @@ constexpr std::int32_t MOD_SHIFT = 16;
         {-1, "CTRL+1", "CID_SETQUICKSLOTSET", "0"}, {-1, "CTRL+2", "CID_SETQUICKSLOTSET", "1"},                        \
         {-1, "CTRL+3", "CID_SETQUICKSLOTSET", "2"}, {-1, "CTRL+4", "CID_SETQUICKSLOTSET", "3"},                        \
         {-1, "CTRL+5", "CID_SETQUICKSLOTSET", "4"}, {-1, "CTRL+R", "CID_TOGGLEQUICKSLOTMODE", "NULL"},                 \
-        {-1, "CTRL+B", "CID_TOGGLEHEADNOTICE", "NULL"}, {-1, "ESCAPE", "CID_RELEASEFOCUS", "NULL"}
+        {-1, "CTRL+B", "CID_TOGGLEHEADNOTICE", "NULL"},                                                                \
+    {                                                                                                                  \
+        -1, "ESCAPE", "CID_RELEASEFOCUS", "NULL"                                                                       \
+    }
 
 const Binding s_akLand[] = {
     {14, nullptr, "CID_UITOGGLEINVENTORY", "NULL"},
@@ -162,8 +168,8 @@ void CAppHotKeySystem::BuildMap(const Binding* pkBindings, std::uint32_t uiCount
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
         const Binding& kLine = pkBindings[i];
-        const char* pcKey = kLine.iEntry >= 0 ? pkTable->GetKey(static_cast<std::uint32_t>(kLine.iEntry)).c_str()
-                                              : kLine.pcKey;
+        const char* pcKey =
+            kLine.iEntry >= 0 ? pkTable->GetKey(static_cast<std::uint32_t>(kLine.iEntry)).c_str() : kLine.pcKey;
         const std::int32_t iCode = GetKeyCode(pcKey);
         if (m_kMap.count(iCode) || !pkCommands)
             continue;

@@ -37,8 +37,7 @@ class CmdOptionSetResoluton : public CAppCommandBase
 {
     AppDeclareCommand(CmdOptionSetResoluton, CAppCommandBase)
 
-public:
-    bool SetArgument(const char* pcArgument) override;
+        public : bool SetArgument(const char* pcArgument) override;
     std::int32_t Execute() override;
 
 private:

@@ -41,8 +41,7 @@ TEST_F(CAppDisplayModeListTest, KeepsModesOfAtLeast1024By768InAdapterOrder)
 {
     CAppDisplayModeList* pkList = CAppDisplayModeList::CreateFromModes(
         {{1280, 1024, 32}, {1024, 768, 16}, {800, 600, 32}, {1280, 720, 32}, {1024, 768, 32}, {1023, 768, 32}});
-    EXPECT_EQ(Texts(*pkList),
-              (std::vector<std::string>{"1280 * 1024 * 32", "1024 * 768 * 16", "1024 * 768 * 32"}));
+    EXPECT_EQ(Texts(*pkList), (std::vector<std::string>{"1280 * 1024 * 32", "1024 * 768 * 16", "1024 * 768 * 32"}));
     EXPECT_EQ(pkList->GetLastIndex(), 2u);
     EXPECT_EQ(pkList->GetModeText(3), "");
     EXPECT_TRUE(s_kFatal.empty());

@@ -51,7 +51,8 @@ TEST_F(OptionsTest, FirstStartWritesTheDefaultsFileAndTakesItsScreenMode)
 
 TEST_F(OptionsTest, AnUnknownResolutionStartsInModeZeroAndIsWrittenBack)
 {
-    WriteSetting("CommonOption.ini", "[GRAPHIC]\r\nRESOLUTION=640 * 480 * 8\r\nWINDOWSCREEN=TRUE\r\nTEXTUREDETAIL=3\r\n");
+    WriteSetting("CommonOption.ini",
+                 "[GRAPHIC]\r\nRESOLUTION=640 * 480 * 8\r\nWINDOWSCREEN=TRUE\r\nTEXTUREDETAIL=3\r\n");
     CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstance();
     CAppGameOptions* pkOptions = MakeOptions();
     EXPECT_EQ(CAppDisplayModeList::GetInstancePointer()->GetSelectedIndex(), 0u);

@@ -103,9 +103,17 @@ TEST_F(HotKeyTest, KeyTextsGiveModifierTimes256PlusTheKey)
         const char* pcText;
         std::int32_t iCode;
     } const akCases[] = {
-        {"w", 0x77},           {"W", 0x57},          {"+", 0xBB},          {"CTRL+1", 17 * 256 + 0x31},
-        {"SHIFT+A", 16 * 256 + 0x41}, {"RSHIFT+A", 16 * 256 + 0x41}, {"LSHIFT+A", 16 * 256 + 0x41},
-        {"ALT+A", 0x41},       {"CTRL++", 17 * 256 + 0xBB}, {"PAGE UP", 0x21}, {"NUMPAD5", 0x65},
+        {"w", 0x77},
+        {"W", 0x57},
+        {"+", 0xBB},
+        {"CTRL+1", 17 * 256 + 0x31},
+        {"SHIFT+A", 16 * 256 + 0x41},
+        {"RSHIFT+A", 16 * 256 + 0x41},
+        {"LSHIFT+A", 16 * 256 + 0x41},
+        {"ALT+A", 0x41},
+        {"CTRL++", 17 * 256 + 0xBB},
+        {"PAGE UP", 0x21},
+        {"NUMPAD5", 0x65},
         {"", 0},
     };
     for (const Case& kCase : akCases)
@@ -162,8 +170,8 @@ TEST_F(HotKeyTest, ThePlayersBindingOfAFixedKeyWins)
     EXPECT_TRUE(Press(VK_ESCAPE));
     EXPECT_TRUE(Press('5'));
     EXPECT_TRUE(Press(VK_NUMPAD5));
-    EXPECT_EQ(s_kRan, (std::vector<std::string>{"CID_OPENAVATARINFO 0", "CID_NORMALACTIONSIT NULL",
-                                                "CID_USEQUICKSLOT 4"}));
+    EXPECT_EQ(s_kRan,
+              (std::vector<std::string>{"CID_OPENAVATARINFO 0", "CID_NORMALACTIONSIT NULL", "CID_USEQUICKSLOT 4"}));
 }
 
 TEST_F(HotKeyTest, TheSeaTableLeavesOutTheLandOnlyEntries)

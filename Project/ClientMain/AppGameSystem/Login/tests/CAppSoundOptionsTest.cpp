@@ -40,8 +40,14 @@ TEST_F(OptionsTest, SoundKindsComeFromTheFileName)
         const char* pcName;
         std::uint32_t uiKind;
     } const akCases[] = {
-        {nullptr, 0},      {"", 0},   {"fire_longgun_01.wav", 1}, {"handgun.wav", 2}, {"longgun_handgun.wav", 2},
-        {"Handgun.wav", 0}, {"LONGGUN.wav", 0}, {"cannon.wav", 0},
+        {nullptr, 0},
+        {"", 0},
+        {"fire_longgun_01.wav", 1},
+        {"handgun.wav", 2},
+        {"longgun_handgun.wav", 2},
+        {"Handgun.wav", 0},
+        {"LONGGUN.wav", 0},
+        {"cannon.wav", 0},
     };
     for (const Case& kCase : akCases)
         EXPECT_EQ(CAppSoundOptions::GetSoundKind(kCase.pcName), kCase.uiKind) << (kCase.pcName ? kCase.pcName : "null");

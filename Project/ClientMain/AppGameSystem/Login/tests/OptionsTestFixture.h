@@ -32,10 +32,14 @@ public:
     bool ChangeScreenMode(std::uint32_t uiWidth, std::uint32_t uiHeight, bool bFull, bool bOnly) override
     {
         return Add("ChangeScreenMode " + std::to_string(uiWidth) + " " + std::to_string(uiHeight) + " " +
-                   std::to_string(bFull)), true;
+                   std::to_string(bFull)),
+               true;
     }
     bool SetFullScreen(bool bFull, bool) override { return Add("SetFullScreen " + std::to_string(bFull)), true; }
-    bool SetTextureDetail(std::int32_t iLevel) override { return Add("SetTextureDetail " + std::to_string(iLevel)), true; }
+    bool SetTextureDetail(std::int32_t iLevel) override
+    {
+        return Add("SetTextureDetail " + std::to_string(iLevel)), true;
+    }
     void SetEffectVolume(float f) override { Add("EffectVolume " + Number(f)); }
     void SetEnvironmentVolume(float f) override { Add("EnvironmentVolume " + Number(f)); }
     void SetBgmVolume(float f) override { Add("BgmVolume " + Number(f)); }
@@ -63,7 +67,10 @@ public:
     void SetShipViewDistance(float f) override { Add("ShipDistance " + Number(f)); }
     void RefreshNameColors() override { Add("RefreshNameColors"); }
     void ShowCallTime(bool b) override { Add("ShowCallTime " + std::to_string(b)); }
-    void ShowUIByName(const char* pcName, bool b) override { Add(std::string("Show ") + pcName + " " + std::to_string(b)); }
+    void ShowUIByName(const char* pcName, bool b) override
+    {
+        Add(std::string("Show ") + pcName + " " + std::to_string(b));
+    }
     void ShowDialogWithSound(const char* pcName, bool b) override
     {
         Add(std::string("ShowWithSound ") + pcName + " " + std::to_string(b));
