@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CAppDisplayModeList.h"
 #include "CAppOptionsFatal.h"
+#include "ChildTest.h"
 
 namespace
 {
@@ -74,4 +76,18 @@ TEST_F(CAppDisplayModeListTest, NoLargeEnoughModeIsFatal)
     EXPECT_EQ(s_kFatal, (std::vector<std::string>{"ERROR: Not Supported Screen Resolution!!"}));
     std::uint32_t uiWidth = 0, uiHeight = 0;
     EXPECT_FALSE(pkList->GetSelectedMode(uiWidth, uiHeight));
+}
+
+TEST(OptionsFatalTest, WithoutAHookTheBoxEndsTheProcessWithExitCode1)
+{
+    if (std::getenv("TALUVESTA_OPTIONS_FATAL_CHILD"))
+    {
+        SetOptionsFatalHook(nullptr);
+        CAppDisplayModeList::CreateFromModes({{800, 600, 32}});
+        ADD_FAILURE() << "the process went on";
+        return;
+    }
+    EXPECT_EQ(RunTestInChildProcess("OptionsFatalTest.WithoutAHookTheBoxEndsTheProcessWithExitCode1",
+                                    {"TALUVESTA_OPTIONS_FATAL_CHILD=1", "TALUVESTA_HEADLESS=1"}),
+              1);
 }
