@@ -160,6 +160,8 @@ public:
     void RefreshKeyMapList();
     void StoreKeyMapList();
     void SetKeyFromEditBox(UIEditBox* pkEditBox);
+    // The key box (column 1 of a row of the key list) at that address, or null; the address is only compared.
+    UIEditBox* FindKeyBox(const void* pvAddress) const;
     void ClearDuplicateKey(const char* pcKey, std::int32_t iSkipRow);
     void OnKeyBoxFocus(UIObjectBase* pkControl, bool bGained);
     void RaiseEffectVolume() { StepVolume(eEffectVolume, 0.1f); }

@@ -341,6 +341,20 @@ void CAppGameOptions::StoreKeyMapList()
     }
 }
 
+UIEditBox* CAppGameOptions::FindKeyBox(const void* pvAddress) const
+{
+    if (!m_pkKeyListControl || !pvAddress)
+        return nullptr;
+    for (std::int32_t iRow = 0; iRow < m_pkKeyListControl->GetRowCount(); ++iRow)
+    {
+        UIListItem* pkRow = m_pkKeyListControl->GetRow(static_cast<std::uint32_t>(iRow));
+        UIEditBox* pkBox = pkRow && pkRow->GetColumnCount() > 1 ? NiCastTo<UIEditBox>(pkRow->GetColumn(1)) : nullptr;
+        if (pkBox && static_cast<const void*>(pkBox) == pvAddress)
+            return pkBox;
+    }
+    return nullptr;
+}
+
 void CAppGameOptions::SetKeyFromEditBox(UIEditBox* pkEditBox)
 {
     if (!m_pkKeyListControl || !pkEditBox)

@@ -121,30 +121,31 @@ std::int32_t CmdOptionSetResoluton::Execute()
 
 bool CmdOptionKeyBoxCommand::SetArgument(const char* pcArgument)
 {
-    // The edit box passes itself in place of a text.
-    m_spBox = reinterpret_cast<UIObjectBase*>(const_cast<char*>(pcArgument));
+    // The edit box passes itself in place of a text; the address is kept, never read through.
+    m_pvBox = pcArgument;
     return pcArgument != nullptr;
 }
 
 std::int32_t CmdOptionSetHotKeyStr::Execute()
 {
     CAppGameOptions* pkOptions = Options();
-    UIEditBox* pkBox = NiCastTo<UIEditBox>(m_spBox.Get());
-    if (pkOptions && pkBox)
+    if (UIEditBox* pkBox = pkOptions ? pkOptions->FindKeyBox(m_pvBox) : nullptr)
         pkOptions->SetKeyFromEditBox(pkBox);
     return 0;
 }
 
 std::int32_t CmdOptionHotKeySetFocus::Execute()
 {
-    if (CAppGameOptions* pkOptions = Options())
-        pkOptions->OnKeyBoxFocus(m_spBox.Get(), true);
+    CAppGameOptions* pkOptions = Options();
+    if (UIEditBox* pkBox = pkOptions ? pkOptions->FindKeyBox(m_pvBox) : nullptr)
+        pkOptions->OnKeyBoxFocus(pkBox, true);
     return 0;
 }
 
 std::int32_t CmdOptionHotKeyKillFocus::Execute()
 {
-    if (CAppGameOptions* pkOptions = Options())
-        pkOptions->OnKeyBoxFocus(m_spBox.Get(), false);
+    CAppGameOptions* pkOptions = Options();
+    if (UIEditBox* pkBox = pkOptions ? pkOptions->FindKeyBox(m_pvBox) : nullptr)
+        pkOptions->OnKeyBoxFocus(pkBox, false);
     return 0;
 }

@@ -7,8 +7,6 @@
 #include <cstdint>
 
 #include "CAppCommandBase.h"
-#include "NiRefPtr.h"
-#include "UIObjectBase.h"
 
 #define DECLARE_OPTION_COMMAND(classname)                                                                              \
     class classname : public CAppCommandBase                                                                           \
@@ -44,14 +42,15 @@ private:
     std::int32_t m_iIndex = 0;
 };
 
-// The key-box commands: the argument is the posting edit box itself, held until the command has run.
+// The key-box commands: the argument is the posting edit box itself. Its address is only compared with the key
+// boxes of the options window's key list, so a text given by a layout or a script finds no box and does nothing.
 class CmdOptionKeyBoxCommand : public CAppCommandBase
 {
 public:
     bool SetArgument(const char* pcArgument) override;
 
 protected:
-    NiRefPtr<UIObjectBase> m_spBox;
+    const void* m_pvBox = nullptr;
 };
 
 #define DECLARE_KEYBOX_COMMAND(classname)                                                                              \

@@ -38,6 +38,10 @@ TEST_F(OptionsTest, AKeyGivenToARowIsTakenFromTheRowThatHeldIt)
     pkOptions->ClearDuplicateKey("F1", 14);
     EXPECT_EQ(KeyRowText(pkOptions, 25), "");
     EXPECT_EQ(KeyRowText(pkOptions, 14), "F1");
+    // A key-box command whose argument is a text (a layout's or a script's) finds no key box and does nothing.
+    RunCommand<CmdOptionSetHotKeyStr>("F1");
+    RunCommand<CmdOptionHotKeySetFocus>("UID_HOTKEY_LISTCONTROL");
+    EXPECT_EQ(KeyRowText(pkOptions, 14), "F1");
 
     m_kTarget.m_iWorld = 0;
     RunCommand<CmdOptionApplication>();
