@@ -27,6 +27,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppKeyMapTable.h"
 #include "CAppMapInfoTable.h"
+#include "CAppNetGameServices.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -737,6 +738,10 @@ TEST_F(CAppClientMainTest, TheOptionWindowsKeyBoxesGiveKeysToTheirRows)
     pkOptions->StoreKeyMapList();
     EXPECT_EQ(CAppKeyMapTable::GetInstance()->GetKey(25), "");
     EXPECT_EQ(CAppKeyMapTable::GetInstance()->GetKey(14), "F1");
+
+    // The login request names the account's options file through the network's game services.
+    CAppNetGameServices::Get()->SetOptionsUserFile("a@ZRb");
+    EXPECT_TRUE(std::string(pkOptions->GetAccountFile()).ends_with("a_ZRb.ini")) << pkOptions->GetAccountFile();
     m_pkApp->Terminate();
 }
 
