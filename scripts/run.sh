@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
-# saved JPEG is printed. TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames.
+# saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
+# "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -22,3 +23,22 @@ if [ -z "$shot" ] || [ ! -s "$shot" ]; then
     exit 1
 fi
 echo "run.sh: screenshot saved to $shot"
+
+# The options window: opened by its command ("options"), then with its key page shown ("options-keys"); each shot
+# is kept beside the others under its name.
+client_args=("$@")
+options_shot() {
+    local name="$1" commands="$2" run_output run_shot
+    run_output="$(cd "$install/Bin" && TALUVESTA_FRAMES=20 TALUVESTA_COMMAND_FRAME=10 TALUVESTA_COMMAND="$commands" \
+        ./gameclient.bin "${client_args[@]}")"
+    run_shot="$(printf '%s\n' "$run_output" | sed -n 's/^gameclient: screenshot //p' | tail -n 1)"
+    if [ -z "$run_shot" ] || [ ! -s "$run_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        exit 1
+    fi
+    mv "$run_shot" "$(dirname "$run_shot")/$name.jpg"
+    echo "run.sh: $name shot saved to $(dirname "$run_shot")/$name.jpg"
+}
+options_shot options "CID_OPTIONOPEN"
+options_shot options-keys \
+    "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"

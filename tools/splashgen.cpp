@@ -3,6 +3,10 @@
 // a sun, flat colours so that a test can check pixels of a screenshot), and the progress bar's
 // "Common/ProgressBar_LayerImage.png" (a half-transparent black strip) and "Common/ProgressBar2.png" (an opaque
 // amber fill). Exit status 0 when every file was written.
+//
+// splashgen --ui FOLDER: writes the options window's pictures into FOLDER (the UI texture folder):
+// "OptionBack.png" (the window's half-transparent dark backdrop) and "OptionCheck.png" (two 16 x 16 check-box
+// states side by side: an empty box, and the box with an amber mark).
 #include <png.h>
 
 #include <cstdint>
@@ -18,6 +22,8 @@ constexpr std::uint32_t SKY = 0x3870B0;
 constexpr std::uint32_t SEA = 0x1C4868;
 constexpr std::uint32_t SUN = 0xF0C040;
 constexpr std::uint32_t FILL = 0xE8A020;
+constexpr std::uint32_t BACKDROP = 0x101820;
+constexpr std::uint32_t BOX = 0xC0C8D0;
 
 struct Picture
 {
@@ -90,13 +96,42 @@ Picture Plain(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB
             kPicture.Set(uiX, uiY, uiRGB, ucAlpha);
     return kPicture;
 }
+// Two check-box states of 16 x 16: a light frame around a dark inside; the second with an amber mark inside.
+Picture CheckBoxes()
+{
+    Picture kPicture(32, 16);
+    for (std::uint32_t uiY = 0; uiY < 16; ++uiY)
+    {
+        for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+        {
+            const std::uint32_t uiCellX = uiX % 16;
+            const bool bFrame = uiCellX <= 1 || uiCellX >= 14 || uiY <= 1 || uiY >= 14;
+            const bool bMark = uiX >= 16 && uiCellX >= 4 && uiCellX <= 11 && uiY >= 4 && uiY <= 11;
+            kPicture.Set(uiX, uiY, bFrame ? BOX : bMark ? FILL : BACKDROP);
+        }
+    }
+    return kPicture;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--ui")
+    {
+        const std::filesystem::path kFolder = argv[2];
+        std::error_code kError;
+        std::filesystem::create_directories(kFolder, kError);
+        if (kError || !WritePNG(kFolder / "OptionBack.png", Plain(8, 8, BACKDROP, 208)) ||
+            !WritePNG(kFolder / "OptionCheck.png", CheckBoxes()))
+        {
+            std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: splashgen FOLDER\n");
+        std::fprintf(stderr, "usage: splashgen FOLDER | splashgen --ui FOLDER\n");
         return 2;
     }
     const std::filesystem::path kCommon = std::filesystem::path(argv[1]) / "Common";

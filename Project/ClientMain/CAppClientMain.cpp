@@ -10,15 +10,20 @@
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
 #include "AppSoundManager.h"
+#include "CAppClientOptionsTarget.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDisplayModeList.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGameOptions.h"
 #include "CAppHighBackgroundProc.h"
+#include "CAppHotKeySystem.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppLoginSystem.h"
 #include "CAppLowBackgroundProc.h"
+#include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -47,9 +52,8 @@ const CAppPendingStep s_akPendingSteps[] = {
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
     {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
-    {"BindScreenMode", "the game options' graphic settings and the display-mode list (CAppGameOptions)"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
-    {"DestroyBaseSingletons", "CAppGameOptions, the word filters, CAppDisplayModeList, CAppScheduledNoticeSystem"},
+    {"DestroyBaseSingletons", "the word filters and CAppScheduledNoticeSystem"},
 };
 
 // A start-up failure the client cannot run without: the box, then the process ends. The loader threads are
@@ -98,6 +102,12 @@ CAppClientMain::~CAppClientMain()
     StopLoaderThreads();
     delete m_pkScreenModeObserver;
     m_pkScreenModeObserver = nullptr;
+    if (CAppGameOptions::GetTarget() == m_pkOptionsTarget)
+        CAppGameOptions::SetTarget(nullptr);
+    delete m_pkOptionsTarget;
+    if (CAppNetGameServices::Get() == m_pkOptionsServices)
+        CAppNetGameServices::Set(nullptr);
+    delete m_pkOptionsServices;
 }
 
 bool CAppClientMain::Initialize(const char* pcCommandLine)
@@ -152,6 +162,10 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     Trace("NetworkManager");
     // No connection is opened here: the login command connects.
     CAppNetworkManager::Create();
+    // The login request hands the account's name to the options.
+    if (!m_pkOptionsServices)
+        m_pkOptionsServices = new CAppClientOptionsServices;
+    CAppNetGameServices::Set(m_pkOptionsServices);
     Trace("LoginSystem");
     CAppLoginSystem::GetInstance();
 
@@ -224,6 +238,13 @@ void CAppClientMain::Terminate()
     DestroyCommandSingletons();
 
     Trace("BaseSingletons");
+    // The options and the hot keys remove their data items before the registries go.
+    CAppHotKeySystem::DestroyInstance();
+    CAppGameOptions::SetTarget(nullptr);
+    CAppGameOptions::DestroyInstance();
+    CAppDisplayModeList::DestroyInstance();
+    if (CAppNetGameServices::Get() == m_pkOptionsServices)
+        CAppNetGameServices::Set(nullptr);
     CAppDataNameMap::DestroyInstance();
     CAppDataIDRegistry::DestroyInstance();
     CAppDataRegistry::DestroyInstance();
@@ -334,7 +355,13 @@ void CAppClientMain::CreateScriptBinding()
 
 void CAppClientMain::BindScreenMode()
 {
-    // The game options apply their graphic settings here once they exist.
+    // The options reach the client's systems from now on; their data items, observers and developer group are
+    // made here (the options themselves were made before the renderer).
+    if (!m_pkOptionsTarget)
+        m_pkOptionsTarget = new CAppClientOptionsTarget(this);
+    CAppGameOptions::SetTarget(m_pkOptionsTarget);
+    CAppGameOptions::GetInstance()->InitDataItems();
+
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
     m_pkScreenModeItem = pkRegistry->GetOrCreate("DID_SCREEN_MDOE", eBOOL);
     if (m_pkScreenModeItem)

@@ -22,6 +22,8 @@
 #include "NiInternedString.h"
 #include "NiRefString.h"
 
+class CAppClientOptionsServices;
+class CAppClientOptionsTarget;
 class CAppDataItem;
 class CAppScreenModeObserver;
 class NiThread;
@@ -152,8 +154,9 @@ public:
         m_bScreenshotAtLimit = bScreenshot;
     }
     uint32_t GetRenderedFrames() const { return m_uiRenderedFrames; }
-    // Portable-build switch: after that many rendered frames the command named before the first comma of the text
-    // is created by name and posted to lane 0, with the rest of the text as its argument (null text: none).
+    // Portable-build switch: after that many rendered frames each command of the text (commands separated by ';')
+    // is created by the name before its first comma and posted to lane 0, with the rest of it as its argument
+    // (null text: none).
     void SetScriptedCommand(const char* pcCommand, uint32_t uiFrame)
     {
         m_kScriptedCommand = pcCommand ? pcCommand : "";
@@ -175,6 +178,8 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
+    CAppClientOptionsTarget* m_pkOptionsTarget = nullptr;
+    CAppClientOptionsServices* m_pkOptionsServices = nullptr;
     CAppDataItem* m_pkScreenModeItem = nullptr;
     CAppDataItem* m_pkResolutionItem = nullptr;
     NiRefString m_kCommandLine;

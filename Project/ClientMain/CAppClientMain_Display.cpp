@@ -6,6 +6,7 @@
 
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
+#include "CAppDisplayModeList.h"
 #include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
@@ -42,10 +43,12 @@ bool CAppClientMain::SetFullscreen(bool bFullscreen, bool bOnlyIfChanged)
 {
     if (bOnlyIfChanged && IsFullscreen() == bFullscreen)
         return true;
-    // The display-mode list's current entry; the current size until that list exists.
+    // The display-mode list's selected mode; the current size when there is no list.
     CAppScreenSettings* pkSettings = CAppScreenSettings::GetInstancePointer();
-    const uint32_t uiWidth = pkSettings ? pkSettings->m_uiScreenWidth : GetScreenWidth();
-    const uint32_t uiHeight = pkSettings ? pkSettings->m_uiScreenHeight : GetScreenHeight();
+    uint32_t uiWidth = pkSettings ? pkSettings->m_uiScreenWidth : GetScreenWidth();
+    uint32_t uiHeight = pkSettings ? pkSettings->m_uiScreenHeight : GetScreenHeight();
+    if (const CAppDisplayModeList* pkModes = CAppDisplayModeList::GetInstancePointer())
+        pkModes->GetSelectedMode(uiWidth, uiHeight);
     const bool bResult = ChangeDisplayMode(uiWidth, uiHeight, bFullscreen, bOnlyIfChanged);
     if (bResult)
     {

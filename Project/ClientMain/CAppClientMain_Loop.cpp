@@ -121,20 +121,31 @@ void CAppClientMain::CountFrame()
 
 void CAppClientMain::PostScriptedCommand()
 {
-    const size_t stComma = m_kScriptedCommand.find(',');
-    const std::string kName = m_kScriptedCommand.substr(0, stComma);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
-    CAppCommandBase* pkCommand =
-        pkCommands && pkQueue && !kName.empty() ? pkCommands->CreateCommand(kName.c_str()) : nullptr;
-    if (!pkCommand)
+    if (!pkCommands || !pkQueue)
         return;
-    if (stComma != std::string::npos && !pkCommand->SetArgument(m_kScriptedCommand.c_str() + stComma + 1))
+    // Commands separated by ';', each a name and, after the first comma, its argument; posted in their order.
+    size_t stStart = 0;
+    while (stStart <= m_kScriptedCommand.size())
     {
-        delete pkCommand;
-        return;
+        size_t stEnd = m_kScriptedCommand.find(';', stStart);
+        if (stEnd == std::string::npos)
+            stEnd = m_kScriptedCommand.size();
+        const std::string kEntry = m_kScriptedCommand.substr(stStart, stEnd - stStart);
+        stStart = stEnd + 1;
+        const size_t stComma = kEntry.find(',');
+        const std::string kName = kEntry.substr(0, stComma);
+        CAppCommandBase* pkCommand = kName.empty() ? nullptr : pkCommands->CreateCommand(kName.c_str());
+        if (!pkCommand)
+            continue;
+        if (stComma != std::string::npos && !pkCommand->SetArgument(kEntry.c_str() + stComma + 1))
+        {
+            delete pkCommand;
+            continue;
+        }
+        pkQueue->Post(0, pkCommand);
     }
-    pkQueue->Post(0, pkCommand);
 }
 
 void CAppClientMain::OnIdle()

@@ -9,10 +9,13 @@
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppGameOptions.h"
+#include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppSoundOptions.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "NiApplication.h"
@@ -26,6 +29,7 @@
 #include "UIIconExplainHandler.h"
 #include "UIIconExplainManager.h"
 #include "UIImeManager.h"
+#include "UIManagerCommandTarget.h"
 #include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIObjectExplainHandler.h"
@@ -49,9 +53,24 @@ template <class T> void DestroySingleton()
     T::DestroyInstance();
 }
 
+// The key table is made and read from "HotKey.ini" at start-up and written back at shut-down.
+void LoadKeyMapTable()
+{
+    CAppKeyMapTable::GetInstance()->Load();
+    // The options window's key page shows the keys read.
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->RefreshKeyMapList();
+}
+
+void SaveKeyMapTable()
+{
+    if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
+        pkTable->Save();
+}
+
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
-    {"CAppKeyMapTable", nullptr, nullptr},
+    {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
     {"CAppCharacterStatusWindow", nullptr, nullptr},
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
@@ -102,7 +121,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppFootstepSound", nullptr, nullptr},
-    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", nullptr, nullptr},
@@ -198,7 +217,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActionRequestGate", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppEventSound", nullptr, nullptr},
-    {"CAppSoundOptions", nullptr, nullptr},
+    {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", nullptr, nullptr},
@@ -257,8 +276,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppDevConsole", nullptr, nullptr},
     {"CAppOceanTutorialSystem", nullptr, nullptr},
     {"CAppFuseOptionSystem", nullptr, nullptr},
-    {"hot-key file write-back", nullptr, nullptr},
-    {"CAppKeyMapTable", nullptr, nullptr},
+    {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
+    {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},
     {"avatar appearance tables", nullptr, nullptr},
     {"CAppPetSystem", nullptr, nullptr},
     {"CAppAreaNavigator", nullptr, nullptr},
@@ -364,6 +383,19 @@ void BindCenterMessageLines()
     UICenterSysMsgManager::GetInstance()->LoadSettings();
 }
 
+// The options window ("OptionView.xml" of the UI folder) in the game windows' layer, hidden until opened; its key
+// page is set up from the key table once the layout is in.
+void LoadOptionWindow()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    if (!pkOptions || g_pkAppPathManager == nullptr)
+        return;
+    const std::string kPath = std::string(g_pkAppPathManager->m_szUIXmlPath) + "OptionView.xml";
+    if (IsFileExist(kPath.c_str()))
+        CAppUIManager::GetInstance()->LoadLayout(kPath.c_str(), 2);
+    pkOptions->SetupKeyMapPage();
+}
+
 void RegisterExplainHandlers()
 {
     for (const CAppExplainHandlerSlot& kSlot : s_akIconHandlers)
@@ -444,16 +476,21 @@ const CAppExplainHandlerSlot* CAppClientMain::GetExplainHandlerTable(bool bIcon,
 void CAppClientMain::CreateUIManagers()
 {
     RunTable(eCreateUIManagers, true);
+    // The UI commands drive the UI manager's objects from now on.
+    static UIManagerCommandTarget s_kCommandTarget;
+    UICommandTarget::Set(&s_kCommandTarget);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
     LoadMenuTable();
     RegisterExplainHandlers();
     BindCenterMessageLines();
+    LoadOptionWindow();
 }
 
 void CAppClientMain::DestroyUIManagers()
 {
+    UICommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

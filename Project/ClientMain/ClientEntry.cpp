@@ -7,6 +7,8 @@
 
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
+#include "CAppDisplayModeList.h"
+#include "CAppGameOptions.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
@@ -109,8 +111,14 @@ CAppClientMain* CreateClientApplication()
 {
     if (!CAppScreenSettings::GetInstancePointer())
         CAppScreenSettings::GetInstance(); // 1024 x 768, 4:3, windowed, the window settings' background colour
-    // The display-mode list and the game options fill the screen settings here once they exist.
-    return new (std::nothrow) CAppClientMain(CAppClientMain::VERSION_TEXT);
+    // The display modes and the saved options decide the screen mode and the texture level before the renderer
+    // exists; a missing mode or options file ends the process here.
+    CAppDisplayModeList::GetInstance();
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstance();
+    CAppClientMain* pkApp = new (std::nothrow) CAppClientMain(CAppClientMain::VERSION_TEXT);
+    if (pkApp)
+        pkApp->SetTextureQuality(pkOptions->GetStartupTextureDetail());
+    return pkApp;
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowCommand)
@@ -164,7 +172,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     // Portable-build switches: stop after a number of frames, pressing Print Screen first.
     const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
-    // ... and post one command by name in a given frame, as a layout's command link would ("CID_UISOUND,click.wav").
+    // ... and post commands by name in a given frame, as a layout's command links would ("CID_UISOUND,click.wav";
+    // several separated by ';').
     pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
 
     if (pkApp->Initialize(pcCommandLine))

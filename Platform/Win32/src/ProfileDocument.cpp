@@ -34,6 +34,8 @@ void ProfileDocument::Parse()
         size_t newline = text.find('\n', position);
         line.next = newline == std::string::npos ? text.size() : newline + 1;
         line.end = newline == std::string::npos ? text.size() : newline;
+        if (line.end > line.begin && newline != std::string::npos && text[line.end - 1] == '\r')
+            --line.end; // a CR of the CR LF ends the line too: rewriting a value keeps the file's line ends
         position = line.next;
 
         size_t first = line.begin;

@@ -140,6 +140,10 @@ TEST(ProfileTest, WritesKeepOtherLinesByteForByte)
     ASSERT_TRUE(WritePrivateProfileStringA("B", "z", "3", file.c_str())); // last line had no line end
     EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=2\r\nz=3\r\n");
 
+    ASSERT_TRUE(WritePrivateProfileStringA("B", "y", "22", file.c_str())); // a rewritten value keeps its CR LF
+    EXPECT_EQ(folder.ReadFile("w.ini"), "; comment\n[A]\nX=9\nnew=v\r\n\n[B]\r\ny=22\r\nz=3\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("B", "y", "2", file.c_str()));
+
     ASSERT_TRUE(WritePrivateProfileStringA("C", "k", "value with spaces", file.c_str()));
     EXPECT_EQ(ReadString(file, "c", "K", ""), "value with spaces");
     EXPECT_TRUE(folder.ReadFile("w.ini").ends_with("z=3\r\n[C]\r\nk=value with spaces\r\n"));

@@ -16,7 +16,6 @@
 #include "AppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
-#include "CTimerCommandMgr.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -25,21 +24,27 @@
 #include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
+#include "CAppKeyMapTable.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
+#include "CAppNetGameServices.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStringEntry.h"
 #include "CAppStringTable.h"
+#include "CAppStructData.h"
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CTimerCommandMgr.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
 #include "NiD3DShaderProgramFactory.h"
@@ -49,16 +54,20 @@
 #include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
+#include "TestPaths.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
 #include "UICenterMultiLineSysMsgManager.h"
 #include "UICenterSysMsgManager.h"
 #include "UICommonUIManager.h"
+#include "UIEditBox.h"
 #include "UIForm.h"
 #include "UIGMNoticeManager.h"
 #include "UIIDRegistry.h"
 #include "UIIconExplainManager.h"
 #include "UIImeManager.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIMessageBoxLayout.h"
 #include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
@@ -521,8 +530,9 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",   "CAppTutorialSystem", "CTimerCommandMgr",
-                                                       "CAppObjectRegistry", "CAppActorPool",      "CAppActorManager"};
+    const std::vector<std::string> kFilledGameSlots = {
+        "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry",     "CAppActorPool",
+        "CAppActorManager", "CAppKeyMapTable",    "CAppSoundOptions", "hot-key file write-back"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -559,8 +569,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
-                                                  "FrameworkSingletons", "BindScreenMode", "OnDisplayResized",
-                                                  "DestroyBaseSingletons"}));
+                                                  "FrameworkSingletons", "OnDisplayResized", "DestroyBaseSingletons"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)
@@ -709,6 +718,59 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     CAppStringEntry kLate("MSG_LATE", "late", CAppGameMessageDispatcher::eSYSTEM);
     CAppGameMessageDispatcher::GetInstance()->Dispatch(&kLate);
     EXPECT_EQ(UICenterSysMsgManager::GetInstancePointer(), nullptr);
+}
+
+TEST_F(CAppClientMainTest, TheOptionWindowsKeyBoxesGiveKeysToTheirRows)
+{
+    // The demo installation's options window in the test installation's UI folder.
+    MakeInstallation(fs::current_path() / "client_install_options");
+    std::string kXmlFolder = g_pkAppPathManager->m_szUIXmlPath;
+    std::replace(kXmlFolder.begin(), kXmlFolder.end(), '\\', '/');
+    fs::create_directories(kXmlFolder);
+    const fs::path kDemoLayout =
+        fs::path(TestPath("GAMECLIENT_PATH")).parent_path().parent_path() / "Data/UI/Xml/En/OptionView.xml";
+    fs::copy_file(kDemoLayout, fs::path(kXmlFolder) / "OptionView.xml", fs::copy_options::overwrite_existing);
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->Initialize("GERMAN"));
+    CAppFrameTimer::GetGlobal().Init(60);
+    for (int i = 0; i < 5; ++i)
+    {
+        m_pkApp->OnIdle();
+        m_pkApp->Render();
+    }
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    ASSERT_NE(pkOptions, nullptr);
+    UIListControl* pkList = pkOptions->GetKeyListControl();
+    ASSERT_NE(pkList, nullptr);
+    const auto KeyBox = [&](std::uint32_t uiRow) { return NiCastTo<UIEditBox>(pkList->GetRow(uiRow)->GetColumn(1)); };
+    // The key boxes take keys in the hot-key style and show the key table's texts.
+    ASSERT_NE(KeyBox(0), nullptr);
+    EXPECT_EQ(KeyBox(0)->GetStyle(), UIEditBox::STYLE_HOTKEY);
+    EXPECT_STREQ(KeyBox(0)->GetText(), "W");
+    EXPECT_STREQ(KeyBox(14)->GetText(), "I");
+    EXPECT_FALSE(CAppUIManager::GetInstance()->FindForm("UID_OPTIONVIEW")->IsShow());
+
+    // A click selects the inventory's row (14); the key its box takes is posted by the box, and the first weapon
+    // set's row, which held that key, gives it up; the key table changes only when the window applies.
+    const UIRect kRowRect = KeyBox(14)->GetScreenRect();
+    const LPARAM lPoint = MAKELPARAM(kRowRect.m_sLeft - 100, kRowRect.m_sTop + 4);
+    pkList->OnLButtonDown(m_pkApp->GetWindowHandle(), WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    pkList->OnLButtonUp(m_pkApp->GetWindowHandle(), WM_LBUTTONUP, 0, lPoint);
+    ASSERT_EQ(pkList->GetSelectedIndex(), 14);
+    KeyBox(14)->SetText("F1", 0, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pkApp->OnIdle(); // runs the posted command
+    EXPECT_STREQ(KeyBox(14)->GetText(), "F1");
+    const auto* pkRows = static_cast<const CAppStructListData*>(pkOptions->GetKeyList());
+    EXPECT_STREQ(static_cast<const CAppStringData*>(pkRows->GetAt(25)->GetMember(1))->GetText(), "");
+    EXPECT_EQ(CAppKeyMapTable::GetInstance()->GetKey(25), "F1");
+    pkOptions->StoreKeyMapList();
+    EXPECT_EQ(CAppKeyMapTable::GetInstance()->GetKey(25), "");
+    EXPECT_EQ(CAppKeyMapTable::GetInstance()->GetKey(14), "F1");
+
+    // The login request names the account's options file through the network's game services.
+    CAppNetGameServices::Get()->SetOptionsUserFile("a@ZRb");
+    EXPECT_TRUE(std::string(pkOptions->GetAccountFile()).ends_with("a_ZRb.ini")) << pkOptions->GetAccountFile();
+    m_pkApp->Terminate();
 }
 
 TEST_F(CAppClientMainTest, TheScreenshotMessageIsDrawnInTheCentreLine)

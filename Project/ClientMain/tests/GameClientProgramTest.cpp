@@ -166,6 +166,107 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     ExpectDemoScreenshot(kRun.kOut, kProgram);
 }
 
+TEST(GameClientProgramTest, FirstStartWritesTheOptionFilesAndKeepsThePlayersKeys)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kSetting = kProgram.parent_path() / "Setting";
+    for (const char* pcFile : {"DefualtOption.ini", "HotKey.ini", "SoundOption.ini", "CommonOption.ini"})
+        fs::remove(kSetting / pcFile);
+    const fs::path kScratch = fs::current_path() / "gameclient_options";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kEnvironment = "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=6";
+    RunResult kRun = RunProgram(kProgram, kEnvironment, "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kDefaults = ReadFile(kSetting / "DefualtOption.ini");
+    EXPECT_NE(kDefaults.find("RESOLUTION=1024 * 768 * 32\r\n"), std::string::npos) << kDefaults;
+    EXPECT_NE(kDefaults.find("CHARACTER_L=8000.000000\r\n"), std::string::npos) << kDefaults;
+    const std::string kKeys = ReadFile(kSetting / "HotKey.ini");
+    EXPECT_EQ(kKeys.rfind("[HOT_KEY]", 0), 0u) << kKeys;
+    EXPECT_NE(kKeys.find("eCameraZoomOut=PAGE DOWN\r\n"), std::string::npos) << kKeys;
+    EXPECT_NE(ReadFile(kSetting / "SoundOption.ini").find("MUD=stone_03.wav"), std::string::npos);
+
+    // A player's binding read at start-up is written back at shut-down.
+    std::ofstream(kSetting / "HotKey.ini", std::ios::binary) << "[HOT_KEY]\r\neShipInfoWndKey=U\r\n";
+    kRun = RunProgram(kProgram, kEnvironment, "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kSaved = ReadFile(kSetting / "HotKey.ini");
+    EXPECT_NE(kSaved.find("eShipInfoWndKey=U\r\n"), std::string::npos) << kSaved;
+    EXPECT_NE(kSaved.find("eForwardKey=DEFAULT\r\n"), std::string::npos) << kSaved;
+    fs::remove(kSetting / "HotKey.ini");
+}
+
+TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_optionview";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    struct Shot
+    {
+        const char* pcCommands = "";
+        std::uint32_t uiWidth = 0;
+        std::uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+    };
+    Shot akShots[2];
+    akShots[0].pcCommands = "CID_OPTIONOPEN";
+    akShots[1].pcCommands = "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;"
+                            "CID_UISHOW,UID_OPTION_KEYPAGE";
+    for (Shot& kShot : akShots)
+    {
+        const RunResult kRun = RunProgram(kProgram,
+                                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                              "' TALUVESTA_FRAMES=20 TALUVESTA_SCREENSHOT=1 TALUVESTA_COMMAND_FRAME=10 "
+                                              "TALUVESTA_COMMAND='" +
+                                              kShot.pcCommands + "'",
+                                          "GERMAN", kScratch);
+        ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+        const std::string kFile = ScreenshotOf(kRun.kOut);
+        ASSERT_FALSE(kFile.empty()) << kRun.kOut;
+        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+        ASSERT_EQ(kShot.uiWidth, 1024u);
+        fs::remove(kFile);
+    }
+    const auto Pixel = [](const Shot& kShot, std::uint32_t uiX, std::uint32_t uiY)
+    { return kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3; };
+    const auto ExpectColour = [&](const Shot& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    {
+        const uint8_t* pucPixel = Pixel(kShot, uiX, uiY);
+        EXPECT_NEAR(pucPixel[0], iR, 14) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, 14) << uiX << ", " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, 14) << uiX << ", " << uiY;
+    };
+    // Bright text pixels in a rectangle (the labels and values are white or amber on the dark backdrop).
+    const auto BrightPixels =
+        [&](const Shot& kShot, std::uint32_t uiLeft, std::uint32_t uiTop, std::uint32_t uiRight, std::uint32_t uiBottom)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+                iCount += Pixel(kShot, uiX, uiY)[0] > 150 ? 1 : 0;
+        return iCount;
+    };
+    // The window (112, 60, 800 x 560) darkens the loading picture under its backdrop; outside it the sky stays.
+    for (const Shot& kShot : akShots)
+    {
+        ExpectColour(kShot, 850, 300, 0x17, 0x28, 0x3A); // backdrop over the sky
+        ExpectColour(kShot, 850, 600, 0x12, 0x21, 0x2D); // backdrop over the sea
+        ExpectColour(kShot, 60, 300, 0x38, 0x70, 0xB0);  // the sky beside the window
+    }
+    // First page: the game page's check boxes, "Player names" checked (amber mark), "Mouse reverse" empty; the
+    // resolution list shows the display modes.
+    ExpectColour(akShots[0], 740, 214, 0xE8, 0xA0, 0x20);
+    ExpectColour(akShots[0], 740, 148, 0x10, 0x18, 0x20);
+    EXPECT_GT(BrightPixels(akShots[0], 292, 116, 392, 192), 60);
+    EXPECT_GT(BrightPixels(akShots[0], 292, 222, 340, 346), 10); // the levels' values
+    // Key page: the two pages are hidden (the sun shows dimly where the check box was) and the key column shows
+    // the keys of the 20 visible rows.
+    EXPECT_LT(Pixel(akShots[1], 740, 214)[0], 100);
+    EXPECT_EQ(BrightPixels(akShots[1], 292, 116, 392, 192), 0);
+    EXPECT_GT(BrightPixels(akShots[1], 422, 94, 470, 530), 120);
+}
+
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
 {
     const int iScreenWidth = 1280;

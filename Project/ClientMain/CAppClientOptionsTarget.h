@@ -1,0 +1,40 @@
+// CAppClientOptionsTarget: what the game options reach in the running client: the current world type from the
+// stage manager, the display-mode and texture switches of the application, the sound manager's volumes and the
+// UI's forms. The scene, actor, ship, camera, name-colour and help systems are not in this build, so those apply
+// steps reach nothing yet (the base class's operations). CAppClientOptionsServices hands the options the
+// account's settings file when the login request is sent.
+//
+// Owned by the application, installed at start-up and removed at shut-down. Main thread.
+#pragma once
+
+#include "CAppNetGameServices.h"
+#include "CAppOptionsTarget.h"
+
+class CAppClientMain;
+
+class CAppClientOptionsTarget : public CAppOptionsTarget
+{
+public:
+    explicit CAppClientOptionsTarget(CAppClientMain* pkApp) : m_pkApp(pkApp) {}
+
+    std::int32_t GetWorldType() const override;
+    bool HasClient() const override { return m_pkApp != nullptr; }
+    bool IsFullScreen() const override;
+    bool ChangeScreenMode(std::uint32_t uiWidth, std::uint32_t uiHeight, bool bFullScreen,
+                          bool bOnlyIfChanged) override;
+    bool SetFullScreen(bool bFullScreen, bool bOnlyIfChanged) override;
+    bool SetTextureDetail(std::int32_t iLevel) override;
+    void SetEffectVolume(float fVolume) override;
+    void SetEnvironmentVolume(float fVolume) override;
+    void SetBgmVolume(float fVolume) override;
+    void ShowUIByName(const char* pcName, bool bShow) override;
+
+private:
+    CAppClientMain* m_pkApp;
+};
+
+class CAppClientOptionsServices : public CAppNetGameServices
+{
+public:
+    void SetOptionsUserFile(const char* pcAccount) override;
+};
