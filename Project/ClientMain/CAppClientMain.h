@@ -24,6 +24,7 @@
 
 class CAppDataItem;
 class CAppScreenModeObserver;
+class CAppShaderSetup;
 class NiThread;
 class NiGlobalConstantEntry;
 class CAppLowBackgroundProc;
@@ -173,6 +174,7 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
     CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
+    CAppShaderSetup* m_pkShaderSetup = nullptr;
     CAppDataItem* m_pkScreenModeItem = nullptr;
     CAppDataItem* m_pkResolutionItem = nullptr;
     NiRefString m_kCommandLine;

@@ -46,12 +46,6 @@ bool NSBShaderLib::CreateEntry(NiRenderer* pkRenderer, std::int32_t iFolderCount
     return pkLibrary != nullptr;
 }
 
-bool NSBShaderLib::CreateEntryCallback(const char*, NiRenderer* pkRenderer, std::int32_t iFolderCount,
-                                       const char* const* ppcFolders, bool bRecurse, NiShaderLibraryBase** ppkLibrary)
-{
-    return CreateEntry(pkRenderer, iFolderCount, ppcFolders, bRecurse, ppkLibrary);
-}
-
 NSBShaderLib* NSBShaderLib::Create(std::int32_t iFolderCount, const char* const* ppcFolders, bool bRecurse)
 {
     Register();

@@ -25,9 +25,6 @@ public:
     static bool CreateEntry(NiRenderer* pkRenderer, std::int32_t iFolderCount, const char* const* ppcFolders,
                             bool bRecurse, NiShaderLibraryBase** ppkLibrary);
     static NSBShaderLib* Create(std::int32_t iFolderCount, const char* const* ppcFolders, bool bRecurse);
-    // CreateEntry in the form of the shader registry's class-create function.
-    static bool CreateEntryCallback(const char* pcLibraryName, NiRenderer* pkRenderer, std::int32_t iFolderCount,
-                                    const char* const* ppcFolders, bool bRecurse, NiShaderLibraryBase** ppkLibrary);
 
     // Takes a reference to the shader and adds its description; false for null or a name already in the list
     // (then the caller still owns the shader).
