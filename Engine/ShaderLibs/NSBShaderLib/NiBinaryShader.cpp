@@ -134,9 +134,8 @@ void SetFromMap(NiD3DStageStateSet& kStates, std::uint32_t uiPosition, std::uint
 {
     std::uint32_t uiOld = 0;
     bool bSaved = false;
-    if (!kStates.IsSamplerValueFromMap(uiPosition))
+    if (!kStates.IsSamplerValueFromMap(uiPosition) || (kStates.GetSamplerState(uiPosition, uiOld, bSaved) && uiOld == uiValue))
         return;
-    kStates.GetSamplerState(uiPosition, uiOld, bSaved);
     kStates.SetSamplerState(uiPosition, uiValue, bSaved, true);
 }
 } // namespace
@@ -342,7 +341,8 @@ void NiBinaryShader::SelectStageTextures(NiD3DRenderPass& kPass, const NiActiveP
                 }
             }
         }
-        pkStage->SetTexture(pkTexture);
+        if (pkStage->GetTexture() != pkTexture)
+            pkStage->SetTexture(pkTexture);
         if (bModes && kStates.GetSamplerValueFromMapCount() != 0)
         {
             SetFromMap(kStates, SAMPLER_ADDRESSU, NiDX9Renderer::GetTextureAddress(uiClamp, 0));
