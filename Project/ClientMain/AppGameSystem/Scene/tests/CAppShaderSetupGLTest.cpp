@@ -5,6 +5,7 @@
 
 #include "NiBinaryShader.h"
 #include "NiCamera.h"
+#include "NiColorA.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterial.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -46,8 +48,9 @@ NiSourceTexture* PlainTexture(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t u
     return NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs);
 }
 
-// A 48x32 quad in the plane x = 0 facing a camera on the -x side, texture coordinates over the whole texture.
-NiTriShape* MakeQuad()
+// A 48x32 quad in the plane x = 0 facing a camera on the -x side, texture coordinates over the whole texture, with
+// vertex colours when given.
+NiTriShape* MakeQuad(const NiColorA* pkColor = nullptr)
 {
     auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
     pkVertices[0] = NiVector3(0.0f, 16.0f, -24.0f);
@@ -60,7 +63,14 @@ NiTriShape* MakeQuad()
     auto* pusTriangles = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
     const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
     std::memcpy(pusTriangles, ausList, sizeof(ausList));
-    return new NiTriShape(new NiTriShapeData(4, pkVertices, nullptr, nullptr, pkUVs, 1, 0, 2, pusTriangles));
+    NiColorA* pkColors = nullptr;
+    if (pkColor)
+    {
+        pkColors = static_cast<NiColorA*>(NiEngineAlloc(4 * sizeof(NiColorA)));
+        for (int i = 0; i < 4; ++i)
+            pkColors[i] = *pkColor;
+    }
+    return new NiTriShape(new NiTriShapeData(4, pkVertices, nullptr, pkColors, pkUVs, 1, 0, 2, pusTriangles));
 }
 
 class CAppShaderSetupGLTest : public NiDX9GLRendererTest
@@ -106,6 +116,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EndFrame());
     }
 
+    // The demo shader of that name on the quad, with a base map of one colour.
+    NiShader* Dress(NiTriShape* pkQuad, const char* pcShader, std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB,
+                    std::uint8_t ucA)
+    {
+        NiShader* pkShader =
+            NiShaderRegistry::GetInstance()->RetrieveShader(pcShader, NiShader::ANY_IMPLEMENTATION, true);
+        if (!pkShader)
+            return nullptr;
+        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+        spTexturing->SetBaseMap(new NiTexturingProperty::Map(PlainTexture(ucR, ucG, ucB, ucA), 0,
+                                                             NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                             NiTexturingProperty::FILTER_NEAREST, nullptr));
+        pkQuad->AddRenderProperty(spTexturing);
+        pkQuad->Update(0.0f);
+        pkQuad->RebuildPropertyState();
+        return pkQuad->SetActiveShader(pkShader) ? pkShader : nullptr;
+    }
+
     TestFolder m_kFolder;
     CAppShaderSetup m_kSetup;
     std::string m_kPreviousProgramFolder;
@@ -146,6 +174,57 @@ TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
                     int(std::lround(40 * fFactor)), 3);
         // Outside the quad the background stays.
         ExpectPixel(2, 2, 0, 0, 64, 2);
+    }
+}
+TEST_F(CAppShaderSetupGLTest, EveryDemoShaderLoadsWithBothPrograms)
+{
+    const char* const apcShaders[] = {"FxBaseMap_NoLighting", "FxBaseMap_NoLighting_HeightFog", "FxDecalMap_NoLighting",
+                                      "FxDecalMap_NoLighting_HeightFog", "FxDetailMap_NoLighting",
+                                      "FxDetailMap_NoLighting_HeightFog", "FxGrass", "FxColorDistortedGrass",
+                                      "FxFlower", "FxCoastFoam", "FxSkinningBaseMap", "FxSkinningBaseMap_PL",
+                                      "FxSkinningHairBaseMap", "FxTracer", "FxAfterImageTracer", "FxProjTracer"};
+    for (const char* pcName : apcShaders)
+    {
+        NiShaderPtr spShader =
+            NiShaderRegistry::GetInstance()->RetrieveShader(pcName, NiShader::ANY_IMPLEMENTATION, true);
+        auto* pkBinary = NiCastTo<NiBinaryShader>(spShader.Get());
+        ASSERT_NE(pkBinary, nullptr) << pcName;
+        ASSERT_GT(pkBinary->GetPassCount(), 0u) << pcName;
+        for (std::uint32_t ui = 0; ui < pkBinary->GetPassCount(); ++ui)
+        {
+            EXPECT_NE(pkBinary->GetPass(ui)->GetVertexShader(), nullptr) << pcName;
+            EXPECT_NE(pkBinary->GetPass(ui)->GetPixelShader(), nullptr) << pcName;
+        }
+    }
+}
+
+TEST_F(CAppShaderSetupGLTest, AfterImageBlendsOverTheBackgroundByItsAlpha)
+{
+    const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+    NiRefPtr<NiTriShape> spQuad = MakeQuad(&kWhite);
+    ASSERT_NE(Dress(spQuad, "FxAfterImageTracer", 200, 100, 40, 128), nullptr);
+    DrawQuad(spQuad, 10.0f);
+    // Half the texel over half the dark blue background.
+    const float fAlpha = 128.0f / 255.0f;
+    ExpectPixel(32, 24, int(std::lround(200 * fAlpha)), int(std::lround(100 * fAlpha)),
+                int(std::lround(40 * fAlpha + 64 * (1.0f - fAlpha))), 3);
+    ExpectPixel(2, 2, 0, 0, 64, 2);
+}
+
+TEST_F(CAppShaderSetupGLTest, GrassIsTintedByTheGrassLightScaleAndBias)
+{
+    const NiColorA kGrey(0.5f, 0.5f, 0.5f, 1.0f);
+    NiRefPtr<NiTriShape> spQuad = MakeQuad(&kGrey);
+    ASSERT_NE(Dress(spQuad, "FxGrass", 200, 160, 80, 255), nullptr);
+    for (const auto& [fScale, fBias] : {std::pair{1.0f, 0.0f}, std::pair{0.5f, 0.25f}, std::pair{1.2f, 0.3f}})
+    {
+        const float afScaleBias[4] = {fScale, fBias, 0.0f, 0.0f};
+        ASSERT_TRUE(NiShaderRegistry::SetGlobalShaderConstant("g_GrassLightScaleBias", sizeof(afScaleBias),
+                                                              afScaleBias));
+        DrawQuad(spQuad, 10.0f);
+        const float fLight = std::clamp(0.5f * fScale + fBias, 0.0f, 1.0f);
+        ExpectPixel(32, 24, int(std::lround(200 * fLight)), int(std::lround(160 * fLight)),
+                    int(std::lround(80 * fLight)), 3);
     }
 }
 } // namespace
