@@ -24,12 +24,12 @@
 #include "NiDX9Renderer.h"
 #include "NiDX9RendererLibrary.h"
 #include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiMemStream.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
 #include "NiTexturingProperty.h"
 #include "d3d9.h"
-#include "NiMainLibrary.h"
-#include "NiMemStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -321,9 +321,9 @@ struct DirectCall
 std::vector<DirectCall> Prepare(const std::vector<detail::D3D9RecordedCall>& kCalls, bool& bKnown)
 {
     static const std::pair<const char*, DirectCall::Kind> s_akKinds[] = {
-        {"SetRenderState", DirectCall::RENDER},       {"SetTextureStageState", DirectCall::STAGE},
-        {"SetSamplerState", DirectCall::SAMPLER},     {"SetTexture", DirectCall::TEXTURE},
-        {"SetTransform", DirectCall::TRANSFORM},      {"SetFVF", DirectCall::FVF},
+        {"SetRenderState", DirectCall::RENDER},         {"SetTextureStageState", DirectCall::STAGE},
+        {"SetSamplerState", DirectCall::SAMPLER},       {"SetTexture", DirectCall::TEXTURE},
+        {"SetTransform", DirectCall::TRANSFORM},        {"SetFVF", DirectCall::FVF},
         {"SetVertexShader", DirectCall::VERTEX_SHADER}, {"SetPixelShader", DirectCall::PIXEL_SHADER},
         {"DrawPrimitiveUP", DirectCall::DRAW}};
     std::vector<DirectCall> kList;
@@ -355,18 +355,30 @@ void Issue(IDirect3DDevice9& kDevice, const std::vector<DirectCall>& kList)
     {
         switch (k.eKind)
         {
-        case DirectCall::RENDER: kDevice.SetRenderState(D3DRENDERSTATETYPE(k.a0), DWORD(k.a1)); break;
+        case DirectCall::RENDER:
+            kDevice.SetRenderState(D3DRENDERSTATETYPE(k.a0), DWORD(k.a1));
+            break;
         case DirectCall::STAGE:
             kDevice.SetTextureStageState(DWORD(k.a0), D3DTEXTURESTAGESTATETYPE(k.a1), DWORD(k.a2));
             break;
-        case DirectCall::SAMPLER: kDevice.SetSamplerState(DWORD(k.a0), D3DSAMPLERSTATETYPE(k.a1), DWORD(k.a2)); break;
-        case DirectCall::TEXTURE: kDevice.SetTexture(DWORD(k.a0), reinterpret_cast<IDirect3DBaseTexture9*>(k.a1)); break;
-        case DirectCall::TRANSFORM: kDevice.SetTransform(D3DTRANSFORMSTATETYPE(k.a0), &s_kIdentity); break;
-        case DirectCall::FVF: kDevice.SetFVF(DWORD(k.a0)); break;
+        case DirectCall::SAMPLER:
+            kDevice.SetSamplerState(DWORD(k.a0), D3DSAMPLERSTATETYPE(k.a1), DWORD(k.a2));
+            break;
+        case DirectCall::TEXTURE:
+            kDevice.SetTexture(DWORD(k.a0), reinterpret_cast<IDirect3DBaseTexture9*>(k.a1));
+            break;
+        case DirectCall::TRANSFORM:
+            kDevice.SetTransform(D3DTRANSFORMSTATETYPE(k.a0), &s_kIdentity);
+            break;
+        case DirectCall::FVF:
+            kDevice.SetFVF(DWORD(k.a0));
+            break;
         case DirectCall::VERTEX_SHADER:
             kDevice.SetVertexShader(reinterpret_cast<IDirect3DVertexShader9*>(k.a0));
             break;
-        case DirectCall::PIXEL_SHADER: kDevice.SetPixelShader(reinterpret_cast<IDirect3DPixelShader9*>(k.a0)); break;
+        case DirectCall::PIXEL_SHADER:
+            kDevice.SetPixelShader(reinterpret_cast<IDirect3DPixelShader9*>(k.a0));
+            break;
         case DirectCall::DRAW:
             kDevice.DrawPrimitiveUP(D3DPRIMITIVETYPE(k.a0), UINT(k.a1), g_afTriangle, sizeof(g_afTriangle[0]));
             break;

@@ -103,8 +103,8 @@ void DrawThroughLibrary(const std::uint8_t* pucData, std::size_t stSize, const c
     NiDX9Renderer* pkRenderer = g_pspRenderer ? g_pspRenderer->Get() : nullptr;
     if (!pkRenderer || !g_pkFolder)
         return;
-    std::ofstream(*g_pkFolder + "/Fuzz.NSB", std::ios::binary).write(reinterpret_cast<const char*>(pucData),
-                                                                      std::streamsize(stSize));
+    std::ofstream(*g_pkFolder + "/Fuzz.NSB", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pucData), std::streamsize(stSize));
     const std::string kFolder = *g_pkFolder + "/";
     const char* apcFolders[] = {kFolder.c_str()};
     NiRefPtr<NSBShaderLib> spLibrary = NSBShaderLib::Create(1, apcFolders, false);

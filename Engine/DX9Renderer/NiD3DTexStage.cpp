@@ -152,8 +152,7 @@ void NiD3DTexStage::SetEffectCoordinates(const NiTextureEffect& kEffect, std::ui
     case NiTextureEffect::WORLD_PERSPECTIVE:
         uiIndex = D3DTSS_TCI_CAMERASPACEPOSITION;
         uiFlags = uiProjectedFlags;
-        uiType = (uiFlags == 0 || uiFlags == D3DTTFF_PROJECTED) ? TT_NONE
-                                                                : TT_WORLD_PERSPECTIVE;
+        uiType = (uiFlags == 0 || uiFlags == D3DTTFF_PROJECTED) ? TT_NONE : TT_WORLD_PERSPECTIVE;
         break;
     case NiTextureEffect::SPHERE_MAP:
         uiIndex = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;

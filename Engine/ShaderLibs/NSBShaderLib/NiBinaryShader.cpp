@@ -1,7 +1,7 @@
 #include "NiBinaryShader.h"
 
-#include "NiAlphaProperty.h"
 #include "NiActiveProperties.h"
+#include "NiAlphaProperty.h"
 #include "NiD3DRenderPass.h"
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DShaderDeclaration.h"
@@ -55,8 +55,8 @@ bool StateIsOne(const NiD3DRenderStateSet* pkSet, std::uint32_t uiState)
 
 // The program file ("Skin" -> "Skin.vsh", the folder dropped) and the program name ("Skin##main" with an entry
 // point, else the stored file name). False when the file name is absent or a text would not fit its buffer.
-bool ProgramNames(const char* pcStored, const char* pcEntry, const char* pcDefaultExtension, char (&acFile)[NAME_BUFFER],
-                  char (&acName)[NAME_BUFFER])
+bool ProgramNames(const char* pcStored, const char* pcEntry, const char* pcDefaultExtension,
+                  char (&acFile)[NAME_BUFFER], char (&acName)[NAME_BUFFER])
 {
     if (!pcStored || !*pcStored)
         return false;
@@ -74,6 +74,18 @@ bool ProgramNames(const char* pcStored, const char* pcEntry, const char* pcDefau
     return iFile > 0 && std::size_t(iFile) < sizeof(acFile) && iName > 0 && std::size_t(iName) < sizeof(acName);
 }
 
+// The texture effect at a position of one of the state's effect lists.
+NiTextureEffect* EffectAt(const NiEffectState& kEffects, NiEffectState::ListIter kIter, std::uint32_t uiIndex)
+{
+    for (std::uint32_t ui = 0; kIter; ++ui)
+    {
+        NiDynamicEffect* pkEffect = kEffects.GetNextProjShadow(kIter);
+        if (ui == uiIndex)
+            return NiCastTo<NiTextureEffect>(pkEffect);
+    }
+    return nullptr;
+}
+
 // The dynamic effect an object-texture value names: high byte 5 environment map, 6 projected shadow and 7
 // projected light at the low byte's position, 8 fog map.
 NiTextureEffect* FindObjectEffect(const NiEffectState* pkEffects, std::uint32_t uiObjectMap)
@@ -83,31 +95,16 @@ NiTextureEffect* FindObjectEffect(const NiEffectState* pkEffects, std::uint32_t 
     const std::uint32_t uiIndex = uiObjectMap & 0xFF;
     switch (uiObjectMap >> 8)
     {
-    case 5: return NiCastTo<NiTextureEffect>(pkEffects->GetEnvironmentMap());
+    case 5:
+        return NiCastTo<NiTextureEffect>(pkEffects->GetEnvironmentMap());
     case 6:
-    {
-        NiEffectState::ListIter kIter = pkEffects->GetProjShadowHeadPos();
-        for (std::uint32_t ui = 0; kIter; ++ui)
-        {
-            NiDynamicEffect* pkEffect = pkEffects->GetNextProjShadow(kIter);
-            if (ui == uiIndex)
-                return NiCastTo<NiTextureEffect>(pkEffect);
-        }
-        return nullptr;
-    }
+        return EffectAt(*pkEffects, pkEffects->GetProjShadowHeadPos(), uiIndex);
     case 7:
-    {
-        NiEffectState::ListIter kIter = pkEffects->GetProjLightHeadPos();
-        for (std::uint32_t ui = 0; kIter; ++ui)
-        {
-            NiDynamicEffect* pkEffect = pkEffects->GetNextProjLight(kIter);
-            if (ui == uiIndex)
-                return NiCastTo<NiTextureEffect>(pkEffect);
-        }
+        return EffectAt(*pkEffects, pkEffects->GetProjLightHeadPos(), uiIndex);
+    case 8:
+        return NiCastTo<NiTextureEffect>(pkEffects->GetFogMap());
+    default:
         return nullptr;
-    }
-    case 8: return NiCastTo<NiTextureEffect>(pkEffects->GetFogMap());
-    default: return nullptr;
     }
 }
 
@@ -120,9 +117,12 @@ NiTexturingProperty::Map* FindPropertyMap(const NiTexturingProperty* pkTexturing
     const std::uint32_t uiNumber = uiFlags & 0xFFFF;
     switch ((uiFlags >> 24) & 0xF)
     {
-    case 1: return uiNumber < pkTexturing->GetDecalMapCount() ? pkTexturing->GetDecalMap(uiNumber) : nullptr;
-    case 2: return uiNumber < pkTexturing->GetShaderMapCount() ? pkTexturing->GetShaderMap(uiNumber) : nullptr;
-    default: break;
+    case 1:
+        return uiNumber < pkTexturing->GetDecalMapCount() ? pkTexturing->GetDecalMap(uiNumber) : nullptr;
+    case 2:
+        return uiNumber < pkTexturing->GetShaderMapCount() ? pkTexturing->GetShaderMap(uiNumber) : nullptr;
+    default:
+        break;
     }
     const std::uint32_t uiMap = (uiFlags >> 20) & 0xF;
     if (uiMap < 2 || uiMap > 9)
@@ -134,7 +134,8 @@ void SetFromMap(NiD3DStageStateSet& kStates, std::uint32_t uiPosition, std::uint
 {
     std::uint32_t uiOld = 0;
     bool bSaved = false;
-    if (!kStates.IsSamplerValueFromMap(uiPosition) || (kStates.GetSamplerState(uiPosition, uiOld, bSaved) && uiOld == uiValue))
+    if (!kStates.IsSamplerValueFromMap(uiPosition) ||
+        (kStates.GetSamplerState(uiPosition, uiOld, bSaved) && uiOld == uiValue))
         return;
     kStates.SetSamplerState(uiPosition, uiValue, bSaved, true);
 }
@@ -235,8 +236,8 @@ bool NiBinaryShader::SetupGeometry(NiGeometry* pkGeometry)
     // pass's give the geometry an alpha property that does the same, unless its own already blends or tests.
     const NiD3DRenderPass* pkFirst = GetPass(0);
     const NiD3DRenderStateSet* pkPassStates = pkFirst ? pkFirst->GetRenderStateSet() : nullptr;
-    const bool bBlend = StateIsOne(m_pkRenderStates, D3DRS_ALPHABLENDENABLE) ||
-                        StateIsOne(pkPassStates, D3DRS_ALPHABLENDENABLE);
+    const bool bBlend =
+        StateIsOne(m_pkRenderStates, D3DRS_ALPHABLENDENABLE) || StateIsOne(pkPassStates, D3DRS_ALPHABLENDENABLE);
     const bool bTest =
         StateIsOne(m_pkRenderStates, D3DRS_ALPHATESTENABLE) || StateIsOne(pkPassStates, D3DRS_ALPHATESTENABLE);
     if (bBlend || bTest)
@@ -319,8 +320,9 @@ void NiBinaryShader::SelectStageTextures(NiD3DRenderPass& kPass, const NiActiveP
                 uiFilter = pkEffect->GetTextureFilter();
                 bModes = true;
                 if (bUseMapIndex)
-                    pkStage->SetEffectCoordinates(*pkEffect, m_pkD3DRenderer ? m_pkD3DRenderer->GetProjectedTextureFlags()
-                                                                              : std::uint32_t(D3DTTFF_COUNT2));
+                    pkStage->SetEffectCoordinates(*pkEffect, m_pkD3DRenderer
+                                                                 ? m_pkD3DRenderer->GetProjectedTextureFlags()
+                                                                 : std::uint32_t(D3DTTFF_COUNT2));
             }
         }
         else if (uiFlags != 0)
@@ -355,9 +357,9 @@ void NiBinaryShader::SelectStageTextures(NiD3DRenderPass& kPass, const NiActiveP
 }
 
 std::uint32_t NiBinaryShader::RefreshPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
-                                               NiGeometryData::RendererData* pkRendererData,
-                                               const NiActiveProperties* pkState, const NiEffectState* pkEffects,
-                                               const NiSpatialTransform& kWorld, const NiBoundSphere& kWorldBound)
+                                              NiGeometryData::RendererData* pkRendererData,
+                                              const NiActiveProperties* pkState, const NiEffectState* pkEffects,
+                                              const NiSpatialTransform& kWorld, const NiBoundSphere& kWorldBound)
 {
     for (std::uint32_t ui = 0; ui < GetPassCount(); ++ui)
     {

@@ -6,7 +6,6 @@
 #include "NiPathUtil.h"
 #include "NiShaderRegistry.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <memory>

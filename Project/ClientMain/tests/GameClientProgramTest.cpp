@@ -178,9 +178,8 @@ TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
     const fs::path kScratch = fs::current_path() / "gameclient_shaders";
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
-    const RunResult kRun =
-        RunProgram(kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2", "GERMAN",
-                   kScratch);
+    const RunResult kRun = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The parser wrote the binary copies, and the binary library loaded them: of the set-up's three reports only
     // the effect library's, which this build does not have, is in the log.

@@ -1,8 +1,8 @@
 // The binary shader library over temporary folders: which files it finds, which it loads, which names win, what
 // it writes to the shader debug log.
+#include "NSBShaderLib.h"
 #include "NSBFileList.h"
 #include "NSBRegistryTest.h"
-#include "NSBShaderLib.h"
 #include "NiBinaryShader.h"
 #include "NiShaderDebugLog.h"
 #include "NiShaderLibraryDescription.h"

@@ -138,7 +138,8 @@ TEST(NiBinaryShaderTest, ATimeConstantGivesOneTimeControllerAndSelectiveUpdateUp
     // A second set-up of the same geometry does not add another controller.
     ASSERT_TRUE(spShader->SetupGeometry(spShape));
     std::uint32_t uiControllers = 0;
-    for (NiTimeController* pkController = spShape->GetControllers(); pkController; pkController = pkController->GetNext())
+    for (NiTimeController* pkController = spShape->GetControllers(); pkController;
+         pkController = pkController->GetNext())
         uiControllers += NiIsKindOf(NiD3DTimeSyncController::ms_kTypeRecord, pkController) ? 1 : 0;
     EXPECT_EQ(uiControllers, 1u);
     EXPECT_TRUE(spShape->GetSelectiveUpdate());
@@ -178,12 +179,12 @@ TEST(NiBinaryShaderTest, EachStageTakesTheTextureItsFlagsNameForTheObject)
         std::uint16_t usObject;
     };
     const Stage akStages[] = {
-        {0x01000002u, 0},      // the third decal map
-        {0, 0x0601},           // the second projected shadow
-        {0x10200000u, 0},      // the base map, with its texture-coordinate set
-        {0x02000001u, 0},      // the second shader map (there is one)
-        {0x00700000u, 0},      // the bump map (there is none)
-        {0x00A00000u, 0},      // no fixed map has the number 10
+        {0x01000002u, 0}, // the third decal map
+        {0, 0x0601},      // the second projected shadow
+        {0x10200000u, 0}, // the base map, with its texture-coordinate set
+        {0x02000001u, 0}, // the second shader map (there is one)
+        {0x00700000u, 0}, // the bump map (there is none)
+        {0x00A00000u, 0}, // no fixed map has the number 10
     };
     // A device with eight samplers.
     D3DCAPS9 kDeviceCaps{};

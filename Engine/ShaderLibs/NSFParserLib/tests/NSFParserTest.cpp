@@ -543,17 +543,17 @@ TEST(NSFParser, DefinedOperandsHaveTheirMappingsTypeInVertexMapsAndPoint4InPixel
     {
         const char* pcMap;
         const char* pcDefined;
-        const char* pcOther; // the attribute of the other operand
+        const char* pcOther;    // the attribute of the other operand
         std::uint32_t uiResult; // 0: refused
     };
     const Case akCases[] = {
-        {"VS_CONSTANTMAP", "WorldViewProj", "P4", 7},  // matrix4 * point4
-        {"VS_CONSTANTMAP", "World_3", "P3", 6},        // matrix3 * point3
-        {"VS_CONSTANTMAP", "FogDensity", "P4", 7},     // point4 * point4
-        {"VS_CONSTANTMAP", "ParallaxOffset", "F", 4},  // float * float
-        {"VS_CONSTANTMAP", "WorldViewProj", "P3", 0},  // matrix4 * point3: no result
-        {"VS_CONSTANTMAP", "NoSuchMapping", "P4", 0},  // no type
-        {"PS_CONSTANTMAP", "World_3", "P4", 7},        // point4 in pixel maps
+        {"VS_CONSTANTMAP", "WorldViewProj", "P4", 7}, // matrix4 * point4
+        {"VS_CONSTANTMAP", "World_3", "P3", 6},       // matrix3 * point3
+        {"VS_CONSTANTMAP", "FogDensity", "P4", 7},    // point4 * point4
+        {"VS_CONSTANTMAP", "ParallaxOffset", "F", 4}, // float * float
+        {"VS_CONSTANTMAP", "WorldViewProj", "P3", 0}, // matrix4 * point3: no result
+        {"VS_CONSTANTMAP", "NoSuchMapping", "P4", 0}, // no type
+        {"PS_CONSTANTMAP", "World_3", "P4", 7},       // point4 in pixel maps
     };
     for (const Case& kCase : akCases)
     {
@@ -571,8 +571,8 @@ TEST(NSFParser, DefinedOperandsHaveTheirMappingsTypeInVertexMapsAndPoint4InPixel
         }
         ASSERT_EQ(iErrors, 0) << kCase.pcDefined;
         NSBImplementation* pkImpl = kShaders[0]->GetImplementation(0);
-        NSBConstantMap* pkMap = kCase.pcMap[0] == 'V' ? pkImpl->GetVertexConstantMap(false)
-                                                      : pkImpl->GetPixelConstantMap(false);
+        NSBConstantMap* pkMap =
+            kCase.pcMap[0] == 'V' ? pkImpl->GetVertexConstantMap(false) : pkImpl->GetPixelConstantMap(false);
         ASSERT_NE(pkMap, nullptr);
         ASSERT_NE(pkMap->GetEntryByKey("R"), nullptr) << kCase.pcDefined;
         EXPECT_EQ(pkMap->GetEntryByKey("R")->GetFlags(), 0x50000000u + kCase.uiResult) << kCase.pcDefined;

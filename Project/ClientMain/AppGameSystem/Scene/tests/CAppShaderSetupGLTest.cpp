@@ -142,8 +142,8 @@ protected:
 TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
 {
     EXPECT_TRUE(m_kFolder.Exists("Shader/FxBaseMap_NoLighting.NSB"));
-    NiShaderPtr spShader = NiShaderRegistry::GetInstance()->RetrieveShader("FxBaseMap_NoLighting",
-                                                                           NiShader::ANY_IMPLEMENTATION, true);
+    NiShaderPtr spShader =
+        NiShaderRegistry::GetInstance()->RetrieveShader("FxBaseMap_NoLighting", NiShader::ANY_IMPLEMENTATION, true);
     ASSERT_TRUE(spShader);
     auto* pkBinary = NiCastTo<NiBinaryShader>(spShader.Get());
     ASSERT_NE(pkBinary, nullptr);
@@ -178,11 +178,22 @@ TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
 }
 TEST_F(CAppShaderSetupGLTest, EveryDemoShaderLoadsWithBothPrograms)
 {
-    const char* const apcShaders[] = {"FxBaseMap_NoLighting", "FxBaseMap_NoLighting_HeightFog", "FxDecalMap_NoLighting",
-                                      "FxDecalMap_NoLighting_HeightFog", "FxDetailMap_NoLighting",
-                                      "FxDetailMap_NoLighting_HeightFog", "FxGrass", "FxColorDistortedGrass",
-                                      "FxFlower", "FxCoastFoam", "FxSkinningBaseMap", "FxSkinningBaseMap_PL",
-                                      "FxSkinningHairBaseMap", "FxTracer", "FxAfterImageTracer", "FxProjTracer"};
+    const char* const apcShaders[] = {"FxBaseMap_NoLighting",
+                                      "FxBaseMap_NoLighting_HeightFog",
+                                      "FxDecalMap_NoLighting",
+                                      "FxDecalMap_NoLighting_HeightFog",
+                                      "FxDetailMap_NoLighting",
+                                      "FxDetailMap_NoLighting_HeightFog",
+                                      "FxGrass",
+                                      "FxColorDistortedGrass",
+                                      "FxFlower",
+                                      "FxCoastFoam",
+                                      "FxSkinningBaseMap",
+                                      "FxSkinningBaseMap_PL",
+                                      "FxSkinningHairBaseMap",
+                                      "FxTracer",
+                                      "FxAfterImageTracer",
+                                      "FxProjTracer"};
     for (const char* pcName : apcShaders)
     {
         NiShaderPtr spShader =
@@ -219,8 +230,8 @@ TEST_F(CAppShaderSetupGLTest, GrassIsTintedByTheGrassLightScaleAndBias)
     for (const auto& [fScale, fBias] : {std::pair{1.0f, 0.0f}, std::pair{0.5f, 0.25f}, std::pair{1.2f, 0.3f}})
     {
         const float afScaleBias[4] = {fScale, fBias, 0.0f, 0.0f};
-        ASSERT_TRUE(NiShaderRegistry::SetGlobalShaderConstant("g_GrassLightScaleBias", sizeof(afScaleBias),
-                                                              afScaleBias));
+        ASSERT_TRUE(
+            NiShaderRegistry::SetGlobalShaderConstant("g_GrassLightScaleBias", sizeof(afScaleBias), afScaleBias));
         DrawQuad(spQuad, 10.0f);
         const float fLight = std::clamp(0.5f * fScale + fBias, 0.0f, 1.0f);
         ExpectPixel(32, 24, int(std::lround(200 * fLight)), int(std::lround(160 * fLight)),
