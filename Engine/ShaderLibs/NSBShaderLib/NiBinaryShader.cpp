@@ -303,7 +303,7 @@ void NiBinaryShader::SelectStageTextures(NiD3DRenderPass& kPass, const NiActiveP
         NiD3DStageStateSet& kStates = *pkStage->GetStageStateSet();
         const std::uint32_t uiFlags = pkStage->GetTextureMap();
         const std::uint32_t uiObject = pkStage->GetObjectTextureMap();
-        const bool bUseMapIndex = (uiFlags & 0xF0000000u) == 0x10000000u;
+        const bool bUseMapIndex = (uiFlags & 0x10000000u) != 0;
         if (uiObject == 0 && uiFlags == 0)
             continue;
 
