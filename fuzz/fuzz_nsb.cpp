@@ -6,6 +6,7 @@
 // way the client loads it, as a file of a folder through the binary shader library, and the library's renderer
 // shader draws a triangle on the recording Direct3D device.
 // A bad input must fail the load, never read outside its data or allocate what the data cannot back.
+#include "D3D9Backend.h"
 #include "NSBShader.h"
 #include "NSBShaderLib.h"
 #include "NiBinaryShader.h"
@@ -71,6 +72,7 @@ void StartEngineOnce()
     NiEngineStartup();
     std::atexit(&StopEngine);
     // A renderer on the recording device, with what the renderer library's start-up installs.
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
     NiDX9RendererLibrary::Init();
     NiDX9AdapterCatalog::RemoveAllDisplayFormats();
     for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
