@@ -3,15 +3,39 @@
 // reach at least a third of the reference's rate. A benchmark whose load fails stops with an error.
 // Text shader files: parsing 1 MB of generated ".NSF" text into shader objects, against the reference that only
 // scans the same text into tokens; the parse is expected to take at most three times the scan.
+// Binary shader draws: 10,000 draws of a two-pass, four-stage NiBinaryShader on the recording Direct3D device
+// (recording off), against issuing the device calls one such draw makes (recorded once) directly; the shader's
+// draws are expected to take at most twice the direct calls. Reported as one ratio of one run, beside the floor:
+// the same draws with the texture choice replaced by a plain hand-over of each stage's texture (the shader
+// core's own pipeline of state sets, stages and texture binding).
+#include "D3D9Backend.h"
+#include "D3D9Recording.h"
 #include "NSBByteBuilder.h"
 #include "NSBShader.h"
 #include "NSFParser.h"
 #include "NSFScanner.h"
+#include "NiActiveProperties.h"
+#include "NiBinaryShader.h"
+#include "NiBoundSphere.h"
+#include "NiD3DRenderPass.h"
+#include "NiD3DRenderStateSet.h"
+#include "NiD3DStageStateSet.h"
+#include "NiD3DTexStage.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMemStream.h"
+#include "NiSourceTexture.h"
+#include "NiSpatialTransform.h"
+#include "NiTexturingProperty.h"
+#include "d3d9.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +213,277 @@ void BM_ScanNSFTokens(benchmark::State& kState)
     kState.SetBytesProcessed(std::int64_t(kState.iterations()) * std::int64_t(kText.size()));
 }
 BENCHMARK(BM_ScanNSFTokens)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+constexpr int DRAW_COUNT = 10000;
+
+// Two passes of four stages: base, dark, detail and gloss maps modulated in turn, the second pass blended.
+NiBinaryShader* MakeTwoPassShader()
+{
+    NiBinaryShader* pkShader = new NiBinaryShader;
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        NiD3DRenderPass* pkPass = NiD3DRenderPass::AcquirePass();
+        NiD3DRenderStateSet* pkStates = NiD3DRenderStateSet::AcquireRenderStateSet();
+        pkStates->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE, false);
+        if (iPass == 1)
+        {
+            pkStates->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE, true);
+            pkStates->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE, true);
+            pkStates->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE, true);
+        }
+        pkPass->SetRenderStateSet(pkStates);
+        for (std::uint32_t ui = 0; ui < 4; ++ui)
+        {
+            NiD3DTexStage* pkStage = NiD3DTexStage::AcquireTexStage();
+            pkStage->SetStage(ui);
+            pkStage->SetTextureMap((2u + ui) << 20); // base, dark, detail, gloss
+            NiD3DStageStateSet* pkSet = pkStage->GetStageStateSet();
+            pkSet->SetStageState(D3DTSS_COLOROP, ui == 0 ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE, false);
+            pkSet->SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE, false);
+            pkSet->SetStageState(D3DTSS_COLORARG2, D3DTA_CURRENT, false);
+            pkSet->SetStageState(D3DTSS_TEXCOORDINDEX, 0, false);
+            pkSet->SetSamplerState(D3DSAMP_ADDRESSU - 1, D3DTADDRESS_WRAP, false, true);
+            pkSet->SetSamplerState(D3DSAMP_ADDRESSV - 1, D3DTADDRESS_WRAP, false, true);
+            pkPass->SetStage(ui, pkStage);
+        }
+        pkShader->InsertPass(pkPass);
+    }
+    return pkShader;
+}
+
+NiSourceTexture* SmallTexture()
+{
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+    kPrefs.m_eMipMapped = NiTexture::MM_NO;
+    return NiSourceTexture::CreateFromPixelData(new NiPixelData(8, 8, NiTexelFormat::RGBA32), kPrefs);
+}
+
+const float g_afTriangle[3][3] = {{-1.0f, -1.0f, 0.5f}, {-1.0f, 1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}};
+
+// One draw through the shader's protocol, as the renderer drives it for an object. With pkFloor the binary
+// shader's texture choice is replaced by handing each stage its texture from the list, the least any choice does,
+// and the base pipeline runs: the floor of the shader core that every pass-based shader pays.
+bool DrawWithShader(NiBinaryShader& kShader, IDirect3DDevice9& kDevice, const NiActiveProperties& kState,
+                    NiTexture* const* ppkFloor = nullptr)
+{
+    const NiSpatialTransform kWorld;
+    const NiBoundSphere kBound;
+    if (kShader.BeginPipeline(nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound) != 0)
+        return false;
+    if (ppkFloor)
+    {
+        for (std::uint32_t uiPass = 0; uiPass < kShader.GetPassCount(); ++uiPass)
+            for (std::uint32_t ui = 0; ui < 4; ++ui)
+                kShader.GetPass(uiPass)->GetStage(ui)->SetTexture(ppkFloor[ui]);
+        kShader.NiD3DShader::RefreshPipeline(nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+    }
+    else
+    {
+        kShader.RefreshPipeline(nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+    }
+    std::uint32_t uiPasses = kShader.FirstPass();
+    while (uiPasses)
+    {
+        kShader.SetupPass(nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+        kShader.SetupTransforms(nullptr, nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+        kShader.PrepareGeometryData(nullptr, nullptr, nullptr, &kState);
+        kShader.SetupPrograms(nullptr, nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+        kDevice.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, g_afTriangle, sizeof(g_afTriangle[0]));
+        kShader.FinishPass(nullptr, nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+        uiPasses = kShader.NextPass();
+    }
+    kShader.EndPipeline(nullptr, nullptr, nullptr, &kState, nullptr, kWorld, kBound);
+    return true;
+}
+
+// Replaying through a prepared list: the method resolved once, so the reference measures the device calls.
+struct DirectCall
+{
+    enum Kind
+    {
+        RENDER,
+        STAGE,
+        SAMPLER,
+        TEXTURE,
+        TRANSFORM,
+        FVF,
+        VERTEX_SHADER,
+        PIXEL_SHADER,
+        DRAW
+    } eKind;
+    std::uint64_t a0, a1, a2;
+};
+
+std::vector<DirectCall> Prepare(const std::vector<detail::D3D9RecordedCall>& kCalls, bool& bKnown)
+{
+    static const std::pair<const char*, DirectCall::Kind> s_akKinds[] = {
+        {"SetRenderState", DirectCall::RENDER},         {"SetTextureStageState", DirectCall::STAGE},
+        {"SetSamplerState", DirectCall::SAMPLER},       {"SetTexture", DirectCall::TEXTURE},
+        {"SetTransform", DirectCall::TRANSFORM},        {"SetFVF", DirectCall::FVF},
+        {"SetVertexShader", DirectCall::VERTEX_SHADER}, {"SetPixelShader", DirectCall::PIXEL_SHADER},
+        {"DrawPrimitiveUP", DirectCall::DRAW}};
+    std::vector<DirectCall> kList;
+    bKnown = true;
+    for (const detail::D3D9RecordedCall& kCall : kCalls)
+    {
+        bool bFound = false;
+        for (const auto& [pcName, eKind] : s_akKinds)
+        {
+            if (std::strcmp(kCall.pcMethod, pcName) != 0)
+                continue;
+            DirectCall kDirect{eKind, 0, 0, 0};
+            kDirect.a0 = kCall.kArgs.size() > 0 ? kCall.kArgs[0] : 0;
+            kDirect.a1 = kCall.kArgs.size() > 1 ? kCall.kArgs[1] : 0;
+            kDirect.a2 = kCall.kArgs.size() > 2 ? kCall.kArgs[2] : 0;
+            kList.push_back(kDirect);
+            bFound = true;
+            break;
+        }
+        bKnown = bKnown && bFound;
+    }
+    return kList;
+}
+
+void Issue(IDirect3DDevice9& kDevice, const std::vector<DirectCall>& kList)
+{
+    static const D3DMATRIX s_kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+    for (const DirectCall& k : kList)
+    {
+        switch (k.eKind)
+        {
+        case DirectCall::RENDER:
+            kDevice.SetRenderState(D3DRENDERSTATETYPE(k.a0), DWORD(k.a1));
+            break;
+        case DirectCall::STAGE:
+            kDevice.SetTextureStageState(DWORD(k.a0), D3DTEXTURESTAGESTATETYPE(k.a1), DWORD(k.a2));
+            break;
+        case DirectCall::SAMPLER:
+            kDevice.SetSamplerState(DWORD(k.a0), D3DSAMPLERSTATETYPE(k.a1), DWORD(k.a2));
+            break;
+        case DirectCall::TEXTURE:
+            kDevice.SetTexture(DWORD(k.a0), reinterpret_cast<IDirect3DBaseTexture9*>(k.a1));
+            break;
+        case DirectCall::TRANSFORM:
+            kDevice.SetTransform(D3DTRANSFORMSTATETYPE(k.a0), &s_kIdentity);
+            break;
+        case DirectCall::FVF:
+            kDevice.SetFVF(DWORD(k.a0));
+            break;
+        case DirectCall::VERTEX_SHADER:
+            kDevice.SetVertexShader(reinterpret_cast<IDirect3DVertexShader9*>(k.a0));
+            break;
+        case DirectCall::PIXEL_SHADER:
+            kDevice.SetPixelShader(reinterpret_cast<IDirect3DPixelShader9*>(k.a0));
+            break;
+        case DirectCall::DRAW:
+            kDevice.DrawPrimitiveUP(D3DPRIMITIVETYPE(k.a0), UINT(k.a1), g_afTriangle, sizeof(g_afTriangle[0]));
+            break;
+        }
+    }
+}
+
+void BM_BinaryShaderDrawsAgainstDirectCalls(benchmark::State& kState)
+{
+    StartEngineOnce();
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    spRecording->SetRecordCalls(false);
+    detail::SetD3D9Recording(spRecording);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9RendererLibrary::Init();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    NiRefPtr<NiDX9Renderer> spRenderer = NiDX9Renderer::Create(kParams);
+    const auto Stop = [&](const char* pcError)
+    {
+        spRenderer = nullptr;
+        NiDX9RendererLibrary::Shutdown();
+        NiDX9Renderer::ReleaseDirect3D9();
+        detail::SetD3D9Recording(nullptr);
+        if (pcError)
+            kState.SkipWithError(pcError);
+    };
+    if (!spRenderer)
+        return Stop("no renderer on the recording device");
+    IDirect3DDevice9* pkDevice = spRenderer->GetD3DDevice();
+
+    // Two objects with textures of their own, drawn in turn, so that every draw binds its four textures.
+    NiBinaryShaderPtr spShader = MakeTwoPassShader();
+    NiRefPtr<NiActiveProperties> aspObjects[2];
+    NiTexture* aapkTextures[2][4] = {};
+    for (int iObject = 0; iObject < 2; ++iObject)
+    {
+        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+        for (std::uint32_t ui = 0; ui < 4; ++ui)
+        {
+            aapkTextures[iObject][ui] = SmallTexture();
+            spTexturing->SetMap(NiTexturingProperty::BASE_INDEX + ui,
+                                new NiTexturingProperty::Map(aapkTextures[iObject][ui], 0));
+        }
+        aspObjects[iObject] = new NiActiveProperties;
+        aspObjects[iObject]->SetProperty(spTexturing);
+    }
+    bool bOk = spShader->Initialize() && spShader->GetPassCount() == 2 && spRenderer->BeginFrame();
+
+    // A round to settle the caches, one recorded: what the direct side issues for each object.
+    for (const NiRefPtr<NiActiveProperties>& spObject : aspObjects)
+        bOk = bOk && DrawWithShader(*spShader, *pkDevice, *spObject);
+    std::vector<DirectCall> akDirect[2];
+    std::size_t stCalls = 0;
+    bool bKnown = true;
+    for (int i = 0; i < 2; ++i)
+    {
+        spRecording->SetRecordCalls(true);
+        spRecording->ClearCalls();
+        bOk = bOk && DrawWithShader(*spShader, *pkDevice, *aspObjects[i]);
+        const std::vector<detail::D3D9RecordedCall> kCalls = spRecording->GetCalls();
+        bOk = bOk && spRecording->CountCalls("SetTexture") >= 4 && spRecording->CountCalls("DrawPrimitiveUP") == 2;
+        spRecording->SetRecordCalls(false);
+        bool bAllKnown = false;
+        akDirect[i] = Prepare(kCalls, bAllKnown);
+        bKnown = bKnown && bAllKnown;
+        stCalls += kCalls.size();
+    }
+    spRecording->ClearCalls();
+    if (!bOk || !bKnown)
+    {
+        spRenderer->EndFrame();
+        spShader = nullptr;
+        return Stop("the shader's draw failed, did not bind its textures or made calls the replay lacks");
+    }
+
+    double dShader = 0.0, dDirect = 0.0, dFloor = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < DRAW_COUNT; ++i)
+            DrawWithShader(*spShader, *pkDevice, *aspObjects[i & 1]);
+        const auto kMiddle = std::chrono::steady_clock::now();
+        for (int i = 0; i < DRAW_COUNT; ++i)
+            Issue(*pkDevice, akDirect[i & 1]);
+        const auto kEnd = std::chrono::steady_clock::now();
+        for (int i = 0; i < DRAW_COUNT; ++i)
+            DrawWithShader(*spShader, *pkDevice, *aspObjects[i & 1], aapkTextures[i & 1]);
+        const auto kFloorEnd = std::chrono::steady_clock::now();
+        dShader += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double, std::milli>(kEnd - kMiddle).count();
+        dFloor += std::chrono::duration<double, std::milli>(kFloorEnd - kEnd).count();
+    }
+    spRenderer->EndFrame();
+    spShader = nullptr;
+    Stop(nullptr);
+    const double dRuns = double(kState.iterations());
+    kState.counters["ms_shader"] = dShader / dRuns;
+    kState.counters["ms_direct"] = dDirect / dRuns;
+    kState.counters["shader_over_direct"] = dShader / dDirect;
+    kState.counters["floor_over_direct"] = dFloor / dDirect;
+    kState.counters["calls_per_draw"] = double(stCalls) / 2.0;
+}
+BENCHMARK(BM_BinaryShaderDrawsAgainstDirectCalls)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -30,11 +30,11 @@
 #include "CAppScreenModeObserver.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
+#include "CAppShaderSetup.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "NiCloningProcess.h"
-#include "NiD3DShaderProgramFactory.h"
 #include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
 #include "NiRefString.h"
@@ -48,7 +48,7 @@ void (*s_pfnStepTrace)(const char*) = nullptr;
 
 // The steps of the start-up and shut-down whose systems this build does not have yet, with what fills them.
 const CAppPendingStep s_akPendingSteps[] = {
-    {"SetUpShaderLibraries", "shader parsers and shader libraries registered from the \"Shader\\\" folder"},
+    {"SetUpShaderLibraries", "the effect shader library (CAppShaderSetup::CreateEffectLibrary creates none)"},
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
     {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
@@ -108,6 +108,8 @@ CAppClientMain::~CAppClientMain()
     if (CAppNetGameServices::Get() == m_pkOptionsServices)
         CAppNetGameServices::Set(nullptr);
     delete m_pkOptionsServices;
+    delete m_pkShaderSetup;
+    m_pkShaderSetup = nullptr;
 }
 
 bool CAppClientMain::Initialize(const char* pcCommandLine)
@@ -320,10 +322,15 @@ void CAppClientMain::StopLoaderThreads()
 
 bool CAppClientMain::SetUpShaderLibraries()
 {
-    // Shader programs are looked up in the renderer's program folder ("Shader\DX9\"); the parsers and libraries
-    // of the "Shader\" folder are among the pending steps. Start-up goes on either way.
-    if (g_pkAppPathManager)
-        NiD3DShaderProgramFactory::AddProgramDirectory(g_pkAppPathManager->m_szShaderDX9Path);
+    // Programs are looked up in "Shader\DX9\"; the text shaders of "Shader\" are parsed into binary copies and
+    // the libraries load over that folder. Start-up goes on whatever the set-up found.
+    if (!g_pkAppPathManager)
+        return true;
+    if (!m_pkShaderSetup)
+        m_pkShaderSetup = new CAppShaderSetup;
+    const char* apcProgramFolders[] = {g_pkAppPathManager->m_szShaderDX9Path};
+    const char* apcLibraryFolders[] = {g_pkAppPathManager->m_szShaderPath};
+    m_pkShaderSetup->Initialize(apcProgramFolders, 1, apcLibraryFolders, 1);
     return true;
 }
 

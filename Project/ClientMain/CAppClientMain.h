@@ -26,6 +26,7 @@ class CAppClientOptionsServices;
 class CAppClientOptionsTarget;
 class CAppDataItem;
 class CAppScreenModeObserver;
+class CAppShaderSetup;
 class NiThread;
 class NiGlobalConstantEntry;
 class CAppLowBackgroundProc;
@@ -180,6 +181,7 @@ private:
     CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
     CAppClientOptionsTarget* m_pkOptionsTarget = nullptr;
     CAppClientOptionsServices* m_pkOptionsServices = nullptr;
+    CAppShaderSetup* m_pkShaderSetup = nullptr;
     CAppDataItem* m_pkScreenModeItem = nullptr;
     CAppDataItem* m_pkResolutionItem = nullptr;
     NiRefString m_kCommandLine;

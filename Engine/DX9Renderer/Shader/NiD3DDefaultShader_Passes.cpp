@@ -133,58 +133,8 @@ NiD3DTexStage* NiD3DDefaultShader::AddEffectStage(const NiTextureEffect* pkEffec
     SetStageState(pkStage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     SetStageState(pkStage, D3DTSS_ALPHAARG2, bFirst ? D3DTA_DIFFUSE : D3DTA_CURRENT);
 
-    // The coordinate generator: the effect's world projection, re-expressed for camera-space input by the stage
-    // when it is applied (the camera's world rotation and, for positions, its world position).
-    std::uint32_t uiIndex = 0, uiFlags = D3DTTFF_DISABLE, uiType = NiD3DTexStage::TT_NONE;
-    switch (pkEffect->GetTextureCoordGen())
-    {
-    case NiTextureEffect::WORLD_PARALLEL:
-        uiIndex = D3DTSS_TCI_CAMERASPACEPOSITION;
-        uiFlags = D3DTTFF_COUNT2;
-        uiType = NiD3DTexStage::TT_WORLD_PARALLEL;
-        break;
-    case NiTextureEffect::WORLD_PERSPECTIVE:
-        uiIndex = D3DTSS_TCI_CAMERASPACEPOSITION;
-        uiFlags = m_pkD3DRenderer ? m_pkD3DRenderer->GetProjectedTextureFlags() : std::uint32_t(D3DTTFF_COUNT2);
-        uiType = (uiFlags == 0 || uiFlags == D3DTTFF_PROJECTED) ? NiD3DTexStage::TT_NONE
-                                                                : NiD3DTexStage::TT_WORLD_PERSPECTIVE;
-        break;
-    case NiTextureEffect::SPHERE_MAP:
-        uiIndex = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
-        uiFlags = D3DTTFF_COUNT2;
-        uiType = NiD3DTexStage::TT_WORLD_SPHERE_MAP;
-        break;
-    case NiTextureEffect::SPECULAR_CUBE_MAP:
-        uiIndex = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
-        uiFlags = D3DTTFF_COUNT3;
-        uiType = NiD3DTexStage::TT_SPECULAR_CUBE_MAP;
-        break;
-    case NiTextureEffect::DIFFUSE_CUBE_MAP:
-        uiIndex = D3DTSS_TCI_CAMERASPACENORMAL;
-        uiFlags = D3DTTFF_COUNT3;
-        uiType = NiD3DTexStage::TT_DIFFUSE_CUBE_MAP;
-        break;
-    default:
-        // A mode no generator knows (a file value): the effect is drawn with the stage's own coordinates.
-        break;
-    }
-    SetStageState(pkStage, D3DTSS_TEXCOORDINDEX, uiIndex);
-    SetStageState(pkStage, D3DTSS_TEXTURETRANSFORMFLAGS, uiFlags);
-    if (uiType != NiD3DTexStage::TT_NONE)
-    {
-        const NiMatrix3x3& kProjection = pkEffect->GetWorldProjectionMatrix();
-        const NiVector3& kTranslation = pkEffect->GetWorldProjectionTranslation();
-        D3DMATRIX kMatrix{};
-        for (std::uint32_t r = 0; r < 3; ++r)
-            for (std::uint32_t c = 0; c < 3; ++c)
-                kMatrix.m[r][c] = kProjection.GetEntry(c, r);
-        kMatrix.m[3][0] = kTranslation.x;
-        kMatrix.m[3][1] = kTranslation.y;
-        kMatrix.m[3][2] = kTranslation.z;
-        kMatrix.m[3][3] = 1.0f;
-        pkStage->SetTextureTransformation(kMatrix);
-        pkStage->SetTextureTransformFlags(NiD3DTexStage::TRANSFORM_CONSTANT | uiType, nullptr);
-    }
+    pkStage->SetEffectCoordinates(*pkEffect, m_pkD3DRenderer ? m_pkD3DRenderer->GetProjectedTextureFlags()
+                                                             : std::uint32_t(D3DTTFF_COUNT2));
     return pkStage;
 }
 

@@ -13,6 +13,7 @@
 #include "NiDX9TextureDataBase.h"
 #include "NiGlobalConstantEntry.h"
 #include "NiShaderRegistry.h"
+#include "NiTextureEffect.h"
 
 NiDX9Renderer* NiD3DTexStage::ms_pkRenderer = nullptr;
 IDirect3DDevice9* NiD3DTexStage::ms_pkDevice = nullptr;
@@ -127,6 +128,61 @@ void NiD3DTexStage::SetFilterMode(std::uint32_t uiFilterMode)
     m_pkStateSet->SetSamplerState(SAMPLER_MAGFILTER, NiDX9Renderer::GetTextureFilter(uiFilterMode, 1), false, false);
     m_pkStateSet->SetSamplerState(SAMPLER_MINFILTER, NiDX9Renderer::GetTextureFilter(uiFilterMode, 0), false, false);
     m_pkStateSet->SetSamplerState(SAMPLER_MIPFILTER, NiDX9Renderer::GetTextureFilter(uiFilterMode, 2), false, false);
+}
+
+void NiD3DTexStage::SetEffectCoordinates(const NiTextureEffect& kEffect, std::uint32_t uiProjectedFlags)
+{
+    // The coordinate generator: the effect's world projection, re-expressed for camera-space input by the stage
+    // when it is applied (the camera's world rotation and, for positions, its world position).
+    std::uint32_t uiIndex = 0, uiFlags = D3DTTFF_DISABLE, uiType = TT_NONE;
+    switch (kEffect.GetTextureCoordGen())
+    {
+    case NiTextureEffect::WORLD_PARALLEL:
+        uiIndex = D3DTSS_TCI_CAMERASPACEPOSITION;
+        uiFlags = D3DTTFF_COUNT2;
+        uiType = TT_WORLD_PARALLEL;
+        break;
+    case NiTextureEffect::WORLD_PERSPECTIVE:
+        uiIndex = D3DTSS_TCI_CAMERASPACEPOSITION;
+        uiFlags = uiProjectedFlags;
+        uiType = (uiFlags == 0 || uiFlags == D3DTTFF_PROJECTED) ? TT_NONE : TT_WORLD_PERSPECTIVE;
+        break;
+    case NiTextureEffect::SPHERE_MAP:
+        uiIndex = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
+        uiFlags = D3DTTFF_COUNT2;
+        uiType = TT_WORLD_SPHERE_MAP;
+        break;
+    case NiTextureEffect::SPECULAR_CUBE_MAP:
+        uiIndex = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
+        uiFlags = D3DTTFF_COUNT3;
+        uiType = TT_SPECULAR_CUBE_MAP;
+        break;
+    case NiTextureEffect::DIFFUSE_CUBE_MAP:
+        uiIndex = D3DTSS_TCI_CAMERASPACENORMAL;
+        uiFlags = D3DTTFF_COUNT3;
+        uiType = TT_DIFFUSE_CUBE_MAP;
+        break;
+    default:
+        // A mode no generator knows (a file value): the effect is drawn with the stage's own coordinates.
+        break;
+    }
+    m_pkStateSet->SetStageState(D3DTSS_TEXCOORDINDEX, uiIndex, false);
+    m_pkStateSet->SetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uiFlags, false);
+    if (uiType != TT_NONE)
+    {
+        const NiMatrix3x3& kProjection = kEffect.GetWorldProjectionMatrix();
+        const NiVector3& kTranslation = kEffect.GetWorldProjectionTranslation();
+        D3DMATRIX kMatrix{};
+        for (std::uint32_t r = 0; r < 3; ++r)
+            for (std::uint32_t c = 0; c < 3; ++c)
+                kMatrix.m[r][c] = kProjection.GetEntry(c, r);
+        kMatrix.m[3][0] = kTranslation.x;
+        kMatrix.m[3][1] = kTranslation.y;
+        kMatrix.m[3][2] = kTranslation.z;
+        kMatrix.m[3][3] = 1.0f;
+        SetTextureTransformation(kMatrix);
+        SetTextureTransformFlags(TRANSFORM_CONSTANT | uiType, nullptr);
+    }
 }
 
 bool NiD3DTexStage::ComputeTransform(std::uint32_t uiType, const D3DMATRIX& kV, const D3DMATRIX& kM, D3DMATRIX& kResult)

@@ -22,6 +22,7 @@ struct IDirect3DDevice9;
 class NiD3DStageStateSet;
 class NiDX9DeviceStateCache;
 class NiDX9Renderer;
+class NiTextureEffect;
 template <class T> class NiD3DPool;
 
 class NiD3DTexStage
@@ -90,6 +91,10 @@ public:
     void SetClampMode(std::uint32_t uiClampMode);
     // MAGFILTER, MINFILTER and MIPFILTER (unsaved) from the renderer's filter table for the engine filter mode.
     void SetFilterMode(std::uint32_t uiFilterMode);
+    // The effect's coordinate generation: TEXCOORDINDEX and TEXTURETRANSFORMFLAGS (unsaved) and, for a projection,
+    // a constant transform from the effect's world projection. uiProjectedFlags are the flags a perspective
+    // projection uses (the renderer's projected-texture flags).
+    void SetEffectCoordinates(const NiTextureEffect& kEffect, std::uint32_t uiProjectedFlags);
 
     // States, coordinate index, texture, the single-level and non-power-of-two sampler fixes and the texture
     // transform, in that order. Always true.

@@ -3,7 +3,10 @@
 // the implementation's requirements say about skinning, binormals and the engine's own states, and the user-data
 // sets of the shader, the implementation and each pass.
 //
-// This is the form shader creation needs; drawing goes through NiD3DShader. Reference-counted; main thread.
+// At run time it adds to NiD3DShader: the pass programs loaded by file name through the program factory when it
+// is initialised, an alpha property and a time controller for each geometry it is given, per-draw selection of
+// each stage's texture from the object's texturing property or dynamic effects, and skinned transformations for
+// partitions of more than four bones. Reference-counted; main thread.
 #pragma once
 
 #include "NSBUserDefinedDataSet.h"
@@ -51,11 +54,35 @@ public:
     void InsertPass(NiD3DRenderPass* pkPass);
     void SetShaderDecl(NiShaderDeclaration* pkDeclaration) { SetDeclaration(pkDeclaration); }
 
-    // Marks the shader ready; what drawing needs (programs, declarations on the device) comes with the binary
-    // shader library.
+    // Binds the renderer and loads every pass's programs once; a program that cannot be made leaves its pass
+    // without it. False only when the current renderer is not a Direct3D 9 renderer; without any renderer the
+    // shader is made ready without programs (tools and tests build shaders without a device).
     bool Initialize() override;
+    // The pass's vertex (pixel) program from its file name and entry point; true when the pass names none.
+    bool LoadVertexShaderProgram(NiD3DRenderPass& kPass);
+    bool LoadPixelShaderProgram(NiD3DRenderPass& kPass);
+
+    // The alpha property that the blending and alpha-test states ask for, a time controller when a constant map
+    // reads the time, and the declaration's vertex processing; then the base set-up. False for a null geometry.
+    bool SetupGeometry(NiGeometry* pkGeometry) override;
+    // Chooses each stage's texture for the object, then the base.
+    std::uint32_t RefreshPipeline(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                  NiGeometryData::RendererData* pkRendererData, const NiActiveProperties* pkState,
+                                  const NiEffectState* pkEffects, const NiSpatialTransform& kWorld,
+                                  const NiBoundSphere& kWorldBound) override;
+    // Programs skin on the GPU: bone matrices on pass 0 with the requirements' rows and kind, the partition's bone
+    // count as the vertex-blend count, the object's world transform.
+    std::uint32_t SetupTransforms(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                                  const NiSkinPartition::Partition* pkPartition,
+                                  NiGeometryData::RendererData* pkRendererData, const NiActiveProperties* pkState,
+                                  const NiEffectState* pkEffects, const NiSpatialTransform& kWorld,
+                                  const NiBoundSphere& kWorldBound) override;
 
 private:
+    void SelectStageTextures(NiD3DRenderPass& kPass, const NiActiveProperties* pkState, const NiEffectState* pkEffects);
+    void SkinOnProgram(const NiSkinInstance* pkSkin, const NiSkinPartition::Partition* pkPartition,
+                       const NiSpatialTransform& kWorld);
+
     std::uint32_t m_uiBonesPerPartition = 0;
     std::uint32_t m_uiBoneMatrixRegisters = 0;
     std::uint32_t m_uiBoneCalcMethod = 0;

@@ -10,6 +10,7 @@
 #include "NSBUserDefinedDataBlock.h"
 #include "NSBUserDefinedDataSet.h"
 #include "NiPredefinedShaderConstants.h"
+#include "NiShaderConstantLookup.h"
 #include "NiShaderConstantTableEntry.h"
 #include "NiShaderRegistry.h"
 
@@ -1890,8 +1891,14 @@ bool NSFParser::SetupOperatorEntry(const std::string& kName, std::uint32_t uiReg
             CountedError("CM_Operator operand INVALID TYPE\n");
             return false;
         }
-        // A defined operand counts as a point4 (the engine's predefined mappings give four-component values).
-        auiTypes[i] = uiKind == NSBConstantMapEntry::MAPPING_DEFINED ? 7u : (apkEntries[i]->GetFlags() & 0xFFu);
+        // A defined operand has the value type of its predefined mapping in a vertex map; pixel maps read every
+        // defined value as a point4.
+        if (uiKind != NSBConstantMapEntry::MAPPING_DEFINED)
+            auiTypes[i] = apkEntries[i]->GetFlags() & 0xFFu;
+        else if (m_kContext.m_bVertexMap)
+            auiTypes[i] = NiShaderConstantLookup::GetPredefinedTypeByName(apkEntries[i]->GetKey());
+        else
+            auiTypes[i] = 7u;
     }
     const std::int32_t iA = pkMap->GetEntryIndexByKey(kA.c_str());
     const std::int32_t iB = pkMap->GetEntryIndexByKey(kB.c_str());

@@ -1,16 +1,14 @@
 #include "NSFTextShaderParser.h"
 
+#include "NSBFileList.h"
 #include "NSFParser.h"
 #include "NiEngineFile.h"
 #include "NiPathUtil.h"
 #include "NiShaderRegistry.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <win32crt.h>
 
 namespace
 {
@@ -22,15 +20,6 @@ std::vector<std::string>& WrittenFiles()
     return s_kFiles;
 }
 
-// The extension of a path (from its last dot after the last separator), or "".
-const char* ExtensionOf(const std::string& kPath)
-{
-    const std::size_t stSeparator = kPath.find_last_of("\\/");
-    const std::size_t stDot = kPath.find_last_of('.');
-    if (stDot == std::string::npos || (stSeparator != std::string::npos && stDot < stSeparator))
-        return "";
-    return kPath.c_str() + stDot;
-}
 } // namespace
 
 int NSFParseFile(const char* pcPath, std::vector<NSBShaderPtr>& kShaders)
@@ -59,42 +48,9 @@ int NSFParseFile(const char* pcPath, std::vector<NSBShaderPtr>& kShaders)
 
 std::uint32_t NSFTextShaderParser::FindFiles(const char* pcFolder, const char* pcExtension, bool bRecurse)
 {
-    if (!pcFolder || !*pcFolder || !pcExtension || !*pcExtension)
-        return 0;
-    // Paths are built within their 260-byte buffers; what would not fit is refused, never cut.
-    if (std::strlen(pcFolder) + 2 > PATH_BUFFER)
-        return 0;
-    char acFolder[PATH_BUFFER];
-    std::snprintf(acFolder, sizeof(acFolder), "%s", pcFolder);
-    NiPathUtil::NormalizeSeparators(acFolder);
-    char acPattern[PATH_BUFFER + 1];
-    std::snprintf(acPattern, sizeof(acPattern), "%s*", acFolder);
-    NiPathUtil::NormalizeSeparators(acPattern);
-
-    WIN32_FIND_DATAA kData;
-    HANDLE hFind = FindFirstFileA(acPattern, &kData);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return 0;
-    std::uint32_t uiCount = 0;
-    do
-    {
-        const std::string kName = kData.cFileName;
-        const std::string kFull = std::string(acFolder) + kName;
-        if (kFull.size() + 1 >= PATH_BUFFER)
-            continue;
-        if (kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        {
-            if (bRecurse && kName != "." && kName != "..")
-                uiCount += FindFiles((kFull + "\\").c_str(), pcExtension, bRecurse);
-            continue;
-        }
-        if (_stricmp(ExtensionOf(kFull), pcExtension) == 0)
-        {
-            m_kFiles.push_back(kFull);
-            ++uiCount;
-        }
-    } while (FindNextFileA(hFind, &kData));
-    FindClose(hFind);
+    NSBFileList kList;
+    const std::uint32_t uiCount = kList.FindFiles(pcFolder, pcExtension, bRecurse);
+    m_kFiles.insert(m_kFiles.end(), kList.GetFiles().begin(), kList.GetFiles().end());
     return uiCount;
 }
 

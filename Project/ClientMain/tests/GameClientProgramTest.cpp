@@ -4,6 +4,7 @@
 // with a window on an X display of its own (Xvfb, skipped with a message where it cannot start) shows the frames
 // centred on the screen; a second instance is refused before it creates anything. SIGTERM and SIGINT end it
 // normally within 5 s, windowed and headless, and so does the end of the X display it draws on, without spinning.
+// At start-up it parses the demo's text shaders into binary copies beside them and loads those.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -265,6 +266,27 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
     EXPECT_LT(Pixel(akShots[1], 740, 214)[0], 100);
     EXPECT_EQ(BrightPixels(akShots[1], 292, 116, 392, 192), 0);
     EXPECT_GT(BrightPixels(akShots[1], 422, 94, 470, 530), 120);
+TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kShaders = kProgram.parent_path().parent_path() / "Data" / "Shader";
+    ASSERT_TRUE(fs::exists(kShaders / "FxBaseMap.nsf"));
+    for (const fs::directory_entry& kEntry : fs::directory_iterator(kShaders))
+        if (kEntry.path().extension() == ".NSB")
+            fs::remove(kEntry.path());
+    const fs::path kScratch = fs::current_path() / "gameclient_shaders";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2", "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    // The parser wrote the binary copies, and the binary library loaded them: of the set-up's three reports only
+    // the effect library's, which this build does not have, is in the log.
+    EXPECT_TRUE(fs::exists(kShaders / "FxBaseMap_NoLighting.NSB"));
+    const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
+    EXPECT_EQ(kLog.find("NSF parser library failed to parse any shaders!"), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("NSB shader library failed to load any shaders!"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("FX shader library failed to load any shaders!"), std::string::npos) << kLog;
 }
 
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)

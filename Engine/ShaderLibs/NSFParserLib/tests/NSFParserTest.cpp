@@ -537,6 +537,48 @@ NSFSHADER Maps
     ExpectReadsBack(*kShaders[0]);
 }
 
+TEST(NSFParser, DefinedOperandsHaveTheirMappingsTypeInVertexMapsAndPoint4InPixelMaps)
+{
+    struct Case
+    {
+        const char* pcMap;
+        const char* pcDefined;
+        const char* pcOther;    // the attribute of the other operand
+        std::uint32_t uiResult; // 0: refused
+    };
+    const Case akCases[] = {
+        {"VS_CONSTANTMAP", "WorldViewProj", "P4", 7}, // matrix4 * point4
+        {"VS_CONSTANTMAP", "World_3", "P3", 6},       // matrix3 * point3
+        {"VS_CONSTANTMAP", "FogDensity", "P4", 7},    // point4 * point4
+        {"VS_CONSTANTMAP", "ParallaxOffset", "F", 4}, // float * float
+        {"VS_CONSTANTMAP", "WorldViewProj", "P3", 0}, // matrix4 * point3: no result
+        {"VS_CONSTANTMAP", "NoSuchMapping", "P4", 0}, // no type
+        {"PS_CONSTANTMAP", "World_3", "P4", 7},       // point4 in pixel maps
+    };
+    for (const Case& kCase : akCases)
+    {
+        const std::string kText =
+            std::string("NSFSHADER S { ATTRIBUTES { ATTRIB_POINT4 P4 ARTIST 1.0, 2.0, 3.0, 4.0 ATTRIB_POINT3 P3 "
+                        "ARTIST 1.0, 2.0, 3.0 ATTRIB_FLOAT F ARTIST 2.0 } IMPLEMENTATION I { ") +
+            kCase.pcMap + " { CM_DEFINED " + kCase.pcDefined + " 0 0 CM_ATTRIBUTE " + kCase.pcOther +
+            " 4 1 0 CM_OPERATOR R 8 1 " + kCase.pcDefined + " * " + kCase.pcOther + " } } }";
+        std::vector<NSBShaderPtr> kShaders;
+        const int iErrors = ParseText(kText, kShaders);
+        if (kCase.uiResult == 0)
+        {
+            EXPECT_EQ(iErrors, 2) << kCase.pcDefined; // the operator's own error and the rule's
+            continue;
+        }
+        ASSERT_EQ(iErrors, 0) << kCase.pcDefined;
+        NSBImplementation* pkImpl = kShaders[0]->GetImplementation(0);
+        NSBConstantMap* pkMap =
+            kCase.pcMap[0] == 'V' ? pkImpl->GetVertexConstantMap(false) : pkImpl->GetPixelConstantMap(false);
+        ASSERT_NE(pkMap, nullptr);
+        ASSERT_NE(pkMap->GetEntryByKey("R"), nullptr) << kCase.pcDefined;
+        EXPECT_EQ(pkMap->GetEntryByKey("R")->GetFlags(), 0x50000000u + kCase.uiResult) << kCase.pcDefined;
+    }
+}
+
 TEST(NSFParser, ConstantMapCountedErrors)
 {
     const std::pair<const char*, int> akCases[] = {
