@@ -4,7 +4,9 @@
 // - the normal way: the stream is released, and every top-level scene object is updated, culled against a camera,
 //   cloned, saved to memory and destroyed; every top-level palette is asked for names; every top-level interpolator
 //   is evaluated over and beyond its time span, folded, covered, cut into a range copy and cloned, and every
-//   keyframe data object copied by range.
+//   keyframe data object copied by range; every top-level controller and every controller of a top-level scene
+//   object is started and updated (also as manager-controlled), and an interpolator controller is asked for its
+//   ids, pose and blend interpolators, fits and key range.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
@@ -17,10 +19,12 @@
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
+#include "NiInterpController.h"
 #include "NiInterpolator.h"
 #include "NiKeyChannelData.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "NiObjectNET.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
@@ -137,6 +141,49 @@ void UseInterpolator(NiInterpolator* pkInterp, int iDepth = 0)
     SaveToMemory(pkInterp);
 }
 
+// The interface a sequence uses on an interpolator controller, then updates as a manager-controlled controller.
+void UseInterpController(NiInterpController* pkControl)
+{
+    pkControl->GetBindingId();
+    pkControl->HasRequiredTarget();
+    pkControl->RecomputeKeyTimeRange();
+    pkControl->IndexOfInterpolatorId("Weights[3]");
+    const std::uint16_t usCount = pkControl->CountInterpolators();
+    for (std::uint16_t i = 0; i < usCount && i < 4; i++)
+    {
+        pkControl->InterpolatorIdAt(i);
+        NiRefPtr<NiInterpolator> spPose = pkControl->MakePoseInterpolator(i);
+        if (spPose)
+        {
+            pkControl->RefreshPoseInterpolator(spPose, i);
+            pkControl->InterpolatorFits(spPose, i);
+            UseInterpolator(spPose, 1);
+        }
+        if (NiInterpolator* pkInterp = pkControl->InterpolatorAt(i))
+            pkControl->RefreshPoseInterpolator(pkInterp, i);
+        pkControl->MakeBlendInterpolator(i, true, false, 0.0f, 2);
+    }
+    pkControl->CoverInterpolatorSpans(0.0f, 1.0f);
+    const bool bManager = pkControl->GetManagerControlled();
+    pkControl->SetManagerControlled(true);
+    pkControl->Update(0.25f);
+    pkControl->SetManagerControlled(bManager);
+}
+
+// Updates of a controller at new, repeated and forced times, stopped and restarted.
+void UseController(NiTimeController* pkControl)
+{
+    pkControl->Start(0.0f);
+    for (float fTime : {0.0f, 0.5f, 0.5f, 1.5f, -1.0f})
+        pkControl->Update(fTime);
+    pkControl->ForceNextUpdate();
+    pkControl->Update(1.5f);
+    pkControl->Stop();
+    pkControl->Update(2.0f);
+    if (auto* pkInterpControl = NiCastTo<NiInterpController>(pkControl))
+        UseInterpController(pkInterpControl);
+}
+
 void LoadAndUse(const uint8_t* pucData, size_t uiSize)
 {
     std::vector<NiRefPtr<NiObject>> kTops;
@@ -158,6 +205,24 @@ void LoadAndUse(const uint8_t* pucData, size_t uiSize)
     {
         if (auto* pkScene = NiCastTo<NiAVObject>(spTop.Get()))
             UseScene(pkScene, spCamera);
+    }
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (auto* pkControl = NiCastTo<NiTimeController>(spTop.Get()))
+        {
+            UseController(pkControl);
+            NiRefPtr<NiObject> spClone = pkControl->Clone();
+            SaveToMemory(pkControl);
+        }
+        if (auto* pkObject = NiCastTo<NiObjectNET>(spTop.Get()))
+        {
+            // The chain is held while its controllers run: a controller may leave it.
+            std::vector<NiRefPtr<NiTimeController>> kChain;
+            for (NiTimeController* pkWalk = pkObject->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext())
+                kChain.emplace_back(pkWalk);
+            for (const NiRefPtr<NiTimeController>& spControl : kChain)
+                UseController(spControl);
+        }
     }
     for (const NiRefPtr<NiObject>& spTop : kTops)
     {

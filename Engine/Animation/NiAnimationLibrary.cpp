@@ -4,6 +4,7 @@
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
+#include "NiExtraDataControllers.h"
 #include "NiFloatInterpolator.h"
 #include "NiLibraryRegistry.h"
 #include "NiMorphData.h"
@@ -46,16 +47,16 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiBSplinePoint3Interpolator", nullptr},
     {"NiBSplineTransformInterpolator", nullptr},
     {"NiColorData", &Create<NiColorData>},
-    {"NiColorExtraDataController", nullptr},
+    {"NiColorExtraDataController", &Create<NiColorExtraDataController>},
     {"NiColorInterpolator", &Create<NiColorInterpolator>},
     {"NiControllerManager", nullptr},
     {"NiControllerSequence", nullptr},
     {"NiFlipController", nullptr},
     {"NiFloatData", &Create<NiFloatData>},
-    {"NiFloatExtraDataController", nullptr},
+    {"NiFloatExtraDataController", &Create<NiFloatExtraDataController>},
     {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
-    {"NiFloatsExtraDataController", nullptr},
-    {"NiFloatsExtraDataPoint3Controller", nullptr},
+    {"NiFloatsExtraDataController", &Create<NiFloatsExtraDataController>},
+    {"NiFloatsExtraDataPoint3Controller", &Create<NiFloatsExtraDataPoint3Controller>},
     {"NiGeomMorpherController", nullptr},
     {"NiKeyframeController", nullptr},
     {"NiKeyframeData", &Create<NiTransformData>},
