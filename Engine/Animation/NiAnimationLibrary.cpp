@@ -11,6 +11,9 @@
 #include "NiObjectStream.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
+#include "NiSequence.h"
+#include "NiStringPalette.h"
+#include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiUVData.h"
 
@@ -58,7 +61,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiFloatsExtraDataController", &Create<NiFloatsExtraDataController>},
     {"NiFloatsExtraDataPoint3Controller", &Create<NiFloatsExtraDataPoint3Controller>},
     {"NiGeomMorpherController", nullptr},
-    {"NiKeyframeController", nullptr},
+    {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
     {"NiKeyframeManager", nullptr},
     {"NiLightColorController", nullptr},
@@ -75,12 +78,12 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
     {"NiRollController", nullptr},
     {"NiRotData", &Create<NiRotData>},
-    {"NiSequence", nullptr},
-    {"NiSequenceStreamHelper", nullptr},
-    {"NiStringPalette", nullptr},
-    {"NiTextKeyExtraData", nullptr},
+    {"NiSequence", &Create<NiSequence>},
+    {"NiSequenceStreamHelper", &Create<NiSequenceStreamHelper>},
+    {"NiStringPalette", &Create<NiStringPalette>},
+    {"NiTextKeyExtraData", &Create<NiTextKeyExtraData>},
     {"NiTextureTransformController", nullptr},
-    {"NiTransformController", nullptr},
+    {"NiTransformController", &Create<NiTransformController>},
     {"NiTransformData", &Create<NiTransformData>},
     {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
     {"NiUVController", nullptr},

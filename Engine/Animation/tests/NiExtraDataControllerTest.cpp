@@ -290,13 +290,18 @@ TEST(NiExtraDataControllerTest, StreamLayouts)
     NiRefPtr<NiObject> spTop = LoadSceneBytes(kIn, ExtraDataControllerScene());
     auto* pkRoot = NiCastTo<NiNode>(spTop.Get());
     ASSERT_NE(pkRoot, nullptr) << kIn.GetMessage();
+    ASSERT_EQ(pkRoot->GetArrayCount(), 2u);
     std::uint32_t uiControllers = 0;
-    for (NiTimeController* pkWalk = pkRoot->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext(), uiControllers++)
+    for (NiObjectNET* pkObject : {static_cast<NiObjectNET*>(pkRoot), static_cast<NiObjectNET*>(pkRoot->GetAt(0)),
+                                  static_cast<NiObjectNET*>(pkRoot->GetAt(1))})
     {
-        auto* pkControl = NiCastTo<NiExtraDataController>(pkWalk);
-        ASSERT_NE(pkControl, nullptr);
-        EXPECT_NE(pkControl->GetExtraData(), nullptr) << pkControl->GetExtraDataName().GetString();
-        EXPECT_NE(pkControl->GetInterpolator(), nullptr);
+        for (NiTimeController* pkWalk = pkObject->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext(), uiControllers++)
+        {
+            auto* pkControl = NiCastTo<NiExtraDataController>(pkWalk);
+            ASSERT_NE(pkControl, nullptr);
+            EXPECT_NE(pkControl->GetExtraData(), nullptr) << pkControl->GetExtraDataName().GetString();
+            EXPECT_NE(pkControl->GetInterpolator(), nullptr);
+        }
     }
     EXPECT_EQ(uiControllers, 4u);
     NiRefPtr<NiObject> spAgain = pkRoot->CreateDeepCopy();
@@ -305,7 +310,7 @@ TEST(NiExtraDataControllerTest, StreamLayouts)
     const float fBefore = WeightOf(pkRoot);
     pkRoot->Update(0.5f);
     EXPECT_NE(WeightOf(pkRoot), fBefore);
-    auto* pkFloats = static_cast<NiFloatsExtraData*>(pkRoot->FindExtraData("Weights"));
+    auto* pkFloats = static_cast<NiFloatsExtraData*>(pkRoot->GetAt(1)->FindExtraData("Weights"));
     EXPECT_NE(pkFloats->GetValue(1), 0.0f);
     EXPECT_NE(pkFloats->GetValue(2), 0.0f);
     EXPECT_EQ(pkFloats->GetValue(0), 0.0f);
