@@ -6,8 +6,10 @@
 #include "NiColorInterpolator.h"
 #include "NiExtraDataControllers.h"
 #include "NiFloatInterpolator.h"
+#include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
 #include "NiMorphData.h"
+#include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
@@ -63,14 +65,14 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiGeomMorpherController", nullptr},
     {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
-    {"NiKeyframeManager", nullptr},
+    {"NiKeyframeManager", &Create<NiKeyframeManager>},
     {"NiLightColorController", nullptr},
     {"NiLightDimmerController", nullptr},
     {"NiLookAtController", nullptr},
     {"NiLookAtInterpolator", nullptr},
     {"NiMaterialColorController", nullptr},
     {"NiMorphData", &Create<NiMorphData>},
-    {"NiMultiTargetTransformController", nullptr},
+    {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
     {"NiPathController", nullptr},
     {"NiPathInterpolator", nullptr},
     {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
