@@ -4,6 +4,7 @@
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
+#include "NiControllerManager.h"
 #include "NiExtraDataControllers.h"
 #include "NiFloatInterpolator.h"
 #include "NiKeyframeManager.h"
@@ -54,8 +55,8 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiColorData", &Create<NiColorData>},
     {"NiColorExtraDataController", &Create<NiColorExtraDataController>},
     {"NiColorInterpolator", &Create<NiColorInterpolator>},
-    {"NiControllerManager", nullptr},
-    {"NiControllerSequence", nullptr},
+    {"NiControllerManager", &Create<NiControllerManager>},
+    {"NiControllerSequence", &Create<NiControllerSequence>},
     {"NiFlipController", nullptr},
     {"NiFloatData", &Create<NiFloatData>},
     {"NiFloatExtraDataController", &Create<NiFloatExtraDataController>},
