@@ -535,7 +535,6 @@ void BM_CharactersCrossFading(benchmark::State& kState)
     // The bones of the last frame against the reference's for the same time.
     BenchCharacter& kFirst = kCharacters[0];
     ReferenceCharacter kReference;
-    NiRefPtr<NiNode> spCheck = new NiNode;
     for (std::uint32_t c = 0; c < 2; c++)
     {
         kReference.afShift[c] = kFirst.aspClips[c]->GetTimeShift();
