@@ -19,7 +19,7 @@
 
 namespace
 {
-NiNode* Bone(NiNode* pkRoot, int iIndex)
+NiNode* ChainBone(NiNode* pkRoot, int iIndex)
 {
     NiNode* pkBone = pkRoot;
     for (int i = 0; i <= iIndex; i++)
@@ -28,7 +28,7 @@ NiNode* Bone(NiNode* pkRoot, int iIndex)
 }
 
 // The angle about z of a bone's local rotation.
-float AngleOf(const NiAVObject* pkBone)
+float TurnOf(const NiAVObject* pkBone)
 {
     const NiVector3 kX = pkBone->GetRotate() * NiVector3(1.0f, 0.0f, 0.0f);
     return std::atan2(std::fabs(kX.y), kX.x);
@@ -56,7 +56,7 @@ TEST(NiControllerSequenceTest, BindingOnASkeleton)
     NiRefPtr<NiNode> spRoot = CharacterSkeleton(4);
     // A bone's own transform controller is taken away by the binding.
     NiRefPtr<NiTransformController> spOwn = new NiTransformController;
-    spOwn->SetTarget(Bone(spRoot, 1));
+    spOwn->SetTarget(ChainBone(spRoot, 1));
     NiRefPtr<NiControllerManager> spManager = new NiControllerManager(spRoot, false);
     NiRefPtr<NiControllerSequence> spBend = BendSequence("bend", 2, 1.0f);
     ASSERT_TRUE(spManager->AddSequence(spBend));
@@ -65,7 +65,7 @@ TEST(NiControllerSequenceTest, BindingOnASkeleton)
     ASSERT_NE(pkMulti, nullptr);
     EXPECT_TRUE(pkMulti->GetManagerControlled());
     EXPECT_EQ(pkMulti->CountInterpolators(), 2);
-    EXPECT_EQ(Bone(spRoot, 1)->GetControllers(), nullptr);
+    EXPECT_EQ(ChainBone(spRoot, 1)->GetControllers(), nullptr);
     EXPECT_EQ(spOwn->GetTarget(), nullptr);
     for (std::uint32_t i = 0; i < 2; i++)
     {
@@ -78,16 +78,16 @@ TEST(NiControllerSequenceTest, BindingOnASkeleton)
     NiRefPtr<NiControllerSequence> spWide = BendSequence("wide", 3, 1.0f);
     ASSERT_TRUE(spManager->AddSequence(spWide));
     EXPECT_EQ(NiCastTo<NiMultiTargetTransformController>(spRoot->GetControllers()->GetNext()), pkMulti);
-    EXPECT_EQ(pkMulti->IndexOfTarget(Bone(spRoot, 2)), NiInterpController::INVALID_INDEX);
+    EXPECT_EQ(pkMulti->IndexOfTarget(ChainBone(spRoot, 2)), NiInterpController::INVALID_INDEX);
     EXPECT_EQ(spWide->GetBindingAt(0)->m_pkBlender, spBend->GetBindingAt(0)->m_pkBlender);
 
     // Playing: half way through the loop the bound bones turn by half the angle.
     ASSERT_TRUE(spBend->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
     spRoot->Update(10.0f);
     spRoot->Update(10.5f);
-    EXPECT_NEAR(AngleOf(Bone(spRoot, 0)), 0.5f, 1e-3f);
-    EXPECT_NEAR(AngleOf(Bone(spRoot, 1)), 0.5f, 1e-3f);
-    EXPECT_NEAR(AngleOf(Bone(spRoot, 2)), 0.0f, 1e-6f);
+    EXPECT_NEAR(TurnOf(ChainBone(spRoot, 0)), 0.5f, 1e-3f);
+    EXPECT_NEAR(TurnOf(ChainBone(spRoot, 1)), 0.5f, 1e-3f);
+    EXPECT_NEAR(TurnOf(ChainBone(spRoot, 2)), 0.0f, 1e-6f);
 
     // A property class that matches no property: the controller is searched on the object itself.
     NiRefPtr<NiNode> spThing = CharacterSkeleton(0);
@@ -183,7 +183,7 @@ TEST(NiControllerSequenceTest, Transitions)
     EXPECT_EQ(spFlat->GetActivity(), SEQ_RUNNING);
     spRoot->Update(0.6f);
     EXPECT_NEAR(spFlat->GetLastFrame(), 0.85f, 1e-5f);
-    EXPECT_NEAR(AngleOf(Bone(spRoot, 0)), 0.0f, 1e-6f);
+    EXPECT_NEAR(TurnOf(ChainBone(spRoot, 0)), 0.0f, 1e-6f);
     spManager->StopAll(0.0f);
 
     // Morphs match frames through the "morph:" keys: source key at 0.5, destination key at 0.2.
@@ -257,12 +257,12 @@ TEST(NiControllerSequenceTest, ManagerSlots)
     ASSERT_TRUE(aspSequences[0]->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
     spRoot->Update(0.0f);
     spRoot->Update(0.5f);
-    const float fAngle = AngleOf(Bone(spRoot, 0));
+    const float fAngle = TurnOf(ChainBone(spRoot, 0));
     EXPECT_NEAR(fAngle, 0.5f, 1e-3f);
     spManager->SetActive(false);
     spRoot->Update(0.75f);
     EXPECT_EQ(aspSequences[0]->GetLastFrame(), 0.5f);
-    EXPECT_NEAR(AngleOf(Bone(spRoot, 0)), fAngle, 1e-6f);
+    EXPECT_NEAR(TurnOf(ChainBone(spRoot, 0)), fAngle, 1e-6f);
 
     // A clone of the root has its own manager, sequences and bindings.
     NiRefPtr<NiObject> spClone = spRoot->Clone();
@@ -331,5 +331,5 @@ TEST(NiControllerSequenceTest, StreamLayouts)
     ASSERT_TRUE(pkBend->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
     pkRoot->Update(0.0f);
     pkRoot->Update(0.5f);
-    EXPECT_NEAR(AngleOf(Bone(pkRoot, 2)), 0.25f * 3.1415927f, 1e-3f);
+    EXPECT_NEAR(TurnOf(ChainBone(pkRoot, 2)), 0.25f * 3.1415927f, 1e-3f);
 }
