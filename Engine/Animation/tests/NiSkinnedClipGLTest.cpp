@@ -2,24 +2,17 @@
 // bend and cross-fades into a second pose: the drawn strip covers the positions the engine's CPU skinning gives
 // for the bone transforms the clips sampled, and the mid-fade frame matches its golden picture.
 #include "AnimationFixtures.h"
-#include "D3D9Backend.h"
-#include "D3D9DeviceTest.h"
 #include "NiCamera.h"
 #include "NiControllerManager.h"
-#include "NiDX9AdapterCatalog.h"
-#include "NiDX9Renderer.h"
-#include "NiDX9RendererLibrary.h"
+#include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"
-#include "NiExtendedImageTranscoder.h"
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
-#include "NiPixelData.h"
 #include "NiSkinData.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
 #include "NiStencilProperty.h"
-#include "NiTestPicture.h"
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
@@ -63,45 +56,29 @@ NiRefPtr<NiControllerSequence> TurnClip(const char* pcName, float fFrom, float f
 
 } // namespace
 
-class NiSkinnedClipGLTest : public ::testing::Test
+// The renderer with everything its library's start-up installs (the standard material and its skinning
+// programs), its program caches in a folder of the test's own.
+class NiSkinnedClipGLTest : public ::testing::Test, protected NiDX9GLTestRenderer
 {
 protected:
+    NiSkinnedClipGLTest() : NiDX9GLTestRenderer(true, 64, 48) { m_bLibraryStartup = true; }
+
     void SetUp() override
     {
-        D3D9LinkLeakSuppressions();
         m_kFolder = std::filesystem::temp_directory_path() /
                     ("skinclip_gl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::remove_all(m_kFolder);
         std::filesystem::create_directories(m_kFolder);
         if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
             std::strncpy(m_acPreviousFolder, pcFolder, sizeof(m_acPreviousFolder) - 1);
         NiMaterial::SetDefaultProgramDirectory(m_kFolder.string().c_str());
-        detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
-        m_spPreviousTranscoder = NiImageTranscoder::GetImageTranscoder();
-        NiImageTranscoder::SetImageTranscoder(new NiExtendedImageTranscoder);
-        m_kPreviousFactories = NiDX9Renderer::GetFactories();
-        NiDX9RendererLibrary::Init();
-        NiDX9Renderer::CreationParams kParams;
-        kParams.uiWidth = 64;
-        kParams.uiHeight = 48;
-        kParams.uiFramebufferMode = 1;
-        m_spRenderer = NiDX9Renderer::Create(kParams);
-        ASSERT_TRUE(m_spRenderer) << NiDX9Renderer::GetLastErrorString();
+        StartRenderer();
     }
     void TearDown() override
     {
         m_spManager = nullptr;
         m_spRoot = nullptr;
         m_spStrip = nullptr;
-        m_spCapture = nullptr;
-        m_spRenderer = nullptr;
-        NiDX9RendererLibrary::Shutdown();
-        NiDX9Renderer::SetFactories(m_kPreviousFactories);
-        NiDX9AdapterCatalog::ReleaseCatalog();
-        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
-        NiImageTranscoder::SetImageTranscoder(m_spPreviousTranscoder);
+        StopRenderer();
         NiMaterial::SetDefaultProgramDirectory(m_acPreviousFolder);
         std::filesystem::remove_all(m_kFolder);
     }
@@ -174,16 +151,10 @@ protected:
         spCamera->SetTranslate(NiVector3(-10.0f, 0.0f, 0.0f));
         spCamera->SetViewFrustum(NiViewFrustum(-32.0f, 32.0f, 24.0f, -24.0f, 1.0f, 21.0f, true));
         spCamera->Update(0.0f);
-        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 0.25f));
-        ASSERT_TRUE(m_spRenderer->BeginFrame());
-        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        ASSERT_TRUE(BeginFrame());
         m_spRenderer->SetCameraData(spCamera);
         m_spStrip->DrawNow(m_spRenderer);
-        ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
-        ASSERT_TRUE(m_spRenderer->EndFrame());
-        m_spCapture = m_spRenderer->TakeScreenShot(nullptr, nullptr);
-        ASSERT_TRUE(m_spCapture);
-        ASSERT_TRUE(m_spRenderer->DisplayFrame());
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
     }
 
     std::uint32_t Pixel(std::uint32_t uiX, std::uint32_t uiY) const
@@ -252,10 +223,6 @@ protected:
 
     std::filesystem::path m_kFolder;
     char m_acPreviousFolder[260] = {};
-    NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
-    NiDX9RendererFactories m_kPreviousFactories;
-    NiRefPtr<NiDX9Renderer> m_spRenderer;
-    NiRefPtr<NiPixelData> m_spCapture;
     NiRefPtr<NiNode> m_spRoot;
     NiRefPtr<NiTriShape> m_spStrip;
     NiVector3* m_pkVertices = nullptr;
@@ -288,6 +255,5 @@ TEST_F(NiSkinnedClipGLTest, StripFollowsTheClipsAndTheCrossFade)
     m_spRoot->Update(11.25f);
     ASSERT_NO_FATAL_FAILURE(DrawFrame());
     ExpectStripWhereCpuSkinningPutsIt("half way through the cross-fade");
-    EXPECT_TRUE(MatchesGolden(NiTestPicture::FromCapture(*m_spCapture),
-                              TestPath("TALUVESTA_GOLDEN_DIR") + "/anim_skinned_crossfade.png", 8));
+    EXPECT_TRUE(MatchesGolden(Picture(), TestPath("TALUVESTA_GOLDEN_DIR") + "/anim_skinned_crossfade.png", 8));
 }
