@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -177,6 +178,12 @@ void NiControllerSequence::MoveAfterManager(NiObjectNET* pkTarget, NiTimeControl
     NiTimeController* pkManager = static_cast<NiTimeController*>(m_pkManager);
     if (!pkManager || pkManager == pkController || pkManager->GetTarget() != pkTarget)
         return;
+    // Only a manager in the target's own chain: the controller must stay in the chain of its target.
+    bool bInChain = false;
+    for (NiTimeController* pkWalk = pkTarget->GetControllers(); pkWalk && !bInChain; pkWalk = pkWalk->GetNext())
+        bInChain = pkWalk == pkManager;
+    if (!bInChain)
+        return;
     NiRefPtr<NiTimeController> spKeep = pkController;
     pkTarget->RemoveController(pkController);
     pkController->SetNext(pkManager->GetNext());
@@ -283,6 +290,7 @@ bool NiControllerSequence::BindToTarget(NiAVObject* pkTarget)
 {
     if (!pkTarget || !m_pkManager || !m_pkManager->GetObjectPalette())
         return false;
+    CompleteLoad();
     NiDefaultAVObjectPalette* pkPalette = m_pkManager->GetObjectPalette();
     if (m_kAccumNodeName.Exists())
         m_pkAccumNode = pkPalette->FindObject(m_kAccumNodeName.GetString());
@@ -894,7 +902,7 @@ void NiControllerSequence::ReadFromStream(NiObjectStream& kStream)
 {
     NiObject::ReadFromStream(kStream);
     const std::uint32_t uiVersion = kStream.GetFileVersion();
-    m_uiLoadVersion = uiVersion;
+    m_bLegacyPending = uiVersion < BINDING_LAYOUT_VERSION;
     kStream.ReadFixedString(m_kSequenceName);
     std::uint32_t uiCount = 0;
     if (uiVersion < BINDING_LAYOUT_VERSION)
@@ -1058,12 +1066,21 @@ void NiControllerSequence::RebuildLegacyBindings()
     delete[] pkControllers;
 }
 
+void NiControllerSequence::CompleteLoad()
+{
+    if (m_pkPendingIds || m_spNamePalette)
+        ConvertPaletteOffsets();
+    if (m_bLegacyPending)
+    {
+        m_bLegacyPending = false;
+        RebuildLegacyBindings();
+    }
+}
+
 void NiControllerSequence::AfterResolveLinks(NiObjectStream& kStream)
 {
     NiObject::AfterResolveLinks(kStream);
-    ConvertPaletteOffsets();
-    if (m_uiLoadVersion < BINDING_LAYOUT_VERSION)
-        RebuildLegacyBindings();
+    CompleteLoad();
 }
 
 bool NiControllerSequence::RegisterWithStream(NiObjectStream& kStream)

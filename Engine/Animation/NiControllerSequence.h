@@ -189,6 +189,9 @@ private:
     NiInterpController* FindBindingController(std::uint32_t uiIndex, NiAVObject* pkTarget, bool& bChanged);
     void ConvertPaletteOffsets();
     void RebuildLegacyBindings();
+    // The post-link conversions of a loaded file (palette offsets, the oldest layout), once; the manager's own
+    // post-link step may bind the sequence before the sequence's post-link step runs.
+    void CompleteLoad();
 
     NiInternedString m_kSequenceName;
     std::uint32_t m_uiBindingCount = 0;
@@ -223,5 +226,5 @@ private:
         std::uint32_t auiOffsets[5] = {};
     };
     PendingIds* m_pkPendingIds = nullptr;
-    std::uint32_t m_uiLoadVersion = 0;
+    bool m_bLegacyPending = false;
 };

@@ -265,9 +265,11 @@ bool NiMultiTargetTransformController::EqualsObject(const NiObject* pkObject) co
         return false;
     for (std::uint32_t i = 0; i < m_usNumInterps; i++)
     {
+        // Targets compare by name: a bone's own subtree may lead back to this controller through the sequences
+        // of another manager, and a deep comparison would not end.
         const NiAVObject* pkA = m_ppkTargets[i];
         const NiAVObject* pkB = pkOther->m_ppkTargets[i];
-        if (!pkA != !pkB || (pkA && !pkA->EqualsObject(pkB)))
+        if (!pkA != !pkB || (pkA && !(pkA->GetName() == pkB->GetName())))
             return false;
     }
     return true;
