@@ -338,77 +338,8 @@ TEST(NiControllerSequenceTest, ManagerBindsPaletteLayoutSequencesOfItsFile)
 {
     // 10.4.0.1: the manager comes before its sequence in the file, so it binds the sequence before the sequence's
     // own post-link step; the target ids must already be read from the palette then.
-    constexpr std::uint32_t V = 0x0A040001;
-    auto kNamedPart = [](SceneBytes& kBody, const char* pcName, std::vector<std::uint32_t> kExtra, std::uint32_t uiCtlr)
-    {
-        kBody.Text(pcName);
-        kBody.U32(static_cast<std::uint32_t>(kExtra.size()));
-        for (std::uint32_t uiLink : kExtra)
-            kBody.U32(uiLink);
-        kBody.U32(uiCtlr);
-    };
-    auto kNodePart = [](SceneBytes& kBody, std::vector<std::uint32_t> kChildren)
-    {
-        kBody.U16(0);
-        for (int i = 0; i < 3; i++)
-            kBody.F32(0.0f);
-        for (int i = 0; i < 9; i++)
-            kBody.F32(i % 4 == 0 ? 1.0f : 0.0f);
-        kBody.F32(1.0f);
-        kBody.U32(0), kBody.U32(0xFFFFFFFF);
-        kBody.U32(static_cast<std::uint32_t>(kChildren.size()));
-        for (std::uint32_t uiLink : kChildren)
-            kBody.U32(uiLink);
-        kBody.U32(0);
-    };
-    auto kTimePart = [](SceneBytes& kBody, std::uint32_t uiTarget)
-    {
-        kBody.U32(0xFFFFFFFF), kBody.U16(0x000C);
-        kBody.F32(1.0f), kBody.F32(0.0f), kBody.F32(0.0f), kBody.F32(1.0f);
-        kBody.U32(uiTarget);
-    };
-    SceneBytes kRoot = SceneBody(V);
-    kNamedPart(kRoot, "root", {}, 1);
-    kNodePart(kRoot, {5});
-    SceneBytes kManager = SceneBody(V);
-    kTimePart(kManager, 0);
-    kManager.U8(0), kManager.U32(1), kManager.U32(2), kManager.U32(0xFFFFFFFF);
-    SceneBytes kSequence = SceneBody(V);
-    kSequence.Text("clip");
-    kSequence.U32(1), kSequence.U32(1), kSequence.U32(3), kSequence.U32(0xFFFFFFFF);
-    kSequence.U32(4), kSequence.U32(0), kSequence.U32(0xFFFFFFFF), kSequence.U32(6), kSequence.U32(33);
-    kSequence.U32(0xFFFFFFFF);
-    kSequence.F32(1.0f), kSequence.U32(0xFFFFFFFF), kSequence.U32(0), kSequence.F32(1.0f);
-    kSequence.F32(0.0f), kSequence.F32(1.0f), kSequence.U32(1), kSequence.Text(""), kSequence.U32(4);
-    SceneBytes kInterp = SceneBody(V);
-    kInterp.F32(2.0f), kInterp.U32(0xFFFFFFFF);
-    const std::string kText = std::string("thing") + '\0' + "NiFloatExtraDataController" + '\0' + "Weight" + '\0';
-    SceneBytes kPalette = SceneBody(V);
-    kPalette.U32(static_cast<std::uint32_t>(kText.size()));
-    for (char c : kText)
-        kPalette.U8(static_cast<std::uint8_t>(c));
-    kPalette.U32(static_cast<std::uint32_t>(kText.size()));
-    SceneBytes kThing = SceneBody(V);
-    kNamedPart(kThing, "thing", {6}, 7);
-    kNodePart(kThing, {});
-    SceneBytes kWeight = SceneBody(V);
-    kWeight.Text("Weight"), kWeight.F32(0.0f);
-    SceneBytes kController = SceneBody(V);
-    kTimePart(kController, 5);
-    kController.U32(0xFFFFFFFF), kController.Text("Weight");
-
     NiObjectStream kIn;
-    NiRefPtr<NiObject> spTop =
-        LoadSceneBytes(kIn, BuildSceneFile(V,
-                                           {{"NiNode", kRoot.m_kBytes},
-                                            {"NiControllerManager", kManager.m_kBytes},
-                                            {"NiControllerSequence", kSequence.m_kBytes},
-                                            {"NiFloatInterpolator", kInterp.m_kBytes},
-                                            {"NiStringPalette", kPalette.m_kBytes},
-                                            {"NiNode", kThing.m_kBytes},
-                                            {"NiFloatExtraData", kWeight.m_kBytes},
-                                            {"NiFloatExtraDataController", kController.m_kBytes}},
-                                           {}, {0}));
+    NiRefPtr<NiObject> spTop = LoadSceneBytes(kIn, PaletteManagerFile());
     auto* pkRoot = NiCastTo<NiNode>(spTop.Get());
     ASSERT_NE(pkRoot, nullptr) << kIn.GetMessage();
     auto* pkManager = NiCastTo<NiControllerManager>(pkRoot->GetControllers());
