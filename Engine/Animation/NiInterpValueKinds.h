@@ -9,6 +9,8 @@
 #include "NiFloatInterpolator.h"
 #include "NiPoint3Interpolator.h"
 
+#include <cstdint>
+
 template <class T> struct NiInterpValueKind;
 
 template <> struct NiInterpValueKind<float>

@@ -11,6 +11,8 @@
 #include "NiBlendValueInterpolators.h"
 #include "NiInterpController.h"
 
+#include <cstdint>
+
 class NiAVObject;
 
 class NiMultiTargetTransformController : public NiInterpController

@@ -8,6 +8,8 @@
 #include "NiInterpController.h"
 #include "NiInterpolator.h"
 
+#include <cstdint>
+
 class NiSingleInterpController : public NiInterpController
 {
     NiDeclareTypeRecord(NiSingleInterpController, NiInterpController)

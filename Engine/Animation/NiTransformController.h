@@ -8,6 +8,8 @@
 
 #include "NiSingleInterpController.h"
 
+#include <cstdint>
+
 class NiAVObject;
 class NiQuatTransform;
 

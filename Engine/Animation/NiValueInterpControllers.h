@@ -10,6 +10,8 @@
 #include "NiSingleInterpController.h"
 #include "NiVector3.h"
 
+#include <cstdint>
+
 class NiFloatInterpController : public NiSingleInterpController
 {
     NiDeclareTypeRecord(NiFloatInterpController, NiSingleInterpController)
