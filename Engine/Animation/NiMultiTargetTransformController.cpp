@@ -77,7 +77,8 @@ std::uint16_t NiMultiTargetTransformController::AddInterpolatorTarget(NiAVObject
 
 NiAVObject* NiMultiTargetTransformController::GetInterpolatorTarget(std::uint16_t usIndex) const
 {
-    return usIndex < m_usNumInterps ? m_ppkTargets[usIndex] : nullptr;
+    // The bones live below the root: without it (destroyed before this controller) they are gone as well.
+    return m_pkTarget && usIndex < m_usNumInterps ? m_ppkTargets[usIndex] : nullptr;
 }
 
 std::uint16_t NiMultiTargetTransformController::IndexOfTarget(const NiAVObject* pkObject) const
@@ -128,7 +129,8 @@ std::uint16_t NiMultiTargetTransformController::IndexOfInterpolatorId(const char
         return INVALID_INDEX;
     for (std::uint16_t i = 0; i < m_usNumInterps; i++)
     {
-        const char* pcName = m_ppkTargets[i] ? m_ppkTargets[i]->GetName().GetString() : nullptr;
+        const NiAVObject* pkBone = GetInterpolatorTarget(i);
+        const char* pcName = pkBone ? pkBone->GetName().GetString() : nullptr;
         if (pcName && std::strcmp(pcName, pcId) == 0)
             return i;
     }
@@ -253,7 +255,7 @@ void NiMultiTargetTransformController::WriteToStream(NiObjectStream& kStream)
     NiInterpController::WriteToStream(kStream);
     kStream.WriteValue(m_usNumInterps);
     for (std::uint32_t i = 0; i < m_usNumInterps; i++)
-        kStream.WriteLinkId(m_ppkTargets[i]);
+        kStream.WriteLinkId(GetInterpolatorTarget(static_cast<std::uint16_t>(i)));
 }
 
 bool NiMultiTargetTransformController::EqualsObject(const NiObject* pkObject) const
@@ -267,8 +269,8 @@ bool NiMultiTargetTransformController::EqualsObject(const NiObject* pkObject) co
     {
         // Targets compare by name: a bone's own subtree may lead back to this controller through the sequences
         // of another manager, and a deep comparison would not end.
-        const NiAVObject* pkA = m_ppkTargets[i];
-        const NiAVObject* pkB = pkOther->m_ppkTargets[i];
+        const NiAVObject* pkA = GetInterpolatorTarget(static_cast<std::uint16_t>(i));
+        const NiAVObject* pkB = pkOther->GetInterpolatorTarget(static_cast<std::uint16_t>(i));
         if (!pkA != !pkB || (pkA && !(pkA->GetName() == pkB->GetName())))
             return false;
     }

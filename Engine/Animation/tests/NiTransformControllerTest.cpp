@@ -174,6 +174,15 @@ TEST(NiTransformControllerTest, MultiTargetControllerMovesItsBones)
     for (std::uint16_t i = 0; i < 3; i++)
         EXPECT_EQ(pkCloneControl->GetInterpolatorTarget(i), Bone(pkCloneRoot, i)) << i;
     EXPECT_NE(pkCloneControl->GetBlender(0), spControl->GetBlender(0));
+
+    // A controller that outlives its root (and so its bones) names no bone any more.
+    NiRefPtr<NiMultiTargetTransformController> spKept = pkCloneControl;
+    spClone = nullptr;
+    EXPECT_EQ(spKept->GetTarget(), nullptr);
+    EXPECT_EQ(spKept->InterpolatorIdAt(0), nullptr);
+    EXPECT_EQ(spKept->IndexOfInterpolatorId("bone0"), NiInterpController::INVALID_INDEX);
+    EXPECT_EQ(spKept->MakePoseInterpolator(0), nullptr);
+    spKept->Update(1.0f);
 }
 
 TEST(NiTransformControllerTest, KeyframeManagerFilesItsSequences)
