@@ -7,15 +7,26 @@
 // B-spline: 1,000 compact transform channels over one shared store and basis (30 control points each) evaluated at
 // an advancing time, against a plain loop decoding the same control points and summing them with the same weights
 // (computed once per frame); items are channels.
+// Characters: 50 characters of 60 bones, each with a controller manager cross-fading two looping clips (rotation and
+// position keys per bone): the manager's update and the multi-target controller per frame, against a plain loop
+// evaluating the same key arrays at the same frames, blending with the same weights and writing the same local
+// transforms; items are bones. The engine runs on a counting allocator: the character frames must allocate nothing.
 #include "NiAnimationKeys.h"
 #include "NiAnimationLibrary.h"
 #include "NiBSplineCompInterpolators.h"
 #include "NiBlendValueInterpolators.h"
+#include "NiControllerManager.h"
+#include "NiEngineAllocator.h"
+#include "NiEngineInitSettings.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "NiMultiTargetTransformController.h"
+#include "NiNode.h"
+#include "NiPoolAllocator.h"
 #include "NiPosData.h"
 #include "NiQuaternionInterpolator.h"
 #include "NiRotData.h"
+#include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 
 #include <benchmark/benchmark.h>
@@ -30,13 +41,51 @@ constexpr std::uint32_t KEYS = 30;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr float SPAN = 2.9f; // the keys lie from about 0 to 2.9 s
 
+// The engine's pool allocator behind a count of the blocks asked for.
+class CountingAllocator : public NiEngineAllocator
+{
+public:
+    void* Allocate(uint32_t& uiSize, uint32_t& uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree,
+                   const char* pcFile, int iLine, const char* pcFunction) override
+    {
+        m_uiAllocations++;
+        return m_kPool.Allocate(uiSize, uiAlignment, eEvent, bSizeKnownAtFree, pcFile, iLine, pcFunction);
+    }
+    void Deallocate(void* pvMemory, NiMemEvent eEvent, uint32_t uiSize) override
+    {
+        m_kPool.Deallocate(pvMemory, eEvent, uiSize);
+    }
+    void* Reallocate(void* pvMemory, uint32_t& uiSize, uint32_t& uiAlignment, NiMemEvent eEvent, bool bSizeKnownAtFree,
+                     uint32_t uiOldSize, const char* pcFile, int iLine, const char* pcFunction) override
+    {
+        m_uiAllocations++;
+        return m_kPool.Reallocate(pvMemory, uiSize, uiAlignment, eEvent, bSizeKnownAtFree, uiOldSize, pcFile, iLine,
+                                  pcFunction);
+    }
+    void Initialize() override { m_kPool.Initialize(); }
+    void Shutdown() override { m_kPool.Shutdown(); }
+
+    std::uint64_t m_uiAllocations = 0;
+
+private:
+    NiPoolAllocator m_kPool;
+};
+
+CountingAllocator& Allocator()
+{
+    static CountingAllocator s_kAllocator;
+    return s_kAllocator;
+}
+
 struct AnimationBenchWorld
 {
     AnimationBenchWorld()
     {
         NiMainLibrary::Register();
         NiAnimationLibrary::Register();
-        NiEngineStartup();
+        static NiEngineInitSettings s_kSettings;
+        s_kSettings.m_pkAllocator = &Allocator();
+        NiEngineStartup(&s_kSettings);
         for (std::uint32_t c = 0; c < CHANNELS; c++)
         {
             const float fOffset = 1e-4f * float(c);
@@ -332,8 +381,238 @@ void BM_BlendTwoSourcesPlainLoop(benchmark::State& kState)
     }
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * BONES);
 }
+constexpr std::uint32_t CHARACTERS = 50;
+constexpr std::uint32_t CHARACTER_BONES = 60;
+constexpr std::uint32_t CLIP_KEYS = 10;
+constexpr float CLIP_SPAN = 0.9f;       // keys at 0, 0.1, ..., 0.9 s
+constexpr float FADE_SECONDS = 1000.0f; // the cross-fade lasts through the whole run
+
+// Keys of clip c, bone b: a turn about x and a move along y.
+NiTransformData* ClipData(std::uint32_t c, std::uint32_t b)
+{
+    NiTimedKey* pkRot = NiKeyRow(PAYLOAD_ROTATION, LINKEY)->AllocKeys(CLIP_KEYS);
+    NiTimedKey* pkPos = NiKeyRow(PAYLOAD_POINT3, LINKEY)->AllocKeys(CLIP_KEYS);
+    for (std::uint32_t k = 0; k < CLIP_KEYS; k++)
+    {
+        const float fTime = 0.1f * float(k);
+        const float fAngle = 0.1f * float(k) * (c ? -1.0f : 1.0f) + 0.01f * float(b);
+        reinterpret_cast<NiTimedQuat*>(pkRot)[k] = {fTime, NiQuat(std::cos(fAngle), std::sin(fAngle), 0, 0)};
+        reinterpret_cast<NiTimedPoint3*>(pkPos)[k] = {fTime, NiVector3(float(b), float(k + c), 1.0f)};
+    }
+    auto* pkData = new NiTransformData;
+    pkData->ReplaceRotKeys(pkRot, CLIP_KEYS, LINKEY);
+    pkData->ReplacePosKeys(pkPos, CLIP_KEYS, LINKEY);
+    return pkData;
+}
+
+struct BenchCharacter
+{
+    NiRefPtr<NiNode> spRoot;
+    NiRefPtr<NiControllerManager> spManager;
+    NiMultiTargetTransformController* pkMulti = nullptr;
+    NiRefPtr<NiControllerSequence> aspClips[2];
+    NiNode* apkBones[CHARACTER_BONES] = {};
+};
+
+// Clip 0 plays from time 0; at the second frame it starts a cross-fade into clip 1 that lasts FADE_SECONDS.
+void BuildCharacter(BenchCharacter& kCharacter)
+{
+    kCharacter.spRoot = new NiNode;
+    kCharacter.spRoot->SetName("root");
+    for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+    {
+        kCharacter.apkBones[b] = new NiNode;
+        kCharacter.apkBones[b]->SetName(("bone" + std::to_string(b)).c_str());
+        kCharacter.apkBones[b]->SetSelectiveUpdate(true);
+        kCharacter.spRoot->AddChildNode(kCharacter.apkBones[b]);
+    }
+    kCharacter.spManager = new NiControllerManager(kCharacter.spRoot, false);
+    for (std::uint32_t c = 0; c < 2; c++)
+    {
+        NiRefPtr<NiControllerSequence> spClip = new NiControllerSequence(c ? "clip1" : "clip0", CHARACTER_BONES, 0);
+        spClip->SetCycleType(NiTimeController::LOOP);
+        spClip->SetKeyTimes(0.0f, CLIP_SPAN);
+        for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+        {
+            NiRefPtr<NiTransformController> spController = new NiTransformController;
+            spController->SetInterpolator(new NiTransformInterpolator(ClipData(c, b)));
+            spClip->AddController(kCharacter.apkBones[b]->GetName().GetString(), spController);
+        }
+        kCharacter.spManager->AddSequence(spClip);
+        kCharacter.aspClips[c] = spClip;
+    }
+    kCharacter.pkMulti = NiCastTo<NiMultiTargetTransformController>(kCharacter.spManager->GetNext());
+    kCharacter.aspClips[0]->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+    kCharacter.spManager->Update(0.0f);
+    kCharacter.spManager->FadeBetween(kCharacter.aspClips[0], kCharacter.aspClips[1], FADE_SECONDS, 0, true, 1.0f,
+                                      nullptr);
+    kCharacter.spManager->Update(FRAME);
+    kCharacter.pkMulti->Update(FRAME);
+}
+
+// The reference for one character at time t: both clips' frames from their time shifts, the fade's weights, the
+// keys through plain cursors, the blend and the writes.
+struct ReferenceCharacter
+{
+    const NiTimedQuat* apkRot[2][CHARACTER_BONES];
+    const NiTimedPoint3* apkPos[2][CHARACTER_BONES];
+    float afShift[2];
+    NiNode* apkBones[CHARACTER_BONES];
+};
+
+float LoopFrame(float fInput)
+{
+    float fFrame = std::fmod(fInput, CLIP_SPAN);
+    return fFrame < 0.0f ? fFrame + CLIP_SPAN : fFrame;
+}
+
+void ReferenceCharacterFrame(const ReferenceCharacter& kCharacter, float fTime)
+{
+    const float fIn = (fTime - FRAME) / FADE_SECONDS;
+    const float afWeight[2] = {1.0f - fIn, fIn};
+    float afU[2];
+    std::uint32_t auiKey[2];
+    for (std::uint32_t c = 0; c < 2; c++)
+    {
+        const float fFrame = LoopFrame(fTime + kCharacter.afShift[c]);
+        auiKey[c] = std::min(CLIP_KEYS - 2, std::uint32_t(fFrame / 0.1f));
+        const float fStart = 0.1f * float(auiKey[c]);
+        afU[c] = (fFrame - fStart) / 0.1f;
+    }
+    for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+    {
+        NiVector3 kTranslate(0.0f, 0.0f, 0.0f);
+        NiQuat kSum(0.0f, 0.0f, 0.0f, 0.0f);
+        for (std::uint32_t c = 0; c < 2; c++)
+        {
+            const NiTimedQuat* pkRot = kCharacter.apkRot[c][b] + auiKey[c];
+            const NiTimedPoint3* pkPos = kCharacter.apkPos[c][b] + auiKey[c];
+            NiQuat kRot = NiQuat::Slerp(afU[c], pkRot[0].m_kQuat, pkRot[1].m_kQuat);
+            if (c && NiQuat::Dot(kRot, kSum) < 0.0f)
+                kRot = -kRot;
+            kSum = kSum + kRot * afWeight[c];
+            kTranslate = kTranslate + (pkPos[0].m_kPoint * (1.0f - afU[c]) + pkPos[1].m_kPoint * afU[c]) * afWeight[c];
+        }
+        kSum.Normalize();
+        kCharacter.apkBones[b]->SetTranslate(kTranslate);
+        kCharacter.apkBones[b]->SetRotate(NiQuatTransform::RotationMatrix(kSum));
+    }
+}
+
+std::vector<BenchCharacter>& Characters()
+{
+    World();
+    static std::vector<BenchCharacter> s_kCharacters(CHARACTERS);
+    static bool s_bBuilt = false;
+    if (!s_bBuilt)
+    {
+        s_bBuilt = true;
+        for (BenchCharacter& kCharacter : s_kCharacters)
+            BuildCharacter(kCharacter);
+    }
+    return s_kCharacters;
+}
+
+void BM_CharactersCrossFading(benchmark::State& kState)
+{
+    std::vector<BenchCharacter>& kCharacters = Characters();
+    if (!kCharacters[0].pkMulti || kCharacters[0].aspClips[1]->GetActivity() != SEQ_XFADE_IN)
+    {
+        kState.SkipWithError("the characters were not set up");
+        return;
+    }
+    float fTime = FRAME;
+    const std::uint64_t uiAllocationsBefore = Allocator().m_uiAllocations;
+    std::uint64_t uiFrames = 0;
+    for (auto _ : kState)
+    {
+        fTime += FRAME;
+        for (BenchCharacter& kCharacter : kCharacters)
+        {
+            kCharacter.spManager->Update(fTime);
+            kCharacter.pkMulti->Update(fTime);
+        }
+        uiFrames++;
+    }
+    const std::uint64_t uiAllocations = Allocator().m_uiAllocations - uiAllocationsBefore;
+
+    // The bones of the last frame against the reference's for the same time.
+    BenchCharacter& kFirst = kCharacters[0];
+    ReferenceCharacter kReference;
+    for (std::uint32_t c = 0; c < 2; c++)
+    {
+        kReference.afShift[c] = kFirst.aspClips[c]->GetTimeShift();
+        for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+        {
+            auto* pkInterp =
+                static_cast<NiTransformInterpolator*>(kFirst.aspClips[c]->GetBindingAt(b)->m_spInterp.Get());
+            NiTransformData* pkData = pkInterp->GetTransformData();
+            kReference.apkRot[c][b] =
+                reinterpret_cast<const NiTimedQuat*>(pkData->GetChannel(NiTransformData::ROTATION).GetKeys());
+            kReference.apkPos[c][b] =
+                reinterpret_cast<const NiTimedPoint3*>(pkData->GetChannel(NiTransformData::POSITION).GetKeys());
+        }
+    }
+    std::vector<NiRefPtr<NiNode>> kCheckBones;
+    for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+    {
+        kCheckBones.emplace_back(new NiNode);
+        kReference.apkBones[b] = kCheckBones.back();
+    }
+    ReferenceCharacterFrame(kReference, fTime);
+    bool bAgree = true;
+    for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+    {
+        const NiVector3 kX = kFirst.apkBones[b]->GetRotate() * NiVector3(0.0f, 1.0f, 0.0f);
+        const NiVector3 kY = kReference.apkBones[b]->GetRotate() * NiVector3(0.0f, 1.0f, 0.0f);
+        bAgree &= (kFirst.apkBones[b]->GetTranslate() - kReference.apkBones[b]->GetTranslate()).Length() < 1e-3f &&
+                  (kX - kY).Length() < 1e-3f;
+    }
+    if (!bAgree)
+        kState.SkipWithError("the characters and the reference disagree");
+    else if (uiAllocations != 0)
+        kState.SkipWithError("the character frames allocated memory");
+    kState.counters["allocations"] = double(uiAllocations);
+    kState.counters["frames"] = double(uiFrames);
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHARACTERS * CHARACTER_BONES);
+}
+
+void BM_CharactersPlainLoop(benchmark::State& kState)
+{
+    std::vector<BenchCharacter>& kCharacters = Characters();
+    std::vector<ReferenceCharacter> kReferences(CHARACTERS);
+    for (std::uint32_t i = 0; i < CHARACTERS; i++)
+    {
+        for (std::uint32_t c = 0; c < 2; c++)
+        {
+            kReferences[i].afShift[c] = kCharacters[i].aspClips[c]->GetTimeShift();
+            for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+            {
+                auto* pkInterp = static_cast<NiTransformInterpolator*>(
+                    kCharacters[i].aspClips[c]->GetBindingAt(b)->m_spInterp.Get());
+                NiTransformData* pkData = pkInterp->GetTransformData();
+                kReferences[i].apkRot[c][b] =
+                    reinterpret_cast<const NiTimedQuat*>(pkData->GetChannel(NiTransformData::ROTATION).GetKeys());
+                kReferences[i].apkPos[c][b] =
+                    reinterpret_cast<const NiTimedPoint3*>(pkData->GetChannel(NiTransformData::POSITION).GetKeys());
+            }
+        }
+        for (std::uint32_t b = 0; b < CHARACTER_BONES; b++)
+            kReferences[i].apkBones[b] = kCharacters[i].apkBones[b];
+    }
+    float fTime = FRAME;
+    for (auto _ : kState)
+    {
+        fTime += FRAME;
+        for (const ReferenceCharacter& kReference : kReferences)
+            ReferenceCharacterFrame(kReference, fTime);
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * CHARACTERS * CHARACTER_BONES);
+}
 } // namespace
 
+BENCHMARK(BM_CharactersCrossFading);
+BENCHMARK(BM_CharactersPlainLoop);
 BENCHMARK(BM_BlendTwoSourcesPerBone);
 BENCHMARK(BM_BlendTwoSourcesPlainLoop);
 BENCHMARK(BM_KeyChannelsThroughTable);

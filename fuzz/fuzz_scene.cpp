@@ -4,7 +4,11 @@
 // - the normal way: the stream is released, and every top-level scene object is updated, culled against a camera,
 //   cloned, saved to memory and destroyed; every top-level palette is asked for names; every top-level interpolator
 //   is evaluated over and beyond its time span, folded, covered, cut into a range copy and cloned, and every
-//   keyframe data object copied by range.
+//   keyframe data object copied by range; every top-level controller and every controller of a top-level scene
+//   object is started and updated (also as manager-controlled), and an interpolator controller is asked for its
+//   ids, pose and blend interpolators, fits and key range; a controller manager on a top-level scene object starts
+//   its first sequence before the scene's update passes and blends into its second after them, and a top-level
+//   controller sequence is played, faded and stopped on its own.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
@@ -14,14 +18,17 @@
 #include "NiCamera.h"
 #include "NiCollisionData.h"
 #include "NiCollisionLibrary.h"
+#include "NiControllerManager.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
+#include "NiInterpController.h"
 #include "NiInterpolator.h"
 #include "NiKeyChannelData.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "NiObjectNET.h"
 #include "NiObjectStream.h"
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
@@ -146,6 +153,112 @@ void UseInterpolator(NiInterpolator* pkInterp, int iDepth = 0)
     SaveToMemory(pkInterp);
 }
 
+// The interface a sequence uses on an interpolator controller, then updates as a manager-controlled controller.
+void UseInterpController(NiInterpController* pkControl)
+{
+    pkControl->GetBindingId();
+    pkControl->HasRequiredTarget();
+    pkControl->RecomputeKeyTimeRange();
+    pkControl->IndexOfInterpolatorId("Weights[3]");
+    const std::uint16_t usCount = pkControl->CountInterpolators();
+    for (std::uint16_t i = 0; i < usCount && i < 4; i++)
+    {
+        pkControl->InterpolatorIdAt(i);
+        NiRefPtr<NiInterpolator> spPose = pkControl->MakePoseInterpolator(i);
+        if (spPose)
+        {
+            pkControl->RefreshPoseInterpolator(spPose, i);
+            pkControl->InterpolatorFits(spPose, i);
+            UseInterpolator(spPose, 1);
+        }
+        if (NiInterpolator* pkInterp = pkControl->InterpolatorAt(i))
+            pkControl->RefreshPoseInterpolator(pkInterp, i);
+        pkControl->MakeBlendInterpolator(i, true, false, 0.0f, 2);
+    }
+    pkControl->CoverInterpolatorSpans(0.0f, 1.0f);
+    const bool bManager = pkControl->GetManagerControlled();
+    pkControl->SetManagerControlled(true);
+    pkControl->Update(0.25f);
+    pkControl->SetManagerControlled(bManager);
+}
+
+// A sequence's time queries and play states without a manager.
+void UseSequence(NiControllerSequence* pkSequence)
+{
+    pkSequence->MapTime(0.5f, false);
+    pkSequence->FindKeyTimeByName("start");
+    pkSequence->TimeOfNextKeyByName("end", 0.25f);
+    pkSequence->IsSyncableWith(pkSequence);
+    pkSequence->StartPlaying(0, true, 1.0f, 0.5f, nullptr, false);
+    for (float fTime : {0.0f, 0.25f, 1.0f, 1.0f})
+        pkSequence->Advance(fTime, true);
+    pkSequence->TimeOfNextKeyByName("end", 1.25f);
+    pkSequence->StopPlaying(0.25f, false);
+    pkSequence->Advance(1.1f, true);
+    pkSequence->Advance(2.0f, true);
+    pkSequence->StopPlaying(0.0f, false);
+}
+
+// The managers of the scene's root: each starts its first sequence.
+std::vector<NiRefPtr<NiControllerManager>> StartManagers(NiAVObject* pkScene)
+{
+    std::vector<NiRefPtr<NiControllerManager>> kManagers;
+    for (NiTimeController* pkWalk = pkScene->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext())
+    {
+        auto* pkManager = NiCastTo<NiControllerManager>(pkWalk);
+        if (!pkManager)
+            continue;
+        kManagers.emplace_back(pkManager);
+        for (std::uint32_t i = 0; i < pkManager->GetArrayCount(); i++)
+        {
+            if (NiControllerSequence* pkSequence = pkManager->GetSequenceAt(i))
+            {
+                pkSequence->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+                break;
+            }
+        }
+    }
+    return kManagers;
+}
+
+// Each manager's playing sequence blends into another of its sequences, and the scene is updated through the fade.
+void BlendManagers(NiAVObject* pkScene, const std::vector<NiRefPtr<NiControllerManager>>& kManagers)
+{
+    for (const NiRefPtr<NiControllerManager>& spManager : kManagers)
+    {
+        NiControllerSequence* pkPlaying = nullptr;
+        NiControllerSequence* pkOther = nullptr;
+        for (std::uint32_t i = 0; i < spManager->GetArrayCount(); i++)
+        {
+            NiControllerSequence* pkSequence = spManager->GetSequenceAt(i);
+            if (pkSequence && pkSequence->GetActivity() != SEQ_IDLE && !pkPlaying)
+                pkPlaying = pkSequence;
+            else if (pkSequence && pkSequence->GetActivity() == SEQ_IDLE && !pkOther)
+                pkOther = pkSequence;
+        }
+        if (pkPlaying && pkOther)
+            pkPlaying->BlendIntoAtKey(pkOther, 0.5f, "start", 0, 1.0f, 1.0f, nullptr);
+    }
+    for (float fTime : {0.6f, 0.8f, 1.2f})
+        pkScene->Update(fTime);
+    for (const NiRefPtr<NiControllerManager>& spManager : kManagers)
+        spManager->StopAll(0.0f);
+}
+
+// Updates of a controller at new, repeated and forced times, stopped and restarted.
+void UseController(NiTimeController* pkControl)
+{
+    pkControl->Start(0.0f);
+    for (float fTime : {0.0f, 0.5f, 0.5f, 1.5f, -1.0f})
+        pkControl->Update(fTime);
+    pkControl->ForceNextUpdate();
+    pkControl->Update(1.5f);
+    pkControl->Stop();
+    pkControl->Update(2.0f);
+    if (auto* pkInterpControl = NiCastTo<NiInterpController>(pkControl))
+        UseInterpController(pkInterpControl);
+}
+
 void LoadAndUse(const uint8_t* pucData, size_t uiSize)
 {
     std::vector<NiRefPtr<NiObject>> kTops;
@@ -166,7 +279,35 @@ void LoadAndUse(const uint8_t* pucData, size_t uiSize)
     for (const NiRefPtr<NiObject>& spTop : kTops)
     {
         if (auto* pkScene = NiCastTo<NiAVObject>(spTop.Get()))
+        {
+            std::vector<NiRefPtr<NiControllerManager>> kManagers = StartManagers(pkScene);
             UseScene(pkScene, spCamera);
+            BlendManagers(pkScene, kManagers);
+        }
+    }
+    for (const NiRefPtr<NiObject>& spTop : kTops)
+    {
+        if (auto* pkSequence = NiCastTo<NiControllerSequence>(spTop.Get()))
+        {
+            UseSequence(pkSequence);
+            NiRefPtr<NiObject> spClone = pkSequence->Clone();
+            SaveToMemory(pkSequence);
+        }
+        if (auto* pkControl = NiCastTo<NiTimeController>(spTop.Get()))
+        {
+            UseController(pkControl);
+            NiRefPtr<NiObject> spClone = pkControl->Clone();
+            SaveToMemory(pkControl);
+        }
+        if (auto* pkObject = NiCastTo<NiObjectNET>(spTop.Get()))
+        {
+            // The chain is held while its controllers run: a controller may leave it.
+            std::vector<NiRefPtr<NiTimeController>> kChain;
+            for (NiTimeController* pkWalk = pkObject->GetControllers(); pkWalk; pkWalk = pkWalk->GetNext())
+                kChain.emplace_back(pkWalk);
+            for (const NiRefPtr<NiTimeController>& spControl : kChain)
+                UseController(spControl);
+        }
     }
     for (const NiRefPtr<NiObject>& spTop : kTops)
     {

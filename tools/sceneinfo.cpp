@@ -12,6 +12,7 @@
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiCollisionLibrary.h"
+#include "NiControllerSequence.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -61,6 +62,25 @@ std::string ObjectLine(const NiObjectStream& kStream, std::uint32_t uiIndex)
         }
         if (!kStream.GetLoadedObjectAt(uiIndex))
             kLine += " (not loaded)";
+    }
+    // A clip names itself and lists its text keys.
+    const NiObject* pkLoaded = kStream.GetLoadedObjectAt(uiIndex);
+    if (const auto* pkSequence = NiCastTo<NiControllerSequence>(pkLoaded))
+    {
+        const char* pcName = pkSequence->GetName().GetString();
+        kLine += std::string(" sequence \"") + (pcName ? pcName : "") + "\", " +
+                 std::to_string(pkSequence->GetBindingCount()) + " bindings";
+    }
+    if (const auto* pkKeys = NiCastTo<NiTextKeyExtraData>(pkLoaded))
+    {
+        kLine += " text keys:";
+        for (std::uint32_t i = 0; i < pkKeys->GetNumKeys(); i++)
+        {
+            char acTime[32];
+            std::snprintf(acTime, sizeof(acTime), " %g", static_cast<double>(pkKeys->GetKeys()[i].m_fTime));
+            const char* pcText = pkKeys->GetKeys()[i].m_kText.GetString();
+            kLine += std::string(acTime) + " \"" + (pcText ? pcText : "") + "\"";
+        }
     }
     return kLine;
 }

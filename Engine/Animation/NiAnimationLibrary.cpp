@@ -5,12 +5,19 @@
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
+#include "NiControllerManager.h"
+#include "NiExtraDataControllers.h"
 #include "NiFloatInterpolator.h"
+#include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
 #include "NiMorphData.h"
+#include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
+#include "NiSequence.h"
+#include "NiStringPalette.h"
+#include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiUVData.h"
 
@@ -47,27 +54,27 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiBSplinePoint3Interpolator", &Create<NiBSplinePoint3Interpolator>},
     {"NiBSplineTransformInterpolator", &Create<NiBSplineTransformInterpolator>},
     {"NiColorData", &Create<NiColorData>},
-    {"NiColorExtraDataController", nullptr},
+    {"NiColorExtraDataController", &Create<NiColorExtraDataController>},
     {"NiColorInterpolator", &Create<NiColorInterpolator>},
-    {"NiControllerManager", nullptr},
-    {"NiControllerSequence", nullptr},
+    {"NiControllerManager", &Create<NiControllerManager>},
+    {"NiControllerSequence", &Create<NiControllerSequence>},
     {"NiFlipController", nullptr},
     {"NiFloatData", &Create<NiFloatData>},
-    {"NiFloatExtraDataController", nullptr},
+    {"NiFloatExtraDataController", &Create<NiFloatExtraDataController>},
     {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
-    {"NiFloatsExtraDataController", nullptr},
-    {"NiFloatsExtraDataPoint3Controller", nullptr},
+    {"NiFloatsExtraDataController", &Create<NiFloatsExtraDataController>},
+    {"NiFloatsExtraDataPoint3Controller", &Create<NiFloatsExtraDataPoint3Controller>},
     {"NiGeomMorpherController", nullptr},
-    {"NiKeyframeController", nullptr},
+    {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
-    {"NiKeyframeManager", nullptr},
+    {"NiKeyframeManager", &Create<NiKeyframeManager>},
     {"NiLightColorController", nullptr},
     {"NiLightDimmerController", nullptr},
     {"NiLookAtController", nullptr},
     {"NiLookAtInterpolator", nullptr},
     {"NiMaterialColorController", nullptr},
     {"NiMorphData", &Create<NiMorphData>},
-    {"NiMultiTargetTransformController", nullptr},
+    {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
     {"NiPathController", nullptr},
     {"NiPathInterpolator", nullptr},
     {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
@@ -75,12 +82,12 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
     {"NiRollController", nullptr},
     {"NiRotData", &Create<NiRotData>},
-    {"NiSequence", nullptr},
-    {"NiSequenceStreamHelper", nullptr},
-    {"NiStringPalette", nullptr},
-    {"NiTextKeyExtraData", nullptr},
+    {"NiSequence", &Create<NiSequence>},
+    {"NiSequenceStreamHelper", &Create<NiSequenceStreamHelper>},
+    {"NiStringPalette", &Create<NiStringPalette>},
+    {"NiTextKeyExtraData", &Create<NiTextKeyExtraData>},
     {"NiTextureTransformController", nullptr},
-    {"NiTransformController", nullptr},
+    {"NiTransformController", &Create<NiTransformController>},
     {"NiTransformData", &Create<NiTransformData>},
     {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
     {"NiUVController", nullptr},

@@ -203,7 +203,28 @@ float NiTimeController::CycleTime(float fTime, float fLoKeyTime, float fHiKeyTim
     return fResult;
 }
 
+bool NiTimeController::SkipUpdate(float fTime)
+{
+    if (!GetActive())
+        return true;
+    const bool bForced = (m_usFlags & FORCE_UPDATE_MASK) != 0;
+    if (m_fLastTime == fTime && !bForced)
+        return true;
+    const bool bCompare = (m_usFlags & COMPARE_SCALED_TIME_MASK) != 0;
+    const float fScaled = ComputeScaledTime(fTime);
+    if (bCompare && fScaled == m_fScaledTime && !bForced)
+        return true;
+    m_fScaledTime = fScaled;
+    m_usFlags = static_cast<std::uint16_t>((m_usFlags | COMPARE_SCALED_TIME_MASK) & ~FORCE_UPDATE_MASK);
+    return false;
+}
+
 void NiTimeController::OnPreDraw() {}
+
+bool NiTimeController::HasRequiredTarget() const
+{
+    return m_pkTarget != nullptr;
+}
 
 bool NiTimeController::IsSaved() const
 {

@@ -7,7 +7,8 @@
 // static walks start, stop or restart every controller of a scene subtree.
 //
 // Flags (u16): bit 0 anim type (APP_TIME / APP_INIT), bits 1-2 cycle type, bit 3 Active, bit 4 Play Backwards,
-// bits 5-7 belong to the concrete controllers (bit 6 is set by default and after loading).
+// bit 5 manager-controlled (a controller manager owns the timing), bit 6 the kept scaled time is valid and the
+// update gate compares against it (set by default and after loading), bit 7 force the next update.
 //
 // Main thread (the thread that updates the scene). ComputeScaledTime touches only this controller and may run on
 // any thread that updates the controller's scene.
@@ -45,6 +46,9 @@ public:
     static constexpr unsigned int CYCLETYPE_POS = 1;
     static constexpr std::uint16_t ACTIVE_MASK = 0x0008;
     static constexpr std::uint16_t PLAYBACKWARDS_MASK = 0x0010;
+    static constexpr std::uint16_t MANAGER_CONTROLLED_MASK = 0x0020;
+    static constexpr std::uint16_t COMPARE_SCALED_TIME_MASK = 0x0040;
+    static constexpr std::uint16_t FORCE_UPDATE_MASK = 0x0080;
     static constexpr std::uint16_t DEFAULT_FLAGS = 0x004C; // APP_TIME, CLAMP, Active, bit 6
 
     NiTimeController();
@@ -87,6 +91,15 @@ public:
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
 
     NiObjectNET* GetTarget() const { return m_pkTarget; }
+    // The scaled time the update gate kept (-FLT_MAX until the first update that passed it).
+    float GetScaledTime() const { return m_fScaledTime; }
+    // The next update passes the gate even at an unchanged time.
+    void ForceNextUpdate() { SetFlagBits(FORCE_UPDATE_MASK, true); }
+
+    // The update gate concrete controllers run first in Update: true (skip) when the controller is not active,
+    // when fTime equals the last time, or when the scaled time is kept (bit 6) and the new one equals it, unless
+    // the next update is forced (bit 7). When it passes, the new scaled time is kept (bit 6 set) and bit 7 cleared.
+    bool SkipUpdate(float fTime);
 
     // --- Controller operations ---
     // Sets Active and forgets the last time; an APP_INIT controller takes fTime as its start time.
@@ -110,6 +123,8 @@ public:
     virtual void OnPreDraw();
     // A controller answering false is skipped when links to controllers are written.
     virtual bool IsSaved() const;
+    // Whether the controller has a target it can animate; here: whether it has a target at all.
+    virtual bool HasRequiredTarget() const;
 
     // The cycling, clamping and mirroring step of ComputeScaledTime for a time T already scaled and phased.
     static float CycleTime(float fTime, float fLoKeyTime, float fHiKeyTime, std::uint16_t usCycleType,
