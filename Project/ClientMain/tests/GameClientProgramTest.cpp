@@ -266,6 +266,8 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
     EXPECT_LT(Pixel(akShots[1], 740, 214)[0], 100);
     EXPECT_EQ(BrightPixels(akShots[1], 292, 116, 392, 192), 0);
     EXPECT_GT(BrightPixels(akShots[1], 422, 94, 470, 530), 120);
+}
+
 TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
 {
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");
