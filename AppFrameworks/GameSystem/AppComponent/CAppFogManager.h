@@ -4,6 +4,9 @@
 
 #include "AppSingletonBase.h"
 
+class NiAVObject;
+class NiNode;
+
 class CAppFogManager : public AppSingletonBase<CAppFogManager>
 {
 public:
@@ -11,4 +14,8 @@ public:
     ~CAppFogManager() override;
 
     static CAppFogManager* GetInstance();
+
+    // Fog for a new map's scene (the scene root and the group whose fog differs); nothing until the fog settings
+    // come with the world's fog.
+    void ApplyToScene(NiNode* pkSceneRoot, NiAVObject* pkSpecialGroup);
 };

@@ -1,5 +1,7 @@
-// CAppMapInfo: one record of the map-information table: the map's id, its type value and its short code text
-// (at most 15 characters). Owned by CAppMapInfoTable. Main thread only.
+// CAppMapInfo: one record of the map-information table: the map's id, its type value, its short code text (at
+// most 15 characters), the folder and file name its scene, settings and collision files are named from
+// ("%s%s.ini" and the like: the folder ends with its separator) and its resource name. Owned by
+// CAppMapInfoTable. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,17 @@ public:
     int32_t GetMapID() const { return m_iMapID; }
     int32_t GetType() const { return m_iType; }
     const char* GetMapCode() const { return m_kMapCode.c_str(); }
+    const char* GetFolder() const { return m_kFolder.c_str(); }
+    const char* GetFileName() const { return m_kFileName.c_str(); }
+    const char* GetResName() const { return m_kResName.c_str(); }
+    // Null texts are stored as empty ones.
+    void SetFiles(const char* pcFolder, const char* pcFileName, const char* pcResName);
 
 private:
     int32_t m_iMapID;
     int32_t m_iType;
     std::string m_kMapCode;
+    std::string m_kFolder;
+    std::string m_kFileName;
+    std::string m_kResName;
 };
