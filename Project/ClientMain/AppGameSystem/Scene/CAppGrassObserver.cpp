@@ -14,6 +14,5 @@ void CAppGrassObserver::OnNotify(int32_t iEvent, uint32_t uiIndex, void* pvExtra
     if (!pkScaleBias || !pkScaleBias->IsDataType(eNIPOINT3))
         return;
     const float afValue[4] = {pkScaleBias->m_afValue[0], pkScaleBias->m_afValue[1], pkScaleBias->m_afValue[2], 0.0f};
-    static const NiInternedString s_kName("g_GrassLightScaleBias");
-    NiShaderRegistry::SetGlobalShaderConstant(s_kName, sizeof(afValue), afValue);
+    NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_GrassLightScaleBias"), sizeof(afValue), afValue);
 }

@@ -210,11 +210,9 @@ void CAppSceneBase::RenderGrass(NiCamera* pkCamera)
     NiRenderer* pkRenderer = GetRenderer();
     CAppSceneManager* pkManager = CAppSceneManager::GetInstancePointer();
     NiMaterial* pkGrass = (pkManager && pkManager->IsGrassOn()) ? m_aspMaterials[5] : m_aspMaterials[6];
-    static const NiInternedString s_kGrass("grass");
-    static const NiInternedString s_kFlower("flower");
-    if (CullNode(pkCamera, pkGroup->FindObjectNamed(s_kGrass), GRASS_DISTANCE))
+    if (CullNode(pkCamera, pkGroup->FindObjectNamed(NiInternedString("grass")), GRASS_DISTANCE))
         m_spBatchRenderer->MergeWithMaterial(pkRenderer, m_akLists[1], pkGrass);
-    if (CullNode(pkCamera, pkGroup->FindObjectNamed(s_kFlower), GRASS_DISTANCE))
+    if (CullNode(pkCamera, pkGroup->FindObjectNamed(NiInternedString("flower")), GRASS_DISTANCE))
         m_spBatchRenderer->MergeWithMaterial(pkRenderer, m_akLists[1], m_aspMaterials[7]);
 }
 

@@ -15,7 +15,8 @@
 #include "NiVisibleArray.h"
 
 CAppSceneCuller::CAppSceneCuller(NiVisibleArray* pkLists, CAppSceneBase* pkScene)
-    : NiFrustumCuller(pkLists, true), m_pkLists(pkLists), m_pkBlended(pkLists ? pkLists + 1 : nullptr), m_pkScene(pkScene)
+    : NiFrustumCuller(pkLists, true), m_pkLists(pkLists), m_pkBlended(pkLists ? pkLists + 1 : nullptr), m_pkScene(pkScene),
+      m_kBlockedName("TCameraBlocked"), m_kShadowName("CircleShadow")
 {
 }
 
@@ -197,11 +198,9 @@ void CAppSceneCuller::ProcessChildren(NiCamera* pkCamera, NiNode* pkNode, NiVisi
 
 void CAppSceneCuller::AppendVisible(NiGeometry& kVisible)
 {
-    static const NiInternedString s_kBlocked("TCameraBlocked");
-    static const NiInternedString s_kShadow("CircleShadow");
-    if (kVisible.FindExtraData(s_kBlocked))
+    if (kVisible.FindExtraData(m_kBlockedName))
         return;
-    if (m_bActorPass && kVisible.FindExtraData(s_kShadow))
+    if (m_bActorPass && kVisible.FindExtraData(m_kShadowName))
     {
         CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
         if (pkShadows && pkShadows->IsBlobTechniqueActive())

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "NiFrustumCuller.h"
+#include "NiInternedString.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
 
@@ -76,6 +77,9 @@ private:
     NiVisibleArray* m_pkLists;
     NiVisibleArray* m_pkBlended;
     CAppSceneBase* m_pkScene;
+    // Extra-data names of geometry the culler never lists ("TCameraBlocked") and of blob-shadow discs.
+    NiInternedString m_kBlockedName;
+    NiInternedString m_kShadowName;
     bool m_bSphereTest = false;
     bool m_bActorPass = false;
     bool m_bOccludersActive = false;
