@@ -3,7 +3,11 @@
 #include "CAppCameraManager.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
+#include "CAppFogManager.h"
 #include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
+#include "CAppWaterManager.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
@@ -29,6 +33,16 @@ void RenameGroupNodes(NiNode* pkRoot)
     }
     for (unsigned int i = 0; i < pkRoot->GetArrayCount(); i++)
         RenameGroupNodes(NiCastTo<NiNode>(pkRoot->GetAt(i)));
+}
+
+void ReleaseSceneSingletons()
+{
+    CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppFogManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
 }
 
 bool MapView::Hooks::GetPlayerPosition(NiVector3& kPosition) const

@@ -3,12 +3,6 @@
 // switch distance in its far colour, and never a pixel of the (hidden) navigation mesh.
 #include "CAppDataRegistry.h"
 #include "CAppSceneBase.h"
-#include "CAppSceneManager.h"
-#include "CAppCameraManager.h"
-#include "CAppShadowManager.h"
-#include "CAppScreenEffectManager.h"
-#include "CAppWaterManager.h"
-#include "CAppFogManager.h"
 #include "DemoTown.h"
 #include "MapView.h"
 #include "NiCamera.h"
@@ -60,12 +54,7 @@ protected:
     void TearDown() override
     {
         m_pkView.reset();
-        CAppSceneManager::DestroyInstance();
-        CAppShadowManager::DestroyInstance();
-        CAppWaterManager::DestroyInstance();
-        CAppScreenEffectManager::DestroyInstance();
-        CAppFogManager::DestroyInstance();
-        CAppCameraManager::DestroyInstance();
+        ReleaseSceneSingletons();
         m_kViewer.Stop();
         DestroyDataRegistries();
         std::error_code kError;
