@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
-# saved JPEG is printed. TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames.
+# saved JPEG is printed. TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last,
+# mapview draws the demo town through its scene and the path of that JPEG is printed too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -22,3 +23,9 @@ if [ -z "$shot" ] || [ ! -s "$shot" ]; then
     exit 1
 fi
 echo "run.sh: screenshot saved to $shot"
+
+# The demo town as its scene draws it (the client enters it once its town stage exists).
+town="$install/Bin/ScreenShot/DemoTown.jpg"
+mkdir -p "$install/Bin/ScreenShot"
+build/release/tools/mapview --out "$town"
+echo "run.sh: demo town shot saved to $town"
