@@ -17,24 +17,6 @@
 #include <cstdio>
 #include <cstring>
 
-void RenameGroupNodes(NiNode* pkRoot)
-{
-    if (!pkRoot)
-        return;
-    const char* pcName = pkRoot->GetName().GetString();
-    for (int32_t iGroup = 0; pcName && iGroup < CAppSceneBase::GROUP_COUNT; iGroup++)
-    {
-        const std::string kMarker = std::string("root_") + CAppSceneBase::GetGroupName(iGroup);
-        if (std::strstr(pcName, kMarker.c_str()) && kMarker != pcName)
-        {
-            pkRoot->SetName(kMarker.c_str());
-            break;
-        }
-    }
-    for (unsigned int i = 0; i < pkRoot->GetArrayCount(); i++)
-        RenameGroupNodes(NiCastTo<NiNode>(pkRoot->GetAt(i)));
-}
-
 void ReleaseSceneSingletons()
 {
     CAppSceneManager::DestroyInstance();
@@ -96,7 +78,7 @@ bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pc
         kError = kPath + ": the first object is no scene root";
         return false;
     }
-    RenameGroupNodes(m_spWorldRoot);
+    CAppSceneBase::RenameGroupNodes(m_spWorldRoot);
     m_spWorldRoot->Update(0.0f);
     m_spWorldRoot->RebuildPropertyState();
     m_spWorldRoot->RebuildEffectState();

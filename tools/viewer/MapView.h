@@ -60,6 +60,3 @@ private:
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,
 // screen effects, fog, cameras).
 void ReleaseSceneSingletons();
-
-// Renames every node below the root whose name contains "root_<group>" to exactly that name.
-void RenameGroupNodes(NiNode* pkRoot);

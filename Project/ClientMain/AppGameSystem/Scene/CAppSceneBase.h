@@ -97,6 +97,9 @@ public:
     // The group name of an id ("ground" .. "outline"), null outside 0-17.
     static const char* GetGroupName(int32_t iGroup);
 
+    // What the map loader does to a loaded world root before the factory: every node whose name contains
+    // "root_<group>" is renamed to exactly that name.
+    static void RenameGroupNodes(NiNode* pkRoot);
     // The factory: the scene class of the map type, built from the loaded world root and prepared; null when
     // the map's settings file is missing or the type has no scene.
     static CAppSceneBase* Create(const CAppMapInfo* pkMapInfo, NiNode* pkWorldRoot);

@@ -21,6 +21,7 @@
 #include "NiObjectStream.h"
 #include "NiSingleShaderMaterial.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -63,6 +64,24 @@ void AddFogOff(NiAVObject* pkNode)
     pkNode->AddRenderProperty(spFog);
 }
 } // namespace
+
+void CAppSceneBase::RenameGroupNodes(NiNode* pkRoot)
+{
+    if (!pkRoot)
+        return;
+    const char* pcName = pkRoot->GetName().GetString();
+    for (int32_t iGroup = 0; pcName && iGroup < GROUP_COUNT; iGroup++)
+    {
+        const std::string kMarker = std::string("root_") + GetGroupName(iGroup);
+        if (kMarker != pcName && std::strstr(pcName, kMarker.c_str()))
+        {
+            pkRoot->SetName(kMarker.c_str());
+            break;
+        }
+    }
+    for (unsigned int i = 0; i < pkRoot->GetArrayCount(); i++)
+        RenameGroupNodes(NiCastTo<NiNode>(pkRoot->GetAt(i)));
+}
 
 CAppSceneBase* CAppSceneBase::Create(const CAppMapInfo* pkMapInfo, NiNode* pkWorldRoot)
 {
@@ -170,7 +189,7 @@ bool CAppSceneBase::LoadMap(CAppSceneBase* pkScene, const CAppMapInfo* pkMapInfo
 
     for (int32_t iGroup = 0; iGroup < GROUP_COUNT; iGroup++)
     {
-        const std::string kNodeName = std::string("root_") + s_apcGroupNames[iGroup];
+        const std::string kNodeName = std::string("root_") + GetGroupName(iGroup);
         NiAVObject* pkFound = pkRoot ? pkRoot->FindObjectNamed(NiInternedString(kNodeName.c_str())) : nullptr;
         NiRefPtr<NiNode> spNode = NiCastTo<NiNode>(pkFound);
         if (!spNode)
