@@ -20,6 +20,7 @@
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiSingleShaderMaterial.h"
+#include "NiZBufferProperty.h"
 
 #include <cstring>
 #include <new>

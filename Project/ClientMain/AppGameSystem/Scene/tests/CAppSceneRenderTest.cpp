@@ -11,18 +11,6 @@
 
 namespace
 {
-// A triangle that runs a probe whenever it draws.
-class ProbeTriangle : public NiTriShape
-{
-public:
-    ProbeTriangle(NiTriShapeData* pkData, std::function<void()> kProbe) : NiTriShape(pkData), m_kProbe(kProbe) {}
-    void DrawNow(NiRenderer* pkRenderer) override
-    {
-        m_kProbe();
-        NiTriShape::DrawNow(pkRenderer);
-    }
-    std::function<void()> m_kProbe;
-};
 } // namespace
 
 class CAppSceneRenderTest : public SceneTestBase

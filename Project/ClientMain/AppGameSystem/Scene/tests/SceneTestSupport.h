@@ -3,6 +3,7 @@
 //   SceneTestBase   a recording renderer inside an open frame, the data registries, a camera looking along +x made
 //                   current in the camera manager, and a temporary map folder; it destroys the scene singletons
 //   TestHooks       scene hooks with a settable player position and a grass option
+//   ProbeTriangle   a triangle shape that runs a probe whenever it draws
 #pragma once
 
 #include "CAppCameraManager.h"
@@ -23,6 +24,7 @@
 #include "NiRecordingRenderer.h"
 #include "NiRenderTargetGroup.h"
 #include "NiTriShape.h"
+#include "NiTriShapeData.h"
 #include "NiVector3.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -57,6 +60,18 @@ inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bo
     pkShape->RebuildPropertyState();
     return pkShape;
 }
+
+class ProbeTriangle : public NiTriShape
+{
+public:
+    ProbeTriangle(NiTriShapeData* pkData, std::function<void()> kProbe) : NiTriShape(pkData), m_kProbe(kProbe) {}
+    void DrawNow(NiRenderer* pkRenderer) override
+    {
+        m_kProbe();
+        NiTriShape::DrawNow(pkRenderer);
+    }
+    std::function<void()> m_kProbe;
+};
 
 class TestHooks : public CAppSceneHooks
 {
