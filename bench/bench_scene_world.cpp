@@ -2,7 +2,8 @@
 // vs_plain, the ratio of the two times):
 // - culling a group of 20,000 objects (100 nodes of 200, every fourth a switch node with a near and a far model)
 //   with the culling sphere and the switch-node distance on, against a loop testing the same bounds against the
-//   six planes and the sphere (goal: at most 2);
+//   six planes and the sphere (goal: at most 2); the engine's plain frustum culler over the same tree is timed
+//   too (engine_vs_plain): the per-object visits and list appends that every culler of the engine makes;
 // - sorting 10,000 geometries front to back by the front-to-back accumulator, against std::sort of the same
 //   depths (goal: at most 1.5);
 // - merging 60,000 grass vertices (600 tufts) into one draw, against a loop doing the same transform, colour and
@@ -17,6 +18,7 @@
 #include "NiColorA.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
+#include "NiFrustumCuller.h"
 #include "NiFrontToBackAccumulator.h"
 #include "NiMainLibrary.h"
 #include "NiMaterialProperty.h"
@@ -185,13 +187,22 @@ void BM_SceneCullGroup(benchmark::State& kState)
     kCuller.SetSwitchNodeLOD(true);
     NiFrustumPlaneSet kPlanes;
     kPlanes.Set(kFixture.spCamera->GetViewFrustum(), kFixture.spCamera->GetWorldTransform());
+    // The engine's own frustum culler over the same tree: the visits and list appends every culler of the
+    // engine pays (the floor under the scene culler's extra tests).
+    NiVisibleArray kEngineSet(20000, 1024);
+    NiFrustumCuller kEngineCuller(&kEngineSet);
     double dCull = 0.0;
     double dPlain = 0.0;
+    double dEngine = 0.0;
     for (auto _ : kState)
     {
         for (NiVisibleArray& kList : akLists)
             kList.RemoveAll();
+        kEngineSet.RemoveAll();
         auto kStart = std::chrono::steady_clock::now();
+        kEngineCuller.CullScene(kFixture.spCamera, kFixture.spGroup, nullptr);
+        dEngine += SecondsSince(kStart);
+        kStart = std::chrono::steady_clock::now();
         kCuller.CullScene(kFixture.spCamera, kFixture.spGroup, &akLists[0]);
         const double dThis = SecondsSince(kStart);
         kStart = std::chrono::steady_clock::now();
@@ -208,6 +219,7 @@ void BM_SceneCullGroup(benchmark::State& kState)
     }
     kState.counters["objects"] = double(kFixture.kBounds.size());
     kState.counters["vs_plain"] = dPlain > 0.0 ? dCull / dPlain : 0.0;
+    kState.counters["engine_vs_plain"] = dPlain > 0.0 ? dEngine / dPlain : 0.0;
 }
 BENCHMARK(BM_SceneCullGroup)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

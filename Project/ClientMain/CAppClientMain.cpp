@@ -46,7 +46,7 @@ const CAppPendingStep s_akPendingSteps[] = {
     {"SetUpShaderLibraries", "shader parsers and shader libraries registered from the \"Shader\\\" folder"},
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
-    {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
+    {"FrameworkSingletons", "the memory text reader"},
     {"BindScreenMode", "the game options' graphic settings and the display-mode list (CAppGameOptions)"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
     {"DestroyBaseSingletons", "CAppGameOptions, the word filters, CAppDisplayModeList, CAppScheduledNoticeSystem"},

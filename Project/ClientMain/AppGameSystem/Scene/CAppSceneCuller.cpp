@@ -9,6 +9,7 @@
 #include "NiCamera.h"
 #include "NiGeometry.h"
 #include "NiGeometryData.h"
+#include "NiNode.h"
 #include "NiOccluder.h"
 #include "NiSortAdjustNode.h"
 #include "NiSwitchNode.h"
@@ -106,8 +107,21 @@ void CAppSceneCuller::ProcessObject(NiAVObject* pkObject)
         return;
     }
 
+    // One walk up the class records answers both kind tests; both classes are nodes, so the walk stops at the
+    // node or geometry record.
+    bool bSortAdjust = false;
+    bool bSwitch = false;
+    for (const NiTypeRecord* pkType = pkObject->GetTypeRecord(); pkType; pkType = pkType->GetBaseRecord())
+    {
+        if (pkType == &NiSortAdjustNode::ms_kTypeRecord)
+            bSortAdjust = true;
+        else if (pkType == &NiSwitchNode::ms_kTypeRecord)
+            bSwitch = true;
+        else if (pkType == &NiNode::ms_kTypeRecord || pkType == &NiGeometry::ms_kTypeRecord)
+            break;
+    }
     NiVisibleArray* pkSaved = m_pkVisibleSet;
-    if (NiIsKindOf(NiSortAdjustNode::ms_kTypeRecord, pkObject))
+    if (bSortAdjust)
         m_pkVisibleSet = m_pkBlended;
 
     if (!m_bSphereTest)
@@ -121,7 +135,7 @@ void CAppSceneCuller::ProcessObject(NiAVObject* pkObject)
         const NiVector3 kDelta = kBound.m_kCenter - m_kCentre;
         if (kDelta.SqrLength() <= fReach * fReach)
         {
-            NiSwitchNode* pkSwitch = m_bSwitchLOD ? NiCastTo<NiSwitchNode>(pkObject) : nullptr;
+            NiSwitchNode* pkSwitch = m_bSwitchLOD && bSwitch ? static_cast<NiSwitchNode*>(pkObject) : nullptr;
             if (pkSwitch && pkSwitch->GetChildCount() > 0)
             {
                 const float fDistance = NiVector3::Distance(m_kCentre, pkSwitch->GetWorldTranslate());
@@ -198,9 +212,10 @@ void CAppSceneCuller::ProcessChildren(NiCamera* pkCamera, NiNode* pkNode, NiVisi
 
 void CAppSceneCuller::AppendVisible(NiGeometry& kVisible)
 {
-    if (kVisible.FindExtraData(m_kBlockedName))
+    const bool bExtra = kVisible.GetExtraDataSize() != 0;
+    if (bExtra && kVisible.FindExtraData(m_kBlockedName))
         return;
-    if (m_bActorPass && kVisible.FindExtraData(m_kShadowName))
+    if (bExtra && m_bActorPass && kVisible.FindExtraData(m_kShadowName))
     {
         CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
         if (pkShadows && pkShadows->IsBlobTechniqueActive())
