@@ -18,8 +18,8 @@
 #include "NiColorA.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
-#include "NiFrustumCuller.h"
 #include "NiFrontToBackAccumulator.h"
+#include "NiFrustumCuller.h"
 #include "NiMainLibrary.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -179,8 +179,7 @@ std::uint32_t PlainCull(const std::vector<NiBoundSphere>& kBounds, const NiFrust
 void BM_SceneCullGroup(benchmark::State& kState)
 {
     WorldFixture& kFixture = Fixture();
-    NiVisibleArray akLists[3] = {NiVisibleArray(20000, 1024), NiVisibleArray(20000, 1024),
-                                 NiVisibleArray(20000, 1024)};
+    NiVisibleArray akLists[3] = {NiVisibleArray(20000, 1024), NiVisibleArray(20000, 1024), NiVisibleArray(20000, 1024)};
     CAppSceneCuller kCuller(akLists, kFixture.pkScene);
     kCuller.SetCullingCentre(NiVector3(1.0f, 0.0f, 0.0f));
     kCuller.SetCullingDistance(10000.0f);
@@ -265,9 +264,8 @@ void BM_SceneFrontToBackSort(benchmark::State& kState)
         for (std::uint32_t i = 0; i < SORT_ITEMS; i++)
             kPlain[i] = {NiVector3::Dot(kDirection, kSet.GetAt(i)->GetWorldBound().m_kCenter), kSet.GetAt(i)};
         std::sort(kPlain.begin(), kPlain.end(),
-                  [](const std::pair<float, NiGeometry*>& a, const std::pair<float, NiGeometry*>& b) {
-                      return a.first > b.first;
-                  });
+                  [](const std::pair<float, NiGeometry*>& a, const std::pair<float, NiGeometry*>& b)
+                  { return a.first > b.first; });
         dPlain += SecondsSince(kStart);
         benchmark::DoNotOptimize(kPlain.data());
         if (!bSorted)
@@ -292,8 +290,8 @@ void PlainMerge(const std::vector<NiRefPtr<NiTriShape>>& kTufts, std::vector<NiV
     for (const NiRefPtr<NiTriShape>& spShape : kTufts)
     {
         auto* pkData = static_cast<NiTriShapeData*>(spShape->GetModelData());
-        const auto* pkMaterial = static_cast<const NiMaterialProperty*>(
-            spShape->GetPropertyState()->GetProperty(NiProperty::MATERIAL));
+        const auto* pkMaterial =
+            static_cast<const NiMaterialProperty*>(spShape->GetPropertyState()->GetProperty(NiProperty::MATERIAL));
         const NiColor& kDiffuse = pkMaterial->GetDiffuseColor();
         const NiSpatialTransform& kWorld = spShape->GetWorldTransform();
         const NiMatrix3x3 kRotate = kWorld.m_kRotate * kWorld.m_fScale;

@@ -7,11 +7,11 @@
 // seen from the demo's viewpoint with the player standing in front of the camera, 3 frames offscreen at 640x480,
 // saved as mapview.jpg. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
 // picture cannot be made or written, 2 on usage.
+#include "MapView.h"
 #include "CAppDataRegistry.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "DemoTown.h"
-#include "MapView.h"
 #include "NiDX92DBufferData.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -101,8 +101,8 @@ int Run(const Options& kOptions)
     {
         MapView kView;
         std::string kError;
-        if (!kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
-                        kOptions.kRes.c_str(), kOptions.iType, kError))
+        if (!kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(), kOptions.kRes.c_str(),
+                        kOptions.iType, kError))
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;

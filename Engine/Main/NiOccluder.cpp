@@ -82,8 +82,7 @@ bool NiPlanarOccluder::Update(const NiCamera& kCamera)
     const NiVector3 kCenter = m_spGeometry->GetWorldBound().m_kCenter;
     const NiVector3 kH1 = m_kEdge1 * m_fHalf1;
     const NiVector3 kH2 = m_kEdge2 * m_fHalf2;
-    const NiVector3 akCorner[4] = {kCenter + kH1 + kH2, kCenter - kH1 + kH2, kCenter - kH1 - kH2,
-                                   kCenter + kH1 - kH2};
+    const NiVector3 akCorner[4] = {kCenter + kH1 + kH2, kCenter - kH1 + kH2, kCenter - kH1 - kH2, kCenter + kH1 - kH2};
     const NiVector3 akLeave[4] = {-m_kEdge1, -m_kEdge2, m_kEdge1, m_kEdge2};
     for (std::uint32_t k = 0; k < 4; k++)
     {

@@ -1,5 +1,6 @@
 #include "DemoTown.h"
 
+#include "NiAlphaProperty.h"
 #include "NiAmbientLight.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
@@ -11,7 +12,6 @@
 #include "NiSwitchNode.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
-#include "NiAlphaProperty.h"
 #include "NiVector2.h"
 #include "ViewerPNG.h"
 
@@ -117,8 +117,8 @@ NiTriShape* MakeFlatGrid(float fMin, float fMax, float fZ, int iCells, float fTi
             const float x0 = fMin + iX * fStep, y0 = fMin + iY * fStep;
             const float x1 = x0 + fStep, y1 = y0 + fStep;
             kMesh.Quad({x0, y0, fZ}, {x1, y0, fZ}, {x1, y1, fZ}, {x0, y1, fZ});
-            for (const NiVector3& kV : {NiVector3(x0, y0, fZ), NiVector3(x1, y0, fZ), NiVector3(x1, y1, fZ),
-                                        NiVector3(x0, y1, fZ)})
+            for (const NiVector3& kV :
+                 {NiVector3(x0, y0, fZ), NiVector3(x1, y0, fZ), NiVector3(x1, y1, fZ), NiVector3(x0, y1, fZ)})
                 kMesh.kSet0.push_back(NiVector2(kV.x / fTile, kV.y / fTile));
         }
     }
@@ -165,7 +165,8 @@ NiTriShape* MakeDome(float fRadius, const NiColor& kColor)
         {
             const float fB0 = 2.0f * fPi * iSeg / iSegments;
             const float fB1 = 2.0f * fPi * (iSeg + 1) / iSegments;
-            auto Point = [&](float fA, float fB) {
+            auto Point = [&](float fA, float fB)
+            {
                 return NiVector3(fRadius * std::cos(fA) * std::cos(fB), fRadius * std::cos(fA) * std::sin(fB),
                                  fRadius * std::sin(fA));
             };

@@ -1,9 +1,9 @@
 #include "MapView.h"
 
 #include "CAppCameraManager.h"
+#include "CAppFogManager.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
-#include "CAppFogManager.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"

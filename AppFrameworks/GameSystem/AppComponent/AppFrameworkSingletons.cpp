@@ -6,10 +6,10 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppDevDataTextDrawer.h"
 #include "CAppFogManager.h"
-#include "CAppPickManager.h"
 #include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppPickManager.h"
 #include "CAppSplashImage.h"
 #include "CSysCursor.h"
 

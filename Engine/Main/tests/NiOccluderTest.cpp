@@ -77,11 +77,11 @@ TEST(NiOccluderTest, HidesOnlySpheresWhollyBehindTheRectangle)
         float fRadius;
         bool bHidden;
     } akCases[] = {
-        {{0.0f, 0.0f, -5.0f}, 1.0f, true},   // straight behind
-        {{0.0f, 0.0f, -0.5f}, 1.0f, false},  // reaches through the plane
-        {{0.0f, 0.0f, 5.0f}, 1.0f, false},   // in front
-        {{20.0f, 0.0f, -5.0f}, 1.0f, false}, // beside the shadow
-        {{4.8f, 0.0f, -1.0f}, 1.0f, false},  // pokes past an edge of the shadow
+        {{0.0f, 0.0f, -5.0f}, 1.0f, true},    // straight behind
+        {{0.0f, 0.0f, -0.5f}, 1.0f, false},   // reaches through the plane
+        {{0.0f, 0.0f, 5.0f}, 1.0f, false},    // in front
+        {{20.0f, 0.0f, -5.0f}, 1.0f, false},  // beside the shadow
+        {{4.8f, 0.0f, -1.0f}, 1.0f, false},   // pokes past an edge of the shadow
         {{0.0f, 0.0f, -50.0f}, 30.0f, false}, // too big for the shadow
     };
     for (const Case& kCase : akCases)

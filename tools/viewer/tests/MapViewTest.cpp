@@ -1,10 +1,10 @@
 // The generated demo town loaded as the client loads a map and drawn by its scene on the offscreen GL device: the
 // sky above, the terrain's texture below, the tree near the player in its near colour and the one beyond the
 // switch distance in its far colour, and never a pixel of the (hidden) navigation mesh.
+#include "MapView.h"
 #include "CAppDataRegistry.h"
 #include "CAppSceneBase.h"
 #include "DemoTown.h"
-#include "MapView.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "OffscreenViewer.h"
@@ -81,8 +81,7 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
 {
     m_pkView = std::make_unique<MapView>();
     std::string kError;
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0,
-                               kError))
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
         << kError;
     CAppSceneBase* pkScene = m_pkView->GetScene();
     ASSERT_NE(pkScene, nullptr);

@@ -40,13 +40,17 @@ uint32_t CAppSceneBase::ms_uiLiveScenes = 0;
 namespace
 {
 const char* const s_apcGroupNames[CAppSceneBase::GROUP_COUNT] = {
-    "ground", "building", "object", "tree",   "grass", "background", "sky",      "water",         "actor",
-    "navigation", "ship", "room", "effect", "foam", "occluder", "landmark", "ctrlinterface", "outline"};
+    "ground",     "building", "object", "tree",   "grass", "background", "sky",      "water",         "actor",
+    "navigation", "ship",     "room",   "effect", "foam",  "occluder",   "landmark", "ctrlinterface", "outline"};
 
-const char* const s_apcMaterials[8] = {"FxBaseMap_NoLighting",           "FxBaseMap_Decal_NoLighting",
-                                       "FxDetailMap_NoLighting",         "FxDetailMap_Decal_NoLighting",
-                                       "FxDetailMap_Decal_123_NoLighting", "FxColorDistortedGrass",
-                                       "FxGrass",                        "FxFlower"};
+const char* const s_apcMaterials[8] = {"FxBaseMap_NoLighting",
+                                       "FxBaseMap_Decal_NoLighting",
+                                       "FxDetailMap_NoLighting",
+                                       "FxDetailMap_Decal_NoLighting",
+                                       "FxDetailMap_Decal_123_NoLighting",
+                                       "FxColorDistortedGrass",
+                                       "FxGrass",
+                                       "FxFlower"};
 
 struct CullingItemInfo
 {
@@ -149,8 +153,8 @@ const char* CAppSceneBase::GetGroupName(int32_t iGroup)
 }
 
 CAppSceneBase::CAppSceneBase()
-    : m_pkRenderer(NiRenderer::GetRenderer()), m_kGroups(37),
-      m_akLists{NiVisibleArray(1024, 1024), NiVisibleArray(1024, 1024), NiVisibleArray(1024, 1024)}
+    : m_pkRenderer(NiRenderer::GetRenderer()),
+      m_kGroups(37), m_akLists{NiVisibleArray(1024, 1024), NiVisibleArray(1024, 1024), NiVisibleArray(1024, 1024)}
 {
     ms_uiLiveScenes++;
     m_spSceneRoot = new NiNode;

@@ -28,9 +28,9 @@ CAppSceneBatchRenderer::CAppSceneBatchRenderer()
         m_pusIndices[i] = 0;
 
     // The data owns the arrays; only the active counts change between draws.
-    m_spData = new NiTriShapeDynamicData(static_cast<std::uint16_t>(MAX_VERTICES), m_pkPositions, nullptr, m_pkColors,
-                                         m_pkTexCoords, 1, 0, static_cast<std::uint16_t>(MAX_TRIANGLES), m_pusIndices,
-                                         0, 0);
+    m_spData =
+        new NiTriShapeDynamicData(static_cast<std::uint16_t>(MAX_VERTICES), m_pkPositions, nullptr, m_pkColors,
+                                  m_pkTexCoords, 1, 0, static_cast<std::uint16_t>(MAX_TRIANGLES), m_pusIndices, 0, 0);
     m_spData->SetConsistency(NiGeometryData::VOLATILE);
     m_spShape = new NiTriShape(m_spData);
     m_spShape->SetName("BatchMergedShape");

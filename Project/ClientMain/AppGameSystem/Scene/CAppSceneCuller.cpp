@@ -16,8 +16,8 @@
 #include "NiVisibleArray.h"
 
 CAppSceneCuller::CAppSceneCuller(NiVisibleArray* pkLists, CAppSceneBase* pkScene)
-    : NiFrustumCuller(pkLists, true), m_pkLists(pkLists), m_pkBlended(pkLists ? pkLists + 1 : nullptr), m_pkScene(pkScene),
-      m_kBlockedName("TCameraBlocked"), m_kShadowName("CircleShadow")
+    : NiFrustumCuller(pkLists, true), m_pkLists(pkLists), m_pkBlended(pkLists ? pkLists + 1 : nullptr),
+      m_pkScene(pkScene), m_kBlockedName("TCameraBlocked"), m_kShadowName("CircleShadow")
 {
 }
 

@@ -51,10 +51,8 @@ public:
     }
     bool LoadSettings(const CAppMapInfo* pkMapInfo) override
     {
-        NiGeometry* pkGrass = NiCastTo<NiGeometry>(GetGroupNode(GROUP_GRASS) ? static_cast<NiNode*>(
-                                                                                   GetGroupNode(GROUP_GRASS))
-                                                                                   ->GetAt(0)
-                                                                             : nullptr);
+        NiGeometry* pkGrass = NiCastTo<NiGeometry>(
+            GetGroupNode(GROUP_GRASS) ? static_cast<NiNode*>(GetGroupNode(GROUP_GRASS))->GetAt(0) : nullptr);
         const bool bGrass = pkGrass && pkGrass->GetActiveMaterial() &&
                             pkGrass->GetActiveMaterial()->GetName() == NiInternedString("FxGrass");
         m_kTrace.push_back(std::string("settings sky-depth=") + (SkyHasSceneDepth() ? "1" : "0") +
@@ -110,10 +108,14 @@ TEST_F(CAppSceneBaseTest, FactoryMakesTheSceneClassOfTheMapType)
         const NiTypeRecord* pkClass;
         bool bDungeon;
     } akCases[] = {
-        {0, &CAppSceneTown::ms_kTypeRecord, false},    {1, &CAppSceneTown::ms_kTypeRecord, false},
-        {6, &CAppSceneTown::ms_kTypeRecord, false},    {2, &CAppSceneDungeon::ms_kTypeRecord, true},
-        {7, &CAppSceneDungeon::ms_kTypeRecord, true},  {3, &CAppSceneOcean::ms_kTypeRecord, false},
-        {4, nullptr, false},                           {8, nullptr, false},
+        {0, &CAppSceneTown::ms_kTypeRecord, false},
+        {1, &CAppSceneTown::ms_kTypeRecord, false},
+        {6, &CAppSceneTown::ms_kTypeRecord, false},
+        {2, &CAppSceneDungeon::ms_kTypeRecord, true},
+        {7, &CAppSceneDungeon::ms_kTypeRecord, true},
+        {3, &CAppSceneOcean::ms_kTypeRecord, false},
+        {4, nullptr, false},
+        {8, nullptr, false},
     };
     for (const Case& kCase : akCases)
     {
@@ -192,7 +194,8 @@ TEST_F(CAppSceneBaseTest, GroupsComeFromTheWorldRootOrAreMadeEmpty)
 
 TEST_F(CAppSceneBaseTest, NavigationMeshFileIsNamedFromTheResourceOrTheSettingsName)
 {
-    auto WriteMesh = [this](const std::string& kName, const char* pcMeshName) {
+    auto WriteMesh = [this](const std::string& kName, const char* pcMeshName)
+    {
         NiRefPtr<NiNode> spMesh = new NiNode;
         spMesh->SetName(pcMeshName);
         WriteScene(kName, spMesh);
@@ -207,10 +210,8 @@ TEST_F(CAppSceneBaseTest, NavigationMeshFileIsNamedFromTheResourceOrTheSettingsN
         const char* pcSettings;
         const char* pcMesh; // null: group 9 stays empty
     } akCases[] = {
-        {"map_ab1", "[MAP]\nX=1\n", "ab1 mesh"},
-        {"map_ab1", "[MAP_RES]\nNAME=DEFAULT\n", "ab1 mesh"},
-        {"map_ab1", "[MAP_RES]\nNAME=xy\n", "xy mesh"},
-        {"map_none", "[MAP]\nX=1\n", nullptr},
+        {"map_ab1", "[MAP]\nX=1\n", "ab1 mesh"},        {"map_ab1", "[MAP_RES]\nNAME=DEFAULT\n", "ab1 mesh"},
+        {"map_ab1", "[MAP_RES]\nNAME=xy\n", "xy mesh"}, {"map_none", "[MAP]\nX=1\n", nullptr},
         {"map_geo", "[MAP]\nX=1\n", nullptr}, // the file's first object is a geometry
     };
     for (const Case& kCase : akCases)
@@ -261,8 +262,8 @@ TEST_F(CAppSceneBaseTest, PreparationRunsInOrderAndCollectsNestedHeightNodes)
     CAppSceneBase::LoadMap(&kScene, &kInfo, spRoot);
     kScene.PrepareScene(&kInfo);
 
-    EXPECT_EQ(kScene.m_kTrace, (std::vector<std::string>{"shaders sky-depth=0", "settings sky-depth=1 grass=1",
-                                                         "lights heights=0"}));
+    EXPECT_EQ(kScene.m_kTrace,
+              (std::vector<std::string>{"shaders sky-depth=0", "settings sky-depth=1 grass=1", "lights heights=0"}));
     std::vector<NiAVObject*> kHeights;
     for (uint32_t i = 0; i < kScene.GetHeightNodeCount(); i++)
         kHeights.push_back(kScene.GetHeightNode(i));
@@ -319,7 +320,8 @@ TEST_F(CAppSceneBaseTest, DayNightLightIsBoundWithASharedPhaseAndStartFlags)
     EXPECT_TRUE(bLow || bHigh) << fPhase;
     EXPECT_EQ(fPhase, static_cast<float>(static_cast<int>(fPhase)));
     // The flag word becomes (f & 0xfff7) | 1 (timed from its start) and the start makes it active again.
-    EXPECT_EQ(pkController->GetFlags(), ((NiTimeController::DEFAULT_FLAGS & 0xfff7) | 1) | NiTimeController::ACTIVE_MASK);
+    EXPECT_EQ(pkController->GetFlags(),
+              ((NiTimeController::DEFAULT_FLAGS & 0xfff7) | 1) | NiTimeController::ACTIVE_MASK);
     EXPECT_EQ(pkController->GetAnimType(), NiTimeController::APP_INIT);
     // Every controller below the sky shares the phase and the flags.
     EXPECT_EQ(pkScene->GetDayNightControllerSetCount(), 2u);
@@ -337,7 +339,7 @@ TEST_F(CAppSceneBaseTest, CullingDistancesBelongToTheirGroupsAndOutliveAnOverlap
     {
         int32_t iGroup;
         float fDistance;
-    } akCases[] = {{0, 20000.0f}, {11, 20000.0f}, {1, 20000.0f}, {2, 20000.0f}, {3, 20000.0f},
+    } akCases[] = {{0, 20000.0f}, {11, 20000.0f}, {1, 20000.0f},  {2, 20000.0f}, {3, 20000.0f},
                    {4, 4000.0f},  {8, 10000.0f},  {12, 10000.0f}, {5, 0.0f},     {6, 0.0f}};
     for (const Case& kCase : akCases)
         EXPECT_FLOAT_EQ(pkFirst->GetCullingDistance(kCase.iGroup), kCase.fDistance) << kCase.iGroup;

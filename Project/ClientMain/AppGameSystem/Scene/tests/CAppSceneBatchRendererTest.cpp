@@ -97,8 +97,8 @@ TEST_F(CAppSceneBatchRendererTest, GrassBeyondOneBufferIsDrawnInTwoMergedDrawsWi
     EXPECT_EQ(pkColors[1], NiColorA(0.5f, 0.5f, 0.0f, 1.0f));
     EXPECT_EQ(pkData->GetTriList()[3], 3u);
     // The sources keep their own material colour for the next frame.
-    const auto* pkOwn = static_cast<const NiMaterialProperty*>(
-        kGrass[0]->GetPropertyState()->GetProperty(NiProperty::MATERIAL));
+    const auto* pkOwn =
+        static_cast<const NiMaterialProperty*>(kGrass[0]->GetPropertyState()->GetProperty(NiProperty::MATERIAL));
     EXPECT_EQ(pkOwn->GetDiffuseColor(), NiColor(0.5f, 1.0f, 1.0f));
 }
 

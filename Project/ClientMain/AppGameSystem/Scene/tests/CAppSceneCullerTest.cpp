@@ -103,7 +103,8 @@ TEST_F(CAppSceneCullerTest, SwitchNodesPickTheirChildByTheDistanceFromTheCentre)
     m_pkCuller->SetCullingDistance(50000.0f);
     m_pkCuller->SetSwitchNodeLOD(true);
 
-    auto MakeSwitch = [](float fX, bool bTwo, NiTriShape*& pkNear, NiTriShape*& pkFar) {
+    auto MakeSwitch = [](float fX, bool bTwo, NiTriShape*& pkNear, NiTriShape*& pkFar)
+    {
         NiRefPtr<NiSwitchNode> spSwitch = new NiSwitchNode;
         pkNear = MakeTriangle(NiVector3::ZERO, 1.0f, true);
         spSwitch->AddChildNode(pkNear);
@@ -166,9 +167,9 @@ TEST_F(CAppSceneCullerTest, GeometryGoesToTheListOfItsAlphaAndMarkedGeometryNeve
     pkBlocked->AddExtraData("TCameraBlocked", new NiStringExtraData(""));
     NiTriShape* pkShadow = MakeTriangle(NiVector3(10.0f, 0.0f, 0.0f));
     pkShadow->AddExtraData("CircleShadow", new NiStringExtraData(""));
-    for (NiAVObject* pkChild : {static_cast<NiAVObject*>(pkOpaque), static_cast<NiAVObject*>(pkBlended),
-                                static_cast<NiAVObject*>(pkTested), static_cast<NiAVObject*>(pkBlocked),
-                                static_cast<NiAVObject*>(pkShadow)})
+    for (NiAVObject* pkChild :
+         {static_cast<NiAVObject*>(pkOpaque), static_cast<NiAVObject*>(pkBlended), static_cast<NiAVObject*>(pkTested),
+          static_cast<NiAVObject*>(pkBlocked), static_cast<NiAVObject*>(pkShadow)})
         spRoot->AddChildNode(pkChild);
     spRoot->Update(0.0f);
     spRoot->RebuildPropertyState();

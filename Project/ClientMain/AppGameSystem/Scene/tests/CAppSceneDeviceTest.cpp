@@ -109,17 +109,21 @@ TEST_F(CAppSceneDeviceTest, RefractionClipsAboveTheWaterAndThenAtIt)
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
     std::vector<std::string> kSeen;
-    auto AddProbe = [&](const char* pcGroup, const char* pcName) {
+    auto AddProbe = [&](const char* pcGroup, const char* pcName)
+    {
         auto* pkGroup = new NiNode;
         pkGroup->SetName(pcGroup);
         spRoot->AddChildNode(pkGroup);
         NiRefPtr<NiTriShape> spShape = MakeTriangle(NiVector3(100.0f, 0.0f, 0.0f));
-        auto* pkProbe = new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()), [&, pcName] {
-            float afPlane[4] = {};
-            m_spDX9->GetD3DDevice()->GetClipPlane(0, afPlane);
-            kSeen.push_back(std::string(pcName) + " " + std::to_string(int(afPlane[2])) + " " +
-                            std::to_string(int(afPlane[3])));
-        });
+        auto* pkProbe =
+            new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()),
+                              [&, pcName]
+                              {
+                                  float afPlane[4] = {};
+                                  m_spDX9->GetD3DDevice()->GetClipPlane(0, afPlane);
+                                  kSeen.push_back(std::string(pcName) + " " + std::to_string(int(afPlane[2])) + " " +
+                                                  std::to_string(int(afPlane[3])));
+                              });
         pkProbe->SetTranslate(NiVector3(100.0f, 0.0f, 0.0f));
         pkGroup->AddChildNode(pkProbe);
     };

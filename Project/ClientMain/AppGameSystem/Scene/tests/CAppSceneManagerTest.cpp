@@ -41,7 +41,8 @@ TEST_F(CAppSceneManagerTest, GrassItemsResendTheWholeScaleAndBias)
 
     CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
     EXPECT_TRUE(pkManager->IsGrassOn());
-    auto ReadConstant = [&] {
+    auto ReadConstant = [&]
+    {
         uint32_t uiSize = 0;
         const void* pvData = nullptr;
         EXPECT_TRUE(NiShaderRegistry::GetGlobalShaderConstant(kName, uiSize, pvData));

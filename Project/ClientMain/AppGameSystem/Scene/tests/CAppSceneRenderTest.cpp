@@ -100,8 +100,8 @@ TEST_F(CAppSceneRenderTest, DungeonAndSeaOrders)
     NiRefPtr<NiNode> spDungeonRoot = BuildWorld();
     CAppSceneBase* pkDungeon = MakeScene(2, spDungeonRoot);
     ASSERT_NE(pkDungeon, nullptr);
-    EXPECT_EQ(DrawFrame(pkDungeon), (Names{"room", "water", "landmark", "tree", "merged", "actor", "object",
-                                           "ctrlinterface", "effect"}));
+    EXPECT_EQ(DrawFrame(pkDungeon),
+              (Names{"room", "water", "landmark", "tree", "merged", "actor", "object", "ctrlinterface", "effect"}));
 
     // The sea draws nothing of its own until its day-night light is bound.
     NiRefPtr<NiNode> spSeaRoot = BuildWorld();
@@ -126,10 +126,12 @@ TEST_F(CAppSceneRenderTest, SkyIsDrawnWithTheFarPlanePushedOutAndBigSkyAroundThe
     NiVector3 kSeenAt(-1.0f, -1.0f, -1.0f);
     float fSeenFar = 0.0f;
     NiRefPtr<NiTriShape> spShape = MakeTriangle(NiVector3(1000.0f, 0.0f, 700.0f));
-    NiTriShape* pkProbe = new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()), [&] {
-        kSeenAt = m_spCamera->GetWorldTranslate();
-        fSeenFar = m_spCamera->GetViewFrustum().m_fFar;
-    });
+    NiTriShape* pkProbe = new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()),
+                                            [&]
+                                            {
+                                                kSeenAt = m_spCamera->GetWorldTranslate();
+                                                fSeenFar = m_spCamera->GetViewFrustum().m_fFar;
+                                            });
     pkProbe->SetTranslate(NiVector3(1000.0f, 0.0f, 700.0f));
     pkSky->AddChildNode(pkProbe);
     spRoot->Update(0.0f);

@@ -36,8 +36,7 @@
 #include <string>
 #include <unistd.h>
 
-inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bool bBlend = false,
-                                bool bTest = false)
+inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bool bBlend = false, bool bTest = false)
 {
     auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
     pkVertices[0] = NiVector3(0.0f, -fSize, -fSize);
