@@ -27,8 +27,6 @@ public:
 
 protected:
     void SortByDepth() override;
-    // Quicksort of the sort arrays over [iFirst, iLast] by descending depth (median-of-three pivot).
-    void SortDescending(std::int32_t iFirst, std::int32_t iLast);
 };
 
 typedef NiRefPtr<NiFrontToBackAccumulator> NiFrontToBackAccumulatorPtr;

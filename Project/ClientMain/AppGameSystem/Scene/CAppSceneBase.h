@@ -214,6 +214,8 @@ protected:
 
     // The culler's centre: the local player's world position, the origin without one.
     void SetCullingCentreFromPlayer();
+    // What towns and dungeons hand their groups to once the groups exist.
+    static void WireLandScene(CAppSceneBase* pkScene, const CAppMapInfo* pkMapInfo, bool bDungeon);
     // Culls the node into the emptied lists at the distance; false when the node is missing or app-culled.
     bool CullNode(NiCamera* pkCamera, NiAVObject* pkNode, float fDistance);
     void DrawList(NiCamera* pkCamera, uint32_t uiList, bool bOpaque);

@@ -122,17 +122,7 @@ CAppSceneBase* CAppSceneBase::CreateTownScene(const CAppMapInfo* pkMapInfo, NiNo
     if (!pkScene)
         return nullptr;
     LoadMap(pkScene, pkMapInfo, pkWorldRoot);
-    CAppSceneHooks& kHooks = CAppSceneHooks::Get();
-    kHooks.SetInputRoots(pkScene->GetGroupNode(GROUP_CTRLINTERFACE));
-    CAppWorldLight* pkLight = CAppWorldLight::GetInstance();
-    pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_ACTOR));
-    pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_EFFECT));
-    pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_NAVIGATION));
-    kHooks.AttachActorGroups(pkScene->GetGroupNode(GROUP_ACTOR));
-    kHooks.AttachEffectRoots(pkScene->GetGroupNode(GROUP_ACTOR), pkScene->GetGroupNode(GROUP_EFFECT));
-    CAppFogManager::GetInstance()->ApplyToScene(pkScene->GetSceneRoot(), pkScene->GetGroupNode(GROUP_SKY));
-    if (pkMapInfo)
-        kHooks.LoadCollisionMesh(MapFile(pkMapInfo, ".xml").c_str());
+    WireLandScene(pkScene, pkMapInfo, false);
     return pkScene;
 }
 
@@ -144,6 +134,12 @@ CAppSceneBase* CAppSceneBase::CreateDungeonScene(const CAppMapInfo* pkMapInfo, N
     LoadMap(pkScene, pkMapInfo, pkWorldRoot);
     if (NiAVObject* pkNavigation = pkScene->GetGroupNode(GROUP_NAVIGATION))
         pkNavigation->SetAppCulled(true);
+    WireLandScene(pkScene, pkMapInfo, true);
+    return pkScene;
+}
+
+void CAppSceneBase::WireLandScene(CAppSceneBase* pkScene, const CAppMapInfo* pkMapInfo, bool bDungeon)
+{
     CAppSceneHooks& kHooks = CAppSceneHooks::Get();
     kHooks.SetInputRoots(pkScene->GetGroupNode(GROUP_CTRLINTERFACE));
     CAppWorldLight* pkLight = CAppWorldLight::GetInstance();
@@ -152,11 +148,13 @@ CAppSceneBase* CAppSceneBase::CreateDungeonScene(const CAppMapInfo* pkMapInfo, N
     pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_NAVIGATION));
     kHooks.AttachActorGroups(pkScene->GetGroupNode(GROUP_ACTOR));
     kHooks.AttachEffectRoots(pkScene->GetGroupNode(GROUP_ACTOR), pkScene->GetGroupNode(GROUP_EFFECT));
-    kHooks.AttachGroundObjects(pkScene->GetGroupNode(GROUP_EFFECT));
-    CAppFogManager::GetInstance()->ApplyToScene(pkScene->GetSceneRoot(), nullptr);
+    // Dungeons keep ground objects under the effects and fog only the scene root; towns fog the sky apart.
+    if (bDungeon)
+        kHooks.AttachGroundObjects(pkScene->GetGroupNode(GROUP_EFFECT));
+    CAppFogManager::GetInstance()->ApplyToScene(pkScene->GetSceneRoot(),
+                                                bDungeon ? nullptr : pkScene->GetGroupNode(GROUP_SKY));
     if (pkMapInfo)
         kHooks.LoadCollisionMesh(MapFile(pkMapInfo, ".xml").c_str());
-    return pkScene;
 }
 
 CAppSceneBase* CAppSceneBase::CreateOceanScene(const CAppMapInfo* pkMapInfo, NiNode* pkWorldRoot)

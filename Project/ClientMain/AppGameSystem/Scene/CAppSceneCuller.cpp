@@ -84,24 +84,7 @@ void CAppSceneCuller::ProcessObject(NiAVObject* pkObject)
 
     const std::uint32_t uiSavedPlanes = m_kPlanes.GetActivePlanes();
     const NiBoundSphere& kBound = pkObject->GetWorldBound();
-    if (uiSavedPlanes != 0)
-    {
-        for (std::uint32_t i = 0; i < NiFrustumPlaneSet::MAX_PLANES; i++)
-        {
-            if (!m_kPlanes.IsPlaneActive(i))
-                continue;
-            const float fDistance = m_kPlanes.GetPlane(i).Distance(kBound.m_kCenter);
-            if (fDistance <= -kBound.m_fRadius)
-            {
-                m_kPlanes.SetActivePlanes(uiSavedPlanes);
-                return;
-            }
-            if (fDistance >= kBound.m_fRadius)
-                m_kPlanes.DisablePlane(i);
-        }
-    }
-
-    if (IsOccluded(pkObject))
+    if (!TestPlanes(kBound) || IsOccluded(pkObject))
     {
         m_kPlanes.SetActivePlanes(uiSavedPlanes);
         return;
@@ -189,19 +172,7 @@ void CAppSceneCuller::ProcessChildren(NiCamera* pkCamera, NiNode* pkNode, NiVisi
         NiAVObject* pkChild = pkNode->GetAt(i);
         if (!pkChild || pkChild->GetAppCulled())
             continue;
-        const NiBoundSphere& kBound = pkChild->GetWorldBound();
-        bool bOutside = false;
-        for (std::uint32_t p = 0; p < NiFrustumPlaneSet::MAX_PLANES && !bOutside; p++)
-        {
-            if (!m_kPlanes.IsPlaneActive(p))
-                continue;
-            const float fDistance = m_kPlanes.GetPlane(p).Distance(kBound.m_kCenter);
-            if (fDistance <= -kBound.m_fRadius)
-                bOutside = true;
-            else if (fDistance >= kBound.m_fRadius)
-                m_kPlanes.DisablePlane(p);
-        }
-        if (!bOutside)
+        if (TestPlanes(pkChild->GetWorldBound()))
             ProcessObjectNoSphere(pkChild);
         m_kPlanes.SetActivePlanes(uiSavedPlanes);
     }
