@@ -1,5 +1,6 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneBatchRenderer.h"
+#include "NiActiveProperties.h"
 #include "NiAmbientLight.h"
 #include "NiLightColorController.h"
 #include "NiStringExtraData.h"
