@@ -3,6 +3,9 @@
 #include "CAppSceneDungeon.h"
 #include "CAppSceneOcean.h"
 #include "CAppSceneTown.h"
+#include "CAppScalarData.h"
+#include "NiLines.h"
+#include "NiGeometryData.h"
 #include "NiAmbientLight.h"
 #include "NiFogProperty.h"
 #include "NiLightColorController.h"
@@ -365,4 +368,76 @@ TEST_F(CAppSceneBaseTest, CullingDistancesBelongToTheirGroupsAndOutliveAnOverlap
     EXPECT_TRUE(pkSecond->IsWireframe());
     pkSecond->SetWireframe(false);
     EXPECT_FALSE(pkSecond->IsWireframe());
+}
+
+namespace
+{
+// Collision edges for the outline: two edges over a land rising with x.
+class EdgeHooks : public TestHooks
+{
+public:
+    uint32_t GetCollisionEdgeCount() const override { return 2; }
+    void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const override
+    {
+        fX0 = 10.0f * uiIndex;
+        fY0 = 0.0f;
+        fX1 = fX0 + 5.0f;
+        fY1 = 1.0f;
+    }
+    float GetLandHeight(float fX, float fY) const override { return fX; }
+};
+} // namespace
+
+TEST_F(CAppSceneBaseTest, CollisionLinesFollowTheLandUnderAHiddenOutline)
+{
+    EdgeHooks kHooks;
+    CAppSceneHooks::SetHooks(&kHooks);
+    CAppMapInfo kInfo = MakeMapInfo(0);
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    std::unique_ptr<CAppSceneBase> pkScene(CAppSceneBase::Create(&kInfo, spRoot));
+    ASSERT_TRUE(pkScene);
+    pkScene->BuildCollisionLines();
+    NiLines* pkLines = pkScene->GetCollisionLines();
+    ASSERT_NE(pkLines, nullptr);
+    NiAVObject* pkOutline = pkScene->GetGroupNode(CAppSceneBase::GROUP_OUTLINE);
+    EXPECT_EQ(pkLines->GetParent(), pkOutline);
+    EXPECT_TRUE(pkOutline->GetAppCulled());
+    NiGeometryData* pkData = pkLines->GetModelData();
+    ASSERT_EQ(pkData->GetVertexCount(), 4u);
+    EXPECT_EQ(pkData->GetVertices()[3], NiVector3(15.0f, 1.0f, 16.0f));
+    // Built again, the old lines are replaced.
+    pkScene->BuildCollisionLines();
+    EXPECT_EQ(static_cast<NiNode*>(pkOutline)->GetChildCount(), 1u);
+    CAppSceneHooks::SetHooks(&m_kHooks);
+}
+
+TEST_F(CAppSceneBaseTest, StepOperationsMoveItemsOneStepTowardTheirTargets)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    auto* pkFloat = static_cast<CAppFloatData*>(pkRegistry->GetOrCreate("STEP_FLOAT", eFLOAT));
+    pkFloat->SetIntValue(CAppNumericData::FloatBits(0.5f));
+    pkFloat->SetRange(0, CAppNumericData::FloatBits(10.0f), CAppNumericData::FloatBits(0.1f));
+    CAppSceneBase::StepFloatItem(pkFloat, 1.0f);
+    EXPECT_FLOAT_EQ(pkFloat->GetFloat(), 0.6f);
+    CAppSceneBase::StepFloatItem(pkFloat, 0.605f); // within 0.01: stays
+    EXPECT_FLOAT_EQ(pkFloat->GetFloat(), 0.6f);
+    CAppSceneBase::StepFloatItem(pkFloat, 0.0f);
+    EXPECT_FLOAT_EQ(pkFloat->GetFloat(), 0.5f);
+
+    auto* pkColor = static_cast<CAppColorData*>(pkRegistry->GetOrCreate("STEP_COLOR", eNICOLOR));
+    pkColor->SetPoint3Value(0.5f, 0.5f, 0.5f); // 127 each in 0-255 steps
+    CAppSceneBase::StepColorItem(pkColor, 128.0f, 100.0f, 127.0f);
+    EXPECT_FLOAT_EQ(pkColor->m_kValue.r, 0.5f + 1.0f / 255.0f);
+    EXPECT_FLOAT_EQ(pkColor->m_kValue.g, 0.5f - 1.0f / 255.0f);
+    EXPECT_FLOAT_EQ(pkColor->m_kValue.b, 0.5f);
+
+    auto* pkVector = static_cast<CAppPoint2Data*>(pkRegistry->GetOrCreate("STEP_VECTOR", eNIPOINT2));
+    pkVector->m_afStep[0] = pkVector->m_afStep[1] = 0.1f;
+    pkVector->SetPoint2Value(0.0f, 0.0f);
+    CAppSceneBase::StepVector2Item(pkVector, 1.0f, 0.005f); // y within 100 of its target: stays
+    EXPECT_FLOAT_EQ(pkVector->m_afValue[0], 0.1f);
+    EXPECT_FLOAT_EQ(pkVector->m_afValue[1], 0.0f);
+    // An item of another kind is left alone.
+    CAppSceneBase::StepFloatItem(pkColor, 1.0f);
+    EXPECT_FLOAT_EQ(pkColor->m_kValue.b, 0.5f);
 }
