@@ -1,11 +1,13 @@
 // mapview: loads a map as the client's map loader does and saves what its scene draws as a JPEG picture:
 //
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
-//           [--out SHOT.jpg]
+//           [--out SHOT.jpg] [--window]
 //
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
 // seen from the demo's viewpoint with the player standing in front of the camera, 3 frames offscreen at 640x480,
-// saved as mapview.jpg. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
+// saved as mapview.jpg. With --window the frames are shown in a window of their own (on a display; headless the
+// window is one without a screen and the frames render offscreen), one frame per display refresh; closing the
+// window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
 // picture cannot be made or written, 2 on usage.
 #include "MapView.h"
 #include "CAppDataRegistry.h"
@@ -21,6 +23,7 @@
 #include "OffscreenViewer.h"
 #include "ViewerFolders.h"
 #include "d3dx9tex.h"
+#include "windows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +43,60 @@ struct Options
     std::uint32_t uiWidth = 640;
     std::uint32_t uiHeight = 480;
     std::string kOut = "mapview.jpg";
+    bool bWindow = false;
 };
+
+constexpr const char* WINDOW_CLASS = "mapview";
+bool s_bClosed = false;
+
+LRESULT CALLBACK WindowProc(HWND hWnd, UINT uiMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (uiMessage == WM_CLOSE)
+    {
+        s_bClosed = true;
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uiMessage, wParam, lParam);
+}
+
+// A shown window whose client area has the picture's size; null when it cannot be made.
+HWND MakeWindow(std::uint32_t uiWidth, std::uint32_t uiHeight)
+{
+    WNDCLASSA kClass = {};
+    kClass.lpfnWndProc = &WindowProc;
+    kClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    kClass.lpszClassName = WINDOW_CLASS;
+    RegisterClassA(&kClass);
+    const DWORD dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    RECT kRect = {0, 0, LONG(uiWidth), LONG(uiHeight)};
+    AdjustWindowRect(&kRect, dwStyle, FALSE);
+    HWND hWnd = CreateWindowExA(0, WINDOW_CLASS, "mapview", dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                kRect.right - kRect.left, kRect.bottom - kRect.top, nullptr, nullptr, nullptr, nullptr);
+    if (hWnd)
+        ShowWindow(hWnd, SW_SHOW);
+    return hWnd;
+}
+
+void PumpMessages()
+{
+    MSG kMessage;
+    while (PeekMessageA(&kMessage, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&kMessage);
+        DispatchMessageA(&kMessage);
+    }
+}
 
 bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
 {
     for (int i = 1; i < iArgc; ++i)
     {
         const char* pcArg = ppcArgv[i];
+        if (std::strcmp(pcArg, "--window") == 0)
+        {
+            kOptions.bWindow = true;
+            continue;
+        }
         if (i + 1 >= iArgc)
             return false;
         const char* pcValue = ppcArgv[++i];
@@ -91,8 +141,14 @@ bool SaveJPEG(NiRenderer* pkRenderer, const char* pcPath)
 
 int Run(const Options& kOptions)
 {
+    HWND hWindow = nullptr;
+    if (kOptions.bWindow && !(hWindow = MakeWindow(kOptions.uiWidth, kOptions.uiHeight)))
+    {
+        std::fprintf(stderr, "mapview: the window cannot be made\n");
+        return 1;
+    }
     OffscreenViewer kViewer;
-    if (!kViewer.Start(kOptions.uiWidth, kOptions.uiHeight))
+    if (!kViewer.Start(kOptions.uiWidth, kOptions.uiHeight, hWindow))
     {
         std::fprintf(stderr, "mapview: %s\n", kViewer.GetError().c_str());
         return 1;
@@ -111,7 +167,9 @@ int Run(const Options& kOptions)
         kView.SetPlayer(DemoTown::PLAYER);
         for (int iFrame = 0; iFrame < kOptions.iFrames && iResult == 0; ++iFrame)
         {
-            const bool bLast = iFrame + 1 == kOptions.iFrames;
+            if (hWindow)
+                PumpMessages();
+            const bool bLast = iFrame + 1 == kOptions.iFrames || s_bClosed;
             if (!kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)))
             {
                 std::fprintf(stderr, "mapview: %s\n", kViewer.GetError().c_str());
@@ -129,11 +187,16 @@ int Run(const Options& kOptions)
                 std::fprintf(stderr, "mapview: %s\n", kViewer.GetError().c_str());
                 iResult = 1;
             }
+            if (bLast)
+                break;
         }
         if (iResult == 0)
             std::printf("mapview: %s\n", kOptions.kOut.c_str());
     }
     ReleaseSceneSingletons();
+    kViewer.Stop();
+    if (hWindow)
+        DestroyWindow(hWindow);
     return iResult;
 }
 } // namespace
@@ -144,7 +207,7 @@ int main(int iArgc, char** ppcArgv)
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
         std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
-                             "[--frames N] [--size WxH] [--out SHOT.jpg]\n");
+                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--window]\n");
         return 2;
     }
     NiMainLibrary::Register();

@@ -1,6 +1,7 @@
 // The generated demo town loaded as the client loads a map and drawn by its scene on the offscreen GL device: the
 // sky above, the terrain's texture below, the tree near the player in its near colour and the one beyond the
-// switch distance in its far colour, and never a pixel of the (hidden) navigation mesh.
+// switch distance in its far colour, and never a pixel of the (hidden) navigation mesh. mapview as a built
+// program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
 #include "CAppDataRegistry.h"
 #include "CAppSceneBase.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -129,4 +132,30 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
             uiMagenta += Near(m_kViewer.GetPixel(x, y), Pack(DemoTown::NAVIGATION_COLOR), 60) ? 1 : 0;
     }
     EXPECT_EQ(uiMagenta, 0u);
+}
+
+TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
+{
+    const char* pcTool = std::getenv("MAPVIEW_PATH");
+    if (!pcTool)
+        GTEST_SKIP() << "MAPVIEW_PATH is not set: run this test program through ctest";
+    const std::string kShot = m_kFolder + "shot.jpg";
+    for (const char* pcMode : {"", " --window"})
+    {
+        std::filesystem::remove(kShot);
+        const std::string kCommand = std::string(pcTool) + " --map " + m_kFolder + " --frames 2 --size 160x120 --out " +
+                                     kShot + pcMode + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
+        std::FILE* pkFile = std::fopen(kShot.c_str(), "rb");
+        ASSERT_NE(pkFile, nullptr) << pcMode;
+        unsigned char aucHead[2] = {};
+        EXPECT_EQ(std::fread(aucHead, 1, 2, pkFile), 2u);
+        std::fclose(pkFile);
+        EXPECT_EQ(aucHead[0], 0xFF); // a JPEG's start-of-image mark
+        EXPECT_EQ(aucHead[1], 0xD8);
+    }
+    const std::string kMissing = std::string(pcTool) + " --map " + m_kFolder + " --folder nowhere --out " + kShot +
+                                 " > /dev/null 2>&1";
+    const int iStatus = std::system(kMissing.c_str());
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 1);
 }
