@@ -6,10 +6,14 @@
 // that survives all of this.
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppFogManager.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneBatchRenderer.h"
 #include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
+#include "CAppWaterManager.h"
 #include "D3D9Backend.h"
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
@@ -42,6 +46,10 @@ CAppMapInfo* s_apkInfos[3] = {};
 void Stop()
 {
     CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppFogManager::DestroyInstance();
     CAppCameraManager::DestroyInstance();
     if (s_pkCamera)
         s_pkCamera->Release();

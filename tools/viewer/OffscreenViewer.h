@@ -3,8 +3,8 @@
 // OpenGL device, frames cleared to a background colour and captured at their end, and the capture saved as PNG.
 //
 // The caller starts the engine (libraries registered, NiEngineStartup) before Start and stops it after Stop.
-// Start forces headless windows and offscreen rendering for the process unless it is given a window. Main thread only. Failure: Start,
-// BeginFrame, EndFrame and SaveCapture answer false; GetError names what failed.
+// Start forces headless windows and offscreen rendering for the process unless it is given a window. Main thread only.
+// Failure: Start, BeginFrame, EndFrame and SaveCapture answer false; GetError names what failed.
 #pragma once
 
 #include "NiColor.h"

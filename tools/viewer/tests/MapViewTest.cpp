@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,8 +154,8 @@ TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
         EXPECT_EQ(aucHead[0], 0xFF); // a JPEG's start-of-image mark
         EXPECT_EQ(aucHead[1], 0xD8);
     }
-    const std::string kMissing = std::string(pcTool) + " --map " + m_kFolder + " --folder nowhere --out " + kShot +
-                                 " > /dev/null 2>&1";
+    const std::string kMissing =
+        std::string(pcTool) + " --map " + m_kFolder + " --folder nowhere --out " + kShot + " > /dev/null 2>&1";
     const int iStatus = std::system(kMissing.c_str());
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 1);
 }

@@ -11,6 +11,7 @@
 #include "CAppSceneCuller.h"
 #include "CAppSceneHooks.h"
 #include "CAppScreenSettings.h"
+#include "CAppWaterManager.h"
 #include "NiAmbientLight.h"
 #include "NiCamera.h"
 #include "NiColorA.h"
@@ -211,6 +212,10 @@ CAppSceneBase::CAppSceneBase()
 CAppSceneBase::~CAppSceneBase()
 {
     CAppSceneHooks::Get().ReleaseLandmarkEffects();
+    // The water manager outlives the scene: it lets go of this scene's water group.
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
+    if (pkWater && pkWater->GetWaterScene() && pkWater->GetWaterScene() == GetGroupNode(GROUP_WATER))
+        pkWater->AttachWaterScene(nullptr);
     m_spDayNightLight = nullptr;
     m_pkDayNightController = nullptr;
     m_kDayNightControllers.clear();
