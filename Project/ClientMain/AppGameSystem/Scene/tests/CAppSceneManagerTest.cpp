@@ -73,7 +73,10 @@ TEST_F(CAppSceneManagerTest, ReleasingTwiceDeletesTheSceneOnce)
     pkManager->SetScene(pkScene);
     pkManager->SetScene(pkScene); // the same scene again is kept, not deleted
     EXPECT_EQ(pkManager->GetCurrentScene(), pkScene);
+    EXPECT_EQ(CAppWaterManager::GetInstance()->GetWaterScene(), pkScene->GetGroupNode(CAppSceneBase::GROUP_WATER));
     pkManager->ReleaseScene();
+    // The water manager no longer holds the deleted scene's water.
+    EXPECT_EQ(CAppWaterManager::GetInstance()->GetWaterScene(), nullptr);
     EXPECT_EQ(pkManager->GetCurrentScene(), nullptr);
     pkManager->ReleaseScene();
     EXPECT_EQ(pkManager->GetCurrentScene(), nullptr);
