@@ -2,7 +2,8 @@
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
-# "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames.
+# "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
+# draws the demo town through its scene and the path of that JPEG is printed too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -42,3 +43,9 @@ options_shot() {
 options_shot options "CID_OPTIONOPEN"
 options_shot options-keys \
     "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"
+
+# The demo town as its scene draws it (the client enters it once its town stage exists).
+town="$install/Bin/ScreenShot/DemoTown.jpg"
+mkdir -p "$install/Bin/ScreenShot"
+build/release/tools/mapview --out "$town"
+echo "run.sh: demo town shot saved to $town"

@@ -51,7 +51,7 @@ const CAppPendingStep s_akPendingSteps[] = {
     {"SetUpShaderLibraries", "the effect shader library (CAppShaderSetup::CreateEffectLibrary creates none)"},
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
-    {"FrameworkSingletons", "the memory text reader and CAppPickManager with its ray and segment picks"},
+    {"FrameworkSingletons", "the memory text reader"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
     {"DestroyBaseSingletons", "the word filters and CAppScheduledNoticeSystem"},
 };

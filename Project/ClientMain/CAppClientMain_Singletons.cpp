@@ -15,9 +15,13 @@
 #include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
 #include "CAppSoundOptions.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppWaterManager.h"
 #include "NiApplication.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
@@ -74,7 +78,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCharacterStatusWindow", nullptr, nullptr},
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
-    {"CAppSceneManager", nullptr, nullptr},
+    {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
@@ -137,9 +141,9 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"developer actor-list panel", nullptr, nullptr},
     {"developer NPC batch panel", nullptr, nullptr},
     {"second quest support singleton", nullptr, nullptr},
-    {"CAppWaterManager", nullptr, nullptr},
-    {"CAppScreenEffectManager", nullptr, nullptr},
-    {"CAppShadowManager", nullptr, nullptr},
+    {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
+    {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
+    {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppChattingSystem", nullptr, nullptr},
     {"CAppReservedTarget", nullptr, nullptr},
     {"CAppCameraBlockFader", nullptr, nullptr},
@@ -200,9 +204,9 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCameraBlockFader", nullptr, nullptr},
     {"CAppChattingSystem", nullptr, nullptr},
     {"CAppReservedTarget", nullptr, nullptr},
-    {"CAppShadowManager", nullptr, nullptr},
-    {"CAppScreenEffectManager", nullptr, nullptr},
-    {"CAppWaterManager", nullptr, nullptr},
+    {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
+    {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
+    {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"second quest support singleton", nullptr, nullptr},
     {"developer NPC batch panel", nullptr, nullptr},
     {"developer actor-list panel", nullptr, nullptr},
@@ -264,7 +268,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},
-    {"CAppSceneManager", nullptr, nullptr},
+    {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", nullptr, nullptr},

@@ -32,12 +32,13 @@ OffscreenViewer::~OffscreenViewer()
     Stop();
 }
 
-bool OffscreenViewer::Start(std::uint32_t uiWidth, std::uint32_t uiHeight)
+bool OffscreenViewer::Start(std::uint32_t uiWidth, std::uint32_t uiHeight, HWND hWindow)
 {
     if (m_bStarted)
         return true;
-    // The viewers never open a window: the device renders offscreen whatever display is present.
-    setenv("TALUVESTA_HEADLESS", "1", 1);
+    // Without a window of their own the viewers render offscreen whatever display is present.
+    if (!hWindow)
+        setenv("TALUVESTA_HEADLESS", "1", 1);
     m_bStarted = true;
     m_uiWidth = uiWidth;
     m_uiHeight = uiHeight;
@@ -52,6 +53,8 @@ bool OffscreenViewer::Start(std::uint32_t uiWidth, std::uint32_t uiHeight)
     kParams.uiWidth = uiWidth;
     kParams.uiHeight = uiHeight;
     kParams.uiFramebufferMode = 1; // lockable back buffer, for the capture
+    kParams.hDeviceWindow = hWindow;
+    kParams.hFocusWindow = hWindow;
     m_spRenderer = NiDX9Renderer::Create(kParams);
     if (!m_spRenderer)
     {

@@ -3,8 +3,8 @@
 // OpenGL device, frames cleared to a background colour and captured at their end, and the capture saved as PNG.
 //
 // The caller starts the engine (libraries registered, NiEngineStartup) before Start and stops it after Stop.
-// Start forces headless windows and offscreen rendering for the process. Main thread only. Failure: Start,
-// BeginFrame, EndFrame and SaveCapture answer false; GetError names what failed.
+// Start forces headless windows and offscreen rendering for the process unless it is given a window. Main thread only.
+// Failure: Start, BeginFrame, EndFrame and SaveCapture answer false; GetError names what failed.
 #pragma once
 
 #include "NiColor.h"
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "windef.h"
 
 class NiDX9Renderer;
 class NiImageTranscoder;
@@ -26,8 +28,9 @@ public:
     OffscreenViewer(const OffscreenViewer&) = delete;
     OffscreenViewer& operator=(const OffscreenViewer&) = delete;
 
-    // Makes the renderer of the given size (it becomes the current renderer).
-    bool Start(std::uint32_t uiWidth, std::uint32_t uiHeight);
+    // Makes the renderer of the given size (it becomes the current renderer). With a window the device presents
+    // into it (an SDL2 window when a display is present, offscreen otherwise); without one it renders offscreen.
+    bool Start(std::uint32_t uiWidth, std::uint32_t uiHeight, HWND hWindow = nullptr);
     // Releases the capture, the renderer and the image readers; safe to call twice.
     void Stop();
 

@@ -9,6 +9,7 @@
 #include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppPickManager.h"
 #include "CAppSplashImage.h"
 #include "CSysCursor.h"
 
@@ -72,7 +73,7 @@ const AppSingletonEntry s_akCreateFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", nullptr, nullptr},
+    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
     {"CAppSplashImage", CreateSingleton<CAppSplashImage>, DestroySingleton<CAppSplashImage>},
 };
@@ -83,7 +84,7 @@ const AppSingletonEntry s_akDestroyFramework[] = {
     {"CAppFontManager", CreateSingleton<CAppFontManager>, DestroySingleton<CAppFontManager>},
     {"CAppDevDataControlManager", CreateDevDataPanel, DestroyDevDataPanel},
     {"CAppCameraManager", CreateSingleton<CAppCameraManager>, DestroySingleton<CAppCameraManager>},
-    {"CAppPickManager", nullptr, nullptr},
+    {"CAppPickManager", CreateSingleton<CAppPickManager>, DestroySingleton<CAppPickManager>},
     {"CAppFogManager", CreateSingleton<CAppFogManager>, DestroySingleton<CAppFogManager>},
 };
 

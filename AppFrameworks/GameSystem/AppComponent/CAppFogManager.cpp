@@ -13,3 +13,9 @@ CAppFogManager* CAppFogManager::GetInstance()
         new CAppFogManager();
     return ms_pkInstance;
 }
+
+void CAppFogManager::ApplyToScene(NiNode* pkSceneRoot, NiAVObject* pkSpecialGroup)
+{
+    (void)pkSceneRoot;
+    (void)pkSpecialGroup;
+}

@@ -17,28 +17,28 @@ void NiFrustumCuller::ProcessObject(NiAVObject* pkObject)
         return;
 
     const std::uint32_t uiSavedPlanes = m_kPlanes.GetActivePlanes();
-    if (uiSavedPlanes != 0)
-    {
-        const NiBoundSphere& kBound = pkObject->GetWorldBound();
-        for (std::uint32_t i = 0; i < NiFrustumPlaneSet::MAX_PLANES; i++)
-        {
-            if (!m_kPlanes.IsPlaneActive(i))
-                continue;
-            const float fDistance = m_kPlanes.GetPlane(i).Distance(kBound.m_kCenter);
-            if (fDistance <= -kBound.m_fRadius)
-            {
-                // Wholly outside this plane: nothing below is visible.
-                m_kPlanes.SetActivePlanes(uiSavedPlanes);
-                return;
-            }
-            // Wholly inside this plane: the subtree need not test it again.
-            if (fDistance >= kBound.m_fRadius)
-                m_kPlanes.DisablePlane(i);
-        }
-    }
-
-    pkObject->CullContents(*this);
+    if (TestPlanes(pkObject->GetWorldBound()))
+        pkObject->CullContents(*this);
     m_kPlanes.SetActivePlanes(uiSavedPlanes);
+}
+
+bool NiFrustumCuller::TestPlanes(const NiBoundSphere& kBound)
+{
+    if (m_kPlanes.GetActivePlanes() == 0)
+        return true;
+    for (std::uint32_t i = 0; i < NiFrustumPlaneSet::MAX_PLANES; i++)
+    {
+        if (!m_kPlanes.IsPlaneActive(i))
+            continue;
+        const float fDistance = m_kPlanes.GetPlane(i).Distance(kBound.m_kCenter);
+        // Wholly outside this plane: nothing below is visible.
+        if (fDistance <= -kBound.m_fRadius)
+            return false;
+        // Wholly inside this plane: the subtree need not test it again.
+        if (fDistance >= kBound.m_fRadius)
+            m_kPlanes.DisablePlane(i);
+    }
+    return true;
 }
 
 void NiFrustumCuller::CullScene(NiCamera* pkCamera, NiAVObject* pkRoot, NiVisibleArray* pkVisibleSet)

@@ -14,6 +14,7 @@
 #include "NiViewFrustum.h"
 
 class NiAVObject;
+class NiBoundSphere;
 class NiCamera;
 class NiGeometry;
 class NiVisibleArray;
@@ -51,6 +52,10 @@ public:
     NiFrustumPlaneSet& GetFrustumPlanes() { return m_kPlanes; }
 
 protected:
+    // The bound against the active planes: false when one plane holds it wholly outside; planes that hold it
+    // wholly inside are switched off for its subtree (the caller restores the active planes afterwards).
+    bool TestPlanes(const NiBoundSphere& kBound);
+
     bool m_bUseAppendVisible;
     NiVisibleArray* m_pkVisibleSet;
     NiCamera* m_pkCamera;

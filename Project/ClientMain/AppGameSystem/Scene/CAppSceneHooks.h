@@ -1,0 +1,62 @@
+// CAppSceneHooks: what the world scene asks of systems that other parts of the client build (actor groups,
+// effect roots, the player input controller's roots, the collision mesh and its edges, fishing, landmark effects,
+// the camera-obstacle fader, the grass option, the sea-side ship control). Each operation has a neutral default
+// here; a system installs its own implementation with SetHooks when it exists. Not owned; main thread.
+#pragma once
+
+#include <cstdint>
+
+class NiAVObject;
+class NiCamera;
+class NiNode;
+class NiRenderer;
+class NiVector3;
+
+class CAppSceneHooks
+{
+public:
+    virtual ~CAppSceneHooks();
+
+    // The installed hooks, or the defaults.
+    static CAppSceneHooks& Get();
+    // Installs hooks (null: the defaults again).
+    static void SetHooks(CAppSceneHooks* pkHooks);
+
+    // The local player's world position; false without a player.
+    virtual bool GetPlayerPosition(NiVector3& kPosition) const { return false; }
+    // The input controller's two roots (group 16).
+    virtual void SetInputRoots(NiAVObject* pkNode) {}
+    // Actor group roots under group 8.
+    virtual void AttachActorGroups(NiAVObject* pkActorGroup) {}
+    // The actor-effect root under group 8 and the effect roots under group 12.
+    virtual void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) {}
+    // The ground-object root under group 12 (dungeons).
+    virtual void AttachGroundObjects(NiAVObject* pkEffectGroup) {}
+    // Ship roots and the user ship control (sea).
+    virtual void AttachShips(NiAVObject* pkActorGroup, NiAVObject* pkControlGroup) {}
+    // Loads the map's collision file ("%s%s.xml").
+    virtual void LoadCollisionMesh(const char* pcPath) {}
+    // The collision mesh's edges: two 2D end points each; false without a mesh.
+    virtual uint32_t GetCollisionEdgeCount() const { return 0; }
+    virtual void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const {}
+    // The land mesh height at a 2D point.
+    virtual float GetLandHeight(float fX, float fY) const { return 0.0f; }
+    // Removes every live effect and resets fishing when a scene is released.
+    virtual void RemoveAllEffects() {}
+    virtual void ResetFishing() {}
+    // Landmark effects are released before a scene goes.
+    virtual void ReleaseLandmarkEffects() {}
+    // Town destruction: the actor pool, actors, ground objects and object registry are emptied.
+    virtual void ClearWorldObjects() {}
+    // The camera-obstacle fader's faded objects draw themselves.
+    virtual void RenderFadedObjects(NiRenderer* pkRenderer) {}
+    // The sea-side user ship control's own draw.
+    virtual void RenderShipControl(NiCamera* pkCamera) {}
+    // The red, green and blue (0-255 each) of an area's environment record; false without a complete record.
+    virtual bool GetAreaBackground(const char* pcAreaCode, uint32_t& uiR, uint32_t& uiG, uint32_t& uiB) const
+    {
+        return false;
+    }
+    // The game option that switches grass on (default on).
+    virtual bool IsGrassOptionOn() const { return true; }
+};

@@ -1,0 +1,42 @@
+#include "CAppSceneOcean.h"
+
+#include "CAppSceneHooks.h"
+#include "NiAVObject.h"
+
+CAppSceneOcean::CAppSceneOcean() = default;
+
+CAppSceneOcean::~CAppSceneOcean() = default;
+
+void CAppSceneOcean::RenderScene(NiCamera* pkCamera)
+{
+    if (!m_spDayNightLight)
+        return;
+    SetCullingCentreFromPlayer();
+    RenderSky(pkCamera);
+    RenderGroup(pkCamera, GROUP_BACKGROUND);
+    RenderWater(pkCamera);
+    RenderGroup(pkCamera, GROUP_CTRLINTERFACE);
+    RenderGroup(pkCamera, GROUP_GROUND);
+    RenderGroup(pkCamera, GROUP_OBJECT);
+    RenderTrees(pkCamera);
+    RenderGroup(pkCamera, GROUP_FOAM);
+    RenderGroup(pkCamera, GROUP_LANDMARK);
+    RenderGroup(pkCamera, GROUP_SHIP);
+    RenderGroup(pkCamera, GROUP_ACTOR);
+    RenderGroup(pkCamera, GROUP_WATER);
+    CAppSceneHooks::Get().RenderShipControl(pkCamera);
+    NiAVObject* pkNavigation = GetGroupNode(GROUP_NAVIGATION);
+    if (pkNavigation && !pkNavigation->GetAppCulled())
+        RenderNode(pkCamera, pkNavigation, 0.0f);
+    DrawOutline(pkCamera);
+}
+
+NiAVObject* CAppSceneOcean::GetRootGroupNode()
+{
+    return nullptr;
+}
+
+void CAppSceneOcean::SetupLights(const CAppMapInfo* pkMapInfo)
+{
+    (void)pkMapInfo;
+}

@@ -1,0 +1,21 @@
+// CAppSceneOcean: the scene of the sea (map type 3). It draws nothing until its day-night light is bound; then
+// sky, background, water, input markers, ground, objects, trees, foam, landmarks, ships, actors, the water group,
+// the ship control, the navigation group when shown and the outline. It has no root group and sets up no
+// day-night light of its own here (the sea's light comes with the water issue). Owned by the scene manager; main
+// thread.
+#pragma once
+
+#include "CAppSceneBase.h"
+
+class CAppSceneOcean : public CAppSceneBase
+{
+    NiDeclareTypeRecord(CAppSceneOcean, CAppSceneBase)
+
+public:
+    CAppSceneOcean();
+    ~CAppSceneOcean() override;
+
+    void RenderScene(NiCamera* pkCamera) override;
+    NiAVObject* GetRootGroupNode() override;
+    void SetupLights(const CAppMapInfo* pkMapInfo) override;
+};

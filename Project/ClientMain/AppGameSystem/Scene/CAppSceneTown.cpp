@@ -1,0 +1,31 @@
+#include "CAppSceneTown.h"
+
+#include "CAppSceneHooks.h"
+
+CAppSceneTown::CAppSceneTown() = default;
+
+CAppSceneTown::~CAppSceneTown()
+{
+    CAppSceneHooks::Get().ClearWorldObjects();
+}
+
+void CAppSceneTown::RenderScene(NiCamera* pkCamera)
+{
+    SetCullingCentreFromPlayer();
+    RenderSky(pkCamera);
+    RenderGroup(pkCamera, GROUP_BACKGROUND);
+    RenderWater(pkCamera);
+    RenderGroup(pkCamera, GROUP_GROUND);
+    RenderGroup(pkCamera, GROUP_BUILDING);
+    RenderGroup(pkCamera, GROUP_OBJECT);
+    RenderGroup(pkCamera, GROUP_LANDMARK);
+    RenderGroup(pkCamera, GROUP_FOAM);
+    RenderTrees(pkCamera);
+    if (CAppSceneHooks::Get().IsGrassOptionOn())
+        RenderGrass(pkCamera);
+    RenderActors(pkCamera);
+    RenderGroup(pkCamera, GROUP_SHIP);
+    RenderGroup(pkCamera, GROUP_WATER);
+    RenderGroup(pkCamera, GROUP_CTRLINTERFACE);
+    RenderFadedObjects();
+}

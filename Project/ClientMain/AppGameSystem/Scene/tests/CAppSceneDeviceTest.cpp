@@ -1,0 +1,192 @@
+// The passes that talk to the Direct3D device, on the Direct3D 9 renderer over the recording device: the
+// refraction pass's clip planes and the actor pass's depth bias around the blob shadows.
+#include "CAppSceneBase.h"
+#include "CAppSceneCuller.h"
+#include "CAppShadowManager.h"
+#include "D3D9Backend.h"
+#include "D3D9Recording.h"
+#include "NiDX9AdapterCatalog.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9TextureFactories.h"
+#include "NiStringExtraData.h"
+#include "NiTriShapeData.h"
+#include "SceneTestSupport.h"
+#include "d3dx9math.h"
+
+#include <cstring>
+#include <functional>
+
+namespace
+{
+
+float FloatOf(std::uint64_t uiBits)
+{
+    const auto uiWord = static_cast<std::uint32_t>(uiBits);
+    float f = 0.0f;
+    std::memcpy(&f, &uiWord, sizeof(f));
+    return f;
+}
+} // namespace
+
+class CAppSceneDeviceTest : public SceneTestBase
+{
+protected:
+    void SetUp() override
+    {
+        SceneTestBase::SetUp();
+        // The recording renderer of the base steps aside for the Direct3D 9 renderer.
+        m_spRenderer->EndUsingRenderTargetGroup();
+        m_spRenderer->EndFrame();
+        m_spRenderer->DisplayFrame();
+        m_spGroup = nullptr;
+        m_spRenderer = nullptr;
+
+        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        detail::SetD3D9Recording(std::make_shared<detail::D3D9Recording>());
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
+        for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
+            NiDX9AdapterCatalog::AddDisplayFormat(e);
+        NiDX9RendererFactories kFactories;
+        NiDX9InstallTextureFactories(kFactories);
+        NiDX9InstallDrawFactories(kFactories);
+        NiDX9Renderer::SetFactories(kFactories);
+        NiDX9Renderer::CreationParams kParams;
+        kParams.uiWidth = kParams.uiHeight = 64;
+        m_spDX9 = NiDX9Renderer::Create(kParams);
+        ASSERT_TRUE(m_spDX9) << NiDX9Renderer::GetLastErrorString();
+        ASSERT_TRUE(m_spDX9->BeginFrame());
+        ASSERT_TRUE(m_spDX9->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        m_kHooks.m_bPlayer = true;
+        m_kHooks.m_kPlayer = NiVector3(1.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        CAppSceneManager::DestroyInstance();
+        if (m_spDX9)
+        {
+            m_spDX9->EndUsingRenderTargetGroup();
+            m_spDX9->EndFrame();
+            m_spDX9->DisplayFrame();
+        }
+        m_spDX9 = nullptr;
+        NiDX9Renderer::SetFactories({});
+        NiDX9Renderer::ReleaseDirect3D9();
+        NiDX9AdapterCatalog::ReleaseCatalog();
+        SceneTestBase::TearDown();
+    }
+
+    CAppSceneBase* MakeScene(NiNode* pkRoot)
+    {
+        m_kInfo = MakeMapInfo(0);
+        CAppSceneBase* pkScene = CAppSceneBase::Create(&m_kInfo, pkRoot);
+        if (pkScene)
+        {
+            pkScene->Init();
+            CAppSceneManager::GetInstance()->SetScene(pkScene);
+        }
+        return pkScene;
+    }
+
+    // The depth-bias values the device was given, in order.
+    std::vector<float> DepthBiasCalls() const
+    {
+        std::vector<float> kValues;
+        for (const detail::D3D9RecordedCall& kCall : detail::GetD3D9Recording()->GetCalls())
+        {
+            if (std::strcmp(kCall.pcMethod, "SetRenderState") == 0 && kCall.kArgs.size() == 2 &&
+                kCall.kArgs[0] == D3DRS_DEPTHBIAS)
+                kValues.push_back(FloatOf(kCall.kArgs[1]));
+        }
+        return kValues;
+    }
+
+    NiRefPtr<NiDX9Renderer> m_spDX9;
+    CAppMapInfo m_kInfo{0, 0, ""};
+};
+
+TEST_F(CAppSceneDeviceTest, RefractionClipsAboveTheWaterAndThenAtIt)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    std::vector<std::string> kSeen;
+    auto AddProbe = [&](const char* pcGroup, const char* pcName)
+    {
+        auto* pkGroup = new NiNode;
+        pkGroup->SetName(pcGroup);
+        spRoot->AddChildNode(pkGroup);
+        NiRefPtr<NiTriShape> spShape = MakeTriangle(NiVector3(100.0f, 0.0f, 0.0f));
+        auto* pkProbe =
+            new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()),
+                              [&, pcName]
+                              {
+                                  float afPlane[4] = {};
+                                  m_spDX9->GetD3DDevice()->GetClipPlane(0, afPlane);
+                                  kSeen.push_back(std::string(pcName) + " " + std::to_string(int(afPlane[2])) + " " +
+                                                  std::to_string(int(afPlane[3])));
+                              });
+        pkProbe->SetTranslate(NiVector3(100.0f, 0.0f, 0.0f));
+        pkGroup->AddChildNode(pkProbe);
+    };
+    AddProbe("root_background", "background");
+    AddProbe("root_ground", "ground");
+    AddProbe("root_ship", "ship");
+    spRoot->Update(0.0f);
+    spRoot->RebuildPropertyState();
+    CAppSceneBase* pkScene = MakeScene(spRoot);
+    ASSERT_NE(pkScene, nullptr);
+
+    // The planes go through the clip matrix as rows: a scaling by 2 doubles the normal, (0, 0, -1, d) becomes
+    // (0, 0, -2, d).
+    D3DXMATRIX kClip;
+    D3DXMatrixScaling(&kClip, 2.0f, 2.0f, 2.0f);
+    pkScene->RenderRefraction(m_spDX9, m_spCamera, 50.0f, m_spDX9->GetD3DDevice(), &kClip);
+    EXPECT_EQ(kSeen, (std::vector<std::string>{"background -2 150", "ground -2 150", "ship -2 50"}));
+}
+
+TEST_F(CAppSceneDeviceTest, BlobShadowsAreDrawnWithADepthBiasThatIsResetAfterwards)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    auto* pkActors = new NiNode;
+    pkActors->SetName("root_actor");
+    spRoot->AddChildNode(pkActors);
+    NiTriShape* pkDisc = MakeTriangle(NiVector3(100.0f, 0.0f, 0.0f));
+    pkDisc->AddExtraData("CircleShadow", new NiStringExtraData(""));
+    pkActors->AddChildNode(pkDisc);
+    spRoot->Update(0.0f);
+    spRoot->RebuildPropertyState();
+    CAppSceneBase* pkScene = MakeScene(spRoot);
+    ASSERT_NE(pkScene, nullptr);
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
+    pkShadows->SetBlobShadows(true);
+    NiRefPtr<NiTriShape> spModel = MakeTriangle(NiVector3::ZERO);
+    pkShadows->SetBlobModel(spModel);
+    pkScene->GetCuller()->SetCullingCentre(NiVector3(1.0f, 0.0f, 0.0f));
+
+    struct Case
+    {
+        NiVector3 kPlayer;
+        float fBias;
+    } akCases[] = {
+        {NiVector3(500.0f, 0.0f, 0.0f), -0.01f},     // one blob, the player within 1000 of the camera
+        {NiVector3(5000.0f, 0.0f, 0.0f), -0.00025f}, // the player far from the camera
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kHooks.m_kPlayer = kCase.kPlayer;
+        detail::GetD3D9Recording()->ClearCalls();
+        pkScene->RenderActors(m_spCamera);
+        EXPECT_EQ(pkShadows->GetBlobShadowDiscs().GetCount(), 1u);
+        EXPECT_EQ(DepthBiasCalls(), (std::vector<float>{kCase.fBias, 0.0f})) << kCase.kPlayer.x;
+    }
+
+    // Two blobs: the ordinary bias whatever the player.
+    NiTriShape* pkSecond = MakeTriangle(NiVector3(120.0f, 0.0f, 0.0f));
+    pkSecond->AddExtraData("CircleShadow", new NiStringExtraData(""));
+    pkActors->AddChildNode(pkSecond);
+    spRoot->Update(0.0f);
+    spRoot->RebuildPropertyState();
+    m_kHooks.m_kPlayer = NiVector3(500.0f, 0.0f, 0.0f);
+    detail::GetD3D9Recording()->ClearCalls();
+    pkScene->RenderActors(m_spCamera);
+    EXPECT_EQ(DepthBiasCalls(), (std::vector<float>{-0.00025f, 0.0f}));
+}

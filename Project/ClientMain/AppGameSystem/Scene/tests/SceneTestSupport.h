@@ -1,0 +1,165 @@
+// Helpers of the world-scene tests:
+//   MakeTriangle    a small triangle shape facing the -x axis around a point, with an optional alpha property
+//   SceneTestBase   a recording renderer inside an open frame, the data registries, a camera looking along +x made
+//                   current in the camera manager, and a temporary map folder; it destroys the scene singletons
+//   TestHooks       scene hooks with a settable player position and a grass option
+//   ProbeTriangle   a triangle shape that runs a probe whenever it draws
+#pragma once
+
+#include "CAppCameraManager.h"
+#include "CAppDataRegistry.h"
+#include "CAppFogManager.h"
+#include "CAppMapInfo.h"
+#include "CAppSceneHooks.h"
+#include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
+#include "CAppWaterManager.h"
+#include "CAppWorldLight.h"
+#include "Ni2DBuffer.h"
+#include "NiAlphaProperty.h"
+#include "NiCamera.h"
+#include "NiEngineAlloc.h"
+#include "NiNode.h"
+#include "NiRecordingRenderer.h"
+#include "NiRenderTargetGroup.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+#include "NiVector3.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bool bBlend = false, bool bTest = false)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+    pkVertices[0] = NiVector3(0.0f, -fSize, -fSize);
+    pkVertices[1] = NiVector3(0.0f, fSize, -fSize);
+    pkVertices[2] = NiVector3(0.0f, 0.0f, fSize);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+    pusList[0] = 0;
+    pusList[1] = 1;
+    pusList[2] = 2;
+    auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+    pkShape->SetTranslate(kCenter);
+    if (bBlend || bTest)
+    {
+        NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+        spAlpha->SetAlphaBlending(bBlend);
+        spAlpha->SetAlphaTesting(bTest);
+        pkShape->AddRenderProperty(spAlpha);
+    }
+    pkShape->Update(0.0f);
+    pkShape->RebuildPropertyState();
+    return pkShape;
+}
+
+class ProbeTriangle : public NiTriShape
+{
+public:
+    ProbeTriangle(NiTriShapeData* pkData, std::function<void()> kProbe) : NiTriShape(pkData), m_kProbe(kProbe) {}
+    void DrawNow(NiRenderer* pkRenderer) override
+    {
+        m_kProbe();
+        NiTriShape::DrawNow(pkRenderer);
+    }
+    std::function<void()> m_kProbe;
+};
+
+class TestHooks : public CAppSceneHooks
+{
+public:
+    bool GetPlayerPosition(NiVector3& kPosition) const override
+    {
+        if (!m_bPlayer)
+            return false;
+        kPosition = m_kPlayer;
+        return true;
+    }
+    bool IsGrassOptionOn() const override { return m_bGrass; }
+
+    bool m_bPlayer = false;
+    NiVector3 m_kPlayer{0.0f, 0.0f, 0.0f};
+    bool m_bGrass = true;
+};
+
+class SceneTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        m_spRenderer = new NiRecordingRenderer;
+        m_spGroup = NiRenderTargetGroup::Create(Ni2DBuffer::Create(640, 480), m_spRenderer, nullptr);
+        m_spRenderer->SetDefaultRenderTargetGroup(m_spGroup);
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        m_spRenderer->ClearLog();
+
+        // Looks along +x from the origin, 100000 deep.
+        m_spCamera = new NiCamera;
+        m_spCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
+        m_spCamera->Update(0.0f);
+        CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
+        CAppSceneHooks::SetHooks(&m_kHooks);
+
+        char acFolder[] = "/tmp/scenetestXXXXXX";
+        ASSERT_NE(mkdtemp(acFolder), nullptr);
+        m_kFolder = acFolder;
+    }
+
+    void TearDown() override
+    {
+        CAppSceneManager::DestroyInstance();
+        CAppShadowManager::DestroyInstance();
+        CAppWaterManager::DestroyInstance();
+        CAppScreenEffectManager::DestroyInstance();
+        CAppWorldLight::DestroyInstance();
+        CAppFogManager::DestroyInstance();
+        CAppCameraManager::DestroyInstance();
+        CAppSceneHooks::SetHooks(nullptr);
+        if (m_spRenderer)
+        {
+            m_spRenderer->EndUsingRenderTargetGroup();
+            m_spRenderer->EndFrame();
+            m_spRenderer->DisplayFrame();
+        }
+        m_spCamera = nullptr;
+        m_spGroup = nullptr;
+        m_spRenderer = nullptr;
+        DestroyDataRegistries();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+
+    // Writes a file below the temporary folder (folders made as needed).
+    void WriteFile(const std::string& kName, const std::string& kText)
+    {
+        const std::filesystem::path kPath = std::filesystem::path(m_kFolder) / kName;
+        std::filesystem::create_directories(kPath.parent_path());
+        std::ofstream(kPath) << kText;
+    }
+
+    // A map record in the temporary folder with its settings file written (unless bSettings is false).
+    CAppMapInfo MakeMapInfo(int32_t iType, const char* pcResName = "map_ab1", bool bSettings = true,
+                            const std::string& kSettings = "")
+    {
+        CAppMapInfo kInfo(1, iType, "T1");
+        kInfo.SetFiles((m_kFolder + "/").c_str(), "town", pcResName);
+        if (bSettings)
+            WriteFile("town.ini", kSettings.empty() ? "[MAP]\nX=1\n" : kSettings);
+        return kInfo;
+    }
+
+    NiRefPtr<NiRecordingRenderer> m_spRenderer;
+    NiRefPtr<NiRenderTargetGroup> m_spGroup;
+    NiRefPtr<NiCamera> m_spCamera;
+    TestHooks m_kHooks;
+    std::string m_kFolder;
+};

@@ -1,0 +1,183 @@
+// Fuzzes a map's scene file as the world scene takes it: the bytes are loaded as the map's scene file (every class
+// of the engine libraries registered), the first top-level node becomes the world root, its group nodes are
+// renamed as the map loader renames them, and the scene is made by the factory (town, dungeon or sea by the input's
+// size, which also reads the navigation file and prepares the scene), initialised, made current and drawn for one
+// frame on the recording Direct3D device, then released. A bad input must fail with a result code or make a scene
+// that survives all of this.
+#include "CAppCameraManager.h"
+#include "CAppDataRegistry.h"
+#include "CAppFogManager.h"
+#include "CAppMapInfo.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneBatchRenderer.h"
+#include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
+#include "CAppWaterManager.h"
+#include "D3D9Backend.h"
+#include "NiAnimationLibrary.h"
+#include "NiAudioLibrary.h"
+#include "NiCamera.h"
+#include "NiCollisionLibrary.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
+#include "NiEngineAlloc.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiNode.h"
+#include "NiObjectStream.h"
+#include "NiPortalLibrary.h"
+#include "NiTriShape.h"
+#include "NiVisibleArray.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+NiDX9Renderer* s_pkRenderer = nullptr;
+NiCamera* s_pkCamera = nullptr;
+CAppMapInfo* s_apkInfos[3] = {};
+
+void Stop()
+{
+    CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppFogManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+    if (s_pkCamera)
+        s_pkCamera->Release();
+    if (s_pkRenderer)
+        s_pkRenderer->Release();
+    for (CAppMapInfo*& pkInfo : s_apkInfos)
+    {
+        delete pkInfo;
+        pkInfo = nullptr;
+    }
+    DestroyDataRegistries();
+    NiEngineShutdown();
+}
+
+void StartOnce()
+{
+    static bool s_bStarted = false;
+    if (s_bStarted)
+        return;
+    s_bStarted = true;
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiCollisionLibrary::Register();
+    NiAudioLibrary::Register();
+    NiPortalLibrary::Register();
+    NiDX9RendererLibrary::Register();
+    NiEngineStartup();
+    CreateDataRegistries();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    s_pkRenderer = NiDX9Renderer::Create(kParams);
+    if (!s_pkRenderer)
+        std::abort();
+    s_pkRenderer->AddRef();
+
+    // The map's settings file: the factory makes a scene only when it exists.
+    char acFolder[] = "/tmp/fuzz_mapsceneXXXXXX";
+    if (!mkdtemp(acFolder))
+        std::abort();
+    const std::string kFolder = std::string(acFolder) + "/";
+    if (std::FILE* pkFile = std::fopen((kFolder + "map.ini").c_str(), "w"))
+    {
+        std::fputs("[MAP_RES]\nNAME=DEFAULT\n", pkFile);
+        std::fclose(pkFile);
+    }
+    const int32_t aiTypes[3] = {0, 2, 3};
+    for (int i = 0; i < 3; i++)
+    {
+        s_apkInfos[i] = new CAppMapInfo(i, aiTypes[i], "FZ");
+        s_apkInfos[i]->SetFiles(kFolder.c_str(), "map", "map_fuzz");
+    }
+
+    s_pkCamera = new NiCamera;
+    s_pkCamera->AddRef();
+    s_pkCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 10000.0f, false));
+    s_pkCamera->SetTranslate(NiVector3(-500.0f, 0.0f, 100.0f));
+    s_pkCamera->Update(0.0f);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(s_pkCamera);
+
+    // One merged draw before the exit handler is registered: the renderer's buffer pools, made on first use, then
+    // outlive the renderer's release at exit.
+    {
+        NiRefPtr<CAppSceneBatchRenderer> spBatch = new CAppSceneBatchRenderer;
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+        pkVertices[0] = NiVector3(10.0f, 0.0f, 0.0f);
+        pkVertices[1] = NiVector3(10.0f, 1.0f, 0.0f);
+        pkVertices[2] = NiVector3(10.0f, 0.0f, 1.0f);
+        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+        pusList[0] = 0;
+        pusList[1] = 1;
+        pusList[2] = 2;
+        NiRefPtr<NiTriShape> spShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+        spShape->Update(0.0f);
+        spShape->RebuildPropertyState();
+        NiVisibleArray kList(2, 2);
+        kList.Add(spShape);
+        kList.Add(spShape);
+        if (s_pkRenderer->BeginFrame())
+        {
+            if (s_pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL))
+            {
+                spBatch->RenderList(s_pkRenderer, kList);
+                s_pkRenderer->EndUsingRenderTargetGroup();
+            }
+            s_pkRenderer->EndFrame();
+            s_pkRenderer->DisplayFrame();
+        }
+    }
+    std::atexit(&Stop);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t stSize)
+{
+    StartOnce();
+    if (stSize > (1u << 20))
+        return 0;
+    NiRefPtr<NiNode> spWorldRoot;
+    {
+        NiObjectStream kStream;
+        if (!kStream.Load(pucData, static_cast<std::uint32_t>(stSize)) || kStream.GetObjectCount() == 0)
+            return 0;
+        spWorldRoot = NiCastTo<NiNode>(kStream.GetObjectAt(0));
+    }
+    if (!spWorldRoot || spWorldRoot->GetParent())
+        return 0;
+    CAppSceneBase::RenameGroupNodes(spWorldRoot);
+    spWorldRoot->Update(0.0f);
+
+    CAppSceneBase* pkScene = CAppSceneBase::Create(s_apkInfos[stSize % 3], spWorldRoot);
+    if (!pkScene)
+        return 0;
+    pkScene->Init();
+    CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
+    pkManager->SetScene(pkScene);
+    pkScene->Update(0.5f, 0.5f);
+    if (s_pkRenderer->BeginFrame())
+    {
+        if (s_pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL))
+        {
+            pkScene->Render();
+            s_pkRenderer->EndUsingRenderTargetGroup();
+        }
+        s_pkRenderer->EndFrame();
+        s_pkRenderer->DisplayFrame();
+    }
+    pkScene->GetGroundHeight(NiVector3(0.0f, 0.0f, 1000.0f));
+    pkManager->ReleaseScene();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// mapgen: writes the generated demo town into a "Map" folder (the demo installation's Data/Map/ at build time):
+//
+//   mapgen MAPFOLDER
+//
+// The folder map_town/ below it receives town.nif (the scene with its group nodes), town_navigation.nif, town.ini
+// and town_ground.png. Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "DemoTown.h"
+
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc != 2)
+    {
+        std::fprintf(stderr, "usage: mapgen MAPFOLDER\n");
+        return 2;
+    }
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    std::string kError;
+    const bool bWritten = DemoTown::WriteDemoTown(ppcArgv[1], kError);
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+    if (!bWritten)
+    {
+        std::fprintf(stderr, "mapgen: %s\n", kError.c_str());
+        return 1;
+    }
+    return 0;
+}

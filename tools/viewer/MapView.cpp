@@ -1,0 +1,136 @@
+#include "MapView.h"
+
+#include "CAppCameraManager.h"
+#include "CAppFogManager.h"
+#include "CAppPathManager.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
+#include "CAppWaterManager.h"
+#include "NiCamera.h"
+#include "NiNode.h"
+#include "NiObjectStream.h"
+#include "NiSourceTexture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+void ReleaseSceneSingletons()
+{
+    CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppFogManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+}
+
+bool MapView::Hooks::GetPlayerPosition(NiVector3& kPosition) const
+{
+    if (!m_bPlayer)
+        return false;
+    kPosition = m_kPlayer;
+    return true;
+}
+
+MapView::MapView() : m_kMapInfo(0, 0, "")
+{
+    CAppSceneHooks::SetHooks(&m_kHooks);
+}
+
+MapView::~MapView()
+{
+    if (CAppSceneManager* pkManager = CAppSceneManager::GetInstancePointer())
+        pkManager->ReleaseScene();
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetCurrentNiCamera(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+    if (m_bOwnsPathManager)
+        CAppPathManager::Destroy();
+}
+
+bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
+                   int32_t iType, std::string& kError)
+{
+    const std::string kFolder = std::string(pcMapFolder) + pcFolder + "/";
+    m_kMapInfo = CAppMapInfo(1, iType, pcFileName);
+    m_kMapInfo.SetFiles(kFolder.c_str(), pcFileName, pcResName);
+    if (!g_pkAppPathManager)
+    {
+        CAppPathManager::Create();
+        m_bOwnsPathManager = true;
+    }
+    std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
+    NiSourceTexture::AddSearchPath(kFolder.c_str());
+
+    const std::string kPath = kFolder + pcFileName + ".nif";
+    NiObjectStream kStream;
+    if (!kStream.Load(kPath.c_str()))
+    {
+        kError = kPath + ": " + kStream.GetMessage();
+        return false;
+    }
+    m_spWorldRoot = kStream.GetObjectCount() > 0 ? NiCastTo<NiNode>(kStream.GetObjectAt(0)) : nullptr;
+    if (!m_spWorldRoot || m_spWorldRoot->GetParent())
+    {
+        kError = kPath + ": the first object is no scene root";
+        return false;
+    }
+    CAppSceneBase::RenameGroupNodes(m_spWorldRoot);
+    m_spWorldRoot->Update(0.0f);
+    m_spWorldRoot->RebuildPropertyState();
+    m_spWorldRoot->RebuildEffectState();
+
+    CAppSceneBase* pkScene = CAppSceneBase::Create(&m_kMapInfo, m_spWorldRoot);
+    if (!pkScene)
+    {
+        kError = kPath + ": no scene for this map (settings file missing or no scene of its type)";
+        return false;
+    }
+    pkScene->Init();
+    CAppSceneManager::GetInstance()->SetScene(pkScene);
+    return true;
+}
+
+void MapView::SetCamera(const NiVector3& kEye, const NiVector3& kLookAt, float fAspect)
+{
+    NiVector3 kDirection = kLookAt - kEye;
+    kDirection.Unitize();
+    NiVector3 kUp = NiVector3(0.0f, 0.0f, 1.0f) - kDirection * NiVector3::Dot(NiVector3(0.0f, 0.0f, 1.0f), kDirection);
+    kUp.Unitize();
+    const NiVector3 kRight = NiVector3::Cross(kDirection, kUp);
+    m_spCamera = new NiCamera;
+    m_spCamera->SetName("mapview");
+    NiMatrix3x3 kRotate;
+    kRotate.SetColumns(kDirection, kUp, kRight);
+    m_spCamera->SetRotate(kRotate);
+    m_spCamera->SetTranslate(kEye);
+    const float fHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    m_spCamera->SetViewFrustum(NiViewFrustum(-fHalf * fAspect, fHalf * fAspect, fHalf, -fHalf, 10.0f, 50000.0f, false));
+    m_spCamera->Update(0.0f);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
+}
+
+void MapView::SetPlayer(const NiVector3& kPosition)
+{
+    m_kHooks.m_kPlayer = kPosition;
+    m_kHooks.m_bPlayer = true;
+}
+
+void MapView::RenderFrame(float fTime, float fDelta)
+{
+    CAppSceneBase* pkScene = GetScene();
+    if (!pkScene)
+        return;
+    pkScene->Update(fTime, fDelta);
+    pkScene->UpdateSceneGraph(fTime);
+    pkScene->Render();
+}
+
+CAppSceneBase* MapView::GetScene() const
+{
+    CAppSceneManager* pkManager = CAppSceneManager::GetInstancePointer();
+    return pkManager ? pkManager->GetCurrentScene() : nullptr;
+}

@@ -1,0 +1,62 @@
+// MapView: a map loaded as the client's map loader loads it (its scene file, group markers renamed to
+// "root_<group>", the scene made by CAppSceneBase::Create, Init, and handed to the scene manager), seen through a
+// camera that the view makes current in the camera manager, with the player standing at a given point (the
+// culling centre). RenderFrame draws one frame of the scene into an open offscreen frame.
+//
+// Needs the engine started, the data registries made and a renderer current before Load. Owns the map record and
+// the scene hooks it installs; the scene manager owns the scene. Main thread. Failure: Load answers false with a
+// message.
+#pragma once
+
+#include "CAppMapInfo.h"
+#include "CAppSceneHooks.h"
+#include "NiRefPtr.h"
+#include "NiVector3.h"
+
+#include <cstdint>
+#include <string>
+
+class CAppSceneBase;
+class NiCamera;
+class NiNode;
+
+class MapView
+{
+public:
+    MapView();
+    ~MapView();
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
+
+    // Loads <pcMapFolder><pcFolder>/<pcFileName>.nif as a map of the type with the resource name; the "Map"
+    // folder is pcMapFolder (the navigation mesh is looked for there).
+    bool Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
+              int32_t iType, std::string& kError);
+    // A camera at the eye looking at the point (60 degree view, the aspect, 10 to 50000 deep), made current.
+    void SetCamera(const NiVector3& kEye, const NiVector3& kLookAt, float fAspect);
+    void SetPlayer(const NiVector3& kPosition);
+    // Updates the scene at the time and renders it into the renderer's open frame.
+    void RenderFrame(float fTime, float fDelta);
+
+    CAppSceneBase* GetScene() const;
+    NiCamera* GetCamera() const { return m_spCamera; }
+
+private:
+    class Hooks : public CAppSceneHooks
+    {
+    public:
+        bool GetPlayerPosition(NiVector3& kPosition) const override;
+        NiVector3 m_kPlayer{0.0f, 0.0f, 0.0f};
+        bool m_bPlayer = false;
+    };
+
+    CAppMapInfo m_kMapInfo;
+    NiRefPtr<NiNode> m_spWorldRoot;
+    NiRefPtr<NiCamera> m_spCamera;
+    Hooks m_kHooks;
+    bool m_bOwnsPathManager = false;
+};
+
+// Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,
+// screen effects, fog, cameras).
+void ReleaseSceneSingletons();
