@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include <Win32WindowDetail.h>
+#include <winuser.h>
 
 #include "CMessageConvertSystem.h"
 #include "CruncherApp.h"
@@ -37,14 +37,15 @@ void PrintState(const CruncherDlg::DisplayState& kState)
 
 int main(int argc, char** argv)
 {
-    bool bHeadless = detail::IsHeadless();
+    bool bHeadless = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             bHeadless = true;
     if (bHeadless)
         setenv("TALUVESTA_HEADLESS", "1", 1); // the window layer then keeps every window headless
-    // Chooses the window backend here, on the thread that owns the windows.
-    if (!bHeadless && !detail::HasWindowDisplay())
+    // Asking for the monitors chooses the window backend here, on the thread that owns the windows; none (no
+    // display, or TALUVESTA_HEADLESS=1) means the terminal face.
+    if (!bHeadless && GetSystemMetrics(SM_CMONITORS) == 0)
         bHeadless = true;
 
     CMessageConvertSystem::CreateAtStartup("LauncherMessage.ini");
