@@ -20,6 +20,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiRunSwitches.h"
 #include "UICenterSysMsgManager.h"
 #include "UIStaticText.h"
 #include "objbase.h"
@@ -41,7 +42,7 @@ constexpr int32_t DEFAULT_REGION = 2;
 
 uint32_t EnvironmentNumber(const char* pcName)
 {
-    const char* pcValue = std::getenv(pcName);
+    const char* pcValue = NiRunSwitches::GetText(pcName);
     return pcValue ? static_cast<uint32_t>(std::strtoul(pcValue, nullptr, 10)) : 0;
 }
 
@@ -162,10 +163,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     CoInitialize(nullptr);
 
     // Portable-build switches: stop after a number of frames, pressing Print Screen first.
-    const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
+    const char* pcShot = NiRunSwitches::GetText("TALUVESTA_SCREENSHOT");
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
     // ... and post one command by name in a given frame, as a layout's command link would ("CID_UISOUND,click.wav").
-    pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
+    pkApp->SetScriptedCommand(NiRunSwitches::GetText("TALUVESTA_COMMAND"),
+                              EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();

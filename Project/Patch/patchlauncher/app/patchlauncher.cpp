@@ -12,6 +12,7 @@
 
 #include "CMessageConvertSystem.h"
 #include "CruncherApp.h"
+#include "NiRunSwitches.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--headless") == 0)
             bHeadless = true;
     if (bHeadless)
-        setenv("TALUVESTA_HEADLESS", "1", 1); // the window layer then keeps every window headless
+        NiRunSwitches::Set("TALUVESTA_HEADLESS", "1"); // the window layer then keeps every window headless
     // Asking for the monitors chooses the window backend here, on the thread that owns the windows; none (no
     // display, or TALUVESTA_HEADLESS=1) means the terminal face.
     if (!bHeadless && GetSystemMetrics(SM_CMONITORS) == 0)
