@@ -36,7 +36,8 @@ public:
     }
     std::uint32_t GetLockDepth() const
     {
-        return static_cast<std::uint32_t>(std::atomic_ref<LONG>(m_kSection.RecursionCount).load(std::memory_order_relaxed));
+        return static_cast<std::uint32_t>(
+            std::atomic_ref<LONG>(m_kSection.RecursionCount).load(std::memory_order_relaxed));
     }
 
     // The calling thread's id, kept per thread: other per-call locks of the program use it too.

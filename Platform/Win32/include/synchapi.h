@@ -41,9 +41,8 @@ namespace detail
 // so an equal id means the caller holds the section.
 inline DWORD CriticalSectionOwner(const CRITICAL_SECTION& kSection)
 {
-    return static_cast<DWORD>(
-        reinterpret_cast<uintptr_t>(std::atomic_ref<HANDLE>(const_cast<HANDLE&>(kSection.OwningThread))
-                                        .load(std::memory_order_relaxed)));
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(
+        std::atomic_ref<HANDLE>(const_cast<HANDLE&>(kSection.OwningThread)).load(std::memory_order_relaxed)));
 }
 
 // Records the caller as owner at depth one, after the word was taken.
