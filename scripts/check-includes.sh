@@ -107,4 +107,11 @@ while IFS=: read -r file line name; do
 done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' \
              ':!:bench/*' ':!:fuzz/*' | xargs -r grep -noE '\bdetail::[A-Za-z_][A-Za-z0-9_]*' /dev/null |
              sed -E 's/:detail::/:/')
+# The TALUVESTA_ switches: above Platform/, only NiRunSwitches reads or sets the environment.
+while IFS=: read -r file line text; do
+    echo "$file:$line: the environment is read or set outside NiRunSwitches" >&2
+    status=1
+done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' \
+             ':!:bench/*' ':!:fuzz/*' ':!:Project/Patch/patchlauncher/app/patchdemo.cpp' ':!:Engine/System/NiRunSwitches.cpp' |
+             xargs -r grep -nE '\b(getenv|secure_getenv|setenv|unsetenv|putenv)[[:space:]]*\(' /dev/null)
 exit "$status"
