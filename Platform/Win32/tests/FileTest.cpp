@@ -155,15 +155,15 @@ TEST(FileTest, RunTimeDescriptorsOpenByAnySpellingAndAppend)
 {
     TestFolder folder;
     folder.WriteFile("Logs/Log.txt", "one ");
-    const int fd = _open(folder.ProgramPath("LOGS\log.TXT").c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
+    const int fd = _open(folder.ProgramPath("LOGS\\log.TXT").c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(_write(fd, "two", 3), 3);
     EXPECT_EQ(_close(fd), 0);
     EXPECT_EQ(folder.ReadFile("Logs/Log.txt"), "one two");
 
-    EXPECT_EQ(_open(folder.ProgramPath("logs\New.txt").c_str(), _O_WRONLY), -1);
+    EXPECT_EQ(_open(folder.ProgramPath("logs\\New.txt").c_str(), _O_WRONLY), -1);
     const int created =
-        _open(folder.ProgramPath("logs\New.txt").c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+        _open(folder.ProgramPath("logs\\New.txt").c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
     ASSERT_GE(created, 0);
     EXPECT_EQ(_write(created, "new", 3), 3);
     EXPECT_EQ(_close(created), 0);
