@@ -93,7 +93,7 @@ done < <(git ls-files 'AppFrameworks/CMakeLists.txt' 'AppFrameworks/*/CMakeLists
 # headers' helpers for tests, tools and other layers) are for Platform/ and tests only. Product code uses the
 # layers' platform-shaped functions instead. The files listed in pending_platform_detail still call helpers that
 # have no platform-shaped function yet; the list only shrinks.
-pending_platform_detail='^(Engine/System/NiEngineLock\.h|Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp|Engine/DX9Renderer/Renderer/NiDX9Renderer\.cpp|Engine/DX9Renderer/Adapter/NiDX9AdapterCatalog\.cpp|Engine/DX9Renderer/Shader/NiD3DShaderProgramCreatorHLSL\.cpp|Engine/DX9Renderer/Texture/NiDX9D3DXImageDecoders\.cpp|AppFrameworks/GameSystem/AppSound/AppSoundManager\.cpp|AppFrameworks/GameSystem/AppComponent/CAppLogWriter\.cpp|AppFrameworks/GameSystem/AppComponent/AppLog\.(h|cpp)|Project/ClientMain/ClientEntry\.cpp|Project/Patch/patchlauncher/app/patchlauncher\.cpp|Project/Patch/PatchLib/PatchProcess\.cpp)$'
+pending_platform_detail='^(Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp|AppFrameworks/GameSystem/AppSound/AppSoundManager\.cpp|AppFrameworks/GameSystem/AppComponent/AppLog\.(h|cpp)|Project/ClientMain/ClientEntry\.cpp|Project/Patch/PatchLib/PatchProcess\.cpp)$'
 platform_detail_names="$(git ls-files 'Platform/*/include/*.h' | xargs -r awk '
     /^namespace detail/ { inside = 1; next }
     /^} \/\/ namespace detail/ { inside = 0 }
@@ -107,4 +107,11 @@ while IFS=: read -r file line name; do
 done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' \
              ':!:bench/*' ':!:fuzz/*' | xargs -r grep -noE '\bdetail::[A-Za-z_][A-Za-z0-9_]*' /dev/null |
              sed -E 's/:detail::/:/')
+# The TALUVESTA_ switches: above Platform/, only NiRunSwitches reads or sets the environment.
+while IFS=: read -r file line text; do
+    echo "$file:$line: the environment is read or set outside NiRunSwitches" >&2
+    status=1
+done < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.inl' ':!:Platform/*' ':!:*/tests/*' ':!:*/testsupport/*' ':!:tools/*' \
+             ':!:bench/*' ':!:fuzz/*' ':!:Project/Patch/patchlauncher/app/patchdemo.cpp' ':!:Engine/System/NiRunSwitches.cpp' |
+             xargs -r grep -nE '\b(getenv|secure_getenv|setenv|unsetenv|putenv)[[:space:]]*\(' /dev/null)
 exit "$status"

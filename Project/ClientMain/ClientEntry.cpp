@@ -22,6 +22,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiRunSwitches.h"
 #include "UICenterSysMsgManager.h"
 #include "UIStaticText.h"
 #include "objbase.h"
@@ -43,7 +44,7 @@ constexpr int32_t DEFAULT_REGION = 2;
 
 uint32_t EnvironmentNumber(const char* pcName)
 {
-    const char* pcValue = std::getenv(pcName);
+    const char* pcValue = NiRunSwitches::GetText(pcName);
     return pcValue ? static_cast<uint32_t>(std::strtoul(pcValue, nullptr, 10)) : 0;
 }
 
@@ -170,11 +171,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     CoInitialize(nullptr);
 
     // Portable-build switches: stop after a number of frames, pressing Print Screen first.
-    const char* pcShot = std::getenv("TALUVESTA_SCREENSHOT");
+    const char* pcShot = NiRunSwitches::GetText("TALUVESTA_SCREENSHOT");
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
     // ... and post commands by name in a given frame, as a layout's command links would ("CID_UISOUND,click.wav";
     // several separated by ';').
-    pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
+    pkApp->SetScriptedCommand(NiRunSwitches::GetText("TALUVESTA_COMMAND"),
+                              EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();

@@ -2,10 +2,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <string>
 
-#include "CrashReport.h"
-#include "Win32Detail.h"
 #include "winbase.h"
 
 namespace
@@ -46,14 +43,20 @@ CAppLogWriter::~CAppLogWriter()
 bool CAppLogWriter::Open(const char* pcPath)
 {
     Close();
-    std::string kNative;
-    if (!pcPath || !detail::ResolvePath(pcPath, kNative) || kNative.size() >= sizeof(m_acPath))
+    if (!pcPath)
         return false;
     m_hFile = CreateFileA(pcPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE)
         return false;
+    // The fault handler may not take the locks a file open takes: it writes through a descriptor opened now.
+    m_iCrashFile = _open(pcPath, _O_WRONLY | _O_APPEND | _O_BINARY);
+    if (m_iCrashFile < 0)
+    {
+        CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+        return false;
+    }
     SetFilePointer(m_hFile, 0, nullptr, FILE_END);
-    std::memcpy(m_acPath, kNative.c_str(), kNative.size() + 1);
     m_bStop.store(false);
     m_bOpen.store(true);
     m_kThread = std::thread(&CAppLogWriter::Run, this);
@@ -68,6 +71,8 @@ void CAppLogWriter::Close()
     m_bOpen.store(false);
     CloseHandle(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
+    _close(m_iCrashFile);
+    m_iCrashFile = -1;
 }
 
 void CAppLogWriter::StopThread()
@@ -234,7 +239,7 @@ void CAppLogWriter::WriteQueuedForCrash()
     const std::uint64_t uiHead = m_uiHead.load(std::memory_order_acquire);
     ForQueuedBytes(m_pcRing.get(), m_uiTail.load(std::memory_order_acquire), uiHead,
                    [&](const char* pcData, std::size_t stSize)
-                   { detail::AppendToFileSignalSafe(m_acPath, pcData, stSize); });
+                   { _write(m_iCrashFile, pcData, static_cast<unsigned int>(stSize)); });
     m_uiTail.store(uiHead, std::memory_order_release);
     // The flag stays taken: the process is ending and the thread must not write these bytes again.
 }

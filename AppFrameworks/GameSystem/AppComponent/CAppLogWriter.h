@@ -31,7 +31,6 @@ class CAppLogWriter
 public:
     static constexpr std::size_t RING_SIZE = std::size_t(4) << 20; // a power of two
     static constexpr std::size_t WRITE_BLOCK = RING_SIZE / 4;      // the most one write takes from the ring
-    static constexpr std::size_t PATH_SIZE = 1600;
 
     CAppLogWriter();
     ~CAppLogWriter();
@@ -105,7 +104,7 @@ private:
     std::atomic<bool> m_bOpen{false};
     bool m_bWakeAsked = false; // under m_kMutex
     HANDLE m_hFile;
-    char m_acPath[PATH_SIZE] = {};
+    int m_iCrashFile = -1; // a second descriptor of the file, for the fault handler
     std::mutex m_kMutex;
     std::condition_variable m_kWake;    // the writer: lines are queued, a flush is asked for, or stop
     std::condition_variable m_kWritten; // waiters: the tail moved

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "AppDataTableFiles.h"
@@ -13,10 +12,12 @@
 #include "CAppTableColumnSpecList.h"
 #include "CAppTableFile.h"
 #include "CAppUnicodeStringTable.h"
+#include "NiEngineFileSystem.h"
+#include "win32crt.h"
+#include "winbase.h"
 
 namespace
 {
-namespace fs = std::filesystem;
 using namespace AppDataTableFiles;
 
 const char* const s_apcSkeletonRegions[CAppUnicodeStringTable::LANGUAGE_COUNT] = {"Kr", "Jp", "En", "Ger", "It", "Esp",
@@ -31,13 +32,39 @@ std::string LocalPath(const std::string& kFolder, const char* pcRelative)
     return kPath;
 }
 
+// The folder part of a path ("" when it has none).
+std::string FolderOf(const std::string& kPath)
+{
+    const size_t uiSlash = kPath.find_last_of("/\\");
+    return uiSlash == std::string::npos ? std::string() : kPath.substr(0, uiSlash);
+}
+
+// Files and folders go through the platform's path layer, so that names in another case find what exists.
 bool WriteBytes(const std::string& kPath, const void* pvData, size_t uiSize)
 {
-    std::error_code kError;
-    fs::create_directories(fs::path(kPath).parent_path(), kError);
-    std::ofstream kOut(kPath, std::ios::binary | std::ios::trunc);
-    kOut.write(static_cast<const char*>(pvData), std::streamsize(uiSize));
-    return bool(kOut);
+    const std::string kFolder = FolderOf(kPath);
+    if (!kFolder.empty())
+        NiCreateDirectoryRecursive(kFolder.c_str());
+    FILE* pkOut = _fsopen(kPath.c_str(), "wb", _SH_DENYNO);
+    if (!pkOut)
+        return false;
+    const bool bWritten = std::fwrite(pvData, 1, uiSize, pkOut) == uiSize;
+    return std::fclose(pkOut) == 0 && bWritten;
+}
+
+bool ReadBytes(const std::string& kPath, std::string& kData)
+{
+    kData.clear();
+    FILE* pkIn = _fsopen(kPath.c_str(), "rb", _SH_DENYNO);
+    if (!pkIn)
+        return false;
+    char acBlock[65536];
+    size_t uiRead;
+    while ((uiRead = std::fread(acBlock, 1, sizeof(acBlock), pkIn)) > 0)
+        kData.append(acBlock, uiRead);
+    const bool bOk = !std::ferror(pkIn);
+    std::fclose(pkIn);
+    return bOk;
 }
 
 // How a column of a generated record is filled.
@@ -281,26 +308,29 @@ bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
     return bOk;
 }
 
-bool PackFolder(const fs::path& kFolder)
+bool PackFolder(const std::string& kFolder)
 {
-    std::error_code kError;
-    if (!fs::is_directory(kFolder, kError))
+    const DWORD uiAttributes = GetFileAttributesA(kFolder.c_str());
+    if (uiAttributes == INVALID_FILE_ATTRIBUTES || !(uiAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
-    const std::string kArchive = kFolder.string() + ".Pak";
-    fs::remove(kArchive, kError);
+    const std::string kArchive = kFolder + ".Pak";
+    DeleteFileA(kArchive.c_str());
     CAppPakArchive kWriter;
     if (!kWriter.CreateNew(kArchive.c_str()))
         return false;
     bool bOk = true;
-    for (const fs::directory_entry& kEntry : fs::directory_iterator(kFolder, kError))
+    WIN32_FIND_DATAA kFound;
+    HANDLE hFind = FindFirstFileA((kFolder + "/*").c_str(), &kFound);
+    for (BOOL bMore = hFind != INVALID_HANDLE_VALUE; bMore; bMore = FindNextFileA(hFind, &kFound))
     {
-        if (!kEntry.is_regular_file())
+        if (kFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        const std::string kData((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
-        bOk &=
-            kWriter.AddEntry(kEntry.path().filename().string().c_str(), kData.data(), uint32_t(kData.size()), nullptr);
+        std::string kData;
+        bOk &= ReadBytes(kFolder + "/" + kFound.cFileName, kData) &&
+               kWriter.AddEntry(kFound.cFileName, kData.data(), uint32_t(kData.size()), nullptr);
     }
+    if (hFind != INVALID_HANDLE_VALUE)
+        FindClose(hFind);
     return kWriter.Close() && bOk;
 }
 } // namespace
@@ -330,15 +360,17 @@ bool CAppDataTableSkeleton::Pack(const char* pcFolder)
 {
     if (!pcFolder)
         return false;
-    fs::path kFolder(pcFolder);
-    if (!kFolder.has_filename())
-        kFolder = kFolder.parent_path(); // "DataTable/" names the folder itself
+    std::string kFolder(pcFolder);
+    if (!kFolder.empty() && (kFolder.back() == '/' || kFolder.back() == '\\'))
+        kFolder.pop_back(); // "DataTable/" names the folder itself
     bool bOk = true;
     for (const char* pcSub : {"ServerTable", "ClientTable", "StringTable", "PortraitTable"})
-        bOk &= PackFolder(kFolder / pcSub);
-    const std::string kActor = (kFolder.parent_path() / "Actor.pak").string();
-    std::error_code kError;
-    fs::remove(kActor, kError);
+        bOk &= PackFolder(kFolder + "/" + pcSub);
+    // Beside the folder: "Actor.pak" alone for a folder named without a path.
+    const size_t uiSlash = kFolder.find_last_of("/\\");
+    const std::string kActor =
+        uiSlash == std::string::npos ? std::string("Actor.pak") : kFolder.substr(0, uiSlash) + "/Actor.pak";
+    DeleteFileA(kActor.c_str());
     CAppPakArchive kActorPak;
     return bOk && kActorPak.CreateNew(kActor.c_str()) && kActorPak.Close();
 }

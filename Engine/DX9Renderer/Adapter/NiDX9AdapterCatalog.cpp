@@ -1,6 +1,5 @@
 #include "NiDX9AdapterCatalog.h"
 
-#include <D3D9Backend.h>
 #include <d3d9.h>
 
 #include "NiDX9AdapterInfo.h"
@@ -13,12 +12,8 @@ NiDX9AdapterCatalog* NiDX9AdapterCatalog::GetCatalog()
 {
     if (ms_pkCatalog)
         return ms_pkCatalog;
-    // The runtime's entry point, resolved by name as a loaded library gives it.
-    LPDIRECT3DCREATE9 pfnCreate = detail::ResolveDirect3DCreate9("Direct3DCreate9");
-    if (!pfnCreate)
-        return nullptr;
-    // A Direct3D object of its own, only for probing.
-    IDirect3D9* pkD3D9 = pfnCreate(D3D_SDK_VERSION);
+    // A Direct3D object of its own, only for probing; null when the runtime cannot be loaded or cannot make it.
+    IDirect3D9* pkD3D9 = Direct3DCreate9(D3D_SDK_VERSION);
     if (!pkD3D9)
         return nullptr;
     ms_pkCatalog = Create(pkD3D9);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <D3D9Backend.h>
 #include <d3d9.h>
 
 #include "NiD3DPassLimits.h"
@@ -181,11 +180,8 @@ int NiDX9Renderer::CreateDirect3D9()
 {
     if (ms_pkD3D9)
         return 0;
-    // The runtime's entry point, resolved by name as a loaded library gives it.
-    LPDIRECT3DCREATE9 pfnCreate = detail::ResolveDirect3DCreate9("Direct3DCreate9");
-    if (!pfnCreate)
-        return -1;
-    ms_pkD3D9 = pfnCreate(D3D_SDK_VERSION);
+    // Null when the runtime cannot be loaded or cannot make its object.
+    ms_pkD3D9 = Direct3DCreate9(D3D_SDK_VERSION);
     return ms_pkD3D9 ? 0 : -1;
 }
 

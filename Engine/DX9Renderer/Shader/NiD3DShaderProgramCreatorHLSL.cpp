@@ -7,8 +7,7 @@
 #include <d3d9.h>
 #include <d3dx9shader.h>
 
-#include "D3D9ByteCode.h"
-#include "D3D9ShaderCode.h"
+#include "D3D9Backend.h"
 #include "NiD3DHLSLPixelShader.h"
 #include "NiD3DHLSLVertexShader.h"
 #include "NiD3DShaderProgramFactory.h"
@@ -201,9 +200,7 @@ bool CodeEndsInsideItsBuffer(const DWORD* pdwCode, std::uint32_t uiCodeSize)
 {
     if (uiCodeSize < 2 * sizeof(DWORD))
         return false;
-    if (detail::IsD3D9ShaderCode(pdwCode))
-        return detail::D3D9ShaderCodeBytes(pdwCode, uiCodeSize) != 0;
-    return detail::D3D9ByteCodeBytes(pdwCode, uiCodeSize) != 0;
+    return D3D9ShaderCodeLength(pdwCode, uiCodeSize) != 0;
 }
 
 template <class TProgram, class THandle>

@@ -33,7 +33,7 @@ D3DFORMAT DirectFormatOf(const NiTexelFormat& kFormat)
 }
 
 bool DecodeWithReader(NiImageFileReader& kReader, D3DXIMAGE_FILEFORMAT eFileFormat, const void* pvData, UINT uiSize,
-                      detail::D3DXDecodedImage& kImage)
+                      D3DXDecodedImage& kImage)
 {
     NiMemStream kStream(pvData, uiSize);
     NiRefPtr<NiPixelData> spPixels = kReader.ReadImage(kStream, nullptr);
@@ -78,7 +78,7 @@ bool StartsWith(const void* pvData, UINT uiSize, const char* pcSignature, UINT u
     return uiSize >= uiSignatureSize && std::memcmp(pvData, pcSignature, uiSignatureSize) == 0;
 }
 
-bool DecodeDDS(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeDDS(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     if (!StartsWith(pvData, uiSize, "DDS ", 4))
         return false;
@@ -86,7 +86,7 @@ bool DecodeDDS(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage
     return DecodeWithReader(kReader, D3DXIFF_DDS, pvData, uiSize, kImage);
 }
 
-bool DecodePNG(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodePNG(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     if (!StartsWith(pvData, uiSize, "\x89PNG\r\n\x1a\n", 8))
         return false;
@@ -94,7 +94,7 @@ bool DecodePNG(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage
     return DecodeWithReader(kReader, D3DXIFF_PNG, pvData, uiSize, kImage);
 }
 
-bool DecodeBMP(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeBMP(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     if (!StartsWith(pvData, uiSize, "BM", 2))
         return false;
@@ -103,7 +103,7 @@ bool DecodeBMP(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage
 }
 
 // TGA files carry no signature: the reader's own header checks decide.
-bool DecodeTGA(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeTGA(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     NiTGAFileReader kReader;
     return DecodeWithReader(kReader, D3DXIFF_TGA, pvData, uiSize, kImage);
@@ -112,9 +112,9 @@ bool DecodeTGA(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage
 
 bool NiDX9RegisterD3DXImageDecoders()
 {
-    const detail::D3DXImageDecodeFunction apfnDecoders[] = {DecodeDDS, DecodePNG, DecodeBMP, DecodeTGA};
+    const D3DXImageDecodeFunction apfnDecoders[] = {DecodeDDS, DecodePNG, DecodeBMP, DecodeTGA};
     bool bAll = true;
-    for (detail::D3DXImageDecodeFunction pfnDecode : apfnDecoders)
-        bAll = detail::D3DXRegisterImageDecoder(pfnDecode) && bAll;
+    for (D3DXImageDecodeFunction pfnDecode : apfnDecoders)
+        bAll = D3DXRegisterImageDecoder(pfnDecode) && bAll;
     return bAll;
 }

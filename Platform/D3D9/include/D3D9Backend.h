@@ -11,6 +11,7 @@
 // Failure: ResolveDirect3DCreate9 returns null for another name or when made to fail.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -27,7 +28,8 @@ enum class D3D9BackendKind
 };
 
 // The entry point "Direct3DCreate9" as a dynamic-library look-up gives it; null for any other name or while
-// SetDirect3DCreate9ResolverFails(true) is in force.
+// SetDirect3DCreate9ResolverFails(true) is in force, which also makes Direct3DCreate9 answer null (the runtime
+// could not be loaded), for callers that call the entry point directly.
 LPDIRECT3DCREATE9 ResolveDirect3DCreate9(const char* pcName);
 void SetDirect3DCreate9ResolverFails(bool bFails);
 
@@ -74,3 +76,9 @@ std::shared_ptr<D3D9Recording> GetD3D9Recording();
 // (true for both backends: buffers live in memory and reach GL at unlock), so that writing straight into a lock
 // costs no more than any other write.
 bool D3D9LockedMemoryIsOrdinary();
+
+// The query the engine asks of compiled shader code it did not make itself (a cache file): the length in bytes of
+// the code at pdwCode in either form the devices take (the layer's shader container or Direct3D byte code), or 0
+// when it is not well-formed within stMaxBytes. The Create*Shader calls take no size and read to the code's end,
+// so this is asked first. Reads nothing past stMaxBytes.
+size_t D3D9ShaderCodeLength(const DWORD* pdwCode, size_t stMaxBytes);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "D3D9ByteCode.h"
 #include "D3D9Recording.h"
+#include "D3D9ShaderCode.h"
 #include "Direct3D9Object.h"
 #include "Direct3DDevice9GL.h"
 
@@ -146,7 +148,8 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
         return nullptr;
     {
         std::lock_guard<std::mutex> kGuard(Registry().kMutex);
-        if (Registry().bCreateFails)
+        // A runtime that cannot be loaded creates nothing either.
+        if (Registry().bCreateFails || Registry().bResolverFails)
             return nullptr;
     }
     if (GetD3D9Backend() == D3D9BackendKind::Recording)
@@ -163,4 +166,13 @@ bool D3D9LockedMemoryIsOrdinary()
 {
     // The recording and GL buffers both keep their bytes in a heap block (D3D9Buffer.h).
     return true;
+}
+
+size_t D3D9ShaderCodeLength(const DWORD* pdwCode, size_t stMaxBytes)
+{
+    if (!pdwCode || stMaxBytes < 2 * sizeof(DWORD))
+        return 0;
+    if (detail::IsD3D9ShaderCode(pdwCode))
+        return detail::D3D9ShaderCodeBytes(pdwCode, stMaxBytes);
+    return detail::D3D9ByteCodeBytes(pdwCode, stMaxBytes);
 }

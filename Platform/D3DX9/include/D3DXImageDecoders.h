@@ -14,8 +14,9 @@
 
 #include "d3dx9tex.h"
 
-namespace detail
-{
+// The decoders and their registration are public: the engine supplies them at start-up. The rest of the table
+// (removal, count, decoding) is the layer's own, for its texture loaders and tests.
+
 // A decoded image: faces one after another, each the levels one after another, each level's rows top to bottom
 // with no padding (DXT levels are rows of 4x4 blocks). kLevelSizes holds the bytes of each level of one face.
 struct D3DXDecodedImage
@@ -35,6 +36,9 @@ typedef bool (*D3DXImageDecodeFunction)(const void* pvData, UINT uiSize, D3DXDec
 constexpr UINT D3DX_MAX_IMAGE_DECODERS = 8;
 
 bool D3DXRegisterImageDecoder(D3DXImageDecodeFunction pfnDecode);
+
+namespace detail
+{
 void D3DXRemoveAllImageDecoders();
 UINT D3DXGetImageDecoderCount();
 

@@ -11,7 +11,7 @@
 namespace
 {
 std::mutex s_kDecoderMutex;
-detail::D3DXImageDecodeFunction s_apfnDecoders[detail::D3DX_MAX_IMAGE_DECODERS] = {};
+D3DXImageDecodeFunction s_apfnDecoders[D3DX_MAX_IMAGE_DECODERS] = {};
 UINT s_uiDecoderCount = 0;
 
 bool IsBlockFormat(D3DFORMAT eFormat)
@@ -27,7 +27,7 @@ UINT LevelExtent(UINT uiSize, UINT uiLevel)
 }
 
 // Rows of a level as it is stored: pixel rows, or rows of 4x4 blocks.
-UINT LevelRows(const detail::D3DXDecodedImage& kImage, UINT uiLevel)
+UINT LevelRows(const D3DXDecodedImage& kImage, UINT uiLevel)
 {
     const UINT uiHeight = LevelExtent(kImage.uiHeight, uiLevel);
     return IsBlockFormat(kImage.eFormat) ? (uiHeight + 3) / 4 : uiHeight;
@@ -42,7 +42,7 @@ UINT FullChainLevels(UINT uiWidth, UINT uiHeight)
 }
 
 // A decoder's result must describe its own bytes exactly before anything is copied from it.
-bool IsConsistent(const detail::D3DXDecodedImage& kImage)
+bool IsConsistent(const D3DXDecodedImage& kImage)
 {
     if (kImage.uiWidth == 0 || kImage.uiHeight == 0 || kImage.eFormat == D3DFMT_UNKNOWN)
         return false;
@@ -73,7 +73,7 @@ bool IsConsistent(const detail::D3DXDecodedImage& kImage)
     return ullFaceSize * kImage.uiFaces == kImage.kPixels.size();
 }
 
-void FillInfo(const detail::D3DXDecodedImage& kImage, D3DXIMAGE_INFO* pkInfo)
+void FillInfo(const D3DXDecodedImage& kImage, D3DXIMAGE_INFO* pkInfo)
 {
     if (!pkInfo)
         return;
@@ -117,9 +117,8 @@ UINT ResolveSide(UINT uiAsked, UINT uiFile)
 constexpr UINT kMaxLoadSide = 8192;
 
 // Resolves the D3DX_DEFAULT family of a load against the image and makes the image the request wants.
-HRESULT PrepareImage(const detail::D3DXDecodedImage& kImage, UINT uiWidth, UINT uiHeight, UINT uiMipLevels,
-                     UINT uiFormat, DWORD uiFilter, DWORD uiMipFilter, D3DCOLOR uiColorKey,
-                     detail::D3DXDecodedImage& kOut)
+HRESULT PrepareImage(const D3DXDecodedImage& kImage, UINT uiWidth, UINT uiHeight, UINT uiMipLevels, UINT uiFormat,
+                     DWORD uiFilter, DWORD uiMipFilter, D3DCOLOR uiColorKey, D3DXDecodedImage& kOut)
 {
     detail::D3DXLoadRequest kRequest;
     kRequest.uiWidth = ResolveSide(uiWidth, kImage.uiWidth);
@@ -148,7 +147,7 @@ HRESULT PrepareImage(const detail::D3DXDecodedImage& kImage, UINT uiWidth, UINT 
 }
 
 // Copies one level of one face into a locked rectangle, row by row at the lock's pitch.
-HRESULT CopyLevel(const detail::D3DXDecodedImage& kImage, UINT uiFace, UINT uiLevel, const D3DLOCKED_RECT& kLocked)
+HRESULT CopyLevel(const D3DXDecodedImage& kImage, UINT uiFace, UINT uiLevel, const D3DLOCKED_RECT& kLocked)
 {
     std::size_t stFaceSize = 0;
     std::size_t stOffset = 0;
@@ -171,7 +170,7 @@ HRESULT CopyLevel(const detail::D3DXDecodedImage& kImage, UINT uiFace, UINT uiLe
     return D3D_OK;
 }
 
-HRESULT FillTexture(IDirect3DTexture9* pkTexture, const detail::D3DXDecodedImage& kImage, UINT uiLevels)
+HRESULT FillTexture(IDirect3DTexture9* pkTexture, const D3DXDecodedImage& kImage, UINT uiLevels)
 {
     for (UINT uiLevel = 0; uiLevel < uiLevels; ++uiLevel)
     {
@@ -187,7 +186,7 @@ HRESULT FillTexture(IDirect3DTexture9* pkTexture, const detail::D3DXDecodedImage
     return D3D_OK;
 }
 
-HRESULT FillCubeTexture(IDirect3DCubeTexture9* pkTexture, const detail::D3DXDecodedImage& kImage, UINT uiLevels)
+HRESULT FillCubeTexture(IDirect3DCubeTexture9* pkTexture, const D3DXDecodedImage& kImage, UINT uiLevels)
 {
     for (UINT uiFace = 0; uiFace < 6; ++uiFace)
     {
@@ -241,8 +240,6 @@ HRESULT CreateFilledTexture(LPDIRECT3DDEVICE9 pDevice, DWORD Usage, D3DPOOL Pool
 }
 } // namespace
 
-namespace detail
-{
 bool D3DXRegisterImageDecoder(D3DXImageDecodeFunction pfnDecode)
 {
     std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
@@ -259,6 +256,8 @@ bool D3DXRegisterImageDecoder(D3DXImageDecodeFunction pfnDecode)
     return true;
 }
 
+namespace detail
+{
 void D3DXRemoveAllImageDecoders()
 {
     std::lock_guard<std::mutex> kLock(s_kDecoderMutex);
@@ -301,7 +300,7 @@ HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSi
 {
     if (!pSrcData || SrcDataSize == 0 || !pSrcInfo)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kImage;
+    D3DXDecodedImage kImage;
     if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kImage))
         return D3DXERR_INVALIDDATA;
     FillInfo(kImage, pSrcInfo);
@@ -327,12 +326,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
     *ppTexture = nullptr;
     if (!pDevice || !pSrcData || SrcDataSize == 0)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kFile;
+    D3DXDecodedImage kFile;
     if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kFile))
         return D3DXERR_INVALIDDATA;
     if (kFile.uiFaces != 1)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kImage;
+    D3DXDecodedImage kImage;
     HRESULT hr = PrepareImage(kFile, Width, Height, MipLevels, FormatBits(Format), Filter, MipFilter, ColorKey, kImage);
     if (FAILED(hr))
         return hr;
@@ -372,12 +371,12 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
     *ppCubeTexture = nullptr;
     if (!pDevice || !pSrcData || SrcDataSize == 0)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kFile;
+    D3DXDecodedImage kFile;
     if (!detail::D3DXDecodeImage(pSrcData, SrcDataSize, kFile))
         return D3DXERR_INVALIDDATA;
     if (kFile.uiFaces != 6)
         return D3DERR_INVALIDCALL;
-    detail::D3DXDecodedImage kImage;
+    D3DXDecodedImage kImage;
     HRESULT hr = PrepareImage(kFile, Size, Size, MipLevels, FormatBits(Format), Filter, MipFilter, ColorKey, kImage);
     if (FAILED(hr))
         return hr;

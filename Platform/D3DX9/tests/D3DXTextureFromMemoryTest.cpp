@@ -22,7 +22,7 @@ struct TestImageHeader
     D3DFORMAT eFormat;
 };
 
-bool DecodeTestImage(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeTestImage(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     TestImageHeader kHeader;
     if (uiSize < sizeof(kHeader) || std::memcmp(pvData, "TIMG", 4) != 0)
@@ -46,7 +46,7 @@ bool DecodeTestImage(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& 
 }
 
 // Claims every input starting with "BAD!" and answers a level table that does not match its pixels.
-bool DecodeInconsistentImage(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeInconsistentImage(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     if (uiSize < 4 || std::memcmp(pvData, "BAD!", 4) != 0)
         return false;
@@ -88,8 +88,8 @@ protected:
     void SetUp() override
     {
         detail::D3DXRemoveAllImageDecoders();
-        ASSERT_TRUE(detail::D3DXRegisterImageDecoder(DecodeInconsistentImage));
-        ASSERT_TRUE(detail::D3DXRegisterImageDecoder(DecodeTestImage));
+        ASSERT_TRUE(D3DXRegisterImageDecoder(DecodeInconsistentImage));
+        ASSERT_TRUE(D3DXRegisterImageDecoder(DecodeTestImage));
         StartDevice(
             {.eBackend = detail::D3D9BackendKind::Recording, .uiWidth = 64, .uiHeight = 64, .bDepthStencil = false});
     }
@@ -272,7 +272,7 @@ TEST_F(D3DXTextureFromMemoryTest, RequestsTheFileCannotMeetFail)
     pkTexture->Release();
 }
 
-template <int N> bool DecodeNothing(const void*, UINT, detail::D3DXDecodedImage&)
+template <int N> bool DecodeNothing(const void*, UINT, D3DXDecodedImage&)
 {
     return false;
 }
@@ -280,22 +280,22 @@ template <int N> bool DecodeNothing(const void*, UINT, detail::D3DXDecodedImage&
 TEST(D3DXImageDecoderRegistryTest, RegistrationIsOnceEachAndRefusesBeyondTheTable)
 {
     detail::D3DXRemoveAllImageDecoders();
-    EXPECT_FALSE(detail::D3DXRegisterImageDecoder(nullptr));
-    EXPECT_TRUE(detail::D3DXRegisterImageDecoder(DecodeTestImage));
-    EXPECT_TRUE(detail::D3DXRegisterImageDecoder(DecodeTestImage));
+    EXPECT_FALSE(D3DXRegisterImageDecoder(nullptr));
+    EXPECT_TRUE(D3DXRegisterImageDecoder(DecodeTestImage));
+    EXPECT_TRUE(D3DXRegisterImageDecoder(DecodeTestImage));
     EXPECT_EQ(detail::D3DXGetImageDecoderCount(), 1u);
-    const detail::D3DXImageDecodeFunction apfnOthers[] = {DecodeNothing<1>, DecodeNothing<2>, DecodeNothing<3>,
-                                                          DecodeNothing<4>, DecodeNothing<5>, DecodeNothing<6>,
-                                                          DecodeNothing<7>};
-    for (detail::D3DXImageDecodeFunction pfnDecode : apfnOthers)
-        EXPECT_TRUE(detail::D3DXRegisterImageDecoder(pfnDecode));
-    EXPECT_FALSE(detail::D3DXRegisterImageDecoder(DecodeNothing<8>));
-    EXPECT_TRUE(detail::D3DXRegisterImageDecoder(DecodeNothing<7>));
-    EXPECT_EQ(detail::D3DXGetImageDecoderCount(), detail::D3DX_MAX_IMAGE_DECODERS);
+    const D3DXImageDecodeFunction apfnOthers[] = {DecodeNothing<1>, DecodeNothing<2>, DecodeNothing<3>,
+                                                  DecodeNothing<4>, DecodeNothing<5>, DecodeNothing<6>,
+                                                  DecodeNothing<7>};
+    for (D3DXImageDecodeFunction pfnDecode : apfnOthers)
+        EXPECT_TRUE(D3DXRegisterImageDecoder(pfnDecode));
+    EXPECT_FALSE(D3DXRegisterImageDecoder(DecodeNothing<8>));
+    EXPECT_TRUE(D3DXRegisterImageDecoder(DecodeNothing<7>));
+    EXPECT_EQ(detail::D3DXGetImageDecoderCount(), D3DX_MAX_IMAGE_DECODERS);
 
     // The first decoder in order that takes the bytes wins.
     const std::vector<BYTE> kFile = MakeTestImage(2, 2, 1, D3DFMT_L8, {4, 1}, 0);
-    detail::D3DXDecodedImage kImage;
+    D3DXDecodedImage kImage;
     EXPECT_TRUE(detail::D3DXDecodeImage(kFile.data(), static_cast<UINT>(kFile.size()), kImage));
     EXPECT_EQ(kImage.uiLevels, 2u);
     detail::D3DXRemoveAllImageDecoders();

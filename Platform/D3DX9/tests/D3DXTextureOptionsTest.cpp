@@ -25,7 +25,7 @@ struct OptionImageHeader
     D3DFORMAT eFormat;
 };
 
-bool DecodeOptionImage(const void* pvData, UINT uiSize, detail::D3DXDecodedImage& kImage)
+bool DecodeOptionImage(const void* pvData, UINT uiSize, D3DXDecodedImage& kImage)
 {
     OptionImageHeader kHeader;
     if (uiSize < sizeof(kHeader) || std::memcmp(pvData, "OIMG", 4) != 0)
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         detail::D3DXRemoveAllImageDecoders();
-        ASSERT_TRUE(detail::D3DXRegisterImageDecoder(DecodeOptionImage));
+        ASSERT_TRUE(D3DXRegisterImageDecoder(DecodeOptionImage));
         StartDevice(
             {.eBackend = detail::D3D9BackendKind::Recording, .uiWidth = 16, .uiHeight = 16, .bDepthStencil = false});
     }

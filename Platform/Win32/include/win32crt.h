@@ -46,6 +46,19 @@
 #define _MAX_FNAME 256
 #define _MAX_EXT 256
 
+// Open flags of _open and the permission bits of its pmode, with the platform's values.
+#define _O_RDONLY 0x0000
+#define _O_WRONLY 0x0001
+#define _O_RDWR 0x0002
+#define _O_APPEND 0x0008
+#define _O_CREAT 0x0100
+#define _O_TRUNC 0x0200
+#define _O_EXCL 0x0400
+#define _O_TEXT 0x4000
+#define _O_BINARY 0x8000
+#define _S_IREAD 0x0100
+#define _S_IWRITE 0x0080
+
 // File type bits of _stat64::st_mode, with the platform's values.
 #define _S_IFMT 0xF000
 #define _S_IFDIR 0x4000
@@ -110,6 +123,14 @@ extern "C"
     // name is missing, as every file function of the layer): fopen()'s modes and results, NULL with errno set on
     // failure. The sharing flag is accepted and ignored: files are never locked against other openers.
     FILE* _fsopen(const char* filename, const char* mode, int shflag);
+    // Low-level files of the run-time: _open takes a program path as _fsopen does and _O_* flags (text and binary
+    // are the same; pmode _S_IREAD/_S_IWRITE when it creates), answering a descriptor or -1 with errno set.
+    // _write writes all count bytes unless an error stops it (the count written, or -1 with errno set) and, like
+    // _close, only calls the system: both may be used where a fault left locks taken, on a descriptor opened
+    // before.
+    int _open(const char* filename, int oflag, ...);
+    int _write(int fd, const void* buffer, unsigned int count);
+    int _close(int fd);
     // The descriptor of an open stream (-1 with EINVAL for NULL) and the status of an open descriptor.
     int _fileno(FILE* stream);
     int _fstat64(int fd, struct _stat64* buffer);

@@ -19,6 +19,7 @@
 //          namespace detail (Win32Detail.h); no calls upward.
 #pragma once
 
+#include "synchapi.h" // critical sections
 #include "windef.h"
 #include "winerror.h"
 
@@ -185,16 +186,6 @@ typedef struct _SYSTEMTIME
     WORD wMilliseconds;
 } SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
 
-// A recursive lock owned by the caller's storage. The platform's fields that callers read are kept up to date
-// (OwningThread holds the owner's thread id); the lock itself lives in the opaque storage.
-typedef struct _RTL_CRITICAL_SECTION
-{
-    LONG LockCount;
-    LONG RecursionCount;
-    HANDLE OwningThread;
-    alignas(16) unsigned char Opaque[64];
-} CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
-
 typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
 typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
 
@@ -323,14 +314,6 @@ extern "C"
     // ERROR_ALREADY_EXISTS. Ownership and waits act within the process only.
     HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
     BOOL WINAPI ReleaseMutex(HANDLE hMutex);
-
-    // Critical sections (recursive).
-    void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
-    BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION lpCriticalSection, DWORD dwSpinCount);
-    void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
-    BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
-    void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
-    void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 
     // Time. GetTickCount counts milliseconds of the monotonic clock and wraps after 49.7 days as on the platform;
     // the performance counter ticks at 10 MHz.

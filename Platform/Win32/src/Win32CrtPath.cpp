@@ -1,7 +1,10 @@
 // The platform C run-time's path functions: _splitpath/_makepath and the POSIX-like calls through the layer's
 // path resolution.
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +164,79 @@ extern "C" int _unlink(const char* filename)
 extern "C" FILE* _fsopen(const char* filename, const char* mode, int /*shflag*/)
 {
     return detail::OpenFile(filename, mode);
+}
+
+extern "C" int _open(const char* filename, int oflag, ...)
+{
+    if (filename == nullptr)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    int iMode = 0;
+    if (oflag & _O_CREAT)
+    {
+        va_list kArgs;
+        va_start(kArgs, oflag);
+        iMode = va_arg(kArgs, int);
+        va_end(kArgs);
+    }
+    std::string native;
+    if (!detail::ResolvePath(filename, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    int iFlags = O_CLOEXEC;
+    switch (oflag & (_O_WRONLY | _O_RDWR))
+    {
+    case _O_WRONLY:
+        iFlags |= O_WRONLY;
+        break;
+    case _O_RDWR:
+        iFlags |= O_RDWR;
+        break;
+    default:
+        iFlags |= O_RDONLY;
+        break;
+    }
+    if (oflag & _O_APPEND)
+        iFlags |= O_APPEND;
+    if (oflag & _O_CREAT)
+        iFlags |= O_CREAT;
+    if (oflag & _O_TRUNC)
+        iFlags |= O_TRUNC;
+    if (oflag & _O_EXCL)
+        iFlags |= O_EXCL;
+    // The platform's read-only file is one without the write permission; everything else is readable.
+    const mode_t uiMode = (iMode & _S_IWRITE) ? 0644 : 0444;
+    return open(native.c_str(), iFlags, uiMode);
+}
+
+extern "C" int _write(int fd, const void* buffer, unsigned int count)
+{
+    if (buffer == nullptr && count > 0)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    const char* pcData = static_cast<const char*>(buffer);
+    unsigned int uiDone = 0;
+    while (uiDone < count)
+    {
+        const ssize_t iWritten = write(fd, pcData + uiDone, count - uiDone);
+        if (iWritten < 0 && errno == EINTR)
+            continue;
+        if (iWritten <= 0)
+            return uiDone > 0 ? static_cast<int>(uiDone) : -1;
+        uiDone += static_cast<unsigned int>(iWritten);
+    }
+    return static_cast<int>(uiDone);
+}
+
+extern "C" int _close(int fd)
+{
+    return close(fd);
 }
 
 extern "C" int _fileno(FILE* stream)

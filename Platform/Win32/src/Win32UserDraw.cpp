@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "GdiObjects.h"
+#include "Win32WindowDetail.h"
 #include "windows.h"
 
 namespace
@@ -197,6 +198,9 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex)
     case SM_CXICON:
     case SM_CYICON:
         return 32;
+    case SM_CMONITORS:
+        // The first question chooses the window backend (see HasWindowDisplay): ask it on the windows' thread.
+        return detail::HasWindowDisplay() ? 1 : 0;
     default:
         return 0;
     }

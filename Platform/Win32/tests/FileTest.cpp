@@ -149,6 +149,27 @@ TEST(FileTest, LongPathNamesAndRunTimeOpensUseTheExistingSpelling)
     EXPECT_EQ(_fsopen(folder.ProgramPath("Data\\Missing.txt").c_str(), "rb", _SH_DENYNO), nullptr);
 }
 
+// _open finds a file by any spelling and appends through its descriptor with _write; it creates a missing file
+// only with _O_CREAT, in the folder's existing spelling.
+TEST(FileTest, RunTimeDescriptorsOpenByAnySpellingAndAppend)
+{
+    TestFolder folder;
+    folder.WriteFile("Logs/Log.txt", "one ");
+    const int fd = _open(folder.ProgramPath("LOGS\\log.TXT").c_str(), _O_WRONLY | _O_APPEND | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(_write(fd, "two", 3), 3);
+    EXPECT_EQ(_close(fd), 0);
+    EXPECT_EQ(folder.ReadFile("Logs/Log.txt"), "one two");
+
+    EXPECT_EQ(_open(folder.ProgramPath("logs\\New.txt").c_str(), _O_WRONLY), -1);
+    const int created =
+        _open(folder.ProgramPath("logs\\New.txt").c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+    ASSERT_GE(created, 0);
+    EXPECT_EQ(_write(created, "new", 3), 3);
+    EXPECT_EQ(_close(created), 0);
+    EXPECT_EQ(folder.ReadFile("Logs/New.txt"), "new");
+}
+
 // Paths that exist as written resolve to themselves without a walk over their folders; the other forms give what
 // the walk gives: a last name or a folder in another case, "." and "..", doubled and trailing separators.
 TEST(FileTest, ResolvedNamesKeepExactSpellingsAndFindOtherCases)

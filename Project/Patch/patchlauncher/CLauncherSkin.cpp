@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
+
+#include "PatchPath.h"
 
 namespace
 {
@@ -223,8 +224,8 @@ UINT CLauncherSkin::GetFlagBitmap(int iLanguage, bool bChecked)
 
 bool CLauncherSkin::Write(const std::string& kFolder, bool bVaryBackgrounds)
 {
-    std::error_code kError;
-    std::filesystem::create_directories(kFolder, kError);
+    // Made through the path layer, so that an existing folder in another case is used.
+    CreateFolderChain(kFolder + "/");
     bool bWritten = true;
     auto save = [&](UINT nNumber, const Canvas& kCanvas)
     { bWritten = kCanvas.Save(kFolder + "/" + std::to_string(nNumber) + ".bmp") && bWritten; };

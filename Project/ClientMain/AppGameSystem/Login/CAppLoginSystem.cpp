@@ -12,6 +12,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppStringTable.h"
+#include "NiRunSwitches.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ CAppLoginSystem* CAppLoginSystem::GetInstance()
 
 CAppLoginSystem::CAppLoginSystem()
 {
-    const char* pcServer = std::getenv("TALUVESTA_LOGIN_SERVER");
+    const char* pcServer = NiRunSwitches::GetText("TALUVESTA_LOGIN_SERVER");
     m_kLoginServer = pcServer && *pcServer ? pcServer : "127.0.0.1";
 }
 

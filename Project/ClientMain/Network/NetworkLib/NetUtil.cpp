@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "NiRunSwitches.h"
+
 namespace
 {
 std::atomic<NetClockSource> g_clockSource{nullptr};
@@ -55,7 +57,7 @@ WORD GetNetLoginPort()
     if (port < 0)
     {
         port = 3724;
-        if (const char* text = std::getenv("TALUVESTA_LOGIN_PORT"))
+        if (const char* text = NiRunSwitches::GetText("TALUVESTA_LOGIN_PORT"))
         {
             const long value = std::strtol(text, nullptr, 10);
             if (value > 0 && value <= 65535)

@@ -12,7 +12,7 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +23,8 @@
 #include "CLauncherSkin.h"
 #include "CPackZipFile.h"
 #include "InetTestServer.h"
+#include "PatchPath.h"
+#include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "WebPaneSupport.h"
 #include "ZipTestWriter.h"
@@ -53,10 +55,26 @@ std::string ReadFile(const std::string& kPath)
 
 bool WriteFile(const std::string& kPath, const std::string& kBytes)
 {
-    std::filesystem::create_directories(std::filesystem::path(kPath).parent_path());
+    CreateFolderChain(kPath.substr(0, kPath.rfind('/') + 1));
     std::ofstream kOut(kPath, std::ios::binary | std::ios::trunc);
     kOut << kBytes;
     return bool(kOut);
+}
+
+// The path as given when it starts at the root, else under the current folder ('/' separators).
+std::string AbsolutePath(const char* pcPath)
+{
+    std::string kPath = pcPath;
+    if (kPath.empty() || (kPath[0] != '/' && kPath[0] != '\\'))
+    {
+        char* pcCurrent = _getcwd(nullptr, 0);
+        kPath = std::string(pcCurrent ? pcCurrent : ".") + "/" + kPath;
+        std::free(pcCurrent);
+    }
+    for (char& c : kPath)
+        if (c == '\\')
+            c = '/';
+    return kPath;
 }
 
 // The text of a file list naming the files with one fixed time.
@@ -75,7 +93,7 @@ std::string ListOf(const std::vector<DemoFile>& kFiles, const std::string& kScra
     }
     kList.Save(kScratch);
     const std::string kBytes = ReadFile(kScratch);
-    std::filesystem::remove(kScratch);
+    DeleteFileA(kScratch.c_str());
     return kBytes;
 }
 
@@ -95,9 +113,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: patchdemo <launcher program> <updater program> <work folder>\n");
         return 2;
     }
-    const std::string kWork = std::filesystem::absolute(argv[3]).string() + "/";
+    const std::string kWork = AbsolutePath(argv[3]) + "/";
     const std::string kGame = kWork + "game/";
-    std::filesystem::remove_all(kGame);
+    DeleteFolderTree(kGame);
     InetTestServer kServer;
 
     // The game folder: launcher, updater, skin and settings.
@@ -112,8 +130,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "patchdemo: the game folder could not be laid out in %s\n", kGame.c_str());
         return 1;
     }
-    std::filesystem::permissions(kLauncher, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-    std::filesystem::permissions(kUpdater, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    MakeProgramRunnable(kLauncher);
+    MakeProgramRunnable(kUpdater);
     const std::string kLauncherList = ListOf(kLauncherFiles, kWork + "list.tmp");
     WriteFile(kGame + "Bin/Setting/LauncherVersion.bin", kLauncherList);
     WriteFile(kGame + "Bin/Setting/LauncherSetting.ini",

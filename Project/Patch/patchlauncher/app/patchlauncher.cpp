@@ -8,10 +8,11 @@
 #include <mutex>
 #include <string>
 
-#include <Win32WindowDetail.h>
+#include <winuser.h>
 
 #include "CMessageConvertSystem.h"
 #include "CruncherApp.h"
+#include "NiRunSwitches.h"
 
 namespace
 {
@@ -37,14 +38,15 @@ void PrintState(const CruncherDlg::DisplayState& kState)
 
 int main(int argc, char** argv)
 {
-    bool bHeadless = detail::IsHeadless();
+    bool bHeadless = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0)
             bHeadless = true;
     if (bHeadless)
-        setenv("TALUVESTA_HEADLESS", "1", 1); // the window layer then keeps every window headless
-    // Chooses the window backend here, on the thread that owns the windows.
-    if (!bHeadless && !detail::HasWindowDisplay())
+        NiRunSwitches::Set("TALUVESTA_HEADLESS", "1"); // the window layer then keeps every window headless
+    // Asking for the monitors chooses the window backend here, on the thread that owns the windows; none (no
+    // display, or TALUVESTA_HEADLESS=1) means the terminal face.
+    if (!bHeadless && GetSystemMetrics(SM_CMONITORS) == 0)
         bHeadless = true;
 
     CMessageConvertSystem::CreateAtStartup("LauncherMessage.ini");
