@@ -328,11 +328,6 @@ void CAppSceneBase::AttachPointLight(NiAVObject* pkNode)
     (void)pkNode;
 }
 
-void CAppSceneBase::AssignShaders(NiAVObject* pkNode)
-{
-    (void)pkNode;
-}
-
 float CAppSceneBase::GetGroundHeight(const NiVector3& kPosition)
 {
     const NiVector3 kDown(0.0f, 0.0f, -1.0f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CAppSceneTown.h"
+#include "NiNode.h"
 
 class CAppSceneDungeon : public CAppSceneTown
 {
@@ -15,4 +16,12 @@ public:
 
     void RenderScene(NiCamera* pkCamera) override;
     NiAVObject* GetRootGroupNode() override;
+    // With the dungeon's omni-light root, the listed actor materials of geometry that is not app-culled become
+    // their point-light ("_PL") variants, and back. Always false.
+    bool ApplyPointLightShaders(NiAVObject* pkNode) override;
+    void RemovePointLightShaders(NiAVObject* pkNode) override;
+
+protected:
+    // The root of the dungeon's omni lights (none until its lights are set up).
+    NiRefPtr<NiNode> m_spOmniLightRoot;
 };

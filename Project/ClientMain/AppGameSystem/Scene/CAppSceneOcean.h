@@ -18,4 +18,14 @@ public:
     void RenderScene(NiCamera* pkCamera) override;
     NiAVObject* GetRootGroupNode() override;
     void SetupLights(const CAppMapInfo* pkMapInfo) override;
+    // The height-fog rule: objects named "low", "foam" or "water" or with the user property "NoHeightFog" take the
+    // base rule (a node's children are judged again); textured geometry gets the "_HeightFog" variant of its unlit
+    // material, or of the base rule's choice when it has none.
+    void AssignShaders(NiAVObject* pkNode) override;
+    // On: EnableHeightFog, off: DisableHeightFog, on the scene root.
+    void SetHeightFog(bool bOn) override;
+    // Switch the listed materials of textured geometry to their height-fog variants and back, skipping the
+    // excluded subtrees.
+    void EnableHeightFog(NiAVObject* pkNode);
+    void DisableHeightFog(NiAVObject* pkNode);
 };
