@@ -2,6 +2,7 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
+#include "CmdLogin.h"
 #include "CmdUI.h"
 #include "CmdUISelChangeList.h"
 #include "UIButtonMenuManager.h"

@@ -139,7 +139,7 @@ bool CAppLobbyMsgProtocolManager::RecvEnterWorldResult(const char* pMsg, std::ui
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (uiResult == 0)
     {
-        pkLogin->OnWorldServerEntered();
+        pkLogin->OnLobbyEntered();
     }
     else if (uiResult == 19)
     {
@@ -203,11 +203,11 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                            kRecord.U32(uiID);
                            if (ucSlot != NO_SLOT && uiID == uiLastUsedID)
                            {
-                               pkLogin->SetCurrentCharacter(ucSlot, 0);
+                               pkLogin->SetCurSelecetCharacter(ucSlot);
                                WriteLogLiteral("_GetLoginSystem()->SetCurSelecetCharacter() ++ ");
                            }
                        }
-                       pkLogin->OnCharacterListDone();
+                       pkLogin->RecvRegisterdChar();
                        WriteLogLiteral("_GetLoginSystem()->RecvRegisterdChar() ");
                        bResult = true;
                    });
@@ -227,7 +227,7 @@ bool CAppLobbyMsgProtocolManager::RecvCreateCharacterResult(const char* pMsg, st
             return false;
         CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
         if (pkLogin->AddCharacter(pcRecord))
-            pkLogin->SetCurrentCharacter(static_cast<std::uint8_t>(pcRecord[0]), 1);
+            pkLogin->SetCurSelecetCharacter(static_cast<std::uint8_t>(pcRecord[0]));
     }
     CAppNetGameServices::Get()->OnCreateCharacterResult(uiResult);
     return true;
