@@ -29,7 +29,7 @@ const CAppMapInfo::NameRect* CAppMapInfo::GetNameRect(std::int32_t iIndex) const
 const CAppMapInfo::Point2* CAppMapInfo::GetChildTextPos(std::int32_t iIndex) const
 {
     return iIndex >= 0 && iIndex < static_cast<std::int32_t>(m_kChildTextPos.size()) ? &m_kChildTextPos[iIndex]
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 const CAppMapInfo::Point2* CAppMapInfo::GetIconPos(std::int32_t iIndex) const

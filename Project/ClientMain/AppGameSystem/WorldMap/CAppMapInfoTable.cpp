@@ -7,9 +7,9 @@
 
 #include <tinyxml.h>
 
+#include "AppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
 #include "AppSoundManager.h"
-#include "AppEnvironmentSoundManager.h"
 #include "AppXmlNesting.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"

@@ -11,11 +11,11 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
-#include "CAppStructData.h"
 #include "CAppScalarData.h"
+#include "CAppStructData.h"
+#include "MilesDetail.h"
 #include "MilesTestTones.h"
 #include "NiAudioSystem.h"
-#include "MilesDetail.h"
 #include "NiNode.h"
 #include "NiRefString.h"
 
@@ -230,7 +230,8 @@ TEST_F(CAppMapInfoTableTest, BrokenFilesLeaveTheTableEmpty)
             for (CAppMapInfo* pkUp = pkArea->GetParent(); pkUp; pkUp = pkUp->GetParent())
                 ASSERT_NE(pkUp, pkArea);
         }
-        EXPECT_EQ(pkTable->FindById(0) != nullptr, pcText[0] != 0 && std::string(pcText).find("</class>") != std::string::npos);
+        EXPECT_EQ(pkTable->FindById(0) != nullptr,
+                  pcText[0] != 0 && std::string(pcText).find("</class>") != std::string::npos);
     }
     // Nesting deeper than any data file is refused whole.
     std::string kDeep = "<class name=\"MapFactorial\">";
