@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     for (std::uint8_t ucSlot = 0; ucSlot < CAppLoginSystem::SLOT_COUNT; ++ucSlot)
     {
         stSum += pkLogin->GetCharacterName(ucSlot).size() + pkLogin->GetCharacterID(ucSlot);
-        if (const std::uint8_t* pucRecord = pkLogin->GetCharacterRecord(ucSlot))
-            stSum += pucRecord[CAppLoginSystem::RECORD_SIZE - 1];
+        if (const CAppLobbyCharacter* pkRecord = pkLogin->FindCharacterBySlot(ucSlot))
+            stSum += std::strlen(pkRecord->m_acMapCode) + pkRecord->m_akEquip[17].m_usItemCode +
+                     static_cast<std::size_t>(pkRecord->m_iAlignment & 0xFF);
     }
     stSum += pkLogin->GetWorldServerAddress() + pkLogin->GetWorldServerPort() + pkLogin->GetEntryKey();
     // Every group's worlds listed and one entered: the group counts of the answer are used.
@@ -100,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         pkLogin->SetCurWorldIndex(pucData[1]);
         pkLogin->SelectWorld();
     }
+    pkLogin->SetCurSelecetCharacter(pucData[1] % 6);
+    pkLogin->PlaceBarrackCharacters();
+    pkLogin->UpdateBarrack(0.0f, 0.1f);
     pkLogin->SelectCharacter();
     if (CAppStageBase* pkStage = CAppStageManager::GetInstance()->GetCurrentStage())
     {

@@ -7,6 +7,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppStageManager.h"
+#include "CAppStringTable.h"
 
 namespace
 {
@@ -93,5 +94,60 @@ std::int32_t CmdGotoLoginState::Execute()
     CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
     if (pkStage && NiCastTo<CAppLoginStage>(pkStage))
         pkStages->ChangeState(LOGIN_STATE);
+    return 0;
+}
+
+std::int32_t CmdSetCurSelectCharacter::Execute()
+{
+    CAppLoginSystem::GetInstance()->SetCurSelecetCharacter(static_cast<std::uint8_t>(m_iSelectedIndex));
+    return 0;
+}
+
+std::int32_t CmdSelectCharacter::Execute()
+{
+    CAppLoginSystem::GetInstance()->SelectCharacter();
+    return 0;
+}
+
+std::int32_t CmdDeleteCharacter::Execute()
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (m_usIndex != 0xFFFF)
+        pkLogin->SetCurSelecetCharacter(static_cast<std::uint8_t>(m_usIndex));
+    if (!pkLogin->IsState(14) || pkLogin->GetCharacterCount() == 0)
+        return 0;
+    constexpr std::int32_t TWO_BUTTONS = 1;
+    CAppStringTable* pkStrings = CAppStringTable::Get();
+    const std::string kTitle(pkStrings->GetString(" "));
+    pkLogin->SetDeleteBoxID(CAppNetMessageBox::Get()->Show(kTitle.c_str(), pkStrings->GetString("MSG_CHECKDELCHAR"),
+                                                           TWO_BUTTONS, true, "CID_SENDDELETECHARACTER", false));
+    return 0;
+}
+
+std::int32_t CmdSendDeleteCharacter::Execute()
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (pkLogin->IsState(14))
+        pkLogin->SendDeleteCharacter();
+    return 0;
+}
+
+std::int32_t CmdGotoCreateCharacterState::Execute()
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (!pkLogin->IsState(14))
+        return 0;
+    if (pkLogin->GetCharacterCount() < CAppLoginSystem::SLOT_COUNT)
+        pkLogin->SetState(16);
+    else
+        ShowNetBox(" ", "ERR_NOEMPTYCHARSLOT");
+    return 0;
+}
+
+std::int32_t CmdGotoSelectCharacterState::Execute()
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (pkLogin->IsState(16))
+        pkLogin->SetState(14);
     return 0;
 }

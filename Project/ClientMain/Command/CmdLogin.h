@@ -84,3 +84,53 @@ class CmdGotoLoginState : public CAppCommandBase
 
         public : std::int32_t Execute() override;
 };
+
+// CmdSetCurSelectCharacter ("CID_SETCURSELECTCHARACTER"): the slot of a list row (or a picked character).
+class CmdSetCurSelectCharacter : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSetCurSelectCharacter, CmdUISelChangeList)
+
+        public : std::int32_t Execute() override;
+};
+
+// CmdSelectCharacter ("CID_SELECTCHARACTER"): enters the game with the selected character.
+class CmdSelectCharacter : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSelectCharacter, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+// CmdDeleteCharacter ("CID_DELETECHARACTER", optional slot): selects the slot when one is given, then in state
+// 14 with at least one character asks "MSG_CHECKDELCHAR", whose confirming button runs "CID_SENDDELETECHARACTER".
+class CmdDeleteCharacter : public CmdLoginIndexArgument
+{
+    AppDeclareCommand(CmdDeleteCharacter, CmdLoginIndexArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+// CmdSendDeleteCharacter ("CID_SENDDELETECHARACTER"): in state 14, the delete request of the selected character.
+class CmdSendDeleteCharacter : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendDeleteCharacter, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+// CmdGotoCreateCharacterState ("CID_GOTOCREATECHARACTER"): in state 14, state 16 with a free slot, else the box
+// "ERR_NOEMPTYCHARSLOT".
+class CmdGotoCreateCharacterState : public CAppCommandBase
+{
+    AppDeclareCommand(CmdGotoCreateCharacterState, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+// CmdGotoSelectCharacterState ("CID_GOTOSELECTCHARACTER"): in state 16, back to the selection (state 14).
+class CmdGotoSelectCharacterState : public CAppCommandBase
+{
+    AppDeclareCommand(CmdGotoSelectCharacterState, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};

@@ -1,4 +1,5 @@
 #include "CAppLoginSystem.h"
+#include "LoginProtocolManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +35,6 @@ constexpr std::uint32_t GROUP_WORLDS_OFFSET = 34;
 constexpr std::uint32_t WORLD_OPEN_OFFSET = 36;
 constexpr std::int32_t CHOSEN_WORLD_VALUE = 2;
 constexpr const char* SAVEID_KEY = "Software\\Oskep\\Taluvesta";
-
-template <class Manager> Manager* ProtocolManager()
-{
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
-}
 
 // Copies a zero-terminated name out of a field of stField bytes into a buffer of N bytes; the field's end and
 // the buffer's end both stop a name without terminator.
@@ -100,11 +95,12 @@ CAppStructListData* MakeList(const char* pcName, std::initializer_list<nsDataTyp
     return pkList;
 }
 
-const char* ItemText(const CAppDataItem* pkItem)
+} // namespace
+
+const char* LoginItemText(const CAppDataItem* pkItem)
 {
     return pkItem && pkItem->IsDataType(eSTRING) ? static_cast<const CAppStringData*>(pkItem)->GetText() : "";
 }
-} // namespace
 
 // Checking "DID_CHECKIDSAVE" saves the account name at once; unchecking waits for the next login.
 class CAppLoginSystem::SaveIdObserver : public CAppDataObserver
@@ -150,12 +146,15 @@ CAppLoginSystem::~CAppLoginSystem()
             m_pkPasswordItem->SetText("");
         CAppDataItem* pkGroups = m_pkGroupListItem;
         CAppDataItem* pkWorlds = m_pkWorldListItem;
+        CAppDataItem* pkCharacters = m_pkCharacterListItem;
         for (CAppDataItem** ppkItem :
-             {&m_pkAccountItem, &m_pkPasswordItem, &m_pkSaveIdItem, &pkGroups, &pkWorlds, &m_pkCharacterListItem})
+             {&m_pkAccountItem, &m_pkPasswordItem, &m_pkSaveIdItem, &pkGroups, &pkWorlds, &pkCharacters, &m_pkNameItem,
+              &m_pkAreaItem, &m_pkLandLevelItem, &m_pkSeaLevelItem})
             pkRegistry->Remove(ppkItem);
     }
     m_pkGroupListItem = nullptr;
     m_pkWorldListItem = nullptr;
+    m_pkCharacterListItem = nullptr;
 }
 
 void CAppLoginSystem::CreateItems()
@@ -168,17 +167,21 @@ void CAppLoginSystem::CreateItems()
     m_pkSaveIdItem = pkRegistry->GetOrCreate("DID_CHECKIDSAVE", eBOOL);
     m_pkGroupListItem = MakeList("DID_GROUPLIST", {eSTRING, eICON});
     m_pkWorldListItem = MakeList("DID_WORLDLIST", {eSTRING, eUINT, eSTRING, eICON});
-    CAppStructListData* pkCharacters = MakeList("DID_LOBBYCHARACTERLIST", {eUINT, eSTRING});
-    m_pkCharacterListItem = pkCharacters;
-    if (pkCharacters)
+    m_pkCharacterListItem = MakeList("DID_LOBBYCHARACTERLIST", {eUINT, eSTRING});
+    if (m_pkCharacterListItem)
     {
         for (std::uint32_t i = 0; i < SLOT_COUNT; ++i)
-            if (CAppStructData* pkRow = pkCharacters->AddStruct())
+            if (CAppStructData* pkRow = m_pkCharacterListItem->AddStruct())
             {
                 pkRow->SetUInt(0, i);
                 pkRow->SetString(1, "EMPTY");
             }
     }
+    m_pkNameItem = pkRegistry->GetOrCreate("DID_LOBBYCHARNAME", eSTRING);
+    m_pkAreaItem = pkRegistry->GetOrCreate("DID_LOBBYCHARAREA", eSTRING);
+    m_pkLandLevelItem = pkRegistry->GetOrCreate("DID_LOBBYCHARWARRIORLEVEL", eUINT);
+    m_pkSeaLevelItem = pkRegistry->GetOrCreate("DID_LOBBYCHARSAILORLEVEL", eUINT);
+    ClearLobbyItems();
     if (m_pkSaveIdItem)
     {
         m_pkSaveIdObserver = std::make_unique<SaveIdObserver>();
@@ -259,7 +262,7 @@ bool CAppLoginSystem::Login(const char* pcAccount, const char* pcPassword, std::
     std::string kPassword(pcPassword);
     CAppNetGameServices::Get()->SetOptionsUserFile(kAccount.c_str());
     SetAccount(kAccount.c_str());
-    CAppLoginMsgProtocolManager* pkLogin = ProtocolManager<CAppLoginMsgProtocolManager>();
+    CAppLoginMsgProtocolManager* pkLogin = LoginProtocolManager<CAppLoginMsgProtocolManager>();
     const bool bSent = pkLogin && pkLogin->Login(kAccount.c_str(), kPassword.c_str(), uiMode);
     m_iState = 3;
     EHSetIdName(kAccount.c_str());
@@ -307,7 +310,7 @@ void CAppLoginSystem::OnLoginSuccess()
 
 bool CAppLoginSystem::SaveAccountId(bool bSave)
 {
-    const char* pcText = bSave ? ItemText(m_pkAccountItem) : "";
+    const char* pcText = bSave ? LoginItemText(m_pkAccountItem) : "";
     return CAppRegistry::WriteString(HKEY_LOCAL_MACHINE, SAVEID_KEY, "SAVEID", pcText);
 }
 
@@ -315,7 +318,7 @@ void CAppLoginSystem::RequestWorldList()
 {
     m_iState = 4;
     ClearServerList();
-    if (CAppLoginMsgProtocolManager* pkLogin = ProtocolManager<CAppLoginMsgProtocolManager>())
+    if (CAppLoginMsgProtocolManager* pkLogin = LoginProtocolManager<CAppLoginMsgProtocolManager>())
         pkLogin->RequestWorldList();
     ShowProgressBox("RECVWORLDLIST");
 }
@@ -472,7 +475,7 @@ void CAppLoginSystem::SelectWorld()
     m_iState = 8;
     m_iChosenWorldID = static_cast<std::int32_t>(pkWorld->m_uiIndex);
     SetSharedValue(CHOSEN_WORLD_VALUE, m_iChosenWorldID);
-    if (CAppLoginMsgProtocolManager* pkLogin = ProtocolManager<CAppLoginMsgProtocolManager>())
+    if (CAppLoginMsgProtocolManager* pkLogin = LoginProtocolManager<CAppLoginMsgProtocolManager>())
         pkLogin->SelectWorldServer(static_cast<std::uint16_t>(pkWorld->m_uiIndex));
     ShowProgressBox("ENTERWORLDSERVER");
 }
@@ -538,7 +541,7 @@ void CAppLoginSystem::OnWorldServerConnected()
 
 bool CAppLoginSystem::SendLobbyEnter()
 {
-    if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
+    if (CAppLobbyMsgProtocolManager* pkLobby = LoginProtocolManager<CAppLobbyMsgProtocolManager>())
         pkLobby->EnterWorldServer(m_uiAccountKey, m_uiEntryKey);
     return true;
 }
@@ -548,89 +551,6 @@ void CAppLoginSystem::GoToLogin()
     if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
         pkNetwork->Disconnect(CAppNetworkManager::eServerNone);
     ShowProgressBox("MSG_GOTOLOGIN");
-}
-
-void CAppLoginSystem::OnLobbyEntered()
-{
-    RequestCharacterList();
-    ShowProgressBox("RECVCHARINFO");
-}
-
-void CAppLoginSystem::RequestCharacterList()
-{
-    m_iState = 13;
-    if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
-        pkLobby->RequestCharacterList();
-}
-
-void CAppLoginSystem::ClearCharacters()
-{
-    // A slot's record is read only while the slot is used, so the bytes of a freed one need no wiping here.
-    m_kUsed.fill(false);
-    m_ucCurrentSlot = NO_SLOT;
-    ClearServerList();
-}
-
-bool CAppLoginSystem::AddCharacter(const char* pcRecord)
-{
-    const std::uint8_t ucSlot = static_cast<std::uint8_t>(pcRecord[0]);
-    if (ucSlot >= SLOT_COUNT || m_kUsed[ucSlot])
-        return false;
-    std::memcpy(m_kRecords[ucSlot].data(), pcRecord, RECORD_SIZE);
-    m_kUsed[ucSlot] = true;
-    return true;
-}
-
-void CAppLoginSystem::SetCurSelecetCharacter(std::uint8_t ucSlot)
-{
-    if (ucSlot < SLOT_COUNT && m_kUsed[ucSlot])
-        m_ucCurrentSlot = ucSlot;
-}
-
-void CAppLoginSystem::RecvRegisterdChar()
-{
-    m_iState = 14;
-    CloseMessageBox();
-}
-
-bool CAppLoginSystem::SelectCharacter()
-{
-    if (m_ucCurrentSlot >= SLOT_COUNT || !m_kUsed[m_ucCurrentSlot])
-        return false;
-    m_iState = 15;
-    CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>();
-    const bool bSent =
-        pkLobby && pkLobby->SelectCharacter(GetCharacterID(m_ucCurrentSlot), GetCharacterName(m_ucCurrentSlot).c_str());
-    ShowProgressBox("ENTERGAME");
-    return bSent;
-}
-
-void CAppLoginSystem::OnCharacterSelected()
-{
-    m_iState = 18;
-    if (CAppDownMsgProtocolManager* pkDown = ProtocolManager<CAppDownMsgProtocolManager>())
-        pkDown->SendDownloadStart();
-}
-
-void CAppLoginSystem::RemoveCharacter(std::uint32_t uiCharacterID)
-{
-    for (std::uint8_t ucSlot = 0; ucSlot < SLOT_COUNT; ++ucSlot)
-    {
-        if (m_kUsed[ucSlot] && GetCharacterID(ucSlot) == uiCharacterID)
-        {
-            m_kRecords[ucSlot].fill(0);
-            m_kUsed[ucSlot] = false;
-        }
-    }
-    m_ucCurrentSlot = NO_SLOT;
-}
-
-std::uint32_t CAppLoginSystem::GetCharacterCount() const
-{
-    std::uint32_t uiCount = 0;
-    for (bool bUsed : m_kUsed)
-        uiCount += bUsed ? 1 : 0;
-    return uiCount;
 }
 
 void CAppLoginSystem::CloseMessageBox()
@@ -647,28 +567,4 @@ void CAppLoginSystem::ShowProgressBox(const char* pcTextKey)
     constexpr std::int32_t NO_BUTTON = 3;
     m_iMessageBoxID = CAppNetMessageBox::Get()->Show(" ", CAppStringTable::Get()->GetString(pcTextKey), NO_BUTTON, true,
                                                      nullptr, false);
-}
-
-const std::uint8_t* CAppLoginSystem::GetCharacterRecord(std::uint8_t ucSlot) const
-{
-    return ucSlot < SLOT_COUNT && m_kUsed[ucSlot] ? m_kRecords[ucSlot].data() : nullptr;
-}
-
-std::uint32_t CAppLoginSystem::GetCharacterID(std::uint8_t ucSlot) const
-{
-    const std::uint8_t* pucRecord = GetCharacterRecord(ucSlot);
-    return pucRecord ? ReadU32(pucRecord + CAppLobbyMsgProtocolManager::RECORD_ID_OFFSET) : 0;
-}
-
-std::string CAppLoginSystem::GetCharacterName(std::uint8_t ucSlot) const
-{
-    const std::uint8_t* pucRecord = GetCharacterRecord(ucSlot);
-    if (!pucRecord)
-        return std::string();
-    // The name field ends the name even when the server left out its terminator.
-    WCHAR awcName[CAppLobbyMsgProtocolManager::NAME_UNITS + 1] = {};
-    const std::uint8_t* pucName = pucRecord + CAppLobbyMsgProtocolManager::RECORD_NAME_OFFSET;
-    for (std::uint32_t i = 0; i < CAppLobbyMsgProtocolManager::NAME_UNITS; ++i)
-        awcName[i] = static_cast<WCHAR>(pucName[2 * i] | (pucName[2 * i + 1] << 8));
-    return ConvertToMultiByte(awcName, true);
 }

@@ -25,17 +25,21 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppLobbyCharacter.h"
+#include "NiVector3.h"
 
 class CAppDataItem;
 class CAppDataObserver;
 class CAppServerEntry;
 class CAppStructListData;
 
+// The text of an eSTRING item ("" for null or another kind).
+const char* LoginItemText(const CAppDataItem* pkItem);
+
 class CAppLoginSystem : public AppSingletonBase<CAppLoginSystem>
 {
 public:
     static constexpr std::uint32_t SLOT_COUNT = 5;
-    static constexpr std::uint32_t RECORD_SIZE = 339;
     static constexpr std::uint8_t NO_SLOT = 255;
     static constexpr std::uint32_t MAX_LOGIN_TEXT = 16;
     static constexpr std::uint16_t NO_INDEX = 0xFFFF;
@@ -117,20 +121,47 @@ public:
     // The lobby: the character list requested (state 13) and the wait box "RECVCHARINFO".
     void OnLobbyEntered();
     void RequestCharacterList();
-
+    // The lobby items cleared, the characters and the server list dropped, no slot selected.
+    void Reset();
+    // Deletes the five records (the list rows keep their text).
     void ClearCharacters();
-    // False when the record's slot is 255, above 4 or taken; else a copy is kept in that slot.
-    bool AddCharacter(const char* pcRecord);
-    // Makes a stored slot the selected character; other slots are ignored.
+    // False when the record's slot is not 0-4 or is taken; else a copy goes into the slot and its list row.
+    bool AddCharacter(const CAppLobbyCharacter& kRecord);
+    // Null for an empty slot and for 5 and above.
+    const CAppLobbyCharacter* FindCharacterBySlot(std::uint8_t ucSlot) const;
+    // The lowest free slot; false when all five are taken.
+    bool FindFreeSlot(std::uint8_t& ucSlot) const;
+    std::uint32_t GetCharacterCount() const;
+    // Selects a slot: its actor steps forward and the old one back, the lobby items show the record. An empty
+    // slot or one above 4 clears the items (the selection stays); nothing changes while the delete box is open.
     void SetCurSelecetCharacter(std::uint8_t ucSlot);
     std::uint8_t GetCurSelectCharacter() const { return m_ucCurrentSlot; }
+    // State 14 and the open box closed.
     void RecvRegisterdChar();
-    // Sends the selection of the selected character (state 15, wait box "ENTERGAME"); false without one.
+    // The record of the id leaves its slot, its row shows "EMPTY", its actor goes, the items are cleared.
+    void RemoveCharacter(std::uint32_t uiCharacterID);
+    void SetDeleteBoxID(std::int32_t iID) { m_iDeleteBoxID = iID; }
+    std::int32_t GetDeleteBoxID() const { return m_iDeleteBoxID; }
+    // With a selected, occupied slot: the delete request.
+    void SendDeleteCharacter();
+    // Sends the selection of the selected character (state 15, wait box "ENTERGAME"); false and a box
+    // ("ERR_NOSELECTCHARACTER", or "ERR_NOCHARACTER" without characters) otherwise.
     bool SelectCharacter();
     // State 18 and the first request of the character data download.
     void OnCharacterSelected();
-    void RemoveCharacter(std::uint32_t uiCharacterID);
-    std::uint32_t GetCharacterCount() const;
+    // Barracks points 0-4 (the slots' spots) and 5 (the centre).
+    void SetSlotPosition(std::uint32_t uiIndex, float fX, float fY, float fZ);
+    // which 0-4: the slot's spot; 5: the spot moved 200 units toward the centre (the spot itself when it is the
+    // centre). The result is also written to kOut.
+    const NiVector3& GetBarrackPosition(NiVector3& kOut, std::uint8_t ucSlot, std::uint8_t ucWhich) const;
+    // One barracks actor per occupied slot, the selected one at its front point.
+    void PlaceBarrackCharacters();
+    // Per frame: standing actors face the centre; the selected one plays its social action once.
+    void UpdateBarrack(float fTime, float fFrameTime);
+    bool IsActionPlayed() const { return m_bActionPlayed; }
+    // The slot's name in the system code page ("" for an empty slot) and id (0).
+    std::string GetCharacterName(std::uint8_t ucSlot) const;
+    std::uint32_t GetCharacterID(std::uint8_t ucSlot) const;
 
     // Closes the box the flow opened, when there is one.
     void CloseMessageBox();
@@ -145,11 +176,6 @@ public:
     std::uint32_t GetEntryKey() const { return m_uiEntryKey; }
     // The display name the server-list file gives a server key, or null.
     const char* FindServerName(const char* pcKey) const;
-    // The stored record of a slot, or null.
-    const std::uint8_t* GetCharacterRecord(std::uint8_t ucSlot) const;
-    std::uint32_t GetCharacterID(std::uint8_t ucSlot) const;
-    // The slot's name in the system code page ("" for an empty slot).
-    std::string GetCharacterName(std::uint8_t ucSlot) const;
 
 private:
     class SaveIdObserver;
@@ -158,6 +184,8 @@ private:
     void CreateItems();
     void ReadServerNames();
     void AddGroupRow(const CAppServerEntry& kEntry);
+    void ClearLobbyItems();
+    void WalkActor(std::uint8_t ucSlot, bool bToFront);
     void AddWorldRow(const char* pcName, std::uint8_t ucOpen, std::uint8_t ucAvailable, std::uint32_t uiLoad);
     const char* MapServerName(const char* pcName) const;
 
@@ -177,10 +205,14 @@ private:
     std::uint32_t m_uiAccountLevel = 0;
     std::vector<std::unique_ptr<CAppServerEntry>> m_kServerList;
     std::uint16_t m_usSelectedWorld = 0;
-    std::array<std::array<std::uint8_t, RECORD_SIZE>, SLOT_COUNT> m_kRecords = {};
-    std::array<bool, SLOT_COUNT> m_kUsed = {};
+    std::array<std::unique_ptr<CAppLobbyCharacter>, SLOT_COUNT> m_akSlots;
     std::uint8_t m_ucCurrentSlot = NO_SLOT;
-    CAppDataItem* m_pkCharacterListItem = nullptr;
+    std::array<NiVector3, SLOT_COUNT + 1> m_akBarrack = {};
+    CAppDataItem* m_pkNameItem = nullptr;
+    CAppDataItem* m_pkAreaItem = nullptr;
+    CAppDataItem* m_pkLandLevelItem = nullptr;
+    CAppDataItem* m_pkSeaLevelItem = nullptr;
+    CAppStructListData* m_pkCharacterListItem = nullptr;
     std::int32_t m_iMessageBoxID = -1;
     std::map<std::string, std::string> m_kServerNames;
     std::int32_t m_iDeleteBoxID = -1;
@@ -194,4 +226,5 @@ private:
     std::int32_t m_iChosenWorldID = -1;
     std::uint32_t m_uiRawGroupIndex = 0;
     std::uint32_t m_uiRawChannelIndex = 0;
+    bool m_bActionPlayed = false;
 };

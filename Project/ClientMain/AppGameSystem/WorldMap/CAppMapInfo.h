@@ -43,6 +43,8 @@ public:
     const char* GetResName() const { return m_kResName.c_str(); }
     const char* GetAreaCode() const { return m_kAreaCode.c_str(); }
     const char* GetDisplayName() const { return m_kDisplayName.c_str(); }
+    // Whether the area-name table gave the record a name (the blank stands for none).
+    bool HasOwnDisplayName() const { return m_kDisplayName != " "; }
     const char* GetMapFolder() const { return m_kMapFolder.c_str(); }
     const char* GetMiniTextureName() const { return m_kMiniTexture.c_str(); }
     const char* GetCityNameImage() const { return m_kCityNameImage.c_str(); }

@@ -212,13 +212,15 @@ TEST_F(LoginLobbyHandlersTest, CharacterListCreationAndDeletion)
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 4u);
     EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"GUIDMASTERPC_DELET_MSG1"});
     EXPECT_TRUE(Dispatch(3, 16, PayloadBuilder().U32(0).U32(404).Get()));
-    EXPECT_EQ(m_pkLogin->GetCharacterRecord(4), nullptr);
+    EXPECT_EQ(m_pkLogin->FindCharacterBySlot(4), nullptr);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
 
     // A name that fills its field without a terminator ends at the field's end.
     m_pkLogin->ClearCharacters();
     Bytes kLong = CharacterRecord(3, "ABCDEFGHIJKLMNOPQRSTUVWXYZA", 5);
-    EXPECT_TRUE(m_pkLogin->AddCharacter(reinterpret_cast<const char*>(kLong.data())));
+    CAppLobbyCharacter kRecord;
+    kRecord.Read(reinterpret_cast<const char*>(kLong.data()));
+    EXPECT_TRUE(m_pkLogin->AddCharacter(kRecord));
     EXPECT_EQ(m_pkLogin->GetCharacterName(3), "ABCDEFGHIJKLMNOPQRSTUVWXYZA");
 
     // A failed list offers only quitting.
