@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "CAppCharacterCreateSystem.h"
+#include "CAppDataRegistry.h"
 #include "CAppLoginStage.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
@@ -149,5 +151,21 @@ std::int32_t CmdGotoSelectCharacterState::Execute()
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (pkLogin->IsState(16))
         pkLogin->SetState(14);
+    return 0;
+}
+
+bool CmdInsertCharacter::SetArgument(const char* pcArgument)
+{
+    m_kName = pcArgument ? pcArgument : "";
+    return true;
+}
+
+std::int32_t CmdInsertCharacter::Execute()
+{
+    CAppDataItem* pkName = CAppDataRegistry::GetInstance()->Find("DID_CCS_NAME");
+    if (!m_kName.empty() && pkName && pkName->IsDataType(eSTRING))
+        pkName->SetText(m_kName.c_str());
+    if (CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer())
+        pkCreate->CreateCharacter();
     return 0;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "CmdUISelChangeList.h"
 
@@ -133,4 +134,17 @@ class CmdGotoSelectCharacterState : public CAppCommandBase
     AppDeclareCommand(CmdGotoSelectCharacterState, CAppCommandBase)
 
         public : std::int32_t Execute() override;
+};
+
+// CmdInsertCharacter ("CID_INSERTCHARACTER", text): a non-empty text becomes the name item, then the creation
+// system checks the name and sends the creation request.
+class CmdInsertCharacter : public CAppCommandBase
+{
+    AppDeclareCommand(CmdInsertCharacter, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::string m_kName;
 };
