@@ -31,10 +31,6 @@ public:
     CAppMapInfoTable();
     ~CAppMapInfoTable() override;
 
-    // Loads the tree from the XML text as if it were the map folder's "MiniMapFactorial.xml" (the INI files are
-    // still read from the map folder). Adds to what the table holds.
-    void LoadFromText(const char* pcText, std::size_t stSize);
-
     // Registers a map record made by the caller under its id, resource name and code; the table owns it. Null
     // or a code the table already holds is refused (the record is deleted).
     void AddRecord(CAppMapInfo* pkRecord);
@@ -70,6 +66,7 @@ public:
 
 private:
     void Load();
+    void LoadFromText(const char* pcText, std::size_t stSize);
     void ReadAreas(const TiXmlElement* pkElement, CAppMapInfo* pkParent);
     void RegisterMap(CAppMapInfo* pkRecord, const TiXmlElement* pkElement);
     void LoadMiniMap(CAppMapInfo* pkRecord, const TiXmlElement* pkElement) const;
