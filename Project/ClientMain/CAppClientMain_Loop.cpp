@@ -14,10 +14,12 @@
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
+#include "CAppLoginSystem.h"
 #include "CAppMouseState.h"
 #include "CAppNetworkManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppUIManager.h"
 #include "CSysCursor.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
@@ -26,6 +28,7 @@
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiShaderRegistry.h"
+#include "UIForm.h"
 #include "UIImeManager.h"
 #include "d3dx9tex.h"
 #include "windows.h"
@@ -107,6 +110,24 @@ void CAppClientMain::CountFrame()
     ++m_uiRenderedFrames;
     if (m_uiRenderedFrames == m_uiScriptedFrame)
         PostScriptedCommand();
+    if (m_bDemoScript)
+    {
+        CAppDemoScript::Host kHost;
+        kHost.m_pfnLoginState = []
+        {
+            CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+            return pkLogin ? pkLogin->GetState() : -1;
+        };
+        kHost.m_pfnIsFormShown = [](const char* pcName)
+        {
+            CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+            const UIForm* pkForm = pkUI ? pkUI->FindForm(pcName) : nullptr;
+            return pkForm && pkForm->IsShow();
+        };
+        kHost.m_pfnPost = &CAppClientMain::PostCommandText;
+        kHost.m_pfnShot = [this](const std::string& kName) { TakeScreenshot(kName); };
+        m_kDemoScript.OnFrame(kHost);
+    }
     if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)
         return;
     m_bQuitRequested = true;
@@ -116,17 +137,28 @@ void CAppClientMain::CountFrame()
     RequestQuit();
 }
 
+bool CAppClientMain::SetDemoScript(const char* pcPath, std::string& kError)
+{
+    m_bDemoScript = m_kDemoScript.Load(pcPath, kError);
+    return m_bDemoScript;
+}
+
 void CAppClientMain::PostScriptedCommand()
 {
-    const size_t stComma = m_kScriptedCommand.find(',');
-    const std::string kName = m_kScriptedCommand.substr(0, stComma);
+    PostCommandText(m_kScriptedCommand);
+}
+
+void CAppClientMain::PostCommandText(const std::string& kText)
+{
+    const size_t stComma = kText.find(',');
+    const std::string kName = kText.substr(0, stComma);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
     CAppCommandBase* pkCommand =
         pkCommands && pkQueue && !kName.empty() ? pkCommands->CreateCommand(kName.c_str()) : nullptr;
     if (!pkCommand)
         return;
-    if (stComma != std::string::npos && !pkCommand->SetArgument(m_kScriptedCommand.c_str() + stComma + 1))
+    if (stComma != std::string::npos && !pkCommand->SetArgument(kText.c_str() + stComma + 1))
     {
         delete pkCommand;
         return;
@@ -212,7 +244,7 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
     return false;
 }
 
-void CAppClientMain::TakeScreenshot()
+void CAppClientMain::TakeScreenshot(const std::string& kShotName)
 {
     // Every buffer of the Direct3D 9 renderer carries Direct3D 9 buffer data.
     NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(GetRenderer());
@@ -235,15 +267,18 @@ void CAppClientMain::TakeScreenshot()
     char acName[64];
     std::snprintf(acName, sizeof(acName), "\\ScreenShot[%d_%d_%d_%d_%d_%d]", kTime.wYear, kTime.wMonth, kTime.wDay,
                   kTime.wHour, kTime.wMinute, kTime.wSecond);
-    const std::string kBase = kFolder + acName;
+    const std::string kBase = kShotName.empty() ? kFolder + acName : kFolder + "\\" + kShotName;
     // A second shot within the same second gets its own name instead of replacing the first.
     std::string kFile = kBase + ".jpg";
-    for (int iCopy = 1; GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
+    for (int iCopy = 1;
+         kShotName.empty() && GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
         kFile = kBase + "_" + std::to_string(iCopy) + ".jpg";
 
     if (FAILED(D3DXSaveSurfaceToFileA(kFile.c_str(), D3DXIFF_JPG, pkData->GetSurface(), nullptr, nullptr)))
         return;
     m_kLastScreenshot = kFile;
+    if (!kShotName.empty())
+        m_kNamedShots.emplace_back(kShotName, kFile);
     if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_TAKESCREENSHOT"));
 }
