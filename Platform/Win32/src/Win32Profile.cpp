@@ -1,6 +1,7 @@
 // Profile (INI) functions over ProfileDocument. A parsed file is kept while its size and modification time stay
-// the same (other programs may edit settings files: a changed file is read afresh), as the platform keeps its
-// own cache of profile files; this process's writes drop the kept copy. Writes replace the file through a
+// the same (other programs may edit settings files: a changed file is read afresh, at the latest 100 ms after the
+// change), as the platform keeps its own cache of profile files; this process's writes and the flush call drop
+// the kept copy. Writes replace the file through a
 // temporary file in the same folder so that a crash never leaves half a file. One lock serialises the calls of
 // this process.
 #include <cerrno>
@@ -64,9 +65,19 @@ struct KeptDocument
     off_t size = 0;
     timespec modified = {};
     std::shared_ptr<const detail::ProfileDocument> document;
+    int64_t checkedAt = 0; // monotonic milliseconds of the last comparison with the file
 };
 constexpr size_t kMaxKeptDocuments = 256;
 constexpr time_t kSettledSeconds = 2;
+// A kept file is compared with the disk at most this often: a burst of reads costs one look at the file.
+constexpr int64_t kRecheckMilliseconds = 100;
+
+int64_t NowMilliseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 std::unordered_map<std::string, KeptDocument>& KeptDocuments()
 {
@@ -74,16 +85,33 @@ std::unordered_map<std::string, KeptDocument>& KeptDocuments()
     return *kept;
 }
 
+// The names files were asked for by, to the native paths they resolved to.
+std::unordered_map<std::string, std::string>& KeptNames()
+{
+    static auto* names = new std::unordered_map<std::string, std::string>;
+    return *names;
+}
+
 // The parsed file, from the kept copy while the file is unchanged; null with the last error set when it cannot be
 // read. nativeOut receives the resolved path (also for a missing file).
 std::shared_ptr<const detail::ProfileDocument> LoadShared(LPCSTR fileName, std::string* nativeOut = nullptr)
 {
+    std::unordered_map<std::string, KeptDocument>& kept = KeptDocuments();
+    const int64_t nowMs = NowMilliseconds();
+    // A file looked at a moment ago by the same name answers without touching the disk.
+    std::unordered_map<std::string, std::string>& names = KeptNames();
+    if (nativeOut == nullptr && fileName != nullptr)
+    {
+        const auto named = names.find(fileName);
+        const auto recent = named != names.end() ? kept.find(named->second) : kept.end();
+        if (recent != kept.end() && nowMs - recent->second.checkedAt < kRecheckMilliseconds)
+            return recent->second.document;
+    }
     std::string native;
     if (!detail::ResolvePath(fileName, native))
         return nullptr;
     if (nativeOut != nullptr)
         *nativeOut = native;
-    std::unordered_map<std::string, KeptDocument>& kept = KeptDocuments();
     struct stat before;
     const bool known = stat(native.c_str(), &before) == 0;
     if (known)
@@ -92,7 +120,11 @@ std::shared_ptr<const detail::ProfileDocument> LoadShared(LPCSTR fileName, std::
         if (found != kept.end() && found->second.size == before.st_size &&
             found->second.modified.tv_sec == before.st_mtim.tv_sec &&
             found->second.modified.tv_nsec == before.st_mtim.tv_nsec)
+        {
+            found->second.checkedAt = nowMs;
+            names[fileName] = native;
             return found->second.document;
+        }
     }
     kept.erase(native);
     std::string bytes;
@@ -114,8 +146,12 @@ std::shared_ptr<const detail::ProfileDocument> LoadShared(LPCSTR fileName, std::
         static_cast<off_t>(bytes.size()) == before.st_size)
     {
         if (kept.size() >= kMaxKeptDocuments)
+        {
             kept.clear();
-        kept[native] = KeptDocument{before.st_size, before.st_mtim, document};
+            names.clear();
+        }
+        kept[native] = KeptDocument{before.st_size, before.st_mtim, document, nowMs};
+        names[fileName] = native;
     }
     return document;
 }
@@ -282,6 +318,7 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKey
         {
             std::lock_guard<std::mutex> guard(ProfileLock());
             KeptDocuments().clear();
+            KeptNames().clear();
             return TRUE;
         }
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <time.h>
 
 #include "ProfileDocument.h"
@@ -220,11 +222,14 @@ TEST(ProfileTest, AKeptFileIsReadAgainWhenItChangesAndAfterOurWrites)
     AgeFile(native, 100);
     EXPECT_EQ(ReadString(file, "A", "key", ""), "one");
     EXPECT_EQ(ReadString(file, "A", "key", ""), "one"); // kept
-    // Another program rewrites it with the same size: its new time makes it read again.
+    // Another program rewrites it with the same size: its new time makes it read again once the kept copy is
+    // compared with the file (at most 100 ms later).
     folder.WriteFile("kept.ini", "[A]\r\nkey=two\r\n");
     AgeFile(native, 90);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(ReadString(file, "A", "key", ""), "two");
     // A file rewritten just now is not kept: a rewrite within the same time step is still seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     folder.WriteFile("kept.ini", "[A]\r\nkey=six\r\n");
     EXPECT_EQ(ReadString(file, "A", "key", ""), "six");
     folder.WriteFile("kept.ini", "[A]\r\nkey=ten\r\n");
@@ -236,8 +241,9 @@ TEST(ProfileTest, AKeptFileIsReadAgainWhenItChangesAndAfterOurWrites)
     AgeFile(native, 80, 5);
     EXPECT_EQ(ReadString(file, "A", "key", ""), "new");
     EXPECT_EQ(GetPrivateProfileIntA("A", "key", 7, file.c_str()), 0u);
-    // A removed file gives the defaults.
+    // A removed file gives the defaults once the kept copy is compared with the disk again.
     std::remove(native.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(ReadString(file, "A", "key", "gone"), "gone");
     EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()));
 }

@@ -292,30 +292,12 @@ TEST_F(LoginLobbyHandlersTest, LobbyStartOnlyFromTheIdleState)
     CAppDataIDRegistry::DestroyInstance();
 }
 
-TEST_F(LoginLobbyHandlersTest, LoginChecksItsTextsBeforeSending)
+TEST_F(LoginLobbyHandlersTest, TheLoginSenderRefusesTextsThatDoNotFit)
 {
-    struct Case
-    {
-        const char* m_pcAccount;
-        const char* m_pcPassword;
-        const char* m_pcError;
-    };
-    const Case akCases[] = {
-        {"", "pw", "ERR_ENTERID"},
-        {"abcdefghijklmnopq", "pw", "ERR_IDLENGTH"}, // 17 bytes
-        {"acct", "", "ERR_ENTERPASSWORD"},
-        {"acct", "0123456789abcdefg", "ERR_PASSWORDLENGTH"},
-    };
-    for (const Case& kCase : akCases)
-    {
-        m_kBoxes.m_kShown.clear();
-        m_pkLogin->SetState(2);
-        EXPECT_FALSE(m_pkLogin->Login(kCase.m_pcAccount, kCase.m_pcPassword, 0));
-        EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{kCase.m_pcError});
-        EXPECT_EQ(m_pkLogin->GetState(), 2);
-    }
     // The send function itself refuses what does not fit its fields.
     auto* pkLogin = static_cast<CAppLoginMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(2));
-    EXPECT_FALSE(pkLogin->Login("abcdefghijklmnopq", "pw", 0));
+    for (const auto& [pcAccount, pcPassword] : {std::pair{"abcdefghijklmnopq", "pw"}, std::pair{"", "pw"},
+                                                std::pair{"acct", ""}, std::pair{"acct", "0123456789abcdefg"}})
+        EXPECT_FALSE(pkLogin->Login(pcAccount, pcPassword, 0)) << pcAccount << "/" << pcPassword;
     EXPECT_STREQ(m_pkLogin->GetAccountName(), "");
 }

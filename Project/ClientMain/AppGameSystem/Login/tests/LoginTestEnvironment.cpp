@@ -1,28 +1,10 @@
-// Starts the engine for the login flow's tests (stages, states and strings are engine objects); stopped afterwards.
-#include <gtest/gtest.h>
-
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+// Starts the engine for the login front end's tests (stages, states and strings are engine objects).
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
 namespace
 {
-class LoginTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-
-    void TearDown() override
-    {
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkLoginTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new LoginTestEnvironment);
+const ::testing::Environment* const s_pkLoginTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+});
 } // namespace
