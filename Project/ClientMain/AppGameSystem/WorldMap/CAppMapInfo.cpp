@@ -1,5 +1,7 @@
 #include "CAppMapInfo.h"
 
+#include <iterator>
+
 namespace
 {
 bool IsShownType(std::int32_t iType)
@@ -70,4 +72,11 @@ void CAppMapInfo::AddChild(CAppMapInfo* pkChild)
     m_kChildren[iIndex] = pkChild;
     if (IsShownType(pkChild->m_iType))
         m_kShownChildren[iIndex] = pkChild;
+}
+
+void CAppMapInfo::RemoveChild(const CAppMapInfo* pkChild)
+{
+    for (std::map<std::int32_t, CAppMapInfo*>* pkMap : {&m_kChildren, &m_kShownChildren})
+        for (auto kIt = pkMap->begin(); kIt != pkMap->end();)
+            kIt = kIt->second == pkChild ? pkMap->erase(kIt) : std::next(kIt);
 }

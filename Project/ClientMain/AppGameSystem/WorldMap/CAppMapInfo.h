@@ -83,6 +83,8 @@ private:
 
     void SetSubAreaCount(std::int32_t iCount);
     void AddChild(CAppMapInfo* pkChild);
+    // Takes every entry of the child out of both child maps (its index stays empty).
+    void RemoveChild(const CAppMapInfo* pkChild);
 
     std::int32_t m_iType = -1;
     std::int32_t m_iMapID = NO_MAP_ID;

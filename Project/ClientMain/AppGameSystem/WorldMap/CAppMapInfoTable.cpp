@@ -226,6 +226,9 @@ void CAppMapInfoTable::ReadAreas(const TiXmlElement* pkElement, CAppMapInfo* pkP
             RegisterMap(pkRecord, pkArea);
             LoadMiniMap(pkRecord, pkArea);
         }
+        // A record placed again leaves its old parent's children, so the children always form a tree.
+        if (pkRecord->m_pkParent && pkRecord->m_pkParent != pkParent)
+            pkRecord->m_pkParent->RemoveChild(pkRecord);
         pkRecord->m_pkParent = pkParent;
         if (pkParent)
             pkParent->AddChild(pkRecord);

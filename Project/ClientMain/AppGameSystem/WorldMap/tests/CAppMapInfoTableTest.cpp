@@ -105,8 +105,9 @@ TEST_F(CAppMapInfoTableTest, TheTreeRegistersMapsAndHidesAreasWithoutCode)
 
     // Children by index, bounded by the count; the second element of a code adds to the same record.
     EXPECT_EQ(pkSd1->GetSubAreaCount(), 3);
+    // A_SD1_1 is named again at the top level: it leaves A_SD1's children, its index stays empty.
     CAppMapInfo* pkSub = pkTable->FindByCode("A_SD1_1");
-    EXPECT_EQ(pkSd1->GetChild(0), pkSub);
+    EXPECT_EQ(pkSd1->GetChild(0), nullptr);
     EXPECT_EQ(pkSd1->GetChild(1), pkTable->FindByCode("A_SD1_2"));
     EXPECT_EQ(pkSd1->GetChild(3), nullptr);
     // Only registered maps have a type: the shown children are the maps of types 0, 1, 3, 6 and 7.
@@ -233,6 +234,19 @@ TEST_F(CAppMapInfoTableTest, BrokenFilesLeaveTheTableEmpty)
         EXPECT_EQ(pkTable->FindById(0) != nullptr,
                   pcText[0] != 0 && std::string(pcText).find("</class>") != std::string::npos);
     }
+    // Two areas named inside each other in turn: the children stay a tree.
+    Write("MiniMapFactorial.xml", "<class name=\"MapFactorial\"><Y AreaCode=\"Y\" id=\"y\" MapType=\"0\" Count=\"1\">"
+                                  "<X AreaCode=\"X\"/></Y><X AreaCode=\"X\" id=\"x\" MapType=\"0\" Count=\"1\">"
+                                  "<Y AreaCode=\"Y\"/></X></class>");
+    CAppMapInfoTable::DestroyInstance();
+    CAppMapInfo* pkX = CAppMapInfoTable::GetInstance()->FindByCode("X");
+    CAppMapInfo* pkY = CAppMapInfoTable::GetInstance()->FindByCode("Y");
+    ASSERT_TRUE(pkX && pkY);
+    EXPECT_EQ(pkX->GetChild(0), pkY);
+    EXPECT_EQ(pkY->GetChild(0), nullptr);
+    EXPECT_EQ(pkY->GetParent(), pkX);
+    EXPECT_EQ(pkX->GetParent(), nullptr);
+
     // Nesting deeper than any data file is refused whole.
     std::string kDeep = "<class name=\"MapFactorial\">";
     for (int i = 0; i < 200; ++i)
