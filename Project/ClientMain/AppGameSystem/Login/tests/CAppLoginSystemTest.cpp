@@ -269,3 +269,22 @@ TEST_F(CAppLoginSystemTest, GroupCommandsSelectAndEnter)
     Expect(LOGIN, 2, 5, {0, 0});
     EXPECT_EQ(m_pkLogin->GetState(), 8);
 }
+
+TEST_F(CAppLoginSystemTest, LoginAndBackCommandsShowTheirBoxes)
+{
+    m_pkLogin->SetLoginServerAddress("");
+    CmdLogin().Execute();
+    ASSERT_EQ(m_kBoxes.m_kShown.size(), 1u);
+    EXPECT_EQ(m_kBoxes.m_kShown[0].m_kTitle, "FAILURE");
+    EXPECT_EQ(m_kBoxes.m_kShown[0].m_kText, "SERVER_FAIL_RECV");
+    EXPECT_EQ(m_pkLogin->GetState(), 0);
+    m_pkLogin->SetLoginServerAddress("127.0.0.1");
+    CmdLogin().Execute();
+    EXPECT_EQ(m_pkLogin->GetState(), 1);
+    EXPECT_EQ(m_kBoxes.m_kShown.back().m_kText, "PROCESSLOGIN");
+    EXPECT_EQ(m_kBoxes.m_kShown.back().m_iKind, 3);
+    WaitState(2);
+    CmdGotoLoginState().Execute();
+    EXPECT_EQ(m_kBoxes.m_kShown.back().m_kText, "MSG_GOTOLOGIN");
+    EXPECT_EQ(m_pkNetwork->GetServerKind(), CAppNetworkManager::eServerNone);
+}
