@@ -50,6 +50,8 @@ public:
     // Runs the steps that are ready this frame; a waiting step stops the run until a later frame.
     void OnFrame(const Host& kHost);
     bool IsDone() const { return m_stNext >= m_kSteps.size(); }
+    // The index of the step that runs next (the step count when done).
+    std::size_t GetNextStep() const { return m_stNext; }
     const std::vector<Step>& GetSteps() const { return m_kSteps; }
 
 private:
