@@ -77,6 +77,8 @@ int main(int iArgc, char** ppcArgv)
          Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
                  CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)})},
         {"select_ok", 3, 18, PayloadBuilder().U32(0).Get()},
+        {"create_ok", 3, 14, Concat({PayloadBuilder().U32(0).Get(), CharacterRecord(3, "Newbie", 77)})},
+        {"delete_ok", 3, 16, PayloadBuilder().U32(0).U32(2002).Get()},
         {"no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get()},
         {"login_with_key", 2, 9, PayloadBuilder().U32(5).Get()},
         {"reserve_ok", 3, 22, PayloadBuilder().U32(0).Get()},

@@ -175,6 +175,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     // ... and post commands by name in a given frame, as a layout's command links would ("CID_UISOUND,click.wav";
     // several separated by ';').
     pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
+    // ... and run a demo script of steps as frames pass.
+    if (const char* pcScript = std::getenv("TALUVESTA_DEMO_SCRIPT"); pcScript && *pcScript)
+    {
+        std::string kError;
+        if (!pkApp->SetDemoScript(pcScript, kError))
+            std::fprintf(stderr, "gameclient: demo script refused: %s\n", kError.c_str());
+    }
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();
@@ -188,6 +195,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         for (char& c : kPath)
             c = c == '\\' ? '/' : c;
         std::printf("gameclient: screenshot %s\n", kPath.c_str());
+    }
+    for (const auto& kShot : pkApp->GetNamedShots())
+    {
+        std::string kPath = kShot.second;
+        for (char& c : kPath)
+            c = c == '\\' ? '/' : c;
+        std::printf("gameclient: shot %s %s\n", kShot.first.c_str(), kPath.c_str());
     }
     // What the newest centre line shows, for the demo run's output.
     if (const UICenterSysMsgManager* pkLines = UICenterSysMsgManager::GetInstancePointer())

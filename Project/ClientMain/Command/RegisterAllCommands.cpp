@@ -2,6 +2,7 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
+#include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdUIForm.h"
 #include "CmdUISelChangeList.h"

@@ -267,6 +267,47 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
     EXPECT_GT(BrightPixels(akShots[1], 422, 94, 470, 530), 120);
 }
 
+TEST(GameClientProgramTest, TheDemoScriptSetsItemsPostsCommandsAndTakesNamedShots)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_script";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    // The login flow's state is 0 after start-up; the account item is set, the back command shows its wait box.
+    std::ofstream(kScratch / "demo.txt") << "# demo\nwait-state 0\nset DID_ACCOUNTID player\nframes 3\n"
+                                            "post CID_BACKSELECTGROUP\nframes 2\nwait-state 5\nshot first\n"
+                                            "frames 1\nshot second\n";
+    const RunResult kRun =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=20 TALUVESTA_DEMO_SCRIPT='" +
+                       (kScratch / "demo.txt").string() + "'",
+                   "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    for (const char* pcShot : {"first", "second"})
+    {
+        const std::string kTag = std::string("gameclient: shot ") + pcShot + " ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+        EXPECT_EQ(fs::path(kFile), kProgram.parent_path() / "ScreenShot" / (std::string(pcShot) + ".jpg"));
+        uint32_t uiWidth = 0;
+        uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+        EXPECT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+        EXPECT_EQ(uiWidth, 1024u);
+        fs::remove(kFile);
+    }
+    // A bad line refuses the script and the run goes on without it.
+    std::ofstream(kScratch / "bad.txt") << "frames x\n";
+    const RunResult kBad =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2 TALUVESTA_DEMO_SCRIPT='" +
+                       (kScratch / "bad.txt").string() + "'",
+                   "", kScratch);
+    EXPECT_EQ(kBad.iExitCode, 0);
+    EXPECT_NE(kBad.kErr.find("gameclient: demo script refused: line 1: frames x"), std::string::npos) << kBad.kErr;
+}
+
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
 {
     const int iScreenWidth = 1280;
