@@ -8,11 +8,11 @@
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CmdChangeStage.h"
+#include "NetPayloadWriters.h"
 #include "NetworkTestFixture.h"
 
 using nettest::Bytes;
 using nettest::CharacterRecord;
-using nettest::Concat;
 using nettest::PayloadBuilder;
 
 namespace nettest
@@ -110,12 +110,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     EXPECT_TRUE(m_pkLogin->HasAuthority(1));
 
     // Two worlds of three and two servers: 294 bytes behind the 8-byte head.
-    PayloadBuilder kList;
-    kList.U32(0).U16(5).U16(2);
-    kList.Text("Alpha", 34).U16(3).Fill(6).Text("Beta", 34).U16(2).Fill(6);
-    for (const char* pcServer : {"A-1", "A-2", "A-3", "B-1", "B-2"})
-        kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
-    const Bytes kListBytes = kList.Get();
+    const Bytes kListBytes = nettest::WorldListPayload(nettest::SampleWorlds());
     ASSERT_EQ(kListBytes.size(), 8u + 294u);
     Reply(LOGIN, 2, 4, kListBytes);
     WaitState(5);
@@ -148,8 +143,8 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     EXPECT_EQ(m_pkLogin->GetState(), 13);
     Reply(
         WORLD, 3, 12,
-        Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
-                CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
+        nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
+                                             CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
     WaitState(14);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
     EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 2);
