@@ -114,6 +114,12 @@ public:
     std::uint16_t GetListedServerCount() const { return m_usListServers; }
     ServerEntry GetServer(std::uint16_t usIndex) const;
 
+    // The rows chosen in the group list and in the server list (the screens select them).
+    void SetCurGroupIndex(std::uint16_t usIndex) { m_usSelectedGroup = usIndex; }
+    std::uint16_t GetCurGroupIndex() const { return m_usSelectedGroup; }
+    void SetCurWorldIndex(std::uint16_t usIndex) { m_usSelectedWorld = usIndex; }
+    std::uint16_t GetCurWorldIndex() const { return m_usSelectedWorld; }
+
     // Debug read-back.
     std::uint16_t GetServerCount() const { return m_usServerCount; }
     std::uint32_t GetWorldServerAddress() const { return m_uiWorldAddress; }
@@ -145,4 +151,6 @@ private:
     std::array<bool, SLOT_COUNT> m_kUsed = {};
     std::uint8_t m_ucCurrentSlot = NO_SLOT;
     std::int32_t m_iMessageBoxID = -1;
+    std::uint16_t m_usSelectedGroup = 0;
+    std::uint16_t m_usSelectedWorld = 0;
 };

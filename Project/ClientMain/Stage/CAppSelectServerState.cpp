@@ -1,0 +1,70 @@
+#include "CAppSelectServerState.h"
+
+#include "CAppLoginSystem.h"
+#include "LoginScreens.h"
+#include "UIForm.h"
+#include "UIListControl.h"
+
+CAppSelectServerState::CAppSelectServerState()
+{
+    SetStateID(STATE_ID);
+}
+
+void CAppSelectServerState::EnterState()
+{
+    SetUpdateState(eIdleState);
+    if (UIForm* pkGroups = LoginScreens::FindAs<UIForm>("UID_SELECTGROUPFORM"))
+        pkGroups->SetShow(false);
+    if (UIForm* pkWorlds = LoginScreens::FindAs<UIForm>("UID_SELECTWORLDFORM"))
+    {
+        pkWorlds->SetAlwaysOnTop(true);
+        pkWorlds->SetShow(true);
+    }
+    m_pkSelectButton = LoginScreens::Find("UID_SELWORLD_BUTTON");
+    m_pkServerList = LoginScreens::FindAs<UIListControl>("UID_WORLD_LIST");
+    if (m_pkSelectButton)
+        m_pkSelectButton->SetDisable(false);
+}
+
+eUpdateState CAppSelectServerState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Update(fAccumulateTime, fDeltaTime);
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (pkLogin->IsState(14))
+    {
+        SetNextStateID(6);
+        SetUpdateState(eChangeState);
+    }
+    m_iSelectedServer = pkLogin->GetCurWorldIndex();
+    if (m_pkServerList)
+    {
+        m_pkServerList->SelectRow(m_pkServerList->GetSelectedRow(), m_iSelectedServer);
+        m_pkServerList->SetSelectionPulse(true);
+    }
+    if (pkLogin->IsState(5))
+    {
+        SetNextStateID(4);
+        SetUpdateState(eChangeState);
+    }
+    return GetUpdateState();
+}
+
+bool CAppSelectServerState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+}
+
+void CAppSelectServerState::Render(NiRenderer*) {}
+
+void CAppSelectServerState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Render(pkRenderer);
+}
+
+void CAppSelectServerState::ExitState()
+{
+    LoginScreens::WriteDefaultOption("JOIN CHANNEL", "CHANNEL_INDEX", m_iSelectedServer);
+}
