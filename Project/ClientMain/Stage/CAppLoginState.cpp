@@ -6,6 +6,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppRegistry.h"
+#include "winreg.h"
 #include "CAppScalarData.h"
 #include "LoginScreens.h"
 #include "UICheckButton.h"
@@ -20,7 +21,8 @@ namespace
 CAppStringData* FindText(const char* pcName)
 {
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->Find(pcName) : nullptr;
+    // Made when missing, so that a layout whose boxes are not linked yet still gives the texts a place.
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRING) : nullptr;
     return pkItem && pkItem->IsDataType(eSTRING) ? static_cast<CAppStringData*>(pkItem) : nullptr;
 }
 
@@ -87,6 +89,12 @@ eUpdateState CAppLoginState::Update(float fAccumulateTime, float fDeltaTime)
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Update(fAccumulateTime, fDeltaTime);
 
+    // The items are kept from EnterState; a registry made later (or reset) is looked up again.
+    if (!m_pkAccountID || !m_pkAccountPW)
+    {
+        m_pkAccountID = FindText("DID_ACCOUNTID");
+        m_pkAccountPW = FindText("DID_ACCOUNTPW");
+    }
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (pkLogin->IsState(2))
     {

@@ -5,6 +5,8 @@
 #include "CAppDataRegistry.h"
 #include "CAppExitState.h"
 #include "CAppLobbyMsgProtocolManager.h"
+#include "CAppLoginState.h"
+#include "CAppScalarData.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CmdChangeStage.h"
@@ -201,4 +203,26 @@ TEST_F(LoginLobbyExchangeTest, ARefusedLoginConnectionShowsItsBox)
     EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"SERVER_FAIL_RECV"});
     EXPECT_EQ(m_kBoxes.m_kShown.back().m_kTitle, "FAILURE");
     EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
+}
+
+TEST_F(LoginLobbyExchangeTest, TheLoginScreenSendsTheLoginOnceConnectedAndRefusesLongTexts)
+{
+    CreateDataRegistries();
+    CAppLoginState kScreen;
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("player");
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTPW", eSTRING)->SetText("secret");
+    kScreen.Update(0.0f, 0.0f); // flow state 0: nothing is sent
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    EXPECT_EQ(kScreen.Update(0.0f, 0.0f), eIdleState);
+    EXPECT_EQ(m_pkLogin->GetState(), 3);
+    Expect(0, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
+
+    // A 17-character account name never reaches the server: flow state 0 and the connection closed.
+    m_pkLogin->SetState(2);
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("abcdefghijklmnopq");
+    kScreen.Update(0.0f, 0.0f);
+    EXPECT_EQ(m_pkLogin->GetState(), 0);
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_aiCloses[0] == 1; }));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }

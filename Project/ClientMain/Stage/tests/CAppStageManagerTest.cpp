@@ -126,7 +126,9 @@ TEST_F(CAppStageManagerTest, LoginStageShowsItsNamesInTheStageInfoGroup)
     {
         const int32_t iResult = pkManager->Update(0.0f, 0.0f);
         if (i < CAppLoginLoadingState::STEP_COUNT) // the eleventh closes the loading screen
+        {
             EXPECT_NEAR(pkSplash->GetProgress(), std::min(1.0f, 0.1f * static_cast<float>(i)), 1e-5f) << i;
+        }
         EXPECT_EQ(iResult, i < CAppLoginLoadingState::STEP_COUNT ? eIdleState : eChangeState) << i;
         EXPECT_STREQ(TextOf(pkManager->GetStateNameItem()),
                      i < CAppLoginLoadingState::STEP_COUNT ? "CAppLoginLoadingState" : "CAppLoginState")
