@@ -7,6 +7,7 @@
 
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
+#include "CAppLoginLoadingState.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
@@ -166,6 +167,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     pkApp->SetFrameLimit(EnvironmentNumber("TALUVESTA_FRAMES"), pcShot && std::strcmp(pcShot, "1") == 0);
     // ... and post one command by name in a given frame, as a layout's command link would ("CID_UISOUND,click.wav").
     pkApp->SetScriptedCommand(std::getenv("TALUVESTA_COMMAND"), EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
+    // ... and, for the loading-screen demo, stay on the loading screen once it is full.
+    const char* pcDemo = std::getenv("TALUVESTA_DEMO");
+    CAppLoginLoadingState::SetHoldAtEnd(pcDemo && std::strcmp(pcDemo, "loading") == 0);
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();

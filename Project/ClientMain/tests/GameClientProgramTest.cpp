@@ -155,7 +155,7 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
     fs::create_directories(kScratch / "run");
     const RunResult kRun = RunProgram(
-        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1",
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
         "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
@@ -189,7 +189,7 @@ TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
             kRun = RunProgram(kProgram,
                               "DISPLAY=" + kDisplay.GetName() + " TALUVESTA_HEADLESS=0 ASAN_OPTIONS=detect_leaks=0 " +
                                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1",
+                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
                               "GERMAN", kScratch);
             bEnded = true;
         });
