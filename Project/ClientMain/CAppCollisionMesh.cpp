@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml.h>
-#include <unordered_map>
 
 #include "AppXmlNesting.h"
 #include "CAppPathEngine.h"
@@ -66,6 +65,30 @@ bool GetLastWriteTime(const char* pcPath, FILETIME& kTime)
     const bool bGot = GetFileTime(hFile, nullptr, nullptr, &kTime) != FALSE;
     CloseHandle(hFile);
     return bGot;
+}
+
+// The integer attributes of the names, in one walk over the element's attributes (a name looked up one at a time
+// would walk them once per name); a value without a leading number keeps the default given in piValues.
+const char* const s_apcVertexNames[] = {"x", "y"};
+const char* const s_apcTriangleNames[] = {"edge0StartVert", "edge1StartVert", "edge2StartVert", "surfaceType"};
+
+void ReadAttributes(const TiXmlElement* pkElement, const char* const* ppcNames, int* piValues, int iCount)
+{
+    for (const TiXmlAttribute* pkAttribute = pkElement->FirstAttribute(); pkAttribute;
+         pkAttribute = pkAttribute->Next())
+    {
+        for (int i = 0; i < iCount; ++i)
+        {
+            if (std::strcmp(pkAttribute->Name(), ppcNames[i]) != 0)
+                continue;
+            const char* pcValue = pkAttribute->Value();
+            char* pcEnd = nullptr;
+            const long lValue = std::strtol(pcValue, &pcEnd, 10);
+            if (pcEnd != pcValue)
+                piValues[i] = static_cast<int>(std::clamp<long>(lValue, INT_MIN, INT_MAX));
+            break;
+        }
+    }
 }
 
 // The cache's lines: each starts after a run of tab, LF, CR and space and runs to the next LF; a line of at most
@@ -126,44 +149,54 @@ bool ReadNumbers(const std::string& kLine, int32_t* piOut, std::size_t stCount)
     return stTokens == stCount;
 }
 
-// Edges of the same four coordinates, found through a hash of them instead of comparing every pair.
-struct EdgeKeyHash
+std::size_t EdgeHash(const MeshEdge& kEdge)
 {
-    std::size_t operator()(const MeshEdge* pkEdge) const
-    {
-        std::uint64_t ull = static_cast<std::uint32_t>(pkEdge->x0);
-        ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(pkEdge->y0);
-        ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(pkEdge->x1);
-        ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(pkEdge->y1);
-        return static_cast<std::size_t>(ull ^ (ull >> 29));
-    }
-};
-struct EdgeKeyEqual
+    std::uint64_t ull = static_cast<std::uint32_t>(kEdge.x0);
+    ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(kEdge.y0);
+    ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(kEdge.x1);
+    ull = ull * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(kEdge.y1);
+    return static_cast<std::size_t>(ull ^ (ull >> 29));
+}
+
+bool SameCoordinates(const MeshEdge& kA, const MeshEdge& kB)
 {
-    bool operator()(const MeshEdge* pkA, const MeshEdge* pkB) const
-    {
-        return pkA->x0 == pkB->x0 && pkA->y0 == pkB->y0 && pkA->x1 == pkB->x1 && pkA->y1 == pkB->y1;
-    }
-};
+    return kA.x0 == kB.x0 && kA.y0 == kB.y0 && kA.x1 == kB.x1 && kA.y1 == kB.y1;
+}
 
 // Removes the interior edges in record order: a surfaceType-1 edge or the last record stays; any other active
 // edge deactivates every later active edge of the same coordinates and is itself dropped when one of those came
-// from an ordinary triangle.
+// from an ordinary triangle. Edges of the same coordinates are chained in record order through a hash of the four
+// coordinates, so the pass is linear where comparing every pair would be quadratic.
 void RemoveInteriorEdges(std::vector<MeshEdge>& kEdges)
 {
-    std::unordered_map<const MeshEdge*, std::vector<std::size_t>, EdgeKeyHash, EdgeKeyEqual> kGroups;
-    kGroups.reserve(kEdges.size());
-    for (std::size_t i = 0; i < kEdges.size(); ++i)
-        kGroups[&kEdges[i]].push_back(i);
-    for (std::size_t i = 0; i < kEdges.size(); ++i)
+    constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+    const std::size_t stCount = kEdges.size();
+    std::size_t stBuckets = 16;
+    while (stBuckets < 2 * stCount)
+        stBuckets *= 2;
+    std::vector<std::uint32_t> kFirst(stBuckets, NONE); // open addressing: the first record of each coordinate set
+    std::vector<std::uint32_t> kLast(stBuckets, NONE);
+    std::vector<std::uint32_t> kNext(stCount, NONE); // the next record of the same coordinates
+    for (std::size_t i = 0; i < stCount; ++i)
+    {
+        std::size_t stSlot = EdgeHash(kEdges[i]) & (stBuckets - 1);
+        while (kFirst[stSlot] != NONE && !SameCoordinates(kEdges[kFirst[stSlot]], kEdges[i]))
+            stSlot = (stSlot + 1) & (stBuckets - 1);
+        if (kFirst[stSlot] == NONE)
+            kFirst[stSlot] = static_cast<std::uint32_t>(i);
+        else
+            kNext[kLast[stSlot]] = static_cast<std::uint32_t>(i);
+        kLast[stSlot] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t i = 0; i < stCount; ++i)
     {
         MeshEdge& kEdge = kEdges[i];
-        if (!kEdge.bActive || kEdge.bFromSurface1 || i + 1 == kEdges.size())
+        if (!kEdge.bActive || kEdge.bFromSurface1 || i + 1 == stCount)
             continue;
         bool bSharedWithOrdinary = false;
-        for (std::size_t j : kGroups[&kEdge])
+        for (std::uint32_t j = kNext[i]; j != NONE; j = kNext[j])
         {
-            if (j <= i || !kEdges[j].bActive)
+            if (!kEdges[j].bActive)
                 continue;
             kEdges[j].bActive = false;
             bSharedWithOrdinary |= !kEdges[j].bFromSurface1;
@@ -276,10 +309,9 @@ bool CAppCollisionMesh::ParseMeshFile(const char* pcXmlPath)
     for (const TiXmlElement* pkVert = pkVerts ? pkVerts->FirstChildElement("vert") : nullptr;
          pkVert && s_kVertices.size() < MAX_VERTICES; pkVert = pkVert->NextSiblingElement())
     {
-        MeshVertex kVertex = {0, 0};
-        pkVert->QueryIntAttribute("x", &kVertex.x);
-        pkVert->QueryIntAttribute("y", &kVertex.y);
-        s_kVertices.push_back(kVertex);
+        int aiXY[2] = {0, 0};
+        ReadAttributes(pkVert, s_apcVertexNames, aiXY, 2);
+        s_kVertices.push_back({aiXY[0], aiXY[1]});
     }
 
     s_kEdges.clear();
@@ -287,12 +319,10 @@ bool CAppCollisionMesh::ParseMeshFile(const char* pcXmlPath)
     for (const TiXmlElement* pkTri = pkTris ? pkTris->FirstChildElement("tri") : nullptr; pkTri;
          pkTri = pkTri->NextSiblingElement())
     {
-        int aiCorner[3] = {-1, -1, -1};
-        int iSurface = 0;
-        pkTri->QueryIntAttribute("edge0StartVert", &aiCorner[0]);
-        pkTri->QueryIntAttribute("edge1StartVert", &aiCorner[1]);
-        pkTri->QueryIntAttribute("edge2StartVert", &aiCorner[2]);
-        pkTri->QueryIntAttribute("surfaceType", &iSurface);
+        int aiValues[4] = {-1, -1, -1, 0}; // the three corners, the surface type
+        ReadAttributes(pkTri, s_apcTriangleNames, aiValues, 4);
+        const int* aiCorner = aiValues;
+        const int iSurface = aiValues[3];
         for (int j = 0; j < 3; ++j)
         {
             const int iA = aiCorner[j];
