@@ -14,7 +14,8 @@ namespace
 {
 std::string Folder()
 {
-    static const std::string s_kFolder = [] {
+    static const std::string s_kFolder = []
+    {
         const std::filesystem::path kPath =
             std::filesystem::temp_directory_path() / ("fuzz_collisionmesh_" + std::to_string(GetCurrentProcessId()));
         std::filesystem::create_directories(kPath);

@@ -216,7 +216,7 @@ CAppCollisionMesh* CAppCollisionMesh::GetInstance()
 const float* CAppCollisionMesh::GetSegment(int32_t iIndex) const
 {
     return iIndex >= 0 && iIndex < GetSegmentCount() ? m_kSegments.data() + 4 * static_cast<std::size_t>(iIndex)
-                                                      : nullptr;
+                                                     : nullptr;
 }
 
 void CAppCollisionMesh::Clear()
@@ -334,8 +334,8 @@ bool CAppCollisionMesh::ParseMeshFile(const char* pcXmlPath)
                 continue;
             if (s_kEdges.size() >= MAX_EDGES)
                 break;
-            s_kEdges.push_back({true, s_kVertices[iLo].x, s_kVertices[iLo].y, s_kVertices[iHi].x, s_kVertices[iHi].y,
-                                iSurface == 1});
+            s_kEdges.push_back(
+                {true, s_kVertices[iLo].x, s_kVertices[iLo].y, s_kVertices[iHi].x, s_kVertices[iHi].y, iSurface == 1});
         }
     }
     RemoveInteriorEdges(s_kEdges);
@@ -354,8 +354,8 @@ void CAppCollisionMesh::WriteCache(const char* pcXmlPath) const
 {
     FILETIME kTime = {};
     const bool bHasTime = GetLastWriteTime(pcXmlPath, kTime);
-    HANDLE hFile =
-        CreateFileA(CachePath(pcXmlPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = CreateFileA(CachePath(pcXmlPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return;
     if (bHasTime)
@@ -380,8 +380,8 @@ void CAppCollisionMesh::WriteCache(const char* pcXmlPath) const
     CloseHandle(hFile);
 }
 
-const NiVector3* CAppCollisionMesh::FindWallCrossing(IPFAgent* pkAgent, const NiVector3& kStart,
-                                                     const NiVector3& kEnd, float fMargin, bool bMeasureFromEnd)
+const NiVector3* CAppCollisionMesh::FindWallCrossing(IPFAgent* pkAgent, const NiVector3& kStart, const NiVector3& kEnd,
+                                                     float fMargin, bool bMeasureFromEnd)
 {
     static NiVector3 s_kAnswer;
     if (m_kSegments.empty())
@@ -424,13 +424,14 @@ const NiVector3* CAppCollisionMesh::FindWallCrossing(IPFAgent* pkAgent, const Ni
             dX = (dC2 - dC1) / (dM1 - dM2);
             dY = dM1 * dX + dC1;
         }
-        const auto Within = [](double dV, double dA, double dB) { return dV >= std::min(dA, dB) && dV <= std::max(dA, dB); };
+        const auto Within = [](double dV, double dA, double dB)
+        { return dV >= std::min(dA, dB) && dV <= std::max(dA, dB); };
         if (!Within(dX, dSX, dEX) || !Within(dY, dSY, dEY) || !Within(dX, dAX, dBX) || !Within(dY, dAY, dBY))
             continue;
         const NiVector3 kPoint(static_cast<float>(dX - dDirX * fMargin), static_cast<float>(dY - dDirY * fMargin),
                                kStart.z);
-        const double dDistance = bMeasureFromEnd ? std::hypot(kPoint.x - dEX, kPoint.y - dEY)
-                                                 : std::hypot(kPoint.x - dSX, kPoint.y - dSY);
+        const double dDistance =
+            bMeasureFromEnd ? std::hypot(kPoint.x - dEX, kPoint.y - dEY) : std::hypot(kPoint.x - dSX, kPoint.y - dSY);
         if (dDistance >= dBest || !pkPaths || !pkPaths->IsOnAgentMesh(pkAgent, kPoint))
             continue;
         dBest = dDistance;

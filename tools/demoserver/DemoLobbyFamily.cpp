@@ -165,9 +165,8 @@ template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequ
 }
 
 const DemoHandler s_akHandlers[] = {
-    {1, 8, OnEnter},        {11, 1, OnCharacterList},  {13, 72, OnCreate},        {15, 58, OnDelete},
-    {17, 58, OnSelect},     {19, 1, OnSimple<20>},     {21, 1, OnSimple<22>},     {23, 1, OnSimple<24>},
-    {25, 1, OnSimple<26>},
+    {1, 8, OnEnter},       {11, 1, OnCharacterList}, {13, 72, OnCreate},    {15, 58, OnDelete},    {17, 58, OnSelect},
+    {19, 1, OnSimple<20>}, {21, 1, OnSimple<22>},    {23, 1, OnSimple<24>}, {25, 1, OnSimple<26>},
 };
 } // namespace lobbyfamily
 

@@ -70,7 +70,8 @@ void OnSelectServer(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!LoggedIn(kServer, kRequest))
         return;
-    const std::uint16_t usIndex = static_cast<std::uint16_t>(kRequest.m_pucPayload[0] | (kRequest.m_pucPayload[1] << 8));
+    const std::uint16_t usIndex =
+        static_cast<std::uint16_t>(kRequest.m_pucPayload[0] | (kRequest.m_pucPayload[1] << 8));
     std::size_t stServers = 0;
     for (const nettest::ListedWorld& kWorld : nettest::SampleWorlds())
         stServers += kWorld.m_kServers.size();

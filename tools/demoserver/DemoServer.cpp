@@ -63,8 +63,7 @@ void DemoServer::RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHand
 bool DemoServer::Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload)
 {
     const BYTE aucHeader[2] = {kRequest.m_ucFamily, ucSubtype};
-    return Send(kRequest.m_dwServer, kRequest.m_dwSlot, aucHeader, kPayload.data(),
-                static_cast<WORD>(kPayload.size()));
+    return Send(kRequest.m_dwServer, kRequest.m_dwSlot, aucHeader, kPayload.data(), static_cast<WORD>(kPayload.size()));
 }
 
 DemoAccount* DemoServer::FindAccount(const std::string& kName)
@@ -94,8 +93,8 @@ bool DemoServer::OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* me
                            DWORD payloadLength)
 {
     const DemoRequest kRequest = {processIndex, socketIndex, message[2], message[3], payload, payloadLength};
-    std::printf("%s: family %u subtype %u length %u\n", processIndex == LOGIN ? "login" : "world",
-                kRequest.m_ucFamily, kRequest.m_ucSubtype, kRequest.m_uiLength);
+    std::printf("%s: family %u subtype %u length %u\n", processIndex == LOGIN ? "login" : "world", kRequest.m_ucFamily,
+                kRequest.m_ucSubtype, kRequest.m_uiLength);
     std::fflush(stdout);
     for (const DemoHandler& kHandler : m_akFamilies[kRequest.m_ucFamily])
     {

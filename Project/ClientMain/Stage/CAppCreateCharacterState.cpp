@@ -24,8 +24,7 @@ void CAppCreateCharacterState::EnterState()
 
 eUpdateState CAppCreateCharacterState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Update(fAccumulateTime, fDeltaTime);
+    LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
     if (CAppLoginSystem::GetInstance()->IsState(14))
     {
         SetNextStateID(6);
@@ -34,8 +33,8 @@ eUpdateState CAppCreateCharacterState::Update(float fAccumulateTime, float fDelt
     if (m_pkName && m_pkNameImage)
     {
         // The hint pulses exactly while no name is typed.
-        const UIEditBox* pkBox = NiIsKindOf(UIEditBox::ms_kTypeRecord, m_pkName) ? static_cast<UIEditBox*>(m_pkName)
-                                                                                 : nullptr;
+        const UIEditBox* pkBox =
+            NiIsKindOf(UIEditBox::ms_kTypeRecord, m_pkName) ? static_cast<UIEditBox*>(m_pkName) : nullptr;
         const char* pcName = pkBox ? pkBox->GetText() : nullptr;
         m_pkNameImage->SetShow(true);
         m_pkNameImage->SetBlink(!pcName || !*pcName);
@@ -45,8 +44,7 @@ eUpdateState CAppCreateCharacterState::Update(float fAccumulateTime, float fDelt
 
 bool CAppCreateCharacterState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    if (pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+    if (LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam))
         return true;
     if (uiMsg == WM_KEYDOWN && wParam == VK_TAB)
     {
@@ -68,8 +66,7 @@ void CAppCreateCharacterState::Render(NiRenderer*) {}
 
 void CAppCreateCharacterState::RenderUI(NiRenderer* pkRenderer)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Render(pkRenderer);
+    LoginScreens::RenderUI(pkRenderer);
 }
 
 void CAppCreateCharacterState::ExitState()

@@ -3,11 +3,9 @@
 #include <iterator>
 
 #include "AppTimerCommand.h"
-#include "CAppLoginStage.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppSplashImage.h"
-#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "LoginScreens.h"
 #include "UICenterSysMsgManager.h"
@@ -64,11 +62,12 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
 };
 
 const char* const s_apcHiddenForms[] = {
-    "UID_MINICHATTINGFORM", "UID_ICON_MENU", "UID_CHARINFOVIEW", "UID_SHIPINFOVIEW", "UID_CHARINVENVIEW",
-    "UID_CHARINVEN2VIEW", "UID_CHARINVEN3VIEW", "UID_CHARINVEN4VIEW", "UID_CHARINVEN5VIEW", "UID_ALLKEYMAP_ICONVIEW",
-    "UID_KEYMAP_VIEW", "UID_CASTINGBAR_VIEW", "UID_RADARVIEW", "UID_WORLDMAP_FORM", "UID_CHATOPTIONFORM",
-    "UID_CHAT_HELP_VIEW", "UID_PCBUFFINFO_VIEW", "UID_PORTRAITANIFORM", "UID_PORTRAIT_FORM", "UID_POPUPMENU",
-    "UID_MENUBAR", "UID_PORTRAIT_IMG_FORM", "UID_COMUNITYTYPE_LIST_VIEW"};
+    "UID_MINICHATTINGFORM", "UID_ICON_MENU",          "UID_CHARINFOVIEW",          "UID_SHIPINFOVIEW",
+    "UID_CHARINVENVIEW",    "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",        "UID_CHARINVEN4VIEW",
+    "UID_CHARINVEN5VIEW",   "UID_ALLKEYMAP_ICONVIEW", "UID_KEYMAP_VIEW",           "UID_CASTINGBAR_VIEW",
+    "UID_RADARVIEW",        "UID_WORLDMAP_FORM",      "UID_CHATOPTIONFORM",        "UID_CHAT_HELP_VIEW",
+    "UID_PCBUFFINFO_VIEW",  "UID_PORTRAITANIFORM",    "UID_PORTRAIT_FORM",         "UID_POPUPMENU",
+    "UID_MENUBAR",          "UID_PORTRAIT_IMG_FORM",  "UID_COMUNITYTYPE_LIST_VIEW"};
 
 // The six experience-bar views, hidden after the layers.
 const char* const s_apcExpBarViews[] = {"UID_LANDEXPVIEW", "UID_LANDEXP_1280_VIEW", "UID_LANDEXP_1600_VIEW",
@@ -119,10 +118,7 @@ void CAppLoginLogOutLoadingState::ResetGameSystems()
 
 void CAppLoginLogOutLoadingState::EnterState()
 {
-    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    const CAppLoginStage* pkStage =
-        pkStages ? NiCastTo<CAppLoginStage>(pkStages->GetCurrentStage()) : nullptr;
-    CAppSplashImage::GetInstance()->ShowMapLoading(pkStage ? pkStage->GetArgument() : "",
+    CAppSplashImage::GetInstance()->ShowMapLoading(LoginScreens::CurrentStageArgument(),
                                                    NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     CAppLoginSystem::GetInstance()->RestartCharacterList();
     ResetGameSystems();

@@ -6,7 +6,6 @@
 #include "CAppLoginSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppRegistry.h"
-#include "winreg.h"
 #include "CAppScalarData.h"
 #include "LoginScreens.h"
 #include "UICheckButton.h"
@@ -14,6 +13,7 @@
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
 #include "UIMessageBoxManager.h"
+#include "winreg.h"
 #include "winuser.h"
 
 namespace
@@ -86,8 +86,7 @@ void CAppLoginState::EnterState()
 
 eUpdateState CAppLoginState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Update(fAccumulateTime, fDeltaTime);
+    LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
 
     // The items are kept from EnterState; a registry made later (or reset) is looked up again.
     if (!m_pkAccountID || !m_pkAccountPW)
@@ -119,16 +118,14 @@ eUpdateState CAppLoginState::Update(float fAccumulateTime, float fDeltaTime)
 
 bool CAppLoginState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+    return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
 void CAppLoginState::Render(NiRenderer*) {}
 
 void CAppLoginState::RenderUI(NiRenderer* pkRenderer)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Render(pkRenderer);
+    LoginScreens::RenderUI(pkRenderer);
 }
 
 void CAppLoginState::ExitState()

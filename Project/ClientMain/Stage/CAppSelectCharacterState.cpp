@@ -1,9 +1,7 @@
 #include "CAppSelectCharacterState.h"
 
-#include "CAppLoginStage.h"
 #include "CAppLoginSystem.h"
 #include "CAppSplashImage.h"
-#include "CAppStageManager.h"
 #include "LoginScreens.h"
 #include "UICenterMultiLineSysMsgManager.h"
 
@@ -15,10 +13,8 @@ CAppSelectCharacterState::CAppSelectCharacterState()
 void CAppSelectCharacterState::EnterState()
 {
     // The return from the world creates the stage with the barracks map's name: its picture shows first.
-    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    const CAppLoginStage* pkStage = pkStages ? NiCastTo<CAppLoginStage>(pkStages->GetCurrentStage()) : nullptr;
-    const char* pcArgument = pkStage ? pkStage->GetArgument() : "";
-    m_ucLoadingScreen = pcArgument && *pcArgument ? 1 : 0;
+    const char* pcArgument = LoginScreens::CurrentStageArgument();
+    m_ucLoadingScreen = *pcArgument ? 1 : 0;
     if (m_ucLoadingScreen)
         CAppSplashImage::GetInstance()->ShowMapLoading(pcArgument, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     SetUpdateState(eIdleState);
@@ -38,8 +34,7 @@ eUpdateState CAppSelectCharacterState::Update(float fAccumulateTime, float fDelt
         CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     else
     {
-        if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-            pkUI->Update(fAccumulateTime, fDeltaTime);
+        LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
         const int32_t iNext = pkLogin->IsState(19) ? 2 : pkLogin->IsState(16) ? 7 : pkLogin->IsState(2) ? 3 : -1;
         if (iNext >= 0)
         {
@@ -55,16 +50,14 @@ eUpdateState CAppSelectCharacterState::Update(float fAccumulateTime, float fDelt
 
 bool CAppSelectCharacterState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+    return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
 void CAppSelectCharacterState::Render(NiRenderer*) {}
 
 void CAppSelectCharacterState::RenderUI(NiRenderer* pkRenderer)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Render(pkRenderer);
+    LoginScreens::RenderUI(pkRenderer);
     if (m_ucLoadingScreen)
     {
         // One frame of the loading picture; the scene and the UI take over from the next update.

@@ -64,8 +64,7 @@ void CAppSelectGroupState::SelectRow()
 
 eUpdateState CAppSelectGroupState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Update(fAccumulateTime, fDeltaTime);
+    LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
     if (CAppLoginSystem::GetInstance()->IsState(7))
     {
         SetNextStateID(5);
@@ -77,8 +76,7 @@ eUpdateState CAppSelectGroupState::Update(float fAccumulateTime, float fDeltaTim
 
 bool CAppSelectGroupState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+    return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
 void CAppSelectGroupState::Render(NiRenderer*) {}
@@ -86,8 +84,7 @@ void CAppSelectGroupState::Render(NiRenderer*) {}
 void CAppSelectGroupState::RenderUI(NiRenderer* pkRenderer)
 {
     SelectRow();
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Render(pkRenderer);
+    LoginScreens::RenderUI(pkRenderer);
 }
 
 void CAppSelectGroupState::ExitState()

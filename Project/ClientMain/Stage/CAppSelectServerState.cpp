@@ -28,8 +28,7 @@ void CAppSelectServerState::EnterState()
 
 eUpdateState CAppSelectServerState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Update(fAccumulateTime, fDeltaTime);
+    LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (pkLogin->IsState(14))
     {
@@ -52,16 +51,14 @@ eUpdateState CAppSelectServerState::Update(float fAccumulateTime, float fDeltaTi
 
 bool CAppSelectServerState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+    return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
 void CAppSelectServerState::Render(NiRenderer*) {}
 
 void CAppSelectServerState::RenderUI(NiRenderer* pkRenderer)
 {
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Render(pkRenderer);
+    LoginScreens::RenderUI(pkRenderer);
 }
 
 void CAppSelectServerState::ExitState()

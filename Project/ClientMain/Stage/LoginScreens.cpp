@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "CAppLoginStage.h"
 #include "CAppPathManager.h"
+#include "CAppStageManager.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
 #include "winbase.h"
@@ -57,6 +59,31 @@ void SetEnabled(const char* pcName, bool bEnabled)
 {
     if (UIObjectBase* pkObject = Find(pcName))
         pkObject->SetDisable(!bEnabled);
+}
+
+void UpdateUI(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Update(fAccumulateTime, fDeltaTime);
+}
+
+bool UIWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+}
+
+void RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Render(pkRenderer);
+}
+
+const char* CurrentStageArgument()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const CAppLoginStage* pkStage = pkStages ? NiCastTo<CAppLoginStage>(pkStages->GetCurrentStage()) : nullptr;
+    return pkStage && pkStage->GetArgument() ? pkStage->GetArgument() : "";
 }
 
 const char* DefaultOptionFile()

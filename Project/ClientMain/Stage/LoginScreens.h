@@ -8,6 +8,9 @@
 #include "CAppUIManager.h"
 #include "NiTypeRecord.h"
 #include "UIObjectBase.h"
+#include "windef.h"
+
+class NiRenderer;
 
 namespace LoginScreens
 {
@@ -29,6 +32,14 @@ template <class T> T* FindAs(const char* pcName)
     return pkObject && NiIsKindOf(T::ms_kTypeRecord, pkObject) ? static_cast<T*>(pkObject) : nullptr;
 }
 void SetEnabled(const char* pcName, bool bEnabled);
+// The screens' share of the UI manager, each doing nothing without one: its update, its message handling (true
+// when it took the message) and its layers with the tooltips and the dragged icon.
+void UpdateUI(float fAccumulateTime, float fDeltaTime);
+bool UIWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void RenderUI(NiRenderer* pkRenderer);
+// The argument text of the current stage when it is the login stage (the map the return from the world names),
+// else "".
+const char* CurrentStageArgument();
 // "DefualtOption.ini" of the settings folder: writes the integer under the section and key.
 void WriteDefaultOption(const char* pcSection, const char* pcKey, std::int32_t iValue);
 // The path of "DefualtOption.ini" in the settings folder.

@@ -33,7 +33,8 @@ std::string ReadText(const fs::path& kPath)
 // The ground-mesh file's last-write time as the cache header writes it.
 std::string HeaderOf(const fs::path& kXml)
 {
-    HANDLE hFile = CreateFileA(kXml.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE hFile =
+        CreateFileA(kXml.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     FILETIME kTime = {};
     GetFileTime(hFile, nullptr, nullptr, &kTime);
     CloseHandle(hFile);
@@ -75,7 +76,10 @@ protected:
         EXPECT_TRUE(CollisionMeshFixtures::WriteFile(m_kXml.string(), kXml));
         return CAppCollisionMesh::GetInstance()->Load(m_kXml.string().c_str());
     }
-    void WriteCache(const std::string& kText) { ASSERT_TRUE(CollisionMeshFixtures::WriteFile(Cache().string(), kText)); }
+    void WriteCache(const std::string& kText)
+    {
+        ASSERT_TRUE(CollisionMeshFixtures::WriteFile(Cache().string(), kText));
+    }
     fs::path Cache() const { return m_kFolder / "ground.txt"; }
 
     fs::path m_kFolder;
@@ -97,8 +101,7 @@ TEST_F(CAppCollisionMeshTest, BoundaryEdgesOfTheGroundMesh)
         {"ordinary first", TwoTriangles(0, 1), 5, 1},
         {"degenerate corner pair",
          MeshXml({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{0, 1, 2, 0}, {3, 3, 3, 0}, {0, 2, 3, 0}}), 4, 0},
-        {"corners past the vertices",
-         MeshXml({{0, 0}, {100, 0}, {100, 100}}, {{0, 1, 7, 0}, {-5, 2, 1, 0}}), 2, 0},
+        {"corners past the vertices", MeshXml({{0, 0}, {100, 0}, {100, 100}}, {{0, 1, 7, 0}, {-5, 2, 1, 0}}), 2, 0},
         {"no triangles", MeshXml({{0, 0}}, {}), 0, 0},
     };
     for (const auto& kCase : akCases)
@@ -211,13 +214,13 @@ TEST_F(CAppCollisionMeshTest, WallCrossingsOnThePathEngineMesh)
         bool m_bFound;
         NiVector3 m_kAnswer;
     } akCases[] = {
-        {{1000, -200, 7}, {1000, 200, 0}, 0.0f, false, true, {1000, 0, 7}},    // through the wall's end
-        {{1001, -200, 0}, {1001, 200, 0}, 0.0f, false, false, {}},             // just past it
-        {{500, -500, 0}, {500, 500, 0}, 10.0f, false, true, {500, -10, 0}},    // moved back by the margin
-        {{500, -500, 0}, {500, 1500, 0}, 0.0f, false, true, {500, 0, 0}},      // the nearer to start
-        {{500, -500, 0}, {500, 1500, 0}, 0.0f, true, true, {500, 1000, 0}},    // the nearer to end
-        {{200, 200, 0}, {800, 300, 0}, 0.0f, false, false, {}},                // inside, no wall
-        {{-500, 500, 0}, {500, 1500, 0}, 0.0f, false, true, {0, 1000, 0}},     // through a corner
+        {{1000, -200, 7}, {1000, 200, 0}, 0.0f, false, true, {1000, 0, 7}}, // through the wall's end
+        {{1001, -200, 0}, {1001, 200, 0}, 0.0f, false, false, {}},          // just past it
+        {{500, -500, 0}, {500, 500, 0}, 10.0f, false, true, {500, -10, 0}}, // moved back by the margin
+        {{500, -500, 0}, {500, 1500, 0}, 0.0f, false, true, {500, 0, 0}},   // the nearer to start
+        {{500, -500, 0}, {500, 1500, 0}, 0.0f, true, true, {500, 1000, 0}}, // the nearer to end
+        {{200, 200, 0}, {800, 300, 0}, 0.0f, false, false, {}},             // inside, no wall
+        {{-500, 500, 0}, {500, 1500, 0}, 0.0f, false, true, {0, 1000, 0}},  // through a corner
     };
     for (const auto& kCase : akCases)
     {

@@ -154,9 +154,10 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     fs::remove_all(kScratch);
     // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
     fs::create_directories(kScratch / "run");
-    const RunResult kRun = RunProgram(
-        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
-        "GERMAN", kScratch); // the region's own string table is installed too
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
+                                      "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
     // The string table's message for the shot, in the newest centre line of the screen.

@@ -143,10 +143,9 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Reply(WORLD, 3, 2, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 3, 11, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 13);
-    Reply(
-        WORLD, 3, 12,
-        nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
-                                             CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
+    Reply(WORLD, 3, 12,
+          nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
+                                               CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
     WaitState(14);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
     EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 2);

@@ -13,13 +13,8 @@
 #include "CAppUIManager.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiTestPicture.h"
-#include "UIFocusManager.h"
-#include "UIIDRegistry.h"
-#include "UIImeManager.h"
-#include "UIMessageBoxManager.h"
-#include "UIMouseOverManager.h"
+#include "StageTestSupport.h"
 #include "UIObjectBase.h"
-#include "UITextureCache.h"
 #include "winbase.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +51,7 @@ protected:
     void TearDown() override
     {
         CAppLoginSystem::DestroyInstance();
-        CAppUIManager::DestroyInstance();
-        UIMessageBoxManager::DestroyInstance();
-        UIFocusManager::DestroyInstance();
-        UIMouseOverManager::DestroyInstance();
-        UIImeManager::DestroyInstance();
-        UIIDRegistry::DestroyInstance();
-        UITextureCache::DestroyInstance();
+        DestroyLoginScreenUI();
         StopRenderer();
         UIObjectBase::SetScreenSize(0, 0);
         DestroyDataRegistries();

@@ -24,10 +24,11 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "NetPayloadWriters.h"
+#include "StageTestSupport.h"
 #include "UICheckButton.h"
 #include "UIEditBox.h"
-#include "UIForm.h"
 #include "UIFocusManager.h"
+#include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UIImeManager.h"
 #include "UILayer.h"
@@ -40,6 +41,17 @@
 #include "winuser.h"
 
 namespace fs = std::filesystem;
+
+void DestroyLoginScreenUI()
+{
+    CAppUIManager::DestroyInstance();
+    UIMessageBoxManager::DestroyInstance();
+    UIFocusManager::DestroyInstance();
+    UIMouseOverManager::DestroyInstance();
+    UIImeManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    UITextureCache::DestroyInstance();
+}
 
 namespace
 {
@@ -118,13 +130,7 @@ protected:
         CAppStageManager::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppSplashImage::DestroyInstance();
-        CAppUIManager::DestroyInstance();
-        UIMessageBoxManager::DestroyInstance();
-        UIFocusManager::DestroyInstance();
-        UIMouseOverManager::DestroyInstance();
-        UIImeManager::DestroyInstance();
-        UIIDRegistry::DestroyInstance();
-        UITextureCache::DestroyInstance();
+        DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
         DestroyDataRegistries();
         CAppPathManager::Destroy();
@@ -147,8 +153,8 @@ protected:
         std::uint16_t usServers = 0;
         for (const nettest::ListedWorld& kWorld : kWorlds)
             usServers = static_cast<std::uint16_t>(usServers + kWorld.m_kServers.size());
-        m_pkLogin->ReadWorldList(reinterpret_cast<const char*>(kList.data()) + 8,
-                                 static_cast<std::uint16_t>(stWorlds), usServers);
+        m_pkLogin->ReadWorldList(reinterpret_cast<const char*>(kList.data()) + 8, static_cast<std::uint16_t>(stWorlds),
+                                 usServers);
     }
 
     fs::path m_kRoot;
