@@ -8,6 +8,7 @@
 
 #include "AppIniUtil.h"
 #include "AppTimerCommand.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
 #include "CAppTutorialSystem.h"
@@ -56,7 +57,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppObjectRegistry", nullptr, nullptr},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
@@ -238,7 +240,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", nullptr, nullptr},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppObjectRegistry", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},

@@ -493,7 +493,8 @@ TEST_F(CAppClientMainTest, SecondCreateGameSingletonsCreatesNothingNew)
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable", "CAppEquipAppearanceManager",
+                                                       "CAppTutorialSystem", "CTimerCommandMgr"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

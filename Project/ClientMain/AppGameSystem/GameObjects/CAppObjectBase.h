@@ -1,9 +1,11 @@
-// CAppObjectBase: a world object of the game: its server object id, its object-table type and table record.
+// CAppObjectBase: a world object of the game: its server object id, its object-table type and table record, and
+// its name.
 //
 // Owned by the object managers. Main thread only. Kind tests go through the engine's type records.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "AppObjectDefine.h" // OBJ_TBL_TYPE
 #include "NiTypeRecord.h"
@@ -25,9 +27,12 @@ public:
     int32_t GetObjectTableType() const { return m_iTableType; }
     uint16_t GetTableRecord() const { return m_usTableRecord; }
     void SetTableRecord(uint16_t usRecord) { m_usTableRecord = usRecord; }
+    virtual void SetName(const char* pcName) { m_kName = pcName ? pcName : ""; }
+    const std::string& GetName() const { return m_kName; }
 
 private:
     AppObjectID m_uiObjectID;
     int32_t m_iTableType;
     uint16_t m_usTableRecord = 0;
+    std::string m_kName;
 };
