@@ -9,6 +9,7 @@
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
@@ -78,7 +79,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
@@ -260,7 +262,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", nullptr, nullptr},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},

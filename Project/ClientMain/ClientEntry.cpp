@@ -9,6 +9,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppDisplayModeList.h"
 #include "CAppGameOptions.h"
+#include "CAppLoginLoadingState.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
@@ -182,6 +183,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         if (!pkApp->SetDemoScript(pcScript, kError))
             std::fprintf(stderr, "gameclient: demo script refused: %s\n", kError.c_str());
     }
+    // ... and, for the loading-screen demo, stay on the loading screen once it is full.
+    const char* pcDemo = std::getenv("TALUVESTA_DEMO");
+    CAppLoginLoadingState::SetHoldAtEnd(pcDemo && std::strcmp(pcDemo, "loading") == 0);
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();

@@ -1,6 +1,7 @@
 #include "RegisterAllCommands.h"
 
 #include "CAppCommandManager.h"
+#include "CmdBackGround.h"
 #include "CmdChangeStage.h"
 #include "CmdLogin.h"
 #include "CmdOption.h"

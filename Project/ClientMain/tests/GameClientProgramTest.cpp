@@ -154,9 +154,10 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     fs::remove_all(kScratch);
     // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
     fs::create_directories(kScratch / "run");
-    const RunResult kRun = RunProgram(
-        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1",
-        "GERMAN", kScratch); // the region's own string table is installed too
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
+                                      "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
     // The string table's message for the shot, in the newest centre line of the screen.
@@ -218,6 +219,7 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
         const RunResult kRun = RunProgram(kProgram,
                                           "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
                                               "' TALUVESTA_FRAMES=20 TALUVESTA_SCREENSHOT=1 TALUVESTA_COMMAND_FRAME=10 "
+                                              "TALUVESTA_DEMO=loading "
                                               "TALUVESTA_COMMAND='" +
                                               kShot.pcCommands + "'",
                                           "GERMAN", kScratch);
@@ -247,7 +249,8 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
                 iCount += Pixel(kShot, uiX, uiY)[0] > 150 ? 1 : 0;
         return iCount;
     };
-    // The window (112, 60, 800 x 560) darkens the loading picture under its backdrop; outside it the sky stays.
+    // The window (112, 60, 800 x 560) darkens the loading picture under its backdrop; outside it the sky stays (the
+    // run holds the loading screen once it is full).
     for (const Shot& kShot : akShots)
     {
         ExpectColour(kShot, 850, 300, 0x17, 0x28, 0x3A); // backdrop over the sky
@@ -331,7 +334,7 @@ TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
             kRun = RunProgram(kProgram,
                               "DISPLAY=" + kDisplay.GetName() + " TALUVESTA_HEADLESS=0 ASAN_OPTIONS=detect_leaks=0 " +
                                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1",
+                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
                               "GERMAN", kScratch);
             bEnded = true;
         });

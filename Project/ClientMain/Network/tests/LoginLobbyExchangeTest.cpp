@@ -3,14 +3,16 @@
 #include "CAppDataRegistry.h"
 #include "CAppExitState.h"
 #include "CAppLobbyMsgProtocolManager.h"
+#include "CAppLoginState.h"
+#include "CAppScalarData.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CmdChangeStage.h"
 #include "LoginExchangeFixture.h"
+#include "NetPayloadWriters.h"
 
 using nettest::Bytes;
 using nettest::CharacterRecord;
-using nettest::Concat;
 using nettest::PayloadBuilder;
 
 using LoginLobbyExchangeTest = LoginExchangeFixture;
@@ -42,12 +44,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     EXPECT_TRUE(m_pkLogin->HasAccountLevel(1));
 
     // Two worlds of three and two servers: 294 bytes behind the 8-byte head.
-    PayloadBuilder kList;
-    kList.U32(0).U16(5).U16(2);
-    kList.Text("Alpha", 34).U16(3).Fill(6).Text("Beta", 34).U16(2).Fill(6);
-    for (const char* pcServer : {"A-1", "A-2", "A-3", "B-1", "B-2"})
-        kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
-    const Bytes kListBytes = kList.Get();
+    const Bytes kListBytes = nettest::WorldListPayload(nettest::SampleWorlds());
     ASSERT_EQ(kListBytes.size(), 8u + 294u);
     Reply(LOGIN, 2, 4, kListBytes);
     WaitState(5);
@@ -82,10 +79,9 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Reply(WORLD, 3, 2, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 3, 11, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 13);
-    Reply(
-        WORLD, 3, 12,
-        Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
-                CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
+    Reply(WORLD, 3, 12,
+          nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
+                                               CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
     WaitState(14);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
     EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 2);
@@ -142,4 +138,26 @@ TEST_F(LoginLobbyExchangeTest, ARefusedLoginConnectionShowsItsBox)
     EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"SERVER_FAIL_RECV"});
     EXPECT_EQ(m_kBoxes.m_kShown.back().m_kTitle, "FAILURE");
     EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
+}
+
+TEST_F(LoginLobbyExchangeTest, TheLoginScreenSendsTheLoginOnceConnectedAndRefusesLongTexts)
+{
+    CreateDataRegistries();
+    CAppLoginState kScreen;
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("player");
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTPW", eSTRING)->SetText("secret");
+    kScreen.Update(0.0f, 0.0f); // flow state 0: nothing is sent
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    EXPECT_EQ(kScreen.Update(0.0f, 0.0f), eIdleState);
+    EXPECT_EQ(m_pkLogin->GetState(), 3);
+    Expect(0, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
+
+    // A 17-character account name never reaches the server: flow state 0 and the connection closed.
+    m_pkLogin->SetState(2);
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("abcdefghijklmnopq");
+    kScreen.Update(0.0f, 0.0f);
+    EXPECT_EQ(m_pkLogin->GetState(), 0);
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_aiCloses[0] == 1; }));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
