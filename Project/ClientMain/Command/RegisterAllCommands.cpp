@@ -6,7 +6,10 @@
 #include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdUIForm.h"
+#include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
+#include "CmdUISound.h"
+#include "CmdUITarget.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>
