@@ -66,8 +66,8 @@ bool CAppCreateCharacterState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPA
         m_bHaveMouseX = true;
         const UIObjectBase* pkOver = UIMouseOverManager::GetInstance()->GetMouseOver();
         CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer();
-        if (pkCreate && pkCreate->OnMouseMessage(uiMsg, pkOver ? pkOver->GetIDName().GetText() : "", iMoveX,
-                                                 m_fFrameTime))
+        if (pkCreate &&
+            pkCreate->OnMouseMessage(uiMsg, pkOver ? pkOver->GetIDName().GetText() : "", iMoveX, m_fFrameTime))
             return true;
     }
     if (LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam))

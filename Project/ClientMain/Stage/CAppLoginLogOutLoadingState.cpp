@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "CTimerCommandMgr.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppSplashImage.h"
 #include "CAppUIManager.h"
+#include "CTimerCommandMgr.h"
 #include "LoginScreens.h"
 #include "UICenterSysMsgManager.h"
 #include "UIFocusManager.h"
