@@ -177,7 +177,7 @@ void BM_WorldList7(benchmark::State& kState)
 {
     CAppLoginSystem::GetInstance()->SetState(4);
     DecodeVsMemcpy<42, 7>(kState, 2, 4, WorldList(), 8);
-    if (CAppLoginSystem::GetInstance()->GetListedServerCount() != 5)
+    if (CAppLoginSystem::GetInstance()->GetServerListSize() != 7)
         kState.SkipWithError("the world list was not read");
 }
 BENCHMARK(BM_WorldList7);

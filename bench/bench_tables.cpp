@@ -2,22 +2,30 @@
 // string table loaded and looked up. Rates are records (or entries, or lookups) per second.
 // The data-table manager against references doing the same work in the same run: a 20 MB generated tree through
 // the whole load (tables, names, store data, descriptions) against reading the same files' bytes; FindItemRecord
-// over 100,000 codes against a std::unordered_map; FindItemRecordByCode against probing the 48 tables in order.
+// over 100,000 codes against a std::unordered_map; FindItemRecordByCode against probing the 48 tables in order;
+// the map-information table of a 40-map folder against parsing each of its files once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <iterator>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tinyxml.h>
 #include <unordered_map>
 #include <vector>
 
 #include "AppDataTableFiles.h"
 #include "AppTextUtil.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppPakArchive.h"
 #include "CAppPathManager.h"
 #include "CAppStringTable.h"
@@ -26,6 +34,7 @@
 #include "CStoreMgr.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "ProfileDocument.h"
 
 namespace
 {
@@ -404,4 +413,143 @@ void BM_FindItemRecordByProbe(benchmark::State& kState)
     kState.SetItemsProcessed(kState.iterations());
 }
 BENCHMARK(BM_FindItemRecordByProbe)->Arg(1)->Arg(0);
+
+// The map-information table of a 40-map demo folder (each map with two sub-areas, a mini-map INI and a music
+// INI) against the floor of the same work: the XML parsed once by TinyXML and every INI file parsed once as a
+// profile document, with the same key look-ups. The table reads its INI keys one call at a time through the
+// profile functions, which keep a parsed file while it is unchanged.
+struct MapFolder
+{
+    static constexpr int32_t MAPS = 40;
+    std::string m_kRoot;
+    std::vector<std::string> m_kIniFiles;
+    std::string m_kXmlPath;
+
+    MapFolder()
+    {
+        m_kRoot = (std::filesystem::temp_directory_path() / "bench_mapinfo").string();
+        std::filesystem::remove_all(m_kRoot);
+        const std::string kMaps = m_kRoot + "/Data/Map";
+        std::filesystem::create_directories(kMaps);
+        std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<class name=\"MapFactorial\">\n";
+        for (int32_t i = 0; i < MAPS; ++i)
+        {
+            const std::string kID = "m" + std::to_string(i);
+            const std::string kArea = "A_M" + std::to_string(i);
+            kXml += "  <Map AreaCode=\"" + kArea + "\" id=\"" + kID + "\" MapType=\"" + std::to_string(i % 4) +
+                    "\" Count=\"2\">\n    <Area AreaCode=\"" + kArea + "_1\"/>\n    <Area AreaCode=\"" + kArea +
+                    "_2\"/>\n  </Map>\n";
+            const std::string kFolder = kMaps + "/map_" + kID;
+            std::filesystem::create_directories(kFolder);
+            std::ofstream(kFolder + "/map_" + kID + "_MiniMap.ini")
+                << "[MiniMapInfo]\r\nMiniTextureName=mini" << i << ".dds\r\nLTWH=0,0,1,1\r\nMiniMapZoom=1,1,1\r\n"
+                << "[CityNameCollisionInfo]\r\nTexColXYLTWH_0=1,2,0.1,0.1,0.2,0.05\r\nTexColXYLTWH_1=3,4,0.5,0.5,0.2,"
+                   "0.05\r\nTexImageName=names.png\r\n[MiniTextInfo]\r\nMiniChildTextPos_0=0.2,0.2\r\n"
+                   "MiniChildTextPos_1=0.6,0.6\r\n[MiniMapIconPos]\r\nMiniInconPosXY_0=0.3,0.3\r\n"
+                   "MiniInconPosXY_1=0.7,0.7\r\n";
+            std::ofstream(kFolder + "/map_" + kID + "_BGMSound.ini")
+                << "[" << kArea << "]\r\nFILE_0=town.wav\r\nFILE_1=town2.wav\r\nDELAY=2\r\nSOUNDTYPE=1\r\n"
+                << "EFFECT_0=wind.wav\r\n[" << kArea << "_1]\r\nFILE_0=street.wav\r\nSOUNDTYPE=-1\r\n[" << kArea
+                << "_2]\r\nEFFECTLEVEL=0.5\r\n";
+            m_kIniFiles.push_back(kFolder + "/map_" + kID + "_MiniMap.ini");
+            m_kIniFiles.push_back(kFolder + "/map_" + kID + "_BGMSound.ini");
+        }
+        kXml += "</class>\n";
+        m_kXmlPath = kMaps + "/MiniMapFactorial.xml";
+        std::ofstream(m_kXmlPath) << kXml;
+        // Settled files, as a installed game's are: written long before they are read.
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(m_kRoot))
+            std::filesystem::last_write_time(kEntry.path(),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        CAppPathManager::Create();
+        g_pkAppPathManager->m_iRegion = 2;
+        std::string kProgram = m_kRoot + "/Bin/gameclient.bin";
+        for (char& c : kProgram)
+            c = c == '/' ? '\\' : c;
+        g_pkAppPathManager->BuildFromModuleFileName(kProgram.c_str());
+    }
+    ~MapFolder()
+    {
+        CAppPathManager::Destroy();
+        std::error_code kIgnored;
+        std::filesystem::remove_all(m_kRoot, kIgnored);
+    }
+};
+
+std::string ReadAll(const std::string& kPath)
+{
+    std::ifstream kIn(kPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+}
+
+// The reference: every file read and parsed once, and the keys the table asks for looked up.
+std::size_t ReadMapFolderOnce(const MapFolder& kFolder)
+{
+    std::size_t stFound = 0;
+    TiXmlDocument kDocument;
+    const std::string kXml = ReadAll(kFolder.m_kXmlPath);
+    kDocument.Parse(kXml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    for (const TiXmlElement* pkMap = kDocument.RootElement()->FirstChildElement(); pkMap;
+         pkMap = pkMap->NextSiblingElement())
+        stFound += pkMap->Attribute("AreaCode") ? 1 : 0;
+    std::string kValue;
+    for (std::size_t i = 0; i < kFolder.m_kIniFiles.size(); i += 2)
+    {
+        const detail::ProfileDocument kMini(ReadAll(kFolder.m_kIniFiles[i]));
+        for (const char* pcKey : {"MiniTextureName", "LTWH", "MiniMapZoom"})
+            stFound += kMini.FindValue("MiniMapInfo", pcKey, kValue) ? 1 : 0;
+        for (const char* pcKey : {"TexColXYLTWH_0", "TexColXYLTWH_1", "TexImageName"})
+            stFound += kMini.FindValue("CityNameCollisionInfo", pcKey, kValue) ? 1 : 0;
+        for (const char* pcKey : {"MiniChildTextPos_0", "MiniChildTextPos_1"})
+            stFound += kMini.FindValue("MiniTextInfo", pcKey, kValue) ? 1 : 0;
+        for (const char* pcKey : {"MiniInconPosXY_0", "MiniInconPosXY_1"})
+            stFound += kMini.FindValue("MiniMapIconPos", pcKey, kValue) ? 1 : 0;
+        const detail::ProfileDocument kSound(ReadAll(kFolder.m_kIniFiles[i + 1]));
+        // Three areas, each asking its own section and the map's for nine keys.
+        const std::string kArea = "A_M" + std::to_string(i / 2);
+        for (const std::string& kSection : {kArea, kArea + "_1", kArea + "_2"})
+            for (const char* pcKey :
+                 {"FILE_0", "FILE_1", "FILE_2", "DELAY", "SOUNDTYPE", "EFFECT_0", "EFFECT_1", "EFFECTLEVEL"})
+                stFound += kSound.FindValue(kSection, pcKey, kValue) || kSound.FindValue(kArea, pcKey, kValue) ? 1 : 0;
+    }
+    return stFound;
+}
+
+void BM_MapInfoTableLoad(benchmark::State& kState)
+{
+    static const bool s_bEngine = []
+    {
+        NiMainLibrary::Register();
+        return NiEngineStartup(), true;
+    }();
+    benchmark::DoNotOptimize(s_bEngine);
+    MapFolder kFolder;
+    double dTable = 0.0;
+    double dFloor = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : kState)
+    {
+        const auto kStart = Clock::now();
+        CAppMapInfoTable* pkTable = CAppMapInfoTable::GetInstance();
+        const bool bLoaded = pkTable->GetMapCount() == MapFolder::MAPS &&
+                             pkTable->GetRecordCount() == 3 * MapFolder::MAPS &&
+                             pkTable->FindByCode("A_M7_1")->GetMusicFiles().size() == 2;
+        CAppMapInfoTable::DestroyInstance();
+        const auto kMiddle = Clock::now();
+        const std::size_t stFound = ReadMapFolderOnce(kFolder);
+        const auto kEnd = Clock::now();
+        if (!bLoaded || stFound == 0)
+        {
+            kState.SkipWithError("the map folder did not load");
+            break;
+        }
+        dTable += std::chrono::duration<double>(kMiddle - kStart).count();
+        dFloor += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    DestroyDataRegistries();
+    kState.counters["table_ms"] = dTable / kState.iterations() * 1e3;
+    kState.counters["floor_ms"] = dFloor / kState.iterations() * 1e3;
+    kState.counters["vs_floor"] = dFloor > 0.0 ? dTable / dFloor : 0.0;
+}
+BENCHMARK(BM_MapInfoTableLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace

@@ -11,6 +11,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
+#include "CAppServerEntry.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CmdChangeStage.h"
@@ -79,25 +80,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // Use everything the handler may have stored.
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     std::size_t stSum = bTaken ? 1 : 0;
-    for (std::uint16_t i = 0; i < pkLogin->GetWorldCount(); ++i)
+    for (std::uint32_t i = 0; i < pkLogin->GetServerListSize(); ++i)
     {
-        const CAppLoginSystem::WorldEntry kWorld = pkLogin->GetWorld(i);
-        stSum += std::strlen(kWorld.m_acName) + kWorld.m_usServerCount;
-    }
-    for (std::uint16_t i = 0; i < pkLogin->GetListedServerCount(); ++i)
-    {
-        const CAppLoginSystem::ServerEntry kServer = pkLogin->GetServer(i);
-        stSum += std::strlen(kServer.m_acName) + kServer.m_ucOpen + kServer.m_uiLoad;
+        const CAppServerEntry* pkEntry = pkLogin->GetServerEntry(i);
+        stSum += std::strlen(pkEntry->m_acName) + pkEntry->m_usWorldCount + pkEntry->m_ucOpen + pkEntry->m_uiLoad;
     }
     for (std::uint8_t ucSlot = 0; ucSlot < CAppLoginSystem::SLOT_COUNT; ++ucSlot)
     {
         stSum += pkLogin->GetCharacterName(ucSlot).size() + pkLogin->GetCharacterID(ucSlot);
-        if (const std::uint8_t* pucRecord = pkLogin->GetCharacterRecord(ucSlot))
-            stSum += pucRecord[CAppLoginSystem::RECORD_SIZE - 1];
+        if (const CAppLobbyCharacter* pkRecord = pkLogin->FindCharacterBySlot(ucSlot))
+            stSum += std::strlen(pkRecord->m_acMapCode) + pkRecord->m_akEquip[17].m_usItemCode +
+                     static_cast<std::size_t>(pkRecord->m_iAlignment & 0xFF);
     }
     stSum += pkLogin->GetWorldServerAddress() + pkLogin->GetWorldServerPort() + pkLogin->GetEntryKey();
-    if (pkLogin->GetListedServerCount() != 0)
-        pkLogin->SelectWorldServer(static_cast<std::uint16_t>(pucData[1] % pkLogin->GetListedServerCount()));
+    // Every group's worlds listed and one entered: the group counts of the answer are used.
+    for (std::uint16_t i = 0; i < pkLogin->GetGroupCount(); ++i)
+    {
+        pkLogin->SetCurGroupIndex(i);
+        pkLogin->EnterGroup();
+        pkLogin->SetCurWorldIndex(pucData[1]);
+        pkLogin->SelectWorld();
+    }
+    pkLogin->SetCurSelecetCharacter(pucData[1] % 6);
+    pkLogin->PlaceBarrackCharacters();
+    pkLogin->UpdateBarrack(0.0f, 0.1f);
     pkLogin->SelectCharacter();
     if (CAppStageBase* pkStage = CAppStageManager::GetInstance()->GetCurrentStage())
     {

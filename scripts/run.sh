@@ -13,6 +13,8 @@ cmake --build --preset release -j "$jobs"
 export TALUVESTA_HEADLESS="${TALUVESTA_HEADLESS:-1}"
 export TALUVESTA_FRAMES="${TALUVESTA_FRAMES:-120}"
 export TALUVESTA_SCREENSHOT="${TALUVESTA_SCREENSHOT:-1}"
+# The loading screen's run: the client stays on the loading screen once its bar is full.
+export TALUVESTA_DEMO="${TALUVESTA_DEMO:-loading}"
 
 install="build/release/install"
 # Started from its own folder, as the launcher starts it, so the logs it writes under the current folder land there.

@@ -7,6 +7,7 @@
 // The world server's port in the address reply is a fixed value, so the files come out the same on every run.
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "NetPayloadBuilder.h"
+#include "NetPayloadWriters.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,16 +30,6 @@ struct Seed
     std::uint8_t m_ucSubtype;
     Bytes m_kPayload;
 };
-
-Bytes WorldList()
-{
-    PayloadBuilder kList;
-    kList.U32(0).U16(5).U16(2);
-    kList.Text("Alpha", 34).U16(3).Fill(6).Text("Beta", 34).U16(2).Fill(6);
-    for (const char* pcServer : {"A-1", "A-2", "A-3", "B-1", "B-2"})
-        kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
-    return kList.Get();
-}
 
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
 {
@@ -69,14 +60,16 @@ int main(int iArgc, char** ppcArgv)
 
     const Seed akSeeds[] = {
         {"login_success", 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get()},
-        {"world_list", 2, 4, WorldList()},
+        {"world_list", 2, 4, nettest::WorldListPayload(nettest::SampleWorlds())},
         {"world_address", 2, 6,
          PayloadBuilder().U32(0).U8(127).U8(0).U8(0).U8(1).U16(kSeedWorldPort).U32(0x55667788).Get()},
         {"enter_world", 3, 2, PayloadBuilder().U32(0).Get()},
         {"character_list", 3, 12,
-         Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
-                 CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)})},
+         nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
+                                              CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)})},
         {"select_ok", 3, 18, PayloadBuilder().U32(0).Get()},
+        {"create_ok", 3, 14, Concat({PayloadBuilder().U32(0).Get(), CharacterRecord(3, "Newbie", 77)})},
+        {"delete_ok", 3, 16, PayloadBuilder().U32(0).U32(2002).Get()},
         {"no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get()},
         {"login_with_key", 2, 9, PayloadBuilder().U32(5).Get()},
         {"reserve_ok", 3, 22, PayloadBuilder().U32(0).Get()},

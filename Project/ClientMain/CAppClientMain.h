@@ -16,8 +16,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CAppClientMessageOutput.h"
+#include "CAppDemoScript.h"
 #include "NiApplication.h"
 #include "NiInternedString.h"
 #include "NiRefString.h"
@@ -127,7 +130,8 @@ public:
 
     // Saves the back buffer as "ScreenShot\ScreenShot[y_m_d_h_m_s].jpg" beside the executable ("_1", "_2"...
     // appended when a shot of the same second exists) and shows "MSG_TAKESCREENSHOT". Silent on failure.
-    void TakeScreenshot();
+    // With a name, the file is "ScreenShot\<name>.jpg" and the shot is listed in GetNamedShots.
+    void TakeScreenshot(const std::string& kName = std::string());
     // The file of the last successful screenshot ("" before one).
     const std::string& GetLastScreenshotPath() const { return m_kLastScreenshot; }
 
@@ -164,6 +168,12 @@ public:
         m_uiScriptedFrame = uiFrame;
     }
 
+    // Portable-build switch: the demo script run as frames pass (CAppDemoScript); false with the reason when the
+    // file cannot be read or holds a bad line.
+    bool SetDemoScript(const char* pcPath, std::string& kError);
+    // The named shots taken so far: name and file.
+    const std::vector<std::pair<std::string, std::string>>& GetNamedShots() const { return m_kNamedShots; }
+
     int32_t GetClientWidth() const { return m_iWidth; }
     int32_t GetClientHeight() const { return m_iHeight; }
     const char* GetCommandLine() const { return m_kCommandLine.GetText(); }
@@ -175,6 +185,8 @@ private:
     void IdleFrame(bool bAskTimer);
     void CountFrame();
     void PostScriptedCommand();
+    // Creates the command named before the first comma and posts it to lane 0 with the rest as its argument.
+    static void PostCommandText(const std::string& kText);
 
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
@@ -202,4 +214,7 @@ private:
     uint32_t m_uiRenderedFrames = 0;
     std::string m_kScriptedCommand;
     uint32_t m_uiScriptedFrame = 0;
+    CAppDemoScript m_kDemoScript;
+    bool m_bDemoScript = false;
+    std::vector<std::pair<std::string, std::string>> m_kNamedShots;
 };

@@ -15,12 +15,14 @@
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
+#include "CAppLoginSystem.h"
 #include "CAppMouseState.h"
 #include "CAppNameColorTable.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppUIManager.h"
 #include "CSysCursor.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
@@ -29,6 +31,7 @@
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiShaderRegistry.h"
+#include "UIForm.h"
 #include "UIImeManager.h"
 #include "d3dx9tex.h"
 #include "windows.h"
@@ -110,6 +113,24 @@ void CAppClientMain::CountFrame()
     ++m_uiRenderedFrames;
     if (m_uiRenderedFrames == m_uiScriptedFrame)
         PostScriptedCommand();
+    if (m_bDemoScript)
+    {
+        CAppDemoScript::Host kHost;
+        kHost.m_pfnLoginState = []
+        {
+            CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+            return pkLogin ? pkLogin->GetState() : -1;
+        };
+        kHost.m_pfnIsFormShown = [](const char* pcName)
+        {
+            CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+            const UIForm* pkForm = pkUI ? pkUI->FindForm(pcName) : nullptr;
+            return pkForm && pkForm->IsShow();
+        };
+        kHost.m_pfnPost = &CAppClientMain::PostCommandText;
+        kHost.m_pfnShot = [this](const std::string& kName) { TakeScreenshot(kName); };
+        m_kDemoScript.OnFrame(kHost);
+    }
     if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)
         return;
     m_bQuitRequested = true;
@@ -119,12 +140,14 @@ void CAppClientMain::CountFrame()
     RequestQuit();
 }
 
+bool CAppClientMain::SetDemoScript(const char* pcPath, std::string& kError)
+{
+    m_bDemoScript = m_kDemoScript.Load(pcPath, kError);
+    return m_bDemoScript;
+}
+
 void CAppClientMain::PostScriptedCommand()
 {
-    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
-    if (!pkCommands || !pkQueue)
-        return;
     // Commands separated by ';', each a name and, after the first comma, its argument; posted in their order.
     size_t stStart = 0;
     while (stStart <= m_kScriptedCommand.size())
@@ -132,20 +155,28 @@ void CAppClientMain::PostScriptedCommand()
         size_t stEnd = m_kScriptedCommand.find(';', stStart);
         if (stEnd == std::string::npos)
             stEnd = m_kScriptedCommand.size();
-        const std::string kEntry = m_kScriptedCommand.substr(stStart, stEnd - stStart);
+        PostCommandText(m_kScriptedCommand.substr(stStart, stEnd - stStart));
         stStart = stEnd + 1;
-        const size_t stComma = kEntry.find(',');
-        const std::string kName = kEntry.substr(0, stComma);
-        CAppCommandBase* pkCommand = kName.empty() ? nullptr : pkCommands->CreateCommand(kName.c_str());
-        if (!pkCommand)
-            continue;
-        if (stComma != std::string::npos && !pkCommand->SetArgument(kEntry.c_str() + stComma + 1))
-        {
-            delete pkCommand;
-            continue;
-        }
-        pkQueue->Post(0, pkCommand);
     }
+}
+
+void CAppClientMain::PostCommandText(const std::string& kText)
+{
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+    if (!pkCommands || !pkQueue)
+        return;
+    const size_t stComma = kText.find(',');
+    const std::string kName = kText.substr(0, stComma);
+    CAppCommandBase* pkCommand = kName.empty() ? nullptr : pkCommands->CreateCommand(kName.c_str());
+    if (!pkCommand)
+        return;
+    if (stComma != std::string::npos && !pkCommand->SetArgument(kText.c_str() + stComma + 1))
+    {
+        delete pkCommand;
+        return;
+    }
+    pkQueue->Post(0, pkCommand);
 }
 
 void CAppClientMain::OnIdle()
@@ -240,7 +271,7 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
     return false;
 }
 
-void CAppClientMain::TakeScreenshot()
+void CAppClientMain::TakeScreenshot(const std::string& kShotName)
 {
     // Every buffer of the Direct3D 9 renderer carries Direct3D 9 buffer data.
     NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(GetRenderer());
@@ -263,15 +294,18 @@ void CAppClientMain::TakeScreenshot()
     char acName[64];
     std::snprintf(acName, sizeof(acName), "\\ScreenShot[%d_%d_%d_%d_%d_%d]", kTime.wYear, kTime.wMonth, kTime.wDay,
                   kTime.wHour, kTime.wMinute, kTime.wSecond);
-    const std::string kBase = kFolder + acName;
+    const std::string kBase = kShotName.empty() ? kFolder + acName : kFolder + "\\" + kShotName;
     // A second shot within the same second gets its own name instead of replacing the first.
     std::string kFile = kBase + ".jpg";
-    for (int iCopy = 1; GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
+    for (int iCopy = 1;
+         kShotName.empty() && GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
         kFile = kBase + "_" + std::to_string(iCopy) + ".jpg";
 
     if (FAILED(D3DXSaveSurfaceToFileA(kFile.c_str(), D3DXIFF_JPG, pkData->GetSurface(), nullptr, nullptr)))
         return;
     m_kLastScreenshot = kFile;
+    if (!kShotName.empty())
+        m_kNamedShots.emplace_back(kShotName, kFile);
     if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_TAKESCREENSHOT"));
 }

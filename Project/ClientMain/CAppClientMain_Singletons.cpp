@@ -9,6 +9,7 @@
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
@@ -82,7 +83,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
@@ -264,7 +266,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", nullptr, nullptr},
-    {"CAppEquipAppearanceManager", nullptr, nullptr},
+    {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
+     DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppDisplayModeList.h"
 #include "CAppGameOptions.h"
+#include "CAppLoginLoadingState.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
@@ -177,6 +178,16 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     // several separated by ';').
     pkApp->SetScriptedCommand(NiRunSwitches::GetText("TALUVESTA_COMMAND"),
                               EnvironmentNumber("TALUVESTA_COMMAND_FRAME"));
+    // ... and run a demo script of steps as frames pass.
+    if (const char* pcScript = NiRunSwitches::GetText("TALUVESTA_DEMO_SCRIPT"); pcScript && *pcScript)
+    {
+        std::string kError;
+        if (!pkApp->SetDemoScript(pcScript, kError))
+            std::fprintf(stderr, "gameclient: demo script refused: %s\n", kError.c_str());
+    }
+    // ... and, for the loading-screen demo, stay on the loading screen once it is full.
+    const char* pcDemo = NiRunSwitches::GetText("TALUVESTA_DEMO");
+    CAppLoginLoadingState::SetHoldAtEnd(pcDemo && std::strcmp(pcDemo, "loading") == 0);
 
     if (pkApp->Initialize(pcCommandLine))
         pkApp->MainLoop();
@@ -190,6 +201,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         for (char& c : kPath)
             c = c == '\\' ? '/' : c;
         std::printf("gameclient: screenshot %s\n", kPath.c_str());
+    }
+    for (const auto& kShot : pkApp->GetNamedShots())
+    {
+        std::string kPath = kShot.second;
+        for (char& c : kPath)
+            c = c == '\\' ? '/' : c;
+        std::printf("gameclient: shot %s %s\n", kShot.first.c_str(), kPath.c_str());
     }
     // What the newest centre line shows, for the demo run's output.
     if (const UICenterSysMsgManager* pkLines = UICenterSysMsgManager::GetInstancePointer())

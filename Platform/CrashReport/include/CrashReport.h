@@ -108,3 +108,7 @@ void CrashReportSetLastWords(void (*lastWords)(void* context), void* context);
 BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t size);
 
 } // namespace detail
+
+// The account name the process report carries from now on (an "ID : " line after the start text); cut to 63
+// bytes, null or empty removes the line.
+void EHSetIdName(const char* idName);

@@ -57,6 +57,9 @@ std::atomic<bool> s_bInstalled{false};
 // The process report, set up in normal context and only read by the handler.
 char s_szReportPath[4096];
 char s_szReportText[2048];
+// The account the report names (EHSetIdName); written whole before the length is published.
+char s_szIdName[64];
+volatile sig_atomic_t s_iIdNameLength = 0;
 volatile sig_atomic_t s_bReportInstalled = 0;
 
 // The last words of a process ended by a fault (CrashReportSetLastWords).
@@ -191,6 +194,11 @@ const char* SignalName(int iSignal)
         if (iFile >= 0)
         {
             WriteText(iFile, s_szReportText);
+            if (s_iIdNameLength > 0)
+            {
+                WriteText(iFile, "\nID : ");
+                WriteText(iFile, s_szIdName);
+            }
             WriteText(iFile, "\nSignal : ");
             WriteText(iFile, SignalName(iSignal));
             WriteText(iFile, "\nExceptCode : ");
@@ -438,3 +446,13 @@ BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t si
 }
 
 } // namespace detail
+
+void EHSetIdName(const char* idName)
+{
+    s_iIdNameLength = 0;
+    const char* pcName = idName ? idName : "";
+    const size_t stName = std::min(strlen(pcName), sizeof(s_szIdName) - 1);
+    memcpy(s_szIdName, pcName, stName);
+    s_szIdName[stName] = '\0';
+    s_iIdNameLength = static_cast<sig_atomic_t>(stName);
+}

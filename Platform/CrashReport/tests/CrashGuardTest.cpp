@@ -189,6 +189,7 @@ TEST(CrashGuardTest, FaultOutsideGuardsWritesTheReportAndEndsTheProcess)
         {
             if (!detail::CrashReportInstall(kReport.c_str(), "start of the report"))
                 return 3;
+            EHSetIdName("player01");
             WriteThroughNull(nullptr);
             return 4;
         });
@@ -197,7 +198,9 @@ TEST(CrashGuardTest, FaultOutsideGuardsWritesTheReportAndEndsTheProcess)
     std::ifstream kIn(kReport);
     std::stringstream kText;
     kText << kIn.rdbuf();
-    EXPECT_EQ(kText.str().rfind("start of the report\nSignal : SIGSEGV\nExceptCode : 0x00000000c0000005", 0), 0u)
+    EXPECT_EQ(
+        kText.str().rfind("start of the report\nID : player01\nSignal : SIGSEGV\nExceptCode : 0x00000000c0000005", 0),
+        0u)
         << kText.str();
     EXPECT_NE(kText.str().find("Backtrace :\n"), std::string::npos);
 }

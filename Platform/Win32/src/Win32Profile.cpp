@@ -1,13 +1,19 @@
-// Profile (INI) functions over ProfileDocument. Every call reads the file afresh (settings files are small and
-// may be edited by other programs); writes replace the file through a temporary file in the same folder so that
-// a crash never leaves half a file. One lock serialises the calls of this process.
+// Profile (INI) functions over ProfileDocument. A parsed file is kept while its size and modification time stay
+// the same (other programs may edit settings files: a changed file is read afresh, at the latest 100 ms after the
+// change), as the platform keeps its own cache of profile files; this process's writes and the flush call drop
+// the kept copy. Writes replace the file through a
+// temporary file in the same folder so that a crash never leaves half a file. One lock serialises the calls of
+// this process.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "ProfileDocument.h"
 #include "Win32Detail.h"
@@ -53,21 +59,109 @@ ReadResult ReadWholeFile(const std::string& native, std::string& bytes)
     return ReadResult::Ok;
 }
 
-bool LoadDocument(LPCSTR fileName, detail::ProfileDocument& document, std::string* nativeOut = nullptr)
+// A parsed file with the size and modification time it was read at. Used under the profile lock.
+struct KeptDocument
 {
+    off_t size = 0;
+    timespec modified = {};
+    std::shared_ptr<const detail::ProfileDocument> document;
+    int64_t checkedAt = 0; // monotonic milliseconds of the last comparison with the file
+};
+constexpr size_t kMaxKeptDocuments = 256;
+constexpr time_t kSettledSeconds = 2;
+// A kept file is compared with the disk at most this often: a burst of reads costs one look at the file.
+constexpr int64_t kRecheckMilliseconds = 100;
+
+int64_t NowMilliseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::unordered_map<std::string, KeptDocument>& KeptDocuments()
+{
+    static auto* kept = new std::unordered_map<std::string, KeptDocument>;
+    return *kept;
+}
+
+// The names files were asked for by, to the native paths they resolved to.
+std::unordered_map<std::string, std::string>& KeptNames()
+{
+    static auto* names = new std::unordered_map<std::string, std::string>;
+    return *names;
+}
+
+// The parsed file, from the kept copy while the file is unchanged; null with the last error set when it cannot be
+// read. nativeOut receives the resolved path (also for a missing file).
+std::shared_ptr<const detail::ProfileDocument> LoadShared(LPCSTR fileName, std::string* nativeOut = nullptr)
+{
+    std::unordered_map<std::string, KeptDocument>& kept = KeptDocuments();
+    const int64_t nowMs = NowMilliseconds();
+    // A file looked at a moment ago by the same name answers without touching the disk.
+    std::unordered_map<std::string, std::string>& names = KeptNames();
+    if (nativeOut == nullptr && fileName != nullptr)
+    {
+        const auto named = names.find(fileName);
+        const auto recent = named != names.end() ? kept.find(named->second) : kept.end();
+        if (recent != kept.end() && nowMs - recent->second.checkedAt < kRecheckMilliseconds)
+            return recent->second.document;
+    }
     std::string native;
     if (!detail::ResolvePath(fileName, native))
-        return false;
+        return nullptr;
     if (nativeOut != nullptr)
         *nativeOut = native;
+    struct stat before;
+    const bool known = stat(native.c_str(), &before) == 0;
+    if (known)
+    {
+        const auto found = kept.find(native);
+        if (found != kept.end() && found->second.size == before.st_size &&
+            found->second.modified.tv_sec == before.st_mtim.tv_sec &&
+            found->second.modified.tv_nsec == before.st_mtim.tv_nsec)
+        {
+            found->second.checkedAt = nowMs;
+            names[fileName] = native;
+            return found->second.document;
+        }
+    }
+    kept.erase(native);
     std::string bytes;
     const ReadResult result = ReadWholeFile(native, bytes);
     if (result != ReadResult::Ok)
     {
         SetLastError(result == ReadResult::Missing ? ERROR_FILE_NOT_FOUND : detail::ErrorFromErrno(errno));
-        return false;
+        return nullptr;
     }
-    document = detail::ProfileDocument(bytes);
+    auto document = std::make_shared<const detail::ProfileDocument>(bytes);
+    // Kept only when the file did not change while it was read, and only once its time is older than the file
+    // system's time steps can hide: a file rewritten with the same size within one step would look unchanged.
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = now.tv_sec - before.st_mtim.tv_sec >= kSettledSeconds;
+    struct stat after;
+    if (known && settled && stat(native.c_str(), &after) == 0 && after.st_size == before.st_size &&
+        after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+        static_cast<off_t>(bytes.size()) == before.st_size)
+    {
+        if (kept.size() >= kMaxKeptDocuments)
+        {
+            kept.clear();
+            names.clear();
+        }
+        kept[native] = KeptDocument{before.st_size, before.st_mtim, document, nowMs};
+        names[fileName] = native;
+    }
+    return document;
+}
+
+bool LoadDocument(LPCSTR fileName, detail::ProfileDocument& document, std::string* nativeOut = nullptr)
+{
+    const std::shared_ptr<const detail::ProfileDocument> shared = LoadShared(fileName, nativeOut);
+    if (!shared)
+        return false;
+    document = *shared;
     return true;
 }
 
@@ -156,19 +250,18 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyN
         fallback.remove_suffix(1);
 
     std::lock_guard<std::mutex> guard(ProfileLock());
-    detail::ProfileDocument document;
-    const bool loaded = LoadDocument(lpFileName, document);
+    const std::shared_ptr<const detail::ProfileDocument> document = LoadShared(lpFileName);
     if (lpAppName == nullptr)
-        return CopyList(loaded ? document.SectionNames() : std::vector<std::string>(), lpReturnedString, nSize);
+        return CopyList(document ? document->SectionNames() : std::vector<std::string>(), lpReturnedString, nSize);
     if (lpKeyName == nullptr)
     {
         std::vector<std::string> keys;
-        if (loaded)
-            document.KeyNames(lpAppName, keys);
+        if (document)
+            document->KeyNames(lpAppName, keys);
         return CopyList(keys, lpReturnedString, nSize);
     }
     std::string value;
-    if (loaded && document.FindValue(lpAppName, lpKeyName, value))
+    if (document && document->FindValue(lpAppName, lpKeyName, value))
         return CopyString(value, lpReturnedString, nSize);
     return CopyString(fallback, lpReturnedString, nSize);
 }
@@ -181,8 +274,8 @@ extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName,
     std::string value;
     {
         std::lock_guard<std::mutex> guard(ProfileLock());
-        detail::ProfileDocument document;
-        if (!LoadDocument(lpFileName, document) || !document.FindValue(lpAppName, lpKeyName, value) || value.empty())
+        const std::shared_ptr<const detail::ProfileDocument> document = LoadShared(lpFileName);
+        if (!document || !document->FindValue(lpAppName, lpKeyName, value) || value.empty())
             return static_cast<UINT>(nDefault);
     }
     size_t i = 0;
@@ -204,9 +297,8 @@ extern "C" DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpRetu
     if (lpAppName != nullptr)
     {
         std::lock_guard<std::mutex> guard(ProfileLock());
-        detail::ProfileDocument document;
-        if (LoadDocument(lpFileName, document))
-            document.SectionEntries(lpAppName, entries);
+        if (const std::shared_ptr<const detail::ProfileDocument> document = LoadShared(lpFileName))
+            document->SectionEntries(lpAppName, entries);
     }
     return CopyList(entries, lpReturnedString, nSize);
 }
@@ -221,9 +313,14 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKey
 {
     if (lpAppName == nullptr)
     {
-        // All NULL asks the platform to flush its cache; there is none.
+        // All NULL asks the platform to flush its cache.
         if (lpKeyName == nullptr && lpString == nullptr)
+        {
+            std::lock_guard<std::mutex> guard(ProfileLock());
+            KeptDocuments().clear();
+            KeptNames().clear();
             return TRUE;
+        }
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -257,5 +354,7 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKey
     {
         document.SetValue(lpAppName, lpKeyName, lpString);
     }
+    // Our own write drops the kept copy: a write within the clock's resolution may keep size and time.
+    KeptDocuments().erase(native);
     return WriteWholeFile(native, document.Text()) ? TRUE : FALSE;
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <time.h>
 
 #include "ProfileDocument.h"
 #include "TestFolder.h"
@@ -195,4 +201,53 @@ TEST(ProfileTest, DocumentSkipsByteOrderMarkAndToleratesOddLines)
     std::vector<std::string> entries;
     EXPECT_TRUE(document.SectionEntries("S", entries));
     EXPECT_EQ(entries, (std::vector<std::string>{"k=v", "[broken", "=novalue", "plain line", "]x["}));
+}
+
+namespace
+{
+// Sets the file's modification time to the given number of seconds in the past.
+void AgeFile(const std::string& native, time_t seconds, long nanoseconds = 0)
+{
+    timespec times[2] = {};
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[0].tv_nsec = nanoseconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
+}
+} // namespace
+
+TEST(ProfileTest, AKeptFileIsReadAgainWhenItChangesAndAfterOurWrites)
+{
+    TestFolder folder;
+    folder.WriteFile("kept.ini", "[A]\r\nkey=one\r\n");
+    const std::string native = folder.Path("kept.ini");
+    const std::string file = folder.ProgramPath("kept.ini");
+    AgeFile(native, 100);
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "one");
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "one"); // kept
+    // Another program rewrites it with the same size: its new time makes it read again once the kept copy is
+    // compared with the file (at most 100 ms later).
+    folder.WriteFile("kept.ini", "[A]\r\nkey=two\r\n");
+    AgeFile(native, 90);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "two");
+    // A file rewritten just now is not kept: a rewrite within the same time step is still seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    folder.WriteFile("kept.ini", "[A]\r\nkey=six\r\n");
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "six");
+    folder.WriteFile("kept.ini", "[A]\r\nkey=ten\r\n");
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "ten");
+    // Our own write drops the kept copy even when size and time come out the same.
+    AgeFile(native, 80, 5);
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "ten");
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "key", "new", file.c_str()));
+    AgeFile(native, 80, 5);
+    EXPECT_EQ(ReadString(file, "A", "key", ""), "new");
+    EXPECT_EQ(GetPrivateProfileIntA("A", "key", 7, file.c_str()), 0u);
+    // A removed file gives the defaults once the kept copy is compared with the disk again.
+    std::remove(native.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(ReadString(file, "A", "key", "gone"), "gone");
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()));
 }

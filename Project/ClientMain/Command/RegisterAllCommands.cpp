@@ -1,10 +1,15 @@
 #include "RegisterAllCommands.h"
 
 #include "CAppCommandManager.h"
+#include "CmdBackGround.h"
 #include "CmdChangeStage.h"
+#include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdUIForm.h"
+#include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
+#include "CmdUISound.h"
+#include "CmdUITarget.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>

@@ -6,6 +6,7 @@
 #include "AppLog.inl"
 #include "AppTextUtil.h"
 #include "CAppExitState.h"
+#include "CAppLobbyCharacter.h"
 #include "CAppLoginSystem.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
@@ -139,7 +140,7 @@ bool CAppLobbyMsgProtocolManager::RecvEnterWorldResult(const char* pMsg, std::ui
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (uiResult == 0)
     {
-        pkLogin->OnWorldServerEntered();
+        pkLogin->OnLobbyEntered();
     }
     else if (uiResult == 19)
     {
@@ -188,26 +189,21 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                            return;
 
                        CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
-                       pkLogin->ClearCharacters();
+                       pkLogin->Reset();
                        WriteLogLiteral("_GetLoginSystem()->Reset()");
                        for (std::uint32_t i = 0; i < ucCount; ++i)
                        {
-                           const char* pcRecord = pcRecords + i * CHARACTER_RECORD_SIZE;
-                           pkLogin->AddCharacter(pcRecord);
+                           CAppLobbyCharacter kRecord;
+                           kRecord.Read(pcRecords + i * CHARACTER_RECORD_SIZE);
+                           pkLogin->AddCharacter(kRecord);
                            WriteLogLiteral("_GetLoginSystem()->Reset() ++ ");
-                           CAppMsgReader kRecord(pcRecord, CHARACTER_RECORD_SIZE);
-                           std::uint8_t ucSlot = NO_SLOT;
-                           std::uint32_t uiID = 0;
-                           kRecord.U8(ucSlot);
-                           kRecord.Skip(NAME_FIELD_SIZE);
-                           kRecord.U32(uiID);
-                           if (ucSlot != NO_SLOT && uiID == uiLastUsedID)
+                           if (kRecord.m_ucSlot != NO_SLOT && kRecord.m_uiID == uiLastUsedID)
                            {
-                               pkLogin->SetCurrentCharacter(ucSlot, 0);
+                               pkLogin->SetCurSelecetCharacter(kRecord.m_ucSlot);
                                WriteLogLiteral("_GetLoginSystem()->SetCurSelecetCharacter() ++ ");
                            }
                        }
-                       pkLogin->OnCharacterListDone();
+                       pkLogin->RecvRegisterdChar();
                        WriteLogLiteral("_GetLoginSystem()->RecvRegisterdChar() ");
                        bResult = true;
                    });
@@ -225,9 +221,11 @@ bool CAppLobbyMsgProtocolManager::RecvCreateCharacterResult(const char* pMsg, st
         const char* pcRecord = kReader.Span(CHARACTER_RECORD_SIZE);
         if (!pcRecord)
             return false;
+        CAppLobbyCharacter kRecord;
+        kRecord.Read(pcRecord);
         CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
-        if (pkLogin->AddCharacter(pcRecord))
-            pkLogin->SetCurrentCharacter(static_cast<std::uint8_t>(pcRecord[0]), 1);
+        pkLogin->AddCharacter(kRecord);
+        pkLogin->SetCurSelecetCharacter(kRecord.m_ucSlot);
     }
     CAppNetGameServices::Get()->OnCreateCharacterResult(uiResult);
     return true;

@@ -21,8 +21,10 @@ constexpr std::uint32_t MAX_NAME_LENGTH = CAppLoginMsgProtocolManager::NAME_FIEL
 constexpr std::int32_t REQUEST_STATUS_LOGIN_WITH_KEY = 2;
 constexpr std::int32_t REQUEST_WAITING = 3;
 
+// A refused login: the remembered password goes, the connection closes and the flow starts over.
 void LeaveLoginServer()
 {
+    CAppLoginSystem::GetInstance()->ForgetPassword();
     CAppLoginSystem::GetInstance()->SetState(0);
     if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
         pkNetwork->Disconnect(CAppNetworkManager::eServerNone);
@@ -43,9 +45,6 @@ bool CAppLoginMsgProtocolManager::Login(const char* pcAccount, const char* pcPas
     const std::size_t stPassword = pcPassword ? std::strlen(pcPassword) : 0;
     if (stAccount == 0 || stAccount > MAX_NAME_LENGTH || stPassword == 0 || stPassword > MAX_NAME_LENGTH)
         return false;
-    CAppNetGameServices::Get()->SetOptionsUserFile(pcAccount);
-    CAppLoginSystem::GetInstance()->SetAccountName(pcAccount);
-
     CAppMsgWriter<4 + 2 * NAME_FIELD_SIZE> kRecord;
     kRecord.U32(0, uiMode);
     kRecord.Put(4, pcAccount, static_cast<std::uint32_t>(stAccount));
@@ -70,7 +69,7 @@ bool CAppLoginMsgProtocolManager::LoginWithKey()
 {
     SetSharedState(REQUEST_STATUS_LOGIN_WITH_KEY, REQUEST_WAITING);
     CAppMsgWriter<4> kRecord;
-    kRecord.U32(0, CAppLoginSystem::GetInstance()->GetLoginKey());
+    kRecord.U32(0, CAppLoginSystem::GetInstance()->GetAccountKey());
     return SendMsg(8, kRecord.Data(), kRecord.Size());
 }
 
@@ -91,9 +90,9 @@ bool CAppLoginMsgProtocolManager::RecvLoginResult(const char* pMsg, std::uint32_
     {
     case 0:
         OutputDebugStringA("recv login_success\n");
-        pkLogin->SetLoginKey(uiKey);
-        pkLogin->SetLoginValue(uiValue);
-        pkLogin->OnLoginSucceeded();
+        pkLogin->SetAccountKey(uiKey);
+        pkLogin->SetAccountLevel(uiValue);
+        pkLogin->OnLoginSuccess();
         break;
     case 4:
         LeaveLoginServer();
@@ -137,17 +136,17 @@ bool CAppLoginMsgProtocolManager::RecvWorldList(const char* pMsg, std::uint32_t 
         CAppLoginSystem::GetInstance()->SetState(7);
         return false;
     }
-    std::uint16_t usServers = 0;
     std::uint16_t usWorlds = 0;
-    if (!kReader.U16(usServers) || !kReader.U16(usWorlds))
+    std::uint16_t usGroups = 0;
+    if (!kReader.U16(usWorlds) || !kReader.U16(usGroups))
         return false;
-    const std::uint32_t uiEntries = (static_cast<std::uint32_t>(usWorlds) + usServers) * LIST_ENTRY_SIZE;
+    const std::uint32_t uiEntries = (static_cast<std::uint32_t>(usWorlds) + usGroups) * LIST_ENTRY_SIZE;
     const char* pcEntries = kReader.Span(uiEntries);
     if (!pcEntries)
         return false;
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
-    pkLogin->SetServerCount(usServers);
-    pkLogin->ReadWorldList(pcEntries, usWorlds, usServers);
+    pkLogin->SetWorldTotal(usWorlds);
+    pkLogin->RecvWorldList(pcEntries, usWorlds, usGroups);
     return true;
 }
 
@@ -165,7 +164,7 @@ bool CAppLoginMsgProtocolManager::RecvWorldServerAddress(const char* pMsg, std::
         std::uint32_t uiEntryKey = 0;
         if (!kReader.Bytes(&uiAddress, 4) || !kReader.U16(usPort) || !kReader.U32(uiEntryKey))
             return false;
-        pkLogin->SetWorldServer(uiAddress, usPort, uiEntryKey);
+        pkLogin->SetWorldServerInfo(uiAddress, usPort, uiEntryKey);
         SetSharedValue(0, static_cast<std::int32_t>(uiAddress));
         SetSharedValue(1, usPort);
     }
@@ -175,7 +174,7 @@ bool CAppLoginMsgProtocolManager::RecvWorldServerAddress(const char* pMsg, std::
         std::snprintf(acLine, sizeof acLine, "%s\n", LoginResultName(static_cast<std::int32_t>(uiResult), nullptr));
         OutputDebugStringA(acLine);
     }
-    pkLogin->OnWorldServerAddress(static_cast<std::int32_t>(uiResult));
+    pkLogin->RecvSelectWorldResult(uiResult);
     return true;
 }
 

@@ -24,7 +24,7 @@ public:
     bool Login(const char* pcAccount, const char* pcPassword, std::uint32_t uiMode);
     // (2, 3), one empty byte.
     bool RequestWorldList();
-    // (2, 5): the index of the chosen server among the world list's server entries.
+    // (2, 5): the index of the chosen world among the world list's worlds.
     bool SelectWorldServer(std::uint16_t usServerIndex);
     // (2, 8): the login key; request-status slot 2 becomes 3 (waiting) first.
     bool LoginWithKey();

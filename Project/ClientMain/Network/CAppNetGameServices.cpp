@@ -1,5 +1,7 @@
 #include "CAppNetGameServices.h"
 
+#include "CAppCharacterCreateSystem.h"
+
 namespace
 {
 CAppNetGameServices s_kNeutral;
@@ -14,4 +16,10 @@ CAppNetGameServices* CAppNetGameServices::Get()
 void CAppNetGameServices::Set(CAppNetGameServices* pkServices)
 {
     s_pkServices = pkServices;
+}
+
+void CAppNetGameServices::OnCreateCharacterResult(std::uint32_t uiResult)
+{
+    if (CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer())
+        pkCreate->RecvCreateResult(uiResult);
 }

@@ -24,8 +24,9 @@ public:
     virtual void OnWorldLoaded(bool bFromCharacterSelection) {}
     // The main HUD forgets and hides its target.
     virtual void ClearHudTarget() {}
-    // The character creation screen hears the creation result.
-    virtual void OnCreateCharacterResult(std::uint32_t uiResult) {}
+    // The character creation screen hears the creation result (by default the creation system, when the screen
+    // is open).
+    virtual void OnCreateCharacterResult(std::uint32_t uiResult);
     // The options switch to the account's own settings file.
     virtual void SetOptionsUserFile(const char* pcAccount) {}
     // The crash reporter is given the account name.

@@ -49,6 +49,12 @@ void CAppNetMessageBox::Close(std::int32_t iID)
         pkManager->CloseMessageBox(iID);
 }
 
+bool CAppNetMessageBox::IsOpen(std::int32_t iID)
+{
+    UIMessageBoxManager* pkManager = UIMessageBoxManager::GetInstancePointer();
+    return pkManager && pkManager->GetMessageBox(iID) != nullptr;
+}
+
 void CAppNetMessageBox::ShowSystem(const char* pcCaption, const char* pcText)
 {
     MessageBoxA(nullptr, pcText, pcCaption, MB_OK);

@@ -20,6 +20,8 @@ public:
     virtual std::int32_t Show(const char* pcTitle, const char* pcText, std::int32_t iKind, bool bModal,
                               const char* pcCommand, bool bBothButtons);
     virtual void Close(std::int32_t iID);
+    // Whether the box of the id is open.
+    virtual bool IsOpen(std::int32_t iID);
     // A plain system message box (no UI needed).
     virtual void ShowSystem(const char* pcCaption, const char* pcText);
 };

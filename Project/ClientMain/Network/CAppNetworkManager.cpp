@@ -200,7 +200,7 @@ void CAppNetworkManager::OnConnectionLost()
         ShowNetBox("FAILURE", "SERVER_FAIL_RECV");
         break;
     case eServerLeavingLogin:
-        CAppLoginSystem::GetInstance()->OnLoginServerClosed();
+        CAppLoginSystem::GetInstance()->OnServerHandover();
         break;
     default:
         CloseLoginFlowBox();

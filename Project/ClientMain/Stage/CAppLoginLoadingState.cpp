@@ -7,6 +7,7 @@
 namespace
 {
 void (*s_apfnStepWork[CAppLoginLoadingState::STEP_COUNT])() = {};
+bool s_bHoldAtEnd = false;
 } // namespace
 
 CAppLoginLoadingState::CAppLoginLoadingState()
@@ -18,6 +19,11 @@ void CAppLoginLoadingState::SetStepWork(int32_t iStep, void (*pfnWork)())
 {
     if (iStep >= 0 && iStep < STEP_COUNT)
         s_apfnStepWork[iStep] = pfnWork;
+}
+
+void CAppLoginLoadingState::SetHoldAtEnd(bool bHold)
+{
+    s_bHoldAtEnd = bHold;
 }
 
 void CAppLoginLoadingState::EnterState()
@@ -34,7 +40,7 @@ eUpdateState CAppLoginLoadingState::Update(float fAccumulateTime, float fDeltaTi
 {
     if (m_iStep < STEP_COUNT && s_apfnStepWork[m_iStep])
         s_apfnStepWork[m_iStep]();
-    if (m_iStep == STEP_COUNT - 1)
+    if (m_iStep == STEP_COUNT - 1 && !s_bHoldAtEnd)
     {
         SetNextStateID(LOGIN_STATE_ID);
         SetUpdateState(eChangeState);

@@ -30,6 +30,8 @@ public:
 
     // The work of one step (0 to 10); null removes it.
     static void SetStepWork(int32_t iStep, void (*pfnWork)());
+    // Demo runs of the loading screen alone: the last step keeps the state instead of handing over.
+    static void SetHoldAtEnd(bool bHold);
 
 private:
     int32_t m_iStep = 0;

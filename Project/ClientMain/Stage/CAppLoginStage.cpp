@@ -1,8 +1,13 @@
 #include "CAppLoginStage.h"
 
-#include <new>
-
+#include "CAppCreateCharacterState.h"
+#include "CAppExitLoginState.h"
 #include "CAppLoginLoadingState.h"
+#include "CAppLoginLogOutLoadingState.h"
+#include "CAppLoginState.h"
+#include "CAppSelectCharacterState.h"
+#include "CAppSelectGroupState.h"
+#include "CAppSelectServerState.h"
 
 CAppLoginStage::CAppLoginStage(const char* pcArgument) : m_kArgument(pcArgument ? pcArgument : "")
 {
@@ -20,12 +25,24 @@ void CAppLoginStage::Terminate() {}
 
 bool CAppLoginStage::CreateStates()
 {
-    // The login, group, server, character and exit states join this list as they are built.
-    CAppStageStateBase* pkLoading = new CAppLoginLoadingState;
-    if (!pkLoading || !AddState(pkLoading))
+    CAppStageStateBase* (*const apfnCreate[])() = {
+        [] { return static_cast<CAppStageStateBase*>(new CAppLoginLoadingState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppLoginState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppSelectGroupState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppSelectServerState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppExitLoginState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppCreateCharacterState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppSelectCharacterState); },
+        [] { return static_cast<CAppStageStateBase*>(new CAppLoginLogOutLoadingState); },
+    };
+    for (auto pfnCreate : apfnCreate)
     {
-        delete pkLoading;
-        return false;
+        CAppStageStateBase* pkState = pfnCreate();
+        if (!AddState(pkState))
+        {
+            delete pkState;
+            return false;
+        }
     }
     return true;
 }

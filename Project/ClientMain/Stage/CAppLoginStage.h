@@ -1,6 +1,8 @@
-// CAppLoginStage: the client's front end (stage type 0), the first stage after start-up. It owns the login
-// stage's states; this build has its loading state (id 0), which finishes the start-up behind the loading
-// screen. Terminate is empty: the base destructor ends and deletes the states. Main thread.
+// CAppLoginStage: the client's front end (stage type 0), the first stage after start-up and the stage a player
+// returns to from the world. It owns eight states: loading (0), exit to the world (2), login (3), group list (4),
+// server list (5), character selection (6), character creation (7) and the log-out loading (8). Its argument is
+// the map whose loading picture the return from the world shows ("map_barrack"). Terminate is empty: the base
+// destructor ends and deletes the states. Main thread.
 #pragma once
 
 #include "CAppStageBase.h"

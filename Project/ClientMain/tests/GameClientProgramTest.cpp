@@ -155,9 +155,10 @@ TEST(GameClientProgramTest, RunsHeadlessAndSavesTheScreenshotAtBackBufferSize)
     fs::remove_all(kScratch);
     // Its own folder for the single-instance lock, so that no other run on the machine is in the way.
     fs::create_directories(kScratch / "run");
-    const RunResult kRun = RunProgram(
-        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1",
-        "GERMAN", kScratch); // the region's own string table is installed too
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=12 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
+                                      "GERMAN", kScratch); // the region's own string table is installed too
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: 12 frames rendered"), std::string::npos) << kRun.kOut;
     // The string table's message for the shot, in the newest centre line of the screen.
@@ -219,6 +220,7 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
         const RunResult kRun = RunProgram(kProgram,
                                           "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
                                               "' TALUVESTA_FRAMES=20 TALUVESTA_SCREENSHOT=1 TALUVESTA_COMMAND_FRAME=10 "
+                                              "TALUVESTA_DEMO=loading "
                                               "TALUVESTA_COMMAND='" +
                                               kShot.pcCommands + "'",
                                           "GERMAN", kScratch);
@@ -248,7 +250,8 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
                 iCount += Pixel(kShot, uiX, uiY)[0] > 150 ? 1 : 0;
         return iCount;
     };
-    // The window (112, 60, 800 x 560) darkens the loading picture under its backdrop; outside it the sky stays.
+    // The window (112, 60, 800 x 560) darkens the loading picture under its backdrop; outside it the sky stays (the
+    // run holds the loading screen once it is full).
     for (const Shot& kShot : akShots)
     {
         ExpectColour(kShot, 850, 300, 0x17, 0x28, 0x3A); // backdrop over the sky
@@ -266,6 +269,47 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
     EXPECT_LT(Pixel(akShots[1], 740, 214)[0], 100);
     EXPECT_EQ(BrightPixels(akShots[1], 292, 116, 392, 192), 0);
     EXPECT_GT(BrightPixels(akShots[1], 422, 94, 470, 530), 120);
+}
+
+TEST(GameClientProgramTest, TheDemoScriptSetsItemsPostsCommandsAndTakesNamedShots)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_script";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    // The login flow's state is 0 after start-up; the account item is set, the back command shows its wait box.
+    std::ofstream(kScratch / "demo.txt") << "# demo\nwait-state 0\nset DID_ACCOUNTID player\nframes 3\n"
+                                            "post CID_BACKSELECTGROUP\nframes 2\nwait-state 5\nshot first\n"
+                                            "frames 1\nshot second\n";
+    const RunResult kRun =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=20 TALUVESTA_DEMO_SCRIPT='" +
+                       (kScratch / "demo.txt").string() + "'",
+                   "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    for (const char* pcShot : {"first", "second"})
+    {
+        const std::string kTag = std::string("gameclient: shot ") + pcShot + " ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+        EXPECT_EQ(fs::path(kFile), kProgram.parent_path() / "ScreenShot" / (std::string(pcShot) + ".jpg"));
+        uint32_t uiWidth = 0;
+        uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+        EXPECT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+        EXPECT_EQ(uiWidth, 1024u);
+        fs::remove(kFile);
+    }
+    // A bad line refuses the script and the run goes on without it.
+    std::ofstream(kScratch / "bad.txt") << "frames x\n";
+    const RunResult kBad =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2 TALUVESTA_DEMO_SCRIPT='" +
+                       (kScratch / "bad.txt").string() + "'",
+                   "", kScratch);
+    EXPECT_EQ(kBad.iExitCode, 0);
+    EXPECT_NE(kBad.kErr.find("gameclient: demo script refused: line 1: frames x"), std::string::npos) << kBad.kErr;
 }
 
 TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
@@ -314,7 +358,7 @@ TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
             kRun = RunProgram(kProgram,
                               "DISPLAY=" + kDisplay.GetName() + " TALUVESTA_HEADLESS=0 ASAN_OPTIONS=detect_leaks=0 " +
                                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1",
+                                  "' TALUVESTA_FRAMES=400 TALUVESTA_SCREENSHOT=1 TALUVESTA_DEMO=loading",
                               "GERMAN", kScratch);
             bEnded = true;
         });

@@ -60,8 +60,8 @@ CAppObjectBase* CreateUser(const CreateInfo& kInfo, bool bUsePool, const CAppObj
     pkUser->SetCharacterResRecord(kRecords.m_pkResource);
     pkUser->SetAppearanceSwitch(0, kInfo.m_iAppearance0 != 0);
     pkUser->SetAppearanceSwitch(11, kInfo.m_iAppearance11 != 0);
-    pkUser->GetClassInfo().m_iClass = iRootClass;
-    pkUser->GetClassInfo().m_iRootClass = iRootClass;
+    pkUser->GetClassInfo().m_auiWords[3] = static_cast<uint32_t>(iRootClass);
+    pkUser->GetClassInfo().m_auiWords[4] = static_cast<uint32_t>(iRootClass);
     pkUser->SetSex(kInfo.m_iSex);
     PlaceActor(pkUser, kInfo);
     pkUser->SetAlignmentPoints(kInfo.m_iAlignmentPoints);
@@ -129,7 +129,25 @@ CAppObjectBase* CreateNpc(const CreateInfo& kInfo, const CAppObjectFactoryBase::
 }
 } // namespace
 
+namespace
+{
+CAppActorFactory* s_pkFactory = nullptr;
+} // namespace
+
 CAppObjectBase* CAppActorFactory::Create(const CreateInfo& kInfo, bool bUsePool)
+{
+    if (s_pkFactory)
+        return s_pkFactory->MakeActor(kInfo, bUsePool);
+    CAppActorFactory kDefault;
+    return kDefault.MakeActor(kInfo, bUsePool);
+}
+
+void CAppActorFactory::SetFactory(CAppActorFactory* pkFactory)
+{
+    s_pkFactory = pkFactory;
+}
+
+CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePool)
 {
     int32_t iRootClass = 0;
     uint16_t usRecord = kInfo.m_usTableRecord;

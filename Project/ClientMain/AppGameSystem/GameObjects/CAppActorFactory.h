@@ -5,7 +5,8 @@
 // and the held one kept).
 //
 // Runs under the global lock: on the "LowBackground" loader thread (the create-object command) or on the main
-// thread.
+// thread. An installed factory builds in place of the table-driven one (the lobby tests make their barracks and
+// preview actors without data tables).
 #pragma once
 
 #include "CAppObjectFactoryBase.h"
@@ -15,7 +16,12 @@ class CAppObjectBase;
 class CAppActorFactory : public CAppObjectFactoryBase
 {
 public:
+    virtual ~CAppActorFactory() = default;
     static CAppObjectBase* Create(const CreateInfo& kInfo, bool bUsePool);
+    // Installs a factory (the caller keeps it and removes it before it goes); null restores the table-driven one.
+    static void SetFactory(CAppActorFactory* pkFactory);
+    // Builds, registers and hands over the object as Create describes; the default is the table-driven build.
+    virtual CAppObjectBase* MakeActor(const CreateInfo& kInfo, bool bUsePool);
 };
 
 class CAppUserShipFactory : public CAppObjectFactoryBase

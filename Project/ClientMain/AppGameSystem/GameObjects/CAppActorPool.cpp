@@ -44,7 +44,7 @@ CAppUserActor* CAppActorPool::AcquireUser(int32_t iRootClass, int32_t iSex)
 {
     return TakeFirst<CAppUserActor>(
         m_kKept, [=](CAppUserActor* pkUser)
-        { return pkUser->GetClassInfo().m_iRootClass == iRootClass && pkUser->GetSex() == iSex; });
+        { return pkUser->GetClassInfo().GetRootClass() == iRootClass && pkUser->GetSex() == iSex; });
 }
 
 CAppMonsterActor* CAppActorPool::AcquireMonster(uint16_t usRecord)

@@ -2,6 +2,7 @@
 
 #include "CAppCommandManager.h"
 #include "CmdChangeStage.h"
+#include "CmdLogin.h"
 #include "CmdUITarget.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +65,11 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_NE(spShow.get(), spAgain.get());
 
     std::unique_ptr<CAppCommandBase> spLogin(m_pkManager->CreateCommandByID(8));
-    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spLogin.get());
+    EXPECT_TRUE(NiIsExactKindOf(CmdLogin::ms_kTypeRecord, spLogin.get()));
+    std::unique_ptr<CAppCommandBase> spReserve(m_pkManager->CreateCommandByID(23));
+    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spReserve.get());
     ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CmdLogin", pkPlaceholder->GetClassName());
+    EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
     EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(602));

@@ -1,87 +1,21 @@
 // The client's login and lobby flow against a scripted loopback peer: a login and a world server built from the
 // network library in listening mode, under the library's fake clock. Every request is compared byte for byte.
-#include <filesystem>
-
 #include "CAppDataRegistry.h"
 #include "CAppExitState.h"
 #include "CAppLobbyMsgProtocolManager.h"
+#include "CAppLoginState.h"
+#include "CAppScalarData.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CmdChangeStage.h"
-#include "NetworkTestFixture.h"
+#include "LoginExchangeFixture.h"
+#include "NetPayloadWriters.h"
 
 using nettest::Bytes;
 using nettest::CharacterRecord;
-using nettest::Concat;
 using nettest::PayloadBuilder;
 
-namespace nettest
-{
-struct ScratchFolder
-{
-    ScratchFolder()
-    {
-        m_kPath = std::filesystem::temp_directory_path() / ("net_exchange_" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(m_kPath);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code kIgnored;
-        std::filesystem::remove_all(m_kPath, kIgnored);
-    }
-    std::filesystem::path m_kPath;
-};
-} // namespace nettest
-
-class LoginLobbyExchangeTest : public NetworkFixture
-{
-protected:
-    void SetUp() override
-    {
-        NetworkFixture::SetUp();
-        m_usPreviousPort = GetNetLoginPort();
-        ASSERT_TRUE(m_kPeer.Start(m_kFolder.m_kPath.string().c_str()));
-        SetNetLoginPort(m_kPeer.m_usLoginPort);
-    }
-    void TearDown() override
-    {
-        SetNetLoginPort(m_usPreviousPort);
-        m_kPeer.Shutdown();
-        CAppStageManager::DestroyInstance();
-        CAppDataRegistry::DestroyInstance();
-        CAppDataNameMap::DestroyInstance();
-        CAppDataIDRegistry::DestroyInstance();
-        NetworkFixture::TearDown();
-    }
-
-    // Waits for the next request and checks it byte for byte.
-    void Expect(DWORD dwServer, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
-    {
-        const std::size_t stIndex = m_stNextRequest++;
-        ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() > stIndex; }))
-            << "no request " << int(ucFamily) << "," << int(ucSubtype);
-        const nettest::PeerMessage& kGot = m_kPeer.m_kReceived[stIndex];
-        EXPECT_EQ(kGot.m_dwProcess, dwServer);
-        EXPECT_EQ(kGot.m_ucFamily, ucFamily);
-        EXPECT_EQ(kGot.m_ucSubtype, ucSubtype);
-        EXPECT_EQ(kGot.m_kPayload, kPayload) << int(ucFamily) << "," << int(ucSubtype);
-    }
-    void Reply(DWORD dwServer, std::uint8_t ucFamily, std::uint8_t ucSubtype, const Bytes& kPayload)
-    {
-        ASSERT_TRUE(m_kPeer.Reply(dwServer, ucFamily, ucSubtype, kPayload));
-    }
-    void WaitState(std::int32_t iState)
-    {
-        ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_pkLogin->IsState(iState); }))
-            << "state " << m_pkLogin->GetState() << " instead of " << iState;
-    }
-
-    nettest::ScopedFakeClock m_kClock;
-    nettest::ScratchFolder m_kFolder;
-    nettest::LoopbackPeer m_kPeer;
-    WORD m_usPreviousPort = 0;
-    std::size_t m_stNextRequest = 0;
-};
+using LoginLobbyExchangeTest = LoginExchangeFixture;
 
 TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
 {
@@ -97,7 +31,7 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     EXPECT_EQ(m_pkNetwork->GetServerKind(), CAppNetworkManager::eServerLogin);
 
     // Login: 38 bytes.
-    ASSERT_TRUE(m_pkLogin->RequestLogin("player", "secret", 0));
+    ASSERT_TRUE(m_pkLogin->Login("player", "secret", 0));
     EXPECT_EQ(m_pkLogin->GetState(), 3);
     Expect(LOGIN, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
     EXPECT_STREQ(m_pkLogin->GetAccountName(), "player");
@@ -106,28 +40,27 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Reply(LOGIN, 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get());
     Expect(LOGIN, 2, 3, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 4);
-    EXPECT_EQ(m_pkLogin->GetLoginKey(), 0x11223344u);
-    EXPECT_TRUE(m_pkLogin->HasAuthority(1));
+    EXPECT_EQ(m_pkLogin->GetAccountKey(), 0x11223344u);
+    EXPECT_TRUE(m_pkLogin->HasAccountLevel(1));
 
     // Two worlds of three and two servers: 294 bytes behind the 8-byte head.
-    PayloadBuilder kList;
-    kList.U32(0).U16(5).U16(2);
-    kList.Text("Alpha", 34).U16(3).Fill(6).Text("Beta", 34).U16(2).Fill(6);
-    for (const char* pcServer : {"A-1", "A-2", "A-3", "B-1", "B-2"})
-        kList.Text(pcServer, 36).U8(1).U8(1).U32(pcServer[2] == '2' ? 2 : 0);
-    const Bytes kListBytes = kList.Get();
+    const Bytes kListBytes = nettest::WorldListPayload(nettest::SampleWorlds());
     ASSERT_EQ(kListBytes.size(), 8u + 294u);
     Reply(LOGIN, 2, 4, kListBytes);
     WaitState(5);
-    ASSERT_EQ(m_pkLogin->GetWorldCount(), 2u);
-    EXPECT_STREQ(m_pkLogin->GetWorld(1).m_acName, "Beta");
-    EXPECT_EQ(m_pkLogin->GetWorld(1).m_usServerCount, 2);
-    ASSERT_EQ(m_pkLogin->GetListedServerCount(), 5u);
-    EXPECT_STREQ(m_pkLogin->GetServer(4).m_acName, "B-2");
-    EXPECT_EQ(m_pkLogin->GetServer(4).m_uiLoad, 2u);
+    ASSERT_EQ(m_pkLogin->GetGroupCount(), 2u);
+    ASSERT_EQ(m_pkLogin->GetServerListSize(), 7u);
+    EXPECT_STREQ(m_pkLogin->GetServerEntry(1)->m_acName, "Beta");
+    EXPECT_EQ(m_pkLogin->GetServerEntry(1)->m_usWorldCount, 2);
+    EXPECT_STREQ(m_pkLogin->GetServerEntry(6)->m_acName, "B-2");
+    EXPECT_EQ(m_pkLogin->GetServerEntry(6)->m_uiLoad, 2u);
 
-    // The second server of the second world is index 4.
-    ASSERT_TRUE(m_pkLogin->SelectWorldServer(4));
+    // The second world of the second group is world 4.
+    m_pkLogin->SetCurGroupIndex(1);
+    m_pkLogin->EnterGroup();
+    EXPECT_EQ(m_pkLogin->GetState(), 7);
+    m_pkLogin->SetCurWorldIndex(1);
+    m_pkLogin->SelectWorld();
     EXPECT_EQ(m_pkLogin->GetState(), 8);
     EXPECT_EQ(GetSharedValue(2), 4);
     Expect(LOGIN, 2, 5, {4, 0});
@@ -146,13 +79,12 @@ TEST_F(LoginLobbyExchangeTest, FromLoginToTheWorldAndBackToTheLobby)
     Reply(WORLD, 3, 2, PayloadBuilder().U32(0).Get());
     Expect(WORLD, 3, 11, {0});
     EXPECT_EQ(m_pkLogin->GetState(), 13);
-    Reply(
-        WORLD, 3, 12,
-        Concat({PayloadBuilder().U32(0).U32(2002).U8(4).Get(), CharacterRecord(0, "Ann", 1001),
-                CharacterRecord(2, "Bob", 2002), CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
+    Reply(WORLD, 3, 12,
+          nettest::CharacterListPayload(2002, {CharacterRecord(0, "Ann", 1001), CharacterRecord(2, "Bob", 2002),
+                                               CharacterRecord(4, "Cy", 4004), CharacterRecord(255, "None", 2002)}));
     WaitState(14);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
-    EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 2);
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 2);
 
     // Selection: 58 bytes; its success starts the download.
     ASSERT_TRUE(m_pkLogin->SelectCharacter());
@@ -206,4 +138,26 @@ TEST_F(LoginLobbyExchangeTest, ARefusedLoginConnectionShowsItsBox)
     EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"SERVER_FAIL_RECV"});
     EXPECT_EQ(m_kBoxes.m_kShown.back().m_kTitle, "FAILURE");
     EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
+}
+
+TEST_F(LoginLobbyExchangeTest, TheLoginScreenSendsTheLoginOnceConnectedAndRefusesLongTexts)
+{
+    CreateDataRegistries();
+    CAppLoginState kScreen;
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("player");
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTPW", eSTRING)->SetText("secret");
+    kScreen.Update(0.0f, 0.0f); // flow state 0: nothing is sent
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    EXPECT_EQ(kScreen.Update(0.0f, 0.0f), eIdleState);
+    EXPECT_EQ(m_pkLogin->GetState(), 3);
+    Expect(0, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
+
+    // A 17-character account name never reaches the server: flow state 0 and the connection closed.
+    m_pkLogin->SetState(2);
+    CAppDataRegistry::GetInstance()->GetOrCreate("DID_ACCOUNTID", eSTRING)->SetText("abcdefghijklmnopq");
+    kScreen.Update(0.0f, 0.0f);
+    EXPECT_EQ(m_pkLogin->GetState(), 0);
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_aiCloses[0] == 1; }));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }

@@ -38,10 +38,10 @@ TEST_F(LoginLobbyHandlersTest, LoginResultsMoveTheFlowAndShowTheirBoxes)
     {
         m_kBoxes.m_kShown.clear();
         m_pkLogin->SetState(3);
-        m_pkLogin->SetLoginKey(0);
+        m_pkLogin->SetAccountKey(0);
         EXPECT_TRUE(Dispatch(2, 2, PayloadBuilder().U32(kCase.m_uiResult).Get())) << kCase.m_uiResult;
         EXPECT_EQ(m_pkLogin->GetState(), kCase.m_iState) << kCase.m_uiResult;
-        EXPECT_EQ(m_pkLogin->GetLoginKey(), 0u);
+        EXPECT_EQ(m_pkLogin->GetAccountKey(), 0u);
         if (!kCase.m_pcText)
         {
             EXPECT_TRUE(m_kBoxes.m_kShown.empty()) << kCase.m_uiResult;
@@ -59,9 +59,9 @@ TEST_F(LoginLobbyHandlersTest, LoginResultsMoveTheFlowAndShowTheirBoxes)
     // Success keeps the key and the authority level, asks for the world list and waits in state 4.
     m_kBoxes.m_kShown.clear();
     EXPECT_TRUE(Dispatch(2, 2, PayloadBuilder().U32(0).U32(0xA1B2C3D4).U32(2).Get()));
-    EXPECT_EQ(m_pkLogin->GetLoginKey(), 0xA1B2C3D4u);
-    EXPECT_TRUE(m_pkLogin->HasAuthority(2));
-    EXPECT_FALSE(m_pkLogin->HasAuthority(3));
+    EXPECT_EQ(m_pkLogin->GetAccountKey(), 0xA1B2C3D4u);
+    EXPECT_TRUE(m_pkLogin->HasAccountLevel(2));
+    EXPECT_FALSE(m_pkLogin->HasAccountLevel(3));
     EXPECT_EQ(m_pkLogin->GetState(), 4);
     ASSERT_EQ(m_kBoxes.m_kShown.size(), 1u);
     EXPECT_EQ(m_kBoxes.m_kShown[0].m_kText, "RECVWORLDLIST");
@@ -105,7 +105,7 @@ TEST_F(LoginLobbyHandlersTest, ShortAndOverlongMessagesAreRefusedWithNothingChan
             << kCase.m_iFamily << "," << kCase.m_iSubtype << " of " << kCase.m_kPayload.size();
         EXPECT_EQ(m_pkLogin->GetState(), 3);
     }
-    EXPECT_EQ(m_pkLogin->GetWorldCount(), 0u);
+    EXPECT_EQ(m_pkLogin->GetServerListSize(), 0u);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 0u);
     EXPECT_TRUE(m_kBoxes.m_kShown.empty());
     // A refused world list: state 7 and false, no box.
@@ -158,36 +158,32 @@ TEST_F(LoginLobbyHandlersTest, WorldServerAddressAndForcedClose)
     EXPECT_EQ(GetSharedState(2), 2);
 }
 
-TEST_F(LoginLobbyHandlersTest, WorldListEntriesAreReadFromTheKeptList)
+TEST_F(LoginLobbyHandlersTest, WorldListEntriesBecomeTheServerList)
 {
-    // One world whose name fills its field, two servers: the first closed, the second with a full-length name.
-    const std::string kWorldName(34, 'W');
-    const std::string kServerName(36, 'S');
+    // One group whose name fills its field, two worlds: the first closed, the second with a full-length name.
+    const std::string kGroupName(34, 'W');
+    const std::string kWorldName(36, 'S');
     const Bytes kList = Concat({PayloadBuilder().U32(0).U16(2).U16(1).Get(),
-                                PayloadBuilder().Text(kWorldName.c_str(), 34).U16(2).Fill(6).Get(),
+                                PayloadBuilder().Text(kGroupName.c_str(), 34).U16(2).Fill(6).Get(),
                                 PayloadBuilder().Text("Shut", 36).U8(0).U8(0).U32(9).Get(),
-                                PayloadBuilder().Text(kServerName.c_str(), 36).U8(1).U8(1).U32(0x01020304).Get()});
+                                PayloadBuilder().Text(kWorldName.c_str(), 36).U8(1).U8(1).U32(0x01020304).Get()});
     m_pkLogin->SetState(4);
     EXPECT_TRUE(Dispatch(2, 4, kList));
     EXPECT_EQ(m_pkLogin->GetState(), 5);
-    ASSERT_EQ(m_pkLogin->GetWorldCount(), 1u);
-    EXPECT_EQ(std::string(m_pkLogin->GetWorld(0).m_acName), kWorldName);
-    EXPECT_EQ(m_pkLogin->GetWorld(0).m_usServerCount, 2);
-    ASSERT_EQ(m_pkLogin->GetListedServerCount(), 2u);
-    EXPECT_EQ(std::string(m_pkLogin->GetServer(0).m_acName), "Shut");
-    EXPECT_EQ(std::string(m_pkLogin->GetServer(1).m_acName), kServerName);
-    EXPECT_EQ(m_pkLogin->GetServer(1).m_uiLoad, 0x01020304u);
-    // Outside the list: empty entries, and a choice of it is refused like a closed server.
-    EXPECT_STREQ(m_pkLogin->GetWorld(1).m_acName, "");
-    EXPECT_EQ(m_pkLogin->GetServer(2).m_ucOpen, 0);
-    EXPECT_FALSE(m_pkLogin->SelectWorldServer(2));
-    EXPECT_FALSE(m_pkLogin->SelectWorldServer(0));
-    EXPECT_EQ(m_kBoxes.Texts(), (std::vector<std::string>{"ERR_SELECTSERVER", "ERR_SERVERCLOSE"}));
-    EXPECT_EQ(m_pkLogin->GetState(), 5);
+    ASSERT_EQ(m_pkLogin->GetGroupCount(), 1u);
+    ASSERT_EQ(m_pkLogin->GetServerListSize(), 3u);
+    EXPECT_EQ(m_pkLogin->GetWorldTotal(), 2u);
+    // Names are cut at the entry's 34 bytes, terminator included.
+    EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(0)->m_acName), kGroupName.substr(0, 33));
+    EXPECT_EQ(m_pkLogin->GetServerEntry(0)->m_usWorldCount, 2);
+    EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(1)->m_acName), "Shut");
+    EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(2)->m_acName), kWorldName.substr(0, 33));
+    EXPECT_EQ(m_pkLogin->GetServerEntry(2)->m_uiLoad, 0x01020304u);
+    EXPECT_EQ(m_pkLogin->GetServerEntry(2)->m_uiIndex, 1u);
+    EXPECT_EQ(m_pkLogin->GetServerEntry(3), nullptr);
     // A new login forgets the list.
     EXPECT_TRUE(Dispatch(2, 2, PayloadBuilder().U32(0).U32(1).U32(0).Get()));
-    EXPECT_EQ(m_pkLogin->GetWorldCount(), 0u);
-    EXPECT_EQ(m_pkLogin->GetListedServerCount(), 0u);
+    EXPECT_EQ(m_pkLogin->GetServerListSize(), 0u);
 }
 
 TEST_F(LoginLobbyHandlersTest, CharacterListCreationAndDeletion)
@@ -200,7 +196,7 @@ TEST_F(LoginLobbyHandlersTest, CharacterListCreationAndDeletion)
     EXPECT_TRUE(Dispatch(3, 12, kList));
     EXPECT_EQ(m_pkLogin->GetState(), 14);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
-    EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 2);
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 2);
     EXPECT_EQ(m_pkLogin->GetCharacterName(2), "Bo'b");
     EXPECT_EQ(m_pkLogin->GetCharacterID(4), 404u);
 
@@ -209,20 +205,22 @@ TEST_F(LoginLobbyHandlersTest, CharacterListCreationAndDeletion)
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
     EXPECT_TRUE(Dispatch(3, 14, Concat({PayloadBuilder().U32(0).Get(), CharacterRecord(1, "Dee", 111)})));
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 4u);
-    EXPECT_EQ(m_pkLogin->GetCurrentCharacter(), 1);
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 1);
 
     // A guild master cannot be deleted; a deletion removes the record.
     EXPECT_TRUE(Dispatch(3, 16, PayloadBuilder().U32(18).U32(404).Get()));
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 4u);
     EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"GUIDMASTERPC_DELET_MSG1"});
     EXPECT_TRUE(Dispatch(3, 16, PayloadBuilder().U32(0).U32(404).Get()));
-    EXPECT_EQ(m_pkLogin->GetCharacterRecord(4), nullptr);
+    EXPECT_EQ(m_pkLogin->FindCharacterBySlot(4), nullptr);
     EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
 
     // A name that fills its field without a terminator ends at the field's end.
     m_pkLogin->ClearCharacters();
     Bytes kLong = CharacterRecord(3, "ABCDEFGHIJKLMNOPQRSTUVWXYZA", 5);
-    EXPECT_TRUE(m_pkLogin->AddCharacter(reinterpret_cast<const char*>(kLong.data())));
+    CAppLobbyCharacter kRecord;
+    kRecord.Read(reinterpret_cast<const char*>(kLong.data()));
+    EXPECT_TRUE(m_pkLogin->AddCharacter(kRecord));
     EXPECT_EQ(m_pkLogin->GetCharacterName(3), "ABCDEFGHIJKLMNOPQRSTUVWXYZA");
 
     // A failed list offers only quitting.
@@ -287,36 +285,19 @@ TEST_F(LoginLobbyHandlersTest, LobbyStartOnlyFromTheIdleState)
     EXPECT_EQ(pkCommand->GetStateID(), 8);
     EXPECT_STREQ(pkCommand->GetArgument(), "map_barrack");
 
+    CAppLoginSystem::DestroyInstance();
     CAppStageManager::DestroyInstance();
     CAppDataRegistry::DestroyInstance();
     CAppDataNameMap::DestroyInstance();
     CAppDataIDRegistry::DestroyInstance();
 }
 
-TEST_F(LoginLobbyHandlersTest, LoginChecksItsTextsBeforeSending)
+TEST_F(LoginLobbyHandlersTest, TheLoginSenderRefusesTextsThatDoNotFit)
 {
-    struct Case
-    {
-        const char* m_pcAccount;
-        const char* m_pcPassword;
-        const char* m_pcError;
-    };
-    const Case akCases[] = {
-        {"", "pw", "ERR_ENTERID"},
-        {"abcdefghijklmnopq", "pw", "ERR_IDLENGTH"}, // 17 bytes
-        {"acct", "", "ERR_ENTERPASSWORD"},
-        {"acct", "0123456789abcdefg", "ERR_PASSWORDLENGTH"},
-    };
-    for (const Case& kCase : akCases)
-    {
-        m_kBoxes.m_kShown.clear();
-        m_pkLogin->SetState(2);
-        EXPECT_FALSE(m_pkLogin->RequestLogin(kCase.m_pcAccount, kCase.m_pcPassword, 0));
-        EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{kCase.m_pcError});
-        EXPECT_EQ(m_pkLogin->GetState(), 2);
-    }
     // The send function itself refuses what does not fit its fields.
     auto* pkLogin = static_cast<CAppLoginMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(2));
-    EXPECT_FALSE(pkLogin->Login("abcdefghijklmnopq", "pw", 0));
+    for (const auto& [pcAccount, pcPassword] : {std::pair{"abcdefghijklmnopq", "pw"}, std::pair{"", "pw"},
+                                                std::pair{"acct", ""}, std::pair{"acct", "0123456789abcdefg"}})
+        EXPECT_FALSE(pkLogin->Login(pcAccount, pcPassword, 0)) << pcAccount << "/" << pcPassword;
     EXPECT_STREQ(m_pkLogin->GetAccountName(), "");
 }

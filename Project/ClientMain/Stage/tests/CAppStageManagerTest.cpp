@@ -2,6 +2,7 @@
 // the login stage as start-up enters it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppLoginStage.h"
+#include "CAppLoginSystem.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
@@ -41,6 +43,8 @@ protected:
     {
         CAppStageManager::SetStageFactory(eStageTown, nullptr);
         CAppStageManager::DestroyInstance();
+        // The login stage's states made the login flow, whose data items go with the registries below.
+        CAppLoginSystem::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppScreenSettings::DestroyInstance();
         CAppDevDataControlManager::DestroyInstance();
@@ -119,13 +123,19 @@ TEST_F(CAppStageManagerTest, LoginStageShowsItsNamesInTheStageInfoGroup)
     ASSERT_NE(pkGroup, nullptr);
     EXPECT_NE(pkGroup->GetControl(1), nullptr);
 
-    // The loading state runs its steps and then asks for the login state, which this build lacks: the stage
-    // answers with an error every frame and stays where it is.
-    int32_t iResult = 0;
-    for (int i = 0; i < CAppLoginLoadingState::STEP_COUNT; ++i)
-        iResult = pkManager->Update(0.0f, 0.0f);
-    EXPECT_EQ(iResult, eErrorState);
-    EXPECT_EQ(pkManager->Update(0.0f, 0.0f), eErrorState);
-    EXPECT_FLOAT_EQ(CAppSplashImage::GetInstance()->GetProgress(), 1.0f);
-    EXPECT_STREQ(TextOf(pkManager->GetStateNameItem()), "CAppLoginLoadingState");
+    // The bar moves by 0.1 per update and stays full from the tenth; the eleventh hands over to the login state.
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    for (int i = 1; i <= CAppLoginLoadingState::STEP_COUNT; ++i)
+    {
+        const int32_t iResult = pkManager->Update(0.0f, 0.0f);
+        if (i < CAppLoginLoadingState::STEP_COUNT) // the eleventh closes the loading screen
+        {
+            EXPECT_NEAR(pkSplash->GetProgress(), std::min(1.0f, 0.1f * static_cast<float>(i)), 1e-5f) << i;
+        }
+        EXPECT_EQ(iResult, i < CAppLoginLoadingState::STEP_COUNT ? eIdleState : eChangeState) << i;
+        EXPECT_STREQ(TextOf(pkManager->GetStateNameItem()),
+                     i < CAppLoginLoadingState::STEP_COUNT ? "CAppLoginLoadingState" : "CAppLoginState")
+            << i;
+    }
+    EXPECT_EQ(pkManager->GetCurrentStage()->GetCurrentState()->GetStateID(), 3);
 }

@@ -59,3 +59,7 @@ class TraceCommand : public CAppCommandBase
         return 0;
     }
 };
+
+// The UI singletons the login screens make (UI manager, message boxes, focus, mouse-over, input method, ids and the
+// texture cache), destroyed in that order.
+void DestroyLoginScreenUI();

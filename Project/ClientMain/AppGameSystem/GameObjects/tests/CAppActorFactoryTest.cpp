@@ -101,7 +101,7 @@ TEST_F(FactoryTest, PlayersTakeTheRootClassAndTurnByDegrees)
     CAppUserActor* pkUser = NiCastTo<CAppUserActor>(CAppActorFactory::Create(kInfo, true));
     ASSERT_NE(pkUser, nullptr);
     EXPECT_EQ(pkUser->GetTableRecord(), 0);
-    EXPECT_EQ(pkUser->GetClassInfo().m_iRootClass, 0);
+    EXPECT_EQ(pkUser->GetClassInfo().GetRootClass(), 0);
     EXPECT_TRUE(pkUser->GetAppearanceSwitch(11));
     EXPECT_FALSE(pkUser->GetAppearanceSwitch(0));
     EXPECT_NEAR(pkUser->GetHeading(), 1.5707963f, 1e-5f);

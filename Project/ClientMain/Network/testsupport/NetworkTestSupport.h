@@ -44,6 +44,16 @@ public:
         return m_iNextID++;
     }
     void Close(std::int32_t iID) override { m_kClosed.push_back(iID); }
+    // Shown and not closed since.
+    bool IsOpen(std::int32_t iID) override
+    {
+        if (iID < 1 || iID >= m_iNextID)
+            return false;
+        for (std::int32_t iClosed : m_kClosed)
+            if (iClosed == iID)
+                return false;
+        return true;
+    }
     void ShowSystem(const char* pcCaption, const char* pcText) override
     {
         m_kSystem.push_back(std::string(pcCaption) + "|" + pcText);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "AppGameAccessors.h"
+#include "CAppDataRegistry.h"
 #include "CAppExitState.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetworkManager.h"
+#include "CAppServerEntry.h"
 #include "CAppStageBase.h"
+#include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "NetworkTestSupport.h"
 
@@ -43,7 +46,12 @@ protected:
     }
     void TearDown() override
     {
+        // The login flow removes its data items, so it goes before the registries.
         CAppLoginSystem::DestroyInstance();
+        CAppStageManager::DestroyInstance();
+        CAppDataRegistry::DestroyInstance();
+        CAppDataNameMap::DestroyInstance();
+        CAppDataIDRegistry::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppStringTable::DestroyInstance();
         for (int i = 0; i < 4; ++i)

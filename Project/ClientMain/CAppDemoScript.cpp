@@ -1,0 +1,183 @@
+#include "CAppDemoScript.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "CAppDataRegistry.h"
+#include "NiEngineFile.h"
+
+namespace
+{
+// The biggest script read: a demo script is a few hundred bytes.
+constexpr std::uint32_t MAX_SCRIPT_SIZE = 1024 * 1024;
+
+bool ReadNumber(const std::string& kText, std::uint32_t& uiOut)
+{
+    if (kText.empty() || kText.size() > 9 || kText.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    uiOut = static_cast<std::uint32_t>(std::strtoul(kText.c_str(), nullptr, 10));
+    return true;
+}
+
+bool IsName(const std::string& kText, const char* pcPrefix)
+{
+    return kText.size() > std::strlen(pcPrefix) && kText.compare(0, std::strlen(pcPrefix), pcPrefix) == 0 &&
+           kText.find_first_of(" \t") == std::string::npos;
+}
+} // namespace
+
+bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
+{
+    m_kSteps.clear();
+    m_stNext = 0;
+    std::size_t stStart = 0;
+    std::uint32_t uiLine = 0;
+    while (stStart < kText.size())
+    {
+        std::size_t stEnd = kText.find('\n', stStart);
+        if (stEnd == std::string::npos)
+            stEnd = kText.size();
+        std::string kLine = kText.substr(stStart, stEnd - stStart);
+        stStart = stEnd + 1;
+        ++uiLine;
+        while (!kLine.empty() && (kLine.back() == '\r' || kLine.back() == ' ' || kLine.back() == '\t'))
+            kLine.pop_back();
+        if (kLine.empty() || kLine[0] == '#')
+            continue;
+        const std::size_t stSpace = kLine.find(' ');
+        const std::string kWord = kLine.substr(0, stSpace);
+        const std::string kRest = stSpace == std::string::npos ? std::string() : kLine.substr(stSpace + 1);
+        Step kStep;
+        bool bGood = false;
+        if (kWord == "wait-state")
+        {
+            kStep.m_eKind = StepKind::eWaitState;
+            bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
+        else if (kWord == "frames")
+        {
+            kStep.m_eKind = StepKind::eFrames;
+            bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
+        else if (kWord == "set")
+        {
+            kStep.m_eKind = StepKind::eSet;
+            const std::size_t stValue = kRest.find(' ');
+            kStep.m_kName = kRest.substr(0, stValue);
+            kStep.m_kValue = stValue == std::string::npos ? std::string() : kRest.substr(stValue + 1);
+            bGood = IsName(kStep.m_kName, "DID_");
+        }
+        else if (kWord == "post")
+        {
+            kStep.m_eKind = StepKind::ePost;
+            kStep.m_kValue = kRest;
+            bGood = IsName(kRest.substr(0, kRest.find(',')), "CID_");
+        }
+        else if (kWord == "layout")
+        {
+            kStep.m_eKind = StepKind::eLayout;
+            kStep.m_kName = kRest;
+            bGood = IsName(kRest, "UID_");
+        }
+        else if (kWord == "shot")
+        {
+            kStep.m_eKind = StepKind::eShot;
+            kStep.m_kName = kRest;
+            // The name becomes a file name: letters, digits, '_' and '-' only.
+            bGood = !kRest.empty() && kRest.size() <= 64 &&
+                    kRest.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+                        std::string::npos;
+        }
+        if (!bGood)
+        {
+            kError = "line " + std::to_string(uiLine) + ": " + kLine.substr(0, 80);
+            m_kSteps.clear();
+            return false;
+        }
+        m_kSteps.push_back(kStep);
+    }
+    return true;
+}
+
+bool CAppDemoScript::Load(const char* pcPath, std::string& kError)
+{
+    NiEngineFile* pkFile = pcPath ? NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY) : nullptr;
+    std::string kText;
+    const bool bOpen = pkFile && pkFile->IsOpen() && pkFile->GetFileSize() <= MAX_SCRIPT_SIZE;
+    if (bOpen)
+    {
+        kText.resize(pkFile->GetFileSize());
+        kText.resize(pkFile->Read(kText.data(), static_cast<std::uint32_t>(kText.size())));
+    }
+    delete pkFile;
+    if (!bOpen)
+    {
+        kError = std::string("cannot read ") + (pcPath ? pcPath : "");
+        return false;
+    }
+    return Parse(kText, kError);
+}
+
+void CAppDemoScript::OnFrame(const Host& kHost)
+{
+    while (m_stNext < m_kSteps.size())
+    {
+        const Step& kStep = m_kSteps[m_stNext];
+        switch (kStep.m_eKind)
+        {
+        case StepKind::eWaitState:
+            if (!kHost.m_pfnLoginState || kHost.m_pfnLoginState() != static_cast<std::int32_t>(kStep.m_uiNumber))
+                return;
+            break;
+        case StepKind::eLayout:
+            if (!kHost.m_pfnIsFormShown || !kHost.m_pfnIsFormShown(kStep.m_kName.c_str()))
+                return;
+            break;
+        case StepKind::eFrames:
+            if (m_uiWaited < kStep.m_uiNumber)
+            {
+                ++m_uiWaited;
+                return;
+            }
+            m_uiWaited = 0;
+            break;
+        case StepKind::eSet:
+            SetDataItemFromText(kStep.m_kName.c_str(), kStep.m_kValue.c_str());
+            break;
+        case StepKind::ePost:
+            if (kHost.m_pfnPost)
+                kHost.m_pfnPost(kStep.m_kValue);
+            break;
+        case StepKind::eShot:
+            if (kHost.m_pfnShot)
+                kHost.m_pfnShot(kStep.m_kName);
+            break;
+        }
+        ++m_stNext;
+    }
+}
+
+bool SetDataItemFromText(const char* pcName, const char* pcValue)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry && pcName ? pkRegistry->Find(pcName) : nullptr;
+    if (!pkItem)
+        return false;
+    const char* pcText = pcValue ? pcValue : "";
+    switch (pkItem->GetDataType())
+    {
+    case eSTRING:
+        pkItem->SetText(pcText);
+        break;
+    case eBOOL:
+        pkItem->SetBoolValue(std::strcmp(pcText, "true") == 0 || std::strcmp(pcText, "1") == 0);
+        break;
+    case eINT:
+    case eUINT:
+        pkItem->SetIntValue(static_cast<std::uint32_t>(std::strtol(pcText, nullptr, 10)));
+        break;
+    default:
+        return false;
+    }
+    return true;
+}

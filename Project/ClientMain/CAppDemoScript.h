@@ -1,0 +1,64 @@
+// CAppDemoScript: the demo run's script (TALUVESTA_DEMO_SCRIPT, a developer convenience of the portable build):
+// one step a line, run in order as frames pass. Blank lines and lines starting with '#' are skipped.
+//   wait-state N        wait until the login flow's state is N
+//   set DID_NAME value  set a data item (text, number or true/false by the item's kind)
+//   post CID_NAME[,arg] post a command by name, as a layout's command link would
+//   layout UID_NAME     wait until a form of that name is shown
+//   frames N            wait N frames
+//   shot NAME           save the screen as ScreenShot/NAME.jpg
+// Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
+// that cannot act is passed over. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CAppDemoScript
+{
+public:
+    enum class StepKind
+    {
+        eWaitState,
+        eSet,
+        ePost,
+        eLayout,
+        eFrames,
+        eShot
+    };
+    struct Step
+    {
+        StepKind m_eKind = StepKind::eFrames;
+        std::string m_kName;
+        std::string m_kValue;
+        std::uint32_t m_uiNumber = 0;
+    };
+    // What the running steps ask of the client.
+    struct Host
+    {
+        std::function<std::int32_t()> m_pfnLoginState;
+        std::function<bool(const char*)> m_pfnIsFormShown;
+        std::function<void(const std::string&)> m_pfnPost;
+        std::function<void(const std::string&)> m_pfnShot;
+    };
+
+    // False with the line's number and text in kError for an unknown step or a malformed number or name.
+    bool Parse(const std::string& kText, std::string& kError);
+    bool Load(const char* pcPath, std::string& kError);
+
+    // Runs the steps that are ready this frame; a waiting step stops the run until a later frame.
+    void OnFrame(const Host& kHost);
+    bool IsDone() const { return m_stNext >= m_kSteps.size(); }
+    // The index of the step that runs next (the step count when done).
+    std::size_t GetNextStep() const { return m_stNext; }
+    const std::vector<Step>& GetSteps() const { return m_kSteps; }
+
+private:
+    std::vector<Step> m_kSteps;
+    std::size_t m_stNext = 0;
+    std::uint32_t m_uiWaited = 0;
+};
+
+// Sets the data item of the name from a text by the item's kind; false when there is no such item.
+bool SetDataItemFromText(const char* pcName, const char* pcValue);

@@ -1,0 +1,150 @@
+#include "CAppEquipAppearanceManager.h"
+
+#include "AppGameAccessors.h"
+#include "AppItemKind.h"
+#include "CAppLoginStage.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppStageManager.h"
+#include "CAppUserActor.h"
+#include "CmdBackGround.h"
+
+namespace
+{
+CAppObjectBase* FindObject(std::uint32_t uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+}
+
+// The login stage's character selection or creation is current: their barracks actors keep no looks.
+bool IsInCharacterScreens()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    const CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+    return pkState && NiIsKindOf(CAppLoginStage::ms_kTypeRecord, pkStage) &&
+           (pkState->GetStateID() == 6 || pkState->GetStateID() == 7);
+}
+} // namespace
+
+CAppEquipAppearanceManager* CAppEquipAppearanceManager::GetInstance()
+{
+    if (!ms_pkInstance)
+        ms_pkInstance = new CAppEquipAppearanceManager;
+    return ms_pkInstance;
+}
+
+CAppEquipAppearanceManager::CAppEquipAppearanceManager()
+{
+    EquipCommandTarget::Set(this);
+}
+
+CAppEquipAppearanceManager::~CAppEquipAppearanceManager()
+{
+    RemoveAll();
+    if (EquipCommandTarget::Get() == this)
+        EquipCommandTarget::Set(nullptr);
+}
+
+CAppEquipAppearanceManager::Record* CAppEquipAppearanceManager::RecordOf(std::uint32_t uiActorID)
+{
+    return FindObject(uiActorID) ? &m_kRecords[uiActorID] : nullptr;
+}
+
+void CAppEquipAppearanceManager::SetLook(std::uint32_t uiActorID, std::int16_t sAppearance)
+{
+    if (IsInCharacterScreens())
+        return;
+    Record* pkRecord = RecordOf(uiActorID);
+    if (!pkRecord)
+        return;
+    const std::string& kName = FindObject(uiActorID)->GetName();
+    if (pkRecord->m_kName != kName)
+        pkRecord->m_kName = kName;
+    pkRecord->m_sAppearance = sAppearance;
+}
+
+bool CAppEquipAppearanceManager::HasLook(std::uint32_t uiActorID, std::int16_t sAppearance) const
+{
+    const Record* pkRecord = GetRecord(uiActorID);
+    return FindObject(uiActorID) && pkRecord && pkRecord->m_sAppearance == sAppearance;
+}
+
+bool CAppEquipAppearanceManager::EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t, std::int32_t,
+                                           std::int32_t, std::int32_t, std::int16_t)
+{
+    if (!IsEquipmentKind(iItemKind) || !FindObject(uiActorID))
+        return false;
+    // The item's model comes from the item model cache and goes onto the character's equipment visual, after which
+    // the slot is recorded (RecordEquip); until both exist no model loads, so nothing is applied or recorded.
+    return false;
+}
+
+void CAppEquipAppearanceManager::RecordEquip(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode,
+                                             std::int32_t iSlot, std::int16_t sExtra)
+{
+    Record* pkRecord = iSlot >= 0 && iSlot < SLOT_COUNT ? RecordOf(uiActorID) : nullptr;
+    if (!pkRecord)
+        return;
+    Slot& kSlot = pkRecord->m_akSlots[iSlot];
+    kSlot.m_iItemKind = iItemKind;
+    kSlot.m_sItemCode = static_cast<std::int16_t>(iItemCode);
+    kSlot.m_sExtra = sExtra;
+}
+
+void CAppEquipAppearanceManager::RecordEquipExtra(std::uint32_t uiActorID, std::int32_t iSlot, std::int16_t sExtra)
+{
+    if (Record* pkRecord = iSlot >= 0 && iSlot < SLOT_COUNT ? RecordOf(uiActorID) : nullptr)
+        pkRecord->m_akSlots[iSlot].m_sExtra = sExtra;
+}
+
+void CAppEquipAppearanceManager::RemoveEquip(std::uint32_t uiActorID, std::int32_t iSlot)
+{
+    if (Record* pkRecord = iSlot >= 0 && iSlot < SLOT_COUNT ? RecordOf(uiActorID) : nullptr)
+        pkRecord->m_akSlots[iSlot] = Slot();
+}
+
+void CAppEquipAppearanceManager::ReapplyAll(std::uint32_t uiActorID)
+{
+    const Record* pkRecord = GetRecord(uiActorID);
+    CAppObjectBase* pkObject = FindObject(uiActorID);
+    CAppUserActor* pkActor = pkObject && NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject)
+                                 ? static_cast<CAppUserActor*>(pkObject)
+                                 : nullptr;
+    if (!pkRecord || !pkActor)
+        return;
+    pkActor->SetName(pkRecord->m_kName.c_str());
+    for (std::int32_t iSlot = 0; iSlot < SLOT_COUNT; ++iSlot)
+    {
+        const Slot& kSlot = pkRecord->m_akSlots[iSlot];
+        CmdBackGroundEquipItem* pkCommand = new CmdBackGroundEquipItem;
+        pkCommand->SetFields(uiActorID, kSlot.m_iItemKind, kSlot.m_sItemCode, pkActor->GetClassInfo().GetRootClass(),
+                             pkActor->GetSex(), iSlot, kSlot.m_sExtra);
+        CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+    }
+}
+
+const CAppEquipAppearanceManager::Record* CAppEquipAppearanceManager::GetRecord(std::uint32_t uiActorID) const
+{
+    const auto kFound = m_kRecords.find(uiActorID);
+    return kFound == m_kRecords.end() ? nullptr : &kFound->second;
+}
+
+void CAppEquipAppearanceManager::RemoveAllExceptAvatar()
+{
+    const std::uint32_t uiAvatar = GetAvatarObjectID();
+    for (auto kIt = m_kRecords.begin(); kIt != m_kRecords.end();)
+        kIt = kIt->first == uiAvatar ? std::next(kIt) : m_kRecords.erase(kIt);
+}
+
+void CAppEquipAppearanceManager::RemoveAll()
+{
+    m_kRecords.clear();
+}
+
+bool CAppEquipAppearanceManager::ChangeShipPart(std::uint32_t, std::int32_t, std::int32_t)
+{
+    // The user ships and their part models come with the ships.
+    return false;
+}

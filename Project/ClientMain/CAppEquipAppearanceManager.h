@@ -1,0 +1,73 @@
+// CAppEquipAppearanceManager: what every player character seen by the client visibly wears. One record per object
+// id keeps the character's appearance value, its name and eighteen equipment slots (item kind, item code, extra),
+// so that everything can be put on again when the character's visual is rebuilt (ReapplyAll posts one background
+// equip command per slot to the low-priority lane of the loader threads' queue).
+//
+// Equipping loads the item's model through the item model cache and hands it to the character's equipment
+// visual; this build has neither yet, so EquipItem applies and records nothing, and the ship parts have no ship
+// to go on (ChangeShipPart answers false); the weapon sets wait for the same visual. The records, the look and the
+// background commands are complete.
+//
+// A singleton created on first use (it installs itself as the background commands' target) and destroyed at
+// shut-down. Main thread, or the loader thread running a command, both under the global lock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "AppSingletonBase.h"
+#include "EquipCommandTarget.h"
+
+class CAppEquipAppearanceManager : public AppSingletonBase<CAppEquipAppearanceManager>, public EquipCommandTarget
+{
+public:
+    static constexpr std::int32_t SLOT_COUNT = 18;
+    static constexpr std::int32_t NO_SLOT = 18;
+    static constexpr std::int32_t EMPTY_KIND = 48;
+    static constexpr std::int16_t EMPTY_CODE = -1;
+
+    struct Slot
+    {
+        std::int32_t m_iItemKind = EMPTY_KIND;
+        std::int16_t m_sItemCode = EMPTY_CODE;
+        std::int16_t m_sExtra = 0;
+    };
+    struct Record
+    {
+        std::int16_t m_sAppearance = 0;
+        std::string m_kName;
+        std::array<Slot, SLOT_COUNT> m_akSlots;
+    };
+
+    static CAppEquipAppearanceManager* GetInstance();
+    ~CAppEquipAppearanceManager() override;
+
+    // Ignored in the login stage's character selection and creation (states 6 and 7); otherwise, for an existing
+    // object, the record (made when missing) takes the object's name and the value.
+    void SetLook(std::uint32_t uiActorID, std::int16_t sAppearance);
+    bool HasLook(std::uint32_t uiActorID, std::int16_t sAppearance) const;
+    // Equipment kinds 0-9 and the fishing rod (36) only, for an existing object whose item model loads.
+    bool EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iModelA,
+                   std::int32_t iModelB, std::int32_t iSlot, std::int16_t sExtra) override;
+    void RecordEquip(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iSlot,
+                     std::int16_t sExtra);
+    void RecordEquipExtra(std::uint32_t uiActorID, std::int32_t iSlot, std::int16_t sExtra);
+    void RemoveEquip(std::uint32_t uiActorID, std::int32_t iSlot);
+    // The record's name back on the character, then one CmdBackGroundEquipItem per slot to the low lane.
+    void ReapplyAll(std::uint32_t uiActorID);
+    const Record* GetRecord(std::uint32_t uiActorID) const;
+    void RemoveAllExceptAvatar();
+    void RemoveAll();
+    std::size_t GetRecordCount() const { return m_kRecords.size(); }
+
+    bool ChangeShipPart(std::uint32_t uiShipID, std::int32_t iSlot, std::int32_t iItemCode) override;
+
+private:
+    CAppEquipAppearanceManager();
+    // The record of an existing object, made when missing; null when the object does not exist.
+    Record* RecordOf(std::uint32_t uiActorID);
+
+    std::unordered_map<std::uint32_t, Record> m_kRecords;
+};

@@ -1,0 +1,180 @@
+// The client's login flow against the built demo server (tools/demoserver), started as a separate program on free
+// loopback ports: the demo accounts, the world list, the world server's entry and the character list.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CAppLobbyMsgProtocolManager.h"
+#include "NetworkTestFixture.h"
+
+extern char** environ;
+
+namespace nettest
+{
+// The demo server as a child process; its first two lines name its ports.
+class DemoServerProcess
+{
+public:
+    bool Start()
+    {
+        int aiPipe[2];
+        if (pipe(aiPipe) != 0)
+            return false;
+        posix_spawn_file_actions_t kActions;
+        posix_spawn_file_actions_init(&kActions);
+        posix_spawn_file_actions_adddup2(&kActions, aiPipe[1], 1);
+        posix_spawn_file_actions_addclose(&kActions, aiPipe[0]);
+        char* apcArgs[] = {const_cast<char*>(DEMOSERVER_PATH), const_cast<char*>("--login-port"),
+                           const_cast<char*>("0"), nullptr};
+        const int iSpawn = posix_spawn(&m_iPid, DEMOSERVER_PATH, &kActions, nullptr, apcArgs, environ);
+        posix_spawn_file_actions_destroy(&kActions);
+        close(aiPipe[1]);
+        if (iSpawn != 0)
+        {
+            close(aiPipe[0]);
+            m_iPid = -1;
+            return false;
+        }
+        m_pkOutput = fdopen(aiPipe[0], "r");
+        unsigned uiLogin = 0, uiWorld = 0;
+        char acLogin[64] = {}, acWorld[64] = {};
+        const bool bRead = m_pkOutput && std::fgets(acLogin, sizeof acLogin, m_pkOutput) &&
+                           std::fgets(acWorld, sizeof acWorld, m_pkOutput) &&
+                           std::sscanf(acLogin, "login port %u", &uiLogin) == 1 &&
+                           std::sscanf(acWorld, "world port %u", &uiWorld) == 1;
+        m_usLoginPort = static_cast<WORD>(uiLogin);
+        return bRead && uiLogin != 0 && uiWorld != 0;
+    }
+    // Stops the server by its id and returns its exit code.
+    int Stop()
+    {
+        if (m_iPid <= 0)
+            return -1;
+        kill(m_iPid, SIGTERM);
+        int iStatus = 0;
+        waitpid(m_iPid, &iStatus, 0);
+        m_iPid = -1;
+        return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    }
+    // Everything it printed after the ports (read once it has stopped).
+    std::string Output()
+    {
+        std::string kText;
+        char acBuffer[512];
+        while (m_pkOutput && std::fgets(acBuffer, sizeof acBuffer, m_pkOutput))
+            kText += acBuffer;
+        return kText;
+    }
+    ~DemoServerProcess()
+    {
+        Stop();
+        if (m_pkOutput)
+            std::fclose(m_pkOutput);
+    }
+
+    pid_t m_iPid = -1;
+    FILE* m_pkOutput = nullptr;
+    WORD m_usLoginPort = 0;
+};
+
+// Runs the client's network update until done() holds.
+bool PumpClient(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 4000; ++i)
+    {
+        CAppNetworkManager::GetInstance()->Update(0.0f, 0.05f);
+        if (done())
+            return true;
+        Sleep(2);
+    }
+    return false;
+}
+} // namespace nettest
+
+class DemoServerTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        m_usPreviousPort = GetNetLoginPort();
+        ASSERT_TRUE(m_kServer.Start());
+        SetNetLoginPort(m_kServer.m_usLoginPort);
+    }
+    void TearDown() override
+    {
+        SetNetLoginPort(m_usPreviousPort);
+        NetworkFixture::TearDown();
+    }
+    void Login(const char* pcAccount, const char* pcPassword)
+    {
+        ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(2); }));
+        ASSERT_TRUE(m_pkLogin->Login(pcAccount, pcPassword, 0));
+    }
+
+    nettest::DemoServerProcess m_kServer;
+    WORD m_usPreviousPort = 0;
+};
+
+TEST_F(DemoServerTest, TheDemoAccountReachesItsThreeCharacters)
+{
+    Login("demo", "demo");
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+    EXPECT_FALSE(m_pkLogin->HasAccountLevel(1));
+    // Two groups of three and two worlds: the groups' entries, then the worlds'.
+    ASSERT_EQ(m_pkLogin->GetGroupCount(), 2u);
+    ASSERT_EQ(m_pkLogin->GetServerListSize(), 7u);
+    EXPECT_EQ(m_pkLogin->GetServerEntry(0)->m_usWorldCount, 3);
+    EXPECT_EQ(m_pkLogin->GetServerEntry(1)->m_usWorldCount, 2);
+
+    // The first world of the second group.
+    m_pkLogin->SetCurGroupIndex(1);
+    m_pkLogin->EnterGroup();
+    m_pkLogin->SetCurWorldIndex(0);
+    m_pkLogin->SelectWorld();
+    EXPECT_EQ(m_pkLogin->GetState(), 8);
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
+    EXPECT_EQ(m_pkLogin->GetCharacterCount(), 3u);
+    for (std::uint8_t ucSlot : {0, 2, 4})
+        EXPECT_NE(m_pkLogin->FindCharacterBySlot(ucSlot), nullptr) << int(ucSlot);
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 0);
+    EXPECT_EQ(m_pkLogin->GetCharacterName(2), "Brisa");
+
+    // A deletion of an owned character is answered and applied; the selection of the remaining one succeeds.
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->DeleteCharacter(m_pkLogin->GetCharacterID(4), "Corvin"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->GetCharacterCount() == 2; }));
+    m_pkLogin->SetCurSelecetCharacter(2);
+    ASSERT_TRUE(m_pkLogin->SelectCharacter());
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(18); })) << m_pkLogin->GetState();
+
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    EXPECT_NE(kOutput.find("login: family 2 subtype 1 length 38"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("world: family 3 subtype 17 length 58"), std::string::npos) << kOutput;
+    // The account name is shown once with its authority, the password (here the same text) never.
+    EXPECT_NE(kOutput.find("login of \"demo\", authority 0"), std::string::npos) << kOutput;
+    std::size_t stCount = 0;
+    for (std::size_t st = kOutput.find("demo"); st != std::string::npos; st = kOutput.find("demo", st + 1))
+        stCount += kOutput.compare(st, 10, "demoserver") != 0 ? 1 : 0;
+    EXPECT_EQ(stCount, 1u) << kOutput;
+}
+
+TEST_F(DemoServerTest, AccountsAreCheckedAndAuthorityIsSent)
+{
+    LoadStrings({"LOGIN_INFO_WRONG_MSG\twrong"});
+    Login("demo", "nope");
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(0); })) << m_pkLogin->GetState();
+    EXPECT_EQ(m_kBoxes.Texts(), std::vector<std::string>{"wrong"});
+
+    ASSERT_TRUE(nettest::PumpClient([&] { return !m_pkNetwork->IsConnected(0, 0); }));
+    Login("gm", "gm");
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+    EXPECT_TRUE(m_pkLogin->HasAccountLevel(4));
+}

@@ -1,0 +1,6 @@
+#include "CAppExitLoginState.h"
+
+CAppExitLoginState::CAppExitLoginState()
+{
+    SetStateID(STATE_ID);
+}

@@ -1,0 +1,158 @@
+#include "CAppLoginLogOutLoadingState.h"
+
+#include <iterator>
+
+#include "CAppLoginSystem.h"
+#include "CAppNetMessageBox.h"
+#include "CAppSplashImage.h"
+#include "CAppUIManager.h"
+#include "CTimerCommandMgr.h"
+#include "LoginScreens.h"
+#include "UICenterSysMsgManager.h"
+#include "UIFocusManager.h"
+#include "UIMessageBoxManager.h"
+#include "UIQuestMiniViewManager.h"
+
+namespace
+{
+template <class T, void (T::*Reset)()> void ResetIfCreated()
+{
+    if (T* pkSystem = T::GetInstancePointer())
+        (pkSystem->*Reset)();
+}
+
+CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
+    {"UICenterSysMsgManager", ResetIfCreated<UICenterSysMsgManager, &UICenterSysMsgManager::Reset>},
+    {"CAppMainActorHud", nullptr},
+    {"CAppCharacterStatusWindow", nullptr},
+    {"CAppShipStatusWindow", nullptr},
+    {"CAppShipStatusWindow", nullptr},
+    {"CAppQuickSlotSystem", nullptr},
+    {"CAppInventorySystem", nullptr},
+    {"CAppBankSystem", nullptr},
+    {"CAppSkillWindow", nullptr},
+    {"CAppSocialActionSystem", nullptr},
+    {"CAppPetCommandBar", nullptr},
+    {"CAppQuestSystem", nullptr},
+    {"UIQuestMiniViewManager", ResetIfCreated<UIQuestMiniViewManager, &UIQuestMiniViewManager::Clear>},
+    {"CAppMailNotifySystem", nullptr},
+    {"UIMessageBoxManager", ResetIfCreated<UIMessageBoxManager, &UIMessageBoxManager::CloseAll>},
+    {"UIFocusManager", ResetIfCreated<UIFocusManager, &UIFocusManager::Clear>},
+    {"CAppPCTradeSystem", nullptr},
+    {"CAppPartySystem", nullptr},
+    {"CAppNPCShopSystem", nullptr},
+    {"CAppBonusSkillQuizSystem", nullptr},
+    {"CAppTutorialSystem", nullptr},
+    {"CAppChattingSystem", nullptr},
+    {"CAppTutorialSystem", nullptr},
+    {"CAppGuildSystem", nullptr},
+    {"CAppFishingSystem", nullptr},
+    {"CAppCashMallSystem", nullptr},
+    {"CAppBalloonBoardSystem", nullptr},
+    {"CAppHeadNoticeBoardSystem", nullptr},
+    {"BattleMessageBox", nullptr},
+    {"CAppCommunitySystem", nullptr},
+    {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
+    {"CAppWorldMapSystem", nullptr},
+    {"CAppFuseOptionSystem", nullptr},
+    {"CAppFusionExtensionSystem", nullptr},
+    {"CAppGuildWarSystem", nullptr},
+    {"CAppPetCombineSystem", nullptr},
+    {"CGWTerritoryData", nullptr},
+};
+
+const char* const s_apcHiddenForms[] = {
+    "UID_MINICHATTINGFORM", "UID_ICON_MENU",          "UID_CHARINFOVIEW",          "UID_SHIPINFOVIEW",
+    "UID_CHARINVENVIEW",    "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",        "UID_CHARINVEN4VIEW",
+    "UID_CHARINVEN5VIEW",   "UID_ALLKEYMAP_ICONVIEW", "UID_KEYMAP_VIEW",           "UID_CASTINGBAR_VIEW",
+    "UID_RADARVIEW",        "UID_WORLDMAP_FORM",      "UID_CHATOPTIONFORM",        "UID_CHAT_HELP_VIEW",
+    "UID_PCBUFFINFO_VIEW",  "UID_PORTRAITANIFORM",    "UID_PORTRAIT_FORM",         "UID_POPUPMENU",
+    "UID_MENUBAR",          "UID_PORTRAIT_IMG_FORM",  "UID_COMUNITYTYPE_LIST_VIEW"};
+
+// The six experience-bar views, hidden after the layers.
+const char* const s_apcExpBarViews[] = {"UID_LANDEXPVIEW", "UID_LANDEXP_1280_VIEW", "UID_LANDEXP_1600_VIEW",
+                                        "UID_SEAEXPVIEW",  "UID_SEAEXP_1280_VIEW",  "UID_SEAEXP_1600_VIEW"};
+
+void ShowForm(const char* pcName, bool bShow)
+{
+    if (UIObjectBase* pkObject = LoginScreens::Find(pcName))
+        pkObject->SetShow(bShow);
+}
+} // namespace
+
+CAppLoginLogOutLoadingState::CAppLoginLogOutLoadingState()
+{
+    SetStateID(STATE_ID);
+}
+
+CAppLoginLogOutLoadingState::ResetEntry* CAppLoginLogOutLoadingState::GetResetTable(std::size_t& stCount)
+{
+    stCount = std::size(s_akResets);
+    return s_akResets;
+}
+
+const char* const* CAppLoginLogOutLoadingState::GetHiddenForms(std::size_t& stCount)
+{
+    stCount = std::size(s_apcHiddenForms);
+    return s_apcHiddenForms;
+}
+
+void CAppLoginLogOutLoadingState::ResetGameSystems()
+{
+    for (const ResetEntry& kEntry : s_akResets)
+        if (kEntry.m_pfnReset)
+            kEntry.m_pfnReset();
+    for (const char* pcName : s_apcHiddenForms)
+        ShowForm(pcName, false);
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+    {
+        pkUI->HideLayer(2);
+        pkUI->HideLayer(0);
+    }
+    for (const char* pcName : s_apcExpBarViews)
+        ShowForm(pcName, false);
+    ShowForm("UID_CENTERSYSTEMMULTILINEMSG", true);
+    ShowForm("UID_CENTERSYSTEMMSG", true);
+    ShowForm("UID_USER_EQUIP_VIEW", false);
+}
+
+void CAppLoginLogOutLoadingState::EnterState()
+{
+    CAppSplashImage::GetInstance()->ShowMapLoading(LoginScreens::CurrentStageArgument(),
+                                                   NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    CAppLoginSystem::GetInstance()->RequestCharacterList();
+    ResetGameSystems();
+    SetUpdateState(eIdleState);
+    m_fWaited = 0.0f;
+    m_bTimedOut = false;
+}
+
+eUpdateState CAppLoginLogOutLoadingState::Update(float, float fDeltaTime)
+{
+    if (CAppLoginSystem::GetInstance()->IsState(14))
+    {
+        SetNextStateID(6);
+        SetUpdateState(eChangeState);
+        return GetUpdateState();
+    }
+    m_fWaited += fDeltaTime;
+    if (!m_bTimedOut && m_fWaited >= LIST_TIMEOUT)
+    {
+        // The list did not come: offer to quit instead of waiting for ever.
+        m_bTimedOut = true;
+        ShowClosedFromServerBox();
+    }
+    return GetUpdateState();
+}
+
+void CAppLoginLogOutLoadingState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}
+
+void CAppLoginLogOutLoadingState::ExitState()
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
+}

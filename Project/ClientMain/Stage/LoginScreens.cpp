@@ -1,0 +1,102 @@
+#include "LoginScreens.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CAppLoginStage.h"
+#include "CAppPathManager.h"
+#include "CAppStageManager.h"
+#include "UIFocusManager.h"
+#include "UIImeManager.h"
+#include "winbase.h"
+
+namespace LoginScreens
+{
+void ResetInteraction()
+{
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
+        pkIme->SetEditBox(nullptr);
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+    {
+        pkFocus->SetFocus(nullptr);
+        pkFocus->ReleaseCapture();
+    }
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+    {
+        pkUI->SetPopup(nullptr);
+        pkUI->SetModalForm(nullptr);
+    }
+}
+
+bool LoadScreenLayout(const char* pcFormat)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return false;
+    char acPath[CAppPathManager::PATH_SIZE];
+    std::snprintf(acPath, sizeof acPath, pcFormat, g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "");
+    ResetInteraction();
+    return pkUI->LoadLayout(acPath, SCREEN_LAYER);
+}
+
+void StretchBottomBar(const char* pcBar, const char* pcFrame)
+{
+    UIObjectBase* pkBar = Find(pcBar);
+    if (!pkBar)
+        return;
+    if (UIObjectBase* pkFrame = Find(pcFrame))
+        pkBar->AddResizeAnchor(pkFrame, 0.0f, 0.0f, 1.0f, 0.0f);
+    pkBar->SetSize(UIObjectBase::GetScreenWidth(), pkBar->GetSize().y);
+}
+
+UIObjectBase* Find(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject(pcName) : nullptr;
+}
+
+void SetEnabled(const char* pcName, bool bEnabled)
+{
+    if (UIObjectBase* pkObject = Find(pcName))
+        pkObject->SetDisable(!bEnabled);
+}
+
+void UpdateUI(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Update(fAccumulateTime, fDeltaTime);
+}
+
+bool UIWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+}
+
+void RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Render(pkRenderer);
+}
+
+const char* CurrentStageArgument()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const CAppLoginStage* pkStage = pkStages ? NiCastTo<CAppLoginStage>(pkStages->GetCurrentStage()) : nullptr;
+    return pkStage && pkStage->GetArgument() ? pkStage->GetArgument() : "";
+}
+
+const char* DefaultOptionFile()
+{
+    static std::string s_kPath;
+    s_kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szSettingPath : "") + "DefualtOption.ini";
+    return s_kPath.c_str();
+}
+
+void WriteDefaultOption(const char* pcSection, const char* pcKey, std::int32_t iValue)
+{
+    char acValue[16];
+    std::snprintf(acValue, sizeof acValue, "%d", iValue);
+    WritePrivateProfileStringA(pcSection, pcKey, acValue, DefaultOptionFile());
+}
+} // namespace LoginScreens

@@ -1,0 +1,47 @@
+// Helpers the login stage's screens share: their layout loading into UI layer 1, the stretched bottom bar, the
+// lookup of UI objects by name and class, and the settings file the group and server lists write.
+// Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppUIManager.h"
+#include "NiTypeRecord.h"
+#include "UIObjectBase.h"
+#include "windef.h"
+
+class NiRenderer;
+
+namespace LoginScreens
+{
+constexpr std::int32_t SCREEN_LAYER = 1;
+
+// The UI drops its interaction state: no focus, no input-method edit box, no capture, no popup, no modal form.
+void ResetInteraction();
+// Formats the layout path from the language's UI layout folder ("%sLogin.xml"), resets the interaction and loads
+// the file's forms into layer 1. False without a UI manager or when the file does not load.
+bool LoadScreenLayout(const char* pcFormat);
+// The bar's frame child follows the bar's width (anchors 0, 0, 1, 0) and the bar becomes as wide as the screen.
+void StretchBottomBar(const char* pcBar, const char* pcFrame);
+// The UI object of the name, or null.
+UIObjectBase* Find(const char* pcName);
+// The object of the name when it is of the class (or derived from it), else null.
+template <class T> T* FindAs(const char* pcName)
+{
+    UIObjectBase* pkObject = Find(pcName);
+    return pkObject && NiIsKindOf(T::ms_kTypeRecord, pkObject) ? static_cast<T*>(pkObject) : nullptr;
+}
+void SetEnabled(const char* pcName, bool bEnabled);
+// The screens' share of the UI manager, each doing nothing without one: its update, its message handling (true
+// when it took the message) and its layers with the tooltips and the dragged icon.
+void UpdateUI(float fAccumulateTime, float fDeltaTime);
+bool UIWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+void RenderUI(NiRenderer* pkRenderer);
+// The argument text of the current stage when it is the login stage (the map the return from the world names),
+// else "".
+const char* CurrentStageArgument();
+// "DefualtOption.ini" of the settings folder: writes the integer under the section and key.
+void WriteDefaultOption(const char* pcSection, const char* pcKey, std::int32_t iValue);
+// The path of "DefualtOption.ini" in the settings folder.
+const char* DefaultOptionFile();
+} // namespace LoginScreens

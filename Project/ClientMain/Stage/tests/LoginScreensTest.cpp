@@ -1,0 +1,395 @@
+// The login stage's screens on layouts written by the tests: the login screen's saved name and focus, the login
+// button, the group and server lists' ranges, hand-overs and settings, the log-out reset, the character selection's
+// buttons and hand-overs and the creation screen's name box.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppCharacterCreateSystem.h"
+#include "CAppCreateCharacterState.h"
+#include "CAppDataRegistry.h"
+#include "CAppLoginLogOutLoadingState.h"
+#include "CAppLoginStage.h"
+#include "CAppLoginState.h"
+#include "CAppLoginSystem.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
+#include "CAppRegistry.h"
+#include "CAppScalarData.h"
+#include "CAppSelectCharacterState.h"
+#include "CAppSelectGroupState.h"
+#include "CAppSelectServerState.h"
+#include "CAppSplashImage.h"
+#include "CAppStageManager.h"
+#include "CAppUIManager.h"
+#include "NetPayloadWriters.h"
+#include "StageTestSupport.h"
+#include "UICheckButton.h"
+#include "UIEditBox.h"
+#include "UIFocusManager.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+#include "UIImeManager.h"
+#include "UILayer.h"
+#include "UIMessageBoxManager.h"
+#include "UIMouseOverManager.h"
+#include "UIScrollBar.h"
+#include "UITextureCache.h"
+#include "winbase.h"
+#include "winreg.h"
+#include "winuser.h"
+
+namespace fs = std::filesystem;
+
+void DestroyLoginScreenUI()
+{
+    CAppUIManager::DestroyInstance();
+    UIMessageBoxManager::DestroyInstance();
+    UIFocusManager::DestroyInstance();
+    UIMouseOverManager::DestroyInstance();
+    UIImeManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    UITextureCache::DestroyInstance();
+}
+
+namespace
+{
+const char* const LOGIN_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<class name="UIForm">
+    <BaseInfo id="UID_LOGINFORM" ltwh="300, 200, 400, 300" show="TRUE" />
+    <class name="UICheckButton"><BaseInfo id="UID_LOGIN_ID_CHECKBTN" ltwh="10, 10, 20, 20" /></class>
+    <class name="UIEditBox"><BaseInfo id="UID_LOGIN_ID_EDITBOX" ltwh="10, 40, 200, 20" focus="TRUE" /></class>
+    <class name="UIEditBox"><BaseInfo id="UID_LOGIN_PASSWORD_EDITBOX" ltwh="10, 70, 200, 20" focus="TRUE" /></class>
+    <class name="UIButton"><BaseInfo id="UID_LOGIN_LOGIN_BUTTON" ltwh="10, 100, 80, 20" /></class>
+</class>
+)";
+const char* const LOGIN_BOTTOM_XML = R"(<class name="UIForm">
+    <BaseInfo id="UID_LOGINBOTTOM" ltwh="0, 700, 800, 68" show="TRUE" />
+    <class name="UIForm"><BaseInfo id="UID_LOGINBOTTOM_FRAME" ltwh="0, 0, 800, 68" show="TRUE" /></class>
+</class>
+)";
+const char* const SELECT_WORLD_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<class name="UIForm">
+    <BaseInfo id="UID_SELECTGROUPFORM" ltwh="100, 100, 300, 400" />
+    <class name="UIScrollBar"><BaseInfo id="UID_GROUPLIST_SCROLLBAR" ltwh="280, 0, 20, 300" /></class>
+    <class name="UIButton"><BaseInfo id="UID_SELGROUP_BUTTON" ltwh="10, 350, 80, 20" /></class>
+</class>
+)";
+const char* const SELECT_CHARACTER_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<class name="UIForm">
+    <BaseInfo id="UID_BARRAK_SELECT1_VIEW" ltwh="0, 0, 300, 200" />
+    <class name="UIButton"><BaseInfo id="UID_CHARCREATE_BT" ltwh="10, 10, 80, 20" /></class>
+    <class name="UIButton"><BaseInfo id="UID_GAMESTART_BT" ltwh="10, 40, 80, 20" /></class>
+</class>
+)";
+const char* const CREATE_CHARACTER_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<class name="UIForm">
+    <BaseInfo id="UID_CREATEFORM" ltwh="0, 0, 300, 200" show="TRUE" />
+    <class name="UIEditBox"><BaseInfo id="UID_NAME" ltwh="10, 10, 200, 20" focus="TRUE" /></class>
+    <class name="UIForm"><BaseInfo id="UID_NAME_IMAGE" ltwh="10, 40, 20, 20" /></class>
+</class>
+)";
+
+const char* TextOf(const char* pcItem)
+{
+    CAppDataItem* pkItem = CAppDataRegistry::GetInstance()->Find(pcItem);
+    return pkItem && pkItem->IsDataType(eSTRING) ? static_cast<CAppStringData*>(pkItem)->GetText() : "";
+}
+
+void SetText(const char* pcItem, const char* pcText)
+{
+    CAppDataRegistry::GetInstance()->GetOrCreate(pcItem, eSTRING)->SetText(pcText);
+}
+} // namespace
+
+class LoginScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kRoot = fs::temp_directory_path() / ("login_screens_" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(m_kRoot / "Xml");
+        fs::create_directories(m_kRoot / "Setting");
+        std::ofstream(m_kRoot / "Xml" / "Login.xml") << LOGIN_XML << LOGIN_BOTTOM_XML;
+        std::ofstream(m_kRoot / "Xml" / "SelectWorld_channel.xml") << SELECT_WORLD_XML;
+        std::ofstream(m_kRoot / "Xml" / "SelectCharacter.xml") << SELECT_CHARACTER_XML;
+        std::ofstream(m_kRoot / "Xml" / "CreateCharacter.xml") << CREATE_CHARACTER_XML;
+        CAppPathManager::Create();
+        std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/",
+                      (m_kRoot / "Xml").string().c_str());
+        std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s/",
+                      (m_kRoot / "Setting").string().c_str());
+        CreateDataRegistries();
+        UIObjectBase::SetScreenSize(1024, 768);
+        m_pkUI = CAppUIManager::GetInstance();
+        m_pkLogin = CAppLoginSystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppStageManager::DestroyInstance();
+        CAppCharacterCreateSystem::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+        CAppActorPool::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        CAppLoginSystem::DestroyInstance();
+        CAppSplashImage::DestroyInstance();
+        DestroyLoginScreenUI();
+        UIObjectBase::SetScreenSize(0, 0);
+        DestroyDataRegistries();
+        CAppPathManager::Destroy();
+        std::error_code kIgnored;
+        fs::remove_all(m_kRoot, kIgnored);
+    }
+
+    std::string ReadOption(const char* pcSection, const char* pcKey)
+    {
+        char acValue[32] = {};
+        GetPrivateProfileStringA(pcSection, pcKey, "", acValue, sizeof acValue,
+                                 (m_kRoot / "Setting" / "DefualtOption.ini").string().c_str());
+        return acValue;
+    }
+    void ReadWorlds(std::size_t stWorlds)
+    {
+        std::vector<nettest::ListedWorld> kWorlds = nettest::SampleWorlds();
+        kWorlds.resize(stWorlds, nettest::ListedWorld{"More", {{"M-1", 1, 1, 0}}});
+        const nettest::Bytes kList = nettest::WorldListPayload(kWorlds);
+        std::uint16_t usServers = 0;
+        for (const nettest::ListedWorld& kWorld : kWorlds)
+            usServers = static_cast<std::uint16_t>(usServers + kWorld.m_kServers.size());
+        // The list's groups are the payload's worlds and its worlds the payload's servers.
+        m_pkLogin->RecvWorldList(reinterpret_cast<const char*>(kList.data()) + 8, usServers,
+                                 static_cast<std::uint16_t>(stWorlds));
+    }
+
+    fs::path m_kRoot;
+    CAppUIManager* m_pkUI = nullptr;
+    CAppLoginSystem* m_pkLogin = nullptr;
+};
+
+TEST_F(LoginScreensTest, TheSavedAccountNameIsOfferedUnlessItLooksLikeAnAddress)
+{
+    struct Case
+    {
+        const char* m_pcSaved;
+        bool m_bTicked;
+        const char* m_pcFocus;
+        const char* m_pcName;
+    };
+    const Case akCases[] = {
+        {"a@b", false, "UID_LOGIN_ID_EDITBOX", ""},
+        {"demo", true, "UID_LOGIN_PASSWORD_EDITBOX", "demo"},
+        {"", false, "UID_LOGIN_ID_EDITBOX", ""},
+    };
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_TRUE(CAppRegistry::WriteString(HKEY_LOCAL_MACHINE, CAppLoginState::SAVE_KEY, "SAVEID", kCase.m_pcSaved));
+        m_pkUI->ClearLayer(1);
+        CAppLoginState kState;
+        kState.EnterState();
+        auto* pkKeep = static_cast<UICheckButton*>(m_pkUI->FindObject("UID_LOGIN_ID_CHECKBTN"));
+        ASSERT_NE(pkKeep, nullptr);
+        EXPECT_EQ(pkKeep->GetCheck(), kCase.m_bTicked) << kCase.m_pcSaved;
+        EXPECT_EQ(UIFocusManager::GetInstance()->GetFocus(), m_pkUI->FindObject(kCase.m_pcFocus)) << kCase.m_pcSaved;
+        EXPECT_EQ(UIImeManager::GetInstance()->GetEditBox(), m_pkUI->FindObject(kCase.m_pcFocus)) << kCase.m_pcSaved;
+        EXPECT_STREQ(m_pkLogin->GetAccountName(), kCase.m_pcName);
+        EXPECT_STREQ(TextOf("DID_ACCOUNTID"), kCase.m_pcName);
+        kState.ExitState();
+    }
+
+    // The bottom bar spans the screen and its frame follows it.
+    UIObjectBase* pkBar = m_pkUI->FindObject("UID_LOGINBOTTOM");
+    ASSERT_NE(pkBar, nullptr);
+    EXPECT_EQ(pkBar->GetSize().x, 1024);
+    EXPECT_EQ(m_pkUI->FindObject("UID_LOGINBOTTOM_FRAME")->GetSize().x, 1024);
+}
+
+TEST_F(LoginScreensTest, TheLoginButtonNeedsBothTextsAndTheWorldListMovesOn)
+{
+    CAppLoginState kState;
+    kState.EnterState();
+    UIObjectBase* pkButton = m_pkUI->FindObject("UID_LOGIN_LOGIN_BUTTON");
+    ASSERT_NE(pkButton, nullptr);
+    const struct
+    {
+        const char* m_pcAccount;
+        const char* m_pcPassword;
+        bool m_bEnabled;
+    } akCases[] = {{"", "", false}, {"demo", "", false}, {"", "pw", false}, {"demo", "pw", true}};
+    for (const auto& kCase : akCases)
+    {
+        SetText("DID_ACCOUNTID", kCase.m_pcAccount);
+        SetText("DID_ACCOUNTPW", kCase.m_pcPassword);
+        EXPECT_EQ(kState.Update(0.0f, 0.0f), eIdleState);
+        EXPECT_EQ(pkButton->IsDisable(), !kCase.m_bEnabled) << kCase.m_pcAccount << "/" << kCase.m_pcPassword;
+    }
+    m_pkLogin->SetState(5);
+    EXPECT_EQ(kState.Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(kState.GetNextStateID(), 4);
+}
+
+TEST_F(LoginScreensTest, GroupAndServerListsKeepTheirRowsAndReloadAfterGoingBack)
+{
+    ReadWorlds(3);
+    CAppSelectGroupState kGroups;
+    CAppSelectServerState kServers;
+    kGroups.EnterState();
+    EXPECT_TRUE(kGroups.IsLayoutLoaded());
+    auto* pkBar = static_cast<UIScrollBar*>(m_pkUI->FindObject("UID_GROUPLIST_SCROLLBAR"));
+    ASSERT_NE(pkBar, nullptr);
+    EXPECT_EQ(pkBar->GetMin(), 0.0);
+    EXPECT_EQ(pkBar->GetMax(), -6.0); // three worlds, nine rows: nothing to scroll
+    std::uint32_t uiMin = 1, uiMax = 0, uiStep = 0;
+    CAppDataRegistry::GetInstance()->Find("DID_GROUPLISTRANGE")->GetRange(uiMin, uiMax, uiStep);
+    EXPECT_EQ(static_cast<std::int32_t>(uiMax), -6);
+    EXPECT_EQ(uiMin, 0u);
+    UIObjectBase* pkGroupForm = m_pkUI->FindObject("UID_SELECTGROUPFORM");
+    ASSERT_NE(pkGroupForm, nullptr);
+    EXPECT_TRUE(pkGroupForm->IsShow());
+    const std::uint32_t uiFormsAfterFirst = m_pkUI->GetLayer(1)->GetFormCount();
+
+    // A group chosen: the server list, and the group row written on the way out.
+    m_pkLogin->SetCurGroupIndex(2);
+    EXPECT_EQ(kGroups.Update(0.0f, 0.0f), eIdleState);
+    m_pkLogin->SetState(7);
+    EXPECT_EQ(kGroups.Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(kGroups.GetNextStateID(), 5);
+    kGroups.ExitState();
+    EXPECT_EQ(ReadOption("JOIN SERVER", "SERVER_INDEX"), "2");
+    EXPECT_FALSE(kGroups.IsLayoutLoaded());
+
+    kServers.EnterState();
+    EXPECT_FALSE(pkGroupForm->IsShow());
+    m_pkLogin->SetCurWorldIndex(1);
+    EXPECT_EQ(kServers.Update(0.0f, 0.0f), eIdleState);
+    // Back to the group list: the server row is written too, and the group layout loads again.
+    m_pkLogin->SetState(5);
+    EXPECT_EQ(kServers.Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(kServers.GetNextStateID(), 4);
+    kServers.ExitState();
+    EXPECT_EQ(ReadOption("JOIN CHANNEL", "CHANNEL_INDEX"), "1");
+    kGroups.EnterState();
+    EXPECT_GT(m_pkUI->GetLayer(1)->GetFormCount(), uiFormsAfterFirst);
+
+    // The character list moves the server list on.
+    kServers.EnterState();
+    m_pkLogin->SetState(14);
+    EXPECT_EQ(kServers.Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(kServers.GetNextStateID(), 6);
+}
+
+TEST_F(LoginScreensTest, TheLogOutResetRunsInItsOrderAndHidesTheGameLayers)
+{
+    std::size_t stCount = 0;
+    CAppLoginLogOutLoadingState::ResetEntry* pkTable = CAppLoginLogOutLoadingState::GetResetTable(stCount);
+    ASSERT_EQ(stCount, 37u);
+    EXPECT_STREQ(pkTable[0].m_pcSystem, "UICenterSysMsgManager");
+    EXPECT_STREQ(pkTable[14].m_pcSystem, "UIMessageBoxManager");
+    EXPECT_STREQ(pkTable[stCount - 1].m_pcSystem, "CGWTerritoryData");
+
+    // Forms in layers 0 and 2 and a named game form in layer 1.
+    NiRefPtr<UIForm> aspForms[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        aspForms[i] = new UIForm;
+        aspForms[i]->SetShow(true);
+    }
+    aspForms[2]->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_RADARVIEW"));
+    m_pkUI->AddForm(0, aspForms[0]);
+    m_pkUI->AddForm(2, aspForms[1]);
+    m_pkUI->AddForm(1, aspForms[2]);
+
+    CAppLoginStage kStage("map_barrack");
+    CAppLoginLogOutLoadingState* pkState = new CAppLoginLogOutLoadingState;
+    ASSERT_TRUE(kStage.AddState(pkState));
+    ASSERT_TRUE(kStage.ChangeState(8));
+    EXPECT_FALSE(aspForms[0]->IsShow());
+    EXPECT_FALSE(aspForms[1]->IsShow());
+    EXPECT_FALSE(aspForms[2]->IsShow());
+    EXPECT_EQ(m_pkLogin->GetState(), 13);
+
+    // Only the character list moves it on; without it the quit box comes after a minute.
+    for (std::int32_t iState : {13, 12, 15})
+    {
+        m_pkLogin->SetState(iState);
+        EXPECT_EQ(pkState->Update(0.0f, 1.0f), eIdleState);
+    }
+    EXPECT_FALSE(pkState->HasTimedOut());
+    m_pkLogin->SetState(13);
+    EXPECT_EQ(pkState->Update(0.0f, 60.0f), eIdleState);
+    EXPECT_TRUE(pkState->HasTimedOut());
+    m_pkLogin->SetState(14);
+    EXPECT_EQ(pkState->Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(pkState->GetNextStateID(), 6);
+}
+
+TEST_F(LoginScreensTest, TheSelectionFollowsTheCharacterCountAndTheFlow)
+{
+    CAppSelectCharacterState kState;
+    kState.EnterState();
+    EXPECT_FALSE(kState.IsShowingLoadingScreen());
+    UIObjectBase* pkCreate = m_pkUI->FindObject("UID_CHARCREATE_BT");
+    UIObjectBase* pkStart = m_pkUI->FindObject("UID_GAMESTART_BT");
+    ASSERT_TRUE(pkCreate && pkStart);
+    for (std::uint8_t ucCount = 0; ucCount <= 5; ++ucCount)
+    {
+        if (ucCount > 0)
+        {
+            nettest::Bytes kRecord = nettest::CharacterRecord(static_cast<std::uint8_t>(ucCount - 1), "X", ucCount);
+            ASSERT_EQ(kRecord.size(), CAppLobbyCharacter::SIZE);
+            CAppLobbyCharacter kCharacter;
+            kCharacter.Read(reinterpret_cast<const char*>(kRecord.data()));
+            ASSERT_TRUE(m_pkLogin->AddCharacter(kCharacter));
+        }
+        EXPECT_EQ(kState.Update(0.0f, 0.0f), eIdleState);
+        EXPECT_EQ(pkCreate->IsDisable(), ucCount > 0) << int(ucCount);
+        EXPECT_EQ(pkStart->IsDisable(), ucCount == 0) << int(ucCount);
+    }
+    const struct
+    {
+        std::int32_t m_iFlow;
+        std::int32_t m_iNext;
+    } akCases[] = {{19, 2}, {16, 7}, {2, 3}};
+    for (const auto& kCase : akCases)
+    {
+        kState.EnterState();
+        m_pkLogin->SetState(kCase.m_iFlow);
+        EXPECT_EQ(kState.Update(0.0f, 0.0f), eChangeState) << kCase.m_iFlow;
+        EXPECT_EQ(kState.GetNextStateID(), kCase.m_iNext);
+    }
+}
+
+TEST_F(LoginScreensTest, TabMovesTheFocusAndTheHintPulsesWhileTheNameIsEmpty)
+{
+    CAppCreateCharacterState kState;
+    kState.EnterState();
+    // The state made the creation system, on the explorer class.
+    ASSERT_NE(CAppCharacterCreateSystem::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppCharacterCreateSystem::GetInstancePointer()->GetCurrentClass(), 2u);
+    auto* pkName = static_cast<UIEditBox*>(m_pkUI->FindObject("UID_NAME"));
+    UIObjectBase* pkHint = m_pkUI->FindObject("UID_NAME_IMAGE");
+    ASSERT_TRUE(pkName && pkHint);
+    UIFocusManager::GetInstance()->SetFocus(nullptr);
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_TAB, 0));
+    EXPECT_TRUE(UIFocusManager::GetInstance()->IsFocus(pkName));
+    EXPECT_EQ(UIImeManager::GetInstance()->GetEditBox(), pkName);
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_TAB, 0));
+    EXPECT_FALSE(UIFocusManager::GetInstance()->IsFocus(pkName));
+
+    kState.Update(0.0f, 0.0f);
+    EXPECT_TRUE(pkHint->IsShow());
+    EXPECT_TRUE(pkHint->IsBlink());
+    pkName->SetText("Ann", 0, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    kState.Update(0.0f, 0.0f);
+    EXPECT_FALSE(pkHint->IsBlink());
+
+    m_pkLogin->SetState(14);
+    EXPECT_EQ(kState.Update(0.0f, 0.0f), eChangeState);
+    EXPECT_EQ(kState.GetNextStateID(), 6);
+    kState.ExitState();
+    EXPECT_EQ(CAppCharacterCreateSystem::GetInstancePointer(), nullptr);
+}

@@ -1,0 +1,62 @@
+// The demo script: its lines, its refusals and the order in which steps wait and run.
+#include <gtest/gtest.h>
+
+#include "CAppDemoScript.h"
+
+TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
+{
+    struct Case
+    {
+        const char* m_pcText;
+        const char* m_pcError; // null: accepted
+    };
+    const Case akCases[] = {
+        {"# only a comment\r\n\r\nframes 2\r\n", nullptr},
+        {"wait-state 14\nset DID_CCS_NAME Some Name\npost CID_SELECTGROUP,0\nlayout UID_NAME\nshot create-1\n",
+         nullptr},
+        {"frames\n", "line 1: frames"},
+        {"frames 2\nframes -1\n", "line 2: frames -1"},
+        {"wait-state 99999999999\n", "line 1: wait-state 99999999999"},
+        {"set NAME 1\n", "line 1: set NAME 1"},
+        {"post UID_X\n", "line 1: post UID_X"},
+        {"layout DID_X\n", "line 1: layout DID_X"},
+        {"shot ../up\n", "line 1: shot ../up"},
+        {"jump 3\n", "line 1: jump 3"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppDemoScript kScript;
+        std::string kError;
+        EXPECT_EQ(kScript.Parse(kCase.m_pcText, kError), kCase.m_pcError == nullptr) << kCase.m_pcText;
+        EXPECT_EQ(kError, kCase.m_pcError ? kCase.m_pcError : "") << kCase.m_pcText;
+        EXPECT_TRUE(kCase.m_pcError == nullptr || kScript.GetSteps().empty()) << kCase.m_pcText;
+    }
+}
+
+TEST(CAppDemoScriptTest, StepsWaitForTheirConditions)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("post CID_A\nwait-state 3\nframes 2\nlayout UID_F\npost CID_B,x\nshot s\n", kError));
+    std::int32_t iState = 0;
+    bool bShown = false;
+    std::vector<std::string> kDone;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnLoginState = [&] { return iState; };
+    kHost.m_pfnIsFormShown = [&](const char* pcName) { return bShown && std::string(pcName) == "UID_F"; };
+    kHost.m_pfnPost = [&](const std::string& kText) { kDone.push_back("post " + kText); };
+    kHost.m_pfnShot = [&](const std::string& kName) { kDone.push_back("shot " + kName); };
+
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kDone, std::vector<std::string>{"post CID_A"});
+    iState = 3;
+    kScript.OnFrame(kHost); // the state is reached; the first of two frames waited
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kDone.size(), 1u);
+    kScript.OnFrame(kHost); // frames done, the form not shown yet
+    EXPECT_EQ(kDone.size(), 1u);
+    bShown = true;
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kDone, (std::vector<std::string>{"post CID_A", "post CID_B,x", "shot s"}));
+    EXPECT_TRUE(kScript.IsDone());
+}

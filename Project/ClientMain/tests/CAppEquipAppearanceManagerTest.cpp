@@ -1,0 +1,166 @@
+// The equipment appearance records and the background equip commands: looks kept per object except in the
+// character screens, slots recorded and emptied, the 18 commands of a re-application, the kinds equipping takes,
+// and the removal command that owns its object.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AppGameAccessors.h"
+#include "CAppCommandManager.h"
+#include "CAppEquipAppearanceManager.h"
+#include "CAppLoginStage.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppStageManager.h"
+#include "CAppUserActor.h"
+#include "CmdBackGround.h"
+#include "RegisterAllCommands.h"
+
+namespace
+{
+// A world object that counts its deletions.
+int s_iDeleted = 0;
+class CountedObject : public CAppObjectBase
+{
+public:
+    CountedObject() : CAppObjectBase(900, obj_tbl_monster) {}
+    ~CountedObject() override { ++s_iDeleted; }
+};
+} // namespace
+
+class CAppEquipAppearanceManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_upActor = std::make_unique<CAppUserActor>(7);
+        m_upActor->SetName("Ann");
+        m_upActor->SetSex(1);
+        m_upActor->GetClassInfo().m_auiWords[3] = 3; // the root class
+        m_upAvatar = std::make_unique<CAppUserActor>(8);
+        CAppObjectRegistry::GetInstance()->Register(7, m_upActor.get());
+        CAppObjectRegistry::GetInstance()->Register(8, m_upAvatar.get());
+        SetAvatarObjectID(8);
+        m_pkManager = CAppEquipAppearanceManager::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppEquipAppearanceManager::DestroyInstance();
+        CAppObjectCommandQueue::DestroyInstance();
+        CAppStageManager::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        SetAvatarObjectID(0);
+    }
+
+    std::unique_ptr<CAppUserActor> m_upActor;
+    std::unique_ptr<CAppUserActor> m_upAvatar;
+    CAppEquipAppearanceManager* m_pkManager = nullptr;
+};
+
+TEST_F(CAppEquipAppearanceManagerTest, LooksAreKeptOutsideTheCharacterScreens)
+{
+    m_pkManager->SetLook(99, 5); // no such object
+    EXPECT_EQ(m_pkManager->GetRecordCount(), 0u);
+    m_pkManager->SetLook(7, 5);
+    ASSERT_NE(m_pkManager->GetRecord(7), nullptr);
+    EXPECT_EQ(m_pkManager->GetRecord(7)->m_kName, "Ann");
+    EXPECT_TRUE(m_pkManager->HasLook(7, 5));
+    EXPECT_FALSE(m_pkManager->HasLook(7, 6));
+
+    // In the login stage's states 6 and 7 the look stays; in its other states it changes.
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    CAppLoginStage* pkStage = new CAppLoginStage("");
+    for (std::int32_t iID : {3, 6, 7})
+    {
+        CAppStageStateBase* pkState = new CAppStageStateBase;
+        pkState->SetStateID(iID);
+        ASSERT_TRUE(pkStage->AddState(pkState));
+    }
+    ASSERT_TRUE(pkStages->SetStage(pkStage));
+    const struct
+    {
+        std::int32_t m_iState;
+        std::int16_t m_sLook;
+        std::int16_t m_sKept;
+    } akCases[] = {{6, 9, 5}, {7, 9, 5}, {3, 9, 9}};
+    for (const auto& kCase : akCases)
+    {
+        ASSERT_TRUE(pkStages->ChangeState(kCase.m_iState));
+        m_upActor->SetName("Bea");
+        m_pkManager->SetLook(7, kCase.m_sLook);
+        EXPECT_TRUE(m_pkManager->HasLook(7, kCase.m_sKept)) << kCase.m_iState;
+    }
+    EXPECT_EQ(m_pkManager->GetRecord(7)->m_kName, "Bea");
+}
+
+TEST_F(CAppEquipAppearanceManagerTest, SlotsAreRecordedEmptiedAndReappliedAsEighteenCommands)
+{
+    m_pkManager->RemoveEquip(7, 4); // a record made with the slot empty
+    m_pkManager->SetLook(7, 2);     // which keeps the name the object has now
+    const CAppEquipAppearanceManager::Record* pkRecord = m_pkManager->GetRecord(7);
+    ASSERT_NE(pkRecord, nullptr);
+    EXPECT_EQ(pkRecord->m_akSlots[4].m_iItemKind, 48);
+    EXPECT_EQ(pkRecord->m_akSlots[4].m_sItemCode, -1);
+    m_pkManager->RecordEquip(7, 2, 1234, 3, 5);
+    m_pkManager->RecordEquipExtra(7, 3, 6);
+    m_pkManager->RecordEquip(7, 2, 1, CAppEquipAppearanceManager::NO_SLOT, 0); // slot 18: none
+    EXPECT_EQ(pkRecord->m_akSlots[3].m_sItemCode, 1234);
+    EXPECT_EQ(pkRecord->m_akSlots[3].m_sExtra, 6);
+
+    m_upActor->SetName("Changed");
+    m_pkManager->ReapplyAll(7);
+    EXPECT_EQ(m_upActor->GetName(), "Ann");
+    CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+    ASSERT_EQ(pkQueue->GetLowCount(), 18u);
+    // Running them: the empty slots (kind 48) do nothing and nothing is recorded behind the record's back.
+    while (pkQueue->RunOneLow())
+    {
+    }
+    EXPECT_EQ(pkQueue->GetLowCount(), 0u);
+    EXPECT_EQ(pkRecord->m_akSlots[3].m_sItemCode, 1234);
+    EXPECT_EQ(pkRecord->m_akSlots[0].m_iItemKind, 48);
+
+    // Equipping takes the equipment kinds 0-9 and the fishing rod only; this build loads no item model.
+    for (std::int32_t iKind : {10, 21, 35, 37, 48, -1})
+        EXPECT_FALSE(m_pkManager->EquipItem(7, iKind, 1, 0, 0, 5, 0)) << iKind;
+    EXPECT_EQ(pkRecord->m_akSlots[5].m_iItemKind, 48);
+
+    // The avatar's record outlives the others.
+    m_pkManager->RecordEquip(8, 1, 2, 0, 0);
+    m_pkManager->RemoveAllExceptAvatar();
+    EXPECT_EQ(m_pkManager->GetRecord(7), nullptr);
+    EXPECT_NE(m_pkManager->GetRecord(8), nullptr);
+    m_pkManager->RemoveAll();
+    EXPECT_EQ(m_pkManager->GetRecordCount(), 0u);
+}
+
+TEST_F(CAppEquipAppearanceManagerTest, BackgroundCommandsAreRegisteredAndTheRemovalOwnsItsObject)
+{
+    CAppCommandManager::Create();
+    RegisterAllCommands();
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    for (const char* pcName : {"CID_BACKGROUNDEQUIPITEM", "CID_BACKGROUNDREMOVEACTOR"})
+    {
+        std::unique_ptr<CAppCommandBase> upCommand(pkCommands->CreateCommand(pcName));
+        ASSERT_NE(upCommand, nullptr) << pcName;
+        EXPECT_STRNE(upCommand->GetTypeRecord()->GetName(), "CmdNotBuilt") << pcName;
+    }
+    CAppCommandManager::DestroyInstance();
+
+    // A code of -1 in the low 16 bits is kept as 0.
+    CmdBackGroundEquipItem kEquip;
+    kEquip.SetFields(7, 2, 0x1FFFF, 0, 0, 1, 0);
+    EXPECT_EQ(kEquip.GetItemCode(), 0);
+
+    s_iDeleted = 0;
+    {
+        CmdBackGroundRemoveActor kUnrun;
+        kUnrun.SetObject(new CountedObject);
+    }
+    EXPECT_EQ(s_iDeleted, 1);
+    CmdBackGroundRemoveActor kRun;
+    kRun.SetObject(new CountedObject);
+    kRun.Execute();
+    EXPECT_TRUE(kRun.IsExecuted());
+    EXPECT_EQ(s_iDeleted, 2);
+}

@@ -1,0 +1,165 @@
+#include "DemoServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "CNetProcess.h"
+
+DemoServer::DemoServer()
+{
+    std::random_device kDevice;
+    m_ullKeyState = (static_cast<std::uint64_t>(kDevice()) << 32) ^ kDevice() ^ 0x9E3779B97F4A7C15ull;
+}
+
+bool DemoServer::Start(WORD usLoginPort, WORD usWorldPort, const char* pcLogFolder)
+{
+    NetProcessConfig akConfigs[2];
+    const char* apcLines[2] = {"LOGIN_Server", "WORLD_Server"};
+    const WORD ausPorts[2] = {usLoginPort, usWorldPort};
+    for (int i = 0; i < 2; ++i)
+    {
+        NetProcessConfig& kConfig = akConfigs[i];
+        kConfig.m_bListen = 1;
+        kConfig.m_wPort = ausPorts[i];
+        kConfig.m_wSocketMaxNum = 16;
+        std::snprintf(kConfig.m_szLineName, sizeof kConfig.m_szLineName, "%s", apcLines[i]);
+        kConfig.m_byRecvThreadNum = 1;
+        kConfig.m_dwSendRingSize = 210000;
+        kConfig.m_dwRecvRingSize = 210000;
+        kConfig.m_bCloseOnBadPacket = 1;
+        kConfig.m_nRecvCryptMode = kConfig.m_nSendCryptMode = 2;
+    }
+    return Open(2, akConfigs, "DemoServer", pcLogFolder) && GetLoginPort() != 0 && GetWorldPort() != 0;
+}
+
+WORD DemoServer::GetLoginPort()
+{
+    CNetProcess* pkProcess = GetProcess(LOGIN);
+    return pkProcess ? pkProcess->GetSocketTable().GetListenPort() : 0;
+}
+
+WORD DemoServer::GetWorldPort()
+{
+    CNetProcess* pkProcess = GetProcess(WORLD);
+    return pkProcess ? pkProcess->GetSocketTable().GetListenPort() : 0;
+}
+
+void DemoServer::Run(const std::atomic<bool>& bStop)
+{
+    while (!bStop.load())
+    {
+        OnLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void DemoServer::RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount)
+{
+    m_akFamilies[ucFamily].assign(pkHandlers, pkHandlers + stCount);
+}
+
+bool DemoServer::Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload)
+{
+    const BYTE aucHeader[2] = {kRequest.m_ucFamily, ucSubtype};
+    return Send(kRequest.m_dwServer, kRequest.m_dwSlot, aucHeader, kPayload.data(), static_cast<WORD>(kPayload.size()));
+}
+
+DemoAccount* DemoServer::FindAccount(const std::string& kName)
+{
+    auto kFound = m_kAccounts.find(kName);
+    return kFound == m_kAccounts.end() ? nullptr : &kFound->second;
+}
+
+void DemoServer::AddAccount(const std::string& kName, const std::string& kPassword, std::uint32_t uiAuthority)
+{
+    DemoAccount& kAccount = m_kAccounts[kName];
+    kAccount.m_kPassword = kPassword;
+    kAccount.m_uiAuthority = uiAuthority;
+}
+
+std::uint32_t DemoServer::NewKey()
+{
+    // splitmix64: keys that a client cannot guess from the ones it saw; never 0.
+    std::uint64_t ull = (m_ullKeyState += 0x9E3779B97F4A7C15ull);
+    ull = (ull ^ (ull >> 30)) * 0xBF58476D1CE4E5B9ull;
+    ull = (ull ^ (ull >> 27)) * 0x94D049BB133111EBull;
+    const std::uint32_t uiKey = static_cast<std::uint32_t>(ull ^ (ull >> 31));
+    return uiKey ? uiKey : 1;
+}
+
+bool DemoServer::OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
+                           DWORD payloadLength)
+{
+    const DemoRequest kRequest = {processIndex, socketIndex, message[2], message[3], payload, payloadLength};
+    std::printf("%s: family %u subtype %u length %u\n", processIndex == LOGIN ? "login" : "world", kRequest.m_ucFamily,
+                kRequest.m_ucSubtype, kRequest.m_uiLength);
+    std::fflush(stdout);
+    for (const DemoHandler& kHandler : m_akFamilies[kRequest.m_ucFamily])
+    {
+        if (kHandler.m_ucSubtype != kRequest.m_ucSubtype)
+            continue;
+        if (kRequest.m_uiLength < kHandler.m_uiMinLength)
+        {
+            std::printf("  refused: %u bytes, at least %u expected\n", kRequest.m_uiLength, kHandler.m_uiMinLength);
+            return true;
+        }
+        kHandler.m_pfnHandle(*this, kRequest);
+        return true;
+    }
+    std::printf("  no handler\n");
+    return true;
+}
+
+void DemoServer::AcceptClientCheck(DWORD processIndex, DWORD socketIndex, DWORD)
+{
+    std::printf("%s: client in slot %u\n", processIndex == LOGIN ? "login" : "world", socketIndex);
+    std::fflush(stdout);
+}
+
+void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
+{
+    if (processIndex == LOGIN)
+    {
+        m_kLoginSlots.erase(socketIndex);
+        m_kLoginSlotKeys.erase(socketIndex);
+    }
+    else
+        m_kWorldSlots.erase(socketIndex);
+    std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
+    std::fflush(stdout);
+}
+
+nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID)
+{
+    return nettest::PayloadBuilder().U8(ucSlot).Name(kName.c_str()).U32(uiID).Fill(280).Get();
+}
+
+void AddDemoAccounts(DemoServer& kServer)
+{
+    struct Seed
+    {
+        const char* m_pcName;
+        const char* m_pcPassword;
+        std::uint32_t m_uiAuthority;
+        const char* m_apcCharacters[3];
+    };
+    // Demo accounts: the password equals the name, as the run script and the README say.
+    const Seed akSeeds[] = {{"demo", "demo", 0, {"Arden", "Brisa", "Corvin"}},
+                            {"gm", "gm", 4, {"Delmar", "Esker", "Fenna"}}};
+    for (const Seed& kSeed : akSeeds)
+    {
+        kServer.AddAccount(kSeed.m_pcName, kSeed.m_pcPassword, kSeed.m_uiAuthority);
+        DemoAccount* pkAccount = kServer.FindAccount(kSeed.m_pcName);
+        for (std::uint8_t i = 0; i < 3; ++i)
+        {
+            const std::uint8_t ucSlot = static_cast<std::uint8_t>(2 * i);
+            DemoCharacter& kCharacter = pkAccount->m_akSlots[ucSlot];
+            kCharacter.m_uiID = kServer.NewCharacterID();
+            kCharacter.m_kName = kSeed.m_apcCharacters[i];
+            kCharacter.m_kRecord = DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID);
+        }
+        pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
+    }
+}

@@ -1,0 +1,108 @@
+// DemoServer: the demo server's network side. A login and a world listening set of the client's own network
+// library; every message goes to the handler its family's table names for its subtype. Later families add their
+// table with RegisterFamily. The server trusts nothing the client sends: a payload too short for its handler, an
+// unknown subtype or a world request before the entry is answered with nothing.
+//
+// It prints one line per message (family, subtype, length) and never a payload, so no account secret reaches
+// its output. Single-threaded: everything runs inside OnLoop on the thread that calls Run.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CNetWork.h"
+#include "NetPayloadBuilder.h"
+
+class DemoServer;
+
+struct DemoRequest
+{
+    DWORD m_dwServer; // 0 login, 1 world
+    DWORD m_dwSlot;
+    std::uint8_t m_ucFamily;
+    std::uint8_t m_ucSubtype;
+    const std::uint8_t* m_pucPayload;
+    std::uint32_t m_uiLength;
+};
+
+// A request handler: m_uiMinLength payload bytes are there when it runs.
+struct DemoHandler
+{
+    std::uint8_t m_ucSubtype;
+    std::uint32_t m_uiMinLength;
+    void (*m_pfnHandle)(DemoServer& kServer, const DemoRequest& kRequest);
+};
+
+// One character of an account: its slot and its 339-byte record.
+struct DemoCharacter
+{
+    std::uint32_t m_uiID = 0;
+    std::string m_kName;
+    nettest::Bytes m_kRecord;
+};
+
+struct DemoAccount
+{
+    std::string m_kPassword;
+    std::uint32_t m_uiAuthority = 0;
+    std::array<DemoCharacter, 5> m_akSlots; // an id of 0 marks an empty slot
+    std::uint32_t m_uiLastUsedID = 0;
+};
+
+class DemoServer : public CNetWork
+{
+public:
+    enum
+    {
+        LOGIN = 0,
+        WORLD = 1
+    };
+
+    DemoServer();
+
+    // Opens both listening sets; port 0 picks a free one. False when a set cannot listen.
+    bool Start(WORD usLoginPort, WORD usWorldPort, const char* pcLogFolder);
+    WORD GetLoginPort();
+    WORD GetWorldPort();
+    // Runs the sets' passes until the flag is set.
+    void Run(const std::atomic<bool>& bStop);
+
+    void RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
+    bool Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload);
+
+    // Accounts and the sessions of the flow.
+    DemoAccount* FindAccount(const std::string& kName);
+    void AddAccount(const std::string& kName, const std::string& kPassword, std::uint32_t uiAuthority);
+    std::uint32_t NewKey();
+    std::uint32_t NewCharacterID() { return m_uiNextCharacterID++; }
+    // The account a login-server slot logged in with, or "".
+    std::map<DWORD, std::string> m_kLoginSlots;
+    std::map<DWORD, std::uint32_t> m_kLoginSlotKeys;
+    // Entry keys handed out with a world-server address: entry key -> (login key, account).
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
+    // The account of each entered world-server slot.
+    std::map<DWORD, std::string> m_kWorldSlots;
+
+    bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
+                   DWORD payloadLength) override;
+    void AcceptClientCheck(DWORD processIndex, DWORD socketIndex, DWORD serial) override;
+    void OnClose(DWORD processIndex, DWORD socketIndex, DWORD serial) override;
+
+private:
+    std::map<std::string, DemoAccount> m_kAccounts;
+    std::array<std::vector<DemoHandler>, 256> m_akFamilies;
+    std::uint32_t m_uiNextCharacterID = 1001;
+    std::uint64_t m_ullKeyState;
+};
+
+// The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4.
+void AddDemoAccounts(DemoServer& kServer);
+// A character record for the slot, with the demo summary bytes.
+nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID);
+
+void RegisterLoginFamily(DemoServer& kServer);
+void RegisterLobbyFamily(DemoServer& kServer);

@@ -1,0 +1,80 @@
+// demoserver: a login and a world server for trying the client and for its tests. It speaks the login and lobby
+// families from one table of handlers per family, with the accounts "demo" and "gm" (passwords as the names;
+// authority 0 and 4), two worlds of three and two servers, and three characters per account in slots 0, 2 and 4.
+//
+//   demoserver [--login-port N] [--world-port N] [--log-folder DIR]
+//
+// Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
+// "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
+// Exit code 1 when a port cannot be opened, 2 on usage.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "DemoServer.h"
+
+namespace
+{
+std::atomic<bool> s_bStop{false};
+
+void OnSignal(int)
+{
+    s_bStop.store(true);
+}
+
+bool ReadPort(const char* pc, WORD& usPort)
+{
+    char* pcEnd = nullptr;
+    const long lPort = std::strtol(pc, &pcEnd, 10);
+    if (!*pc || *pcEnd || lPort < 0 || lPort > 65535)
+        return false;
+    usPort = static_cast<WORD>(lPort);
+    return true;
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    WORD usLoginPort = 3724;
+    WORD usWorldPort = 0;
+    std::string kLogFolder = (std::filesystem::temp_directory_path() / "demoserver-logs").string();
+    for (int i = 1; i < iArgc; ++i)
+    {
+        const bool bValue = i + 1 < iArgc;
+        if (bValue && !std::strcmp(ppcArgv[i], "--login-port") && ReadPort(ppcArgv[i + 1], usLoginPort))
+            ++i;
+        else if (bValue && !std::strcmp(ppcArgv[i], "--world-port") && ReadPort(ppcArgv[i + 1], usWorldPort))
+            ++i;
+        else if (bValue && !std::strcmp(ppcArgv[i], "--log-folder"))
+            kLogFolder = ppcArgv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR]\n");
+            return 2;
+        }
+    }
+    std::error_code kIgnored;
+    std::filesystem::create_directories(kLogFolder, kIgnored);
+
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    DemoServer kServer;
+    AddDemoAccounts(kServer);
+    RegisterLoginFamily(kServer);
+    RegisterLobbyFamily(kServer);
+    if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
+    {
+        std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);
+        return 1;
+    }
+    std::printf("login port %u\nworld port %u\n", kServer.GetLoginPort(), kServer.GetWorldPort());
+    std::fflush(stdout);
+    kServer.Run(s_bStop);
+    kServer.Shutdown();
+    std::printf("demoserver: stopped\n");
+    return 0;
+}
