@@ -3,12 +3,16 @@
 // nothing (any registered name answers a UI id with no object behind it).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
+#include "CAppLoginSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
+#include "CAppUIManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "RegisterAllCommands.h"
 #include "UICommandTarget.h"
+#include "UIMessageBoxManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +61,11 @@ void Shutdown()
     // A stage change builds the login stage, whose loading screen holds engine objects: both go before the engine.
     CAppStageManager::DestroyInstance();
     CAppSplashImage::DestroyInstance();
+    // The login commands make the login system (which holds data items) and open message boxes on the UI.
+    CAppLoginSystem::DestroyInstance();
+    UIMessageBoxManager::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    DestroyDataRegistries();
     NiEngineShutdown();
 }
 

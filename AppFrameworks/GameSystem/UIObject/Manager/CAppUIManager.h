@@ -20,12 +20,12 @@
 #include "AppSingletonBase.h"
 #include "CAppLogFile.h"
 #include "NiRefPtr.h"
+#include "UIObjectBase.h"
 #include "windef.h"
 
 class NiRenderer;
 class UIForm;
 class UILayer;
-class UIObjectBase;
 
 class CAppUIManager : public AppSingletonBase<CAppUIManager>
 {
