@@ -82,6 +82,7 @@ void CAppActorHeadInfo::ReleasePieces()
     m_spEmblem = nullptr;
     m_spHPForm = nullptr;
     m_spTail = nullptr;
+    m_spMark = nullptr;
     m_spBoard = nullptr;
     m_spCompactBoard = nullptr;
 }
@@ -165,7 +166,41 @@ int32_t CAppActorHeadInfo::SetNameText(const char* pcText, const NiColorA& kColo
     m_spNameLine->SetRect(UIRect(0, 0, 0, 0));
     m_spNameLine->SetText(m_kName.c_str(), true);
     m_spNameLine->SetColor(kColor);
+    PlaceMark();
     return 1;
+}
+
+void CAppActorHeadInfo::PlaceMark()
+{
+    if (!m_spMark || !m_spNameLine)
+        return;
+    // The name line takes the size of its text, so its left is the text's left (both relative to the root form).
+    const UIPoint kName = m_spNameLine->GetPos();
+    m_spMark->SetPos(static_cast<int16_t>(kName.x - 18), kName.y);
+}
+
+void CAppActorHeadInfo::ShowMark(bool bShow)
+{
+    m_bMarkShown = bShow;
+    if (m_spMark)
+        m_spMark->SetShow(bShow);
+}
+
+void CAppActorHeadInfo::SetMarkImage(UIStaticImage* pkImage)
+{
+    if (m_spMark == pkImage)
+        return;
+    if (m_spMark && m_spRoot)
+    {
+        NiRefPtr<UIObjectBase> spRemoved;
+        m_spRoot->RemoveChildNode(spRemoved, m_spMark);
+    }
+    m_spMark = pkImage;
+    if (!m_spMark || !m_spRoot)
+        return;
+    m_spRoot->AddChildNode(m_spMark);
+    m_spMark->SetShow(m_bMarkShown);
+    PlaceMark();
 }
 
 void CAppActorHeadInfo::SetGuildNameText(const char* pcText, const NiColorA& kColor)

@@ -97,7 +97,12 @@ public:
     bool IsHPFormShown() const { return m_bHPFormShown; }
     bool IsHighlightShown() const { return m_bHighlight; }
     bool IsMarkShown() const { return m_bMarkShown; }
-    void ShowMark(bool bShow) { m_bMarkShown = bShow; }
+    // Shows or hides the mark image, when the owner attached one.
+    void ShowMark(bool bShow);
+    // The optional image an owner attaches beside the name (null takes it away); placed by SetNameText, 18 pixels
+    // left of the name and level with its top, and shown as ShowMark says.
+    void SetMarkImage(UIStaticImage* pkImage);
+    UIStaticImage* GetMarkImage() const { return m_spMark; }
     const std::string& GetCurrentLine() const { return m_kCurrentLine; }
     int32_t GetBalloonWidth() const { return m_iBalloonWidth; }
     int32_t GetEmblemIndex() const { return m_iEmblemIndex; }
@@ -121,6 +126,8 @@ public:
 
 private:
     void ShowNextLine();
+    // Puts the mark image 18 pixels left of the name line, level with its top.
+    void PlaceMark();
     // The line timer: the next line after 3 seconds; after the last, hidden past the delay unless kept.
     void AdvanceSpeech(float fFrameTime);
     void ApplyAlpha(float fAlpha);
@@ -146,6 +153,7 @@ private:
     UIObjectBase* m_pkPartyBoss = nullptr;
     UIExplainWindow* m_pkBalloon = nullptr;
     NiRefPtr<UIStaticImage> m_spTail;
+    NiRefPtr<UIStaticImage> m_spMark;
     NiRefPtr<UIForm> m_spBoard;
     NiRefPtr<UIForm> m_spCompactBoard;
     bool m_bVisible = false;

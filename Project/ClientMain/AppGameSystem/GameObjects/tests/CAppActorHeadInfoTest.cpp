@@ -5,6 +5,8 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "NiCamera.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
 
 namespace
 {
@@ -149,6 +151,26 @@ TEST_F(HeadInfoTest, EmblemKeysAndIndexesOutsideTheirRangesAreIgnored)
     CAppActorHeadInfo kMonsterHead(&kMonster);
     kMonsterHead.SetGuildEmblem(0x00010001u);
     EXPECT_FALSE(kMonsterHead.IsEmblemShown());
+}
+
+TEST_F(HeadInfoTest, MarkImageSitsLeftOfTheNameAndFollowsTheMarkFlag)
+{
+    CAppUserActor kUser(1);
+    CAppActorHeadInfo kHead(&kUser);
+    ASSERT_NE(kHead.GetNameLine(), nullptr);
+    NiRefPtr<UIStaticImage> spMark = new UIStaticImage;
+    kHead.ShowMark(true);
+    kHead.SetMarkImage(spMark);
+    EXPECT_TRUE(spMark->IsShow());
+    kHead.SetNameText("Maelis", NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    const UIPoint kName = kHead.GetNameLine()->GetPos();
+    EXPECT_EQ(spMark->GetPos(), UIPoint(static_cast<int16_t>(kName.x - 18), kName.y));
+    kHead.ShowMark(false);
+    EXPECT_FALSE(spMark->IsShow());
+    EXPECT_FALSE(kHead.IsMarkShown());
+    // Taken away, the image leaves the head's form.
+    kHead.SetMarkImage(nullptr);
+    EXPECT_EQ(spMark->GetParent(), nullptr);
 }
 
 TEST_F(HeadInfoTest, CompactToggledTwiceHidesBothBoardsAndResetsTheIcon)
