@@ -105,6 +105,20 @@ bool KeepsBaseRule(const NiAVObject* pkObject)
     return HasUserProperty(pkObject, "NoHeightFog");
 }
 
+// A node hands each non-null child to fnVisit (the caller's virtual operation); false for anything else.
+template <class TVisit> bool VisitChildren(NiAVObject* pkObject, TVisit&& fnVisit)
+{
+    NiNode* pkNode = NiCastTo<NiNode>(pkObject);
+    if (!pkNode)
+        return false;
+    for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+    {
+        if (NiAVObject* pkChild = pkNode->GetAt(i))
+            fnVisit(pkChild);
+    }
+    return true;
+}
+
 // Applies a name table to the textured geometry of the subtree, skipping excluded subtrees (height-fog switch).
 template <size_t N> void SwitchHeightFog(NiAVObject* pkObject, const MaterialPair (&akTable)[N])
 {
@@ -118,11 +132,7 @@ template <size_t N> void SwitchHeightFog(NiAVObject* pkObject, const MaterialPai
             ActivateNamed(pkGeometry, pcTo);
         return;
     }
-    if (NiNode* pkNode = NiCastTo<NiNode>(pkObject))
-    {
-        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
-            SwitchHeightFog(pkNode->GetAt(i), akTable);
-    }
+    VisitChildren(pkObject, [&akTable](NiAVObject* pkChild) { SwitchHeightFog(pkChild, akTable); });
 }
 } // namespace
 
@@ -130,15 +140,8 @@ void CAppSceneBase::AssignShaders(NiAVObject* pkNode)
 {
     if (!pkNode)
         return;
-    if (NiNode* pkParent = NiCastTo<NiNode>(pkNode))
-    {
-        for (unsigned int i = 0; i < pkParent->GetArrayCount(); i++)
-        {
-            if (NiAVObject* pkChild = pkParent->GetAt(i))
-                AssignShaders(pkChild);
-        }
+    if (VisitChildren(pkNode, [this](NiAVObject* pkChild) { AssignShaders(pkChild); }))
         return;
-    }
     NiGeometry* pkGeometry = NiCastTo<NiGeometry>(pkNode);
     if (!pkGeometry)
         return;
@@ -182,15 +185,8 @@ void CAppSceneOcean::AssignShaders(NiAVObject* pkNode)
         CAppSceneBase::AssignShaders(pkNode);
         return;
     }
-    if (NiNode* pkParent = NiCastTo<NiNode>(pkNode))
-    {
-        for (unsigned int i = 0; i < pkParent->GetArrayCount(); i++)
-        {
-            if (NiAVObject* pkChild = pkParent->GetAt(i))
-                AssignShaders(pkChild);
-        }
+    if (VisitChildren(pkNode, [this](NiAVObject* pkChild) { AssignShaders(pkChild); }))
         return;
-    }
     NiGeometry* pkGeometry = NiCastTo<NiGeometry>(pkNode);
     const NiTexturingProperty* pkTexturing = pkGeometry ? TexturingOf(pkGeometry) : nullptr;
     if (!pkTexturing)
@@ -229,15 +225,8 @@ bool CAppSceneDungeon::ApplyPointLightShaders(NiAVObject* pkNode)
 {
     if (!pkNode)
         return false;
-    if (NiNode* pkParent = NiCastTo<NiNode>(pkNode))
-    {
-        for (unsigned int i = 0; i < pkParent->GetArrayCount(); i++)
-        {
-            if (NiAVObject* pkChild = pkParent->GetAt(i))
-                ApplyPointLightShaders(pkChild);
-        }
+    if (VisitChildren(pkNode, [this](NiAVObject* pkChild) { ApplyPointLightShaders(pkChild); }))
         return false;
-    }
     NiGeometry* pkGeometry = NiCastTo<NiGeometry>(pkNode);
     if (!pkGeometry || pkGeometry->GetAppCulled() || !m_spOmniLightRoot || !pkGeometry->GetActiveMaterial())
         return false;
@@ -250,15 +239,8 @@ void CAppSceneDungeon::RemovePointLightShaders(NiAVObject* pkNode)
 {
     if (!pkNode)
         return;
-    if (NiNode* pkParent = NiCastTo<NiNode>(pkNode))
-    {
-        for (unsigned int i = 0; i < pkParent->GetArrayCount(); i++)
-        {
-            if (NiAVObject* pkChild = pkParent->GetAt(i))
-                RemovePointLightShaders(pkChild);
-        }
+    if (VisitChildren(pkNode, [this](NiAVObject* pkChild) { RemovePointLightShaders(pkChild); }))
         return;
-    }
     NiGeometry* pkGeometry = NiCastTo<NiGeometry>(pkNode);
     if (!pkGeometry || pkGeometry->GetAppCulled() || !m_spOmniLightRoot || !pkGeometry->GetActiveMaterial())
         return;
