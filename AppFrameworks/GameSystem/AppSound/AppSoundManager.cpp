@@ -10,7 +10,6 @@
 #include "CAppCameraManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppPathManager.h"
-#include "MilesDetail.h"
 #include "NiAudioListener.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
@@ -19,6 +18,7 @@
 #include "NiMilesListener.h"
 #include "NiMilesProvider.h"
 #include "NiNode.h"
+#include "mss.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -365,8 +365,8 @@ void CAppSoundManager::Update(float fAccumTime, float fDeltaTime)
 
 void CAppSoundManager::UpdateFrame(float fAccumTime, float fDeltaTime)
 {
-    // Without an audio device the output advances with the frames.
-    detail::MilesAdvance(fDeltaTime);
+    // Without an audio device the output advances when served.
+    AIL_serve();
     if (fDeltaTime > MAX_FRAME_TIME)
         return;
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();

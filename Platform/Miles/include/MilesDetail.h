@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ int MilesOutputRate();
 // the device would have played them next. False (out untouched) when the output is not the loopback device.
 bool MilesRenderLoopback(float* out, int frames);
 // Lets `seconds` of output pass on the loopback device (mixed and dropped, or written to the WAV file named by
-// TALUVESTA_SOUND_CAPTURE when the output started), so that statuses move on as they would on a device. The
-// game's sound update calls it with the frame time; does nothing on a real device.
+// TALUVESTA_SOUND_CAPTURE when the output started), so that statuses move on as they would on a device; does
+// nothing on a real device.
 void MilesAdvance(float seconds);
+// The clock AIL_serve measures the loopback's time on, in seconds (e.g. a test's frame clock); an empty
+// function restores the steady clock. Serving resumes from the new clock's present time.
+void MilesSetClock(std::function<double()> clock);
 
 } // namespace detail

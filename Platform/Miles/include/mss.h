@@ -6,8 +6,9 @@
 // Coordinates: like the sound system, left-handed (x right, y up, z forward); the layer turns them into
 //          OpenAL's right-handed space by negating z.
 // Output: the default audio device when a display exists (and TALUVESTA_HEADLESS is not 1); otherwise, or when
-//          the device does not open, or with TALUVESTA_SOUND=loopback, a loopback device that mixes only when
-//          asked (MilesDetail.h). TALUVESTA_SOUND=device insists on the device. Statuses follow what was mixed.
+//          the device does not open, or with TALUVESTA_SOUND=loopback, a loopback device that mixes when served
+//          (AIL_serve) or asked (MilesDetail.h). TALUVESTA_SOUND=device insists on the device. Statuses follow what was
+//          mixed.
 // Memory: images returned by AIL_file_read and the decompressors are freed with AIL_mem_free_lock.
 // Threads: every function may be called from any thread; the layer serialises them.
 // Failure: null handles, 0 results or empty values as the sound system does; AIL_last_error gives the text.
@@ -25,6 +26,10 @@ S32 AIL_waveOutClose(HDIGDRIVER dig);
 void AIL_quick_shutdown(void);
 void AIL_shutdown(void);
 char* AIL_last_error(void);
+// Services the output once a frame: on the loopback device, mixes the time passed on the layer's clock since
+// start-up or the last call (dropped, or written to the capture), so that statuses move on as they would on a
+// device; gaps over 10 s are skipped. Does nothing on a real device, whose own thread plays.
+void AIL_serve(void);
 
 // ---- 3D providers ----
 S32 AIL_enumerate_3D_providers(HPROENUM* next, HPROVIDER* dest, char** name);

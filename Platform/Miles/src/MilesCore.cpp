@@ -144,6 +144,13 @@ Positional* FindObject(H3DPOBJECT obj, Voice** voice)
 
 } // namespace
 
+double ClockNow(const State& s)
+{
+    if (s.clock)
+        return s.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 State& Get()
 {
     static State* state = new State(); // lives to process exit; AIL_shutdown runs from atexit
@@ -224,6 +231,7 @@ S32 AIL_quick_startup(S32 use_digital, S32, U32 output_rate, S32, S32)
     for (const detail::MilesProviderDesc& d : descs)
         s.providers.push_back(Provider{d});
     s.advanceCarry = 0.0;
+    s.lastServe = ClockNow(s);
     // The portable build's capture: what the loopback device plays goes to a WAV file as well.
     const char* capture = std::getenv("TALUVESTA_SOUND_CAPTURE");
     if (s.loopback && capture && *capture)
@@ -268,6 +276,18 @@ void AIL_shutdown(void)
     std::lock_guard lock(s.mutex);
     CloseOutput(s);
     s.started = false;
+}
+
+void AIL_serve(void)
+{
+    State& s = Get();
+    std::lock_guard lock(s.mutex);
+    if (!s.loopback)
+        return;
+    const double now = ClockNow(s);
+    const double passed = now - s.lastServe;
+    s.lastServe = now;
+    AdvanceLoopback(s, float(passed));
 }
 
 char* AIL_last_error(void)
@@ -517,10 +537,11 @@ bool MilesRenderLoopback(float* out, int frames)
     return true;
 }
 
-void MilesAdvance(float seconds)
+namespace miles
 {
-    State& s = Get();
-    std::lock_guard lock(s.mutex);
+
+void AdvanceLoopback(State& s, float seconds)
+{
     if (!s.loopback || !(seconds > 0.0f) || seconds > 10.0f)
         return;
     s.advanceCarry += double(seconds) * s.rate;
@@ -529,6 +550,23 @@ void MilesAdvance(float seconds)
     s.scratch.resize(size_t(frames) * 2);
     if (MilesRenderLoopback(s.scratch.data(), frames))
         WriteCapture(s.scratch.data(), frames);
+}
+
+} // namespace miles
+
+void MilesSetClock(std::function<double()> clock)
+{
+    State& s = Get();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(clock);
+    s.lastServe = ClockNow(s);
+}
+
+void MilesAdvance(float seconds)
+{
+    State& s = Get();
+    std::lock_guard lock(s.mutex);
+    AdvanceLoopback(s, seconds);
 }
 
 } // namespace detail

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -112,6 +113,8 @@ struct State
     int rate = 0;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     double advanceCarry = 0.0;
+    std::function<double()> clock; // the loopback clock in seconds; empty: the steady clock
+    double lastServe = 0.0;        // the loopback clock at start-up or at the last AIL_serve
     std::vector<float> scratch;
     char lastError[256] = "";
     std::string redist;
@@ -127,6 +130,11 @@ struct State
 
 State& Get();
 void SetError(const char* text);
+// The loopback clock's time in seconds (the steady clock unless a test set one).
+double ClockNow(const State& s);
+// Mixes `seconds` of loopback output (dropped, or written to the capture). Gaps beyond 10 s (a debugger stop, a
+// suspended process) are dropped rather than mixed at once. Called under the state's lock.
+void AdvanceLoopback(State& s, float seconds);
 
 // Images handed out by the layer (AIL_file_read, the decompressors). Lookup answers the bytes from p to the end
 // of the image holding it, or 0 for memory the layer did not give out.

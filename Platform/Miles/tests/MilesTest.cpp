@@ -358,6 +358,33 @@ TEST(MilesCapture, WhatTheLoopbackPlaysAsTimePassesGoesToTheCaptureFile)
     ASSERT_TRUE(milestest::StartLoopback());
 }
 
+TEST(MilesCapture, ServingMixesTheTimePassedOnTheLayersClock)
+{
+    milestest::TempDir dir;
+    const std::string capture = dir.Child("capture.wav");
+    double now = 100.0;
+    detail::MilesSetClock([&now] { return now; });
+    ASSERT_TRUE(milestest::StartLoopback());
+    AIL_quick_shutdown();
+    setenv("TALUVESTA_SOUND_CAPTURE", capture.c_str(), 1);
+    ASSERT_EQ(1, AIL_quick_startup(1, 0, 48000, 16, 2));
+    unsetenv("TALUVESTA_SOUND_CAPTURE");
+
+    AIL_serve(); // no time passed since start-up
+    now += 0.1;
+    AIL_serve();
+    AIL_serve();
+    now += 20.0; // a stopped process: the gap is skipped, not mixed
+    AIL_serve();
+    now += 0.05;
+    AIL_serve();
+    AIL_quick_shutdown();
+    detail::MilesSetClock({});
+
+    EXPECT_EQ(size_t(std::lround(0.15 * 48000)) * 2, milestest::ReadStereoFile(capture).size());
+    ASSERT_TRUE(milestest::StartLoopback());
+}
+
 TEST(MilesProviders, ListSpeakerTypesRoomsAndFailedStartups)
 {
     ASSERT_TRUE(milestest::StartLoopback());

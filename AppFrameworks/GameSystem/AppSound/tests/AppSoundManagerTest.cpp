@@ -78,6 +78,7 @@ TEST_F(AppSoundManagerTest, ALongFrameUpdatesNothing)
     NiMatrix3x3 kTurned;
     kTurned.MakeZRotation(1.0f);
     m_spCamera->SetWorldRotate(kTurned);
+    CAppFrameTimer::GetGlobal().Advance(1.5f);
     m_pkManager->Update(CAppFrameTimer::GetGlobal().GetAccumTime(), 1.5f);
     EXPECT_EQ(NiMatrix3x3::IDENTITY, m_pkManager->GetListener()->GetWorldRotate());
     EXPECT_EQ(1u, m_pkManager->GetPlainGroup()->GetChildCount());

@@ -1,6 +1,6 @@
 // An installation in a temporary folder (Bin/Setting, Data/Sound, Data/Sound/BGM), the path manager built from
 // it, a current camera, the factory and the sound manager with sound started on the loopback device, and a test
-// clock that drives the frame timer and the manager's update.
+// clock that drives the frame timer, the loopback output and the manager's update.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,8 @@ protected:
         const std::string kProgram = ProgramPath(m_kDir.Child("Bin/gameclient.bin"));
         g_pkAppPathManager->BuildFromModuleFileName(kProgram.c_str());
         WriteSettings("");
+        // The loopback output follows the test clock.
+        detail::MilesSetClock([] { return double(CAppFrameTimer::GetGlobal().GetAccumTime()); });
         m_spCamera = new NiCamera;
         CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
         CAppEnvironmentSoundManager::GetInstance();
@@ -45,6 +47,7 @@ protected:
     void TearDown() override
     {
         CAppSoundManager::DestroyInstance();
+        detail::MilesSetClock({});
         CAppEnvironmentSoundManager::DestroyInstance();
         CAppCameraManager::DestroyInstance();
         // The frame timer's once-a-second report creates the developer panel and the data registries.
