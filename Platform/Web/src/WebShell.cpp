@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include <CommandLine.h>
 #include <Win32ProcessDetail.h>
 #include <Win32WindowDetail.h>
 #include <windows.h>
@@ -39,7 +40,7 @@ bool IsWebAddress(const std::string& kAddress)
 // Starts the desktop's opener on the address; NULL when it could not be started.
 HANDLE StartSystemBrowser(const std::string& kAddress)
 {
-    std::string kCommandLine = detail::MakeCommandLine({"xdg-open", kAddress});
+    std::string kCommandLine = MakeCommandLine({"xdg-open", kAddress});
     STARTUPINFOA kStartup = {};
     kStartup.cb = sizeof(kStartup);
     PROCESS_INFORMATION kInfo = {};

@@ -3,14 +3,11 @@
 // Purpose: CreateProcessA is the one way programs are started; a layer that starts a child gives the caller the
 //          process HANDLE it returns, on which GetExitCodeProcess, WaitForSingleObject and CloseHandle work as on
 //          the platform. Where no real child exists (headless), a recorded process stands in and a test decides
-//          whether it still runs. The command-line helpers build and split the text CreateProcessA takes.
+//          whether it still runs.
 // Threads: any thread. Failure: NULL / false results with the last error set; nothing throws.
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <sys/types.h>
-#include <vector>
 
 #include "windef.h"
 
@@ -28,16 +25,5 @@ HANDLE CreateRecordedProcessHandle();
 // Marks a recorded process running (its exit code reads STILL_ACTIVE, waits block) or finished with an exit
 // code (waits on it end). False with ERROR_INVALID_HANDLE for anything but a recorded process's handle.
 bool SetRecordedProcessState(HANDLE hProcess, bool running, DWORD exitCode = 0);
-
-// The arguments of a command line by the platform's rules: blanks separate, double quotes group, 2n backslashes
-// before a quote stand for n and the quote groups, 2n+1 for n and a literal quote, "" inside quotes is a quote.
-std::vector<std::string> SplitCommandLine(std::string_view kLine);
-
-// The command line that SplitCommandLine turns back into exactly these arguments (quoted where needed).
-std::string MakeCommandLine(const std::vector<std::string>& kArgs);
-
-// Lets a program file that was copied or unpacked be started: adds the execute permission, which the platform
-// does not have. False with the last error set when the file cannot be changed.
-bool MakeProgramRunnable(const char* pcPath);
 
 } // namespace detail

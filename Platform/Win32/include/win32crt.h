@@ -58,6 +58,9 @@
 #define _O_BINARY 0x8000
 #define _S_IREAD 0x0100
 #define _S_IWRITE 0x0080
+// This layer's addition for _chmod: the platform starts any program file; here a program file that was copied or
+// unpacked needs the execute permission, which _S_IEXEC adds.
+#define _S_IEXEC 0x0040
 
 // File type bits of _stat64::st_mode, with the platform's values.
 #define _S_IFMT 0xF000
@@ -119,6 +122,9 @@ extern "C"
     int _rmdir(const char* dirname);
     int _access(const char* path, int mode);
     int _unlink(const char* filename);
+    // _S_IWRITE gives the owner write permission, without it the file becomes read-only; _S_IEXEC adds the
+    // execute permission (without it the execute permission stays as it is). 0, or -1 with errno set.
+    int _chmod(const char* filename, int pmode);
     // Opens a stream by a program path (code page, '\\' or '/', drive, names matched ignoring case where the exact
     // name is missing, as every file function of the layer): fopen()'s modes and results, NULL with errno set on
     // failure. The sharing flag is accepted and ignored: files are never locked against other openers.

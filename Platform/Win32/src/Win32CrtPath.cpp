@@ -161,6 +161,24 @@ extern "C" int _unlink(const char* filename)
     return unlink(native.c_str());
 }
 
+extern "C" int _chmod(const char* filename, int pmode)
+{
+    std::string native;
+    if (!detail::ResolvePath(filename, native))
+    {
+        errno = ENOENT;
+        return -1;
+    }
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0)
+        return -1;
+    mode_t mode = st.st_mode & 07777;
+    mode = (pmode & _S_IWRITE) != 0 ? mode | S_IWUSR : mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+    if ((pmode & _S_IEXEC) != 0)
+        mode |= S_IXUSR | S_IXGRP | S_IXOTH;
+    return chmod(native.c_str(), mode);
+}
+
 extern "C" FILE* _fsopen(const char* filename, const char* mode, int /*shflag*/)
 {
     return detail::OpenFile(filename, mode);

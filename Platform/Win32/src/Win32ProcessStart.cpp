@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Win32Detail.h"
 #include "Win32Internal.h"
 #include "Win32ProcessDetail.h"
@@ -56,9 +57,6 @@ BOOL Refuse(DWORD uiError)
 }
 
 } // namespace
-
-namespace detail
-{
 
 std::vector<std::string> SplitCommandLine(std::string_view kLine)
 {
@@ -137,23 +135,6 @@ std::string MakeCommandLine(const std::vector<std::string>& kArgs)
     return kLine;
 }
 
-bool MakeProgramRunnable(const char* pcPath)
-{
-    std::string kNative;
-    if (pcPath == nullptr || !ResolvePath(pcPath, kNative))
-        return false;
-    struct stat kStat = {};
-    if (stat(kNative.c_str(), &kStat) != 0 ||
-        chmod(kNative.c_str(), (kStat.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH) != 0)
-    {
-        SetLastErrorFromErrno(errno);
-        return false;
-    }
-    return true;
-}
-
-} // namespace detail
-
 extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
                                       LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID lpEnvironment,
                                       LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
@@ -167,7 +148,7 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
                                      lpStartupInfo->hStdError != nullptr))
         return Refuse(ERROR_INVALID_PARAMETER);
 
-    std::vector<std::string> kArgs = detail::SplitCommandLine(lpCommandLine ? lpCommandLine : lpApplicationName);
+    std::vector<std::string> kArgs = SplitCommandLine(lpCommandLine ? lpCommandLine : lpApplicationName);
     if (kArgs.empty())
         return Refuse(ERROR_INVALID_PARAMETER);
     const std::string kName = lpApplicationName ? lpApplicationName : kArgs[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include "TestFolder.h"
 #include "Win32Detail.h"
+#include "win32crt.h"
 #include "windows.h"
 
 namespace
@@ -280,6 +282,30 @@ TEST(FileTest, AttributesReadOnlyAndDelete)
     EXPECT_TRUE(DeleteFileA(path.c_str()));
     EXPECT_FALSE(DeleteFileA(path.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(FileTest, RunTimeModesMakeFilesReadOnlyWritableOrRunnable)
+{
+    TestFolder folder;
+    folder.WriteFile("Bin/updater.bin", "#!/bin/sh\n");
+    const std::string path = folder.ProgramPath("BIN\\Updater.bin");
+    const auto Mode = [&]
+    {
+        struct stat st;
+        EXPECT_EQ(stat(folder.Path("Bin/updater.bin").c_str(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    ASSERT_EQ(chmod(folder.Path("Bin/updater.bin").c_str(), 0644), 0);
+
+    EXPECT_EQ(_chmod(path.c_str(), _S_IREAD), 0);
+    EXPECT_EQ(Mode(), 0444u);
+    EXPECT_NE(_access(path.c_str(), 2), 0); // read-only
+    EXPECT_EQ(_chmod(path.c_str(), _S_IREAD | _S_IWRITE | _S_IEXEC), 0);
+    EXPECT_EQ(Mode(), 0755u);
+    EXPECT_EQ(_chmod(path.c_str(), _S_IREAD | _S_IWRITE), 0); // the execute permission stays
+    EXPECT_EQ(Mode(), 0755u);
+    EXPECT_EQ(_chmod(folder.ProgramPath("none.bin").c_str(), _S_IREAD | _S_IWRITE), -1);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST(FileTest, DirectoriesMoveAndCopy)

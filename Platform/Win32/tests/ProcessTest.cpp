@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandLine.h"
 #include "TestFolder.h"
 #include "Win32ProcessDetail.h"
 #include "windows.h"
@@ -202,16 +203,16 @@ TEST(ProcessTest, CommandLinesSplitByThePlatformsRules)
     for (const auto& kCase : akCases)
     {
         SCOPED_TRACE(kCase.pcLine);
-        EXPECT_EQ(detail::SplitCommandLine(kCase.pcLine), kCase.kArgs);
+        EXPECT_EQ(SplitCommandLine(kCase.pcLine), kCase.kArgs);
     }
     const std::vector<std::string> kArgs = {"prog", "", "a b", "q\"x", "tail\\", "\\\"", "in\\side", "\t"};
-    EXPECT_EQ(detail::SplitCommandLine(detail::MakeCommandLine(kArgs)), kArgs);
+    EXPECT_EQ(SplitCommandLine(MakeCommandLine(kArgs)), kArgs);
 }
 
 TEST(ProcessTest, CreateProcessStartsAProgramWithExactlyItsArguments)
 {
     TestFolder kFolder;
-    std::string kLine = detail::MakeCommandLine(
+    std::string kLine = MakeCommandLine(
         {"sh", "-c", "printf '[%s]' \"$@\" > out.txt; exit 4", "sh", "a b", "q\"x", "back\\", "; rm -rf /"});
     STARTUPINFOA kStartup = {};
     kStartup.cb = sizeof(kStartup);

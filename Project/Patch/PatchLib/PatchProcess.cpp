@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include <Win32ProcessDetail.h>
+#include <CommandLine.h>
+#include <win32crt.h>
 #include <windows.h>
 
 CProcessHandle::~CProcessHandle()
@@ -33,7 +34,7 @@ CProcessHandle StartProcess(const std::vector<std::string>& kArgs, const std::st
     if (kArgs.empty() || kArgs[0].empty())
         return CProcessHandle();
     // The command line quotes every argument so that the platform's splitting gives back exactly kArgs.
-    std::string kCommandLine = detail::MakeCommandLine(kArgs);
+    std::string kCommandLine = MakeCommandLine(kArgs);
     STARTUPINFOA kStartup = {};
     kStartup.cb = sizeof(kStartup);
     PROCESS_INFORMATION kInfo = {};
@@ -47,7 +48,8 @@ CProcessHandle StartProcess(const std::vector<std::string>& kArgs, const std::st
 
 bool MakeProgramRunnable(const std::string& kPath)
 {
-    return detail::MakeProgramRunnable(kPath.c_str());
+    // The platform starts any program file; here an unpacked or copied one needs the execute permission.
+    return _chmod(kPath.c_str(), _S_IREAD | _S_IWRITE | _S_IEXEC) == 0;
 }
 
 std::string JoinCommandLine(const std::vector<std::string>& kArgs)
