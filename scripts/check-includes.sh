@@ -93,7 +93,7 @@ done < <(git ls-files 'AppFrameworks/CMakeLists.txt' 'AppFrameworks/*/CMakeLists
 # headers' helpers for tests, tools and other layers) are for Platform/ and tests only. Product code uses the
 # layers' platform-shaped functions instead. The files listed in pending_platform_detail still call helpers that
 # have no platform-shaped function yet; the list only shrinks.
-pending_platform_detail='^(Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp|AppFrameworks/GameSystem/AppComponent/AppLog\.(h|cpp)|Project/ClientMain/ClientEntry\.cpp)$'
+pending_platform_detail='^(Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp)$'
 platform_detail_names="$(git ls-files 'Platform/*/include/*.h' | xargs -r awk '
     /^namespace detail/ { inside = 1; next }
     /^} \/\/ namespace detail/ { inside = 0 }

@@ -85,7 +85,7 @@ bool InitCrashReporting()
     std::string kLogName;
     MakeCrashReportTexts(kTime, kStartText, kLogName);
     // The report lies beside the executable whatever the current folder is.
-    return detail::CrashReportInstall((kFolder + kLogName).c_str(), kStartText.c_str()) != FALSE;
+    return CrashReportInstall((kFolder + kLogName).c_str(), kStartText.c_str()) != FALSE;
 }
 
 int32_t GetServiceRegionOfCommandLine(const char* pcCommandLine)

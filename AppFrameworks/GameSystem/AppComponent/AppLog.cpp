@@ -53,7 +53,7 @@ void AppendFormatV(const char* pcPath, bool bSignalSafe, const char* pcFormat, v
     const size_t stLength =
         static_cast<size_t>(iLength) < sizeof(acText) ? static_cast<size_t>(iLength) : sizeof(acText) - 1;
     if (bSignalSafe)
-        detail::AppendToFileSignalSafe(pcPath, acText, stLength);
+        AppendToFileSignalSafe(pcPath, acText, stLength);
     else
         AppendTextToFile(pcPath, acText);
 }
@@ -163,7 +163,7 @@ struct DebugLog
 {
     ~DebugLog()
     {
-        detail::CrashReportSetLastWords(nullptr, nullptr);
+        CrashReportSetLastWords(nullptr, nullptr);
         detail::g_pkDebugLogWriter.store(nullptr);
     }
     CAppLogWriter m_kWriter;
@@ -183,7 +183,7 @@ __attribute__((noinline)) void OpenDebugLog(DebugLog& kLog)
     kFile.Open("Logs", "Log.txt");
     if (!kLog.m_kWriter.Open(kFile.GetFullPath()))
         return;
-    detail::CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
+    CrashReportSetLastWords(&DebugLogLastWords, &kLog.m_kWriter);
     detail::g_pkDebugLogWriter.store(&kLog.m_kWriter);
 }
 } // namespace

@@ -59,7 +59,7 @@ void SetExceptLogTimeSource(AppLocalTimeSource pfnSource);
 // the function text, source file and line, and the call returns false at once.
 template <class Body> bool AppGuardedCall(const char* pcFunction, const char* pcSourceFile, int32_t iLine, Body&& body)
 {
-    return detail::CrashGuarded(body,
-                                [&](PEXCEPTION_POINTERS pkPointers) -> LONG
-                                { return WriteExceptLog("Except.txt", pcSourceFile, iLine, pkPointers, pcFunction); });
+    return CrashGuarded(body,
+                        [&](PEXCEPTION_POINTERS pkPointers) -> LONG
+                        { return WriteExceptLog("Except.txt", pcSourceFile, iLine, pkPointers, pcFunction); });
 }

@@ -64,9 +64,6 @@ typedef struct _EXCEPTION_POINTERS
 #define EXCEPTION_INT_OVERFLOW 0xC0000095u
 #define EXCEPTION_PRIV_INSTRUCTION 0xC0000096u
 
-namespace detail
-{
-
 // The code a C++ exception leaving a guarded body is recorded with (the code the platform's C++ run time raises).
 constexpr DWORD kCppExceptionCode = 0xE06D7363u;
 
@@ -106,8 +103,6 @@ void CrashReportSetLastWords(void (*lastWords)(void* context), void* context);
 // Appends bytes to a file using only open, write and close (no allocation); the program path is turned into a
 // native one on the stack ('\' becomes '/', no case resolution). FALSE when the file cannot be opened or written.
 BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t size);
-
-} // namespace detail
 
 // The account name the process report carries from now on (an "ID : " line after the start text); cut to 63
 // bytes, null or empty removes the line.

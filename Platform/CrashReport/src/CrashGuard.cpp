@@ -337,9 +337,6 @@ void EnsureAltStack()
 
 } // namespace
 
-namespace detail
-{
-
 BOOL CrashGuardCall(void (*body)(void* argument), void* argument, CrashGuardFilter filter, void* filterContext)
 {
     EnsureHandlers();
@@ -381,7 +378,7 @@ BOOL CrashReportInstall(const char* reportPath, const char* startText)
 {
     EnsureHandlers();
     std::string kNative;
-    if (!reportPath || !ResolvePath(reportPath, kNative) || kNative.size() >= sizeof(s_szReportPath))
+    if (!reportPath || !detail::ResolvePath(reportPath, kNative) || kNative.size() >= sizeof(s_szReportPath))
         return FALSE;
     s_bReportInstalled = 0;
     memcpy(s_szReportPath, kNative.c_str(), kNative.size() + 1);
@@ -444,8 +441,6 @@ BOOL AppendToFileSignalSafe(const char* programPath, const void* data, size_t si
     close(iFile);
     return bOk ? TRUE : FALSE;
 }
-
-} // namespace detail
 
 void EHSetIdName(const char* idName)
 {

@@ -73,7 +73,7 @@ TEST(CrashGuardTest, BodyThatReturnsIsNotFiltered)
 {
     Seen kSeen;
     int iRan = 0;
-    EXPECT_TRUE(detail::CrashGuarded([&] { ++iRan; }, [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); }));
+    EXPECT_TRUE(CrashGuarded([&] { ++iRan; }, [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); }));
     EXPECT_EQ(iRan, 1);
     EXPECT_EQ(kSeen.iCalls, 0);
 }
@@ -81,10 +81,10 @@ TEST(CrashGuardTest, BodyThatReturnsIsNotFiltered)
 TEST(CrashGuardTest, CppExceptionIsRecordedAndTheCallerGoesOn)
 {
     Seen kSeen;
-    EXPECT_FALSE(detail::CrashGuarded([] { throw std::runtime_error("owner callback failed"); },
+    EXPECT_FALSE(CrashGuarded([] { throw std::runtime_error("owner callback failed"); },
                                       [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); }));
     EXPECT_EQ(kSeen.iCalls, 1);
-    EXPECT_EQ(kSeen.uiCode, detail::kCppExceptionCode);
+    EXPECT_EQ(kSeen.uiCode, kCppExceptionCode);
 }
 
 TEST(CrashGuardTest, FaultsBecomeRecordsWithThePlatformCodes)
@@ -108,10 +108,10 @@ TEST(CrashGuardTest, FaultsBecomeRecordsWithThePlatformCodes)
             {
                 Seen kSeen;
                 const bool bReturned =
-                    detail::CrashGuarded(kCase.pfnFault, [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); });
+                    CrashGuarded(kCase.pfnFault, [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); });
                 // The caller goes on after the guard: a second guarded call on the same thread works as well.
                 const bool bSecond =
-                    detail::CrashGuarded(kCase.pfnFault, [](PEXCEPTION_POINTERS) -> LONG { return 1; });
+                    CrashGuarded(kCase.pfnFault, [](PEXCEPTION_POINTERS) -> LONG { return 1; });
                 if (bReturned || bSecond || kSeen.iCalls != 1)
                     return 10;
                 if (kSeen.uiCode != kCase.uiCode)
@@ -134,10 +134,10 @@ TEST(CrashGuardTest, ContinueSearchPassesToTheOuterGuard)
             int iInner = 0;
             Seen kOuter;
             bool bInnerReturned = true;
-            const bool bOuter = detail::CrashGuarded(
+            const bool bOuter = CrashGuarded(
                 [&]
                 {
-                    bInnerReturned = detail::CrashGuarded([] { WriteThroughNull(nullptr); },
+                    bInnerReturned = CrashGuarded([] { WriteThroughNull(nullptr); },
                                                           [&](PEXCEPTION_POINTERS) -> LONG
                                                           {
                                                               ++iInner;
@@ -164,7 +164,7 @@ TEST(CrashGuardTest, RepeatedFaultsAreEachCaughtAndTheMaskIsKept)
             for (int i = 0; i < 3; ++i)
             {
                 Seen kSeen;
-                if (detail::CrashGuarded([] { WriteThroughNull(nullptr); },
+                if (CrashGuarded([] { WriteThroughNull(nullptr); },
                                          [&](PEXCEPTION_POINTERS p) { return Remember(p, kSeen); }) ||
                     kSeen.uiCode != EXCEPTION_ACCESS_VIOLATION)
                     return 1 + i;
@@ -187,7 +187,7 @@ TEST(CrashGuardTest, FaultOutsideGuardsWritesTheReportAndEndsTheProcess)
     const int iStatus = StatusOfChild(
         [&]
         {
-            if (!detail::CrashReportInstall(kReport.c_str(), "start of the report"))
+            if (!CrashReportInstall(kReport.c_str(), "start of the report"))
                 return 3;
             EHSetIdName("player01");
             WriteThroughNull(nullptr);
@@ -212,12 +212,12 @@ TEST(CrashGuardTest, SignalSafeAppendTakesProgramPaths)
     for (char& c : kProgramPath)
         if (c == '/')
             c = '\\';
-    EXPECT_TRUE(detail::AppendToFileSignalSafe(kProgramPath.c_str(), "ab", 2));
-    EXPECT_TRUE(detail::AppendToFileSignalSafe(kProgramPath.c_str(), "c", 1));
+    EXPECT_TRUE(AppendToFileSignalSafe(kProgramPath.c_str(), "ab", 2));
+    EXPECT_TRUE(AppendToFileSignalSafe(kProgramPath.c_str(), "c", 1));
     std::ifstream kIn(kFolder.Path("log.txt"));
     std::string kText;
     std::getline(kIn, kText);
     EXPECT_EQ(kText, "abc");
-    EXPECT_FALSE(detail::AppendToFileSignalSafe(nullptr, "x", 1));
-    EXPECT_FALSE(detail::AppendToFileSignalSafe(kFolder.Path("missing/dir/x").c_str(), "x", 1));
+    EXPECT_FALSE(AppendToFileSignalSafe(nullptr, "x", 1));
+    EXPECT_FALSE(AppendToFileSignalSafe(kFolder.Path("missing/dir/x").c_str(), "x", 1));
 }

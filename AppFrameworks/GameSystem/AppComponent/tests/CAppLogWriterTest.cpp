@@ -79,11 +79,11 @@ TEST(CAppLogWriterTest, AFaultThatEndsTheProcessLeavesEveryLineInTheFile)
     if (iChild == 0)
     {
         // With the crash report installed the fault ends the child by its signal, after the last words.
-        detail::CrashReportInstall(kFolder.Path("Crash.txt").c_str(), "crash");
+        CrashReportInstall(kFolder.Path("Crash.txt").c_str(), "crash");
         CAppLogWriter kWriter;
         if (!kWriter.Open(kPath.c_str()))
             _exit(3);
-        detail::CrashReportSetLastWords(&LastWords, &kWriter);
+        CrashReportSetLastWords(&LastWords, &kWriter);
         WriteNumberedLines(kWriter, 20000, 97);
         kWriter.WriteLine("the last line before the fault", 30);
         FaultThroughNull(nullptr);
