@@ -1,28 +1,10 @@
-// Starts the engine for the network tests (stages, states and strings are engine objects); stopped afterwards.
-#include <gtest/gtest.h>
-
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+// Starts the engine (with the main library) for the network tests (stages, states and strings are engine objects).
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
 namespace
 {
-class NetworkTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-
-    void TearDown() override
-    {
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkNetworkTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new NetworkTestEnvironment);
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+});
 } // namespace

@@ -16,6 +16,7 @@
 #include "CAppNetworkManager.h"
 #include "CNetProcess.h"
 #include "CNetWork.h"
+#include "NetFakeClock.h"
 #include "NetPayloadBuilder.h"
 #include "NetUtil.h"
 
@@ -73,23 +74,6 @@ public:
     std::vector<std::int32_t> m_kClosed;
     std::vector<std::string> m_kSystem;
     std::int32_t m_iNextID = 1;
-};
-
-// The library's clock, set by the tests.
-inline std::atomic<ULONGLONG> g_ullFakeNow{5000000};
-inline ULONGLONG FakeNow()
-{
-    return g_ullFakeNow.load();
-}
-
-class ScopedFakeClock
-{
-public:
-    ScopedFakeClock() { m_pfnPrevious = SetNetClockSource(&FakeNow); }
-    ~ScopedFakeClock() { SetNetClockSource(m_pfnPrevious); }
-
-private:
-    NetClockSource m_pfnPrevious;
 };
 
 struct PeerMessage

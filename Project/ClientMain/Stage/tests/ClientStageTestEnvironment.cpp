@@ -1,28 +1,10 @@
-// Starts the engine for the ClientStage test run (states are engine heap objects); stopped afterwards.
-#include <gtest/gtest.h>
-
-#include "NiEngineStartup.h"
-#include "NiLibraryRegistry.h"
+// Starts the engine (with the main library) for the ClientStage test run (states are engine heap objects).
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
 namespace
 {
-class ClientStageTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        NiMainLibrary::Register();
-        NiEngineStartup();
-    }
-
-    void TearDown() override
-    {
-        NiEngineShutdown();
-        NiLibraryRegistry::RemoveAll();
-    }
-};
-
-const ::testing::Environment* const s_pkClientStageTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ClientStageTestEnvironment);
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register},
+});
 } // namespace

@@ -296,7 +296,7 @@ protected:
 TEST_F(ProcessClock, ConnectorAnnouncesNoEarlierThanOneSecond)
 {
     StartBoth(2);
-    const ULONGLONG opened = nettest::g_fakeNow;
+    const ULONGLONG opened = nettest::g_ullFakeNow;
     Handshake();
     EXPECT_TRUE(connector.IsConnected(0));
     clock.Advance(999);

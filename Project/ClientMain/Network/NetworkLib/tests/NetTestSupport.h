@@ -1,5 +1,5 @@
-// Helpers of the network library's tests: a recording owner, a settable clock, a scratch folder, and helpers to
-// read log files and pump two library objects until a condition holds.
+// Helpers of the network library's tests: a recording owner, the settable clock (NetFakeClock.h), a scratch folder, and
+// helpers to read log files and pump two library objects until a condition holds.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CNetWork.h"
+#include "NetFakeClock.h"
 #include "NetUtil.h"
 
 namespace nettest
@@ -61,24 +62,6 @@ public:
     std::vector<std::pair<DWORD, int>> connectResults;
     bool echo = false;
     bool receiveResult = true;
-};
-
-// The library clock, set by the test.
-inline std::atomic<ULONGLONG> g_fakeNow{1000000};
-inline ULONGLONG FakeNow()
-{
-    return g_fakeNow.load();
-}
-
-class ScopedFakeClock
-{
-public:
-    ScopedFakeClock() { previous = SetNetClockSource(&FakeNow); }
-    ~ScopedFakeClock() { SetNetClockSource(previous); }
-    void Advance(ULONGLONG ms) { g_fakeNow += ms; }
-
-private:
-    NetClockSource previous;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end.
