@@ -46,7 +46,12 @@ bool ProgramRun::Start(const std::string& kProgram, const std::vector<std::strin
                        const std::vector<std::string>& kEnvironment, const std::string& kFolder,
                        const std::string& kOutput)
 {
-    std::vector<std::string> kVariables = kEnvironment;
+    std::vector<std::string> kVariables;
+    for (const std::string& kEntry : kEnvironment)
+    {
+        if (kEntry.find('=') != std::string::npos)
+            kVariables.push_back(kEntry);
+    }
     for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
     {
         const std::string kVariable = *ppcVariable;

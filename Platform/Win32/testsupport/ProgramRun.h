@@ -24,8 +24,9 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the program with its arguments in a folder; the environment is the test's with the given entries
-    // ("NAME=value") in place of same-named ones, and without DISPLAY, TALUVESTA_HEADLESS and SDL_VIDEODRIVER
-    // unless given. False when it could not be started.
+    // ("NAME=value") in place of same-named ones, without the variables named by entries without '=' ("NAME"),
+    // and without DISPLAY, TALUVESTA_HEADLESS and SDL_VIDEODRIVER unless given. False when it could not be
+    // started.
     bool Start(const std::string& kProgram, const std::vector<std::string>& kArguments,
                const std::vector<std::string>& kEnvironment, const std::string& kFolder, const std::string& kOutput);
     pid_t GetPid() const { return m_iPid; }

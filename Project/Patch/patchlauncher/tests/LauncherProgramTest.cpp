@@ -5,11 +5,6 @@
 // update is installed by the updater, which starts the new launcher, and that one finishes the patch.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -22,10 +17,9 @@
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "PatchServerFixture.h"
+#include "ProgramRun.h"
 #include "TestPaths.h"
 #include "TestSigner.h"
-
-extern char** environ;
 
 namespace
 {
@@ -61,50 +55,20 @@ protected:
     }
 
     // Starts the installed launcher headless with the proxy pointing at the test server; output to a file.
-    pid_t StartLauncher()
+    bool StartLauncher()
     {
-        std::vector<std::string> kEnvironment;
-        for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
-        {
-            const std::string kVariable = *ppcVariable;
-            const std::string kName = kVariable.substr(0, kVariable.find('='));
-            if (kName != "http_proxy" && kName != "no_proxy" && kName != "NO_PROXY" && kName != "all_proxy" &&
-                kName != "ALL_PROXY" && kName != "TALUVESTA_HEADLESS")
-                kEnvironment.push_back(kVariable);
-        }
-        kEnvironment.push_back("http_proxy=" + m_kServer.GetBaseUrl());
-        kEnvironment.push_back("TALUVESTA_HEADLESS=1");
-        std::vector<char*> kEnvp;
-        for (std::string& kVariable : kEnvironment)
-            kEnvp.push_back(kVariable.data());
-        kEnvp.push_back(nullptr);
-        const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
-        std::vector<char*> kArgv = {const_cast<char*>(kProgram.c_str()), nullptr};
-
-        posix_spawn_file_actions_t kActions;
-        posix_spawn_file_actions_init(&kActions);
-        const std::string kOutput = Output();
-        posix_spawn_file_actions_addopen(&kActions, 1, kOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&kActions, 1, 2);
-        pid_t iPid = -1;
-        const int iResult = posix_spawn(&iPid, kProgram.c_str(), &kActions, nullptr, kArgv.data(), kEnvp.data());
-        posix_spawn_file_actions_destroy(&kActions);
-        return iResult == 0 ? iPid : -1;
+        return m_kLauncher.Start(Game() + "Bin/" + GetLauncherProgramName(), {},
+                                 {"http_proxy=" + m_kServer.GetBaseUrl(), "no_proxy", "NO_PROXY", "all_proxy",
+                                  "ALL_PROXY", "TALUVESTA_HEADLESS=1"},
+                                 std::filesystem::current_path().string(), Output());
     }
 
-    // The launcher's exit code, -1 when it did not end within a minute (it is then killed).
-    static int WaitExit(pid_t iPid)
+    // The launcher's exit code, -1 when it did not end within a minute (it is then killed with the fixture).
+    int WaitExit()
     {
-        for (int i = 0; i < 600; ++i)
-        {
-            int iStatus = 0;
-            if (waitpid(iPid, &iStatus, WNOHANG) == iPid)
-                return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        kill(iPid, SIGKILL);
-        waitpid(iPid, nullptr, 0);
-        return -1;
+        int iExitCode = -1;
+        double dCpuSeconds = 0.0;
+        return m_kLauncher.Wait(std::chrono::minutes(1), iExitCode, dCpuSeconds) ? iExitCode : -1;
     }
 
     // Waits (a minute at most) until no launcher of the installation runs any more.
@@ -128,6 +92,7 @@ protected:
 
     std::string m_kLauncherBytes;
     std::vector<PublishedFile> m_kInstalledLauncher;
+    ProgramRun m_kLauncher;
 };
 
 TEST_F(LauncherProgramTest, AFailedReleaseEndsWithItsFailureTextAndAFailureCode)
@@ -151,9 +116,8 @@ TEST_F(LauncherProgramTest, AFailedReleaseEndsWithItsFailureTextAndAFailureCode)
             PublishRelease({{"Data/readme.txt", "hello", FileTimeOfUnix(1700000000)}}, "20240101 release");
             m_kServer.RemoveFile("/TVQ/Patch/Update/Data/readme.txt.zip");
         }
-        const pid_t iLauncher = StartLauncher();
-        ASSERT_GT(iLauncher, 0);
-        EXPECT_EQ(WaitExit(iLauncher), 1);
+        ASSERT_TRUE(StartLauncher());
+        EXPECT_EQ(WaitExit(), 1);
         const std::string kOutput = Read(Output());
         // The last line the terminal face printed carries the failure text.
         std::string kLast = kOutput.substr(0, kOutput.size() - 1);
@@ -180,10 +144,9 @@ TEST_F(LauncherProgramTest, TheGameListInstallsDataButNeitherLauncherFilesNorAnU
                             FileTimeOfUnix(1700000000)});
     PublishRelease(kRelease, "20240101 release");
 
-    const pid_t iLauncher = StartLauncher();
-    ASSERT_GT(iLauncher, 0);
+    ASSERT_TRUE(StartLauncher());
     // The client program could not be installed: the update failed, and the game (auto-start is on) did not start.
-    EXPECT_EQ(WaitExit(iLauncher), 1);
+    EXPECT_EQ(WaitExit(), 1);
     const std::string kOutput = Read(Output());
     EXPECT_NE(kOutput.find("Error File Update"), std::string::npos) << kOutput;
     EXPECT_FALSE(std::filesystem::exists(Game() + "Bin/args.txt"));
@@ -218,9 +181,8 @@ TEST_F(LauncherProgramTest, ASignedLauncherUpdateReplacesTheLauncherWhichRestart
     m_kServer.SetFile("/TVQ/Patch/LauncherUpdate/LauncherVersion.bin.sig", kSignatures);
     PublishRelease({{"Data/readme.txt", "hello", FileTimeOfUnix(1700000000)}}, "20240101 release");
 
-    const pid_t iLauncher = StartLauncher();
-    ASSERT_GT(iLauncher, 0);
-    EXPECT_EQ(WaitExit(iLauncher), 0);
+    ASSERT_TRUE(StartLauncher());
+    EXPECT_EQ(WaitExit(), 0);
     // The updater replaces the launcher and starts it; the new launcher patches the game and ends.
     for (int i = 0; i < 600 && !std::filesystem::exists(Game() + "Data/readme.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -237,9 +199,8 @@ TEST_F(LauncherProgramTest, ASignedLauncherUpdateReplacesTheLauncherWhichRestart
 
     // The next start finds its launcher current: one request for the launcher list, no updater.
     m_kServer.ClearRequests();
-    const pid_t iAgain = StartLauncher();
-    ASSERT_GT(iAgain, 0);
-    EXPECT_EQ(WaitExit(iAgain), 0);
+    ASSERT_TRUE(StartLauncher());
+    EXPECT_EQ(WaitExit(), 0);
     const std::vector<std::string> kRequests = m_kServer.GetRequests();
     ASSERT_FALSE(kRequests.empty());
     EXPECT_EQ(kRequests[0], "/TVQ/Patch/LauncherUpdate/LauncherVersion.bin");

@@ -5,16 +5,14 @@
 // pane's renderer draws it headless. Skipped with a message where Xvfb cannot start.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <windows.h>
@@ -26,6 +24,7 @@
 #include "PatchProcess.h"
 #include "PatchPrograms.h"
 #include "PatchTestFolder.h"
+#include "ProgramRun.h"
 #include "TestPaths.h"
 #include "WebPaneSupport.h"
 #include "XvfbDisplay.h"
@@ -40,11 +39,7 @@ class LauncherWindowTest : public PatchTestFolder
 protected:
     void TearDown() override
     {
-        if (m_iLauncher > 0)
-        {
-            kill(m_iLauncher, SIGKILL);
-            waitpid(m_iLauncher, nullptr, 0);
-        }
+        m_kLauncher = std::make_unique<ProgramRun>(); // kills and reaps a launcher still running
         if (m_hClient != nullptr)
         {
             ReleaseMutex(m_hClient);
@@ -91,31 +86,16 @@ protected:
             // The display's libraries keep allocations for the life of the process.
             "ASAN_OPTIONS=detect_leaks=0"};
         kEnvironment.insert(kEnvironment.end(), kProxy.begin(), kProxy.end());
+        // No proxy variable of the test's own reaches the launcher.
         for (char** ppcVariable = environ; *ppcVariable != nullptr; ++ppcVariable)
         {
             const std::string kVariable = *ppcVariable;
             const std::string kName = kVariable.substr(0, kVariable.find('='));
-            if (kName != "DISPLAY" && kName != "TALUVESTA_HEADLESS" && kName != "XDG_RUNTIME_DIR" &&
-                kName != "SDL_VIDEODRIVER" && kName != "ASAN_OPTIONS" && kName.find("proxy") == std::string::npos &&
-                kName.find("PROXY") == std::string::npos)
-                kEnvironment.push_back(kVariable);
+            if (kName.find("proxy") != std::string::npos || kName.find("PROXY") != std::string::npos)
+                kEnvironment.push_back(kName);
         }
-        std::vector<char*> kEnvp;
-        for (std::string& kVariable : kEnvironment)
-            kEnvp.push_back(kVariable.data());
-        kEnvp.push_back(nullptr);
-        const std::string kProgram = Game() + "Bin/" + GetLauncherProgramName();
-        std::vector<char*> kArgv = {const_cast<char*>(kProgram.c_str()), nullptr};
-        posix_spawn_file_actions_t kActions;
-        posix_spawn_file_actions_init(&kActions);
-        const std::string kOutput = Output();
-        posix_spawn_file_actions_addopen(&kActions, 1, kOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&kActions, 1, 2);
-        pid_t iPid = -1;
-        const int iResult = posix_spawn(&iPid, kProgram.c_str(), &kActions, nullptr, kArgv.data(), kEnvp.data());
-        posix_spawn_file_actions_destroy(&kActions);
-        ASSERT_EQ(iResult, 0);
-        m_iLauncher = iPid;
+        ASSERT_TRUE(m_kLauncher->Start(Game() + "Bin/" + GetLauncherProgramName(), {}, kEnvironment,
+                                       std::filesystem::current_path().string(), Output()));
     }
 
     // Reads the screen until a rectangle's block averages match the expected ones or a minute has passed (or
@@ -128,9 +108,10 @@ protected:
         for (int i = 0; i < 600 && !kFaults.empty(); ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (waitpid(m_iLauncher, nullptr, WNOHANG) == m_iLauncher)
+            int iExitCode = 0;
+            double dCpuSeconds = 0.0;
+            if (m_kLauncher->Wait(std::chrono::milliseconds(0), iExitCode, dCpuSeconds))
             {
-                m_iLauncher = -1;
                 kFaults.insert(kFaults.begin(), "the launcher ended: " + Read(Output()));
                 break;
             }
@@ -147,7 +128,7 @@ protected:
     std::string Output() const { return Root() + "/launcher-output.txt"; }
     std::string Runtime() const { return Root() + "/run"; }
 
-    pid_t m_iLauncher = -1;
+    std::unique_ptr<ProgramRun> m_kLauncher = std::make_unique<ProgramRun>();
     HANDLE m_hClient = nullptr;
 };
 
