@@ -91,16 +91,13 @@ while IFS= read -r file; do
 done < <(git ls-files 'AppFrameworks/CMakeLists.txt' 'AppFrameworks/*/CMakeLists.txt' 'AppFrameworks/*.cmake')
 # Platform internals above Platform/: the names the layers declare in their detail namespaces (their public
 # headers' helpers for tests, tools and other layers) are for Platform/ and tests only. Product code uses the
-# layers' platform-shaped functions instead. The files listed in pending_platform_detail still call helpers that
-# have no platform-shaped function yet; the list only shrinks.
-pending_platform_detail='^(Engine/System/CAppPakArchiveIndex\.(h|cpp)|Engine/System/CAppPakArchive\.cpp)$'
+# layers' platform-shaped functions instead.
 platform_detail_names="$(git ls-files 'Platform/*/include/*.h' | xargs -r awk '
     /^namespace detail/ { inside = 1; next }
     /^} \/\/ namespace detail/ { inside = 0 }
     inside && !/^[[:space:]]*\/\// { print }' |
     grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u)"
 while IFS=: read -r file line name; do
-    [[ "$file" =~ $pending_platform_detail ]] && continue
     grep -qxF "$name" <<<"$platform_detail_names" || continue
     echo "$file:$line: platform layer internal detail::$name above Platform/" >&2
     status=1

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include <Win32Detail.h>
 #include <windows.h>
 
 #include "CAppPakArchiveIndex.h"
@@ -201,7 +200,6 @@ bool CAppPakArchive::CreateNew(const char* pcArchivePath)
     m_kEntries.clear();
     m_kData.clear();
     m_kPath = pcArchivePath;
-    m_bCreated = true;
     m_bOpen = true;
     m_bReadOnly = false;
     return true;
@@ -264,16 +262,12 @@ bool CAppPakArchive::Close()
         bResult = WriteArchive();
         // Readers parse the archive again on their next access.
         CAppPakArchiveIndex::Invalidate(m_kPath.c_str());
-        // A new archive must become visible to the case-insensitive name lookup of its folder.
-        if (m_bCreated)
-            detail::ClearPathCache();
     }
 
     m_spIndex.reset();
     m_kEntries.clear();
     m_kData.clear();
     m_kPath.clear();
-    m_bCreated = false;
     m_bOpen = false;
     m_bReadOnly = false;
     return bResult;

@@ -98,7 +98,6 @@ private:
     std::vector<CAppPakArchiveEntry> m_kEntries;          // update mode
     std::vector<std::vector<uint8_t>> m_kData;            // update mode, one block per entry
     std::string m_kPath;                                  // as the caller named it
-    bool m_bCreated = false;
     bool m_bOpen = false;
     bool m_bReadOnly = false;
 };

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string_view>
 
-#include <Win32Detail.h>
 #include <windows.h>
 
 namespace
@@ -43,10 +42,35 @@ PakIndexCache& GetPakIndexCache()
     return s_kCache;
 }
 
-// The cache key of an archive path: its resolved name, so that every spelling of one file shares an entry.
+// The cache key of an archive path: its spelling on disk, so that every spelling of one file shares an entry.
+// False when no file is there.
 bool PakIndexKey(const char* pcPath, std::string& kKey)
 {
-    return pcPath && detail::ResolvePath(pcPath, kKey);
+    if (!pcPath)
+        return false;
+    kKey.resize(MAX_PATH);
+    for (;;)
+    {
+        const DWORD uiLength = GetLongPathNameA(pcPath, kKey.data(), DWORD(kKey.size()));
+        if (uiLength == 0)
+            return false;
+        if (uiLength < kKey.size())
+        {
+            kKey.resize(uiLength);
+            return true;
+        }
+        kKey.resize(uiLength); // the size it needs, terminator included
+    }
+}
+
+// The path in UTF-16 for the query by name.
+std::u16string WidePath(const std::string& kPath)
+{
+    const int iLength = MultiByteToWideChar(CP_ACP, 0, kPath.data(), int(kPath.size()), nullptr, 0);
+    std::u16string kWide(size_t(iLength > 0 ? iLength : 0), u'\0');
+    if (iLength > 0)
+        MultiByteToWideChar(CP_ACP, 0, kPath.data(), int(kPath.size()), kWide.data(), iLength);
+    return kWide;
 }
 } // namespace
 
@@ -108,23 +132,36 @@ bool CAppPakArchiveIndex::ReadRecords(HANDLE hFile, uint64_t uiFileSize, std::ve
     return true;
 }
 
+bool CAppPakArchiveIndex::GetHandleStamp(HANDLE hFile, FileStamp& kStamp)
+{
+    BY_HANDLE_FILE_INFORMATION kInfo;
+    if (!GetFileInformationByHandle(hFile, &kInfo) ||
+        (kInfo.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+    kStamp.m_uiVolume = kInfo.dwVolumeSerialNumber;
+    kStamp.m_uiFileIndex = (uint64_t(kInfo.nFileIndexHigh) << 32) | kInfo.nFileIndexLow;
+    kStamp.m_uiSize = (uint64_t(kInfo.nFileSizeHigh) << 32) | kInfo.nFileSizeLow;
+    kStamp.m_uiLastWrite = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 bool CAppPakArchiveIndex::GetRegularFileSize(HANDLE hFile, uint64_t& uiSize)
 {
     FileStamp kStamp;
-    if (!detail::GetFileIdentity(hFile, kStamp))
+    if (!GetHandleStamp(hFile, kStamp))
         return false;
     uiSize = kStamp.m_uiSize;
     return true;
 }
 
 std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFile, const FileStamp& kStamp,
-                                                                     const std::string& kNative)
+                                                                     const std::string& kLongPath)
 {
     std::shared_ptr<CAppPakArchiveIndex> spIndex(new CAppPakArchiveIndex());
     spIndex->m_hFile = hFile;
-    spIndex->m_kReader = detail::FileReader(hFile);
     spIndex->m_kStamp = kStamp;
-    spIndex->m_kNative = kNative;
+    spIndex->m_kLongPath = kLongPath;
+    spIndex->m_kWidePath = WidePath(kLongPath);
     if (!ReadRecords(hFile, kStamp.m_uiSize, spIndex->m_kEntries))
         return nullptr;
 
@@ -142,8 +179,13 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Load(HANDLE hFil
 
 bool CAppPakArchiveIndex::IsCurrent() const
 {
-    FileStamp kStamp;
-    return detail::GetFileIdentityOfPath(m_kNative.c_str(), kStamp) && kStamp == m_kStamp;
+    FILE_STAT_BASIC_INFORMATION kInfo;
+    if (!GetFileInformationByName(m_kWidePath.c_str(), FileStatBasicByNameInfo, &kInfo, sizeof(kInfo)) ||
+        (kInfo.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+    const FileStamp kStamp = {uint64_t(kInfo.VolumeSerialNumber.QuadPart), uint64_t(kInfo.FileId.QuadPart),
+                              uint64_t(kInfo.EndOfFile.QuadPart), uint64_t(kInfo.LastWriteTime.QuadPart)};
+    return kStamp == m_kStamp;
 }
 
 std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const char* pcPath)
@@ -172,27 +214,33 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const ch
     const PakSpelling& kKnown = kLast.m_kEntry;
     if (kKnown.m_spIndex)
     {
-        std::string kNative;
-        if ((kKnown.m_bExact || (detail::ResolvePath(pcPath, kNative) && kNative == kKnown.m_spIndex->m_kNative)) &&
+        std::string kLongPath;
+        if ((kKnown.m_bExact || (PakIndexKey(pcPath, kLongPath) && kLongPath == kKnown.m_spIndex->m_kLongPath)) &&
             kKnown.m_spIndex->IsCurrent())
             return kKnown.m_spIndex;
     }
     kLast = PakLastSpelling();
 
     std::shared_ptr<const CAppPakArchiveIndex> spIndex = AcquireResolved(pcPath);
-    std::string kAsWritten;
     std::lock_guard<std::mutex> kLock(kCache.m_kMutex);
     kCache.m_uiGeneration.fetch_add(1, std::memory_order_release);
     if (!spIndex)
     {
         auto kIt = kCache.m_kSpellings.find(kSpelling);
         if (kIt != kCache.m_kSpellings.end())
+        {
+            // The archive this spelling named is gone: its index (and open handle) goes too.
+            auto kIndex = kCache.m_kIndexes.find(kIt->second.m_spIndex->m_kLongPath);
+            if (kIndex != kCache.m_kIndexes.end() && !kIndex->second->IsCurrent())
+                kCache.m_kIndexes.erase(kIndex);
             kCache.m_kSpellings.erase(kIt);
+        }
         return nullptr;
     }
     PakSpelling& kEntry = kCache.m_kSpellings[std::string(kSpelling)];
     kEntry.m_spIndex = spIndex;
-    kEntry.m_bExact = detail::PathAsWritten(pcPath, kAsWritten) && kAsWritten == spIndex->m_kNative;
+    // A spelling that is the file's own names no other file; any other is looked up again each time.
+    kEntry.m_bExact = kSpelling == spIndex->m_kLongPath;
     return spIndex;
 }
 
@@ -213,7 +261,7 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::AcquireResolved(
         return nullptr;
     }
     FileStamp kStamp;
-    if (!detail::GetFileIdentity(hFile, kStamp))
+    if (!GetHandleStamp(hFile, kStamp))
     {
         CloseHandle(hFile);
         return nullptr;
@@ -247,7 +295,7 @@ void CAppPakArchiveIndex::Invalidate(const char* pcPath)
     kCache.m_kIndexes.erase(kKey);
     kCache.m_uiGeneration.fetch_add(1, std::memory_order_release);
     std::erase_if(kCache.m_kSpellings,
-                  [&kKey](const auto& kPair) { return kPair.second.m_spIndex->m_kNative == kKey; });
+                  [&kKey](const auto& kPair) { return kPair.second.m_spIndex->m_kLongPath == kKey; });
 }
 
 int32_t CAppPakArchiveIndex::FindEntry(const char* pcName) const
@@ -282,5 +330,5 @@ bool CAppPakArchiveIndex::ReadEntryData(uint32_t uiIndex, uint8_t* pucBuffer) co
     if (!IsEntryInBounds(uiIndex))
         return false;
     const CAppPakArchiveEntry& kEntry = m_kEntries[uiIndex];
-    return m_kReader.ReadAt(pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
+    return ReadAt(m_hFile, pucBuffer, kEntry.m_uiSize, kEntry.m_uiOffset);
 }

@@ -3,7 +3,7 @@
 // Every archive is parsed once: the index records, a case-insensitive name table whose first entry of a name
 // wins, and an open read-only file handle for positional reads. A process-wide cache keeps one index per archive
 // path, with its handle open, and checks on every Acquire that the file at that path is still the one parsed
-// (device, file number, size and last write, one status call); a file changed or replaced on disk is opened and
+// (volume, file index, size and last write, one query by name); a file changed or replaced on disk is opened and
 // parsed again, as is one a writer invalidated after a rewrite. Holders keep their snapshot alive with the shared
 // pointer, so a refresh never pulls data from under a reader.
 // Threads: Acquire and Invalidate are safe from any thread (one mutex); a snapshot is immutable and its reads
@@ -19,7 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <Win32Detail.h>
 #include <windef.h>
 
 #include "CAppPakArchiveEntry.h"
@@ -47,8 +46,8 @@ public:
     uint32_t GetEntryCount() const { return uint32_t(m_kEntries.size()); }
     const CAppPakArchiveEntry& GetEntry(uint32_t uiIndex) const { return m_kEntries[uiIndex]; }
     uint64_t GetFileSize() const { return m_kStamp.m_uiSize; }
-    // The native path the archive was opened at.
-    const std::string& GetNativePath() const { return m_kNative; }
+    // The archive's path as it is spelled on disk (every spelling of one file gives the same).
+    const std::string& GetLongPath() const { return m_kLongPath; }
 
     // Index of the first entry whose name equals the given one ignoring case, or -1.
     int32_t FindEntry(const char* pcName) const;
@@ -74,22 +73,32 @@ public:
     static bool GetRegularFileSize(HANDLE hFile, uint64_t& uiSize);
 
 private:
-    using FileStamp = detail::FileIdentity;
+    // What tells one version of a file from another.
+    struct FileStamp
+    {
+        uint64_t m_uiVolume = 0;
+        uint64_t m_uiFileIndex = 0;
+        uint64_t m_uiSize = 0;
+        uint64_t m_uiLastWrite = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The stamp of an open handle; false for anything but a regular file.
+    static bool GetHandleStamp(HANDLE hFile, FileStamp& kStamp);
 
     CAppPakArchiveIndex() = default;
-    // True when the file at the native path is still the version this index was parsed from.
+    // True when the file at the archive's path is still the version this index was parsed from.
     bool IsCurrent() const;
     // The slow path of Acquire: resolves the name, opens the file and parses it unless the cached index of that
     // file is current.
     static std::shared_ptr<const CAppPakArchiveIndex> AcquireResolved(const char* pcPath);
     // Parses the archive of an open file; the index takes the handle over, also when parsing fails.
     static std::shared_ptr<const CAppPakArchiveIndex> Load(HANDLE hFile, const FileStamp& kStamp,
-                                                           const std::string& kNative);
+                                                           const std::string& kLongPath);
 
-    HANDLE m_hFile = nullptr; // read-only
-    detail::FileReader m_kReader; // positioned reads of m_hFile from any thread
+    HANDLE m_hFile = nullptr; // read-only; positioned reads from any thread
     FileStamp m_kStamp;
-    std::string m_kNative; // resolved path, also the cache key
+    std::string m_kLongPath;    // the path as spelled on disk, also the cache key
+    std::u16string m_kWidePath; // the same for the query by name
     std::vector<CAppPakArchiveEntry> m_kEntries;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> m_kByName;
 };

@@ -43,8 +43,6 @@ FILE* OpenFile(const char* path, const char* mode);
 void ClearPathCache();
 // Debug read-back for tests: how many times the path layer has read a folder's listing.
 size_t GetPathListingReads();
-// Debug read-back for tests: how many times the path layer has read a folder's listing.
-size_t GetPathListingReads();
 
 // What tells one version of a file from another: device, file number, size and last write (nanoseconds).
 struct FileIdentity

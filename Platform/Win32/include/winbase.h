@@ -126,6 +126,42 @@ typedef struct _BY_HANDLE_FILE_INFORMATION
     DWORD nFileIndexLow;
 } BY_HANDLE_FILE_INFORMATION, *PBY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
 
+// The kinds of GetFileInformationByName; this layer answers FileStatBasicByNameInfo only.
+typedef enum _FILE_INFO_BY_NAME_CLASS
+{
+    FileStatByNameInfo,
+    FileStatLxByNameInfo,
+    FileCaseSensitiveByNameInfo,
+    FileStatBasicByNameInfo,
+    MaximumFileInfoByNameClass
+} FILE_INFO_BY_NAME_CLASS, *PFILE_INFO_BY_NAME_CLASS;
+
+typedef struct _FILE_ID_128
+{
+    BYTE Identifier[16];
+} FILE_ID_128, *PFILE_ID_128;
+
+// Times are FILETIME values (100 ns since 1601) as LARGE_INTEGERs; FileId and VolumeSerialNumber hold what
+// GetFileInformationByHandle answers as the file index and the volume serial number of the same file.
+typedef struct _FILE_STAT_BASIC_INFORMATION
+{
+    LARGE_INTEGER FileId;
+    LARGE_INTEGER CreationTime;
+    LARGE_INTEGER LastAccessTime;
+    LARGE_INTEGER LastWriteTime;
+    LARGE_INTEGER ChangeTime;
+    LARGE_INTEGER AllocationSize;
+    LARGE_INTEGER EndOfFile;
+    ULONG FileAttributes;
+    ULONG ReparseTag;
+    ULONG NumberOfLinks;
+    ULONG DeviceType;
+    ULONG DeviceCharacteristics;
+    ULONG Reserved;
+    LARGE_INTEGER VolumeSerialNumber;
+    FILE_ID_128 FileId128;
+} FILE_STAT_BASIC_INFORMATION, *PFILE_STAT_BASIC_INFORMATION;
+
 typedef struct _STARTUPINFOA
 {
     DWORD cb;
@@ -225,6 +261,11 @@ extern "C"
     // Volume serial number and file index identify the file (the same pair for every name and handle of it);
     // anything but a regular file or a folder reads FILE_ATTRIBUTE_DEVICE.
     BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
+    // The same facts of the file a name leads to, without opening it (one status call once the name is
+    // resolved): a cheap check that a file opened earlier is still the one at that name. FileStatBasicByNameInfo
+    // only (ERROR_INVALID_PARAMETER otherwise, or for a buffer that is too small).
+    BOOL WINAPI GetFileInformationByName(PCWSTR FileName, FILE_INFO_BY_NAME_CLASS FileInformationClass,
+                                         PVOID FileInfoBuffer, ULONG FileInfoBufferSize);
     BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
     BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName);
     DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "KernelObject.h"
 #include "Win32Detail.h"
 #include "Win32Internal.h"
+#include "winnls.h"
 
 namespace
 {
@@ -641,6 +643,58 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE
     info.nFileIndexHigh = static_cast<DWORD>(index >> 32);
     info.nFileIndexLow = static_cast<DWORD>(index);
     *lpFileInformation = info;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetFileInformationByName(PCWSTR FileName, FILE_INFO_BY_NAME_CLASS FileInformationClass,
+                                                PVOID FileInfoBuffer, ULONG FileInfoBufferSize)
+{
+    if (FileName == nullptr || FileInformationClass != FileStatBasicByNameInfo || FileInfoBuffer == nullptr ||
+        FileInfoBufferSize < sizeof(FILE_STAT_BASIC_INFORMATION))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The name in the program's code page, as every other file function of the layer takes it.
+    char acName[4 * MAX_PATH];
+    const int iLength = WideCharToMultiByte(CP_ACP, 0, FileName, -1, acName, int(sizeof(acName)), nullptr, nullptr);
+    std::string native;
+    if (iLength <= 0 || !detail::ResolvePath(acName, native))
+    {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0)
+    {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : detail::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    const auto Time = [](const struct timespec& ts)
+    {
+        const FILETIME ft = detail::FileTimeFromTimespec(ts);
+        LARGE_INTEGER value;
+        value.QuadPart = static_cast<LONGLONG>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+        return value;
+    };
+    FILE_STAT_BASIC_INFORMATION info = {};
+    info.FileId.QuadPart = static_cast<LONGLONG>(st.st_ino);
+    info.CreationTime = Time(st.st_ctim);
+    info.LastAccessTime = Time(st.st_atim);
+    info.LastWriteTime = Time(st.st_mtim);
+    info.ChangeTime = Time(st.st_ctim);
+    info.AllocationSize.QuadPart = static_cast<LONGLONG>(st.st_blocks) * 512;
+    info.EndOfFile.QuadPart = static_cast<LONGLONG>(st.st_size);
+    info.FileAttributes = detail::AttributesFromMode(st.st_mode, std::string_view());
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
+        info.FileAttributes =
+            (info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)) | FILE_ATTRIBUTE_DEVICE;
+    info.NumberOfLinks = static_cast<ULONG>(st.st_nlink);
+    const uint64_t device = static_cast<uint64_t>(st.st_dev);
+    info.VolumeSerialNumber.QuadPart = static_cast<LONGLONG>(static_cast<DWORD>(device ^ (device >> 32)));
+    const uint64_t index = static_cast<uint64_t>(st.st_ino);
+    std::memcpy(info.FileId128.Identifier, &index, sizeof(index));
+    std::memcpy(FileInfoBuffer, &info, sizeof(info));
     return TRUE;
 }
 

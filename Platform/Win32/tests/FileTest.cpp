@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -506,6 +507,39 @@ TEST(FileTest, InformationByHandleIdentifiesTheFile)
     EXPECT_NE(one.dwFileAttributes & FILE_ATTRIBUTE_DEVICE, 0u);
     CloseHandle(device);
     EXPECT_FALSE(GetFileInformationByHandle(device, &one));
+}
+
+TEST(FileTest, InformationByNameAnswersAsTheHandleDoes)
+{
+    TestFolder folder;
+    folder.WriteFile("Data/a.dat", "abcd");
+    HANDLE file =
+        CreateFileA(folder.ProgramPath("Data\\a.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION byHandle;
+    ASSERT_TRUE(GetFileInformationByHandle(file, &byHandle));
+    CloseHandle(file);
+
+    const auto Wide = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
+    FILE_STAT_BASIC_INFORMATION byName;
+    ASSERT_TRUE(GetFileInformationByName(Wide(folder.ProgramPath("DATA\\A.DAT")).c_str(), FileStatBasicByNameInfo,
+                                         &byName, sizeof(byName)));
+    EXPECT_EQ(uint64_t(byName.FileId.QuadPart), (uint64_t(byHandle.nFileIndexHigh) << 32) | byHandle.nFileIndexLow);
+    EXPECT_EQ(uint64_t(byName.VolumeSerialNumber.QuadPart), byHandle.dwVolumeSerialNumber);
+    EXPECT_EQ(byName.EndOfFile.QuadPart, 4);
+    EXPECT_EQ(uint64_t(byName.LastWriteTime.QuadPart),
+              (uint64_t(byHandle.ftLastWriteTime.dwHighDateTime) << 32) | byHandle.ftLastWriteTime.dwLowDateTime);
+    EXPECT_EQ(byName.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE), 0u);
+
+    // Other kinds, short buffers and missing files are refused.
+    EXPECT_FALSE(GetFileInformationByName(Wide(folder.ProgramPath("Data\\a.dat")).c_str(), FileStatByNameInfo, &byName,
+                                          sizeof(byName)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(GetFileInformationByName(Wide(folder.ProgramPath("Data\\a.dat")).c_str(), FileStatBasicByNameInfo,
+                                          &byName, sizeof(byName) - 1));
+    EXPECT_FALSE(GetFileInformationByName(Wide(folder.ProgramPath("Data\\none.dat")).c_str(), FileStatBasicByNameInfo,
+                                          &byName, sizeof(byName)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(FileTest, ReplaceKeepsTheReplacedFilesAccessRights)
