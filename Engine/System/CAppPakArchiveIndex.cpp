@@ -63,14 +63,31 @@ bool PakIndexKey(const char* pcPath, std::string& kKey)
     }
 }
 
-// The path in UTF-16 for the query by name.
+// The path in UTF-16 for the query by name, with '/' separators (both name the same file; the plain form is the
+// layer's quickest).
 std::u16string WidePath(const std::string& kPath)
 {
     const int iLength = MultiByteToWideChar(CP_ACP, 0, kPath.data(), int(kPath.size()), nullptr, 0);
     std::u16string kWide(size_t(iLength > 0 ? iLength : 0), u'\0');
     if (iLength > 0)
         MultiByteToWideChar(CP_ACP, 0, kPath.data(), int(kPath.size()), kWide.data(), iLength);
+    std::replace(kWide.begin(), kWide.end(), u'\\', u'/');
     return kWide;
+}
+
+// Whether a spelling is the file's own spelling on disk, either separator standing for the other.
+bool SameSpelling(std::string_view kSpelling, std::string_view kLongPath)
+{
+    if (kSpelling.size() != kLongPath.size())
+        return false;
+    for (size_t i = 0; i < kSpelling.size(); ++i)
+    {
+        const char a = kSpelling[i] == '/' ? '\\' : kSpelling[i];
+        const char b = kLongPath[i] == '/' ? '\\' : kLongPath[i];
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -240,7 +257,7 @@ std::shared_ptr<const CAppPakArchiveIndex> CAppPakArchiveIndex::Acquire(const ch
     PakSpelling& kEntry = kCache.m_kSpellings[std::string(kSpelling)];
     kEntry.m_spIndex = spIndex;
     // A spelling that is the file's own names no other file; any other is looked up again each time.
-    kEntry.m_bExact = kSpelling == spIndex->m_kLongPath;
+    kEntry.m_bExact = SameSpelling(kSpelling, spIndex->m_kLongPath);
     return spIndex;
 }
 

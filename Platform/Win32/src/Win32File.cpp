@@ -655,19 +655,33 @@ extern "C" BOOL WINAPI GetFileInformationByName(PCWSTR FileName, FILE_INFO_BY_NA
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // The name in the program's code page, as every other file function of the layer takes it.
+    // The name in the program's code page, as every other file function of the layer takes it; plain ASCII is
+    // copied as it is.
     char acName[4 * MAX_PATH];
-    const int iLength = WideCharToMultiByte(CP_ACP, 0, FileName, -1, acName, int(sizeof(acName)), nullptr, nullptr);
-    std::string native;
-    if (iLength <= 0 || !detail::ResolvePath(acName, native))
+    size_t stLength = 0;
+    bool bPlain = true; // ASCII with '/' separators and no drive
+    while (FileName[stLength] != 0 && stLength + 1 < sizeof(acName) && FileName[stLength] < 0x80)
+    {
+        acName[stLength] = char(FileName[stLength]);
+        bPlain = bPlain && acName[stLength] != '\\';
+        ++stLength;
+    }
+    if (FileName[stLength] == 0)
+        acName[stLength] = '\0';
+    else if (WideCharToMultiByte(CP_ACP, 0, FileName, -1, acName, int(sizeof(acName)), nullptr, nullptr) <= 0)
     {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
+    else
+        bPlain = false;
+    // A plain name that exists as written is the file the resolution would find; anything else is resolved.
     struct stat st;
-    if (stat(native.c_str(), &st) != 0)
+    const bool bAsWritten = bPlain && acName[0] != '\0' && acName[1] != ':' && stat(acName, &st) == 0;
+    std::string native;
+    if (!bAsWritten && (!detail::ResolvePath(acName, native) || stat(native.c_str(), &st) != 0))
     {
-        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : detail::ErrorFromErrno(errno));
+        SetLastError(native.empty() || errno == ENOENT ? ERROR_FILE_NOT_FOUND : detail::ErrorFromErrno(errno));
         return FALSE;
     }
     const auto Time = [](const struct timespec& ts)
