@@ -238,6 +238,7 @@ void NiActorManager::ResetPlayback()
     m_kExtraIds.clear();
     m_kEventQueue.clear();
     m_kPlan.clear();
+    m_kStopSent.clear();
 }
 
 NiKfmResult NiActorManager::RekeySequence(std::int32_t iOldId, std::int32_t iNewId)
@@ -271,6 +272,10 @@ NiKfmResult NiActorManager::RekeySequence(std::int32_t iOldId, std::int32_t iNew
         kSwap(kEvent.m_iSequenceId);
     for (std::int32_t& iId : m_kExtraIds)
         kSwap(iId);
+    for (std::int32_t& iId : m_kStopSent)
+        kSwap(iId);
+    for (Arrival& kArrival : m_kPlan)
+        kSwap(kArrival.m_iId);
     return eResult;
 }
 
@@ -476,6 +481,7 @@ void NiActorManager::UpdateActor(float fTime)
             if (!pkSequence)
                 return;
             pkSequence->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+            MarkPlaying(iWanted);
             m_pkCurrent = pkSequence;
             m_iCurrentId = iWanted;
             NiActorEvent kStarted;
@@ -616,6 +622,7 @@ bool NiActorManager::BeginTransition(std::int32_t iWanted, float fTime)
         if (pkDest->GetActivity() == SEQ_IDLE)
             pkDest->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
     }
+    MarkPlaying(iWanted);
     m_iNextId = iWanted;
     m_pkNext = pkDest;
     m_bEventsDirty = true;

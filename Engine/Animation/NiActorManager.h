@@ -207,4 +207,8 @@ private:
     // The arrivals of the last queue rebuild, and when the current sequence leaves along the chain.
     std::vector<Arrival> m_kPlan;
     float m_fPlannedCurrentLeave = -FLT_MAX;
+    // Sequences whose stopped event was sent and that have not started playing again: a stop predicted for a
+    // chain entry and then seen again when the entry leaves is sent once.
+    std::vector<std::int32_t> m_kStopSent;
+    void MarkPlaying(std::int32_t iId);
 };

@@ -3,6 +3,7 @@
 
 #include "NiControllerManager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -56,10 +57,18 @@ float KeyFrameOrBegin(const NiControllerSequence* pkSequence, const char* pcKey)
 }
 } // namespace
 
+void NiActorManager::MarkPlaying(std::int32_t iId)
+{
+    m_kStopSent.erase(std::remove(m_kStopSent.begin(), m_kStopSent.end(), iId), m_kStopSent.end());
+}
+
 void NiActorManager::SendEvent(const NiActorEvent& kEvent)
 {
     if (!m_pkEventSink)
         return;
+    if (kEvent.m_uiType == ACT_EVT_STOPPED &&
+        std::find(m_kStopSent.begin(), m_kStopSent.end(), kEvent.m_iSequenceId) == m_kStopSent.end())
+        m_kStopSent.push_back(kEvent.m_iSequenceId);
     switch (kEvent.m_uiType)
     {
     case ACT_EVT_STARTED:
@@ -131,6 +140,8 @@ void NiActorManager::ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiAct
     NiRefPtr<NiActorKeyMatcher> spMatcher = pkMatcher;
     if (uiType == ACT_EVT_END_KEY)
         spMatcher = new NiActorKeyMatcher(NiInternedString("end"));
+    if (uiType == ACT_EVT_STOPPED && std::find(m_kStopSent.begin(), m_kStopSent.end(), iId) != m_kStopSent.end())
+        return;
     const float fTime = PredictTime(uiType, iId, spMatcher);
     if (fTime == -FLT_MAX)
         return;
