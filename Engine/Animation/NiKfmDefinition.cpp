@@ -199,7 +199,7 @@ NiKfmResult NiKfmDefinition::SetTransition(std::uint32_t uiSource, std::uint32_t
 std::uint32_t NiKfmDefinition::ExpandedLength(std::uint32_t uiSource, std::uint32_t uiDest, std::uint32_t uiDepth) const
 {
     const NiKfmTransitionSpec* pkSpec = FindTransition(uiSource, uiDest);
-    if (!pkSpec || pkSpec->m_uiKind != KFM_TRANS_CHAIN)
+    if (!pkSpec || pkSpec->m_uiKind != KFM_TRANS_CHAIN || pkSpec->m_kChainSteps.empty())
         return 1;
     if (uiDepth > MAX_CHAIN_ENTRIES)
         return MAX_CHAIN_ENTRIES + 1;
