@@ -133,6 +133,7 @@ public:
     float GetTransitionStart() const { return m_fTransStart; }
     float GetTransitionEnd() const { return m_fTransEnd; }
     float GetNextEventTime() const { return m_fNextEventTime; }
+    float GetChainStepTime() const { return m_fChainStepTime; }
     const std::deque<std::int32_t>& GetChainIds() const { return m_kChainIds; }
     const std::deque<float>& GetChainDurations() const { return m_kChainDurations; }
     const std::list<NiActorEvent>& GetEventQueue() const { return m_kEventQueue; }
