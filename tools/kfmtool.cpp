@@ -232,15 +232,6 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     const std::string kCommand = argv[1];
-    if (kCommand == "demo")
-    {
-        NiMainLibrary::Register();
-        NiAnimationLibrary::Register();
-        NiEngineStartup();
-        const int iResult = Demo(argv[2]);
-        NiEngineShutdown();
-        return iResult;
-    }
     std::vector<std::int32_t> kTargets;
     float fSeconds = 2.0f;
     if (kCommand == "play")
@@ -261,13 +252,19 @@ int main(int argc, char** argv)
             kTargets.push_back(std::int32_t(lId));
         }
     }
-    else if (kCommand != "dump" || argc != 3)
+    else if ((kCommand != "dump" && kCommand != "demo") || argc != 3)
         return Usage();
 
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
     NiEngineStartup();
-    const int iResult = kCommand == "dump" ? Dump(argv[2]) : Play(argv[2], kTargets, fSeconds);
+    int iResult;
+    if (kCommand == "dump")
+        iResult = Dump(argv[2]);
+    else if (kCommand == "demo")
+        iResult = Demo(argv[2]);
+    else
+        iResult = Play(argv[2], kTargets, fSeconds);
     NiEngineShutdown();
     return iResult;
 }

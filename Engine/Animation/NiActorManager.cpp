@@ -3,6 +3,7 @@
 #include "NiAVObject.h"
 #include "NiCloningProcess.h"
 #include "NiControllerManager.h"
+#include "NiEngineAlloc.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPathParts.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -113,18 +115,11 @@ bool NiActorManager::ChangeModelRoot(NiAVObject* pkRoot)
             spManager->AddSequence(spSequence, nullptr, true);
         }
         // Ids whose sequence did not bind to the new model are forgotten.
-        std::vector<std::int32_t> kDropped;
-        auto kPos = m_kSequenceById.GetFirstPos();
-        while (kPos)
+        for (std::int32_t iId : GetMappedIds())
         {
-            std::int32_t iId = 0;
-            NiControllerSequence* pkSequence = nullptr;
-            m_kSequenceById.GetNext(kPos, iId, pkSequence);
-            if (pkSequence->GetOwner() != spManager)
-                kDropped.push_back(iId);
+            if (FindSequence(iId)->GetOwner() != spManager)
+                m_kSequenceById.RemoveAt(iId);
         }
-        for (std::int32_t iId : kDropped)
-            m_kSequenceById.RemoveAt(iId);
     }
     m_spModelRoot = spRoot;
     m_spControllerMgr = spManager;

@@ -14,18 +14,36 @@ const char* NameOrNull(const char* pcText)
 }
 } // namespace
 
+namespace
+{
+// Deletes every value of a map of owned pointers and empties it.
+template <class TKey, class TVal> void DeleteValues(NiTMap<TKey, TVal*>& kMap)
+{
+    auto kPos = kMap.GetFirstPos();
+    while (kPos)
+    {
+        TKey kKey{};
+        TVal* pkValue = nullptr;
+        kMap.GetNext(kPos, kKey, pkValue);
+        delete pkValue;
+    }
+    kMap.RemoveAll();
+}
+} // namespace
+
 NiKfmSequenceEntry::~NiKfmSequenceEntry()
 {
+    // The shared default records belong to the definition.
     auto kPos = m_kTransitions.GetFirstPos();
     while (kPos)
     {
         std::uint32_t uiDest = 0;
         NiKfmTransitionSpec* pkSpec = nullptr;
         m_kTransitions.GetNext(kPos, uiDest, pkSpec);
-        if (pkSpec && pkSpec->m_uiStorageClass == KFM_STORE_OWN)
-            delete pkSpec;
+        if (pkSpec && pkSpec->m_uiStorageClass != KFM_STORE_OWN)
+            m_kTransitions.SetAt(uiDest, nullptr);
     }
-    m_kTransitions.RemoveAll();
+    DeleteValues(m_kTransitions);
 }
 
 NiKfmDefinition::NiKfmDefinition() : m_kSequenceMap(37), m_kLayerGroupMap(37)
@@ -42,24 +60,8 @@ NiKfmDefinition::NiKfmDefinition() : m_kSequenceMap(37), m_kLayerGroupMap(37)
 
 NiKfmDefinition::~NiKfmDefinition()
 {
-    auto kPos = m_kSequenceMap.GetFirstPos();
-    while (kPos)
-    {
-        std::uint32_t uiId = 0;
-        NiKfmSequenceEntry* pkEntry = nullptr;
-        m_kSequenceMap.GetNext(kPos, uiId, pkEntry);
-        delete pkEntry;
-    }
-    m_kSequenceMap.RemoveAll();
-    auto kGroupPos = m_kLayerGroupMap.GetFirstPos();
-    while (kGroupPos)
-    {
-        std::uint32_t uiId = 0;
-        NiKfmLayerGroup* pkGroup = nullptr;
-        m_kLayerGroupMap.GetNext(kGroupPos, uiId, pkGroup);
-        delete pkGroup;
-    }
-    m_kLayerGroupMap.RemoveAll();
+    DeleteValues(m_kSequenceMap);
+    DeleteValues(m_kLayerGroupMap);
     delete m_pkDefaultSync;
     delete m_pkDefaultPlain;
 }

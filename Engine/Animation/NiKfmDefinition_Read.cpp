@@ -109,7 +109,8 @@ struct Fields
     }
 };
 
-bool ParseInteger(const std::string& kText, std::uint32_t& uiValue)
+// A number field: blanks around the number and nothing else. kParse reads from the first non-blank, sets the end.
+template <class TParse> bool ParseNumber(const std::string& kText, TParse&& kParse)
 {
     const char* pcText = kText.c_str();
     while (*pcText == ' ')
@@ -118,27 +119,34 @@ bool ParseInteger(const std::string& kText, std::uint32_t& uiValue)
         return false;
     char* pcEnd = nullptr;
     errno = 0;
-    const long long llValue = std::strtoll(pcText, &pcEnd, 10);
+    if (!kParse(pcText, &pcEnd))
+        return false;
     while (*pcEnd == ' ')
         ++pcEnd;
-    if (*pcEnd || errno != 0 || llValue < -2147483648LL || llValue > 4294967295LL)
-        return false;
-    uiValue = static_cast<std::uint32_t>(llValue);
-    return true;
+    return *pcEnd == '\0' && errno == 0;
+}
+
+bool ParseInteger(const std::string& kText, std::uint32_t& uiValue)
+{
+    return ParseNumber(kText,
+                       [&](const char* pcText, char** ppcEnd)
+                       {
+                           const long long llValue = std::strtoll(pcText, ppcEnd, 10);
+                           if (llValue < -2147483648LL || llValue > 4294967295LL)
+                               return false;
+                           uiValue = static_cast<std::uint32_t>(llValue);
+                           return true;
+                       });
 }
 
 bool ParseReal(const std::string& kText, float& fValue)
 {
-    const char* pcText = kText.c_str();
-    while (*pcText == ' ')
-        ++pcText;
-    if (!*pcText)
-        return false;
-    char* pcEnd = nullptr;
-    fValue = std::strtof(pcText, &pcEnd);
-    while (*pcEnd == ' ')
-        ++pcEnd;
-    return *pcEnd == '\0';
+    return ParseNumber(kText,
+                       [&](const char* pcText, char** ppcEnd)
+                       {
+                           fValue = std::strtof(pcText, ppcEnd);
+                           return true;
+                       });
 }
 
 bool KeywordInteger(Fields& kFields, const char* pcKeyword, std::uint32_t& uiValue)
