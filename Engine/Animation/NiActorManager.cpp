@@ -394,7 +394,7 @@ void NiActorManager::UpdateActor(float fTime)
             const float fDuration = m_fTransEnd - m_fTransStart;
             if (m_pkCurrent && m_pkNext &&
                 !m_pkCurrent->BlendIntoAtKey(m_pkNext, fDuration, m_kBlendDestKey, 0, 1.0f, 1.0f, nullptr))
-                m_pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+                SwitchAtOnce(m_pkNext);
             m_fTransStart = fTime;
             m_fTransEnd = fTime + fDuration;
             m_bBlendPending = false;
@@ -509,6 +509,16 @@ void NiActorManager::UpdateActor(float fTime)
     }
 }
 
+void NiActorManager::SwitchAtOnce(NiControllerSequence* pkDest)
+{
+    // The controller manager refused the transition (clips that cannot morph, say): the destination plays alone at
+    // once instead of neither clip playing.
+    if (m_pkCurrent && m_pkCurrent->GetActivity() != SEQ_IDLE)
+        m_pkCurrent->StopPlaying(0.0f, false);
+    if (pkDest->GetActivity() == SEQ_IDLE)
+        pkDest->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+}
+
 bool NiActorManager::BeginTransition(std::int32_t iWanted, float fTime)
 {
     NiKfmTransitionSpec* pkSpec = FindTransitionSpec(m_iCurrentId, iWanted);
@@ -609,14 +619,7 @@ bool NiActorManager::BeginTransition(std::int32_t iWanted, float fTime)
         break;
     }
     if (!bStarted)
-    {
-        // The controller manager refused the transition (clips that cannot morph, say): switch at once instead of
-        // leaving neither clip playing.
-        if (m_pkCurrent->GetActivity() != SEQ_IDLE)
-            m_pkCurrent->StopPlaying(0.0f, false);
-        if (pkDest->GetActivity() == SEQ_IDLE)
-            pkDest->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
-    }
+        SwitchAtOnce(pkDest);
     MarkPlaying(iWanted);
     m_iNextId = iWanted;
     m_pkNext = pkDest;

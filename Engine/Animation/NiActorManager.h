@@ -158,6 +158,7 @@ private:
 
     // Begins the transition from the current sequence to c (step 5c of the update); false when none begins.
     bool BeginTransition(std::int32_t iWanted, float fTime);
+    void SwitchAtOnce(NiControllerSequence* pkDest);
     void ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     float PredictTime(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     void SendEvent(const NiActorEvent& kEvent);

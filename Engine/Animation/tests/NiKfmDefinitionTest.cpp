@@ -200,9 +200,9 @@ TEST_F(NiKfmDefinitionTest, ErrorsKeepWhatWasReadBefore)
     EXPECT_EQ(KFM_FILE_ERROR, spKfm->LoadFromFile(nullptr));
 }
 
-// On disk: a path with backslashes and another letter case finds the file, and the base folder is the path's
-// folder.
-TEST(NiKfmDefinitionDiskTest, BackslashPathsInAnyCaseOpenTheFile)
+// On disk: a path with backslashes, a drive letter and another letter case finds the file, and the base folder is
+// the path's folder.
+TEST(NiKfmDefinitionDiskTest, BackslashPathsDrivesAndAnyCaseOpenTheFile)
 {
     const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "kfm_disk_test" / "Chars";
     std::filesystem::create_directories(kFolder);
@@ -214,6 +214,8 @@ TEST(NiKfmDefinitionDiskTest, BackslashPathsInAnyCaseOpenTheFile)
     NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
     EXPECT_EQ(KFM_OK, spKfm->LoadFromFile(kPath.c_str()));
     EXPECT_EQ(kPath.substr(0, kPath.size() - std::string("figure.KFM").size()), Name(spKfm->GetBaseFolder()));
+    spKfm = new NiKfmDefinition;
+    EXPECT_EQ(KFM_OK, spKfm->LoadFromFile(("C:" + kPath).c_str())); // a drive letter names the one file system
     std::filesystem::remove_all(kFolder.parent_path());
 }
 
