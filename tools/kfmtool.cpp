@@ -6,9 +6,9 @@
 //                                    (S seconds each, 2 by default), printing every event with its time
 // Exit code 0 on success, 1 when the file cannot be read or an id is refused, 2 on a usage error.
 #include "DemoCharacter.h"
+#include "NiAVObject.h"
 #include "NiActorManager.h"
 #include "NiAnimationLibrary.h"
-#include "NiAVObject.h"
 #include "NiControllerManager.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"

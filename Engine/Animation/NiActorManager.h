@@ -169,9 +169,9 @@ private:
     struct Arrival
     {
         std::int32_t m_iId;
-        float m_fTime;        // game time of arrival (the started event)
-        float m_fEntryFrame;  // frame of the sequence at arrival
-        float m_fLeaveTime;   // game time it stops being current (-FLT_MAX: never)
+        float m_fTime;       // game time of arrival (the started event)
+        float m_fEntryFrame; // frame of the sequence at arrival
+        float m_fLeaveTime;  // game time it stops being current (-FLT_MAX: never)
     };
     void PlanArrivals(std::vector<Arrival>& kPlan);
     // Offset from the transition's start, entry frame in the destination and the source's leave frame.

@@ -276,8 +276,8 @@ void NiActorManager::PlanArrivals(std::vector<Arrival>& kPlan)
             if (fStay == -1.0f)
             {
                 const float fEnd = pkPrev->FindKeyTimeByName("end");
-                fSeconds = fEnd == -FLT_MAX ? 0.0f
-                                            : FramesUntil(pkPrev, fPrevFrame, fEnd) / Rate(pkPrev) - CHAIN_END_LEAD;
+                fSeconds =
+                    fEnd == -FLT_MAX ? 0.0f : FramesUntil(pkPrev, fPrevFrame, fEnd) / Rate(pkPrev) - CHAIN_END_LEAD;
             }
             fLeaveTime = fPrevArrival + std::fmax(fSeconds, 0.0f);
         }

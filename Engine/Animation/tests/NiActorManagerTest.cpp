@@ -1,10 +1,10 @@
 // The actor manager on the demo character (served from memory) with a sink that records every event: first start,
 // stop, blends at key pairs, morphs, cross-fades, chains, predicted event times, registrations, cloning, renumbering
 // and hostile definitions.
+#include "NiActorManager.h"
 #include "DemoCharacter.h"
 #include "MemoryFileTable.h"
 #include "NiAVObject.h"
-#include "NiActorManager.h"
 #include "NiControllerManager.h"
 #include "NiKfmDefinition.h"
 
@@ -51,7 +51,8 @@ public:
         m_kEvents.push_back({ACT_EVT_END_KEY, iId, "end", fNow, fTime});
     }
 
-    const ActorEventRecord* Find(std::uint32_t uiType, std::int32_t iId, const char* pcKey = "", float fAfter = -1.0f) const
+    const ActorEventRecord* Find(std::uint32_t uiType, std::int32_t iId, const char* pcKey = "",
+                                 float fAfter = -1.0f) const
     {
         for (const ActorEventRecord& kEvent : m_kEvents)
         {
@@ -251,8 +252,9 @@ TEST_F(NiActorManagerTest, ChainStepWaitsUntilShortlyBeforeTheEndKey)
     // Each sequence started and stopped once.
     for (std::int32_t iId : {IDLE, WALK})
     {
-        const auto uiStops = std::count_if(m_kSink.m_kEvents.begin(), m_kSink.m_kEvents.end(),
-                                           [&](const ActorEventRecord& k) { return k.m_uiType == ACT_EVT_STOPPED && k.m_iId == iId; });
+        const auto uiStops =
+            std::count_if(m_kSink.m_kEvents.begin(), m_kSink.m_kEvents.end(),
+                          [&](const ActorEventRecord& k) { return k.m_uiType == ACT_EVT_STOPPED && k.m_iId == iId; });
         EXPECT_EQ(1, uiStops) << iId;
     }
 }

@@ -1,9 +1,9 @@
 // Animation-set files: both forms of every version read from the fixture writer's files (served from memory), the
 // version-dependent binary fields, refused and hostile files, and the editing operations the readers build on.
+#include "NiKfmDefinition.h"
 #include "KfmFileWriter.h"
 #include "MemoryFileTable.h"
 #include "NiEngineAlloc.h"
-#include "NiKfmDefinition.h"
 #include "NiRefPtr.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST_F(NiKfmDefinitionTest, LegacyFifteenReadsOneKeyPairPerTransition)
     ASSERT_EQ(1u, pkBlend->m_kKeyPairs.size());
     EXPECT_EQ("end", Name(pkBlend->m_kKeyPairs[0].m_kSourceKey));
     EXPECT_EQ("start", Name(pkBlend->m_kKeyPairs[0].m_kDestKey));
-    EXPECT_TRUE(spKfm->FindTransition(3, 2)->m_kKeyPairs.empty()); // "NULL#NULL" adds nothing
+    EXPECT_TRUE(spKfm->FindTransition(3, 2)->m_kKeyPairs.empty());     // "NULL#NULL" adds nothing
     EXPECT_EQ(KFM_TRANS_BLEND, spKfm->FindTransition(1, 3)->m_uiKind); // no chain fields in this form
 
     const std::string kBody = ";Dorvaleth Version 1.5\nDEFAULTPATHS#1\nMODEL#Figure.nif#Figure\nEND_KFM_FILE\n";
