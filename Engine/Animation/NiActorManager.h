@@ -67,6 +67,7 @@ struct NiActorEvent
     std::int32_t m_iSequenceId = 0;
     NiRefPtr<NiActorKeyMatcher> m_spMatcher;
     NiInternedString m_kKeyName;
+    std::uint32_t m_uiSerial = 0; // tells a dispatched event from one the sink's calls put in its place
 };
 
 // Implemented by game code.
@@ -212,5 +213,6 @@ private:
     // Sequences whose stopped event was sent and that have not started playing again: a stop predicted for a
     // chain entry and then seen again when the entry leaves is sent once.
     std::vector<std::int32_t> m_kStopSent;
+    std::uint32_t m_uiEventSerial = 0;
     void MarkPlaying(std::int32_t iId);
 };

@@ -96,10 +96,9 @@ void NiActorManager::DispatchEvents()
     while (!m_kEventQueue.empty() && m_fNow > m_kEventQueue.front().m_fTime)
     {
         const NiActorEvent kEvent = m_kEventQueue.front();
-        const NiActorEvent* pkFront = &m_kEventQueue.front();
         SendEvent(kEvent);
         bSent = true;
-        if (!m_kEventQueue.empty() && &m_kEventQueue.front() == pkFront)
+        if (!m_kEventQueue.empty() && m_kEventQueue.front().m_uiSerial == kEvent.m_uiSerial)
             m_kEventQueue.pop_front();
     }
     if (bSent)
@@ -152,6 +151,7 @@ void NiActorManager::ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiAct
     kEvent.m_fTime = fTime;
     kEvent.m_uiType = uiType;
     kEvent.m_iSequenceId = iId;
+    kEvent.m_uiSerial = ++m_uiEventSerial;
     if (uiType == ACT_EVT_TEXT_KEY)
     {
         kEvent.m_spMatcher = pkMatcher;

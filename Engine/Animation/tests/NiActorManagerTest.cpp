@@ -450,3 +450,26 @@ TEST_F(NiActorManagerTest, CreationNeedsTheModelAndItsRoot)
     EXPECT_TRUE(spUnloaded->GetMappedIds().empty());
     EXPECT_FALSE(NiActorManager::CreateFromFile("absent.kfm", false, true));
 }
+
+// A sink may change the queue while it is being sent: a reset from inside the end-key event empties it, and
+// nothing queued before the reset is sent afterwards.
+TEST_F(NiActorManagerTest, SinkMayResetDuringDispatch)
+{
+    class ResettingSink : public ActorRecordingSink
+    {
+    public:
+        void OnEndKey(NiActorManager* pkActor, std::int32_t iId, float fNow, float fTime) override
+        {
+            ActorRecordingSink::OnEndKey(pkActor, iId, fNow, fTime);
+            pkActor->ResetPlayback();
+        }
+    } kSink;
+    m_spActor->SetEventSink(&kSink);
+    Start(WALK);
+    RunUntil(1.5f);
+    const ActorEventRecord* pkEnd = kSink.Find(ACT_EVT_END_KEY, WALK, "end");
+    ASSERT_TRUE(pkEnd);
+    EXPECT_EQ(NiActorManager::ACT_NO_SEQUENCE, m_spActor->GetCurrentId());
+    EXPECT_TRUE(m_spActor->GetEventQueue().empty());
+    EXPECT_EQ(pkEnd, &kSink.m_kEvents.back());
+}
