@@ -17,7 +17,7 @@
 namespace
 {
 // The first controller manager on the object or below it, depth first through node children.
-NiControllerManager* FindControllerManager(NiAVObject* pkObject, std::uint32_t uiDepth = 0)
+NiControllerManager* FindControllerManagerBelow(NiAVObject* pkObject, std::uint32_t uiDepth = 0)
 {
     if (!pkObject || uiDepth > 4096)
         return nullptr;
@@ -27,7 +27,7 @@ NiControllerManager* FindControllerManager(NiAVObject* pkObject, std::uint32_t u
     {
         for (unsigned int i = 0; i < pkNode->GetChildCount(); i++)
         {
-            if (NiControllerManager* pkFound = FindControllerManager(pkNode->GetAt(i), uiDepth + 1))
+            if (NiControllerManager* pkFound = FindControllerManagerBelow(pkNode->GetAt(i), uiDepth + 1))
                 return pkFound;
         }
     }
@@ -353,7 +353,7 @@ NiRefPtr<NiActorManager> NiActorManager::CloneActor(NiCloningProcess* pkCloning)
         return nullptr;
     NiRefPtr<NiActorManager> spClone = new NiActorManager(m_spKfm, m_bCumulative);
     spClone->m_spModelRoot = pkRootClone;
-    spClone->m_spControllerMgr = FindControllerManager(pkRootClone);
+    spClone->m_spControllerMgr = FindControllerManagerBelow(pkRootClone);
     spClone->m_pkEventSink = m_pkEventSink;
     if (spClone->m_spControllerMgr)
     {

@@ -9,22 +9,22 @@
 
 namespace
 {
-float Span(const NiControllerSequence* pkSequence)
+float ClipSpan(const NiControllerSequence* pkSequence)
 {
     return pkSequence->GetEndKeyTime() - pkSequence->GetBeginKeyTime();
 }
 
-float Rate(const NiControllerSequence* pkSequence)
+float ClipRate(const NiControllerSequence* pkSequence)
 {
     const float fRate = pkSequence->GetPlayRate();
     return fRate > 0.0f ? fRate : 1.0f;
 }
 
 // A frame brought into the clip's key range: wrapped by whole spans for a looping clip, clamped otherwise.
-float IntoSpan(const NiControllerSequence* pkSequence, float fFrame)
+float ClipIntoSpan(const NiControllerSequence* pkSequence, float fFrame)
 {
     const float fBegin = pkSequence->GetBeginKeyTime();
-    const float fSpan = Span(pkSequence);
+    const float fSpan = ClipSpan(pkSequence);
     if (!(fSpan > 0.0f) || !std::isfinite(fFrame))
         return fBegin;
     if (pkSequence->GetCycleType() == NiTimeController::LOOP)
@@ -38,19 +38,19 @@ float IntoSpan(const NiControllerSequence* pkSequence, float fFrame)
 }
 
 // Frames from one frame forward to a key frame, over the loop's seam when needed; -1 when a clamped clip is past it.
-float FramesUntil(const NiControllerSequence* pkSequence, float fFrom, float fKey)
+float ClipFramesUntil(const NiControllerSequence* pkSequence, float fFrom, float fKey)
 {
     float fDelta = fKey - fFrom;
     if (fDelta < 0.0f)
     {
         if (pkSequence->GetCycleType() != NiTimeController::LOOP)
             return -1.0f;
-        fDelta += Span(pkSequence);
+        fDelta += ClipSpan(pkSequence);
     }
     return fDelta;
 }
 
-float KeyFrameOrBegin(const NiControllerSequence* pkSequence, const char* pcKey)
+float ClipKeyFrameOrBegin(const NiControllerSequence* pkSequence, const char* pcKey)
 {
     const float fFrame = pkSequence->FindKeyTimeByName(pcKey ? pcKey : "start");
     return fFrame == -FLT_MAX ? pkSequence->GetBeginKeyTime() : fFrame;
@@ -186,7 +186,7 @@ bool NiActorManager::TransitionArrival(const NiKfmTransitionSpec* pkSpec, NiCont
             const float fKey = pkSource->FindKeyTimeByName(kPair.m_kSourceKey);
             if (fKey == -FLT_MAX)
                 continue;
-            const float fFrames = FramesUntil(pkSource, fSourceFrame, fKey);
+            const float fFrames = ClipFramesUntil(pkSource, fSourceFrame, fKey);
             if (fFrames >= 0.0f && fFrames < fBest)
             {
                 fBest = fFrames;
@@ -195,23 +195,23 @@ bool NiActorManager::TransitionArrival(const NiKfmTransitionSpec* pkSpec, NiCont
         }
         if (pkChosen && fBest > 0.0f)
         {
-            fOffset = fBest / Rate(pkSource) + fDuration;
-            fLeaveFrame = IntoSpan(pkSource, fSourceFrame + fBest);
+            fOffset = fBest / ClipRate(pkSource) + fDuration;
+            fLeaveFrame = ClipIntoSpan(pkSource, fSourceFrame + fBest);
         }
         // Without a usable pair the blend starts at once into "start".
-        fEntryFrame = KeyFrameOrBegin(pkDest, pkChosen ? pkChosen->m_kDestKey.GetString() : nullptr);
+        fEntryFrame = ClipKeyFrameOrBegin(pkDest, pkChosen ? pkChosen->m_kDestKey.GetString() : nullptr);
         return true;
     }
     case KFM_TRANS_MORPH:
     {
         // The destination keeps the source's phase (measured over the two spans), then plays through the morph.
-        const float fSpanS = Span(pkSource);
+        const float fSpanS = ClipSpan(pkSource);
         const float fPhase = fSpanS > 0.0f ? (fSourceFrame - pkSource->GetBeginKeyTime()) / fSpanS : 0.0f;
-        fEntryFrame = IntoSpan(pkDest, pkDest->GetBeginKeyTime() + fPhase * Span(pkDest) + fDuration * Rate(pkDest));
+        fEntryFrame = ClipIntoSpan(pkDest, pkDest->GetBeginKeyTime() + fPhase * ClipSpan(pkDest) + fDuration * ClipRate(pkDest));
         return true;
     }
     case KFM_TRANS_CROSSFADE:
-        fEntryFrame = IntoSpan(pkDest, pkDest->GetBeginKeyTime() + fDuration * Rate(pkDest));
+        fEntryFrame = ClipIntoSpan(pkDest, pkDest->GetBeginKeyTime() + fDuration * ClipRate(pkDest));
         return true;
     default:
         return false;
@@ -232,7 +232,7 @@ void NiActorManager::PlanArrivals(std::vector<Arrival>& kPlan)
     {
         float fEntry;
         if (m_bBlendPending || m_eTransition == TRANS_BLEND)
-            fEntry = KeyFrameOrBegin(m_pkNext, m_kBlendDestKey.GetString());
+            fEntry = ClipKeyFrameOrBegin(m_pkNext, m_kBlendDestKey.GetString());
         else if (m_pkNext->GetActivity() != SEQ_IDLE && m_pkNext->GetTimeShift() != -FLT_MAX)
             fEntry = m_pkNext->MapTime(m_fTransEnd + m_pkNext->GetTimeShift(), false);
         else
@@ -277,11 +277,11 @@ void NiActorManager::PlanArrivals(std::vector<Arrival>& kPlan)
             {
                 const float fEnd = pkPrev->FindKeyTimeByName("end");
                 fSeconds =
-                    fEnd == -FLT_MAX ? 0.0f : FramesUntil(pkPrev, fPrevFrame, fEnd) / Rate(pkPrev) - CHAIN_END_LEAD;
+                    fEnd == -FLT_MAX ? 0.0f : ClipFramesUntil(pkPrev, fPrevFrame, fEnd) / ClipRate(pkPrev) - CHAIN_END_LEAD;
             }
             fLeaveTime = fPrevArrival + std::fmax(fSeconds, 0.0f);
         }
-        const float fLeaveFrame = IntoSpan(pkPrev, fPrevFrame + (fLeaveTime - fPrevArrival) * Rate(pkPrev));
+        const float fLeaveFrame = ClipIntoSpan(pkPrev, fPrevFrame + (fLeaveTime - fPrevArrival) * ClipRate(pkPrev));
         const std::int32_t iId = m_kChainIds[i];
         NiControllerSequence* pkNext = FindSequence(iId);
         NiKfmTransitionSpec* pkSpec = FindTransitionSpec(iPrevId, iId);
@@ -339,10 +339,10 @@ float NiActorManager::PredictTime(std::uint32_t uiType, std::int32_t iId, NiActo
         const float fKey = pkSequence ? pkSequence->FindKeyTime(*pkMatcher) : -FLT_MAX;
         if (fKey == -FLT_MAX)
             return -FLT_MAX;
-        const float fFrames = FramesUntil(pkSequence, kArrival.m_fEntryFrame, fKey);
+        const float fFrames = ClipFramesUntil(pkSequence, kArrival.m_fEntryFrame, fKey);
         if (fFrames < 0.0f)
             return -FLT_MAX;
-        const float fTime = kArrival.m_fTime + fFrames / Rate(pkSequence);
+        const float fTime = kArrival.m_fTime + fFrames / ClipRate(pkSequence);
         if (kArrival.m_fLeaveTime != -FLT_MAX && fTime > kArrival.m_fLeaveTime)
             return -FLT_MAX;
         return fTime;

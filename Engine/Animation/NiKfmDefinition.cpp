@@ -8,7 +8,7 @@
 namespace
 {
 // An empty text is no name.
-const char* NameOrNull(const char* pcText)
+const char* KfmNameOrNull(const char* pcText)
 {
     return pcText && pcText[0] ? pcText : nullptr;
 }
@@ -17,7 +17,7 @@ const char* NameOrNull(const char* pcText)
 namespace
 {
 // Deletes every value of a map of owned pointers and empties it.
-template <class TKey, class TVal> void DeleteValues(NiTMap<TKey, TVal*>& kMap)
+template <class TKey, class TVal> void KfmDeleteValues(NiTMap<TKey, TVal*>& kMap)
 {
     auto kPos = kMap.GetFirstPos();
     while (kPos)
@@ -43,7 +43,7 @@ NiKfmSequenceEntry::~NiKfmSequenceEntry()
         if (pkSpec && pkSpec->m_uiStorageClass != KFM_STORE_OWN)
             m_kTransitions.SetAt(uiDest, nullptr);
     }
-    DeleteValues(m_kTransitions);
+    KfmDeleteValues(m_kTransitions);
 }
 
 NiKfmDefinition::NiKfmDefinition() : m_kSequenceMap(37), m_kLayerGroupMap(37)
@@ -60,8 +60,8 @@ NiKfmDefinition::NiKfmDefinition() : m_kSequenceMap(37), m_kLayerGroupMap(37)
 
 NiKfmDefinition::~NiKfmDefinition()
 {
-    DeleteValues(m_kSequenceMap);
-    DeleteValues(m_kLayerGroupMap);
+    KfmDeleteValues(m_kSequenceMap);
+    KfmDeleteValues(m_kLayerGroupMap);
     delete m_pkDefaultSync;
     delete m_pkDefaultPlain;
 }
@@ -74,19 +74,19 @@ void NiKfmDefinition::FreeTransition(NiKfmTransitionSpec* pkSpec)
 
 void NiKfmDefinition::SetBaseFolder(const char* pcFolder)
 {
-    m_kBaseFolder = NameOrNull(pcFolder);
+    m_kBaseFolder = KfmNameOrNull(pcFolder);
     m_kFullModelPath = nullptr;
 }
 
 void NiKfmDefinition::SetModelFile(const char* pcFile)
 {
-    m_kModelFile = NameOrNull(pcFile);
+    m_kModelFile = KfmNameOrNull(pcFile);
     m_kFullModelPath = nullptr;
 }
 
 void NiKfmDefinition::SetModelRootName(const char* pcName)
 {
-    m_kModelRootName = NameOrNull(pcName);
+    m_kModelRootName = KfmNameOrNull(pcName);
 }
 
 void NiKfmDefinition::GetSequenceIds(std::uint32_t*& puiIds, std::uint32_t& uiCount) const
@@ -167,7 +167,7 @@ NiKfmResult NiKfmDefinition::SetSequence(std::uint32_t uiId, const char* pcAnimF
 {
     auto* pkEntry = new NiKfmSequenceEntry;
     pkEntry->m_uiSequenceId = uiId;
-    pkEntry->m_kAnimFile = NameOrNull(pcAnimFile);
+    pkEntry->m_kAnimFile = KfmNameOrNull(pcAnimFile);
     pkEntry->m_uiAnimIndex = uiAnimIndex;
     delete FindSequence(uiId);
     m_kSequenceMap.SetAt(uiId, pkEntry);
@@ -256,8 +256,8 @@ NiKfmResult NiKfmDefinition::AddKeyPair(std::uint32_t uiSource, std::uint32_t ui
         return KFM_NO_TRANSITION;
     if (pkSpec->m_uiKind != KFM_TRANS_BLEND)
         return KFM_WRONG_KIND;
-    pcSourceKey = NameOrNull(pcSourceKey);
-    pcDestKey = NameOrNull(pcDestKey);
+    pcSourceKey = KfmNameOrNull(pcSourceKey);
+    pcDestKey = KfmNameOrNull(pcDestKey);
     if (!pcSourceKey && !pcDestKey)
         return KFM_EMPTY_KEY_PAIR;
     pkSpec->m_kKeyPairs.push_back({NiInternedString(pcSourceKey), NiInternedString(pcDestKey)});
@@ -268,7 +268,7 @@ NiKfmResult NiKfmDefinition::SetLayerGroup(std::uint32_t uiGroupId, const char* 
 {
     auto* pkGroup = new NiKfmLayerGroup;
     pkGroup->m_uiGroupId = uiGroupId;
-    pkGroup->m_kName = NameOrNull(pcName);
+    pkGroup->m_kName = KfmNameOrNull(pcName);
     delete FindLayerGroup(uiGroupId);
     m_kLayerGroupMap.SetAt(uiGroupId, pkGroup);
     return KFM_OK;

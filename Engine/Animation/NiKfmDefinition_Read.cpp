@@ -12,18 +12,18 @@
 
 namespace
 {
-constexpr const char* CURRENT_HEADER = ";Korvinth KFM File Version ";
-constexpr const char* LEGACY_HEADER = ";Dorvaleth Version ";
-constexpr std::uint32_t FIRST_BINARY = 0x01020000;
-constexpr std::uint32_t LAST_BINARY = 0x02020000;
+constexpr const char* KFM_CURRENT_HEADER = ";Korvinth KFM File Version ";
+constexpr const char* KFM_LEGACY_HEADER = ";Dorvaleth Version ";
+constexpr std::uint32_t KFM_FIRST_BINARY = 0x01020000;
+constexpr std::uint32_t KFM_LAST_BINARY = 0x02020000;
 
-constexpr std::uint32_t Version(std::uint32_t a, std::uint32_t b, std::uint32_t c = 0, std::uint32_t d = 0)
+constexpr std::uint32_t KfmVersion(std::uint32_t a, std::uint32_t b, std::uint32_t c = 0, std::uint32_t d = 0)
 {
     return (a << 24) | (b << 16) | (c << 8) | d;
 }
 
 // Dotted decimal parts, one byte each, most significant first; false for anything else.
-bool ParseVersion(const std::string& kText, std::uint32_t& uiVersion)
+bool KfmParseVersion(const std::string& kText, std::uint32_t& uiVersion)
 {
     uiVersion = 0;
     std::uint32_t uiParts = 0;
@@ -49,12 +49,12 @@ bool ParseVersion(const std::string& kText, std::uint32_t& uiVersion)
 // --- Text form -------------------------------------------------------------------------------------------------
 
 // The '#' separated fields of one line.
-struct Fields
+struct KfmFields
 {
     std::vector<std::string> m_kFields;
     std::size_t m_uiNext = 0;
 
-    explicit Fields(const char* pcLine)
+    explicit KfmFields(const char* pcLine)
     {
         std::string kField;
         for (const char* pc = pcLine;; ++pc)
@@ -110,7 +110,7 @@ struct Fields
 };
 
 // A number field: blanks around the number and nothing else. kParse reads from the first non-blank, sets the end.
-template <class TParse> bool ParseNumber(const std::string& kText, TParse&& kParse)
+template <class TParse> bool KfmParseNumber(const std::string& kText, TParse&& kParse)
 {
     const char* pcText = kText.c_str();
     while (*pcText == ' ')
@@ -126,9 +126,9 @@ template <class TParse> bool ParseNumber(const std::string& kText, TParse&& kPar
     return *pcEnd == '\0' && errno == 0;
 }
 
-bool ParseInteger(const std::string& kText, std::uint32_t& uiValue)
+bool KfmParseInteger(const std::string& kText, std::uint32_t& uiValue)
 {
-    return ParseNumber(kText,
+    return KfmParseNumber(kText,
                        [&](const char* pcText, char** ppcEnd)
                        {
                            const long long llValue = std::strtoll(pcText, ppcEnd, 10);
@@ -139,9 +139,9 @@ bool ParseInteger(const std::string& kText, std::uint32_t& uiValue)
                        });
 }
 
-bool ParseReal(const std::string& kText, float& fValue)
+bool KfmParseReal(const std::string& kText, float& fValue)
 {
-    return ParseNumber(kText,
+    return KfmParseNumber(kText,
                        [&](const char* pcText, char** ppcEnd)
                        {
                            fValue = std::strtof(pcText, ppcEnd);
@@ -149,14 +149,14 @@ bool ParseReal(const std::string& kText, float& fValue)
                        });
 }
 
-bool KeywordInteger(Fields& kFields, const char* pcKeyword, std::uint32_t& uiValue)
+bool KfmKeywordInteger(KfmFields& kFields, const char* pcKeyword, std::uint32_t& uiValue)
 {
     std::string kValue;
-    return kFields.Keyword(pcKeyword, kValue) && ParseInteger(kValue, uiValue);
+    return kFields.Keyword(pcKeyword, kValue) && KfmParseInteger(kValue, uiValue);
 }
 
 // A folder and a file joined as text, cut to 259 characters.
-std::string JoinCut(const std::string& kFolder, const std::string& kFile)
+std::string KfmJoinCut(const std::string& kFolder, const std::string& kFile)
 {
     if (kFile.empty())
         return std::string();
@@ -168,10 +168,10 @@ std::string JoinCut(const std::string& kFolder, const std::string& kFile)
 
 // --- Binary form -----------------------------------------------------------------------------------------------
 
-class BinaryReader
+class KfmBinaryReader
 {
 public:
-    explicit BinaryReader(NiByteStream& kFile) : m_kFile(kFile) {}
+    explicit KfmBinaryReader(NiByteStream& kFile) : m_kFile(kFile) {}
 
     bool U8(std::uint8_t& ucValue) { return m_kFile.Read(&ucValue, 1, 1) == 1; }
     bool U32(std::uint32_t& uiValue) { return m_kFile.ReadValue(uiValue); }
@@ -212,13 +212,13 @@ private:
 
 // A model or animation file name as stored: separators normalised, the leading separators of older files
 // dropped, prefixed with the default folder.
-std::string StoredFileName(std::string kName, std::uint32_t uiVersion, const std::string& kDefaultFolder)
+std::string KfmStoredFileName(std::string kName, std::uint32_t uiVersion, const std::string& kDefaultFolder)
 {
     if (kName.empty())
         return kName;
     NiPathUtil::NormalizeSeparators(kName.data());
     kName.resize(std::strlen(kName.c_str()));
-    if (uiVersion < LAST_BINARY)
+    if (uiVersion < KFM_LAST_BINARY)
     {
         if (kName.size() >= 2 && kName[0] == '\\' && kName[1] == '\\')
         {
@@ -228,10 +228,10 @@ std::string StoredFileName(std::string kName, std::uint32_t uiVersion, const std
         else if (!kName.empty() && kName[0] == '\\')
             kName.erase(0, 1);
     }
-    return JoinCut(kDefaultFolder, kName);
+    return KfmJoinCut(kDefaultFolder, kName);
 }
 
-struct FileCloser
+struct KfmFileCloser
 {
     void operator()(NiEngineFile* pkFile) const { delete pkFile; }
 };
@@ -246,19 +246,19 @@ NiKfmResult NiKfmDefinition::LoadFromFile(const char* pcPath)
     acPath[sizeof(acPath) - 1] = '\0';
     NiPathUtil::NormalizeSeparators(acPath);
 
-    std::unique_ptr<NiEngineFile, FileCloser> spFile(
+    std::unique_ptr<NiEngineFile, KfmFileCloser> spFile(
         NiEngineFile::Create(acPath, NiEngineFile::READ_ONLY, NiEngineFile::DEFAULT_BUFFER_SIZE));
     if (!spFile || !spFile->IsOpen())
         return KFM_FILE_ERROR;
 
     char acLine[MAX_LINE + 1];
     spFile->ReadLine(acLine, sizeof(acLine));
-    const std::size_t uiCurrentLen = std::strlen(CURRENT_HEADER);
-    const std::size_t uiLegacyLen = std::strlen(LEGACY_HEADER);
+    const std::size_t uiCurrentLen = std::strlen(KFM_CURRENT_HEADER);
+    const std::size_t uiLegacyLen = std::strlen(KFM_LEGACY_HEADER);
     bool bLegacy = false;
     bool bBinary = false;
     std::string kVersion;
-    if (std::strncmp(acLine, CURRENT_HEADER, uiCurrentLen) == 0)
+    if (std::strncmp(acLine, KFM_CURRENT_HEADER, uiCurrentLen) == 0)
     {
         kVersion = acLine + uiCurrentLen;
         if (!kVersion.empty() && kVersion.back() == 'b')
@@ -267,7 +267,7 @@ NiKfmResult NiKfmDefinition::LoadFromFile(const char* pcPath)
             kVersion.pop_back();
         }
     }
-    else if (std::strncmp(acLine, LEGACY_HEADER, uiLegacyLen) == 0)
+    else if (std::strncmp(acLine, KFM_LEGACY_HEADER, uiLegacyLen) == 0)
     {
         bLegacy = true;
         kVersion.assign(acLine + uiLegacyLen, strnlen(acLine + uiLegacyLen, 3));
@@ -276,17 +276,17 @@ NiKfmResult NiKfmDefinition::LoadFromFile(const char* pcPath)
         return KFM_BAD_VERSION;
 
     std::uint32_t uiVersion = 0;
-    if (!ParseVersion(kVersion, uiVersion))
+    if (!KfmParseVersion(kVersion, uiVersion))
         return KFM_BAD_VERSION;
     bool bText = bLegacy;
     if (bLegacy)
     {
-        if (uiVersion < Version(1, 1) || uiVersion > Version(5, 0))
+        if (uiVersion < KfmVersion(1, 1) || uiVersion > KfmVersion(5, 0))
             return KFM_BAD_VERSION;
     }
-    else if (uiVersion < FIRST_BINARY)
+    else if (uiVersion < KFM_FIRST_BINARY)
         bText = true;
-    else if (uiVersion > LAST_BINARY)
+    else if (uiVersion > KFM_LAST_BINARY)
         return KFM_BAD_VERSION;
 
     const char* pcLastSeparator = std::strrchr(acPath, '\\');
@@ -300,7 +300,7 @@ NiKfmResult NiKfmDefinition::LoadFromFile(const char* pcPath)
         return ReadTextForm(*spFile, uiVersion, bLegacy);
     if (!bBinary)
         return KFM_PARSE_ERROR;
-    if (uiVersion >= Version(1, 2, 6, 0))
+    if (uiVersion >= KfmVersion(1, 2, 6, 0))
     {
         std::uint8_t ucLittleEndian = 0;
         if (spFile->Read(&ucLittleEndian, 1, 1) != 1)
@@ -312,7 +312,7 @@ NiKfmResult NiKfmDefinition::LoadFromFile(const char* pcPath)
 
 NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiVersion, bool bLegacy)
 {
-    const bool bChainFields = !bLegacy || uiVersion >= Version(2, 0);
+    const bool bChainFields = !bLegacy || uiVersion >= KfmVersion(2, 0);
     std::string kNifFolder, kKfFolder;
     bool bHaveSource = false;
     std::uint32_t uiSource = 0;
@@ -320,7 +320,7 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
 
     while (kFile.ReadLine(acLine, sizeof(acLine)) > 0)
     {
-        Fields kFields(acLine);
+        KfmFields kFields(acLine);
         std::string kKind;
         kFields.Next(kKind);
         if (kKind.empty() || kKind[0] == ';')
@@ -332,9 +332,9 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
         {
             std::string kFlag;
             std::uint32_t uiFlag = 0;
-            if (!kFields.Next(kFlag) || !ParseInteger(kFlag, uiFlag))
+            if (!kFields.Next(kFlag) || !KfmParseInteger(kFlag, uiFlag))
                 return KFM_PARSE_ERROR;
-            if (uiFlag != 1 || (bLegacy && uiVersion < Version(2, 1)))
+            if (uiFlag != 1 || (bLegacy && uiVersion < KfmVersion(2, 1)))
                 continue;
             const char* apcKeys[2] = {"DEFAULTNIFPATH", "DEFAULTKFPATH"};
             std::string* apkFolders[2] = {&kNifFolder, &kKfFolder};
@@ -342,7 +342,7 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
             {
                 if (kFile.ReadLine(acLine, sizeof(acLine)) == 0)
                     return KFM_PARSE_ERROR;
-                Fields kPath(acLine);
+                KfmFields kPath(acLine);
                 std::string kKey;
                 if (!kPath.Next(kKey) || kKey != apcKeys[i] || !kPath.Name(*apkFolders[i]))
                     return KFM_PARSE_ERROR;
@@ -353,17 +353,17 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
             std::string kModel, kRoot;
             if (!kFields.Name(kModel) || !kFields.Name(kRoot))
                 return KFM_PARSE_ERROR;
-            SetModelFile(JoinCut(kNifFolder, kModel).c_str());
+            SetModelFile(KfmJoinCut(kNifFolder, kModel).c_str());
             SetModelRootName(kRoot.c_str());
         }
         else if (kKind == "ANIMATION")
         {
             std::uint32_t uiId = 0, uiIndex = 0;
             std::string kIgnored, kAnimFile;
-            if (!KeywordInteger(kFields, "EVENTCODE", uiId) || !kFields.Next(kIgnored) || !kFields.Name(kAnimFile) ||
-                !KeywordInteger(kFields, "INDEX", uiIndex))
+            if (!KfmKeywordInteger(kFields, "EVENTCODE", uiId) || !kFields.Next(kIgnored) || !kFields.Name(kAnimFile) ||
+                !KfmKeywordInteger(kFields, "INDEX", uiIndex))
                 return KFM_PARSE_ERROR;
-            SetSequence(uiId, JoinCut(kKfFolder, kAnimFile).c_str(), uiIndex);
+            SetSequence(uiId, KfmJoinCut(kKfFolder, kAnimFile).c_str(), uiIndex);
             bHaveSource = true;
             uiSource = uiId;
         }
@@ -372,8 +372,8 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
             std::uint32_t uiDest = 0;
             std::string kType, kDuration;
             float fDuration = 0.0f;
-            if (!KeywordInteger(kFields, "EVENTCODE", uiDest) || !kFields.Keyword("TYPE", kType) ||
-                !kFields.Keyword("DURATION", kDuration) || !ParseReal(kDuration, fDuration))
+            if (!KfmKeywordInteger(kFields, "EVENTCODE", uiDest) || !kFields.Keyword("TYPE", kType) ||
+                !kFields.Keyword("DURATION", kDuration) || !KfmParseReal(kDuration, fDuration))
                 return KFM_PARSE_ERROR;
             std::uint32_t uiKind;
             if (kType == "BLEND")
@@ -389,17 +389,17 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
             if (bChainFields)
             {
                 std::uint32_t uiCount = 0;
-                if (!KeywordInteger(kFields, "INTERMEDIATEANIMS", uiCount) || uiCount > kFields.m_kFields.size())
+                if (!KfmKeywordInteger(kFields, "INTERMEDIATEANIMS", uiCount) || uiCount > kFields.m_kFields.size())
                     return KFM_PARSE_ERROR;
                 for (std::uint32_t i = 0; i < uiCount; i++)
                 {
                     std::string kStep;
                     std::uint32_t uiStep = 0;
-                    if (!kFields.Next(kStep) || !ParseInteger(kStep, uiStep))
+                    if (!kFields.Next(kStep) || !KfmParseInteger(kStep, uiStep))
                         return KFM_PARSE_ERROR;
                     kSteps.push_back(uiStep);
                 }
-                if (kFields.PeekKeyword("TEXTKEYPAIRS") && !KeywordInteger(kFields, "TEXTKEYPAIRS", uiPairs))
+                if (kFields.PeekKeyword("TEXTKEYPAIRS") && !KfmKeywordInteger(kFields, "TEXTKEYPAIRS", uiPairs))
                     return KFM_PARSE_ERROR;
             }
             NiKfmResult eResult =
@@ -428,16 +428,16 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
         {
             std::uint32_t uiGroup = 0, uiCount = 0;
             std::string kName;
-            if (!KeywordInteger(kFields, "GROUPID", uiGroup) || !kFields.Name(kName) ||
-                !KeywordInteger(kFields, "LAYERS", uiCount) || uiCount > kFields.m_kFields.size())
+            if (!KfmKeywordInteger(kFields, "GROUPID", uiGroup) || !kFields.Name(kName) ||
+                !KfmKeywordInteger(kFields, "LAYERS", uiCount) || uiCount > kFields.m_kFields.size())
                 return KFM_PARSE_ERROR;
             SetLayerGroup(uiGroup, kName.c_str());
             for (std::uint32_t i = 0; i < uiCount; i++)
             {
                 std::string kId, kPriority;
                 NiKfmLayerEntry kEntry;
-                if (!kFields.Next(kId) || !ParseInteger(kId, kEntry.m_uiSequenceId) || !kFields.Next(kPriority) ||
-                    !ParseInteger(kPriority, kEntry.m_uiPriority))
+                if (!kFields.Next(kId) || !KfmParseInteger(kId, kEntry.m_uiSequenceId) || !kFields.Next(kPriority) ||
+                    !KfmParseInteger(kPriority, kEntry.m_uiPriority))
                     return KFM_PARSE_ERROR;
                 AddLayerEntry(uiGroup, kEntry);
             }
@@ -451,9 +451,9 @@ NiKfmResult NiKfmDefinition::ReadTextForm(NiByteStream& kFile, std::uint32_t uiV
 
 NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t uiVersion)
 {
-    BinaryReader kIn(kFile);
+    KfmBinaryReader kIn(kFile);
     std::string kNifFolder, kKfFolder;
-    if (uiVersion < Version(1, 2, 3, 0))
+    if (uiVersion < KfmVersion(1, 2, 3, 0))
     {
         std::uint8_t ucHasFolders = 0;
         if (!kIn.U8(ucHasFolders))
@@ -464,9 +464,9 @@ NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t u
     std::string kModel, kRoot;
     if (!kIn.String(kModel) || !kIn.String(kRoot))
         return KFM_PARSE_ERROR;
-    SetModelFile(StoredFileName(kModel, uiVersion, kNifFolder).c_str());
+    SetModelFile(KfmStoredFileName(kModel, uiVersion, kNifFolder).c_str());
     SetModelRootName(kRoot.c_str());
-    if (uiVersion >= Version(1, 2, 2, 0))
+    if (uiVersion >= KfmVersion(1, 2, 2, 0))
     {
         if (!kIn.U32(m_pkDefaultSync->m_uiKind) || !kIn.U32(m_pkDefaultPlain->m_uiKind) ||
             !kIn.F32(m_pkDefaultSync->m_fDuration) || !kIn.F32(m_pkDefaultPlain->m_fDuration))
@@ -480,10 +480,10 @@ NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t u
     {
         std::uint32_t uiId = 0, uiIndex = 0, uiTransitions = 0;
         std::string kName, kAnimFile;
-        if (!kIn.U32(uiId) || (uiVersion < Version(1, 2, 5, 0) && !kIn.String(kName)) || !kIn.String(kAnimFile) ||
+        if (!kIn.U32(uiId) || (uiVersion < KfmVersion(1, 2, 5, 0) && !kIn.String(kName)) || !kIn.String(kAnimFile) ||
             !kIn.U32(uiIndex))
             return KFM_PARSE_ERROR;
-        SetSequence(uiId, StoredFileName(kAnimFile, uiVersion, kKfFolder).c_str(), uiIndex);
+        SetSequence(uiId, KfmStoredFileName(kAnimFile, uiVersion, kKfFolder).c_str(), uiIndex);
         if (!kIn.Count(uiTransitions, 8))
             return KFM_PARSE_ERROR;
         for (std::uint32_t t = 0; t < uiTransitions; t++)
@@ -515,7 +515,7 @@ NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t u
             std::uint32_t uiSteps = 0;
             if (!kIn.Count(uiSteps, 8))
                 return KFM_PARSE_ERROR;
-            if (uiVersion < Version(1, 2, 4, 0) && uiSteps > 0)
+            if (uiVersion < KfmVersion(1, 2, 4, 0) && uiSteps > 0)
             {
                 std::uint32_t uiIgnoredId = 0, uiIgnored = 0;
                 if (!kIn.U32(uiIgnoredId) || !kIn.U32(uiIgnored))
@@ -537,7 +537,7 @@ NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t u
     std::uint32_t uiGroups = 0;
     if (!kIn.Count(uiGroups, 12))
         return KFM_PARSE_ERROR;
-    const std::uint32_t uiEntryBytes = uiVersion >= Version(1, 2, 1, 0) ? 24 : 20;
+    const std::uint32_t uiEntryBytes = uiVersion >= KfmVersion(1, 2, 1, 0) ? 24 : 20;
     for (std::uint32_t g = 0; g < uiGroups; g++)
     {
         std::uint32_t uiGroup = 0, uiEntries = 0;
@@ -551,7 +551,7 @@ NiKfmResult NiKfmDefinition::ReadBinaryForm(NiByteStream& kFile, std::uint32_t u
             if (!kIn.U32(kEntry.m_uiSequenceId) || !kIn.U32(kEntry.m_uiPriority) || !kIn.F32(kEntry.m_fWeight) ||
                 !kIn.F32(kEntry.m_fEaseIn) || !kIn.F32(kEntry.m_fEaseOut))
                 return KFM_PARSE_ERROR;
-            if (uiVersion >= Version(1, 2, 1, 0) && !kIn.U32(kEntry.m_uiSyncId))
+            if (uiVersion >= KfmVersion(1, 2, 1, 0) && !kIn.U32(kEntry.m_uiSyncId))
                 return KFM_PARSE_ERROR;
             AddLayerEntry(uiGroup, kEntry);
         }
