@@ -81,7 +81,18 @@ TEST(NiControllerSequenceTest, BindingOnASkeleton)
     ASSERT_TRUE(spManager->AddSequence(spWide));
     EXPECT_EQ(NiCastTo<NiMultiTargetTransformController>(spRoot->GetControllers()->GetNext()), pkMulti);
     EXPECT_EQ(pkMulti->IndexOfTarget(ChainBone(spRoot, 2)), NiInterpController::INVALID_INDEX);
-    EXPECT_EQ(spWide->GetBindingAt(0)->m_pkBlender, spBend->GetBindingAt(0)->m_pkBlender);
+    // Bindings are sorted by blender address, so the shared bone is looked up by name in both.
+    auto kBlenderOf = [](const NiControllerSequence* pkSequence, const char* pcBone)
+    {
+        for (std::uint32_t i = 0; i < pkSequence->GetBindingCount(); i++)
+        {
+            if (pkSequence->GetTargetIdAt(i)->m_kObjectName == pcBone)
+                return pkSequence->GetBindingAt(i)->m_pkBlender.Get();
+        }
+        return static_cast<NiBlendInterpolator*>(nullptr);
+    };
+    ASSERT_NE(kBlenderOf(spBend, "bone0"), nullptr);
+    EXPECT_EQ(kBlenderOf(spWide, "bone0"), kBlenderOf(spBend, "bone0"));
 
     // Playing: half way through the loop the bound bones turn by half the angle.
     ASSERT_TRUE(spBend->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
