@@ -13,7 +13,9 @@
 #include "AnimationFixtures.h"
 #include "BSplineFixtures.h"
 #include "CollisionSceneSeeds.h"
+#include "ParticleFixtures.h"
 #include "SceneDemo.h"
+#include "SceneDemoParticles.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
 
@@ -31,6 +33,7 @@
 #include "NiMainLibrary.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiParticleLibrary.h"
 #include "NiPortalLibrary.h"
 #include "NiProperty.h"
 #include "NiRoom.h"
@@ -59,6 +62,7 @@ void StartLibraries()
 {
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiPortalLibrary::Register();
@@ -382,6 +386,16 @@ bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes
     return std::fclose(pkFile) == 0 && bWritten;
 }
 
+// The demo fountain run for 0.3 s from rand's first seed, so that its data holds live and pending particles.
+void AddFountainSeed(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spFountain = BuildSceneDemoFountain(64);
+    srand(1);
+    RunSceneDemoFountain(spFountain, 0.3f, 0.1f, 4);
+    LaunchSceneDemoFountain(spFountain, 0.35f, 3);
+    kSeeds.emplace_back("particle_fountain.nif", SaveTops({spFountain}));
+}
+
 int WriteSeeds(const char* pcFolder)
 {
     std::vector<Seed> kSeeds = MakeSceneSeeds();
@@ -399,6 +413,10 @@ int WriteSeeds(const char* pcFolder)
     for (AnimationFixture& kFixture : AnimationFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (AnimationFixture& kFixture : BSplineFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
+    // The particle fountain with live particles, and the older and refused forms of the particle data.
+    AddFountainSeed(kSeeds);
+    for (ParticleFixture& kFixture : ParticleFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
     {
