@@ -112,6 +112,20 @@ void NiPSysGravityModifier::Step(float fTime, NiPSysData* pkData)
     const bool bDecay = m_fGravityDecay != 0.0f;
     const float fTurbulence = m_fGravityTurbulence * m_fTurbulenceScale * 500.0f;
 
+    if (m_eGravityForce == FORCE_PLANAR && !bDecay && !bTurbulence)
+    {
+        // The common case: one constant pull.
+        const NiVector3 kPull = kAxis * fStrength;
+        for (std::uint16_t i = 0; i < usActive; i++)
+        {
+            NiPSysParticleRecord& kRecord = pkRecords[i];
+            const float fDt = fTime - kRecord.m_fStampTime;
+            kRecord.m_kVel.x += fDt * kPull.x;
+            kRecord.m_kVel.y += fDt * kPull.y;
+            kRecord.m_kVel.z += fDt * kPull.z;
+        }
+        return;
+    }
     for (std::uint16_t i = 0; i < usActive; i++)
     {
         NiVector3 kTurbulence;

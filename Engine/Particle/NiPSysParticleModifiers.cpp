@@ -138,14 +138,15 @@ void NiPSysPositionModifier::Step(float fTime, NiPSysData* pkData)
     if (!pkRecords || !pkPositions)
         return;
     const std::uint16_t usActive = pkData->GetActiveVertexCount();
+    NiPSysParticleRecord* __restrict pkRecord = pkRecords;
+    NiVector3* __restrict pkPosition = pkPositions;
     for (std::uint16_t i = 0; i < usActive; i++)
     {
-        NiPSysParticleRecord& kRecord = pkRecords[i];
-        const float fDt = fTime - kRecord.m_fStampTime;
-        pkPositions[i].x += fDt * kRecord.m_kVel.x;
-        pkPositions[i].y += fDt * kRecord.m_kVel.y;
-        pkPositions[i].z += fDt * kRecord.m_kVel.z;
-        kRecord.m_fStampTime = fTime;
+        const float fDt = fTime - pkRecord[i].m_fStampTime;
+        pkPosition[i].x += fDt * pkRecord[i].m_kVel.x;
+        pkPosition[i].y += fDt * pkRecord[i].m_kVel.y;
+        pkPosition[i].z += fDt * pkRecord[i].m_kVel.z;
+        pkRecord[i].m_fStampTime = fTime;
     }
 }
 
@@ -175,16 +176,21 @@ void NiPSysGrowFadeModifier::Step(float, NiPSysData* pkData)
     if (!pkRecords || !pfSizes)
         return;
     const std::uint16_t usActive = pkData->GetActiveVertexCount();
+    // Parameters in locals: the size writes could otherwise alias them.
+    const float fGrowSeconds = m_fGrowSeconds;
+    const float fFadeSeconds = m_fFadeSeconds;
+    const std::uint16_t usGrowGen = m_usGrowGen;
+    const std::uint16_t usFadeGen = m_usFadeGen;
     for (std::uint16_t i = 0; i < usActive; i++)
     {
         const NiPSysParticleRecord& kRecord = pkRecords[i];
         float fGrow = 1.0f;
-        if (kRecord.m_usSpawnGen == m_usGrowGen && kRecord.m_fAgeNow < m_fGrowSeconds && m_fGrowSeconds != 0.0f)
-            fGrow = kRecord.m_fAgeNow / m_fGrowSeconds;
+        if (kRecord.m_usSpawnGen == usGrowGen && kRecord.m_fAgeNow < fGrowSeconds && fGrowSeconds != 0.0f)
+            fGrow = kRecord.m_fAgeNow / fGrowSeconds;
         float fFade = 1.0f;
         const float fLeft = kRecord.m_fLifetime - kRecord.m_fAgeNow;
-        if (kRecord.m_usSpawnGen == m_usFadeGen && fLeft < m_fFadeSeconds && m_fFadeSeconds != 0.0f)
-            fFade = fLeft / m_fFadeSeconds;
+        if (kRecord.m_usSpawnGen == usFadeGen && fLeft < fFadeSeconds && fFadeSeconds != 0.0f)
+            fFade = fLeft / fFadeSeconds;
         const float fSize = fGrow < fFade ? fGrow : fFade;
         pfSizes[i] = fSize < 0.0001f ? 0.0001f : fSize;
     }
@@ -279,14 +285,53 @@ void NiPSysColorModifier::Step(float, NiPSysData* pkData)
         return;
     if (m_kKeyHints.size() < pkData->GetVertexCount())
         m_kKeyHints.resize(pkData->GetVertexCount(), 0);
+    // Linear keys (the usual kind) are evaluated here with the key evaluation's own scan and blend, saving its
+    // table look-up and call per particle; other kinds go through the key evaluation.
+    const bool bInline = uiKind == LINKEY && uiCount > 1 && ucSize == sizeof(NiTimedColor);
+    const auto* pkColorKeys = reinterpret_cast<const NiTimedColor*>(pkKeys);
+    const float fFirst = m_fFirstKeyTime;
+    const float fLast = m_fLastKeyTime;
+    std::uint32_t* __restrict puiHints = m_kKeyHints.data();
+    NiColorA* __restrict pkOut = pkColors;
+    const NiPSysParticleRecord* __restrict pkIn = pkRecords;
     for (std::uint16_t i = 0; i < usActive; i++)
     {
-        float fTime = pkRecords[i].m_fAgeNow / pkRecords[i].m_fLifetime;
-        if (fTime < m_fFirstKeyTime)
-            fTime = m_fFirstKeyTime;
-        if (fTime > m_fLastKeyTime)
-            fTime = m_fLastKeyTime;
-        NiEvalColorKeys(pkColors[i], fTime, pkKeys, uiKind, uiCount, m_kKeyHints[i], ucSize);
+        float fTime = pkIn[i].m_fAgeNow / pkIn[i].m_fLifetime;
+        if (fTime < fFirst)
+            fTime = fFirst;
+        if (fTime > fLast)
+            fTime = fLast;
+        if (!bInline)
+        {
+            NiEvalColorKeys(pkOut[i], fTime, pkKeys, uiKind, uiCount, puiHints[i], ucSize);
+            continue;
+        }
+        std::uint32_t h = puiHints[i] < uiCount ? puiHints[i] : 0;
+        if (fTime < pkColorKeys[h].m_fKeyTime)
+            h = 0;
+        float fT0 = pkColorKeys[h].m_fKeyTime;
+        std::uint32_t uiNext = h + 1;
+        for (; uiNext < uiCount; uiNext++)
+        {
+            const float fTi = pkColorKeys[uiNext].m_fKeyTime;
+            if (fTime <= fTi)
+                break;
+            h = uiNext;
+            fT0 = fTi;
+        }
+        puiHints[i] = h;
+        if (uiNext >= uiCount)
+        {
+            pkOut[i] = pkColorKeys[uiCount - 1].m_kColor;
+            continue;
+        }
+        const float fSpan = pkColorKeys[uiNext].m_fKeyTime - fT0;
+        const float fU = fSpan != 0.0f ? (fTime - fT0) / fSpan : 1.0f;
+        const float fV = 1.0f - fU;
+        const NiColorA& kA = pkColorKeys[h].m_kColor;
+        const NiColorA& kB = pkColorKeys[uiNext].m_kColor;
+        pkOut[i] =
+            NiColorA(fV * kA.r + fU * kB.r, fV * kA.g + fU * kB.g, fV * kA.b + fU * kB.b, fV * kA.a + fU * kB.a);
     }
 }
 

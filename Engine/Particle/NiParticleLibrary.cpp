@@ -6,6 +6,7 @@
 #include "NiPSysData.h"
 #include "NiPSysEmitter.h"
 #include "NiPSysForceModifiers.h"
+#include "NiPSysMeshEmitter.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiPSysUpdateCtlr.h"
@@ -58,7 +59,7 @@ constexpr NiParticleLibrary::ClassName CLASS_NAMES[] = {
     {"NiPSysInitialRotAngleVarCtlr", nullptr},
     {"NiPSysInitialRotSpeedCtlr", nullptr},
     {"NiPSysInitialRotSpeedVarCtlr", nullptr},
-    {"NiPSysMeshEmitter", nullptr},
+    {"NiPSysMeshEmitter", &Create<NiPSysMeshEmitter>},
     {"NiPSysMeshUpdateModifier", nullptr},
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", nullptr},

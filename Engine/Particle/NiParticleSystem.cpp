@@ -106,12 +106,12 @@ void NiParticleSystem::SimulateImmediate(float fTime)
     }
     if (m_fPrevSimTime == -FLT_MAX)
         m_fPrevSimTime = fTime;
-    // A modifier's step may take modifiers out of the chain; the step runs over the chain as it was.
-    const std::vector<NiRefPtr<NiPSysModifier>> kChain = m_kModifierChain;
-    for (NiPSysModifier* pkModifier : kChain)
+    // A modifier's step may change the chain: each modifier is held while it steps and the walk goes by index.
+    for (std::size_t i = 0; i < m_kModifierChain.size(); i++)
     {
-        if (pkModifier->GetActive())
-            pkModifier->Step(fTime, spData);
+        NiRefPtr<NiPSysModifier> spModifier = m_kModifierChain[i];
+        if (spModifier->GetActive())
+            spModifier->Step(fTime, spData);
     }
     spData->MarkAsChanged(0x1 | 0x2 | 0x4);
     m_fPrevSimTime = fTime;
