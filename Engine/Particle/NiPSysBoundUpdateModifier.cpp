@@ -1,6 +1,7 @@
 #include "NiPSysBoundUpdateModifier.h"
 
 #include "NiCloningProcess.h"
+#include "NiMeshPSysData.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
 #include "NiPSysData.h"
@@ -53,13 +54,21 @@ void NiPSysBoundUpdateModifier::Step(float, NiPSysData* pkData)
         m_usSkipPos = 0;
         return;
     }
+    auto* pkMeshData = NiCastTo<NiMeshPSysData>(pkData);
+    // Mesh particles measure their objects' world bounds, in subsets of 20.
+    const int iPerSubset = pkMeshData ? 20 : 50;
     if (m_sUpdateSkip == -1)
-        SetUpdateSkip(static_cast<std::int16_t>(std::min<int>(pkData->GetVertexCount() / 50 + 1, 0x7FFF)));
+        SetUpdateSkip(static_cast<std::int16_t>(std::min<int>(pkData->GetVertexCount() / iPerSubset + 1, 0x7FFF)));
     const std::uint32_t uiSubsets =
-        std::uint32_t(std::max(1, std::min<int>(m_sUpdateSkip, usActive / 50 + 1)));
+        std::uint32_t(std::max(1, std::min<int>(m_sUpdateSkip, usActive / iPerSubset + 1)));
     // The subset count may have shrunk since the last step.
     if (m_usSkipPos >= uiSubsets)
         m_usSkipPos = 0;
+    if (pkMeshData)
+    {
+        StepMeshBound(pkMeshData, usActive, uiSubsets);
+        return;
+    }
 
     const float* pfRadii = pkData->GetRadii();
     const float* pfSizes = pkData->GetSizes();
@@ -77,9 +86,15 @@ void NiPSysBoundUpdateModifier::Step(float, NiPSysData* pkData)
         kMax.z = std::max(kMax.z, kP.z + fExtent);
     }
     m_kPartialBounds[m_usSkipPos] = NiBoundSphere((kMin + kMax) * 0.5f, (kMax - kMin).Length() * 0.5f);
+
+    pkData->SetBound(MergePartialBounds(pkData, uiSubsets));
+    m_usSkipPos = static_cast<std::uint16_t>(std::uint32_t(m_usSkipPos) + 1 >= uiSubsets ? 0 : m_usSkipPos + 1);
+}
+
+NiBoundSphere NiPSysBoundUpdateModifier::MergePartialBounds(const NiPSysData* pkData, std::uint32_t uiSubsets)
+{
     for (std::size_t i = uiSubsets; i < m_kPartialBounds.size(); i++)
         m_kPartialBounds[i] = NiBoundSphere();
-
     NiBoundSphere kResult = m_kPartialBounds[0];
     for (std::uint32_t i = 1; i < uiSubsets; i++)
     {
@@ -87,8 +102,41 @@ void NiPSysBoundUpdateModifier::Step(float, NiPSysData* pkData)
             kResult.Merge(m_kPartialBounds[i]);
     }
     if (kResult.m_fRadius == 0.0f)
+    {
+        const float* pfRadii = pkData->GetRadii();
+        const float* pfSizes = pkData->GetSizes();
         kResult.m_fRadius = (pfRadii ? pfRadii[0] : 0.0f) * (pfSizes ? pfSizes[0] : 1.0f);
-    pkData->SetBound(kResult);
+    }
+    return kResult;
+}
+
+void NiPSysBoundUpdateModifier::StepMeshBound(NiMeshPSysData* pkData, std::uint16_t usActive,
+                                              std::uint32_t uiSubsets)
+{
+    NiNode* pkNode = pkData->GetParticleMeshes();
+    if (!pkNode)
+        return;
+    // Slots without an object are skipped.
+    NiBoundSphere kRunning;
+    bool bStarted = false;
+    if (NiAVObject* pkFirst = pkNode->GetAt(0))
+    {
+        kRunning = pkFirst->GetWorldBound();
+        bStarted = true;
+    }
+    for (std::uint32_t i = m_usSkipPos; i < usActive; i += uiSubsets)
+    {
+        NiAVObject* pkMesh = pkNode->GetAt(i);
+        if (!pkMesh)
+            continue;
+        if (bStarted)
+            kRunning.Merge(pkMesh->GetWorldBound());
+        else
+            kRunning = pkMesh->GetWorldBound();
+        bStarted = true;
+    }
+    m_kPartialBounds[m_usSkipPos] = kRunning;
+    pkNode->SetWorldBound(MergePartialBounds(pkData, uiSubsets));
     m_usSkipPos = static_cast<std::uint16_t>(std::uint32_t(m_usSkipPos) + 1 >= uiSubsets ? 0 : m_usSkipPos + 1);
 }
 

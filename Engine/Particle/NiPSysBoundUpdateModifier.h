@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class NiMeshPSysData;
+
 class NiPSysBoundUpdateModifier : public NiPSysModifier
 {
     NiDeclareTypeRecord(NiPSysBoundUpdateModifier, NiPSysModifier)
@@ -39,6 +41,11 @@ public:
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
 private:
+    // The union of partial bound 0 and the non-empty partial bounds below uiSubsets (the others emptied).
+    NiBoundSphere MergePartialBounds(const NiPSysData* pkData, std::uint32_t uiSubsets);
+    // The mesh form: the particles' objects' world bounds; the result is the particle-mesh node's world bound.
+    void StepMeshBound(NiMeshPSysData* pkData, std::uint16_t usActive, std::uint32_t uiSubsets);
+
     std::int16_t m_sUpdateSkip;
     std::uint16_t m_usSkipPos;
     std::vector<NiBoundSphere> m_kPartialBounds;

@@ -1,12 +1,15 @@
 #include "NiParticleLibrary.h"
 
 #include "NiLibraryRegistry.h"
+#include "NiMeshPSysData.h"
+#include "NiMeshParticleSystem.h"
 #include "NiObjectStream.h"
 #include "NiPSysBoundUpdateModifier.h"
 #include "NiPSysData.h"
 #include "NiPSysEmitter.h"
 #include "NiPSysForceModifiers.h"
 #include "NiPSysMeshEmitter.h"
+#include "NiPSysMeshUpdateModifier.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiPSysUpdateCtlr.h"
@@ -22,8 +25,8 @@ template <class T> NiObject* Create()
 // Every class name of the library in registration order; a name without a create function belongs to a class
 // this build does not have yet and is not registered.
 constexpr NiParticleLibrary::ClassName CLASS_NAMES[] = {
-    {"NiMeshParticleSystem", nullptr},
-    {"NiMeshPSysData", nullptr},
+    {"NiMeshParticleSystem", &Create<NiMeshParticleSystem>},
+    {"NiMeshPSysData", &Create<NiMeshPSysData>},
     {"NiParticleSystem", &Create<NiParticleSystem>},
     {"NiPSysAirFieldAirFrictionCtlr", nullptr},
     {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
@@ -60,7 +63,7 @@ constexpr NiParticleLibrary::ClassName CLASS_NAMES[] = {
     {"NiPSysInitialRotSpeedCtlr", nullptr},
     {"NiPSysInitialRotSpeedVarCtlr", nullptr},
     {"NiPSysMeshEmitter", &Create<NiPSysMeshEmitter>},
-    {"NiPSysMeshUpdateModifier", nullptr},
+    {"NiPSysMeshUpdateModifier", &Create<NiPSysMeshUpdateModifier>},
     {"NiPSysModifierActiveCtlr", nullptr},
     {"NiPSysPlanarCollider", nullptr},
     {"NiPSysPositionModifier", &Create<NiPSysPositionModifier>},

@@ -6,6 +6,7 @@
 #include "NiPSysBoundUpdateModifier.h"
 #include "NiPSysEmitter.h"
 #include "NiPSysForceModifiers.h"
+#include "NiPSysMeshUpdateModifier.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiPSysUpdateCtlr.h"
@@ -137,6 +138,9 @@ TEST(NiParticleStreamTest, EveryClassRoundTripsAndKeepsSimulating)
         if (!pkNames[i].pfnCreate)
             continue;
         NiRefPtr<NiObject> spObject = pkNames[i].pfnCreate();
+        // A loaded mesh update modifier always runs at 6500, whatever the file says.
+        if (auto* pkMeshUpdate = NiCastTo<NiPSysMeshUpdateModifier>(spObject.Get()))
+            pkMeshUpdate->SetOrder(NiPSysMeshUpdateModifier::LOADED_ORDER);
         NiObjectStream kOne;
         NiRefPtr<NiObject> spBack = RoundTrip(spObject, kOne);
         ASSERT_TRUE(spBack) << pkNames[i].pcName << ": " << kOne.GetMessage();
