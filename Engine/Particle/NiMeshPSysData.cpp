@@ -78,6 +78,8 @@ void NiMeshPSysData::CommitPendingParticles()
 
 void NiMeshPSysData::ReturnMesh(std::uint16_t usGeneration, NiAVObject* pkMesh)
 {
+    // Held here: a mesh no pool takes is released on the way out.
+    NiRefPtr<NiAVObject> spMesh = pkMesh;
     NiPSysMeshPool* pkPool = GetPool(usGeneration);
     if (pkPool && !pkPool->IsFull())
         pkPool->Push(pkMesh);
