@@ -13,6 +13,7 @@
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiPSysUpdateCtlr.h"
+#include "NiPSysUpdateTask.h"
 #include "NiParticleSystem.h"
 
 namespace
@@ -116,4 +117,5 @@ void NiParticleLibrary::Shutdown()
         if (kName.pfnCreate)
             NiObjectStream::UnregisterClassFactory(kName.pcName);
     }
+    NiPSysUpdateTask::FreePool();
 }

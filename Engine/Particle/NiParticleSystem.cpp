@@ -5,6 +5,7 @@
 #include "NiObjectStream.h"
 #include "NiPSysData.h"
 #include "NiPSysModifier.h"
+#include "NiPSysUpdateTask.h"
 #include "NiTArray.h"
 
 #include <cfloat>
@@ -90,6 +91,16 @@ NiPSysModifier* NiParticleSystem::GetModifierAt(std::uint32_t uiIndex) const
 
 void NiParticleSystem::Simulate(float fTime)
 {
+    NiPSysUpdateTask::Manager* pkManager = NiPSysUpdateTask::ms_pkManager;
+    NiGeometryData* pkData = GetModelData();
+    if (NiPSysUpdateTask::ms_bParallelUpdate && pkManager && pkManager->IsRunning() && pkData &&
+        pkData->GetBound().m_fRadius > 0.0f)
+    {
+        NiPSysUpdateTask* pkTask = NiPSysUpdateTask::Acquire(this, fTime);
+        if (pkManager->OfferTask(pkTask, NiPSysUpdateTask::ms_uiTaskGroup))
+            return;
+        pkTask->Release();
+    }
     SimulateImmediate(fTime);
 }
 

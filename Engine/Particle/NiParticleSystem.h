@@ -52,7 +52,8 @@ public:
     NiPSysModifier* GetModifierAt(std::uint32_t uiIndex) const;
 
     // --- Simulation ---
-    // Advances the simulation to fTime (the task hand-off is never switched on, so always inline).
+    // Advances the simulation to fTime: inline, unless the parallel-update switch is on and a running task manager
+    // takes the step (NiPSysUpdateTask; neither is set up by the engine).
     virtual void Simulate(float fTime);
     virtual void SimulateImmediate(float fTime);
     // No particles, nothing pending, no last time; the modifiers' and modifier controllers' restart hooks.

@@ -3,6 +3,7 @@
 #include "NiPSysData.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysUpdateCtlr.h"
+#include "NiPSysUpdateTask.h"
 #include "NiParticleSystem.h"
 #include "ParticleTestSupport.h"
 
@@ -164,4 +165,53 @@ TEST(NiParticleSystemTest, CloneCopiesModifiersInOrderAndPointsThemAtTheClone)
     pkClone->Simulate(1.0f);
     EXPECT_EQ(pkClone->GetPSysData()->GetVertices()[0], NiVector3(1, 0, 0));
     EXPECT_EQ(spSystem->GetPSysData()->GetVertices()[0], NiVector3(0, 0, 0));
+}
+
+namespace
+{
+// A task manager that takes every other task and runs it when told.
+class TakingManager : public NiPSysUpdateTask::Manager
+{
+public:
+    bool IsRunning() const override { return true; }
+    bool OfferTask(NiPSysUpdateTask* pkTask, std::uint32_t uiGroup) override
+    {
+        m_uiGroup = uiGroup;
+        if ((m_uiOffers++ & 1) != 0)
+            return false;
+        m_kTaken.push_back(pkTask);
+        return true;
+    }
+    std::vector<NiPSysUpdateTask*> m_kTaken;
+    std::uint32_t m_uiOffers = 0;
+    std::uint32_t m_uiGroup = 0;
+};
+} // namespace
+
+TEST(NiParticleSystemTest, StepsGoToAnInstalledTaskManagerOnlyWhenSwitchedOn)
+{
+    std::vector<std::string> kLog;
+    NiRefPtr<NiParticleSystem> spSystem = MakeSystem(4);
+    spSystem->InsertModifier(new RecordingModifier("M", 1, kLog));
+    spSystem->GetPSysData()->SetBound(NiBoundSphere(NiVector3::ZERO, 1.0f));
+    TakingManager kManager;
+    NiPSysUpdateTask::ms_pkManager = &kManager;
+    // Off: inline.
+    spSystem->Simulate(1.0f);
+    EXPECT_EQ(kManager.m_uiOffers, 0u);
+    EXPECT_EQ(kLog.size(), 1u);
+
+    NiPSysUpdateTask::ms_bParallelUpdate = true;
+    spSystem->Simulate(2.0f); // taken: nothing runs yet
+    EXPECT_EQ(kLog.size(), 1u);
+    spSystem->Simulate(3.0f); // refused: inline, the task goes back to the pool
+    EXPECT_EQ(kLog.size(), 2u);
+    ASSERT_EQ(kManager.m_kTaken.size(), 1u);
+    EXPECT_EQ(kManager.m_uiGroup, 1u);
+    EXPECT_EQ(kManager.m_kTaken[0]->GetSystem(), spSystem.Get());
+    kManager.m_kTaken[0]->Run();
+    EXPECT_EQ(kLog.size(), 3u);
+    EXPECT_EQ(NiPSysUpdateTask::GetFreeCount(), 8u); // one block of eight, all back
+    NiPSysUpdateTask::ms_bParallelUpdate = false;
+    NiPSysUpdateTask::ms_pkManager = nullptr;
 }
