@@ -31,8 +31,12 @@
 #include "NiExtraData.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiMeshPSysData.h"
+#include "NiMeshParticleSystem.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiPSysMeshEmitter.h"
+#include "NiPSysMeshUpdateModifier.h"
 #include "NiParticleLibrary.h"
 #include "NiPortalLibrary.h"
 #include "NiProperty.h"
@@ -396,6 +400,44 @@ void AddFountainSeed(std::vector<Seed>& kSeeds)
     kSeeds.emplace_back("particle_fountain.nif", SaveTops({spFountain}));
 }
 
+// Mesh particles: emitted from the faces of a demo mesh, each drawn as a copy of a small tree, with pools.
+void AddMeshParticleSeed(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("mesh particles");
+    NiTriShape* pkSource = new NiTriShape(MakeSceneDemoMeshData(8));
+    pkSource->SetName("source");
+    spRoot->AddChildNode(pkSource);
+    auto* pkData = new NiMeshPSysData(16, NiPSysData::KEEP_ALL, 4);
+    pkData->SetFillPoolsOnLoad(true);
+    pkData->SetPoolCount(2);
+    auto* pkSystem = new NiMeshParticleSystem(pkData, false);
+    pkSystem->SetName("mesh system");
+    spRoot->AddChildNode(pkSystem);
+    auto* pkEmitter = new NiPSysMeshEmitter("Faces", 0);
+    pkEmitter->m_eEmissionType = NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE;
+    pkEmitter->m_fLaunchSpeed = 2.0f;
+    pkEmitter->m_fLifetimeBase = 1.0f;
+    pkEmitter->AddSourceMesh(pkSource);
+    pkSystem->InsertModifier(pkEmitter);
+    auto* pkMeshes = new NiPSysMeshUpdateModifier("Meshes", 6500);
+    NiNode* pkTemplate = new NiNode;
+    pkTemplate->AddChildNode(new NiTriShape(MakeSceneDemoMeshData(3)));
+    pkMeshes->SetMeshAt(0, pkTemplate);
+    pkSystem->InsertModifier(pkMeshes);
+    pkSystem->InsertModifier(new NiPSysAgeDeathModifier("Age", 3000));
+    pkSystem->InsertModifier(new NiPSysPositionModifier("Move", 6000));
+    pkSystem->InsertModifier(new NiPSysBoundUpdateModifier("Bound", 7000));
+    NiRefPtr<NiPSysUpdateCtlr> spUpdate = new NiPSysUpdateCtlr;
+    spUpdate->SetTarget(pkSystem);
+    spRoot->Update(0.0f);
+    srand(1);
+    const float afAges[4] = {0.0f, 0.0f, 0.1f, 0.2f};
+    pkEmitter->LaunchParticles(0.0f, 4, afAges);
+    spRoot->Update(0.25f);
+    kSeeds.emplace_back("particle_meshes.nif", SaveTops({spRoot}));
+}
+
 int WriteSeeds(const char* pcFolder)
 {
     std::vector<Seed> kSeeds = MakeSceneSeeds();
@@ -416,6 +458,7 @@ int WriteSeeds(const char* pcFolder)
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     // The particle fountain with live particles, and the older and refused forms of the particle data.
     AddFountainSeed(kSeeds);
+    AddMeshParticleSeed(kSeeds);
     for (ParticleFixture& kFixture : ParticleFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
