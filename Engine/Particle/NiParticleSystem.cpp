@@ -8,6 +8,7 @@
 #include "NiPSysUpdateTask.h"
 #include "NiTArray.h"
 
+#include <algorithm>
 #include <cfloat>
 
 NiParticleSystem::NiParticleSystem()
