@@ -1,8 +1,8 @@
 #include "NiPSysBoundUpdateModifier.h"
 
 #include "NiCloningProcess.h"
-#include "NiMeshPSysData.h"
 #include "NiDebugLines.h"
+#include "NiMeshPSysData.h"
 #include "NiObjectStream.h"
 #include "NiPSysData.h"
 #include "NiParticleSystem.h"
@@ -59,8 +59,7 @@ void NiPSysBoundUpdateModifier::Step(float, NiPSysData* pkData)
     const int iPerSubset = pkMeshData ? 20 : 50;
     if (m_sUpdateSkip == -1)
         SetUpdateSkip(static_cast<std::int16_t>(std::min<int>(pkData->GetVertexCount() / iPerSubset + 1, 0x7FFF)));
-    const std::uint32_t uiSubsets =
-        std::uint32_t(std::max(1, std::min<int>(m_sUpdateSkip, usActive / iPerSubset + 1)));
+    const std::uint32_t uiSubsets = std::uint32_t(std::max(1, std::min<int>(m_sUpdateSkip, usActive / iPerSubset + 1)));
     // The subset count may have shrunk since the last step.
     if (m_usSkipPos >= uiSubsets)
         m_usSkipPos = 0;
@@ -110,8 +109,7 @@ NiBoundSphere NiPSysBoundUpdateModifier::MergePartialBounds(const NiPSysData* pk
     return kResult;
 }
 
-void NiPSysBoundUpdateModifier::StepMeshBound(NiMeshPSysData* pkData, std::uint16_t usActive,
-                                              std::uint32_t uiSubsets)
+void NiPSysBoundUpdateModifier::StepMeshBound(NiMeshPSysData* pkData, std::uint16_t usActive, std::uint32_t uiSubsets)
 {
     NiNode* pkNode = pkData->GetParticleMeshes();
     if (!pkNode)

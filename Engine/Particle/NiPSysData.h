@@ -16,12 +16,12 @@
 
 struct NiPSysParticleRecord
 {
-    NiVector3 m_kVel;          // simulation space, units per second
-    float m_fAgeNow;           // seconds
-    float m_fLifetime;         // age at which the particle dies
-    float m_fStampTime;        // simulation time up to which the position has been advanced
-    std::uint16_t m_usSpawnGen;  // 0 for emitted particles, source generation + 1 for spawned ones
-    std::uint16_t m_usUserCode;  // carried through files, copies and equality only
+    NiVector3 m_kVel;           // simulation space, units per second
+    float m_fAgeNow;            // seconds
+    float m_fLifetime;          // age at which the particle dies
+    float m_fStampTime;         // simulation time up to which the position has been advanced
+    std::uint16_t m_usSpawnGen; // 0 for emitted particles, source generation + 1 for spawned ones
+    std::uint16_t m_usUserCode; // carried through files, copies and equality only
 };
 
 class NiPSysData : public NiParticlesData
@@ -75,8 +75,8 @@ public:
     void AddDebugStrings(NiTArray<char*>* pkStrings) const override;
 
     // File versions of the stream rules.
-    static constexpr std::uint32_t ANGLES_AXES_VERSION = 0x0A030005;   // 10.3.0.5: no extra vector, no quaternions
-    static constexpr std::uint32_t SPEEDS_FLAG_VERSION = 0x14000002;   // 20.0.0.2: rotation speeds stored
+    static constexpr std::uint32_t ANGLES_AXES_VERSION = 0x0A030005; // 10.3.0.5: no extra vector, no quaternions
+    static constexpr std::uint32_t SPEEDS_FLAG_VERSION = 0x14000002; // 20.0.0.2: rotation speeds stored
 
 protected:
     // The NiPSysData part of a clone (deep copies of every array, the records, the speeds and the counters).

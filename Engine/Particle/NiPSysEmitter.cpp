@@ -64,7 +64,8 @@ void NiPSysEmitter::LaunchParticles(float fTime, std::uint16_t usCount, const fl
         const float fTilt = m_fTilt + NiPSysSymmetricRand() * m_fTiltSpread;
         const float fHeading = m_fHeading + NiPSysSymmetricRand() * m_fHeadingSpread;
         const float fSinTilt = std::sin(fTilt);
-        kRecord.m_kVel = NiVector3(fSinTilt * std::cos(fHeading), fSinTilt * std::sin(fHeading), std::cos(fTilt)) * fSpeed;
+        kRecord.m_kVel =
+            NiVector3(fSinTilt * std::cos(fHeading), fSinTilt * std::sin(fHeading), std::cos(fTilt)) * fSpeed;
         kRecord.m_fAgeNow = pfAges[i];
         kRecord.m_fLifetime = fLifetime;
         PlaceParticle(pkPositions[usSlot], kRecord.m_kVel);

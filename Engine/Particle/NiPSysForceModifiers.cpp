@@ -71,8 +71,8 @@ const char* BombSymmetryName(std::uint32_t uiType)
 // --- Gravity -----------------------------------------------------------------------------------------------------
 
 NiPSysGravityModifier::NiPSysGravityModifier()
-    : m_kGravityAxis(1.0f, 0.0f, 0.0f), m_fGravityDecay(0.0f), m_fGravityStrength(1.0f),
-      m_eGravityForce(FORCE_PLANAR), m_fGravityTurbulence(0.0f), m_fTurbulenceScale(1.0f), m_pkGravityObject(nullptr)
+    : m_kGravityAxis(1.0f, 0.0f, 0.0f), m_fGravityDecay(0.0f), m_fGravityStrength(1.0f), m_eGravityForce(FORCE_PLANAR),
+      m_fGravityTurbulence(0.0f), m_fTurbulenceScale(1.0f), m_pkGravityObject(nullptr)
 {
 }
 

@@ -365,7 +365,8 @@ void NiPSysMeshEmitter::PlaceParticle(NiVector3& kPosition, NiVector3& kVelocity
         {
             NiRefPtr<NiSkinPartition> spBuilt = new NiSkinPartition;
             const std::uint32_t uiBones = pkSkin->GetSkinData()->GetBoneCount();
-            const std::uint8_t ucPerPartition = static_cast<std::uint8_t>(uiBones < 4 ? 4 : (uiBones > 255 ? 255 : uiBones));
+            const std::uint8_t ucPerPartition =
+                static_cast<std::uint8_t>(uiBones < 4 ? 4 : (uiBones > 255 ? 255 : uiBones));
             if (spBuilt->MakePartitions(pkTriData, pkSkin->GetSkinData(), ucPerPartition, 4, false))
                 pkCache->SetPartition(spBuilt);
         }

@@ -100,7 +100,8 @@ NiObject* NiPSysMeshUpdateModifier::MakeCloneCopy(NiCloningProcess& kCloning)
     auto* pkClone = new NiPSysMeshUpdateModifier;
     CopyMembers(pkClone, kCloning);
     for (NiAVObject* pkMesh : m_kParticleMeshes)
-        pkClone->m_kParticleMeshes.emplace_back(pkMesh ? static_cast<NiAVObject*>(pkMesh->CloneOnce(kCloning)) : nullptr);
+        pkClone->m_kParticleMeshes.emplace_back(pkMesh ? static_cast<NiAVObject*>(pkMesh->CloneOnce(kCloning))
+                                                       : nullptr);
     return pkClone;
 }
 

@@ -70,8 +70,8 @@ NiSpatialTransform NiPSysModifier::ObjectFrameInSystem(const NiAVObject* pkObjec
 
 char* NiPSysModifier::ObjectNameLine(const char* pcLabel, const NiAVObject* pkObject)
 {
-    return NiDebugTextLine(pcLabel, pkObject ? (pkObject->GetName().Exists() ? pkObject->GetName().GetString() : "")
-                                             : "None");
+    return NiDebugTextLine(pcLabel,
+                           pkObject ? (pkObject->GetName().Exists() ? pkObject->GetName().GetString() : "") : "None");
 }
 
 void NiPSysModifier::CopyMembers(NiPSysModifier* pkClone, NiCloningProcess& kCloning)

@@ -44,8 +44,7 @@ void NiPSysAgeDeathModifier::Step(float fTime, NiPSysData* pkData)
             continue;
         if (m_bSpawnAtDeath && m_spDeathSpawner)
         {
-            m_spDeathSpawner->SpawnFrom(fTime, fTime + kRecord.m_fLifetime - kRecord.m_fAgeNow, usIndex,
-                                        m_pkSystem);
+            m_spDeathSpawner->SpawnFrom(fTime, fTime + kRecord.m_fLifetime - kRecord.m_fAgeNow, usIndex, m_pkSystem);
         }
         pkData->KillParticle(usIndex);
     }
@@ -68,8 +67,7 @@ void NiPSysAgeDeathModifier::FinishClone(NiCloningProcess& kCloning)
     if (m_spDeathSpawner && kCloning.GetCloneMap().GetAt(this, pkClone) && pkClone && pkClone != this &&
         kCloning.GetCloneMap().GetAt(m_spDeathSpawner.Get(), pkSpawnerClone))
     {
-        static_cast<NiPSysAgeDeathModifier*>(pkClone)->m_spDeathSpawner =
-            NiCastTo<NiPSysSpawnModifier>(pkSpawnerClone);
+        static_cast<NiPSysAgeDeathModifier*>(pkClone)->m_spDeathSpawner = NiCastTo<NiPSysSpawnModifier>(pkSpawnerClone);
     }
 }
 
@@ -117,8 +115,8 @@ void NiPSysAgeDeathModifier::AddDebugStrings(NiTArray<char*>* pkStrings) const
     NiPSysModifier::AddDebugStrings(pkStrings);
     pkStrings->Add(NiDebugHeaderLine("NiPSysAgeDeathModifier"));
     pkStrings->Add(NiDebugBoolLine("Spawn on Death", m_bSpawnAtDeath));
-    pkStrings->Add(NiDebugTextLine("Spawn Modifier", m_spDeathSpawner ? m_spDeathSpawner->GetName().GetString()
-                                                                      : "None"));
+    pkStrings->Add(
+        NiDebugTextLine("Spawn Modifier", m_spDeathSpawner ? m_spDeathSpawner->GetName().GetString() : "None"));
 }
 
 // --- Position ----------------------------------------------------------------------------------------------------
@@ -330,8 +328,7 @@ void NiPSysColorModifier::Step(float, NiPSysData* pkData)
         const float fV = 1.0f - fU;
         const NiColorA& kA = pkColorKeys[h].m_kColor;
         const NiColorA& kB = pkColorKeys[uiNext].m_kColor;
-        pkOut[i] =
-            NiColorA(fV * kA.r + fU * kB.r, fV * kA.g + fU * kB.g, fV * kA.b + fU * kB.b, fV * kA.a + fU * kB.a);
+        pkOut[i] = NiColorA(fV * kA.r + fU * kB.r, fV * kA.g + fU * kB.g, fV * kA.b + fU * kB.b, fV * kA.a + fU * kB.a);
     }
 }
 

@@ -35,8 +35,8 @@ void NiPSysSpawnModifier::SpawnFrom(float fTime, float fEventTime, std::uint16_t
     if (NiPSysUnitRand() > m_fSpawnChance)
         return;
     const float fSpread = NiPSysUnitRand() * static_cast<float>(int(m_usMaxSpawn) - int(m_usMinSpawn));
-    std::uint16_t usCount = static_cast<std::uint16_t>(int(m_usMinSpawn) + int(fSpread) +
-                                                       (std::fmod(fSpread, 1.0f) > 0.5f ? 1 : 0));
+    std::uint16_t usCount =
+        static_cast<std::uint16_t>(int(m_usMinSpawn) + int(fSpread) + (std::fmod(fSpread, 1.0f) > 0.5f ? 1 : 0));
     if (usCount == 0)
         usCount = 1;
     for (std::uint16_t i = 0; i < usCount; i++)

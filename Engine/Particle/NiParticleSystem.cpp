@@ -265,8 +265,8 @@ void NiParticleSystem::ResolveLinks(NiObjectStream& kStream)
     {
         NiPSysModifier* pkModifier = kStream.GetNextLinkedObjectAs<NiPSysModifier>();
         // A modifier listed twice runs once.
-        if (pkModifier && std::find(m_kModifierChain.begin(), m_kModifierChain.end(), pkModifier) ==
-                              m_kModifierChain.end())
+        if (pkModifier &&
+            std::find(m_kModifierChain.begin(), m_kModifierChain.end(), pkModifier) == m_kModifierChain.end())
         {
             InsertModifier(pkModifier);
         }

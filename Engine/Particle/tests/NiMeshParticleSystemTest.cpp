@@ -1,5 +1,5 @@
-#include "NiMeshPSysData.h"
 #include "NiMeshParticleSystem.h"
+#include "NiMeshPSysData.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPSysBoundUpdateModifier.h"

@@ -1,5 +1,5 @@
-#include "NiColorA.h"
 #include "NiPSysData.h"
+#include "NiColorA.h"
 #include "ParticleTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "NiPSysEmitter.h"
 #include "NiColorA.h"
 #include "NiNode.h"
-#include "NiPSysEmitter.h"
 #include "ParticleTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "NiPSysMeshEmitter.h"
 #include "NiEngineAlloc.h"
 #include "NiLines.h"
 #include "NiNode.h"
-#include "NiPSysMeshEmitter.h"
 #include "NiSkinData.h"
 #include "NiSkinInstance.h"
 #include "NiSkinPartition.h"
@@ -60,9 +60,9 @@ struct MeshSetup
     std::uint16_t Launch()
     {
         NiPSysData* pkData = spSystem->GetPSysData();
-        const std::uint16_t usSlot = pkData->GetNumAddedParticles() ? pkData->GetAddedParticlesBase() +
-                                                                          pkData->GetNumAddedParticles()
-                                                                    : pkData->GetActiveVertexCount();
+        const std::uint16_t usSlot = pkData->GetNumAddedParticles()
+                                         ? pkData->GetAddedParticlesBase() + pkData->GetNumAddedParticles()
+                                         : pkData->GetActiveVertexCount();
         const float fAge = 0.0f;
         pkEmitter->LaunchParticles(0.0f, 1, &fAge);
         return usSlot;
@@ -149,9 +149,8 @@ TEST(NiPSysMeshEmitterTest, SixDegenerateTrianglesInARowUseTheSixth)
 {
     MeshSetup kSetup;
     // Triangle k = (k, k, k + 1): all degenerate; vertex k at (k, 0, 0).
-    NiRefPtr<NiTriShape> spMesh =
-        Shape({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}},
-              {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6});
+    NiRefPtr<NiTriShape> spMesh = Shape({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}},
+                                        {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6});
     kSetup.pkEmitter->AddSourceMesh(spMesh);
     kSetup.pkEmitter->m_eEmissionType = NiPSysMeshEmitter::NI_EMIT_FROM_FACE_CENTER;
     srand(1);

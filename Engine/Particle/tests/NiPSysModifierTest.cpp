@@ -38,8 +38,8 @@ TEST(NiPSysModifierTest, AgeDeathKeepsAnAgeEqualToTheLifetimeAndSpawnsAtTheMomen
     ASSERT_EQ(pkData->GetNumAddedParticles(), 1);
     const NiPSysParticleRecord& kChild = pkData->GetParticleInfo()[pkData->GetAddedParticlesBase()];
     EXPECT_EQ(kChild.m_usSpawnGen, 1);
-    EXPECT_FLOAT_EQ(kChild.m_fAgeNow, 0.5f);     // time - moment of death
-    EXPECT_FLOAT_EQ(kChild.m_fStampTime, 0.5f);  // born at the moment of death
+    EXPECT_FLOAT_EQ(kChild.m_fAgeNow, 0.5f);    // time - moment of death
+    EXPECT_FLOAT_EQ(kChild.m_fStampTime, 0.5f); // born at the moment of death
     EXPECT_EQ(pkData->GetVertices()[pkData->GetAddedParticlesBase()], NiVector3(3, 4, 5));
     EXPECT_EQ(kChild.m_kVel, NiVector3(0, 0, 1)); // no chaos: the source's velocity
     // Both die next: the first spawns one more; the spawned generation is at the limit and spawns nothing.
@@ -51,7 +51,7 @@ TEST(NiPSysModifierTest, AgeDeathKeepsAnAgeEqualToTheLifetimeAndSpawnsAtTheMomen
 
 TEST(NiPSysModifierTest, SpawnRotationTakesZOntoTheVelocity)
 {
-    const NiVector3 akVelocities[] = {{1, 0, 0},  {0, 2, 0},   {1, 1, 1},      {-3, 0.5f, -2},
+    const NiVector3 akVelocities[] = {{1, 0, 0},      {0, 2, 0},      {1, 1, 1},      {-3, 0.5f, -2},
                                       {0.001f, 0, 1}, {0, 0.01f, -1}, {5, -4, 0.25f}, {-1, -1, -10}};
     for (const NiVector3& kV : akVelocities)
     {

@@ -95,8 +95,8 @@ TEST_F(NiParticleFountainGLTest, ParticlesShowInTheirColoursWhereTheyAre)
 
     const auto ToByte = [](float f) { return int(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f)); };
     // The background (0, 0, 0.25) within a step of rounding.
-    const auto IsBackground = [](std::uint32_t uiPixel) { return (uiPixel & 0xFFFF00) == 0 && (uiPixel & 0xFF) >= 0x3E &&
-                                                                 (uiPixel & 0xFF) <= 0x41; };
+    const auto IsBackground = [](std::uint32_t uiPixel)
+    { return (uiPixel & 0xFFFF00) == 0 && (uiPixel & 0xFF) >= 0x3E && (uiPixel & 0xFF) <= 0x41; };
     // Each particle's centre pixel and half extent in pixels.
     std::vector<float> kPx(usLive), kPy(usLive), kHalf(usLive);
     for (std::uint16_t i = 0; i < usLive; i++)

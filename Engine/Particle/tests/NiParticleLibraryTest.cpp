@@ -1,10 +1,10 @@
+#include "NiParticleLibrary.h"
 #include "NiDebugLines.h"
+#include "NiEngineAlloc.h"
 #include "NiObjectStream.h"
 #include "NiPSysData.h"
-#include "NiParticleLibrary.h"
-#include "ParticleTestSupport.h"
 #include "NiTArray.h"
-#include "NiEngineAlloc.h"
+#include "ParticleTestSupport.h"
 
 #include <gtest/gtest.h>
 

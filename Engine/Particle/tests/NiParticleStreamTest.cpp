@@ -211,7 +211,13 @@ TEST(NiParticleStreamTest, HostileDataIsRefused)
     const Case akCases[] = {
         {"pending inside the slots", [](PSysDataFixtureOptions&) {}, true},
         {"pending past the slots", [](PSysDataFixtureOptions& k) { k.usAdded = 2; }, false},
-        {"base past the slots", [](PSysDataFixtureOptions& k) { k.usAdded = 0; k.usAddedBase = 4; }, false},
+        {"base past the slots",
+         [](PSysDataFixtureOptions& k)
+         {
+             k.usAdded = 0;
+             k.usAddedBase = 4;
+         },
+         false},
         {"active past the slots", [](PSysDataFixtureOptions& k) { k.usActive = 4; }, false},
         {"records fewer than slots", [](PSysDataFixtureOptions& k) { k.bShortRecords = true; }, false},
     };

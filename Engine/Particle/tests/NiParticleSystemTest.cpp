@@ -1,10 +1,10 @@
+#include "NiParticleSystem.h"
 #include "NiNode.h"
 #include "NiPSysBoundUpdateModifier.h"
 #include "NiPSysData.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysUpdateCtlr.h"
 #include "NiPSysUpdateTask.h"
-#include "NiParticleSystem.h"
 #include "ParticleTestSupport.h"
 
 #include <gtest/gtest.h>

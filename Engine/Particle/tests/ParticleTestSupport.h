@@ -12,8 +12,8 @@
 // The first values of the run-time's rand after srand(1), written out by hand.
 inline const std::vector<int>& SeedOneRandValues()
 {
-    static const std::vector<int> s_kValues = {41,    18467, 6334,  26500, 19169, 15724, 11478, 29358, 26962, 24464,
-                                               5705,  28145, 23281, 16827, 9961,  491,   2995,  11942, 4827,  5436};
+    static const std::vector<int> s_kValues = {41,   18467, 6334,  26500, 19169, 15724, 11478, 29358, 26962, 24464,
+                                               5705, 28145, 23281, 16827, 9961,  491,   2995,  11942, 4827,  5436};
     return s_kValues;
 }
 
