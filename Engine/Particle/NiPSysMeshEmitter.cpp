@@ -5,6 +5,7 @@
 #include "NiGeometryData.h"
 #include "NiLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysHeldObjects.h"
 #include "NiPSysRandom.h"
 #include "NiParticleSystem.h"
 #include "NiSkinData.h"
@@ -481,11 +482,7 @@ bool NiPSysMeshEmitter::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiPSysEmitter::RegisterWithStream(kStream))
         return false;
-    for (NiGeometry* pkMesh : m_kSourceMeshes)
-    {
-        if (pkMesh)
-            pkMesh->RegisterWithStream(kStream);
-    }
+    NiPSysRegisterEach(kStream, m_kSourceMeshes);
     return true;
 }
 
@@ -538,11 +535,7 @@ void NiPSysMeshEmitter::AddDebugStrings(NiTArray<char*>* pkStrings) const
 void NiPSysMeshEmitter::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
 {
     NiPSysEmitter::VisitHeldLinks(kVisitor);
-    for (NiGeometry* pkMesh : m_kSourceMeshes)
-    {
-        if (pkMesh)
-            kVisitor.Visit(pkMesh);
-    }
+    NiPSysVisitEach(kVisitor, m_kSourceMeshes);
 }
 
 void NiPSysMeshEmitter::DropHeldLinks()

@@ -4,6 +4,7 @@
 #include "NiDebugLines.h"
 #include "NiMeshPSysData.h"
 #include "NiObjectStream.h"
+#include "NiPSysHeldObjects.h"
 #include "NiParticleSystem.h"
 #include "NiTArray.h"
 #include "NiTimeController.h"
@@ -152,11 +153,7 @@ bool NiPSysMeshUpdateModifier::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiPSysModifier::RegisterWithStream(kStream))
         return false;
-    for (NiAVObject* pkMesh : m_kParticleMeshes)
-    {
-        if (pkMesh)
-            pkMesh->RegisterWithStream(kStream);
-    }
+    NiPSysRegisterEach(kStream, m_kParticleMeshes);
     return true;
 }
 
@@ -195,11 +192,7 @@ void NiPSysMeshUpdateModifier::AddDebugStrings(NiTArray<char*>* pkStrings) const
 void NiPSysMeshUpdateModifier::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
 {
     NiPSysModifier::VisitHeldLinks(kVisitor);
-    for (NiAVObject* pkMesh : m_kParticleMeshes)
-    {
-        if (pkMesh)
-            kVisitor.Visit(pkMesh);
-    }
+    NiPSysVisitEach(kVisitor, m_kParticleMeshes);
 }
 
 void NiPSysMeshUpdateModifier::DropHeldLinks()

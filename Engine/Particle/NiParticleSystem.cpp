@@ -3,6 +3,7 @@
 #include "NiCloningProcess.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysHeldObjects.h"
 #include "NiPSysData.h"
 #include "NiPSysModifier.h"
 #include "NiPSysUpdateTask.h"
@@ -277,8 +278,7 @@ bool NiParticleSystem::RegisterWithStream(NiObjectStream& kStream)
 {
     if (!NiParticles::RegisterWithStream(kStream))
         return false;
-    for (NiPSysModifier* pkModifier : m_kModifierChain)
-        pkModifier->RegisterWithStream(kStream);
+    NiPSysRegisterEach(kStream, m_kModifierChain);
     return true;
 }
 
@@ -323,8 +323,7 @@ void NiParticleSystem::AddDebugStrings(NiTArray<char*>* pkStrings) const
 void NiParticleSystem::VisitHeldLinks(NiHeldLinkVisitor& kVisitor) const
 {
     NiParticles::VisitHeldLinks(kVisitor);
-    for (NiPSysModifier* pkModifier : m_kModifierChain)
-        kVisitor.Visit(pkModifier);
+    NiPSysVisitEach(kVisitor, m_kModifierChain);
 }
 
 void NiParticleSystem::DropHeldLinks()
