@@ -331,3 +331,151 @@ TEST(NiPSysModifierTest, BoundUpdateCoversEveryPartialBound)
     spSystem->Simulate(9.0f);
     EXPECT_EQ(pkData->GetBound().m_fRadius, 0.0f);
 }
+
+TEST(NiPSysModifierTest, GravityDecayAndTurbulenceCases)
+{
+    // Gravity node at (0, 0, 10) turned a quarter about Z: its X axis is the system's Y axis.
+    NiRefPtr<NiNode> spFrame = new NiNode;
+    spFrame->SetTranslate(NiVector3(0, 0, 10));
+    NiMatrix3x3 kTurn;
+    kTurn.MakeZRotation(1.5707964f);
+    spFrame->SetRotate(kTurn);
+    spFrame->Update(0.0f);
+    const NiVector3 kAxis = kTurn * NiVector3(1, 0, 0);
+    const NiVector3 kParticle(0, 3, 4);
+    const float fDt = 0.5f;
+    struct Case
+    {
+        std::uint32_t uiForce;
+        float fDecay;
+        float fTurbulence;
+    };
+    const Case akCases[] = {{NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.0f},
+                            {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.0f},
+                            {NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.3f},
+                            {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.3f},
+                            {NiPSysGravityModifier::FORCE_SPHERICAL, 0.0f, 0.0f},
+                            {NiPSysGravityModifier::FORCE_SPHERICAL, 0.1f, 0.3f}};
+    for (const Case& kCase : akCases)
+    {
+        NiRefPtr<NiParticleSystem> spSystem = MakeSystem(4);
+        spSystem->Update(0.0f);
+        auto* pkGravity = new NiPSysGravityModifier("Gravity", 1);
+        pkGravity->m_fGravityStrength = 2.0f;
+        pkGravity->m_eGravityForce = kCase.uiForce;
+        pkGravity->m_fGravityDecay = kCase.fDecay;
+        pkGravity->m_fGravityTurbulence = kCase.fTurbulence;
+        pkGravity->m_fTurbulenceScale = 2.0f;
+        pkGravity->SetGravityObject(spFrame);
+        spSystem->InsertModifier(pkGravity);
+        AddLiveParticles(spSystem->GetPSysData(), 1);
+        spSystem->GetPSysData()->GetVertices()[0] = kParticle;
+        srand(1);
+        spSystem->Simulate(fDt);
+
+        RandSequence kRand(1);
+        NiVector3 kTurbulence = NiVector3::ZERO;
+        if (kCase.fTurbulence != 0.0f)
+        {
+            kTurbulence.x = kRand.Symmetric();
+            kTurbulence.y = kRand.Symmetric();
+            kTurbulence.z = kRand.Symmetric();
+            kTurbulence = kTurbulence * (kCase.fTurbulence * 2.0f * 500.0f);
+        }
+        const NiVector3 kToOrigin = NiVector3(0, 0, 10) - kParticle;
+        NiVector3 kDirection = kAxis;
+        float fFactor = 1.0f;
+        if (kCase.uiForce == NiPSysGravityModifier::FORCE_PLANAR)
+        {
+            const float fE = NiVector3::Dot(kToOrigin, kAxis);
+            fFactor = fE < 0.0f ? std::exp(fE * kCase.fDecay) : std::exp(-(fE * kCase.fDecay));
+        }
+        else
+        {
+            kDirection = kToOrigin * (1.0f / kToOrigin.Length());
+            fFactor = std::exp(-kToOrigin.Length() * kCase.fDecay);
+        }
+        const NiVector3 kExpected = (kDirection * (fFactor * 3.2f) + kTurbulence) * fDt;
+        const NiVector3& kVel = spSystem->GetPSysData()->GetParticleInfo()[0].m_kVel;
+        EXPECT_NEAR(kVel.x, kExpected.x, 1e-3f) << kCase.uiForce << " " << kCase.fDecay << " " << kCase.fTurbulence;
+        EXPECT_NEAR(kVel.y, kExpected.y, 1e-3f);
+        EXPECT_NEAR(kVel.z, kExpected.z, 1e-3f);
+    }
+}
+
+TEST(NiPSysModifierTest, BombDecayAndSymmetryCases)
+{
+    // Bomb at the origin, axis X; particle at (3, 4, 0); delta-v 2 over half a second.
+    const NiVector3 kParticle(3, 4, 0);
+    struct Case
+    {
+        std::uint32_t uiDecayType;
+        std::uint32_t uiSymmetry;
+        float fDecay;
+        NiVector3 kExpected;
+    };
+    const Case akCases[] = {
+        {NiPSysBombModifier::NONE, NiPSysBombModifier::SPHERICAL, 0.0f, NiVector3(0.6f, 0.8f, 0.0f)},
+        {NiPSysBombModifier::LINEAR, NiPSysBombModifier::SPHERICAL, 10.0f, NiVector3(0.3f, 0.4f, 0.0f)},
+        {NiPSysBombModifier::EXPONENTIAL, NiPSysBombModifier::SPHERICAL, 10.0f,
+         NiVector3(0.6f, 0.8f, 0.0f) * std::exp(-0.5f)},
+        {NiPSysBombModifier::NONE, NiPSysBombModifier::CYLINDRICAL, 0.0f, NiVector3(0.0f, 1.0f, 0.0f)},
+        {NiPSysBombModifier::LINEAR, NiPSysBombModifier::PLANAR, 6.0f, NiVector3(0.5f, 0.0f, 0.0f)},
+        {NiPSysBombModifier::LINEAR, NiPSysBombModifier::SPHERICAL, 4.0f, NiVector3(0.0f, 0.0f, 0.0f)}, // beyond
+    };
+    for (const Case& kCase : akCases)
+    {
+        NiRefPtr<NiParticleSystem> spSystem = MakeSystem(2);
+        auto* pkBomb = new NiPSysBombModifier("Bomb", 1);
+        pkBomb->m_fBombDeltaV = 2.0f;
+        pkBomb->m_fBombDecay = kCase.fDecay;
+        pkBomb->m_eBombDecayType = kCase.uiDecayType;
+        pkBomb->m_eBombSymmetry = kCase.uiSymmetry;
+        spSystem->InsertModifier(pkBomb);
+        AddLiveParticles(spSystem->GetPSysData(), 1);
+        spSystem->GetPSysData()->GetVertices()[0] = kParticle;
+        spSystem->Simulate(0.5f);
+        const NiVector3& kVel = spSystem->GetPSysData()->GetParticleInfo()[0].m_kVel;
+        EXPECT_NEAR(kVel.x, kCase.kExpected.x, 1e-5f) << kCase.uiDecayType << " " << kCase.uiSymmetry;
+        EXPECT_NEAR(kVel.y, kCase.kExpected.y, 1e-5f);
+        EXPECT_NEAR(kVel.z, kCase.kExpected.z, 1e-5f);
+    }
+}
+
+TEST(NiPSysModifierTest, SpawnIntoAnotherSystemCarriesPositionAndVelocity)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiRefPtr<NiParticleSystem> spSource = MakeSystem(4, false);
+    NiRefPtr<NiParticleSystem> spTarget = MakeSystem(4, false);
+    spSource->SetTranslate(NiVector3(10, 0, 0));
+    NiMatrix3x3 kTurn;
+    kTurn.MakeZRotation(1.5707964f);
+    spSource->SetRotate(kTurn);
+    spTarget->SetTranslate(NiVector3(0, 0, 5));
+    spRoot->AddChildNode(spSource);
+    spRoot->AddChildNode(spTarget);
+    spRoot->Update(0.0f);
+    auto* pkSpawn = new NiPSysSpawnModifier("Spawn", 1);
+    pkSpawn->m_fSpawnLifetime = 3.0f;
+    spTarget->InsertModifier(pkSpawn);
+    AddLiveParticles(spSource->GetPSysData(), 1, NiVector3(2, 0, 0));
+    spSource->GetPSysData()->GetVertices()[0] = NiVector3(1, 0, 0);
+    pkSpawn->SpawnFrom(1.0f, 0.75f, 0, spSource);
+    NiPSysData* pkData = spTarget->GetPSysData();
+    ASSERT_EQ(pkData->GetNumAddedParticles(), 1);
+    // Through the source's world transform into the world, then into the target's frame; the velocity turned by
+    // the rotations only.
+    const NiVector3 kWorld = NiVector3(10, 0, 0) + kTurn * NiVector3(1, 0, 0);
+    const NiVector3& kPosition = pkData->GetVertices()[0];
+    EXPECT_NEAR(kPosition.x, kWorld.x, 1e-5f);
+    EXPECT_NEAR(kPosition.y, kWorld.y, 1e-5f);
+    EXPECT_NEAR(kPosition.z, -5.0f, 1e-5f);
+    const NiPSysParticleRecord& kRecord = pkData->GetParticleInfo()[0];
+    const NiVector3 kTurned = kTurn * NiVector3(2, 0, 0);
+    EXPECT_NEAR(kRecord.m_kVel.x, kTurned.x, 1e-5f);
+    EXPECT_NEAR(kRecord.m_kVel.y, kTurned.y, 1e-5f);
+    EXPECT_NEAR(std::fabs(kRecord.m_kVel.y), 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(kRecord.m_fAgeNow, 0.25f);
+    EXPECT_EQ(kRecord.m_usSpawnGen, 1);
+    EXPECT_FLOAT_EQ(kRecord.m_fLifetime, 3.0f);
+}
