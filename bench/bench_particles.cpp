@@ -1,7 +1,8 @@
 // One particle step of 10,000 live particles through the age-death, gravity, grow/fade, colour (three linear keys)
 // and position modifiers of a particle system, against a plain struct-of-arrays loop doing the same arithmetic
-// over its own copies of the same particles (the reference, with one key cursor per particle). Items are particle
-// steps. Both runs must end with the same particles (the benchmark fails when they differ); no particle dies.
+// over its own copies of the same particles (the reference, with one key cursor per particle), timed in turns in
+// the same run (counter vs_plain, the ratio of the two times; goal: at most 2). Items are particle steps. Both must
+// end with the same particles (the benchmark fails when they differ); no particle dies.
 #include "NiAnimationKeys.h"
 #include "NiAnimationLibrary.h"
 #include "NiColorA.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -203,15 +205,27 @@ void BM_ParticleSystemStep(benchmark::State& kState)
         return;
     }
     NiRefPtr<NiParticleSystem> spSystem = MakeBenchSystem();
+    PlainParticles kPlain;
     float fTime = 0.0f;
+    double dSystem = 0.0;
+    double dPlain = 0.0;
     for (auto _ : kState)
     {
         fTime += STEP;
+        auto kStart = std::chrono::steady_clock::now();
         spSystem->Simulate(fTime);
+        const double dThis = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
         benchmark::DoNotOptimize(spSystem->GetPSysData()->GetVertices());
+        kStart = std::chrono::steady_clock::now();
+        kPlain.Step(fTime);
+        dPlain += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        benchmark::DoNotOptimize(kPlain.kPx.data());
+        dSystem += dThis;
+        kState.SetIterationTime(dThis);
     }
     if (spSystem->GetPSysData()->GetActiveVertexCount() != PARTICLES)
         kState.SkipWithError("particles died during the run");
+    kState.counters["vs_plain"] = dPlain > 0.0 ? dSystem / dPlain : 0.0;
     kState.SetItemsProcessed(std::int64_t(kState.iterations()) * PARTICLES);
 }
 
@@ -229,5 +243,5 @@ void BM_ParticlePlainLoop(benchmark::State& kState)
 }
 } // namespace
 
-BENCHMARK(BM_ParticleSystemStep);
+BENCHMARK(BM_ParticleSystemStep)->UseManualTime();
 BENCHMARK(BM_ParticlePlainLoop);
