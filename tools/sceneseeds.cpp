@@ -7,9 +7,9 @@
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
 // whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, a skinned setup
 // with additional geometry data, the older screen-space classes, the demo scene files, the demo particle fountain
-// and a mesh particle scene. The skinned and screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
-// itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
-// or written, 2 on usage.
+// and a mesh particle scene. The skinned and screen-space seeds are loaded back before they are written. Every library
+// whose classes should be seeded registers itself in StartLibraries: its classes then get seeds as well. Exit code 0 on
+// success, 1 when a seed cannot be built or written, 2 on usage.
 #include "AnimationFixtures.h"
 #include "BSplineFixtures.h"
 #include "CollisionSceneSeeds.h"

@@ -284,18 +284,24 @@ bool NiPSysMeshEmitter::EmitSkinned(NiGeometry* pkMesh, NiSkinPartition* pkParti
     const std::uint32_t uiPartitions = pkPartition->GetPartitionCount();
     if (uiPartitions == 0 || !pkPartition->GetPartitions())
         return false;
-    const NiSkinPartition::Partition& kPart = pkPartition->GetPartitions()[PickIndex(uiPartitions)];
     bHasNormal = pkMesh->GetModelData() && pkMesh->GetModelData()->GetNormals();
-    Emission eKind = EmissionKind(m_eEmissionType);
-    if (eKind != Emission::VERTEX && kPart.m_usTriangles == 0)
-        eKind = Emission::VERTEX;
-    if (eKind == Emission::VERTEX)
+    // Vertex emission: a partition, then one of its vertices (two draws).
+    const auto EmitVertex = [&]()
     {
+        const NiSkinPartition::Partition& kPart = pkPartition->GetPartitions()[PickIndex(uiPartitions)];
+        const float fVertex = NiPSysUnitRand();
         if (kPart.m_usVertices == 0)
             return false;
-        const std::uint32_t uiVertex = static_cast<std::uint32_t>(NiPSysUnitRand() * float(kPart.m_usVertices - 1));
+        const std::uint32_t uiVertex = static_cast<std::uint32_t>(fVertex * float(kPart.m_usVertices - 1));
         return DeformPartitionVertex(pkMesh, kPart, uiVertex, kPoint, kNormal);
-    }
+    };
+    const Emission eKind = EmissionKind(m_eEmissionType);
+    if (eKind == Emission::VERTEX)
+        return EmitVertex();
+    const NiSkinPartition::Partition& kPart = pkPartition->GetPartitions()[PickIndex(uiPartitions)];
+    // A partition without triangles falls back to vertex emission, with draws of its own.
+    if (kPart.m_usTriangles == 0)
+        return EmitVertex();
     std::uint32_t uiTriangle = static_cast<std::uint32_t>(NiPSysUnitRand() * float(kPart.m_usTriangles));
     if (uiTriangle >= kPart.m_usTriangles)
         uiTriangle = kPart.m_usTriangles - 1u;

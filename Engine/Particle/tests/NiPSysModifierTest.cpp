@@ -350,12 +350,10 @@ TEST(NiPSysModifierTest, GravityDecayAndTurbulenceCases)
         float fDecay;
         float fTurbulence;
     };
-    const Case akCases[] = {{NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.0f},
-                            {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.0f},
-                            {NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.3f},
-                            {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.3f},
-                            {NiPSysGravityModifier::FORCE_SPHERICAL, 0.0f, 0.0f},
-                            {NiPSysGravityModifier::FORCE_SPHERICAL, 0.1f, 0.3f}};
+    const Case akCases[] = {
+        {NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.0f},    {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.0f},
+        {NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 0.3f},    {NiPSysGravityModifier::FORCE_PLANAR, 0.2f, 0.3f},
+        {NiPSysGravityModifier::FORCE_SPHERICAL, 0.0f, 0.0f}, {NiPSysGravityModifier::FORCE_SPHERICAL, 0.1f, 0.3f}};
     for (const Case& kCase : akCases)
     {
         NiRefPtr<NiParticleSystem> spSystem = MakeSystem(4);
