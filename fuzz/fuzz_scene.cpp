@@ -1,5 +1,5 @@
 // Fuzzes the scene file loader and what it loaded. Each input is loaded twice from memory by NiObjectStream, with
-// the engine libraries' classes (main, animation, portal and audio) registered:
+// the engine libraries' classes (main, animation, particle, portal and audio) registered:
 // - with inspection on, so the tables and every object's links are read and kept as well;
 // - the normal way: the stream is released, and every top-level scene object is updated, culled against a camera,
 //   cloned, saved to memory and destroyed; every top-level palette is asked for names; every top-level interpolator
@@ -8,7 +8,9 @@
 //   object is started and updated (also as manager-controlled), and an interpolator controller is asked for its
 //   ids, pose and blend interpolators, fits and key range; a controller manager on a top-level scene object starts
 //   its first sequence before the scene's update passes and blends into its second after them, and a top-level
-//   controller sequence is played, faded and stopped on its own.
+//   controller sequence is played, faded and stopped on its own; every particle system of a top-level scene
+//   launches from its emitters, spawns from its spawners and is stepped (also back in time) and cloned, and
+//   top-level particle data and modifiers are stepped on their own.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
@@ -30,6 +32,12 @@
 #include "NiNode.h"
 #include "NiObjectNET.h"
 #include "NiObjectStream.h"
+#include "NiPSysData.h"
+#include "NiPSysEmitter.h"
+#include "NiPSysParticleModifiers.h"
+#include "NiPSysSpawnModifier.h"
+#include "NiParticleLibrary.h"
+#include "NiParticleSystem.h"
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
 #include "NiRayPicker.h"
@@ -55,6 +63,7 @@ void StartEngineOnce()
     s_bStarted = true;
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiPortalLibrary::Register();
@@ -259,6 +268,69 @@ void UseController(NiTimeController* pkControl)
         UseInterpController(pkInterpControl);
 }
 
+// A particle system's steps: its emitters launch and its spawners spawn, then it advances, goes back in time
+// (a restart) and advances again, and a clone advances on its own.
+void UseParticleSystem(NiParticleSystem* pkSystem)
+{
+    srand(1);
+    const float afAges[8] = {0.0f, 0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 0.05f, 0.0f};
+    for (float fTime : {0.0f, 0.25f, 0.5f, 0.1f, 0.75f})
+    {
+        for (std::uint32_t i = 0; i < pkSystem->GetModifierCount(); i++)
+        {
+            NiPSysModifier* pkModifier = pkSystem->GetModifierAt(i);
+            if (auto* pkEmitter = NiCastTo<NiPSysEmitter>(pkModifier))
+                pkEmitter->LaunchParticles(fTime, 8, afAges);
+            else if (auto* pkSpawner = NiCastTo<NiPSysSpawnModifier>(pkModifier))
+                pkSpawner->SpawnFrom(fTime, fTime, 0, pkSystem);
+        }
+        pkSystem->Simulate(fTime);
+    }
+    pkSystem->ResetParticleSystem();
+    pkSystem->Simulate(1.0f);
+    NiRefPtr<NiObject> spClone = pkSystem->Clone();
+    if (auto* pkClone = NiCastTo<NiParticleSystem>(spClone.Get()))
+        pkClone->Simulate(2.0f);
+}
+
+// Every particle system of the subtree (depth bounded by the loader).
+void UseParticles(NiAVObject* pkObject)
+{
+    if (auto* pkSystem = NiCastTo<NiParticleSystem>(pkObject))
+        UseParticleSystem(pkSystem);
+    if (auto* pkNode = NiCastTo<NiNode>(pkObject))
+    {
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+            if (NiAVObject* pkChild = pkNode->GetAt(i))
+                UseParticles(pkChild);
+    }
+}
+
+// Particle data and modifiers loaded on their own: the data is simulated by a system of the usual modifiers, and a
+// modifier steps and seeds data of its own.
+void UseParticleObject(NiObject* pkObject)
+{
+    if (auto* pkData = NiCastTo<NiPSysData>(pkObject))
+    {
+        NiRefPtr<NiParticleSystem> spSystem = new NiParticleSystem(pkData);
+        spSystem->InsertModifier(new NiPSysAgeDeathModifier("Age", 1));
+        spSystem->InsertModifier(new NiPSysGrowFadeModifier("GrowFade", 2));
+        spSystem->InsertModifier(new NiPSysPositionModifier("Move", 3));
+        UseParticleSystem(spSystem);
+    }
+    if (auto* pkModifier = NiCastTo<NiPSysModifier>(pkObject))
+    {
+        NiRefPtr<NiPSysData> spData = new NiPSysData(16, NiPSysData::KEEP_ALL);
+        for (int i = 0; i < 8; i++)
+            spData->ClaimParticleSlot();
+        spData->CommitPendingParticles();
+        srand(1);
+        pkModifier->SeedParticle(spData, 3);
+        pkModifier->Step(0.5f, spData);
+        pkModifier->Step(1.0f, spData);
+    }
+}
+
 void LoadAndUse(const uint8_t* pucData, size_t uiSize)
 {
     std::vector<NiRefPtr<NiObject>> kTops;
@@ -283,7 +355,9 @@ void LoadAndUse(const uint8_t* pucData, size_t uiSize)
             std::vector<NiRefPtr<NiControllerManager>> kManagers = StartManagers(pkScene);
             UseScene(pkScene, spCamera);
             BlendManagers(pkScene, kManagers);
+            UseParticles(pkScene);
         }
+        UseParticleObject(spTop);
     }
     for (const NiRefPtr<NiObject>& spTop : kTops)
     {

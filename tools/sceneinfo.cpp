@@ -19,6 +19,7 @@
 #include "NiNode.h"
 #include "NiObject.h"
 #include "NiObjectStream.h"
+#include "NiParticleLibrary.h"
 #include "NiPortalLibrary.h"
 
 #include <algorithm>
@@ -272,6 +273,7 @@ int main(int iArgc, char** ppcArgv)
 
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiPortalLibrary::Register();

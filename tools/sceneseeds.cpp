@@ -6,14 +6,16 @@
 // scene objects under a root node, properties and extra data on it, a palette over it, anything else beside it as a
 // top-level object), one file holding all of them together, a palette whose scene is not a top-level object, files
 // whose references close cycles, scenes nested up to the reader's depth limit and one level beyond, a skinned setup
-// with additional geometry data, the older screen-space classes, and the demo scene files. The skinned and
-// screen-space seeds are loaded back before they are written. Every library whose classes should be seeded registers
-// itself in StartLibraries: its classes then get seeds as well. Exit code 0 on success, 1 when a seed cannot be built
-// or written, 2 on usage.
+// with additional geometry data, the older screen-space classes, the demo scene files, the demo particle fountain
+// and a mesh particle scene. The skinned and screen-space seeds are loaded back before they are written. Every library
+// whose classes should be seeded registers itself in StartLibraries: its classes then get seeds as well. Exit code 0 on
+// success, 1 when a seed cannot be built or written, 2 on usage.
 #include "AnimationFixtures.h"
 #include "BSplineFixtures.h"
 #include "CollisionSceneSeeds.h"
+#include "ParticleFixtures.h"
 #include "SceneDemo.h"
+#include "SceneDemoParticles.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
 
@@ -29,8 +31,13 @@
 #include "NiExtraData.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiMeshPSysData.h"
+#include "NiMeshParticleSystem.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiPSysMeshEmitter.h"
+#include "NiPSysMeshUpdateModifier.h"
+#include "NiParticleLibrary.h"
 #include "NiPortalLibrary.h"
 #include "NiProperty.h"
 #include "NiRoom.h"
@@ -59,6 +66,7 @@ void StartLibraries()
 {
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiPortalLibrary::Register();
@@ -382,6 +390,54 @@ bool WriteFile(const std::string& kPath, const std::vector<std::uint8_t>& kBytes
     return std::fclose(pkFile) == 0 && bWritten;
 }
 
+// The demo fountain run for 0.3 s from rand's first seed, so that its data holds live and pending particles.
+void AddFountainSeed(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spFountain = BuildSceneDemoFountain(64);
+    srand(1);
+    RunSceneDemoFountain(spFountain, 0.3f, 0.1f, 4);
+    LaunchSceneDemoFountain(spFountain, 0.35f, 3);
+    kSeeds.emplace_back("particle_fountain.nif", SaveTops({spFountain}));
+}
+
+// Mesh particles: emitted from the faces of a demo mesh, each drawn as a copy of a small tree, with pools.
+void AddMeshParticleSeed(std::vector<Seed>& kSeeds)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("mesh particles");
+    NiTriShape* pkSource = new NiTriShape(MakeSceneDemoMeshData(8));
+    pkSource->SetName("source");
+    spRoot->AddChildNode(pkSource);
+    auto* pkData = new NiMeshPSysData(16, NiPSysData::KEEP_ALL, 4);
+    pkData->SetFillPoolsOnLoad(true);
+    pkData->SetPoolCount(2);
+    auto* pkSystem = new NiMeshParticleSystem(pkData, false);
+    pkSystem->SetName("mesh system");
+    spRoot->AddChildNode(pkSystem);
+    auto* pkEmitter = new NiPSysMeshEmitter("Faces", 0);
+    pkEmitter->m_eEmissionType = NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE;
+    pkEmitter->m_fLaunchSpeed = 2.0f;
+    pkEmitter->m_fLifetimeBase = 1.0f;
+    pkEmitter->AddSourceMesh(pkSource);
+    pkSystem->InsertModifier(pkEmitter);
+    auto* pkMeshes = new NiPSysMeshUpdateModifier("Meshes", 6500);
+    NiNode* pkTemplate = new NiNode;
+    pkTemplate->AddChildNode(new NiTriShape(MakeSceneDemoMeshData(3)));
+    pkMeshes->SetMeshAt(0, pkTemplate);
+    pkSystem->InsertModifier(pkMeshes);
+    pkSystem->InsertModifier(new NiPSysAgeDeathModifier("Age", 3000));
+    pkSystem->InsertModifier(new NiPSysPositionModifier("Move", 6000));
+    pkSystem->InsertModifier(new NiPSysBoundUpdateModifier("Bound", 7000));
+    NiRefPtr<NiPSysUpdateCtlr> spUpdate = new NiPSysUpdateCtlr;
+    spUpdate->SetTarget(pkSystem);
+    spRoot->Update(0.0f);
+    srand(1);
+    const float afAges[4] = {0.0f, 0.0f, 0.1f, 0.2f};
+    pkEmitter->LaunchParticles(0.0f, 4, afAges);
+    spRoot->Update(0.25f);
+    kSeeds.emplace_back("particle_meshes.nif", SaveTops({spRoot}));
+}
+
 int WriteSeeds(const char* pcFolder)
 {
     std::vector<Seed> kSeeds = MakeSceneSeeds();
@@ -399,6 +455,11 @@ int WriteSeeds(const char* pcFolder)
     for (AnimationFixture& kFixture : AnimationFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (AnimationFixture& kFixture : BSplineFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
+    // The particle fountain with live particles, and the older and refused forms of the particle data.
+    AddFountainSeed(kSeeds);
+    AddMeshParticleSeed(kSeeds);
+    for (ParticleFixture& kFixture : ParticleFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (const Seed& kSeed : kSeeds)
     {

@@ -20,6 +20,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiParticleLibrary.h"
 #include "NiPortalLibrary.h"
 
 #include <chrono>
@@ -162,6 +163,7 @@ int main(int iArgc, char** ppcArgv)
     }
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiPortalLibrary::Register();

@@ -23,6 +23,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiParticleLibrary.h"
 #include "NiRunSwitches.h"
 #include "UICenterSysMsgManager.h"
 #include "UIStaticText.h"
@@ -138,6 +139,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
 
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiCollisionLibrary::Register();
     NiAudioLibrary::Register();
     NiEngineStartup(nullptr);
