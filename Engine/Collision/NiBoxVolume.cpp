@@ -44,13 +44,7 @@ void NiBoxVolume::SaveVolume(NiObjectStream& kStream) const
 
 void NiBoxVolume::TransformFrom(const NiCollisionVolume& kModel, const NiSpatialTransform& kTransform)
 {
-    const NiOrientedBox& kBox = static_cast<const NiBoxVolume&>(kModel).m_kBox;
-    m_kBox.m_kCenter = kTransform.m_kRotate * kBox.m_kCenter * kTransform.m_fScale + kTransform.m_kTranslate;
-    for (unsigned int k = 0; k < AXIS_COUNT; k++)
-    {
-        m_kBox.m_akAxis[k] = kTransform.m_kRotate * kBox.m_akAxis[k];
-        m_kBox.m_afExtent[k] = kBox.m_afExtent[k] * kTransform.m_fScale;
-    }
+    m_kBox.TransformFrom(static_cast<const NiBoxVolume&>(kModel).m_kBox, kTransform);
 }
 
 NiCollisionVolume* NiBoxVolume::CreateDefault() const
