@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+inline const NiVector3 ONE(1.0f, 1.0f, 1.0f);
+
 inline NiBoxVolume MakeBox(const NiVector3& kCenter, const NiVector3& kExtent,
                            const std::array<NiVector3, 3>& akAxis = {NiVector3::UNIT_X, NiVector3::UNIT_Y,
                                                                      NiVector3::UNIT_Z})

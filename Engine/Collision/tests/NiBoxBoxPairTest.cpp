@@ -10,7 +10,6 @@
 
 namespace
 {
-const NiVector3 ONE(1.0f, 1.0f, 1.0f);
 
 bool MovingTest(float fTime, const NiBoxVolume& kA, const NiVector3& kVA, const NiBoxVolume& kB, const NiVector3& kVB)
 {
