@@ -387,6 +387,8 @@ bool NiCollisionPairs::HalfSpaceSphereFind(float fTime, const NiCollisionVolume*
         if (!(fW > 0.0f) || fD + fW * fTime < -fR)
             return false;
         const float fT = -(fD + fR) / fW;
+        if (std::isnan(fT))
+            return false; // infinite distances and speeds
         *pfContactTime = fT;
         *pkContactPoint = kSphere.m_kCenter + *pkVelocityB * fT + kN * fR;
     }
@@ -416,6 +418,8 @@ bool NiCollisionPairs::HalfSpaceBoxFind(float fTime, const NiCollisionVolume* pk
         if (!(fW > 0.0f) || fD + fW * fTime < -fQ)
             return false;
         const float fT = -(fD + fQ) / fW;
+        if (std::isnan(fT))
+            return false;
         // The corner, edge middle or face middle that reaches the plane first.
         NiVector3 kPoint = kBox.m_kCenter + *pkVelocityB * fT;
         for (int k = 0; k < 3; k++)
@@ -483,6 +487,8 @@ bool NiCollisionPairs::HalfSpaceCapsuleFind(float fTime, const NiCollisionVolume
         fT = -(fD1 + fR) / fW;
         *pkContactPoint = kO + kS * 0.5f + kVB * fT + kN * fR;
     }
+    if (std::isnan(fT))
+        return false;
     *pfContactTime = fT;
     SetNormals(bComputeNormals, pkNormalA, -kN, pkNormalB, kN);
     return true;
@@ -528,6 +534,8 @@ bool NiCollisionPairs::HalfSpaceHalfSpaceFind(float fTime, const NiCollisionVolu
         if (!(fW > 0.0f) || fCA > fW * fTime - fCB)
             return false;
         const float fT = (fCB + fCA) / fW;
+        if (std::isnan(fT))
+            return false;
         *pfContactTime = fT;
         *pkContactPoint = kA.m_kNormal * fCA + *pkVelocityA * fT;
     }
@@ -730,6 +738,8 @@ bool NiCollisionPairs::HalfSpaceTriFind(float fTime, const NiCollisionVolume* pk
                 iHigh = i;
         }
         const float fT = -afD[iHigh] / fW;
+        if (std::isnan(fT))
+            return false;
         *pfContactTime = fT;
         *pkContactPoint = *apkVertex[iHigh] + *pkTriangleVelocity * fT;
     }
