@@ -97,8 +97,7 @@ bool HalfSpaceBoxFind(float fTime, const NiCollisionVolume* pkA, const NiVector3
                       NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalB);
 bool HalfSpaceCapsuleFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
                           const NiCollisionVolume* pkB, const NiVector3* pkVelocityB, float* pfContactTime,
-                          NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
-                          NiVector3* pkNormalB);
+                          NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalB);
 bool HalfSpaceHalfSpaceFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
                             const NiCollisionVolume* pkB, const NiVector3* pkVelocityB, float* pfContactTime,
                             NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
@@ -107,9 +106,8 @@ bool HalfSpaceHalfSpaceFind(float fTime, const NiCollisionVolume* pkA, const NiV
 // A volume against a triangle moving with its own velocity.
 bool SphereTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
                    const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity);
-bool CapsuleTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                    const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
-                    const NiVector3* pkTriangleVelocity);
+bool CapsuleTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
+                    const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity);
 bool BoxTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
                 const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity);
 bool UnionTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
@@ -121,10 +119,10 @@ bool SphereTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* p
                    const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
                    float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
                    NiVector3* pkNormalTriangle);
-bool CapsuleTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                    const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
-                    const NiVector3* pkTriangleVelocity, float* pfContactTime, NiVector3* pkContactPoint,
-                    bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalTriangle);
+bool CapsuleTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,
+                    const NiVector3* pkVertex1, const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
+                    float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                    NiVector3* pkNormalTriangle);
 // The thirteen separating axes of a box and a triangle; the contact lies at the axis that closes last and the
 // normals come from the triangle's plane (box: -unit(E0 x E1)).
 bool BoxTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA, const NiVector3* pkVertex0,

@@ -59,8 +59,7 @@ struct BoxPair
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
         fS = m_afP[i2] * m_aafC[i1][j] - m_afP[i1] * m_aafC[i2][j];
         fEndS = m_afEndP[i2] * m_aafC[i1][j] - m_afEndP[i1] * m_aafC[i2][j];
-        fR = ea[i1] * m_aafAbs[i2][j] + ea[i2] * m_aafAbs[i1][j] + eb[j1] * m_aafAbs[i][j2] +
-             eb[j2] * m_aafAbs[i][j1];
+        fR = ea[i1] * m_aafAbs[i2][j] + ea[i2] * m_aafAbs[i1][j] + eb[j1] * m_aafAbs[i][j2] + eb[j2] * m_aafAbs[i][j1];
     }
 
     // False when one of the six axes W x Ai, W x Bj separates the sweep of B from A (strictly).
@@ -375,14 +374,13 @@ bool NiCollisionPairs::BoxCapsuleTest(float fTime, const NiCollisionVolume* pkA,
 }
 
 bool NiCollisionPairs::BoxCapsuleFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                      const NiCollisionVolume* pkB, const NiVector3* pkVelocityB,
-                                      float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                      NiVector3* pkNormalA, NiVector3* pkNormalB)
+                                      const NiCollisionVolume* pkB, const NiVector3* pkVelocityB, float* pfContactTime,
+                                      NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                      NiVector3* pkNormalB)
 {
-    return RunBoxFinder<NiBoxCapsuleContactFinder>(fTime, pkA, pkVelocityA,
-                                                   *static_cast<const NiCapsuleVolume*>(pkB), pkVelocityB,
-                                                   pfContactTime, pkContactPoint, bComputeNormals, pkNormalA,
-                                                   pkNormalB);
+    return RunBoxFinder<NiBoxCapsuleContactFinder>(fTime, pkA, pkVelocityA, *static_cast<const NiCapsuleVolume*>(pkB),
+                                                   pkVelocityB, pfContactTime, pkContactPoint, bComputeNormals,
+                                                   pkNormalA, pkNormalB);
 }
 
 void NiCollisionPairs::InstallRoutines()

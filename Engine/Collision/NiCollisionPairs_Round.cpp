@@ -253,9 +253,9 @@ bool NiCollisionPairs::UnionUnionTest(float fTime, const NiCollisionVolume* pkA,
 }
 
 bool NiCollisionPairs::UnionVolumeFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                       const NiCollisionVolume* pkB, const NiVector3* pkVelocityB,
-                                       float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                       NiVector3* pkNormalA, NiVector3* pkNormalB)
+                                       const NiCollisionVolume* pkB, const NiVector3* pkVelocityB, float* pfContactTime,
+                                       NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                       NiVector3* pkNormalB)
 {
     const NiUnionVolume& kUnion = Union(pkA);
     for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
@@ -271,9 +271,9 @@ bool NiCollisionPairs::UnionVolumeFind(float fTime, const NiCollisionVolume* pkA
 }
 
 bool NiCollisionPairs::UnionUnionFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                      const NiCollisionVolume* pkB, const NiVector3* pkVelocityB,
-                                      float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                      NiVector3* pkNormalA, NiVector3* pkNormalB)
+                                      const NiCollisionVolume* pkB, const NiVector3* pkVelocityB, float* pfContactTime,
+                                      NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                      NiVector3* pkNormalB)
 {
     const NiUnionVolume& kA = Union(pkA);
     const NiUnionVolume& kB = Union(pkB);
@@ -511,8 +511,7 @@ bool NiCollisionPairs::HalfSpaceHalfSpaceFind(float fTime, const NiCollisionVolu
         if (fDet > EPSILON)
         {
             // The point of the two planes' common line nearest the origin.
-            *pkContactPoint =
-                kA.m_kNormal * ((fCA - fCB * fK) / fDet) + kB.m_kNormal * ((fCB - fCA * fK) / fDet);
+            *pkContactPoint = kA.m_kNormal * ((fCA - fCB * fK) / fDet) + kB.m_kNormal * ((fCB - fCA * fK) / fDet);
         }
         else
         {
@@ -544,8 +543,8 @@ bool NiCollisionPairs::HalfSpaceHalfSpaceFind(float fTime, const NiCollisionVolu
 }
 
 bool NiCollisionPairs::SphereTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                     const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity)
+                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                     const NiVector3* pkTriangleVelocity)
 {
     const NiSphereVolume& kSphere = Sphere(pkA);
     const NiEdgeTriangle kTriangle = EdgeTriangle(*pkVertex0, *pkVertex1, *pkVertex2);
@@ -573,8 +572,8 @@ bool NiCollisionPairs::CapsuleTriTest(float fTime, const NiCollisionVolume* pkA,
         kV == NiVector3::ZERO
             ? NiProximity::SegmentTriangle(kCapsule.m_kSegment, kTriangle, fU, fS, fT)
             : NiProximity::ParallelogramTriangle(
-                  kTriangle, {kCapsule.m_kSegment.m_kOrigin, kCapsule.m_kSegment.m_kDirection, kV * fTime}, fS, fT,
-                  fM, fN);
+                  kTriangle, {kCapsule.m_kSegment.m_kOrigin, kCapsule.m_kSegment.m_kDirection, kV * fTime}, fS, fT, fM,
+                  fN);
     return fDistance <= kCapsule.m_fRadius * kCapsule.m_fRadius;
 }
 
@@ -614,10 +613,10 @@ bool ReportStartContact(const NiEdgeTriangle& kTriangle, float fA, float fB, flo
 } // namespace
 
 bool NiCollisionPairs::SphereTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                     const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
-                                     float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                     NiVector3* pkNormalA, NiVector3* pkNormalTriangle)
+                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                     const NiVector3* pkTriangleVelocity, float* pfContactTime,
+                                     NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                     NiVector3* pkNormalTriangle)
 {
     const NiSphereVolume& kSphere = Sphere(pkA);
     const NiEdgeTriangle kTriangle = EdgeTriangle(*pkVertex0, *pkVertex1, *pkVertex2);
@@ -651,8 +650,8 @@ bool NiCollisionPairs::CapsuleTriFind(float fTime, const NiCollisionVolume* pkA,
 }
 
 bool NiCollisionPairs::UnionTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                    const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                    const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity)
+                                    const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                    const NiVector3* pkTriangleVelocity)
 {
     const NiUnionVolume& kUnion = Union(pkA);
     for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
@@ -668,17 +667,16 @@ bool NiCollisionPairs::UnionTriTest(float fTime, const NiCollisionVolume* pkA, c
 }
 
 bool NiCollisionPairs::UnionTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
-                                    const NiVector3* pkVertex0, const NiVector3* pkVertex1,
-                                    const NiVector3* pkVertex2, const NiVector3* pkTriangleVelocity,
-                                    float* pfContactTime, NiVector3* pkContactPoint, bool bComputeNormals,
-                                    NiVector3* pkNormalA, NiVector3* pkNormalTriangle)
+                                    const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
+                                    const NiVector3* pkTriangleVelocity, float* pfContactTime,
+                                    NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
+                                    NiVector3* pkNormalTriangle)
 {
     const NiUnionVolume& kUnion = Union(pkA);
     for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
     {
-        if (NiVolumeTriFind(fTime, kUnion.GetChild(i), pkVelocityA, pkVertex0, pkVertex1, pkVertex2,
-                            pkTriangleVelocity, pfContactTime, pkContactPoint, bComputeNormals, pkNormalA,
-                            pkNormalTriangle))
+        if (NiVolumeTriFind(fTime, kUnion.GetChild(i), pkVelocityA, pkVertex0, pkVertex1, pkVertex2, pkTriangleVelocity,
+                            pfContactTime, pkContactPoint, bComputeNormals, pkNormalA, pkNormalTriangle))
         {
             kUnion.SetHitChildIndex(i);
             return true;

@@ -26,8 +26,7 @@ NiLineSegment MovedSegment(const NiLineSegment& kSegment, const NiVector3& kOffs
 }
 } // namespace
 
-NiContactTimeFinder::NiContactTimeFinder(float fMaxTime, float fTimeStep, float fTolerance,
-                                         std::int32_t iMaxIterations)
+NiContactTimeFinder::NiContactTimeFinder(float fMaxTime, float fTimeStep, float fTolerance, std::int32_t iMaxIterations)
     : m_fMaxTime(fMaxTime), m_fTimeStep(fTimeStep), m_fInvTimeStep(1.0f / fTimeStep), m_fContactTolerance(fTolerance),
       m_iMaxIterations(iMaxIterations), m_eStatus(NOT_RUN), m_fContactTime(NO_CONTACT_TIME),
       m_kContactPoint(NO_CONTACT_TIME, NO_CONTACT_TIME, NO_CONTACT_TIME),
@@ -89,13 +88,12 @@ NiBoxCapsuleContactFinder::NiBoxCapsuleContactFinder(const NiBoxVolume& kBox, co
                                                      float fMaxTime, float fTimeStep, float fTolerance,
                                                      std::int32_t iMaxIterations)
     : NiContactTimeFinder(fMaxTime, fTimeStep, fTolerance, iMaxIterations), m_kBox(kBox), m_kCapsule(kCapsule),
-      m_fInvRadiusSquared(InverseSquare(kCapsule.m_fRadius)),
-      m_afBoxCoord{NO_CONTACT_TIME, NO_CONTACT_TIME, NO_CONTACT_TIME}
+      m_fInvRadiusSquared(InverseSquare(kCapsule.m_fRadius)), m_afBoxCoord{NO_CONTACT_TIME, NO_CONTACT_TIME,
+                                                                           NO_CONTACT_TIME}
 {
 }
 
-float NiBoxCapsuleContactFinder::EvaluateDistance(const NiVector3& kVelocity0, const NiVector3& kVelocity1,
-                                                  float fTime)
+float NiBoxCapsuleContactFinder::EvaluateDistance(const NiVector3& kVelocity0, const NiVector3& kVelocity1, float fTime)
 {
     const NiOrientedBox kBox = MovedBox(m_kBox.GetBox(), kVelocity0 * fTime);
     const NiLineSegment kSegment = MovedSegment(m_kCapsule.GetShape().m_kSegment, kVelocity1 * fTime);
@@ -120,13 +118,12 @@ NiBoxSphereContactFinder::NiBoxSphereContactFinder(const NiBoxVolume& kBox, cons
                                                    float fMaxTime, float fTimeStep, float fTolerance,
                                                    std::int32_t iMaxIterations)
     : NiContactTimeFinder(fMaxTime, fTimeStep, fTolerance, iMaxIterations), m_kBox(kBox), m_kSphere(kSphere),
-      m_fInvRadiusSquared(InverseSquare(kSphere.m_fRadius)),
-      m_afBoxCoord{NO_CONTACT_TIME, NO_CONTACT_TIME, NO_CONTACT_TIME}
+      m_fInvRadiusSquared(InverseSquare(kSphere.m_fRadius)), m_afBoxCoord{NO_CONTACT_TIME, NO_CONTACT_TIME,
+                                                                          NO_CONTACT_TIME}
 {
 }
 
-float NiBoxSphereContactFinder::EvaluateDistance(const NiVector3& kVelocity0, const NiVector3& kVelocity1,
-                                                 float fTime)
+float NiBoxSphereContactFinder::EvaluateDistance(const NiVector3& kVelocity0, const NiVector3& kVelocity1, float fTime)
 {
     const NiOrientedBox kBox = MovedBox(m_kBox.GetBox(), kVelocity0 * fTime);
     return NiProximity::PointBox(m_kSphere.m_kCenter + kVelocity1 * fTime, kBox, m_afBoxCoord) * m_fInvRadiusSquared -
@@ -272,8 +269,8 @@ float NiCapsuleTriangleContactFinder::EvaluateDistance(const NiVector3& kVelocit
 }
 
 NiSphereTriangleContactFinder::NiSphereTriangleContactFinder(const NiSphereVolume& kSphere, const NiVector3& kQ0,
-                                                             const NiVector3& kQ1, const NiVector3& kQ2,
-                                                             float fMaxTime, float fTimeStep, float fTolerance,
+                                                             const NiVector3& kQ1, const NiVector3& kQ2, float fMaxTime,
+                                                             float fTimeStep, float fTolerance,
                                                              std::int32_t iMaxIterations)
     : NiTriangleContactFinder(kQ0, kQ1, kQ2, kSphere.m_fRadius, fMaxTime, fTimeStep, fTolerance, iMaxIterations),
       m_kSphere(kSphere)
@@ -285,8 +282,7 @@ float NiSphereTriangleContactFinder::EvaluateDistance(const NiVector3& kVelocity
 {
     NiEdgeTriangle kTriangle = m_kTriangle;
     kTriangle.m_kOrigin += kVelocity1 * fTime;
-    return NiProximity::PointTriangle(m_kSphere.m_kCenter + kVelocity0 * fTime, kTriangle, m_fTriangleA,
-                                      m_fTriangleB) *
+    return NiProximity::PointTriangle(m_kSphere.m_kCenter + kVelocity0 * fTime, kTriangle, m_fTriangleA, m_fTriangleB) *
                m_fInvRadiusSquared -
            1.0f;
 }

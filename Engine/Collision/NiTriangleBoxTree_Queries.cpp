@@ -86,8 +86,8 @@ std::int32_t BoxContact(NiBoxTreeNode& kA, NiBoxTreeNode& kB, NiAVObject* pkObje
     if (kTreeA.m_kVelocity != NiVector3::ZERO || kTreeB.m_kVelocity != NiVector3::ZERO)
     {
         NiCollisionPairs::BoxContactScan kScan;
-        if (!NiCollisionPairs::ScanBoxContact(kTreeA.m_fTimeSpan, kA.m_kWorldBox, kTreeA.m_kVelocity,
-                                              kB.m_kWorldBox, kTreeB.m_kVelocity, 0.0f, kScan))
+        if (!NiCollisionPairs::ScanBoxContact(kTreeA.m_fTimeSpan, kA.m_kWorldBox, kTreeA.m_kVelocity, kB.m_kWorldBox,
+                                              kTreeB.m_kVelocity, 0.0f, kScan))
             return 0;
         fTime = kScan.m_fTime;
         kPoint = kScan.m_kPoint;
@@ -176,9 +176,8 @@ bool SweptEdgePlaneCrossing(const NiVector3& kPa, const NiVector3& kPb, const Ni
 }
 
 // The first moment the moving edge enters the triangle (held still); updates the best time and point.
-bool MovingEdgeAgainstTriangle(const NiVector3& kPa, const NiVector3& kPb, const NiVector3* apkQ,
-                               const NiVector3& kN, float fK, const NiVector3& kW, float fTau, float& fBest,
-                               NiVector3& kBest)
+bool MovingEdgeAgainstTriangle(const NiVector3& kPa, const NiVector3& kPb, const NiVector3* apkQ, const NiVector3& kN,
+                               float fK, const NiVector3& kW, float fTau, float& fBest, NiVector3& kBest)
 {
     NiVector3 akX[2];
     float afS[2];
@@ -312,16 +311,15 @@ bool NiBoxTreeBranch::TestNode(NiBoxTreeNode* pkB, NiAVObject* pkOwnerA, NiAVObj
 
 std::int32_t NiBoxTreeLeaf::FindContacts(NiBoxTreeNode* pkB, NiAVObject* pkObjectA, NiAVObject* pkObjectB,
                                          NiAVObject* pkOwnerA, NiAVObject* pkOwnerB, std::int32_t iDepthA,
-                                         std::int32_t iDepthB, std::int32_t iStampA, std::int32_t iStampB,
-                                         bool& bFound)
+                                         std::int32_t iDepthB, std::int32_t iStampA, std::int32_t iStampB, bool& bFound)
 {
     if (!pkB || !RefreshAndMeet(*this, *pkB, pkOwnerA, pkOwnerB, iStampA, iStampB))
         return 0;
     if (pkB->IsLeaf())
     {
         if (iDepthA < 0 && iDepthB < 0)
-            return TriangleContact(*this, static_cast<NiBoxTreeLeaf&>(*pkB), pkObjectA, pkObjectB, pkOwnerA,
-                                   pkOwnerB, bFound);
+            return TriangleContact(*this, static_cast<NiBoxTreeLeaf&>(*pkB), pkObjectA, pkObjectB, pkOwnerA, pkOwnerB,
+                                   bFound);
         return BoxContact(*this, *pkB, pkObjectA, pkObjectB, pkOwnerA, pkOwnerB, bFound);
     }
     if (iDepthB == 0 || !pkB->HasChildren())
@@ -348,8 +346,8 @@ std::int32_t NiBoxTreeBranch::FindContacts(NiBoxTreeNode* pkB, NiAVObject* pkObj
     // A branch descends its own side first; B is descended once A is a leaf.
     for (NiBoxTreeNode* pkChildA : {m_pkLeft, m_pkRight})
     {
-        const std::int32_t iResult = pkChildA->FindContacts(pkB, pkObjectA, pkObjectB, pkOwnerA, pkOwnerB,
-                                                            iDepthA - 1, iDepthB, iStampA, iStampB, bFound);
+        const std::int32_t iResult = pkChildA->FindContacts(pkB, pkObjectA, pkObjectB, pkOwnerA, pkOwnerB, iDepthA - 1,
+                                                            iDepthB, iStampA, iStampB, bFound);
         if (iResult > 0)
             return iResult;
     }

@@ -126,8 +126,7 @@ inline bool SweptBoxesOracle(double fTime, const NiOrientedBox& kA, const NiVect
 }
 
 // Whether a box and a triangle overlap (separating axes in double, radius widened by fSlack).
-inline bool BoxTriangleOverlapOracle(const NiOrientedBox& kBox, const Vec3d& kCenter, const Vec3d akV[3],
-                                     double fSlack)
+inline bool BoxTriangleOverlapOracle(const NiOrientedBox& kBox, const Vec3d& kCenter, const Vec3d akV[3], double fSlack)
 {
     Vec3d akA[3];
     for (int i = 0; i < 3; i++)

@@ -23,8 +23,8 @@ struct FindResult
     NiVector3 kPoint, kNormalA, kNormalB;
 };
 
-FindResult BoxFind(float fTime, const NiBoxVolume& kA, const NiVector3& kVA, const NiBoxVolume& kB, const NiVector3& kVB,
-                bool bNormals = true)
+FindResult BoxFind(float fTime, const NiBoxVolume& kA, const NiVector3& kVA, const NiBoxVolume& kB,
+                   const NiVector3& kVB, bool bNormals = true)
 {
     FindResult kResult{false, -1.0f, NiVector3(9, 9, 9), NiVector3(7, 7, 7), NiVector3(8, 8, 8)};
     kResult.bFound = NiVolumeFind(fTime, &kA, &kVA, &kB, &kVB, &kResult.fTime, &kResult.kPoint, bNormals,
@@ -44,12 +44,12 @@ TEST(NiBoxBoxPairTest, TestMatchesTheExactSweepOnRandomPairs)
     int iCompared = 0;
     for (int n = 0; n < 10000; n++)
     {
-        const NiBoxVolume kA = MakeBox(RandomVector(kRandom, -4, 4), NiVector3(kExtent(kRandom), kExtent(kRandom),
-                                                                               kExtent(kRandom)),
-                                       RandomAxes(kRandom));
-        const NiBoxVolume kB = MakeBox(RandomVector(kRandom, -4, 4), NiVector3(kExtent(kRandom), kExtent(kRandom),
-                                                                               kExtent(kRandom)),
-                                       RandomAxes(kRandom));
+        const NiBoxVolume kA =
+            MakeBox(RandomVector(kRandom, -4, 4), NiVector3(kExtent(kRandom), kExtent(kRandom), kExtent(kRandom)),
+                    RandomAxes(kRandom));
+        const NiBoxVolume kB =
+            MakeBox(RandomVector(kRandom, -4, 4), NiVector3(kExtent(kRandom), kExtent(kRandom), kExtent(kRandom)),
+                    RandomAxes(kRandom));
         const NiVector3 kVA = RandomVector(kRandom, -4, 4);
         const NiVector3 kVB = RandomVector(kRandom, -4, 4);
         const float fTime = (n % 10 == 0) ? 0.0f : kTime(kRandom);
@@ -158,7 +158,7 @@ TEST(NiBoxBoxPairTest, FindPicksTheAxisThatClosesLast)
     const float fH = std::sqrt(0.5f);
     const std::array<NiVector3, 3> akDiamond = {NiVector3(fH, fH, 0), NiVector3(-fH, fH, 0), NiVector3::UNIT_Z};
     kResult = BoxFind(1.0f, MakeBox(NiVector3::ZERO, ONE, akDiamond), NiVector3::ZERO, MakeBox({0, 0, 4}, ONE),
-                   NiVector3(0, 0, -4));
+                      NiVector3(0, 0, -4));
     ASSERT_TRUE(kResult.bFound);
     EXPECT_NEAR(kResult.fTime, 0.5f, 1e-6f);
     EXPECT_TRUE(VectorNear(kResult.kNormalA, NiVector3::UNIT_Z, 1e-6f));

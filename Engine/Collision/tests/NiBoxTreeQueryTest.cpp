@@ -105,8 +105,8 @@ protected:
     std::int32_t Search(TreeMesh& kA, TreeMesh& kB, std::int32_t iDepthA, std::int32_t iDepthB, bool& bFound)
     {
         bFound = false;
-        return kA->FindTreeContacts(kB.m_spTree.get(), kA.m_spOwner, kB.m_spOwner, kA.m_spOwner, kB.m_spOwner,
-                                    iDepthA, iDepthB, bFound);
+        return kA->FindTreeContacts(kB.m_spTree.get(), kA.m_spOwner, kB.m_spOwner, kA.m_spOwner, kB.m_spOwner, iDepthA,
+                                    iDepthB, bFound);
     }
 };
 
@@ -147,8 +147,8 @@ TEST_F(NiBoxTreeQueryTest, DepthsDecideBetweenBoxAndTriangleContacts)
     ASSERT_EQ(s_kLog.iCalls, 1);
     const NiBoxTreeContact& kBox = s_kLog.kContacts[0];
     EXPECT_EQ(kBox.m_fTime, 0.0f);
-    EXPECT_TRUE(VectorNear(kBox.m_kPoint,
-                           (kA->GetRoot()->m_kWorldBox.m_kCenter + kB->GetRoot()->m_kWorldBox.m_kCenter) * 0.5f, 1e-6f));
+    EXPECT_TRUE(VectorNear(
+        kBox.m_kPoint, (kA->GetRoot()->m_kWorldBox.m_kCenter + kB->GetRoot()->m_kWorldBox.m_kCenter) * 0.5f, 1e-6f));
     EXPECT_EQ(kBox.m_pkTriangleA, nullptr);
     EXPECT_EQ(kBox.m_pkOwnerB, kB.m_spOwner.Get());
 
@@ -168,9 +168,9 @@ TEST_F(NiBoxTreeQueryTest, DepthsDecideBetweenBoxAndTriangleContacts)
     }
     // A tree against itself: nothing.
     EXPECT_FALSE(kA->TestTree(kA.m_spTree.get(), kA.m_spOwner, kA.m_spOwner, -1, -1));
-    EXPECT_EQ(kA->FindTreeContacts(kA.m_spTree.get(), kA.m_spOwner, kA.m_spOwner, kA.m_spOwner, kA.m_spOwner, -1, -1,
-                                   bFound),
-              0);
+    EXPECT_EQ(
+        kA->FindTreeContacts(kA.m_spTree.get(), kA.m_spOwner, kA.m_spOwner, kA.m_spOwner, kA.m_spOwner, -1, -1, bFound),
+        0);
 }
 
 TEST_F(NiBoxTreeQueryTest, CallbacksDecideWhenTheSearchStops)
@@ -264,8 +264,8 @@ TEST(NiBoxTreeRayTest, RaysAgainstBoxes)
 TEST(NiBoxTreeRayTest, PickRayCollectsEveryHitInTreeOrder)
 {
     // Two stacked triangles under a vertical ray; both are hit.
-    TreeMesh kMesh({NiVector3(0, 0, 0), NiVector3(2, 0, 0), NiVector3(0, 2, 0), NiVector3(0, 0, 1),
-                    NiVector3(2, 0, 1), NiVector3(0, 2, 1)},
+    TreeMesh kMesh({NiVector3(0, 0, 0), NiVector3(2, 0, 0), NiVector3(0, 2, 0), NiVector3(0, 0, 1), NiVector3(2, 0, 1),
+                    NiVector3(0, 2, 1)},
                    {0, 1, 2, 3, 4, 5});
     ASSERT_FALSE(kMesh->GetRoot()->IsLeaf());
     NiRayPicker kPicker;

@@ -45,9 +45,9 @@ TEST(NiBoxTrianglePairTest, TestAgreesWithATimeSampledOracle)
     int iSampledContacts = 0, iTrue = 0;
     for (int n = 0; n < 3000; n++)
     {
-        const NiBoxVolume kBox = MakeBox(RandomVector(kRandom, -1, 1),
-                                         NiVector3(kExtent(kRandom), kExtent(kRandom), kExtent(kRandom)),
-                                         RandomAxes(kRandom));
+        const NiBoxVolume kBox =
+            MakeBox(RandomVector(kRandom, -1, 1), NiVector3(kExtent(kRandom), kExtent(kRandom), kExtent(kRandom)),
+                    RandomAxes(kRandom));
         const NiVector3 kOffset = RandomVector(kRandom, -5, 5);
         const NiVector3 akV[3] = {kOffset + RandomVector(kRandom, -2, 2), kOffset + RandomVector(kRandom, -2, 2),
                                   kOffset + RandomVector(kRandom, -2, 2)};
@@ -66,8 +66,7 @@ TEST(NiBoxTrianglePairTest, TestAgreesWithATimeSampledOracle)
             const double fT = fTime * s / 400.0;
             const Vec3d akAt[3] = {Vec3d(akV[0]) + Vec3d(kVT) * fT, Vec3d(akV[1]) + Vec3d(kVT) * fT,
                                    Vec3d(akV[2]) + Vec3d(kVT) * fT};
-            bSampled =
-                BoxTriangleOverlapOracle(kBox.GetBox(), Vec3d(kBox.GetCenter()) + Vec3d(kVB) * fT, akAt, -1e-4);
+            bSampled = BoxTriangleOverlapOracle(kBox.GetBox(), Vec3d(kBox.GetCenter()) + Vec3d(kVB) * fT, akAt, -1e-4);
         }
         iSampledContacts += bSampled;
         EXPECT_TRUE(!bSampled || bTest) << "pair " << n;
@@ -147,8 +146,7 @@ TEST(NiBoxTrianglePairTest, TriangleVertexHitsABoxFace)
 TEST(NiBoxTrianglePairTest, BoxEdgeMeetsTriangleEdge)
 {
     const float fH = std::sqrt(0.5f);
-    const NiBoxVolume kBox =
-        MakeBox({0, 0, 3}, ONE, {NiVector3::UNIT_X, NiVector3(0, fH, fH), NiVector3(0, -fH, fH)});
+    const NiBoxVolume kBox = MakeBox({0, 0, 3}, ONE, {NiVector3::UNIT_X, NiVector3(0, fH, fH), NiVector3(0, -fH, fH)});
     const NiVector3 akWall[3] = {NiVector3(0, -5, -1), NiVector3(0, 5, -1), NiVector3(0, 0, -10)};
     const Contact kContact = FindTri(1.0f, kBox, NiVector3(0, 0, -4), akWall, NiVector3::ZERO);
     ASSERT_TRUE(kContact.bFound);

@@ -1,7 +1,7 @@
 // The Newton contact-time finders: statuses, times against a bisection in double, and the contacts of each pair.
+#include "NiContactTimeFinder.h"
 #include "CollisionPairFixtures.h"
 #include "NiCollisionLibrary.h"
-#include "NiContactTimeFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,8 @@ TEST(NiContactTimeFinderTest, TimesMatchBisectionOfTheGap)
     int iContacts = 0;
     for (int n = 0; n < 2000; n++)
     {
-        const NiBoxVolume kBox = MakeBox(NiVector3::ZERO, NiVector3(kUnit(kRandom), kUnit(kRandom), kUnit(kRandom)),
-                                         RandomAxes(kRandom));
+        const NiBoxVolume kBox =
+            MakeBox(NiVector3::ZERO, NiVector3(kUnit(kRandom), kUnit(kRandom), kUnit(kRandom)), RandomAxes(kRandom));
         const float fRadius = kUnit(kRandom);
         const NiSphereVolume kSphere(RandomVector(kRandom, -6, 6), fRadius);
         const NiVector3 kVBox = RandomVector(kRandom, -2, 2);
@@ -131,16 +131,16 @@ TEST(NiContactTimeFinderTest, BoxSphereContacts)
     NiVector3 kPoint, kNormalBox, kNormalSphere;
 
     // Overlapping with equal speeds: the middle of the centres.
-    ASSERT_TRUE(NiVolumeFind(1.0f, &kBox, &kSlow, &kInside, &kSlow, &fTime, &kPoint, true, &kNormalBox,
-                             &kNormalSphere));
+    ASSERT_TRUE(
+        NiVolumeFind(1.0f, &kBox, &kSlow, &kInside, &kSlow, &fTime, &kPoint, true, &kNormalBox, &kNormalSphere));
     EXPECT_EQ(fTime, 0.0f);
     EXPECT_TRUE(VectorNear(kPoint, NiVector3(0.25f, 0, 0), 1e-6f));
     EXPECT_TRUE(VectorNear(kNormalBox, NiVector3::UNIT_X, 1e-6f));
     EXPECT_TRUE(VectorNear(kNormalSphere, -NiVector3::UNIT_X, 1e-6f));
 
     // The sphere the faster: the point on the box nearest its centre (the centre itself, inside).
-    ASSERT_TRUE(NiVolumeFind(1.0f, &kBox, &kSlow, &kInside, &kFast, &fTime, &kPoint, false, &kNormalBox,
-                             &kNormalSphere));
+    ASSERT_TRUE(
+        NiVolumeFind(1.0f, &kBox, &kSlow, &kInside, &kFast, &fTime, &kPoint, false, &kNormalBox, &kNormalSphere));
     EXPECT_TRUE(VectorNear(kPoint, kInside.m_kCenter, 1e-6f));
 
     // Falling onto the top face: the point on the face under the centre, normal +z for the box.

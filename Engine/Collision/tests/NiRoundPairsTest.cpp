@@ -182,10 +182,10 @@ TEST(NiRoundPairsTest, HalfSpaceAgainstSphereBoxAndCapsule)
 
 TEST(NiRoundPairsTest, HalfSpacesAgainstEachOther)
 {
-    const NiHalfSpaceVolume kAbove = HalfSpace({0, 1, 0}, NiVector3::UNIT_Y);        // y >= 1
-    const NiHalfSpaceVolume kBelow = HalfSpace({0, 0.5f, 0}, -NiVector3::UNIT_Y);    // y <= 0.5
-    const NiHalfSpaceVolume kBelowHigh = HalfSpace({0, 3, 0}, -NiVector3::UNIT_Y);   // y <= 3
-    const NiHalfSpaceVolume kSideways = HalfSpace({2, 0, 0}, NiVector3::UNIT_X);     // x >= 2
+    const NiHalfSpaceVolume kAbove = HalfSpace({0, 1, 0}, NiVector3::UNIT_Y);      // y >= 1
+    const NiHalfSpaceVolume kBelow = HalfSpace({0, 0.5f, 0}, -NiVector3::UNIT_Y);  // y <= 0.5
+    const NiHalfSpaceVolume kBelowHigh = HalfSpace({0, 3, 0}, -NiVector3::UNIT_Y); // y <= 3
+    const NiHalfSpaceVolume kSideways = HalfSpace({2, 0, 0}, NiVector3::UNIT_X);   // x >= 2
     EXPECT_FALSE(NiVolumeTest(1.0f, &kAbove, &NiVector3::ZERO, &kBelow, &NiVector3::ZERO));
     EXPECT_TRUE(NiVolumeTest(1.0f, &kAbove, &NiVector3::ZERO, &kBelow, &NiVector3::UNIT_Y));
     EXPECT_FALSE(NiVolumeTest(0.4f, &kAbove, &NiVector3::ZERO, &kBelow, &NiVector3::UNIT_Y));

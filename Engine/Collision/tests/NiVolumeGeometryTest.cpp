@@ -1,4 +1,5 @@
 // Drawable geometry of collision volumes: shapes, counts, placement and the node's properties and collision data.
+#include "NiVolumeGeometry.h"
 #include "CollisionPairFixtures.h"
 #include "NiCollisionData.h"
 #include "NiColor.h"
@@ -7,7 +8,6 @@
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVertexColorProperty.h"
-#include "NiVolumeGeometry.h"
 #include "NiWireframeProperty.h"
 
 #include <gtest/gtest.h>
