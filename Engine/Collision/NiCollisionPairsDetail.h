@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NiBoxVolume.h"
+#include "NiContactTimeFinder.h"
 
 namespace NiCollisionPairsDetail
 {
@@ -19,6 +20,22 @@ inline NiVector3 Unit(NiVector3 kVector)
 {
     kVector.Unitize();
     return kVector;
+}
+
+// Copies a finder's contact out: the time always, point and normals (the finder's, then its negation) on contact.
+inline bool ReportFinder(const NiContactTimeFinder& kFinder, float* pfContactTime, NiVector3* pkContactPoint,
+                         bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalB)
+{
+    *pfContactTime = kFinder.GetContactTime();
+    if (!kFinder.HasContact())
+        return false;
+    *pkContactPoint = kFinder.GetContactPoint();
+    if (bComputeNormals)
+    {
+        *pkNormalA = kFinder.GetContactNormal();
+        *pkNormalB = -kFinder.GetContactNormal();
+    }
+    return true;
 }
 
 inline const NiOrientedBox& BoxOf(const NiCollisionVolume* pkVolume)

@@ -160,16 +160,7 @@ bool RunBoxFinder(float fTime, const NiCollisionVolume* pkA, const NiVector3* pk
 {
     Finder kFinder(*static_cast<const NiBoxVolume*>(pkA), kOther, fTime);
     kFinder.FindContact(*pkVelocityA, *pkVelocityB);
-    *pfContactTime = kFinder.GetContactTime();
-    if (!kFinder.HasContact())
-        return false;
-    *pkContactPoint = kFinder.GetContactPoint();
-    if (bComputeNormals)
-    {
-        *pkNormalA = kFinder.GetContactNormal();
-        *pkNormalB = -kFinder.GetContactNormal();
-    }
-    return true;
+    return ReportFinder(kFinder, pfContactTime, pkContactPoint, bComputeNormals, pkNormalA, pkNormalB);
 }
 } // namespace
 

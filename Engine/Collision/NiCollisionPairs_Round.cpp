@@ -48,16 +48,36 @@ void SetNormals(bool bComputeNormals, NiVector3* pkNormalA, const NiVector3& kNo
     *pkNormalB = kNormalB;
 }
 
-// Copies a finder's contact out: the time always, point and normals (A's, then its negation) on contact.
-bool ReportFinder(const NiContactTimeFinder& kFinder, float* pfContactTime, NiVector3* pkContactPoint,
-                  bool bComputeNormals, NiVector3* pkNormalA, NiVector3* pkNormalB)
+// The first child of the union for which fnAnswer is true becomes the hit child; false when none is.
+template <class Answer> bool FirstChildThat(const NiUnionVolume& kUnion, Answer&& fnAnswer)
 {
-    *pfContactTime = kFinder.GetContactTime();
-    if (!kFinder.HasContact())
-        return false;
-    *pkContactPoint = kFinder.GetContactPoint();
-    SetNormals(bComputeNormals, pkNormalA, kFinder.GetContactNormal(), pkNormalB, -kFinder.GetContactNormal());
-    return true;
+    for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
+    {
+        if (fnAnswer(kUnion.GetChild(i)))
+        {
+            kUnion.SetHitChildIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first pair of children (A's outer, B's inner) for which fnAnswer is true sets A's, then B's hit child.
+template <class Answer> bool FirstChildPairThat(const NiUnionVolume& kA, const NiUnionVolume& kB, Answer&& fnAnswer)
+{
+    for (std::uint16_t i = 0; i < kA.GetChildCount(); i++)
+    {
+        for (std::uint16_t j = 0; j < kB.GetChildCount(); j++)
+        {
+            if (fnAnswer(kA.GetChild(i), kB.GetChild(j)))
+            {
+                kA.SetHitChildIndex(i);
+                kB.SetHitChildIndex(j);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // True when a bounding sphere (centre, radius) that does not reach the triangle's plane stays on its side over
@@ -220,36 +240,16 @@ bool NiCollisionPairs::CapsuleCapsuleFind(float fTime, const NiCollisionVolume* 
 bool NiCollisionPairs::UnionVolumeTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
                                        const NiCollisionVolume* pkB, const NiVector3* pkVelocityB)
 {
-    const NiUnionVolume& kUnion = Union(pkA);
-    for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
-    {
-        if (NiVolumeTest(fTime, kUnion.GetChild(i), pkVelocityA, pkB, pkVelocityB))
-        {
-            kUnion.SetHitChildIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return FirstChildThat(Union(pkA), [&](const NiCollisionVolume* pkChild)
+                          { return NiVolumeTest(fTime, pkChild, pkVelocityA, pkB, pkVelocityB); });
 }
 
 bool NiCollisionPairs::UnionUnionTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
                                       const NiCollisionVolume* pkB, const NiVector3* pkVelocityB)
 {
-    const NiUnionVolume& kA = Union(pkA);
-    const NiUnionVolume& kB = Union(pkB);
-    for (std::uint16_t i = 0; i < kA.GetChildCount(); i++)
-    {
-        for (std::uint16_t j = 0; j < kB.GetChildCount(); j++)
-        {
-            if (NiVolumeTest(fTime, kA.GetChild(i), pkVelocityA, kB.GetChild(j), pkVelocityB))
-            {
-                kA.SetHitChildIndex(i);
-                kB.SetHitChildIndex(j);
-                return true;
-            }
-        }
-    }
-    return false;
+    return FirstChildPairThat(Union(pkA), Union(pkB),
+                              [&](const NiCollisionVolume* pkChildA, const NiCollisionVolume* pkChildB)
+                              { return NiVolumeTest(fTime, pkChildA, pkVelocityA, pkChildB, pkVelocityB); });
 }
 
 bool NiCollisionPairs::UnionVolumeFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
@@ -257,17 +257,12 @@ bool NiCollisionPairs::UnionVolumeFind(float fTime, const NiCollisionVolume* pkA
                                        NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
                                        NiVector3* pkNormalB)
 {
-    const NiUnionVolume& kUnion = Union(pkA);
-    for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
-    {
-        if (NiVolumeFind(fTime, kUnion.GetChild(i), pkVelocityA, pkB, pkVelocityB, pfContactTime, pkContactPoint,
-                         bComputeNormals, pkNormalA, pkNormalB))
-        {
-            kUnion.SetHitChildIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return FirstChildThat(Union(pkA),
+                          [&](const NiCollisionVolume* pkChild)
+                          {
+                              return NiVolumeFind(fTime, pkChild, pkVelocityA, pkB, pkVelocityB, pfContactTime,
+                                                  pkContactPoint, bComputeNormals, pkNormalA, pkNormalB);
+                          });
 }
 
 bool NiCollisionPairs::UnionUnionFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
@@ -275,22 +270,13 @@ bool NiCollisionPairs::UnionUnionFind(float fTime, const NiCollisionVolume* pkA,
                                       NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
                                       NiVector3* pkNormalB)
 {
-    const NiUnionVolume& kA = Union(pkA);
-    const NiUnionVolume& kB = Union(pkB);
-    for (std::uint16_t i = 0; i < kA.GetChildCount(); i++)
-    {
-        for (std::uint16_t j = 0; j < kB.GetChildCount(); j++)
-        {
-            if (NiVolumeFind(fTime, kA.GetChild(i), pkVelocityA, kB.GetChild(j), pkVelocityB, pfContactTime,
-                             pkContactPoint, bComputeNormals, pkNormalA, pkNormalB))
-            {
-                kA.SetHitChildIndex(i);
-                kB.SetHitChildIndex(j);
-                return true;
-            }
-        }
-    }
-    return false;
+    return FirstChildPairThat(Union(pkA), Union(pkB),
+                              [&](const NiCollisionVolume* pkChildA, const NiCollisionVolume* pkChildB)
+                              {
+                                  return NiVolumeFind(fTime, pkChildA, pkVelocityA, pkChildB, pkVelocityB,
+                                                      pfContactTime, pkContactPoint, bComputeNormals, pkNormalA,
+                                                      pkNormalB);
+                              });
 }
 
 bool NiCollisionPairs::HalfSpaceSphereTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
@@ -653,17 +639,9 @@ bool NiCollisionPairs::UnionTriTest(float fTime, const NiCollisionVolume* pkA, c
                                     const NiVector3* pkVertex0, const NiVector3* pkVertex1, const NiVector3* pkVertex2,
                                     const NiVector3* pkTriangleVelocity)
 {
-    const NiUnionVolume& kUnion = Union(pkA);
-    for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
-    {
-        if (NiVolumeTriTest(fTime, kUnion.GetChild(i), pkVelocityA, pkVertex0, pkVertex1, pkVertex2,
-                            pkTriangleVelocity))
-        {
-            kUnion.SetHitChildIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return FirstChildThat(
+        Union(pkA), [&](const NiCollisionVolume* pkChild)
+        { return NiVolumeTriTest(fTime, pkChild, pkVelocityA, pkVertex0, pkVertex1, pkVertex2, pkTriangleVelocity); });
 }
 
 bool NiCollisionPairs::UnionTriFind(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,
@@ -672,17 +650,13 @@ bool NiCollisionPairs::UnionTriFind(float fTime, const NiCollisionVolume* pkA, c
                                     NiVector3* pkContactPoint, bool bComputeNormals, NiVector3* pkNormalA,
                                     NiVector3* pkNormalTriangle)
 {
-    const NiUnionVolume& kUnion = Union(pkA);
-    for (std::uint16_t i = 0; i < kUnion.GetChildCount(); i++)
-    {
-        if (NiVolumeTriFind(fTime, kUnion.GetChild(i), pkVelocityA, pkVertex0, pkVertex1, pkVertex2, pkTriangleVelocity,
-                            pfContactTime, pkContactPoint, bComputeNormals, pkNormalA, pkNormalTriangle))
-        {
-            kUnion.SetHitChildIndex(i);
-            return true;
-        }
-    }
-    return false;
+    return FirstChildThat(Union(pkA),
+                          [&](const NiCollisionVolume* pkChild)
+                          {
+                              return NiVolumeTriFind(fTime, pkChild, pkVelocityA, pkVertex0, pkVertex1, pkVertex2,
+                                                     pkTriangleVelocity, pfContactTime, pkContactPoint, bComputeNormals,
+                                                     pkNormalA, pkNormalTriangle);
+                          });
 }
 
 bool NiCollisionPairs::HalfSpaceTriTest(float fTime, const NiCollisionVolume* pkA, const NiVector3* pkVelocityA,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NiBoxVolume.h"
+#include "NiCollisionLibrary.h"
 #include "NiCollisionVolume.h"
 
 #include <algorithm>
@@ -175,4 +176,32 @@ inline ::testing::AssertionResult VectorNear(const NiVector3& kActual, const NiV
     return ::testing::AssertionFailure() << "(" << kActual.x << ", " << kActual.y << ", " << kActual.z
                                          << ") is not within " << fTolerance << " of (" << kExpected.x << ", "
                                          << kExpected.y << ", " << kExpected.z << ")";
+}
+
+// What a find wrote; the outputs start at marker values so that untouched ones show.
+struct PairContact
+{
+    bool bFound = false;
+    float fTime = -1.0f;
+    NiVector3 kPoint{9, 9, 9};
+    NiVector3 kNormalA{7, 7, 7};
+    NiVector3 kNormalB{8, 8, 8};
+};
+
+inline PairContact FindPair(float fTime, const NiCollisionVolume& kA, const NiVector3& kVA, const NiCollisionVolume& kB,
+                            const NiVector3& kVB, bool bNormals = true)
+{
+    PairContact kContact;
+    kContact.bFound = NiVolumeFind(fTime, &kA, &kVA, &kB, &kVB, &kContact.fTime, &kContact.kPoint, bNormals,
+                                   &kContact.kNormalA, &kContact.kNormalB);
+    return kContact;
+}
+
+inline PairContact FindTriangle(float fTime, const NiCollisionVolume& kA, const NiVector3& kVA, const NiVector3 akV[3],
+                                const NiVector3& kVT, bool bNormals = true)
+{
+    PairContact kContact;
+    kContact.bFound = NiVolumeTriFind(fTime, &kA, &kVA, &akV[0], &akV[1], &akV[2], &kVT, &kContact.fTime,
+                                      &kContact.kPoint, bNormals, &kContact.kNormalA, &kContact.kNormalB);
+    return kContact;
 }

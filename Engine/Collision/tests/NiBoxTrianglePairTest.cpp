@@ -9,22 +9,13 @@
 
 namespace
 {
-struct Contact
-{
-    bool bFound = false;
-    float fTime = -1.0f;
-    NiVector3 kPoint{9, 9, 9};
-    NiVector3 kNormalBox{7, 7, 7};
-    NiVector3 kNormalTriangle{8, 8, 8};
-};
+// The box's normal is A's, the triangle's B's.
+using Contact = PairContact;
 
 Contact FindTri(float fTime, const NiBoxVolume& kBox, const NiVector3& kVB, const NiVector3 akV[3],
                 const NiVector3& kVT, bool bNormals = true)
 {
-    Contact kContact;
-    kContact.bFound = NiVolumeTriFind(fTime, &kBox, &kVB, &akV[0], &akV[1], &akV[2], &kVT, &kContact.fTime,
-                                      &kContact.kPoint, bNormals, &kContact.kNormalBox, &kContact.kNormalTriangle);
-    return kContact;
+    return FindTriangle(fTime, kBox, kVB, akV, kVT, bNormals);
 }
 
 bool TestTri(float fTime, const NiBoxVolume& kBox, const NiVector3& kVB, const NiVector3 akV[3], const NiVector3& kVT)
@@ -83,8 +74,8 @@ TEST(NiBoxTrianglePairTest, OverlapAtTheStart)
     EXPECT_EQ(kContact.fTime, 0.0f);
     const NiVector3 kCentroid(0.0f, -20.0f / 3.0f, 0.0f);
     EXPECT_TRUE(VectorNear(kContact.kPoint, (kCentroid + kBox.GetCenter()) * 0.5f, 1e-5f));
-    EXPECT_EQ(kContact.kNormalTriangle, NiVector3::UNIT_Z);
-    EXPECT_EQ(kContact.kNormalBox, -NiVector3::UNIT_Z);
+    EXPECT_EQ(kContact.kNormalB, NiVector3::UNIT_Z);
+    EXPECT_EQ(kContact.kNormalA, -NiVector3::UNIT_Z);
 }
 
 // A turned box falling onto the floor: its lowest corner at the moment it reaches the plane; an upright box
@@ -152,7 +143,7 @@ TEST(NiBoxTrianglePairTest, BoxEdgeMeetsTriangleEdge)
     ASSERT_TRUE(kContact.bFound);
     EXPECT_NEAR(kContact.fTime, (4.0f - 2.0f * fH) / 4.0f, 1e-5f);
     EXPECT_TRUE(VectorNear(kContact.kPoint, NiVector3(0, 0, -1), 1e-4f));
-    EXPECT_TRUE(VectorNear(kContact.kNormalTriangle, NiVector3(-1, 0, 0), 1e-6f));
+    EXPECT_TRUE(VectorNear(kContact.kNormalB, NiVector3(-1, 0, 0), 1e-6f));
 }
 
 // Swapped vertices flip the normals but keep time and point; a degenerate triangle gives zero normals.
@@ -166,14 +157,14 @@ TEST(NiBoxTrianglePairTest, VertexOrderAndDegenerateTriangles)
     ASSERT_TRUE(kA.bFound && kB.bFound);
     EXPECT_EQ(kA.fTime, kB.fTime);
     EXPECT_TRUE(VectorNear(kA.kPoint, kB.kPoint, 1e-6f));
-    EXPECT_EQ(kA.kNormalTriangle, -kB.kNormalTriangle);
+    EXPECT_EQ(kA.kNormalB, -kB.kNormalB);
 
     const NiVector3 akLine[3] = {NiVector3(-2, 0, 0), NiVector3(0, 0, 0), NiVector3(2, 0, 0)};
     const Contact kDegenerate = FindTri(1.0f, MakeBox({0, 0, 0.5f}, ONE), NiVector3::ZERO, akLine, NiVector3::ZERO);
     ASSERT_TRUE(kDegenerate.bFound);
-    EXPECT_EQ(kDegenerate.kNormalTriangle, NiVector3::ZERO);
-    EXPECT_EQ(kDegenerate.kNormalBox, NiVector3::ZERO);
+    EXPECT_EQ(kDegenerate.kNormalB, NiVector3::ZERO);
+    EXPECT_EQ(kDegenerate.kNormalA, NiVector3::ZERO);
     // Without normals nothing is written to them.
     const Contact kNoNormals = FindTri(1.0f, kBox, kDown, FLOOR, NiVector3::ZERO, false);
-    EXPECT_EQ(kNoNormals.kNormalBox, NiVector3(7, 7, 7));
+    EXPECT_EQ(kNoNormals.kNormalA, NiVector3(7, 7, 7));
 }

@@ -8,31 +8,18 @@
 
 namespace
 {
-struct Contact
-{
-    bool bFound = false;
-    float fTime = -1.0f;
-    NiVector3 kPoint{9, 9, 9};
-    NiVector3 kNormalA{7, 7, 7};
-    NiVector3 kNormalB{8, 8, 8};
-};
+using Contact = PairContact;
 
 Contact Find(float fTime, const NiCollisionVolume& kA, const NiVector3& kVA, const NiCollisionVolume& kB,
              const NiVector3& kVB, bool bNormals = true)
 {
-    Contact kContact;
-    kContact.bFound = NiVolumeFind(fTime, &kA, &kVA, &kB, &kVB, &kContact.fTime, &kContact.kPoint, bNormals,
-                                   &kContact.kNormalA, &kContact.kNormalB);
-    return kContact;
+    return FindPair(fTime, kA, kVA, kB, kVB, bNormals);
 }
 
 Contact FindTri(float fTime, const NiCollisionVolume& kA, const NiVector3& kVA, const NiVector3 akV[3],
                 const NiVector3& kVT, bool bNormals = true)
 {
-    Contact kContact;
-    kContact.bFound = NiVolumeTriFind(fTime, &kA, &kVA, &akV[0], &akV[1], &akV[2], &kVT, &kContact.fTime,
-                                      &kContact.kPoint, bNormals, &kContact.kNormalA, &kContact.kNormalB);
-    return kContact;
+    return FindTriangle(fTime, kA, kVA, akV, kVT, bNormals);
 }
 
 NiHalfSpaceVolume HalfSpace(const NiVector3& kPoint, const NiVector3& kNormal)
