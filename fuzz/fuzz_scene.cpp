@@ -106,7 +106,8 @@ Motion MotionFrom(const uint8_t* pucData, size_t uiSize)
 {
     float afValue[15] = {0.0f, 0.0f, 1.0f, 0.5f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
     const size_t uiBytes = uiSize < sizeof(afValue) ? uiSize : sizeof(afValue);
-    std::memcpy(afValue, pucData + uiSize - uiBytes, uiBytes);
+    if (uiBytes > 0)
+        std::memcpy(afValue, pucData + uiSize - uiBytes, uiBytes);
     return {NiVector3(afValue[0], afValue[1], afValue[2]),
             NiVector3(afValue[3], afValue[4], afValue[5]),
             afValue[6],
