@@ -10,7 +10,8 @@
 //   its first sequence before the scene's update passes and blends into its second after them, and a top-level
 //   controller sequence is played, faded and stopped on its own; the world volumes of the scene's collision data
 //   are tested and intersected pair by pair and against a triangle, moving with velocities and over a time span
-//   taken from the input's last bytes, and each is drawn.
+//   taken from the input's last bytes, and each is drawn; the box trees of the scene's meshes are tested and
+//   searched against each other while moving, and picked by a ray.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
@@ -27,6 +28,7 @@
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
+#include "NiGeometry.h"
 #include "NiInterpController.h"
 #include "NiInterpolator.h"
 #include "NiKeyChannelData.h"
@@ -37,6 +39,8 @@
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
 #include "NiRayPicker.h"
+#include "NiTriBasedGeomData.h"
+#include "NiTriangleBoxTree.h"
 #include "NiVisibleArray.h"
 #include "NiVolumeGeometry.h"
 
@@ -78,19 +82,32 @@ void SaveToMemory(NiObject* pkObject)
         NiEngineFree(pvData);
 }
 
-// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader).
-void BuildCollisionTrees(NiAVObject* pkObject)
+// A box tree and the scene object that owns it.
+struct OwnedTree
+{
+    NiTriangleBoxTree* pkTree;
+    NiAVObject* pkOwner;
+};
+
+// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader); the trees
+// are collected.
+void BuildCollisionTrees(NiAVObject* pkObject, std::vector<OwnedTree>& kTrees)
 {
     if (auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject()))
     {
         pkData->BuildBoxTree(1);
         pkData->UpdateWorldVertices();
+        // Small meshes only: a contact search visits every touching pair of triangles.
+        auto* pkGeometry = NiCastTo<NiGeometry>(pkObject);
+        auto* pkTriangles = pkGeometry ? NiCastTo<NiTriBasedGeomData>(pkGeometry->GetModelData()) : nullptr;
+        if (pkData->GetBoxTree() && pkTriangles && pkTriangles->GetTriangleCount() <= 256)
+            kTrees.push_back({pkData->GetBoxTree(), pkObject});
     }
     if (auto* pkNode = NiCastTo<NiNode>(pkObject))
     {
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
             if (NiAVObject* pkChild = pkNode->GetAt(i))
-                BuildCollisionTrees(pkChild);
+                BuildCollisionTrees(pkChild, kTrees);
     }
 }
 
@@ -180,6 +197,29 @@ void UseWorldVolumes(NiAVObject* pkScene, const Motion& kMotion)
     }
 }
 
+// Each tree moving against the next and against itself, searched for contacts down to the triangles, and picked.
+void UseTrees(const std::vector<OwnedTree>& kTrees, const Motion& kMotion)
+{
+    for (size_t i = 0; i < kTrees.size() && i < 8; i++)
+    {
+        const OwnedTree& kA = kTrees[i];
+        const OwnedTree& kB = kTrees[(i + 1) % kTrees.size()];
+        kA.pkTree->m_kVelocity = kMotion.kVelocityA;
+        kA.pkTree->m_fTimeSpan = kMotion.fTime;
+        kA.pkTree->m_iStamp++;
+        kB.pkTree->m_kVelocity = kMotion.kVelocityB;
+        kA.pkTree->TestTree(kB.pkTree, kA.pkOwner, kB.pkOwner, -1, -1);
+        kA.pkTree->TestTree(kA.pkTree, kA.pkOwner, kA.pkOwner, -1, -1);
+        bool bFound = false;
+        kA.pkTree->FindTreeContacts(kB.pkTree, kA.pkOwner, kB.pkOwner, kA.pkOwner, kB.pkOwner, -1, -1, bFound);
+        kA.pkTree->FindTreeContacts(kB.pkTree, kA.pkOwner, kB.pkOwner, kA.pkOwner, kB.pkOwner, 2, 1, bFound);
+        NiRayPicker kPicker;
+        bool bHit = false;
+        kA.pkTree->PickRay(kMotion.akTriangle[0], kMotion.akTriangle[1], kPicker, bHit, kA.pkOwner,
+                           kA.pkTree->m_iStamp);
+    }
+}
+
 // Every pass a game runs over a loaded scene.
 void UseScene(NiAVObject* pkScene, NiCamera* pkCamera, const Motion& kMotion)
 {
@@ -196,7 +236,9 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera, const Motion& kMotion)
     const NiVector3 kRayOrigin = pkScene->GetWorldBound().m_kCenter + NiVector3(0.25f, 0.5f, 100.0f);
     const NiVector3 kRayDirection(0.0f, 0.0f, -1.0f);
     kPicker.PickObjects(&kRayOrigin, &kRayDirection, false);
-    BuildCollisionTrees(pkScene);
+    std::vector<OwnedTree> kTrees;
+    BuildCollisionTrees(pkScene, kTrees);
+    UseTrees(kTrees, kMotion);
     UseWorldVolumes(pkScene, kMotion);
 
     NiRefPtr<NiObject> spClone = pkScene->Clone();
