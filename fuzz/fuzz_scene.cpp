@@ -10,7 +10,10 @@
 //   its first sequence before the scene's update passes and blends into its second after them, and a top-level
 //   controller sequence is played, faded and stopped on its own; every particle system of a top-level scene
 //   launches from its emitters, spawns from its spawners and is stepped (also back in time) and cloned, and
-//   top-level particle data and modifiers are stepped on their own.
+//   top-level particle data and modifiers are stepped on their own; the world volumes of the scene's collision data
+//   are tested and intersected pair by pair and against a triangle, moving with velocities and over a time span
+//   taken from the input's last bytes, and each is drawn; the box trees of the scene's meshes are tested and
+//   searched against each other while moving, and picked by a ray.
 // A bad input must fail with a result code, never read outside its data or allocate what it cannot back, and
 // whatever loads must survive every later pass.
 #include "NiAVObject.h"
@@ -20,11 +23,14 @@
 #include "NiCamera.h"
 #include "NiCollisionData.h"
 #include "NiCollisionLibrary.h"
+#include "NiCollisionVolume.h"
+#include "NiColor.h"
 #include "NiControllerManager.h"
 #include "NiDefaultAVObjectPalette.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
 #include "NiFrustumCuller.h"
+#include "NiGeometry.h"
 #include "NiInterpController.h"
 #include "NiInterpolator.h"
 #include "NiKeyChannelData.h"
@@ -41,11 +47,15 @@
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
 #include "NiRayPicker.h"
+#include "NiTriBasedGeomData.h"
+#include "NiTriangleBoxTree.h"
 #include "NiVisibleArray.h"
+#include "NiVolumeGeometry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -81,24 +91,146 @@ void SaveToMemory(NiObject* pkObject)
         NiEngineFree(pvData);
 }
 
-// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader).
-void BuildCollisionTrees(NiAVObject* pkObject)
+// A box tree and the scene object that owns it.
+struct OwnedTree
+{
+    NiTriangleBoxTree* pkTree;
+    NiAVObject* pkOwner;
+};
+
+// Collision data of the subtree build their world vertices and box trees (depth bounded by the loader); the trees
+// are collected.
+void BuildCollisionTrees(NiAVObject* pkObject, std::vector<OwnedTree>& kTrees)
 {
     if (auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject()))
     {
         pkData->BuildBoxTree(1);
         pkData->UpdateWorldVertices();
+        // Small meshes only: a contact search visits every touching pair of triangles.
+        auto* pkGeometry = NiCastTo<NiGeometry>(pkObject);
+        auto* pkTriangles = pkGeometry ? NiCastTo<NiTriBasedGeomData>(pkGeometry->GetModelData()) : nullptr;
+        if (pkData->GetBoxTree() && pkTriangles && pkTriangles->GetTriangleCount() <= 256)
+            kTrees.push_back({pkData->GetBoxTree(), pkObject});
     }
     if (auto* pkNode = NiCastTo<NiNode>(pkObject))
     {
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
             if (NiAVObject* pkChild = pkNode->GetAt(i))
-                BuildCollisionTrees(pkChild);
+                BuildCollisionTrees(pkChild, kTrees);
+    }
+}
+
+// Velocities, a time span and a triangle from the input's last 60 bytes (any float values).
+struct Motion
+{
+    NiVector3 kVelocityA, kVelocityB;
+    float fTime;
+    NiVector3 akTriangle[3];
+};
+
+Motion MotionFrom(const uint8_t* pucData, size_t uiSize)
+{
+    float afValue[15] = {0.0f, 0.0f, 1.0f, 0.5f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    const size_t uiBytes = uiSize < sizeof(afValue) ? uiSize : sizeof(afValue);
+    if (uiBytes > 0)
+        std::memcpy(afValue, pucData + uiSize - uiBytes, uiBytes);
+    return {NiVector3(afValue[0], afValue[1], afValue[2]),
+            NiVector3(afValue[3], afValue[4], afValue[5]),
+            afValue[6],
+            {NiVector3(afValue[7], afValue[8], afValue[9]), NiVector3(afValue[10], afValue[11], afValue[12]),
+             NiVector3(afValue[13], afValue[14], 0.0f)}};
+}
+
+// The world volumes of the subtree's collision data (depth bounded by the loader).
+void CollectWorldVolumes(NiAVObject* pkObject, std::vector<const NiCollisionVolume*>& kVolumes)
+{
+    if (auto* pkData = NiCastTo<NiCollisionData>(pkObject->GetCollisionObject()))
+    {
+        if (pkData->GetWorldVolume())
+            kVolumes.push_back(pkData->GetWorldVolume());
+    }
+    if (auto* pkNode = NiCastTo<NiNode>(pkObject))
+    {
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+            if (NiAVObject* pkChild = pkNode->GetAt(i))
+                CollectWorldVolumes(pkChild, kVolumes);
+    }
+}
+
+// The number of simple volumes under a union (unions nest at most 64 deep), to bound the work of a pair.
+std::uint64_t CountLeafVolumes(const NiCollisionVolume* pkVolume)
+{
+    if (pkVolume->GetKind() != NiCollisionVolume::UNION_BV)
+        return 1;
+    const auto* pkUnion = static_cast<const NiUnionVolume*>(pkVolume);
+    std::uint64_t ulCount = 0;
+    for (std::uint16_t i = 0; i < pkUnion->GetChildCount() && ulCount < 4096; i++)
+        ulCount += CountLeafVolumes(pkUnion->GetChild(i));
+    return ulCount;
+}
+
+// Every pair query and a drawing for the scene's world volumes.
+void UseWorldVolumes(NiAVObject* pkScene, const Motion& kMotion)
+{
+    std::vector<const NiCollisionVolume*> kVolumes;
+    CollectWorldVolumes(pkScene, kVolumes);
+    if (kVolumes.size() > 32)
+        kVolumes.resize(32);
+    bool bNormals = false;
+    for (const NiCollisionVolume* pkA : kVolumes)
+    {
+        for (const NiCollisionVolume* pkB : kVolumes)
+        {
+            if (CountLeafVolumes(pkA) * CountLeafVolumes(pkB) > 4096)
+                continue;
+            NiVolumeTest(kMotion.fTime, pkA, &kMotion.kVelocityA, pkB, &kMotion.kVelocityB);
+            float fContact = 0.0f;
+            NiVector3 kPoint, kNormalA, kNormalB;
+            bNormals = !bNormals;
+            NiVolumeFind(kMotion.fTime, pkA, &kMotion.kVelocityA, pkB, &kMotion.kVelocityB, &fContact, &kPoint,
+                         bNormals, &kNormalA, &kNormalB);
+        }
+        if (CountLeafVolumes(pkA) <= 4096)
+        {
+            const NiVector3* pkTri = kMotion.akTriangle;
+            NiVolumeTriTest(kMotion.fTime, pkA, &kMotion.kVelocityA, &pkTri[0], &pkTri[1], &pkTri[2],
+                            &kMotion.kVelocityB);
+            float fContact = 0.0f;
+            NiVector3 kPoint, kNormalA, kNormalB;
+            NiVolumeTriFind(kMotion.fTime, pkA, &kMotion.kVelocityA, &pkTri[0], &pkTri[1], &pkTri[2],
+                            &kMotion.kVelocityB, &fContact, &kPoint, true, &kNormalA, &kNormalB);
+        }
+        const NiColor kColor(1.0f, 0.5f, 0.0f);
+        if (NiRefPtr<NiNode> spDrawing = NiCreateVolumeGeometry(pkA, &kColor, 1.0f, pkScene))
+            spDrawing->Update(0.0f);
+    }
+}
+
+// Each tree moving against the next and against itself, searched for contacts down to the triangles, and picked.
+void UseTrees(const std::vector<OwnedTree>& kTrees, const Motion& kMotion)
+{
+    for (size_t i = 0; i < kTrees.size() && i < 8; i++)
+    {
+        const OwnedTree& kA = kTrees[i];
+        const OwnedTree& kB = kTrees[(i + 1) % kTrees.size()];
+        kA.pkTree->m_kVelocity = kMotion.kVelocityA;
+        kA.pkTree->m_fTimeSpan = kMotion.fTime;
+        kA.pkTree->m_iStamp++;
+        kB.pkTree->m_kVelocity = kMotion.kVelocityB;
+        kA.pkTree->TestTree(kB.pkTree, kA.pkOwner, kB.pkOwner, -1, -1);
+        kA.pkTree->TestTree(kA.pkTree, kA.pkOwner, kA.pkOwner, -1, -1);
+        bool bFound = false;
+        kA.pkTree->FindTreeContacts(kB.pkTree, kA.pkOwner, kB.pkOwner, kA.pkOwner, kB.pkOwner, -1, -1, bFound);
+        kA.pkTree->FindTreeContacts(kB.pkTree, kA.pkOwner, kB.pkOwner, kA.pkOwner, kB.pkOwner, 2, 1, bFound);
+        NiRayPicker kPicker;
+        bool bHit = false;
+        kA.pkTree->PickRay(kMotion.akTriangle[0], kMotion.akTriangle[1], kPicker, bHit, kA.pkOwner,
+                           kA.pkTree->m_iStamp);
     }
 }
 
 // Every pass a game runs over a loaded scene.
-void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
+void UseScene(NiAVObject* pkScene, NiCamera* pkCamera, const Motion& kMotion)
 {
     pkScene->Update(0.0f);
     pkScene->Update(0.5f, false);
@@ -113,7 +245,10 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera)
     const NiVector3 kRayOrigin = pkScene->GetWorldBound().m_kCenter + NiVector3(0.25f, 0.5f, 100.0f);
     const NiVector3 kRayDirection(0.0f, 0.0f, -1.0f);
     kPicker.PickObjects(&kRayOrigin, &kRayDirection, false);
-    BuildCollisionTrees(pkScene);
+    std::vector<OwnedTree> kTrees;
+    BuildCollisionTrees(pkScene, kTrees);
+    UseTrees(kTrees, kMotion);
+    UseWorldVolumes(pkScene, kMotion);
 
     NiRefPtr<NiObject> spClone = pkScene->Clone();
     if (auto* pkClone = NiCastTo<NiAVObject>(spClone.Get()))
@@ -353,7 +488,7 @@ void LoadAndUse(const uint8_t* pucData, size_t uiSize)
         if (auto* pkScene = NiCastTo<NiAVObject>(spTop.Get()))
         {
             std::vector<NiRefPtr<NiControllerManager>> kManagers = StartManagers(pkScene);
-            UseScene(pkScene, spCamera);
+            UseScene(pkScene, spCamera, MotionFrom(pucData, uiSize));
             BlendManagers(pkScene, kManagers);
             UseParticles(pkScene);
         }

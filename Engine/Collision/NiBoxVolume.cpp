@@ -5,6 +5,8 @@
 #include "NiObjectStream.h"
 #include "NiSpatialTransform.h"
 
+#include <cmath>
+
 NiBoxVolume::NiBoxVolume()
     : m_kBox{NiVector3::ZERO, {NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z}, {1.0f, 1.0f, 1.0f}}
 {
@@ -42,13 +44,7 @@ void NiBoxVolume::SaveVolume(NiObjectStream& kStream) const
 
 void NiBoxVolume::TransformFrom(const NiCollisionVolume& kModel, const NiSpatialTransform& kTransform)
 {
-    const NiOrientedBox& kBox = static_cast<const NiBoxVolume&>(kModel).m_kBox;
-    m_kBox.m_kCenter = kTransform.m_kRotate * kBox.m_kCenter * kTransform.m_fScale + kTransform.m_kTranslate;
-    for (unsigned int k = 0; k < AXIS_COUNT; k++)
-    {
-        m_kBox.m_akAxis[k] = kTransform.m_kRotate * kBox.m_akAxis[k];
-        m_kBox.m_afExtent[k] = kBox.m_afExtent[k] * kTransform.m_fScale;
-    }
+    m_kBox.TransformFrom(static_cast<const NiBoxVolume&>(kModel).m_kBox, kTransform);
 }
 
 NiCollisionVolume* NiBoxVolume::CreateDefault() const
@@ -156,4 +152,34 @@ void NiBoxVolume::FitPoints(std::uint16_t usCount, const NiVector3* pkPoints)
         m_kBox.m_afExtent[k] = (afMax[k] - afMin[k]) * 0.5f;
         m_kBox.m_kCenter += m_kBox.m_akAxis[k] * ((afMax[k] + afMin[k]) * 0.5f);
     }
+}
+
+NiVector3& NiBoxVolume::GetFeatureNormal(NiVector3& kNormal, int iSelector0, int iSelector1, int iSelector2,
+                                         NiVector3 kDirection) const
+{
+    constexpr float fEpsilon = 1.1920929e-07f;
+    const int aiSelector[3] = {iSelector0, iSelector1, iSelector2};
+    const bool bNoDirection = kDirection == NiVector3::ZERO;
+    NiVector3 kSum = NiVector3::ZERO;
+    int iCount = 0;
+    for (unsigned int i = 0; i < AXIS_COUNT; i++)
+    {
+        const NiVector3& kAxis = m_kBox.m_akAxis[i];
+        if (!bNoDirection && !(std::fabs(NiVector3::Dot(kDirection, kAxis)) > fEpsilon))
+            continue;
+        if (aiSelector[i] == 1)
+        {
+            kSum += kAxis;
+            iCount++;
+        }
+        else if (aiSelector[i] == -1)
+        {
+            kSum += -kAxis;
+            iCount++;
+        }
+    }
+    if (iCount != 1)
+        kSum.Unitize();
+    kNormal = kSum;
+    return kNormal;
 }

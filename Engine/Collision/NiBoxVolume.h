@@ -36,6 +36,12 @@ public:
     // points' projections as extents. Nothing changes for n = 0 or null points.
     void FitPoints(std::uint16_t usCount, const NiVector3* pkPoints);
 
+    // The outward normal of a face, edge or corner: the sum of +axis i (selector +1) and -axis i (selector -1)
+    // over the axes not nearly perpendicular to kDirection (every axis when kDirection is zero), made unit unless
+    // exactly one axis took part; (0, 0, 0) when none did. Written to kNormal and returned.
+    NiVector3& GetFeatureNormal(NiVector3& kNormal, int iSelector0, int iSelector1, int iSelector2,
+                                NiVector3 kDirection) const;
+
     const NiVector3& GetCenter() const { return m_kBox.m_kCenter; }
     // uiIndex 0 to 2.
     const NiVector3& GetAxis(unsigned int uiIndex) const { return m_kBox.m_akAxis[uiIndex]; }

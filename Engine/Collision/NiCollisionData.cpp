@@ -78,6 +78,8 @@ void NiCollisionData::UpdateWorldData()
     if (m_pkModelABV && m_pkWorldABV && m_pkSceneObject)
         m_pkWorldABV->TransformFrom(*m_pkModelABV, m_pkSceneObject->GetWorldTransform());
     m_bWorldVerticesStale = true;
+    if (m_pkBoxTree)
+        m_pkBoxTree->m_iStamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_pkBoxTree->m_iStamp) + 1u);
 }
 
 void NiCollisionData::ModelDataChanging()

@@ -17,6 +17,10 @@
 
 class NiCollisionVolume;
 class NiTriangleBoxTree;
+struct NiBoxTreeContact;
+
+// As declared with the box tree's contact record: 0 go on, 1 or 2 stop.
+using NiBoxTreeContactCallback = std::int32_t (*)(NiBoxTreeContact* pkContact);
 
 class NiCollisionData : public NiCollisionObject
 {
@@ -72,7 +76,8 @@ public:
 
     // Attaches the owner (symmetric link) and marks its geometry for the collision mode.
     void SetSceneObject(NiAVObject* pkSceneObject) override;
-    // The world volume follows the owner's world transform; the world vertices become stale.
+    // The world volume follows the owner's world transform; the world vertices become stale and the box tree's
+    // stamp changes so that its queries recompute their world boxes.
     void UpdateWorldData() override;
     // Drops the world vertices and the box tree: they no longer match the new data.
     void ModelDataChanging() override;
@@ -96,6 +101,9 @@ public:
 
     NiVector3 m_kLocalVelocity;
     NiVector3 m_kWorldVelocity;
+    // Asked by the box-tree contact search for each contact involving the owner; set by game code, never here,
+    // neither streamed nor cloned.
+    NiBoxTreeContactCallback m_pfnContactCallback = nullptr;
 
 private:
     std::int32_t m_ePropagationMode;

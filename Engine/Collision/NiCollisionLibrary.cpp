@@ -2,6 +2,7 @@
 
 #include "NiBoxVolume.h"
 #include "NiCollisionData.h"
+#include "NiCollisionPairs.h"
 #include "NiEngineAlloc.h"
 #include "NiLibraryRegistry.h"
 #include "NiObjectStream.h"
@@ -62,11 +63,12 @@ void NiCollisionLibrary::Init()
     ms_apfnLoader[NiCollisionVolume::UNION_BV] = &NiUnionVolume::CreateLoaded;
     ms_apfnLoader[NiCollisionVolume::HALFSPACE_BV] = &NiHalfSpaceVolume::CreateLoaded;
 
-    // The pair routines fill their cells as they join; every other cell stays empty.
+    // Cells without a routine stay empty (null).
     ms_apfnTest = NewTable<TestFunction>(KIND_COUNT * KIND_COUNT);
     ms_apfnFind = NewTable<FindFunction>(KIND_COUNT * KIND_COUNT);
     ms_apfnTriTest = NewTable<TriTestFunction>(KIND_COUNT);
     ms_apfnTriFind = NewTable<TriFindFunction>(KIND_COUNT);
+    NiCollisionPairs::InstallRoutines();
 }
 
 void NiCollisionLibrary::Shutdown()

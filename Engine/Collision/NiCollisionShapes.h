@@ -4,6 +4,8 @@
 
 #include "NiVector3.h"
 
+class NiSpatialTransform;
+
 // Centre, three unit axes at right angles and the half extent along each. Box coordinates of a point X are
 // (X - centre) . axis i.
 struct NiOrientedBox
@@ -11,6 +13,14 @@ struct NiOrientedBox
     NiVector3 m_kCenter;
     NiVector3 m_akAxis[3];
     float m_afExtent[3];
+
+    // This box becomes kModel under the transform: centre s (R c) + t, axes rotated (not scaled), extents scaled.
+    void TransformFrom(const NiOrientedBox& kModel, const NiSpatialTransform& kTransform);
+    // Whether the ray origin + t direction (t >= 0, no far end) meets the box; a ray starting inside does.
+    bool TestRay(const NiVector3& kOrigin, const NiVector3& kDirection) const;
+    // The unit outward normal at a point on or near the box: the gradient of the box's ellipsoid through the
+    // point; a flat box (a half extent at most 0.0001 of the unit extents vector) answers with its thin axis.
+    NiVector3 GetContactNormal(const NiVector3& kPoint) const;
 };
 
 // Origin O and whole direction D: the point at u is O + u * D, the segment is u in [0, 1].

@@ -168,11 +168,12 @@ public:
     void DeleteChildren();
     std::uint16_t GetChildCount() const { return m_kChildren.GetSize(); }
     NiCollisionVolume* GetChild(std::uint16_t usIndex) const { return m_kChildren.GetAt(usIndex); }
-    void SetHitChildIndex(std::int32_t iIndex) { m_iHitChild = iIndex; }
+    // The union queries record the answering child on a union they only read.
+    void SetHitChildIndex(std::int32_t iIndex) const { m_iHitChild = iIndex; }
 
 private:
     NiTArray<NiCollisionVolume*> m_kChildren;
-    std::int32_t m_iHitChild;
+    mutable std::int32_t m_iHitChild;
 };
 
 // The points x with n . x >= c (unit normal n), built from a point on the plane and a normal. m_kPoint is kept

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "NiBoundingVolumeWireframe.h"
 #include "NiBoxVolume.h"
 #include "NiColor.h"
 #include "NiGeometry.h"
@@ -12,6 +11,7 @@
 #include "NiStringExtraData.h"
 #include "NiTimeController.h"
 #include "NiVector3.h"
+#include "NiVolumeGeometry.h"
 
 namespace
 {
@@ -105,17 +105,16 @@ void AttachTestBox(NiNode* pkNode, float fHalfSize)
 
     const float afHalfSize[3] = {fHalfSize, fHalfSize, fHalfSize};
     const NiBoxVolume kBox(afHalfSize, NiVector3::ZERO, NiVector3::UNIT_X, NiVector3::UNIT_Y, NiVector3::UNIT_Z);
-    NiRefPtr<NiNode> spTestNode = new NiNode;
+    const NiColor kBlue(0.0f, 0.0f, 0.8f);
+    // The volume's drawing node (its geometry, wireframe, unlit emissive colour, no collisions) is the marker.
+    NiRefPtr<NiNode> spTestNode = NiCreateVolumeGeometry(&kBox, &kBlue, 1.0f, pkNode);
+    if (!spTestNode)
+        return;
     spTestNode->SetName(s_pcTestBoxName);
-    // The new node has the identity world transform, so the box stays centred on it.
-    NiRefPtr<NiGeometry> spWireframe =
-        CreateBoundingVolumeWireframe(&kBox, NiColor(0.0f, 0.0f, 0.8f), 1.0f, spTestNode);
-    if (spWireframe)
-        spTestNode->AddChildNode(spWireframe);
     spTestNode->SetAppCulled(false);
     spTestNode->Update(0.0f);
     pkNode->AddChildNode(spTestNode);
     // The marker joins a scene whose render states may already be built: give it its own now, so that its
-    // wireframe and vertex colour properties reach the renderer without waiting for the owner's next rebuild.
+    // wireframe, vertex colour and material properties reach the renderer without waiting for the owner's next rebuild.
     spTestNode->RebuildPropertyState();
 }

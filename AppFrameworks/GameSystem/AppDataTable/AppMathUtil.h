@@ -26,8 +26,8 @@ bool HasUserProperty(const NiAVObject* pkObject, const char* pcText);
 // HasUserProperty on the object, else on its direct parent (one level only).
 bool HasUserPropertyOrParent(const NiAVObject* pkObject, const char* pcText);
 
-// Hangs a debug marker under the node: the wireframe of an axis-aligned box centred at the origin with fHalfSize
-// on all three axes, drawn in the colour (0, 0, 0.8), under a new node named "TestBox" that is not app-culled and
-// is updated before it is attached; its render states are then built from the node's. Nothing happens for a null
-// node.
+// Hangs a debug marker under the node: the drawing of an axis-aligned box volume centred at the origin with
+// fHalfSize on all three axes (NiCreateVolumeGeometry: wireframe triangles, unlit in the colour (0, 0, 0.8), kept
+// out of collisions), whose node is named "TestBox", is not app-culled and is updated before it is attached; its
+// render states are then built from the node's. Nothing happens for a null node.
 void AttachTestBox(NiNode* pkNode, float fHalfSize);

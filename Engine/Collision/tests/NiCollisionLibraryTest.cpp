@@ -1,6 +1,7 @@
 #include "NiCollisionLibrary.h"
 #include "NiBoxVolume.h"
 #include "NiCollisionData.h"
+#include "NiCollisionPairs.h"
 #include "NiEigenSolveSymmetric.h"
 #include "NiMatrix3x3.h"
 #include "NiObjectStream.h"
@@ -59,23 +60,34 @@ bool RecordingTriTest(float, const NiCollisionVolume* pkA, const NiVector3*, con
 
 } // namespace
 
-// Installs cells for one test and empties them again afterwards.
+void EmptyAllCells()
+{
+    for (std::int32_t a = 0; a < NiCollisionLibrary::KIND_COUNT; a++)
+    {
+        for (std::int32_t b = 0; b < NiCollisionLibrary::KIND_COUNT; b++)
+        {
+            NiCollisionLibrary::SetTestRoutine(a, b, nullptr);
+            NiCollisionLibrary::SetFindRoutine(a, b, nullptr);
+        }
+        NiCollisionLibrary::SetTriTestRoutine(a, nullptr);
+        NiCollisionLibrary::SetTriFindRoutine(a, nullptr);
+    }
+}
+
+// Starts from empty tables, installs recording cells for one test and puts the library's routines back
+// afterwards.
 class NiCollisionLibraryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { s_kRecord = CallRecord(); }
+    void SetUp() override
+    {
+        s_kRecord = CallRecord();
+        EmptyAllCells();
+    }
     void TearDown() override
     {
-        for (std::int32_t a = 0; a < NiCollisionLibrary::KIND_COUNT; a++)
-        {
-            for (std::int32_t b = 0; b < NiCollisionLibrary::KIND_COUNT; b++)
-            {
-                NiCollisionLibrary::SetTestRoutine(a, b, nullptr);
-                NiCollisionLibrary::SetFindRoutine(a, b, nullptr);
-            }
-            NiCollisionLibrary::SetTriTestRoutine(a, nullptr);
-            NiCollisionLibrary::SetTriFindRoutine(a, nullptr);
-        }
+        EmptyAllCells();
+        NiCollisionPairs::InstallRoutines();
     }
 };
 
@@ -139,8 +151,43 @@ TEST_F(NiCollisionLibraryTest, InitAndShutdownRunOnce)
     const NiSphereVolume kSphere;
     EXPECT_FALSE(NiVolumeTest(1.0f, &kSphere, &NiVector3::ZERO, &kSphere, &NiVector3::ZERO));
     NiCollisionLibrary::Init();
-    EXPECT_EQ(NiCollisionLibrary::GetTestRoutine(0, 0), nullptr);
+    EXPECT_EQ(NiCollisionLibrary::GetTestRoutine(0, 0), &NiCollisionPairs::SphereSphereTest);
     EXPECT_NE(NiCollisionLibrary::GetLoader(3), nullptr);
+}
+
+// Start-up fills exactly the cells of the pair tables that have routines; the others stay empty.
+TEST(NiCollisionTablesTest, StartUpFillsTheCellsOfEveryPair)
+{
+    using namespace NiCollisionPairs;
+    using L = NiCollisionLibrary;
+    const L::TestFunction aapfnTest[6][6] = {
+        {&SphereSphereTest, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {&BoxSphereTest, &BoxBoxTest, &BoxCapsuleTest, nullptr, nullptr, nullptr},
+        {&CapsuleSphereTest, nullptr, &CapsuleCapsuleTest, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {&UnionVolumeTest, &UnionVolumeTest, &UnionVolumeTest, nullptr, &UnionUnionTest, &UnionVolumeTest},
+        {&HalfSpaceSphereTest, &HalfSpaceBoxTest, &HalfSpaceCapsuleTest, nullptr, nullptr, &HalfSpaceHalfSpaceTest}};
+    const L::FindFunction aapfnFind[6][6] = {
+        {&SphereSphereFind, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {&BoxSphereFind, &BoxBoxFind, &BoxCapsuleFind, nullptr, nullptr, nullptr},
+        {&CapsuleSphereFind, nullptr, &CapsuleCapsuleFind, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {&UnionVolumeFind, &UnionVolumeFind, &UnionVolumeFind, &UnionVolumeFind, &UnionUnionFind, &UnionVolumeFind},
+        {&HalfSpaceSphereFind, &HalfSpaceBoxFind, &HalfSpaceCapsuleFind, nullptr, nullptr, &HalfSpaceHalfSpaceFind}};
+    const L::TriTestFunction apfnTriTest[6] = {&SphereTriTest, &BoxTriTest,   &CapsuleTriTest,
+                                               nullptr,        &UnionTriTest, &HalfSpaceTriTest};
+    const L::TriFindFunction apfnTriFind[6] = {&SphereTriFind, &BoxTriFind,   &CapsuleTriFind,
+                                               nullptr,        &UnionTriFind, &HalfSpaceTriFind};
+    for (std::int32_t a = 0; a < 6; a++)
+    {
+        for (std::int32_t b = 0; b < 6; b++)
+        {
+            EXPECT_EQ(L::GetTestRoutine(a, b), aapfnTest[a][b]) << a << "," << b;
+            EXPECT_EQ(L::GetFindRoutine(a, b), aapfnFind[a][b]) << a << "," << b;
+        }
+        EXPECT_EQ(L::GetTriTestRoutine(a), apfnTriTest[a]) << a;
+        EXPECT_EQ(L::GetTriFindRoutine(a), apfnTriFind[a]) << a;
+    }
 }
 
 TEST(NiCollisionUtilityTest, SpheresFromBounds)

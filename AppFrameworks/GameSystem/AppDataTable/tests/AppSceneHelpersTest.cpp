@@ -7,14 +7,17 @@
 
 #include "NiActiveProperties.h"
 #include "NiAlphaProperty.h"
+#include "NiCollisionData.h"
+#include "NiColor.h"
 #include "NiColorA.h"
 #include "NiGeometry.h"
 #include "NiGeometryData.h"
 #include "NiIntegerExtraData.h"
-#include "NiLines.h"
+#include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiStringExtraData.h"
 #include "NiTimeController.h"
+#include "NiTriShape.h"
 #include "NiWireframeProperty.h"
 
 namespace
@@ -149,23 +152,29 @@ TEST(AppSceneHelpersTest, TestBoxHangsAnUpdatedWireframeNodeUnderTheNode)
     EXPECT_EQ(pkTestBox->GetParent(), spNode.Get());
 
     ASSERT_EQ(pkTestBox->GetChildCount(), 1u);
-    auto* pkMesh = NiCastTo<NiLines>(pkTestBox->GetAt(0));
+    auto* pkMesh = NiCastTo<NiTriShape>(pkTestBox->GetAt(0));
     ASSERT_NE(pkMesh, nullptr);
     const NiGeometryData* pkData = pkMesh->GetModelData();
-    ASSERT_EQ(pkData->GetVertexCount(), 24u);
-    // Every vertex is a corner of the axis-aligned cube of half size 5 about the origin, in the marker blue.
+    ASSERT_EQ(pkData->GetVertexCount(), 8u);
+    // Every vertex is a corner of the axis-aligned cube of half size 5 about the origin.
     for (std::uint16_t i = 0; i < pkData->GetVertexCount(); i++)
     {
         const NiVector3& kVertex = pkData->GetVertices()[i];
         EXPECT_FLOAT_EQ(std::fabs(kVertex.x), 5.0f) << i;
         EXPECT_FLOAT_EQ(std::fabs(kVertex.y), 5.0f) << i;
         EXPECT_FLOAT_EQ(std::fabs(kVertex.z), 5.0f) << i;
-        EXPECT_EQ(pkData->GetColors()[i], NiColorA(0.0f, 0.0f, 0.8f, 1.0f)) << i;
     }
-    const auto* pkWireframe = NiCastTo<NiWireframeProperty>(pkMesh->FindProperty(NiProperty::WIREFRAME));
+    // Drawn as a wireframe, unlit in the marker blue, and kept out of collision queries.
+    const auto* pkWireframe = NiCastTo<NiWireframeProperty>(pkTestBox->FindProperty(NiProperty::WIREFRAME));
     ASSERT_NE(pkWireframe, nullptr);
     EXPECT_TRUE(pkWireframe->GetWireframe());
-    // The render state that reaches the mesh holds its own properties over the node's.
+    const auto* pkMaterial = NiCastTo<NiMaterialProperty>(pkTestBox->FindProperty(NiProperty::MATERIAL));
+    ASSERT_NE(pkMaterial, nullptr);
+    EXPECT_EQ(pkMaterial->GetEmittance(), NiColor(0.0f, 0.0f, 0.8f));
+    auto* pkCollision = NiCastTo<NiCollisionData>(pkTestBox->GetCollisionObject());
+    ASSERT_NE(pkCollision, nullptr);
+    EXPECT_EQ(pkCollision->GetCollisionMode(), NiCollisionData::NOTEST);
+    // The render state that reaches the mesh holds the marker's properties over the node's.
     ASSERT_NE(pkMesh->GetPropertyState(), nullptr);
     EXPECT_EQ(pkMesh->GetPropertyState()->GetProperty(NiProperty::WIREFRAME), pkWireframe);
     EXPECT_EQ(pkMesh->GetPropertyState()->GetProperty(NiProperty::ALPHA), spAlpha.Get());
