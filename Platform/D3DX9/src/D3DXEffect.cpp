@@ -1079,13 +1079,21 @@ public:
         *pLiteral = FALSE;
         return D3D_OK;
     }
+    // Writes the compiled form (D3DXEffectBinary.cpp), which the creation functions read back.
     HRESULT CompileEffect(DWORD, LPD3DXBUFFER* ppEffect, LPD3DXBUFFER* ppErrorMsgs) override
     {
-        if (ppEffect)
-            *ppEffect = nullptr;
         if (ppErrorMsgs)
-            *ppErrorMsgs = CreateD3DXTextBuffer("error: compiled effects are not written yet\n");
-        return E_NOTIMPL;
+            *ppErrorMsgs = nullptr;
+        if (!ppEffect)
+            return D3DERR_INVALIDCALL;
+        std::vector<BYTE> kBytes;
+        WriteCompiledEffect(m_kCore.m_kData, kBytes);
+        *ppEffect = nullptr;
+        const HRESULT hr = D3DXCreateBuffer(static_cast<DWORD>(kBytes.size()), ppEffect);
+        if (FAILED(hr))
+            return hr;
+        std::memcpy((*ppEffect)->GetBufferPointer(), kBytes.data(), kBytes.size());
+        return D3D_OK;
     }
 
 private:
@@ -1147,7 +1155,7 @@ HRESULT MakeEffect(LPDIRECT3DDEVICE9 pDevice, const FxSourceInput& kIn, LPD3DXEF
     if (!pkEffect)
         return E_OUTOFMEMORY;
     std::string kErrors;
-    if (!ReadEffectText(kIn, pkEffect->m_kCore.m_kData, kErrors))
+    if (!ReadEffect(kIn, pkEffect->m_kCore.m_kData, kErrors))
     {
         Report(kErrors, ppErrors);
         pkEffect->Release();
@@ -1172,7 +1180,7 @@ HRESULT MakeCompiler(const FxSourceInput& kIn, LPD3DXEFFECTCOMPILER* ppCompiler,
     if (!pkCompiler)
         return E_OUTOFMEMORY;
     std::string kErrors;
-    if (!ReadEffectText(kIn, pkCompiler->m_kCore.m_kData, kErrors))
+    if (!ReadEffect(kIn, pkCompiler->m_kCore.m_kData, kErrors))
     {
         Report(kErrors, ppErrors);
         pkCompiler->Release();
