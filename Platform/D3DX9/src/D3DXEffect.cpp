@@ -17,6 +17,9 @@
 #include "windows.h"
 
 const IID IID_ID3DXEffectStateManager = {0x79aab587, 0x6dbc, 0x4fa7, {0x82, 0xde, 0x37, 0xfa, 0x17, 0x81, 0xc5, 0xce}};
+const IID IID_ID3DXBaseEffect = {0x0177fca3, 0xdfc3, 0x4742, {0xbb, 0x64, 0x42, 0x5f, 0x1b, 0xc5, 0xcd, 0xe1}};
+const IID IID_ID3DXEffect = {0x7e8868d5, 0xc935, 0x4e32, {0xa8, 0xb1, 0xdf, 0xb5, 0xd1, 0xd3, 0x41, 0x1a}};
+const IID IID_ID3DXEffectCompiler = {0x32d617e4, 0x33ae, 0x4b7a, {0x97, 0xbc, 0xad, 0xba, 0x19, 0xcd, 0xcd, 0xbe}};
 
 namespace detail
 {
@@ -289,6 +292,16 @@ public:
     }
 };
 
+template <class Interface> const IID& OwnIID();
+template <> const IID& OwnIID<ID3DXEffect>()
+{
+    return IID_ID3DXEffect;
+}
+template <> const IID& OwnIID<ID3DXEffectCompiler>()
+{
+    return IID_ID3DXEffectCompiler;
+}
+
 template <class Interface> class D3DXEffectBase : public Interface
 {
 public:
@@ -296,9 +309,9 @@ public:
     {
         if (!ppv)
             return E_POINTER;
-        if (riid == IID_IUnknown)
+        if (riid == IID_IUnknown || riid == IID_ID3DXBaseEffect || riid == OwnIID<Interface>())
         {
-            *ppv = static_cast<IUnknown*>(this);
+            *ppv = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
