@@ -120,6 +120,9 @@ NiD3DXEffectShader* NiD3DXEffectTechnique::GetD3DShader(NiDX9Renderer* pkRendere
 {
     if (m_spShader)
         return m_spShader;
+    // A file parsed without a device is compiled for the renderer the first time a shader is asked of it.
+    if (!m_hTechnique && m_pkFile && !m_pkFile->GetEffect() && pkRenderer)
+        m_pkFile->Reload(pkRenderer);
     ID3DXEffect* pkEffect = m_pkFile ? m_pkFile->GetEffect() : nullptr;
     if (!m_hTechnique || !pkEffect || !pkRenderer)
         return nullptr;
