@@ -108,16 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         if (pkErrors)
             pkErrors->Release();
         pkErrors = nullptr;
-        Walk(pkCompiler);
-        // What was read writes out to an equal compiled form.
+        // What was read writes out to an equal compiled form (before the walk, which sets values).
         ID3DXBuffer* pkCompiled = nullptr;
         if (pkCompiler->CompileEffect(0, &pkCompiled, nullptr) != D3D_OK || !pkCompiled)
             std::abort();
         kDeviceBytes.assign(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
         pkCompiled->Release();
-        pkCompiler->Release();
         if (kDeviceBytes != kBytes)
             std::abort();
+        Walk(pkCompiler);
+        pkCompiler->Release();
     }
     ID3DXEffect* pkFx = nullptr;
     const HRESULT hr = D3DXCreateEffect(shader_fuzz::Device(), kDeviceBytes.data(), static_cast<UINT>(kDeviceBytes.size()), nullptr,
