@@ -1,7 +1,8 @@
 // Fuzzes effects: the first byte selects the path, the rest is the effect. Selector 0: effect text through the
 // compiler object (no device). Selector 2: the bytes as a compiled effect (".fxo"), read through the compiler
 // object, written again and read back, then on the recording device. Otherwise: the bytes through D3DXCreateEffect
-// on the recording device. On the device every technique runs its passes. What loads has its descriptions, annotations, values and pass shaders walked.
+// on the recording device. On the device every technique runs its passes. What loads has its descriptions, annotations,
+// values and pass shaders walked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -120,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         pkCompiler->Release();
     }
     ID3DXEffect* pkFx = nullptr;
-    const HRESULT hr = D3DXCreateEffect(shader_fuzz::Device(), kDeviceBytes.data(), static_cast<UINT>(kDeviceBytes.size()), nullptr,
-                                        nullptr, 0, nullptr, &pkFx, &pkErrors);
+    const HRESULT hr =
+        D3DXCreateEffect(shader_fuzz::Device(), kDeviceBytes.data(), static_cast<UINT>(kDeviceBytes.size()), nullptr,
+                         nullptr, 0, nullptr, &pkFx, &pkErrors);
     if (FAILED(hr) && pkFx)
         std::abort();
     if (pkErrors)

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
         return CompileEffect(argv[2], argv[3]);
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso | shaderasm fx IN.fx OUT.fxo\n");
+        std::fprintf(stderr,
+                     "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso | shaderasm fx IN.fx OUT.fxo\n");
         return 2;
     }
     ID3DXBuffer* pkCode = nullptr;

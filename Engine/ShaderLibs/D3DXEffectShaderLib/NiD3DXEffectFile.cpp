@@ -78,8 +78,8 @@ bool NiD3DXEffectFile::Parse()
 
 void NiD3DXEffectFile::AddTechnique(NiD3DXEffectTechnique* pkTechnique)
 {
-    D3DXHANDLE hTechnique = m_pkEffect ? m_pkEffect->GetTechniqueByName(pkTechnique->GetTechniqueName().c_str())
-                                       : nullptr;
+    D3DXHANDLE hTechnique =
+        m_pkEffect ? m_pkEffect->GetTechniqueByName(pkTechnique->GetTechniqueName().c_str()) : nullptr;
     if (m_pkEffect && !hTechnique)
         hTechnique = m_pkEffect->GetTechniqueByName(pkTechnique->GetShaderName());
     for (const std::unique_ptr<NiD3DXEffectParameter>& pkParameter : m_kParameters)

@@ -3,9 +3,9 @@
 // descriptions built from the parameters.
 //
 // Made by the effect factory's compile and reference counted: every library that loaded the path holds one
-// reference (the factory maps it without one); its destructor takes it out of the factory's file map. Parameters and techniques are parsed once however often the effect is re-created; a file
-// compiled without a device keeps its parsed data and a parse-only effect (the compiler object) until a renderer
-// is set. Main thread only.
+// reference (the factory maps it without one); its destructor takes it out of the factory's file map. Parameters and
+// techniques are parsed once however often the effect is re-created; a file compiled without a device keeps its parsed
+// data and a parse-only effect (the compiler object) until a renderer is set. Main thread only.
 #pragma once
 
 #include "NiD3DXEffectParameter.h"

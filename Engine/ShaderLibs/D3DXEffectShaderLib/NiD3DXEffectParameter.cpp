@@ -289,8 +289,8 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParser::ParameterDesc& 
             {
                 const char* pcName;
                 MapSelector eMap;
-            } s_akMaps[] = {{"base", MAP_BASE},     {"dark", MAP_DARK}, {"detail", MAP_DETAIL},
-                            {"gloss", MAP_GLOSS},   {"glow", MAP_GLOW}, {"bump", MAP_BUMP},
+            } s_akMaps[] = {{"base", MAP_BASE},     {"dark", MAP_DARK},         {"detail", MAP_DETAIL},
+                            {"gloss", MAP_GLOSS},   {"glow", MAP_GLOW},         {"bump", MAP_BUMP},
                             {"normal", MAP_NORMAL}, {"parallax", MAP_PARALLAX}, {"decal", MAP_DECAL}};
             m_eMap = MAP_SHADER;
             for (const auto& k : s_akMaps)
@@ -519,9 +519,9 @@ std::uint32_t NiD3DXEffectParameter::SetTextureParameter(ID3DXEffect* pkEffect, 
         else if (m_uiTextureType == NiD3DXEffectParser::TEXTURE_CUBE)
         {
             IDirect3DCubeTexture9* pk = nullptr;
-            hr = D3DXCreateCubeTextureFromFileExA(pkDevice, pcFile, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
-                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                  &pk);
+            hr =
+                D3DXCreateCubeTextureFromFileExA(pkDevice, pcFile, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                                 D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &pk);
             m_pkTexture = SUCCEEDED(hr) ? pk : nullptr;
         }
         else

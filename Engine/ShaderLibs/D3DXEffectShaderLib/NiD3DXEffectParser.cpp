@@ -19,15 +19,24 @@ struct NamedNumber
 };
 
 constexpr NamedNumber s_akObjectProperties[] = {
-    {"Dimmer", 1},       {"Ambient", 5},          {"Diffuse", 6},           {"Specular", 7},
-    {"Position", 8},     {"Direction", 10},       {"World", 12},            {"Attenuation", 15},
-    {"SpotAttenuation", 14}, {"Projection", 16},  {"ProjectionTranslation", 18}, {"ClippingPlane", 20},
+    {"Dimmer", 1},
+    {"Ambient", 5},
+    {"Diffuse", 6},
+    {"Specular", 7},
+    {"Position", 8},
+    {"Direction", 10},
+    {"World", 12},
+    {"Attenuation", 15},
+    {"SpotAttenuation", 14},
+    {"Projection", 16},
+    {"ProjectionTranslation", 18},
+    {"ClippingPlane", 20},
     {"TexCoordGen", 22},
 };
 
 constexpr NamedNumber s_akObjectTypes[] = {
-    {"GeneralLight", 1},       {"PointLight", 2},        {"DirectionalLight", 3}, {"SpotLight", 4},
-    {"EnvironmentMap", 5},     {"ProjectedShadowMap", 6}, {"ProjectedLightMap", 7}, {"FogMap", 8},
+    {"GeneralLight", 1},   {"PointLight", 2},         {"DirectionalLight", 3},  {"SpotLight", 4},
+    {"EnvironmentMap", 5}, {"ProjectedShadowMap", 6}, {"ProjectedLightMap", 7}, {"FogMap", 8},
 };
 
 const NamedNumber* s_pkPropertyTable = nullptr;
@@ -210,7 +219,8 @@ bool ParseObject(const Annotations& kAnn, const char* pcParam, const std::string
         return false;
     }
     std::string kModifier;
-    if ((uiMapping >= 5 && uiMapping <= 7) && kAnn.String("Usage", kModifier) && SameText(kModifier.c_str(), "Undimmed"))
+    if ((uiMapping >= 5 && uiMapping <= 7) && kAnn.String("Usage", kModifier) &&
+        SameText(kModifier.c_str(), "Undimmed"))
         uiMapping -= 3; // 2, 3, 4: the undimmed colours
     else if (kAnn.String("Space", kModifier) && SameText(kModifier.c_str(), "Model") &&
              (uiMapping == 8 || uiMapping == 10 || uiMapping == 12 || uiMapping == 16 || uiMapping == 18 ||
@@ -277,8 +287,9 @@ bool ParseAttribute(ID3DXBaseEffect* pkEffect, D3DXHANDLE h, const D3DXPARAMETER
         if (eClass == D3DXPC_SCALAR)
             kOut.uiRows = kOut.uiColumns = 1;
         const bool bColorShape = kOut.uiColumns == 4 || kOut.uiRows == 1;
-        if (bColorShape && ((kAnn.String("uiwidget", kText) && IsColorText(kText)) ||
-                            (kAnn.String("uitype", kText) && IsColorText(kText)) || (kAnn.Bool("color", bColor) && bColor)))
+        if (bColorShape &&
+            ((kAnn.String("uiwidget", kText) && IsColorText(kText)) ||
+             (kAnn.String("uitype", kText) && IsColorText(kText)) || (kAnn.Bool("color", bColor) && bColor)))
             kOut.bColor = true;
         ReadFloats(pkEffect, h, eClass, kOut.uiRows, kOut.uiColumns, kOut.uiElements, kOut.kValue);
         for (auto [pcMin, pkRange] : {std::pair{"min", &kOut.kMin}, std::pair{"uimin", &kOut.kMin},
@@ -359,8 +370,8 @@ bool ParseAttribute(ID3DXBaseEffect* pkEffect, D3DXHANDLE h, const D3DXPARAMETER
     {
         kOut.uiKind = NiD3DXEffectParser::KIND_MATRIX;
         D3DXMATRIX kM;
-        const HRESULT hr = eClass == D3DXPC_MATRIX_COLUMNS ? pkEffect->GetMatrix(h, &kM)
-                                                            : pkEffect->GetMatrixTranspose(h, &kM);
+        const HRESULT hr =
+            eClass == D3DXPC_MATRIX_COLUMNS ? pkEffect->GetMatrix(h, &kM) : pkEffect->GetMatrixTranspose(h, &kM);
         if (hr != D3D_OK)
             D3DXMatrixIdentity(&kM);
         kOut.kValue.assign(&kM._11, &kM._11 + 16);

@@ -42,43 +42,32 @@ void ResetStages(NiDX9DeviceStateCache* pkState)
 // The engine's vertex input and data type for a vertex shader input semantic; false for one it does not feed.
 bool InputOf(const D3DXSEMANTIC& kSemantic, std::uint32_t& uiInput, std::uint32_t& uiType)
 {
-    switch (kSemantic.Usage)
+    static const struct
     {
-    case D3DDECLUSAGE_POSITION:
-        uiInput = NiD3DShaderDeclaration::INPUT_POSITION;
-        uiType = D3DDECLTYPE_FLOAT3;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_BLENDWEIGHT:
-        uiInput = NiD3DShaderDeclaration::INPUT_BLENDWEIGHT;
-        uiType = D3DDECLTYPE_FLOAT3;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_BLENDINDICES:
-        uiInput = NiD3DShaderDeclaration::INPUT_BLENDINDICES;
-        uiType = D3DDECLTYPE_UBYTE4;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_NORMAL:
-        uiInput = NiD3DShaderDeclaration::INPUT_NORMAL;
-        uiType = D3DDECLTYPE_FLOAT3;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_COLOR:
-        uiInput = NiD3DShaderDeclaration::INPUT_COLOR;
-        uiType = D3DDECLTYPE_D3DCOLOR;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_TEXCOORD:
-        uiInput = NiD3DShaderDeclaration::INPUT_TEXCOORD0 + kSemantic.UsageIndex;
-        uiType = D3DDECLTYPE_FLOAT2;
-        return kSemantic.UsageIndex < 8;
-    case D3DDECLUSAGE_TANGENT:
-        uiInput = NiD3DShaderDeclaration::INPUT_TANGENT;
-        uiType = D3DDECLTYPE_FLOAT3;
-        return kSemantic.UsageIndex == 0;
-    case D3DDECLUSAGE_BINORMAL:
-        uiInput = NiD3DShaderDeclaration::INPUT_BINORMAL;
-        uiType = D3DDECLTYPE_FLOAT3;
-        return kSemantic.UsageIndex == 0;
-    default:
-        return false;
+        std::uint32_t uiUsage, uiInput, uiType;
+    } s_akInputs[] = {
+        {D3DDECLUSAGE_POSITION, NiD3DShaderDeclaration::INPUT_POSITION, D3DDECLTYPE_FLOAT3},
+        {D3DDECLUSAGE_BLENDWEIGHT, NiD3DShaderDeclaration::INPUT_BLENDWEIGHT, D3DDECLTYPE_FLOAT3},
+        {D3DDECLUSAGE_BLENDINDICES, NiD3DShaderDeclaration::INPUT_BLENDINDICES, D3DDECLTYPE_UBYTE4},
+        {D3DDECLUSAGE_NORMAL, NiD3DShaderDeclaration::INPUT_NORMAL, D3DDECLTYPE_FLOAT3},
+        {D3DDECLUSAGE_COLOR, NiD3DShaderDeclaration::INPUT_COLOR, D3DDECLTYPE_D3DCOLOR},
+        {D3DDECLUSAGE_TEXCOORD, NiD3DShaderDeclaration::INPUT_TEXCOORD0, D3DDECLTYPE_FLOAT2},
+        {D3DDECLUSAGE_TANGENT, NiD3DShaderDeclaration::INPUT_TANGENT, D3DDECLTYPE_FLOAT3},
+        {D3DDECLUSAGE_BINORMAL, NiD3DShaderDeclaration::INPUT_BINORMAL, D3DDECLTYPE_FLOAT3},
+    };
+    for (const auto& k : s_akInputs)
+    {
+        if (k.uiUsage != kSemantic.Usage)
+            continue;
+        // Eight texture coordinate sets; one of every other input.
+        const bool bTexCoord = k.uiUsage == D3DDECLUSAGE_TEXCOORD;
+        if (kSemantic.UsageIndex >= (bTexCoord ? 8u : 1u))
+            return false;
+        uiInput = k.uiInput + kSemantic.UsageIndex;
+        uiType = k.uiType;
+        return true;
     }
+    return false;
 }
 } // namespace
 
@@ -151,8 +140,10 @@ void NiD3DXEffectShader::BuildDeclaration()
             continue;
         for (UINT ui = 0; ui < std::min<UINT>(uiCount, MAXD3DDECLLENGTH); ++ui)
         {
-            const bool bSeen = std::any_of(kSemantics.begin(), kSemantics.end(), [&](const D3DXSEMANTIC& k)
-                                           { return k.Usage == akInputs[ui].Usage && k.UsageIndex == akInputs[ui].UsageIndex; });
+            const bool bSeen =
+                std::any_of(kSemantics.begin(), kSemantics.end(),
+                            [&](const D3DXSEMANTIC& k)
+                            { return k.Usage == akInputs[ui].Usage && k.UsageIndex == akInputs[ui].UsageIndex; });
             if (!bSeen)
                 kSemantics.push_back(akInputs[ui]);
         }
@@ -250,8 +241,8 @@ std::uint32_t NiD3DXEffectShader::FirstPass()
     if (m_bSkipGeometry || !m_pkEffect)
         return 0;
     UINT uiPasses = 0;
-    if (FAILED(m_pkEffect->Begin(&uiPasses, D3DXFX_DONOTSAVESTATE | D3DXFX_DONOTSAVESHADERSTATE |
-                                                D3DXFX_DONOTSAVESAMPLERSTATE)))
+    if (FAILED(m_pkEffect->Begin(&uiPasses,
+                                 D3DXFX_DONOTSAVESTATE | D3DXFX_DONOTSAVESHADERSTATE | D3DXFX_DONOTSAVESAMPLERSTATE)))
         return 0;
     m_uiPassCount = uiPasses;
     if (uiPasses == 0)
@@ -307,11 +298,9 @@ std::uint32_t NiD3DXEffectShader::SetupTransforms(NiGeometry* pkGeometry, const 
     return uiResult;
 }
 
-std::uint32_t NiD3DXEffectShader::SetupPrograms(NiGeometry*, const NiSkinInstance*,
-                                                const NiSkinPartition::Partition*,
-                                                NiGeometryData::RendererData* pkRendererData,
-                                                const NiActiveProperties*, const NiEffectState*,
-                                                const NiSpatialTransform&, const NiBoundSphere&)
+std::uint32_t NiD3DXEffectShader::SetupPrograms(NiGeometry*, const NiSkinInstance*, const NiSkinPartition::Partition*,
+                                                NiGeometryData::RendererData* pkRendererData, const NiActiveProperties*,
+                                                const NiEffectState*, const NiSpatialTransform&, const NiBoundSphere&)
 {
     if (!m_pkEffect)
         return 0;

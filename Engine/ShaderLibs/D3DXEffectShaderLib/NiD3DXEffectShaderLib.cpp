@@ -161,13 +161,7 @@ bool NiD3DXEffectShaderLib::AddEffectFile(NiD3DXEffectFile* pkFile)
     {
         NiD3DShaderDescription* pkDesc = spSet->GetShaderDesc(pkFile->GetAttributes());
         m_spLibraryDesc->AddShaderDescription(pkDesc);
-        m_spLibraryDesc->AddPixelShaderVersion(pkDesc->GetMinPixelShaderVersion());
-        m_spLibraryDesc->AddPixelShaderVersion(pkDesc->GetMaxPixelShaderVersion());
-        m_spLibraryDesc->AddVertexShaderVersion(pkDesc->GetMinVertexShaderVersion());
-        m_spLibraryDesc->AddVertexShaderVersion(pkDesc->GetMaxVertexShaderVersion());
-        m_spLibraryDesc->AddUserVersion(pkDesc->GetMinUserVersion());
-        m_spLibraryDesc->AddUserVersion(pkDesc->GetMaxUserVersion());
-        m_spLibraryDesc->AddPlatformFlags(pkDesc->GetPlatformFlags());
+        NiD3DXEffectTechniqueSet::FoldRequirements(*m_spLibraryDesc, *pkDesc);
         // The later file of a shader name replaces the earlier.
         if (spSet->GetImplementationCount() > 0)
             m_kSets[kName] = spSet;

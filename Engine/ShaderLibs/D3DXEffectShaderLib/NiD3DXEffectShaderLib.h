@@ -3,8 +3,8 @@
 // by shader name through the shader registry as NiD3DXEffectShader objects. When two files define one shader
 // name, the one loaded later wins.
 //
-// Holds a reference to each effect file it loaded; a library that loaded no file is not created. Reference counted, released by
-// the registry. Main thread; the load step holds the renderer's lock.
+// Holds a reference to each effect file it loaded; a library that loaded no file is not created. Reference counted,
+// released by the registry. Main thread; the load step holds the renderer's lock.
 #pragma once
 
 #include "NiD3DShaderLibraryBase.h"

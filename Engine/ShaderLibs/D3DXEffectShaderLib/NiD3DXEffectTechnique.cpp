@@ -147,7 +147,8 @@ NiD3DXEffectShader* NiD3DXEffectTechnique::GetD3DShader(NiDX9Renderer* pkRendere
 
     // The vertex processing the technique needs, switched to for the validation.
     NiDX9DeviceStateCache* pkState = pkRenderer->GetDeviceState();
-    const bool bWasSoftware = pkState ? pkState->GetSoftwareVertexProcessing() : pkRenderer->IsSoftwareVertexProcessing();
+    const bool bWasSoftware =
+        pkState ? pkState->GetSoftwareVertexProcessing() : pkRenderer->IsSoftwareVertexProcessing();
     const bool bSwitchable = pkRenderer->IsMixedVertexProcessing();
     const bool bSoftwareCapable = bSwitchable || pkRenderer->IsSoftwareVertexProcessing();
     bool bNeedSoftware = bWasSoftware;

@@ -81,13 +81,7 @@ NiD3DShaderDescription* NiD3DXEffectTechniqueSet::GetShaderDesc(const NiD3DXEffe
         if (!pkTechnique)
             continue;
         const NiShaderDescription* pkReq = pkTechnique->GetRequirements();
-        for (std::uint32_t uiVersion : {pkReq->GetMinPixelShaderVersion(), pkReq->GetMaxPixelShaderVersion()})
-            m_spDescription->AddPixelShaderVersion(uiVersion);
-        for (std::uint32_t uiVersion : {pkReq->GetMinVertexShaderVersion(), pkReq->GetMaxVertexShaderVersion()})
-            m_spDescription->AddVertexShaderVersion(uiVersion);
-        for (std::uint32_t uiVersion : {pkReq->GetMinUserVersion(), pkReq->GetMaxUserVersion()})
-            m_spDescription->AddUserVersion(uiVersion);
-        m_spDescription->AddPlatformFlags(pkReq->GetPlatformFlags());
+        FoldRequirements(*m_spDescription, *pkReq);
         m_spDescription->SetBonesPerPartition(pkReq->GetBonesPerPartition());
         m_spDescription->SetBinormalTangentMethod(pkReq->GetBinormalTangentMethod());
         m_spDescription->SetSoftwareVPFallback(pkReq->GetSoftwareVPFallback());
@@ -95,6 +89,18 @@ NiD3DShaderDescription* NiD3DXEffectTechniqueSet::GetShaderDesc(const NiD3DXEffe
         m_spDescription->SetImplementationDescription(ui, pkTechnique->GetRequirements());
     }
     return m_spDescription;
+}
+
+void NiD3DXEffectTechniqueSet::FoldRequirements(NiShaderRequirementDescription& kInto,
+                                                const NiShaderRequirementDescription& kFrom)
+{
+    for (std::uint32_t uiVersion : {kFrom.GetMinPixelShaderVersion(), kFrom.GetMaxPixelShaderVersion()})
+        kInto.AddPixelShaderVersion(uiVersion);
+    for (std::uint32_t uiVersion : {kFrom.GetMinVertexShaderVersion(), kFrom.GetMaxVertexShaderVersion()})
+        kInto.AddVertexShaderVersion(uiVersion);
+    for (std::uint32_t uiVersion : {kFrom.GetMinUserVersion(), kFrom.GetMaxUserVersion()})
+        kInto.AddUserVersion(uiVersion);
+    kInto.AddPlatformFlags(kFrom.GetPlatformFlags());
 }
 
 void NiD3DXEffectTechniqueSet::ReleaseEffect()

@@ -39,6 +39,9 @@ public:
     // The effect went away: every technique drops its handle and its shader's effect resources.
     void ReleaseEffect();
 
+    // Widens kInto's lowest and highest pixel, vertex and user versions to kFrom's and adds its platform flags.
+    static void FoldRequirements(NiShaderRequirementDescription& kInto, const NiShaderRequirementDescription& kFrom);
+
 private:
     std::string m_kName;
     std::vector<NiD3DXEffectTechniquePtr> m_kTechniques;

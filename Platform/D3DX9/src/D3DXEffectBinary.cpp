@@ -230,8 +230,8 @@ private:
         k.eClass = D3DXPARAMETER_CLASS(uiClass);
         k.eType = D3DXPARAMETER_TYPE(uiType);
         // Numbers are scalars, vectors or matrices of 1 to 4 rows and columns; everything else is an object.
-        const bool bShapeOk = k.IsNumeric() ? k.eClass != D3DXPC_OBJECT && k.uiRows >= 1 && k.uiColumns >= 1
-                                            : k.eClass == D3DXPC_OBJECT;
+        const bool bShapeOk =
+            k.IsNumeric() ? k.eClass != D3DXPC_OBJECT && k.uiRows >= 1 && k.uiColumns >= 1 : k.eClass == D3DXPC_OBJECT;
         if (!bShapeOk || k.uiRows > 4 || k.uiColumns > 4 || k.uiElements > 65536)
             return Fail("parameter shape out of range");
         const uint64_t uiWanted = k.IsNumeric() ? uint64_t(k.ElementCount()) * k.ScalarsPerElement() : 0;
@@ -269,8 +269,7 @@ private:
         for (FxState& kS : k)
         {
             uint32_t uiKind = 0, uiFloat = 0, uiRef = kNone;
-            if (!U32(uiKind) || !U32(kS.uiId) || !U32(kS.uiStage) || !U32(uiFloat) || !U32(kS.uiValue) ||
-                !U32(uiRef))
+            if (!U32(uiKind) || !U32(kS.uiId) || !U32(kS.uiStage) || !U32(uiFloat) || !U32(kS.uiValue) || !U32(uiRef))
                 return false;
             if (uiKind > FxState::kSampler || uiFloat > 1 || (!bPass && uiKind != FxState::kSampler))
                 return Fail("state kind out of range");

@@ -303,7 +303,7 @@ TEST(D3DXEffectTest, CompiledEffectDescribesLikeItsSource)
     const size_t stTextureIndex = stSampler + 11 + 4 /*semantic*/ + 5 * 4 /*shape*/ + 4 + 4 + 4;
     uint32_t uiIndex = 0;
     std::memcpy(&uiIndex, &kBytes[stTextureIndex], 4);
-    ASSERT_EQ(uiIndex, 6u); // BaseTex
+    ASSERT_EQ(uiIndex, 6u);                             // BaseTex
     EXPECT_TRUE(Refused(Patched(stTextureIndex, 9)));   // itself, a sampler
     EXPECT_TRUE(Refused(Patched(stTextureIndex, 400))); // no such parameter
 }

@@ -1,11 +1,11 @@
 // The effect library on the OpenGL device over effect files written into temporary folders: the search and load
 // order, technique sets and their implementations, the best shader, files without a device, error reports, the
 // parameters' values from the draw, the shader's pass protocol and declaration, and the state manager.
+#include "NiD3DXEffectShaderLib.h"
 #include "NiD3DXEffectFactory.h"
 #include "NiD3DXEffectFile.h"
 #include "NiD3DXEffectParameter.h"
 #include "NiD3DXEffectShader.h"
-#include "NiD3DXEffectShaderLib.h"
 #include "NiD3DXEffectStateManager.h"
 #include "NiD3DXEffectTechnique.h"
 #include "NiD3DXEffectTechniqueSet.h"
@@ -145,8 +145,9 @@ std::string Technique(const char* pcName, const char* pcAnnotations, const char*
 
 TEST_F(NiD3DXEffectLibTest, FilesOfEveryExtensionAreFoundAndTheLaterFileOfANameIsServed)
 {
-    const std::string kCompiled = Compiled(std::string(kVS) + Technique("Same", "string desc = \"compiled\";",
-                                                                        "pass P { VertexShader = compile vs_2_0 VS(); }"));
+    const std::string kCompiled =
+        Compiled(std::string(kVS) +
+                 Technique("Same", "string desc = \"compiled\";", "pass P { VertexShader = compile vs_2_0 VS(); }"));
     ASSERT_FALSE(kCompiled.empty());
     Write("one.FXO", kCompiled);
     m_kFolder.WriteFile("sub/.keep", "");
@@ -183,16 +184,17 @@ TEST_F(NiD3DXEffectLibTest, FilesOfEveryExtensionAreFoundAndTheLaterFileOfANameI
 
 TEST_F(NiD3DXEffectLibTest, ImplementationsIndexTheSetAndTheBestShaderIsRememberedWithTheAnyImplementation)
 {
-    Write("impl.fx", std::string(kVS) +
-                         Technique("Zero", "string shadername = \"Impl\"; int implementation = 0;",
-                                   "pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); }") +
-                         Technique("Two", "string shadername = \"Impl\"; int implementation = 2;",
-                                   "pass P { VertexShader = compile vs_2_0 VS(); }") +
-                         Technique("TwoAgain", "string shadername = \"Impl\"; int implementation = 2;",
-                                   "pass P { VertexShader = compile vs_2_0 VS(); } pass Q { }") +
-                         Technique("Software", "string shadername = \"Soft\"; bool softwarevprequired = true;",
-                                   "pass P { VertexShader = compile vs_2_0 VS(); }") +
-                         Technique("Empty", "", ""));
+    Write("impl.fx",
+          std::string(kVS) +
+              Technique("Zero", "string shadername = \"Impl\"; int implementation = 0;",
+                        "pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); }") +
+              Technique("Two", "string shadername = \"Impl\"; int implementation = 2;",
+                        "pass P { VertexShader = compile vs_2_0 VS(); }") +
+              Technique("TwoAgain", "string shadername = \"Impl\"; int implementation = 2;",
+                        "pass P { VertexShader = compile vs_2_0 VS(); } pass Q { }") +
+              Technique("Software", "string shadername = \"Soft\"; bool softwarevprequired = true;",
+                        "pass P { VertexShader = compile vs_2_0 VS(); }") +
+              Technique("Empty", "", ""));
     ASSERT_NE(Library(), nullptr);
     NiD3DXEffectTechniqueSet* pkSet = m_spLibrary->FindTechniqueSet("Impl");
     ASSERT_NE(pkSet, nullptr);
@@ -221,7 +223,7 @@ TEST_F(NiD3DXEffectLibTest, ImplementationsIndexTheSetAndTheBestShaderIsRemember
     ASSERT_NE(pkBest, nullptr);
     EXPECT_EQ(pkBest, pkSet->GetTechnique(0)->GetShader());
     EXPECT_EQ(pkBest->GetImplementation(), NiShader::ANY_IMPLEMENTATION);
-    EXPECT_EQ(m_spLibrary->GetShader(m_spRenderer, "Impl", 1), pkBest); // an empty slot
+    EXPECT_EQ(m_spLibrary->GetShader(m_spRenderer, "Impl", 1), pkBest);  // an empty slot
     EXPECT_EQ(m_spLibrary->GetShader(m_spRenderer, "impl", 0), nullptr); // names are case-sensitive
     EXPECT_TRUE(m_spLibrary->ReleaseShader("Impl", 2));
     EXPECT_FALSE(m_spLibrary->ReleaseShader("Impl", 2));
@@ -237,8 +239,9 @@ TEST_F(NiD3DXEffectLibTest, ParametersNoTechniqueReadsAreDroppedAndTheFactoryKee
 {
     const std::string kText = std::string(kVS) + "float Unused = 1;\nfloat Tint : ATTRIBUTE = 2;\n" +
                               "float4 PST() : COLOR { return Tint; }\n" +
-                              Technique("T", "", "pass P { VertexShader = compile vs_2_0 VS(); "
-                                                 "PixelShader = compile ps_2_0 PST(); }");
+                              Technique("T", "",
+                                        "pass P { VertexShader = compile vs_2_0 VS(); "
+                                        "PixelShader = compile ps_2_0 PST(); }");
     NiD3DXEffectFile* pkFile = Load("params.fx", kText);
     ASSERT_NE(pkFile, nullptr);
     std::vector<std::string> kNames;
@@ -375,9 +378,10 @@ technique T { pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile
 TEST_F(NiD3DXEffectLibTest, ShaderRunsTheEffectsPassesAndBuildsOneDeclarationOverThem)
 {
     Write("passes.fx", std::string(kVS) + "float Clock : time;\nfloat4 PSC() : COLOR { return Clock; }\n" +
-                           Technique("Three", "", "pass A { VertexShader = compile vs_2_0 VS(); TextureFactor = 1; } "
-                                                  "pass B { VertexShader = compile vs_2_0 VSUV(); TextureFactor = 2; } "
-                                                  "pass C { PixelShader = compile ps_2_0 PSC(); TextureFactor = 3; }") +
+                           Technique("Three", "",
+                                     "pass A { VertexShader = compile vs_2_0 VS(); TextureFactor = 1; } "
+                                     "pass B { VertexShader = compile vs_2_0 VSUV(); TextureFactor = 2; } "
+                                     "pass C { PixelShader = compile ps_2_0 PSC(); TextureFactor = 3; }") +
                            Technique("None", "", ""));
     ASSERT_NE(Library(), nullptr);
     auto* pkShader = static_cast<NiD3DXEffectShader*>(m_spLibrary->GetShader(m_spRenderer, "Three", 0));
@@ -415,9 +419,9 @@ TEST_F(NiD3DXEffectLibTest, ShaderRunsTheEffectsPassesAndBuildsOneDeclarationOve
     // Begin once; each pass's states come with its BeginPass; End after the third NextPass (the effect takes a
     // technique again only once it has ended).
     NiDX9DeviceStateCache* pkCache = m_spRenderer->GetDeviceState();
-    ASSERT_EQ(pkShader->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld,
-                                      kDraw.kBound),
-              0u);
+    ASSERT_EQ(
+        pkShader->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld, kDraw.kBound),
+        0u);
     ASSERT_EQ(pkShader->FirstPass(), 3u);
     EXPECT_EQ(pkEffect->SetTechnique(pkShader->GetTechniqueHandle()), D3DERR_INVALIDCALL);
     for (std::uint32_t ui = 0; ui < 3; ++ui)
@@ -438,9 +442,8 @@ TEST_F(NiD3DXEffectLibTest, ShaderRunsTheEffectsPassesAndBuildsOneDeclarationOve
     ASSERT_NE(pkNone, nullptr);
     NiShaderPtr spKeepNone = pkNone;
     ASSERT_TRUE(pkNone->Initialize());
-    ASSERT_EQ(pkNone->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld,
-                                    kDraw.kBound),
-              0u);
+    ASSERT_EQ(
+        pkNone->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld, kDraw.kBound), 0u);
     EXPECT_EQ(pkNone->FirstPass(), 0u);
     EXPECT_EQ(pkNone->GetEffect()->SetTechnique(pkNone->GetTechniqueHandle()), D3D_OK);
 
@@ -448,9 +451,9 @@ TEST_F(NiD3DXEffectLibTest, ShaderRunsTheEffectsPassesAndBuildsOneDeclarationOve
     NiD3DXEffectFactory::SetDevice(nullptr);
     EXPECT_EQ(pkShader->GetEffect(), nullptr);
     NiD3DXEffectFactory::SetRenderer(nullptr);
-    EXPECT_EQ(pkShader->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld,
-                                      kDraw.kBound),
-              0u);
+    EXPECT_EQ(
+        pkShader->BeginPipeline(kDraw.spShape, nullptr, nullptr, &kDraw.kState, nullptr, kDraw.kWorld, kDraw.kBound),
+        0u);
     EXPECT_NE(pkShader->GetEffect(), nullptr);
     EXPECT_EQ(pkShader->FirstPass(), 3u);
     for (std::uint32_t ui = 0; ui < 3; ++ui)

@@ -2,9 +2,9 @@
 
 #include "AppLog.h"
 #include "NSBShaderLib.h"
-#include "NiD3DXEffectShaderLib.h"
 #include "NSFTextShaderParser.h"
 #include "NiD3DShaderProgramFactory.h"
+#include "NiD3DXEffectShaderLib.h"
 #include "NiShaderRegistry.h"
 
 #include <windows.h>
