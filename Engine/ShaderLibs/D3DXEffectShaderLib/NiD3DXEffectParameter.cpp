@@ -28,6 +28,37 @@ namespace
 {
 std::vector<D3DXMATRIX> s_kBoneStaging;
 
+// The transform values (mappings 1-24) of the renderer's current world, view and projection matrices: computed
+// once per change of any of them, however many parameters and draws read them.
+struct TransformCache
+{
+    const NiDX9Renderer* pkRenderer = nullptr;
+    D3DMATRIX kWorld{}, kView{}, kProjection{};
+    float aafValue[25][16] = {};
+    bool abValid[25] = {};
+
+    const float* Find(const NiDX9Renderer& kRenderer, std::uint32_t uiID)
+    {
+        if (pkRenderer != &kRenderer || std::memcmp(&kWorld, &kRenderer.GetWorldMatrix(), sizeof(D3DMATRIX)) != 0 ||
+            std::memcmp(&kView, &kRenderer.GetViewMatrix(), sizeof(D3DMATRIX)) != 0 ||
+            std::memcmp(&kProjection, &kRenderer.GetProjectionMatrix(), sizeof(D3DMATRIX)) != 0)
+        {
+            pkRenderer = &kRenderer;
+            kWorld = kRenderer.GetWorldMatrix();
+            kView = kRenderer.GetViewMatrix();
+            kProjection = kRenderer.GetProjectionMatrix();
+            std::fill(std::begin(abValid), std::end(abValid), false);
+        }
+        return abValid[uiID] ? aafValue[uiID] : nullptr;
+    }
+    void Store(std::uint32_t uiID, const float (&afValue)[16])
+    {
+        std::memcpy(aafValue[uiID], afValue, sizeof(afValue));
+        abValid[uiID] = true;
+    }
+};
+TransformCache s_kTransforms;
+
 bool SameName(const char* pcA, const char* pcB)
 {
     return pcA && pcB && _stricmp(pcA, pcB) == 0;
@@ -90,6 +121,8 @@ D3DXMATRIX BuildMatrix(const float* pf, std::uint32_t uiCount, std::uint32_t uiR
     return kM;
 }
 } // namespace
+
+NiD3DXEffectParameter::NiD3DXEffectParameter() = default;
 
 NiD3DXEffectParameter::~NiD3DXEffectParameter()
 {
@@ -322,13 +355,25 @@ bool NiD3DXEffectParameter::Initialize(const NiD3DXEffectParser::ParameterDesc& 
         NiInternedString kMapping;
         m_bTransposed = NiShaderConstantLookup::GetPredefinedName(m_uiPredefined, kMapping) && kMapping.Exists() &&
                         std::strstr(kMapping, "Transpose") != nullptr;
+        m_uiValueType = NiShaderConstantLookup::GetPredefinedType(m_uiPredefined, 0);
+        m_spEntry = new NiD3DConstantMapEntry;
+        m_spEntry->SetID(m_uiPredefined);
+        m_spEntry->SetExtra(m_uiMapIndex);
         return true;
     }
     case P::KIND_OBJECT:
+    {
         m_uiObject = kDesc.uiMapping;
         m_uiObjectType = kDesc.uiObjectType;
         m_uiMapIndex = kDesc.uiObjectIndex;
+        std::uint32_t uiRegisters = 0;
+        NiShaderConstantLookup::GetObjectType(m_uiObject, uiRegisters, m_uiValueType);
+        m_spEntry = new NiD3DConstantMapEntry;
+        m_spEntry->SetID(m_uiObject);
+        m_spEntry->SetFlags((m_uiObjectType & 0xFFu) << 8);
+        m_spEntry->SetExtra(m_uiMapIndex);
         return true;
+    }
     default:
         return false;
     }
@@ -400,15 +445,20 @@ std::uint32_t NiD3DXEffectParameter::SetPredefined(ID3DXEffect* pkEffect, const 
         pkEffect->SetMatrixTransposeArray(m_hParameter, s_kBoneStaging.data(), std::min(uiCount, m_uiArrayCount));
         return RESULT_SET;
     }
-    NiD3DConstantMapEntry kEntry;
-    kEntry.SetID(uiID);
-    kEntry.SetExtra(m_uiMapIndex);
-    NiD3DConstantMapArgs kMapArgs = MapArgs(kArgs);
     float afValue[16];
     std::uint32_t uiResult = 0;
-    if (!NiD3DConstantValues::ComputePredefined(kEntry, kMapArgs, afValue, uiResult))
-        return (uiID >= 69 && uiID <= 72) ? RESULT_SET : RESULT_UNFORMED;
-    const std::uint32_t uiType = NiShaderConstantLookup::GetPredefinedType(uiID, 0);
+    const bool bTransform = uiID >= 1 && uiID <= 24 && kArgs.pkRenderer;
+    const float* pfCached = bTransform ? s_kTransforms.Find(*kArgs.pkRenderer, uiID) : nullptr;
+    if (pfCached)
+        std::memcpy(afValue, pfCached, sizeof(afValue));
+    else
+    {
+        if (!m_spEntry || !NiD3DConstantValues::ComputePredefined(*m_spEntry, MapArgs(kArgs), afValue, uiResult))
+            return (uiID >= 69 && uiID <= 72) ? RESULT_SET : RESULT_UNFORMED;
+        if (bTransform)
+            s_kTransforms.Store(uiID, afValue);
+    }
+    const std::uint32_t uiType = m_uiValueType;
     if (uiType == NiShaderAttributeDescription::ATTRIB_TYPE_TRANSFORM ||
         uiType == NiShaderAttributeDescription::ATTRIB_TYPE_MATRIX3)
     {
@@ -436,15 +486,12 @@ std::uint32_t NiD3DXEffectParameter::SetPredefined(ID3DXEffect* pkEffect, const 
 
 std::uint32_t NiD3DXEffectParameter::SetObject(ID3DXEffect* pkEffect, const DrawArgs& kArgs)
 {
-    NiD3DConstantMapEntry kEntry;
-    kEntry.SetID(m_uiObject);
-    kEntry.SetFlags((m_uiObjectType & 0xFFu) << 8);
-    kEntry.SetExtra(m_uiMapIndex);
     float afValue[16];
     std::uint32_t uiResult = 0;
-    NiD3DConstantValues::ComputeObject(kEntry, MapArgs(kArgs), afValue, uiResult);
-    std::uint32_t uiRegisters = 0, uiFloats = 0;
-    NiShaderConstantLookup::GetObjectType(m_uiObject, uiRegisters, uiFloats);
+    if (!m_spEntry)
+        return RESULT_UNFORMED;
+    NiD3DConstantValues::ComputeObject(*m_spEntry, MapArgs(kArgs), afValue, uiResult);
+    const std::uint32_t uiFloats = m_uiValueType;
     if (uiFloats == 1)
         pkEffect->SetFloat(m_hParameter, afValue[0]);
     else if (uiFloats == 4)

@@ -10,6 +10,7 @@
 
 #include "NiD3DXEffectParser.h"
 #include "NiInternedString.h"
+#include "NiRefPtr.h"
 #include "NiShaderAttributeDescription.h"
 #include "NiSkinPartition.h"
 
@@ -26,6 +27,7 @@ class NiActiveProperties;
 class NiEffectState;
 class NiSpatialTransform;
 class NiBoundSphere;
+class NiD3DConstantMapEntry;
 class NiDX9Renderer;
 struct IDirect3DBaseTexture9;
 
@@ -73,7 +75,7 @@ public:
         bool bVertexShaderPass = false;
     };
 
-    NiD3DXEffectParameter() = default;
+    NiD3DXEffectParameter();
     ~NiD3DXEffectParameter();
     NiD3DXEffectParameter(const NiD3DXEffectParameter&) = delete;
     NiD3DXEffectParameter& operator=(const NiD3DXEffectParameter&) = delete;
@@ -124,6 +126,10 @@ private:
     std::uint32_t m_uiArrayCount = 1;
     std::uint32_t m_uiMapIndex = 0;
     std::uint32_t m_uiObjectType = 0;
+    // Looked up once: the attribute type of a predefined mapping, the float count of an object mapping.
+    std::uint32_t m_uiValueType = 0;
+    // The mapping as the engine's value computations take it (predefined and object parameters).
+    NiRefPtr<NiD3DConstantMapEntry> m_spEntry;
     std::uint32_t m_uiRows = 0;
     std::uint32_t m_uiColumns = 0;
     MapSelector m_eMap = MAP_NONE;

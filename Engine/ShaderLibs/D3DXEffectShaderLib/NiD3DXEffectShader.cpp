@@ -27,17 +27,6 @@ std::uint32_t StageCount()
     return std::min<std::uint32_t>(NiD3DPassLimits::GetMaxTextureBlendStages(), NiD3DDeviceStateCache::STAGE_COUNT);
 }
 
-// Every stage reads its own coordinate set, untransformed.
-void ResetStages(NiDX9DeviceStateCache* pkState)
-{
-    if (!pkState)
-        return;
-    for (std::uint32_t ui = 0; ui < StageCount(); ++ui)
-    {
-        pkState->SetTextureStageState(ui, D3DTSS_TEXCOORDINDEX, ui, false);
-        pkState->SetTextureStageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-    }
-}
 
 // The engine's vertex input and data type for a vertex shader input semantic; false for one it does not feed.
 bool InputOf(const D3DXSEMANTIC& kSemantic, std::uint32_t& uiInput, std::uint32_t& uiType)
@@ -81,6 +70,17 @@ NiD3DXEffectShader::~NiD3DXEffectShader()
     if (m_pkEffect)
         m_pkEffect->Release();
     m_pkEffect = nullptr;
+}
+
+void NiD3DXEffectShader::ResetTextureStages(NiDX9DeviceStateCache* pkState)
+{
+    if (!pkState)
+        return;
+    for (std::uint32_t ui = 0; ui < StageCount(); ++ui)
+    {
+        pkState->SetTextureStageState(ui, D3DTSS_TEXCOORDINDEX, ui, false);
+        pkState->SetTextureStageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
+    }
 }
 
 void NiD3DXEffectShader::SetEffectImplementation(std::uint32_t uiImplementation)
@@ -305,7 +305,7 @@ std::uint32_t NiD3DXEffectShader::SetupPrograms(NiGeometry*, const NiSkinInstanc
     if (!m_pkEffect)
         return 0;
     if (m_uiCurrentPass == 0)
-        ResetStages(m_pkD3DDeviceState);
+        ResetTextureStages(m_pkD3DDeviceState);
     NiD3DXEffectStateManager* pkManager = NiD3DXEffectStateManager::GetExisting();
     if (pkManager)
         pkManager->ResetHighestStage();

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class NiD3DXEffectTechnique;
+class NiDX9DeviceStateCache;
 
 class NiD3DXEffectShader : public NiD3DShader
 {
@@ -78,6 +79,8 @@ public:
     // The file's effect went away: the shader lets go of it, its handle and its declaration, and binds again on
     // the next Initialize or BeginPipeline.
     void ReleaseEffectResources();
+    // Every texture stage of the cache reads its own coordinate set, untransformed.
+    static void ResetTextureStages(NiDX9DeviceStateCache* pkState);
     // Takes the technique's effect (re-created through the factory when it is gone) and the technique's handle;
     // false when either is missing.
     bool BindToEffect();

@@ -175,14 +175,7 @@ NiD3DXEffectShader* NiD3DXEffectTechnique::GetD3DShader(NiDX9Renderer* pkRendere
         bNeedSoftware = false;
     }
 
-    if (pkState)
-    {
-        for (std::uint32_t ui = 0; ui < 8; ++ui)
-        {
-            pkState->SetTextureStageState(ui, D3DTSS_TEXCOORDINDEX, ui, false);
-            pkState->SetTextureStageState(ui, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, false);
-        }
-    }
+    NiD3DXEffectShader::ResetTextureStages(pkState);
     HRESULT hr = pkEffect->ValidateTechnique(m_hTechnique);
     if (FAILED(hr) && m_bSoftwareVPFallback && bSwitchable)
     {
