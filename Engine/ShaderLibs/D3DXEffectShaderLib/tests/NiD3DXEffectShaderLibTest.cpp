@@ -32,6 +32,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -227,6 +228,26 @@ TEST_F(NiD3DXEffectLibTest, ImplementationsIndexTheSetAndTheBestShaderIsRemember
     EXPECT_EQ(m_spLibrary->GetShader(m_spRenderer, "impl", 0), nullptr); // names are case-sensitive
     EXPECT_TRUE(m_spLibrary->ReleaseShader("Impl", 2));
     EXPECT_FALSE(m_spLibrary->ReleaseShader("Impl", 2));
+
+    // The bone layout: the bone-matrix parameter must hold the partition's bones, else 4 rows in skin space.
+    for (const auto& [pcMapping, uiElements, uiRows, bWorld] :
+         {std::tuple{"BoneMatrix3", 30u, 3u, true}, std::tuple{"SkinBoneMatrix3", 30u, 3u, false},
+          std::tuple{"BoneMatrix3", 20u, 4u, false}, std::tuple{"SkinBoneMatrix4", 30u, 4u, false}})
+    {
+        SCOPED_TRACE(std::string(pcMapping) + " " + std::to_string(uiElements));
+        const std::string kName = std::string("bones_") + pcMapping + std::to_string(uiElements) + ".fx";
+        NiD3DXEffectFile* pkFile = Load(
+            kName, "float4x3 Bones[" + std::to_string(uiElements) + "] : " + pcMapping + ";\n" +
+                       "float4 VSB(float4 p : POSITION, int4 i : BLENDINDICES) : POSITION { return float4(mul(p, "
+                       "Bones[i.x]), 1); }\n" +
+                       Technique("Skinned", "int bonesperpartition = 30;",
+                                 "pass P { VertexShader = compile vs_2_0 VSB(); }"));
+        ASSERT_NE(pkFile, nullptr);
+        NiD3DXEffectShader* pkSkinned = pkFile->FindTechniqueSet("Skinned")->GetShader(m_spRenderer, 0);
+        ASSERT_NE(pkSkinned, nullptr);
+        EXPECT_EQ(pkSkinned->GetBoneRows(), uiRows);
+        EXPECT_EQ(pkSkinned->GetBonesInWorldSpace(), bWorld);
+    }
 
     // Software vertex processing required on a renderer made for hardware processing: no shader, and no other
     // implementation stands in for it.
