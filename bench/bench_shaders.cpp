@@ -31,23 +31,23 @@
 #include "NiD3DXEffectShaderLib.h"
 #include "NiD3DXEffectTechnique.h"
 #include "NiDX9Renderer.h"
-#include "NiMaterialProperty.h"
-#include "NiPointLight.h"
-#include "NiEffectState.h"
-#include "NiGeometry.h"
-#include "NiTriShape.h"
-#include "NiTriShapeData.h"
-#include "NiEngineAlloc.h"
-#include <d3dx9effect.h>
-#include <fstream>
 #include "NiDX9RendererLibrary.h"
+#include "NiEffectState.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
+#include "NiGeometry.h"
 #include "NiMainLibrary.h"
+#include "NiMaterialProperty.h"
 #include "NiMemStream.h"
+#include "NiPointLight.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
 #include "NiTexturingProperty.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
 #include "d3d9.h"
+#include <d3dx9effect.h>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 

@@ -27,7 +27,6 @@ std::uint32_t StageCount()
     return std::min<std::uint32_t>(NiD3DPassLimits::GetMaxTextureBlendStages(), NiD3DDeviceStateCache::STAGE_COUNT);
 }
 
-
 // The engine's vertex input and data type for a vertex shader input semantic; false for one it does not feed.
 bool InputOf(const D3DXSEMANTIC& kSemantic, std::uint32_t& uiInput, std::uint32_t& uiType)
 {

@@ -236,12 +236,12 @@ TEST_F(NiD3DXEffectLibTest, ImplementationsIndexTheSetAndTheBestShaderIsRemember
     {
         SCOPED_TRACE(std::string(pcMapping) + " " + std::to_string(uiElements));
         const std::string kName = std::string("bones_") + pcMapping + std::to_string(uiElements) + ".fx";
-        NiD3DXEffectFile* pkFile = Load(
-            kName, "float4x3 Bones[" + std::to_string(uiElements) + "] : " + pcMapping + ";\n" +
-                       "float4 VSB(float4 p : POSITION, int4 i : BLENDINDICES) : POSITION { return float4(mul(p, "
-                       "Bones[i.x]), 1); }\n" +
-                       Technique("Skinned", "int bonesperpartition = 30;",
-                                 "pass P { VertexShader = compile vs_2_0 VSB(); }"));
+        NiD3DXEffectFile* pkFile =
+            Load(kName, "float4x3 Bones[" + std::to_string(uiElements) + "] : " + pcMapping + ";\n" +
+                            "float4 VSB(float4 p : POSITION, int4 i : BLENDINDICES) : POSITION { return float4(mul(p, "
+                            "Bones[i.x]), 1); }\n" +
+                            Technique("Skinned", "int bonesperpartition = 30;",
+                                      "pass P { VertexShader = compile vs_2_0 VSB(); }"));
         ASSERT_NE(pkFile, nullptr);
         NiD3DXEffectShader* pkSkinned = pkFile->FindTechniqueSet("Skinned")->GetShader(m_spRenderer, 0);
         ASSERT_NE(pkSkinned, nullptr);
