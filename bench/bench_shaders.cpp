@@ -8,6 +8,9 @@
 // draws are expected to take at most twice the direct calls. Reported as one ratio of one run, beside the floor:
 // the same draws with the texture choice replaced by a plain hand-over of each stage's texture (the shader
 // core's own pipeline of state sets, stages and texture binding).
+// Effect parameters: 1000 draws' parameter set-up of an effect shader whose technique uses 20 parameters
+// (transforms, material, a point light object, the eye, a texture), against setting the same values through the
+// effect's setters directly; the shader is expected to take at most twice the setters.
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "NSBByteBuilder.h"
@@ -21,15 +24,30 @@
 #include "NiD3DRenderStateSet.h"
 #include "NiD3DStageStateSet.h"
 #include "NiD3DTexStage.h"
+#include "NiD3DXEffectFactory.h"
+#include "NiD3DXEffectFile.h"
+#include "NiD3DXEffectParameter.h"
+#include "NiD3DXEffectShader.h"
+#include "NiD3DXEffectShaderLib.h"
+#include "NiD3DXEffectTechnique.h"
 #include "NiDX9Renderer.h"
 #include "NiDX9RendererLibrary.h"
+#include "NiEffectState.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineStartup.h"
+#include "NiGeometry.h"
 #include "NiMainLibrary.h"
+#include "NiMaterialProperty.h"
 #include "NiMemStream.h"
+#include "NiPointLight.h"
 #include "NiSourceTexture.h"
 #include "NiSpatialTransform.h"
 #include "NiTexturingProperty.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
 #include "d3d9.h"
+#include <d3dx9effect.h>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -484,6 +502,163 @@ void BM_BinaryShaderDrawsAgainstDirectCalls(benchmark::State& kState)
     kState.counters["calls_per_draw"] = double(stCalls) / 2.0;
 }
 BENCHMARK(BM_BinaryShaderDrawsAgainstDirectCalls)->Unit(benchmark::kMillisecond);
+
+constexpr int EFFECT_DRAW_COUNT = 1000;
+
+const char kTwentyParameters[] = R"(
+float4x4 M0 : WorldViewProj;  float4x4 M1 : World;        float4x4 M2 : View;         float4x4 M3 : Proj;
+float4x4 M4 : WorldView;      float4x4 M5 : ViewProj;     float4x4 M6 : InvWorld;     float4x4 M7 : InvView;
+float4x4 M8 : WorldViewTranspose;    float4x4 M9 : InvWorldViewProj;
+float4 C0 : MaterialDiffuse;  float4 C1 : MaterialAmbient; float4 C2 : MaterialSpecular; float4 C3 : MaterialEmissive;
+float P0 : MaterialPower;
+float4 L0 : Position < string Object = "PointLight"; >;
+float4 L1 : Diffuse < string Object = "PointLight"; >;
+float4 E0 : EyePos;           float4 E1 : EyeDir;
+texture T0 < string NTM = "base"; >;
+sampler2D S0 = sampler_state { Texture = <T0>; };
+float4 VS(float4 p : POSITION) : POSITION
+{
+    float4 v = mul(p, M0) + mul(p, M1) + mul(p, M2) + mul(p, M3) + mul(p, M4) + mul(p, M5) + mul(p, M6);
+    return v + mul(p, M7) + mul(p, M8) + mul(p, M9) + C0 + C1 + C2 + C3 + P0 + L0 + L1 + E0 + E1;
+}
+float4 PS(float2 uv : TEXCOORD0) : COLOR { return tex2D(S0, uv); }
+technique Twenty { pass P { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+)";
+
+void BM_EffectParametersAgainstSetters(benchmark::State& kState)
+{
+    StartEngineOnce();
+    NiD3DXEffectShaderLib::Register();
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    spRecording->SetRecordCalls(false);
+    detail::SetD3D9Recording(spRecording);
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9RendererLibrary::Init();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = kParams.uiHeight = 64;
+    NiRefPtr<NiDX9Renderer> spRenderer = NiDX9Renderer::Create(kParams);
+    char acFolder[] = "/tmp/bench_effectXXXXXX";
+    const std::string kFolder = mkdtemp(acFolder) ? acFolder : "/tmp";
+    const std::string kPath = kFolder + "/twenty.fx";
+    std::ofstream(kPath) << kTwentyParameters;
+    NiD3DXEffectFilePtr spFile;
+    NiRefPtr<NiD3DXEffectShader> spShader;
+    const auto Stop = [&](const char* pcError)
+    {
+        spShader = nullptr;
+        spFile = nullptr;
+        NiD3DXEffectFactory::Shutdown();
+        spRenderer = nullptr;
+        NiDX9RendererLibrary::Shutdown();
+        NiDX9Renderer::ReleaseDirect3D9();
+        detail::SetD3D9Recording(nullptr);
+        std::remove(kPath.c_str());
+        rmdir(kFolder.c_str());
+        if (pcError)
+            kState.SkipWithError(pcError);
+    };
+    if (!spRenderer)
+        return Stop("no renderer on the recording device");
+    NiD3DXEffectFactory::SetRenderer(spRenderer);
+    spFile = NiD3DXEffectFactory::LoadEffectFile(kPath.c_str());
+    NiD3DXEffectTechniqueSet* pkSet = spFile ? spFile->FindTechniqueSet("Twenty") : nullptr;
+    NiD3DXEffectTechnique* pkTechnique = pkSet ? pkSet->GetTechnique(0) : nullptr;
+    spShader = pkTechnique ? pkTechnique->GetD3DShader(spRenderer) : nullptr;
+    if (!spShader || !spShader->Initialize() || pkTechnique->GetParameters().size() != 20)
+        return Stop("the effect did not load with its 20 used parameters");
+    ID3DXEffect* pkEffect = spShader->GetEffect();
+
+    // A geometry with a material, a texture and a point light.
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(3 * sizeof(NiVector3)));
+    pkVertices[0] = NiVector3(0.0f, 0.0f, 0.0f);
+    pkVertices[1] = NiVector3(1.0f, 0.0f, 0.0f);
+    pkVertices[2] = NiVector3(0.0f, 1.0f, 0.0f);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * sizeof(std::uint16_t)));
+    pusList[0] = 0;
+    pusList[1] = 1;
+    pusList[2] = 2;
+    NiRefPtr<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
+    NiRefPtr<NiActiveProperties> spProperties = new NiActiveProperties;
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spMaterial->SetDiffuseColor(NiColor(0.5f, 0.25f, 1.0f));
+    spProperties->SetProperty(spMaterial);
+    NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+    spTexturing->SetBaseMap(new NiTexturingProperty::Map(SmallTexture(), 0));
+    spProperties->SetProperty(spTexturing);
+    NiRefPtr<NiPointLight> spLight = new NiPointLight;
+    NiRefPtr<NiEffectState> spEffects = new NiEffectState;
+    spEffects->AddEffect(spLight);
+    const NiSpatialTransform kWorld;
+    const NiBoundSphere kBound;
+
+    // The values the shader sets, read back once, for the direct side.
+    spRenderer->BeginFrame();
+    spShader->SetupTransforms(spShape, nullptr, nullptr, nullptr, spProperties, spEffects, kWorld, kBound);
+    struct Value
+    {
+        D3DXHANDLE h;
+        D3DXPARAMETER_DESC kDesc;
+        D3DXMATRIX kM;
+        D3DXVECTOR4 kV;
+        FLOAT f;
+        IDirect3DBaseTexture9* pkTexture;
+    };
+    std::vector<Value> kValues;
+    for (NiD3DXEffectParameter* pk : pkTechnique->GetParameters())
+    {
+        Value k{};
+        k.h = pk->GetHandle();
+        pkEffect->GetParameterDesc(k.h, &k.kDesc);
+        pkEffect->GetMatrix(k.h, &k.kM);
+        pkEffect->GetVector(k.h, &k.kV);
+        pkEffect->GetFloat(k.h, &k.f);
+        pkEffect->GetTexture(k.h, &k.pkTexture);
+        if (k.pkTexture)
+            k.pkTexture->Release(); // the effect keeps it
+        kValues.push_back(k);
+    }
+    if (!kValues.back().pkTexture)
+    {
+        spRenderer->EndFrame();
+        return Stop("the base map did not reach the effect");
+    }
+    double dShader = 0.0, dDirect = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < EFFECT_DRAW_COUNT; ++i)
+            spShader->SetupTransforms(spShape, nullptr, nullptr, nullptr, spProperties, spEffects, kWorld, kBound);
+        const auto kMiddle = std::chrono::steady_clock::now();
+        for (int i = 0; i < EFFECT_DRAW_COUNT; ++i)
+            for (const Value& k : kValues)
+            {
+                if (k.kDesc.Class == D3DXPC_MATRIX_ROWS || k.kDesc.Class == D3DXPC_MATRIX_COLUMNS)
+                    pkEffect->SetMatrix(k.h, &k.kM);
+                else if (k.kDesc.Class == D3DXPC_VECTOR)
+                    pkEffect->SetVector(k.h, &k.kV);
+                else if (k.kDesc.Class == D3DXPC_SCALAR)
+                    pkEffect->SetFloat(k.h, k.f);
+                else
+                    pkEffect->SetTexture(k.h, k.pkTexture);
+            }
+        const auto kEnd = std::chrono::steady_clock::now();
+        dShader += std::chrono::duration<double, std::milli>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double, std::milli>(kEnd - kMiddle).count();
+    }
+    spRenderer->EndFrame();
+    const double dRuns = double(kState.iterations());
+    kState.counters["ms_shader"] = dShader / dRuns;
+    kState.counters["ms_setters"] = dDirect / dRuns;
+    kState.counters["shader_over_setters"] = dShader / dDirect;
+    spShape = nullptr;
+    spProperties = nullptr;
+    spEffects = nullptr;
+    spLight = nullptr;
+    Stop(nullptr);
+}
+BENCHMARK(BM_EffectParametersAgainstSetters)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Fuzzes effects: the first byte selects the path, the rest is the effect. Selector 0: effect text through the
-// compiler object (no device). Otherwise: the bytes through D3DXCreateEffect on the recording device, then every
-// technique runs its passes. What loads has its descriptions, annotations, values and pass shaders walked.
+// compiler object (no device). Selector 2: the bytes as a compiled effect (".fxo"), read through the compiler
+// object, written again and read back, then on the recording device. Otherwise: the bytes through D3DXCreateEffect
+// on the recording device. On the device every technique runs its passes. What loads has its descriptions, annotations,
+// values and pass shaders walked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -91,9 +93,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         }
         return 0;
     }
+    std::string kDeviceBytes = kBytes;
+    if (ucSelector == 2)
+    {
+        ID3DXEffectCompiler* pkCompiler = nullptr;
+        if (D3DXCreateEffectCompiler(kBytes.data(), static_cast<UINT>(kBytes.size()), nullptr, nullptr, 0, &pkCompiler,
+                                     &pkErrors) != D3D_OK)
+        {
+            if (pkCompiler)
+                std::abort();
+            if (pkErrors)
+                pkErrors->Release();
+            return 0;
+        }
+        if (pkErrors)
+            pkErrors->Release();
+        pkErrors = nullptr;
+        // What was read writes out to an equal compiled form (before the walk, which sets values).
+        ID3DXBuffer* pkCompiled = nullptr;
+        if (pkCompiler->CompileEffect(0, &pkCompiled, nullptr) != D3D_OK || !pkCompiled)
+            std::abort();
+        kDeviceBytes.assign(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
+        pkCompiled->Release();
+        if (kDeviceBytes != kBytes)
+            std::abort();
+        Walk(pkCompiler);
+        pkCompiler->Release();
+    }
     ID3DXEffect* pkFx = nullptr;
-    const HRESULT hr = D3DXCreateEffect(shader_fuzz::Device(), kBytes.data(), static_cast<UINT>(kBytes.size()), nullptr,
-                                        nullptr, 0, nullptr, &pkFx, &pkErrors);
+    const HRESULT hr =
+        D3DXCreateEffect(shader_fuzz::Device(), kDeviceBytes.data(), static_cast<UINT>(kDeviceBytes.size()), nullptr,
+                         nullptr, 0, nullptr, &pkFx, &pkErrors);
     if (FAILED(hr) && pkFx)
         std::abort();
     if (pkErrors)

@@ -2,6 +2,8 @@
 // stand-in, and checks byte code files. Makes the byte-code fuzz seeds from the assembly seeds.
 //   shaderasm IN.vsh OUT.vso     assemble; errors go to stderr as "file(line): error: text"
 //   shaderasm --check IN.vso     check and translate byte code; prints the GLSL
+//   shaderasm fx IN.fx OUT.fxo   compile an effect file (macros "_DX9" and "KORVINTH_USE_D3DX_FALLBACKS" defined
+//                                as the effect library defines them) into its compiled form
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,13 +32,43 @@ static int Check(const char* pcPath)
     return 0;
 }
 
+static int CompileEffect(const char* pcIn, const char* pcOut)
+{
+    const D3DXMACRO akMacros[] = {{"_DX9", "1\n"}, {"KORVINTH_USE_D3DX_FALLBACKS", "1\n"}, {nullptr, nullptr}};
+    ID3DXEffectCompiler* pkCompiler = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    HRESULT hr = D3DXCreateEffectCompilerFromFileA(pcIn, akMacros, nullptr, 0, &pkCompiler, &pkErrors);
+    ID3DXBuffer* pkCompiled = nullptr;
+    if (SUCCEEDED(hr) && pkCompiler)
+        hr = pkCompiler->CompileEffect(0, &pkCompiled, pkErrors ? nullptr : &pkErrors);
+    if (pkErrors)
+    {
+        std::fputs(static_cast<const char*>(pkErrors->GetBufferPointer()), stderr);
+        pkErrors->Release();
+    }
+    if (pkCompiler)
+        pkCompiler->Release();
+    if (FAILED(hr) || !pkCompiled)
+    {
+        std::fprintf(stderr, "%s: effect did not compile\n", pcIn);
+        return 1;
+    }
+    std::ofstream kOut(pcOut, std::ios::binary);
+    kOut.write(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
+    pkCompiled->Release();
+    return kOut ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
         return Check(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "fx") == 0)
+        return CompileEffect(argv[2], argv[3]);
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso\n");
+        std::fprintf(stderr,
+                     "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso | shaderasm fx IN.fx OUT.fxo\n");
         return 2;
     }
     ID3DXBuffer* pkCode = nullptr;

@@ -106,7 +106,7 @@ inline D3DXMATRIX AsD3DX(const D3DMATRIX& kMatrix)
 
 inline NiDX9Renderer* RendererOf(const NiD3DConstantMapArgs& kArgs)
 {
-    return kArgs.pkProgram ? kArgs.pkProgram->GetRenderer() : nullptr;
+    return kArgs.pkProgram ? kArgs.pkProgram->GetRenderer() : kArgs.pkRenderer;
 }
 
 // Sends a computed register image (16 floats) of the entry's register count (or one): straight into the shadow's

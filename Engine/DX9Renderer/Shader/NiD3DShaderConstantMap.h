@@ -81,6 +81,8 @@ struct NiD3DConstantMapArgs
     NiSCMExtraData* pkRecord = nullptr;
     // Set when the program's float registers are written in place (null: every value through the program).
     NiD3DDirectRegisters* pkDirect = nullptr;
+    // The renderer of a draw without a program (effect parameters); a program's own renderer comes first.
+    NiDX9Renderer* pkRenderer = nullptr;
 };
 
 // Computes the predefined, operator and object values of a draw and sends them to the program; each answers a

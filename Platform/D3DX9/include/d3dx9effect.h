@@ -76,6 +76,11 @@ struct ID3DXEffectPool : public IUnknown
 typedef ID3DXEffectPool* LPD3DXEFFECTPOOL;
 
 extern const IID IID_ID3DXEffectStateManager;
+// Interface ids the effect objects answer in QueryInterface: an effect answers ID3DXEffect and ID3DXBaseEffect, a
+// compiler ID3DXEffectCompiler and ID3DXBaseEffect (our own values; nothing stores them).
+extern const IID IID_ID3DXBaseEffect;
+extern const IID IID_ID3DXEffect;
+extern const IID IID_ID3DXEffectCompiler;
 
 struct ID3DXEffectStateManager : public IUnknown
 {

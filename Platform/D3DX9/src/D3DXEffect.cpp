@@ -17,6 +17,9 @@
 #include "windows.h"
 
 const IID IID_ID3DXEffectStateManager = {0x79aab587, 0x6dbc, 0x4fa7, {0x82, 0xde, 0x37, 0xfa, 0x17, 0x81, 0xc5, 0xce}};
+const IID IID_ID3DXBaseEffect = {0x0177fca3, 0xdfc3, 0x4742, {0xbb, 0x64, 0x42, 0x5f, 0x1b, 0xc5, 0xcd, 0xe1}};
+const IID IID_ID3DXEffect = {0x7e8868d5, 0xc935, 0x4e32, {0xa8, 0xb1, 0xdf, 0xb5, 0xd1, 0xd3, 0x41, 0x1a}};
+const IID IID_ID3DXEffectCompiler = {0x32d617e4, 0x33ae, 0x4b7a, {0x97, 0xbc, 0xad, 0xba, 0x19, 0xcd, 0xcd, 0xbe}};
 
 namespace detail
 {
@@ -289,6 +292,16 @@ public:
     }
 };
 
+template <class Interface> const IID& OwnIID();
+template <> const IID& OwnIID<ID3DXEffect>()
+{
+    return IID_ID3DXEffect;
+}
+template <> const IID& OwnIID<ID3DXEffectCompiler>()
+{
+    return IID_ID3DXEffectCompiler;
+}
+
 template <class Interface> class D3DXEffectBase : public Interface
 {
 public:
@@ -296,9 +309,9 @@ public:
     {
         if (!ppv)
             return E_POINTER;
-        if (riid == IID_IUnknown)
+        if (riid == IID_IUnknown || riid == IID_ID3DXBaseEffect || riid == OwnIID<Interface>())
         {
-            *ppv = static_cast<IUnknown*>(this);
+            *ppv = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -1079,13 +1092,21 @@ public:
         *pLiteral = FALSE;
         return D3D_OK;
     }
+    // Writes the compiled form (D3DXEffectBinary.cpp), which the creation functions read back.
     HRESULT CompileEffect(DWORD, LPD3DXBUFFER* ppEffect, LPD3DXBUFFER* ppErrorMsgs) override
     {
-        if (ppEffect)
-            *ppEffect = nullptr;
         if (ppErrorMsgs)
-            *ppErrorMsgs = CreateD3DXTextBuffer("error: compiled effects are not written yet\n");
-        return E_NOTIMPL;
+            *ppErrorMsgs = nullptr;
+        if (!ppEffect)
+            return D3DERR_INVALIDCALL;
+        std::vector<BYTE> kBytes;
+        WriteCompiledEffect(m_kCore.m_kData, kBytes);
+        *ppEffect = nullptr;
+        const HRESULT hr = D3DXCreateBuffer(static_cast<DWORD>(kBytes.size()), ppEffect);
+        if (FAILED(hr))
+            return hr;
+        std::memcpy((*ppEffect)->GetBufferPointer(), kBytes.data(), kBytes.size());
+        return D3D_OK;
     }
 
 private:
@@ -1147,7 +1168,7 @@ HRESULT MakeEffect(LPDIRECT3DDEVICE9 pDevice, const FxSourceInput& kIn, LPD3DXEF
     if (!pkEffect)
         return E_OUTOFMEMORY;
     std::string kErrors;
-    if (!ReadEffectText(kIn, pkEffect->m_kCore.m_kData, kErrors))
+    if (!ReadEffect(kIn, pkEffect->m_kCore.m_kData, kErrors))
     {
         Report(kErrors, ppErrors);
         pkEffect->Release();
@@ -1172,7 +1193,7 @@ HRESULT MakeCompiler(const FxSourceInput& kIn, LPD3DXEFFECTCOMPILER* ppCompiler,
     if (!pkCompiler)
         return E_OUTOFMEMORY;
     std::string kErrors;
-    if (!ReadEffectText(kIn, pkCompiler->m_kCore.m_kData, kErrors))
+    if (!ReadEffect(kIn, pkCompiler->m_kCore.m_kData, kErrors))
     {
         Report(kErrors, ppErrors);
         pkCompiler->Release();

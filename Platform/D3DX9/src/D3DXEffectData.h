@@ -4,7 +4,7 @@
 // ReadEffectText preprocesses and parses .fx text and compiles the pass shaders; the effect objects
 // (D3DXEffect.cpp) own the result. Handles given to callers are the addresses of these objects.
 // Threads: plain data.
-// Failure: ReadEffectText answers false with "file(line): error: text" lines.
+// Failure: ReadEffectText and ReadCompiledEffect answer false with "file(line): error: text" lines.
 #pragma once
 
 #include <cstdint>
@@ -133,4 +133,18 @@ struct FxSourceInput
 };
 
 bool ReadEffectText(const FxSourceInput& kIn, FxEffectData& kOut, std::string& kErrors);
+
+// The compiled form (D3DXEffectBinary.cpp): recognised by its header, written from what ReadEffectText made, read
+// back after every count, size and index was checked against the data.
+bool IsCompiledEffect(const void* pv, size_t st);
+void WriteCompiledEffect(const FxEffectData& kData, std::vector<BYTE>& kOut);
+bool ReadCompiledEffect(const void* pv, size_t st, FxEffectData& kOut, std::string& kErrors);
+
+// Either form: compiled bytes by their header, else effect text.
+inline bool ReadEffect(const FxSourceInput& kIn, FxEffectData& kOut, std::string& kErrors)
+{
+    if (IsCompiledEffect(kIn.pcText, kIn.stLength))
+        return ReadCompiledEffect(kIn.pcText, kIn.stLength, kOut, kErrors);
+    return ReadEffectText(kIn, kOut, kErrors);
+}
 } // namespace detail

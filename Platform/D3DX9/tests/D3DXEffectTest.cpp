@@ -99,6 +99,26 @@ technique Fallback
 
 const D3DXMACRO kMacros[] = {{"_DX9", "1\n"}, {"KORVINTH_USE_D3DX_FALLBACKS", "1\n"}, {nullptr, nullptr}};
 
+// The compiled form of effect text, through the compiler object; empty when either step fails.
+std::string CompiledForm(const std::string& kText, const D3DXMACRO* pkMacros = kMacros)
+{
+    ID3DXEffectCompiler* pkCompiler = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    EXPECT_EQ(D3DXCreateEffectCompiler(kText.data(), UINT(kText.size()), pkMacros, nullptr, 0, &pkCompiler, &pkErrors),
+              D3D_OK)
+        << Text(pkErrors);
+    if (!pkCompiler)
+        return {};
+    ID3DXBuffer* pkCompiled = nullptr;
+    EXPECT_EQ(pkCompiler->CompileEffect(0, &pkCompiled, nullptr), D3D_OK);
+    pkCompiler->Release();
+    if (!pkCompiled)
+        return {};
+    std::string k(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
+    pkCompiled->Release();
+    return k;
+}
+
 template <class Effect> void CheckDescriptions(Effect* pkFx)
 {
     D3DXEFFECT_DESC kDesc{};
@@ -223,6 +243,69 @@ TEST(D3DXEffectTest, CompilerObjectDescribesParametersTechniquesAndPasses)
     pkCompiler->GetDesc(&kDesc);
     EXPECT_EQ(kDesc.Techniques, 0u);
     pkCompiler->Release();
+}
+
+TEST(D3DXEffectTest, CompiledEffectDescribesLikeItsSource)
+{
+    FxFolder kFolder;
+    kFolder.Write("common.fxh", kCommonInclude);
+    std::string kSource = kFolder.Write("described.fx", kDescribedFx);
+    ID3DXEffectCompiler* pkCompiler = nullptr;
+    ID3DXBuffer* pkErrors = nullptr;
+    ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(kSource.c_str(), kMacros, nullptr, 0, &pkCompiler, &pkErrors), D3D_OK)
+        << Text(pkErrors);
+    ID3DXBuffer* pkCompiled = nullptr;
+    ASSERT_EQ(pkCompiler->CompileEffect(0, &pkCompiled, nullptr), D3D_OK);
+    pkCompiler->Release();
+    const std::string kBytes(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
+    pkCompiled->Release();
+    // Read back from a file (macros and includes no longer matter) and from memory.
+    std::string kPath = kFolder.Write("described.fxo", kBytes);
+    ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(kPath.c_str(), nullptr, nullptr, 0, &pkCompiler, &pkErrors), D3D_OK)
+        << Text(pkErrors);
+    CheckDescriptions(pkCompiler);
+    pkCompiler->Release();
+    ASSERT_EQ(D3DXCreateEffectCompiler(kBytes.data(), UINT(kBytes.size()), nullptr, nullptr, 0, &pkCompiler, nullptr),
+              D3D_OK);
+    CheckDescriptions(pkCompiler);
+    pkCompiler->Release();
+
+    // Damaged copies are refused with a reason and no object: every cut, and words changed at the header, in a
+    // count and in a parameter reference.
+    auto Refused = [&](const std::string& kDamaged)
+    {
+        ID3DXEffectCompiler* pk = nullptr;
+        ID3DXBuffer* pkE = nullptr;
+        const HRESULT hr =
+            D3DXCreateEffectCompiler(kDamaged.data(), UINT(kDamaged.size()), nullptr, nullptr, 0, &pk, &pkE);
+        const bool bRefused = FAILED(hr) && !pk && !Text(pkE).empty();
+        if (pk)
+            pk->Release();
+        return bRefused;
+    };
+    for (size_t st = 4; st < kBytes.size(); st += 4)
+        EXPECT_TRUE(Refused(kBytes.substr(0, st))) << "cut at " << st;
+    auto Patched = [&](size_t stAt, uint32_t u)
+    {
+        std::string k = kBytes;
+        std::memcpy(&k[stAt], &u, 4);
+        return k;
+    };
+    EXPECT_TRUE(Refused(Patched(4, 2)));           // version
+    EXPECT_TRUE(Refused(Patched(8, 12345)));       // byte count
+    EXPECT_TRUE(Refused(Patched(12, 0x7FFFFFFF))); // parameter count
+    EXPECT_TRUE(Refused(Patched(16, 0x10000000))); // technique count
+    EXPECT_TRUE(Refused(Patched(20, 0xFFFFFF00))); // the first name's length
+    EXPECT_TRUE(Refused(kBytes + std::string(4, '\0')));
+    // The sampler's texture index (after BaseSampler's name, shape, annotations, values and string) out of range.
+    const size_t stSampler = kBytes.find("BaseSampler");
+    ASSERT_NE(stSampler, std::string::npos);
+    const size_t stTextureIndex = stSampler + 11 + 4 /*semantic*/ + 5 * 4 /*shape*/ + 4 + 4 + 4;
+    uint32_t uiIndex = 0;
+    std::memcpy(&uiIndex, &kBytes[stTextureIndex], 4);
+    ASSERT_EQ(uiIndex, 6u);                             // BaseTex
+    EXPECT_TRUE(Refused(Patched(stTextureIndex, 9)));   // itself, a sampler
+    EXPECT_TRUE(Refused(Patched(stTextureIndex, 400))); // no such parameter
 }
 
 TEST(D3DXEffectTest, FaultyEffectsReportFileAndLine)
@@ -594,11 +677,16 @@ technique Clamped
 }
 )";
 
-TEST_F(D3DXEffectDrawTest, TwoPassEffectDrawsTexelTimesTintPlusColour)
+// The same drawing from the effect text and from its compiled form.
+class D3DXEffectFormTest : public D3DXEffectDrawTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(D3DXEffectFormTest, TwoPassEffectDrawsTexelTimesTintPlusColour)
 {
     if (IsSkipped())
         return;
-    ID3DXEffect* pkFx = Create(kTwoPassFx);
+    ID3DXEffect* pkFx = Create(GetParam() ? CompiledForm(kTwoPassFx) : std::string(kTwoPassFx));
     ASSERT_NE(pkFx, nullptr);
     const D3DCOLOR auiTexels[4] = {D3DCOLOR_ARGB(255, 200, 100, 40), D3DCOLOR_ARGB(255, 40, 200, 100),
                                    D3DCOLOR_ARGB(255, 100, 40, 200), D3DCOLOR_ARGB(255, 240, 240, 240)};
@@ -665,6 +753,7 @@ TEST_F(D3DXEffectDrawTest, TwoPassEffectDrawsTexelTimesTintPlusColour)
     ExpectPixel(40, 40, Tinted(auiTexels[3], 1.0f, 0.0f, 0.0f), 3);
     WriteOnFailure("effect_clamp_commit");
 }
+INSTANTIATE_TEST_SUITE_P(TextAndCompiled, D3DXEffectFormTest, ::testing::Bool());
 // A DDS volume file of 4x4x4 texels whose colour codes their position (A8R8G8B8, or A8B8G8R8 with bSwap).
 std::vector<uint8_t> VolumeDds(bool bSwap, UINT uiDepth = 4, size_t stCut = 0)
 {

@@ -317,6 +317,9 @@ TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kShaders = kProgram.parent_path().parent_path() / "Data" / "Shader";
     ASSERT_TRUE(fs::exists(kShaders / "FxBaseMap.nsf"));
+    // The build installs the glossy metal effect compiled, beside the source effects.
+    ASSERT_TRUE(fs::exists(kShaders / "FxMetalGloss.fxo"));
+    ASSERT_TRUE(fs::exists(kShaders / "FxMetal.fx"));
     for (const fs::directory_entry& kEntry : fs::directory_iterator(kShaders))
         if (kEntry.path().extension() == ".NSB")
             fs::remove(kEntry.path());
@@ -326,13 +329,13 @@ TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
     const RunResult kRun = RunProgram(
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=2", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
-    // The parser wrote the binary copies, and the binary library loaded them: of the set-up's three reports only
-    // the effect library's, which this build does not have, is in the log.
+    // The parser wrote the binary copies, the binary library loaded them and the effect library the effect
+    // files: none of the set-up's three reports is in the log.
     EXPECT_TRUE(fs::exists(kShaders / "FxBaseMap_NoLighting.NSB"));
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
     EXPECT_EQ(kLog.find("NSF parser library failed to parse any shaders!"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("NSB shader library failed to load any shaders!"), std::string::npos) << kLog;
-    EXPECT_NE(kLog.find("FX shader library failed to load any shaders!"), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("FX shader library failed to load any shaders!"), std::string::npos) << kLog;
 }
 
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)

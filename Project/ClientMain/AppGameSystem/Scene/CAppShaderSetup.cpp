@@ -4,6 +4,7 @@
 #include "NSBShaderLib.h"
 #include "NSFTextShaderParser.h"
 #include "NiD3DShaderProgramFactory.h"
+#include "NiD3DXEffectShaderLib.h"
 #include "NiShaderRegistry.h"
 
 #include <windows.h>
@@ -72,10 +73,11 @@ bool CAppShaderSetup::CreateBinaryLibrary(const char*, NiRenderer* pkRenderer, s
     return NSBShaderLib::CreateEntry(pkRenderer, iFolderCount, ppcFolders, bRecurse, ppkLibrary);
 }
 
-bool CAppShaderSetup::CreateEffectLibrary(const char*, NiRenderer*, std::int32_t, const char* const*, bool,
+bool CAppShaderSetup::CreateEffectLibrary(const char*, NiRenderer* pkRenderer, std::int32_t iFolderCount,
+                                          const char* const* ppcFolders, bool bRecurse,
                                           NiShaderLibraryBase** ppkLibrary)
 {
     if (ppkLibrary)
         *ppkLibrary = nullptr;
-    return false;
+    return NiD3DXEffectShaderLib::CreateEntry(pkRenderer, iFolderCount, ppcFolders, bRecurse, ppkLibrary);
 }

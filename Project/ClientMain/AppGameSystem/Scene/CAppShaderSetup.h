@@ -27,7 +27,6 @@ public:
                                        bool bRecurse);
     static bool CreateBinaryLibrary(const char* pcLibraryName, NiRenderer* pkRenderer, std::int32_t iFolderCount,
                                     const char* const* ppcFolders, bool bRecurse, NiShaderLibraryBase** ppkLibrary);
-    // The effect shader library is not part of this build: no library, false.
     static bool CreateEffectLibrary(const char* pcLibraryName, NiRenderer* pkRenderer, std::int32_t iFolderCount,
                                     const char* const* ppcFolders, bool bRecurse, NiShaderLibraryBase** ppkLibrary);
 

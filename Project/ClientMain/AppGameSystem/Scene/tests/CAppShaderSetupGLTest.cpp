@@ -6,9 +6,11 @@
 #include "NiBinaryShader.h"
 #include "NiCamera.h"
 #include "NiColorA.h"
+#include "NiD3DXEffectShader.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterial.h"
+#include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiShaderRegistry.h"
 #include "NiTexturingProperty.h"
@@ -17,12 +19,14 @@
 #include "NiVector2.h"
 #include "TestFolder.h"
 
+#include <d3dx9effect.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -86,6 +90,9 @@ protected:
         m_bLibraryStartup = true;
         NiDX9GLRendererTest::SetUp();
         fs::copy(TALUVESTA_DEMO_SHADERS, m_kFolder.Path("Shader"), fs::copy_options::recursive);
+        // As the build lays out the demo: the glossy metal effect installed compiled.
+        CompileEffect(std::string(TALUVESTA_DEMO_SHADER_SOURCES) + "/FxMetalGloss.fx",
+                      m_kFolder.Path("Shader/FxMetalGloss.fxo"));
         const std::string kPrograms = m_kFolder.ProgramPath("Shader/DX9") + "\\";
         const std::string kLibrary = m_kFolder.ProgramPath("Shader") + "\\";
         const char* apcPrograms[] = {kPrograms.c_str()};
@@ -101,6 +108,20 @@ protected:
         }
         NiDX9GLRendererTest::TearDown();
         NiMaterial::SetDefaultProgramDirectory(m_kPreviousProgramFolder.c_str());
+    }
+
+    static void CompileEffect(const std::string& kSource, const std::string& kTarget)
+    {
+        const D3DXMACRO akMacros[] = {{"_DX9", "1\n"}, {"KORVINTH_USE_D3DX_FALLBACKS", "1\n"}, {nullptr, nullptr}};
+        ID3DXEffectCompiler* pkCompiler = nullptr;
+        ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(kSource.c_str(), akMacros, nullptr, 0, &pkCompiler, nullptr),
+                  D3D_OK);
+        ID3DXBuffer* pkCompiled = nullptr;
+        ASSERT_EQ(pkCompiler->CompileEffect(0, &pkCompiled, nullptr), D3D_OK);
+        pkCompiler->Release();
+        std::ofstream kOut(kTarget, std::ios::binary);
+        kOut.write(static_cast<const char*>(pkCompiled->GetBufferPointer()), pkCompiled->GetBufferSize());
+        pkCompiled->Release();
     }
 
     // The quad drawn with the shader through a camera at distance fDistance (orthographic, one unit per pixel).
@@ -236,6 +257,34 @@ TEST_F(CAppShaderSetupGLTest, GrassIsTintedByTheGrassLightScaleAndBias)
         const float fLight = std::clamp(0.5f * fScale + fBias, 0.0f, 1.0f);
         ExpectPixel(32, 24, int(std::lround(200 * fLight)), int(std::lround(160 * fLight)),
                     int(std::lround(80 * fLight)), 3);
+    }
+}
+
+TEST_F(CAppShaderSetupGLTest, MetalEffectDrawsTexelTimesDiffuseWithASheenThatMovesWithTime)
+{
+    // Every metal shader is served by the effect library, the glossy ones from the compiled file.
+    for (const char* pcName : {"FxMetalBaseMap", "FxMetalBaseMap_PL", "FxMetalGlossMap", "FxMetalGlossMap_PL"})
+    {
+        NiShaderPtr spShader =
+            NiShaderRegistry::GetInstance()->RetrieveShader(pcName, NiShader::ANY_IMPLEMENTATION, true);
+        EXPECT_NE(NiCastTo<NiD3DXEffectShader>(spShader.Get()), nullptr) << pcName;
+    }
+
+    NiRefPtr<NiTriShape> spQuad = MakeQuad();
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spMaterial->SetDiffuseColor(NiColor(0.5f, 1.0f, 0.25f));
+    spQuad->AddRenderProperty(spMaterial);
+    ASSERT_NE(Dress(spQuad, "FxMetalBaseMap", 200, 100, 40, 255), nullptr);
+    // The sheen adds 0.15 x sin(2t) (clamped at 0) at x = 0; t is the geometry's update time.
+    for (float fTime : {0.0f, 0.75f})
+    {
+        spQuad->Update(fTime);
+        DrawQuad(spQuad, 10.0f);
+        const float fSheen = 0.15f * std::clamp(std::sin(fTime * 2.0f), 0.0f, 1.0f);
+        ExpectPixel(32, 24, int(std::lround(std::min(1.0f, 200 / 255.0f * 0.5f + fSheen) * 255)),
+                    int(std::lround(std::min(1.0f, 100 / 255.0f + fSheen) * 255)),
+                    int(std::lround(std::min(1.0f, 40 / 255.0f * 0.25f + fSheen) * 255)), 3);
+        ExpectPixel(2, 2, 0, 0, 64, 2);
     }
 }
 } // namespace

@@ -1,0 +1,23 @@
+
+float4x4 A : WorldViewProj;
+float4x4 B : worldviewprojit;
+float4x4 C : Viewi;
+float4x4 D : invWorld;
+float4 L0 : Diffuse < string Object = "PointLight"; >;
+float4 L1 : Diffuse < string Object = "PointLight"; >;
+float4 L3 : Diffuse < string Object = "PointLight"; int ObjectIndex = 3; >;
+float4 L2 : Diffuse < string Object = "PointLight"; >;
+float4 Env : Diffuse < string Object = "EnvironmentMap"; >;
+float4 Dim : Ambient < string Object = "SpotLight"; string Usage = "Undimmed"; >;
+float G : GLOBAL = 2;
+float g : global;
+float gv : global < string VarType = "GLOBAL"; >;
+float S : StandardsGlobal;
+float Big[300];
+float4 Colour < string UIWidget = "Color"; float4 min = {0, 0, 0, 0}; float4 max = {1, 1, 1, 1}; > = {0.5, 0.25, 1, 1};
+float Ranged < float UIMin = 1; float UIMax = 8; > = 4;
+float3x3 Rot;
+texture T0;
+texture T1;
+texture TB < string NTM = "base"; >;
+texture3D TV < string type = "volume"; string NTM = "decal"; int NTMIndex = 2; >;
