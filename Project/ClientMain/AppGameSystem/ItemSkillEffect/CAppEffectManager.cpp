@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppCameraManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectInstance.h"
@@ -11,9 +12,11 @@
 #include "CAppObjectServices.h"
 #include "CAppSceneManager.h"
 #include "CAppWorldLight.h"
+#include "NiCamera.h"
 #include "NiCloningProcess.h"
 #include "NiFloatExtraData.h"
 #include "NiFogProperty.h"
+#include "NiFrustumPlaneSet.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPlane3.h"
@@ -319,10 +322,24 @@ void CAppEffectManager::ClearModelCache()
 
 bool CAppEffectManager::IsInView(const NiVector3& kPoint, float fRadius)
 {
+    // The current scene's planes of the effect group (its culling distance as far plane); without a scene, the
+    // current camera's own frustum; without either, six zero planes that pass every point.
     NiPlane3 akPlanes[6];
     uint32_t uiMask = 0;
-    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
+    if (pkScenes && pkScenes->GetCurrentScene())
+    {
         pkScenes->GetCullingPlanes(akPlanes, uiMask, 12);
+    }
+    else if (pkCamera)
+    {
+        NiFrustumPlaneSet kPlanes;
+        kPlanes.Set(pkCamera->GetViewFrustum(), pkCamera->GetWorldTransform());
+        for (uint32_t i = 0; i < 6; i++)
+            akPlanes[i] = kPlanes.GetPlane(i);
+    }
     for (const NiPlane3& kPlane : akPlanes)
     {
         if (NiVector3::Dot(kPlane.GetNormal(), kPoint) - kPlane.GetConstant() <= -fRadius)
