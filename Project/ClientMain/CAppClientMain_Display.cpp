@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "CAppEffectManager.h"
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
@@ -153,6 +154,7 @@ bool CAppClientMain::SetTextureQuality(int32_t iLevel)
     if (iLevel == s_iTextureQuality.load())
         return false;
     s_iTextureQuality = iLevel;
+    CAppEffectManager::SetTextureQuality(iLevel);
     ReloadTextures();
     return true;
 }
