@@ -36,15 +36,18 @@ void AddAnimation(NiNode* pkParent, float fLength)
     spControl->SetTarget(pkAnim);
 }
 
-NiTriShape* MakeQuad(const NiColor& kColor, float fHalfSize)
+// In the plane x = 0 facing -x, or (bGlyph) in the plane y = 0, which a glyph's quarter turn about x brings into
+// the glyph node's x-y plane.
+NiTriShape* MakeQuad(const NiColor& kColor, float fHalfSize, bool bGlyph)
 {
     auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
     auto* pkNormal = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
     for (std::uint16_t i = 0; i < 4; i++)
     {
         const bool bRight = i >= 2, bBottom = (i & 1) != 0;
-        pkVertex[i] = NiVector3(0.0f, bBottom ? -fHalfSize : fHalfSize, bRight ? fHalfSize : -fHalfSize);
-        pkNormal[i] = NiVector3(-1.0f, 0.0f, 0.0f);
+        const float fA = bBottom ? -fHalfSize : fHalfSize, fB = bRight ? fHalfSize : -fHalfSize;
+        pkVertex[i] = bGlyph ? NiVector3(fB, 0.0f, fA) : NiVector3(0.0f, fA, fB);
+        pkNormal[i] = bGlyph ? NiVector3(0.0f, -1.0f, 0.0f) : NiVector3(-1.0f, 0.0f, 0.0f);
     }
     auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
     const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
@@ -72,8 +75,16 @@ NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("effect");
-    spRoot->AddChildNode(MakeQuad(kColor, fHalfSize));
+    spRoot->AddChildNode(MakeQuad(kColor, fHalfSize, false));
     AddAnimation(spRoot, fAnimLength);
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("glyph");
+    spRoot->AddChildNode(MakeQuad(kColor, fHalfSize, true));
     return spRoot;
 }
 
@@ -183,7 +194,7 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
     for (const char* pcCaption :
          {"Font_SelfCritical.nif", "Font_SelfMiss.nif", "Font_EnemyCritical.nif", "Font_EnemyMiss.nif"})
     {
-        NiRefPtr<NiNode> spCaption = MakeEffectModel(-1.0f, NiColor(1.0f, 0.0f, 0.0f), 8.0f);
+        NiRefPtr<NiNode> spCaption = MakeGlyphModel(NiColor(1.0f, 0.0f, 0.0f), 8.0f);
         spCaption->SetName(pcCaption);
         bOk = WriteBytes(kFolder + pcCaption, SaveObject(spCaption)) && bOk;
     }
@@ -191,7 +202,7 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
     {
         for (int d = 0; d <= 10; d++)
         {
-            NiRefPtr<NiNode> spDigit = MakeEffectModel(-1.0f, NiColor(1.0f, 1.0f, 1.0f), 4.0f);
+            NiRefPtr<NiNode> spDigit = MakeGlyphModel(NiColor(1.0f, 1.0f, 1.0f), 6.0f);
             spDigit->SetName((std::string(pcSet) + std::to_string(d)).c_str());
             bOk = WriteBytes(kFolder + pcSet + std::to_string(d) + ".nif", SaveObject(spDigit)) && bOk;
         }

@@ -20,6 +20,9 @@ namespace EffectFixtures
 // 2 x fHalfSize wide, facing -x, and an empty child "anim" driven by a transform controller whose keys end at
 // fAnimLength (no controller for a negative length).
 NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float fHalfSize = 2.0f);
+// A glyph model: a quad of the colour 2 x fHalfSize wide in the plane y = 0 (facing the camera once the glyph is
+// turned a quarter about x under a billboard node).
+NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
 // A font dummy: a node with a glyph node of the name (a billboard node, or a plain node when bBillboard is
 // false) and a controller ending at fAnimLength.
 NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength);
