@@ -1,8 +1,15 @@
 // The effect data table and the damage table read from text.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "EffectTestFixture.h"
+#include "NiRunSwitches.h"
 
 namespace
 {
@@ -71,6 +78,39 @@ TEST_F(EffectDataTableTest, ConstructionReportsAMissingFileAndReadsTheSkillNames
     EXPECT_EQ(ms_kBoxes, (std::vector<std::string>{"ERROR|Effect LoadFromXML() Fail!! "}));
     ASSERT_EQ(Table().GetSkillNames().size(), 1u);
     EXPECT_EQ(Table().GetSkillNames()[0], std::string(259, 'n'));
+}
+
+TEST_F(EffectDataTableTest, TheEditorOfTheEnvironmentOpensTheFileWithoutAShell)
+{
+    const char* pcVisual = NiRunSwitches::GetText("VISUAL");
+    const char* pcEditor = NiRunSwitches::GetText("EDITOR");
+    const std::string kSavedVisual = pcVisual ? pcVisual : "", kSavedEditor = pcEditor ? pcEditor : "";
+    // An "editor" that writes the arguments it was given, one a line.
+    const std::string kScript = m_kFolder.Path("my editor.sh"), kOut = m_kFolder.Path("opened.txt");
+    EffectFixtures::WriteText(kScript, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + kOut + "'\n");
+    std::filesystem::permissions(kScript, std::filesystem::perms::owner_all);
+
+    NiRunSwitches::Set("VISUAL", nullptr);
+    NiRunSwitches::Set("EDITOR", nullptr);
+    EXPECT_FALSE(Table().OpenInEditor());
+    NiRunSwitches::Set("EDITOR", kScript.c_str());
+    EXPECT_TRUE(Table().OpenInEditor());
+    for (int i = 0; i < 500 && !std::filesystem::exists(kOut); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream kIn(kOut);
+    std::string kLine, kAll;
+    int iLines = 0;
+    while (std::getline(kIn, kLine))
+    {
+        kAll += kLine;
+        iLines++;
+    }
+    // One argument, the path, even though it holds blanks and '\' separators.
+    EXPECT_EQ(iLines, 1);
+    EXPECT_EQ(kAll, CAppEffectDataTable::GetEffectFilePath("EffectDataTable.xml"));
+    NiRunSwitches::Set("VISUAL", kSavedVisual.empty() ? nullptr : kSavedVisual.c_str());
+    NiRunSwitches::Set("EDITOR", kSavedEditor.empty() ? nullptr : kSavedEditor.c_str());
 }
 
 class DamageTableTest : public EffectTest
