@@ -2,7 +2,9 @@
 //   BM_EffectUpdate             the manager's per-frame update of 500 live looping effects (ends, culling)
 //   BM_PlainRootUpdateReference the reference: the same 500 effect roots updated in a plain loop
 //   BM_CreateEffectAt           100 effects created from the warm model cache (clone, wrap, place, attach, start)
-//   BM_CloneAttachReference     the reference: 100 clones of the same cached model attached to one node
+//   BM_CloneAttachReference     the reference: 100 clones of the same cached model attached to one node, each
+//                               updated once and given its property and effect states once (what any shown
+//                               clone needs before it is drawn)
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -145,6 +147,9 @@ void BM_CloneAttachReference(benchmark::State& kState)
         {
             NiAVObject* pkClone = static_cast<NiAVObject*>(spModel->Clone());
             spParent->AddChildNode(pkClone);
+            pkClone->Update(1.0f, true);
+            pkClone->RebuildPropertyState();
+            pkClone->RebuildEffectState();
         }
         kState.PauseTiming();
         while (spParent->GetArrayCount() > 0)

@@ -24,9 +24,6 @@ CAppEffectObject::CAppEffectObject(NiAVObject* pkModel)
     }
     m_spRoot = new NiNode;
     m_spRoot->AddChildNode(pkModel);
-    m_spRoot->Update(CAppFrameTimer::GetGlobal().GetAccumTime(), true);
-    m_spRoot->RebuildEffectState();
-    m_spRoot->RebuildPropertyState();
 }
 
 CAppEffectObject::~CAppEffectObject() = default;
@@ -46,7 +43,11 @@ void CAppEffectObject::Start()
 {
     if (!m_spRoot)
         return;
-    NiTimeController::StartControllersInTree(m_spRoot, CAppFrameTimer::GetGlobal().GetAccumTime());
+    const float fNow = CAppFrameTimer::GetGlobal().GetAccumTime();
+    NiTimeController::StartControllersInTree(m_spRoot, fNow);
+    if (!m_bPlaced)
+        m_spRoot->Update(fNow, true);
+    m_bPlaced = true;
     // The states are built once here, under the root's new parent, rather than on every frame: nothing the
     // effect does while it plays changes its properties or lights.
     m_spRoot->RebuildPropertyState();
@@ -89,4 +90,5 @@ void CAppEffectObject::SetTransform(const NiSpatialTransform& kSource, bool bCop
     if (bCopyScale)
         m_spRoot->SetScale(std::fabs(kSource.m_fScale));
     m_spRoot->Update(CAppFrameTimer::GetGlobal().GetAccumTime(), true);
+    m_bPlaced = true;
 }

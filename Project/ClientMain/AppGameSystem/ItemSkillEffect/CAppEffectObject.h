@@ -15,7 +15,8 @@ class CAppEffectObject : public CAppEffectBase
 {
 public:
     // The animation length is the model's "AnimLength" datum, else the largest end key time of its controllers.
-    // A null model leaves the object without a root.
+    // A null model leaves the object without a root. The root is updated by the first SetTransform, or by Start
+    // when nothing placed it, so a new effect is updated once before it is shown.
     explicit CAppEffectObject(NiAVObject* pkModel);
     ~CAppEffectObject() override;
 
@@ -47,4 +48,5 @@ protected:
     float m_fStartTime = 0.0f;
     bool m_bLoop = false;
     bool m_bCopyRotation = false;
+    bool m_bPlaced = false; // the root was updated since it was made
 };
