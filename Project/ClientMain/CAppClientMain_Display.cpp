@@ -4,10 +4,10 @@
 #include <atomic>
 #include <string>
 
-#include "CAppEffectManager.h"
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
+#include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"

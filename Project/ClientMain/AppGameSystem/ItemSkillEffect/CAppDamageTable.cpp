@@ -7,8 +7,8 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
 #include "AppEffectFiles.h"
+#include "AppXmlNesting.h"
 #include "CAppPathManager.h"
 
 namespace
@@ -91,8 +91,7 @@ bool CAppDamageTable::LoadText(const char* pcText, std::size_t uiSize)
     TiXmlDocument kDocument;
     if (!ParseEffectFolderXml(pcText, uiSize, kDocument))
         return false;
-    for (const TiXmlElement* pkGroup = kDocument.FirstChildElement(); pkGroup;
-         pkGroup = pkGroup->NextSiblingElement())
+    for (const TiXmlElement* pkGroup = kDocument.FirstChildElement(); pkGroup; pkGroup = pkGroup->NextSiblingElement())
     {
         if (!IsClass(pkGroup))
             continue;

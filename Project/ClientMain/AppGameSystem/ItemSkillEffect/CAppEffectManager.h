@@ -42,9 +42,9 @@ public:
         DIGIT_MODELS = 11, // 0-9 and '+'
         CAPTION_GROUPS = 3,
         DUMMY_COUNT = 4,
-        FIRST_CAPTION = DIGIT_SETS * DIGIT_MODELS,           // 33
-        FIRST_DUMMY = FIRST_CAPTION + CAPTION_GROUPS * 2,     // 39
-        FONT_MODEL_COUNT = FIRST_DUMMY + DUMMY_COUNT          // 43
+        FIRST_CAPTION = DIGIT_SETS * DIGIT_MODELS,        // 33
+        FIRST_DUMMY = FIRST_CAPTION + CAPTION_GROUPS * 2, // 39
+        FONT_MODEL_COUNT = FIRST_DUMMY + DUMMY_COUNT      // 43
     };
 
     static constexpr float VIEW_RADIUS = 100.0f;
@@ -78,8 +78,7 @@ public:
                                        bool bLoop, bool bCopyRotation, bool bCopyScale);
     CAppNodeEffect* CreateEffectOnNodeUnowned(const char* pcName, NiAVObject* pkNode, bool bLoop);
     // Runs for a number of seconds at a transform.
-    CAppEffectObject* CreateCountdownEffect(const char* pcName, const NiSpatialTransform* pkTransform,
-                                            float fSeconds);
+    CAppEffectObject* CreateCountdownEffect(const char* pcName, const NiSpatialTransform* pkTransform, float fSeconds);
     // An actor's effect under ActorEffectRoot, owned and updated by the caller (RemoveActorEffect ends it).
     CAppNodeEffect* CreateActorEffect(const char* pcName, NiAVObject* pkNode, int32_t iUnused, bool bLoop,
                                       float fSpeed);
@@ -157,8 +156,9 @@ public:
 private:
     // The cached or freshly loaded model of an effect file (with its effect data applied once), or null.
     NiRefPtr<NiAVObject> ObtainModel(const char* pcName, bool bActorEffect, bool bLoopOnFirstLoad);
-    // The cached or freshly loaded ground-effect model (no length, no effect data), or null.
-    NiRefPtr<NiAVObject> ObtainGroundModel(const char* pcFile);
+    // The cached model of a file, else the file loaded and cached: as an effect (bEffect: with its animation
+    // length and its effect data applied once) or as a ground effect (as the file has it); null when it is missing.
+    NiRefPtr<NiAVObject> CachedModel(const char* pcName, bool bEffect, bool bActorEffect, bool bLoopOnFirstLoad);
     bool PlaceGroundEntry(const CAppGroundEffectEntry& kEntry);
     static bool GetRotationUse(const char* pcName);
     void ListEffect(std::vector<CAppEffectBase*>& kList, NiNode* pkRoot, CAppEffectBase* pkEffect);

@@ -58,24 +58,29 @@ bool CAppEffectManager::GetRotationUse(const char* pcName)
     return pkData && pkData->m_bRotationUse;
 }
 
-NiRefPtr<NiAVObject> CAppEffectManager::ObtainModel(const char* pcName, bool bActorEffect, bool bLoopOnFirstLoad)
+NiRefPtr<NiAVObject> CAppEffectManager::CachedModel(const char* pcName, bool bEffect, bool bActorEffect,
+                                                    bool bLoopOnFirstLoad)
 {
     if (!pcName)
         return nullptr;
     NiRefPtr<NiAVObject> spModel = FindModel(pcName);
+    if (spModel)
+        return spModel;
+    const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") + pcName;
+    spModel = LoadEffectFile(kPath.c_str(), bEffect);
     if (!spModel)
-    {
-        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") + pcName;
-        spModel = LoadEffectFile(kPath.c_str(), true);
-        if (!spModel)
-            return nullptr;
-        if (const CAppEffectData* pkData = FindEffectData(pcName))
-            ApplyEffectData(spModel, *pkData, bActorEffect);
-        if (bLoopOnFirstLoad)
-            CAppEffectInstance(spModel).SetCycleType(0);
-        AddModel(pcName, spModel);
-    }
-    return CloneModel(spModel);
+        return nullptr;
+    if (const CAppEffectData* pkData = bEffect ? FindEffectData(pcName) : nullptr)
+        ApplyEffectData(spModel, *pkData, bActorEffect);
+    if (bLoopOnFirstLoad)
+        CAppEffectInstance(spModel).SetCycleType(0);
+    AddModel(pcName, spModel);
+    return spModel;
+}
+
+NiRefPtr<NiAVObject> CAppEffectManager::ObtainModel(const char* pcName, bool bActorEffect, bool bLoopOnFirstLoad)
+{
+    return CloneModel(CachedModel(pcName, true, bActorEffect, bLoopOnFirstLoad));
 }
 
 CAppEffectObject* CAppEffectManager::CreateEffectAt(const char* pcName, const NiVector3& kPosition, bool bLoop)

@@ -17,10 +17,9 @@
 
 namespace
 {
-const char* const s_apcDigitSets[CAppEffectManager::DIGIT_SETS] = {"Font_SelfDNum", "Font_EnemyNum",
-                                                                   "Font_SelfMNum"};
+const char* const s_apcDigitSets[CAppEffectManager::DIGIT_SETS] = {"Font_SelfDNum", "Font_EnemyNum", "Font_SelfMNum"};
 const char* const s_apcCaptions[CAppEffectManager::CAPTION_GROUPS * 2] = {
-    "Font_SelfCritical.nif", "Font_SelfMiss.nif", "Font_EnemyCritical.nif",
+    "Font_SelfCritical.nif", "Font_SelfMiss.nif",     "Font_EnemyCritical.nif",
     "Font_EnemyMiss.nif",    "Font_SelfCritical.nif", "Font_SelfMiss.nif"};
 const char* const s_apcDummies[CAppEffectManager::DUMMY_COUNT] = {
     "Font_dummy.nif", "Font_critical_dummy.nif", "damage_number_dummy.nif", "damage_number_critical_dummy.nif"};

@@ -10,7 +10,6 @@
 #include "CAppFrameTimer.h"
 #include "CAppGroundEffectEntry.h"
 #include "CAppPakArchive.h"
-#include "CAppPathManager.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiSpatialTransform.h"
@@ -19,22 +18,6 @@ namespace
 {
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 } // namespace
-
-NiRefPtr<NiAVObject> CAppEffectManager::ObtainGroundModel(const char* pcFile)
-{
-    if (!pcFile)
-        return nullptr;
-    NiRefPtr<NiAVObject> spModel = FindModel(pcFile);
-    if (!spModel)
-    {
-        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") + pcFile;
-        spModel = LoadEffectFile(kPath.c_str(), false);
-        if (!spModel)
-            return nullptr;
-        AddModel(pcFile, spModel);
-    }
-    return spModel;
-}
 
 bool CAppEffectManager::LoadGroundEffects(const char* pcPath)
 {
@@ -101,8 +84,7 @@ bool CAppEffectManager::PlaceGroundEntry(const CAppGroundEffectEntry& kEntry)
     kTransform.m_kRotate.FromEulerAnglesXYZ(kClamped.m_afRotation[0] * DEGREES_TO_RADIANS,
                                             kClamped.m_afRotation[1] * DEGREES_TO_RADIANS,
                                             kClamped.m_afRotation[2] * DEGREES_TO_RADIANS);
-    kTransform.m_kTranslate =
-        NiVector3(kClamped.m_afPosition[0], kClamped.m_afPosition[1], kClamped.m_afPosition[2]);
+    kTransform.m_kTranslate = NiVector3(kClamped.m_afPosition[0], kClamped.m_afPosition[1], kClamped.m_afPosition[2]);
     kTransform.m_fScale = std::fabs(kClamped.m_fScale);
     return AddGroundEffect((kClamped.m_kName + ".nif").c_str(), &kTransform, kClamped.m_fSpeed, kClamped.m_fStart);
 }
@@ -117,7 +99,7 @@ bool CAppEffectManager::AddGroundEffect(const char* pcFile, const NiSpatialTrans
 {
     if (!pkTransform)
         return false;
-    NiRefPtr<NiAVObject> spClone = CloneModel(ObtainGroundModel(pcFile));
+    NiRefPtr<NiAVObject> spClone = CloneModel(CachedModel(pcFile, false, false, false));
     if (!spClone)
         return false;
     CAppEffectInstance(spClone).ApplyFrequencyAndPhase(fSpeed, fStart);
@@ -135,7 +117,7 @@ bool CAppEffectManager::AddGroundEffectAt(const char* pcFile, const NiVector3* p
 {
     if (!pkPosition)
         return false;
-    NiRefPtr<NiAVObject> spClone = CloneModel(ObtainGroundModel(pcFile));
+    NiRefPtr<NiAVObject> spClone = CloneModel(CachedModel(pcFile, false, false, false));
     if (!spClone)
         return false;
     const float fNow = CAppFrameTimer::GetGlobal().GetAccumTime();

@@ -13,10 +13,10 @@ struct CAppGroundEffectEntry
     std::string m_kFirstWord; // read and not used
     std::string m_kName;      // the model is this name + ".nif" in the effect folder
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
-    float m_fScale = 1.0f;                         // its absolute value is used
-    float m_afRotation[3] = {0.0f, 0.0f, 0.0f};    // degrees
-    float m_fSpeed = 1.0f;                         // animation frequency
-    float m_fStart = 0.0f;                         // animation phase
+    float m_fScale = 1.0f;                      // its absolute value is used
+    float m_afRotation[3] = {0.0f, 0.0f, 0.0f}; // degrees
+    float m_fSpeed = 1.0f;                      // animation frequency
+    float m_fStart = 0.0f;                      // animation phase
 
     // Speed outside 0.0001-10 becomes 1, start outside 0.0001-1 becomes 0.
     void ClampAnimation();

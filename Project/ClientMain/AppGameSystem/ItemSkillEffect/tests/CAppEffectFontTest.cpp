@@ -96,9 +96,9 @@ TEST_F(EffectFontTest, DummyWithoutBillboardStopsTheLoadingWithTheBox)
     ASSERT_TRUE(EffectFixtures::WriteFontFolder(m_kFolder.Path("Data/Effect/Font"), "damage_number_dummy.nif"));
     std::filesystem::remove(m_kFolder.Path("Data/Effect/Font/Font_critical_dummy.nif"));
     Manager();
-    EXPECT_EQ(ms_kBoxes, (std::vector<std::string>{
-                             "Font_critical_dummy.nif|CAppEffectManager::LoadFontEffect()",
-                             "Error|더미 이름이 NUMBERROOT나 FONTROOT가 아니거나 빌보드 노드가 아닙니다"}));
+    EXPECT_EQ(ms_kBoxes,
+              (std::vector<std::string>{"Font_critical_dummy.nif|CAppEffectManager::LoadFontEffect()",
+                                        "Error|더미 이름이 NUMBERROOT나 FONTROOT가 아니거나 빌보드 노드가 아닙니다"}));
     EXPECT_NE(Manager().GetFontModel(CAppEffectManager::FIRST_DUMMY), nullptr);
     for (uint32_t i = 1; i < CAppEffectManager::DUMMY_COUNT; i++)
         EXPECT_EQ(Manager().GetFontModel(CAppEffectManager::FIRST_DUMMY + i), nullptr) << i;

@@ -123,7 +123,8 @@ TEST_F(EffectManagerTest, ViewTestRefusesBeforeAnyRead)
     {
         float fX;
         bool bVisible;
-    } akCases[] = {{500.0f, true}, {-98.0f, true}, {-99.0f, false}, {-150.0f, false}, {5099.0f, true}, {5100.0f, false}};
+    } akCases[] = {{500.0f, true},   {-98.0f, true},  {-99.0f, false},
+                   {-150.0f, false}, {5099.0f, true}, {5100.0f, false}};
     for (const Case& kCase : akCases)
         EXPECT_EQ(CAppEffectManager::IsInView(NiVector3(kCase.fX, 0, 0), 100.0f), kCase.bVisible) << kCase.fX;
 

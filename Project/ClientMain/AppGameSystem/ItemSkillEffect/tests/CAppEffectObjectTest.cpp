@@ -1,7 +1,7 @@
 // The effect objects' ends and placement, and the controller gatherer's settings.
+#include "CAppEffectObject.h"
 #include "CAppCountdownEffect.h"
 #include "CAppEffectInstance.h"
-#include "CAppEffectObject.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -55,9 +55,9 @@ TEST(EffectObjectTest, CountdownEndsWhenItsSecondsRunOutEvenWhenLooping)
         std::size_t uiEndsAt; // index of the update that answers false
     } akCases[] = {
         {1.0f, {0.25f, 0.75f, 0.5f}, 1}, // exactly 0
-        {1.0f, {0.5f, 0.6f}, 1},          // below 0
-        {0.0f, {0.1f}, 0},                // nothing left from the start
-        {2.0f, {0.5f, 0.5f, 0.5f}, 3},    // still running
+        {1.0f, {0.5f, 0.6f}, 1},         // below 0
+        {0.0f, {0.1f}, 0},               // nothing left from the start
+        {2.0f, {0.5f, 0.5f, 0.5f}, 3},   // still running
     };
     for (const Case& kCase : akCases)
     {

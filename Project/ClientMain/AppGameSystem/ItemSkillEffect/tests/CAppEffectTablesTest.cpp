@@ -56,7 +56,8 @@ TEST_F(EffectDataTableTest, AReloadEmptiesTheTableAndABadFileLeavesItEmpty)
     std::string kDeep;
     for (int i = 0; i < 5000; i++)
         kDeep += "<a>";
-    for (const std::string& kBad : {std::string("<EffectInfo name=\"a.nif\""), std::string("<EffectInfo name=\"b.nif\"></Other>"), kDeep})
+    for (const std::string& kBad :
+         {std::string("<EffectInfo name=\"a.nif\""), std::string("<EffectInfo name=\"b.nif\"></Other>"), kDeep})
     {
         ASSERT_TRUE(Load("<EffectInfo name=\"a.nif\" />"));
         EXPECT_FALSE(Load(kBad)) << kBad.substr(0, 40);

@@ -55,7 +55,7 @@ TEST(GroundEffectEntryTest, SpeedAndStartAreBroughtIntoRange)
     struct Case
     {
         float fIn, fSpeed, fStartIn, fStart;
-    } akCases[] = {{0.0f, 1.0f, 1.5f, 0.0f},   {12.0f, 1.0f, 0.25f, 0.25f}, {0.5f, 0.5f, 1.0f, 1.0f},
+    } akCases[] = {{0.0f, 1.0f, 1.5f, 0.0f},   {12.0f, 1.0f, 0.25f, 0.25f},    {0.5f, 0.5f, 1.0f, 1.0f},
                    {-3.0f, 1.0f, -0.5f, 0.0f}, {10.0f, 10.0f, 0.00001f, 0.0f}, {NAN, 1.0f, NAN, 0.0f}};
     for (const Case& kCase : akCases)
     {
@@ -105,8 +105,7 @@ protected:
                 continue;
             CAppEffectInstance kInstance(pkChild);
             kPlaced.push_back({static_cast<const char*>(pkChild->GetName()), pkChild->GetLocalTransform(),
-                               kInstance.GetControllerAt(0)->GetFrequency(),
-                               kInstance.GetControllerAt(0)->GetPhase()});
+                               kInstance.GetControllerAt(0)->GetFrequency(), kInstance.GetControllerAt(0)->GetPhase()});
         }
         return kPlaced;
     }

@@ -50,7 +50,7 @@ protected:
     std::string EffectPath(const std::string& kFile) const { return m_kFolder.Path("Data/Effect/" + kFile); }
     void WriteModel(const std::string& kFile, NiObject* pkModel) const
     {
-        ASSERT_TRUE(EffectFixtures::WriteBytes(EffectPath(kFile), EffectFixtures::SaveObject(pkModel)));
+        ASSERT_TRUE(EffectFixtures::WriteModel(EffectPath(kFile), pkModel));
     }
 
     // The local player at a position (the reference point of the distance culling).

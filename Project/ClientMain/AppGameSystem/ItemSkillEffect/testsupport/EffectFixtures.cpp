@@ -99,17 +99,13 @@ NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float f
     return spRoot;
 }
 
-std::vector<std::uint8_t> SaveObject(NiObject* pkTop)
+bool WriteModel(const std::string& kPath, NiObject* pkTop)
 {
+    std::error_code kError;
+    std::filesystem::create_directories(std::filesystem::path(kPath).parent_path(), kError);
     NiObjectStream kStream;
     kStream.InsertTopObject(pkTop);
-    void* pvData = nullptr;
-    std::uint32_t uiSize = 0;
-    std::vector<std::uint8_t> kBytes;
-    if (kStream.Save(pvData, uiSize))
-        kBytes.assign(static_cast<std::uint8_t*>(pvData), static_cast<std::uint8_t*>(pvData) + uiSize);
-    NiEngineFree(pvData);
-    return kBytes;
+    return kStream.Save(kPath.c_str());
 }
 
 bool WriteBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes)
@@ -129,10 +125,10 @@ bool WriteText(const std::string& kPath, const std::string& kText)
 const std::vector<DemoEffect>& GetDemoEffects()
 {
     static const std::vector<DemoEffect> s_kEffects = {
-        {"fire.nif", 2.0f, NiColor(1.0f, 0.25f, 0.0f)},      {"spark.nif", 0.5f, NiColor(1.0f, 1.0f, 0.0f)},
+        {"fire.nif", 2.0f, NiColor(1.0f, 0.25f, 0.0f)},       {"spark.nif", 0.5f, NiColor(1.0f, 1.0f, 0.0f)},
         {"levelup_com.nif", 3.0f, NiColor(0.0f, 1.0f, 0.5f)}, {"ES_dead.nif", 1.5f, NiColor(0.5f, 0.0f, 1.0f)},
-        {"candle.nif", 1.0f, NiColor(1.0f, 0.75f, 0.25f)},   {"torch.nif", 1.0f, NiColor(1.0f, 0.5f, 0.0f)},
-        {"Portal.nif", 4.0f, NiColor(0.0f, 0.5f, 1.0f)},     {"Portal_sea.nif", 4.0f, NiColor(0.0f, 1.0f, 1.0f)},
+        {"candle.nif", 1.0f, NiColor(1.0f, 0.75f, 0.25f)},    {"torch.nif", 1.0f, NiColor(1.0f, 0.5f, 0.0f)},
+        {"Portal.nif", 4.0f, NiColor(0.0f, 0.5f, 1.0f)},      {"Portal_sea.nif", 4.0f, NiColor(0.0f, 1.0f, 1.0f)},
         {"aura.nif", 2.5f, NiColor(1.0f, 1.0f, 1.0f)},
     };
     return s_kEffects;
@@ -189,14 +185,14 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
     {
         const bool bBroken = pcBrokenDummy && std::strcmp(pcBrokenDummy, apcDummies[i]) == 0;
         NiRefPtr<NiNode> spDummy = MakeFontDummy(i < 2 ? "FONTROOT" : "NUMBERROOT", !bBroken, 1.0f);
-        bOk = WriteBytes(kFolder + apcDummies[i], SaveObject(spDummy)) && bOk;
+        bOk = WriteModel(kFolder + apcDummies[i], spDummy) && bOk;
     }
     for (const char* pcCaption :
          {"Font_SelfCritical.nif", "Font_SelfMiss.nif", "Font_EnemyCritical.nif", "Font_EnemyMiss.nif"})
     {
         NiRefPtr<NiNode> spCaption = MakeGlyphModel(NiColor(1.0f, 0.0f, 0.0f), 8.0f);
         spCaption->SetName(pcCaption);
-        bOk = WriteBytes(kFolder + pcCaption, SaveObject(spCaption)) && bOk;
+        bOk = WriteModel(kFolder + pcCaption, spCaption) && bOk;
     }
     for (const char* pcSet : {"Font_SelfDNum", "Font_EnemyNum", "Font_SelfMNum"})
     {
@@ -204,7 +200,7 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
         {
             NiRefPtr<NiNode> spDigit = MakeGlyphModel(NiColor(1.0f, 1.0f, 1.0f), 6.0f);
             spDigit->SetName((std::string(pcSet) + std::to_string(d)).c_str());
-            bOk = WriteBytes(kFolder + pcSet + std::to_string(d) + ".nif", SaveObject(spDigit)) && bOk;
+            bOk = WriteModel(kFolder + pcSet + std::to_string(d) + ".nif", spDigit) && bOk;
         }
     }
     return bOk;
@@ -217,7 +213,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     for (const DemoEffect& kDemo : GetDemoEffects())
     {
         NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor);
-        bOk = WriteBytes(kEffect + kDemo.m_pcName, SaveObject(spModel)) && bOk;
+        bOk = WriteModel(kEffect + kDemo.m_pcName, spModel) && bOk;
     }
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;

@@ -26,8 +26,8 @@ NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
 // A font dummy: a node with a glyph node of the name (a billboard node, or a plain node when bBillboard is
 // false) and a controller ending at fAnimLength.
 NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength);
-// The scene file bytes of a top-level object; empty on failure.
-std::vector<std::uint8_t> SaveObject(NiObject* pkTop);
+// Saves a top-level object with the engine's writer into a scene file (its folders made); false on failure.
+bool WriteModel(const std::string& kPath, NiObject* pkTop);
 bool WriteBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes);
 bool WriteText(const std::string& kPath, const std::string& kText);
 
