@@ -61,7 +61,8 @@ bool CAppEffectManager::GetRotationUse(const char* pcName)
 NiRefPtr<NiAVObject> CAppEffectManager::CachedModel(const char* pcName, bool bEffect, bool bActorEffect,
                                                     bool bLoopOnFirstLoad)
 {
-    if (!pcName)
+    // An empty name would name the effect folder itself.
+    if (!pcName || !*pcName)
         return nullptr;
     NiRefPtr<NiAVObject> spModel = FindModel(pcName);
     if (spModel)

@@ -87,6 +87,8 @@ TEST_F(EffectManagerTest, OneCachedModelServesEveryLetterCaseAndIsReadOnce)
 TEST_F(EffectManagerTest, MissingFileGivesNothingAndIsTriedAgain)
 {
     EXPECT_EQ(Manager().CreateEffectAtAlways("late.nif", NiVector3(0, 0, 0), false), nullptr);
+    EXPECT_EQ(Manager().CreateEffectAt("", NiVector3(0, 0, 0), false), nullptr);
+    EXPECT_EQ(Manager().CreateEffectAtAlways(nullptr, NiVector3(0, 0, 0), false), nullptr);
     EXPECT_EQ(Manager().GetModelCount(), 0u);
     WriteModel("late.nif", EffectFixtures::MakeEffectModel(1.0f, NiColor(1, 1, 1)));
     EXPECT_NE(Manager().CreateEffectAtAlways("late.nif", NiVector3(0, 0, 0), false), nullptr);

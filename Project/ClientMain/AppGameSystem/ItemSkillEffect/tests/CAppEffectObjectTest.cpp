@@ -1,4 +1,8 @@
 // The effect objects' ends and placement, and the controller gatherer's settings.
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "CAppEffectObject.h"
 #include "CAppCountdownEffect.h"
 #include "CAppEffectInstance.h"
@@ -7,6 +11,7 @@
 #include "CAppObjectRegistry.h"
 #include "EffectFixtures.h"
 #include "NiFloatExtraData.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
 
 namespace
