@@ -29,6 +29,9 @@ std::string FontFolder()
     return g_pkAppPathManager ? g_pkAppPathManager->m_szEffectFontPath : "";
 }
 
+// "The dummy's name is not NUMBERROOT or FONTROOT, or it is not a billboard node", in the system code page.
+const char* const s_pcNotBillboard = "\xB4\xF5\xB9\xCC \xC0\xCC\xB8\xA7\xC0\xCC NUMBERROOT\xB3\xAA FONTROOT\xB0\xA1 \xBE\xC6\xB4\xCF\xB0\xC5\xB3\xAA \xBA\xF4\xBA\xB8\xB5\xE5 \xB3\xEB\xB5\xE5\xB0\xA1 \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9";
+
 const char* GlyphNodeName(uint32_t uiDummy)
 {
     return uiDummy < 2 ? "FONTROOT" : "NUMBERROOT";
@@ -73,7 +76,7 @@ bool CAppEffectManager::LoadFontEffect()
         NiAVObject* pkGlyphNode = spDummy->FindObjectNamed(GlyphNodeName(i));
         if (!NiIsKindOf(NiBillboardNode::ms_kTypeRecord, pkGlyphNode))
         {
-            MessageBoxA(nullptr, "더미 이름이 NUMBERROOT나 FONTROOT가 아니거나 빌보드 노드가 아닙니다", "Error", MB_OK);
+            MessageBoxA(nullptr, s_pcNotBillboard, "Error", MB_OK);
             return false;
         }
         m_aspFontModels[FIRST_DUMMY + i] = spDummy;
