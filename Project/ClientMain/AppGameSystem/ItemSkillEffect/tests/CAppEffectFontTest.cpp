@@ -97,8 +97,11 @@ TEST_F(EffectFontTest, DummyWithoutBillboardStopsTheLoadingWithTheBox)
     std::filesystem::remove(m_kFolder.Path("Data/Effect/Font/Font_critical_dummy.nif"));
     Manager();
     EXPECT_EQ(ms_kBoxes,
-              (std::vector<std::string>{"Font_critical_dummy.nif|CAppEffectManager::LoadFontEffect()",
-                                        std::string("Error|") + "\xB4\xF5\xB9\xCC \xC0\xCC\xB8\xA7\xC0\xCC NUMBERROOT\xB3\xAA FONTROOT\xB0\xA1 \xBE\xC6\xB4\xCF\xB0\xC5\xB3\xAA \xBA\xF4\xBA\xB8\xB5\xE5 \xB3\xEB\xB5\xE5\xB0\xA1 \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9"}));
+              (std::vector<std::string>{
+                  "Font_critical_dummy.nif|CAppEffectManager::LoadFontEffect()",
+                  std::string("Error|") + "\xB4\xF5\xB9\xCC \xC0\xCC\xB8\xA7\xC0\xCC NUMBERROOT\xB3\xAA "
+                                          "FONTROOT\xB0\xA1 \xBE\xC6\xB4\xCF\xB0\xC5\xB3\xAA \xBA\xF4\xBA\xB8\xB5\xE5 "
+                                          "\xB3\xEB\xB5\xE5\xB0\xA1 \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9"}));
     EXPECT_NE(Manager().GetFontModel(CAppEffectManager::FIRST_DUMMY), nullptr);
     for (uint32_t i = 1; i < CAppEffectManager::DUMMY_COUNT; i++)
         EXPECT_EQ(Manager().GetFontModel(CAppEffectManager::FIRST_DUMMY + i), nullptr) << i;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppEffectObject.h"
 #include "CAppCountdownEffect.h"
 #include "CAppEffectInstance.h"
+#include "CAppEffectObject.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
