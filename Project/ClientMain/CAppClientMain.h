@@ -81,7 +81,8 @@ public:
     bool RunLoopPass();
     // One frame of game logic: commands of the last pass, delayed actions, the stage, sound and timed commands.
     void OnIdle() override;
-    // The world objects' per-frame update: the registry's frame set emptied, the actor groups updated.
+    // The world objects' per-frame update: the registry's frame set emptied, the actor groups updated, then the
+    // effects.
     static void UpdateWorldObjects(float fTime, float fDeltaTime);
     void Render() override;
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;

@@ -7,6 +7,7 @@
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
+#include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
@@ -153,6 +154,7 @@ bool CAppClientMain::SetTextureQuality(int32_t iLevel)
     if (iLevel == s_iTextureQuality.load())
         return false;
     s_iTextureQuality = iLevel;
+    CAppEffectManager::SetTextureQuality(iLevel);
     ReloadTextures();
     return true;
 }

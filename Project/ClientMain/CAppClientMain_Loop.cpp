@@ -7,6 +7,7 @@
 #include "AppLog.h"
 #include "AppSoundManager.h"
 #include "CAppActorPool.h"
+#include "CAppEffectManager.h"
 #include "CTimerCommandMgr.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -212,13 +213,15 @@ void CAppClientMain::OnIdle()
 }
 
 // The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups
-// updated through the actor pool (pet, monster, NPC, user), which refill it.
+// updated through the actor pool (pet, monster, NPC, user), which refill it; the effects right after them.
 void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
 {
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->ClearFrameSet();
     if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
         pkPool->Update(fTime, fDeltaTime);
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->Update(fTime, fDeltaTime);
 }
 
 void CAppClientMain::Render()

@@ -9,6 +9,10 @@
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppClientEffectLinks.h"
+#include "CAppDamageTable.h"
+#include "CAppEffectDataTable.h"
+#include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
@@ -17,6 +21,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppSceneManager.h"
+#include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
 #include "CAppSoundOptions.h"
@@ -67,6 +72,21 @@ void LoadKeyMapTable()
         pkOptions->RefreshKeyMapList();
 }
 
+// The effect manager loads its models at the client's texture quality and reads ground effects from the pack
+// archives when the client runs from them; the world objects and scenes reach it through the client's links.
+void CreateEffectManager()
+{
+    CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
+    CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
+    CAppClientEffectLinks::Install();
+}
+
+void DestroyEffectManager()
+{
+    CAppClientEffectLinks::Uninstall();
+    CAppEffectManager::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -80,8 +100,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
-    {"CAppEffectDataTable", nullptr, nullptr},
-    {"CAppEffectManager", nullptr, nullptr},
+    {"CAppEffectDataTable", CreateSingleton<CAppEffectDataTable>, DestroySingleton<CAppEffectDataTable>},
+    {"CAppEffectManager", CreateEffectManager, DestroyEffectManager},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
@@ -123,7 +143,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppAreaNameMessage", nullptr, nullptr},
     {"CAppContextMenuSystem", nullptr, nullptr},
-    {"CAppDamageTable", nullptr, nullptr},
+    {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppFootstepSound", nullptr, nullptr},
@@ -226,7 +246,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppCrewEmploySystem", nullptr, nullptr},
-    {"CAppDamageTable", nullptr, nullptr},
+    {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppContextMenuSystem", nullptr, nullptr},
     {"CAppAreaNameMessage", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
@@ -269,8 +289,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
-    {"CAppEffectManager", nullptr, nullptr},
-    {"CAppEffectDataTable", nullptr, nullptr},
+    {"CAppEffectManager", CreateEffectManager, DestroyEffectManager},
+    {"CAppEffectDataTable", CreateSingleton<CAppEffectDataTable>, DestroySingleton<CAppEffectDataTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppMapLoader", nullptr, nullptr},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},

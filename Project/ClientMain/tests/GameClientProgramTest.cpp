@@ -338,6 +338,32 @@ TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
     EXPECT_EQ(kLog.find("FX shader library failed to load any shaders!"), std::string::npos) << kLog;
 }
 
+TEST(GameClientProgramTest, StartUpLoadsTheGeneratedEffectFolder)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kData = kProgram.parent_path().parent_path() / "Data";
+    ASSERT_TRUE(fs::exists(kData / "Effect" / "Font" / "damage_number_dummy.nif"));
+    ASSERT_TRUE(fs::exists(kData / "Effect.Pak"));
+    const fs::path kScratch = fs::current_path() / "gameclient_effects";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=20", "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    // The loading state made the effect data table and the effect manager: neither reported a missing file
+    // (headless message boxes go to the error stream).
+    EXPECT_EQ(kRun.kErr.find("LoadFromXML"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("LoadFontEffect"), std::string::npos) << kRun.kErr;
+
+    // Without the font folder the manager reports each missing font model.
+    fs::rename(kData / "Effect" / "Font", kData / "Effect" / "Font.moved");
+    const RunResult kMissing = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=20", "GERMAN", kScratch);
+    fs::rename(kData / "Effect" / "Font.moved", kData / "Effect" / "Font");
+    EXPECT_EQ(kMissing.iExitCode, 0);
+    EXPECT_NE(kMissing.kErr.find("LoadFontEffect"), std::string::npos) << kMissing.kErr;
+}
+
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
 {
     const int iScreenWidth = 1280;

@@ -1,0 +1,24 @@
+// CAppEffectBase: the interface of every effect the effect manager holds in its lists. The manager registers an
+// effect (Start), updates it once a frame until Update answers false, and then destroys it (Destroy). Main thread.
+#pragma once
+
+class NiNode;
+
+class CAppEffectBase
+{
+public:
+    // The effect's root scene node; its parent is one of the manager's roots while the effect is shown.
+    virtual NiNode* GetRoot() = 0;
+    // The effect's name (the effect file name for named effects), null when it has none.
+    virtual const char* GetName() const { return nullptr; }
+    virtual void SetName(const char* /*pcName*/) {}
+    virtual ~CAppEffectBase() = default;
+    // Advances the effect to the frame's accumulated time; false once the effect has ended.
+    virtual bool Update(float fTime, float fDeltaTime) = 0;
+    // Called once when the effect is registered with the manager (after its root is attached).
+    virtual void Start() = 0;
+    // Deletes the effect.
+    virtual void Destroy() = 0;
+    // True exempts the effect from the manager's distance culling.
+    virtual bool IsCullExempt() const { return false; }
+};

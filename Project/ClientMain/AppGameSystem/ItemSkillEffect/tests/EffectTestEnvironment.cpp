@@ -1,0 +1,12 @@
+// Starts the engine with the main and animation libraries for the whole test run (effect models carry transform
+// controllers).
+#include "NiAnimationLibrary.h"
+#include "NiEngineTestEnvironment.h"
+#include "NiMainLibrary.h"
+
+namespace
+{
+const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
+    .m_kLibraries = {&NiMainLibrary::Register, &NiAnimationLibrary::Register},
+});
+} // namespace

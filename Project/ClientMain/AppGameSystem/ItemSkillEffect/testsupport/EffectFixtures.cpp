@@ -1,0 +1,225 @@
+#include "EffectFixtures.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "NiBillboardNode.h"
+#include "NiEngineAlloc.h"
+#include "NiMaterialProperty.h"
+#include "NiNode.h"
+#include "NiObjectStream.h"
+#include "NiQuatTransform.h"
+#include "NiStencilProperty.h"
+#include "NiTransformController.h"
+#include "NiTransformInterpolator.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
+
+namespace EffectFixtures
+{
+namespace
+{
+// An empty child "anim" driven by a controller that holds it in place and whose keys end at fLength.
+void AddAnimation(NiNode* pkParent, float fLength)
+{
+    if (fLength < 0.0f)
+        return;
+    NiNode* pkAnim = new NiNode;
+    pkAnim->SetName("anim");
+    pkParent->AddChildNode(pkAnim);
+    NiRefPtr<NiTransformController> spControl = new NiTransformController;
+    spControl->SetInterpolator(
+        new NiTransformInterpolator(NiQuatTransform(NiVector3(0.0f, 0.0f, 0.0f), NiQuat(1, 0, 0, 0), 1.0f)));
+    spControl->SetBeginKeyTime(0.0f);
+    spControl->SetEndKeyTime(fLength);
+    spControl->SetTarget(pkAnim);
+}
+
+// In the plane x = 0 facing -x, or (bGlyph) in the plane y = 0, which a glyph's quarter turn about x brings into
+// the glyph node's x-y plane.
+NiTriShape* MakeQuad(const NiColor& kColor, float fHalfSize, bool bGlyph)
+{
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    auto* pkNormal = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    for (std::uint16_t i = 0; i < 4; i++)
+    {
+        const bool bRight = i >= 2, bBottom = (i & 1) != 0;
+        const float fA = bBottom ? -fHalfSize : fHalfSize, fB = bRight ? fHalfSize : -fHalfSize;
+        pkVertex[i] = bGlyph ? NiVector3(fB, 0.0f, fA) : NiVector3(0.0f, fA, fB);
+        pkNormal[i] = bGlyph ? NiVector3(0.0f, -1.0f, 0.0f) : NiVector3(-1.0f, 0.0f, 0.0f);
+    }
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+    const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(pusList, ausList, sizeof(ausList));
+    NiTriShape* pkQuad = new NiTriShape(new NiTriShapeData(4, pkVertex, pkNormal, nullptr, nullptr, 0, 0, 2, pusList));
+    pkQuad->SetName("quad");
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetEmittance(kColor);
+    pkQuad->AddRenderProperty(pkMaterial);
+    NiStencilProperty* pkTwoSided = new NiStencilProperty;
+    pkTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkQuad->AddRenderProperty(pkTwoSided);
+    return pkQuad;
+}
+
+std::string Slash(const std::string& kFolder)
+{
+    return kFolder.empty() || kFolder.back() == '/' ? kFolder : kFolder + "/";
+}
+} // namespace
+
+NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float fHalfSize)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("effect");
+    spRoot->AddChildNode(MakeQuad(kColor, fHalfSize, false));
+    AddAnimation(spRoot, fAnimLength);
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("glyph");
+    spRoot->AddChildNode(MakeQuad(kColor, fHalfSize, true));
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("dummy");
+    NiNode* pkGlyphs = bBillboard ? new NiBillboardNode : new NiNode;
+    pkGlyphs->SetName(pcGlyphNode);
+    spRoot->AddChildNode(pkGlyphs);
+    AddAnimation(spRoot, fAnimLength);
+    return spRoot;
+}
+
+bool WriteModel(const std::string& kPath, NiObject* pkTop)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(std::filesystem::path(kPath).parent_path(), kError);
+    NiObjectStream kStream;
+    kStream.InsertTopObject(pkTop);
+    return kStream.Save(kPath.c_str());
+}
+
+bool WriteBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(std::filesystem::path(kPath).parent_path(), kError);
+    std::ofstream kOut(kPath, std::ios::binary | std::ios::trunc);
+    kOut.write(reinterpret_cast<const char*>(kBytes.data()), std::streamsize(kBytes.size()));
+    return !kBytes.empty() && kOut.good();
+}
+
+bool WriteText(const std::string& kPath, const std::string& kText)
+{
+    return WriteBytes(kPath, std::vector<std::uint8_t>(kText.begin(), kText.end()));
+}
+
+const std::vector<DemoEffect>& GetDemoEffects()
+{
+    static const std::vector<DemoEffect> s_kEffects = {
+        {"fire.nif", 2.0f, NiColor(1.0f, 0.25f, 0.0f)},       {"spark.nif", 0.5f, NiColor(1.0f, 1.0f, 0.0f)},
+        {"levelup_com.nif", 3.0f, NiColor(0.0f, 1.0f, 0.5f)}, {"ES_dead.nif", 1.5f, NiColor(0.5f, 0.0f, 1.0f)},
+        {"candle.nif", 1.0f, NiColor(1.0f, 0.75f, 0.25f)},    {"torch.nif", 1.0f, NiColor(1.0f, 0.5f, 0.0f)},
+        {"Portal.nif", 4.0f, NiColor(0.0f, 0.5f, 1.0f)},      {"Portal_sea.nif", 4.0f, NiColor(0.0f, 1.0f, 1.0f)},
+        {"aura.nif", 2.5f, NiColor(1.0f, 1.0f, 1.0f)},
+    };
+    return s_kEffects;
+}
+
+std::string EffectDataTableXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<EffectInfo name=\"levelup_com.nif\" rotationuse=\"No\" x=\"90\" y=\"0\" z=\"45\" scale=\"1.0\" />\n"
+           "<EffectInfo name=\"aura.nif\" rotationuse=\"Yes\" x=\"0\" y=\"0\" z=\"0\" scale=\"-2\" />\n"
+           "<EffectInfo name=\"FIRE.nif\" rotationuse=\"No\" x=\"0\" y=\"0\" z=\"0\" scale=\"1.5\" />\n"
+           "<EffectInfo name=\"fire.nif\" rotationuse=\"Yes\" x=\"0\" y=\"0\" z=\"90\" scale=\"3\" />\n";
+}
+
+std::string LandSkillEffectXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<LandSkill name=\"fire.nif\" />\n<LandSkill name=\"spark.nif\" />\n";
+}
+
+std::string SeaSkillEffectXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<SeaSkill name=\"Portal_sea.nif\" />\n";
+}
+
+std::string DamageXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<class name=\"DamageBoneInfo\">\n"
+           "  <class Code=\"hit01\" Type=\"1\" Time=\"0.25\">\n"
+           "    <class BoneName=\"Bip01 Spine\" x=\"10\" y=\"0\" z=\"5\" />\n"
+           "    <class BoneName=\"Bip01 Head\" x=\"-4.5\" y=\"2\" z=\"0\" />\n"
+           "  </class>\n"
+           "  <class Code=\"hit02\" Type=\"2\" Time=\"0.5\">\n"
+           "    <class BoneName=\"Bip01 Pelvis\" x=\"0\" y=\"0\" z=\"8\" />\n"
+           "  </class>\n"
+           "</class>\n";
+}
+
+std::string GroundEffectText()
+{
+    return "torch candle pos(1 2 3) scale(2) rot(0 0 90) speed(1) start(0)\n"
+           "torch torch pos(-120 40 0) scale(1) rot(0 0 0) speed(0.5) start(0.25)\n"
+           "mark Portal pos(200 -80 0) scale(10) rot(0 0 45) speed(12) start(1.5)\n";
+}
+
+bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
+{
+    const std::string kFolder = Slash(kFontFolder);
+    bool bOk = true;
+    const char* const apcDummies[4] = {"Font_dummy.nif", "Font_critical_dummy.nif", "damage_number_dummy.nif",
+                                       "damage_number_critical_dummy.nif"};
+    for (int i = 0; i < 4; i++)
+    {
+        const bool bBroken = pcBrokenDummy && std::strcmp(pcBrokenDummy, apcDummies[i]) == 0;
+        NiRefPtr<NiNode> spDummy = MakeFontDummy(i < 2 ? "FONTROOT" : "NUMBERROOT", !bBroken, 1.0f);
+        bOk = WriteModel(kFolder + apcDummies[i], spDummy) && bOk;
+    }
+    for (const char* pcCaption :
+         {"Font_SelfCritical.nif", "Font_SelfMiss.nif", "Font_EnemyCritical.nif", "Font_EnemyMiss.nif"})
+    {
+        NiRefPtr<NiNode> spCaption = MakeGlyphModel(NiColor(1.0f, 0.0f, 0.0f), 8.0f);
+        spCaption->SetName(pcCaption);
+        bOk = WriteModel(kFolder + pcCaption, spCaption) && bOk;
+    }
+    for (const char* pcSet : {"Font_SelfDNum", "Font_EnemyNum", "Font_SelfMNum"})
+    {
+        for (int d = 0; d <= 10; d++)
+        {
+            NiRefPtr<NiNode> spDigit = MakeGlyphModel(NiColor(1.0f, 1.0f, 1.0f), 6.0f);
+            spDigit->SetName((std::string(pcSet) + std::to_string(d)).c_str());
+            bOk = WriteModel(kFolder + pcSet + std::to_string(d) + ".nif", spDigit) && bOk;
+        }
+    }
+    return bOk;
+}
+
+bool WriteEffectFolder(const std::string& kDataFolder)
+{
+    const std::string kEffect = Slash(kDataFolder) + "Effect/";
+    bool bOk = true;
+    for (const DemoEffect& kDemo : GetDemoEffects())
+    {
+        NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor);
+        bOk = WriteModel(kEffect + kDemo.m_pcName, spModel) && bOk;
+    }
+    bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
+    bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;
+    bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;
+    bOk = WriteText(kEffect + "GroundEffect.txt", GroundEffectText()) && bOk;
+    bOk = WriteText(Slash(kDataFolder) + "Actor/Damage.xml", DamageXml()) && bOk;
+    return WriteFontFolder(kEffect + "Font/") && bOk;
+}
+} // namespace EffectFixtures

@@ -1,0 +1,58 @@
+// Effect models and files for the effect manager's tests, its benchmark and fuzz seeds and the demo installation
+// (tools/effectgen): small coloured quads with a controller of a known end key time, the font dummies and glyph
+// models, the three effect tables, "Damage.xml" and a ground-effect file. The caller registers the main and
+// animation libraries and starts the engine before making models.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NiColor.h"
+#include "NiRefPtr.h"
+
+class NiNode;
+class NiObject;
+
+namespace EffectFixtures
+{
+// A node holding a two-sided quad of the colour (emissive, so it shows without lights) in the plane x = 0,
+// 2 x fHalfSize wide, facing -x, and an empty child "anim" driven by a transform controller whose keys end at
+// fAnimLength (no controller for a negative length).
+NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float fHalfSize = 2.0f);
+// A glyph model: a quad of the colour 2 x fHalfSize wide in the plane y = 0 (facing the camera once the glyph is
+// turned a quarter about x under a billboard node).
+NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
+// A font dummy: a node with a glyph node of the name (a billboard node, or a plain node when bBillboard is
+// false) and a controller ending at fAnimLength.
+NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength);
+// Saves a top-level object with the engine's writer into a scene file (its folders made); false on failure.
+bool WriteModel(const std::string& kPath, NiObject* pkTop);
+bool WriteBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes);
+bool WriteText(const std::string& kPath, const std::string& kText);
+
+// The demo effects: name and the length of their animation.
+struct DemoEffect
+{
+    const char* m_pcName;
+    float m_fAnimLength;
+    NiColor m_kColor;
+};
+const std::vector<DemoEffect>& GetDemoEffects();
+
+// The texts of the tables and of the ground-effect file.
+std::string EffectDataTableXml();
+std::string LandSkillEffectXml();
+std::string SeaSkillEffectXml();
+std::string DamageXml();
+std::string GroundEffectText();
+
+// Writes the effect folder below a data folder ("<data>/Effect/" with the demo effects, the tables, the ground-
+// effect file "GroundEffect.txt" and "Font/" with the 43 font models) and "<data>/Actor/Damage.xml". False when a
+// file cannot be written.
+bool WriteEffectFolder(const std::string& kDataFolder);
+// The font files alone into a folder (4 dummies, 6 captions, 33 digits; each digit's root is named after its
+// file, "Font_SelfDNum7", each caption's after its file name); a dummy named in pcBrokenDummy gets a
+// plain glyph node.
+bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy = nullptr);
+} // namespace EffectFixtures

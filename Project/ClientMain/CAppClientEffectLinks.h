@@ -1,0 +1,23 @@
+// CAppClientEffectLinks: what the world objects and the world scene ask of the effect manager, answered by the
+// client: the objects' effect requests (CAppObjectServices::CreateEffectAt) and the actor culling distance of
+// the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
+// released (CAppSceneHooks). Installed with the effect manager at start-up and removed before it is deleted.
+// Main thread.
+#pragma once
+
+#include "CAppObjectServices.h"
+#include "CAppSceneHooks.h"
+
+class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks
+{
+public:
+    // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
+    static void Install();
+    static void Uninstall();
+
+    void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
+    float GetActorCullingDistance() override;
+
+    void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
+    void RemoveAllEffects() override;
+};
