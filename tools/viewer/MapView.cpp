@@ -146,6 +146,14 @@ bool MapView::UseGameCameras(const char* pcTargetNode, std::string& kError)
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
     pkCameras->Rebuild(m_spWorldRoot, true);
     CAppTargetCamera* pkTargetCamera = pkCameras->GetTargetCamera();
+    // As a town stage does: the land zoom limits and pitch floor; a low view over the town.
+    float fZoomIn = 0.0f, fZoomOut = 0.0f, fZoomStart = 0.0f;
+    pkCameras->GetLandZoomDefaults(fZoomIn, fZoomOut, fZoomStart);
+    pkTargetCamera->m_fMinDistance = fZoomIn;
+    pkTargetCamera->m_fMaxDistance = fZoomOut;
+    pkTargetCamera->m_fPitchMin = -0.99f;
+    pkTargetCamera->SetDistance(fZoomStart);
+    pkTargetCamera->SetPitch(0.1f);
     pkTargetCamera->SetTarget(pkTarget, true);
     // The free copy starts at the target camera's view: the clone takes its world transform, turned for the
     // free camera's own Rx(-pi/2).

@@ -200,10 +200,8 @@ TEST_F(MapViewTest, FogClosesOnTheFarTerrainAndTheWorldLightLightsTheMarker)
 
 TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
 {
-    m_pkView = std::make_unique<MapView>();
+    ASSERT_NO_FATAL_FAILURE(LoadTown());
     std::string kError;
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
-        << kError;
     ASSERT_TRUE(m_pkView->UseGameCameras("marker", kError)) << kError;
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
     ASSERT_EQ(pkCameras->GetCameraCount(), 4u);
@@ -221,20 +219,22 @@ TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
     const NiVector3 kEye = pkTarget->GetNiCamera()->GetWorldTranslate();
     EXPECT_LT(kEye.y, DemoTown::MARKER.y);
     EXPECT_GT(kEye.z, DemoTown::MARKER.z);
-    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1575.0f, 1.0f);
+    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1065.0f, 1.0f); // the land zoom's start
     // A drag turns it round the marker at the same distance.
     pkTarget->SetMouseRotating(true);
     CAppMouseState::GetInstance()->SetPosition(0, 0);
     CAppMouseState::GetInstance()->OnMouseMove(LPARAM(40));
     EXPECT_TRUE(pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, 0));
     pkTarget->MeasureDistance();
-    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1575.0f, 1.0f);
+    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1065.0f, 1.0f);
     EXPECT_GT(std::fabs(pkTarget->GetNiCamera()->GetWorldTranslate().x - kEye.x), 100.0f);
 
     // The marker stands in the middle of the target camera's picture.
     ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
     m_pkView->RenderFrame(0.0f, 1.0f / 30.0f);
     ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("MAPVIEW_CAMERA_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
     float fX = 0.0f, fY = 0.0f;
     ASSERT_TRUE(pkTarget->GetNiCamera()->WorldPointToScreen(DemoTown::MARKER, fX, fY));
     EXPECT_NEAR(fX, 0.5f, 0.02f);
