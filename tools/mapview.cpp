@@ -35,6 +35,7 @@
 #include "d3dx9tex.h"
 #include "windows.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

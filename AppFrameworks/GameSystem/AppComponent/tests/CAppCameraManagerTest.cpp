@@ -10,6 +10,7 @@
 #include "NiNode.h"
 #include "SceneGraphTestObjects.h"
 
+#include <Win32WindowDetail.h>
 #include <windows.h>
 
 #include <cmath>
@@ -327,4 +328,37 @@ TEST_F(CAppFreeCameraTest, RightDragTurnsPitchAndYawNodes)
     EXPECT_FALSE(m_pkManager->WndProc(nullptr, WM_RBUTTONUP, 0, 0));
     EXPECT_FALSE(m_pkManager->WndProc(nullptr, WM_MOUSEMOVE, 0, Point(300, 300)));
     ExpectMatrixNear(pkCamera->GetYawNode()->GetRotate(), kYaw);
+}
+
+TEST_F(CAppFreeCameraTest, KeypadTurnsOnlyWhileTheProgramHasTheFocus)
+{
+    CAppFreeCamera* pkCamera = MakeCamera(NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 0.0f, 1.0f));
+    detail::InjectKeyEvent(nullptr, VK_NUMPAD6, true);
+    detail::InjectKeyEvent(nullptr, VK_NUMPAD8, true);
+    SetFocus(nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    Key(WM_KEYDOWN, 'W');
+    m_pkManager->Update(0.0f, 0.5f);
+    ExpectMatrixNear(pkCamera->GetYawNode()->GetRotate(), NiMatrix3x3::IDENTITY);
+    // Movement goes on without the focus.
+    ExpectVectorNear(pkCamera->GetCameraNode()->GetTranslate(), NiVector3(110.0f, 20.0f, 30.0f));
+
+    WNDCLASSA kClass{};
+    kClass.lpfnWndProc = DefWindowProcA;
+    kClass.lpszClassName = "FreeCameraTestWindow";
+    RegisterClassA(&kClass);
+    HWND hWnd = CreateWindowExA(0, "FreeCameraTestWindow", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    SetFocus(hWnd);
+    m_pkManager->Update(0.0f, 0.5f);
+    // 0.5 s at 90 degrees a second: 45 degrees about z for 6, about y for 8.
+    NiMatrix3x3 kYaw, kPitch;
+    kYaw.MakeZRotation(PI / 4.0f);
+    kPitch.MakeYRotation(PI / 4.0f);
+    ExpectMatrixNear(pkCamera->GetYawNode()->GetRotate(), kYaw);
+    ExpectMatrixNear(pkCamera->GetPitchNode()->GetRotate(), kPitch);
+    detail::InjectKeyEvent(nullptr, VK_NUMPAD6, false);
+    detail::InjectKeyEvent(nullptr, VK_NUMPAD8, false);
+    DestroyWindow(hWnd);
 }
