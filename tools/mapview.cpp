@@ -9,21 +9,21 @@
 // map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
 // (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
 // Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
-// current for one frame and saved beside it as SHOT-<camera name>.jpg. With --window the frames are shown in a window of their own (on a display; headless the
-// window is one without a screen and the frames render offscreen), one frame per display refresh; closing the
-// window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
-// picture cannot be made or written, 2 on usage.
+// current for one frame and saved beside it as SHOT-<camera name>.jpg. With --window the frames are shown in a window
+// of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
+// per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
+// the map cannot be loaded or the picture cannot be made or written, 2 on usage.
 #include "MapView.h"
-#include "CAppCameraManager.h"
 #include "CAppCameraBase.h"
-#include "CAppMouseState.h"
-#include "CAppScreenSettings.h"
-#include "CAppTargetCamera.h"
-#include "NiAnimationLibrary.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppMouseState.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppScreenSettings.h"
+#include "CAppTargetCamera.h"
 #include "DemoTown.h"
+#include "NiAnimationLibrary.h"
 #include "NiDX92DBufferData.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"

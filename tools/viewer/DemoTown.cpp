@@ -2,6 +2,7 @@
 
 #include "NiAlphaProperty.h"
 #include "NiAmbientLight.h"
+#include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -14,7 +15,6 @@
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
-#include "NiCamera.h"
 #include "NiVector2.h"
 #include "ViewerPNG.h"
 
@@ -327,8 +327,8 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     // stored with Rx(pi/2) so that it looks where it points once it hangs there.
     NiMatrix3x3 kUpright;
     kUpright.MakeXRotation(3.14159265f * 0.5f);
-    spRoot->AddChildNode(MakeCamera(GATE_CAMERA, NiVector3(-2000.0f, -3000.0f, 1500.0f), NiVector3(3000.0f, 1500.0f, 0.0f),
-                                    kUpright));
+    spRoot->AddChildNode(
+        MakeCamera(GATE_CAMERA, NiVector3(-2000.0f, -3000.0f, 1500.0f), NiVector3(3000.0f, 1500.0f, 0.0f), kUpright));
     // The animated node holds its pose through a transform controller; its camera keeps its own rotation.
     auto* pkPath = new NiNode;
     pkPath->SetName("FlyPath");
@@ -340,8 +340,8 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     spFlight->SetInterpolator(new NiTransformInterpolator(kPose));
     spFlight->RecomputeKeyTimeRange();
     spFlight->SetTarget(pkPath);
-    pkPath->AddChildNode(MakeCamera(FLY_CAMERA, NiVector3::ZERO, NiVector3(-3000.0f, 8000.0f, -2500.0f),
-                                    NiMatrix3x3::IDENTITY));
+    pkPath->AddChildNode(
+        MakeCamera(FLY_CAMERA, NiVector3::ZERO, NiVector3(-3000.0f, 8000.0f, -2500.0f), NiMatrix3x3::IDENTITY));
     spRoot->AddChildNode(pkPath);
 
     NiNode* pkWater = MakeGroup(spRoot, "water");
@@ -374,17 +374,19 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     }
     auto Byte = [](float f) { return int(f * 255.0f + 0.5f); };
     std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[CAMERA]\nFOV=60\nFAR=50000\n\n");
-    std::fprintf(pkFile, "[FOG]\nENABLE=TRUE\nDEPTH=0.2\nFAR=%d\nNEAR=%d\nR=%d\nG=%d\nB=%d\nHEIGHTFAR=8000\nHEIGHTNEAR=1000\n\n",
-                 int(FOG_FAR), int(FOG_NEAR), Byte(FOG_COLOR.r), Byte(FOG_COLOR.g), Byte(FOG_COLOR.b));
-    std::fprintf(pkFile, "[SKYFOG]\nFAR=90000\nNEAR=80000\nR=%d\nG=%d\nB=%d\n\n", Byte(FOG_COLOR.r),
-                 Byte(FOG_COLOR.g), Byte(FOG_COLOR.b));
+    std::fprintf(
+        pkFile, "[FOG]\nENABLE=TRUE\nDEPTH=0.2\nFAR=%d\nNEAR=%d\nR=%d\nG=%d\nB=%d\nHEIGHTFAR=8000\nHEIGHTNEAR=1000\n\n",
+        int(FOG_FAR), int(FOG_NEAR), Byte(FOG_COLOR.r), Byte(FOG_COLOR.g), Byte(FOG_COLOR.b));
+    std::fprintf(pkFile, "[SKYFOG]\nFAR=90000\nNEAR=80000\nR=%d\nG=%d\nB=%d\n\n", Byte(FOG_COLOR.r), Byte(FOG_COLOR.g),
+                 Byte(FOG_COLOR.b));
     std::fprintf(pkFile, "[BACKGROUND_COLOR]\nR=%d\nG=%d\nB=%d\nA=255\n\n", Byte(FOG_COLOR.r), Byte(FOG_COLOR.g),
                  Byte(FOG_COLOR.b));
     std::fprintf(pkFile, "[LIGHT]\nAMBIENT=0.2\nDIFFUSE=1.0\nDIMMER=1.0\nPITCH=0\nYAW=0\nGLOBAL_AMBIENT_R=255\n"
                          "GLOBAL_AMBIENT_G=255\nGLOBAL_AMBIENT_B=255\n\n");
-    std::fprintf(pkFile, "[CULLING]\nGROUND_DISTANCE=40000\nBUILDING_DISTANCE=40000\nTREE_DISTANCE=40000\n"
-                         "TREE_SWITCH_DISTANCE=5000\nOBJECT_DISTANCE=40000\nEFFECT_DISTANCE=40000\nACTOR_DISTANCE=15000\n"
-                         "GRASS_DISTANCE=4000\n\n[GRASS]\nENABLE=TRUE\n");
+    std::fprintf(pkFile,
+                 "[CULLING]\nGROUND_DISTANCE=40000\nBUILDING_DISTANCE=40000\nTREE_DISTANCE=40000\n"
+                 "TREE_SWITCH_DISTANCE=5000\nOBJECT_DISTANCE=40000\nEFFECT_DISTANCE=40000\nACTOR_DISTANCE=15000\n"
+                 "GRASS_DISTANCE=4000\n\n[GRASS]\nENABLE=TRUE\n");
     std::fclose(pkFile);
     return true;
 }

@@ -3,7 +3,8 @@
 // with a green near and a dark far model, "grass" and "flower" tufts, a "big_sky" dome with an ambient light, a
 // "coast" water plane, a lit "marker" box under the actor group for the target camera to orbit, a plain scene
 // camera and one under an animated node), the navigation mesh file (magenta: it must never be seen), the settings
-// file "town.ini" (camera, fog, sky fog, background, light, culling and grass sections) and the texture. mapgen writes it into the demo installation; the tests write it into their own folders.
+// file "town.ini" (camera, fog, sky fog, background, light, culling and grass sections) and the texture. mapgen writes
+// it into the demo installation; the tests write it into their own folders.
 //
 // The positions the pictures are checked at are public below. Main thread; the engine must be started. Failure:
 // WriteDemoTown answers false with a message.

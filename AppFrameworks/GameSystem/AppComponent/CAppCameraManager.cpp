@@ -38,9 +38,9 @@ struct ZoomItem
     float fDefault;
 };
 // Land in, out, start; sea in, out, start.
-const ZoomItem s_akZoom[6] = {{"DID_CAMERADEFLANDZOOMIN", 150.0f},  {"DID_CAMERADEFLANDZOOMOUT", 3000.0f},
+const ZoomItem s_akZoom[6] = {{"DID_CAMERADEFLANDZOOMIN", 150.0f},     {"DID_CAMERADEFLANDZOOMOUT", 3000.0f},
                               {"DID_CAMERADEFLANDZOOMSTART", 1065.0f}, {"DID_CAMERADEFSEAZOOMIN", 20.0f},
-                              {"DID_CAMERADEFSEAZOOMOUT", 6000.0f},  {"DID_CAMERADEFSEAZOOMSTART", 2000.0f}};
+                              {"DID_CAMERADEFSEAZOOMOUT", 6000.0f},    {"DID_CAMERADEFSEAZOOMSTART", 2000.0f}};
 
 // The engine camera's frustum with the half-width h, the aspect and the far plane (near and projection kept).
 void ApplyFrustum(NiCamera* pkCamera, float fHalf, float fAspect, const float* pfFar)
@@ -81,9 +81,9 @@ CAppCameraManager::CAppCameraManager()
     for (int i = 0; i < 6; i++)
         m_apkZoom[i] = MakeFloat(s_akZoom[i].pcName, s_akZoom[i].fDefault);
 
-    for (CAppDataItem* pkItem : std::initializer_list<CAppDataItem*>{m_pkFov, m_pkFar, m_pkIndex, m_pkMoveSpeed,
-                                                                     m_pkRotateSpeed, m_pkBlocked, m_pkAutoRevert,
-                                                                     m_pkSmoothUpDown})
+    for (CAppDataItem* pkItem :
+         std::initializer_list<CAppDataItem*>{m_pkFov, m_pkFar, m_pkIndex, m_pkMoveSpeed, m_pkRotateSpeed, m_pkBlocked,
+                                              m_pkAutoRevert, m_pkSmoothUpDown})
     {
         if (pkItem)
             pkItem->AddObserver(&m_kObserver);
@@ -97,17 +97,16 @@ CAppCameraManager::CAppCameraManager()
             pkDev->AddGroup("Camera");
         if (CAppDevDataGroup* pkGroup = pkDev->FindGroup("Camera"))
         {
-            const std::pair<CAppDataItem*, const char*> akLines[] = {
-                {m_pkIndex, "Camera Index"},
-                {m_pkMoveSpeed, "Move Speed"},
-                {m_pkRotateSpeed, "Rotate Speed"},
-                {m_pkName, "Camera Name"},
-                {m_pkFov, "FOV"},
-                {m_pkFar, "FarPlane"},
-                {m_pkDistance, "Camera Distance"},
-                {m_pkBlocked, "Camera Blocked On"},
-                {m_pkAutoRevert, "Camera Auto Revert On"},
-                {m_pkSmoothUpDown, "Camera Smooth Up Down On"}};
+            const std::pair<CAppDataItem*, const char*> akLines[] = {{m_pkIndex, "Camera Index"},
+                                                                     {m_pkMoveSpeed, "Move Speed"},
+                                                                     {m_pkRotateSpeed, "Rotate Speed"},
+                                                                     {m_pkName, "Camera Name"},
+                                                                     {m_pkFov, "FOV"},
+                                                                     {m_pkFar, "FarPlane"},
+                                                                     {m_pkDistance, "Camera Distance"},
+                                                                     {m_pkBlocked, "Camera Blocked On"},
+                                                                     {m_pkAutoRevert, "Camera Auto Revert On"},
+                                                                     {m_pkSmoothUpDown, "Camera Smooth Up Down On"}};
             for (const auto& [pkItem, pcLabel] : akLines)
             {
                 if (pkItem)
@@ -126,14 +125,26 @@ CAppCameraManager::~CAppCameraManager()
             pkGroup->ClearItems();
     }
     // The items may already be gone with the registries; they are compared, not read.
-    const char* const apcNames[] = {FOV,     FAR,         MOVE_SPEED,      ROTATE_SPEED,       INDEX,
-                                    DISTANCE, NAME,       BLOCKED,         AUTO_REVERT,        SMOOTH_UP_DOWN,
-                                    s_akZoom[0].pcName, s_akZoom[1].pcName, s_akZoom[2].pcName,
-                                    s_akZoom[3].pcName, s_akZoom[4].pcName, s_akZoom[5].pcName};
-    const CAppDataItem* const apkItems[] = {m_pkFov,      m_pkFar,      m_pkMoveSpeed,    m_pkRotateSpeed,
-                                            m_pkIndex,    m_pkDistance, m_pkName,         m_pkBlocked,
-                                            m_pkAutoRevert, m_pkSmoothUpDown, m_apkZoom[0], m_apkZoom[1],
-                                            m_apkZoom[2], m_apkZoom[3], m_apkZoom[4],     m_apkZoom[5]};
+    const char* const apcNames[] = {FOV,
+                                    FAR,
+                                    MOVE_SPEED,
+                                    ROTATE_SPEED,
+                                    INDEX,
+                                    DISTANCE,
+                                    NAME,
+                                    BLOCKED,
+                                    AUTO_REVERT,
+                                    SMOOTH_UP_DOWN,
+                                    s_akZoom[0].pcName,
+                                    s_akZoom[1].pcName,
+                                    s_akZoom[2].pcName,
+                                    s_akZoom[3].pcName,
+                                    s_akZoom[4].pcName,
+                                    s_akZoom[5].pcName};
+    const CAppDataItem* const apkItems[] = {m_pkFov,        m_pkFar,          m_pkMoveSpeed, m_pkRotateSpeed,
+                                            m_pkIndex,      m_pkDistance,     m_pkName,      m_pkBlocked,
+                                            m_pkAutoRevert, m_pkSmoothUpDown, m_apkZoom[0],  m_apkZoom[1],
+                                            m_apkZoom[2],   m_apkZoom[3],     m_apkZoom[4],  m_apkZoom[5]};
     AppDataItemUtil::RemoveItems(apcNames, apkItems, 16);
 }
 
@@ -341,8 +352,7 @@ void CAppCameraManager::AddTargetCamera(NiAVObject* pkTarget, bool bFlag)
     spCamera->Update(0.0f, true);
     const float fAspect = GetScreenAspect();
     const float fHalf = std::tan(GetFov() * PI / 180.0f * 0.5f);
-    spCamera->SetViewFrustum(
-        NiViewFrustum(-fHalf, fHalf, fHalf / fAspect, -fHalf / fAspect, 0.1f, GetFar(), false));
+    spCamera->SetViewFrustum(NiViewFrustum(-fHalf, fHalf, fHalf / fAspect, -fHalf / fAspect, 0.1f, GetFar(), false));
     if (pkTarget)
         spCamera->SetName(pkTarget->GetName());
     spCamera->Update(0.0f, true);

@@ -17,8 +17,8 @@
 #include <mmsystem.h>
 
 #include <cassert>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -121,13 +121,13 @@ CAppFogManager::CAppFogManager()
     m_pkHeightNear = MakeFloat(HEIGHT_NEAR, 1000.0f, 0.0f, 10000.0f, 2.0f);
     NiColor kBackground(0.0f, 0.0f, 0.0f);
     if (const CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstancePointer())
-        kBackground = NiColor(pkScreen->m_kBackgroundColor.r, pkScreen->m_kBackgroundColor.g,
-                              pkScreen->m_kBackgroundColor.b);
+        kBackground =
+            NiColor(pkScreen->m_kBackgroundColor.r, pkScreen->m_kBackgroundColor.g, pkScreen->m_kBackgroundColor.b);
     m_pkColor = MakeColor(COLOR, kBackground.r, kBackground.g, kBackground.b);
     m_pkSkyColor = MakeColor(SKY_COLOR, kBackground.r, kBackground.g, kBackground.b);
     m_pkEnable = MakeBool(ENABLE, true);
 
-    CAppDataItem* const apkObserved[] = {m_pkEnable, m_pkDepth,   m_pkFar,      m_pkNear,        m_pkColor,
+    CAppDataItem* const apkObserved[] = {m_pkEnable, m_pkDepth,   m_pkFar,      m_pkNear,      m_pkColor,
                                          m_pkSkyFar, m_pkSkyNear, m_pkSkyColor, m_pkHeightFar, m_pkHeightNear};
     for (CAppDataItem* pkItem : apkObserved)
     {
@@ -143,8 +143,8 @@ CAppFogManager::CAppFogManager()
             pkDev->AddGroup("Fog");
         if (CAppDevDataGroup* pkGroup = pkDev->FindGroup("Fog"))
         {
-            const char* const apcLabels[] = {"Fog On/Off", "Depth",         "FAR",           "NEAR",
-                                             "Fog Color",  "SKYFAR",        "SKYNEAR",       "SKY Fog Color",
+            const char* const apcLabels[] = {"Fog On/Off",    "Depth",         "FAR",     "NEAR",
+                                             "Fog Color",     "SKYFAR",        "SKYNEAR", "SKY Fog Color",
                                              "HeightFog FAR", "HeightFog NEAR"};
             for (int i = 0; i < 10; i++)
             {
@@ -162,11 +162,10 @@ CAppFogManager::~CAppFogManager()
         if (CAppDevDataGroup* pkGroup = pkDev->FindGroup("Fog"))
             pkGroup->ClearItems();
     }
-    const char* const apcNames[] = {DEPTH, FAR, NEAR, COLOR, SKY_FAR, SKY_NEAR, SKY_COLOR, ENABLE, HEIGHT_FAR,
-                                    HEIGHT_NEAR};
-    const CAppDataItem* const apkItems[] = {m_pkDepth,     m_pkFar,    m_pkNear,      m_pkColor,
-                                            m_pkSkyFar,    m_pkSkyNear, m_pkSkyColor, m_pkEnable,
-                                            m_pkHeightFar, m_pkHeightNear};
+    const char* const apcNames[] = {DEPTH,    FAR,       NEAR,   COLOR,      SKY_FAR,
+                                    SKY_NEAR, SKY_COLOR, ENABLE, HEIGHT_FAR, HEIGHT_NEAR};
+    const CAppDataItem* const apkItems[] = {m_pkDepth,   m_pkFar,      m_pkNear,   m_pkColor,     m_pkSkyFar,
+                                            m_pkSkyNear, m_pkSkyColor, m_pkEnable, m_pkHeightFar, m_pkHeightNear};
     AppDataItemUtil::RemoveItems(apcNames, apkItems, 10);
     m_spRangeFog = nullptr;
     m_spSkyFog = nullptr;

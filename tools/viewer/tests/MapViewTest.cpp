@@ -3,11 +3,11 @@
 // switch distance in its far colour, and never a pixel of the (hidden) navigation mesh. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
-#include "CAppDataRegistry.h"
-#include "CAppCameraManager.h"
-#include "CAppMouseState.h"
 #include "CAppAniCamera.h"
+#include "CAppCameraManager.h"
+#include "CAppDataRegistry.h"
 #include "CAppFreeCamera.h"
+#include "CAppMouseState.h"
 #include "CAppSceneBase.h"
 #include "CAppScreenSettings.h"
 #include "CAppTargetCamera.h"
@@ -176,15 +176,16 @@ TEST_F(MapViewTest, FogClosesOnTheFarTerrainAndTheWorldLightLightsTheMarker)
     // Beyond the settings file's fog far the terrain is the fog colour; near it keeps its texture.
     std::uint32_t uiX = 0, uiY = 0;
     ASSERT_TRUE(Project(DemoTown::FOGGED_GROUND, uiX, uiY));
-    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::FOG_COLOR), 16)) << std::hex << m_kViewer.GetPixel(uiX, uiY);
+    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::FOG_COLOR), 16))
+        << std::hex << m_kViewer.GetPixel(uiX, uiY);
     const std::uint32_t uiGround = m_kViewer.GetPixel(WIDTH / 2, HEIGHT - 3);
-    EXPECT_TRUE(Near(uiGround, Pack(DemoTown::GROUND_COLOR_A), 20) || Near(uiGround, Pack(DemoTown::GROUND_COLOR_B), 20))
+    EXPECT_TRUE(Near(uiGround, Pack(DemoTown::GROUND_COLOR_A), 20) ||
+                Near(uiGround, Pack(DemoTown::GROUND_COLOR_B), 20))
         << std::hex << uiGround;
 
     // The marker's face toward the camera is lit by the sun; half the diffuse light, half as bright.
-    ASSERT_TRUE(Project(DemoTown::MARKER +
-                            NiVector3(0.0f, -DemoTown::MARKER_HALF_WIDTH, DemoTown::MARKER_HEIGHT * 0.5f),
-                        uiX, uiY));
+    ASSERT_TRUE(Project(
+        DemoTown::MARKER + NiVector3(0.0f, -DemoTown::MARKER_HALF_WIDTH, DemoTown::MARKER_HEIGHT * 0.5f), uiX, uiY));
     const std::uint32_t uiBright = m_kViewer.GetPixel(uiX, uiY);
     CAppWorldLight::GetInstance()->SetDiffuse(0.5f);
     Draw();

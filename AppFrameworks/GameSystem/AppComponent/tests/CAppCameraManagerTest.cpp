@@ -101,8 +101,8 @@ TEST_F(CAppCameraManagerTest, RebuildListsTheTargetCameraThenTheSceneCamerasDept
         const char* pcName;
         const NiTypeRecord* pkType;
     } akExpected[] = {{"Gate", &CAppFreeCamera::ms_kTypeRecord},
-                      {"Tower", &CAppFreeCamera::ms_kTypeRecord}, // unnamed: its nearest named ancestor's name
-                      {"Flight", &CAppAniCamera::ms_kTypeRecord}, // the grandparent's controller drives it
+                      {"Tower", &CAppFreeCamera::ms_kTypeRecord},  // unnamed: its nearest named ancestor's name
+                      {"Flight", &CAppAniCamera::ms_kTypeRecord},  // the grandparent's controller drives it
                       {nullptr, &CAppFreeCamera::ms_kTypeRecord}}; // the free copy of the target camera
     for (uint32_t i = 0; i < 4; i++)
     {
@@ -347,8 +347,8 @@ TEST_F(CAppFreeCameraTest, KeypadTurnsOnlyWhileTheProgramHasTheFocus)
     kClass.lpfnWndProc = DefWindowProcA;
     kClass.lpszClassName = "FreeCameraTestWindow";
     RegisterClassA(&kClass);
-    HWND hWnd = CreateWindowExA(0, "FreeCameraTestWindow", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND hWnd = CreateWindowExA(0, "FreeCameraTestWindow", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                nullptr);
     ASSERT_NE(hWnd, nullptr);
     SetFocus(hWnd);
     m_pkManager->Update(0.0f, 0.5f);

@@ -22,8 +22,8 @@ protected:
         m_spShaders = new NiFakeShaderRegistry;
         const float afStart[2] = {9.0f, 9.0f};
         for (const char* pcName : {"g_vRangeFog", "g_vHeightFog"})
-            ASSERT_TRUE(NiShaderRegistry::AddGlobalShaderConstant(NiInternedString(pcName), 3, sizeof(afStart),
-                                                                  afStart));
+            ASSERT_TRUE(
+                NiShaderRegistry::AddGlobalShaderConstant(NiInternedString(pcName), 3, sizeof(afStart), afStart));
         m_pkFog = CAppFogManager::GetInstance();
         m_spRoot = new NiNode;
         m_spSky = new NiNode;
@@ -83,7 +83,13 @@ TEST_F(CAppFogManagerTest, ConstantsAndPropertiesFollowTheItems)
         float fFar, fNear, fHeightFar, fHeightNear;
         float afRange[2], afHeight[2];
     } akCases[] = {
-        {true, 90000.0f, 1.0f, 8000.0f, 1000.0f, {90000.0f / 89999.0f, 1.0f / 89999.0f}, {8000.0f / 7000.0f, 1.0f / 7000.0f}},
+        {true,
+         90000.0f,
+         1.0f,
+         8000.0f,
+         1000.0f,
+         {90000.0f / 89999.0f, 1.0f / 89999.0f},
+         {8000.0f / 7000.0f, 1.0f / 7000.0f}},
         {false, 90000.0f, 1.0f, 8000.0f, 1000.0f, {1.0f, 0.0f}, {1.0f, 0.0f}},
         // Equal distances would divide by zero: the difference counts as 1.
         {true, 5000.0f, 5000.0f, 2000.0f, 2000.0f, {5000.0f, 1.0f}, {2000.0f, 1.0f}},

@@ -1,8 +1,8 @@
 // The target camera: mouse steps and pitch limits, the wheel's step by distance, zoom factors at once, the
 // auto-revert's turn rate, height smoothing, and the shakes (idle records, kind 3's jitter, a zero duration, the
 // weight by distance).
-#include "CAppMouseState.h"
 #include "CAppTargetCamera.h"
+#include "CAppMouseState.h"
 #include "CameraTestSupport.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -81,8 +81,8 @@ TEST_F(CAppTargetCameraTest, MouseStepsTurnByPiOver64PerTenPixelsWithinThePitchL
         float fYaw, fPitch;
     } akCases[] = {{10, 0, PI / 2.0f + PI / 64.0f, 0.4f},
                    {0, 10, PI / 2.0f, 0.4f + PI / 64.0f},
-                   {0, 2000, PI / 2.0f, 1.5f},    // stops at the pitch maximum
-                   {0, -2000, PI / 2.0f, -0.9f},  // and at the minimum
+                   {0, 2000, PI / 2.0f, 1.5f},       // stops at the pitch maximum
+                   {0, -2000, PI / 2.0f, -0.9f},     // and at the minimum
                    {-640, 0, PI / 2.0f - PI, 0.4f}}; // yaw stays in [0, 2 pi)
     for (const auto& kCase : akCases)
     {
@@ -119,11 +119,11 @@ TEST_F(CAppTargetCameraTest, WheelStepsByWhereTheDistanceLiesAndZoomFactorsActAt
         float fCurrent, fDesired;
         int iDelta;
         float fExpected;
-    } akCases[] = {{200.0f, 200.0f, -120, 380.0f},     // at the minimum the fraction's floor 0.1: 180
-                   {3000.0f, 3000.0f, 120, 1200.0f},   // at the maximum the whole 1800
-                   {1600.0f, 1600.0f, -120, 2500.0f},  // half way: 900
-                   {2900.0f, 2900.0f, -120, 3000.0f},  // clamped
-                   {1000.0f, 9000.0f, 0, 3000.0f}};    // no delta: still clamped and copied
+    } akCases[] = {{200.0f, 200.0f, -120, 380.0f},    // at the minimum the fraction's floor 0.1: 180
+                   {3000.0f, 3000.0f, 120, 1200.0f},  // at the maximum the whole 1800
+                   {1600.0f, 1600.0f, -120, 2500.0f}, // half way: 900
+                   {2900.0f, 2900.0f, -120, 3000.0f}, // clamped
+                   {1000.0f, 9000.0f, 0, 3000.0f}};   // no delta: still clamped and copied
     for (const auto& kCase : akCases)
     {
         m_pkCamera->m_fCurrentDistance = kCase.fCurrent;

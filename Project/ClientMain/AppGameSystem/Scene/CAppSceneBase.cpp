@@ -182,10 +182,9 @@ CAppSceneBase::CAppSceneBase()
     // switch, effect, actor, grass, then the rest in member order.
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
     const char* pcDevFile = g_pkAppPathManager ? g_pkAppPathManager->m_szDevDataSettingFile : nullptr;
-    const CullingItem aeReadOrder[CULL_COUNT] = {CULL_GROUND,   CULL_BUILDING,       CULL_OBJECT,        CULL_TREE,
-                                                 CULL_TREE_SWITCH, CULL_EFFECT,       CULL_ACTOR,         CULL_GRASS,
-                                                 CULL_REFLECT,  CULL_REFRACT,        CULL_OBJECT_REFRACT,
-                                                 CULL_EFFECT_REFRACT, CULL_HEADINFO};
+    const CullingItem aeReadOrder[CULL_COUNT] = {
+        CULL_GROUND, CULL_BUILDING, CULL_OBJECT,  CULL_TREE,           CULL_TREE_SWITCH,    CULL_EFFECT,  CULL_ACTOR,
+        CULL_GRASS,  CULL_REFLECT,  CULL_REFRACT, CULL_OBJECT_REFRACT, CULL_EFFECT_REFRACT, CULL_HEADINFO};
     for (CullingItem eItem : aeReadOrder)
     {
         const CullingItemInfo& kInfo = s_akCulling[eItem];

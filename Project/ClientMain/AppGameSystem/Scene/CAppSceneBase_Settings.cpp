@@ -197,7 +197,8 @@ bool CAppSceneBase::LoadSettings(const CAppMapInfo* pkMapInfo)
     if (CAppBoolData* pkGrassOn = pkManager->GetGrassOnItem())
         pkGrassOn->SetBoolValue(GetINI_Bool(pcFile, "GRASS", "ENABLE", true));
     if (CAppPoint3Data* pkScaleBias = pkManager->GetGrassLightScaleBiasItem())
-        pkScaleBias->SetPoint3Value(GetINI_Float(pcFile, "GRASS", "R", 0.84f), GetINI_Float(pcFile, "GRASS", "G", 0.94f),
+        pkScaleBias->SetPoint3Value(GetINI_Float(pcFile, "GRASS", "R", 0.84f),
+                                    GetINI_Float(pcFile, "GRASS", "G", 0.94f),
                                     GetINI_Float(pcFile, "GRASS", "B", 0.5f));
     return true;
 }

@@ -27,8 +27,8 @@ protected:
         m_bOwnsPaths = true;
         std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof(g_pkAppPathManager->m_szSettingPath), "%s/",
                       m_kFolder.c_str());
-        std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile,
-                      sizeof(g_pkAppPathManager->m_szDevDataSettingFile), "%s/DevDataSetting.ini", m_kFolder.c_str());
+        std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile),
+                      "%s/DevDataSetting.ini", m_kFolder.c_str());
     }
     CAppSceneBase* Load(const std::string& kSettings)
     {
@@ -100,10 +100,10 @@ TEST_F(CAppSceneSettingsTest, EveryOwnerTakesItsSection)
     EXPECT_FLOAT_EQ(pkScene->GetHeadInfoCullingDistance(), 900.0f);
     EXPECT_FLOAT_EQ(pkScene->GetCullingItem(CAppSceneBase::CULL_REFLECT), 5000.0f);
     const std::vector<std::array<float, 4>> kLevels = {{2.0f, 3000.0f, 2000.0f, 1000.0f},
-                                                        {1.0f, 0.0f, 0.0f, 40000.0f},
-                                                        {3.0f, 0.0f, 0.0f, 40000.0f},
-                                                        {12.0f, 0.0f, 0.0f, 40000.0f},
-                                                        {-1.0f, 0.0f, 700.0f, 5000.0f}};
+                                                       {1.0f, 0.0f, 0.0f, 40000.0f},
+                                                       {3.0f, 0.0f, 0.0f, 40000.0f},
+                                                       {12.0f, 0.0f, 0.0f, 40000.0f},
+                                                       {-1.0f, 0.0f, 700.0f, 5000.0f}};
     EXPECT_EQ(m_kHooks.m_kViewDistances, kLevels);
 
     CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
