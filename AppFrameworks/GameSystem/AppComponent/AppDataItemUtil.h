@@ -8,34 +8,34 @@
 
 namespace AppDataItemUtil
 {
-// The float item with its range (minimum, maximum, step) and value; null without the registries.
-inline CAppFloatData* MakeFloat(const char* pcName, float fValue, float fMin, float fMax, float fStep)
+// The registered item of the name and kind; null without the registries.
+template <class T> T* Make(const char* pcName, nsDataType eType)
 {
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    auto* pkItem = pkRegistry ? static_cast<CAppFloatData*>(pkRegistry->GetOrCreate(pcName, eFLOAT)) : nullptr;
-    if (pkItem)
-    {
+    return pkRegistry ? static_cast<T*>(pkRegistry->GetOrCreate(pcName, eType)) : nullptr;
+}
+
+// The float item with its value and, when given, its range (minimum, maximum, step).
+inline CAppFloatData* MakeFloat(const char* pcName, float fValue, bool bRange = false, float fMin = 0.0f,
+                                float fMax = 0.0f, float fStep = 0.0f)
+{
+    auto* pkItem = Make<CAppFloatData>(pcName, eFLOAT);
+    if (pkItem && bRange)
         pkItem->SetRange(CAppNumericData::FloatBits(fMin), CAppNumericData::FloatBits(fMax),
                          CAppNumericData::FloatBits(fStep));
+    if (pkItem)
         pkItem->SetIntValue(CAppNumericData::FloatBits(fValue));
-    }
     return pkItem;
 }
 
-// The float item with its value and no range.
-inline CAppFloatData* MakeFloat(const char* pcName, float fValue)
+inline CAppFloatData* MakeFloat(const char* pcName, float fValue, float fMin, float fMax, float fStep)
 {
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    auto* pkItem = pkRegistry ? static_cast<CAppFloatData*>(pkRegistry->GetOrCreate(pcName, eFLOAT)) : nullptr;
-    if (pkItem)
-        pkItem->SetIntValue(CAppNumericData::FloatBits(fValue));
-    return pkItem;
+    return MakeFloat(pcName, fValue, true, fMin, fMax, fStep);
 }
 
 inline CAppBoolData* MakeBool(const char* pcName, bool bValue)
 {
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    auto* pkItem = pkRegistry ? static_cast<CAppBoolData*>(pkRegistry->GetOrCreate(pcName, eBOOL)) : nullptr;
+    auto* pkItem = Make<CAppBoolData>(pcName, eBOOL);
     if (pkItem)
         pkItem->SetBoolValue(bValue);
     return pkItem;
@@ -43,8 +43,7 @@ inline CAppBoolData* MakeBool(const char* pcName, bool bValue)
 
 inline CAppColorData* MakeColor(const char* pcName, float fR, float fG, float fB)
 {
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    auto* pkItem = pkRegistry ? static_cast<CAppColorData*>(pkRegistry->GetOrCreate(pcName, eNICOLOR)) : nullptr;
+    auto* pkItem = Make<CAppColorData>(pcName, eNICOLOR);
     if (pkItem)
         pkItem->SetPoint3Value(fR, fG, fB);
     return pkItem;

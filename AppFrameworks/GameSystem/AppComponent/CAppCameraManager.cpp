@@ -60,19 +60,18 @@ CAppCameraManager::CAppCameraManager()
 {
     ms_pkInstance = this;
     using namespace AppDataItemUtil;
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     m_pkFov = MakeFloat(FOV, 65.0f, 20.0f, 200.0f, 0.1f);
     m_pkFar = MakeFloat(FAR, 90000.0f, 1000.0f, 160000.0f, 100.0f);
     m_pkMoveSpeed = MakeFloat(MOVE_SPEED, 100.0f, 1.0f, 2000.0f, 10.0f);
     m_pkRotateSpeed = MakeFloat(ROTATE_SPEED, 200.0f, 1.0f, 2000.0f, 10.0f);
-    m_pkIndex = pkRegistry ? static_cast<CAppIntData*>(pkRegistry->GetOrCreate(INDEX, eINT)) : nullptr;
+    m_pkIndex = Make<CAppIntData>(INDEX, eINT);
     if (m_pkIndex)
     {
         m_pkIndex->SetRange(0, 0, 1);
         m_pkIndex->SetIntValue(0);
     }
     m_pkDistance = MakeFloat(DISTANCE, 0.0f, -10000.0f, 9999999.0f, 0.0f);
-    m_pkName = pkRegistry ? static_cast<CAppStringData*>(pkRegistry->GetOrCreate(NAME, eSTRING)) : nullptr;
+    m_pkName = Make<CAppStringData>(NAME, eSTRING);
     if (m_pkName)
         m_pkName->SetText("NONE");
     m_pkBlocked = MakeBool(BLOCKED, true);

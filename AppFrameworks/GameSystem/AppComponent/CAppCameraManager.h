@@ -104,16 +104,6 @@ public:
     void OnNotify();
 
 private:
-    class Observer : public CAppDataObserver
-    {
-    public:
-        explicit Observer(CAppCameraManager* pkOwner) : m_pkOwner(pkOwner) {}
-        void OnNotify(int32_t, uint32_t, void*) override { m_pkOwner->OnNotify(); }
-
-    private:
-        CAppCameraManager* m_pkOwner;
-    };
-
     void Append(CAppCameraBase* pkCamera);
     void SetIndexRange();
     void SetIndexZero();
@@ -133,7 +123,7 @@ private:
     CAppBoolData* m_pkAutoRevert = nullptr;
     CAppBoolData* m_pkSmoothUpDown = nullptr;
     float m_fHeadingOffset = 0.0f;
-    Observer m_kObserver{this};
+    CAppOwnerObserver<CAppCameraManager> m_kObserver{this};
     CAppFloatData* m_apkZoom[6] = {};
     bool m_bInvertVertical = false;
 };

@@ -86,16 +86,6 @@ public:
     CAppFloatData* m_pkExtraB = nullptr;
 
 private:
-    class Observer : public CAppDataObserver
-    {
-    public:
-        explicit Observer(CAppFogManager* pkOwner) : m_pkOwner(pkOwner) {}
-        void OnNotify(int32_t, uint32_t, void*) override { m_pkOwner->OnNotify(); }
-
-    private:
-        CAppFogManager* m_pkOwner;
-    };
-
     NiRefPtr<NiRangeFogProperty> m_spRangeFog;
     NiRefPtr<NiRangeFogProperty> m_spSkyFog;
     CAppFloatData* m_pkDepth = nullptr;
@@ -108,7 +98,7 @@ private:
     CAppBoolData* m_pkEnable = nullptr;
     CAppFloatData* m_pkHeightFar = nullptr;
     CAppFloatData* m_pkHeightNear = nullptr;
-    Observer m_kObserver{this};
+    CAppOwnerObserver<CAppFogManager> m_kObserver{this};
 
     bool m_bFadeActive = false;
     bool m_bBrighten = false;

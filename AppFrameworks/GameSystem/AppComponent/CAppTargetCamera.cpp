@@ -158,15 +158,10 @@ void CAppTargetCamera::UpdateOrbit(float fYawStep, float fPitchStep, float fZoom
     }
     if (bRebuild)
     {
-        if (m_fYaw >= TWO_PI)
-            m_fYaw -= TWO_PI;
-        else if (m_fYaw < 0.0f)
-            m_fYaw += TWO_PI;
-        NiMatrix3x3 kX, kY, kZ;
-        kX.MakeXRotation(-PI * 0.5f);
-        kY.MakeYRotation(m_fYaw);
-        kZ.MakeZRotation(m_fPitch);
-        m_spCameraNode->SetRotate(kX * kY * kZ);
+        m_fYaw = WrapAngleOnce(m_fYaw);
+        NiMatrix3x3 kRotate;
+        MakeYawPitchRotation(kRotate, m_fYaw, m_fPitch);
+        m_spCameraNode->SetRotate(kRotate);
     }
 
     m_fCurrentDistance = (1.0f - fT) * m_fCurrentDistance + fT * m_fDesiredDistance;

@@ -1,6 +1,7 @@
 #include "CAppWorldLight.h"
 
 #include "AppDataItemUtil.h"
+#include "AppMathUtil.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
@@ -17,7 +18,6 @@
 namespace
 {
 constexpr float PI = 3.14159265358979f;
-constexpr float TWO_PI = 6.2831855f;
 
 constexpr const char* AMBIENT = "DID_LIGHTAMBIENTCOLOR";
 constexpr const char* DIFFUSE = "DID_LIGHTDIFFUSECOLOR";
@@ -214,16 +214,9 @@ void CAppWorldLight::OnNotify()
     m_spMainLight->IncRevisionID();
     m_spAmbientLight->IncRevisionID();
 
-    float fYaw = GetYaw();
-    if (fYaw >= TWO_PI)
-        fYaw -= TWO_PI;
-    else if (fYaw < 0.0f)
-        fYaw += TWO_PI;
-    NiMatrix3x3 kX, kY, kZ;
-    kX.MakeXRotation(-PI * 0.5f);
-    kY.MakeYRotation(fYaw);
-    kZ.MakeZRotation(GetPitch());
-    m_spLightNode->SetRotate(kX * kY * kZ);
+    NiMatrix3x3 kRotate;
+    MakeYawPitchRotation(kRotate, WrapAngleOnce(GetYaw()), GetPitch());
+    m_spLightNode->SetRotate(kRotate);
     m_spLightNode->Update(CAppFrameTimer::GetGlobal().GetFrameTime());
 
     const NiColor kGlobal = GetGlobalAmbient();

@@ -62,17 +62,7 @@ public:
     void OnNotify();
 
 private:
-    class Observer : public CAppDataObserver
-    {
-    public:
-        explicit Observer(CAppWorldLight* pkOwner) : m_pkOwner(pkOwner) {}
-        void OnNotify(int32_t, uint32_t, void*) override { m_pkOwner->OnNotify(); }
-
-    private:
-        CAppWorldLight* m_pkOwner;
-    };
-
-    Observer m_kObserver{this};
+    CAppOwnerObserver<CAppWorldLight> m_kObserver{this};
     NiRefPtr<NiDirectionalLight> m_spMainLight;
     NiRefPtr<NiAmbientLight> m_spAmbientLight;
     NiRefPtr<NiLight> m_spSpare;
