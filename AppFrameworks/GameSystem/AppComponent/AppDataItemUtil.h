@@ -60,6 +60,13 @@ inline void SetFloat(CAppFloatData* pkItem, float fValue)
         pkItem->SetIntValue(CAppNumericData::FloatBits(fValue));
 }
 
+// Whether the item is still the one registered under the name (compared, never read).
+inline bool IsRegistered(const char* pcName, const CAppDataItem* pkItem)
+{
+    const CAppDataNameMap* pkMap = CAppDataNameMap::GetInstancePointer();
+    return pkItem && pkMap && pkMap->Find(pcName) == pkItem;
+}
+
 // Deletes the named items an owner made (compared by address, never read: the registries may have gone first).
 inline void RemoveItems(const char* const* ppcNames, const CAppDataItem* const* ppkItems, int iCount)
 {

@@ -117,6 +117,9 @@ CAppCameraManager::CAppCameraManager()
 
 CAppCameraManager::~CAppCameraManager()
 {
+    // Registries that went first deleted the items: the index item, which RemoveAll writes, is forgotten then.
+    if (!AppDataItemUtil::IsRegistered(INDEX, m_pkIndex))
+        m_pkIndex = nullptr;
     RemoveAll();
     if (CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer())
     {

@@ -362,3 +362,13 @@ TEST_F(CAppFreeCameraTest, KeypadTurnsOnlyWhileTheProgramHasTheFocus)
     detail::InjectKeyEvent(nullptr, VK_NUMPAD8, false);
     DestroyWindow(hWnd);
 }
+
+TEST_F(CAppCameraManagerTest, RegistriesThatGoFirstLeaveTheManagerSafeToDelete)
+{
+    BuildTown();
+    m_pkManager->Rebuild(m_spRoot, true);
+    DestroyDataRegistries();
+    CAppCameraManager::DestroyInstance(); // reads and writes no deleted item (the sanitizers watch)
+    EXPECT_EQ(CAppCameraManager::GetInstancePointer(), nullptr);
+    CreateDataRegistries();
+}
