@@ -46,8 +46,9 @@ options_shot options "CID_OPTIONOPEN"
 options_shot options-keys \
     "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"
 
-# The demo town as its scene draws it (the client enters it once its town stage exists).
+# The demo town as its scene draws it through the target camera, fogged toward the map's background colour (the
+# client enters it once its town stage exists), and one shot per other camera of the town beside it.
 town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
-build/release/tools/mapview --out "$town"
+build/release/tools/mapview --frames 30 --out "$town"
 echo "run.sh: demo town shot saved to $town"

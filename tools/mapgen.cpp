@@ -6,6 +6,7 @@
 // and town_ground.png. Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "DemoTown.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -21,6 +22,7 @@ int main(int iArgc, char** ppcArgv)
         return 2;
     }
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiEngineStartup();
     std::string kError;
     const bool bWritten = DemoTown::WriteDemoTown(ppcArgv[1], kError);

@@ -1,19 +1,29 @@
 // mapview: loads a map as the client's map loader does and saves what its scene draws as a JPEG picture:
 //
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
-//           [--out SHOT.jpg] [--window]
+//           [--out SHOT.jpg] [--shaders FOLDER] [--window]
 //
+// The shaders come from the demo installation's Data/Shader/ folder (or --shaders), loaded as the client loads them.
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
-// seen from the demo's viewpoint with the player standing in front of the camera, 3 frames offscreen at 640x480,
-// saved as mapview.jpg. With --window the frames are shown in a window of their own (on a display; headless the
-// window is one without a screen and the frames render offscreen), one frame per display refresh; closing the
-// window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
-// picture cannot be made or written, 2 on usage.
+// 3 frames offscreen at 640x480, saved as mapview.jpg. The view is the game's: the camera list is rebuilt on the
+// map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
+// (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
+// Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
+// current for one frame and saved beside it as SHOT-<camera name>.jpg. With --window the frames are shown in a window
+// of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
+// per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
+// the map cannot be loaded or the picture cannot be made or written, 2 on usage.
 #include "MapView.h"
+#include "CAppCameraBase.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppMouseState.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppScreenSettings.h"
+#include "CAppTargetCamera.h"
 #include "DemoTown.h"
+#include "NiAnimationLibrary.h"
 #include "NiDX92DBufferData.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -25,6 +35,7 @@
 #include "d3dx9tex.h"
 #include "windows.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +54,7 @@ struct Options
     std::uint32_t uiWidth = 640;
     std::uint32_t uiHeight = 480;
     std::string kOut = "mapview.jpg";
+    std::string kShaders = std::string(ViewerDemoInstallFolder()) + "/Data/Shader/";
     bool bWindow = false;
 };
 
@@ -123,10 +135,43 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
         }
         else if (std::strcmp(pcArg, "--out") == 0)
             kOptions.kOut = pcValue;
+        else if (std::strcmp(pcArg, "--shaders") == 0)
+            kOptions.kShaders = std::string(pcValue) + "/";
         else
             return false;
     }
     return true;
+}
+
+// The scripted input of a frame: a drag (the right button held, the mouse moved) through the first half of the
+// frames, one wheel notch toward the target half way.
+void ScriptInput(int iFrame, int iFrames)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    if (!pkTarget)
+        return;
+    CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    if (iFrame < (iFrames + 1) / 2)
+    {
+        pkTarget->SetMouseRotating(true);
+        pkMouse->SetPosition(320, 240);
+        pkMouse->OnMouseMove(LPARAM((320 + 12) | ((240 + 3) << 16)));
+        pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, LPARAM((320 + 12) | ((240 + 3) << 16)));
+        return;
+    }
+    if (pkTarget->IsMouseRotating())
+        pkCameras->WndProc(nullptr, WM_RBUTTONUP, 0, 0);
+    if (iFrame == (iFrames + 1) / 2)
+        pkCameras->OnMouseWheel(nullptr, WM_MOUSEWHEEL, WPARAM(120u << 16), 0);
+}
+
+// SHOT-<name>.jpg beside SHOT.jpg.
+std::string CameraShotName(const std::string& kShot, const char* pcCamera)
+{
+    const std::string::size_type uiDot = kShot.rfind('.');
+    const std::string kStem = uiDot == std::string::npos ? kShot : kShot.substr(0, uiDot);
+    return kStem + "-" + pcCamera + ".jpg";
 }
 
 // The back buffer of the open frame as a JPEG file.
@@ -156,6 +201,7 @@ int Run(const Options& kOptions)
     int iResult = 0;
     {
         MapView kView;
+        kView.LoadShaders(kOptions.kShaders);
         std::string kError;
         if (!kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(), kOptions.kRes.c_str(),
                         kOptions.iType, kError))
@@ -163,35 +209,58 @@ int Run(const Options& kOptions)
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;
         }
-        kView.SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(kOptions.uiWidth) / float(kOptions.uiHeight));
-        kView.SetPlayer(DemoTown::PLAYER);
-        for (int iFrame = 0; iFrame < kOptions.iFrames && iResult == 0; ++iFrame)
+        if (!kView.UseGameCameras("marker", kError))
         {
-            if (hWindow)
-                PumpMessages();
-            const bool bLast = iFrame + 1 == kOptions.iFrames || s_bClosed;
-            if (!kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)))
+            std::fprintf(stderr, "mapview: %s\n", kError.c_str());
+            return 1;
+        }
+        // One frame into the open frame with the map's background colour, saved when a name is given.
+        auto Draw = [&](int iFrame, const std::string* pkShot)
+        {
+            const NiColorA& kBackground = CAppScreenSettings::GetInstance()->m_kBackgroundColor;
+            if (!kViewer.BeginFrame(NiColor(kBackground.r, kBackground.g, kBackground.b)))
             {
                 std::fprintf(stderr, "mapview: %s\n", kViewer.GetError().c_str());
-                iResult = 1;
-                break;
+                return false;
             }
-            kView.RenderFrame(iFrame / 30.0f, 1.0f / 30.0f);
-            if (bLast && !SaveJPEG(kViewer.GetRenderer(), kOptions.kOut.c_str()))
+            kView.RenderFrame(float(iFrame) / 30.0f, 1.0f / 30.0f);
+            bool bOk = true;
+            if (pkShot && !SaveJPEG(kViewer.GetRenderer(), pkShot->c_str()))
             {
-                std::fprintf(stderr, "mapview: cannot write %s\n", kOptions.kOut.c_str());
-                iResult = 1;
+                std::fprintf(stderr, "mapview: cannot write %s\n", pkShot->c_str());
+                bOk = false;
             }
             if (!kViewer.EndFrame())
             {
                 std::fprintf(stderr, "mapview: %s\n", kViewer.GetError().c_str());
-                iResult = 1;
+                bOk = false;
             }
+            return bOk;
+        };
+        int iFrame = 0;
+        for (; iFrame < kOptions.iFrames && iResult == 0; ++iFrame)
+        {
+            if (hWindow)
+                PumpMessages();
+            const bool bLast = iFrame + 1 == kOptions.iFrames || s_bClosed;
+            ScriptInput(iFrame, kOptions.iFrames);
+            if (!Draw(iFrame, bLast ? &kOptions.kOut : nullptr))
+                iResult = 1;
             if (bLast)
                 break;
         }
         if (iResult == 0)
             std::printf("mapview: %s\n", kOptions.kOut.c_str());
+        CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+        for (uint32_t i = 1; i < pkCameras->GetCameraCount() && iResult == 0; i++)
+        {
+            pkCameras->SetCurrent(i);
+            const std::string kShot = CameraShotName(kOptions.kOut, pkCameras->GetCamera(i)->GetName());
+            if (!Draw(++iFrame, &kShot))
+                iResult = 1;
+            else
+                std::printf("mapview: %s\n", kShot.c_str());
+        }
     }
     ReleaseSceneSingletons();
     kViewer.Stop();
@@ -207,13 +276,20 @@ int main(int iArgc, char** ppcArgv)
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
         std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
-                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--window]\n");
+                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window]\n");
         return 2;
     }
     NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
     NiEngineStartup();
     CreateDataRegistries();
+    // The screen the cameras take their aspect from, and whose background the map's settings set.
+    auto* pkScreen = new CAppScreenSettings("");
+    pkScreen->m_uiScreenWidth = kOptions.uiWidth;
+    pkScreen->m_uiScreenHeight = kOptions.uiHeight;
+    pkScreen->m_fAspectRatio = float(kOptions.uiWidth) / float(kOptions.uiHeight);
     const int iResult = Run(kOptions);
+    CAppScreenSettings::DestroyInstance();
     DestroyDataRegistries();
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();

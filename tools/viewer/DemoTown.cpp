@@ -2,6 +2,7 @@
 
 #include "NiAlphaProperty.h"
 #include "NiAmbientLight.h"
+#include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -11,6 +12,8 @@
 #include "NiStringExtraData.h"
 #include "NiSwitchNode.h"
 #include "NiTexturingProperty.h"
+#include "NiTransformController.h"
+#include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
 #include "NiVector2.h"
 #include "ViewerPNG.h"
@@ -178,6 +181,39 @@ NiTriShape* MakeDome(float fRadius, const NiColor& kColor)
     return pkShape;
 }
 
+// A box lit by the scene's lights: no emittance or ambient, the colour as its diffuse.
+NiTriShape* MakeLitBox(const NiVector3& kBase, float fHalf, float fHeight, const NiColor& kColor)
+{
+    NiTriShape* pkShape = MakeBox(kBase, fHalf, fHeight, kColor);
+    pkShape->RemoveRenderPropertyOfType(NiProperty::MATERIAL);
+    auto* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetEmittance(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetDiffuseColor(kColor);
+    pkShape->AddRenderProperty(pkMaterial);
+    pkShape->ComputeNormals();
+    return pkShape;
+}
+
+// A camera at the eye looking at the point (60 degrees wide, 4:3), its rotation the view's columns (looking,
+// up, right) times the extra turn.
+NiCamera* MakeCamera(const char* pcName, const NiVector3& kEye, const NiVector3& kLookAt, const NiMatrix3x3& kTurn)
+{
+    NiVector3 kLook = kLookAt - kEye;
+    kLook.Unitize();
+    NiVector3 kUp = NiVector3(0.0f, 0.0f, 1.0f) - kLook * NiVector3::Dot(NiVector3(0.0f, 0.0f, 1.0f), kLook);
+    kUp.Unitize();
+    NiMatrix3x3 kView;
+    kView.SetColumns(kLook, kUp, NiVector3::Cross(kLook, kUp));
+    auto* pkCamera = new NiCamera;
+    pkCamera->SetName(pcName);
+    pkCamera->SetRotate(kView * kTurn);
+    pkCamera->SetTranslate(kEye);
+    const float fHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    pkCamera->SetViewFrustum(NiViewFrustum(-fHalf, fHalf, fHalf * 0.75f, -fHalf * 0.75f, 10.0f, 50000.0f, false));
+    return pkCamera;
+}
+
 bool WriteGroundTexture(const std::string& kPath)
 {
     const std::uint32_t uiSide = 64;
@@ -275,6 +311,39 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     pkAmbient->SetName("daylight");
     pkSky->AddChildNode(pkAmbient);
 
+    NiNode* pkActors = MakeGroup(spRoot, "actor");
+    NiTriShape* pkMarker = MakeLitBox(NiVector3::ZERO, MARKER_HALF_WIDTH, MARKER_HEIGHT, MARKER_COLOR);
+    auto* pkMarkerNode = new NiNode;
+    pkMarkerNode->SetName("marker");
+    pkMarkerNode->SetTranslate(MARKER);
+    // Turned to face south, so that the camera behind it looks north over the town.
+    NiMatrix3x3 kSouth;
+    kSouth.MakeZRotation(3.14159265f);
+    pkMarkerNode->SetRotate(kSouth);
+    pkMarkerNode->AddChildNode(pkMarker);
+    pkActors->AddChildNode(pkMarkerNode);
+
+    // The plain camera becomes a free camera, which hangs it below nodes whose innermost turn is Rx(-pi/2): it is
+    // stored with Rx(pi/2) so that it looks where it points once it hangs there.
+    NiMatrix3x3 kUpright;
+    kUpright.MakeXRotation(3.14159265f * 0.5f);
+    spRoot->AddChildNode(
+        MakeCamera(GATE_CAMERA, NiVector3(-2000.0f, -3000.0f, 1500.0f), NiVector3(3000.0f, 1500.0f, 0.0f), kUpright));
+    // The animated node holds its pose through a transform controller; its camera keeps its own rotation.
+    auto* pkPath = new NiNode;
+    pkPath->SetName("FlyPath");
+    NiQuatTransform kPose;
+    kPose.m_kTranslate = NiVector3(6000.0f, -4000.0f, 2500.0f);
+    kPose.m_kRotate = NiQuat(1.0f, 0.0f, 0.0f, 0.0f);
+    kPose.m_fScale = 1.0f;
+    NiRefPtr<NiTransformController> spFlight = new NiTransformController;
+    spFlight->SetInterpolator(new NiTransformInterpolator(kPose));
+    spFlight->RecomputeKeyTimeRange();
+    spFlight->SetTarget(pkPath);
+    pkPath->AddChildNode(
+        MakeCamera(FLY_CAMERA, NiVector3::ZERO, NiVector3(-3000.0f, 8000.0f, -2500.0f), NiMatrix3x3::IDENTITY));
+    spRoot->AddChildNode(pkPath);
+
     NiNode* pkWater = MakeGroup(spRoot, "water");
     Mesh kCoast;
     kCoast.Quad({9000.0f, -15000.0f, -20.0f}, {21000.0f, -15000.0f, -20.0f}, {21000.0f, 21000.0f, -20.0f},
@@ -303,8 +372,21 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
         kError = "cannot write " + kBase + ".ini";
         return false;
     }
-    std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[CULLING]\nGROUND_DISTANCE=40000\nBUILDING_DISTANCE=40000\n"
-                         "TREE_DISTANCE=40000\nTREE_SWITCH_DISTANCE=5000\n\n[GRASS]\nENABLE=TRUE\n");
+    auto Byte = [](float f) { return int(f * 255.0f + 0.5f); };
+    std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[CAMERA]\nFOV=60\nFAR=50000\n\n");
+    std::fprintf(
+        pkFile, "[FOG]\nENABLE=TRUE\nDEPTH=0.2\nFAR=%d\nNEAR=%d\nR=%d\nG=%d\nB=%d\nHEIGHTFAR=8000\nHEIGHTNEAR=1000\n\n",
+        int(FOG_FAR), int(FOG_NEAR), Byte(FOG_COLOR.r), Byte(FOG_COLOR.g), Byte(FOG_COLOR.b));
+    std::fprintf(pkFile, "[SKYFOG]\nFAR=90000\nNEAR=80000\nR=%d\nG=%d\nB=%d\n\n", Byte(FOG_COLOR.r), Byte(FOG_COLOR.g),
+                 Byte(FOG_COLOR.b));
+    std::fprintf(pkFile, "[BACKGROUND_COLOR]\nR=%d\nG=%d\nB=%d\nA=255\n\n", Byte(FOG_COLOR.r), Byte(FOG_COLOR.g),
+                 Byte(FOG_COLOR.b));
+    std::fprintf(pkFile, "[LIGHT]\nAMBIENT=0.2\nDIFFUSE=1.0\nDIMMER=1.0\nPITCH=0\nYAW=0\nGLOBAL_AMBIENT_R=255\n"
+                         "GLOBAL_AMBIENT_G=255\nGLOBAL_AMBIENT_B=255\n\n");
+    std::fprintf(pkFile,
+                 "[CULLING]\nGROUND_DISTANCE=40000\nBUILDING_DISTANCE=40000\nTREE_DISTANCE=40000\n"
+                 "TREE_SWITCH_DISTANCE=5000\nOBJECT_DISTANCE=40000\nEFFECT_DISTANCE=40000\nACTOR_DISTANCE=15000\n"
+                 "GRASS_DISTANCE=4000\n\n[GRASS]\nENABLE=TRUE\n");
     std::fclose(pkFile);
     return true;
 }

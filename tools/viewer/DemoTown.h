@@ -1,8 +1,10 @@
 // DemoTown: the generated demo town map, written as the client's map files: the scene file with its group
 // nodes (flat heightfield terrain marked "height" with a generated grass texture, a house, trees as switch nodes
 // with a green near and a dark far model, "grass" and "flower" tufts, a "big_sky" dome with an ambient light, a
-// "coast" water plane), the navigation mesh file (magenta: it must never be seen), the settings file "town.ini"
-// and the texture. mapgen writes it into the demo installation; the tests write it into their own folders.
+// "coast" water plane, a lit "marker" box under the actor group for the target camera to orbit, a plain scene
+// camera and one under an animated node), the navigation mesh file (magenta: it must never be seen), the settings
+// file "town.ini" (camera, fog, sky fog, background, light, culling and grass sections) and the texture. mapgen writes
+// it into the demo installation; the tests write it into their own folders.
 //
 // The positions the pictures are checked at are public below. Main thread; the engine must be started. Failure:
 // WriteDemoTown answers false with a message.
@@ -36,6 +38,22 @@ const NiColor FAR_TREE_COLOR(0.05f, 0.3f, 0.1f);
 const NiColor HOUSE_COLOR(0.6f, 0.35f, 0.2f);
 const NiColor WATER_COLOR(0.1f, 0.3f, 0.6f);
 const NiColor NAVIGATION_COLOR(1.0f, 0.0f, 1.0f);
+// The fog of the settings file: its colour is the map's background colour, so the far terrain melts into it;
+// it starts beyond the far tree and closes at FOG_FAR.
+const NiColor FOG_COLOR(0.8f, 0.6f, 0.4f);
+constexpr float FOG_NEAR = 9000.0f;
+constexpr float FOG_FAR = 12000.0f;
+// A terrain point beyond the fog's far distance as seen from CAMERA.
+const NiVector3 FOGGED_GROUND(6000.0f, 14000.0f, 0.0f);
+// The lit box the target camera orbits (under the actor group, which the world light lights), its half width,
+// height and material colour.
+const NiVector3 MARKER(3000.0f, -800.0f, 0.0f);
+constexpr float MARKER_HALF_WIDTH = 120.0f;
+constexpr float MARKER_HEIGHT = 300.0f;
+const NiColor MARKER_COLOR(0.9f, 0.9f, 0.9f);
+// The scene's cameras: a plain one and one under the animated node "FlyPath".
+constexpr const char* GATE_CAMERA = "GateCamera";
+constexpr const char* FLY_CAMERA = "FlyCamera";
 // The two texel colours of the terrain texture (a checker).
 const NiColor GROUND_COLOR_A(0.35f, 0.55f, 0.2f);
 const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);

@@ -1,16 +1,21 @@
 #include "MapView.h"
 
 #include "CAppCameraManager.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
+#include "CAppShaderSetup.h"
 #include "CAppShadowManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiShaderRegistry.h"
 #include "NiSourceTexture.h"
 
 #include <cmath>
@@ -25,6 +30,7 @@ void ReleaseSceneSingletons()
     CAppScreenEffectManager::DestroyInstance();
     CAppFogManager::DestroyInstance();
     CAppCameraManager::DestroyInstance();
+    CAppDevDataControlManager::DestroyInstance();
 }
 
 bool MapView::Hooks::GetPlayerPosition(NiVector3& kPosition) const
@@ -47,8 +53,23 @@ MapView::~MapView()
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         pkCameras->SetCurrentNiCamera(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    if (NiShaderRegistry* pkRegistry = m_bShaders ? NiShaderRegistry::GetInstance() : nullptr)
+    {
+        pkRegistry->RemoveAllShaders();
+        pkRegistry->UnregisterAllLibraries();
+    }
     if (m_bOwnsPathManager)
         CAppPathManager::Destroy();
+}
+
+void MapView::LoadShaders(const std::string& kFolder)
+{
+    const std::string kPrograms = kFolder + "DX9/";
+    const char* apcPrograms[] = {kPrograms.c_str()};
+    const char* apcLibraries[] = {kFolder.c_str()};
+    CAppShaderSetup kSetup;
+    kSetup.Initialize(apcPrograms, 1, apcLibraries, 1);
+    m_bShaders = true;
 }
 
 bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
@@ -113,6 +134,53 @@ void MapView::SetCamera(const NiVector3& kEye, const NiVector3& kLookAt, float f
     CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
 }
 
+bool MapView::UseGameCameras(const char* pcTargetNode, std::string& kError)
+{
+    NiAVObject* pkTarget = m_spWorldRoot ? m_spWorldRoot->FindObjectNamed(NiInternedString(pcTargetNode)) : nullptr;
+    if (!pkTarget)
+    {
+        kError = std::string("the map has no node named ") + pcTargetNode;
+        return false;
+    }
+    m_spCamera = nullptr;
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->Rebuild(m_spWorldRoot, true);
+    CAppTargetCamera* pkTargetCamera = pkCameras->GetTargetCamera();
+    // As a town stage does: the land zoom limits and pitch floor; a low view over the town.
+    float fZoomIn = 0.0f, fZoomOut = 0.0f, fZoomStart = 0.0f;
+    pkCameras->GetLandZoomDefaults(fZoomIn, fZoomOut, fZoomStart);
+    pkTargetCamera->m_fMinDistance = fZoomIn;
+    pkTargetCamera->m_fMaxDistance = fZoomOut;
+    pkTargetCamera->m_fPitchMin = -0.99f;
+    pkTargetCamera->SetDistance(fZoomStart);
+    pkTargetCamera->SetPitch(0.1f);
+    pkTargetCamera->SetTarget(pkTarget, true);
+    // The free copy starts at the target camera's view: the clone takes its world transform, turned for the
+    // free camera's own Rx(-pi/2).
+    NiCamera* pkEngineCamera = pkTargetCamera->GetNiCamera();
+    NiRefPtr<NiCamera> spCopy = NiCastTo<NiCamera>(pkEngineCamera->Clone());
+    if (spCopy)
+    {
+        NiMatrix3x3 kTurn;
+        kTurn.MakeXRotation(3.14159265f * 0.5f);
+        spCopy->SetRotate(pkEngineCamera->GetWorldRotate() * kTurn);
+        spCopy->SetTranslate(pkEngineCamera->GetWorldTranslate());
+        spCopy->SetName("FreeCopy");
+        spCopy->Update(0.0f);
+        pkCameras->AddSceneCamera(spCopy);
+    }
+    SetPlayer(pkTarget->GetWorldTranslate());
+    m_bGameCameras = true;
+    return true;
+}
+
+void MapView::UpdateCameras(float fTime, float fDelta)
+{
+    CAppFrameTimer::GetGlobal().Advance(fDelta);
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->Update(fTime, fDelta);
+}
+
 void MapView::SetPlayer(const NiVector3& kPosition)
 {
     m_kHooks.m_kPlayer = kPosition;
@@ -125,6 +193,8 @@ void MapView::RenderFrame(float fTime, float fDelta)
     if (!pkScene)
         return;
     pkScene->Update(fTime, fDelta);
+    if (m_bGameCameras)
+        UpdateCameras(fTime, fDelta);
     pkScene->UpdateSceneGraph(fTime);
     pkScene->Render();
 }

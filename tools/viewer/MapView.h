@@ -1,7 +1,9 @@
 // MapView: a map loaded as the client's map loader loads it (its scene file, group markers renamed to
-// "root_<group>", the scene made by CAppSceneBase::Create, Init, and handed to the scene manager), seen through a
-// camera that the view makes current in the camera manager, with the player standing at a given point (the
-// culling centre). RenderFrame draws one frame of the scene into an open offscreen frame.
+// "root_<group>", the scene made by CAppSceneBase::Create, Init, and handed to the scene manager), seen either
+// through a fixed camera that the view makes current in the camera manager (SetCamera), or through the game's
+// cameras (UseGameCameras: the camera list rebuilt on the map, the target camera orbiting a node of the map, the
+// free copy of the target camera added), with the player standing at a given point (the culling centre).
+// RenderFrame draws one frame of the scene into an open offscreen frame.
 //
 // Needs the engine started, the data registries made and a renderer current before Load. Owns the map record and
 // the scene hooks it installs; the scene manager owns the scene. Main thread. Failure: Load answers false with a
@@ -28,6 +30,10 @@ public:
     MapView(const MapView&) = delete;
     MapView& operator=(const MapView&) = delete;
 
+    // Loads the shader files of the folder as the client's start-up does (text shaders parsed into binary copies
+    // beside them, programs from its "DX9" sub-folder), so the map's materials find their shaders; call before
+    // Load. The libraries are released with the view.
+    void LoadShaders(const std::string& kFolder);
     // Loads <pcMapFolder><pcFolder>/<pcFileName>.nif as a map of the type with the resource name; the "Map"
     // folder is pcMapFolder (the navigation mesh is looked for there).
     bool Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
@@ -35,6 +41,11 @@ public:
     // A camera at the eye looking at the point (60 degree view, the aspect, 10 to 50000 deep), made current.
     void SetCamera(const NiVector3& kEye, const NiVector3& kLookAt, float fAspect);
     void SetPlayer(const NiVector3& kPosition);
+    // Rebuilds the camera manager's list on the map, adds the free copy of the target camera and makes the target
+    // camera orbit the named node of the map (which becomes the player); false without that node.
+    bool UseGameCameras(const char* pcTargetNode, std::string& kError);
+    // The stage's frame of the game cameras: the global clock advances by fDelta and the current camera updates.
+    void UpdateCameras(float fTime, float fDelta);
     // Updates the scene at the time and renders it into the renderer's open frame.
     void RenderFrame(float fTime, float fDelta);
 
@@ -55,6 +66,8 @@ private:
     NiRefPtr<NiCamera> m_spCamera;
     Hooks m_kHooks;
     bool m_bOwnsPathManager = false;
+    bool m_bGameCameras = false;
+    bool m_bShaders = false;
 };
 
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,

@@ -138,3 +138,15 @@ public:
 private:
     NiTArray<CAppDataItem*> m_kSubjects;
 };
+
+// An observer that hands every notification of its items to its owner's OnNotify (): the managers that recompute
+// everything derived from their settings items on any change.
+template <class TOwner> class CAppOwnerObserver : public CAppDataObserver
+{
+public:
+    explicit CAppOwnerObserver(TOwner* pkOwner) : m_pkOwner(pkOwner) {}
+    void OnNotify(int32_t, uint32_t, void*) override { m_pkOwner->OnNotify(); }
+
+private:
+    TOwner* m_pkOwner;
+};

@@ -208,6 +208,17 @@ bool CAppDataRegistry::Remove(CAppDataItem** ppkItem)
     return true;
 }
 
+bool CAppDataRegistry::RemoveNamed(const char* pcName, const CAppDataItem* pkItem)
+{
+    CAppDataNameMap* pkMap = CAppDataNameMap::GetInstancePointer();
+    CAppDataItem* pkFound = pkMap && pkItem ? pkMap->Find(pcName) : nullptr;
+    if (!pkFound || pkFound != pkItem)
+        return false;
+    pkMap->Remove(&pkFound);
+    delete pkFound;
+    return true;
+}
+
 bool CAppDataRegistry::AddObserver(const char* pcName, CAppDataObserver* pkObserver)
 {
     CAppDataItem* pkItem = Find(pcName);

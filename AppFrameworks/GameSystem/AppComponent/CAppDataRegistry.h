@@ -86,6 +86,9 @@ public:
     // Deletes a registered item and clears the caller's pointer -> true. An item that is not registered under its
     // id is left alone -> true. Null pointer or item -> false.
     bool Remove(CAppDataItem** ppkItem);
+    // Deletes the item registered under the name when it is pkItem, which is compared and never read: an owner
+    // whose items the registries may already have deleted at shut-down removes them safely. False otherwise.
+    bool RemoveNamed(const char* pcName, const CAppDataItem* pkItem);
     // Attaches the observer to the item of the name; false when no item has the name.
     bool AddObserver(const char* pcName, CAppDataObserver* pkObserver);
     // GetOrCreate when no item of the name exists.

@@ -73,6 +73,25 @@ void CAppColorData::SetPoint3Value(float fR, float fG, float fB)
     Notify(0, 0, nullptr);
 }
 
+bool CAppColorData::StepToward(float fR, float fG, float fB)
+{
+    float afValue[3] = {m_kValue.r, m_kValue.g, m_kValue.b};
+    const float afTarget[3] = {fR, fG, fB};
+    bool bChanged = false;
+    for (int i = 0; i < 3; i++)
+    {
+        const int32_t iNow = static_cast<int32_t>(afValue[i] * 255.0f);
+        const int32_t iTarget = static_cast<int32_t>(afTarget[i]);
+        if (iNow == iTarget)
+            continue;
+        afValue[i] += (iNow < iTarget ? 1.0f : -1.0f) / 255.0f;
+        bChanged = true;
+    }
+    if (bChanged)
+        SetPoint3Value(afValue[0], afValue[1], afValue[2]);
+    return bChanged;
+}
+
 CAppStringData::CAppStringData(int32_t iID)
     : CAppDataItem(eSTRING, iID), m_kText(256u), m_kColor(1.0f, 1.0f, 1.0f, 1.0f), m_ucDefaultColor(0)
 {

@@ -93,6 +93,9 @@ class CAppColorData : public CAppDataItem
 public:
     explicit CAppColorData(int32_t iID);
     void SetPoint3Value(float fR, float fG, float fB) override;
+    // One step of a fade toward a target given in 0-255 units: each channel whose value x 255 and target differ
+    // as integers moves by 1/255 toward it. Writes and notifies only when a channel moved; false when none did.
+    bool StepToward(float fR, float fG, float fB);
 
     NiColor m_kValue;
 };

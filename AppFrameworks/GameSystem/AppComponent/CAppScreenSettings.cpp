@@ -7,8 +7,15 @@
 
 namespace
 {
-constexpr float kMissingChannel = 4294967296.0f;
+// A missing channel reads as 0: the colour becomes the fog's default and, times 255, the map files' colour
+// defaults, which an out-of-range value would overflow.
+constexpr float kMissingChannel = 0.0f;
+
+float ClampChannel(float fValue)
+{
+    return fValue > 0.0f ? (fValue < 1.0f ? fValue : 1.0f) : 0.0f;
 }
+} // namespace
 
 CAppScreenSettings::CAppScreenSettings(const char* pcWindowSettingFile)
     : m_uiScreenWidth(1024), m_uiScreenHeight(768), m_uiPresentInterval(0), m_fAspectRatio(4.0f / 3.0f),
@@ -21,9 +28,9 @@ CAppScreenSettings::CAppScreenSettings(const char* pcWindowSettingFile)
         pcFile = g_pkAppPathManager->m_szWindowSettingFile;
     if (pcFile)
     {
-        m_kBackgroundColor.r = GetINI_Float(pcFile, "BACKGROUND_COLOR", "R", kMissingChannel);
-        m_kBackgroundColor.g = GetINI_Float(pcFile, "BACKGROUND_COLOR", "G", kMissingChannel);
-        m_kBackgroundColor.b = GetINI_Float(pcFile, "BACKGROUND_COLOR", "B", kMissingChannel);
+        m_kBackgroundColor.r = ClampChannel(GetINI_Float(pcFile, "BACKGROUND_COLOR", "R", kMissingChannel));
+        m_kBackgroundColor.g = ClampChannel(GetINI_Float(pcFile, "BACKGROUND_COLOR", "G", kMissingChannel));
+        m_kBackgroundColor.b = ClampChannel(GetINI_Float(pcFile, "BACKGROUND_COLOR", "B", kMissingChannel));
         m_uiPresentInterval = GetPrivateProfileIntA("DISPLAY", "PRESENT_INTERVAL", 0, pcFile);
     }
 }

@@ -13,8 +13,8 @@ class CAppScreenSettings : public AppSingletonBase<CAppScreenSettings>
 {
 public:
     // Reads the background colour from the window settings file (the path manager's "WindowSetting.ini" when
-    // pcWindowSettingFile is null), [BACKGROUND_COLOR] "R", "G", "B"; a missing key leaves 4294967296.0. The same
-    // file's [DISPLAY] "PRESENT_INTERVAL" is the presentation interval (0 when missing: frames show at once).
+    // pcWindowSettingFile is null), [BACKGROUND_COLOR] "R", "G", "B", each clamped to 0..1; a missing key reads 0. The
+    // same file's [DISPLAY] "PRESENT_INTERVAL" is the presentation interval (0 when missing: frames show at once).
     explicit CAppScreenSettings(const char* pcWindowSettingFile = nullptr);
     ~CAppScreenSettings() override;
 

@@ -33,6 +33,24 @@ float WrapAngle(float fRadians)
     return fAngle;
 }
 
+float WrapAngleOnce(float fRadians)
+{
+    if (fRadians >= 2.0f * s_fPi)
+        return fRadians - 2.0f * s_fPi;
+    if (fRadians < 0.0f)
+        return fRadians + 2.0f * s_fPi;
+    return fRadians;
+}
+
+void MakeYawPitchRotation(NiMatrix3x3& kOut, float fYaw, float fPitch)
+{
+    NiMatrix3x3 kX, kY, kZ;
+    kX.MakeXRotation(-s_fPi * 0.5f);
+    kY.MakeYRotation(fYaw);
+    kZ.MakeZRotation(fPitch);
+    kOut = kX * kY * kZ;
+}
+
 float ClampValue(float fValue, float fUpper, float fLower)
 {
     if (fValue < fLower)

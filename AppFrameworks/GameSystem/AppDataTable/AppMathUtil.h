@@ -9,6 +9,11 @@ class NiVector3;
 
 // The angle folded into [-pi, pi] (float remainder by 2 pi, then one correction step each way).
 float WrapAngle(float fRadians);
+// The angle brought into [0, 2 pi) by one subtraction (at or above 2 pi) or one addition (below 0).
+float WrapAngleOnce(float fRadians);
+// kOut = Rx(-pi/2) * Ry(fYaw) * Rz(fPitch): the turn of a node whose children look along their first axis, yawed
+// and pitched (the target camera's node, the world light's node).
+void MakeYawPitchRotation(NiMatrix3x3& kOut, float fYaw, float fPitch);
 // The value raised to at least fLower, then cut to at most fUpper (fUpper wins when fLower > fUpper).
 float ClampValue(float fValue, float fUpper, float fLower);
 // Pitch and yaw of a rotation's second column (its forward axis): pitch = asin(m21) clamped to +-pi/2, yaw =

@@ -3,14 +3,23 @@
 // switch distance in its far colour, and never a pixel of the (hidden) navigation mesh. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
+#include "CAppAniCamera.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppFreeCamera.h"
+#include "CAppMouseState.h"
 #include "CAppSceneBase.h"
+#include "CAppScreenSettings.h"
+#include "CAppTargetCamera.h"
+#include "CAppWorldLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "OffscreenViewer.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <cmath>
 #include <cstdio>
@@ -51,6 +60,9 @@ protected:
         m_kFolder = std::string(acFolder) + "/Map/";
         std::string kError;
         ASSERT_TRUE(DemoTown::WriteDemoTown(m_kFolder.c_str(), kError)) << kError;
+        // The demo shaders, copied because the parser writes binary copies beside them.
+        m_kShaders = std::string(acFolder) + "/Shader/";
+        std::filesystem::copy(TALUVESTA_DEMO_SHADERS, m_kShaders, std::filesystem::copy_options::recursive);
         CreateDataRegistries();
         ASSERT_TRUE(m_kViewer.Start(WIDTH, HEIGHT)) << m_kViewer.GetError();
     }
@@ -76,8 +88,20 @@ protected:
     }
 
     OffscreenViewer m_kViewer;
+    // A view of the demo town with the demo shaders loaded.
+    void LoadTown()
+    {
+        m_pkView = std::make_unique<MapView>();
+        m_pkView->LoadShaders(m_kShaders);
+        std::string kError;
+        ASSERT_TRUE(
+            m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
+            << kError;
+    }
+
     std::unique_ptr<MapView> m_pkView;
     std::string m_kFolder;
+    std::string m_kShaders;
 };
 
 TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
@@ -134,6 +158,90 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
     EXPECT_EQ(uiMagenta, 0u);
 }
 
+TEST_F(MapViewTest, FogClosesOnTheFarTerrainAndTheWorldLightLightsTheMarker)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadTown());
+    m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
+    m_pkView->SetPlayer(DemoTown::PLAYER);
+    auto Draw = [&]
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_pkView->RenderFrame(0.0f, 0.0f);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    };
+    Draw();
+    if (const char* pcShot = std::getenv("MAPVIEW_FOG_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
+
+    // Beyond the settings file's fog far the terrain is the fog colour; near it keeps its texture.
+    std::uint32_t uiX = 0, uiY = 0;
+    ASSERT_TRUE(Project(DemoTown::FOGGED_GROUND, uiX, uiY));
+    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::FOG_COLOR), 16))
+        << std::hex << m_kViewer.GetPixel(uiX, uiY);
+    const std::uint32_t uiGround = m_kViewer.GetPixel(WIDTH / 2, HEIGHT - 3);
+    EXPECT_TRUE(Near(uiGround, Pack(DemoTown::GROUND_COLOR_A), 20) ||
+                Near(uiGround, Pack(DemoTown::GROUND_COLOR_B), 20))
+        << std::hex << uiGround;
+
+    // The marker's face toward the camera is lit by the sun; half the diffuse light, half as bright.
+    ASSERT_TRUE(Project(
+        DemoTown::MARKER + NiVector3(0.0f, -DemoTown::MARKER_HALF_WIDTH, DemoTown::MARKER_HEIGHT * 0.5f), uiX, uiY));
+    const std::uint32_t uiBright = m_kViewer.GetPixel(uiX, uiY);
+    CAppWorldLight::GetInstance()->SetDiffuse(0.5f);
+    Draw();
+    const std::uint32_t uiDim = m_kViewer.GetPixel(uiX, uiY);
+    for (int iShift : {0, 8, 16})
+    {
+        const int iBright = int((uiBright >> iShift) & 0xFF);
+        const int iDim = int((uiDim >> iShift) & 0xFF);
+        EXPECT_GT(iBright, 60) << std::hex << uiBright;
+        EXPECT_NEAR(iDim, iBright / 2, 8) << std::hex << uiBright << " " << uiDim;
+    }
+}
+
+TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadTown());
+    std::string kError;
+    ASSERT_TRUE(m_pkView->UseGameCameras("marker", kError)) << kError;
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    ASSERT_EQ(pkCameras->GetCameraCount(), 4u);
+    EXPECT_TRUE(NiIsKindOf(CAppTargetCamera::ms_kTypeRecord, pkCameras->GetCamera(0)));
+    EXPECT_EQ(pkCameras->GetCurrentCamera(), pkCameras->GetCamera(0));
+    EXPECT_EQ(pkCameras->FindCamera(DemoTown::GATE_CAMERA), pkCameras->GetCamera(1));
+    EXPECT_TRUE(NiIsKindOf(CAppFreeCamera::ms_kTypeRecord, pkCameras->GetCamera(1)));
+    EXPECT_TRUE(NiIsKindOf(CAppAniCamera::ms_kTypeRecord, pkCameras->FindCamera(DemoTown::FLY_CAMERA)));
+    EXPECT_TRUE(NiIsKindOf(CAppFreeCamera::ms_kTypeRecord, pkCameras->GetCamera(3)));
+    // The map's [CAMERA] section: a 60 degree view.
+    EXPECT_FLOAT_EQ(pkCameras->GetFov(), 60.0f);
+
+    // The target camera stands behind the marker (which faces south) and looks north at it.
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    const NiVector3 kEye = pkTarget->GetNiCamera()->GetWorldTranslate();
+    EXPECT_LT(kEye.y, DemoTown::MARKER.y);
+    EXPECT_GT(kEye.z, DemoTown::MARKER.z);
+    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1065.0f, 1.0f); // the land zoom's start
+    // A drag turns it round the marker at the same distance.
+    pkTarget->SetMouseRotating(true);
+    CAppMouseState::GetInstance()->SetPosition(0, 0);
+    CAppMouseState::GetInstance()->OnMouseMove(LPARAM(40));
+    EXPECT_TRUE(pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, 0));
+    pkTarget->MeasureDistance();
+    EXPECT_NEAR(pkTarget->GetMeasuredDistance(), 1065.0f, 1.0f);
+    EXPECT_GT(std::fabs(pkTarget->GetNiCamera()->GetWorldTranslate().x - kEye.x), 100.0f);
+
+    // The marker stands in the middle of the target camera's picture.
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_pkView->RenderFrame(0.0f, 1.0f / 30.0f);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("MAPVIEW_CAMERA_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
+    float fX = 0.0f, fY = 0.0f;
+    ASSERT_TRUE(pkTarget->GetNiCamera()->WorldPointToScreen(DemoTown::MARKER, fX, fY));
+    EXPECT_NEAR(fX, 0.5f, 0.02f);
+    EXPECT_NEAR(fY, 0.5f, 0.02f);
+}
+
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
 {
     const char* pcTool = std::getenv("MAPVIEW_PATH");
@@ -143,9 +251,12 @@ TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
     for (const char* pcMode : {"", " --window"})
     {
         std::filesystem::remove(kShot);
-        const std::string kCommand = std::string(pcTool) + " --map " + m_kFolder + " --frames 2 --size 160x120 --out " +
-                                     kShot + pcMode + " > /dev/null 2>&1";
+        const std::string kCommand = std::string(pcTool) + " --map " + m_kFolder + " --shaders " + m_kShaders +
+                                     " --frames 2 --size 160x120 --out " + kShot + pcMode + " > /dev/null 2>&1";
         ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
+        // A shot for each other camera of the town beside the target camera's.
+        for (const char* pcCamera : {DemoTown::GATE_CAMERA, DemoTown::FLY_CAMERA, "FreeCopy"})
+            EXPECT_TRUE(std::filesystem::exists(m_kFolder + "shot-" + pcCamera + ".jpg")) << pcCamera;
         std::FILE* pkFile = std::fopen(kShot.c_str(), "rb");
         ASSERT_NE(pkFile, nullptr) << pcMode;
         unsigned char aucHead[2] = {};

@@ -13,6 +13,7 @@
 #include "SceneDemo.h"
 #include "SceneView.h"
 
+#include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
 #include "NiEngineTestEnvironment.h"
 #include "NiExtendedImageTranscoder.h"
@@ -40,7 +41,8 @@
 namespace
 {
 const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
-    .m_kLibraries = {&NiMainLibrary::Register, &NiPortalLibrary::Register, &NiAudioLibrary::Register},
+    .m_kLibraries = {&NiMainLibrary::Register, &NiAnimationLibrary::Register, &NiPortalLibrary::Register,
+                     &NiAudioLibrary::Register},
 });
 
 // Colours of the generated pictures.

@@ -136,7 +136,7 @@ TEST(AppFrameworkSingletonsTest, ScriptBindingHoldsABareInterpreter)
 TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
 {
     TestFolder kFolder;
-    kFolder.WriteFile("WindowSetting.ini", "[BACKGROUND_COLOR]\r\nR=0.25\r\nG=0.5\r\n");
+    kFolder.WriteFile("WindowSetting.ini", "[BACKGROUND_COLOR]\r\nR=0.25\r\nG=1.5\r\n");
     const std::string kFile = kFolder.Path("WindowSetting.ini");
     CAppScreenSettings* pkSettings = new CAppScreenSettings(kFile.c_str());
     EXPECT_EQ(CAppScreenSettings::GetInstancePointer(), pkSettings);
@@ -146,7 +146,8 @@ TEST(CAppScreenSettingsTest, DefaultsAndBackgroundColourFromTheWindowSettings)
     EXPECT_FLOAT_EQ(pkSettings->m_fAspectRatio, 1.3333334f);
     EXPECT_FALSE(pkSettings->m_bFullScreen);
     EXPECT_FALSE(pkSettings->m_bDisplayFlag);
-    EXPECT_EQ(pkSettings->m_kBackgroundColor, NiColorA(0.25f, 0.5f, 4294967296.0f, 0.0f));
+    // Channels are clamped to 0..1 and a missing one reads 0.
+    EXPECT_EQ(pkSettings->m_kBackgroundColor, NiColorA(0.25f, 1.0f, 0.0f, 0.0f));
 
     NiRecordingRenderer kRenderer;
     pkSettings->SetBackgroundColor(NiColorA(0.1f, 0.2f, 0.3f, 0.0f));

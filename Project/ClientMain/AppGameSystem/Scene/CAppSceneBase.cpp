@@ -6,6 +6,7 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppMapInfo.h"
+#include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBatchRenderer.h"
 #include "CAppSceneCuller.h"
@@ -56,25 +57,26 @@ const char* const s_apcMaterials[8] = {"FxBaseMap_NoLighting",
 struct CullingItemInfo
 {
     const char* pcName;
+    const char* pcKey; // its start value's key in the developer settings' [CULLING]
     float fStart;
     const char* pcLabel;
 };
 
 // In member order (CAppSceneBase::CullingItem).
 const CullingItemInfo s_akCulling[CAppSceneBase::CULL_COUNT] = {
-    {"DID_BUILDINGCULLINGDISTANCE", 20000.0f, "Building"},
-    {"DID_OBJECTCULLINGDISTANCE", 20000.0f, "Object"},
-    {"DID_TREECULLINGDISTANCE", 20000.0f, "Tree"},
-    {"DID_TREESWITCHDISTANCE", 5000.0f, "TreeLOD"},
-    {"DID_EFFECTCULLINGDISTANCE", 10000.0f, "Effect"},
-    {"DID_ACTORULLINGDISTANCE", 10000.0f, "Actor"},
-    {"DID_GROUNDCULLINGDISTANCE", 20000.0f, "Ground"},
-    {"DID_GRASSCULLINGDISTANCE", 4000.0f, "Grass"},
-    {"DID_REFLECTCULLINGDISTANCE", 10000.0f, "Reflect"},
-    {"DID_REFRACTCULLINGDISTANCE", 10000.0f, "Refract"},
-    {"DID_OBJECTREFRACTCULLINGDISTANCE", 10000.0f, "ObjectRefract"},
-    {"DID_EFFECTREFRACTCULLINGDISTANCE", 10000.0f, "EffectRefract"},
-    {"DID_HEADINFOCULLINGDISTANCE", 10000.0f, "HeadInfo"},
+    {"DID_BUILDINGCULLINGDISTANCE", "BUILDING_DISTANCE", 20000.0f, "Building"},
+    {"DID_OBJECTCULLINGDISTANCE", "OBJECT_DISTANCE", 20000.0f, "Object"},
+    {"DID_TREECULLINGDISTANCE", "TREE_DISTANCE", 20000.0f, "Tree"},
+    {"DID_TREESWITCHDISTANCE", "TREE_SWITCH_DISTANCE", 5000.0f, "TreeLOD"},
+    {"DID_EFFECTCULLINGDISTANCE", "EFFECT_DISTANCE", 10000.0f, "Effect"},
+    {"DID_ACTORULLINGDISTANCE", "ACTOR_DISTANCE", 10000.0f, "Actor"},
+    {"DID_GROUNDCULLINGDISTANCE", "GROUND_DISTANCE", 20000.0f, "Ground"},
+    {"DID_GRASSCULLINGDISTANCE", "GRASS_DISTANCE", 4000.0f, "Grass"},
+    {"DID_REFLECTCULLINGDISTANCE", "REFLECT_DISTANCE", 10000.0f, "Reflect"},
+    {"DID_REFRACTCULLINGDISTANCE", "REFRACT_DISTANCE", 10000.0f, "Refract"},
+    {"DID_OBJECTREFRACTCULLINGDISTANCE", "OBJECT_REFRACT_DISTANCE", 10000.0f, "ObjectRefract"},
+    {"DID_EFFECTREFRACTCULLINGDISTANCE", "EFFECT_REFRACT_DISTANCE", 10000.0f, "EffectRefract"},
+    {"DID_HEADINFOCULLINGDISTANCE", "HEADINFO_DISTANCE", 10000.0f, "HeadInfo"},
 };
 
 // The panel's order of the culling items.
@@ -176,14 +178,23 @@ CAppSceneBase::CAppSceneBase()
     for (uint32_t i = 0; i < 8; i++)
         m_aspMaterials[i] = NiSingleShaderMaterial::Create(s_apcMaterials[i], true);
 
+    // Start values from the developer settings' [CULLING], read in the order ground, building, object, tree, tree
+    // switch, effect, actor, grass, then the rest in member order.
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
-    for (int32_t i = 0; i < CULL_COUNT; i++)
+    const char* pcDevFile = g_pkAppPathManager ? g_pkAppPathManager->m_szDevDataSettingFile : nullptr;
+    const CullingItem aeReadOrder[CULL_COUNT] = {
+        CULL_GROUND, CULL_BUILDING, CULL_OBJECT,  CULL_TREE,           CULL_TREE_SWITCH,    CULL_EFFECT,  CULL_ACTOR,
+        CULL_GRASS,  CULL_REFLECT,  CULL_REFRACT, CULL_OBJECT_REFRACT, CULL_EFFECT_REFRACT, CULL_HEADINFO};
+    for (CullingItem eItem : aeReadOrder)
     {
-        m_apkCulling[i] = static_cast<CAppFloatData*>(pkRegistry->GetOrCreate(s_akCulling[i].pcName, eFLOAT));
-        if (!m_apkCulling[i])
+        const CullingItemInfo& kInfo = s_akCulling[eItem];
+        m_apkCulling[eItem] = static_cast<CAppFloatData*>(pkRegistry->GetOrCreate(kInfo.pcName, eFLOAT));
+        if (!m_apkCulling[eItem])
             continue;
-        m_apkCulling[i]->SetIntValue(CAppNumericData::FloatBits(s_akCulling[i].fStart));
-        m_apkCulling[i]->SetRange(0, CAppNumericData::FloatBits(100000.0f), CAppNumericData::FloatBits(100.0f));
+        const float fStart =
+            pcDevFile ? float(GetINI_Int(pcDevFile, "CULLING", kInfo.pcKey, int32_t(kInfo.fStart))) : kInfo.fStart;
+        m_apkCulling[eItem]->SetIntValue(CAppNumericData::FloatBits(fStart));
+        m_apkCulling[eItem]->SetRange(0, CAppNumericData::FloatBits(100000.0f), CAppNumericData::FloatBits(100.0f));
     }
     if (CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer())
     {
@@ -394,15 +405,6 @@ bool CAppSceneBase::BindDayNightLight(NiAVObject* pkObject)
     return false;
 }
 
-bool CAppSceneBase::LoadSettings(const CAppMapInfo* pkMapInfo)
-{
-    if (!pkMapInfo)
-        return false;
-    m_pkMapInfo = pkMapInfo;
-    const std::string kPath = std::string(pkMapInfo->GetFolder()) + pkMapInfo->GetFileName() + ".ini";
-    return IsFileExist(kPath.c_str());
-}
-
 NiAVObject* CAppSceneBase::GetGroupNode(int32_t iGroup) const
 {
     NiRefPtr<NiAVObject> spNode;
@@ -593,23 +595,8 @@ bool CAppSceneBase::SetBackgroundColorFromTable(const char* pcAreaCode)
 
 void CAppSceneBase::StepColorItem(CAppDataItem* pkItem, float fR, float fG, float fB)
 {
-    if (!pkItem || !pkItem->IsDataType(eNICOLOR))
-        return;
-    auto* pkData = static_cast<CAppColorData*>(pkItem);
-    float afValue[3] = {pkData->m_kValue.r, pkData->m_kValue.g, pkData->m_kValue.b};
-    const float afTarget[3] = {fR, fG, fB};
-    bool bChanged = false;
-    for (int i = 0; i < 3; i++)
-    {
-        const int32_t iNow = static_cast<int32_t>(afValue[i] * 255.0f);
-        const int32_t iTarget = static_cast<int32_t>(afTarget[i]);
-        if (iNow == iTarget)
-            continue;
-        afValue[i] += (iNow < iTarget ? 1.0f : -1.0f) / 255.0f;
-        bChanged = true;
-    }
-    if (bChanged)
-        pkData->SetPoint3Value(afValue[0], afValue[1], afValue[2]);
+    if (pkItem && pkItem->IsDataType(eNICOLOR))
+        static_cast<CAppColorData*>(pkItem)->StepToward(fR, fG, fB);
 }
 
 void CAppSceneBase::StepVector2Item(CAppDataItem* pkItem, float fX, float fY)

@@ -59,4 +59,11 @@ public:
     }
     // The game option that switches grass on (default on).
     virtual bool IsGrassOptionOn() const { return true; }
+    // The game options' view-distance levels of a map (far level 2, level 1, base) for object (2), building (1),
+    // tree (3) and effect (12) groups, and for the trees' near/far switch.
+    virtual void SetViewDistances(int32_t iGroup, float fLevel2, float fLevel1, float fBase) {}
+    virtual void SetTreeSwitchDistances(float fLevel2, float fLevel1, float fBase) {}
+    // The screen effects' glow effect: whether it exists, and switching it as the map's options say.
+    virtual bool HasGlowEffect() const { return false; }
+    virtual void SetGlowEffect(bool bOn) {}
 };

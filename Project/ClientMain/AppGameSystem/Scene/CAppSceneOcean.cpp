@@ -1,11 +1,20 @@
 #include "CAppSceneOcean.h"
 
+#include "CAppFogManager.h"
 #include "CAppSceneHooks.h"
+#include "CAppWorldLight.h"
 #include "NiAVObject.h"
 
 CAppSceneOcean::CAppSceneOcean() = default;
 
 CAppSceneOcean::~CAppSceneOcean() = default;
+
+void CAppSceneOcean::Update(float fTime, float fDelta)
+{
+    CAppSceneBase::Update(fTime, fDelta);
+    CAppFogManager::GetInstance()->Update(fTime, fDelta);
+    CAppWorldLight::GetInstance()->UpdateGlobalAmbient();
+}
 
 void CAppSceneOcean::RenderScene(NiCamera* pkCamera)
 {

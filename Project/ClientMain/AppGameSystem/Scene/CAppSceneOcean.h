@@ -15,6 +15,8 @@ public:
     CAppSceneOcean();
     ~CAppSceneOcean() override;
 
+    // The base update, then the fog's transition step and the world light's global-ambient fade.
+    void Update(float fTime, float fDelta) override;
     void RenderScene(NiCamera* pkCamera) override;
     NiAVObject* GetRootGroupNode() override;
     void SetupLights(const CAppMapInfo* pkMapInfo) override;

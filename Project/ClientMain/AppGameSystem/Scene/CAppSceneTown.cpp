@@ -1,12 +1,21 @@
 #include "CAppSceneTown.h"
 
+#include "CAppFogManager.h"
 #include "CAppSceneHooks.h"
+#include "CAppWorldLight.h"
 
 CAppSceneTown::CAppSceneTown() = default;
 
 CAppSceneTown::~CAppSceneTown()
 {
     CAppSceneHooks::Get().ClearWorldObjects();
+}
+
+void CAppSceneTown::Update(float fTime, float fDelta)
+{
+    CAppSceneBase::Update(fTime, fDelta);
+    CAppFogManager::GetInstance()->Update(fTime, fDelta);
+    CAppWorldLight::GetInstance()->UpdateGlobalAmbient();
 }
 
 void CAppSceneTown::RenderScene(NiCamera* pkCamera)

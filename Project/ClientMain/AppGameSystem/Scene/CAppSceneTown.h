@@ -13,5 +13,7 @@ public:
     CAppSceneTown();
     ~CAppSceneTown() override;
 
+    // The base update, then the fog's transition step and the world light's global-ambient fade.
+    void Update(float fTime, float fDelta) override;
     void RenderScene(NiCamera* pkCamera) override;
 };

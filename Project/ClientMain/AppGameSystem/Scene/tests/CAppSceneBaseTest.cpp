@@ -342,12 +342,13 @@ TEST_F(CAppSceneBaseTest, CullingDistancesBelongToTheirGroupsAndOutliveAnOverlap
     {
         int32_t iGroup;
         float fDistance;
-    } akCases[] = {{0, 20000.0f}, {11, 20000.0f}, {1, 20000.0f},  {2, 20000.0f}, {3, 20000.0f},
-                   {4, 4000.0f},  {8, 10000.0f},  {12, 10000.0f}, {5, 0.0f},     {6, 0.0f}};
+    } akCases[] = {{0, 40000.0f}, {11, 40000.0f}, {1, 40000.0f},  {2, 40000.0f}, {3, 40000.0f},
+                   {4, 4000.0f},  {8, 15000.0f},  {12, 40000.0f}, {5, 0.0f},     {6, 0.0f}};
+    // The map's settings file has no [CULLING]: its defaults override the developer start values.
     for (const Case& kCase : akCases)
         EXPECT_FLOAT_EQ(pkFirst->GetCullingDistance(kCase.iGroup), kCase.fDistance) << kCase.iGroup;
     EXPECT_FLOAT_EQ(pkFirst->GetTreeSwitchDistance(), 5000.0f);
-    EXPECT_FLOAT_EQ(pkFirst->GetHeadInfoCullingDistance(), 10000.0f);
+    EXPECT_FLOAT_EQ(pkFirst->GetHeadInfoCullingDistance(), 5000.0f);
     pkFirst->SetCullingDistance(5, 123.0f);
     EXPECT_FLOAT_EQ(pkFirst->GetCullingDistance(5), 0.0f);
     pkFirst->SetCullingDistance(11, 777.0f);
@@ -360,7 +361,7 @@ TEST_F(CAppSceneBaseTest, CullingDistancesBelongToTheirGroupsAndOutliveAnOverlap
     CAppSceneBase* pkSecond = CAppSceneBase::Create(&kInfo, spSecondRoot);
     ASSERT_NE(pkSecond, nullptr);
     pkManager->SetScene(pkSecond);
-    EXPECT_FLOAT_EQ(pkSecond->GetCullingDistance(0), 20000.0f);
+    EXPECT_FLOAT_EQ(pkSecond->GetCullingDistance(0), 40000.0f);
     pkSecond->SetTreeSwitchDistance(2500.0f);
     EXPECT_FLOAT_EQ(pkSecond->GetTreeSwitchDistance(), 2500.0f);
 

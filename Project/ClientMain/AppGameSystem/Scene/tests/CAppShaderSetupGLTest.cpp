@@ -12,6 +12,7 @@
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
+#include "NiRangeFogProperty.h"
 #include "NiShaderRegistry.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
@@ -160,7 +161,7 @@ protected:
     std::string m_kPreviousProgramFolder;
 };
 
-TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
+TEST_F(CAppShaderSetupGLTest, UnlitBaseMapBlendsTowardTheFogColourByTheRangeFogFactor)
 {
     EXPECT_TRUE(m_kFolder.Exists("Shader/FxBaseMap_NoLighting.NSB"));
     NiShaderPtr spShader =
@@ -179,6 +180,11 @@ TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
                                                          NiTexturingProperty::CLAMP_S_CLAMP_T,
                                                          NiTexturingProperty::FILTER_NEAREST, nullptr));
     spQuad->AddRenderProperty(spTexturing);
+    // The scene's fog: on, blue.
+    NiRefPtr<NiRangeFogProperty> spFog = new NiRangeFogProperty;
+    spFog->SetFog(true);
+    spFog->SetFogColor(NiColor(0.0f, 0.0f, 1.0f));
+    spQuad->AddRenderProperty(spFog);
     spQuad->Update(0.0f);
     spQuad->RebuildPropertyState();
     ASSERT_TRUE(spQuad->SetActiveShader(spShader));
@@ -192,10 +198,15 @@ TEST_F(CAppShaderSetupGLTest, UnlitBaseMapIsTheTexelTimesTheRangeFogFactor)
         DrawQuad(spQuad, fDistance);
         const float fFactor = std::clamp(1.6f - 0.03f * std::sqrt(fDistance * fDistance + 832.0f), 0.0f, 1.0f);
         ExpectPixel(32, 24, int(std::lround(200 * fFactor)), int(std::lround(100 * fFactor)),
-                    int(std::lround(40 * fFactor)), 3);
+                    int(std::lround(40 * fFactor + 255 * (1.0f - fFactor))), 3);
         // Outside the quad the background stays.
         ExpectPixel(2, 2, 0, 0, 64, 2);
     }
+    // With the scene's fog off the fog manager's constant is (1, 0): the texel stands as it is.
+    const float afOff[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(NiShaderRegistry::SetGlobalShaderConstant("g_vRangeFog", sizeof(afOff), afOff));
+    DrawQuad(spQuad, 24.0f);
+    ExpectPixel(32, 24, 200, 100, 40, 3);
 }
 TEST_F(CAppShaderSetupGLTest, EveryDemoShaderLoadsWithBothPrograms)
 {

@@ -29,12 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bool bBlend = false, bool bTest = false)
 {
@@ -83,7 +85,21 @@ public:
         return true;
     }
     bool IsGrassOptionOn() const override { return m_bGrass; }
+    void SetViewDistances(int32_t iGroup, float fLevel2, float fLevel1, float fBase) override
+    {
+        m_kViewDistances.push_back({float(iGroup), fLevel2, fLevel1, fBase});
+    }
+    void SetTreeSwitchDistances(float fLevel2, float fLevel1, float fBase) override
+    {
+        m_kViewDistances.push_back({-1.0f, fLevel2, fLevel1, fBase});
+    }
+    bool HasGlowEffect() const override { return m_bHasGlow; }
+    void SetGlowEffect(bool bOn) override { m_iGlow = bOn ? 1 : 0; }
 
+    // The view-distance levels handed over: (group, or -1 for the tree switch; level 2; level 1; base).
+    std::vector<std::array<float, 4>> m_kViewDistances;
+    bool m_bHasGlow = false;
+    int m_iGlow = -1;
     bool m_bPlayer = false;
     NiVector3 m_kPlayer{0.0f, 0.0f, 0.0f};
     bool m_bGrass = true;
