@@ -1,0 +1,29 @@
+// CAppWorldMapHooks: what the map loader and the portals ask of systems other parts of the client build (the
+// effect manager's ground effects, the map's monster data, the portal request of the position protocol). Each
+// operation has a neutral default; the client installs its own implementation with SetHooks. Not owned; main
+// thread.
+#pragma once
+
+#include <cstdint>
+
+class NiVector3;
+
+class CAppWorldMapHooks
+{
+public:
+    virtual ~CAppWorldMapHooks();
+
+    // The installed hooks, or the defaults.
+    static CAppWorldMapHooks& Get();
+    // Installs hooks (null: the defaults again).
+    static void SetHooks(CAppWorldMapHooks* pkHooks);
+
+    // The map's ground effects ("%s%s_effect.dat").
+    virtual void LoadGroundEffects(const char* pcPath) {}
+    // The map's monster data ("MapMonData.xml" in the map folder).
+    virtual void LoadMonsterData(const char* pcMapFolder) {}
+    // A ground effect model at a point, turned about z by the angle (radians) and scaled.
+    virtual void AddGroundEffect(const char* pcModel, const NiVector3& kPosition, float fRotation, float fScale) {}
+    // Family 5 subtype 110 with the portal id; false when nothing was sent.
+    virtual bool SendPortalRequest(std::uint16_t usPortalID) { return false; }
+};
