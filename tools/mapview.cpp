@@ -2,6 +2,10 @@
 //
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
 //           [--out SHOT.jpg] [--window]
+//   mapview --loader RESNAME [--camera NAME] [--map MAPFOLDER] [--frames N] [--size WxH] [--out SHOT.jpg] [--window]
+//
+// With --loader the map comes from the map folder's map table through the client's map loader and is seen
+// through the scene's camera of that name (default "main Camera").
 //
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
 // seen from the demo's viewpoint with the player standing in front of the camera, 3 frames offscreen at 640x480,
@@ -44,6 +48,8 @@ struct Options
     std::uint32_t uiHeight = 480;
     std::string kOut = "mapview.jpg";
     bool bWindow = false;
+    std::string kLoader;
+    std::string kCamera = "main Camera";
 };
 
 constexpr const char* WINDOW_CLASS = "mapview";
@@ -121,6 +127,10 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
             if (!ParseViewerSize(pcValue, kOptions.uiWidth, kOptions.uiHeight))
                 return false;
         }
+        else if (std::strcmp(pcArg, "--loader") == 0)
+            kOptions.kLoader = pcValue;
+        else if (std::strcmp(pcArg, "--camera") == 0)
+            kOptions.kCamera = pcValue;
         else if (std::strcmp(pcArg, "--out") == 0)
             kOptions.kOut = pcValue;
         else
@@ -157,14 +167,22 @@ int Run(const Options& kOptions)
     {
         MapView kView;
         std::string kError;
-        if (!kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(), kOptions.kRes.c_str(),
-                        kOptions.iType, kError))
+        const bool bLoaded =
+            kOptions.kLoader.empty()
+                ? kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
+                             kOptions.kRes.c_str(), kOptions.iType, kError)
+                : kView.LoadThroughLoader(kOptions.kMap.c_str(), kOptions.kLoader.c_str(), kOptions.kCamera.c_str(),
+                                          kError);
+        if (!bLoaded)
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;
         }
-        kView.SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(kOptions.uiWidth) / float(kOptions.uiHeight));
-        kView.SetPlayer(DemoTown::PLAYER);
+        if (kOptions.kLoader.empty())
+        {
+            kView.SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(kOptions.uiWidth) / float(kOptions.uiHeight));
+            kView.SetPlayer(DemoTown::PLAYER);
+        }
         for (int iFrame = 0; iFrame < kOptions.iFrames && iResult == 0; ++iFrame)
         {
             if (hWindow)

@@ -14,8 +14,10 @@
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPortalSystem.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -77,7 +79,7 @@ void SaveKeyMapTable()
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
     {"CAppCharacterStatusWindow", nullptr, nullptr},
-    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppEffectDataTable", nullptr, nullptr},
@@ -117,7 +119,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"port ship display", nullptr, nullptr},
     {"CAppDockShipInfo", nullptr, nullptr},
     {"CAppHotKeySystem", nullptr, nullptr},
-    {"CAppPortalSystem", nullptr, nullptr},
+    {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
@@ -232,7 +234,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"map-object manager", nullptr, nullptr},
-    {"CAppPortalSystem", nullptr, nullptr},
+    {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppDockShipInfo", nullptr, nullptr},
     {"port ship display", nullptr, nullptr},
@@ -272,7 +274,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppEffectManager", nullptr, nullptr},
     {"CAppEffectDataTable", nullptr, nullptr},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
-    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppCharacterStatusWindow", nullptr, nullptr},

@@ -2,6 +2,10 @@
 
 #include "CAppCameraManager.h"
 #include "CAppFogManager.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
+#include "CAppPathEngine.h"
+#include "CAppPortalSystem.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -47,6 +51,11 @@ MapView::~MapView()
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         pkCameras->SetCurrentNiCamera(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    CAppPortalSystem::DestroyInstance();
+    CAppMapLoader::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
+    if (m_bOwnsPathEngine)
+        delete CAppPathEngine::GetInstance();
     if (m_bOwnsPathManager)
         CAppPathManager::Destroy();
 }
@@ -91,6 +100,37 @@ bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pc
     }
     pkScene->Init();
     CAppSceneManager::GetInstance()->SetScene(pkScene);
+    return true;
+}
+
+bool MapView::LoadThroughLoader(const char* pcMapFolder, const char* pcResName, const char* pcCamera,
+                                std::string& kError)
+{
+    if (!g_pkAppPathManager)
+    {
+        CAppPathManager::Create();
+        m_bOwnsPathManager = true;
+    }
+    std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
+    std::snprintf(g_pkAppPathManager->m_szMapTexturePath, sizeof(g_pkAppPathManager->m_szMapTexturePath),
+                  "%sTextures\\", pcMapFolder);
+    if (!CAppPathEngine::GetInstance())
+    {
+        new CAppPathEngine;
+        m_bOwnsPathEngine = true;
+    }
+    if (!CAppMapLoader::GetInstance()->LoadMap(pcResName, false))
+    {
+        kError = std::string(pcResName) + ": the map loader cannot load it from " + pcMapFolder;
+        return false;
+    }
+    if (!CAppMapLoader::SelectSceneCamera(pcCamera))
+    {
+        kError = std::string(pcResName) + ": no camera \"" + pcCamera + "\"";
+        return false;
+    }
+    m_spCamera = CAppCameraManager::GetInstance()->GetCurrentNiCamera();
+    SetPlayer(m_spCamera->GetWorldTranslate());
     return true;
 }
 

@@ -533,7 +533,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
     const std::vector<std::string> kFilledGameSlots = {
         "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
-        "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager"};
+        "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
+        "CAppMapLoader", "CAppPortalSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
