@@ -166,7 +166,7 @@ void CAppRadarSystem::Create()
     if (m_spForm)
     {
         m_spForm->SetShow(true);
-        auto Image = [this](const char* pcName) { return FindAs<UIStaticImage>(m_spForm->FindChild(pcName)); };
+        auto Image = [this](const char* pcName) { return FindAs<UIStaticImage>(m_spForm->FindChildByUID(pcName)); };
         m_spArrowImage = Image("UID_IMAGE_ARROW");
         m_spConeImage = Image("UID_IMAGE_CAMERA");
         m_apkMarkerImage[eRadarTarget] = Image("UID_IMAGE_TARGET");
