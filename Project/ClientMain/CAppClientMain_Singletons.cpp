@@ -18,6 +18,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
+#include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -94,7 +95,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
-    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppWorldMapSystem", nullptr, nullptr},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
@@ -259,7 +260,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", nullptr, nullptr},
-    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},

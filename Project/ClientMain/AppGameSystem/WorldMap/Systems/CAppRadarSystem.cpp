@@ -294,7 +294,7 @@ NiScreenElements* CAppRadarSystem::BuildImagePolygon(UIStaticImage* pkImage, boo
     pkData->UpdateBound();
     auto* pkTexturing = new NiTexturingProperty;
     pkTexturing->SetBaseMap(new NiTexturingProperty::Map(kArea.pkTexture, 0));
-    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
     pkNode->AddRenderProperty(pkTexturing);
     pkNode->AddRenderProperty(MakeMaterial(NiColor(1.0f, 1.0f, 1.0f)));
     pkNode->AddRenderProperty(MakeBlending());
