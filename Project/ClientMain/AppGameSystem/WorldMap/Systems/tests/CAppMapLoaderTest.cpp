@@ -1,9 +1,12 @@
 #include "WorldMapFixture.h"
 
+#include "AppEnvironmentSoundManager.h"
+#include "AppSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
 #include "winuser.h"
 #include "NiEngineAlloc.h"
+#include "NiGeometryData.h"
 #include "NiSourceTexture.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
@@ -216,5 +219,88 @@ TEST_F(CAppMapLoaderTest, OnlyDungeonMapsReloadTheirLightMapsFromTheLightFolder)
         const std::string kPlatform = pkTexture->GetPlatformFileName().GetString();
         EXPECT_EQ(kPlatform.find("Light1") != std::string::npos, bReloaded) << pcName << " " << kPlatform;
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(CAppMapLoaderTest, PlayMapSoundKeepsTheMusicOfTheCurrentMap)
+{
+    WriteMapTable({{"barrack", 0}, {"login", 0}});
+    CAppMapLoader::GetInstance()->PlayMapSound("map_barrack"); // no sound manager: nothing happens
+    CAppSoundManager* pkSound = CAppSoundManager::GetInstance();
+    CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
+    pkLoader->PlayMapSound("map_barrack");
+    EXPECT_STREQ(pkSound->GetSoundMapName().GetText(), "map_barrack");
+    // A playing track (any node of the list stands for one) and a positional effect.
+    pkSound->GetMusicList()->AddChildNode(new NiNode);
+    pkSound->GetEffectGroup()->AddChildNode(new NiNode);
+    pkSound->SetPositionalCount(3);
+    pkLoader->PlayMapSound("map_barrack");
+    EXPECT_EQ(pkSound->GetMusicList()->GetChildCount(), 1u);
+    EXPECT_EQ(pkSound->GetEffectGroup()->GetChildCount(), 0u);
+    EXPECT_EQ(pkSound->GetPositionalCount(), 0);
+    // Another map stops it and takes the map's name.
+    pkLoader->PlayMapSound("map_login");
+    EXPECT_EQ(pkSound->GetMusicList()->GetChildCount(), 0u);
+    EXPECT_STREQ(pkSound->GetSoundMapName().GetText(), "map_login");
+    CAppSoundManager::DestroyInstance();
+    CAppEnvironmentSoundManager::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+TEST_F(CAppMapLoaderTest, BackgroundLoadBuildsTheMapWhenThePollFindsItRead)
+{
+    WriteMapTable({{"bg", 0}, {"nomesh", 0}});
+    WriteMap("bg", MakeTownRoot("bg scene"));
+    WriteMap("nomesh", MakeTownRoot("nomesh"));
+    std::filesystem::remove(m_kRoot + "/Map/map_nomesh/map_nomesh.xml");
+    CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
+
+    EXPECT_FALSE(pkLoader->PrepareMap("map_nomesh"));
+    ASSERT_EQ(s_kBoxes.size(), 1u);
+    EXPECT_EQ(s_kBoxes[0], "ERROR: map_nomesh 의 네비게이션 메쉬가 없습니다.");
+    EXPECT_FALSE(pkLoader->IsBackgroundLoading());
+
+    ASSERT_TRUE(pkLoader->PrepareMap("map_bg"));
+    EXPECT_TRUE(pkLoader->IsBackgroundLoading());
+    EXPECT_STREQ(CAppMapInfoTable::GetInstance()->GetCurrentMapInfo()->GetResName(), "map_bg");
+    std::uint32_t uiStatus = 1;
+    for (int i = 0; i < 5000 && uiStatus != CAppMapLoader::LOAD_FINISHED; ++i)
+        uiStatus = pkLoader->PollBackgroundLoad();
+    ASSERT_EQ(uiStatus, CAppMapLoader::LOAD_FINISHED);
+    EXPECT_FALSE(pkLoader->IsBackgroundLoading());
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_STREQ(Scene()->GetWorldRoot()->GetName().GetString(), "bg scene");
+    EXPECT_STREQ(Scene()->GetGroupNode(CAppSceneBase::GROUP_GROUND)->GetName().GetString(), "root_ground");
+    // A cancel with nothing running only drops what the stream holds.
+    pkLoader->CancelBackgroundLoad();
+    EXPECT_FALSE(pkLoader->IsBackgroundLoading());
+}
+
+TEST_F(CAppMapLoaderTest, PrecachingMarksEveryStillShapeBelowTheRootStatic)
+{
+    NiRefPtr<NiNode> spRoot = Named("root");
+    NiNode* pkGroup = Named("group", spRoot);
+    auto MakeShape = [](NiNode* pkParent)
+    {
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+        for (std::uint16_t i = 0; i < 3; ++i)
+        {
+            pkVertices[i] = NiVector3(float(i), float(i * i), 0.0f);
+            pusList[i] = i;
+        }
+        auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+        pkParent->AddChildNode(pkShape);
+        return pkShape;
+    };
+    NiTriShape* pkStill = MakeShape(pkGroup);
+    NiTriShape* pkTop = MakeShape(spRoot);
+    CAppMapLoader::PrecacheStaticGeometry(spRoot);
+    EXPECT_EQ(pkStill->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
+    EXPECT_EQ(pkTop->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
 }
 } // namespace
