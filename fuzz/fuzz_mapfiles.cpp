@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (CMapCodeData* pkRaster =
             CMapCodeData::Create("map_fz", acError, sizeof acError, kFolder.c_str(), "FootPrintSettingFile.ini", "fp"))
     {
-        const float afPoints[][2] = {{0.0f, 0.0f}, {1e30f, -1e30f}, {-1e30f, 1e30f}, {pkRaster->GetLeft(), pkRaster->GetTop()}};
+        const float afPoints[][2] = {
+            {0.0f, 0.0f}, {1e30f, -1e30f}, {-1e30f, 1e30f}, {pkRaster->GetLeft(), pkRaster->GetTop()}};
         for (const auto& afPoint : afPoints)
             if (const char* pcCode = pkRaster->GetCode(afPoint[0], afPoint[1]))
                 stSum = stSum + std::strlen(pcCode);

@@ -167,12 +167,11 @@ int Run(const Options& kOptions)
     {
         MapView kView;
         std::string kError;
-        const bool bLoaded =
-            kOptions.kLoader.empty()
-                ? kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
-                             kOptions.kRes.c_str(), kOptions.iType, kError)
-                : kView.LoadThroughLoader(kOptions.kMap.c_str(), kOptions.kLoader.c_str(), kOptions.kCamera.c_str(),
-                                          kError);
+        const bool bLoaded = kOptions.kLoader.empty()
+                                 ? kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
+                                              kOptions.kRes.c_str(), kOptions.iType, kError)
+                                 : kView.LoadThroughLoader(kOptions.kMap.c_str(), kOptions.kLoader.c_str(),
+                                                           kOptions.kCamera.c_str(), kError);
         if (!bLoaded)
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());

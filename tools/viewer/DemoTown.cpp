@@ -329,8 +329,8 @@ NiCamera* MakeCamera(const char* pcName, const NiVector3& kEye, const NiVector3&
     pkCamera->SetRotate(kRotate);
     pkCamera->SetTranslate(kEye);
     const float fHalf = std::tan(30.0f * 3.14159265f / 180.0f);
-    pkCamera->SetViewFrustum(NiViewFrustum(-fHalf * 4.0f / 3.0f, fHalf * 4.0f / 3.0f, fHalf, -fHalf, 10.0f, 50000.0f,
-                                           false));
+    pkCamera->SetViewFrustum(
+        NiViewFrustum(-fHalf * 4.0f / 3.0f, fHalf * 4.0f / 3.0f, fHalf, -fHalf, 10.0f, 50000.0f, false));
     return pkCamera;
 }
 

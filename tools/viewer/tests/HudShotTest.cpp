@@ -5,8 +5,8 @@
 #include "HudShot.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
-#include "NiCamera.h"
 #include "CAppRadarSystem.h"
+#include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
 
@@ -21,7 +21,6 @@ namespace
 {
 constexpr std::uint32_t HUD_WIDTH = 1024;
 constexpr std::uint32_t HUD_HEIGHT = 768;
-
 
 class HudShotTest : public ::testing::Test
 {
@@ -68,7 +67,7 @@ TEST_F(HudShotTest, TheRadarShowsTheMapCutMarkersRingArrowAndCone)
     const float fPerPixel = 2.0f * 0.35355f * HudShot::ZOOM / (213.0f * 0.70711f);
     int iChecked = 0;
     for (const auto& [fDX, fDY] : {std::pair{-60.0f, 55.0f}, std::pair{62.0f, 50.0f}, std::pair{-58.0f, -62.0f},
-                                  std::pair{20.0f, 62.0f}, std::pair{-45.0f, 5.0f}})
+                                   std::pair{20.0f, 62.0f}, std::pair{-45.0f, 5.0f}})
     {
         const float fU = fU0 + fDX * fPerPixel, fV = fV0 + fDY * fPerPixel;
         // Points within two texels of a grid line are left out: the line's edge blurs there.

@@ -97,8 +97,8 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
     const NiColor kMean(0.5f * (DemoTown::GROUND_COLOR_A.r + DemoTown::GROUND_COLOR_B.r),
                         0.5f * (DemoTown::GROUND_COLOR_A.g + DemoTown::GROUND_COLOR_B.g),
                         0.5f * (DemoTown::GROUND_COLOR_A.b + DemoTown::GROUND_COLOR_B.b));
-    EXPECT_TRUE(PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_A)) || PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_B)) ||
-                PixelNear(uiGround, PackPixel(kMean)))
+    EXPECT_TRUE(PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_A)) ||
+                PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_B)) || PixelNear(uiGround, PackPixel(kMean)))
         << std::hex << uiGround;
 
     std::uint32_t uiX = 0, uiY = 0;

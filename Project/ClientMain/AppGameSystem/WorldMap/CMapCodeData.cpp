@@ -15,9 +15,7 @@ constexpr const char* MISSING_NUMBER = "STRING";
 constexpr std::int32_t MAX_ENTRIES = 256 * 16;
 } // namespace
 
-CMapCodeData::CMapCodeData() : m_kCells(RASTER_SIZE, 0)
-{
-}
+CMapCodeData::CMapCodeData() : m_kCells(RASTER_SIZE, 0) {}
 
 CMapCodeData::~CMapCodeData() = default;
 

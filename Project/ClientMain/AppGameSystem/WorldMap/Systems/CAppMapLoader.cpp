@@ -253,8 +253,7 @@ void CAppMapLoader::ForEachAdditionalPath(void (*pfnApply)(const char*)) const
         char acKey[32];
         std::snprintf(acKey, sizeof acKey, "PATH_%d", iCount - i);
         char acValue[1024];
-        if (!GetINI_String(kSettings.c_str(), "ADDITIONAL_PATH", acKey, acValue, sizeof acValue,
-                           g_szIniMissingValue))
+        if (!GetINI_String(kSettings.c_str(), "ADDITIONAL_PATH", acKey, acValue, sizeof acValue, g_szIniMissingValue))
             continue;
         const std::string kValue = acValue;
         const std::string kFolder = Slashes(kQuality + (kValue.size() > PATH_PREFIX ? kValue.substr(PATH_PREFIX) : ""));

@@ -16,9 +16,9 @@
 #include "CAppObjectBase.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
-#include "CAppScalarData.h"
 #include "CAppWorldMapHooks.h"
 #include "NiEngineAlloc.h"
 #include "NiEngineFile.h"
@@ -196,8 +196,8 @@ bool CAppPortalSystem::LoadPortals(const char* pcResName)
     std::vector<char> kNames(4096);
     for (;;)
     {
-        const DWORD dwRead = GetPrivateProfileSectionNamesA(kNames.data(), static_cast<DWORD>(kNames.size()),
-                                                            kFile.c_str());
+        const DWORD dwRead =
+            GetPrivateProfileSectionNamesA(kNames.data(), static_cast<DWORD>(kNames.size()), kFile.c_str());
         if (dwRead + 2 < kNames.size() || kNames.size() >= (1u << 24))
             break;
         kNames.assign(kNames.size() * 2, '\0');
@@ -214,8 +214,7 @@ bool CAppPortalSystem::LoadPortals(const char* pcResName)
         const float fY = IniFloat(kFile, pcSection, "pos.y");
         const float fZ = IniFloat(kFile, pcSection, "pos.z");
         const float fRotation = (IniFloat(kFile, pcSection, "rot.z") + 180.0f) * DEGREES_TO_RADIANS;
-        m_kPortals.push_back(
-            std::make_unique<CAppPortal>(pcSection, fX, fY, fZ, fLength, fWidth, fHeight, fRotation));
+        m_kPortals.push_back(std::make_unique<CAppPortal>(pcSection, fX, fY, fZ, fLength, fWidth, fHeight, fRotation));
 
         NiVector3 kGround(fX, fY, fZ + DROP_HEIGHT);
         if (CAppPathEngine* pkPaths = CAppPathEngine::GetInstance())

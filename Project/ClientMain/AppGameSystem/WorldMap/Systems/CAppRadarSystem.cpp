@@ -333,8 +333,8 @@ void CAppRadarSystem::UpdateMapCoordinates()
     const float fU = kAt.x * m_fInvMapWidth + m_fMapOffsetU;
     const float fV = -kAt.y * m_fInvMapHeight + m_fMapOffsetV;
     for (int i = 0; i < 4; ++i)
-        pkData->SetTexture(0, i, 0,
-                           NiVector2(fU + m_akSquareOffsets[1][i][0] * m_fZoom, fV + m_akSquareOffsets[1][i][1] * m_fZoom));
+        pkData->SetTexture(
+            0, i, 0, NiVector2(fU + m_akSquareOffsets[1][i][0] * m_fZoom, fV + m_akSquareOffsets[1][i][1] * m_fZoom));
 }
 
 void CAppRadarSystem::UpdateArrow()
@@ -495,7 +495,8 @@ void CAppRadarSystem::AddObject(CAppObjectBase* pkObject, bool bParty, bool bTar
         GetImageArea(pkImage, kArea);
         pkMarker = new RadarMarker;
         pkMarker->m_uiImageSlot = uiSlot;
-        pkMarker->m_kHitRect.Set(0, 0, static_cast<std::int16_t>(kArea.fWidth), static_cast<std::int16_t>(kArea.fHeight));
+        pkMarker->m_kHitRect.Set(0, 0, static_cast<std::int16_t>(kArea.fWidth),
+                                 static_cast<std::int16_t>(kArea.fHeight));
         pkMarker->m_spMarker = BuildImagePolygon(pkImage, true, nullptr, nullptr);
         if (!pkMarker->m_spMarker)
         {

@@ -75,8 +75,7 @@ TEST_F(CMapCodeDataTest, PositionsMapToCellsAndCellsToCodes)
         {1000.0f, 5000.0f, 0.0f, 0.0f},     // the north-west corner
         {6120.0f, 2440.0f, 511.0f, 511.0f}, // the south-east corner
         {0.0f, 9000.0f, 0.0f, 0.0f},        // west and north of the rectangle
-        {99999.0f, -99999.0f, 511.0f, 511.0f},
-        {1015.0f, 4990.0f, 1.5f, 2.0f},
+        {99999.0f, -99999.0f, 511.0f, 511.0f}, {1015.0f, 4990.0f, 1.5f, 2.0f},
     };
     for (const Case& kCase : akCases)
     {
@@ -115,8 +114,10 @@ TEST_F(CMapCodeDataTest, EveryFailureNamesItsStep)
         std::size_t stRaster; // 0: no raster file
         const char* pcError;
     } akCases[] = {
-        {"no left", "TOP=1\nWIDTH=1\nHEIGHT=1\n", kTable, CMapCodeData::RASTER_SIZE, "CMapCodeData::Load() ERROR >> LEFT"},
-        {"no top", "LEFT=1\nWIDTH=1\nHEIGHT=1\n", kTable, CMapCodeData::RASTER_SIZE, "CMapCodeData::Load() ERROR >> TOP"},
+        {"no left", "TOP=1\nWIDTH=1\nHEIGHT=1\n", kTable, CMapCodeData::RASTER_SIZE,
+         "CMapCodeData::Load() ERROR >> LEFT"},
+        {"no top", "LEFT=1\nWIDTH=1\nHEIGHT=1\n", kTable, CMapCodeData::RASTER_SIZE,
+         "CMapCodeData::Load() ERROR >> TOP"},
         {"width text", "LEFT=1\nTOP=1\nWIDTH=STRINGX\nHEIGHT=1\n", kTable, CMapCodeData::RASTER_SIZE,
          "CMapCodeData::Load() ERROR >> WIDTH"},
         {"no height", "LEFT=1\nTOP=1\nWIDTH=1\n", kTable, CMapCodeData::RASTER_SIZE,

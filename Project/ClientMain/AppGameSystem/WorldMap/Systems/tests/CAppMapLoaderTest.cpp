@@ -4,13 +4,13 @@
 #include "AppSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
-#include "winuser.h"
 #include "NiEngineAlloc.h"
 #include "NiGeometryData.h"
 #include "NiSourceTexture.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
 #include "Win32Detail.h"
+#include "winuser.h"
 
 #include <chrono>
 #include <future>

@@ -55,8 +55,8 @@ TEST_F(CAppPortalSystemTest, OnlySectionsNamedByRowsOfTheMapBecomePortals)
     const CAppPortal* pkNorth = pkSystem->GetPortal(0);
     EXPECT_NEAR(pkNorth->GetRotation(), 270.0f * 0.017453292f, 1e-5f);
     // The outline hangs, hidden, under group 17.
-    NiAVObject* pkOutlineGroup = CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(
-        CAppSceneBase::GROUP_OUTLINE);
+    NiAVObject* pkOutlineGroup =
+        CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(CAppSceneBase::GROUP_OUTLINE);
     ASSERT_NE(pkOutlineGroup, nullptr);
     EXPECT_TRUE(pkOutlineGroup->GetAppCulled());
     EXPECT_EQ(pkNorth->GetOutline()->GetParent(), pkOutlineGroup);
@@ -100,7 +100,7 @@ TEST_F(CAppPortalSystemTest, BoxesTurnWithTheirRotationAndTheNearRingCounts)
         float fX, fY;
         bool bFlat, bTurned;
     } akCases[] = {
-        {190.0f, 0.0f, true, false}, {0.0f, 190.0f, false, true}, {0.0f, 45.0f, true, true},
+        {190.0f, 0.0f, true, false}, {0.0f, 190.0f, false, true},  {0.0f, 45.0f, true, true},
         {0.0f, 60.0f, false, true},  {210.0f, 0.0f, false, false}, {0.0f, 0.0f, true, true},
     };
     for (const Case& kCase : akCases)
@@ -126,7 +126,7 @@ TEST_F(CAppPortalSystemTest, EnteringSendsTheRequestOnceAndAgainAfterLeaving)
     EXPECT_EQ(pkSystem->FindPortalAt(0.0f, 201.0f, 0.0f), nullptr);
 
     pkSystem->Activate();
-    pkSystem->Activate(); // the link is made once
+    pkSystem->Activate();                             // the link is made once
     EXPECT_EQ(pkSystem->GetCurrentPortal(), nullptr); // no avatar
     MoveAvatar(0.0f, 150.0f);
     MoveAvatar(5.0f, 140.0f);

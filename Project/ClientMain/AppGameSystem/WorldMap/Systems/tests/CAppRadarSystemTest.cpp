@@ -177,8 +177,8 @@ TEST_F(CAppRadarSystemTest, GeometryAndTheMapCutFollowTheScreenAndThePlayer)
 
     // The cut is centred on the player: u = (x - L) / Wm, v = (T - y) / Hm, plus the corner offsets times zoom.
     const NiVector2* pkUV = pkData->GetTextureSet(0);
-    const float afOffsets[4][2] = {{0.35355f, -0.35355f}, {-0.35355f, -0.35355f}, {-0.35355f, 0.35355f},
-                                   {0.35355f, 0.35355f}};
+    const float afOffsets[4][2] = {
+        {0.35355f, -0.35355f}, {-0.35355f, -0.35355f}, {-0.35355f, 0.35355f}, {0.35355f, 0.35355f}};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_NEAR(pkUV[i].u, (3000.0f - L) / WM + afOffsets[i][0] * 0.5f, 1e-4f) << i;
@@ -279,7 +279,7 @@ TEST_F(CAppRadarSystemTest, ZoomStaysWithinItsStepsAndLocksTheButtonAtEachEnd)
         std::int32_t iStep;
         float fZoom;
         bool bReduceLocked, bExpandLocked;
-    } akSteps[] = {{-1, 0.5f, true, false}, {1, 1.0f, false, false}, {5, 2.0f, false, true},
+    } akSteps[] = {{-1, 0.5f, true, false}, {1, 1.0f, false, false},  {5, 2.0f, false, true},
                    {1, 2.0f, false, true},  {-1, 1.0f, false, false}, {-3, 0.5f, true, false}};
     for (const Step& kStep : akSteps)
     {
@@ -338,16 +338,16 @@ TEST_F(CAppRadarSystemTest, TooltipsNameTheMarkerUnderTheMouseOutsideTheExclusio
     { return pkRadar->OnWindowMessage(nullptr, WM_MOUSEMOVE, 0, LPARAM((iY << 16) | (iX & 0xFFFF))); };
     EXPECT_TRUE(Move(kHit.m_sLeft + 1, kHit.m_sTop + 1));
     EXPECT_FALSE(Move(kHit.m_sLeft - 30, kHit.m_sTop));
-    EXPECT_FALSE(pkRadar->OnWindowMessage(nullptr, WM_LBUTTONDOWN, 0, LPARAM(((kHit.m_sTop + 1) << 16) | (kHit.m_sLeft + 1))));
+    EXPECT_FALSE(
+        pkRadar->OnWindowMessage(nullptr, WM_LBUTTONDOWN, 0, LPARAM(((kHit.m_sTop + 1) << 16) | (kHit.m_sLeft + 1))));
 
     // The form is the hovered object inside it, except in the two zones; windowed they move down by 18 + 3.
     struct Case
     {
         std::int32_t iX, iY;
         bool bWindowed, bHovered;
-    } akCases[] = {{900, 100, false, true},  {880, 160, false, false}, {1000, 40, false, false},
-                   {1000, 60, false, true},  {1000, 60, true, false},  {880, 160, true, true},
-                   {880, 170, true, false},  {900, 150, true, true}};
+    } akCases[] = {{900, 100, false, true}, {880, 160, false, false}, {1000, 40, false, false}, {1000, 60, false, true},
+                   {1000, 60, true, false}, {880, 160, true, true},   {880, 170, true, false},  {900, 150, true, true}};
     for (const Case& kCase : akCases)
     {
         m_kRadarHooks.m_bWindowed = kCase.bWindowed;

@@ -174,7 +174,10 @@ protected:
         std::strncpy(kRow.m_acDummyCode, pcName, sizeof kRow.m_acDummyCode);
         s_kRows.push_back(kRow);
     }
-    static const CAppTravelRecord* Row(std::uint16_t usPos) { return usPos < s_kRows.size() ? &s_kRows[usPos] : nullptr; }
+    static const CAppTravelRecord* Row(std::uint16_t usPos)
+    {
+        return usPos < s_kRows.size() ? &s_kRows[usPos] : nullptr;
+    }
 
     std::string m_kRoot;
     NiRefPtr<NiRecordingRenderer> m_spRenderer;
