@@ -9,7 +9,8 @@
 // Argument threads_started:1 runs the loops in a process that has started a thread, as the client always has.
 // The same passes with both loader threads started and idle against none ("loader_ratio", target at most 1.1:
 // idle loader threads wait for a post instead of taking the global lock in a spin). The radar's update with 200
-// tracked objects against a plain placement loop ("ratio", target at most 1.5). Wall time.
+// tracked objects against a plain placement loop ("ratio", target at most 1.5; "floor_ratio": that loop with the
+// registry look-up of each object added, which the radar must make). Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,7 +25,6 @@
 #include "AppGameAccessors.h"
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
-#include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectBase.h"
@@ -39,6 +39,7 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "NiScreenElements.h"
 #include "NiRenderer.h"
 #include "windows.h"
 
@@ -370,12 +371,11 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
         kState.SkipWithError("the client did not start");
         return;
     }
-    const bool bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;
     HudShot kShot;
     std::string kError;
     const std::filesystem::path kFolder =
         std::filesystem::temp_directory_path() / ("bench_radar_" + std::to_string(getpid()));
-    if (!bOwnRegistries || !kShot.Start(kFolder.string(), kError))
+    if (!kShot.Start(kFolder.string(), kError))
     {
         kState.SkipWithError(("the radar could not be set up: " + kError).c_str());
         return;
@@ -398,25 +398,35 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
         kState.SkipWithError("the radar does not track every object");
         return;
     }
-    // The reference's inputs: the same object nodes and a marker node each, with the radar's scale values.
+    // The reference's inputs: the same object nodes and the radar's own marker polygons, with its scale values.
     struct Plain
     {
         NiNode* pkObject;
-        NiRefPtr<NiNode> spMarker;
+        NiAVObject* pkMarker;
+        std::uint32_t uiID;
         std::int16_t asRect[4];
     };
     std::vector<Plain> kPlain;
     CAppObjectRegistry::GetInstance()->ForEach(CAppObjectFunctor(
         [&](CAppObjectBase* pkObject)
         {
-            if (pkObject->GetObjectID() != 1)
-                kPlain.push_back({pkObject->GetNode(), new NiNode, {0, 0, 8, 8}});
+            if (const CAppRadarSystem::RadarMarker* pkMarker = pkRadar->GetMarker(pkObject->GetObjectID()))
+                kPlain.push_back({pkObject->GetNode(), pkMarker->m_spMarker, pkObject->GetObjectID(), {0, 0, 8, 8}});
             return false; // the walk goes on to the end
         }));
     NiNode* pkAvatar = GetAvatar()->GetNode();
     const float fScale = pkRadar->GetRadarScale();
     const float fInvW = 1.0f / HudShot::MAP_WIDTH, fInvH = 1.0f / HudShot::MAP_HEIGHT;
     const float fZoom = pkRadar->GetZoom(), fCX = pkRadar->GetCentreX(), fCY = pkRadar->GetCentreY();
+    // The floor: the plain loop with the registry look-up the radar must make for each object (it may be gone).
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    const auto FloorPass = [&]
+    {
+        std::uint32_t uiFound = 0;
+        for (Plain& kEntry : kPlain)
+            uiFound += pkRegistry->GetObject(kEntry.uiID) ? 1 : 0;
+        benchmark::DoNotOptimize(uiFound);
+    };
     const auto PlainPass = [&]
     {
         const NiVector3& kAt = pkAvatar->GetTranslate();
@@ -428,8 +438,8 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
             const float fDY = (kAt.y - kObject.y) * fInvH * fScale / fZoom;
             if (std::sqrt(fDX * fDX + fDY * fDY) > 0.35f * fScale)
                 continue;
-            kEntry.spMarker->SetTranslate(NiVector3(fCX + fDX, fCY + fDY, 0.0f));
-            kEntry.spMarker->Update(0.0f);
+            kEntry.pkMarker->SetTranslate(NiVector3(fCX + fDX, fCY + fDY, 0.0f));
+            kEntry.pkMarker->Update(0.0f);
             kEntry.asRect[0] = std::int16_t((fCX + fDX) * 1024.0f - 4.0f);
             kEntry.asRect[1] = std::int16_t((fCY + fDY) * 768.0f - 4.0f);
             ++uiShown;
@@ -438,7 +448,7 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
     };
     using BenchClock = std::chrono::steady_clock;
     constexpr int kPassesPerSide = 200;
-    double dRadar = 0.0, dPlain = 0.0;
+    double dRadar = 0.0, dPlain = 0.0, dLookups = 0.0;
     std::uint32_t uiShown = 0;
     for (auto _ : kState)
     {
@@ -449,12 +459,18 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
         for (int i = 0; i < kPassesPerSide; ++i)
             uiShown = PlainPass();
         const auto kEnd = BenchClock::now();
+        for (int i = 0; i < kPassesPerSide; ++i)
+            FloorPass();
+        const auto kLookups = BenchClock::now();
         dRadar += std::chrono::duration<double>(kMiddle - kStart).count();
         dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+        dLookups += std::chrono::duration<double>(kLookups - kEnd).count();
     }
     if (uiShown != kObjects || pkRadar->GetMarker(1000)->m_bShown == 0)
         kState.SkipWithError("the placements did not keep every marker in reach");
     kState.counters["ratio"] = dPlain > 0.0 ? dRadar / dPlain : 0.0;
+    // The plain loop with the look-ups it lacks: the least the radar's update can cost against it.
+    kState.counters["floor_ratio"] = dPlain > 0.0 ? (dPlain + dLookups) / dPlain : 0.0;
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kPassesPerSide * kObjects);
     pkRadar->Release();
     for (auto& spObject : kTracked)

@@ -441,6 +441,23 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     if (!SaveScene(spBarrack, (kMap / BARRACK_RES_NAME / BARRACK_RES_NAME).string() + ".nif", kError))
         return false;
 
+    // The common mini-map picture a map without its own shows on the radar: plain parchment.
+    std::filesystem::create_directories(kMap / "MiniMap" / "common", kCode);
+    std::vector<std::uint8_t> kParchment(64 * 64 * 4);
+    for (std::size_t st = 0; st < kParchment.size(); st += 4)
+    {
+        kParchment[st] = 200;
+        kParchment[st + 1] = 186;
+        kParchment[st + 2] = 136;
+        kParchment[st + 3] = 255;
+    }
+    if (!WriteRGBAPNG((kMap / "MiniMap" / "common" / "Default_MiniMap.png").string().c_str(), 64, 64,
+                      kParchment.data(), 64 * 4))
+    {
+        kError = "cannot write the default mini-map picture";
+        return false;
+    }
+
     // The footstep raster's shared settings: each map's rectangle.
     return WriteText(kMap / "FootPrintSettingFile.ini",
                      "[map_login]\nLEFT=-20000\nTOP=20000\nWIDTH=40000\nHEIGHT=40000\n"

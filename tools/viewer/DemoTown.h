@@ -58,6 +58,7 @@ bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
 // Writes the login map (sea, sky and a ship before the "main Camera") and the barracks (a floor with the slot
 // points "cha_sub01" to "cha_sub05", "cha_main", the camera "cha_main-Camera" and the creation points
 // "cha_create01" to "cha_create05" with their cameras) as map_<name>/map_<name>.nif, .ini, .xml (navigation
-// mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw).
+// mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw), and
+// the radar's common mini-map picture MiniMap/common/Default_MiniMap.png.
 bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

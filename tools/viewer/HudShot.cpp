@@ -108,8 +108,12 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
         return false;
     }
     m_bStarted = true;
-    CreateDataRegistries();
-    CAppPathManager::Create();
+    m_bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;
+    if (m_bOwnRegistries)
+        CreateDataRegistries();
+    m_bOwnPathManager = g_pkAppPathManager == nullptr;
+    if (m_bOwnPathManager)
+        CAppPathManager::Create();
     const std::string kMapPath = kMap.string() + "/";
     std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof g_pkAppPathManager->m_szMapPath, "%s", kMapPath.c_str());
     std::snprintf(g_pkAppPathManager->m_szMiniMapPath, sizeof g_pkAppPathManager->m_szMiniMapPath, "%sMiniMap/En/",
@@ -187,6 +191,8 @@ void HudShot::Stop()
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppMapInfoTable::DestroyInstance();
-    CAppPathManager::Destroy();
-    DestroyDataRegistries();
+    if (m_bOwnPathManager)
+        CAppPathManager::Destroy();
+    if (m_bOwnRegistries)
+        DestroyDataRegistries();
 }

@@ -382,20 +382,27 @@ void CAppRadarSystem::DetachNode(NiScreenElements* pkNode)
 
 bool CAppRadarSystem::PlaceMarker(std::uint32_t uiObjectID, NiScreenElements* pkNode)
 {
+    CAppObjectBase* pkAvatar = GetAvatar();
+    const NiNode* pkPlayer = pkAvatar ? pkAvatar->GetNode() : nullptr;
+    return PlaceMarkerFrom(uiObjectID, pkNode, pkPlayer ? &pkPlayer->GetTranslate() : nullptr);
+}
+
+bool CAppRadarSystem::PlaceMarkerFrom(std::uint32_t uiObjectID, NiScreenElements* pkNode, const NiVector3* pkPlayer)
+{
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
-    if (!pkObject || !pkObject->GetNode())
+    const NiNode* pkObjectNode = pkObject ? pkObject->GetNode() : nullptr;
+    if (!pkObjectNode)
     {
         DetachNode(pkNode);
         return false;
     }
-    CAppObjectBase* pkAvatar = GetAvatar();
-    if (!pkAvatar || !pkAvatar->GetNode())
+    if (!pkPlayer)
         return false;
-    const NiVector3& kPlayer = pkAvatar->GetNode()->GetTranslate();
-    const NiVector3& kObject = pkObject->GetNode()->GetTranslate();
-    const float fDX = (kObject.x - kPlayer.x) * m_fInvMapWidth * m_fRadarScale / m_fZoom;
-    const float fDY = (kPlayer.y - kObject.y) * m_fInvMapHeight * m_fRadarScale / m_fZoom;
+    const NiVector3& kObject = pkObjectNode->GetTranslate();
+    const float fPerZoom = m_fRadarScale / m_fZoom;
+    const float fDX = (kObject.x - pkPlayer->x) * m_fInvMapWidth * fPerZoom;
+    const float fDY = (pkPlayer->y - kObject.y) * m_fInvMapHeight * fPerZoom;
     if (std::sqrt(fDX * fDX + fDY * fDY) > MARKER_REACH * m_fRadarScale)
     {
         DetachNode(pkNode);
@@ -408,13 +415,16 @@ bool CAppRadarSystem::PlaceMarker(std::uint32_t uiObjectID, NiScreenElements* pk
 
 void CAppRadarSystem::UpdateMarkers()
 {
+    CAppObjectBase* pkAvatar = GetAvatar();
+    const NiNode* pkPlayerNode = pkAvatar ? pkAvatar->GetNode() : nullptr;
+    const NiVector3* pkPlayer = pkPlayerNode ? &pkPlayerNode->GetTranslate() : nullptr;
     MarkerMap::Pos kPos = m_kMarkers.GetFirstPos();
     while (kPos)
     {
         std::uint32_t uiID = 0;
         RadarMarker* pkMarker = nullptr;
         m_kMarkers.GetNext(kPos, uiID, pkMarker);
-        const bool bShown = PlaceMarker(uiID, pkMarker->m_spMarker);
+        const bool bShown = PlaceMarkerFrom(uiID, pkMarker->m_spMarker, pkPlayer);
         if (bShown)
         {
             // Back into the drawn list when it comes into reach again; a marker is listed at most once.
@@ -429,7 +439,7 @@ void CAppRadarSystem::UpdateMarkers()
         }
         pkMarker->m_bShown = bShown ? 1 : 0;
         if (pkMarker->m_bTarget && pkMarker->m_spTargetRing)
-            PlaceMarker(uiID, pkMarker->m_spTargetRing);
+            PlaceMarkerFrom(uiID, pkMarker->m_spTargetRing, pkPlayer);
     }
 }
 

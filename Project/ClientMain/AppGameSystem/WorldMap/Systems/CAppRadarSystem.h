@@ -28,6 +28,7 @@ class CAppObjectBase;
 class NiRenderer;
 class NiScreenElements;
 class NiTexturingProperty;
+class NiVector3;
 class UIButton;
 class UIForm;
 class UIStaticImage;
@@ -108,6 +109,8 @@ private:
     void UpdateCameraCone();
     void UpdateMarkers();
     bool PlaceMarker(std::uint32_t uiObjectID, NiScreenElements* pkNode);
+    // The placement from the player's position (null: no avatar this frame).
+    bool PlaceMarkerFrom(std::uint32_t uiObjectID, NiScreenElements* pkNode, const NiVector3* pkPlayer);
     void AddTargetRing(std::uint32_t uiObjectID);
     void AttachNode(NiScreenElements* pkNode);
     void DetachNode(NiScreenElements* pkNode);

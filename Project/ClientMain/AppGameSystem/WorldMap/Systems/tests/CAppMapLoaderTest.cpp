@@ -49,6 +49,21 @@ protected:
         return pkRoot;
     }
 
+    // A small triangle shape under the parent.
+    static NiTriShape* AddTriangle(NiNode* pkParent)
+    {
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+        for (std::uint16_t i = 0; i < 3; ++i)
+        {
+            pkVertices[i] = NiVector3(float(i), float(i * i), 0.0f);
+            pusList[i] = i;
+        }
+        auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+        pkParent->AddChildNode(pkShape);
+        return pkShape;
+    }
+
     CAppSceneBase* Scene() const { return CAppSceneManager::GetInstance()->GetCurrentScene(); }
 
     // Whether a second thread takes the texture lock within a second.
@@ -186,19 +201,11 @@ TEST_F(CAppMapLoaderTest, OnlyDungeonMapsReloadTheirLightMapsFromTheLightFolder)
     {
         NiNode* pkRoot = Named(pcName);
         NiNode* pkGround = Named("a_ground", pkRoot);
-        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
-        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
-        for (std::uint16_t i = 0; i < 3; ++i)
-        {
-            pkVertices[i] = NiVector3(float(i), float(i * i), 0.0f);
-            pusList[i] = i;
-        }
-        auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+        NiTriShape* pkShape = AddTriangle(pkGround);
         auto* pkTexturing = new NiTexturingProperty;
         NiRefPtr<NiSourceTexture> spTexture = NiSourceTexture::Create((m_kRoot + "/Map/lm_CompleteMap.png").c_str());
         pkTexturing->SetBaseMap(new NiTexturingProperty::Map(spTexture, 0));
         pkShape->AddRenderProperty(pkTexturing);
-        pkGround->AddChildNode(pkShape);
         return pkRoot;
     };
     const std::string kSettings = "[MAP_RES]\nLIGHT=Light1\n";
@@ -284,21 +291,8 @@ TEST_F(CAppMapLoaderTest, PrecachingMarksEveryStillShapeBelowTheRootStatic)
 {
     NiRefPtr<NiNode> spRoot = Named("root");
     NiNode* pkGroup = Named("group", spRoot);
-    auto MakeShape = [](NiNode* pkParent)
-    {
-        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
-        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
-        for (std::uint16_t i = 0; i < 3; ++i)
-        {
-            pkVertices[i] = NiVector3(float(i), float(i * i), 0.0f);
-            pusList[i] = i;
-        }
-        auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
-        pkParent->AddChildNode(pkShape);
-        return pkShape;
-    };
-    NiTriShape* pkStill = MakeShape(pkGroup);
-    NiTriShape* pkTop = MakeShape(spRoot);
+    NiTriShape* pkStill = AddTriangle(pkGroup);
+    NiTriShape* pkTop = AddTriangle(spRoot);
     CAppMapLoader::PrecacheStaticGeometry(spRoot);
     EXPECT_EQ(pkStill->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
     EXPECT_EQ(pkTop->GetModelData()->GetConsistency(), NiGeometryData::STATIC);
