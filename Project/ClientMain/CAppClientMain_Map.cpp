@@ -1,5 +1,5 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
-// systems' hooks into the network layer (the portal request).
+// systems' hooks into the network layer (the portal request) and the window mode (the radar's tooltip zones).
 #include "CAppClientMain.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
 #include "CAppWorldMapHooks.h"
+#include "NiApplication.h"
 
 namespace
 {
@@ -25,6 +26,10 @@ public:
         std::memcpy(aucPayload + 4, &usPortalID, sizeof usPortalID);
         const BYTE aucHeader[2] = {5, 110};
         return pkNetwork->Send(0, 0, aucHeader, aucPayload, sizeof aucPayload);
+    }
+    bool IsWindowed() const override
+    {
+        return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();
     }
 };
 

@@ -37,9 +37,6 @@ namespace
 {
 constexpr float PI = 3.14159265358979f;
 constexpr std::uint32_t NO_OBJECT = 0xFFFFFFFFu;
-// The stage type of the port: the radar builds no map there.
-constexpr std::int32_t PORT_STAGE = 2;
-std::int32_t (*s_pfnStageType)() = nullptr;
 
 NiAlphaProperty* MakeBlending()
 {
@@ -200,7 +197,7 @@ void CAppRadarSystem::Create()
 
 void CAppRadarSystem::BuildMapSquares()
 {
-    if (!m_pkMapInfo || (s_pfnStageType && s_pfnStageType() == PORT_STAGE))
+    if (!m_pkMapInfo || CAppWorldMapHooks::Get().IsPortStage())
         return;
     const std::string kMiniFolder = g_pkAppPathManager ? g_pkAppPathManager->m_szMiniMapPath : "";
     m_kMapImagePath = kMiniFolder + m_pkMapInfo->GetMiniTextureName();

@@ -32,6 +32,8 @@ public:
     virtual std::int32_t GetPartyID() const { return -1; }
     virtual void GetPartyMembers(std::vector<std::uint32_t>& kMembers) const {}
     virtual bool IsPartyMember(std::uint32_t uiObjectID) const { return false; }
+    // Whether the current stage is the port (stage type 2), where the radar builds no map squares.
+    virtual bool IsPortStage() const { return false; }
     // Windowed mode (the radar's tooltip zones then start below the window caption).
     virtual bool IsWindowed() const { return false; }
 };

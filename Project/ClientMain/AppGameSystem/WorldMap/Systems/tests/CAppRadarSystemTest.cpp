@@ -1,6 +1,7 @@
 #include "WorldMapFixture.h"
 
 #include "AppGameAccessors.h"
+#include "CAppFontManager.h"
 #include "CAppMapInfo.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -74,6 +75,7 @@ protected:
         m_spAvatar.reset();
         CAppObjectRegistry::DestroyInstance();
         UITooltipManager::DestroyInstance();
+        CAppFontManager::DestroyInstance();
         CAppUIManager::DestroyInstance();
         UIIDRegistry::DestroyInstance();
         UIObjectBase::SetScreenSize(0, 0);
