@@ -17,6 +17,7 @@
 #include "UIStaticImage.h"
 #include "UITooltip.h"
 #include "UITooltipManager.h"
+#include "winuser.h"
 
 #include <cmath>
 #include <memory>
