@@ -39,8 +39,8 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
-#include "NiScreenElements.h"
 #include "NiRenderer.h"
+#include "NiScreenElements.h"
 #include "windows.h"
 
 namespace

@@ -451,8 +451,8 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         kParchment[st + 2] = 136;
         kParchment[st + 3] = 255;
     }
-    if (!WriteRGBAPNG((kMap / "MiniMap" / "common" / "Default_MiniMap.png").string().c_str(), 64, 64,
-                      kParchment.data(), 64 * 4))
+    if (!WriteRGBAPNG((kMap / "MiniMap" / "common" / "Default_MiniMap.png").string().c_str(), 64, 64, kParchment.data(),
+                      64 * 4))
     {
         kError = "cannot write the default mini-map picture";
         return false;

@@ -4,8 +4,8 @@
 // the arrow, cone, target ring and markers. Each window is drawn into the viewer's open frame.
 //
 // The positions and colours the pictures are checked at are public below. Needs the engine started and an
-// OffscreenViewer started (the current renderer) before Start; the data registries and the path object are made unless they exist. Stop
-// undoes everything Start made. Main thread.
+// OffscreenViewer started (the current renderer) before Start; the data registries and the path object are made unless
+// they exist. Stop undoes everything Start made. Main thread.
 #pragma once
 
 #include "NiColor.h"
