@@ -8,24 +8,39 @@
 // default group and the screen-space camera ("over_floor": the client pass against that floor).
 // Argument threads_started:1 runs the loops in a process that has started a thread, as the client always has.
 // The same passes with both loader threads started and idle against none ("loader_ratio", target at most 1.1:
-// idle loader threads wait for a post instead of taking the global lock in a spin). Wall time.
+// idle loader threads wait for a post instead of taking the global lock in a spin). The radar's update with 200
+// tracked objects against a plain placement loop ("ratio", target at most 1.5; "floor_ratio": that loop with the
+// registry look-up of each object added, which the radar must make). Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
+#include "AppGameAccessors.h"
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppRadarSystem.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
+#include "HudShot.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "NiNode.h"
 #include "NiRenderer.h"
+#include "NiScreenElements.h"
 #include "windows.h"
 
 namespace
@@ -340,4 +355,130 @@ void BM_LoopPassWithIdleLoaderThreads(benchmark::State& kState)
     kState.SetItemsProcessed(int64_t(kState.iterations()) * (kLoaderPasses + kLoaderWarmUpPasses) * 2);
 }
 BENCHMARK(BM_LoopPassWithIdleLoaderThreads)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace
+
+namespace
+{
+// The radar's per-frame update with 200 tracked objects (registry look-up, placement, hit rectangle, plus the map
+// cut, cone and arrow) against a plain loop placing the same marker nodes from the same object nodes in the same
+// run ("ratio", target at most 1.5). The radar is set up by HudShot on the recording device; every object stays
+// within reach, so every marker is placed and kept in the drawn list.
+void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
+{
+    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
+    if (!kClient.bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return;
+    }
+    HudShot kShot;
+    std::string kError;
+    const std::filesystem::path kFolder =
+        std::filesystem::temp_directory_path() / ("bench_radar_" + std::to_string(getpid()));
+    if (!kShot.Start(kFolder.string(), kError))
+    {
+        kState.SkipWithError(("the radar could not be set up: " + kError).c_str());
+        return;
+    }
+    constexpr std::uint32_t kObjects = 200;
+    std::vector<std::unique_ptr<CAppObjectBase>> kTracked;
+    CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstance();
+    for (std::uint32_t i = 0; i < kObjects - 2; ++i)
+    {
+        auto spObject = std::make_unique<CAppObjectBase>(1000 + i, 1 + (i % 3));
+        spObject->SetNode(new NiNode);
+        spObject->SetPosition(NiVector3(HudShot::AVATAR.x - 1000.0f + float(i % 20) * 100.0f,
+                                        HudShot::AVATAR.y - 1000.0f + float(i / 20) * 200.0f, 0.0f));
+        CAppObjectRegistry::GetInstance()->Register(spObject->GetObjectID(), spObject.get());
+        pkRadar->AddObject(spObject.get(), false, false);
+        kTracked.push_back(std::move(spObject));
+    }
+    if (pkRadar->GetMarkerCount() != kObjects)
+    {
+        kState.SkipWithError("the radar does not track every object");
+        return;
+    }
+    // The reference's inputs: the same object nodes and the radar's own marker polygons, with its scale values.
+    struct Plain
+    {
+        NiNode* pkObject;
+        NiAVObject* pkMarker;
+        std::uint32_t uiID;
+        std::int16_t asRect[4];
+    };
+    std::vector<Plain> kPlain;
+    CAppObjectRegistry::GetInstance()->ForEach(CAppObjectFunctor(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (const CAppRadarSystem::RadarMarker* pkMarker = pkRadar->GetMarker(pkObject->GetObjectID()))
+                kPlain.push_back({pkObject->GetNode(), pkMarker->m_spMarker, pkObject->GetObjectID(), {0, 0, 8, 8}});
+            return false; // the walk goes on to the end
+        }));
+    NiNode* pkAvatar = GetAvatar()->GetNode();
+    const float fScale = pkRadar->GetRadarScale();
+    const float fInvW = 1.0f / HudShot::MAP_WIDTH, fInvH = 1.0f / HudShot::MAP_HEIGHT;
+    const float fZoom = pkRadar->GetZoom(), fCX = pkRadar->GetCentreX(), fCY = pkRadar->GetCentreY();
+    // The floor: the plain loop with the registry look-up the radar must make for each object (it may be gone).
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    const auto FloorPass = [&]
+    {
+        std::uint32_t uiFound = 0;
+        for (Plain& kEntry : kPlain)
+            uiFound += pkRegistry->GetObject(kEntry.uiID) ? 1 : 0;
+        benchmark::DoNotOptimize(uiFound);
+    };
+    const auto PlainPass = [&]
+    {
+        const NiVector3& kAt = pkAvatar->GetTranslate();
+        std::uint32_t uiShown = 0;
+        for (Plain& kEntry : kPlain)
+        {
+            const NiVector3& kObject = kEntry.pkObject->GetTranslate();
+            const float fDX = (kObject.x - kAt.x) * fInvW * fScale / fZoom;
+            const float fDY = (kAt.y - kObject.y) * fInvH * fScale / fZoom;
+            if (std::sqrt(fDX * fDX + fDY * fDY) > 0.35f * fScale)
+                continue;
+            kEntry.pkMarker->SetTranslate(NiVector3(fCX + fDX, fCY + fDY, 0.0f));
+            kEntry.pkMarker->Update(0.0f);
+            kEntry.asRect[0] = std::int16_t((fCX + fDX) * 1024.0f - 4.0f);
+            kEntry.asRect[1] = std::int16_t((fCY + fDY) * 768.0f - 4.0f);
+            ++uiShown;
+        }
+        return uiShown;
+    };
+    using BenchClock = std::chrono::steady_clock;
+    constexpr int kPassesPerSide = 200;
+    double dRadar = 0.0, dPlain = 0.0, dLookups = 0.0;
+    std::uint32_t uiShown = 0;
+    for (auto _ : kState)
+    {
+        const auto kStart = BenchClock::now();
+        for (int i = 0; i < kPassesPerSide; ++i)
+            pkRadar->Update(1.0f / 60.0f);
+        const auto kMiddle = BenchClock::now();
+        for (int i = 0; i < kPassesPerSide; ++i)
+            uiShown = PlainPass();
+        const auto kEnd = BenchClock::now();
+        for (int i = 0; i < kPassesPerSide; ++i)
+            FloorPass();
+        const auto kLookups = BenchClock::now();
+        dRadar += std::chrono::duration<double>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+        dLookups += std::chrono::duration<double>(kLookups - kEnd).count();
+    }
+    if (uiShown != kObjects || pkRadar->GetMarker(1000)->m_bShown == 0)
+        kState.SkipWithError("the placements did not keep every marker in reach");
+    kState.counters["ratio"] = dPlain > 0.0 ? dRadar / dPlain : 0.0;
+    // The plain loop with the look-ups it lacks: the least the radar's update can cost against it.
+    kState.counters["floor_ratio"] = dPlain > 0.0 ? (dPlain + dLookups) / dPlain : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kPassesPerSide * kObjects);
+    pkRadar->Release();
+    for (auto& spObject : kTracked)
+        CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
+    kTracked.clear();
+    kShot.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kFolder, kIgnored);
+}
+BENCHMARK(BM_RadarUpdateAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

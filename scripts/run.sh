@@ -3,7 +3,8 @@
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
-# draws the demo town through its scene and the path of that JPEG is printed too.
+# draws the demo town through its scene and the login and barracks maps through the map loader, hudshot draws the
+# radar, and the paths of those pictures are printed too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -52,3 +53,13 @@ town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
 build/release/tools/mapview --frames 30 --out "$town"
 echo "run.sh: demo town shot saved to $town"
+
+# The login and barracks maps as the client's map loader loads them, through their scenes' cameras.
+login="$install/Bin/ScreenShot/login.jpg"
+barrack="$install/Bin/ScreenShot/barrack.jpg"
+build/release/tools/mapview --map "$install/Data/Map/" --loader map_login --camera "main Camera" --out "$login"
+echo "run.sh: login shot saved to $login"
+build/release/tools/mapview --map "$install/Data/Map/" --loader map_barrack --camera "cha_main-Camera" --out "$barrack"
+echo "run.sh: barracks shot saved to $barrack"
+# The game windows drawn headless (the radar).
+build/release/tools/hudshot --out "$install/Bin/ScreenShot"

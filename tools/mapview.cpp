@@ -2,6 +2,10 @@
 //
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
 //           [--out SHOT.jpg] [--shaders FOLDER] [--window]
+//   mapview --loader RESNAME [--camera NAME] [--map MAPFOLDER] [--frames N] [--size WxH] [--out SHOT.jpg] [--window]
+//
+// With --loader the map comes from the map folder's map table through the client's map loader and is seen
+// through the scene's camera of that name (default "main Camera").
 //
 // The shaders come from the demo installation's Data/Shader/ folder (or --shaders), loaded as the client loads them.
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
@@ -56,6 +60,8 @@ struct Options
     std::string kOut = "mapview.jpg";
     std::string kShaders = std::string(ViewerDemoInstallFolder()) + "/Data/Shader/";
     bool bWindow = false;
+    std::string kLoader;
+    std::string kCamera = "main Camera";
 };
 
 constexpr const char* WINDOW_CLASS = "mapview";
@@ -133,6 +139,10 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
             if (!ParseViewerSize(pcValue, kOptions.uiWidth, kOptions.uiHeight))
                 return false;
         }
+        else if (std::strcmp(pcArg, "--loader") == 0)
+            kOptions.kLoader = pcValue;
+        else if (std::strcmp(pcArg, "--camera") == 0)
+            kOptions.kCamera = pcValue;
         else if (std::strcmp(pcArg, "--out") == 0)
             kOptions.kOut = pcValue;
         else if (std::strcmp(pcArg, "--shaders") == 0)
@@ -203,13 +213,17 @@ int Run(const Options& kOptions)
         MapView kView;
         kView.LoadShaders(kOptions.kShaders);
         std::string kError;
-        if (!kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(), kOptions.kRes.c_str(),
-                        kOptions.iType, kError))
+        const bool bLoaded = kOptions.kLoader.empty()
+                                 ? kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
+                                              kOptions.kRes.c_str(), kOptions.iType, kError)
+                                 : kView.LoadThroughLoader(kOptions.kMap.c_str(), kOptions.kLoader.c_str(),
+                                                           kOptions.kCamera.c_str(), kError);
+        if (!bLoaded)
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;
         }
-        if (!kView.UseGameCameras("marker", kError))
+        if (kOptions.kLoader.empty() && !kView.UseGameCameras("marker", kError))
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;

@@ -185,6 +185,7 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     CAppLoginLoadingState::SetStepWork(2, &CAppClientMain::CreateUIManagers);
     CAppLoginLoadingState::SetStepWork(3, &CAppClientMain::CreateGameSingletons);
     CAppLoginLoadingState::SetStepWork(4, &CAppClientMain::CreateSoundManagers);
+    RegisterMapSteps();
 
     Trace("EnterLoginStage");
     return EnterLoginStage();
@@ -257,6 +258,7 @@ void CAppClientMain::Terminate()
 
     for (int32_t iStep = 0; iStep < CAppLoginLoadingState::STEP_COUNT; ++iStep)
         CAppLoginLoadingState::SetStepWork(iStep, nullptr);
+    UnregisterMapSteps();
 }
 
 bool CAppClientMain::StartLoaderThreads()

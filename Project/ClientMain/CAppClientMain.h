@@ -182,6 +182,9 @@ public:
     NiThread* GetHighThread() const { return m_pkHighThread; }
 
 private:
+    // The loading state's map steps (barracks sound, login map, main camera) and the world-map hooks.
+    static void RegisterMapSteps();
+    static void UnregisterMapSteps();
     void RenderOneFrame();
     void IdleFrame(bool bAskTimer);
     void CountFrame();

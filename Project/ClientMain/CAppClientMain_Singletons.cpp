@@ -18,8 +18,11 @@
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPortalSystem.h"
+#include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
@@ -97,7 +100,7 @@ void SaveKeyMapTable()
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
     {"CAppCharacterStatusWindow", nullptr, nullptr},
-    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppEffectDataTable", CreateSingleton<CAppEffectDataTable>, DestroySingleton<CAppEffectDataTable>},
@@ -112,7 +115,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
-    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppWorldMapSystem", nullptr, nullptr},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
@@ -137,7 +140,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"port ship display", nullptr, nullptr},
     {"CAppDockShipInfo", nullptr, nullptr},
     {"CAppHotKeySystem", nullptr, nullptr},
-    {"CAppPortalSystem", nullptr, nullptr},
+    {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
@@ -252,7 +255,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"map-object manager", nullptr, nullptr},
-    {"CAppPortalSystem", nullptr, nullptr},
+    {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppDockShipInfo", nullptr, nullptr},
     {"port ship display", nullptr, nullptr},
@@ -277,7 +280,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", nullptr, nullptr},
-    {"CAppRadarSystem", nullptr, nullptr},
+    {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
@@ -292,7 +295,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppEffectManager", CreateEffectManager, DestroyEffectManager},
     {"CAppEffectDataTable", CreateSingleton<CAppEffectDataTable>, DestroySingleton<CAppEffectDataTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
-    {"CAppMapLoader", nullptr, nullptr},
+    {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppCharacterStatusWindow", nullptr, nullptr},

@@ -16,11 +16,13 @@
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
 #include "NiVector2.h"
+#include "PFMeshFixtures.h"
 #include "ViewerPNG.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -389,4 +391,157 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
                  "GRASS_DISTANCE=4000\n\n[GRASS]\nENABLE=TRUE\n");
     std::fclose(pkFile);
     return true;
+}
+
+namespace
+{
+// A camera named as the scene's cameras are, at the eye and looking at the point (60 degree view).
+NiCamera* MakeCamera(const char* pcName, const NiVector3& kEye, const NiVector3& kLookAt)
+{
+    NiVector3 kDirection = kLookAt - kEye;
+    kDirection.Unitize();
+    NiVector3 kUp = NiVector3(0.0f, 0.0f, 1.0f) - kDirection * NiVector3::Dot(NiVector3(0.0f, 0.0f, 1.0f), kDirection);
+    kUp.Unitize();
+    const NiVector3 kRight = NiVector3::Cross(kDirection, kUp);
+    auto* pkCamera = new NiCamera;
+    pkCamera->SetName(pcName);
+    NiMatrix3x3 kRotate;
+    kRotate.SetColumns(kDirection, kUp, kRight);
+    pkCamera->SetRotate(kRotate);
+    pkCamera->SetTranslate(kEye);
+    const float fHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    pkCamera->SetViewFrustum(
+        NiViewFrustum(-fHalf * 4.0f / 3.0f, fHalf * 4.0f / 3.0f, fHalf, -fHalf, 10.0f, 50000.0f, false));
+    return pkCamera;
+}
+
+NiNode* MakePoint(NiNode* pkParent, const char* pcName, const NiVector3& kAt)
+{
+    auto* pkNode = new NiNode;
+    pkNode->SetName(pcName);
+    pkNode->SetTranslate(kAt);
+    pkParent->AddChildNode(pkNode);
+    return pkNode;
+}
+
+bool WriteText(const std::filesystem::path& kPath, const std::string& kText, std::string& kError)
+{
+    std::ofstream kOut(kPath, std::ios::binary);
+    kOut << kText;
+    if (!kOut)
+        kError = "cannot write " + kPath.string();
+    return bool(kOut);
+}
+
+// The files every demo map has besides its scene: settings, navigation mesh, portals, footstep raster.
+bool WriteMapFiles(const std::filesystem::path& kMapFolder, const char* pcName, std::string& kError)
+{
+    const std::filesystem::path kFolder = kMapFolder / pcName;
+    const std::string kBase = (kFolder / pcName).string();
+    const std::string kRaster(std::size_t(512) * 512, '\0');
+    return WriteText(kBase + ".ini",
+                     "[MAP_RES]\nNAME=DEFAULT\n\n[ADDITIONAL_PATH]\nCOUNT=0\n\n[CULLING]\nGROUND_DISTANCE=40000\n"
+                     "BUILDING_DISTANCE=40000\n",
+                     kError) &&
+           WriteText(kBase + ".xml", PFWriteMeshXml({{-3000, -3000, 3000, 3000, 0}}), kError) &&
+           // The login and barracks have no portals: the file exists and names none.
+           WriteText(kBase + "_portal.ini", "; no portals on this map\n", kError) &&
+           WriteText(kBase + "fpSoundtype.ini",
+                     "[MAP_ATTIBUTE]\nAREA_COUNT=0\n[AREA_ATTIBUTE]\nDEFAULT_INDEX=0\nDEFAULT_CODE=WOOD\n", kError) &&
+           WriteText(kBase + "fpSoundtype.raw", kRaster, kError);
+}
+
+NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize)
+{
+    auto* pkRoot = new NiNode;
+    pkRoot->SetName(pcName);
+    auto* pkSides = new NiStencilProperty;
+    pkSides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkRoot->AddRenderProperty(pkSides);
+    NiNode* pkGround = MakeGroup(pkRoot, "ground", "height");
+    NiTriShape* pkFloor = MakeFlatGrid(-fSize, fSize, 0.0f, 4, 1000.0f);
+    pkFloor->AddRenderProperty(Unlit(kGround));
+    pkGround->AddChildNode(pkFloor);
+    NiNode* pkSky = MakeGroup(pkRoot, "sky", "big_sky");
+    pkSky->AddChildNode(MakeDome(30000.0f, DemoTown::SKY_COLOR));
+    auto* pkAmbient = new NiAmbientLight;
+    pkAmbient->SetName("daylight");
+    pkSky->AddChildNode(pkAmbient);
+    return pkRoot;
+}
+} // namespace
+
+bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
+{
+    const std::filesystem::path kMap(pcMapFolder);
+    std::error_code kCode;
+    for (const char* pcName : {LOGIN_RES_NAME, BARRACK_RES_NAME})
+    {
+        std::filesystem::create_directories(kMap / pcName, kCode);
+        if (kCode)
+        {
+            kError = "cannot make " + (kMap / pcName).string();
+            return false;
+        }
+        if (!WriteMapFiles(kMap, pcName, kError))
+            return false;
+    }
+
+    // The login: the sea to the horizon and a ship before the camera.
+    NiRefPtr<NiNode> spLogin = MakeMapRoot("login", WATER_COLOR, 20000.0f);
+    NiNode* pkBuilding = MakeGroup(spLogin, "building", "height");
+    pkBuilding->AddChildNode(MakeBox(NiVector3(0.0f, 1000.0f, 0.0f), 300.0f, 250.0f, LOGIN_SHIP_COLOR));
+    pkBuilding->AddChildNode(MakeBox(NiVector3(0.0f, 1000.0f, 250.0f), 40.0f, 600.0f, LOGIN_SHIP_COLOR));
+    spLogin->AddChildNode(MakeCamera("main Camera", LOGIN_CAMERA, LOGIN_LOOK_AT));
+    if (!SaveScene(spLogin, (kMap / LOGIN_RES_NAME / LOGIN_RES_NAME).string() + ".nif", kError))
+        return false;
+
+    // The barracks: a floor, five slot points on an arc, the front point and the creation points.
+    NiRefPtr<NiNode> spBarrack = MakeMapRoot("barrack", BARRACK_FLOOR_COLOR, 3000.0f);
+    NiNode* pkObjects = MakeGroup(spBarrack, "object", "height");
+    NiNode* pkPoints = new NiNode;
+    pkPoints->SetName("points");
+    spBarrack->AddChildNode(pkPoints);
+    for (int i = 0; i < 5; ++i)
+    {
+        char acName[32];
+        std::snprintf(acName, sizeof acName, "cha_sub%02d", i + 1);
+        const NiVector3 kAt((i - 2) * 250.0f, 300.0f + std::abs(i - 2) * 60.0f, 0.0f);
+        MakePoint(pkPoints, acName, kAt);
+        pkObjects->AddChildNode(MakeBox(kAt - NiVector3(0.0f, 0.0f, 20.0f), 70.0f, 20.0f, BARRACK_SLOT_COLOR));
+        std::snprintf(acName, sizeof acName, "cha_create%02d", i + 1);
+        const NiVector3 kCreate((i - 2) * 400.0f, 1500.0f, 0.0f);
+        MakePoint(pkPoints, acName, kCreate);
+        spBarrack->AddChildNode(MakeCamera((std::string(acName) + "-Camera").c_str(),
+                                           kCreate + NiVector3(0.0f, -500.0f, 180.0f),
+                                           kCreate + NiVector3(0.0f, 0.0f, 100.0f)));
+    }
+    MakePoint(pkPoints, "cha_main", NiVector3(0.0f, 0.0f, 0.0f));
+    spBarrack->AddChildNode(MakeCamera("main Camera", BARRACK_CAMERA, BARRACK_LOOK_AT));
+    spBarrack->AddChildNode(MakeCamera("cha_main-Camera", BARRACK_CAMERA, BARRACK_LOOK_AT));
+    if (!SaveScene(spBarrack, (kMap / BARRACK_RES_NAME / BARRACK_RES_NAME).string() + ".nif", kError))
+        return false;
+
+    // The common mini-map picture a map without its own shows on the radar: plain parchment.
+    std::filesystem::create_directories(kMap / "MiniMap" / "common", kCode);
+    std::vector<std::uint8_t> kParchment(64 * 64 * 4);
+    for (std::size_t st = 0; st < kParchment.size(); st += 4)
+    {
+        kParchment[st] = 200;
+        kParchment[st + 1] = 186;
+        kParchment[st + 2] = 136;
+        kParchment[st + 3] = 255;
+    }
+    if (!WriteRGBAPNG((kMap / "MiniMap" / "common" / "Default_MiniMap.png").string().c_str(), 64, 64, kParchment.data(),
+                      64 * 4))
+    {
+        kError = "cannot write the default mini-map picture";
+        return false;
+    }
+
+    // The footstep raster's shared settings: each map's rectangle.
+    return WriteText(kMap / "FootPrintSettingFile.ini",
+                     "[map_login]\nLEFT=-20000\nTOP=20000\nWIDTH=40000\nHEIGHT=40000\n"
+                     "[map_barrack]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n",
+                     kError);
 }

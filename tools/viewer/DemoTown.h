@@ -58,7 +58,25 @@ constexpr const char* FLY_CAMERA = "FlyCamera";
 const NiColor GROUND_COLOR_A(0.35f, 0.55f, 0.2f);
 const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);
 
+// The login and barracks maps: their folders below the "Map" folder are named as their resource names.
+constexpr const char* LOGIN_RES_NAME = "map_login";
+constexpr const char* BARRACK_RES_NAME = "map_barrack";
+// The login map's camera and the barracks' selection camera with the points they look at.
+const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);
+const NiVector3 LOGIN_LOOK_AT(0.0f, 1000.0f, 200.0f);
+const NiVector3 BARRACK_CAMERA(0.0f, -900.0f, 300.0f);
+const NiVector3 BARRACK_LOOK_AT(0.0f, 0.0f, 100.0f);
+const NiColor LOGIN_SHIP_COLOR(0.55f, 0.3f, 0.15f);
+const NiColor BARRACK_SLOT_COLOR(0.7f, 0.6f, 0.3f);
+const NiColor BARRACK_FLOOR_COLOR(0.35f, 0.25f, 0.2f);
+
 // Writes the map into pcMapFolder (the "Map" folder): <FOLDER>/town.nif, town.ini, town_navigation.nif and
 // town_ground.png.
 bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
+// Writes the login map (sea, sky and a ship before the "main Camera") and the barracks (a floor with the slot
+// points "cha_sub01" to "cha_sub05", "cha_main", the camera "cha_main-Camera" and the creation points
+// "cha_create01" to "cha_create05" with their cameras) as map_<name>/map_<name>.nif, .ini, .xml (navigation
+// mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw), and
+// the radar's common mini-map picture MiniMap/common/Default_MiniMap.png.
+bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

@@ -4,7 +4,11 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
+#include "CAppPathEngine.h"
 #include "CAppPathManager.h"
+#include "CAppPortalSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
@@ -58,6 +62,11 @@ MapView::~MapView()
         pkRegistry->RemoveAllShaders();
         pkRegistry->UnregisterAllLibraries();
     }
+    CAppPortalSystem::DestroyInstance();
+    CAppMapLoader::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
+    if (m_bOwnsPathEngine)
+        delete CAppPathEngine::GetInstance();
     if (m_bOwnsPathManager)
         CAppPathManager::Destroy();
 }
@@ -112,6 +121,37 @@ bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pc
     }
     pkScene->Init();
     CAppSceneManager::GetInstance()->SetScene(pkScene);
+    return true;
+}
+
+bool MapView::LoadThroughLoader(const char* pcMapFolder, const char* pcResName, const char* pcCamera,
+                                std::string& kError)
+{
+    if (!g_pkAppPathManager)
+    {
+        CAppPathManager::Create();
+        m_bOwnsPathManager = true;
+    }
+    std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
+    std::snprintf(g_pkAppPathManager->m_szMapTexturePath, sizeof(g_pkAppPathManager->m_szMapTexturePath),
+                  "%sTextures\\", pcMapFolder);
+    if (!CAppPathEngine::GetInstance())
+    {
+        new CAppPathEngine;
+        m_bOwnsPathEngine = true;
+    }
+    if (!CAppMapLoader::GetInstance()->LoadMap(pcResName, false))
+    {
+        kError = std::string(pcResName) + ": the map loader cannot load it from " + pcMapFolder;
+        return false;
+    }
+    if (!CAppMapLoader::SelectSceneCamera(pcCamera))
+    {
+        kError = std::string(pcResName) + ": no camera \"" + pcCamera + "\"";
+        return false;
+    }
+    m_spCamera = CAppCameraManager::GetInstance()->GetCurrentNiCamera();
+    SetPlayer(m_spCamera->GetWorldTranslate());
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     // folder is pcMapFolder (the navigation mesh is looked for there).
     bool Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
               int32_t iType, std::string& kError);
+    // Loads a map of the map table in pcMapFolder through the client's map loader (the table's file names, the
+    // navigation mesh and the portals) and makes the scene's camera of that name current; the player stands at
+    // the camera.
+    bool LoadThroughLoader(const char* pcMapFolder, const char* pcResName, const char* pcCamera, std::string& kError);
     // A camera at the eye looking at the point (60 degree view, the aspect, 10 to 50000 deep), made current.
     void SetCamera(const NiVector3& kEye, const NiVector3& kLookAt, float fAspect);
     void SetPlayer(const NiVector3& kPosition);
@@ -68,6 +72,7 @@ private:
     bool m_bOwnsPathManager = false;
     bool m_bGameCameras = false;
     bool m_bShaders = false;
+    bool m_bOwnsPathEngine = false;
 };
 
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,

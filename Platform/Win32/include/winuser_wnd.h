@@ -162,6 +162,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CXHTHUMB 10
+#define SM_CYSIZE 31    // height of a caption button: 18
 #define SM_CMONITORS 80 // display monitors: 0 while windows run headless
 
 // Images.

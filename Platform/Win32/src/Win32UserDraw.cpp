@@ -198,6 +198,8 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex)
     case SM_CXICON:
     case SM_CYICON:
         return 32;
+    case SM_CYSIZE:
+        return 18;
     case SM_CMONITORS:
         // The first question chooses the window backend (see HasWindowDisplay): ask it on the windows' thread.
         return detail::HasWindowDisplay() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "CmdChangeStage.h"
 #include "CmdLogin.h"
 #include "CmdOption.h"
+#include "CmdRadar.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"

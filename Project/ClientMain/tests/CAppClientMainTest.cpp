@@ -16,6 +16,7 @@
 #include "AppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppCameraManager.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -27,6 +28,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
 #include "CAppKeyMapTable.h"
+#include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
 #include "CAppNetGameServices.h"
@@ -35,6 +37,8 @@
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -47,13 +51,17 @@
 #include "CTimerCommandMgr.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
+#include "NiCamera.h"
 #include "NiD3DShaderProgramFactory.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
 #include "NiFakeShaderRegistry.h"
+#include "NiNode.h"
+#include "NiObjectStream.h"
 #include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "NiThread.h"
+#include "PFMeshFixtures.h"
 #include "TestPaths.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
@@ -534,7 +542,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
-        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable"};
+        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
+        "CAppRadarSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -641,6 +650,31 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
         << "[UI_TOOLTIP]\r\nFILE_NAME=Tooltip.xml\r\n[UI_BUTTONMENU]\r\nFILE_NAME=ButtonMenu.xml\r\n"
            "[UI_CALCULATEMENU]\r\nFILE_NAME=Calculator.xml\r\n[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n";
 
+    // The login map the loading state loads in its sixth step: a table naming it, its scene with a ground group
+    // and the "main Camera", settings, navigation mesh and portal file.
+    std::string kMapFolder = g_pkAppPathManager->m_szMapPath;
+    std::replace(kMapFolder.begin(), kMapFolder.end(), '\\', '/');
+    const fs::path kLogin = fs::path(kMapFolder) / "map_login";
+    fs::create_directories(kLogin);
+    std::ofstream(fs::path(kMapFolder) / "MiniMapFactorial.xml")
+        << "<class name=\"MapFactorial\"><Map AreaCode=\"A_LOGIN\" id=\"login\" MapType=\"0\" Count=\"0\"/>"
+           "<Map AreaCode=\"A_BARRACK\" id=\"barrack\" MapType=\"0\" Count=\"0\"/></class>";
+    {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        auto* pkGround = new NiNode;
+        pkGround->SetName("login_ground");
+        spRoot->AddChildNode(pkGround);
+        auto* pkCamera = new NiCamera;
+        pkCamera->SetName("main Camera");
+        spRoot->AddChildNode(pkCamera);
+        NiObjectStream kStream;
+        kStream.InsertTopObject(spRoot);
+        ASSERT_TRUE(kStream.Save((kLogin / "map_login.nif").string().c_str()));
+    }
+    std::ofstream(kLogin / "map_login.ini") << "[MAP_RES]\nNAME=DEFAULT\n";
+    std::ofstream(kLogin / "map_login.xml") << PFWriteMeshXml({{-1000, -1000, 1000, 1000, 0}});
+    std::ofstream(kLogin / "map_login_portal.ini") << "; none\n";
+
     // A few frames: the loading state creates the UI managers and the game's singletons on its way.
     CAppFrameTimer::GetGlobal().Init(60);
     for (int i = 0; i < 5; ++i)
@@ -693,6 +727,20 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     EXPECT_TRUE(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).IsBound());
     EXPECT_NE(UIIconExplainManager::GetInstancePointer()->GetWindow(UIIconExplainManager::WND_MAIN), nullptr);
     EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
+
+    // Three more: the barracks' sound, the login map and its main camera.
+    for (int i = 0; i < 3; ++i)
+    {
+        m_pkApp->OnIdle();
+        m_pkApp->Render();
+    }
+    EXPECT_STREQ(CAppSoundManager::GetInstancePointer()->GetSoundMapName().GetText(), "map_barrack");
+    CAppSceneBase* pkScene = CAppSceneManager::GetInstance()->GetCurrentScene();
+    ASSERT_NE(pkScene, nullptr);
+    EXPECT_STREQ(pkScene->GetMapInfo()->GetResName(), "map_login");
+    EXPECT_STREQ(pkScene->GetGroupNode(CAppSceneBase::GROUP_GROUND)->GetName().GetString(), "root_ground");
+    ASSERT_NE(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), nullptr);
+    EXPECT_STREQ(CAppCameraManager::GetInstance()->GetCurrentNiCamera()->GetName().GetString(), "main Camera");
 
     // The game's messages reach the centre lines and the message boxes.
     std::vector<uint8_t> kImage;

@@ -16,6 +16,7 @@
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "OffscreenViewer.h"
+#include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +34,6 @@ namespace
 constexpr std::uint32_t WIDTH = 320;
 constexpr std::uint32_t HEIGHT = 240;
 
-std::uint32_t Pack(const NiColor& kColor)
-{
-    auto Byte = [](float f) { return std::uint32_t(std::lround(f * 255.0f)); };
-    return (Byte(kColor.r) << 16) | (Byte(kColor.g) << 8) | Byte(kColor.b);
-}
-
-bool Near(std::uint32_t uiA, std::uint32_t uiB, int iTolerance = 12)
-{
-    for (int iShift : {0, 8, 16})
-    {
-        if (std::abs(int((uiA >> iShift) & 0xFF) - int((uiB >> iShift) & 0xFF)) > iTolerance)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 class MapViewTest : public ::testing::Test
@@ -128,32 +114,32 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
     if (const char* pcShot = std::getenv("MAPVIEW_TEST_SHOT"))
         m_kViewer.SaveCapture(pcShot);
 
-    EXPECT_TRUE(Near(m_kViewer.GetPixel(WIDTH / 2, 2), Pack(DemoTown::SKY_COLOR)))
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(WIDTH / 2, 2), PackPixel(DemoTown::SKY_COLOR)))
         << std::hex << m_kViewer.GetPixel(WIDTH / 2, 2);
     const std::uint32_t uiGround = m_kViewer.GetPixel(WIDTH / 2, HEIGHT - 3);
     // The texture's two colours, or their blend where the filter mixes them.
     const NiColor kMean(0.5f * (DemoTown::GROUND_COLOR_A.r + DemoTown::GROUND_COLOR_B.r),
                         0.5f * (DemoTown::GROUND_COLOR_A.g + DemoTown::GROUND_COLOR_B.g),
                         0.5f * (DemoTown::GROUND_COLOR_A.b + DemoTown::GROUND_COLOR_B.b));
-    EXPECT_TRUE(Near(uiGround, Pack(DemoTown::GROUND_COLOR_A)) || Near(uiGround, Pack(DemoTown::GROUND_COLOR_B)) ||
-                Near(uiGround, Pack(kMean)))
+    EXPECT_TRUE(PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_A)) ||
+                PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_B)) || PixelNear(uiGround, PackPixel(kMean)))
         << std::hex << uiGround;
 
     std::uint32_t uiX = 0, uiY = 0;
     ASSERT_TRUE(Project(DemoTown::NEAR_TREE + NiVector3(0.0f, -DemoTown::TREE_HALF_WIDTH, DemoTown::TREE_HEIGHT * 0.5f),
                         uiX, uiY));
-    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::NEAR_TREE_COLOR)))
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(DemoTown::NEAR_TREE_COLOR)))
         << std::hex << m_kViewer.GetPixel(uiX, uiY);
     ASSERT_TRUE(Project(DemoTown::FAR_TREE + NiVector3(0.0f, -DemoTown::TREE_HALF_WIDTH, DemoTown::TREE_HEIGHT * 0.5f),
                         uiX, uiY));
-    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::FAR_TREE_COLOR)))
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(DemoTown::FAR_TREE_COLOR)))
         << std::hex << m_kViewer.GetPixel(uiX, uiY);
 
     std::uint32_t uiMagenta = 0;
     for (std::uint32_t y = 0; y < HEIGHT; y++)
     {
         for (std::uint32_t x = 0; x < WIDTH; x++)
-            uiMagenta += Near(m_kViewer.GetPixel(x, y), Pack(DemoTown::NAVIGATION_COLOR), 60) ? 1 : 0;
+            uiMagenta += PixelNear(m_kViewer.GetPixel(x, y), PackPixel(DemoTown::NAVIGATION_COLOR), 60) ? 1 : 0;
     }
     EXPECT_EQ(uiMagenta, 0u);
 }
@@ -176,11 +162,11 @@ TEST_F(MapViewTest, FogClosesOnTheFarTerrainAndTheWorldLightLightsTheMarker)
     // Beyond the settings file's fog far the terrain is the fog colour; near it keeps its texture.
     std::uint32_t uiX = 0, uiY = 0;
     ASSERT_TRUE(Project(DemoTown::FOGGED_GROUND, uiX, uiY));
-    EXPECT_TRUE(Near(m_kViewer.GetPixel(uiX, uiY), Pack(DemoTown::FOG_COLOR), 16))
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(DemoTown::FOG_COLOR), 16))
         << std::hex << m_kViewer.GetPixel(uiX, uiY);
     const std::uint32_t uiGround = m_kViewer.GetPixel(WIDTH / 2, HEIGHT - 3);
-    EXPECT_TRUE(Near(uiGround, Pack(DemoTown::GROUND_COLOR_A), 20) ||
-                Near(uiGround, Pack(DemoTown::GROUND_COLOR_B), 20))
+    EXPECT_TRUE(PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_A), 20) ||
+                PixelNear(uiGround, PackPixel(DemoTown::GROUND_COLOR_B), 20))
         << std::hex << uiGround;
 
     // The marker's face toward the camera is lit by the sun; half the diffuse light, half as bright.
@@ -269,4 +255,42 @@ TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
         std::string(pcTool) + " --map " + m_kFolder + " --folder nowhere --out " + kShot + " > /dev/null 2>&1";
     const int iStatus = std::system(kMissing.c_str());
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 1);
+}
+
+TEST_F(MapViewTest, TheLoginAndBarracksMapsLoadThroughTheMapLoaderWithTheirCameras)
+{
+    std::string kError;
+    ASSERT_TRUE(DemoTown::WriteDemoLoginMaps(m_kFolder.c_str(), kError)) << kError;
+    std::FILE* pkTable = std::fopen((m_kFolder + "MiniMapFactorial.xml").c_str(), "w");
+    ASSERT_NE(pkTable, nullptr);
+    std::fputs("<class name=\"MapFactorial\"><Map AreaCode=\"A_LOGIN\" id=\"login\" MapType=\"0\" Count=\"0\"/>"
+               "<Map AreaCode=\"A_BARRACK\" id=\"barrack\" MapType=\"0\" Count=\"0\"/></class>",
+               pkTable);
+    std::fclose(pkTable);
+    struct Case
+    {
+        const char* pcMap;
+        const char* pcCamera;
+        NiColor kCentre; // the colour the camera looks at
+    } akCases[] = {{DemoTown::LOGIN_RES_NAME, "main Camera", DemoTown::LOGIN_SHIP_COLOR},
+                   {DemoTown::BARRACK_RES_NAME, "cha_main-Camera", DemoTown::BARRACK_FLOOR_COLOR}};
+    for (const Case& kCase : akCases)
+    {
+        m_pkView = std::make_unique<MapView>();
+        ASSERT_TRUE(m_pkView->LoadThroughLoader(m_kFolder.c_str(), kCase.pcMap, kCase.pcCamera, kError)) << kError;
+        // The barracks' slot points stand in its scene as the character selection reads them.
+        if (kCase.pcMap == DemoTown::BARRACK_RES_NAME)
+        {
+            NiNode* pkRoot = m_pkView->GetScene()->GetWorldRoot();
+            for (const char* pcPoint : {"cha_sub01", "cha_sub05", "cha_main", "cha_create03"})
+                EXPECT_NE(pkRoot->FindObjectNamed(pcPoint), nullptr) << pcPoint;
+        }
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_pkView->RenderFrame(0.0f, 0.0f);
+        ASSERT_TRUE(m_kViewer.EndFrame());
+        EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(WIDTH / 2, HEIGHT / 2), PackPixel(kCase.kCentre)))
+            << kCase.pcMap << " " << std::hex << m_kViewer.GetPixel(WIDTH / 2, HEIGHT / 2);
+        m_pkView.reset();
+    }
+    EXPECT_FALSE(MapView().LoadThroughLoader(m_kFolder.c_str(), "map_unknown", "main Camera", kError));
 }

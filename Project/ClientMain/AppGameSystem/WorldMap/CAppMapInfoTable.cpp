@@ -257,6 +257,9 @@ void CAppMapInfoTable::RegisterMap(CAppMapInfo* pkRecord, const TiXmlElement* pk
     }
     pkRecord->m_iType = std::atoi(pcType);
     pkRecord->m_kMapFolder = std::string(MapFolder()) + pkRecord->m_kResName + "\\";
+    // The map's own files ("%s%s.ini", ".nif", ".xml" ...) are named from its folder and resource name.
+    pkRecord->m_kFolder = pkRecord->m_kMapFolder;
+    pkRecord->m_kFileName = pkRecord->m_kResName;
     pkRecord->SetSubAreaCount(std::atoi(pcCount));
 }
 

@@ -1,0 +1,70 @@
+// The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
+// systems' hooks into the network layer (the portal request) and the window mode (the radar's tooltip zones).
+#include "CAppClientMain.h"
+
+#include <cstring>
+
+#include "AppSoundManager.h"
+#include "CAppLoginLoadingState.h"
+#include "CAppMapLoader.h"
+#include "CAppNetworkManager.h"
+#include "CAppWorldMapHooks.h"
+#include "NiApplication.h"
+
+namespace
+{
+// The portal request of the position family: u32 0, u16 portal id, u8 0.
+class ClientWorldMapHooks : public CAppWorldMapHooks
+{
+public:
+    bool SendPortalRequest(std::uint16_t usPortalID) override
+    {
+        CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+        if (!pkNetwork)
+            return false;
+        BYTE aucPayload[7] = {};
+        std::memcpy(aucPayload + 4, &usPortalID, sizeof usPortalID);
+        const BYTE aucHeader[2] = {5, 110};
+        return pkNetwork->Send(0, 0, aucHeader, aucPayload, sizeof aucPayload);
+    }
+    bool IsWindowed() const override
+    {
+        return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();
+    }
+};
+
+ClientWorldMapHooks s_kWorldMapHooks;
+
+void PlayBarrackSound()
+{
+    CAppMapLoader::GetInstance()->PlayMapSound("map_barrack");
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->StartBackgroundMusic();
+}
+
+void LoadLoginMap()
+{
+    CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
+    pkLoader->SetTextureDetail(CAppClientMain::GetTextureQuality());
+    pkLoader->LoadMap("map_login", false);
+}
+
+void SelectMainCamera()
+{
+    CAppMapLoader::SelectSceneCamera("main Camera");
+}
+} // namespace
+
+void CAppClientMain::RegisterMapSteps()
+{
+    CAppWorldMapHooks::SetHooks(&s_kWorldMapHooks);
+    CAppLoginLoadingState::SetStepWork(5, &PlayBarrackSound);
+    CAppLoginLoadingState::SetStepWork(6, &LoadLoginMap);
+    CAppLoginLoadingState::SetStepWork(7, &SelectMainCamera);
+}
+
+void CAppClientMain::UnregisterMapSteps()
+{
+    if (&CAppWorldMapHooks::Get() == &s_kWorldMapHooks)
+        CAppWorldMapHooks::SetHooks(nullptr);
+}

@@ -1,0 +1,92 @@
+// hudshot: draws the game windows headless on the offscreen OpenGL device, with a demo avatar and objects over a
+// generated mini-map, and saves one PNG picture per window:
+//
+//   hudshot [--out FOLDER] [--size WxH]
+//
+// Writes FOLDER/radar.png (default folder: the current one) and prints each picture's path. Exit code 0 on
+// success, 1 when a window cannot be drawn or a picture written, 2 on usage.
+#include "HudShot.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "OffscreenViewer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
+{
+    OffscreenViewer kViewer;
+    if (!kViewer.Start(uiWidth, uiHeight))
+    {
+        std::fprintf(stderr, "hudshot: %s\n", kViewer.GetError().c_str());
+        return 1;
+    }
+    const std::filesystem::path kScratch =
+        std::filesystem::temp_directory_path() / ("hudshot_" + std::to_string(getpid()));
+    int iResult = 0;
+    {
+        HudShot kShot;
+        std::string kError;
+        if (!kShot.Start(kScratch.string(), kError))
+        {
+            std::fprintf(stderr, "hudshot: %s\n", kError.c_str());
+            iResult = 1;
+        }
+        const std::string kRadar = (std::filesystem::path(kOut) / "radar.png").string();
+        if (iResult == 0 && kViewer.BeginFrame(NiColor(0.2f, 0.25f, 0.3f)))
+        {
+            kShot.DrawRadar(kViewer.GetRenderer());
+            if (!kViewer.EndFrame() || !kViewer.SaveCapture(kRadar.c_str()))
+            {
+                std::fprintf(stderr, "hudshot: cannot write %s (%s)\n", kRadar.c_str(), kViewer.GetError().c_str());
+                iResult = 1;
+            }
+            else
+                std::printf("hudshot: %s\n", kRadar.c_str());
+        }
+        else if (iResult == 0)
+        {
+            std::fprintf(stderr, "hudshot: %s\n", kViewer.GetError().c_str());
+            iResult = 1;
+        }
+    }
+    kViewer.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kScratch, kIgnored);
+    return iResult;
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    std::string kOut = ".";
+    std::uint32_t uiWidth = 1024;
+    std::uint32_t uiHeight = 768;
+    for (int i = 1; i < iArgc; ++i)
+    {
+        if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--out") == 0)
+            kOut = ppcArgv[++i];
+        else if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--size") == 0 &&
+                 ParseViewerSize(ppcArgv[i + 1], uiWidth, uiHeight))
+            ++i;
+        else
+        {
+            std::fprintf(stderr, "usage: hudshot [--out FOLDER] [--size WxH]\n");
+            return 2;
+        }
+    }
+    std::error_code kIgnored;
+    std::filesystem::create_directories(kOut, kIgnored);
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    const int iResult = Run(kOut, uiWidth, uiHeight);
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+    return iResult;
+}

@@ -1,0 +1,130 @@
+// The radar drawn on the offscreen GL device over the generated mini-map: the cut around the avatar shows the
+// picture at the texture coordinates the radar computes, the monster's marker and the targeted NPC's ring stand
+// where the placement puts them, the arrow covers the centre and the cone turns with the camera. hudshot as a
+// built program writes the same picture.
+#include "HudShot.h"
+#include "CAppCameraManager.h"
+#include "CAppMapInfoTable.h"
+#include "CAppRadarSystem.h"
+#include "NiCamera.h"
+#include "OffscreenViewer.h"
+#include "ViewerTestPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::uint32_t HUD_WIDTH = 1024;
+constexpr std::uint32_t HUD_HEIGHT = 768;
+
+class HudShotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char acFolder[] = "/tmp/hudshotXXXXXX";
+        ASSERT_NE(mkdtemp(acFolder), nullptr);
+        m_kFolder = acFolder;
+        ASSERT_TRUE(m_kViewer.Start(HUD_WIDTH, HUD_HEIGHT)) << m_kViewer.GetError();
+        std::string kError;
+        ASSERT_TRUE(m_kShot.Start(m_kFolder, kError)) << kError;
+    }
+    void TearDown() override
+    {
+        m_kShot.Stop();
+        m_kViewer.Stop();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+    std::string m_kFolder;
+    OffscreenViewer m_kViewer;
+    HudShot m_kShot;
+};
+
+TEST_F(HudShotTest, TheRadarShowsTheMapCutMarkersRingArrowAndCone)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawRadar(m_kViewer.GetRenderer());
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
+
+    CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstance();
+    const float fCX = pkRadar->GetCentreX() * HUD_WIDTH;
+    const float fCY = pkRadar->GetCentreY() * HUD_HEIGHT;
+    const float fS = pkRadar->GetRadarScale();
+    EXPECT_NEAR(fCX, HUD_WIDTH - 81.5f, 0.01f);
+    EXPECT_NEAR(fCY, 96.5f, 0.01f);
+
+    // The map cut: 150.6 pixels of the square show 2 x 0.3536 x zoom of the picture, centred on the avatar.
+    const float fU0 = (HudShot::AVATAR.x - HudShot::MAP_LEFT) / HudShot::MAP_WIDTH;
+    const float fV0 = (HudShot::MAP_TOP - HudShot::AVATAR.y) / HudShot::MAP_HEIGHT;
+    const float fPerPixel = 2.0f * 0.35355f * HudShot::ZOOM / (213.0f * 0.70711f);
+    int iChecked = 0;
+    for (const auto& [fDX, fDY] : {std::pair{-60.0f, 55.0f}, std::pair{62.0f, 50.0f}, std::pair{-58.0f, -62.0f},
+                                   std::pair{20.0f, 62.0f}, std::pair{-45.0f, 5.0f}})
+    {
+        const float fU = fU0 + fDX * fPerPixel, fV = fV0 + fDY * fPerPixel;
+        // Points within two texels of a grid line are left out: the line's edge blurs there.
+        const float fTexU = fU * 256.0f, fTexV = fV * 256.0f;
+        auto NearGrid = [](float f) { return std::fabs(f - 32.0f * std::round(f / 32.0f)) < 2.0f; };
+        if (NearGrid(fTexU) || NearGrid(fTexV))
+            continue;
+        ++iChecked;
+        const std::uint32_t uiPixel = m_kViewer.GetPixel(std::uint32_t(fCX + fDX), std::uint32_t(fCY + fDY));
+        EXPECT_TRUE(PixelNear(uiPixel, PackPixel(HudShot::MiniMapColor(fU, fV)), 14))
+            << fDX << "," << fDY << " pixel " << std::hex << uiPixel;
+    }
+    EXPECT_GE(iChecked, 3);
+    // Outside the square: the background.
+    EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(fCX - 90.0f), std::uint32_t(fCY)), 0u);
+
+    // The monster's marker: (x - px) / Wm x S / zoom across, (py - y) / Hm x S / zoom down (no aspect).
+    auto MarkerAt = [&](const NiVector3& kAt)
+    {
+        const float fX = fCX + (kAt.x - HudShot::AVATAR.x) / HudShot::MAP_WIDTH * fS / HudShot::ZOOM * HUD_WIDTH;
+        const float fY = fCY + (HudShot::AVATAR.y - kAt.y) / HudShot::MAP_HEIGHT * fS / HudShot::ZOOM * HUD_HEIGHT;
+        return std::pair{std::uint32_t(std::lround(fX)), std::uint32_t(std::lround(fY))};
+    };
+    const auto [uiMX, uiMY] = MarkerAt(HudShot::MONSTER);
+    EXPECT_EQ(m_kViewer.GetPixel(uiMX, uiMY), PackPixel(HudShot::MONSTER_COLOR));
+    // The targeted NPC: its ring lies over its marker.
+    const auto [uiNX, uiNY] = MarkerAt(HudShot::NPC);
+    EXPECT_EQ(m_kViewer.GetPixel(uiNX, uiNY), PackPixel(HudShot::RING_COLOR));
+    EXPECT_EQ(m_kViewer.GetPixel(uiNX + 6, uiNY), PackPixel(HudShot::RING_COLOR));
+    // The arrow over the centre; the cone reaches out from it along the camera's heading.
+    EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(fCX), std::uint32_t(fCY)), PackPixel(HudShot::ARROW_COLOR));
+    // The camera's yaw on the ground plane: psi = -atan2(dy, dx) of its view direction; the cone turns by
+    // -(pi / 2 + psi).
+    const NiVector3 kView = CAppCameraManager::GetInstance()->GetCurrentNiCamera()->GetWorldDirection();
+    const float fCone = -(3.14159265f / 2.0f - std::atan2(kView.y, kView.x));
+    // The cone's axis (0, -h) turned by the cone angle comes out as (-sin, -cos) times h x W / H pixels (the
+    // rotation scales both by the aspect); 30 pixels out lies inside it.
+    const float fAxisX = -std::sin(fCone), fAxisY = -std::cos(fCone);
+    const float fLength = 1.0f;
+    const std::uint32_t uiConeX = std::uint32_t(fCX + 30.0f * fAxisX / fLength);
+    const std::uint32_t uiConeY = std::uint32_t(fCY + 30.0f * fAxisY / fLength);
+    EXPECT_EQ(m_kViewer.GetPixel(uiConeX, uiConeY), PackPixel(HudShot::CONE_COLOR)) << uiConeX << "," << uiConeY;
+}
+
+TEST(HudShotProgramTest, HudshotWritesTheRadarPicture)
+{
+    const char* pcTool = std::getenv("HUDSHOT_PATH");
+    if (!pcTool)
+        GTEST_SKIP() << "HUDSHOT_PATH is not set: run this test program through ctest";
+    char acFolder[] = "/tmp/hudshotoutXXXXXX";
+    ASSERT_NE(mkdtemp(acFolder), nullptr);
+    const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";
+    EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
+    const std::filesystem::path kPicture = std::filesystem::path(acFolder) / "radar.png";
+    ASSERT_TRUE(std::filesystem::exists(kPicture));
+    EXPECT_GT(std::filesystem::file_size(kPicture), 100u);
+    std::error_code kError;
+    std::filesystem::remove_all(acFolder, kError);
+}
+} // namespace
