@@ -1,12 +1,60 @@
-// CAppAvatarActor: the local player's actor on land. Main thread only.
+// CAppAvatarActor: the local player's character on land: a user actor that takes input. Click-to-move positions
+// (MoveToPosition) and action requests (RequestAction: attack, loot, talk to an NPC, use a skill) are acted on
+// now, walked into range first, or parked in the combat reservation until the current action ends. A move goes
+// to the server through the action request gate and moves the avatar at once, locally.
+//
+// One instance at most, registered in the object registry and reached through GetAvatarActor. Main thread only.
+// Refusals are false returns; the trade and cast-cancel cases show their string-table messages.
 #pragma once
 
 #include "CAppUserActor.h"
+
+struct CAppSkillRow;
 
 class CAppAvatarActor : public CAppUserActor
 {
     NiDeclareTypeRecord(CAppAvatarActor, CAppUserActor)
 
 public:
-    explicit CAppAvatarActor(AppObjectID uiObjectID) : CAppUserActor(uiObjectID) {}
+    static constexpr float WALK_SPEED = 220.0f;
+    // The skill code of fishing, which toggles fishing instead of acting.
+    static constexpr const char* FISHING_SKILL = "ck500000";
+
+    explicit CAppAvatarActor(AppObjectID uiObjectID);
+
+    using CAppUserActor::MoveTo;
+    // By action state: idle, hit and fishing move (a selected skill swallows the click), moving and seated move,
+    // attacks and skills reserve the position, knocked states only reserve, casting cancels and reserves. True
+    // only when the move was sent.
+    bool MoveToPosition(const NiVector3& kPosition);
+    // Sends the move (run speed stat 30, walking at WALK_SPEED with Shift) and moves locally; false when refused.
+    bool MoveTo(const NiVector3& kPosition);
+    void StopMoving();
+    // iSkill is a skill code (-1 none); x = FLT_MAX means no ground position.
+    bool RequestAction(CAppObjectBase* pkTarget, int32_t iKind, int32_t iSkill, float fX, float fY, float fZ);
+    bool ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int32_t iSkill, float fX, float fY, float fZ,
+                       uint8_t ucApproach);
+    bool IsInActionRange(CAppObjectBase* pkTarget, float& fReach);
+    bool CanCastSkill(CAppObjectBase* pkTarget, const CAppSkillRow* pkRow, float& fReach, float fX, float fY,
+                      float fZ);
+    bool AttackTarget(CAppObjectBase* pkTarget);
+    void ActOnTarget(CAppObjectBase* pkTarget);
+    void CancelCasting() override;
+    void BeginSkillCast(int32_t, int32_t, int32_t, uint32_t, const NiVector3&) override {}
+    void PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay) override;
+
+    const NiVector3& GetMoveStart() const { return m_kMoveStart; }
+    const NiVector3& GetMoveDest() const { return m_kMoveDest; }
+    void SetTalkTarget(int32_t iID) { m_iTalkTarget = iID; }
+    int32_t GetTalkTargetID() const { return m_iTalkTarget; }
+
+private:
+    // Whether a wall of the scene's ground, building or object groups lies between the avatar and the target.
+    bool IsLineOfSightBlocked(const CAppObjectBase* pkTarget, float fDistance) const;
+
+    int32_t m_iTalkTarget = -1;
+    NiVector3 m_kMoveStart{0.0f, 0.0f, 0.0f};
+    NiVector3 m_kMoveDest{0.0f, 0.0f, 0.0f};
+    CAppObjectBase* m_pkPendingLoot = nullptr;
+    uint8_t m_ucPendingLootAll = 0;
 };

@@ -361,7 +361,7 @@ void CAppCallbackActor::BindStateCallback()
     m_kStateCallback.Bind(this);
 }
 
-void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* /*pcShakeKey*/)
+void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* /*pcShakeKey*/, int32_t, int32_t)
 {
     if (!GetNode())
         SetNode(new NiNode(0));
@@ -384,13 +384,13 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
     UpdateHeadHeight();
 }
 
-void CAppCallbackActor::CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t, int32_t, int32_t,
+void CAppCallbackActor::CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t, int32_t iC,
                                     int32_t iAppear)
 {
     NiRefPtr<NiNode> spRoot = pkModelRoot ? pkModelRoot : new NiNode(0);
     m_kModelText = pcModelText ? pcModelText : "";
     m_iAppear = iAppear;
-    CreateModel(new CAppActorModelInstance(spRoot, nullptr), nullptr);
+    CreateModel(new CAppActorModelInstance(spRoot, nullptr), nullptr, iA, iC);
 }
 
 void CAppCallbackActor::SetKnockBackA(uint32_t uiSourceID, uint32_t uiActSerial, const NiVector3& kTarget,

@@ -65,7 +65,8 @@ public:
 
     // Builds the model from the instance (taking it): hangs its root under the node, finds the attach nodes,
     // binds the state callback, the fire points and the head node, and measures the head height.
-    virtual void CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey);
+    virtual void CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t iWeaponSet = 0,
+                             int32_t iRequest = 0);
     // The factories' form: a model of the root without animations; the text and appearance value are kept.
     void CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t iB, int32_t iC,
                      int32_t iAppear);

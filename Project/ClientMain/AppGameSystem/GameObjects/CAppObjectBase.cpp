@@ -22,7 +22,6 @@ template <class Fn> void WalkMaterials(NiNode* pkNode, Fn&& fnColor)
 {
     if (!pkNode)
         return;
-    static const NiInternedString s_kDummy("Dummy01");
     for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
     {
         NiAVObject* pkChild = pkNode->GetAt(i);
@@ -33,7 +32,7 @@ template <class Fn> void WalkMaterials(NiNode* pkNode, Fn&& fnColor)
             auto* pkMaterial = static_cast<NiMaterialProperty*>(pkProperty);
             pkMaterial->SetAmbientColor(fnColor(pkMaterial->GetAmbientColor()));
         }
-        if (NiIsKindOf(NiNode::ms_kTypeRecord, pkChild) && pkChild->GetName() != s_kDummy)
+        if (NiIsKindOf(NiNode::ms_kTypeRecord, pkChild) && !(pkChild->GetName() == "Dummy01"))
             WalkMaterials(static_cast<NiNode*>(pkChild), fnColor);
     }
 }
@@ -340,9 +339,9 @@ void CAppObjectBase::ExpirePendingHPChanges(float fTime)
     {
         if (fTime - m_kPendingHP[i].m_fTime > PENDING_HP_LIFETIME)
         {
-            const CAppPendingHPChange kPending = m_kPendingHP[i];
+            // Applied while still queued (its delta adds to HP), then dropped.
+            ApplyPendingInFull(m_kPendingHP[i]);
             m_kPendingHP.erase(m_kPendingHP.begin() + static_cast<std::ptrdiff_t>(i));
-            ApplyPendingInFull(kPending);
             continue;
         }
         ++i;
@@ -351,10 +350,9 @@ void CAppObjectBase::ExpirePendingHPChanges(float fTime)
 
 void CAppObjectBase::FlushPendingHPChanges()
 {
-    std::vector<CAppPendingHPChange> kPending;
-    kPending.swap(m_kPendingHP);
-    for (const CAppPendingHPChange& kOne : kPending)
-        ApplyPendingInFull(kOne);
+    for (size_t i = 0; i < m_kPendingHP.size(); ++i)
+        ApplyPendingInFull(m_kPendingHP[i]);
+    m_kPendingHP.clear();
 }
 
 void CAppObjectBase::SetAmbientColor(const NiColor& kColor)

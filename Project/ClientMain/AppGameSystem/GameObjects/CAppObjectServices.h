@@ -159,6 +159,8 @@ public:
     // The camp and hostility rules for an attack on the target.
     virtual bool IsAttackAllowed(CAppObjectBase* /*pkTarget*/, bool /*bCampRule*/) { return false; }
     virtual void SetCurrentTarget(uint32_t /*uiObjectID*/) {}
+    // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
+    virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
 };
 
 CAppObjectServices& GetObjectServices();
