@@ -49,5 +49,5 @@ options_shot options-keys \
 # The demo town as its scene draws it (the client enters it once its town stage exists).
 town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
-build/release/tools/mapview --out "$town"
+build/release/tools/mapview --frames 45 --out "$town"
 echo "run.sh: demo town shot saved to $town"

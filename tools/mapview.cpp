@@ -5,7 +5,9 @@
 //
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
 // seen from the demo's viewpoint with the player standing in front of the camera, 3 frames offscreen at 640x480,
-// saved as mapview.jpg. With --window the frames are shown in a window of their own (on a display; headless the
+// saved as mapview.jpg. On the demo town two characters stand on its streets, another player and the local avatar,
+// and the avatar walks toward the demo's target point by click-to-move, at 300 units a second of the frames' clock
+// (30 frames a second). With --window the frames are shown in a window of their own (on a display; headless the
 // window is one without a screen and the frames render offscreen), one frame per display refresh; closing the
 // window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the map cannot be loaded or the
 // picture cannot be made or written, 2 on usage.
@@ -165,6 +167,14 @@ int Run(const Options& kOptions)
         }
         kView.SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(kOptions.uiWidth) / float(kOptions.uiHeight));
         kView.SetPlayer(DemoTown::PLAYER);
+        if (kOptions.kFolder == DemoTown::FOLDER)
+        {
+            if (!kView.PlaceActors(kError) || !kView.WalkAvatarTo(DemoTown::AVATAR_TARGET))
+            {
+                std::fprintf(stderr, "mapview: the demo characters cannot be placed: %s\n", kError.c_str());
+                return 1;
+            }
+        }
         for (int iFrame = 0; iFrame < kOptions.iFrames && iResult == 0; ++iFrame)
         {
             if (hWindow)

@@ -13,6 +13,8 @@
 
 #include <string>
 
+class NiNode;
+
 namespace DemoTown
 {
 // The map's folder below the "Map" folder, its file name and its resource name.
@@ -39,6 +41,19 @@ const NiColor NAVIGATION_COLOR(1.0f, 0.0f, 1.0f);
 // The two texel colours of the terrain texture (a checker).
 const NiColor GROUND_COLOR_A(0.35f, 0.55f, 0.2f);
 const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);
+
+// The demo's characters on the town's streets (on the ground mesh "town"): another player, and the local avatar
+// with the point its scripted walk goes to; each drawn as a box of its colour with a "head" dummy on top.
+const NiVector3 OTHER_PLAYER(3650.0f, 850.0f, 0.0f);
+const NiVector3 AVATAR_START(2650.0f, 600.0f, 0.0f);
+const NiVector3 AVATAR_TARGET(3350.0f, 600.0f, 0.0f);
+constexpr float CHARACTER_HALF_WIDTH = 60.0f;
+constexpr float CHARACTER_HEIGHT = 220.0f;
+const NiColor OTHER_PLAYER_COLOR(0.15f, 0.2f, 0.9f);
+const NiColor AVATAR_COLOR(0.9f, 0.15f, 0.1f);
+
+// A character model: its root holds the box (base at the origin) and the "head" dummy node at its top.
+NiNode* MakeCharacterModel(const NiColor& kColor);
 
 // Writes the map into pcMapFolder (the "Map" folder): <FOLDER>/town.nif, town.ini, town_navigation.nif and
 // town_ground.png.

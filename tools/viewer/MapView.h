@@ -14,8 +14,12 @@
 #include "NiVector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CAppAvatarActor;
+class CAppPathEngine;
+class CAppUserActor;
 class CAppSceneBase;
 class NiCamera;
 class NiNode;
@@ -41,7 +45,18 @@ public:
     CAppSceneBase* GetScene() const;
     NiCamera* GetCamera() const { return m_spCamera; }
 
+    // Puts the demo's characters on the loaded map's actor group: another player and the local avatar, on the
+    // town's ground mesh, idle. False with a message when the map has no actor group.
+    bool PlaceActors(std::string& kError);
+    // The avatar's click-to-move toward the point (CAppAvatarActor::MoveToPosition); false when it refuses.
+    bool WalkAvatarTo(const NiVector3& kPoint);
+    CAppAvatarActor* GetAvatar() const { return m_pkAvatar.get(); }
+    CAppUserActor* GetOtherPlayer() const { return m_pkOther.get(); }
+
 private:
+    class ActorServices;
+    void ReleaseActors();
+
     class Hooks : public CAppSceneHooks
     {
     public:
@@ -55,6 +70,10 @@ private:
     NiRefPtr<NiCamera> m_spCamera;
     Hooks m_kHooks;
     bool m_bOwnsPathManager = false;
+    std::unique_ptr<ActorServices> m_pkServices;
+    std::unique_ptr<CAppPathEngine> m_pkPathEngine;
+    std::unique_ptr<CAppUserActor> m_pkOther;
+    std::unique_ptr<CAppAvatarActor> m_pkAvatar;
 };
 
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,
