@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "CAppLandMoveAgent.h"
+#include "CAppPathEngine.h"
+#include "PathFinding.h"
 #include "CAppObjectServices.h"
 #include "CAppPickManager.h"
 #include "NiNode.h"
@@ -209,11 +211,35 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     // Walking into range needs somewhere to walk to: without a target or a ground position the request fails.
     if (!pkTarget && fX == FLT_MAX)
         return false;
-    const NiVector3 kDestination =
+    NiVector3 kDestination =
         pkTarget && pkTarget->GetNode() ? pkTarget->GetNode()->GetTranslate() : NiVector3(fX, fY, fZ);
+    const uint32_t uiTargetID = pkTarget ? pkTarget->GetObjectID() : kServices.GetTargetId();
     FacePoint(kDestination);
-    if (MoveTo(kDestination))
-        kServices.ReservationSetPendingObject(1, pkTarget ? pkTarget->GetObjectID() : kServices.GetTargetId());
+    IPFPath* pkPath = FindPathTo(kDestination);
+    if (!pkPath)
+        return false;
+    if (static_cast<float>(pkPath->GetLength()) < fReach)
+    {
+        pkPath->Release();
+        return true;
+    }
+    // Stop the reach short of the end: on the last segment when it is longer than the reach, else at its start.
+    const int32_t iSize = pkPath->GetSize();
+    const PFPosition kLast = pkPath->GetPosition(iSize - 1);
+    const PFPosition kBefore = pkPath->GetPosition(iSize >= 2 ? iSize - 2 : 0);
+    pkPath->Release();
+    const NiVector3 kEnd(float(kLast.x), float(kLast.y), 0.0f);
+    const NiVector3 kPrevious(float(kBefore.x), float(kBefore.y), 0.0f);
+    NiVector3 kSegment = kEnd - kPrevious;
+    const float fSegment = kSegment.Length();
+    if (fReach > 0.0f && fSegment > fReach)
+        kDestination = kEnd - kSegment * (fReach / fSegment);
+    else
+        kDestination = kPrevious;
+    if (CAppPathEngine* pkEngine = CAppPathEngine::GetInstance())
+        kDestination.z = pkEngine->GetHeight(kDestination);
+    MoveTo(kDestination);
+    kServices.ReservationSetPendingObject(1, uiTargetID);
     return false;
 }
 
@@ -407,10 +433,59 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
     }
 }
 
+IPFPath* CAppAvatarActor::FindPathTo(const NiVector3& kPosition) const
+{
+    CAppLandMoveAgent* pkLand = GetLandAgent();
+    return pkLand ? pkLand->FindPathTo(kPosition) : nullptr;
+}
+
 void CAppAvatarActor::CancelCasting()
 {
     CAppUserActor::CancelCasting();
-    GetObjectServices().DispatchMessage("SKILLCANCEL");
+    CAppObjectServices& kServices = GetObjectServices();
+    kServices.SkillWindowOnCastCancelled();
+    kServices.SetAreaSkillTargeting(false);
+    kServices.DispatchMessage("SKILLCANCEL");
+}
+
+void CAppAvatarActor::BindStateCallback()
+{
+    CAppCallbackActor::BindStateCallback();
+    ForceActionState(TestFlags(OBJ_STATE_DEAD) ? 9 : 0, 0, 0);
+    CAppCallbackActor::Update(GetObjectServices().GetGlobalTime(), 0.0f);
+}
+
+void CAppAvatarActor::SetStunned(bool bStunned)
+{
+    CAppUserActor::SetStunned(bStunned);
+    GetObjectServices().HudSetStunned(bStunned);
+}
+
+bool CAppAvatarActor::IsStunned() const
+{
+    return GetObjectServices().HudIsStunned(CAppUserActor::IsStunned());
+}
+
+void CAppAvatarActor::SetCamp(int32_t iCampCode, int32_t iCampID)
+{
+    CAppUserActor::SetCamp(iCampCode, iCampID);
+    GetObjectServices().HudSetCamp(iCampCode, iCampID);
+}
+
+void CAppAvatarActor::SetReflectPose(bool bOn)
+{
+    CAppUserActor::SetReflectPose(bOn);
+    GetObjectServices().HudSetReflectPose(bOn);
+}
+
+bool CAppAvatarActor::GetReflectPose() const
+{
+    return GetObjectServices().HudGetReflectPose(CAppUserActor::GetReflectPose());
+}
+
+void CAppAvatarActor::ChangeCastingTime(int32_t iValue)
+{
+    GetObjectServices().SkillWindowChangeCastingTime(iValue);
 }
 
 void CAppAvatarActor::PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay)

@@ -10,6 +10,7 @@
 #include "CAppUserActor.h"
 
 struct CAppSkillRow;
+class IPFPath;
 
 class CAppAvatarActor : public CAppUserActor
 {
@@ -39,7 +40,20 @@ public:
                       float fZ);
     bool AttackTarget(CAppObjectBase* pkTarget);
     void ActOnTarget(CAppObjectBase* pkTarget);
+    // Stun, camp and reflect pose go to the main-actor HUD too, which answers for them.
+    void SetStunned(bool bStunned) override;
+    bool IsStunned() const override;
+    void SetCamp(int32_t iCampCode, int32_t iCampID) override;
+    void SetReflectPose(bool bOn) override;
+    bool GetReflectPose() const override;
+    void ChangeCastingTime(int32_t iValue) override;
+    // Camp values without telling the HUD (the avatar's creation).
+    void SetCampValues(int32_t iCampCode, int32_t iCampID) { CAppActorBase::SetCamp(iCampCode, iCampID); }
+    // The path to the point on the land mesh (the caller releases it); null without one.
+    IPFPath* FindPathTo(const NiVector3& kPosition) const;
     void CancelCasting() override;
+    // Movement finished: the state becomes 9 when dead, else 0, and one update runs.
+    void BindStateCallback() override;
     void BeginSkillCast(int32_t, int32_t, int32_t, uint32_t, const NiVector3&) override {}
     void PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay) override;
 

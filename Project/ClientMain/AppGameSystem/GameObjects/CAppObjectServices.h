@@ -159,6 +159,17 @@ public:
     // The camp and hostility rules for an attack on the target.
     virtual bool IsAttackAllowed(CAppObjectBase* /*pkTarget*/, bool /*bCampRule*/) { return false; }
     virtual void SetCurrentTarget(uint32_t /*uiObjectID*/) {}
+    // The main-actor HUD's copies of the local avatar's stun flag, camp values and reflect pose; without a HUD the
+    // actor's own flags answer.
+    virtual void HudSetStunned(bool /*bStunned*/) {}
+    virtual bool HudIsStunned(bool bOwn) { return bOwn; }
+    virtual void HudSetCamp(int32_t /*iCode*/, int32_t /*iID*/) {}
+    virtual void HudSetReflectPose(bool /*bOn*/) {}
+    virtual bool HudGetReflectPose(bool bOwn) { return bOwn; }
+    // The skill window's casting bar and skill selection after a cancel; a changed casting time.
+    virtual void SkillWindowOnCastCancelled() {}
+    virtual void SkillWindowChangeCastingTime(int32_t /*iValue*/) {}
+    virtual void SetAreaSkillTargeting(bool /*bOn*/) {}
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
 };

@@ -7,6 +7,7 @@
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
 #include "CAppEquipAppearance.h"
+#include "CAppFishingState.h"
 #include "CAppMoveAgent.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppNameColorTable.h"
@@ -26,13 +27,15 @@ bool InCastRange(int32_t iSequence, int32_t iBase)
 }
 } // namespace
 
-CAppUserActor::CAppUserActor(AppObjectID uiObjectID) : CAppCallbackActor(uiObjectID, obj_tbl_player)
+CAppUserActor::CAppUserActor(AppObjectID uiObjectID)
+    : CAppCallbackActor(uiObjectID, obj_tbl_player), m_pkFishing(new CAppFishingState(this))
 {
     CAppActorBase::SetCamp(1, 0);
 }
 
 CAppUserActor::~CAppUserActor()
 {
+    delete m_pkFishing;
     delete m_pkAppearance;
 }
 

@@ -14,6 +14,7 @@
 #include "NiVector3.h"
 
 class CAppEquipAppearance;
+class CAppFishingState;
 struct CAppClassRecord;
 
 class CAppUserActor : public CAppCallbackActor
@@ -79,6 +80,7 @@ public:
     int32_t GetGuildID() const { return m_iGuildID; }
     const std::string& GetGuildName() const { return m_kGuildName; }
     CAppEquipAppearance* GetEquipAppearance() const { return m_pkAppearance; }
+    CAppFishingState* GetFishingState() const { return m_pkFishing; }
 
     CAppCharClassInfo& GetClassInfo() { return m_kClassInfo; }
     const CAppCharClassInfo& GetClassInfo() const { return m_kClassInfo; }
@@ -138,6 +140,7 @@ protected:
 
 private:
     CAppEquipAppearance* m_pkAppearance = nullptr;
+    CAppFishingState* m_pkFishing;
     int16_t m_sWeaponSet = -1;
     uint8_t m_ucReflectPose = 0;
     int32_t m_iPendingWeaponSet = NO_WEAPON_SET;

@@ -135,6 +135,13 @@ public:
     int32_t GetTradeState() override { return m_iTradeState; }
     void OpenNpcDialog(uint32_t uiID) override { m_kDialogs.push_back(uiID); }
     bool IsAttackAllowed(CAppObjectBase*, bool) override { return m_bAttackAllowed; }
+    void ReservationSetPendingObject(int32_t iKind, uint32_t uiID) override
+    {
+        m_kCalls.push_back("pending " + std::to_string(iKind) + " " + std::to_string(uiID));
+    }
+    NiNode* GetSceneGroupNode(int32_t iGroup) override { return iGroup == 1 ? m_spBuildings : nullptr; }
+    void HudSetStunned(bool bStunned) override { m_bHudStunned = bStunned; }
+    bool HudIsStunned(bool) override { return m_bHudStunned; }
     int32_t GetEquipmentKnowledge(uint32_t, int16_t) override { return m_iKnowledge; }
     void RequestEquipment(uint32_t uiSecond, uint32_t) override { m_kEquipRequests.push_back(uiSecond); }
 
@@ -162,6 +169,8 @@ public:
     int32_t m_iTradeState = 0;
     int32_t m_iKnowledge = 0;
     int m_iFishingToggles = 0;
+    NiRefPtr<NiNode> m_spBuildings;
+    bool m_bHudStunned = false;
 };
 
 class ActorFixture : public GameObjectsFixture

@@ -16,7 +16,11 @@
 #include "CAppNPCActor.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppPickManager.h"
+#include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
+#include "NiRayPicker.h"
+#include "NiTriShape.h"
 
 namespace
 {
@@ -519,4 +523,57 @@ TEST_F(AvatarTest, RangesAttacksAndTargets)
     upAvatar->CancelCasting();
     EXPECT_EQ(m_kActorServices.m_kMessages.back(), "SKILLCANCEL");
 }
+// A wall across the x axis at x = fX, 600 wide and tall, seen from both sides.
+NiTriShape* MakeWall(float fX)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 4));
+    pkVertices[0] = NiVector3(fX, 200.0f, -100.0f);
+    pkVertices[1] = NiVector3(fX, 800.0f, -100.0f);
+    pkVertices[2] = NiVector3(fX, 800.0f, 600.0f);
+    pkVertices[3] = NiVector3(fX, 200.0f, 600.0f);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 12));
+    const std::uint16_t ausIndices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    std::copy(std::begin(ausIndices), std::end(ausIndices), pusList);
+    return new NiTriShape(4, pkVertices, nullptr, nullptr, nullptr, 0, 0, 4, pusList);
+}
+
+TEST_F(AvatarTest, OutOfRangeTargetsAreWalkedToAndWallsBreakRangedRange)
+{
+    LoadMesh("square");
+    std::unique_ptr<CAppAvatarActor> upAvatar(NewAvatar(1));
+    upAvatar->ForceActionState(0, 0, 0);
+    // Melee reach stat 14 (100) with no radii: a monster 800 away is walked to, stopping the reach short of it.
+    CAppMonsterActor kMonster(3);
+    kMonster.SetupAt(NiVector3(1300.0f, 500.0f, 0.0f));
+    CAppHPChange kHP;
+    kHP.m_iNewHP = 50;
+    kMonster.ApplyHPChange(kHP);
+    m_kActorServices.m_kCalls.clear();
+    EXPECT_FALSE(upAvatar->RequestAction(&kMonster, 0, -1, FLT_MAX, 0.0f, 0.0f));
+    ASSERT_EQ(m_kActorServices.m_kMoveRequests.size(), 1u);
+    EXPECT_NEAR(m_kActorServices.m_kMoveRequests[0].m_kTo.x, 1200.0f, 15.0f);
+    EXPECT_NEAR(m_kActorServices.m_kMoveRequests[0].m_kTo.y, 500.0f, 15.0f);
+    EXPECT_EQ(m_kActorServices.m_kCalls, (std::vector<std::string>{"reserve", "pending 1 3"}));
+    EXPECT_TRUE(m_kActorServices.m_kAttacks.empty());
+    // Stunned through the HUD: no action at all.
+    upAvatar->SetStunned(true);
+    EXPECT_TRUE(upAvatar->IsStunned());
+    EXPECT_FALSE(upAvatar->ExecuteAction(&kMonster, 0, -1, FLT_MAX, 0.0f, 0.0f, 1));
+    upAvatar->SetStunned(false);
+
+    // Ranged (weapon kind 4, reach stat 20 = 500): in range in the open, out of it behind a building's wall.
+    CAppPickManager::GetInstance()->GetPicker().m_bFrontFacesOnly = false;
+    m_kActorServices.m_iWeaponKind = 4;
+    kMonster.SetupAt(NiVector3(900.0f, 500.0f, 0.0f));
+    float fReach = 0.0f;
+    EXPECT_TRUE(upAvatar->IsInActionRange(&kMonster, fReach));
+    EXPECT_FLOAT_EQ(fReach, 500.0f);
+    m_kActorServices.m_spBuildings = new NiNode(0);
+    m_kActorServices.m_spBuildings->AddChildNode(MakeWall(700.0f));
+    m_kActorServices.m_spBuildings->Update(0.0f);
+    EXPECT_FALSE(upAvatar->IsInActionRange(&kMonster, fReach));
+    m_kActorServices.m_spBuildings = nullptr;
+    CAppPickManager::DestroyInstance();
+}
+
 } // namespace
