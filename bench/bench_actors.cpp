@@ -107,6 +107,13 @@ World& GetWorld()
     return s_kWorld;
 }
 
+// Fails the benchmark loudly when the loop did not update every actor's animation once per iteration.
+void CheckUpdated(benchmark::State& kState, const World& kWorld, uint64_t uiBefore)
+{
+    if (kWorld.kShared.m_uiUpdates - uiBefore != uint64_t(kState.iterations()) * ACTORS)
+        kState.SkipWithError("the animation manager missed updates");
+}
+
 void BM_IdleActorUpdate(benchmark::State& kState)
 {
     World& kWorld = GetWorld();
@@ -118,8 +125,7 @@ void BM_IdleActorUpdate(benchmark::State& kState)
         for (const auto& upActor : kWorld.kActors)
             upActor->Update(fTime, 1.0f / 60.0f);
     }
-    if (kWorld.kShared.m_uiUpdates - uiBefore != kState.iterations() * ACTORS)
-        kState.SkipWithError("the actors did not update their animation");
+    CheckUpdated(kState, kWorld, uiBefore);
 }
 BENCHMARK(BM_IdleActorUpdate);
 
@@ -138,8 +144,7 @@ void BM_DirectCallsReference(benchmark::State& kState)
             upActor->GetNode()->Update(fTime, true);
         }
     }
-    if (kWorld.kShared.m_uiUpdates - uiBefore != kState.iterations() * ACTORS)
-        kState.SkipWithError("the reference did not update the animation");
+    CheckUpdated(kState, kWorld, uiBefore);
 }
 BENCHMARK(BM_DirectCallsReference);
 } // namespace

@@ -3,21 +3,21 @@
 #include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
+#include "CAppFogManager.h"
 #include "CAppObjectServices.h"
 #include "CAppPathEngine.h"
-#include "DemoTown.h"
-#include "PFMeshFixtures.h"
-#include "CAppFogManager.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
 #include "CAppWaterManager.h"
+#include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiSourceTexture.h"
+#include "PFMeshFixtures.h"
 
 #include <cmath>
 #include <cstdio>
@@ -209,7 +209,8 @@ bool MapView::PlaceActors(std::string& kError)
     m_pkServices = std::make_unique<ActorServices>();
     SetObjectServices(m_pkServices.get());
 
-    auto Place = [pkGroup](CAppUserActor& kActor, const NiVector3& kAt, const NiColor& kColor, const char* pcName) {
+    auto Place = [pkGroup](CAppUserActor& kActor, const NiVector3& kAt, const NiColor& kColor, const char* pcName)
+    {
         kActor.SetCollisionSize(40, 40);
         kActor.SetupAt(kAt);
         kActor.SetName(pcName);

@@ -149,12 +149,14 @@ TEST_F(MapViewTest, TheDemoCharactersStandOnTheTownAndTheAvatarWalksToItsTarget)
     ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
     // The body's middle, on the side facing the camera.
     const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);
-    auto Render = [this](float fTime) {
+    auto Render = [this](float fTime)
+    {
         ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
         m_pkView->RenderFrame(fTime, 1.0f / 30.0f);
         ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
     };
-    auto ShowsAt = [&](const NiVector3& kAt, const NiColor& kColor) {
+    auto ShowsAt = [&](const NiVector3& kAt, const NiColor& kColor)
+    {
         std::uint32_t uiX = 0, uiY = 0;
         return Project(kAt + kFront, uiX, uiY) && Near(m_kViewer.GetPixel(uiX, uiY), Pack(kColor));
     };

@@ -9,24 +9,65 @@
 
 namespace
 {
-const char* const s_apcTextKeys[TEXT_KEY_NAME_COUNT] = {
-    "start",      "end",        "morph: left_foot_down", "morph: right_foot_down", "center_foot", "swing00",
-    "swing01",    "swing02",    "swing03",               "swing04",                "impact00",    "impact01",
-    "impact02",   "impact03",   "impact04",              "l_impact00",             "l_impact01",  "l_impact02",
-    "l_impact03", "l_impact04", "l_impact05",            "l_impact06",             "l_impact07",  "l_impact08",
-    "l_impact09", "r_impact00", "r_impact01",            "r_impact02",             "r_impact03",  "r_impact04",
-    "r_impact05", "r_impact06", "r_impact07",            "r_impact08",             "r_impact09",  "l_ton",
-    "l_toff",     "r_ton",      "r_toff",                "dash00",                 "dash01",      "dash02",
-    "dash03",     "dash04",     "dash05",                "dash06",                 "dash07",      "dash08",
-    "dash09",     "result00",   "shot00"};
+const char* const s_apcTextKeys[TEXT_KEY_NAME_COUNT] = {"start",
+                                                        "end",
+                                                        "morph: left_foot_down",
+                                                        "morph: right_foot_down",
+                                                        "center_foot",
+                                                        "swing00",
+                                                        "swing01",
+                                                        "swing02",
+                                                        "swing03",
+                                                        "swing04",
+                                                        "impact00",
+                                                        "impact01",
+                                                        "impact02",
+                                                        "impact03",
+                                                        "impact04",
+                                                        "l_impact00",
+                                                        "l_impact01",
+                                                        "l_impact02",
+                                                        "l_impact03",
+                                                        "l_impact04",
+                                                        "l_impact05",
+                                                        "l_impact06",
+                                                        "l_impact07",
+                                                        "l_impact08",
+                                                        "l_impact09",
+                                                        "r_impact00",
+                                                        "r_impact01",
+                                                        "r_impact02",
+                                                        "r_impact03",
+                                                        "r_impact04",
+                                                        "r_impact05",
+                                                        "r_impact06",
+                                                        "r_impact07",
+                                                        "r_impact08",
+                                                        "r_impact09",
+                                                        "l_ton",
+                                                        "l_toff",
+                                                        "r_ton",
+                                                        "r_toff",
+                                                        "dash00",
+                                                        "dash01",
+                                                        "dash02",
+                                                        "dash03",
+                                                        "dash04",
+                                                        "dash05",
+                                                        "dash06",
+                                                        "dash07",
+                                                        "dash08",
+                                                        "dash09",
+                                                        "result00",
+                                                        "shot00"};
 
 const char* const s_apcDummies[DUMMY_NAME_COUNT] = {
-    "head",     "camera",   "damage",   "buff",     "center",   "center_foot", "R_foot",   "L_foot",   "fire1",
-    "fire1",    "R_hand01", "R_hand02", "R_hand03", "R_hand04", "R_hand05",    "L_hand",   "L_hand01", "L_hand02",
-    "L_hand03", "L_hand04", "L_hand05", "head01",   "head02",   "head03",   "head04",      "head05",   "head06",
-    "head07",   "head08",   "head09",   "head10",   "head11",   "head12",   "head13",      "head14",   "head15",
-    "head16",   "head17",   "head18",   "head19",   "head20",   "head21",   "head22",      "head23",   "head24",
-    "leg01",    "leg02",    "leg03",    "leg04",    "foot01",   "foot02",   "foot03",      "foot04",   "foot05",
+    "head",     "camera",   "damage",   "buff",     "center",   "center_foot", "R_foot", "L_foot",   "fire1",
+    "fire1",    "R_hand01", "R_hand02", "R_hand03", "R_hand04", "R_hand05",    "L_hand", "L_hand01", "L_hand02",
+    "L_hand03", "L_hand04", "L_hand05", "head01",   "head02",   "head03",      "head04", "head05",   "head06",
+    "head07",   "head08",   "head09",   "head10",   "head11",   "head12",      "head13", "head14",   "head15",
+    "head16",   "head17",   "head18",   "head19",   "head20",   "head21",      "head22", "head23",   "head24",
+    "leg01",    "leg02",    "leg03",    "leg04",    "foot01",   "foot02",      "foot03", "foot04",   "foot05",
     "foot06",   "foot07",   "foot08",   "R_fire",   "L_fire"};
 
 const char* const s_apcActionKeys[] = {"SITDAWN",
@@ -59,29 +100,26 @@ struct NamedValue
     int32_t m_iValue;
 };
 
-const NamedValue s_akWeapons[] = {{"hand", 0},       {"dagger", 1000},  {"sword", 2000},
-                                  {"tsword", 3000},  {"cariad", 4000},  {"tpistol", 5000},
-                                  {"rifle", 6000},   {"dsword", 7000},  {"rapier", 8000}};
-const NamedValue s_akActions[] = {
-    {"idle", 0},        {"walk", 10},       {"run", 20},        {"damage", 30},     {"die", 40},
-    {"sit", 50},        {"rest", 60},       {"stand", 70},      {"pick", 80},       {"astay", 100},
-    {"attack", 110},    {"rebirth", 120},   {"criattack", 130}, {"knockback", 140}, {"knockdown", 150},
-    {"rise", 160},      {"bstep", 170},     {"jumpup", 180},    {"jumpdown", 190},  {"jumpland", 200}};
+const NamedValue s_akWeapons[] = {{"hand", 0},      {"dagger", 1000}, {"sword", 2000},
+                                  {"tsword", 3000}, {"cariad", 4000}, {"tpistol", 5000},
+                                  {"rifle", 6000},  {"dsword", 7000}, {"rapier", 8000}};
+const NamedValue s_akActions[] = {{"idle", 0},        {"walk", 10},       {"run", 20},        {"damage", 30},
+                                  {"die", 40},        {"sit", 50},        {"rest", 60},       {"stand", 70},
+                                  {"pick", 80},       {"astay", 100},     {"attack", 110},    {"rebirth", 120},
+                                  {"criattack", 130}, {"knockback", 140}, {"knockdown", 150}, {"rise", 160},
+                                  {"bstep", 170},     {"jumpup", 180},    {"jumpdown", 190},  {"jumpland", 200}};
 const NamedValue s_akEmotes[] = {
-    {"greet", 10000},        {"smile", 10010},       {"sad", 10020},        {"handclap", 10030},
-    {"happy", 10040},        {"angry", 10050},       {"affirm", 10060},     {"denial", 10070},
-    {"knee", 10080},         {"dance", 10090},       {"shame", 10100},      {"tempt", 10110},
-    {"pray", 10120},         {"salute", 10130},      {"bow", 10140},        {"victory", 10150},
-    {"question", 10160},     {"support", 10170},     {"shout", 10180},      {"insult", 10190},
-    {"shy", 10200},          {"breakdown", 10210},   {"reflectstart", 10220}, {"reflecting", 10230},
-    {"reflectend", 10240}};
+    {"greet", 10000},   {"smile", 10010},     {"sad", 10020},          {"handclap", 10030},   {"happy", 10040},
+    {"angry", 10050},   {"affirm", 10060},    {"denial", 10070},       {"knee", 10080},       {"dance", 10090},
+    {"shame", 10100},   {"tempt", 10110},     {"pray", 10120},         {"salute", 10130},     {"bow", 10140},
+    {"victory", 10150}, {"question", 10160},  {"support", 10170},      {"shout", 10180},      {"insult", 10190},
+    {"shy", 10200},     {"breakdown", 10210}, {"reflectstart", 10220}, {"reflecting", 10230}, {"reflectend", 10240}};
 const NamedValue s_akFishing[] = {{"fstart", 40000},   {"fidle", 40010},    {"fpull", 40020},
                                   {"fsuccess", 40030}, {"ffailure", 40040}, {"fwait", 40050}};
 const NamedValue s_akCasting[] = {{"spell", 300}, {"cast", 310}};
 const NamedValue s_akSkill[] = {{"skill", 30000}};
-const NamedValue s_akSea[] = {{"fwind00", 50}, {"fwind", 50}, {"bwind00", 10}, {"bwind", 10},
-                              {"lwind00", 20}, {"lwind", 20}, {"rwind00", 30}, {"rwind", 30},
-                              {"die00", 40},   {"die", 40}};
+const NamedValue s_akSea[] = {{"fwind00", 50}, {"fwind", 50},   {"bwind00", 10}, {"bwind", 10}, {"lwind00", 20},
+                              {"lwind", 20},   {"rwind00", 30}, {"rwind", 30},   {"die00", 40}, {"die", 40}};
 
 template <size_t N> int32_t Find(const NamedValue (&akTable)[N], const std::string& kName)
 {

@@ -210,8 +210,7 @@ void CAppActorBase::UpdateHeadHeight()
 {
     NiNode* pkHead = GetAttachNode(0);
     NiNode* pkNode = GetNode();
-    SetHeadHeight(pkHead && pkNode ? pkHead->GetWorldTranslate().z - pkNode->GetTranslate().z
-                                   : DEFAULT_HEAD_HEIGHT);
+    SetHeadHeight(pkHead && pkNode ? pkHead->GetWorldTranslate().z - pkNode->GetTranslate().z : DEFAULT_HEAD_HEIGHT);
 }
 
 bool CAppActorBase::SelectSkillRow(int32_t iActKind, int32_t iSkillCode)
@@ -286,9 +285,8 @@ float CAppActorBase::PathDistance(const CAppObjectBase* pkA, const CAppObjectBas
 {
     if (!pkA || !pkB || pkA->GetObjectID() == pkB->GetObjectID() || !pkA->GetNode() || !pkB->GetNode())
         return 0.0f;
-    const CAppActorBase* pkWalker = NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkB)
-                                        ? static_cast<const CAppActorBase*>(pkB)
-                                        : nullptr;
+    const CAppActorBase* pkWalker =
+        NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkB) ? static_cast<const CAppActorBase*>(pkB) : nullptr;
     CAppLandMoveAgent* pkLand = pkWalker ? pkWalker->GetLandAgent() : nullptr;
     CAppPathEngine* pkEngine = CAppPathEngine::GetInstance();
     if (pkLand && pkEngine)

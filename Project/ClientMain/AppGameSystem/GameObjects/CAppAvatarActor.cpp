@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "CAppLandMoveAgent.h"
-#include "CAppPathEngine.h"
-#include "PathFinding.h"
 #include "CAppObjectServices.h"
+#include "CAppPathEngine.h"
 #include "CAppPickManager.h"
 #include "NiNode.h"
 #include "NiRayPicker.h"
+#include "PathFinding.h"
 
 namespace
 {
@@ -194,6 +194,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
         if (CanCastSkill(pkTarget, pkRow, fReach, fX, fY, fZ))
         {
             StopMoving();
+            StartSkill(pkTarget, iSkill, pkRow, fX, fY, fZ);
             return true;
         }
         break;
@@ -394,7 +395,8 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
     if (!pkTarget)
         return;
     CAppObjectServices& kServices = GetObjectServices();
-    auto Attack = [&](bool bCampRule) {
+    auto Attack = [&](bool bCampRule)
+    {
         if (!kServices.IsAttackAllowed(pkTarget, bCampRule))
         {
             kServices.ReservationClear();
@@ -410,12 +412,17 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
     case obj_tbl_player:
     case obj_tbl_pet:
     case obj_tbl_gwobject:
-    case obj_tbl_monster:
         Attack(true);
+        break;
+    case obj_tbl_monster:
+        if (!TryPendingLoot(pkTarget))
+            Attack(true);
         break;
     case obj_tbl_merchant:
     case obj_tbl_guard:
     case obj_tbl_citizen:
+        if (TryPendingLoot(pkTarget))
+            break;
         if (kServices.IsAttackAllowed(pkTarget, false))
         {
             Attack(false);
@@ -428,9 +435,125 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
         kServices.ReservationClear();
         break;
     default:
-        kServices.ReservationClear();
+        if (!TryPendingLoot(pkTarget))
+            kServices.ReservationClear();
         break;
     }
+}
+
+void CAppAvatarActor::SetPendingLoot(CAppObjectBase* pkObject, bool bAll)
+{
+    m_pkPendingLoot = pkObject;
+    m_ucPendingLootAll = bAll || GetObjectServices().IsAutoLootOn() ? 1 : 0;
+}
+
+bool CAppAvatarActor::TryPendingLoot(CAppObjectBase* pkObject)
+{
+    if (!pkObject || pkObject != m_pkPendingLoot)
+        return false;
+    CAppObjectServices& kServices = GetObjectServices();
+    kServices.OpenLoot(pkObject, m_ucPendingLootAll != 0);
+    m_pkPendingLoot = nullptr;
+    m_ucPendingLootAll = 0;
+    kServices.ReservationClear();
+    return true;
+}
+
+void CAppAvatarActor::StartSkill(CAppObjectBase* pkTarget, int32_t iSkill, const CAppSkillRow* pkRow, float fX,
+                                 float fY, float fZ)
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!GetLandAgent() || kServices.IsActionRequestPending())
+        return;
+    if (pkTarget && pkTarget->IsObjectType(obj_tbl_monster) && pkTarget->GetHP() == 0 && !HasLetter(pkRow, "M"))
+        return;
+    const int32_t iType = pkTarget ? pkTarget->GetObjectTableType() : -1;
+    if (pkTarget && pkTarget != this && ((iType >= 0 && iType <= 5) || iType == 9))
+    {
+        kServices.SetCurrentTarget(pkTarget->GetObjectID());
+        SetTargetID(pkTarget->GetObjectID());
+        if (pkTarget->GetNode())
+            FacePoint(pkTarget->GetNode()->GetWorldTranslate());
+    }
+    kServices.SkillWindowUseSkill(pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu, iSkill, fX, fY, fZ);
+}
+
+void CAppAvatarActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay)
+{
+    CAppUserActor::PlaySkillMotion(iActKind, iCode, fDelay);
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!HasLetter(GetCurrentSkillRow(), "MOP"))
+        kServices.ReservationSetPendingObject(1, GetTargetID());
+    kServices.SetAreaSkillTargeting(false);
+    kServices.SkillWindowOnCastCancelled();
+    ResumeReservedAttack();
+}
+
+void CAppAvatarActor::ResumeReservedAttack()
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    const CAppSkillRow* pkRow = GetCurrentSkillRow();
+    if (!pkRow || pkRow->m_iFlag != 1)
+    {
+        CAppObjectBase* pkTarget = GetTargetObject();
+        float fReach = 0.0f;
+        const bool bPending = kServices.ReservationGetPendingObject() != 0xFFFFFFFFu;
+        if ((pkRow && pkRow->m_iFlag != 0) || !pkTarget || !bPending || !IsInActionRange(pkTarget, fReach))
+        {
+            kServices.ReservationClear();
+            kServices.ReservationSetPendingObject(0, 0xFFFFFFFFu);
+            return;
+        }
+    }
+    if (kServices.SkillWindowHasArmedSkill())
+        return;
+    if (HasLetter(pkRow, "MOP"))
+    {
+        const uint32_t uiPending = kServices.ReservationGetPendingObject();
+        if (uiPending != 0xFFFFFFFFu)
+            kServices.ReservationReserveAttack(uiPending);
+    }
+    else
+        kServices.ReservationReserveAttack(GetTargetID());
+}
+
+bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind,
+                                   float fSpeed, uint8_t ucExtra)
+{
+    CAppLandMoveAgent* pkLand = GetLandAgent();
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!pkLand || !kServices.SendQueuedMoveRequest())
+        return false;
+    CAppActorBase::MoveFromTo(kStart, kDestination, fSpeed, ucExtra, 0);
+    pkLand->SetDirectionCode(iKind);
+    if (iKind == 14)
+    {
+        StopMove();
+        kServices.ResetInputMoveMode();
+    }
+    else
+        StartMoving(kStart, kDestination, fSpeed, ucExtra, 1);
+    return true;
+}
+
+void CAppAvatarActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState)
+{
+    CAppUserActor::SetSlotItem(iSlot, iKind, iIndex, iModel, iState);
+    GetObjectServices().SkillWindowRefreshIcons();
+}
+
+void CAppAvatarActor::RemoveSlotItem(int32_t iSlot)
+{
+    CAppUserActor::RemoveSlotItem(iSlot);
+    GetObjectServices().SkillWindowRefreshIcons();
+}
+
+void CAppAvatarActor::SelectWeaponSet(int32_t iMainHandSlot)
+{
+    if (iMainHandSlot == NO_WEAPON_SET)
+        return;
+    CAppUserActor::SelectWeaponSet(iMainHandSlot);
+    GetObjectServices().SkillWindowRefreshIcons();
 }
 
 IPFPath* CAppAvatarActor::FindPathTo(const NiVector3& kPosition) const

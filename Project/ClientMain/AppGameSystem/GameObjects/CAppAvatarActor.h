@@ -36,8 +36,7 @@ public:
     bool ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int32_t iSkill, float fX, float fY, float fZ,
                        uint8_t ucApproach);
     bool IsInActionRange(CAppObjectBase* pkTarget, float& fReach);
-    bool CanCastSkill(CAppObjectBase* pkTarget, const CAppSkillRow* pkRow, float& fReach, float fX, float fY,
-                      float fZ);
+    bool CanCastSkill(CAppObjectBase* pkTarget, const CAppSkillRow* pkRow, float& fReach, float fX, float fY, float fZ);
     bool AttackTarget(CAppObjectBase* pkTarget);
     void ActOnTarget(CAppObjectBase* pkTarget);
     // Stun, camp and reflect pose go to the main-actor HUD too, which answers for them.
@@ -56,6 +55,23 @@ public:
     void BindStateCallback() override;
     void BeginSkillCast(int32_t, int32_t, int32_t, uint32_t, const NiVector3&) override {}
     void PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay) override;
+
+    // Sends the skill use toward the target (turning to it) or the point; refused while a request is pending or
+    // for a dead monster unless the skill takes monsters ("M").
+    void StartSkill(CAppObjectBase* pkTarget, int32_t iSkill, const CAppSkillRow* pkRow, float fX, float fY, float fZ);
+    // Action finished: the user actor's skill motion, then the reservation is set up for what follows.
+    void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
+    void ResumeReservedAttack();
+    // The object looted on arrival; "all" is forced by the auto-loot option.
+    void SetPendingLoot(CAppObjectBase* pkObject, bool bAll);
+    bool IsPendingLoot(const CAppObjectBase* pkObject) const { return pkObject && pkObject == m_pkPendingLoot; }
+    bool TryPendingLoot(CAppObjectBase* pkObject);
+    // A server move order: only after the input controller sent its queued request.
+    bool MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
+                      uint8_t ucExtra) override;
+    void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState) override;
+    void RemoveSlotItem(int32_t iSlot) override;
+    void SelectWeaponSet(int32_t iMainHandSlot) override;
 
     const NiVector3& GetMoveStart() const { return m_kMoveStart; }
     const NiVector3& GetMoveDest() const { return m_kMoveDest; }

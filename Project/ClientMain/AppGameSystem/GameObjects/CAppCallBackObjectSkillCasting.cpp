@@ -32,7 +32,8 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     CAppCallbackActor* pkActor = m_pkActor;
     if (!pkActor)
         return;
-    auto Speed = [pkActor, this](int32_t iKind) {
+    auto Speed = [pkActor, this](int32_t iKind)
+    {
         m_fSpeedFactor = pkActor->GetSpeedFactor(iKind);
         if (CAppActorAnimation* pkAnimation = pkActor->GetActorManager())
             pkAnimation->SetSequenceFrequency(pkActor->GetCurrentSequence(), m_fSpeedFactor);

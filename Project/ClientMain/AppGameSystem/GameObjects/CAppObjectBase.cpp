@@ -131,8 +131,8 @@ void CAppObjectBase::CreateHeadInfo()
     kColors.ApplyNameOptions(this);
 }
 
-void CAppObjectBase::UpdateHeadInfo(float fFrameTime, NiCamera* pkCamera, const NiVector3& kViewer, uint32_t uiScreenWidth,
-                                uint32_t uiScreenHeight)
+void CAppObjectBase::UpdateHeadInfo(float fFrameTime, NiCamera* pkCamera, const NiVector3& kViewer,
+                                    uint32_t uiScreenWidth, uint32_t uiScreenHeight)
 {
     if (m_pkHeadInfo)
         m_pkHeadInfo->Update(fFrameTime, GetHeadPosition(), kViewer, pkCamera, uiScreenWidth, uiScreenHeight);
@@ -292,7 +292,7 @@ void CAppObjectBase::ApplyHPChange(const CAppHPChange& kChange)
         kServices.SetPetHP(m_iHP);
 }
 
-void CAppObjectBase::ApplyPendingInFull(const CAppPendingHPChange& kPending)
+void CAppObjectBase::ApplyPendingShare(const CAppPendingHPChange& kPending, int32_t iDelta)
 {
     CAppHPChange kChange;
     kChange.m_iNewHP = kPending.m_iNewHP;
@@ -300,7 +300,7 @@ void CAppObjectBase::ApplyPendingInFull(const CAppPendingHPChange& kPending)
     kChange.m_iValue = kPending.m_iValue;
     kChange.m_ucDelayed = 0;
     kChange.m_uiSourceID = kPending.m_uiSourceID;
-    kChange.m_iDelta = kPending.m_iRemainingDelta;
+    kChange.m_iDelta = iDelta;
     ApplyHPChange(kChange);
 }
 
@@ -315,16 +315,9 @@ void CAppObjectBase::ApplyPendingHPPart(uint32_t uiSourceID, int32_t iRemainingP
         if (iRemainingParts != 0 && std::abs(kPending.m_iRemainingDelta) >= std::abs(iRemainingParts))
             iPart = static_cast<int32_t>(static_cast<float>(kPending.m_iRemainingDelta) /
                                          static_cast<float>(iRemainingParts));
-        CAppHPChange kChange;
-        kChange.m_iNewHP = kPending.m_iNewHP;
-        kChange.m_iKind = kPending.m_iKind;
-        kChange.m_iValue = kPending.m_iValue;
-        kChange.m_ucDelayed = 0;
-        kChange.m_uiSourceID = kPending.m_uiSourceID;
-        kChange.m_iDelta = iPart;
         const bool bLast = iRemainingParts == 1;
         // The record stays queued while its share applies, so the share adds to HP.
-        ApplyHPChange(kChange);
+        ApplyPendingShare(kPending, iPart);
         CAppPendingHPChange& kStill = m_kPendingHP[i];
         kStill.m_iRemainingDelta -= iPart;
         if (bLast)
@@ -340,7 +333,7 @@ void CAppObjectBase::ExpirePendingHPChanges(float fTime)
         if (fTime - m_kPendingHP[i].m_fTime > PENDING_HP_LIFETIME)
         {
             // Applied while still queued (its delta adds to HP), then dropped.
-            ApplyPendingInFull(m_kPendingHP[i]);
+            ApplyPendingShare(m_kPendingHP[i], m_kPendingHP[i].m_iRemainingDelta);
             m_kPendingHP.erase(m_kPendingHP.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -351,7 +344,7 @@ void CAppObjectBase::ExpirePendingHPChanges(float fTime)
 void CAppObjectBase::FlushPendingHPChanges()
 {
     for (size_t i = 0; i < m_kPendingHP.size(); ++i)
-        ApplyPendingInFull(m_kPendingHP[i]);
+        ApplyPendingShare(m_kPendingHP[i], m_kPendingHP[i].m_iRemainingDelta);
     m_kPendingHP.clear();
 }
 
@@ -367,9 +360,11 @@ void CAppObjectBase::ResetColor()
 
 void CAppObjectBase::Highlight()
 {
-    WalkMaterials(m_spNode, [](const NiColor& kOld) {
-        return NiColor(std::fmin(kOld.r * 1.5f, 1.0f), std::fmin(kOld.g * 1.5f, 1.0f), std::fmin(kOld.b * 1.5f, 1.0f));
-    });
+    WalkMaterials(m_spNode,
+                  [](const NiColor& kOld) {
+                      return NiColor(std::fmin(kOld.r * 1.5f, 1.0f), std::fmin(kOld.g * 1.5f, 1.0f),
+                                     std::fmin(kOld.b * 1.5f, 1.0f));
+                  });
 }
 
 void CAppObjectBase::SetHeadNotice(int32_t iKind, const char* pcText)

@@ -89,7 +89,7 @@ public:
     virtual void CreateHeadInfo();
     // The head update: projects the head position through the camera (CAppActorHeadInfo::Update).
     virtual void UpdateHeadInfo(float fFrameTime, NiCamera* pkCamera, const NiVector3& kViewer, uint32_t uiScreenWidth,
-                            uint32_t uiScreenHeight);
+                                uint32_t uiScreenHeight);
     // The world point over the head: the node's world position raised by the head height.
     virtual NiVector3 GetHeadPosition() const;
     // The name colour index of the name colour table for this object's kind.
@@ -185,7 +185,8 @@ protected:
     void CountUpdate() { ++m_uiUpdateCount; }
 
 private:
-    void ApplyPendingInFull(const CAppPendingHPChange& kPending);
+    // Applies part of a queued change, not delayed, with the given delta.
+    void ApplyPendingShare(const CAppPendingHPChange& kPending, int32_t iDelta);
 
     AppObjectID m_uiObjectID;
     AppObjectID m_uiSecondID = 0;

@@ -146,10 +146,7 @@ public:
     virtual bool IsShiftDown();
     virtual bool RequestMove(const NiVector3& /*kFrom*/, const NiVector3& /*kTo*/, uint8_t /*ucRun*/) { return true; }
     virtual void RequestStop(const NiVector3& /*kAt*/) {}
-    virtual bool RequestAttack(int32_t /*iKind*/, uint32_t /*uiSecondID*/, uint32_t /*uiTargetID*/)
-    {
-        return false;
-    }
+    virtual bool RequestAttack(int32_t /*iKind*/, uint32_t /*uiSecondID*/, uint32_t /*uiTargetID*/) { return false; }
     // The equipped weapon kind (-1 none ... 7) and the firearms' ammunition.
     virtual int32_t GetEquippedWeaponKind() { return -1; }
     virtual bool HasAmmunition() { return false; }
@@ -170,6 +167,23 @@ public:
     virtual void SkillWindowOnCastCancelled() {}
     virtual void SkillWindowChangeCastingTime(int32_t /*iValue*/) {}
     virtual void SetAreaSkillTargeting(bool /*bOn*/) {}
+    // The skill window's skill use (request kind 3) and its icon refresh; the action request gate's pending flag.
+    virtual void SkillWindowUseSkill(uint32_t /*uiTargetID*/, int32_t /*iSkill*/, float /*fX*/, float /*fY*/,
+                                     float /*fZ*/)
+    {
+    }
+    virtual void SkillWindowRefreshIcons() {}
+    virtual bool IsActionRequestPending() { return false; }
+    // The reservation's pending object (-1 none) and a reserved attack (kind 0) on an object.
+    virtual uint32_t ReservationGetPendingObject() { return 0xFFFFFFFFu; }
+    virtual void ReservationReserveAttack(uint32_t /*uiTargetID*/) {}
+    // Looting: opens an object's loot (taking everything when asked); the auto-loot game option.
+    virtual void OpenLoot(CAppObjectBase* /*pkObject*/, bool /*bAll*/) {}
+    virtual bool IsAutoLootOn() { return false; }
+    // The player input controller: sends its queued move request (false when nothing was sent), resets its
+    // move mode.
+    virtual bool SendQueuedMoveRequest() { return true; }
+    virtual void ResetInputMoveMode() {}
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
 };

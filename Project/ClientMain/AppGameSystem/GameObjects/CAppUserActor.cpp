@@ -8,8 +8,8 @@
 #include "CAppAvatarActor.h"
 #include "CAppEquipAppearance.h"
 #include "CAppFishingState.h"
-#include "CAppMoveAgent.h"
 #include "CAppLandMoveAgent.h"
+#include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectServices.h"
 #include "NiNode.h"
@@ -248,7 +248,8 @@ void CAppUserActor::SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, in
     {
         pkHead->SetGuildNameText(m_kGuildName.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
         if (!m_kGuildName.empty())
-            pkHead->SetGuildEmblem(static_cast<uint32_t>(ucMark) | (static_cast<uint32_t>(static_cast<uint16_t>(sMark)) << 16));
+            pkHead->SetGuildEmblem(static_cast<uint32_t>(ucMark) |
+                                   (static_cast<uint32_t>(static_cast<uint16_t>(sMark)) << 16));
     }
 }
 

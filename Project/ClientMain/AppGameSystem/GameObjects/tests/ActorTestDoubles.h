@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "CAppActorModelInstance.h"
-#include "CAppNameColorTable.h"
-#include "PathEngineTestSupport.h"
 #include "CAppMoveAgent.h"
+#include "CAppNameColorTable.h"
 #include "GameObjectsFixture.h"
 #include "NiMatrix3x3.h"
 #include "NiVector3.h"
+#include "PathEngineTestSupport.h"
 
 class RecordingAnimation : public CAppActorAnimation
 {
@@ -141,6 +141,13 @@ public:
     }
     NiNode* GetSceneGroupNode(int32_t iGroup) override { return iGroup == 1 ? m_spBuildings : nullptr; }
     void HudSetStunned(bool bStunned) override { m_bHudStunned = bStunned; }
+    void OpenLoot(CAppObjectBase* pkObject, bool bAll) override { m_kLoots.push_back({pkObject, bAll}); }
+    bool IsAutoLootOn() override { return m_bAutoLoot; }
+    void SkillWindowUseSkill(uint32_t uiTarget, int32_t iSkill, float, float, float) override
+    {
+        m_kSkillUses.push_back({uiTarget, iSkill});
+    }
+    bool SendQueuedMoveRequest() override { return m_bQueuedMoveSent; }
     bool HudIsStunned(bool) override { return m_bHudStunned; }
     int32_t GetEquipmentKnowledge(uint32_t, int16_t) override { return m_iKnowledge; }
     void RequestEquipment(uint32_t uiSecond, uint32_t) override { m_kEquipRequests.push_back(uiSecond); }
@@ -170,6 +177,10 @@ public:
     int32_t m_iKnowledge = 0;
     int m_iFishingToggles = 0;
     NiRefPtr<NiNode> m_spBuildings;
+    std::vector<std::pair<CAppObjectBase*, bool>> m_kLoots;
+    std::vector<std::pair<uint32_t, int32_t>> m_kSkillUses;
+    bool m_bAutoLoot = false;
+    bool m_bQueuedMoveSent = true;
     bool m_bHudStunned = false;
 };
 

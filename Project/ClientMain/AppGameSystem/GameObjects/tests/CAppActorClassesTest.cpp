@@ -137,7 +137,8 @@ TEST_F(ObjectBaseTest, MaterialColourWalkSkipsDummy)
 {
     CAppMonsterActor kMonster(1);
     kMonster.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
-    auto Lit = [](NiNode* pkParent, const char* pcName) {
+    auto Lit = [](NiNode* pkParent, const char* pcName)
+    {
         NiNode* pkChild = new NiNode(0);
         pkChild->SetName(pcName);
         NiMaterialProperty* pkMaterial = new NiMaterialProperty;
@@ -166,11 +167,21 @@ TEST(ActorNamesTest, AnimationIdsDummiesAndActionTexts)
         bool m_bOk;
         int32_t m_iId;
     } akCases[] = {
-        {"sword_attack_01", true, 2111}, {"SWORD_Attack_01", true, 2111}, {"hand_greet_00", true, 10000},
-        {"rifle_fidle_2", true, 46012},  {"skill_12_rifle", true, 30126}, {"idle_03", true, 3},
-        {"spell_1", true, 301},          {"die_00", true, 40},            {"fwind_2", true, 52},
-        {"skill_x_rifle", false, 0},     {"skill_12_gun", false, 0},      {"attack_abc", false, 0},
-        {"idle", false, 0},              {"a_b_c_d", false, 0},           {"sword__attack_01", true, 2111},
+        {"sword_attack_01", true, 2111},
+        {"SWORD_Attack_01", true, 2111},
+        {"hand_greet_00", true, 10000},
+        {"rifle_fidle_2", true, 46012},
+        {"skill_12_rifle", true, 30126},
+        {"idle_03", true, 3},
+        {"spell_1", true, 301},
+        {"die_00", true, 40},
+        {"fwind_2", true, 52},
+        {"skill_x_rifle", false, 0},
+        {"skill_12_gun", false, 0},
+        {"attack_abc", false, 0},
+        {"idle", false, 0},
+        {"a_b_c_d", false, 0},
+        {"sword__attack_01", true, 2111},
     };
     for (const auto& kCase : akCases)
     {
@@ -254,7 +265,10 @@ TEST_F(ActorBaseTest, PositionsHidingHeadingsAndDistances)
     const struct
     {
         float m_fX, m_fY, m_fHeading;
-    } akHeadings[] = {{0.0f, 1.0f, -HALF_TURN}, {1.0f, 0.0f, HALF_TURN / 2 - HALF_TURN}, {-1.0f, 0.0f, -HALF_TURN / 2 + HALF_TURN}, {0.0f, -1.0f, 0.0f}};
+    } akHeadings[] = {{0.0f, 1.0f, -HALF_TURN},
+                      {1.0f, 0.0f, HALF_TURN / 2 - HALF_TURN},
+                      {-1.0f, 0.0f, -HALF_TURN / 2 + HALF_TURN},
+                      {0.0f, -1.0f, 0.0f}};
     for (const auto& kCase : akHeadings)
         EXPECT_NEAR(std::fabs(CAppActorBase::HeadingOf(NiVector3(kCase.m_fX, kCase.m_fY, 0.0f))),
                     std::fabs(kCase.m_fHeading), 1e-5f);
@@ -270,8 +284,8 @@ TEST_F(StateMachineTest, TransitionRules)
         int32_t m_iTo;
         bool m_bAllowed;
     } akCases[] = {
-        {9, 8, true},   {9, 9, true},   {9, 10, true},  {9, 15, true}, {9, 0, false}, {9, 1, false}, {9, 2, false},
-        {9, 5, false},  {9, 12, false}, {2, 2, true},   {3, 2, false}, {6, 3, false}, {6, 12, false}, {6, 8, true},
+        {9, 8, true},   {9, 9, true},   {9, 10, true},  {9, 15, true}, {9, 0, false},  {9, 1, false},  {9, 2, false},
+        {9, 5, false},  {9, 12, false}, {2, 2, true},   {3, 2, false}, {6, 3, false},  {6, 12, false}, {6, 8, true},
         {-1, 16, true}, {0, 17, false}, {12, 0, false}, {0, 3, true},  {8, 14, false}, {5, 14, true},
     };
     for (const auto& kCase : akCases)
@@ -506,7 +520,8 @@ TEST_F(AvatarTest, RangesAttacksAndTargets)
         upAvatar->SetWeaponCode(kCase.m_iClass);
         m_kActorServices.m_kTimers.clear();
         EXPECT_TRUE(upAvatar->AttackTarget(&kMonster));
-        EXPECT_EQ(m_kActorServices.m_kTimers, (std::vector<std::pair<int32_t, int32_t>>{{kCase.m_iTimer, kCase.m_iDelay}}));
+        EXPECT_EQ(m_kActorServices.m_kTimers,
+                  (std::vector<std::pair<int32_t, int32_t>>{{kCase.m_iTimer, kCase.m_iDelay}}));
         EXPECT_EQ(m_kActorServices.m_kAttacks.back(), kCase.m_iKind);
         EXPECT_EQ(upAvatar->GetTargetID(), 3u);
     }
@@ -574,6 +589,57 @@ TEST_F(AvatarTest, OutOfRangeTargetsAreWalkedToAndWallsBreakRangedRange)
     EXPECT_FALSE(upAvatar->IsInActionRange(&kMonster, fReach));
     m_kActorServices.m_spBuildings = nullptr;
     CAppPickManager::DestroyInstance();
+}
+
+TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
+{
+    LoadMesh("square");
+    std::unique_ptr<CAppAvatarActor> upAvatar(NewAvatar(1));
+    upAvatar->ForceActionState(0, 0, 0);
+    CAppMonsterActor kCorpse(5);
+    kCorpse.SetupAt(NiVector3(530.0f, 500.0f, 0.0f));
+    // The pending-loot monster is looted, not attacked, and only once; auto-loot takes everything.
+    m_kActorServices.m_bAutoLoot = true;
+    upAvatar->SetPendingLoot(&kCorpse, false);
+    EXPECT_TRUE(upAvatar->IsPendingLoot(&kCorpse));
+    EXPECT_TRUE(upAvatar->ExecuteAction(&kCorpse, 11, -1, FLT_MAX, 0.0f, 0.0f, 1));
+    ASSERT_EQ(m_kActorServices.m_kLoots.size(), 1u);
+    EXPECT_TRUE(m_kActorServices.m_kLoots[0].second);
+    EXPECT_TRUE(m_kActorServices.m_kAttacks.empty());
+    EXPECT_FALSE(upAvatar->TryPendingLoot(&kCorpse));
+
+    // A skill in range is used on the target; a dead monster only with an "M" skill.
+    const struct
+    {
+        int32_t m_iHP;
+        const char* m_pcLetters;
+        size_t m_uiUses;
+    } akSkills[] = {{50, "", 1}, {0, "", 0}, {0, "M", 1}};
+    for (const auto& kCase : akSkills)
+    {
+        SCOPED_TRACE(kCase.m_pcLetters);
+        CAppSkillRow kRow;
+        kRow.m_fRange = 200.0f;
+        std::strncpy(kRow.m_acTypeLetters, kCase.m_pcLetters, sizeof(kRow.m_acTypeLetters) - 1);
+        m_kActorServices.m_kSkills[40] = kRow;
+        CAppMonsterActor kMonster(6);
+        kMonster.SetupAt(NiVector3(600.0f, 500.0f, 0.0f));
+        CAppHPChange kHP;
+        kHP.m_iNewHP = kCase.m_iHP;
+        kMonster.ApplyHPChange(kHP);
+        m_kActorServices.m_kSkillUses.clear();
+        EXPECT_TRUE(upAvatar->ExecuteAction(&kMonster, 2, 40, FLT_MAX, 0.0f, 0.0f, 1));
+        EXPECT_EQ(m_kActorServices.m_kSkillUses.size(), kCase.m_uiUses);
+    }
+
+    // A server move order is applied only when the input controller sent its queued request.
+    m_kActorServices.m_bQueuedMoveSent = false;
+    EXPECT_FALSE(upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
+    EXPECT_FALSE(upAvatar->GetLandAgent()->IsMoving());
+    m_kActorServices.m_bQueuedMoveSent = true;
+    EXPECT_TRUE(upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
+    EXPECT_TRUE(upAvatar->GetLandAgent()->IsMoving());
+    EXPECT_EQ(upAvatar->GetActionState(), 1);
 }
 
 } // namespace
