@@ -517,8 +517,8 @@ void CAppAvatarActor::ResumeReservedAttack()
         kServices.ReservationReserveAttack(GetTargetID());
 }
 
-bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind,
-                                   float fSpeed, uint8_t ucExtra)
+bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
+                                   uint8_t ucExtra)
 {
     CAppLandMoveAgent* pkLand = GetLandAgent();
     CAppObjectServices& kServices = GetObjectServices();

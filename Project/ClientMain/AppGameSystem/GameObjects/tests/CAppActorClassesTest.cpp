@@ -634,7 +634,8 @@ TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
 
     // A server move order is applied only when the input controller sent its queued request.
     m_kActorServices.m_bQueuedMoveSent = false;
-    EXPECT_FALSE(upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
+    EXPECT_FALSE(
+        upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
     EXPECT_FALSE(upAvatar->GetLandAgent()->IsMoving());
     m_kActorServices.m_bQueuedMoveSent = true;
     EXPECT_TRUE(upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
