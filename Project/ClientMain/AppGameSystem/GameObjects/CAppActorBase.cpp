@@ -94,6 +94,12 @@ CAppActorAnimation* CAppActorBase::GetActorManager() const
     return m_pkModel ? m_pkModel->GetAnimation() : nullptr;
 }
 
+int32_t CAppActorBase::GetSequenceAt(uint32_t uiIndex) const
+{
+    const CAppActorAnimation* pkAnimation = GetActorManager();
+    return pkAnimation ? pkAnimation->GetSequenceAt(uiIndex) : 0;
+}
+
 NiNode* CAppActorBase::GetModelRoot() const
 {
     return m_pkModel ? m_pkModel->GetRoot() : nullptr;

@@ -52,6 +52,8 @@ public:
     virtual void SetModelInstance(CAppActorModelInstance* pkModel);
     CAppActorModelInstance* GetModelInstance() const { return m_pkModel; }
     CAppActorAnimation* GetActorManager() const;
+    // The index-th sequence id of the model's animation set, 0 past the end or without a model.
+    int32_t GetSequenceAt(uint32_t uiIndex) const;
     NiNode* GetModelRoot() const;
     bool HasModel() const { return GetNode() && m_pkModel; }
     // Attach node of a dummy index (AppActorNames); the base has none.

@@ -326,11 +326,19 @@ bool CAppAvatarActor::IsInActionRange(CAppObjectBase* pkTarget, float& fReach)
         break;
     case obj_tbl_dropitem:
     case obj_tbl_lootitem:
+    {
         fReach = 150.0f;
         fThreshold = 150.0f;
-        if (GetNode() && pkTarget->GetNode())
-            fDistance = (pkTarget->GetNode()->GetTranslate() - GetNode()->GetTranslate()).Length();
+        if (!GetNode() || !pkTarget->GetNode())
+            break;
+        fDistance = (pkTarget->GetNode()->GetTranslate() - GetNode()->GetTranslate()).Length();
+        // An item in a straight, free line on the ground mesh is reachable at once.
+        CAppLandMoveAgent* pkLand = GetLandAgent();
+        CAppPathEngine* pkEngine = CAppPathEngine::GetInstance();
+        if (pkLand && pkEngine && pkEngine->IsLineFree(pkLand->GetMeshAgent(), pkTarget->GetNode()->GetTranslate()))
+            return true;
         break;
+    }
     default:
         return false;
     }

@@ -11,6 +11,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppEquipAppearance.h"
+#include "CAppGroundObject.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
@@ -484,6 +485,14 @@ TEST_F(AvatarTest, RangesAttacksAndTargets)
         kMerchant.SetupAt(NiVector3(500.0f + fX, 500.0f, 0.0f));
         float fReach = 0.0f;
         EXPECT_EQ(upAvatar->IsInActionRange(&kMerchant, fReach), fX < 300.0f);
+    }
+    // An item on the ground: within 150, or farther (400) on a free straight line of the ground mesh.
+    CAppGroundObject kItem(7, obj_tbl_dropitem);
+    for (const auto& kCase : {std::pair<float, bool>{140.0f, true}, {400.0f, true}})
+    {
+        kItem.SetupAt(NiVector3(500.0f + kCase.first, 500.0f, 0.0f));
+        float fReach = 0.0f;
+        EXPECT_EQ(upAvatar->IsInActionRange(&kItem, fReach), kCase.second);
     }
     // The fishing skill toggles fishing and never reaches the reservation.
     CAppSkillRow kFishing;
