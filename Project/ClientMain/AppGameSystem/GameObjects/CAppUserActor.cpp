@@ -5,6 +5,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorHeadInfo.h"
+#include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
 #include "CAppEquipAppearance.h"
 #include "CAppFishingState.h"
@@ -238,6 +239,18 @@ void CAppUserActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDela
     CAppCallbackActor::PlaySkillMotion(iActKind, iCode, fDelay);
     if (InCastRange(GetCurrentSequence(), 310) && GetWeaponCode() == WEAPON_CLASS_CARIAD)
         SetWeaponSlotsHidden(true);
+}
+
+bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest)
+{
+    SetSex(iSex);
+    m_uiBodyValue = static_cast<std::uint32_t>(iValue);
+    const uint16_t usRecord = static_cast<uint16_t>(iSex * 5 + GetTableRecord());
+    NiRefPtr<NiNode> spBody = GetObjectServices().CloneActorModel(obj_tbl_player, usRecord);
+    if (!spBody)
+        return false;
+    CreateModel(new CAppActorModelInstance(spBody, nullptr), nullptr, iWeaponSet, iRequest);
+    return true;
 }
 
 void CAppUserActor::SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, int16_t sMark)

@@ -77,6 +77,10 @@ public:
     // Bit 0 seats (under the rules), bit 3 hides, bits 6 and 4 together take the reflect pose.
     void ApplyStateFlags();
     void SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, int16_t sMark);
+    // Stores the sex and value and builds the body of player record sex x 5 + table record from the actor
+    // resource data, then the model with the weapon set (iRequest asks for the equipment); a body the resource
+    // data cannot give leaves the model as it was (false).
+    bool BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest);
     int32_t GetGuildID() const { return m_iGuildID; }
     const std::string& GetGuildName() const { return m_kGuildName; }
     CAppEquipAppearance* GetEquipAppearance() const { return m_pkAppearance; }

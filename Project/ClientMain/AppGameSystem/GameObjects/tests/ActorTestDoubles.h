@@ -148,6 +148,11 @@ public:
         m_kSkillUses.push_back({uiTarget, iSkill});
     }
     bool SendQueuedMoveRequest() override { return m_bQueuedMoveSent; }
+    NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord) override
+    {
+        m_kBodyRecords.push_back(usRecord);
+        return iType == obj_tbl_player && usRecord < 10 ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
+    }
     bool HudIsStunned(bool) override { return m_bHudStunned; }
     int32_t GetEquipmentKnowledge(uint32_t, int16_t) override { return m_iKnowledge; }
     void RequestEquipment(uint32_t uiSecond, uint32_t) override { m_kEquipRequests.push_back(uiSecond); }
@@ -181,6 +186,7 @@ public:
     std::vector<std::pair<uint32_t, int32_t>> m_kSkillUses;
     bool m_bAutoLoot = false;
     bool m_bQueuedMoveSent = true;
+    std::vector<uint16_t> m_kBodyRecords;
     bool m_bHudStunned = false;
 };
 

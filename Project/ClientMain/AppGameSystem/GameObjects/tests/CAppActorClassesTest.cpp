@@ -416,6 +416,23 @@ TEST_F(UserActorTest, PvPColourSeatedRebindWeaponSetsAndCastSlots)
     }
 }
 
+TEST_F(UserActorTest, BodiesComeFromThePlayerRecordOfSexAndClass)
+{
+    CAppUserActor kUser(10);
+    kUser.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kUser.SetTableRecord(3);
+    ASSERT_TRUE(kUser.BuildBody(0, 1, 7, 0));
+    EXPECT_EQ(m_kActorServices.m_kBodyRecords, std::vector<uint16_t>{8});
+    EXPECT_EQ(kUser.GetSex(), 1);
+    NiNode* pkBody = kUser.GetModelRoot();
+    ASSERT_NE(pkBody, nullptr);
+    EXPECT_EQ(pkBody->GetParent(), kUser.GetNode());
+    // A body the resource data lacks leaves the model as it was.
+    kUser.SetTableRecord(9);
+    EXPECT_FALSE(kUser.BuildBody(0, 1, 7, 0));
+    EXPECT_EQ(kUser.GetModelRoot(), pkBody);
+}
+
 using AvatarTest = ActorFixture;
 
 CAppAvatarActor* NewAvatar(AppObjectID uiID)
