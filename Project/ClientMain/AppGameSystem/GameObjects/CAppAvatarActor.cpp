@@ -164,6 +164,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
         }
         if (kServices.SkillWindowIsCasting())
             return true;
+        kServices.SetAreaSkillTargeting(false);
         if (IsInActionRange(pkTarget, fReach))
         {
             StopMoving();
