@@ -7,6 +7,7 @@
 #include "CAppLandMoveAgent.h"
 #include "CAppObjectServices.h"
 #include "NiNode.h"
+#include "NiStringExtraData.h"
 
 namespace
 {
@@ -28,6 +29,30 @@ CAppCallbackActor::CAppCallbackActor(AppObjectID uiObjectID, int32_t iTableType)
 CAppCallbackActor::~CAppCallbackActor()
 {
     delete m_pkFirePoints;
+    if (m_spCircleShadow)
+    {
+        for (unsigned int i = 0; i < m_spCircleShadow->GetArrayCount(); ++i)
+            if (NiAVObject* pkChild = m_spCircleShadow->GetAt(i))
+                m_spCircleShadow->RemoveChildNode(pkChild);
+    }
+}
+
+void CAppCallbackActor::SetHidden(bool bHidden)
+{
+    CAppActorBase::SetHidden(bHidden);
+    HideCircleShadow(bHidden);
+}
+
+void CAppCallbackActor::BeginRemove()
+{
+    CAppActorBase::BeginRemove();
+    HideCircleShadow(true);
+}
+
+void CAppCallbackActor::HideCircleShadow(bool bHidden)
+{
+    if (m_spCircleShadow)
+        m_spCircleShadow->SetAppCulled(bHidden);
 }
 
 void CAppCallbackActor::Reset()
@@ -344,6 +369,25 @@ void CAppCallbackActor::BuildAttachNodes()
         NiAVObject* pkFound = pkRoot ? pkRoot->FindObjectNamed(NiInternedString(GetDummyName(i))) : nullptr;
         m_apkAttachNodes[i] = NiIsKindOf(NiNode::ms_kTypeRecord, pkFound) ? static_cast<NiNode*>(pkFound) : nullptr;
     }
+    // The circle shadow: a clone of the shadow model, marked "CircleShadow", under the "center" dummy.
+    if (m_spCircleShadow && m_spCircleShadow->GetParent())
+        m_spCircleShadow->GetParent()->RemoveChildNode(m_spCircleShadow);
+    m_spCircleShadow = nullptr;
+    NiNode* pkModel = GetObjectServices().GetCircleShadowModel();
+    NiNode* pkCenter = m_apkAttachNodes[DUMMY_CENTER];
+    if (!pkModel || !pkCenter)
+        return;
+    NiObject* pkClone = pkModel->Clone();
+    if (!NiIsKindOf(NiAVObject::ms_kTypeRecord, pkClone))
+    {
+        NiRefPtr<NiObject> spDrop = pkClone;
+        return;
+    }
+    auto* pkShadow = static_cast<NiAVObject*>(pkClone);
+    pkShadow->AddExtraData("CircleShadow", new NiStringExtraData(NiInternedString("CircleShadow")));
+    m_spCircleShadow = new NiNode(0);
+    m_spCircleShadow->AddChildNode(pkShadow);
+    pkCenter->AddChildNode(m_spCircleShadow);
 }
 
 CAppFirePoints* CAppCallbackActor::GetFirePoints()

@@ -46,6 +46,9 @@ public:
     ~CAppCallbackActor() override;
 
     void Reset() override;
+    // The circle shadow follows the actor's hiding; sinking hides it.
+    void SetHidden(bool bHidden) override;
+    void BeginRemove() override;
     // Places the actor and gives it a new land agent at PLACED_SPEED; 1.
     int32_t SetupAt(const NiVector3& kPosition) override;
     void Update(float fTime, float fElapsed) override;
@@ -89,6 +92,9 @@ public:
     CAppFirePoints* GetFirePoints();
     bool IsActionState(int32_t iState) const { return GetActionState() == iState; }
     void SetAttachNode(int32_t iIndex, NiNode* pkNode);
+    // The circle shadow under the "center" dummy (null without a shadow model or that dummy).
+    NiNode* GetCircleShadow() const { return m_spCircleShadow; }
+    void HideCircleShadow(bool bHidden);
 
     CAppCallBackObjectSkillCasting& GetStateCallback() { return m_kStateCallback; }
     float GetMotionDelay() const { return m_fMotionDelay; }
@@ -128,6 +134,7 @@ private:
     std::vector<KnockBackEntry> m_kKnockBackA;
     std::vector<KnockBackEntry> m_kKnockBackB;
     float m_fMotionDelay = 0.0f;
+    NiRefPtr<NiNode> m_spCircleShadow;
     const CAppCharacterResRecord* m_pkCharacterResRecord = nullptr;
     std::string m_kModelText;
     int32_t m_iAppear = 0;

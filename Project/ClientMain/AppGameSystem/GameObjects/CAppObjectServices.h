@@ -184,6 +184,8 @@ public:
     // move mode.
     virtual bool SendQueuedMoveRequest() { return true; }
     virtual void ResetInputMoveMode() {}
+    // The circle-shadow model the shadow code loaded; null when there is none.
+    virtual NiNode* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
 };

@@ -148,6 +148,7 @@ public:
         m_kSkillUses.push_back({uiTarget, iSkill});
     }
     bool SendQueuedMoveRequest() override { return m_bQueuedMoveSent; }
+    NiNode* GetCircleShadowModel() override { return m_spShadowModel; }
     NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord) override
     {
         m_kBodyRecords.push_back(usRecord);
@@ -187,6 +188,7 @@ public:
     bool m_bAutoLoot = false;
     bool m_bQueuedMoveSent = true;
     std::vector<uint16_t> m_kBodyRecords;
+    NiRefPtr<NiNode> m_spShadowModel;
     bool m_bHudStunned = false;
 };
 

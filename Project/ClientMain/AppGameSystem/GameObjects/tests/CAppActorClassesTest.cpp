@@ -363,6 +363,29 @@ TEST_F(StateMachineTest, PlacingGivesALandAgentAt690)
     EXPECT_EQ(kMonster.GetDamageNode(), pkHead);
     EXPECT_EQ(kMonster.GetHeadNode(), pkHead);
     EXPECT_EQ(kMonster.GetMarkerNode(1), nullptr);
+    EXPECT_EQ(kMonster.GetCircleShadow(), nullptr);
+
+    // With a shadow model and a "center" dummy the circle shadow hangs there and hides with the actor.
+    m_kActorServices.m_spShadowModel = new NiNode(0);
+    CAppMonsterActor kShadowed(2);
+    kShadowed.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    NiNode* pkModel = new NiNode(0);
+    NiNode* pkCenter = new NiNode(0);
+    pkCenter->SetName("center");
+    pkModel->AddChildNode(pkCenter);
+    kShadowed.CreateModel(new CAppActorModelInstance(pkModel, new RecordingAnimation), nullptr);
+    NiNode* pkShadow = kShadowed.GetCircleShadow();
+    ASSERT_NE(pkShadow, nullptr);
+    EXPECT_EQ(pkShadow->GetParent(), pkCenter);
+    ASSERT_NE(pkShadow->GetAt(0), nullptr);
+    EXPECT_NE(pkShadow->GetAt(0), m_kActorServices.m_spShadowModel.Get());
+    kShadowed.SetHidden(true);
+    EXPECT_TRUE(pkShadow->GetAppCulled());
+    kShadowed.SetHidden(false);
+    EXPECT_FALSE(pkShadow->GetAppCulled());
+    kShadowed.BeginRemove();
+    EXPECT_TRUE(pkShadow->GetAppCulled());
+    m_kActorServices.m_spShadowModel = nullptr;
 }
 
 using UserActorTest = ActorFixture;
