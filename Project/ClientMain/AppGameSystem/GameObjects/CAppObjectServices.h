@@ -184,6 +184,9 @@ public:
     // move mode.
     virtual bool SendQueuedMoveRequest() { return true; }
     virtual void ResetInputMoveMode() {}
+    // The equipment appearance manager puts a slot's stored item on again (a background equip command), when it
+    // holds that player's equipment.
+    virtual void ReequipSlot(uint32_t /*uiObjectID*/, int32_t /*iSlot*/) {}
     // The circle-shadow model the shadow code loaded; null when there is none.
     virtual NiNode* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.

@@ -215,8 +215,26 @@ void CAppUserActor::SetWeaponSlotsHidden(bool bHidden)
 
 void CAppUserActor::SetSlotVisible(int32_t iSlot, bool bVisible)
 {
-    if (m_pkAppearance && iSlot >= 0 && iSlot < CAppEquipAppearance::SLOT_COUNT)
-        m_pkAppearance->SetSlotVisible(iSlot, bVisible);
+    if (!m_pkAppearance || iSlot < 0 || iSlot >= CAppEquipAppearance::SLOT_COUNT)
+        return;
+    if (!bVisible)
+    {
+        // The head item's model hangs below the "head_item" node of the body.
+        NiNode* pkRoot = GetModelRoot();
+        NiAVObject* pkFound = iSlot == 0 && pkRoot ? pkRoot->FindObjectNamed(NiInternedString("head_item")) : nullptr;
+        if (NiIsKindOf(NiNode::ms_kTypeRecord, pkFound))
+        {
+            auto* pkHeadItem = static_cast<NiNode*>(pkFound);
+            for (unsigned int i = 0; i < pkHeadItem->GetArrayCount(); ++i)
+                if (NiAVObject* pkChild = pkHeadItem->GetAt(i))
+                    pkHeadItem->RemoveChildNode(pkChild);
+        }
+        m_pkAppearance->SetSlotVisible(iSlot, false);
+        return;
+    }
+    m_pkAppearance->SetSlotVisible(iSlot, true);
+    if (m_pkAppearance->HasItem(iSlot))
+        GetObjectServices().ReequipSlot(GetObjectID(), iSlot);
 }
 
 void CAppUserActor::BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,

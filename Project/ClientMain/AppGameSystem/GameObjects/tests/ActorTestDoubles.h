@@ -149,6 +149,7 @@ public:
     }
     bool SendQueuedMoveRequest() override { return m_bQueuedMoveSent; }
     NiNode* GetCircleShadowModel() override { return m_spShadowModel; }
+    void ReequipSlot(uint32_t, int32_t iSlot) override { m_kReequipped.push_back(iSlot); }
     NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord) override
     {
         m_kBodyRecords.push_back(usRecord);
@@ -189,6 +190,7 @@ public:
     bool m_bQueuedMoveSent = true;
     std::vector<uint16_t> m_kBodyRecords;
     NiRefPtr<NiNode> m_spShadowModel;
+    std::vector<int32_t> m_kReequipped;
     bool m_bHudStunned = false;
 };
 

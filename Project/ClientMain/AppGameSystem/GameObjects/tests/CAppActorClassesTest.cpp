@@ -450,6 +450,18 @@ TEST_F(UserActorTest, BodiesComeFromThePlayerRecordOfSexAndClass)
     NiNode* pkBody = kUser.GetModelRoot();
     ASSERT_NE(pkBody, nullptr);
     EXPECT_EQ(pkBody->GetParent(), kUser.GetNode());
+    // Hiding the head slot empties the head item's node; showing a slot with an item puts it on again.
+    NiNode* pkHeadItem = new NiNode(0);
+    pkHeadItem->SetName("head_item");
+    pkHeadItem->AddChildNode(new NiNode(0));
+    pkBody->AddChildNode(pkHeadItem);
+    kUser.SetSlotItem(0, 1, 2, 3, 0);
+    kUser.SetSlotVisible(0, false);
+    EXPECT_EQ(pkHeadItem->GetChildCount(), 0u);
+    EXPECT_FALSE(kUser.GetEquipAppearance()->GetSlot(0)->m_bVisible);
+    kUser.SetSlotVisible(0, true);
+    kUser.SetSlotVisible(5, true); // empty: nothing to put on
+    EXPECT_EQ(m_kActorServices.m_kReequipped, std::vector<int32_t>{0});
     // A body the resource data lacks leaves the model as it was.
     kUser.SetTableRecord(9);
     EXPECT_FALSE(kUser.BuildBody(0, 1, 7, 0));
