@@ -180,6 +180,9 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
         const CAppSkillRow* pkRow = iSkill >= 0 ? kServices.FindSkillRow(iKind, iSkill) : nullptr;
         if (!pkRow)
             return false;
+        if (std::memcmp(pkRow->m_acCode, DASH_SKILL, 9) == 0 && kServices.SkillWindowHasSelectedSkill() &&
+            !ClampDashAim(*pkRow, fX, fY, fZ))
+            return false;
         if (!pkTarget && pkRow->m_iTargetKind != 3 && pkRow->m_iTargetKind != 4)
         {
             kServices.ReservationClear();
@@ -243,6 +246,45 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     MoveTo(kDestination);
     kServices.ReservationSetPendingObject(1, uiTargetID);
     return false;
+}
+
+bool CAppAvatarActor::ClampDashAim(const CAppSkillRow& kRow, float& fX, float& fY, float& fZ) const
+{
+    CAppLandMoveAgent* pkLand = GetLandAgent();
+    CAppPathEngine* pkEngine = CAppPathEngine::GetInstance();
+    NiNode* pkNode = GetNode();
+    if (!pkLand || !pkLand->GetMeshAgent() || !pkEngine || !pkNode)
+        return false;
+    const NiVector3 kFrom = pkNode->GetTranslate();
+    NiVector3 kDirection = NiVector3(fX, fY, fZ) - kFrom;
+    const float fDistance = std::fmin(kDirection.Length(), kRow.m_fRange);
+    if (kDirection.Length() > 0.0f)
+        kDirection = kDirection * (1.0f / kDirection.Length());
+    NiVector3 kAim =
+        pkEngine->FindValidPointAlong(pkLand->GetMeshAgent(), kFrom, kDirection.x, kDirection.y, fDistance);
+    const float fGround = CAppLandMoveAgent::GroundHeightAt(kAim.x, kAim.y, kAim.z + 400.0f);
+    if (std::fabs(fGround - kAim.z) <= 400.0f)
+        kAim.z = fGround;
+    // The aim stands on the navigation group's surface right under it.
+    CAppPickManager* pkPick = CAppPickManager::GetInstance();
+    NiNode* pkGroup = GetObjectServices().GetSceneGroupNode(9);
+    const NiRayPickHit* pkHit = nullptr;
+    if (pkPick && pkGroup)
+    {
+        pkPick->ClearResults();
+        pkPick->SetRoot(pkGroup);
+        pkHit = pkPick->PickRay(kAim + NiVector3(0.0f, 0.0f, 500.0f), NiVector3(0.0f, 0.0f, -1.0f), false);
+    }
+    kAim = pkHit ? pkHit->m_kPoint : kFrom;
+    if (pkPick)
+    {
+        pkPick->ClearResults();
+        pkPick->SetRoot(nullptr);
+    }
+    fX = kAim.x;
+    fY = kAim.y;
+    fZ = kAim.z;
+    return true;
 }
 
 bool CAppAvatarActor::IsLineOfSightBlocked(const CAppObjectBase* pkTarget, float fDistance) const

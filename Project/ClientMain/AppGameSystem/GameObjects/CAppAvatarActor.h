@@ -20,6 +20,8 @@ public:
     static constexpr float WALK_SPEED = 220.0f;
     // The skill code of fishing, which toggles fishing instead of acting.
     static constexpr const char* FISHING_SKILL = "ck500000";
+    // The ground-targeted dash, whose aim point is clamped to its range and to where the avatar can go.
+    static constexpr const char* DASH_SKILL = "cp006400";
 
     explicit CAppAvatarActor(AppObjectID uiObjectID);
 
@@ -77,6 +79,10 @@ public:
     const NiVector3& GetMoveDest() const { return m_kMoveDest; }
     void SetTalkTarget(int32_t iID) { m_iTalkTarget = iID; }
     int32_t GetTalkTargetID() const { return m_iTalkTarget; }
+
+    // The dash's aim toward the point: at most the skill's range along the ground mesh, on the navigation
+    // group's surface; the avatar's own position when nothing is under it. False without a ground mesh agent.
+    bool ClampDashAim(const CAppSkillRow& kRow, float& fX, float& fY, float& fZ) const;
 
 private:
     // Whether a wall of the scene's ground, building or object groups lies between the avatar and the target.

@@ -142,6 +142,14 @@ void CAppUserActor::ApplyStateFlags()
         SetReflectPose(true);
 }
 
+NiVector3 CAppUserActor::GetHeadPosition() const
+{
+    NiVector3 kHead = CAppCallbackActor::GetHeadPosition();
+    if (m_pkAppearance && m_pkAppearance->HasItem(0) && m_pkAppearance->GetSlot(0)->m_bVisible)
+        kHead.z += 30.0f;
+    return kHead;
+}
+
 void CAppUserActor::SetReflectPose(bool bOn)
 {
     m_ucReflectPose = bOn ? 1 : 0;

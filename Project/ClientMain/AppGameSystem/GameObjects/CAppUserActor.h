@@ -58,6 +58,8 @@ public:
     void CancelCasting() override;
     void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
     bool GetReflectPose() const override { return m_ucReflectPose != 0; }
+    // 30 units higher while a head item shows.
+    NiVector3 GetHeadPosition() const override;
     virtual void SetReflectPose(bool bOn);
     virtual void SetWeaponMotionClass(int32_t iClass);
     // A server move with a move kind: 12 and 13 only set pose 10, 14 sets pose 0 and moves.

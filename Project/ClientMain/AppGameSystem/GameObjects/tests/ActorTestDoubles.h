@@ -139,13 +139,17 @@ public:
     {
         m_kCalls.push_back("pending " + std::to_string(iKind) + " " + std::to_string(uiID));
     }
-    NiNode* GetSceneGroupNode(int32_t iGroup) override { return iGroup == 1 ? m_spBuildings : nullptr; }
+    NiNode* GetSceneGroupNode(int32_t iGroup) override
+    {
+        return iGroup == 1 ? m_spBuildings : iGroup == 9 ? m_spNavigation : nullptr;
+    }
     void HudSetStunned(bool bStunned) override { m_bHudStunned = bStunned; }
     void OpenLoot(CAppObjectBase* pkObject, bool bAll) override { m_kLoots.push_back({pkObject, bAll}); }
     bool IsAutoLootOn() override { return m_bAutoLoot; }
-    void SkillWindowUseSkill(uint32_t uiTarget, int32_t iSkill, float, float, float) override
+    void SkillWindowUseSkill(uint32_t uiTarget, int32_t iSkill, float fX, float fY, float fZ) override
     {
         m_kSkillUses.push_back({uiTarget, iSkill});
+        m_kSkillPoints.push_back(NiVector3(fX, fY, fZ));
     }
     bool SendQueuedMoveRequest() override { return m_bQueuedMoveSent; }
     NiNode* GetCircleShadowModel() override { return m_spShadowModel; }
@@ -184,6 +188,8 @@ public:
     int32_t m_iKnowledge = 0;
     int m_iFishingToggles = 0;
     NiRefPtr<NiNode> m_spBuildings;
+    NiRefPtr<NiNode> m_spNavigation;
+    std::vector<NiVector3> m_kSkillPoints;
     std::vector<std::pair<CAppObjectBase*, bool>> m_kLoots;
     std::vector<std::pair<uint32_t, int32_t>> m_kSkillUses;
     bool m_bAutoLoot = false;

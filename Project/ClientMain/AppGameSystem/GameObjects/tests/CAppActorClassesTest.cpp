@@ -693,6 +693,39 @@ TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
         EXPECT_EQ(m_kActorServices.m_kSkillUses.size(), kCase.m_uiUses);
     }
 
+    // The dash aims at most its range along the mesh, on the navigation group's floor; with nothing under the
+    // aim it stays at the avatar.
+    CAppSkillRow kDash;
+    std::memcpy(kDash.m_acCode, "cp006400", 9);
+    kDash.m_iTargetKind = 3;
+    kDash.m_fRange = 300.0f;
+    m_kActorServices.m_kSkills[64] = kDash;
+    m_kActorServices.m_bSelectedSkill = true;
+    CAppPickManager::GetInstance()->GetPicker().m_bFrontFacesOnly = false;
+    auto* pkFloorVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+    pkFloorVertices[0] = NiVector3(0.0f, 0.0f, 10.0f);
+    pkFloorVertices[1] = NiVector3(4000.0f, 0.0f, 10.0f);
+    pkFloorVertices[2] = NiVector3(0.0f, 4000.0f, 10.0f);
+    auto* pusFloor = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+    pusFloor[0] = 0;
+    pusFloor[1] = 1;
+    pusFloor[2] = 2;
+    m_kActorServices.m_spNavigation = new NiNode(0);
+    m_kActorServices.m_spNavigation->AddChildNode(
+        new NiTriShape(3, pkFloorVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusFloor));
+    m_kActorServices.m_spNavigation->Update(0.0f);
+    m_kActorServices.m_kSkillPoints.clear();
+    EXPECT_TRUE(upAvatar->ExecuteAction(nullptr, 2, 64, 1500.0f, 500.0f, 0.0f, 1));
+    ASSERT_EQ(m_kActorServices.m_kSkillPoints.size(), 1u);
+    EXPECT_NEAR(m_kActorServices.m_kSkillPoints[0].x, 800.0f, 2.0f);
+    EXPECT_NEAR(m_kActorServices.m_kSkillPoints[0].z, 10.0f, 0.5f);
+    m_kActorServices.m_spNavigation = nullptr;
+    EXPECT_TRUE(upAvatar->ExecuteAction(nullptr, 2, 64, 1500.0f, 500.0f, 0.0f, 1));
+    ASSERT_EQ(m_kActorServices.m_kSkillPoints.size(), 2u);
+    EXPECT_NEAR(m_kActorServices.m_kSkillPoints[1].x, 500.0f, 0.5f);
+    m_kActorServices.m_bSelectedSkill = false;
+    CAppPickManager::DestroyInstance();
+
     // A server move order is applied only when the input controller sent its queued request.
     m_kActorServices.m_bQueuedMoveSent = false;
     EXPECT_FALSE(
