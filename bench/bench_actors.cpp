@@ -114,7 +114,8 @@ void CheckUpdated(benchmark::State& kState, const World& kWorld, uint64_t uiBefo
         kState.SkipWithError("the animation manager missed updates");
 }
 
-void BM_IdleActorUpdate(benchmark::State& kState)
+// Runs one frame over every actor per iteration at 60 frames a second.
+template <class Fn> void RunFrames(benchmark::State& kState, Fn&& fnActor)
 {
     World& kWorld = GetWorld();
     float fTime = 0.0f;
@@ -123,28 +124,24 @@ void BM_IdleActorUpdate(benchmark::State& kState)
     {
         fTime += 1.0f / 60.0f;
         for (const auto& upActor : kWorld.kActors)
-            upActor->Update(fTime, 1.0f / 60.0f);
+            fnActor(*upActor, fTime);
     }
     CheckUpdated(kState, kWorld, uiBefore);
+}
+
+void BM_IdleActorUpdate(benchmark::State& kState)
+{
+    RunFrames(kState, [](CAppMonsterActor& kActor, float fTime) { kActor.Update(fTime, 1.0f / 60.0f); });
 }
 BENCHMARK(BM_IdleActorUpdate);
 
 void BM_DirectCallsReference(benchmark::State& kState)
 {
-    World& kWorld = GetWorld();
-    float fTime = 0.0f;
-    const uint64_t uiBefore = kWorld.kShared.m_uiUpdates;
-    for (auto _ : kState)
-    {
-        fTime += 1.0f / 60.0f;
-        for (const auto& upActor : kWorld.kActors)
-        {
-            benchmark::DoNotOptimize(upActor->GetMoveAgent()->Update(fTime, 1.0f / 60.0f));
-            upActor->GetActorManager()->Update(fTime);
-            upActor->GetNode()->Update(fTime, true);
-        }
-    }
-    CheckUpdated(kState, kWorld, uiBefore);
+    RunFrames(kState, [](CAppMonsterActor& kActor, float fTime) {
+        benchmark::DoNotOptimize(kActor.GetMoveAgent()->Update(fTime, 1.0f / 60.0f));
+        kActor.GetActorManager()->Update(fTime);
+        kActor.GetNode()->Update(fTime, true);
+    });
 }
 BENCHMARK(BM_DirectCallsReference);
 } // namespace

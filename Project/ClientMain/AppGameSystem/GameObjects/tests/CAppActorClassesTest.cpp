@@ -477,6 +477,21 @@ CAppAvatarActor* NewAvatar(AppObjectID uiID)
     return pkAvatar;
 }
 
+// An idle avatar at (500, 500) on the open "square" mesh.
+std::unique_ptr<CAppAvatarActor> IdleAvatar()
+{
+    std::unique_ptr<CAppAvatarActor> upAvatar(NewAvatar(1));
+    upAvatar->ForceActionState(0, 0, 0);
+    return upAvatar;
+}
+
+void SetHP(CAppObjectBase& kObject, int32_t iHP)
+{
+    CAppHPChange kHP;
+    kHP.m_iNewHP = iHP;
+    kObject.ApplyHPChange(kHP);
+}
+
 TEST_F(AvatarTest, MoveToPositionByState)
 {
     LoadMesh("square");
@@ -575,9 +590,7 @@ TEST_F(AvatarTest, RangesAttacksAndTargets)
     {
         CAppMonsterActor kMonster(3);
         kMonster.SetupAt(NiVector3(600.0f, 500.0f, 0.0f));
-        CAppHPChange kHP;
-        kHP.m_iNewHP = 50;
-        kMonster.ApplyHPChange(kHP);
+        SetHP(kMonster, 50);
         upAvatar->SetWeaponCode(kCase.m_iClass);
         m_kActorServices.m_kTimers.clear();
         EXPECT_TRUE(upAvatar->AttackTarget(&kMonster));
@@ -616,14 +629,11 @@ NiTriShape* MakeWall(float fX)
 TEST_F(AvatarTest, OutOfRangeTargetsAreWalkedToAndWallsBreakRangedRange)
 {
     LoadMesh("square");
-    std::unique_ptr<CAppAvatarActor> upAvatar(NewAvatar(1));
-    upAvatar->ForceActionState(0, 0, 0);
+    std::unique_ptr<CAppAvatarActor> upAvatar = IdleAvatar();
     // Melee reach stat 14 (100) with no radii: a monster 800 away is walked to, stopping the reach short of it.
     CAppMonsterActor kMonster(3);
     kMonster.SetupAt(NiVector3(1300.0f, 500.0f, 0.0f));
-    CAppHPChange kHP;
-    kHP.m_iNewHP = 50;
-    kMonster.ApplyHPChange(kHP);
+    SetHP(kMonster, 50);
     m_kActorServices.m_kCalls.clear();
     EXPECT_FALSE(upAvatar->RequestAction(&kMonster, 0, -1, FLT_MAX, 0.0f, 0.0f));
     ASSERT_EQ(m_kActorServices.m_kMoveRequests.size(), 1u);
@@ -655,8 +665,7 @@ TEST_F(AvatarTest, OutOfRangeTargetsAreWalkedToAndWallsBreakRangedRange)
 TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
 {
     LoadMesh("square");
-    std::unique_ptr<CAppAvatarActor> upAvatar(NewAvatar(1));
-    upAvatar->ForceActionState(0, 0, 0);
+    std::unique_ptr<CAppAvatarActor> upAvatar = IdleAvatar();
     CAppMonsterActor kCorpse(5);
     kCorpse.SetupAt(NiVector3(530.0f, 500.0f, 0.0f));
     // The pending-loot monster is looted, not attacked, and only once; auto-loot takes everything.
@@ -685,9 +694,7 @@ TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
         m_kActorServices.m_kSkills[40] = kRow;
         CAppMonsterActor kMonster(6);
         kMonster.SetupAt(NiVector3(600.0f, 500.0f, 0.0f));
-        CAppHPChange kHP;
-        kHP.m_iNewHP = kCase.m_iHP;
-        kMonster.ApplyHPChange(kHP);
+        SetHP(kMonster, kCase.m_iHP);
         m_kActorServices.m_kSkillUses.clear();
         EXPECT_TRUE(upAvatar->ExecuteAction(&kMonster, 2, 40, FLT_MAX, 0.0f, 0.0f, 1));
         EXPECT_EQ(m_kActorServices.m_kSkillUses.size(), kCase.m_uiUses);
