@@ -3,7 +3,8 @@
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
-# draws the demo town through its scene and the path of that JPEG is printed too.
+# draws the demo town through its scene, with another player and the local avatar walking by click-to-move on its
+# streets, and the path of that JPEG is printed too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 scripts/deps.sh
@@ -46,7 +47,8 @@ options_shot options "CID_OPTIONOPEN"
 options_shot options-keys \
     "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"
 
-# The demo town as its scene draws it (the client enters it once its town stage exists).
+# The demo town as its scene draws it (the client enters it once its town stage exists); 45 frames let the avatar
+# walk most of its way.
 town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
 build/release/tools/mapview --frames 45 --out "$town"
