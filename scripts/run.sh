@@ -3,7 +3,8 @@
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
-# draws the demo town through its scene and the login and barracks maps through the map loader, hudshot draws the
+# draws the demo town through its scene, with another player and the local avatar walking by click-to-move on its
+# streets, and the login and barracks maps through the map loader, hudshot draws the
 # radar, and the paths of those pictures are printed too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -48,10 +49,11 @@ options_shot options-keys \
     "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"
 
 # The demo town as its scene draws it through the target camera, fogged toward the map's background colour (the
-# client enters it once its town stage exists), and one shot per other camera of the town beside it.
+# client enters it once its town stage exists), and one shot per other camera of the town beside it; 45 frames let
+# the avatar walk most of its way.
 town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
-build/release/tools/mapview --frames 30 --out "$town"
+build/release/tools/mapview --frames 45 --out "$town"
 echo "run.sh: demo town shot saved to $town"
 
 # The login and barracks maps as the client's map loader loads them, through their scenes' cameras.

@@ -13,7 +13,9 @@
 // map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
 // (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
 // Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
-// current for one frame and saved beside it as SHOT-<camera name>.jpg. With --window the frames are shown in a window
+// current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its streets, another player and the local avatar,
+// and the avatar walks toward the demo's target point by click-to-move, at 300 units a second of the frames' clock
+// (30 frames a second). With --window the frames are shown in a window
 // of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
 // per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
 // the map cannot be loaded or the picture cannot be made or written, 2 on usage.
@@ -222,6 +224,14 @@ int Run(const Options& kOptions)
         {
             std::fprintf(stderr, "mapview: %s\n", kError.c_str());
             return 1;
+        }
+        if (kOptions.kLoader.empty() && kOptions.kFolder == DemoTown::FOLDER)
+        {
+            if (!kView.PlaceActors(kError) || !kView.WalkAvatarTo(DemoTown::AVATAR_TARGET))
+            {
+                std::fprintf(stderr, "mapview: the demo characters cannot be placed: %s\n", kError.c_str());
+                return 1;
+            }
         }
         if (kOptions.kLoader.empty() && !kView.UseGameCameras("marker", kError))
         {

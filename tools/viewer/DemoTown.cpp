@@ -100,6 +100,25 @@ NiTriShape* MakeBox(const NiVector3& kBase, float fHalf, float fHeight, const Ni
     return pkShape;
 }
 
+} // namespace
+
+NiNode* DemoTown::MakeCharacterModel(const NiColor& kColor)
+{
+    auto* pkRoot = new NiNode;
+    pkRoot->SetName("character");
+    auto* pkSides = new NiStencilProperty;
+    pkSides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkRoot->AddRenderProperty(pkSides);
+    pkRoot->AddChildNode(MakeBox(NiVector3::ZERO, CHARACTER_HALF_WIDTH, CHARACTER_HEIGHT, kColor));
+    auto* pkHead = new NiNode;
+    pkHead->SetName("head");
+    pkHead->SetTranslate(NiVector3(0.0f, 0.0f, CHARACTER_HEIGHT));
+    pkRoot->AddChildNode(pkHead);
+    return pkRoot;
+}
+
+namespace
+{
 NiNode* MakeGroup(NiNode* pkParent, const char* pcGroup, const char* pcUserProperty = nullptr)
 {
     auto* pkNode = new NiNode;

@@ -15,6 +15,8 @@
 
 #include <string>
 
+class NiNode;
+
 namespace DemoTown
 {
 // The map's folder below the "Map" folder, its file name and its resource name.
@@ -69,6 +71,19 @@ const NiVector3 BARRACK_LOOK_AT(0.0f, 0.0f, 100.0f);
 const NiColor LOGIN_SHIP_COLOR(0.55f, 0.3f, 0.15f);
 const NiColor BARRACK_SLOT_COLOR(0.7f, 0.6f, 0.3f);
 const NiColor BARRACK_FLOOR_COLOR(0.35f, 0.25f, 0.2f);
+
+// The demo's characters on the town's streets (on the ground mesh "town"): another player, and the local avatar
+// with the point its scripted walk goes to; each drawn as a box of its colour with a "head" dummy on top.
+const NiVector3 OTHER_PLAYER(3650.0f, 850.0f, 0.0f);
+const NiVector3 AVATAR_START(2650.0f, 600.0f, 0.0f);
+const NiVector3 AVATAR_TARGET(3350.0f, 600.0f, 0.0f);
+constexpr float CHARACTER_HALF_WIDTH = 60.0f;
+constexpr float CHARACTER_HEIGHT = 220.0f;
+const NiColor OTHER_PLAYER_COLOR(0.15f, 0.2f, 0.9f);
+const NiColor AVATAR_COLOR(0.9f, 0.15f, 0.1f);
+
+// A character model: its root holds the box (base at the origin) and the "head" dummy node at its top.
+NiNode* MakeCharacterModel(const NiColor& kColor);
 
 // Writes the map into pcMapFolder (the "Map" folder): <FOLDER>/town.nif, town.ini, town_navigation.nif and
 // town_ground.png.

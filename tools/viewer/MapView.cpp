@@ -1,11 +1,14 @@
 #include "MapView.h"
 
+#include "CAppActorModelInstance.h"
+#include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppObjectServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
@@ -16,15 +19,47 @@
 #include "CAppShadowManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
+#include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiShaderRegistry.h"
 #include "NiSourceTexture.h"
+#include "PFMeshFixtures.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+// What the demo's actors ask of the game: the clock of the view's frames and the avatar's run speed.
+class MapView::ActorServices : public CAppObjectServices
+{
+public:
+    float GetGlobalTime() override { return m_fTime; }
+    int32_t GetAvatarStat(int32_t iStat) override { return iStat == 30 ? 300 : 0; }
+    float m_fTime = 0.0f;
+};
+
+namespace
+{
+// The idle, walk and run poses of the demo characters, standing still.
+class DemoAnimation : public CAppActorAnimation
+{
+public:
+    void Update(float) override {}
+    bool SetTargetSequence(int32_t iSequence) override { return HasSequence(iSequence); }
+    bool HasSequence(int32_t iSequence) const override { return iSequence == 0 || iSequence == 10 || iSequence == 20; }
+    float GetSequenceLength(int32_t iSequence) const override { return HasSequence(iSequence) ? 1.0f : 0.0f; }
+    void SetSequenceFrequency(int32_t, float) override {}
+    void ResetSequences() override {}
+    void SetHidden(bool) override {}
+    void RegisterTextKeyEvents(int32_t) override {}
+    int32_t GetSequenceAt(uint32_t uiIndex) const override { return uiIndex < 3 ? int32_t(uiIndex) * 10 : 0; }
+};
+} // namespace
 
 void ReleaseSceneSingletons()
 {
@@ -52,6 +87,7 @@ MapView::MapView() : m_kMapInfo(0, 0, "")
 
 MapView::~MapView()
 {
+    ReleaseActors();
     if (CAppSceneManager* pkManager = CAppSceneManager::GetInstancePointer())
         pkManager->ReleaseScene();
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
@@ -232,6 +268,12 @@ void MapView::RenderFrame(float fTime, float fDelta)
     CAppSceneBase* pkScene = GetScene();
     if (!pkScene)
         return;
+    if (m_pkServices)
+    {
+        m_pkServices->m_fTime = fTime;
+        m_pkOther->Update(fTime, fDelta);
+        m_pkAvatar->Update(fTime, fDelta);
+    }
     pkScene->Update(fTime, fDelta);
     if (m_bGameCameras)
         UpdateCameras(fTime, fDelta);
@@ -243,4 +285,73 @@ CAppSceneBase* MapView::GetScene() const
 {
     CAppSceneManager* pkManager = CAppSceneManager::GetInstancePointer();
     return pkManager ? pkManager->GetCurrentScene() : nullptr;
+}
+
+bool MapView::PlaceActors(std::string& kError)
+{
+    CAppSceneBase* pkScene = GetScene();
+    NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr;
+    if (!pkGroup)
+    {
+        kError = "the map has no actor group";
+        return false;
+    }
+    ReleaseActors();
+    // The town's ground mesh, written where the view's files go.
+    char acFolder[] = "/tmp/mapviewnavXXXXXX";
+    if (!mkdtemp(acFolder))
+    {
+        kError = "cannot make a folder for the ground mesh";
+        return false;
+    }
+    const std::string kMesh = std::string(acFolder) + "/town.xml";
+    std::ofstream(kMesh, std::ios::binary) << PFFixtureXml("town");
+    m_pkPathEngine = std::make_unique<CAppPathEngine>();
+    const bool bMesh = m_pkPathEngine->LoadMesh(kMesh.c_str());
+    std::error_code kRemove;
+    std::filesystem::remove_all(acFolder, kRemove);
+    if (!bMesh)
+    {
+        kError = "the town's ground mesh cannot be loaded";
+        return false;
+    }
+    m_pkServices = std::make_unique<ActorServices>();
+    SetObjectServices(m_pkServices.get());
+
+    auto Place = [pkGroup](CAppUserActor& kActor, const NiVector3& kAt, const NiColor& kColor, const char* pcName)
+    {
+        kActor.SetCollisionSize(40, 40);
+        kActor.SetupAt(kAt);
+        kActor.SetName(pcName);
+        kActor.CreateModel(new CAppActorModelInstance(DemoTown::MakeCharacterModel(kColor), new DemoAnimation),
+                           nullptr);
+        pkGroup->AddChildNode(kActor.GetNode());
+        kActor.GetNode()->Update(0.0f);
+    };
+    m_pkOther = std::make_unique<CAppUserActor>(2);
+    Place(*m_pkOther, DemoTown::OTHER_PLAYER, DemoTown::OTHER_PLAYER_COLOR, "Wanderer");
+    m_pkAvatar = std::make_unique<CAppAvatarActor>(1);
+    Place(*m_pkAvatar, DemoTown::AVATAR_START, DemoTown::AVATAR_COLOR, "Avatar");
+    pkGroup->Update(0.0f);
+    pkGroup->RebuildPropertyState();
+    pkGroup->RebuildEffectState();
+    return true;
+}
+
+bool MapView::WalkAvatarTo(const NiVector3& kPoint)
+{
+    return m_pkAvatar && m_pkAvatar->MoveToPosition(kPoint);
+}
+
+void MapView::ReleaseActors()
+{
+    for (CAppUserActor* pkActor : {static_cast<CAppUserActor*>(m_pkAvatar.get()), m_pkOther.get()})
+        if (pkActor)
+            pkActor->ReleaseVisuals();
+    m_pkAvatar.reset();
+    m_pkOther.reset();
+    if (m_pkServices)
+        SetObjectServices(nullptr);
+    m_pkServices.reset();
+    m_pkPathEngine.reset();
 }

@@ -16,8 +16,12 @@
 #include "NiVector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CAppAvatarActor;
+class CAppPathEngine;
+class CAppUserActor;
 class CAppSceneBase;
 class NiCamera;
 class NiNode;
@@ -56,7 +60,18 @@ public:
     CAppSceneBase* GetScene() const;
     NiCamera* GetCamera() const { return m_spCamera; }
 
+    // Puts the demo's characters on the loaded map's actor group: another player and the local avatar, on the
+    // town's ground mesh, idle. False with a message when the map has no actor group.
+    bool PlaceActors(std::string& kError);
+    // The avatar's click-to-move toward the point (CAppAvatarActor::MoveToPosition); false when it refuses.
+    bool WalkAvatarTo(const NiVector3& kPoint);
+    CAppAvatarActor* GetAvatar() const { return m_pkAvatar.get(); }
+    CAppUserActor* GetOtherPlayer() const { return m_pkOther.get(); }
+
 private:
+    class ActorServices;
+    void ReleaseActors();
+
     class Hooks : public CAppSceneHooks
     {
     public:
@@ -73,6 +88,10 @@ private:
     bool m_bGameCameras = false;
     bool m_bShaders = false;
     bool m_bOwnsPathEngine = false;
+    std::unique_ptr<ActorServices> m_pkServices;
+    std::unique_ptr<CAppPathEngine> m_pkPathEngine;
+    std::unique_ptr<CAppUserActor> m_pkOther;
+    std::unique_ptr<CAppAvatarActor> m_pkAvatar;
 };
 
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,

@@ -1,9 +1,11 @@
 // The generated demo town loaded as the client loads a map and drawn by its scene on the offscreen GL device: the
 // sky above, the terrain's texture below, the tree near the player in its near colour and the one beyond the
-// switch distance in its far colour, and never a pixel of the (hidden) navigation mesh. mapview as a built
+// switch distance in its far colour, and never a pixel of the (hidden) navigation mesh; the demo characters on its
+// streets, the avatar walking by click-to-move. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
 #include "CAppAniCamera.h"
+#include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFreeCamera.h"
@@ -226,6 +228,49 @@ TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
     ASSERT_TRUE(pkTarget->GetNiCamera()->WorldPointToScreen(DemoTown::MARKER, fX, fY));
     EXPECT_NEAR(fX, 0.5f, 0.02f);
     EXPECT_NEAR(fY, 0.5f, 0.02f);
+}
+
+// The two demo characters stand on the town's streets in their colours; the avatar's click-to-move walks it, and
+// its pixels, toward the target.
+TEST_F(MapViewTest, TheDemoCharactersStandOnTheTownAndTheAvatarWalksToItsTarget)
+{
+    m_pkView = std::make_unique<MapView>();
+    std::string kError;
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
+        << kError;
+    m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
+    m_pkView->SetPlayer(DemoTown::PLAYER);
+    ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
+    // The body's middle, on the side facing the camera.
+    const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);
+    auto Render = [this](float fTime)
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_pkView->RenderFrame(fTime, 1.0f / 30.0f);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    };
+    auto ShowsAt = [&](const NiVector3& kAt, const NiColor& kColor)
+    {
+        std::uint32_t uiX = 0, uiY = 0;
+        return Project(kAt + kFront, uiX, uiY) && PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(kColor));
+    };
+    Render(0.0f);
+    EXPECT_TRUE(ShowsAt(DemoTown::OTHER_PLAYER, DemoTown::OTHER_PLAYER_COLOR));
+    EXPECT_TRUE(ShowsAt(DemoTown::AVATAR_START, DemoTown::AVATAR_COLOR));
+    if (const char* pcShot = std::getenv("MAPVIEW_ACTORS_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
+
+    ASSERT_TRUE(m_pkView->WalkAvatarTo(DemoTown::AVATAR_TARGET));
+    EXPECT_EQ(m_pkView->GetAvatar()->GetActionState(), 1);
+    for (int iFrame = 1; iFrame <= 45; ++iFrame)
+        Render(float(iFrame) / 30.0f);
+    const NiVector3 kNow = m_pkView->GetAvatar()->GetNode()->GetTranslate();
+    // 1.5 s at 300 a second: 450 of the 700 units, along the street.
+    EXPECT_NEAR(kNow.x, DemoTown::AVATAR_START.x + 450.0f, 40.0f);
+    EXPECT_NEAR(kNow.y, DemoTown::AVATAR_START.y, 5.0f);
+    EXPECT_TRUE(ShowsAt(kNow, DemoTown::AVATAR_COLOR));
+    EXPECT_FALSE(ShowsAt(DemoTown::AVATAR_START, DemoTown::AVATAR_COLOR));
+    EXPECT_TRUE(ShowsAt(DemoTown::OTHER_PLAYER, DemoTown::OTHER_PLAYER_COLOR));
 }
 
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)

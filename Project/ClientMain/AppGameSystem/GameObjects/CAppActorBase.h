@@ -1,20 +1,28 @@
-// CAppActorBase: a world object that acts: players, monsters, NPCs and ships. Carries the two guild-war camp
-// values (camp code 0 = none; equal camp ids are allies), the kind value of its object-table record, the action
-// state, the current sequence, the weapon code, the heading and the PvP mode.
+// CAppActorBase: a world object with an animated model that can move: players, the local avatar, pets, monsters,
+// NPCs and ships. Adds to CAppObjectBase the model instance with its animation set, the movement agent that does
+// all moving, the stop and act points, the guild-war camp values (camp code 0 = none; equal camp ids are allies),
+// the pose and weapon motion class that choose animations, the current sequence, target and skill row, and the
+// stun and cannot-act flags. The action state machine is CAppCallbackActor's.
 //
-// Here in the form the object registry, the managers, the factories and the state flags need; the animation,
-// skill, buff and movement components belong to the actor classes. Main thread, or a loader thread under the
-// global lock.
+// Owns its model instance and its agent. Main thread, or a loader thread under the global lock. Every operation
+// that needs the agent or the model does nothing (or answers false or a default) without it.
 #pragma once
 
 #include "CAppObjectBase.h"
+#include "NiVector3.h"
+
+class CAppActorAnimation;
+class CAppActorModelInstance;
+class CAppMoveAgent;
+struct CAppCharacterRecord;
+struct CAppSkillRow;
 
 class CAppActorBase : public CAppObjectBase
 {
     NiDeclareTypeRecord(CAppActorBase, CAppObjectBase)
 
 public:
-    // Action states the game objects code reads.
+    // Action states the game objects code reads (the full list is CAppCallbackActor's).
     enum : int32_t
     {
         ACTION_IDLE = 0,
@@ -25,27 +33,130 @@ public:
         ACTION_SEATED = 11,
         ACTION_REVIVE = 13
     };
+    // The current sequence before any has played.
+    static constexpr int32_t NO_SEQUENCE = -2;
+    static constexpr float DEFAULT_HEAD_HEIGHT = 100.0f;
 
     CAppActorBase(AppObjectID uiObjectID, int32_t iTableType);
     ~CAppActorBase() override;
 
+    // Object operations: the agent is deleted on reset; hiding reaches the animation and puts a shown actor back
+    // on the ground; the position goes through the agent (without one it is ignored).
+    void Reset() override;
+    void Update(float fTime, float fElapsed) override;
+    void SetHidden(bool bHidden) override;
+    void SetPosition(const NiVector3& kPosition) override;
+    void ReleaseMoveAgent();
+
+    // Takes ownership of the model instance (the previous one is deleted); the subclasses attach it.
+    virtual void SetModelInstance(CAppActorModelInstance* pkModel);
+    CAppActorModelInstance* GetModelInstance() const { return m_pkModel; }
+    CAppActorAnimation* GetActorManager() const;
+    // The index-th sequence id of the model's animation set, 0 past the end or without a model.
+    int32_t GetSequenceAt(uint32_t uiIndex) const;
+    NiNode* GetModelRoot() const;
+    bool HasModel() const { return GetNode() && m_pkModel; }
+    // Attach node of a dummy index (AppActorNames); the base has none.
+    virtual NiNode* GetAttachNode(int32_t /*iIndex*/) const { return nullptr; }
+    NiNode* GetDamageNode() const { return GetAttachNode(2); }
+    virtual NiNode* GetMarkerNode(int32_t /*iKind*/) const { return nullptr; }
+
+    // Takes ownership of the agent (the previous one is deleted).
+    void SetMoveAgent(CAppMoveAgent* pkAgent);
+    CAppMoveAgent* GetMoveAgent() const { return m_pkAgent; }
+    // The agent as a land agent, null when it is none.
+    class CAppLandMoveAgent* GetLandAgent() const;
+    int32_t GetAgentState() const { return m_iAgentState; }
+    void SetAgentState(int32_t iState) { m_iAgentState = iState; }
+
+    virtual bool PlaySequence(int32_t iSequence);
+    virtual void StopMove();
+    bool MoveToObject(const CAppObjectBase* pkObject, uint8_t ucFlag);
+    bool MoveToPoint(const NiVector3& kPosition, uint8_t ucFlag);
+    // The agent's move (is-local-player from the avatar id); the stop point becomes the destination on success.
+    virtual bool MoveFromTo(const NiVector3& kStart, const NiVector3& kDestination, float fSpeed, uint8_t ucExtra,
+                            uint8_t ucFlag);
+    virtual bool StopAt(const NiVector3& kPosition, bool bForce);
+    void SetAgentFlag(uint8_t ucFlag);
+    uint8_t GetAgentFlag() const;
+    // Heading in radians: the agent's, or without one the node's rotation.
+    virtual void SetHeading(float fHeading);
+    float GetHeading() const;
+    NiVector3 GetForward() const;
+    NiVector3 GetRight() const;
+
+    // Stores the row and takes the collision radius (body width) and the value beside it (body length).
+    virtual void SetCharData(const CAppCharacterRecord* pkRow);
+    const CAppCharacterRecord* GetCharData() const { return m_pkCharData; }
+    void SetCollisionSize(int32_t iRadius, int32_t iSecond)
+    {
+        m_iCollisionRadius = iRadius;
+        m_iCollisionSecond = iSecond;
+    }
+    int32_t GetCollisionRadius() const { return m_iCollisionRadius; }
+
+    virtual void SetStunned(bool bStunned) { m_ucStunned = bStunned ? 1 : 0; }
+    virtual bool IsStunned() const { return m_ucStunned != 0; }
+    void SetCannotAct(int32_t iWhich, bool bSet) { m_aucCannotAct[iWhich & 1] = bSet ? 1 : 0; }
+    bool CannotAct() const { return m_aucCannotAct[0] || m_aucCannotAct[1]; }
+    uint8_t GetServerMoveByte() const { return m_ucServerMove; }
+    void SetServerMoveByte(uint8_t ucValue) { m_ucServerMove = ucValue; }
+
     int32_t GetCampCode() const { return m_iCampCode; }
     int32_t GetCampID() const { return m_iCampID; }
-    void SetCamp(int32_t iCampCode, int32_t iCampID)
+    virtual void SetCamp(int32_t iCampCode, int32_t iCampID)
     {
         m_iCampCode = iCampCode;
         m_iCampID = iCampID;
     }
-
     // The kind value of the actor's object-table record.
     int32_t GetRecordKind() const { return m_iRecordKind; }
     void SetRecordKind(int32_t iKind) { m_iRecordKind = iKind; }
 
-    // Heading in radians; turns the node about the vertical axis.
-    virtual void SetHeading(float fHeading);
-    float GetHeading() const { return m_fHeading; }
-    // Plays a sequence by id (the current sequence becomes it).
-    virtual void PlaySequence(int32_t iSequence);
+    virtual void UpdateHeadHeight();
+    virtual bool GetReflectPose() const { return false; }
+    // Skill and attack messages; the base does nothing but the cancel's bookkeeping.
+    virtual void BeginSkillCast(int32_t /*iActKind*/, int32_t /*iSkillCode*/, int32_t /*iValue*/,
+                                uint32_t /*uiTargetID*/, const NiVector3& /*kPosition*/)
+    {
+    }
+    virtual void CancelCasting() {}
+    virtual void ChangeCastingTime(int32_t /*iValue*/) {}
+    virtual void PlayAttackMotion(bool /*bCritical*/, uint8_t /*ucMotion*/, float /*fDelay*/) {}
+    virtual void PlaySkillMotion(int32_t /*iActKind*/, int32_t /*iCode*/, float /*fDelay*/) {}
+
+    // The skill-action row of (act kind, code) becomes the current skill row; false when the tables have none.
+    bool SelectSkillRow(int32_t iActKind, int32_t iSkillCode);
+    const CAppSkillRow* GetCurrentSkillRow() const { return m_pkSkillRow; }
+
+    // Turns the agent toward the point (land agents only).
+    void FacePoint(const NiVector3& kPoint);
+    // Turns the node itself toward the point (no agent involved) and updates it.
+    void TurnNodeToward(const NiVector3& kPoint);
+    // The heading of a direction: atan2(dx, dy) of its normalised horizontal part, then + pi when negative, else
+    // - pi (models face along their negated Y axis).
+    static float HeadingOf(const NiVector3& kDirection);
+
+    // Distances between two objects' positions; 0 when either is null or both have the same id.
+    static float Distance3D(const CAppObjectBase* pkA, const CAppObjectBase* pkB);
+    static float Distance2D(const CAppObjectBase* pkA, const CAppObjectBase* pkB);
+    // The length of b's path to a when b walks on the land mesh; else (or without a path) the 2D distance.
+    static float PathDistance(const CAppObjectBase* pkA, const CAppObjectBase* pkB);
+
+    const NiVector3& GetStopPoint() const { return m_kStopPoint; }
+    void SetStopPoint(const NiVector3& kPoint) { m_kStopPoint = kPoint; }
+    const NiVector3& GetActPosition() const { return m_kActPosition; }
+    void SetActPosition(const NiVector3& kPoint) { m_kActPosition = kPoint; }
+    AppObjectID GetTargetID() const { return m_uiTargetID; }
+    void SetTargetID(AppObjectID uiID) { m_uiTargetID = uiID; }
+    CAppObjectBase* GetTargetObject() const;
+    AppObjectID GetLootOwner() const { return m_uiLootOwner; }
+    void SetLootOwner(AppObjectID uiID) { m_uiLootOwner = uiID; }
+    AppObjectID GetDuelOpponent() const { return m_uiDuelOpponent; }
+    void SetDuelOpponent(AppObjectID uiID) { m_uiDuelOpponent = uiID; }
+    NiNode* GetHeadNode() const { return m_pkHeadNode; }
+    void SetHeadNode(NiNode* pkNode) { m_pkHeadNode = pkNode; }
+
     virtual void SetPvPMode(bool bOn) { m_bPvPMode = bOn; }
     bool IsPvPMode() const { return m_bPvPMode; }
     virtual void SetActionFlag(bool bOn) { m_bActionFlag = bOn; }
@@ -56,6 +167,15 @@ public:
     // Dying or dead (8, 9 or 10).
     bool IsDown() const { return m_iActionState >= ACTION_DYING && m_iActionState <= ACTION_DOWN; }
     int32_t GetCurrentSequence() const { return m_iSequence; }
+    void SetCurrentSequence(int32_t iSequence) { m_iSequence = iSequence; }
+    int32_t GetPoseBase() const { return m_iPoseBase; }
+    uint8_t GetPoseVariant() const { return m_ucPoseVariant; }
+    void SetPoseValues(int32_t iPose, uint8_t ucVariant)
+    {
+        m_iPoseBase = iPose;
+        m_ucPoseVariant = ucVariant;
+    }
+    // The weapon motion class: 0, 1000, ... 8000 (the weapon type part of animation ids).
     int32_t GetWeaponCode() const { return m_iWeaponCode; }
     void SetWeaponCode(int32_t iCode) { m_iWeaponCode = iCode; }
 
@@ -67,15 +187,33 @@ public:
     uint32_t GetSkillStopCount() const { return m_uiSkillStops; }
 
 private:
+    CAppActorModelInstance* m_pkModel = nullptr;
+    const CAppCharacterRecord* m_pkCharData = nullptr;
+    const CAppSkillRow* m_pkSkillRow = nullptr;
+    NiVector3 m_kStopPoint{0.0f, 0.0f, 0.0f};
+    NiVector3 m_kActPosition{0.0f, 0.0f, 0.0f};
+    int32_t m_iCollisionRadius = 0;
+    int32_t m_iCollisionSecond = 0;
+    AppObjectID m_uiLootOwner = 0xFFFFFFFFu;
+    AppObjectID m_uiDuelOpponent = 0xFFFFFFFFu;
+    NiNode* m_pkHeadNode = nullptr; // part of the model
+    CAppMoveAgent* m_pkAgent = nullptr;
+    int32_t m_iAgentState = 0;
+    int32_t m_iSequence = NO_SEQUENCE;
+    int32_t m_iPoseBase = -1;
+    uint8_t m_ucPoseVariant = 0;
+    int32_t m_iWeaponCode = 0;
+    AppObjectID m_uiTargetID = 0xFFFFFFFFu;
     int32_t m_iCampCode = 0;
     int32_t m_iCampID = 0;
     int32_t m_iRecordKind = 0;
-    int32_t m_iActionState = ACTION_IDLE;
-    int32_t m_iSequence = 0;
-    int32_t m_iWeaponCode = 0;
-    float m_fHeading = 0.0f;
+    int32_t m_iActionState = -1;
+    uint8_t m_ucStunned = 0;
+    uint8_t m_aucCannotAct[2] = {};
+    uint8_t m_ucServerMove = 0;
     bool m_bPvPMode = false;
     bool m_bActionFlag = false;
+    float m_fHeading = 0.0f;
     uint32_t m_uiCombatClears = 0;
     uint32_t m_uiSkillStops = 0;
 };

@@ -89,7 +89,7 @@ CAppObjectBase* CreateCreature(const CreateInfo& kInfo, T* pkActor, const CAppOb
     PlaceActor(pkActor, kInfo);
     CAppActorManager* pkManager = CAppActorManager::GetInstance();
     if (!bPet)
-        pkActor->SetCulled(false);
+        pkActor->SetHidden(false);
     if (!(bPet ? pkManager->AddPet(pkActor) : pkManager->AddMonster(pkActor)))
     {
         ReleaseRefused(pkActor);

@@ -49,6 +49,11 @@ NiVector3 Normalised(const NiVector3& kV)
 
 } // namespace
 
+float CAppLandMoveAgent::GroundHeightAt(float fX, float fY, float fZ)
+{
+    return s_pfnGround(fX, fY, fZ);
+}
+
 void CAppLandMoveAgent::SetGroundHeightFunction(GroundHeightFunction pfnGround)
 {
     s_pfnGround = pfnGround ? pfnGround : &FlatGround;

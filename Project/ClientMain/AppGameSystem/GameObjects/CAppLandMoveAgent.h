@@ -19,6 +19,7 @@ public:
     // the ground is flat at z 0.
     using GroundHeightFunction = float (*)(float fX, float fY, float fZ);
     static void SetGroundHeightFunction(GroundHeightFunction pfnGround);
+    static float GroundHeightAt(float fX, float fY, float fZ);
 
     // Starts at the node's world translation.
     CAppLandMoveAgent(NiAVObject* pkOwnerNode, int32_t iSize);
@@ -62,6 +63,7 @@ public:
     int32_t GetPointCount() const { return m_iPointCount; }
     bool IsTurningEnabled() const { return m_bTurning; }
     const NiVector3& GetCurrentDirection() const { return m_kCurrentDirection; }
+    void SetStoredDirection(const NiVector3& kDirection) { m_kCurrentDirection = kDirection; }
     float GetLastGroundPickTime() const { return m_fLastGroundPick; }
 
     // The heading of a travel direction: models face along the negated Y column of their rotation.

@@ -92,7 +92,7 @@ void CAppNameColorTable::UpdateAllHeads(NiRenderer* pkRenderer)
     CAppObjectRegistry::GetInstance()->ForEachFarToNear(
         [&](CAppObjectBase* pkObject)
         {
-            pkObject->UpdateHead(fFrameTime, pkCamera, kViewer, uiWidth, uiHeight);
+            pkObject->UpdateHeadInfo(fFrameTime, pkCamera, kViewer, uiWidth, uiHeight);
             if (CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo())
                 pkHead->Render(pkRenderer);
             return false;

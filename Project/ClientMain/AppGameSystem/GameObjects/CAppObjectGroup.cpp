@@ -295,7 +295,7 @@ void CAppUserGroup::Update(float fTime, float fElapsed)
         m_kMap.GetNext(kPos, uiID, pkObject);
         if (!m_bHideOthers)
         {
-            pkObject->SetCulled(false);
+            pkObject->SetHidden(false);
             if (pkObject->GetNode())
                 kRegistry.AddToFrameSet(uiID, pkObject);
         }
@@ -303,12 +303,12 @@ void CAppUserGroup::Update(float fTime, float fElapsed)
         {
             if (pkObject == pkTarget)
             {
-                pkObject->SetCulled(false);
+                pkObject->SetHidden(false);
                 kRegistry.AddToFrameSet(uiID, pkObject);
             }
             else
             {
-                pkObject->SetCulled(pkObject != pkAvatar);
+                pkObject->SetHidden(pkObject != pkAvatar);
             }
         }
         UpdateObject(pkObject, fTime, fElapsed);

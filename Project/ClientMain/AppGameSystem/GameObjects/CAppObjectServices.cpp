@@ -1,7 +1,10 @@
 #include "CAppObjectServices.h"
 
 #include "AppGameAccessors.h"
+#include "CAppFrameTimer.h"
 #include "NiNode.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
 
 namespace
 {
@@ -24,6 +27,16 @@ NiRefPtr<NiNode> CAppObjectServices::CreateShipModel(int32_t /*iType*/, uint16_t
 void CAppObjectServices::ShowRebirthMenu(bool bShow)
 {
     ::ShowRebirthMenu(bShow);
+}
+
+float CAppObjectServices::GetGlobalTime()
+{
+    return CAppFrameTimer::GetGlobal().GetAccumTime();
+}
+
+bool CAppObjectServices::IsShiftDown()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 CAppObjectServices& GetObjectServices()

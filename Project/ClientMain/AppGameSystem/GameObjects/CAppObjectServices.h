@@ -18,6 +18,20 @@ class CAppNPCActor;
 class CAppObjectBase;
 class NiNode;
 class NiTexture;
+class NiVector3;
+
+// The neutral view of a skill-action row that the actors read: its code text, range, target kind (3 ground, 4
+// self), type letters ("M", "O", "P"), flag word, and the cast and release sequences of its animation.
+struct CAppSkillRow
+{
+    char m_acCode[9] = {};
+    float m_fRange = 0.0f;
+    int32_t m_iTargetKind = 0;
+    char m_acTypeLetters[8] = {};
+    int32_t m_iFlag = 0;
+    int32_t m_iCastSequence = -1;
+    int32_t m_iReleaseSequence = -1;
+};
 
 class CAppObjectServices
 {
@@ -81,6 +95,102 @@ public:
     virtual void ShowRebirthMenu(bool bShow);
     // The current stage has a state with this id.
     virtual bool StageHasState(int32_t /*iStateID*/) { return false; }
+
+    // The application clock (the frame timer's accumulated time).
+    virtual float GetGlobalTime();
+    // Main-actor HUD and status windows of the local player.
+    virtual void HudSetHP(int32_t /*iHP*/, int32_t /*iMaxHP*/) {}
+    virtual void HudSetMaxHP(int32_t /*iMaxHP*/) {}
+    virtual void HudSetMP(int32_t /*iMP*/) {}
+    virtual void HudSetMaxMP(int32_t /*iMaxMP*/) {}
+    virtual void RefreshCharacterStatus() {}
+    virtual int32_t GetShipStatusHP() { return 0; }
+    virtual int32_t GetShipStatusDurability() { return 0; }
+    virtual void SetShipStatusDurability(int32_t /*iValue*/, int32_t /*iSlot*/) {}
+    virtual void SetPetHP(int32_t /*iHP*/) {}
+    // A character status stat of the local player (13 melee delay, 14 melee reach, 19 ranged delay, 20 ranged
+    // reach, 30 run speed).
+    virtual int32_t GetAvatarStat(int32_t /*iStat*/) { return 0; }
+    // Shows the string-table text of the key through the game message dispatcher.
+    virtual void DispatchMessage(const char* /*pcKey*/) {}
+    // The skill-action row of (act kind, skill code); null when the tables have none.
+    virtual const CAppSkillRow* FindSkillRow(int32_t /*iActKind*/, int32_t /*iSkillCode*/) { return nullptr; }
+    // Party battles and duels, for the PvP name colour.
+    virtual bool IsInPartyBattle() { return false; }
+    virtual bool IsPartyBattleOpponent(uint32_t /*uiObjectID*/) { return false; }
+    // The equipment appearance manager's knowledge of a player: 0 nothing, 1 the player but not this weapon set,
+    // 2 the weapon set too (its stored equipment is then put on).
+    virtual int32_t GetEquipmentKnowledge(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) { return 0; }
+    // The item protocol's equipment requests: the whole equipment, or one weapon set of a known player.
+    virtual void RequestEquipment(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
+    virtual void RequestWeaponSet(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}
+    virtual void PutOnStoredEquipment(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}
+    virtual void SetWeaponSet(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}
+    virtual void ClearFishingFlag() {}
+    // Local avatar input: the combat reservation, the action request gate, the skill window and the systems a
+    // click reaches.
+    virtual void ReservationClear() {}
+    virtual void ReservationReservePosition(const NiVector3& /*kPosition*/) {}
+    virtual void ReservationReserve(int32_t /*iKind*/, uint32_t /*uiTargetID*/, int32_t /*iSkill*/, float /*fX*/,
+                                    float /*fY*/, float /*fZ*/)
+    {
+    }
+    virtual void ReservationSetPendingObject(int32_t /*iKind*/, uint32_t /*uiObjectID*/) {}
+    virtual void ReservationStartTimer(int32_t /*iTimer*/, int32_t /*iMilliseconds*/) {}
+    virtual bool ReservationTimerRunning(int32_t /*iTimer*/) { return false; }
+    virtual bool SkillWindowHasSelectedSkill() { return false; }
+    virtual bool SkillWindowHasArmedSkill() { return false; }
+    virtual void SkillWindowDisarmSkill() {}
+    virtual void SkillWindowCancelCasting() {}
+    virtual bool SkillWindowIsCasting() { return false; }
+    virtual bool IsShiftDown();
+    virtual bool RequestMove(const NiVector3& /*kFrom*/, const NiVector3& /*kTo*/, uint8_t /*ucRun*/) { return true; }
+    virtual void RequestStop(const NiVector3& /*kAt*/) {}
+    virtual bool RequestAttack(int32_t /*iKind*/, uint32_t /*uiSecondID*/, uint32_t /*uiTargetID*/) { return false; }
+    // The equipped weapon kind (-1 none ... 7) and the firearms' ammunition.
+    virtual int32_t GetEquippedWeaponKind() { return -1; }
+    virtual bool HasAmmunition() { return false; }
+    virtual void ToggleFishing() {}
+    virtual int32_t GetTradeState() { return 0; }
+    virtual void OpenNpcDialog(uint32_t /*uiObjectID*/) {}
+    // The camp and hostility rules for an attack on the target.
+    virtual bool IsAttackAllowed(CAppObjectBase* /*pkTarget*/, bool /*bCampRule*/) { return false; }
+    virtual void SetCurrentTarget(uint32_t /*uiObjectID*/) {}
+    // The main-actor HUD's copies of the local avatar's stun flag, camp values and reflect pose; without a HUD the
+    // actor's own flags answer.
+    virtual void HudSetStunned(bool /*bStunned*/) {}
+    virtual bool HudIsStunned(bool bOwn) { return bOwn; }
+    virtual void HudSetCamp(int32_t /*iCode*/, int32_t /*iID*/) {}
+    virtual void HudSetReflectPose(bool /*bOn*/) {}
+    virtual bool HudGetReflectPose(bool bOwn) { return bOwn; }
+    // The skill window's casting bar and skill selection after a cancel; a changed casting time.
+    virtual void SkillWindowOnCastCancelled() {}
+    virtual void SkillWindowChangeCastingTime(int32_t /*iValue*/) {}
+    virtual void SetAreaSkillTargeting(bool /*bOn*/) {}
+    // The skill window's skill use (request kind 3) and its icon refresh; the action request gate's pending flag.
+    virtual void SkillWindowUseSkill(uint32_t /*uiTargetID*/, int32_t /*iSkill*/, float /*fX*/, float /*fY*/,
+                                     float /*fZ*/)
+    {
+    }
+    virtual void SkillWindowRefreshIcons() {}
+    virtual bool IsActionRequestPending() { return false; }
+    // The reservation's pending object (-1 none) and a reserved attack (kind 0) on an object.
+    virtual uint32_t ReservationGetPendingObject() { return 0xFFFFFFFFu; }
+    virtual void ReservationReserveAttack(uint32_t /*uiTargetID*/) {}
+    // Looting: opens an object's loot (taking everything when asked); the auto-loot game option.
+    virtual void OpenLoot(CAppObjectBase* /*pkObject*/, bool /*bAll*/) {}
+    virtual bool IsAutoLootOn() { return false; }
+    // The player input controller: sends its queued move request (false when nothing was sent), resets its
+    // move mode.
+    virtual bool SendQueuedMoveRequest() { return true; }
+    virtual void ResetInputMoveMode() {}
+    // The equipment appearance manager puts a slot's stored item on again (a background equip command), when it
+    // holds that player's equipment.
+    virtual void ReequipSlot(uint32_t /*uiObjectID*/, int32_t /*iSlot*/) {}
+    // The circle-shadow model the shadow code loaded; null when there is none.
+    virtual NiNode* GetCircleShadowModel() { return nullptr; }
+    // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
+    virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
 };
 
 CAppObjectServices& GetObjectServices();

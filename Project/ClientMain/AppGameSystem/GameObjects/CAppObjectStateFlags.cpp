@@ -42,7 +42,7 @@ void HeadMarkStep(CAppObjectBase* pkObject, uint32_t uiOldFlags)
 
 void VisibilityStep(CAppActorBase* pkActor, uint32_t uiOldFlags, uint32_t uiNewFlags)
 {
-    pkActor->SetCulled((uiNewFlags & OBJ_STATE_HIDDEN) != 0);
+    pkActor->SetHidden((uiNewFlags & OBJ_STATE_HIDDEN) != 0);
     const bool bNewA = (uiNewFlags & OBJ_STATE_PVP_A) != 0;
     const bool bNewB = (uiNewFlags & OBJ_STATE_PVP_B) != 0;
     const bool bOldB = (uiOldFlags & OBJ_STATE_PVP_B) != 0;
@@ -99,13 +99,13 @@ void UpdateUser(CAppUserActor* pkUser, uint32_t uiOldFlags, uint32_t uiNewFlags,
         const int32_t iState = pkUser->GetActionState();
         if ((uiNewFlags & OBJ_STATE_SEATED) &&
             (iState == CAppActorBase::ACTION_IDLE || iState == CAppActorBase::ACTION_HIT))
-            pkUser->ChangeAction(CAppActorBase::ACTION_SEATED, 65586, 0);
+            pkUser->ChangeActionState(CAppActorBase::ACTION_SEATED, 65586, 0);
         else if (iState == CAppActorBase::ACTION_SEATED)
         {
             if (pkUser->GetCurrentSequence() == RISE_SEQUENCE)
-                pkUser->ChangeAction(CAppActorBase::ACTION_IDLE, 0, 0);
+                pkUser->ChangeActionState(CAppActorBase::ACTION_IDLE, 0, 0);
             else
-                pkUser->ChangeAction(CAppActorBase::ACTION_SEATED, 65606, 0);
+                pkUser->ChangeActionState(CAppActorBase::ACTION_SEATED, 65606, 0);
         }
     }
     VisibilityStep(pkUser, uiOldFlags, uiNewFlags);
@@ -159,7 +159,7 @@ void UpdateObjectStateFlags(CAppObjectBase* pkObject, uint32_t uiNewFlags, int32
         if (Dead(uiNewFlags))
             DieOrLooted(pkActor, iReason);
         else if ((uiNewFlags & OBJ_STATE_SEATED) && pkActor->GetActionState() == CAppActorBase::ACTION_IDLE)
-            pkActor->ChangeAction(CAppActorBase::ACTION_HIT, 0, 0);
+            pkActor->ChangeActionState(CAppActorBase::ACTION_HIT, 0, 0);
         Store(pkActor, uiNewFlags);
         return;
     }
@@ -203,11 +203,11 @@ void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
         const bool bPlayerSide =
             NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor) || NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkActor);
         if (bPlayerSide)
-            pkActor->ChangeAction(CAppActorBase::ACTION_DYING, iReason, 0);
+            pkActor->ChangeActionState(CAppActorBase::ACTION_DYING, iReason, 0);
         else if (iReason == REASON_DIES)
-            pkActor->ChangeAction(CAppActorBase::ACTION_DYING, REASON_DIES, 0);
+            pkActor->ChangeActionState(CAppActorBase::ACTION_DYING, REASON_DIES, 0);
         else if (iReason == REASON_DEAD)
-            pkActor->ChangeAction(CAppActorBase::ACTION_DEAD, REASON_DEAD, 0);
+            pkActor->ChangeActionState(CAppActorBase::ACTION_DEAD, REASON_DEAD, 0);
         pkActor->ClearCombatResults();
         pkActor->StopAllSkills();
         pkActor->SetActionFlag(false);

@@ -26,7 +26,7 @@ public:
     void SetSinkSequenceToEnd() { m_bSinkAtEnd = true; }
     bool IsSinkSequenceAtEnd() const { return m_bSinkAtEnd; }
     // Places the head display over the model.
-    void UpdateHeadHeight() { SetHeadHeight(GetNode() ? 300.0f : 0.0f); }
+    void UpdateHeadHeight() override { SetHeadHeight(GetNode() ? 300.0f : 0.0f); }
 
 private:
     float m_fMotionHeading = 0.0f;

@@ -1,10 +1,296 @@
 #include "CAppUserActor.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "AppGameAccessors.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppActorModelInstance.h"
+#include "CAppAvatarActor.h"
+#include "CAppEquipAppearance.h"
+#include "CAppFishingState.h"
+#include "CAppLandMoveAgent.h"
+#include "CAppMoveAgent.h"
+#include "CAppNameColorTable.h"
+#include "CAppObjectServices.h"
 #include "NiNode.h"
 
-CAppUserActor::~CAppUserActor() = default;
+namespace
+{
+constexpr int32_t WEAPON_CLASS_CARIAD = 4000;
+constexpr int32_t REFLECT_START = 10220;
+constexpr int32_t REFLECT_END = 10240;
+
+// A sequence of the casting (300) or release (310) range: 0..999 above its base.
+bool InCastRange(int32_t iSequence, int32_t iBase)
+{
+    return iSequence - iBase >= 0 && iSequence - iBase <= 999;
+}
+} // namespace
+
+CAppUserActor::CAppUserActor(AppObjectID uiObjectID)
+    : CAppCallbackActor(uiObjectID, obj_tbl_player), m_pkFishing(new CAppFishingState(this))
+{
+    CAppActorBase::SetCamp(1, 0);
+}
+
+CAppUserActor::~CAppUserActor()
+{
+    delete m_pkFishing;
+    delete m_pkAppearance;
+}
+
+void CAppUserActor::Reset()
+{
+    CAppCallbackActor::Reset();
+    if (m_pkAppearance)
+    {
+        for (int32_t iSlot : {4, 5, 6, 7, 8, 9, 0, 11})
+            m_pkAppearance->RemoveSlotItem(iSlot);
+        m_pkAppearance->ResetDefaultBody();
+    }
+}
+
+void CAppUserActor::SetName(const char* pcName)
+{
+    CAppObjectBase::SetName(pcName);
+    RefreshAlignmentColor();
+    if (!TestFlags(OBJ_STATE_PVP_A) || GetCampCode() == 1)
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    bool bOpponent = false;
+    if (kServices.IsInPartyBattle())
+        bOpponent = kServices.IsPartyBattleOpponent(GetObjectID());
+    else if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        bOpponent = pkAvatar->TestFlags(OBJ_STATE_PVP_A) && pkAvatar->GetDuelOpponent() == GetObjectID();
+    if (bOpponent && GetHeadInfo())
+        GetHeadInfo()->SetNameColor(CAppNameColorTable::GetInstance().GetColor(1));
+}
+
+void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t iWeaponSet,
+                                int32_t iRequest)
+{
+    if (GetModelInstance() && GetModelInstance() == pkModel)
+    {
+        BindStateCallback();
+        return;
+    }
+    CAppCallbackActor::CreateModel(pkModel, pcShakeKey, 0, 0);
+    if (!m_pkAppearance)
+        m_pkAppearance = new CAppEquipAppearance;
+    SelectWeaponSet(iWeaponSet);
+    if (iRequest)
+    {
+        CAppObjectServices& kServices = GetObjectServices();
+        const int16_t sSet = static_cast<int16_t>(iWeaponSet);
+        switch (kServices.GetEquipmentKnowledge(GetObjectID(), sSet))
+        {
+        case 0:
+            if (GetSecondID() != 0xFFFFFFFFu)
+                kServices.RequestEquipment(GetSecondID(), GetObjectID());
+            break;
+        case 1:
+            kServices.RequestWeaponSet(GetSecondID(), GetObjectID(), sSet);
+            break;
+        default:
+            kServices.PutOnStoredEquipment(GetObjectID(), sSet);
+            break;
+        }
+    }
+    SetWeaponSet(static_cast<int16_t>(iWeaponSet));
+    ApplyStateFlags();
+    if (m_iPendingWeaponSet != NO_WEAPON_SET)
+    {
+        const int32_t iPending = m_iPendingWeaponSet;
+        m_iPendingWeaponSet = NO_WEAPON_SET;
+        SelectWeaponSet(iPending);
+    }
+}
+
+void CAppUserActor::BindStateCallback()
+{
+    CAppCallbackActor::BindStateCallback();
+    int32_t iState = 0;
+    int32_t iArgument = 0;
+    if (GetMoveAgent() && GetMoveAgent()->IsMoving())
+    {
+        iState = 1;
+        iArgument = 1;
+    }
+    else if (TestFlags(OBJ_STATE_DEAD))
+        iState = 9;
+    else if (TestFlags(OBJ_STATE_PVP_B))
+    {
+        iState = 7;
+        iArgument = 100;
+    }
+    else if (IsSeated())
+    {
+        iState = 11;
+        iArgument = SEATED_ARGUMENT;
+    }
+    ForceActionState(iState, iArgument, iArgument & 1);
+    CAppCallbackActor::Update(GetObjectServices().GetGlobalTime(), 0.0f);
+}
+
+void CAppUserActor::ApplyStateFlags()
+{
+    if (IsSeated())
+        ChangeActionState(11, SEATED_ARGUMENT, 0);
+    SetHidden(TestFlags(OBJ_STATE_HIDDEN));
+    if (TestFlags(OBJ_STATE_PVP_B) && TestFlags(OBJ_STATE_PVP_A))
+        SetReflectPose(true);
+}
+
+NiVector3 CAppUserActor::GetHeadPosition() const
+{
+    NiVector3 kHead = CAppCallbackActor::GetHeadPosition();
+    if (m_pkAppearance && m_pkAppearance->HasItem(0) && m_pkAppearance->GetSlot(0)->m_bVisible)
+        kHead.z += 30.0f;
+    return kHead;
+}
+
+void CAppUserActor::SetReflectPose(bool bOn)
+{
+    m_ucReflectPose = bOn ? 1 : 0;
+    const int32_t iSequence = bOn ? REFLECT_START : REFLECT_END;
+    if (GetCurrentSequence() != iSequence)
+        ForceActionState(14, iSequence, 0);
+}
+
+void CAppUserActor::SetWeaponMotionClass(int32_t iClass)
+{
+    SetWeaponCode(iClass);
+    PlayPoseSequence();
+    ApplyStateFlags();
+}
+
+bool CAppUserActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
+                                 uint8_t ucExtra)
+{
+    CAppLandMoveAgent* pkLand = GetLandAgent();
+    if (!pkLand)
+        return false;
+    pkLand->SetRepeatFlag(pkLand->GetDirectionCode() == iKind ? 1 : 0);
+    pkLand->SetDirectionCode(iKind);
+    if (iKind == 12 || iKind == 13)
+    {
+        SetPose(10, 0);
+        return true;
+    }
+    if (iKind == 14)
+        SetPose(0, 0);
+    if (CAppActorBase::MoveFromTo(kStart, kDestination, fSpeed, ucExtra, 0))
+        StartMoving(kStart, kDestination, fSpeed, ucExtra, 1);
+    return true;
+}
+
+void CAppUserActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState)
+{
+    if (m_pkAppearance)
+        m_pkAppearance->SetSlotItem(iSlot, iKind, iIndex, iModel, iState);
+}
+
+void CAppUserActor::RemoveSlotItem(int32_t iSlot)
+{
+    if (m_pkAppearance)
+        m_pkAppearance->RemoveSlotItem(iSlot);
+}
+
+void CAppUserActor::SelectWeaponSet(int32_t iMainHandSlot)
+{
+    if (!m_pkAppearance)
+    {
+        m_iPendingWeaponSet = iMainHandSlot;
+        return;
+    }
+    m_pkAppearance->SetActiveWeaponSet(iMainHandSlot);
+}
+
+void CAppUserActor::SetWeaponSet(int16_t sSet)
+{
+    GetObjectServices().SetWeaponSet(GetObjectID(), sSet);
+    m_sWeaponSet = sSet;
+}
+
+void CAppUserActor::SetWeaponSlotsHidden(bool bHidden)
+{
+    m_bWeaponPartsHidden = bHidden;
+    if (m_pkAppearance)
+        for (int32_t iSlot : {7, 8, 9, 10, 12, 11})
+            m_pkAppearance->SetSlotVisible(iSlot, !bHidden);
+}
+
+void CAppUserActor::SetSlotVisible(int32_t iSlot, bool bVisible)
+{
+    if (!m_pkAppearance || iSlot < 0 || iSlot >= CAppEquipAppearance::SLOT_COUNT)
+        return;
+    if (!bVisible)
+    {
+        // The head item's model hangs below the "head_item" node of the body.
+        NiNode* pkRoot = GetModelRoot();
+        NiAVObject* pkFound = iSlot == 0 && pkRoot ? pkRoot->FindObjectNamed(NiInternedString("head_item")) : nullptr;
+        if (NiIsKindOf(NiNode::ms_kTypeRecord, pkFound))
+        {
+            auto* pkHeadItem = static_cast<NiNode*>(pkFound);
+            for (unsigned int i = 0; i < pkHeadItem->GetArrayCount(); ++i)
+                if (NiAVObject* pkChild = pkHeadItem->GetAt(i))
+                    pkHeadItem->RemoveChildNode(pkChild);
+        }
+        m_pkAppearance->SetSlotVisible(iSlot, false);
+        return;
+    }
+    m_pkAppearance->SetSlotVisible(iSlot, true);
+    if (m_pkAppearance->HasItem(iSlot))
+        GetObjectServices().ReequipSlot(GetObjectID(), iSlot);
+}
+
+void CAppUserActor::BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
+                                   const NiVector3& kPosition)
+{
+    CAppCallbackActor::BeginSkillCast(iActKind, iSkillCode, iValue, uiTargetID, kPosition);
+    if (InCastRange(GetCurrentSequence(), 300) && GetWeaponCode() == WEAPON_CLASS_CARIAD)
+        SetWeaponSlotsHidden(true);
+}
+
+void CAppUserActor::CancelCasting()
+{
+    CAppCallbackActor::CancelCasting();
+    if (GetWeaponCode() == WEAPON_CLASS_CARIAD)
+        SetWeaponSlotsHidden(false);
+}
+
+void CAppUserActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay)
+{
+    CAppCallbackActor::PlaySkillMotion(iActKind, iCode, fDelay);
+    if (InCastRange(GetCurrentSequence(), 310) && GetWeaponCode() == WEAPON_CLASS_CARIAD)
+        SetWeaponSlotsHidden(true);
+}
+
+bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest)
+{
+    SetSex(iSex);
+    m_uiBodyValue = static_cast<std::uint32_t>(iValue);
+    const uint16_t usRecord = static_cast<uint16_t>(iSex * 5 + GetTableRecord());
+    NiRefPtr<NiNode> spBody = GetObjectServices().CloneActorModel(obj_tbl_player, usRecord);
+    if (!spBody)
+        return false;
+    CreateModel(new CAppActorModelInstance(spBody, nullptr), nullptr, iWeaponSet, iRequest);
+    return true;
+}
+
+void CAppUserActor::SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, int16_t sMark)
+{
+    m_kGuildName = pcName ? std::string(pcName, strnlen(pcName, 255)) : std::string();
+    m_iGuildID = iID;
+    if (CAppActorHeadInfo* pkHead = GetHeadInfo())
+    {
+        pkHead->SetGuildNameText(m_kGuildName.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
+        if (!m_kGuildName.empty())
+            pkHead->SetGuildEmblem(static_cast<uint32_t>(ucMark) |
+                                   (static_cast<uint32_t>(static_cast<uint16_t>(sMark)) << 16));
+    }
+}
 
 NiVector3 CAppUserActor::GetPosition() const
 {

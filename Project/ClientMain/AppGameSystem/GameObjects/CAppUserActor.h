@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CAppCallbackActor.h"
 #include "CAppCharClassInfo.h"
 #include "NiVector3.h"
 
+class CAppEquipAppearance;
+class CAppFishingState;
 struct CAppClassRecord;
 
 class CAppUserActor : public CAppCallbackActor
@@ -30,8 +33,60 @@ public:
         std::uint32_t m_uiItemValue = 0;
     };
 
-    explicit CAppUserActor(AppObjectID uiObjectID) : CAppCallbackActor(uiObjectID, obj_tbl_player) {}
+    // The weapon set value that means none.
+    static constexpr int32_t NO_WEAPON_SET = 18;
+    // The seated state's argument: sequence 60 played directly.
+    static constexpr int32_t SEATED_ARGUMENT = 0x10000 + 60;
+
+    explicit CAppUserActor(AppObjectID uiObjectID);
     ~CAppUserActor() override;
+
+    using CAppCallbackActor::CreateModel;
+    void Reset() override;
+    // The server name, the alignment colour, then the PvP colour (entry 1) for a PvP opponent: only with state
+    // bit 16 and a camp code other than 1, for a party-battle opponent or the local avatar's duel opponent.
+    void SetName(const char* pcName) override;
+    // With a model already present only the state callback is bound again; otherwise the callback actor's set-up,
+    // the appearance, the weapon set, the equipment request (iRequest set, second id known) and the state flags.
+    void CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t iWeaponSet = 0,
+                     int32_t iRequest = 0) override;
+    // Binds the callback and restores the state without the rules: moving 1, dead 9, bit 64 -> 7, seated 11
+    // (sequence 60 at once), else 0; then one update.
+    void BindStateCallback() override;
+    void BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
+                        const NiVector3& kPosition) override;
+    void CancelCasting() override;
+    void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
+    bool GetReflectPose() const override { return m_ucReflectPose != 0; }
+    // 30 units higher while a head item shows.
+    NiVector3 GetHeadPosition() const override;
+    virtual void SetReflectPose(bool bOn);
+    virtual void SetWeaponMotionClass(int32_t iClass);
+    // A server move with a move kind: 12 and 13 only set pose 10, 14 sets pose 0 and moves.
+    virtual bool MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
+                              uint8_t ucExtra);
+    virtual void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState);
+    virtual void RemoveSlotItem(int32_t iSlot);
+    // Without an appearance the slot waits as the pending weapon set.
+    virtual void SelectWeaponSet(int32_t iMainHandSlot);
+    void SetPendingWeaponSet(int32_t iSet) { m_iPendingWeaponSet = iSet; }
+    int32_t GetPendingWeaponSet() const { return m_iPendingWeaponSet; }
+    void SetWeaponSet(int16_t sSet);
+    int16_t GetWeaponSet() const { return m_sWeaponSet; }
+    // Slots 7, 8, 9, 10, 12 and 11.
+    void SetWeaponSlotsHidden(bool bHidden);
+    void SetSlotVisible(int32_t iSlot, bool bVisible);
+    // Bit 0 seats (under the rules), bit 3 hides, bits 6 and 4 together take the reflect pose.
+    void ApplyStateFlags();
+    void SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, int16_t sMark);
+    // Stores the sex and value and builds the body of player record sex x 5 + table record from the actor
+    // resource data, then the model with the weapon set (iRequest asks for the equipment); a body the resource
+    // data cannot give leaves the model as it was (false).
+    bool BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest);
+    int32_t GetGuildID() const { return m_iGuildID; }
+    const std::string& GetGuildName() const { return m_kGuildName; }
+    CAppEquipAppearance* GetEquipAppearance() const { return m_pkAppearance; }
+    CAppFishingState* GetFishingState() const { return m_pkFishing; }
 
     CAppCharClassInfo& GetClassInfo() { return m_kClassInfo; }
     const CAppCharClassInfo& GetClassInfo() const { return m_kClassInfo; }
@@ -52,7 +107,7 @@ public:
         return iPart >= 0 && iPart < APPEARANCE_PARTS && m_abAppearance[iPart];
     }
     // Hides or shows the appearance parts 7 to 12 (the weapon parts).
-    void HideWeaponParts(bool bHide) { m_bWeaponPartsHidden = bHide; }
+    void HideWeaponParts(bool bHide) { SetWeaponSlotsHidden(bHide); }
     bool AreWeaponPartsHidden() const { return m_bWeaponPartsHidden; }
 
     // Where the actor stands: its node's position (the origin before it is placed).
@@ -86,7 +141,17 @@ public:
     // class and sex; the string-table key is that name and the value + 1.
     virtual const char* GetAppearanceName(std::uint32_t uiKind, std::uint32_t uiValue) const;
 
+protected:
+    int32_t GetAgentSize() const override { return GetCollisionRadius(); }
+
 private:
+    CAppEquipAppearance* m_pkAppearance = nullptr;
+    CAppFishingState* m_pkFishing;
+    int16_t m_sWeaponSet = -1;
+    uint8_t m_ucReflectPose = 0;
+    int32_t m_iPendingWeaponSet = NO_WEAPON_SET;
+    std::string m_kGuildName;
+    int32_t m_iGuildID = 5;
     CAppCharClassInfo m_kClassInfo;
     const CAppClassRecord* m_pkClassRecord = nullptr;
     bool m_abAppearance[APPEARANCE_PARTS] = {};

@@ -281,7 +281,9 @@ void CAppLoginSystem::UpdateBarrack(float, float fFrameTime)
         if (!pkActor)
             continue;
         pkActor->UpdateMove(fFrameTime);
-        if (pkActor->GetActionState() != 0 && pkActor->GetActionState() != 11)
+        // Standing: idle, seated after an action, or never changed (-1) since it was made.
+        const std::int32_t iState = pkActor->GetActionState();
+        if (iState != 0 && iState != 11 && iState != -1)
             continue;
         // Standing characters look toward the barracks' camera side, the centre.
         pkActor->TurnToFace(m_akBarrack[CENTRE]);

@@ -31,7 +31,7 @@ TEST_F(StateFlagsTest, ASecondDeathOfAnActorAlreadyDownChangesNothing)
     // A plain state change of a dead object is not a death.
     CAppMonsterActor kStill(3);
     UpdateObjectStateFlags(&kStill, OBJ_STATE_DEAD, -1);
-    EXPECT_EQ(kStill.GetActionState(), 0);
+    EXPECT_EQ(kStill.GetActionState(), -1);
     EXPECT_TRUE(CAppObjectBase::IsDead(&kStill));
     EXPECT_TRUE(CAppObjectBase::IsNotDead(nullptr));
     EXPECT_FALSE(CAppObjectBase::IsDead(nullptr));
@@ -76,7 +76,7 @@ TEST_F(StateFlagsTest, PlayersSitAndStandByTheirActionState)
         SCOPED_TRACE(kCase.m_iState);
         CAppUserActor kUser(5);
         kUser.SetStateFlags(kCase.m_uiOld);
-        kUser.ChangeAction(kCase.m_iState, -7, 0);
+        kUser.ChangeActionState(kCase.m_iState, -7, 0);
         kUser.PlaySequence(kCase.m_iSequence);
         UpdateObjectStateFlags(&kUser, kCase.m_uiNew, -1);
         EXPECT_EQ(kUser.GetActionState(), kCase.m_iExpectedState);
