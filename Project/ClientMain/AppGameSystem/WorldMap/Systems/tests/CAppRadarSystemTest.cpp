@@ -6,6 +6,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
+#include "CAppScalarData.h"
 #include "CAppUIManager.h"
 #include "NiPixelData.h"
 #include "NiScreenElements.h"

@@ -170,8 +170,8 @@ protected:
     {
         CAppTravelRecord kRow = {};
         kRow.m_kHead.m_iNumber = iNumber;
-        std::strncpy(kRow.m_acMapCode, pcMapCode, sizeof kRow.m_acMapCode);
-        std::strncpy(kRow.m_acDummyCode, pcName, sizeof kRow.m_acDummyCode);
+        std::snprintf(kRow.m_acMapCode, sizeof kRow.m_acMapCode, "%s", pcMapCode);
+        std::snprintf(kRow.m_acDummyCode, sizeof kRow.m_acDummyCode, "%s", pcName);
         s_kRows.push_back(kRow);
     }
     static const CAppTravelRecord* Row(std::uint16_t usPos)
