@@ -6,7 +6,9 @@
 #include "NiKeyRowRoutines.h"
 #include "NiObjectStream.h"
 #include "NiPSysEmitter.h"
+#include "NiNode.h"
 #include "NiPSysEmitterCtlr.h"
+#include "NiPSysFieldModifiers.h"
 #include "NiPSysModifierCtlr.h"
 #include "NiPSysParticleModifiers.h"
 #include "ParticleFixtures.h"
@@ -351,4 +353,42 @@ TEST(NiPSysEmitterCtlrTest, ModifierControllersFollowTheirInterpolators)
     EXPECT_EQ(iBound, 3);
     NiRefPtr<NiObject> spClone = spSystem->Clone();
     EXPECT_TRUE(spSystem->EqualsObject(spClone));
+}
+
+TEST(NiPSysEmitterCtlrTest, TheControlSceneRunsAfterLoadingWithEveryControllerBound)
+{
+    NiObjectStream kIn;
+    NiRefPtr<NiObject> spTop = LoadSceneBytes(kIn, ParticleControlSceneFile());
+    auto* pkRoot = NiCastTo<NiNode>(spTop.Get());
+    ASSERT_NE(pkRoot, nullptr) << kIn.GetMessage();
+    auto* pkSystem = NiCastTo<NiParticleSystem>(pkRoot->FindObjectNamed("system"));
+    ASSERT_NE(pkSystem, nullptr);
+    for (NiTimeController* pkControl = pkSystem->GetControllers(); pkControl; pkControl = pkControl->GetNext())
+    {
+        if (auto* pkModifierControl = NiCastTo<NiPSysModifierCtlr>(pkControl))
+        {
+            EXPECT_NE(pkModifierControl->GetModifier(), nullptr) << pkModifierControl->GetModifierName().GetString();
+        }
+    }
+    srand(3);
+    bool bEmitted = false;
+    for (int i = 0; i <= 30; i++)
+    {
+        pkRoot->Update(0.1f * float(i));
+        const NiPSysData* pkData = pkSystem->GetPSysData();
+        for (std::uint16_t j = 0; j < pkData->GetActiveVertexCount(); j++)
+        {
+            // From 1 s on, a young particle was born from the emitter controller.
+            bEmitted = bEmitted || (i >= 10 && pkData->GetParticleInfo()[j].m_fAgeNow < 0.5f);
+            ASSERT_TRUE(std::isfinite(pkData->GetVertices()[j].x)) << "time " << 0.1f * float(i);
+            ASSERT_TRUE(std::isfinite(pkData->GetParticleInfo()[j].m_kVel.z));
+        }
+        auto* pkAir = static_cast<NiPSysAirFieldModifier*>(pkSystem->FindModifier("Air"));
+        EXPECT_GE(pkAir->m_fAirFriction, 0.0f);
+        EXPECT_LE(pkAir->m_fAirFriction, 1.0f);
+    }
+    EXPECT_TRUE(bEmitted);
+    auto* pkEmitter = static_cast<NiPSysEmitter*>(pkSystem->FindModifier("Emitter"));
+    EXPECT_GE(pkEmitter->m_fLaunchSpeed, 1.0f);
+    EXPECT_LE(pkEmitter->m_fLaunchSpeed, 3.0f);
 }
