@@ -20,11 +20,11 @@
 #pragma once
 
 #include "NiAnimationKeys.h"
+#include "NiBoolInterpolator.h"
 #include "NiColorA.h"
 #include "NiColorData.h"
-#include "NiNode.h"
-#include "NiBoolInterpolator.h"
 #include "NiFloatInterpolator.h"
+#include "NiNode.h"
 #include "NiPSysBoundUpdateModifier.h"
 #include "NiPSysColliders.h"
 #include "NiPSysData.h"

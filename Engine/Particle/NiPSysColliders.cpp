@@ -2,9 +2,9 @@
 
 #include "NiAVObject.h"
 #include "NiCloningProcess.h"
-#include "NiPSysCloning.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysCloning.h"
 #include "NiPSysData.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiParticleSystem.h"
@@ -41,8 +41,8 @@ char* NameLine(const char* pcLabel, const NiObjectNET* pkObject)
 // --- Base ----------------------------------------------------------------------------------------------------------
 
 NiPSysCollider::NiPSysCollider()
-    : m_fBounceFactor(1.0f), m_bSpawnOnHit(false), m_bDieOnHit(false), m_kHitPoint(0.0f, 0.0f, 0.0f),
-      m_fHitTime(0.0f), m_pkShapeObject(nullptr), m_pkOwnerManager(nullptr)
+    : m_fBounceFactor(1.0f), m_bSpawnOnHit(false), m_bDieOnHit(false), m_kHitPoint(0.0f, 0.0f, 0.0f), m_fHitTime(0.0f),
+      m_pkShapeObject(nullptr), m_pkOwnerManager(nullptr)
 {
 }
 
@@ -226,11 +226,9 @@ void NiPSysCollider::AddDebugStrings(NiTArray<char*>* pkStrings) const
     pkStrings->Add(NiDebugFloatLine("Bounce", m_fBounceFactor));
     pkStrings->Add(NiDebugBoolLine("Spawn on Collide", m_bSpawnOnHit));
     pkStrings->Add(NiDebugBoolLine("Die on Collide", m_bDieOnHit));
-    pkStrings->Add(NiDebugTextLine("Spawn Modifier",
-                                   m_spHitSpawner ? (m_spHitSpawner->GetName().Exists()
-                                                         ? m_spHitSpawner->GetName().GetString()
-                                                         : "")
-                                                  : "None"));
+    pkStrings->Add(NiDebugTextLine(
+        "Spawn Modifier",
+        m_spHitSpawner ? (m_spHitSpawner->GetName().Exists() ? m_spHitSpawner->GetName().GetString() : "") : "None"));
     pkStrings->Add(NiDebugPointerLine("Manager", m_pkOwnerManager));
     if (m_spNextCollider)
         m_spNextCollider->AddDebugStrings(pkStrings);

@@ -240,8 +240,8 @@ void NiPSysEmitterCtlr::EmitConstantActivity(NiKeyBasedInterpolator* pkRate, flo
     EmitOverInterval(EmissionTime(fPrevStep, fNow, fLast) + fWrapped, fNow, fLast, fFirst, fNow, fRate);
 }
 
-void NiPSysEmitterCtlr::EmitKeyedActivity(NiKeyBasedInterpolator* pkRate, NiKeyBasedInterpolator* pkActive,
-                                          float fNow, bool bActive, float fPrevStep)
+void NiPSysEmitterCtlr::EmitKeyedActivity(NiKeyBasedInterpolator* pkRate, NiKeyBasedInterpolator* pkActive, float fNow,
+                                          bool bActive, float fPrevStep)
 {
     if (m_fLastEmitTime == -FLT_MAX)
     {

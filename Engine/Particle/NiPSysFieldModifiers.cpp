@@ -2,9 +2,9 @@
 
 #include "NiAVObject.h"
 #include "NiCloningProcess.h"
-#include "NiPSysCloning.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysCloning.h"
 #include "NiPSysData.h"
 #include "NiPSysRandom.h"
 #include "NiParticleSystem.h"
@@ -447,12 +447,9 @@ void NiPSysGravityFieldModifier::AddDebugStrings(NiTArray<char*>* pkStrings) con
 
 // --- Drag field ----------------------------------------------------------------------------------------------------
 
-NiPSysDragFieldModifier::NiPSysDragFieldModifier() : m_bDragAlongDirection(false), m_kDragDirection(0.0f, 0.0f, 0.0f)
-{
-}
+NiPSysDragFieldModifier::NiPSysDragFieldModifier() : m_bDragAlongDirection(false), m_kDragDirection(0.0f, 0.0f, 0.0f) {}
 
-NiPSysDragFieldModifier::NiPSysDragFieldModifier(const char* pcName, std::uint32_t uiOrder)
-    : NiPSysDragFieldModifier()
+NiPSysDragFieldModifier::NiPSysDragFieldModifier(const char* pcName, std::uint32_t uiOrder) : NiPSysDragFieldModifier()
 {
     m_kTagName = pcName;
     m_uiRunOrder = uiOrder;
@@ -488,8 +485,7 @@ void NiPSysDragFieldModifier::Step(float fTime, NiPSysData* pkData)
             continue;
         // A particle moving against the direction (negative factor) speeds up.
         const float fFactor = m_bDragAlongDirection ? NiVector3::Dot(UnitOf(kRecord.m_kVel), kDirection) : 1.0f;
-        const float fDrag =
-            fFactor * fDt * m_fFieldMagnitude / (kOffset.Length() * m_fFieldAttenuation + 1.0f);
+        const float fDrag = fFactor * fDt * m_fFieldMagnitude / (kOffset.Length() * m_fFieldAttenuation + 1.0f);
         kRecord.m_kVel = fDrag < 1.0f ? kRecord.m_kVel - kRecord.m_kVel * fDrag : NiVector3::ZERO;
     }
 }

@@ -2,9 +2,9 @@
 
 #include "NiAVObject.h"
 #include "NiCloningProcess.h"
-#include "NiPSysCloning.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysCloning.h"
 #include "NiPSysData.h"
 #include "NiPSysRandom.h"
 #include "NiParticleSystem.h"

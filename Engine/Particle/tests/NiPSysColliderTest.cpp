@@ -67,13 +67,13 @@ TEST(NiPSysColliderTest, SphereHitsAtTheRootOfItsQuadraticAndNotFromItsSurface)
         bool bHits;
     };
     const Case akCases[] = {
-        {{-3, 0.5f, 0}, {4, 0, 0}, true},       // outside, moving in
-        {{0.2f, 0.1f, 0}, {1, 2, 0}, true},     // inside, leaving
-        {{-1.0004f, 0, 0}, {4, 0, 0}, false},   // on the surface (|P - C|^2 - r^2 within 0.001)
-        {{-3, 0, 0}, {-4, 0, 0}, false},        // moving away
-        {{-3, 1.5f, 0}, {4, 0, 0}, false},      // passes beside
-        {{0.2f, 0, 0}, {0, 0, 0}, false},       // inside without velocity
-        {{-30, 0, 0}, {4, 0, 0}, false},        // too far for the step
+        {{-3, 0.5f, 0}, {4, 0, 0}, true},     // outside, moving in
+        {{0.2f, 0.1f, 0}, {1, 2, 0}, true},   // inside, leaving
+        {{-1.0004f, 0, 0}, {4, 0, 0}, false}, // on the surface (|P - C|^2 - r^2 within 0.001)
+        {{-3, 0, 0}, {-4, 0, 0}, false},      // moving away
+        {{-3, 1.5f, 0}, {4, 0, 0}, false},    // passes beside
+        {{0.2f, 0, 0}, {0, 0, 0}, false},     // inside without velocity
+        {{-30, 0, 0}, {4, 0, 0}, false},      // too far for the step
     };
     for (const Case& kCase : akCases)
     {
@@ -114,10 +114,10 @@ TEST(NiPSysColliderTest, PlaneBouncesCrossingParticlesAndSlidesRestingOnes)
     NiPSysPlanarCollider* pkFloor = Floor();
     pkFloor->m_fBounceFactor = 0.5f;
     kFix.pkManager->AddCollider(pkFloor);
-    kFix.Place(0, NiVector3(0, 0, 1), NiVector3(1, 0, -4));   // crosses at 0.25 s
-    kFix.Place(1, NiVector3(3, 0, 1), NiVector3(0, 0, -4));   // crosses outside the rectangle
+    kFix.Place(0, NiVector3(0, 0, 1), NiVector3(1, 0, -4));       // crosses at 0.25 s
+    kFix.Place(1, NiVector3(3, 0, 1), NiVector3(0, 0, -4));       // crosses outside the rectangle
     kFix.Place(2, NiVector3(0, 1, 1), NiVector3(0, 0, -0.9995f)); // ends within 0.001 of the plane
-    kFix.Place(3, NiVector3(1, 1, 0), NiVector3(2, 0, -1));   // resting on the plane
+    kFix.Place(3, NiVector3(1, 1, 0), NiVector3(2, 0, -1));       // resting on the plane
     kFix.spSystem->Simulate(1.0f);
     EXPECT_NEAR(kFix.Record(0).m_fStampTime, 0.25f, 1e-6);
     EXPECT_NEAR(kFix.Position(0).x, 0.25f, 1e-6);
@@ -199,8 +199,8 @@ TEST(NiPSysColliderTest, StreamsKeepTheChainAndRefuseOneThatLoops)
     NiRefPtr<NiObject> spBack = LoadSceneBytes(kIn, SaveSceneObjects({spSystem}));
     ASSERT_TRUE(spBack) << kIn.GetMessage();
     EXPECT_TRUE(spSystem->EqualsObject(spBack));
-    auto* pkLoaded = static_cast<NiPSysColliderManager*>(
-        static_cast<NiParticleSystem*>(spBack.Get())->FindModifier("Colliders"));
+    auto* pkLoaded =
+        static_cast<NiPSysColliderManager*>(static_cast<NiParticleSystem*>(spBack.Get())->FindModifier("Colliders"));
     ASSERT_NE(pkLoaded->GetColliders(), nullptr);
     EXPECT_EQ(pkLoaded->GetColliders()->GetManager(), pkLoaded);
     EXPECT_EQ(pkLoaded->GetColliders()->GetNext()->GetManager(), pkLoaded);

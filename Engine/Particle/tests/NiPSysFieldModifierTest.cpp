@@ -70,9 +70,8 @@ TEST(NiPSysFieldModifierTest, TurbulenceKicksOncePerPeriodAndAtOnceAfterTimeGoes
     };
     srand(7);
     // (time, kicks)
-    const std::pair<float, bool> akSteps[] = {{0.0f, true},  {0.25f, false}, {0.49f, false},
-                                              {0.5f, true},  {0.7f, false},  {0.1f, true},
-                                              {0.55f, false}, {0.6f, true}};
+    const std::pair<float, bool> akSteps[] = {{0.0f, true},  {0.25f, false}, {0.49f, false}, {0.5f, true},
+                                              {0.7f, false}, {0.1f, true},   {0.55f, false}, {0.6f, true}};
     for (const auto& [fTime, bKicks] : akSteps)
     {
         pkTurbulence->Step(fTime, kFix.Data());
@@ -174,9 +173,9 @@ TEST(NiPSysFieldModifierTest, AirFieldInheritsTheObjectsVelocityAndSpreadsInItsC
     pkSpread->m_fFieldMagnitude = 2.0f;
     pkSpread->m_fAirFriction = 0.5f;
     pkSpread->m_bSpreadEnabled = true;
-    pkSpread->m_fSpreadAmount = 0.5f; // half-angle 45 degrees
-    kCone.Position(0) = NiVector3(1, 0, 2);  // 26.6 degrees off the wind: inside
-    kCone.Position(1) = NiVector3(2, 0, 1);  // 63.4 degrees: outside
+    pkSpread->m_fSpreadAmount = 0.5f;       // half-angle 45 degrees
+    kCone.Position(0) = NiVector3(1, 0, 2); // 26.6 degrees off the wind: inside
+    kCone.Position(1) = NiVector3(2, 0, 1); // 63.4 degrees: outside
     pkSpread->Step(1.0f, kCone.Data());
     const double dLength = std::sqrt(5.0);
     ExpectNear(kCone.Record(0).m_kVel, 0.5 * 2.0 / dLength, 0, 0.5 * 2.0 * 2.0 / dLength);
@@ -196,7 +195,7 @@ TEST(NiPSysFieldModifierTest, FieldsFollowTheirFormulasAndReachExactlyTheMaximum
     pkGravity->m_fFieldAttenuation = 2.0f;
     pkGravity->m_bLimitDistance = true;
     pkGravity->SetMaxDistance(3.0f);
-    kGravity.Position(0) = NiVector3(0, 3, 0);     // exactly at the maximum distance: affected
+    kGravity.Position(0) = NiVector3(0, 3, 0);      // exactly at the maximum distance: affected
     kGravity.Position(1) = NiVector3(0, 3.001f, 0); // beyond
     kGravity.Position(2) = NiVector3(0.5f, 0, 0);   // inside 1: k = dt
     pkGravity->Step(0.5f, kGravity.Data());
