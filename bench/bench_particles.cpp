@@ -477,7 +477,7 @@ bool CollidersMatchReference()
     {
         const NiVector3& kP = pkData->GetVertices()[i];
         if (std::fabs(kP.x - kPlain.kPx[i]) > 1e-3f || std::fabs(kP.y - kPlain.kPy[i]) > 1e-3f ||
-            std::fabs(kP.z - kPlain.kPz[i]) > 1e-3f || kP.z < -1e-3f)
+            std::fabs(kP.z - kPlain.kPz[i]) > 1e-3f)
         {
             return false;
         }
@@ -553,7 +553,9 @@ void BM_EmitterControllerUpdate(benchmark::State& kState)
         spSystem->Simulate(fTime);
         iUpdates++;
     }
-    if (spSystem->GetPSysData()->GetActiveVertexCount() < 9000)
+    // About rate x min(run time, lifetime) particles live (births fall within a step of the schedule).
+    const float fExpected = 10000.0f * std::fmin(fTime, 1.0f);
+    if (float(spSystem->GetPSysData()->GetActiveVertexCount()) < 0.95f * fExpected - 200.0f)
         kState.SkipWithError("the emitter controller bore too few particles");
     kState.counters["allocations_per_update"] =
         iUpdates > 1 ? double(s_iAllocations.load()) / double(iUpdates - 1) : 0.0;

@@ -146,17 +146,15 @@ void NiPSysEmitterCtlr::EmitOverInterval(float fEmitTime, float fUpTo, float fFr
     const float fSpan = std::min(fUpTo, fRunEnd) - fRunStart;
     const std::int64_t iBefore = BoundedCount(fRate * std::max(fFrom - fRunStart, 0.0f));
     const std::int64_t iUpTo = BoundedCount(fRate * fSpan);
-    // The count and the birth indices are 16-bit quantities.
+    // The count is a 16-bit quantity. The birth index is not: a run longer than 65,536 births would otherwise give
+    // ages beyond any lifetime, and the emitter would stop.
     const std::uint16_t usCount = static_cast<std::uint16_t>(iUpTo - iBefore);
     if (usCount == 0)
         return;
     const float fInterval = 1.0f / fRate;
     m_kEmitAges.clear();
     for (std::uint32_t i = 1; i <= usCount; i++)
-    {
-        const std::uint16_t usBirth = static_cast<std::uint16_t>(iBefore + i);
-        m_kEmitAges.push_back(fSpan - static_cast<float>(usBirth) * fInterval);
-    }
+        m_kEmitAges.push_back(fSpan - static_cast<float>(iBefore + i) * fInterval);
     pkEmitter->LaunchParticles(fEmitTime, usCount, m_kEmitAges.data());
 }
 

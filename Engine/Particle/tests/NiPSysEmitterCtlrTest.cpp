@@ -162,6 +162,20 @@ TEST(NiPSysEmitterCtlrTest, HostileRatesStayBoundedAndKeepTheSixteenBitCount)
     kWrap.spControl->Update(0.0f);
     kWrap.spControl->Update(1.0f);
     EXPECT_EQ(kWrap.TakeAges().size(), 70000u - 65536u);
+
+    // Past 65,536 births of one run the birth index keeps counting: the ages stay within the update's span.
+    EmitterFixture kLong(new NiFloatInterpolator(20000.0f), new NiBoolInterpolator(true));
+    kLong.spControl->Update(0.0f);
+    kLong.spControl->Update(3.25f);
+    kLong.TakeAges();
+    kLong.spControl->Update(3.5f);
+    const std::vector<float> kAges = kLong.TakeAges();
+    ASSERT_EQ(kAges.size(), 5000u);
+    for (float fAge : kAges)
+    {
+        EXPECT_GE(fAge, -1e-3f);
+        EXPECT_LE(fAge, 0.25f + 1e-3f);
+    }
 }
 
 TEST(NiPSysEmitterCtlrTest, UnderAManagerTheHeaviestSequenceDrivesAndAChangeOfSourceOnlyRecords)
