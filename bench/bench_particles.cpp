@@ -11,6 +11,7 @@
 // An emitter controller bearing 10,000 particles a second into a system whose particles live one second, one update
 // and step per 1/60 s: items are updates; "allocations_per_update" counts the heap allocations of the updates after
 // the first (goal 0: the age array is reused).
+#include "BenchAllocationCounter.h"
 #include "NiAnimationKeys.h"
 #include "NiAnimationLibrary.h"
 #include "NiBoolInterpolator.h"
@@ -42,59 +43,9 @@
 
 namespace
 {
-std::atomic<bool> s_bCountAllocations{false};
-std::atomic<std::int64_t> s_iAllocations{0};
-
-void* CountedAllocate(std::size_t stSize)
-{
-    if (s_bCountAllocations.load(std::memory_order_relaxed))
-        s_iAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(stSize == 0 ? 1 : stSize);
-}
-
-// Out of line, so that the compiler does not pair a visible free with operator new at a call site.
-[[gnu::noinline]] void CountedFree(void* pv)
-{
-    std::free(pv);
-}
+std::atomic<bool>& s_bCountAllocations = BenchAllocationCounting();
+std::atomic<std::int64_t>& s_iAllocations = BenchAllocations();
 } // namespace
-
-void* operator new(std::size_t stSize)
-{
-    if (void* pv = CountedAllocate(stSize))
-        return pv;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t stSize)
-{
-    if (void* pv = CountedAllocate(stSize))
-        return pv;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t stSize, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(stSize);
-}
-void* operator new[](std::size_t stSize, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(stSize);
-}
-void operator delete(void* pv) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete[](void* pv) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete(void* pv, std::size_t) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete[](void* pv, std::size_t) noexcept
-{
-    CountedFree(pv);
-}
 
 namespace
 {
