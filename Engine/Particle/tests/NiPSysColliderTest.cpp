@@ -1,6 +1,7 @@
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPSysColliders.h"
+#include "NiPSysForceModifiers.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "ParticleFixtures.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -215,6 +217,20 @@ TEST(NiPSysColliderTest, StreamsKeepTheChainAndRefuseOneThatLoops)
     EXPECT_EQ(pkOld->m_fSphereRadius, 1.0f);
     EXPECT_EQ(pkOld->m_fBounceFactor, 0.5f);
     EXPECT_TRUE(pkOld->m_bDieOnHit);
+
+    // The gravity modifier's turbulence arrived after 10.0.1.13.
+    for (const auto& [uiVersion, fTurbulence, fScale] :
+         {std::tuple{0x0A00010Du, 0.0f, 1.0f}, std::tuple{0x0A00010Eu, 0.25f, 3.0f}})
+    {
+        NiObjectStream kGravityFile;
+        NiRefPtr<NiObject> spGravity = LoadSceneBytes(kGravityFile, GravityModifierFile(uiVersion));
+        auto* pkGravity = NiCastTo<NiPSysGravityModifier>(spGravity.Get());
+        ASSERT_NE(pkGravity, nullptr) << std::hex << uiVersion << ": " << kGravityFile.GetMessage();
+        EXPECT_EQ(pkGravity->m_fGravityStrength, 2.0f);
+        EXPECT_EQ(pkGravity->m_eGravityForce, NiPSysGravityModifier::FORCE_SPHERICAL);
+        EXPECT_EQ(pkGravity->m_fGravityTurbulence, fTurbulence) << std::hex << uiVersion;
+        EXPECT_EQ(pkGravity->m_fTurbulenceScale, fScale) << std::hex << uiVersion;
+    }
 
     // A chain whose next link returns to itself is refused.
     NiObjectStream kLoop;

@@ -180,6 +180,12 @@ TEST(NiPSysFieldModifierTest, AirFieldInheritsTheObjectsVelocityAndSpreadsInItsC
     const double dLength = std::sqrt(5.0);
     ExpectNear(kCone.Record(0).m_kVel, 0.5 * 2.0 / dLength, 0, 0.5 * 2.0 * 2.0 / dLength);
     ExpectNear(kCone.Record(1).m_kVel, 0, 0, 0);
+    // A negative spread (a hostile file) opens the same cone as its magnitude.
+    pkSpread->m_fSpreadAmount = -0.5f;
+    kCone.Record(0).m_kVel = NiVector3::ZERO;
+    kCone.Record(0).m_fStampTime = 1.0f;
+    pkSpread->Step(2.0f, kCone.Data());
+    ExpectNear(kCone.Record(0).m_kVel, 0.5 * 2.0 / dLength, 0, 0.5 * 2.0 * 2.0 / dLength);
     // A zero direction blows along +X.
     pkSpread->SetDirection(NiVector3::ZERO);
     EXPECT_EQ(pkSpread->GetUnitDirection(), NiVector3(1, 0, 0));
