@@ -85,14 +85,33 @@ TEST(NiParticleLibraryTest, FieldColliderAndControllerDebugStringsUseTheirLabels
             kAll += std::string(kLines.GetAt(static_cast<std::uint16_t>(i))) + "\n";
         NiEngineFree(kLines.GetAt(static_cast<std::uint16_t>(i)));
     }
-    for (const char* pcLabel :
-         {"--- NiPSysFieldModifier ---", "Field Object = None", "Use Max Distance = false", "Max Distance = 2",
-          "--- NiPSysAirFieldModifier ---", "Unit Direction", "AirFriction = 0", "Component Only = false",
-          "Enable Spread = false", "--- NiPSysColliderManager ---", "Bounce = 1", "Spawn on Collide = false",
-          "Die on Collide = false", "Spawn Modifier = None", "Manager = ", "--- NiPSysSphericalCollider ---",
-          "Collider Object = None", "Radius = 1", "--- NiPSysPlanarCollider ---", "Width = 1", "X-Axis",
-          "Y-Axis", "--- NiPSysEmitterCtlr ---", "Modifier Name = Emitter", "Num Birth Rate Keys = 0",
-          "Birth Rate Key Type = Unknown", "Num Emitter Active Keys = 0"})
+    for (const char* pcLabel : {"--- NiPSysFieldModifier ---",
+                                "Field Object = None",
+                                "Use Max Distance = false",
+                                "Max Distance = 2",
+                                "--- NiPSysAirFieldModifier ---",
+                                "Unit Direction",
+                                "AirFriction = 0",
+                                "Component Only = false",
+                                "Enable Spread = false",
+                                "--- NiPSysColliderManager ---",
+                                "Bounce = 1",
+                                "Spawn on Collide = false",
+                                "Die on Collide = false",
+                                "Spawn Modifier = None",
+                                "Manager = ",
+                                "--- NiPSysSphericalCollider ---",
+                                "Collider Object = None",
+                                "Radius = 1",
+                                "--- NiPSysPlanarCollider ---",
+                                "Width = 1",
+                                "X-Axis",
+                                "Y-Axis",
+                                "--- NiPSysEmitterCtlr ---",
+                                "Modifier Name = Emitter",
+                                "Num Birth Rate Keys = 0",
+                                "Birth Rate Key Type = Unknown",
+                                "Num Emitter Active Keys = 0"})
     {
         EXPECT_NE(kAll.find(pcLabel), std::string::npos) << pcLabel;
     }
