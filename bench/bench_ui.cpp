@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchAllocationCounter.h"
 #include "CAppPathManager.h"
 #include "ImageFixtureWriters.h"
 #include "NiExtendedImageTranscoder.h"
@@ -672,70 +673,13 @@ BENCHMARK(BM_IconSheets<false>)->Name("BM_IconSheets_ReloadPerSwitch");
 // A screen of 200 widgets (10 forms of 20 pictures) updated and drawn by the UI manager on the renderer over the
 // recording device, against a plain loop submitting the same 200 rectangles (one screen texture each) to the same
 // renderer; both within the same frame bracket. Wall time of both in one run ("ui_over_plain", goal at most 1.5),
-// and the allocations of a frame counted by the counting operator new below ("allocations_per_frame", goal 0).
+// and the allocations of a frame counted by the counting operator new (BenchAllocationCounter, "allocations_per_frame",
+// goal 0).
 namespace
 {
-std::atomic<bool> s_bCountAllocations{false};
-std::atomic<std::int64_t> s_iAllocations{0};
-
-void* CountedAllocate(std::size_t stSize)
-{
-    if (s_bCountAllocations.load(std::memory_order_relaxed))
-        s_iAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(stSize == 0 ? 1 : stSize);
-}
-
-// Out of line, so that the compiler does not pair a visible free with operator new at a call site.
-[[gnu::noinline]] void CountedFree(void* pv)
-{
-    std::free(pv);
-}
+std::atomic<bool>& s_bCountAllocations = BenchAllocationCounting();
+std::atomic<std::int64_t>& s_iAllocations = BenchAllocations();
 } // namespace
-
-void* operator new(std::size_t stSize)
-{
-    if (void* pv = CountedAllocate(stSize))
-        return pv;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t stSize)
-{
-    if (void* pv = CountedAllocate(stSize))
-        return pv;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t stSize, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(stSize);
-}
-void* operator new[](std::size_t stSize, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(stSize);
-}
-void operator delete(void* pv) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete[](void* pv) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete(void* pv, std::size_t) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete[](void* pv, std::size_t) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete(void* pv, const std::nothrow_t&) noexcept
-{
-    CountedFree(pv);
-}
-void operator delete[](void* pv, const std::nothrow_t&) noexcept
-{
-    CountedFree(pv);
-}
 
 namespace
 {

@@ -9,7 +9,8 @@
 //   ids, pose and blend interpolators, fits and key range; a controller manager on a top-level scene object starts
 //   its first sequence before the scene's update passes and blends into its second after them, and a top-level
 //   controller sequence is played, faded and stopped on its own; every particle system of a top-level scene
-//   launches from its emitters, spawns from its spawners and is stepped (also back in time) and cloned, and
+//   launches from its emitters, spawns from its spawners, runs its own controllers (emitter controllers among
+//   them) and is stepped with its colliders (also back in time) and cloned, and
 //   top-level particle data and modifiers are stepped on their own; the world volumes of the scene's collision data
 //   are tested and intersected pair by pair and against a triangle, moving with velocities and over a time span
 //   taken from the input's last bytes, and each is drawn; the box trees of the scene's meshes are tested and
@@ -47,6 +48,7 @@
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
 #include "NiRayPicker.h"
+#include "NiTimeController.h"
 #include "NiTriBasedGeomData.h"
 #include "NiTriangleBoxTree.h"
 #include "NiVisibleArray.h"
@@ -419,6 +421,10 @@ void UseParticleSystem(NiParticleSystem* pkSystem)
             else if (auto* pkSpawner = NiCastTo<NiPSysSpawnModifier>(pkModifier))
                 pkSpawner->SpawnFrom(fTime, fTime, 0, pkSystem);
         }
+        // The system's own controllers (emitter, modifier, reset and update controllers) in chain order; the
+        // collider manager runs with the modifiers.
+        for (NiTimeController* pkControl = pkSystem->GetControllers(); pkControl; pkControl = pkControl->GetNext())
+            pkControl->Update(fTime);
         pkSystem->Simulate(fTime);
     }
     pkSystem->ResetParticleSystem();

@@ -12,16 +12,24 @@
 //   "Color"    colour keys over the relative age: yellow, orange, dark red fading out (5000);
 //   "Move"     position (6000);
 //   "Bound"    bound update (7000);
-// and its update controller. Nothing launches particles by itself: LaunchSceneDemoFountain does.
+// and its update controller. Self-timed (the default), the fountain starts, runs and stops on its own: an emitter
+// controller bears SCENE_DEMO_FOUNTAIN_RATE particles a second (LINKEY keys) from time 0 up to the "off" key at
+// SCENE_DEMO_FOUNTAIN_OFF (key range 0 to 2, clamped; its first update only records the time), and a collider
+// manager "Colliders" (4500) bounces the particles off a 6 x 6 floor at z = -0.2 (the node "fountain floor", bounce
+// 0.4). Without self-timing nothing launches particles by itself: LaunchSceneDemoFountain does.
 #pragma once
 
 #include "NiAnimationKeys.h"
+#include "NiBoolInterpolator.h"
 #include "NiColorA.h"
 #include "NiColorData.h"
+#include "NiFloatInterpolator.h"
 #include "NiNode.h"
 #include "NiPSysBoundUpdateModifier.h"
+#include "NiPSysColliders.h"
 #include "NiPSysData.h"
 #include "NiPSysEmitter.h"
+#include "NiPSysEmitterCtlr.h"
 #include "NiPSysForceModifiers.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysUpdateCtlr.h"
@@ -30,7 +38,10 @@
 #include <cstdint>
 #include <vector>
 
-inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots)
+constexpr float SCENE_DEMO_FOUNTAIN_RATE = 40.0f;
+constexpr float SCENE_DEMO_FOUNTAIN_OFF = 0.5f;
+
+inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelfTimed = true)
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("fountain");
@@ -81,6 +92,38 @@ inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots)
     pkSystem->InsertModifier(pkBound);
     NiRefPtr<NiPSysUpdateCtlr> spUpdate = new NiPSysUpdateCtlr;
     spUpdate->SetTarget(pkSystem);
+    if (!bSelfTimed)
+        return spRoot;
+
+    NiNode* pkFloorFrame = new NiNode;
+    pkFloorFrame->SetName("fountain floor");
+    pkFloorFrame->SetTranslate(NiVector3(0.0f, 0.0f, -0.2f));
+    spRoot->AddChildNode(pkFloorFrame);
+    auto* pkFloor = new NiPSysPlanarCollider;
+    pkFloor->m_fPlaneWidth = 6.0f;
+    pkFloor->m_fPlaneHeight = 6.0f;
+    pkFloor->m_fBounceFactor = 0.4f;
+    pkFloor->SetColliderObject(pkFloorFrame);
+    auto* pkColliders = new NiPSysColliderManager("Colliders", 4500);
+    pkColliders->AddCollider(pkFloor);
+    pkSystem->InsertModifier(pkColliders);
+
+    // Added after the update controller, the emitter controller runs before it.
+    NiTimedKey* pkRates = NiKeyRow(PAYLOAD_FLOAT, LINKEY)->AllocKeys(2);
+    reinterpret_cast<NiTimedFloat*>(pkRates)[0] = {0.0f, SCENE_DEMO_FOUNTAIN_RATE};
+    reinterpret_cast<NiTimedFloat*>(pkRates)[1] = {2.0f, SCENE_DEMO_FOUNTAIN_RATE};
+    auto* pkRate = new NiFloatInterpolator;
+    pkRate->SetKeys(pkRates, 2, LINKEY);
+    NiTimedKey* pkSwitches = NiKeyRow(PAYLOAD_BOOL, HOLDKEY)->AllocKeys(2);
+    reinterpret_cast<NiTimedBool*>(pkSwitches)[0] = {0.0f, 1};
+    reinterpret_cast<NiTimedBool*>(pkSwitches)[1] = {SCENE_DEMO_FOUNTAIN_OFF, 0};
+    auto* pkActive = new NiBoolInterpolator;
+    pkActive->SetKeys(pkSwitches, 2, HOLDKEY);
+    NiRefPtr<NiPSysEmitterCtlr> spEmit = new NiPSysEmitterCtlr("Emitter");
+    spEmit->SetBirthRateInterpolator(pkRate);
+    spEmit->SetActiveInterpolator(pkActive);
+    spEmit->RecomputeKeyTimeRange();
+    spEmit->SetTarget(pkSystem);
     return spRoot;
 }
 

@@ -4,6 +4,7 @@
 #include "NiCloningProcess.h"
 #include "NiDebugLines.h"
 #include "NiObjectStream.h"
+#include "NiPSysCloning.h"
 #include "NiPSysData.h"
 #include "NiPSysRandom.h"
 #include "NiParticleSystem.h"
@@ -15,15 +16,6 @@
 
 namespace
 {
-// Re-points the clone's object to the object's clone when it was cloned in the same operation.
-template <class T> T* CloneOf(NiCloningProcess& kCloning, T* pkSource)
-{
-    NiObject* pkClone = nullptr;
-    if (kCloning.GetCloneMap().GetAt(pkSource, pkClone) && pkClone && pkClone != pkSource)
-        return static_cast<T*>(pkClone);
-    return nullptr;
-}
-
 const char* GravityForceName(std::uint32_t uiType)
 {
     switch (uiType)
@@ -188,7 +180,7 @@ NiObject* NiPSysGravityModifier::MakeCloneCopy(NiCloningProcess& kCloning)
 void NiPSysGravityModifier::FinishClone(NiCloningProcess& kCloning)
 {
     NiPSysModifier::FinishClone(kCloning);
-    if (auto* pkClone = CloneOf(kCloning, this))
+    if (auto* pkClone = NiPSysCloneOf(kCloning, this))
         pkClone->SetGravityObject(ClonedObject(kCloning, m_pkGravityObject));
 }
 
@@ -329,7 +321,7 @@ NiObject* NiPSysDragModifier::MakeCloneCopy(NiCloningProcess& kCloning)
 void NiPSysDragModifier::FinishClone(NiCloningProcess& kCloning)
 {
     NiPSysModifier::FinishClone(kCloning);
-    if (auto* pkClone = CloneOf(kCloning, this))
+    if (auto* pkClone = NiPSysCloneOf(kCloning, this))
         pkClone->SetDragObject(ClonedObject(kCloning, m_pkDragObject));
 }
 
@@ -489,7 +481,7 @@ NiObject* NiPSysBombModifier::MakeCloneCopy(NiCloningProcess& kCloning)
 void NiPSysBombModifier::FinishClone(NiCloningProcess& kCloning)
 {
     NiPSysModifier::FinishClone(kCloning);
-    if (auto* pkClone = CloneOf(kCloning, this))
+    if (auto* pkClone = NiPSysCloneOf(kCloning, this))
         pkClone->SetBombObject(ClonedObject(kCloning, m_pkBombObject));
 }
 

@@ -5,11 +5,15 @@
 #include "NiMeshParticleSystem.h"
 #include "NiObjectStream.h"
 #include "NiPSysBoundUpdateModifier.h"
+#include "NiPSysColliders.h"
 #include "NiPSysData.h"
 #include "NiPSysEmitter.h"
+#include "NiPSysEmitterCtlr.h"
+#include "NiPSysFieldModifiers.h"
 #include "NiPSysForceModifiers.h"
 #include "NiPSysMeshEmitter.h"
 #include "NiPSysMeshUpdateModifier.h"
+#include "NiPSysModifierCtlr.h"
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysSpawnModifier.h"
 #include "NiPSysUpdateCtlr.h"
@@ -23,60 +27,59 @@ template <class T> NiObject* Create()
     return new T;
 }
 
-// Every class name of the library in registration order; a name without a create function belongs to a class
-// this build does not have yet and is not registered.
+// Every class name of the library in registration order.
 constexpr NiParticleLibrary::ClassName CLASS_NAMES[] = {
     {"NiMeshParticleSystem", &Create<NiMeshParticleSystem>},
     {"NiMeshPSysData", &Create<NiMeshPSysData>},
     {"NiParticleSystem", &Create<NiParticleSystem>},
-    {"NiPSysAirFieldAirFrictionCtlr", nullptr},
-    {"NiPSysAirFieldInheritVelocityCtlr", nullptr},
-    {"NiPSysAirFieldModifier", nullptr},
-    {"NiPSysAirFieldSpreadCtlr", nullptr},
+    {"NiPSysAirFieldAirFrictionCtlr", &Create<NiPSysAirFieldAirFrictionCtlr>},
+    {"NiPSysAirFieldInheritVelocityCtlr", &Create<NiPSysAirFieldInheritVelocityCtlr>},
+    {"NiPSysAirFieldModifier", &Create<NiPSysAirFieldModifier>},
+    {"NiPSysAirFieldSpreadCtlr", &Create<NiPSysAirFieldSpreadCtlr>},
     {"NiPSysAgeDeathModifier", &Create<NiPSysAgeDeathModifier>},
     {"NiPSysBombModifier", &Create<NiPSysBombModifier>},
     {"NiPSysBoundUpdateModifier", &Create<NiPSysBoundUpdateModifier>},
     {"NiPSysBoxEmitter", &Create<NiPSysBoxEmitter>},
-    {"NiPSysColliderManager", nullptr},
+    {"NiPSysColliderManager", &Create<NiPSysColliderManager>},
     {"NiPSysColorModifier", &Create<NiPSysColorModifier>},
     {"NiPSysCylinderEmitter", &Create<NiPSysCylinderEmitter>},
     {"NiPSysData", &Create<NiPSysData>},
-    {"NiPSysDragFieldModifier", nullptr},
+    {"NiPSysDragFieldModifier", &Create<NiPSysDragFieldModifier>},
     {"NiPSysDragModifier", &Create<NiPSysDragModifier>},
-    {"NiPSysEmitterCtlr", nullptr},
-    {"NiPSysEmitterCtlrData", nullptr},
-    {"NiPSysEmitterDeclinationCtlr", nullptr},
-    {"NiPSysEmitterDeclinationVarCtlr", nullptr},
-    {"NiPSysEmitterInitialRadiusCtlr", nullptr},
-    {"NiPSysEmitterLifeSpanCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleCtlr", nullptr},
-    {"NiPSysEmitterPlanarAngleVarCtlr", nullptr},
-    {"NiPSysEmitterSpeedCtlr", nullptr},
-    {"NiPSysFieldAttenuationCtlr", nullptr},
-    {"NiPSysFieldMagnitudeCtlr", nullptr},
-    {"NiPSysFieldMaxDistanceCtlr", nullptr},
+    {"NiPSysEmitterCtlr", &Create<NiPSysEmitterCtlr>},
+    {"NiPSysEmitterCtlrData", &Create<NiPSysEmitterCtlrData>},
+    {"NiPSysEmitterDeclinationCtlr", &Create<NiPSysEmitterDeclinationCtlr>},
+    {"NiPSysEmitterDeclinationVarCtlr", &Create<NiPSysEmitterDeclinationVarCtlr>},
+    {"NiPSysEmitterInitialRadiusCtlr", &Create<NiPSysEmitterInitialRadiusCtlr>},
+    {"NiPSysEmitterLifeSpanCtlr", &Create<NiPSysEmitterLifeSpanCtlr>},
+    {"NiPSysEmitterPlanarAngleCtlr", &Create<NiPSysEmitterPlanarAngleCtlr>},
+    {"NiPSysEmitterPlanarAngleVarCtlr", &Create<NiPSysEmitterPlanarAngleVarCtlr>},
+    {"NiPSysEmitterSpeedCtlr", &Create<NiPSysEmitterSpeedCtlr>},
+    {"NiPSysFieldAttenuationCtlr", &Create<NiPSysFieldAttenuationCtlr>},
+    {"NiPSysFieldMagnitudeCtlr", &Create<NiPSysFieldMagnitudeCtlr>},
+    {"NiPSysFieldMaxDistanceCtlr", &Create<NiPSysFieldMaxDistanceCtlr>},
     {"NiPSysGravityModifier", &Create<NiPSysGravityModifier>},
-    {"NiPSysGravityFieldModifier", nullptr},
-    {"NiPSysGravityStrengthCtlr", nullptr},
+    {"NiPSysGravityFieldModifier", &Create<NiPSysGravityFieldModifier>},
+    {"NiPSysGravityStrengthCtlr", &Create<NiPSysGravityStrengthCtlr>},
     {"NiPSysGrowFadeModifier", &Create<NiPSysGrowFadeModifier>},
-    {"NiPSysInitialRotAngleCtlr", nullptr},
-    {"NiPSysInitialRotAngleVarCtlr", nullptr},
-    {"NiPSysInitialRotSpeedCtlr", nullptr},
-    {"NiPSysInitialRotSpeedVarCtlr", nullptr},
+    {"NiPSysInitialRotAngleCtlr", &Create<NiPSysInitialRotAngleCtlr>},
+    {"NiPSysInitialRotAngleVarCtlr", &Create<NiPSysInitialRotAngleVarCtlr>},
+    {"NiPSysInitialRotSpeedCtlr", &Create<NiPSysInitialRotSpeedCtlr>},
+    {"NiPSysInitialRotSpeedVarCtlr", &Create<NiPSysInitialRotSpeedVarCtlr>},
     {"NiPSysMeshEmitter", &Create<NiPSysMeshEmitter>},
     {"NiPSysMeshUpdateModifier", &Create<NiPSysMeshUpdateModifier>},
-    {"NiPSysModifierActiveCtlr", nullptr},
-    {"NiPSysPlanarCollider", nullptr},
+    {"NiPSysModifierActiveCtlr", &Create<NiPSysModifierActiveCtlr>},
+    {"NiPSysPlanarCollider", &Create<NiPSysPlanarCollider>},
     {"NiPSysPositionModifier", &Create<NiPSysPositionModifier>},
-    {"NiPSysRadialFieldModifier", nullptr},
-    {"NiPSysResetOnLoopCtlr", nullptr},
+    {"NiPSysRadialFieldModifier", &Create<NiPSysRadialFieldModifier>},
+    {"NiPSysResetOnLoopCtlr", &Create<NiPSysResetOnLoopCtlr>},
     {"NiPSysRotationModifier", &Create<NiPSysRotationModifier>},
     {"NiPSysSpawnModifier", &Create<NiPSysSpawnModifier>},
     {"NiPSysSphereEmitter", &Create<NiPSysSphereEmitter>},
-    {"NiPSysSphericalCollider", nullptr},
-    {"NiPSysTurbulenceFieldModifier", nullptr},
+    {"NiPSysSphericalCollider", &Create<NiPSysSphericalCollider>},
+    {"NiPSysTurbulenceFieldModifier", &Create<NiPSysTurbulenceFieldModifier>},
     {"NiPSysUpdateCtlr", &Create<NiPSysUpdateCtlr>},
-    {"NiPSysVortexFieldModifier", nullptr},
+    {"NiPSysVortexFieldModifier", &Create<NiPSysVortexFieldModifier>},
 };
 static_assert(sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]) == 51, "the library has 51 class names");
 } // namespace
@@ -102,8 +105,7 @@ void NiParticleLibrary::Init()
     ms_bInitialized = true;
     for (const ClassName& kName : CLASS_NAMES)
     {
-        if (kName.pfnCreate)
-            NiObjectStream::RegisterClassFactory(kName.pcName, kName.pfnCreate);
+        NiObjectStream::RegisterClassFactory(kName.pcName, kName.pfnCreate);
     }
 }
 
@@ -114,8 +116,7 @@ void NiParticleLibrary::Shutdown()
     ms_bInitialized = false;
     for (const ClassName& kName : CLASS_NAMES)
     {
-        if (kName.pfnCreate)
-            NiObjectStream::UnregisterClassFactory(kName.pcName);
+        NiObjectStream::UnregisterClassFactory(kName.pcName);
     }
     NiPSysUpdateTask::FreePool();
 }

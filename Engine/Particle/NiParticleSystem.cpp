@@ -6,8 +6,10 @@
 #include "NiPSysData.h"
 #include "NiPSysHeldObjects.h"
 #include "NiPSysModifier.h"
+#include "NiPSysModifierCtlr.h"
 #include "NiPSysUpdateTask.h"
 #include "NiTArray.h"
+#include "NiTimeController.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -140,6 +142,11 @@ void NiParticleSystem::RestartSimulation()
     m_fPrevSimTime = -FLT_MAX;
     for (NiPSysModifier* pkModifier : m_kModifierChain)
         pkModifier->OnRestart();
+    for (NiTimeController* pkControl = GetControllers(); pkControl; pkControl = pkControl->GetNext())
+    {
+        if (auto* pkModifierControl = NiCastTo<NiPSysModifierCtlr>(pkControl))
+            pkModifierControl->OnSystemRestart();
+    }
 }
 
 void NiParticleSystem::PrepareNewParticle(std::uint16_t usIndex)

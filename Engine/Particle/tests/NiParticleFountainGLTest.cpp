@@ -65,7 +65,7 @@ protected:
 
 TEST_F(NiParticleFountainGLTest, ParticlesShowInTheirColoursWhereTheyAre)
 {
-    m_spFountain = BuildSceneDemoFountain(64);
+    m_spFountain = BuildSceneDemoFountain(64, false);
     NiParticleSystem* pkSystem = FindSceneDemoFountainSystem(m_spFountain);
     ASSERT_NE(pkSystem, nullptr);
     // Vertex colours as the emitted colour, nothing else lit.
@@ -140,4 +140,90 @@ TEST_F(NiParticleFountainGLTest, ParticlesShowInTheirColoursWhereTheyAre)
         EXPECT_FALSE(IsBackground(Pixel(std::uint32_t(kPx[i]), std::uint32_t(kPy[i])))) << "particle " << i;
     }
     EXPECT_TRUE(MatchesGolden(Picture(), TestPath("TALUVESTA_GOLDEN_DIR") + "/particle_fountain.png", 8));
+}
+
+// The self-timed fountain over two seconds and a bit at 10 frames a second: its emitter controller bears particles
+// at the keyed rate until the "off" key, and every frame draws exactly the particles alive then (each square
+// covering its centre pixel lights it); after the last one has died the frame is empty.
+TEST_F(NiParticleFountainGLTest, TheKeyedFountainStartsRunsAndStopsOnItsOwn)
+{
+    m_spFountain = BuildSceneDemoFountain(64);
+    NiParticleSystem* pkSystem = FindSceneDemoFountainSystem(m_spFountain);
+    ASSERT_NE(pkSystem, nullptr);
+    NiRefPtr<NiVertexColorProperty> spColors = new NiVertexColorProperty;
+    spColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    spColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkSystem->AddRenderProperty(spColors);
+    pkSystem->AddRenderProperty(new NiMaterialProperty);
+    m_spFountain->RebuildPropertyState();
+    m_spFountain->RebuildEffectState();
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetTranslate(NiVector3(-10.0f, 0.0f, 0.0f));
+    spCamera->SetViewFrustum(NiViewFrustum(VIEW_LEFT, VIEW_RIGHT, VIEW_TOP, VIEW_BOTTOM, 1.0f, 21.0f, true));
+    spCamera->Update(0.0f);
+    const auto IsBackground = [](std::uint32_t uiPixel)
+    { return (uiPixel & 0xFFFF00) == 0 && (uiPixel & 0xFF) >= 0x3E && (uiPixel & 0xFF) <= 0x41; };
+
+    srand(1);
+    std::uint16_t usMaxLive = 0;
+    std::uint16_t usPrevLive = 0;
+    for (int iFrame = 0; iFrame <= 24; iFrame++)
+    {
+        const float fTime = 0.1f * float(iFrame);
+        m_spFountain->Update(fTime);
+        const NiPSysData* pkData = pkSystem->GetPSysData();
+        const std::uint16_t usLive = pkData->GetActiveVertexCount();
+        // Births at k / rate up to the off key; none die before the shortest lifetime (0.8 s).
+        const int iBorn = int(std::floor(SCENE_DEMO_FOUNTAIN_RATE * std::fmin(fTime, SCENE_DEMO_FOUNTAIN_OFF) + 1e-4f));
+        if (fTime < 0.8f)
+        {
+            EXPECT_EQ(usLive, iBorn) << "frame at " << fTime;
+        }
+        if (fTime > SCENE_DEMO_FOUNTAIN_OFF)
+        {
+            EXPECT_LE(usLive, usPrevLive) << "no births after the off key, frame at " << fTime;
+        }
+        usMaxLive = std::max(usMaxLive, usLive);
+        usPrevLive = usLive;
+
+        ASSERT_TRUE(BeginFrame());
+        m_spRenderer->SetCameraData(spCamera);
+        pkSystem->DrawNow(m_spRenderer);
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
+        std::uint32_t uiLit = 0;
+        for (std::uint32_t uiY = 0; uiY < HEIGHT; uiY++)
+            for (std::uint32_t uiX = 0; uiX < WIDTH; uiX++)
+                uiLit += IsBackground(Pixel(uiX, uiY)) ? 0 : 1;
+        // The particle quads of this frame: every one big enough, in view and not fading lights its centre.
+        std::uint32_t uiQuads = 0;
+        for (std::uint16_t i = 0; i < usLive; i++)
+        {
+            const NiVector3& kP = pkData->GetVertices()[i];
+            const float fX = (kP.z - VIEW_LEFT) * PIXELS_PER_UNIT;
+            const float fY = (VIEW_TOP - kP.y) * PIXELS_PER_UNIT;
+            const float fHalf = pkData->GetRadii()[i] * pkData->GetSizes()[i] * PIXELS_PER_UNIT;
+            // Particles fading out at the end of their lives (alpha below one half) may blend into the background.
+            if (fHalf < 0.75f || fX < 1.0f || fY < 1.0f || fX > WIDTH - 1.0f || fY > HEIGHT - 1.0f ||
+                pkData->GetColors()[i].a < 0.5f)
+            {
+                continue;
+            }
+            uiQuads++;
+            EXPECT_FALSE(IsBackground(Pixel(std::uint32_t(fX), std::uint32_t(fY))))
+                << "particle " << i << " at frame " << fTime;
+        }
+        if (uiQuads > 0)
+        {
+            EXPECT_GT(uiLit, 0u) << "frame at " << fTime;
+        }
+        if (usLive == 0)
+        {
+            EXPECT_EQ(uiLit, 0u) << "frame at " << fTime;
+        }
+        // Nothing falls through the floor at z = -0.2.
+        for (std::uint16_t i = 0; i < usLive; i++)
+            EXPECT_GE(pkData->GetVertices()[i].z, -0.2f - 1e-3f) << "particle " << i << " at frame " << fTime;
+    }
+    EXPECT_EQ(usMaxLive, std::uint16_t(SCENE_DEMO_FOUNTAIN_RATE * SCENE_DEMO_FOUNTAIN_OFF));
+    EXPECT_EQ(usPrevLive, 0) << "every particle has died by 2.4 s";
 }
