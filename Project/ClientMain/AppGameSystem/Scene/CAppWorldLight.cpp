@@ -24,3 +24,9 @@ void CAppWorldLight::Update(float fTime, float fDelta)
     (void)fTime;
     (void)fDelta;
 }
+
+bool CAppWorldLight::GetMainLightDirection(NiVector3& kDirection) const
+{
+    (void)kDirection;
+    return false;
+}

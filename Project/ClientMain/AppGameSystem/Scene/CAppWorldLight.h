@@ -6,6 +6,7 @@
 #include "AppSingletonBase.h"
 
 class NiAVObject;
+class NiVector3;
 
 class CAppWorldLight : public AppSingletonBase<CAppWorldLight>
 {
@@ -17,4 +18,6 @@ public:
 
     void ApplyToNode(NiAVObject* pkNode);
     void Update(float fTime, float fDelta);
+    // The sun's world direction; false (the direction unchanged) without a sun.
+    bool GetMainLightDirection(NiVector3& kDirection) const;
 };

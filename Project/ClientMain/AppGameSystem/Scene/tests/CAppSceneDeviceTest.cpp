@@ -157,7 +157,7 @@ TEST_F(CAppSceneDeviceTest, BlobShadowsAreDrawnWithADepthBiasThatIsResetAfterwar
     CAppSceneBase* pkScene = MakeScene(spRoot);
     ASSERT_NE(pkScene, nullptr);
     CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
-    pkShadows->SetBlobShadows(true);
+    pkShadows->SetTechnique(1);
     NiRefPtr<NiTriShape> spModel = MakeTriangle(NiVector3::ZERO);
     pkShadows->SetBlobModel(spModel);
     pkScene->GetCuller()->SetCullingCentre(NiVector3(1.0f, 0.0f, 0.0f));
