@@ -16,17 +16,9 @@
 
 namespace
 {
-const NiInternedString& MaxPointName()
-{
-    static const NiInternedString s_kName("MaxPoint");
-    return s_kName;
-}
-
-const NiInternedString& MinPointName()
-{
-    static const NiInternedString s_kName("MinPoint");
-    return s_kName;
-}
+// The names of a light group's box corners (interned per use: the string table does not outlive the engine).
+constexpr const char* MAX_POINT = "MaxPoint";
+constexpr const char* MIN_POINT = "MinPoint";
 
 // A corner of a light group's box; false when the group has none.
 bool GetCorner(const NiNode* pkGroup, const NiInternedString& kName, NiVector3& kCorner)
@@ -170,8 +162,8 @@ uint32_t CAppSceneDungeon::BuildPointLightBounds(NiNode* pkGroup)
         kMin.z = std::fmin(kMin.z, kPos.z - fHalf);
         uiCount++;
     }
-    SetCorner(pkGroup, MaxPointName(), kMax);
-    SetCorner(pkGroup, MinPointName(), kMin);
+    SetCorner(pkGroup, NiInternedString(MAX_POINT), kMax);
+    SetCorner(pkGroup, NiInternedString(MIN_POINT), kMin);
     return uiCount;
 }
 
@@ -193,6 +185,8 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
 {
     if (!m_spOmniLightRoot)
         return nullptr;
+    const NiInternedString kMaxName(MAX_POINT);
+    const NiInternedString kMinName(MIN_POINT);
     float fBest = FLT_MAX;
     NiPointLight* pkResult = nullptr;
     NiNode* pkNearestGroup = nullptr;
@@ -210,7 +204,7 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
         }
         NiVector3 kMax;
         NiVector3 kMin;
-        if (!GetCorner(pkGroup, MaxPointName(), kMax) || !GetCorner(pkGroup, MinPointName(), kMin) ||
+        if (!GetCorner(pkGroup, kMaxName, kMax) || !GetCorner(pkGroup, kMinName, kMin) ||
             !IsInsideBox(kMax, kMin, kPosition))
             continue;
         for (unsigned int j = 0; j < pkGroup->GetArrayCount(); j++)
