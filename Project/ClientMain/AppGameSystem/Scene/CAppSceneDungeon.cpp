@@ -16,10 +16,6 @@
 
 namespace
 {
-// The names of a light group's box corners (interned per use: the string table does not outlive the engine).
-constexpr const char* MAX_POINT = "MaxPoint";
-constexpr const char* MIN_POINT = "MinPoint";
-
 // A corner of a light group's box; false when the group has none.
 bool GetCorner(const NiNode* pkGroup, const NiInternedString& kName, NiVector3& kCorner)
 {
@@ -50,7 +46,7 @@ void SetCorner(NiNode* pkGroup, const NiInternedString& kName, const NiVector3& 
 }
 } // namespace
 
-CAppSceneDungeon::CAppSceneDungeon() = default;
+CAppSceneDungeon::CAppSceneDungeon() : m_kMaxPointName("MaxPoint"), m_kMinPointName("MinPoint") {}
 
 CAppSceneDungeon::~CAppSceneDungeon()
 {
@@ -162,8 +158,8 @@ uint32_t CAppSceneDungeon::BuildPointLightBounds(NiNode* pkGroup)
         kMin.z = std::fmin(kMin.z, kPos.z - fHalf);
         uiCount++;
     }
-    SetCorner(pkGroup, NiInternedString(MAX_POINT), kMax);
-    SetCorner(pkGroup, NiInternedString(MIN_POINT), kMin);
+    SetCorner(pkGroup, m_kMaxPointName, kMax);
+    SetCorner(pkGroup, m_kMinPointName, kMin);
     return uiCount;
 }
 
@@ -185,8 +181,6 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
 {
     if (!m_spOmniLightRoot)
         return nullptr;
-    const NiInternedString kMaxName(MAX_POINT);
-    const NiInternedString kMinName(MIN_POINT);
     float fBest = FLT_MAX;
     NiPointLight* pkResult = nullptr;
     NiNode* pkNearestGroup = nullptr;
@@ -204,7 +198,7 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
         }
         NiVector3 kMax;
         NiVector3 kMin;
-        if (!GetCorner(pkGroup, kMaxName, kMax) || !GetCorner(pkGroup, kMinName, kMin) ||
+        if (!GetCorner(pkGroup, m_kMaxPointName, kMax) || !GetCorner(pkGroup, m_kMinPointName, kMin) ||
             !IsInsideBox(kMax, kMin, kPosition))
             continue;
         for (unsigned int j = 0; j < pkGroup->GetArrayCount(); j++)

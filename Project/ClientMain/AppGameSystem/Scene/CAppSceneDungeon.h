@@ -7,7 +7,10 @@
 #pragma once
 
 #include "CAppSceneTown.h"
+#include "NiInternedString.h"
 #include "NiNode.h"
+
+#include <string>
 
 class CAppSceneDungeon : public CAppSceneTown
 {
@@ -54,4 +57,7 @@ protected:
     // The root of the dungeon's omni lights (none until its lights are set up, or without lights).
     NiRefPtr<NiNode> m_spOmniLightRoot;
     float m_fPointLightRadius = DEFAULT_POINT_LIGHT_RADIUS;
+    // The names of a light group's box corners.
+    NiInternedString m_kMaxPointName;
+    NiInternedString m_kMinPointName;
 };
