@@ -192,8 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     pkScene->GetGroundHeight(NiVector3(0.0f, 0.0f, 1000.0f));
     if (CAppSceneDungeon* pkDungeon = NiCastTo<CAppSceneDungeon>(pkScene))
     {
-        for (const NiVector3& kPoint : {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(1000.0f, -500.0f, 20.0f),
-                                        NiVector3(-1.0e6f, 3.0e5f, 0.0f)})
+        for (const NiVector3& kPoint :
+             {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(1000.0f, -500.0f, 20.0f), NiVector3(-1.0e6f, 3.0e5f, 0.0f)})
             pkDungeon->FindPointLight(kPoint);
         NiRefPtr<NiNode> spLit = new NiNode;
         spLit->SetTranslate(NiVector3(10.0f, 10.0f, 0.0f));

@@ -165,8 +165,8 @@ uint32_t CAppSceneDungeon::BuildPointLightBounds(NiNode* pkGroup)
 
 bool CAppSceneDungeon::IsInsideBox(const NiVector3& kMax, const NiVector3& kMin, const NiVector3& kPoint)
 {
-    return kPoint.x >= kMin.x && kPoint.x <= kMax.x && kPoint.y >= kMin.y && kPoint.y <= kMax.y &&
-           kPoint.z >= kMin.z && kPoint.z <= kMax.z;
+    return kPoint.x >= kMin.x && kPoint.x <= kMax.x && kPoint.y >= kMin.y && kPoint.y <= kMax.y && kPoint.z >= kMin.z &&
+           kPoint.z <= kMax.z;
 }
 
 float CAppSceneDungeon::GetLightRange(const NiPointLight* pkLight)

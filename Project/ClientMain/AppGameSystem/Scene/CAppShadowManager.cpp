@@ -110,8 +110,7 @@ void CAppShadowManager::SetTechnique(uint32_t uiKind)
         const float fColor = m_pkShadowMap->GetColorValue();
         const float fCosTheta = std::cos(m_pkShadowMap->GetLightDistance() / 20000.0f);
         NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_fShadowColor"), sizeof(fColor), &fColor);
-        NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_fShadowCosTheta"), sizeof(fCosTheta),
-                                                  &fCosTheta);
+        NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_fShadowCosTheta"), sizeof(fCosTheta), &fCosTheta);
         m_pkActive = m_pkShadowMap.get();
         break;
     }

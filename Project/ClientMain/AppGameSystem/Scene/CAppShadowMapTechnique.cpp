@@ -2,10 +2,10 @@
 
 #include "AppIniUtil.h"
 #include "AppMathUtil.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppPathManager.h"
-#include "CAppCameraManager.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneHooks.h"
@@ -247,7 +247,7 @@ void CAppShadowMapTechnique::RemoveItems()
             pkGroup->ClearItems();
     }
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* apkItems[] = {m_pkAffectBuilding, m_pkAffectObject, m_pkAffectTree, m_pkTextureSize,
+    CAppDataItem* apkItems[] = {m_pkAffectBuilding, m_pkAffectObject, m_pkAffectTree,  m_pkTextureSize,
                                 m_pkLightDistance,  m_pkColor,        m_pkCameraHeight};
     for (CAppDataItem* pkItem : apkItems)
     {
@@ -299,7 +299,8 @@ bool CAppShadowMapTechnique::PrepareTargets()
         kFrustum.m_fFar = LIGHT_CAMERA_FAR;
         m_spLightCamera->SetViewFrustum(kFrustum);
     }
-    m_spTexture = NiRenderedTexture::Create(m_uiTextureSize, m_uiTextureSize, pkRenderer, ShadowFormat(m_uiTextureFormat));
+    m_spTexture =
+        NiRenderedTexture::Create(m_uiTextureSize, m_uiTextureSize, pkRenderer, ShadowFormat(m_uiTextureFormat));
     if (!m_spTexture)
     {
         m_bInitialized = false;
@@ -372,8 +373,8 @@ void CAppShadowMapTechnique::SwitchReceivers(NiAVObject* pkObject, bool bOn)
         if (std::strcmp(pcFrom, pcName) != 0)
             continue;
         NiMaterial* pkTo = bOn ? m_aspReceiver[i] : m_aspNormal[i];
-        pkGeometry->SetActiveMaterial(pkTo ? pkTo : MakeMaterial(bOn ? s_akReceivers[i].pcReceiver
-                                                                    : s_akReceivers[i].pcNormal));
+        pkGeometry->SetActiveMaterial(
+            pkTo ? pkTo : MakeMaterial(bOn ? s_akReceivers[i].pcReceiver : s_akReceivers[i].pcNormal));
         return;
     }
 }

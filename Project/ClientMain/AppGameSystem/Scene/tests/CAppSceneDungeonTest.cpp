@@ -190,13 +190,13 @@ TEST_F(CAppSceneDungeonTest, NearestLightInRangeElseNearestOfTheNearestGroup)
         float fX;
         const char* pcLight;
     } akCases[] = {
-        {100.0f, "lamp"},         // inside the hall, in the lamp's range
-        {900.0f, "black_torch"},  // beyond the lamp's range, in the torch's
-        {600.0f, "black_torch"},  // inside the hall but in no range: the hall is the nearest group
-        {5250.0f, "niche_a"},     // inside two boxes: the nearest in range over both groups
-        {5100.0f, "crypt_a"},     // the same two boxes, nearer the crypt's light
-        {20000.0f, "niche_a"},    // outside every box: nearest group, its nearest light, far beyond its radius
-        {-4000.0f, nullptr},      // the nearest group holds spot lights only: none
+        {100.0f, "lamp"},        // inside the hall, in the lamp's range
+        {900.0f, "black_torch"}, // beyond the lamp's range, in the torch's
+        {600.0f, "black_torch"}, // inside the hall but in no range: the hall is the nearest group
+        {5250.0f, "niche_a"},    // inside two boxes: the nearest in range over both groups
+        {5100.0f, "crypt_a"},    // the same two boxes, nearer the crypt's light
+        {20000.0f, "niche_a"},   // outside every box: nearest group, its nearest light, far beyond its radius
+        {-4000.0f, nullptr},     // the nearest group holds spot lights only: none
     };
     for (const Case& kCase : akCases)
     {

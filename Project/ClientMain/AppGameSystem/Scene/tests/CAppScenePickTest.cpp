@@ -125,9 +125,9 @@ TEST_F(CAppScenePickTest, TownTakesTheNavigationHitElseAReachablePointBeyondTheP
         float fPlayer;
         std::optional<NiVector3> oStand;
         bool bResult;
-        NiVector3 kExpected;    // when a point was written
+        NiVector3 kExpected; // when a point was written
         size_t stQueries;
-        float fQueryEnd;         // x of the query's end
+        float fQueryEnd; // x of the query's end
     } akCases[] = {
         {"navigation hit", 500.0f, 300.0f, 100.0f, NiVector3(1.0f, 2.0f, 3.0f), true, NiVector3(500.0f, 0.0f, 0.0f), 0,
          0.0f},
@@ -141,8 +141,7 @@ TEST_F(CAppScenePickTest, TownTakesTheNavigationHitElseAReachablePointBeyondTheP
          NiVector3(1800.0f, 0.0f, 7.0f), 1, 2100.0f},
         {"query finds nothing", 0.0f, 2000.0f, 1000.0f, std::nullopt, false, kUnset, 1, 2100.0f},
         // No terrain: the far ray.
-        {"sky", 0.0f, 0.0f, 1000.0f, NiVector3(4000.0f, 1.0f, 0.0f), true, NiVector3(4000.0f, 1.0f, 7.0f), 1,
-         90000.0f},
+        {"sky", 0.0f, 0.0f, 1000.0f, NiVector3(4000.0f, 1.0f, 0.0f), true, NiVector3(4000.0f, 1.0f, 7.0f), 1, 90000.0f},
     };
     for (const Case& kCase : akCases)
     {
@@ -193,15 +192,14 @@ TEST_F(CAppScenePickTest, DungeonChecksTheNavigationHitAgainstTheRoomAndFallsBac
         {"room before the navigation", 800.0f, 400.0f, NiVector3(300.0f, 4.0f, 0.0f), true,
          NiVector3(300.0f, 4.0f, 7.0f), 1, 500.0f},
         // A query point farther than the room hit keeps the room hit.
-        {"query point farther", 800.0f, 400.0f, NiVector3(600.0f, 0.0f, 0.0f), true, NiVector3(400.0f, 0.0f, 0.0f),
-         1, 500.0f},
+        {"query point farther", 800.0f, 400.0f, NiVector3(600.0f, 0.0f, 0.0f), true, NiVector3(400.0f, 0.0f, 0.0f), 1,
+         500.0f},
         {"room without a query point", 800.0f, 400.0f, std::nullopt, true, NiVector3(200.0f, 0.0f, 7.0f), 1, 500.0f},
         // A click on the sky: the query along the far ray decides.
         {"sky", 0.0f, 0.0f, NiVector3(3000.0f, 2.0f, 0.0f), true, NiVector3(3000.0f, 2.0f, 7.0f), 1, 90000.0f},
         {"sky without a query point", 0.0f, 0.0f, std::nullopt, true, NiVector3(90000.0f, 0.0f, 0.0f), 1, 90000.0f},
         // Only the room: a far point is pulled back 200 before the room hit.
-        {"room only", 0.0f, 2000.0f, NiVector3(5000.0f, 0.0f, 0.0f), true, NiVector3(1800.0f, 0.0f, 7.0f), 1,
-         90000.0f},
+        {"room only", 0.0f, 2000.0f, NiVector3(5000.0f, 0.0f, 0.0f), true, NiVector3(1800.0f, 0.0f, 7.0f), 1, 90000.0f},
     };
     for (const Case& kCase : akCases)
     {

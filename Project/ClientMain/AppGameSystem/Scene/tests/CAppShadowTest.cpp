@@ -209,8 +209,7 @@ TEST_F(CAppShadowTest, CastersLieInBothViewsAndAreDrawnWithTheShadowMaterial)
     // particle system and a character marked "NoShadow".
     std::vector<std::string> kDrawn;
     NiRefPtr<NiTriShape> spShape = MakeTriangle(NiVector3(1000.0f, 0.0f, 0.0f), 10.0f);
-    auto* pkInView = new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()),
-                                       [] {});
+    auto* pkInView = new ProbeTriangle(static_cast<NiTriShapeData*>(spShape->GetModelData()), [] {});
     pkInView->SetTranslate(NiVector3(1000.0f, 0.0f, 0.0f));
     pkInView->SetActiveMaterial(NiSingleShaderMaterial::Create("FxSkinningBaseMap", false));
     pkInView->m_kProbe = [&, pkInView] { kDrawn.push_back(ActiveMaterialName(pkInView)); };
