@@ -228,6 +228,8 @@ protected:
     static bool GetCursorRay(NiCamera* pkCamera, NiVector3& kOrigin, NiVector3& kDirection);
     // The first hit of the ray on the group through the pick manager; false without the group or a hit.
     bool PickGroup(int32_t iGroup, const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kHit);
+    // The local player's position and the cursor ray of the current camera; false without either.
+    static bool GetPickStart(NiVector3& kPlayer, NiVector3& kOrigin, NiVector3& kDirection);
     // The point with its z replaced by the land height there.
     static NiVector3 OnLand(const NiVector3& kPoint);
 

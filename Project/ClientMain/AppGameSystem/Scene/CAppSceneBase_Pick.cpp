@@ -60,6 +60,12 @@ bool CAppSceneBase::PickGroup(int32_t iGroup, const NiVector3& kOrigin, const Ni
     return true;
 }
 
+bool CAppSceneBase::GetPickStart(NiVector3& kPlayer, NiVector3& kOrigin, NiVector3& kDirection)
+{
+    return CAppSceneHooks::Get().GetPlayerPosition(kPlayer) &&
+           GetCursorRay(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), kOrigin, kDirection);
+}
+
 NiVector3 CAppSceneBase::OnLand(const NiVector3& kPoint)
 {
     return NiVector3(kPoint.x, kPoint.y, CAppSceneHooks::Get().GetLandHeight(kPoint.x, kPoint.y));
@@ -69,11 +75,9 @@ bool CAppSceneBase::PickGroundUnderCursor(NiVector3& kPosition)
 {
     const CAppSceneHooks& kHooks = CAppSceneHooks::Get();
     NiVector3 kPlayer;
-    if (!kHooks.GetPlayerPosition(kPlayer))
-        return false;
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!GetCursorRay(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), kOrigin, kDirection))
+    if (!GetPickStart(kPlayer, kOrigin, kDirection))
         return false;
 
     NiVector3 kHit;
@@ -116,11 +120,9 @@ bool CAppSceneDungeon::PickGroundUnderCursor(NiVector3& kPosition)
 {
     const CAppSceneHooks& kHooks = CAppSceneHooks::Get();
     NiVector3 kPlayer;
-    if (!kHooks.GetPlayerPosition(kPlayer))
-        return false;
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!GetCursorRay(CAppCameraManager::GetInstance()->GetCurrentNiCamera(), kOrigin, kDirection))
+    if (!GetPickStart(kPlayer, kOrigin, kDirection))
         return false;
 
     NiVector3 kNavigation;
