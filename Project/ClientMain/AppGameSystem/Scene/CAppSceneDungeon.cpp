@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -57,6 +58,7 @@ CAppSceneDungeon::~CAppSceneDungeon()
         if (NiNode* pkParent = m_spOmniLightRoot->GetParent())
             pkParent->RemoveChildNode(m_spOmniLightRoot);
     }
+    m_kLightGroups.clear();
     m_spOmniLightRoot = nullptr;
 }
 
@@ -118,13 +120,26 @@ void CAppSceneDungeon::SetupLights(const CAppMapInfo* pkMapInfo)
     m_spWorldRoot->Update(0.0f);
 
     uint32_t uiLights = 0;
+    m_kLightGroups.clear();
     for (unsigned int i = 0; i < pkRoot->GetArrayCount(); i++)
     {
-        if (NiNode* pkGroup = NiCastTo<NiNode>(pkRoot->GetAt(i)))
-            uiLights += BuildPointLightBounds(pkGroup);
+        NiNode* pkGroup = NiCastTo<NiNode>(pkRoot->GetAt(i));
+        if (!pkGroup)
+            continue;
+        uiLights += BuildPointLightBounds(pkGroup);
+        LightGroup kGroup{pkGroup, NiVector3(0.0f, 0.0f, 0.0f), NiVector3(0.0f, 0.0f, 0.0f), {}};
+        GetCorner(pkGroup, m_kMaxPointName, kGroup.kMax);
+        GetCorner(pkGroup, m_kMinPointName, kGroup.kMin);
+        for (unsigned int j = 0; j < pkGroup->GetArrayCount(); j++)
+        {
+            if (NiPointLight* pkLight = AsPointLight(pkGroup->GetAt(j)))
+                kGroup.kLights.push_back(pkLight);
+        }
+        m_kLightGroups.push_back(std::move(kGroup));
     }
     if (uiLights == 0)
     {
+        m_kLightGroups.clear();
         m_spWorldRoot->RemoveChildNode(pkRoot);
         m_spWorldRoot->Update(0.0f);
         m_spOmniLightRoot = nullptr;
@@ -183,29 +198,20 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
         return nullptr;
     float fBest = FLT_MAX;
     NiPointLight* pkResult = nullptr;
-    NiNode* pkNearestGroup = nullptr;
+    const LightGroup* pkNearestGroup = nullptr;
     float fGroupDistance = FLT_MAX;
-    for (unsigned int i = 0; i < m_spOmniLightRoot->GetArrayCount(); i++)
+    for (const LightGroup& kGroup : m_kLightGroups)
     {
-        NiNode* pkGroup = NiCastTo<NiNode>(m_spOmniLightRoot->GetAt(i));
-        if (!pkGroup)
-            continue;
-        const float fDistance = NiVector3::Distance(pkGroup->GetTranslate(), kPosition);
+        const float fDistance = NiVector3::Distance(kGroup.pkNode->GetTranslate(), kPosition);
         if (fDistance < fGroupDistance)
         {
             fGroupDistance = fDistance;
-            pkNearestGroup = pkGroup;
+            pkNearestGroup = &kGroup;
         }
-        NiVector3 kMax;
-        NiVector3 kMin;
-        if (!GetCorner(pkGroup, m_kMaxPointName, kMax) || !GetCorner(pkGroup, m_kMinPointName, kMin) ||
-            !IsInsideBox(kMax, kMin, kPosition))
+        if (!IsInsideBox(kGroup.kMax, kGroup.kMin, kPosition))
             continue;
-        for (unsigned int j = 0; j < pkGroup->GetArrayCount(); j++)
+        for (NiPointLight* pkLight : kGroup.kLights)
         {
-            NiPointLight* pkLight = AsPointLight(pkGroup->GetAt(j));
-            if (!pkLight)
-                continue;
             const float fLight = NiVector3::Distance(pkLight->GetWorldTranslate(), kPosition);
             if (fLight < fBest && fLight < GetLightRange(pkLight))
             {
@@ -217,11 +223,8 @@ NiPointLight* CAppSceneDungeon::FindPointLight(const NiVector3& kPosition)
     if (pkResult || !pkNearestGroup)
         return pkResult;
     fBest = FLT_MAX;
-    for (unsigned int j = 0; j < pkNearestGroup->GetArrayCount(); j++)
+    for (NiPointLight* pkLight : pkNearestGroup->kLights)
     {
-        NiPointLight* pkLight = AsPointLight(pkNearestGroup->GetAt(j));
-        if (!pkLight)
-            continue;
         const float fLight = NiVector3::Distance(pkLight->GetWorldTranslate(), kPosition);
         if (fLight < fBest)
         {

@@ -11,6 +11,7 @@
 #include "NiNode.h"
 
 #include <string>
+#include <vector>
 
 class CAppSceneDungeon : public CAppSceneTown
 {
@@ -57,6 +58,16 @@ protected:
     // The root of the dungeon's omni lights (none until its lights are set up, or without lights).
     NiRefPtr<NiNode> m_spOmniLightRoot;
     float m_fPointLightRadius = DEFAULT_POINT_LIGHT_RADIUS;
+    // Each light group of the omni-light root with its box and point lights, as set up (the lookup reads these
+    // instead of the groups' extra data).
+    struct LightGroup
+    {
+        NiNode* pkNode;
+        NiVector3 kMax;
+        NiVector3 kMin;
+        std::vector<NiPointLight*> kLights;
+    };
+    std::vector<LightGroup> m_kLightGroups;
     // The names of a light group's box corners.
     NiInternedString m_kMaxPointName;
     NiInternedString m_kMinPointName;

@@ -10,6 +10,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneHooks.h"
 #include "CAppShadowCasterCuller.h"
+#include "CAppShadowManager.h"
 #include "CAppWorldLight.h"
 #include "NiCamera.h"
 #include "NiDX9Renderer.h"
@@ -26,6 +27,7 @@
 #include "NiSkinPartition.h"
 #include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
+#include "d3d9.h"
 #include "d3dx9math.h"
 
 #include <cmath>
