@@ -43,4 +43,9 @@ const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);
 // Writes the map into pcMapFolder (the "Map" folder): <FOLDER>/town.nif, town.ini, town_navigation.nif and
 // town_ground.png.
 bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
+
+// The demo dungeon: map_dungeon/dungeon.nif (a floor and walls in the room group), dungeon.ini (point-light radius
+// 800) and dungeon_omnilight.nif (a hall group with a red lamp and a "black_" light, and a group of spot lights
+// only, which the dungeon drops).
+bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

@@ -5,6 +5,8 @@
 #include "MapView.h"
 #include "CAppDataRegistry.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneDungeon.h"
+#include "NiPointLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -51,6 +53,7 @@ protected:
         m_kFolder = std::string(acFolder) + "/Map/";
         std::string kError;
         ASSERT_TRUE(DemoTown::WriteDemoTown(m_kFolder.c_str(), kError)) << kError;
+        ASSERT_TRUE(DemoTown::WriteDemoDungeon(m_kFolder.c_str(), kError)) << kError;
         CreateDataRegistries();
         ASSERT_TRUE(m_kViewer.Start(WIDTH, HEIGHT)) << m_kViewer.GetError();
     }
@@ -132,6 +135,27 @@ TEST_F(MapViewTest, TheDemoTownShowsSkyTerrainAndTreesByDistance)
             uiMagenta += Near(m_kViewer.GetPixel(x, y), Pack(DemoTown::NAVIGATION_COLOR), 60) ? 1 : 0;
     }
     EXPECT_EQ(uiMagenta, 0u);
+}
+
+TEST_F(MapViewTest, TheDemoDungeonIsLitByItsOmniLights)
+{
+    m_pkView = std::make_unique<MapView>();
+    std::string kError;
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), "map_dungeon", "dungeon", "map_dungeon", 2, kError)) << kError;
+    auto* pkDungeon = NiCastTo<CAppSceneDungeon>(m_pkView->GetScene());
+    ASSERT_NE(pkDungeon, nullptr);
+    EXPECT_EQ(pkDungeon->GetPointLightRadius(), 800.0f);
+    // The hall's two lights stay; the group of spot lights gives none.
+    NiNode* pkOmni = pkDungeon->GetOmniLightRoot();
+    ASSERT_NE(pkOmni, nullptr);
+    EXPECT_EQ(pkOmni->GetChildCount(), 2u);
+    NiPointLight* pkLamp = pkDungeon->FindPointLight(NiVector3(-500.0f, 0.0f, 100.0f));
+    ASSERT_NE(pkLamp, nullptr);
+    EXPECT_EQ(pkLamp->GetName(), NiInternedString("lamp_red"));
+    EXPECT_FLOAT_EQ(CAppSceneDungeon::GetLightRange(pkLamp), 800.0f);
+    NiPointLight* pkBlack = pkDungeon->FindPointLight(NiVector3(950.0f, 0.0f, 100.0f));
+    ASSERT_NE(pkBlack, nullptr);
+    EXPECT_FLOAT_EQ(CAppSceneDungeon::GetLightRange(pkBlack), 360.0f);
 }
 
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
