@@ -2,14 +2,18 @@
 // of the engine libraries registered), the first top-level node becomes the world root, its group nodes are
 // renamed as the map loader renames them, and the scene is made by the factory (town, dungeon or sea by the input's
 // size, which also reads the navigation file and prepares the scene), initialised, made current and drawn for one
-// frame on the recording Direct3D device, then released. A bad input must fail with a result code or make a scene
-// that survives all of this.
+// frame on the recording Direct3D device, then released. The input's second half is also the map's omni-light file:
+// a dungeon loads its point lights from it, finds the light of a few points, lights a node and switches the world's
+// materials to their point-light variants and back; every scene picks the ground under the cursor. A bad input must
+// fail with a result code or make a scene that survives all of this.
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFogManager.h"
 #include "CAppMapInfo.h"
+#include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneBatchRenderer.h"
+#include "CAppSceneDungeon.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -42,6 +46,7 @@ namespace
 NiDX9Renderer* s_pkRenderer = nullptr;
 NiCamera* s_pkCamera = nullptr;
 CAppMapInfo* s_apkInfos[3] = {};
+std::string s_kOmniLightPath;
 
 void Stop()
 {
@@ -51,6 +56,7 @@ void Stop()
     CAppScreenEffectManager::DestroyInstance();
     CAppFogManager::DestroyInstance();
     CAppCameraManager::DestroyInstance();
+    CAppPickManager::DestroyInstance();
     if (s_pkCamera)
         s_pkCamera->Release();
     if (s_pkRenderer)
@@ -96,6 +102,7 @@ void StartOnce()
         std::fputs("[MAP_RES]\nNAME=DEFAULT\n", pkFile);
         std::fclose(pkFile);
     }
+    s_kOmniLightPath = kFolder + "map_omnilight.nif";
     const int32_t aiTypes[3] = {0, 2, 3};
     for (int i = 0; i < 3; i++)
     {
@@ -159,6 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         return 0;
     CAppSceneBase::RenameGroupNodes(spWorldRoot);
     spWorldRoot->Update(0.0f);
+    if (std::FILE* pkFile = std::fopen(s_kOmniLightPath.c_str(), "wb"))
+    {
+        std::fwrite(pucData + stSize / 2, 1, stSize - stSize / 2, pkFile);
+        std::fclose(pkFile);
+    }
 
     CAppSceneBase* pkScene = CAppSceneBase::Create(s_apkInfos[stSize % 3], spWorldRoot);
     if (!pkScene)
@@ -178,6 +190,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         s_pkRenderer->DisplayFrame();
     }
     pkScene->GetGroundHeight(NiVector3(0.0f, 0.0f, 1000.0f));
+    if (CAppSceneDungeon* pkDungeon = NiCastTo<CAppSceneDungeon>(pkScene))
+    {
+        for (const NiVector3& kPoint :
+             {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(1000.0f, -500.0f, 20.0f), NiVector3(-1.0e6f, 3.0e5f, 0.0f)})
+            pkDungeon->FindPointLight(kPoint);
+        NiRefPtr<NiNode> spLit = new NiNode;
+        spLit->SetTranslate(NiVector3(10.0f, 10.0f, 0.0f));
+        spLit->Update(0.0f);
+        pkDungeon->AttachPointLight(spLit);
+        pkDungeon->ApplyPointLightShaders(spWorldRoot);
+        pkDungeon->RemovePointLightShaders(spWorldRoot);
+    }
+    NiVector3 kGround;
+    pkScene->PickGroundUnderCursor(kGround);
     pkManager->ReleaseScene();
     return 0;
 }

@@ -1,7 +1,13 @@
 #include "CAppClientEffectLinks.h"
 
+#include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPathEngine.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -49,4 +55,31 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+bool CAppClientEffectLinks::GetPlayerPosition(NiVector3& kPosition) const
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    NiNode* pkNode = pkAvatar ? pkAvatar->GetNode() : nullptr;
+    if (!pkNode)
+        return false;
+    kPosition = pkNode->GetWorldTranslate();
+    return true;
+}
+
+float CAppClientEffectLinks::GetLandHeight(float fX, float fY) const
+{
+    const CAppPathEngine* pkPaths = CAppPathEngine::GetInstance();
+    return pkPaths ? pkPaths->GetHeight(NiVector3(fX, fY, 0.0f)) : 0.0f;
+}
+
+void CAppClientEffectLinks::ClearWorldObjects()
+{
+    // Each only where it exists: a town that goes at shut-down may outlive some of them.
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->Clear();
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->Clear();
 }

@@ -1,7 +1,8 @@
 // CAppClientEffectLinks: what the world objects and the world scene ask of the effect manager, answered by the
 // client: the objects' effect requests (CAppObjectServices::CreateEffectAt) and the actor culling distance of
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
-// released (CAppSceneHooks). Installed with the effect manager at start-up and removed before it is deleted.
+// released, the local player's position, the land height and the emptying of the world's objects when a town or
+// dungeon goes (CAppSceneHooks). Installed with the effect manager at start-up and removed before it is deleted.
 // Main thread.
 #pragma once
 
@@ -20,4 +21,7 @@ public:
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+    bool GetPlayerPosition(NiVector3& kPosition) const override;
+    float GetLandHeight(float fX, float fY) const override;
+    void ClearWorldObjects() override;
 };

@@ -7,6 +7,8 @@
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiPointLight.h"
+#include "NiSpotLight.h"
 #include "NiSourceTexture.h"
 #include "NiStencilProperty.h"
 #include "NiStringExtraData.h"
@@ -563,4 +565,69 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
                      "[map_login]\nLEFT=-20000\nTOP=20000\nWIDTH=40000\nHEIGHT=40000\n"
                      "[map_barrack]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n",
                      kError);
+}
+
+bool DemoTown::WriteDemoDungeon(const char* pcMapFolder, std::string& kError)
+{
+    const std::filesystem::path kFolder = std::filesystem::path(pcMapFolder) / "map_dungeon";
+    std::error_code kCode;
+    std::filesystem::create_directories(kFolder, kCode);
+    if (kCode)
+    {
+        kError = "cannot make " + kFolder.string();
+        return false;
+    }
+
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("dungeon");
+    auto* pkSides = new NiStencilProperty;
+    pkSides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    spRoot->AddRenderProperty(pkSides);
+    NiNode* pkRoom = MakeGroup(spRoot, "room", "height");
+    NiTriShape* pkFloor = MakeFlatGrid(-2000.0f, 2000.0f, 0.0f, 4, 1000.0f);
+    pkFloor->SetName("floor");
+    pkFloor->AddRenderProperty(Unlit(NiColor(0.3f, 0.3f, 0.32f)));
+    pkRoom->AddChildNode(pkFloor);
+    pkRoom->AddChildNode(MakeBox(NiVector3(0.0f, 1800.0f, 0.0f), 200.0f, 500.0f, NiColor(0.4f, 0.35f, 0.3f)));
+    MakeGroup(spRoot, "actor");
+    MakeGroup(spRoot, "effect");
+    const std::string kBase = (kFolder / "dungeon").string();
+    if (!SaveScene(spRoot, kBase + ".nif", kError))
+        return false;
+
+    // The omni lights: a hall with a red lamp and a dim "black" light, and a group holding spot lights only.
+    NiRefPtr<NiNode> spLights = new NiNode;
+    spLights->SetName("omnilights");
+    auto* pkHall = new NiNode;
+    pkHall->SetName("hall");
+    auto* pkLamp = new NiPointLight;
+    pkLamp->SetName("lamp_red");
+    pkLamp->SetDiffuseColor(NiColor(1.0f, 0.2f, 0.1f));
+    pkLamp->SetTranslate(NiVector3(-600.0f, 0.0f, 150.0f));
+    pkHall->AddChildNode(pkLamp);
+    auto* pkBlack = new NiPointLight;
+    pkBlack->SetName("black_brazier");
+    pkBlack->SetDiffuseColor(NiColor(0.8f, 0.6f, 0.3f));
+    pkBlack->SetTranslate(NiVector3(900.0f, 0.0f, 150.0f));
+    pkHall->AddChildNode(pkBlack);
+    spLights->AddChildNode(pkHall);
+    auto* pkSpots = new NiNode;
+    pkSpots->SetName("spots");
+    auto* pkSpot = new NiSpotLight;
+    pkSpot->SetName("spot");
+    pkSpot->SetTranslate(NiVector3(0.0f, -1500.0f, 400.0f));
+    pkSpots->AddChildNode(pkSpot);
+    spLights->AddChildNode(pkSpots);
+    if (!SaveScene(spLights, kBase + "_omnilight.nif", kError))
+        return false;
+
+    std::FILE* pkFile = std::fopen((kBase + ".ini").c_str(), "w");
+    if (!pkFile)
+    {
+        kError = "cannot write " + kBase + ".ini";
+        return false;
+    }
+    std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[LIGHT]\nPOINT_LIGHT_RADIUS=800\n");
+    std::fclose(pkFile);
+    return true;
 }

@@ -94,4 +94,9 @@ bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
 // mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw), and
 // the radar's common mini-map picture MiniMap/common/Default_MiniMap.png.
 bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
+
+// The demo dungeon: map_dungeon/dungeon.nif (a floor and walls in the room group), dungeon.ini (point-light radius
+// 800) and dungeon_omnilight.nif (a hall group with a red lamp and a "black_" light, and a group of spot lights
+// only, which the dungeon drops).
+bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

@@ -11,9 +11,11 @@
 #include "CAppFreeCamera.h"
 #include "CAppMouseState.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneDungeon.h"
 #include "CAppScreenSettings.h"
 #include "CAppTargetCamera.h"
 #include "CAppWorldLight.h"
+#include "NiPointLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -51,6 +53,7 @@ protected:
         // The demo shaders, copied because the parser writes binary copies beside them.
         m_kShaders = std::string(acFolder) + "/Shader/";
         std::filesystem::copy(TALUVESTA_DEMO_SHADERS, m_kShaders, std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(DemoTown::WriteDemoDungeon(m_kFolder.c_str(), kError)) << kError;
         CreateDataRegistries();
         ASSERT_TRUE(m_kViewer.Start(WIDTH, HEIGHT)) << m_kViewer.GetError();
     }
@@ -271,6 +274,27 @@ TEST_F(MapViewTest, TheDemoCharactersStandOnTheTownAndTheAvatarWalksToItsTarget)
     EXPECT_TRUE(ShowsAt(kNow, DemoTown::AVATAR_COLOR));
     EXPECT_FALSE(ShowsAt(DemoTown::AVATAR_START, DemoTown::AVATAR_COLOR));
     EXPECT_TRUE(ShowsAt(DemoTown::OTHER_PLAYER, DemoTown::OTHER_PLAYER_COLOR));
+}
+
+TEST_F(MapViewTest, TheDemoDungeonIsLitByItsOmniLights)
+{
+    m_pkView = std::make_unique<MapView>();
+    std::string kError;
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), "map_dungeon", "dungeon", "map_dungeon", 2, kError)) << kError;
+    auto* pkDungeon = NiCastTo<CAppSceneDungeon>(m_pkView->GetScene());
+    ASSERT_NE(pkDungeon, nullptr);
+    EXPECT_EQ(pkDungeon->GetPointLightRadius(), 800.0f);
+    // The hall's two lights stay; the group of spot lights gives none.
+    NiNode* pkOmni = pkDungeon->GetOmniLightRoot();
+    ASSERT_NE(pkOmni, nullptr);
+    EXPECT_EQ(pkOmni->GetChildCount(), 2u);
+    NiPointLight* pkLamp = pkDungeon->FindPointLight(NiVector3(-500.0f, 0.0f, 100.0f));
+    ASSERT_NE(pkLamp, nullptr);
+    EXPECT_EQ(pkLamp->GetName(), NiInternedString("lamp_red"));
+    EXPECT_FLOAT_EQ(CAppSceneDungeon::GetLightRange(pkLamp), 800.0f);
+    NiPointLight* pkBlack = pkDungeon->FindPointLight(NiVector3(950.0f, 0.0f, 100.0f));
+    ASSERT_NE(pkBlack, nullptr);
+    EXPECT_FLOAT_EQ(CAppSceneDungeon::GetLightRange(pkBlack), 360.0f);
 }
 
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)

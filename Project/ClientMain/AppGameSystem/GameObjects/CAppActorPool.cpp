@@ -12,8 +12,14 @@ CAppActorPool::CAppActorPool()
 
 CAppActorPool::~CAppActorPool()
 {
+    Clear();
+}
+
+void CAppActorPool::Clear()
+{
     for (CAppObjectBase* pkObject : m_kKept)
         delete pkObject;
+    m_kKept.clear();
 }
 
 CAppActorPool* CAppActorPool::GetInstance()

@@ -32,6 +32,8 @@ public:
     // The actor manager's groups in the order pet, monster, NPC, user.
     void Update(float fTime, float fElapsed);
 
+    // Deletes every kept actor (a world is left).
+    void Clear();
     uint32_t GetKeptCount() const { return static_cast<uint32_t>(m_kKept.size()); }
 
 private:

@@ -306,12 +306,6 @@ bool CAppSceneBase::IsStaticGroupNode(NiAVObject* pkNode)
     return false;
 }
 
-bool CAppSceneBase::PickGroundUnderCursor(NiVector3& kPosition)
-{
-    (void)kPosition;
-    return false;
-}
-
 bool CAppSceneBase::ApplyPointLightShaders(NiAVObject* pkNode)
 {
     (void)pkNode;

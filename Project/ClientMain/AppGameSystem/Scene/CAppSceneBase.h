@@ -138,6 +138,8 @@ public:
     virtual NiAVObject* GetRootGroupNode();
     virtual bool IsStaticGroupNode(NiAVObject* pkNode);
     virtual void PrepareScene(const CAppMapInfo* pkMapInfo);
+    // The ground point under the cursor: the navigation mesh's hit, else the terrain (or the far ray) corrected
+    // by the collision query so that the point is reachable; true when a point was written.
     virtual bool PickGroundUnderCursor(NiVector3& kPosition);
     virtual bool ApplyPointLightShaders(NiAVObject* pkNode);
     virtual void RemovePointLightShaders(NiAVObject* pkNode);
@@ -222,6 +224,14 @@ protected:
     void DrawOutline(NiCamera* pkCamera);
     void RenderFadedObjects();
     NiRenderer* GetRenderer() const;
+    // The world ray through the cursor of the camera; false without a camera or outside its view.
+    static bool GetCursorRay(NiCamera* pkCamera, NiVector3& kOrigin, NiVector3& kDirection);
+    // The first hit of the ray on the group through the pick manager; false without the group or a hit.
+    bool PickGroup(int32_t iGroup, const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kHit);
+    // The local player's position and the cursor ray of the current camera; false without either.
+    static bool GetPickStart(NiVector3& kPlayer, NiVector3& kOrigin, NiVector3& kDirection);
+    // The point with its z replaced by the land height there.
+    static NiVector3 OnLand(const NiVector3& kPoint);
 
     NiRenderer* m_pkRenderer;
     NiRefPtr<NiNode> m_spSceneRoot;

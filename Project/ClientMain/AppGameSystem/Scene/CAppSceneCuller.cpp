@@ -190,7 +190,7 @@ void CAppSceneCuller::AppendVisible(NiGeometry& kVisible)
     {
         CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
         if (pkShadows && pkShadows->IsBlobTechniqueActive())
-            pkShadows->GetBlobShadowDiscs().Add(&kVisible);
+            pkShadows->AddBlobShadowDisc(&kVisible);
         return;
     }
     const NiActiveProperties* pkState = kVisible.GetPropertyState();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CAppSceneBase;
 class NiAVObject;
 class NiCamera;
 class NiNode;
@@ -39,6 +40,16 @@ public:
     // The collision mesh's edges: two 2D end points each; false without a mesh.
     virtual uint32_t GetCollisionEdgeCount() const { return 0; }
     virtual void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const {}
+    // The collision query of the cursor picks: a point between start and end (with the clearance) at which the
+    // player can stand, the one nearest to the end (bNearEnd) or to the start; false without one.
+    virtual bool FindStandPoint(const NiVector3& kStart, const NiVector3& kEnd, float fClearance, bool bNearEnd,
+                                NiVector3& kPoint) const
+    {
+        return false;
+    }
+    // A dungeon that goes: the cached models and the player's model leave their point-light materials
+    // (CAppSceneBase::RemovePointLightShaders) and the player's light follower lets its light go.
+    virtual void RemovePointLightsFromModels(CAppSceneBase* pkScene) {}
     // The land mesh height at a 2D point.
     virtual float GetLandHeight(float fX, float fY) const { return 0.0f; }
     // Removes every live effect and resets fishing when a scene is released.

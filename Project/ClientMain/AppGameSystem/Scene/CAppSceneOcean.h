@@ -20,6 +20,8 @@ public:
     void RenderScene(NiCamera* pkCamera) override;
     NiAVObject* GetRootGroupNode() override;
     void SetupLights(const CAppMapInfo* pkMapInfo) override;
+    // The current camera's ray on the "pickobject" node below the scene root; false without a hit.
+    bool PickGroundUnderCursor(NiVector3& kPosition) override;
     // The height-fog rule: objects named "low", "foam" or "water" or with the user property "NoHeightFog" take the
     // base rule (a node's children are judged again); textured geometry gets the "_HeightFog" variant of its unlit
     // material, or of the base rule's choice when it has none.

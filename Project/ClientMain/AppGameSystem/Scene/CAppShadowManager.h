@@ -1,15 +1,25 @@
-// CAppShadowManager: the world scene's shadows. Here in the form the scene's culling and actor pass need: whether
-// blob shadows are in use, the list of blob-shadow discs the actor pass collects, the blob model merged once per
-// disc, and the scene hook. The shadow techniques and their settings come with the shadow issue.
-// Created on first use; main thread; holds the blob model by reference and the discs without owning them.
+// CAppShadowManager: the world's character shadows. It owns the blob-shadow and the shadow-map techniques and
+// makes one of them active by the setting DID_SHADOWON (0 none, 1 blob shadows, 2 and 3 the shadow map; the
+// shadow map only where the device supports it). The scene culler hands it blob discs during the actor pass and
+// the caster culler asks it for the light camera. With [DevData] "SHADOW_INFO" in the developer settings the
+// "Shadow" panel group shows its items.
+// Created on first use and destroyed in the client's shut-down order; main thread.
 #pragma once
 
 #include "AppSingletonBase.h"
-#include "NiRefPtr.h"
-#include "NiVisibleArray.h"
+#include "CAppDataItem.h"
 
+#include <cstdint>
+#include <memory>
+
+class CAppBlobShadowTechnique;
 class CAppSceneBase;
+class CAppShadowMapTechnique;
+class CAppShadowTechnique;
+class CAppUIntData;
+class NiCamera;
 class NiGeometry;
+class NiVisibleArray;
 
 class CAppShadowManager : public AppSingletonBase<CAppShadowManager>
 {
@@ -19,22 +29,49 @@ public:
 
     static CAppShadowManager* GetInstance();
 
-    // The scene's hook after its creation (towns and dungeons); nothing yet.
-    void AttachScene(CAppSceneBase* pkScene);
-
-    // Whether blob shadows are the active technique (off until the shadow settings switch them on).
-    bool UsesBlobShadows() const { return m_bBlobShadows; }
-    bool IsBlobTechniqueActive() const { return m_bBlobShadows; }
-    void SetBlobShadows(bool bOn) { m_bBlobShadows = bOn; }
-
-    // The discs collected by the last actor pass.
-    NiVisibleArray& GetBlobShadowDiscs() { return m_kDiscs; }
-    // The model merged at every disc; null until loaded.
-    NiGeometry* GetBlobModel() const { return m_spBlobModel; }
+    // 0 none; 1 blob shadows; 2 or 3 the shadow map when its targets can be made (else nothing changes); any
+    // other value nothing.
+    void SetTechnique(uint32_t uiKind);
+    // 0 without an active technique, else its kind.
+    int32_t GetTechniqueKind() const;
+    bool UsesBlobShadows() const { return GetTechniqueKind() == 1; }
+    // Whether the actor pass should collect discs.
+    bool IsBlobTechniqueActive() const { return UsesBlobShadows(); }
+    // The discs of visible characters of this frame.
+    void AddBlobShadowDisc(NiGeometry* pkDisc);
+    NiVisibleArray& GetBlobShadowDiscs();
+    // The model merged at every disc; null without one.
+    NiGeometry* GetBlobModel() const;
     void SetBlobModel(NiGeometry* pkModel);
+    // The light camera of the active shadow map; null otherwise.
+    NiCamera* GetShadowCamera() const;
+
+    // A land scene exists: the shadow map takes it and the current setting is applied again.
+    void AttachScene(CAppSceneBase* pkScene);
+    void DetachScene();
+    // Once per frame: the active technique's update.
+    void Update();
+
+    CAppShadowMapTechnique* GetShadowMapTechnique() const { return m_pkShadowMap.get(); }
+    CAppBlobShadowTechnique* GetBlobTechnique() const { return m_pkBlob.get(); }
+    CAppUIntData* GetShadowOnItem() const { return m_pkShadowOn; }
 
 private:
-    NiVisibleArray m_kDiscs;
-    NiRefPtr<NiGeometry> m_spBlobModel;
-    bool m_bBlobShadows = false;
+    class Observer : public CAppDataObserver
+    {
+    public:
+        explicit Observer(CAppShadowManager* pkManager) : m_pkManager(pkManager) {}
+        // Only subject 0 (DID_SHADOWON) re-applies the technique.
+        void OnNotify(int32_t iEvent, uint32_t uiIndex, void* pvExtra) override;
+
+    private:
+        CAppShadowManager* m_pkManager;
+    };
+
+    CAppShadowTechnique* m_pkActive = nullptr;
+    std::unique_ptr<Observer> m_pkObserver;
+    std::unique_ptr<CAppShadowMapTechnique> m_pkShadowMap;
+    std::unique_ptr<CAppBlobShadowTechnique> m_pkBlob;
+    CAppUIntData* m_pkShadowOn = nullptr;
+    bool m_bFirstTime = true;
 };

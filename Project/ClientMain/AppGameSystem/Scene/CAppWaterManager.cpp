@@ -38,3 +38,9 @@ void CAppWaterManager::Update(float fTime, float fDelta)
     (void)fTime;
     (void)fDelta;
 }
+
+bool CAppWaterManager::LoadWaterSettings(const CAppMapInfo* pkMapInfo)
+{
+    (void)pkMapInfo;
+    return true;
+}

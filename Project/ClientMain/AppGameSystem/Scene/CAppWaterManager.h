@@ -7,6 +7,7 @@
 #include "AppSingletonBase.h"
 #include "NiRefPtr.h"
 
+class CAppMapInfo;
 class NiAVObject;
 class NiCamera;
 class NiRenderer;
@@ -25,6 +26,8 @@ public:
     void RenderReflectionMaps(NiRenderer* pkRenderer, NiCamera* pkCamera);
     void RenderWater(NiRenderer* pkRenderer, NiCamera* pkCamera);
     void Update(float fTime, float fDelta);
+    // The map's water settings for the water surface; true without a surface.
+    bool LoadWaterSettings(const CAppMapInfo* pkMapInfo);
 
 private:
     NiRefPtr<NiAVObject> m_spWaterGroup;

@@ -257,3 +257,11 @@ void CAppWorldLight::UpdateGlobalAmbient()
     m_uiLastStep = uiNow;
     m_pkGlobalAmbient->StepToward(float(m_auiTarget[0]), float(m_auiTarget[1]), float(m_auiTarget[2]));
 }
+
+bool CAppWorldLight::GetMainLightDirection(NiVector3& kDirection) const
+{
+    if (!m_spMainLight)
+        return false;
+    kDirection = m_spMainLight->GetWorldDirection();
+    return true;
+}

@@ -23,6 +23,7 @@ class NiAVObject;
 class NiDirectionalLight;
 class NiLight;
 class NiNode;
+class NiVector3;
 
 class CAppWorldLight : public AppSingletonBase<CAppWorldLight>
 {
@@ -37,6 +38,8 @@ public:
     NiDirectionalLight* GetMainLight() const { return m_spMainLight; }
     NiAmbientLight* GetAmbientLight() const { return m_spAmbientLight; }
     NiNode* GetLightNode() const { return m_spLightNode; }
+    // The sun's world direction; false (the direction unchanged) without a sun.
+    bool GetMainLightDirection(NiVector3& kDirection) const;
 
     // Settings (each setter stores the value and notifies; nothing is clamped).
     float GetAmbient() const;

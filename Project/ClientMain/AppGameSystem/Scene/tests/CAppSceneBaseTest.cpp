@@ -91,16 +91,6 @@ protected:
         CAppPathManager::Destroy();
         SceneTestBase::TearDown();
     }
-
-    // Writes a scene file whose first top-level object is the given one.
-    void WriteScene(const std::string& kName, NiObject* pkTop)
-    {
-        const std::filesystem::path kPath = std::filesystem::path(m_kFolder) / kName;
-        std::filesystem::create_directories(kPath.parent_path());
-        NiObjectStream kStream;
-        kStream.InsertTopObject(pkTop);
-        ASSERT_TRUE(kStream.Save(kPath.c_str()));
-    }
 };
 
 TEST_F(CAppSceneBaseTest, FactoryMakesTheSceneClassOfTheMapType)

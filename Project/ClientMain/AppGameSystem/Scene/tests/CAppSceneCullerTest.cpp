@@ -185,7 +185,7 @@ TEST_F(CAppSceneCullerTest, GeometryGoesToTheListOfItsAlphaAndMarkedGeometryNeve
     CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
     for (bool bBlob : {false, true})
     {
-        pkShadows->SetBlobShadows(bBlob);
+        pkShadows->SetTechnique(bBlob ? 1 : 0);
         pkShadows->GetBlobShadowDiscs().RemoveAll();
         m_pkCuller->SetActorPass(true);
         m_pkCuller->ProcessChildren(m_spCamera, spRoot, m_akLists);

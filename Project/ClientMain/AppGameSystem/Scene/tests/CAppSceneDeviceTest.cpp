@@ -3,11 +3,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneCuller.h"
 #include "CAppShadowManager.h"
-#include "D3D9Backend.h"
-#include "D3D9Recording.h"
-#include "NiDX9AdapterCatalog.h"
-#include "NiDX9Renderer.h"
-#include "NiDX9TextureFactories.h"
+#include "DX9SceneTestSupport.h"
 #include "NiStringExtraData.h"
 #include "NiTriShapeData.h"
 #include "SceneTestSupport.h"
@@ -28,66 +24,9 @@ float FloatOf(std::uint64_t uiBits)
 }
 } // namespace
 
-class CAppSceneDeviceTest : public SceneTestBase
+class CAppSceneDeviceTest : public DX9SceneTestBase
 {
 protected:
-    void SetUp() override
-    {
-        SceneTestBase::SetUp();
-        // The recording renderer of the base steps aside for the Direct3D 9 renderer.
-        m_spRenderer->EndUsingRenderTargetGroup();
-        m_spRenderer->EndFrame();
-        m_spRenderer->DisplayFrame();
-        m_spGroup = nullptr;
-        m_spRenderer = nullptr;
-
-        detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
-        detail::SetD3D9Recording(std::make_shared<detail::D3D9Recording>());
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9AdapterCatalog::RemoveAllDisplayFormats();
-        for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
-            NiDX9AdapterCatalog::AddDisplayFormat(e);
-        NiDX9RendererFactories kFactories;
-        NiDX9InstallTextureFactories(kFactories);
-        NiDX9InstallDrawFactories(kFactories);
-        NiDX9Renderer::SetFactories(kFactories);
-        NiDX9Renderer::CreationParams kParams;
-        kParams.uiWidth = kParams.uiHeight = 64;
-        m_spDX9 = NiDX9Renderer::Create(kParams);
-        ASSERT_TRUE(m_spDX9) << NiDX9Renderer::GetLastErrorString();
-        ASSERT_TRUE(m_spDX9->BeginFrame());
-        ASSERT_TRUE(m_spDX9->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
-        m_kHooks.m_bPlayer = true;
-        m_kHooks.m_kPlayer = NiVector3(1.0f, 0.0f, 0.0f);
-    }
-    void TearDown() override
-    {
-        CAppSceneManager::DestroyInstance();
-        if (m_spDX9)
-        {
-            m_spDX9->EndUsingRenderTargetGroup();
-            m_spDX9->EndFrame();
-            m_spDX9->DisplayFrame();
-        }
-        m_spDX9 = nullptr;
-        NiDX9Renderer::SetFactories({});
-        NiDX9Renderer::ReleaseDirect3D9();
-        NiDX9AdapterCatalog::ReleaseCatalog();
-        SceneTestBase::TearDown();
-    }
-
-    CAppSceneBase* MakeScene(NiNode* pkRoot)
-    {
-        m_kInfo = MakeMapInfo(0);
-        CAppSceneBase* pkScene = CAppSceneBase::Create(&m_kInfo, pkRoot);
-        if (pkScene)
-        {
-            pkScene->Init();
-            CAppSceneManager::GetInstance()->SetScene(pkScene);
-        }
-        return pkScene;
-    }
-
     // The depth-bias values the device was given, in order.
     std::vector<float> DepthBiasCalls() const
     {
@@ -100,9 +39,6 @@ protected:
         }
         return kValues;
     }
-
-    NiRefPtr<NiDX9Renderer> m_spDX9;
-    CAppMapInfo m_kInfo{0, 0, ""};
 };
 
 TEST_F(CAppSceneDeviceTest, RefractionClipsAboveTheWaterAndThenAtIt)
@@ -157,7 +93,7 @@ TEST_F(CAppSceneDeviceTest, BlobShadowsAreDrawnWithADepthBiasThatIsResetAfterwar
     CAppSceneBase* pkScene = MakeScene(spRoot);
     ASSERT_NE(pkScene, nullptr);
     CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
-    pkShadows->SetBlobShadows(true);
+    pkShadows->SetTechnique(1);
     NiRefPtr<NiTriShape> spModel = MakeTriangle(NiVector3::ZERO);
     pkShadows->SetBlobModel(spModel);
     pkScene->GetCuller()->SetCullingCentre(NiVector3(1.0f, 0.0f, 0.0f));

@@ -21,6 +21,7 @@
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiNode.h"
+#include "NiObjectStream.h"
 #include "NiRecordingRenderer.h"
 #include "NiRenderTargetGroup.h"
 #include "NiTriShape.h"
@@ -160,6 +161,16 @@ protected:
         const std::filesystem::path kPath = std::filesystem::path(m_kFolder) / kName;
         std::filesystem::create_directories(kPath.parent_path());
         std::ofstream(kPath) << kText;
+    }
+
+    // Writes a scene file whose first top-level object is the given one.
+    void WriteScene(const std::string& kName, NiObject* pkTop)
+    {
+        const std::filesystem::path kPath = std::filesystem::path(m_kFolder) / kName;
+        std::filesystem::create_directories(kPath.parent_path());
+        NiObjectStream kStream;
+        kStream.InsertTopObject(pkTop);
+        ASSERT_TRUE(kStream.Save(kPath.c_str()));
     }
 
     // A map record in the temporary folder with its settings file written (unless bSettings is false).
