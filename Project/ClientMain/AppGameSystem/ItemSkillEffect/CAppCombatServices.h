@@ -57,6 +57,10 @@ public:
     virtual void AddBattleMessage(const char* /*pcText*/) {}
     virtual void OnTutorialBattleEvent(int32_t /*iSubEvent*/) {}
 
+    // --- The current ship ---
+    // The weapon-kind and size letters of the current ship's slot-0 part; false without a part.
+    virtual bool GetShipWeaponLetters(char& /*cKind*/, char& /*cSize*/) { return false; }
+
     // --- The avatar's deferred work (reserved target) ---
     // Runs a key the input controller deferred and clears it; true when there was one.
     virtual bool RunDeferredKey() { return false; }
