@@ -2,6 +2,8 @@
 
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
+#include "CAppStageManager.h"
+#include "CAppTutorialSystem.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -14,12 +16,14 @@ void CAppClientEffectLinks::Install()
 {
     SetObjectServices(&s_kLinks);
     CAppSceneHooks::SetHooks(&s_kLinks);
+    SetCombatServices(&s_kLinks);
 }
 
 void CAppClientEffectLinks::Uninstall()
 {
     SetObjectServices(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    SetCombatServices(nullptr);
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)
@@ -49,4 +53,28 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+bool CAppClientEffectLinks::IsSeaWorld()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->IsSeaWorld();
+}
+
+bool CAppClientEffectLinks::IsShowHPBarOn()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->GetBool(CAppGameOptions::eShowHpMpBar);
+}
+
+bool CAppClientEffectLinks::IsCameraShakeOn()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsCameraShakeOn();
+}
+
+void CAppClientEffectLinks::OnTutorialBattleEvent(int32_t iSubEvent)
+{
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->OnBattleEvent(iSubEvent);
 }

@@ -1,14 +1,16 @@
 // CAppClientEffectLinks: what the world objects and the world scene ask of the effect manager, answered by the
 // client: the objects' effect requests (CAppObjectServices::CreateEffectAt) and the actor culling distance of
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
-// released (CAppSceneHooks). Installed with the effect manager at start-up and removed before it is deleted.
+// released (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
+// (CAppCombatServices). Installed with the effect manager at start-up and removed before it is deleted.
 // Main thread.
 #pragma once
 
+#include "CAppCombatServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
 
-class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks
+class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks, public CAppCombatServices
 {
 public:
     // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
@@ -20,4 +22,9 @@ public:
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+
+    bool IsSeaWorld() override;
+    bool IsShowHPBarOn() override;
+    bool IsCameraShakeOn() override;
+    void OnTutorialBattleEvent(int32_t iSubEvent) override;
 };
