@@ -1,6 +1,11 @@
 #include "CAppSkillVisualTable.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <time.h>
 #include <tinyxml.h>
@@ -29,6 +34,13 @@ const char* const s_apcEffectNameAttributes[] = {"EffectName", "ProjectileName",
 template <std::size_t N> void CopyField(char (&acField)[N], const char* pcValue)
 {
     std::snprintf(acField, N, "%s", pcValue ? pcValue : "");
+}
+
+// A decimal integer of an attribute; values beyond the int range are clamped, a text without digits gives 0.
+int32_t ReadInt(const char* pcValue)
+{
+    const long long llValue = std::strtoll(pcValue ? pcValue : "", nullptr, 10);
+    return int32_t(std::clamp<long long>(llValue, INT32_MIN, INT32_MAX));
 }
 
 bool Is(const char* pcA, const char* pcB)
@@ -149,7 +161,7 @@ void ReadProjectileInfo(const TiXmlElement& kElement, CAppProjectileInfo& kInfo)
         if (bText)
             continue;
         if (Is(pcName, "Speed"))
-            kInfo.m_fSpeed = float(std::atof(pcValue));
+            kInfo.m_fSpeed = std::strtof(pcValue, nullptr);
         else if (Is(pcName, "ProjectileType"))
         {
             if (Is(pcValue, "Curve"))
@@ -158,7 +170,7 @@ void ReadProjectileInfo(const TiXmlElement& kElement, CAppProjectileInfo& kInfo)
                 kInfo.m_iProjectileType = 1;
         }
         else if (Is(pcName, "ShotCount"))
-            kInfo.m_iShotCount = std::atoi(pcValue);
+            kInfo.m_iShotCount = ReadInt(pcValue);
         else if (Is(pcName, "ProjTracerUse"))
             kInfo.m_bProjTracerUse = Is(pcValue, "True");
     }
@@ -360,7 +372,7 @@ void CAppSkillVisual::ReadAnimation(const TiXmlElement& kAnimation, AniMap& kMap
         for (const TiXmlAttribute* pkAttr = pkInfo->FirstAttribute(); pkAttr; pkAttr = pkAttr->Next())
         {
             if (Is(pkAttr->Name(), "AniID"))
-                iAniID = std::atoi(pkAttr->Value());
+                iAniID = ReadInt(pkAttr->Value());
             else if (Is(pkAttr->Name(), "WeaponType"))
             {
                 iWeapon = GetSkillWeaponCode(pkAttr->Value());
@@ -414,7 +426,8 @@ std::string CAppSkillVisual::Write() const
         pkElement->SetAttribute("ShotSound", pkInfo->m_acShotSound);
         pkElement->SetAttribute("GoalDummy", pkInfo->m_acGoalDummy);
         // The speed is written as an integer (the float truncated).
-        pkElement->SetAttribute("Speed", int(pkInfo->m_fSpeed));
+        const float fSpeed = pkInfo->m_fSpeed;
+        pkElement->SetAttribute("Speed", std::isfinite(fSpeed) && std::fabs(fSpeed) < 2.0e9f ? int(fSpeed) : 0);
         pkElement->SetAttribute("ProjectileType", pkInfo->m_iProjectileType == 0 ? "Curve" : "Straight");
         pkElement->SetAttribute("ShotCount", pkInfo->m_iShotCount);
         pkElement->SetAttribute("ProjTracerUse", pkInfo->m_bProjTracerUse ? "True" : "False");

@@ -10,6 +10,7 @@
 
 #include "CAppPathManager.h"
 #include "CAppSkillVisualTable.h"
+#include "EffectFixtures.h"
 #include "TestFolder.h"
 
 namespace
@@ -148,4 +149,27 @@ TEST(SkillVisualTest, SaveWritesABackupAndRoundTrips)
     EXPECT_EQ(spReloaded->Write(), spVisual->Write());
     EXPECT_FLOAT_EQ(spReloaded->GetProjectile()->m_fSpeed, 12.0f);
     CAppPathManager::Destroy();
+}
+
+TEST(SkillVisualTest, DemoSkillFilesRoundTripAndTheBrokenOneIsRefused)
+{
+    std::size_t uiLoaded = 0;
+    for (const auto& [kCode, kText] : EffectFixtures::SkillVisualFiles())
+    {
+        std::vector<std::string> kNames;
+        const auto spVisual = ParseText(kText, &kNames);
+        if (!spVisual)
+        {
+            EXPECT_EQ(kCode, "ck001700");
+            EXPECT_TRUE(kNames.empty());
+            continue;
+        }
+        uiLoaded++;
+        EXPECT_STREQ(spVisual->GetCode(), kCode.c_str());
+        const std::string kWritten = spVisual->Write();
+        const auto spReloaded = ParseText(kWritten);
+        ASSERT_NE(spReloaded, nullptr) << kCode;
+        EXPECT_EQ(spReloaded->Write(), kWritten) << kCode;
+    }
+    EXPECT_EQ(uiLoaded, 2u);
 }

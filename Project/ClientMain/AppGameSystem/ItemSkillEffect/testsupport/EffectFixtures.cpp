@@ -206,6 +206,56 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
     return bOk;
 }
 
+std::vector<std::pair<std::string, std::string>> SkillVisualFiles()
+{
+    const std::string kHead = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n";
+    return {
+        {"ck000100",
+         kHead + "<Skill Code=\"ck000100\">\n"
+                 "  <SkillInfo class=\"Casting\">\n"
+                 "    <Animation>\n"
+                 "      <AniInfo AniID=\"7\" WeaponType=\"HAND\"><TextKey Name=\"start\" Time=\"0.1\"/></AniInfo>\n"
+                 "      <AniInfo WeaponType=\"SWORD\"/>\n"
+                 "    </Animation>\n"
+                 "    <Effect><EffectInfo EffectType=\"Sound\" EffectName=\"cast.wav\" TargetType=\"Self\" "
+                 "DummyName=\"dummy01\" Looping=\"False\"/></Effect>\n"
+                 "  </SkillInfo>\n"
+                 "  <SkillInfo class=\"Activity\">\n"
+                 "    <Animation><AniInfo AniID=\"3\" WeaponType=\"DSWORD\"/></Animation>\n"
+                 "    <Effect><EffectInfo EffectType=\"Effect\" EffectName=\"Mon_Damage_Melee.nif\" "
+                 "TargetType=\"Other\" DummyName=\"fire1\" Looping=\"True\"/></Effect>\n"
+                 "    <SwordTracer>\n"
+                 "      <SwordTracerInfo Type=\"Main\" TextureName=\"blade.dds\" MainShader=\"FxTracer\" "
+                 "BaseMap=\"blade.dds\"/>\n"
+                 "      <SwordTracerInfo Type=\"Sub\" TextureName=\"glow.dds\" MainShader=\"FxAfterImageTracer\" "
+                 "BaseMap=\"glow.dds\"/>\n"
+                 "    </SwordTracer>\n"
+                 "  </SkillInfo>\n"
+                 "</Skill>\n"},
+        {"ck001600",
+         kHead + "<Skill Code=\"ck001600\">\n"
+                 "  <SkillInfo class=\"Casting\"><Animation/><Effect/></SkillInfo>\n"
+                 "  <SkillInfo class=\"Activity\"><Animation><AniInfo AniID=\"12\" WeaponType=\"RIFLE\"/>"
+                 "</Animation><Effect/><SwordTracer/></SkillInfo>\n"
+                 "  <Projectile><ProjectileInfo ProjectileName=\"Mon_Damage_MeleeCri.nif\" ShotDummy=\"fire1\" "
+                 "ShotEffect=\"Mon_Damage_Melee.nif\" ShotSound=\"shot.wav\" GoalDummy=\"dummy_body\" "
+                 "Speed=\"800.5\" ProjectileType=\"Curve\" ShotCount=\"2\" ProjTracerUse=\"True\" "
+                 "ProjTracerEffect=\"tail.dds\" DefaultResultEffect=\"Mon_Damage_Melee.nif\" "
+                 "DefaultResultSound=\"hit.wav\" TargetResultEffect=\"Mon_Damage_MeleeCri.nif\" "
+                 "TargetResultSound=\"hit.wav\" TargetResultDummy=\"dummy_head\"/></Projectile>\n"
+                 "</Skill>\n"},
+        {"ck001700", kHead + "<Skill Code=\"ck001700\"><SkillInfo class=\"Casting\"><Animation>\n"},
+    };
+}
+
+bool WriteSkillVisualFolder(const std::string& kDataFolder)
+{
+    bool bOk = true;
+    for (const auto& [kCode, kText] : SkillVisualFiles())
+        bOk = WriteText(Slash(kDataFolder) + "DataTable/SkillTableClient/" + kCode + ".xml", kText) && bOk;
+    return bOk;
+}
+
 bool WriteEffectFolder(const std::string& kDataFolder)
 {
     const std::string kEffect = Slash(kDataFolder) + "Effect/";
@@ -220,6 +270,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;
     bOk = WriteText(kEffect + "GroundEffect.txt", GroundEffectText()) && bOk;
     bOk = WriteText(Slash(kDataFolder) + "Actor/Damage.xml", DamageXml()) && bOk;
+    bOk = WriteSkillVisualFolder(kDataFolder) && bOk;
     return WriteFontFolder(kEffect + "Font/") && bOk;
 }
 } // namespace EffectFixtures

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NiColor.h"
@@ -51,6 +52,10 @@ std::string GroundEffectText();
 // effect file "GroundEffect.txt" and "Font/" with the 43 font models) and "<data>/Actor/Damage.xml". False when a
 // file cannot be written.
 bool WriteEffectFolder(const std::string& kDataFolder);
+// The demo skills' skill visual files (code, text): every element and attribute, and one that does not parse.
+std::vector<std::pair<std::string, std::string>> SkillVisualFiles();
+// Writes them into DATA/DataTable/SkillTableClient/.
+bool WriteSkillVisualFolder(const std::string& kDataFolder);
 // The font files alone into a folder (4 dummies, 6 captions, 33 digits; each digit's root is named after its
 // file, "Font_SelfDNum7", each caption's after its file name); a dummy named in pcBrokenDummy gets a
 // plain glyph node.
