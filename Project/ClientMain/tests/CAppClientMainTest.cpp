@@ -534,7 +534,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
-        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppReservedTarget", "CAppSkillVisualTable"};
+        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppReservedTarget",
+        "CAppSkillVisualTable"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

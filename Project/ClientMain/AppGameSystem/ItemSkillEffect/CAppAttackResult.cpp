@@ -53,8 +53,8 @@ template <class Record> int32_t RowInt(const Record* pkRecord, std::size_t uiOff
 
 bool IsPlayerSide(const CAppObjectBase* pkObject)
 {
-    return NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject) ||
-           NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject) || NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkObject);
+    return NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject) || NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject) ||
+           NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkObject);
 }
 
 bool IsEnemySide(const CAppObjectBase* pkObject)
@@ -116,8 +116,7 @@ void ApplyAmounts(const CAppAttackResult& kResult, CAppObjectBase* pkAttacker, C
     if (kResult.m_iSecondAmount > 0 && pkAttacker->GetHP() - kResult.m_iSecondAmount > 0)
         kServices.ApplyPendingDamage(pkAttacker, kResult.m_iTargetID, kResult.m_iPartNumber);
     const uint32_t uiAvatar = GetAvatarObjectID();
-    if (kServices.IsShowHPBarOn() &&
-        (pkAttacker->GetObjectID() == uiAvatar || pkTarget->GetObjectID() == uiAvatar))
+    if (kServices.IsShowHPBarOn() && (pkAttacker->GetObjectID() == uiAvatar || pkTarget->GetObjectID() == uiAvatar))
     {
         kServices.ShowHPBar(pkAttacker, HP_BAR_SECONDS);
         kServices.ShowHPBar(pkTarget, HP_BAR_SECONDS);
@@ -253,8 +252,7 @@ void WriteBattleChat(const CAppAttackResult& kResult, CAppObjectBase* pkAttacker
         // Act types 7, 8, 11 and values outside 0-12 build no text: no line is added.
         return;
     }
-    const int32_t iColumn =
-        kResult.m_iResultCode == CAppAttackResult::RESULT_MISS ? 0 : (kResult.m_ucCritical ? 1 : 2);
+    const int32_t iColumn = kResult.m_iResultCode == CAppAttackResult::RESULT_MISS ? 0 : (kResult.m_ucCritical ? 1 : 2);
     const char* pcKey = s_aaacChatKeys[iFamily][iSide][iColumn];
     const char* pcOther = (iSide == 0 || iSide == 2) ? pkTarget->GetName().c_str() : pkAttacker->GetName().c_str();
     CAppStringTable* pkStrings = CAppStringTable::Get();

@@ -17,10 +17,14 @@
 namespace
 {
 // The fixed effects every land world shows, then the flight, cast and damage effects of the default shot.
-const char* const s_apcFixedLandNames[] = {"Mon_Damage_Melee.nif",      "Mon_Damage_MeleeCri.nif",
-                                           "buff_stun00.nif",           "rejen_monsjen.nif",
-                                           "levelup_com.nif",           "player_projectile.nif",
-                                           "player_projectile_fire.nif", "player_projectile_damage.nif"};
+const char* const s_apcFixedLandNames[] = {"Mon_Damage_Melee.nif",
+                                           "Mon_Damage_MeleeCri.nif",
+                                           "buff_stun00.nif",
+                                           "rejen_monsjen.nif",
+                                           "levelup_com.nif",
+                                           "player_projectile.nif",
+                                           "player_projectile_fire.nif",
+                                           "player_projectile_damage.nif"};
 const char* const s_apcFixedSeaNames[] = {"ship_fire.nif", "ES_Nhit000.nif", "ship_projectile_particle.nif",
                                           "ship_columofwater.nif"};
 
@@ -201,24 +205,26 @@ void CAppEffectManager::PurgeModelCache()
     kKeep.reserve(m_kLandList.size());
     for (const std::string& kName : m_kLandList)
         kKeep.push_back(CAppEffectDataTable::MakeKey(kName.c_str()));
-    std::erase_if(m_kModels, [&](const auto& kEntry) {
-        for (const std::string& kKey : kKeep)
-        {
-            if (kKey == kEntry.first)
-                return false;
-        }
-        return true;
-    });
+    std::erase_if(m_kModels,
+                  [&](const auto& kEntry)
+                  {
+                      for (const std::string& kKey : kKeep)
+                      {
+                          if (kKey == kEntry.first)
+                              return false;
+                      }
+                      return true;
+                  });
 }
 
 void CAppEffectManager::PreloadRecordEffects(const CAppCharacterResRecord* pkRecord)
 {
     if (!pkRecord || !g_pkAppPathManager)
         return;
-    const std::string akNames[] = {PreloadFieldText(pkRecord->m_acDamageEffect), PreloadFieldText(pkRecord->m_acCriticalEffect),
-                                   PreloadFieldText(pkRecord->m_acProjectileEffect),
-                                   PreloadFieldText(pkRecord->m_acProjectileDamageEffect),
-                                   PreloadFieldText(pkRecord->m_acProjectileCriticalEffect)};
+    const std::string akNames[] = {
+        PreloadFieldText(pkRecord->m_acDamageEffect), PreloadFieldText(pkRecord->m_acCriticalEffect),
+        PreloadFieldText(pkRecord->m_acProjectileEffect), PreloadFieldText(pkRecord->m_acProjectileDamageEffect),
+        PreloadFieldText(pkRecord->m_acProjectileCriticalEffect)};
     for (const std::string& kName : akNames)
     {
         if (kName.empty() || FindModel(kName.c_str()))

@@ -23,9 +23,9 @@ struct WeaponWord
     const char* m_pcWord;
     int32_t m_iCode;
 };
-constexpr WeaponWord s_akWeapons[] = {{"HAND", 0},       {"DAGGER", 1000},  {"SWORD", 2000},
-                                      {"TSWORD", 3000},  {"CARIAD", 4000},  {"TPISTOL", 5000},
-                                      {"RIFLE", 6000},   {"DSWORD", 7000},  {"RAPIER", 8000}};
+constexpr WeaponWord s_akWeapons[] = {{"HAND", 0},      {"DAGGER", 1000}, {"SWORD", 2000},
+                                      {"TSWORD", 3000}, {"CARIAD", 4000}, {"TPISTOL", 5000},
+                                      {"RIFLE", 6000},  {"DSWORD", 7000}, {"RAPIER", 8000}};
 
 const char* const s_apcEffectNameAttributes[] = {"EffectName", "ProjectileName", "ShotEffect", "DefaultResultEffect",
                                                  "TargetResultEffect"};
@@ -451,9 +451,9 @@ bool CAppSkillVisual::Save(std::time_t tNow) const
     struct tm kLocal = {};
     localtime_r(&tNow, &kLocal);
     char acBackup[CAppPathManager::PATH_SIZE + 96];
-    std::snprintf(acBackup, sizeof(acBackup), "%s%s[%d_%d_%d_%d_%d_%d].xml", g_pkAppPathManager->m_szSkillTableClientPath,
-                  m_acCode, kLocal.tm_year + 1900, kLocal.tm_mon + 1, kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min,
-                  kLocal.tm_sec);
+    std::snprintf(acBackup, sizeof(acBackup), "%s%s[%d_%d_%d_%d_%d_%d].xml",
+                  g_pkAppPathManager->m_szSkillTableClientPath, m_acCode, kLocal.tm_year + 1900, kLocal.tm_mon + 1,
+                  kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min, kLocal.tm_sec);
     if (CopyFileA(kPath.c_str(), acBackup, FALSE))
         DeleteFileA(kPath.c_str());
     return WriteWholeFile(kPath, Write());

@@ -74,8 +74,8 @@ TracerIndexList::TracerIndexList(int32_t iPairs) : m_iPairs(std::max(iPairs, 1))
     for (int32_t q = 0; q < m_iPairs; q++)
     {
         const uint16_t v = uint16_t(2 * q);
-        m_kIndices.insert(m_kIndices.end(), {v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3),
-                                             uint16_t(v + 2)});
+        m_kIndices.insert(m_kIndices.end(),
+                          {v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3), uint16_t(v + 2)});
     }
 }
 
@@ -85,7 +85,8 @@ const TracerIndexList& TracerIndexList::GetShared()
     return s_kShared;
 }
 
-// --- Base -------------------------------------------------------------------------------------------------------------
+// --- Base
+// -------------------------------------------------------------------------------------------------------------
 
 CAppTracerEffect::CAppTracerEffect(const uint16_t* pusIndices, int32_t iCapacity)
     : m_pusIndices(pusIndices), m_iCapacity(std::clamp(iCapacity, 0, 0x7FFE / 2))
@@ -114,9 +115,9 @@ CAppTracerEffect::Strip* CAppTracerEffect::AddStrip(const char* pcName)
     kStrip.m_pkColors = pkColors;
     kStrip.m_pkTexCoords = pkTexCoords;
     // The data owns the three arrays; the index list stays the creator's.
-    kStrip.m_spData = new NiTriShapeDynamicData(uint16_t(uiVertices), pkPositions, nullptr, pkColors, pkTexCoords, 1,
-                                                0, uint16_t(uiVertices - 2), const_cast<uint16_t*>(m_pusIndices), 0, 0,
-                                                true);
+    kStrip.m_spData =
+        new NiTriShapeDynamicData(uint16_t(uiVertices), pkPositions, nullptr, pkColors, pkTexCoords, 1, 0,
+                                  uint16_t(uiVertices - 2), const_cast<uint16_t*>(m_pusIndices), 0, 0, true);
     kStrip.m_spData->SetConsistency(NiGeometryData::VOLATILE);
     kStrip.m_spData->MarkAsChanged(0x01 | 0x04 | 0x08);
     kStrip.m_spShape = new NiTriShape(kStrip.m_spData);
@@ -414,7 +415,8 @@ bool CAppSwordTracer::Update(float fTime, float fDeltaTime)
     return true;
 }
 
-// --- After-image tracers ----------------------------------------------------------------------------------------------
+// --- After-image tracers
+// ----------------------------------------------------------------------------------------------
 
 CAppAfterImageTracer::CAppAfterImageTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity)
     : CAppSwordTracer(pvOwnerRecord, pusIndices, iCapacity)
@@ -555,7 +557,8 @@ void CAppDualAfterImageTracer::SetSecondStripEnabled(bool bOn)
     m_pkInner->SetSecondStripEnabled(bOn);
 }
 
-// --- Projectile tail --------------------------------------------------------------------------------------------------
+// --- Projectile tail
+// --------------------------------------------------------------------------------------------------
 
 CAppProjectileTail::CAppProjectileTail(NiAVObject* pkFollowed, const uint16_t* pusIndices, const char* pcTexture,
                                        int32_t iCapacity, float fWidth)

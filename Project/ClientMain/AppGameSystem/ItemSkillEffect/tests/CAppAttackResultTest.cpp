@@ -161,9 +161,9 @@ TEST_F(CombatTest, HitAppliesSharesInOrderAndMissOnlyReacts)
     kHit.m_iPartNumber = 2;
     EXPECT_EQ(CAppAttackResult::Apply(kHit), Object(10));
     const std::vector<std::string> kExpected = {
-        "action 10 5",      "knockback 10 7 1",  "onhit 10 2",       "share 10 from 20 part 2",
-        "hpbar 20 5",       "hpbar 10 5",        "hiteffect 10",     "chat GET_DAMAGE",
-        "tutorial 9",       "buffs 10 20"};
+        "action 10 5", "knockback 10 7 1", "onhit 10 2",   "share 10 from 20 part 2",
+        "hpbar 20 5",  "hpbar 10 5",       "hiteffect 10", "chat GET_DAMAGE",
+        "tutorial 9",  "buffs 10 20"};
     EXPECT_EQ(m_kServices.m_kCalls, kExpected);
 
     // The attacker's share is applied only while it leaves the attacker above 0 HP.
@@ -171,7 +171,8 @@ TEST_F(CombatTest, HitAppliesSharesInOrderAndMissOnlyReacts)
     CAppAttackResult kDrain = Result(10, 20, 0, 5);
     kDrain.m_iSecondAmount = 99;
     CAppAttackResult::Apply(kDrain);
-    const auto HasShare = [&] {
+    const auto HasShare = [&]
+    {
         return std::find(m_kServices.m_kCalls.begin(), m_kServices.m_kCalls.end(), "share 10 from 20 part 1") !=
                m_kServices.m_kCalls.end();
     };
@@ -233,7 +234,7 @@ TEST_F(CombatTest, CriticalOfTheAvatarShakesTheCamera)
     CAppAttackResult::Apply(kResult); // not critical
     m_kServices.m_bShake = false;
     kResult.m_ucCritical = 1;
-    CAppAttackResult::Apply(kResult); // option off
+    CAppAttackResult::Apply(kResult);              // option off
     CAppAttackResult::Apply(Result(50, 60, 2, 5)); // not the avatar attacking
     EXPECT_EQ(m_kServices.m_kShakes, (std::vector<float>{20.0f, 40.0f}));
 }
@@ -276,8 +277,8 @@ TEST_F(CombatTest, BattleChatKeysBySideFamilyAndKind)
         kResult.m_iMessageActType = kCase.iAct;
         kResult.m_ucCritical = kCase.ucCritical;
         CAppAttackResult::Apply(kResult);
-        EXPECT_EQ(Chats(), kCase.kLines) << kCase.iAttacker << ">" << kCase.iTarget << " act " << kCase.iAct
-                                         << " code " << kCase.iCode;
+        EXPECT_EQ(Chats(), kCase.kLines) << kCase.iAttacker << ">" << kCase.iTarget << " act " << kCase.iAct << " code "
+                                         << kCase.iCode;
     }
 }
 

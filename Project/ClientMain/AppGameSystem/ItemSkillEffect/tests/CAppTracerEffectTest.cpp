@@ -38,8 +38,7 @@ protected:
         m_spCamera = new NiCamera;
         m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
         const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
-        m_spCamera->SetRotate(
-            NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
+        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
         m_spCamera->SetViewFrustum(NiViewFrustum(-500.0f, 500.0f, 500.0f, -500.0f, 1.0f, 5000.0f, true));
         m_spCamera->Update(0.0f);
         CAppTracerEffect::SetCameraOverride(m_spCamera);
@@ -165,8 +164,7 @@ TEST_F(TracerTest, AfterImageShaderFallsBackAndShaderMapUnderTracerIsIgnored)
     pkTracer->SetShaderName("");
     EXPECT_EQ(pkTracer->GetShaderName(), "FxTracer");
     pkTracer->SetTexture("blade.dds");
-    auto* pkProperty =
-        static_cast<NiTexturingProperty*>(pkTracer->GetShape()->FindProperty(NiProperty::TEXTURING));
+    auto* pkProperty = static_cast<NiTexturingProperty*>(pkTracer->GetShape()->FindProperty(NiProperty::TEXTURING));
     ASSERT_NE(pkProperty, nullptr);
     pkTracer->SetShaderMap("map.dds");
     EXPECT_EQ(pkProperty->GetShaderMap(0), nullptr);

@@ -232,18 +232,18 @@ std::vector<std::pair<std::string, std::string>> SkillVisualFiles()
                  "    </SwordTracer>\n"
                  "  </SkillInfo>\n"
                  "</Skill>\n"},
-        {"ck001600",
-         kHead + "<Skill Code=\"ck001600\">\n"
-                 "  <SkillInfo class=\"Casting\"><Animation/><Effect/></SkillInfo>\n"
-                 "  <SkillInfo class=\"Activity\"><Animation><AniInfo AniID=\"12\" WeaponType=\"RIFLE\"/>"
-                 "</Animation><Effect/><SwordTracer/></SkillInfo>\n"
-                 "  <Projectile><ProjectileInfo ProjectileName=\"Mon_Damage_MeleeCri.nif\" ShotDummy=\"fire1\" "
-                 "ShotEffect=\"Mon_Damage_Melee.nif\" ShotSound=\"shot.wav\" GoalDummy=\"dummy_body\" "
-                 "Speed=\"800.5\" ProjectileType=\"Curve\" ShotCount=\"2\" ProjTracerUse=\"True\" "
-                 "ProjTracerEffect=\"tail.dds\" DefaultResultEffect=\"Mon_Damage_Melee.nif\" "
-                 "DefaultResultSound=\"hit.wav\" TargetResultEffect=\"Mon_Damage_MeleeCri.nif\" "
-                 "TargetResultSound=\"hit.wav\" TargetResultDummy=\"dummy_head\"/></Projectile>\n"
-                 "</Skill>\n"},
+        {"ck001600", kHead +
+                         "<Skill Code=\"ck001600\">\n"
+                         "  <SkillInfo class=\"Casting\"><Animation/><Effect/></SkillInfo>\n"
+                         "  <SkillInfo class=\"Activity\"><Animation><AniInfo AniID=\"12\" WeaponType=\"RIFLE\"/>"
+                         "</Animation><Effect/><SwordTracer/></SkillInfo>\n"
+                         "  <Projectile><ProjectileInfo ProjectileName=\"Mon_Damage_MeleeCri.nif\" ShotDummy=\"fire1\" "
+                         "ShotEffect=\"Mon_Damage_Melee.nif\" ShotSound=\"shot.wav\" GoalDummy=\"dummy_body\" "
+                         "Speed=\"800.5\" ProjectileType=\"Curve\" ShotCount=\"2\" ProjTracerUse=\"True\" "
+                         "ProjTracerEffect=\"tail.dds\" DefaultResultEffect=\"Mon_Damage_Melee.nif\" "
+                         "DefaultResultSound=\"hit.wav\" TargetResultEffect=\"Mon_Damage_MeleeCri.nif\" "
+                         "TargetResultSound=\"hit.wav\" TargetResultDummy=\"dummy_head\"/></Projectile>\n"
+                         "</Skill>\n"},
         {"ck001700", kHead + "<Skill Code=\"ck001700\"><SkillInfo class=\"Casting\"><Animation>\n"},
     };
 }
