@@ -12,6 +12,7 @@
 #include "CAppEffectManager.h"
 #include "CAppPathManager.h"
 #include "CAppSkillVisualTable.h"
+#include "NiAVObject.h"
 #include "NiRefString.h"
 
 namespace

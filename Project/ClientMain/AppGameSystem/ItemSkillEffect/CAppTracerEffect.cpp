@@ -88,8 +88,9 @@ const TracerIndexList& TracerIndexList::GetShared()
 // --- Base
 // -------------------------------------------------------------------------------------------------------------
 
-CAppTracerEffect::CAppTracerEffect(const uint16_t* pusIndices, int32_t iCapacity)
-    : m_pusIndices(pusIndices), m_iCapacity(std::clamp(iCapacity, 0, 0x7FFE / 2))
+CAppTracerEffect::CAppTracerEffect(const TracerIndexList* pkIndices, int32_t iCapacity)
+    : m_pusIndices(pkIndices ? pkIndices->Get() : nullptr),
+      m_iCapacity(pkIndices ? std::clamp(iCapacity, 0, std::min(pkIndices->GetPairs(), 0x7FFE / 2)) : 0)
 {
     m_spRoot = new NiNode;
 }
@@ -268,8 +269,8 @@ void CAppTracerEffect::SetShaderMap(const char* pcName)
 
 // --- Sword tracer ---------------------------------------------------------------------------------------------------
 
-CAppSwordTracer::CAppSwordTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity)
-    : CAppTracerEffect(pusIndices, iCapacity), m_pvOwnerRecord(pvOwnerRecord)
+CAppSwordTracer::CAppSwordTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity)
+    : CAppTracerEffect(pkIndices, iCapacity), m_pvOwnerRecord(pvOwnerRecord)
 {
     m_kSamples.resize(std::size_t(m_iCapacity));
     m_kPairTimes.resize(std::size_t(m_iCapacity));
@@ -418,8 +419,8 @@ bool CAppSwordTracer::Update(float fTime, float fDeltaTime)
 // --- After-image tracers
 // ----------------------------------------------------------------------------------------------
 
-CAppAfterImageTracer::CAppAfterImageTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity)
-    : CAppSwordTracer(pvOwnerRecord, pusIndices, iCapacity)
+CAppAfterImageTracer::CAppAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity)
+    : CAppSwordTracer(pvOwnerRecord, pkIndices, iCapacity)
 {
     AddStrip("ProjTail");
 }
@@ -473,11 +474,11 @@ void CAppAfterImageTracer::SetSecondShaderMap(const char* pcName)
         ApplyShaderMap(m_kStrips[1], pcName, m_kSecondShaderName);
 }
 
-CAppDualAfterImageTracer::CAppDualAfterImageTracer(const void* pvOwnerRecord, const uint16_t* pusIndices,
+CAppDualAfterImageTracer::CAppDualAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices,
                                                    int32_t iCapacity)
-    : CAppAfterImageTracer(pvOwnerRecord, pusIndices, iCapacity),
+    : CAppAfterImageTracer(pvOwnerRecord, pkIndices, iCapacity),
       m_pkInner(new CAppAfterImageTracer(pvOwnerRecord ? static_cast<const uint32_t*>(pvOwnerRecord) + 2 : nullptr,
-                                         pusIndices, iCapacity))
+                                         pkIndices, iCapacity))
 {
     m_spDualRoot = new NiNode;
     m_spDualRoot->AddChildNode(m_spRoot);
@@ -560,9 +561,9 @@ void CAppDualAfterImageTracer::SetSecondStripEnabled(bool bOn)
 // --- Projectile tail
 // --------------------------------------------------------------------------------------------------
 
-CAppProjectileTail::CAppProjectileTail(NiAVObject* pkFollowed, const uint16_t* pusIndices, const char* pcTexture,
+CAppProjectileTail::CAppProjectileTail(NiAVObject* pkFollowed, const TracerIndexList* pkIndices, const char* pcTexture,
                                        int32_t iCapacity, float fWidth)
-    : CAppTracerEffect(pusIndices, iCapacity), m_spFollowed(pkFollowed), m_kTexture(pcTexture ? pcTexture : ""),
+    : CAppTracerEffect(pkIndices, iCapacity), m_spFollowed(pkFollowed), m_kTexture(pcTexture ? pcTexture : ""),
       m_fWidth(fWidth)
 {
     m_kSamples.resize(std::size_t(m_iCapacity));

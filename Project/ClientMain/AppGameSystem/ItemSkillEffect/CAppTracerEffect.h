@@ -27,7 +27,8 @@ class NiTriShapeDynamicData;
 NiVector3 EvalUniformBSpline(const NiVector3& kP0, const NiVector3& kP1, const NiVector3& kP2, const NiVector3& kP3,
                              float fT, float fT2, float fT3);
 
-// The triangles of a strip of vertex pairs: for pair q, (2q, 2q+1, 2q+2) and (2q+1, 2q+3, 2q+2).
+// The triangles of a strip of vertex pairs: for pair q, (2q, 2q+1, 2q+2) and (2q+1, 2q+3, 2q+2). A tracer takes
+// the list with its size, so that no strip claims more triangles than the list holds.
 class TracerIndexList
 {
 public:
@@ -90,7 +91,8 @@ protected:
         NiVector2* m_pkTexCoords = nullptr;
     };
 
-    CAppTracerEffect(const uint16_t* pusIndices, int32_t iCapacity);
+    // The capacity is cut to the pairs the index list covers.
+    CAppTracerEffect(const TracerIndexList* pkIndices, int32_t iCapacity);
     // Adds a strip under the root, named; null index list or capacity 0 build nothing.
     Strip* AddStrip(const char* pcName);
     // Active counts, model bound and shape update of a strip with this many output vertices.
@@ -115,7 +117,7 @@ private:
 class CAppSwordTracer : public CAppTracerEffect
 {
 public:
-    CAppSwordTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity);
+    CAppSwordTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity);
 
     bool Update(float fTime, float fDeltaTime) override;
     void Start() override;
@@ -149,7 +151,7 @@ protected:
 class CAppAfterImageTracer : public CAppSwordTracer
 {
 public:
-    CAppAfterImageTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity);
+    CAppAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity);
 
     bool Update(float fTime, float fDeltaTime) override;
     virtual void SetSecondShaderName(const char* pcName);
@@ -166,7 +168,7 @@ protected:
 class CAppDualAfterImageTracer : public CAppAfterImageTracer
 {
 public:
-    CAppDualAfterImageTracer(const void* pvOwnerRecord, const uint16_t* pusIndices, int32_t iCapacity);
+    CAppDualAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity);
     ~CAppDualAfterImageTracer() override;
 
     bool Update(float fTime, float fDeltaTime) override;
@@ -192,7 +194,7 @@ private:
 class CAppProjectileTail : public CAppTracerEffect
 {
 public:
-    CAppProjectileTail(NiAVObject* pkFollowed, const uint16_t* pusIndices, const char* pcTexture, int32_t iCapacity,
+    CAppProjectileTail(NiAVObject* pkFollowed, const TracerIndexList* pkIndices, const char* pcTexture, int32_t iCapacity,
                        float fWidth);
     ~CAppProjectileTail() override;
 

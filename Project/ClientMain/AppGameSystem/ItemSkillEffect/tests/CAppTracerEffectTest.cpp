@@ -68,7 +68,7 @@ protected:
     }
     CAppSwordTracer* MakeSword()
     {
-        auto* pkTracer = new CAppSwordTracer(nullptr, TracerIndexList::GetShared().Get(), 300);
+        auto* pkTracer = new CAppSwordTracer(nullptr, &TracerIndexList::GetShared(), 300);
         pkTracer->SetOwnerActor(5);
         pkTracer->SetDuration(100.0f);
         pkTracer->Start();
@@ -158,7 +158,7 @@ TEST_F(TracerTest, SwordLifetime)
 
 TEST_F(TracerTest, AfterImageShaderFallsBackAndShaderMapUnderTracerIsIgnored)
 {
-    auto* pkTracer = new CAppAfterImageTracer(nullptr, TracerIndexList::GetShared().Get(), 300);
+    auto* pkTracer = new CAppAfterImageTracer(nullptr, &TracerIndexList::GetShared(), 300);
     pkTracer->SetShaderName("FxAfterImageTracer");
     EXPECT_EQ(pkTracer->GetShaderName(), "FxTracer");
     pkTracer->SetShaderName("");
@@ -177,7 +177,7 @@ TEST_F(TracerTest, AfterImageShaderFallsBackAndShaderMapUnderTracerIsIgnored)
 TEST_F(TracerTest, ProjectileTailScrollsWidensAndFadesOut)
 {
     NiRefPtr<NiNode> spShot = new NiNode;
-    auto* pkTail = new CAppProjectileTail(spShot, TracerIndexList::GetShared().Get(), nullptr, 8, 16.0f);
+    auto* pkTail = new CAppProjectileTail(spShot, &TracerIndexList::GetShared(), nullptr, 8, 16.0f);
     pkTail->SetDirection(1.0f, 0.0f, 0.0f);
     pkTail->SetEndTime(100.0f);
     pkTail->SetFadeRate(0.5f);
@@ -216,10 +216,25 @@ TEST_F(TracerTest, ProjectileTailScrollsWidensAndFadesOut)
     pkTail->Destroy();
 
     // At the end time it ends whatever its fade.
-    auto* pkShort = new CAppProjectileTail(spShot, TracerIndexList::GetShared().Get(), nullptr, 8, 16.0f);
+    auto* pkShort = new CAppProjectileTail(spShot, &TracerIndexList::GetShared(), nullptr, 8, 16.0f);
     pkShort->SetEndTime(1.0f);
     EXPECT_TRUE(pkShort->Update(1.9f, 0.05f));
     EXPECT_TRUE(pkShort->Update(1.95f, 0.05f));
     EXPECT_FALSE(pkShort->Update(2.1f, 0.05f));
     pkShort->Destroy();
+}
+
+TEST_F(TracerTest, CapacityIsCutToTheIndexListAndNoListBuildsNoStrip)
+{
+    const TracerIndexList kList(10);
+    NiRefPtr<NiNode> spShot = new NiNode;
+    auto* pkTail = new CAppProjectileTail(spShot, &kList, "tail.dds", 400, 8.0f);
+    ASSERT_NE(pkTail->GetStripData(), nullptr);
+    EXPECT_EQ(pkTail->GetStripData()->GetVertexCount(), 20);
+    pkTail->Destroy();
+    auto* pkSword = new CAppSwordTracer(nullptr, nullptr, 300);
+    EXPECT_EQ(pkSword->GetShape(), nullptr);
+    pkSword->SetOwnerActor(5);
+    EXPECT_FALSE(pkSword->Update(0.0f, 0.01f));
+    pkSword->Destroy();
 }
