@@ -152,9 +152,8 @@ void BM_RenderArrayFloor(benchmark::State& kState)
                 const float fT = iSteps ? float(i) / float(iSteps) : 0.0f;
                 kWork[2 * uiPairs] = EvalUniformBSpline(kSweep.kBases[j], kSweep.kBases[j + 1], kSweep.kBases[j + 2],
                                                         kSweep.kBases[j + 3], fT, fT * fT, fT * fT * fT);
-                kWork[2 * uiPairs + 1] = EvalUniformBSpline(kSweep.kTips[j], kSweep.kTips[j + 1],
-                                                            kSweep.kTips[j + 2], kSweep.kTips[j + 3], fT, fT * fT,
-                                                            fT * fT * fT);
+                kWork[2 * uiPairs + 1] = EvalUniformBSpline(kSweep.kTips[j], kSweep.kTips[j + 1], kSweep.kTips[j + 2],
+                                                            kSweep.kTips[j + 3], fT, fT * fT, fT * fT * fT);
             }
             NiVector3 kMin(1e30f, 1e30f, 1e30f), kMax(-1e30f, -1e30f, -1e30f);
             for (std::size_t m = 0; m < uiPairs; m++)
@@ -166,8 +165,10 @@ void BM_RenderArrayFloor(benchmark::State& kState)
                     const NiVector3& kPoint = kPositions[2 * m + e] = kWork[2 * q + e];
                     kUV[2 * m + e] = NiVector2(fU, e ? 0.0f : 1.0f);
                     kColors[2 * m + e] = NiColorA(0.0f, 0.0f, 0.5f, 1.0f);
-                    kMin = NiVector3(std::min(kMin.x, kPoint.x), std::min(kMin.y, kPoint.y), std::min(kMin.z, kPoint.z));
-                    kMax = NiVector3(std::max(kMax.x, kPoint.x), std::max(kMax.y, kPoint.y), std::max(kMax.z, kPoint.z));
+                    kMin =
+                        NiVector3(std::min(kMin.x, kPoint.x), std::min(kMin.y, kPoint.y), std::min(kMin.z, kPoint.z));
+                    kMax =
+                        NiVector3(std::max(kMax.x, kPoint.x), std::max(kMax.y, kPoint.y), std::max(kMax.z, kPoint.z));
                 }
             }
             benchmark::DoNotOptimize(kMin);

@@ -419,7 +419,8 @@ bool CAppSwordTracer::Update(float fTime, float fDeltaTime)
 // --- After-image tracers
 // ----------------------------------------------------------------------------------------------
 
-CAppAfterImageTracer::CAppAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices, int32_t iCapacity)
+CAppAfterImageTracer::CAppAfterImageTracer(const void* pvOwnerRecord, const TracerIndexList* pkIndices,
+                                           int32_t iCapacity)
     : CAppSwordTracer(pvOwnerRecord, pkIndices, iCapacity)
 {
     AddStrip("ProjTail");

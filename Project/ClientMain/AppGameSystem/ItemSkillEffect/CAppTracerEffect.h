@@ -194,8 +194,8 @@ private:
 class CAppProjectileTail : public CAppTracerEffect
 {
 public:
-    CAppProjectileTail(NiAVObject* pkFollowed, const TracerIndexList* pkIndices, const char* pcTexture, int32_t iCapacity,
-                       float fWidth);
+    CAppProjectileTail(NiAVObject* pkFollowed, const TracerIndexList* pkIndices, const char* pcTexture,
+                       int32_t iCapacity, float fWidth);
     ~CAppProjectileTail() override;
 
     bool Update(float fTime, float fDeltaTime) override;
