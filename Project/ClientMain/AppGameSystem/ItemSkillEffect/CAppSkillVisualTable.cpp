@@ -30,10 +30,17 @@ constexpr WeaponWord s_akWeapons[] = {{"HAND", 0},      {"DAGGER", 1000}, {"SWOR
 const char* const s_apcEffectNameAttributes[] = {"EffectName", "ProjectileName", "ShotEffect", "DefaultResultEffect",
                                                  "TargetResultEffect"};
 
-// Copies a text into a fixed field, cut to the field's size.
+// Copies a text into a fixed field of uiSize characters, cut to the field's size.
+void CopyText(char* pcField, std::size_t uiSize, const char* pcValue)
+{
+    const std::size_t uiLength = pcValue ? ::strnlen(pcValue, uiSize - 1) : 0;
+    std::memcpy(pcField, pcValue ? pcValue : "", uiLength);
+    pcField[uiLength] = '\0';
+}
+
 template <std::size_t N> void CopyField(char (&acField)[N], const char* pcValue)
 {
-    std::snprintf(acField, N, "%s", pcValue ? pcValue : "");
+    CopyText(acField, N, pcValue);
 }
 
 // A decimal integer of an attribute; values beyond the int range are clamped, a text without digits gives 0.
@@ -154,7 +161,7 @@ void ReadProjectileInfo(const TiXmlElement& kElement, CAppProjectileInfo& kInfo)
         {
             if (Is(pcName, kText.m_pcName))
             {
-                std::snprintf(kText.m_pcField, SKILL_VISUAL_TEXT_SIZE, "%s", pcValue);
+                CopyText(kText.m_pcField, SKILL_VISUAL_TEXT_SIZE, pcValue);
                 bText = true;
             }
         }
