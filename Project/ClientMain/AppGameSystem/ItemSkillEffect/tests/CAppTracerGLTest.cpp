@@ -10,6 +10,9 @@
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiVisibleArray.h"
+#include "NiAlphaProperty.h"
+#include "NiVertexColorProperty.h"
+#include "CAppObjectRegistry.h"
 
 namespace
 {
@@ -133,4 +136,82 @@ TEST_F(TracerGLTest, ProjectileTailIsAPointAtItsOldestPairAndFullWidthAtItsHead)
     }
     m_spScene->RemoveChildNode(pkTail->GetRoot());
     pkTail->Destroy();
+}
+
+TEST_F(TracerGLTest, SwordRibbonFadesFromTheNewestPairToTheOldestDrawn)
+{
+    // The blade stands upright 80 units tall at distance 400 (a view 400 units wide) and sweeps across it, 36 units
+    // a frame (three smoothed steps per window).
+    CAppObjectBase kOwner(5, 0);
+    NiRefPtr<NiNode> spNode = new NiNode;
+    NiRefPtr<NiNode> spBase = new NiNode, spTip = new NiNode;
+    spBase->SetName("fire1");
+    spTip->SetName("fire2");
+    spNode->AddChildNode(spBase);
+    spNode->AddChildNode(spTip);
+    kOwner.SetNode(spNode);
+    CAppObjectRegistry::GetInstance()->Register(5, &kOwner);
+    auto* pkTracer = new CAppSwordTracer(nullptr, &TracerIndexList::GetShared(), 300);
+    pkTracer->SetOwnerActor(5);
+    pkTracer->SetDuration(100.0f);
+    pkTracer->Start();
+    for (int i = 0; i < 10; i++)
+    {
+        const float fZ = -180.0f + 36.0f * float(i);
+        spBase->SetTranslate(NiVector3(400.0f, -40.0f, fZ));
+        spTip->SetTranslate(NiVector3(400.0f, 40.0f, fZ));
+        spNode->Update(0.0f);
+        EXPECT_TRUE(pkTracer->Update(0.02f * float(i), 0.02f)) << i;
+    }
+    m_spScene = new NiNode;
+    NiRefPtr<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+    spAlpha->SetAlphaBlending(true);
+    spAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    spAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    NiRefPtr<NiVertexColorProperty> spColors = new NiVertexColorProperty;
+    spColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    spColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    m_spScene->AddRenderProperty(spAlpha);
+    m_spScene->AddRenderProperty(spColors);
+    m_spScene->AddChildNode(pkTracer->GetRoot());
+    m_spScene->Update(0.0f);
+    m_spScene->RebuildPropertyState();
+    m_spScene->RebuildEffectState();
+    const NiTestPicture kPicture = Draw();
+
+    // The blue of the middle row per column: brightest at the blade, fading along the sweep to the oldest drawn
+    // pair, dark beyond it and on the far side of the blade.
+    std::vector<int> kBlue;
+    for (uint32_t uiX = 0; uiX < TRACER_WIDTH; uiX++)
+        kBlue.push_back(int(kPicture.At(uiX, TRACER_HEIGHT / 2) & 0xFF));
+    int iFirst = -1, iLast = -1;
+    for (int x = 0; x < int(TRACER_WIDTH); x++)
+    {
+        if (kBlue[std::size_t(x)] > 8)
+        {
+            iLast = x;
+            if (iFirst < 0)
+                iFirst = x;
+        }
+    }
+    ASSERT_GE(iFirst, 0) << "the sword draws nothing";
+    // The newest end is the bright one; from there the blue only falls towards the oldest drawn pair.
+    const bool bNewestLast = kBlue[std::size_t(iLast)] > kBlue[std::size_t(iFirst)];
+    const int iNewest = bNewestLast ? iLast : iFirst, iOldest = bNewestLast ? iFirst : iLast;
+    const int iStep = bNewestLast ? -1 : 1;
+    EXPECT_GE(kBlue[std::size_t(iNewest)], 100);
+    for (int x = iNewest + iStep; x != iOldest + iStep; x += iStep)
+        EXPECT_LE(kBlue[std::size_t(x)], kBlue[std::size_t(x - iStep)] + 3) << x;
+    // About 0.19 s of pairs at 36 units per 0.02 s: a long ribbon whose oldest drawn end is dim.
+    EXPECT_GT(std::abs(iNewest - iOldest), 60);
+    EXPECT_LT(kBlue[std::size_t(iOldest)], kBlue[std::size_t(iNewest)] / 2);
+    // Nothing beyond the blade.
+    const int iAhead = iNewest - 3 * iStep;
+    if (iAhead >= 0 && iAhead < int(TRACER_WIDTH))
+    {
+        EXPECT_LE(kBlue[std::size_t(iAhead)], 8);
+    }
+    m_spScene->RemoveChildNode(pkTracer->GetRoot());
+    pkTracer->Destroy();
+    CAppObjectRegistry::GetInstance()->Unregister(5);
 }
