@@ -1,7 +1,9 @@
 // What a projectile tail draws on the offscreen GL device: a ribbon that is a point at its oldest pair and as
 // wide as the tail at its head.
+#include "CAppObjectRegistry.h"
 #include "CAppTracerEffect.h"
 #include "EffectTestFixture.h"
+#include "NiAlphaProperty.h"
 #include "NiCamera.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiFrustumCuller.h"
@@ -9,10 +11,8 @@
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
-#include "NiVisibleArray.h"
-#include "NiAlphaProperty.h"
 #include "NiVertexColorProperty.h"
-#include "CAppObjectRegistry.h"
+#include "NiVisibleArray.h"
 
 namespace
 {
