@@ -1,5 +1,6 @@
 // Effect preloading: the class list from the class rows' skill files, the ship weapon names from the settings
 // file, the fixed names and the purge of the model cache.
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // Tracer effects: the B-spline, the sword tracer's sampling, tessellation, fading and lifetime, and the projectile
 // tail's scrolling, widening and fade-out, seen through an orthographic camera where 0.01 of the screen is 10 units.
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,10 @@
 // What a projectile tail draws on the offscreen GL device: a ribbon that is a point at its oldest pair and as
 // wide as the tail at its head.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "CAppObjectRegistry.h"
 #include "CAppTracerEffect.h"
 #include "EffectTestFixture.h"
