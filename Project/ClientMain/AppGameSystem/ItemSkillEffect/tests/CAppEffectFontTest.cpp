@@ -122,8 +122,8 @@ TEST_F(EffectFontTest, CombatResultsShowNumbersAndCaptionsBySide)
     CAppUserActor kPlayer(10);
     CAppMonsterActor kMonster(20);
     CAppObjectBase kPlain(30, 0);
-    for (CAppObjectBase* pkObject : {static_cast<CAppObjectBase*>(&kPlayer), static_cast<CAppObjectBase*>(&kMonster),
-                                     &kPlain})
+    for (CAppObjectBase* pkObject :
+         {static_cast<CAppObjectBase*>(&kPlayer), static_cast<CAppObjectBase*>(&kMonster), &kPlain})
     {
         pkObject->SetupAt(NiVector3(0, 0, 0));
         CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject);
