@@ -44,22 +44,10 @@ struct Sweep
     {
         NiMainLibrary::Register();
         NiEngineStartup();
-        spCamera = new NiCamera;
-        spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 3000.0f));
-        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
-        spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
-        spCamera->SetViewFrustum(NiViewFrustum(-2000.0f, 2000.0f, 2000.0f, -2000.0f, 1.0f, 9000.0f, true));
-        spCamera->Update(0.0f);
+        spCamera = EffectFixtures::MakeTopDownCamera(3000.0f, 2000.0f);
         CAppTracerEffect::SetCameraOverride(spCamera);
         spOwner = std::make_unique<CAppObjectBase>(7, 0);
-        NiRefPtr<NiNode> spNode = new NiNode;
-        spBase = new NiNode;
-        spBase->SetName("fire1");
-        spTip = new NiNode;
-        spTip->SetName("fire2");
-        spNode->AddChildNode(spBase);
-        spNode->AddChildNode(spTip);
-        spOwner->SetNode(spNode);
+        spOwner->SetNode(EffectFixtures::MakeBladeNode(spBase, spTip));
         CAppObjectRegistry::GetInstance()->Register(7, spOwner.get());
         for (int i = 0; i < FRAMES; i++)
         {

@@ -8,6 +8,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppTracerEffect.h"
+#include "EffectFixtures.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiTexturingProperty.h"
@@ -36,23 +37,11 @@ class TracerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_spCamera = new NiCamera;
-        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
-        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
-        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
-        m_spCamera->SetViewFrustum(NiViewFrustum(-500.0f, 500.0f, 500.0f, -500.0f, 1.0f, 5000.0f, true));
-        m_spCamera->Update(0.0f);
+        // 1000 units across: 0.01 of the screen is 10 units.
+        m_spCamera = EffectFixtures::MakeTopDownCamera(1000.0f, 500.0f);
         CAppTracerEffect::SetCameraOverride(m_spCamera);
-
         m_spOwner = std::make_unique<CAppObjectBase>(5, 0);
-        NiRefPtr<NiNode> spNode = new NiNode;
-        m_spBase = new NiNode;
-        m_spBase->SetName("fire1");
-        m_spTip = new NiNode;
-        m_spTip->SetName("fire2");
-        spNode->AddChildNode(m_spBase);
-        spNode->AddChildNode(m_spTip);
-        m_spOwner->SetNode(spNode);
+        m_spOwner->SetNode(EffectFixtures::MakeBladeNode(m_spBase, m_spTip));
         CAppObjectRegistry::GetInstance()->Register(5, m_spOwner.get());
     }
     void TearDown() override

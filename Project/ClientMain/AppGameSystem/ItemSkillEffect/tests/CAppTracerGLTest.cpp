@@ -148,12 +148,8 @@ TEST_F(TracerGLTest, SwordRibbonFadesFromTheNewestPairToTheOldestDrawn)
     // The blade stands upright 80 units tall at distance 400 (a view 400 units wide) and sweeps across it, 36 units
     // a frame (three smoothed steps per window).
     CAppObjectBase kOwner(5, 0);
-    NiRefPtr<NiNode> spNode = new NiNode;
-    NiRefPtr<NiNode> spBase = new NiNode, spTip = new NiNode;
-    spBase->SetName("fire1");
-    spTip->SetName("fire2");
-    spNode->AddChildNode(spBase);
-    spNode->AddChildNode(spTip);
+    NiRefPtr<NiNode> spBase, spTip;
+    NiRefPtr<NiNode> spNode = EffectFixtures::MakeBladeNode(spBase, spTip);
     kOwner.SetNode(spNode);
     CAppObjectRegistry::GetInstance()->Register(5, &kOwner);
     auto* pkTracer = new CAppSwordTracer(nullptr, &TracerIndexList::GetShared(), 300);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "NiBillboardNode.h"
+#include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -254,6 +255,29 @@ bool WriteSkillVisualFolder(const std::string& kDataFolder)
     for (const auto& [kCode, kText] : SkillVisualFiles())
         bOk = WriteText(Slash(kDataFolder) + "DataTable/SkillTableClient/" + kCode + ".xml", kText) && bOk;
     return bOk;
+}
+
+NiRefPtr<NiCamera> MakeTopDownCamera(float fHeight, float fHalfSize)
+{
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetTranslate(NiVector3(0.0f, 0.0f, fHeight));
+    const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
+    spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
+    spCamera->SetViewFrustum(NiViewFrustum(-fHalfSize, fHalfSize, fHalfSize, -fHalfSize, 1.0f, 3.0f * fHeight, true));
+    spCamera->Update(0.0f);
+    return spCamera;
+}
+
+NiRefPtr<NiNode> MakeBladeNode(NiRefPtr<NiNode>& spBase, NiRefPtr<NiNode>& spTip)
+{
+    NiRefPtr<NiNode> spNode = new NiNode;
+    spBase = new NiNode;
+    spBase->SetName("fire1");
+    spTip = new NiNode;
+    spTip->SetName("fire2");
+    spNode->AddChildNode(spBase);
+    spNode->AddChildNode(spTip);
+    return spNode;
 }
 
 bool WriteEffectFolder(const std::string& kDataFolder)
