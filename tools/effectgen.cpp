@@ -2,8 +2,10 @@
 //
 //   effectgen DATA            writes the effect folder of a data folder (DATA/Effect/: demo effect models, the
 //                             effect data and skill effect tables, the ground-effect file GroundEffect.txt, and
-//                             Font/ with the 43 font models) and DATA/Actor/Damage.xml
-//   effectgen --seeds CORPUS  writes the seeds of fuzz_effectxml and fuzz_groundeffect below CORPUS
+//                             Font/ with the 43 font models), DATA/Actor/Damage.xml and the demo skills' skill
+//                             visual files in DATA/DataTable/SkillTableClient/
+//   effectgen --seeds CORPUS  writes the seeds of fuzz_effectxml, fuzz_groundeffect and fuzz_skillvisual below
+//                             CORPUS
 //
 // The models are the ones the tests load (EffectFixtures). Exit status 0 on success, 1 when a file cannot be
 // written, 2 for a usage error.
@@ -37,6 +39,8 @@ bool WriteSeeds(const std::string& kCorpus)
     bOk = WriteText(kXml + "damage_stop.bin",
                     Seed(3, "<class name=\"DamageBoneInfo\"><class Code=\"a\"/></class><class Code=\"b\"/>")) &&
           bOk;
+    for (const auto& [kCode, kText] : SkillVisualFiles())
+        bOk = WriteText(kCorpus + "/fuzz_skillvisual/" + kCode + ".xml", kText) && bOk;
     bOk = WriteText(kGround + "pack.bin", Seed(0, GroundEffectText())) && bOk;
     bOk = WriteText(kGround + "text.bin", Seed(1, GroundEffectText())) && bOk;
     bOk = WriteText(kGround + "pack_truncated.bin", Seed(0, "a candle pos(1 2 3) scale(2) rot(0 0 9")) && bOk;

@@ -8,6 +8,8 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
+#include "CAppStageManager.h"
+#include "CAppTutorialSystem.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -20,12 +22,14 @@ void CAppClientEffectLinks::Install()
 {
     SetObjectServices(&s_kLinks);
     CAppSceneHooks::SetHooks(&s_kLinks);
+    SetCombatServices(&s_kLinks);
 }
 
 void CAppClientEffectLinks::Uninstall()
 {
     SetObjectServices(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    SetCombatServices(nullptr);
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)
@@ -82,4 +86,28 @@ void CAppClientEffectLinks::ClearWorldObjects()
         pkActors->RemoveAllActors();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Clear();
+}
+
+bool CAppClientEffectLinks::IsSeaWorld()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->IsSeaWorld();
+}
+
+bool CAppClientEffectLinks::IsShowHPBarOn()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->GetBool(CAppGameOptions::eShowHpMpBar);
+}
+
+bool CAppClientEffectLinks::IsCameraShakeOn()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsCameraShakeOn();
+}
+
+void CAppClientEffectLinks::OnTutorialBattleEvent(int32_t iSubEvent)
+{
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->OnBattleEvent(iSubEvent);
 }

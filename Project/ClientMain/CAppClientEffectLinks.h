@@ -2,14 +2,16 @@
 // client: the objects' effect requests (CAppObjectServices::CreateEffectAt) and the actor culling distance of
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
-// dungeon goes (CAppSceneHooks). Installed with the effect manager at start-up and removed before it is deleted.
+// dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
+// (CAppCombatServices). Installed with the effect manager at start-up and removed before it is deleted.
 // Main thread.
 #pragma once
 
+#include "CAppCombatServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
 
-class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks
+class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks, public CAppCombatServices
 {
 public:
     // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
@@ -24,4 +26,9 @@ public:
     bool GetPlayerPosition(NiVector3& kPosition) const override;
     float GetLandHeight(float fX, float fY) const override;
     void ClearWorldObjects() override;
+
+    bool IsSeaWorld() override;
+    bool IsShowHPBarOn() override;
+    bool IsCameraShakeOn() override;
+    void OnTutorialBattleEvent(int32_t iSubEvent) override;
 };

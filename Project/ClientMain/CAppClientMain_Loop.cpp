@@ -8,6 +8,7 @@
 #include "AppSoundManager.h"
 #include "CAppActorPool.h"
 #include "CAppEffectManager.h"
+#include "CAppReservedTarget.h"
 #include "CTimerCommandMgr.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -213,7 +214,8 @@ void CAppClientMain::OnIdle()
 }
 
 // The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups
-// updated through the actor pool (pet, monster, NPC, user), which refill it; the effects right after them.
+// updated through the actor pool (pet, monster, NPC, user), which refill it; the effects right after them, then
+// the local player's reservation.
 void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
 {
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
@@ -222,6 +224,8 @@ void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
         pkPool->Update(fTime, fDeltaTime);
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->Update(fTime, fDeltaTime);
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->Update(fTime, fDeltaTime);
 }
 
 void CAppClientMain::Render()

@@ -13,6 +13,8 @@
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
+#include "CAppReservedTarget.h"
+#include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
@@ -77,8 +79,10 @@ void LoadKeyMapTable()
 
 // The effect manager loads its models at the client's texture quality and reads ground effects from the pack
 // archives when the client runs from them; the world objects and scenes reach it through the client's links.
+// The skill visual table is read first: its one pass over the skill files also gives the preload lists' names.
 void CreateEffectManager()
 {
+    CAppSkillVisualTable::GetInstance();
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
     CAppClientEffectLinks::Install();
@@ -170,11 +174,11 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppChattingSystem", nullptr, nullptr},
-    {"CAppReservedTarget", nullptr, nullptr},
+    {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppSkillUseChecker", nullptr, nullptr},
-    {"CAppSkillVisualTable", nullptr, nullptr},
+    {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
@@ -223,12 +227,12 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
-    {"CAppSkillVisualTable", nullptr, nullptr},
+    {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppCameraBlockFader", nullptr, nullptr},
     {"CAppChattingSystem", nullptr, nullptr},
-    {"CAppReservedTarget", nullptr, nullptr},
+    {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},

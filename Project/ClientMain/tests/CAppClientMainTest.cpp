@@ -543,7 +543,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem"};
+        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -78,6 +78,7 @@ CAppEffectManager::CAppEffectManager()
     m_spActorEffectRoot = MakeRoot("ActorEffectRoot");
     m_spActorNodeEffectRoot = MakeRoot("ActorNodeEffectRoot");
     LoadFontEffect();
+    BuildPreloadLists();
     if (CAppWorldLight* pkLight = CAppWorldLight::GetInstancePointer())
     {
         pkLight->ApplyToNode(m_spEffectRoot);

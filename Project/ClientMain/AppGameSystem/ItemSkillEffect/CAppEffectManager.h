@@ -23,6 +23,7 @@
 #include "NiRefPtr.h"
 
 class CAppEffectBase;
+struct CAppCharacterResRecord;
 class CAppEffectObject;
 class CAppNodeEffect;
 struct CAppGroundEffectEntry;
@@ -133,6 +134,27 @@ public:
     NiRefCountedBase* FindTracerTemplate(const char* pcName) const;
     void AddTracerTemplate(const char* pcName, NiRefCountedBase* pkTemplate);
 
+    // --- Preloading (while a world loads) ---
+    // The land list (skills of act types 2 and 3, fixed names) and the sea list (act types 4 and 5, fixed names).
+    void BuildPreloadLists();
+    // The class list: the skill files of the class's base-class row, then the fixed land names.
+    void RebuildClassList(int32_t iClassID);
+    // Each load every listed name not cached yet; missing files are skipped.
+    void PreloadLandEffects();
+    void PreloadClassEffects();
+    // The current ship's weapon effects join the sea list first.
+    void PreloadShipEffects();
+    void CollectShipEffectNames();
+    // The weapon effects of a ship part's kind and size letters from "DevDataSetting.ini" into the sea list.
+    void CollectShipWeaponEffectNames(char cKind, char cSize);
+    // Drops every cached model that the land list does not name (letter case ignored).
+    void PurgeModelCache();
+    // The five effect files of a character resource record, loaded with their animation length and cached.
+    void PreloadRecordEffects(const CAppCharacterResRecord* pkRecord);
+    const std::vector<std::string>& GetLandPreloadList() const { return m_kLandList; }
+    const std::vector<std::string>& GetSeaPreloadList() const { return m_kSeaList; }
+    const std::vector<std::string>& GetClassPreloadList() const { return m_kClassList; }
+
     // --- Model cache ---
     NiRefPtr<NiAVObject> FindModel(const char* pcName) const;
     void AddModel(const char* pcName, NiAVObject* pkModel);
@@ -160,6 +182,7 @@ private:
     // length and its effect data applied once) or as a ground effect (as the file has it); null when it is missing.
     NiRefPtr<NiAVObject> CachedModel(const char* pcName, bool bEffect, bool bActorEffect, bool bLoopOnFirstLoad);
     bool PlaceGroundEntry(const CAppGroundEffectEntry& kEntry);
+    void PreloadList(const std::vector<std::string>& kList);
     static bool GetRotationUse(const char* pcName);
     void ListEffect(std::vector<CAppEffectBase*>& kList, NiNode* pkRoot, CAppEffectBase* pkEffect);
     // Detaches the root of the effect at a list slot, destroys the effect and empties the slot.
@@ -182,6 +205,9 @@ private:
     NiRefPtr<NiNode> m_spActorEffectRoot;
     NiRefPtr<NiNode> m_spActorNodeEffectRoot;
     std::unordered_map<std::string, NiRefPtr<NiRefCountedBase>> m_kTracerTemplates;
+    std::vector<std::string> m_kLandList;
+    std::vector<std::string> m_kSeaList;
+    std::vector<std::string> m_kClassList;
     int32_t m_iPackMode = 0;
     bool m_bUpdating = false; // in the list pass of Update: removals leave empty slots
 };

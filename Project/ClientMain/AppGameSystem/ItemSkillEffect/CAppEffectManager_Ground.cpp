@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr float GROUND_DEGREES_TO_RADIANS = 0.017453292f;
 } // namespace
 
 bool CAppEffectManager::LoadGroundEffects(const char* pcPath)
@@ -81,9 +81,9 @@ bool CAppEffectManager::PlaceGroundEntry(const CAppGroundEffectEntry& kEntry)
     CAppGroundEffectEntry kClamped = kEntry;
     kClamped.ClampAnimation();
     NiSpatialTransform kTransform;
-    kTransform.m_kRotate.FromEulerAnglesXYZ(kClamped.m_afRotation[0] * DEGREES_TO_RADIANS,
-                                            kClamped.m_afRotation[1] * DEGREES_TO_RADIANS,
-                                            kClamped.m_afRotation[2] * DEGREES_TO_RADIANS);
+    kTransform.m_kRotate.FromEulerAnglesXYZ(kClamped.m_afRotation[0] * GROUND_DEGREES_TO_RADIANS,
+                                            kClamped.m_afRotation[1] * GROUND_DEGREES_TO_RADIANS,
+                                            kClamped.m_afRotation[2] * GROUND_DEGREES_TO_RADIANS);
     kTransform.m_kTranslate = NiVector3(kClamped.m_afPosition[0], kClamped.m_afPosition[1], kClamped.m_afPosition[2]);
     kTransform.m_fScale = std::fabs(kClamped.m_fScale);
     return AddGroundEffect((kClamped.m_kName + ".nif").c_str(), &kTransform, kClamped.m_fSpeed, kClamped.m_fStart);

@@ -2,7 +2,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CAppAttackResult.h"
 #include "CAppEffectObject.h"
+#include "CAppMonsterActor.h"
+#include "CAppUserActor.h"
 #include "EffectTestFixture.h"
 #include "NiNode.h"
 
@@ -110,5 +113,53 @@ TEST_F(EffectFontTest, DummyWithoutBillboardStopsTheLoadingWithTheBox)
     NiRefPtr<NiNode> spActor = new NiNode;
     EXPECT_FALSE(Manager().ShowDamageNumber(0, "1", spActor, 5, false, 1.0f, false));
     EXPECT_TRUE(Manager().ShowFontEffect(0, 1, spActor, 5, false, 1.0f)); // dummy 0 is there, its caption not
+}
+// A combat result shows its numbers and captions through the manager: the digit set and caption group by the
+// actor's side, "+" for the healing display kinds, nothing for classes without numbers.
+TEST_F(EffectFontTest, CombatResultsShowNumbersAndCaptionsBySide)
+{
+    Manager(); // the numbers need the manager; a result without one shows none
+    CAppUserActor kPlayer(10);
+    CAppMonsterActor kMonster(20);
+    CAppObjectBase kPlain(30, 0);
+    for (CAppObjectBase* pkObject :
+         {static_cast<CAppObjectBase*>(&kPlayer), static_cast<CAppObjectBase*>(&kMonster), &kPlain})
+    {
+        pkObject->SetupAt(NiVector3(0, 0, 0));
+        CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject);
+    }
+    const auto Result = [](int32_t iAttacker, int32_t iTarget, int32_t iCode, int32_t iDamage)
+    {
+        CAppAttackResult kResult;
+        kResult.m_iAttackerID = iAttacker;
+        kResult.m_iTargetID = iTarget;
+        kResult.m_iResultCode = iCode;
+        kResult.m_iDamage = iDamage;
+        return kResult;
+    };
+    EXPECT_EQ(CAppAttackResult::Apply(Result(10, 20, 0, 25)), &kMonster);
+    ASSERT_EQ(Manager().GetEffectCount(), 1u);
+    NiNode* pkGlyphs = LastGlyphNode("NUMBERROOT");
+    ASSERT_NE(pkGlyphs, nullptr);
+    ASSERT_EQ(pkGlyphs->GetChildCount(), 2u);
+    EXPECT_STREQ(pkGlyphs->GetAt(0)->GetName(), "Font_EnemyNum2");
+    EXPECT_STREQ(pkGlyphs->GetAt(1)->GetName(), "Font_EnemyNum5");
+
+    // A healing kind on the player: "+" and the digit set 2; a critical adds the own critical caption.
+    CAppAttackResult kHeal = Result(20, 10, 1, 7);
+    kHeal.m_iDisplayKind = 3;
+    kHeal.m_ucCritical = 1;
+    CAppAttackResult::Apply(kHeal);
+    ASSERT_EQ(Manager().GetEffectCount(), 3u);
+    EXPECT_STREQ(LastGlyphNode("FONTROOT")->GetAt(0)->GetName(), "Font_SelfCritical.nif");
+
+    // A miss shows the miss caption and no number; a plain object shows nothing.
+    CAppAttackResult::Apply(Result(10, 20, 4, 9));
+    ASSERT_EQ(Manager().GetEffectCount(), 4u);
+    EXPECT_STREQ(LastGlyphNode("FONTROOT")->GetAt(0)->GetName(), "Font_EnemyMiss.nif");
+    CAppAttackResult::Apply(Result(10, 30, 0, 9));
+    EXPECT_EQ(Manager().GetEffectCount(), 4u);
+    for (AppObjectID uiID : {10u, 20u, 30u})
+        CAppObjectRegistry::GetInstance()->Unregister(uiID);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "NiBillboardNode.h"
+#include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -206,6 +207,79 @@ bool WriteFontFolder(const std::string& kFontFolder, const char* pcBrokenDummy)
     return bOk;
 }
 
+std::vector<std::pair<std::string, std::string>> SkillVisualFiles()
+{
+    const std::string kHead = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n";
+    return {
+        {"ck000100",
+         kHead + "<Skill Code=\"ck000100\">\n"
+                 "  <SkillInfo class=\"Casting\">\n"
+                 "    <Animation>\n"
+                 "      <AniInfo AniID=\"7\" WeaponType=\"HAND\"><TextKey Name=\"start\" Time=\"0.1\"/></AniInfo>\n"
+                 "      <AniInfo WeaponType=\"SWORD\"/>\n"
+                 "    </Animation>\n"
+                 "    <Effect><EffectInfo EffectType=\"Sound\" EffectName=\"cast.wav\" TargetType=\"Self\" "
+                 "DummyName=\"dummy01\" Looping=\"False\"/></Effect>\n"
+                 "  </SkillInfo>\n"
+                 "  <SkillInfo class=\"Activity\">\n"
+                 "    <Animation><AniInfo AniID=\"3\" WeaponType=\"DSWORD\"/></Animation>\n"
+                 "    <Effect><EffectInfo EffectType=\"Effect\" EffectName=\"Mon_Damage_Melee.nif\" "
+                 "TargetType=\"Other\" DummyName=\"fire1\" Looping=\"True\"/></Effect>\n"
+                 "    <SwordTracer>\n"
+                 "      <SwordTracerInfo Type=\"Main\" TextureName=\"blade.dds\" MainShader=\"FxTracer\" "
+                 "BaseMap=\"blade.dds\"/>\n"
+                 "      <SwordTracerInfo Type=\"Sub\" TextureName=\"glow.dds\" MainShader=\"FxAfterImageTracer\" "
+                 "BaseMap=\"glow.dds\"/>\n"
+                 "    </SwordTracer>\n"
+                 "  </SkillInfo>\n"
+                 "</Skill>\n"},
+        {"ck001600", kHead +
+                         "<Skill Code=\"ck001600\">\n"
+                         "  <SkillInfo class=\"Casting\"><Animation/><Effect/></SkillInfo>\n"
+                         "  <SkillInfo class=\"Activity\"><Animation><AniInfo AniID=\"12\" WeaponType=\"RIFLE\"/>"
+                         "</Animation><Effect/><SwordTracer/></SkillInfo>\n"
+                         "  <Projectile><ProjectileInfo ProjectileName=\"Mon_Damage_MeleeCri.nif\" ShotDummy=\"fire1\" "
+                         "ShotEffect=\"Mon_Damage_Melee.nif\" ShotSound=\"shot.wav\" GoalDummy=\"dummy_body\" "
+                         "Speed=\"800.5\" ProjectileType=\"Curve\" ShotCount=\"2\" ProjTracerUse=\"True\" "
+                         "ProjTracerEffect=\"tail.dds\" DefaultResultEffect=\"Mon_Damage_Melee.nif\" "
+                         "DefaultResultSound=\"hit.wav\" TargetResultEffect=\"Mon_Damage_MeleeCri.nif\" "
+                         "TargetResultSound=\"hit.wav\" TargetResultDummy=\"dummy_head\"/></Projectile>\n"
+                         "</Skill>\n"},
+        {"ck001700", kHead + "<Skill Code=\"ck001700\"><SkillInfo class=\"Casting\"><Animation>\n"},
+    };
+}
+
+bool WriteSkillVisualFolder(const std::string& kDataFolder)
+{
+    bool bOk = true;
+    for (const auto& [kCode, kText] : SkillVisualFiles())
+        bOk = WriteText(Slash(kDataFolder) + "DataTable/SkillTableClient/" + kCode + ".xml", kText) && bOk;
+    return bOk;
+}
+
+NiRefPtr<NiCamera> MakeTopDownCamera(float fHeight, float fHalfSize)
+{
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetTranslate(NiVector3(0.0f, 0.0f, fHeight));
+    const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
+    spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
+    spCamera->SetViewFrustum(NiViewFrustum(-fHalfSize, fHalfSize, fHalfSize, -fHalfSize, 1.0f, 3.0f * fHeight, true));
+    spCamera->Update(0.0f);
+    return spCamera;
+}
+
+NiRefPtr<NiNode> MakeBladeNode(NiRefPtr<NiNode>& spBase, NiRefPtr<NiNode>& spTip)
+{
+    NiRefPtr<NiNode> spNode = new NiNode;
+    spBase = new NiNode;
+    spBase->SetName("fire1");
+    spTip = new NiNode;
+    spTip->SetName("fire2");
+    spNode->AddChildNode(spBase);
+    spNode->AddChildNode(spTip);
+    return spNode;
+}
+
 bool WriteEffectFolder(const std::string& kDataFolder)
 {
     const std::string kEffect = Slash(kDataFolder) + "Effect/";
@@ -220,6 +294,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;
     bOk = WriteText(kEffect + "GroundEffect.txt", GroundEffectText()) && bOk;
     bOk = WriteText(Slash(kDataFolder) + "Actor/Damage.xml", DamageXml()) && bOk;
+    bOk = WriteSkillVisualFolder(kDataFolder) && bOk;
     return WriteFontFolder(kEffect + "Font/") && bOk;
 }
 } // namespace EffectFixtures

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NiColor.h"
 #include "NiRefPtr.h"
 
+class NiCamera;
 class NiNode;
 class NiObject;
 
@@ -51,6 +53,15 @@ std::string GroundEffectText();
 // effect file "GroundEffect.txt" and "Font/" with the 43 font models) and "<data>/Actor/Damage.xml". False when a
 // file cannot be written.
 bool WriteEffectFolder(const std::string& kDataFolder);
+// The demo skills' skill visual files (code, text): every element and attribute, and one that does not parse.
+std::vector<std::pair<std::string, std::string>> SkillVisualFiles();
+// Writes them into DATA/DataTable/SkillTableClient/.
+bool WriteSkillVisualFolder(const std::string& kDataFolder);
+
+// A camera at (0, 0, fHeight) looking down -z with +y up, orthographic over +-fHalfSize, updated.
+NiRefPtr<NiCamera> MakeTopDownCamera(float fHeight, float fHalfSize);
+// A node holding the blade nodes the sword tracers sample: "fire1" (base) and "fire2" (tip).
+NiRefPtr<NiNode> MakeBladeNode(NiRefPtr<NiNode>& spBase, NiRefPtr<NiNode>& spTip);
 // The font files alone into a folder (4 dummies, 6 captions, 33 digits; each digit's root is named after its
 // file, "Font_SelfDNum7", each caption's after its file name); a dummy named in pcBrokenDummy gets a
 // plain glyph node.
