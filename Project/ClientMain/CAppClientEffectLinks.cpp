@@ -2,6 +2,7 @@
 
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
+#include "CAppStageManager.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -49,4 +50,10 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+bool CAppClientEffectLinks::IsSeaWorld() const
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->IsSeaWorld();
 }

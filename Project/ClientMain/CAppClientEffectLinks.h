@@ -20,4 +20,6 @@ public:
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+    // The stage manager's world type.
+    bool IsSeaWorld() const override;
 };

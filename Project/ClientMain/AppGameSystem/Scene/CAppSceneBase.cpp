@@ -212,10 +212,10 @@ CAppSceneBase::CAppSceneBase()
 CAppSceneBase::~CAppSceneBase()
 {
     CAppSceneHooks::Get().ReleaseLandmarkEffects();
-    // The water manager outlives the scene: it lets go of this scene's water group.
+    // The water manager outlives the scene: it releases the water built from this scene's water group.
     CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
     if (pkWater && pkWater->GetWaterScene() && pkWater->GetWaterScene() == GetGroupNode(GROUP_WATER))
-        pkWater->AttachWaterScene(nullptr);
+        pkWater->ReleaseWater();
     m_spDayNightLight = nullptr;
     m_pkDayNightController = nullptr;
     m_kDayNightControllers.clear();

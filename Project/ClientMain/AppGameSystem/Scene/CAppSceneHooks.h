@@ -59,4 +59,6 @@ public:
     }
     // The game option that switches grass on (default on).
     virtual bool IsGrassOptionOn() const { return true; }
+    // Whether the current world is the sea (the water fades toward the map's colour row only there).
+    virtual bool IsSeaWorld() const { return false; }
 };
