@@ -419,12 +419,9 @@ void CAppCoastWater::DestroyItems()
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     for (CAppDataItem*& pkItem : s_apkItems)
     {
+        // A deleted item detaches itself from the observer.
         if (pkItem && pkRegistry)
-        {
-            if (ms_pkObserver)
-                pkItem->RemoveObserver(ms_pkObserver);
             pkRegistry->Remove(&pkItem);
-        }
         pkItem = nullptr;
     }
     delete ms_pkObserver;
