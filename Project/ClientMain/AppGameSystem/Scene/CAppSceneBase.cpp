@@ -366,10 +366,15 @@ void CAppSceneBase::SetupLights(const CAppMapInfo* pkMapInfo)
         pkColor->SetColorTargetFlags(pkColor->GetColorTargetFlags() | NiLightColorController::AMBIENT_TARGET);
     StartDayNightController(m_pkDayNightController, fPhase, fNow);
 
-    m_kDayNightControllers.clear();
-    CollectControllers(GetGroupNode(GROUP_SKY), m_kDayNightControllers);
+    CollectDayNightControllers();
     for (const NiRefPtr<NiTimeController>& spController : m_kDayNightControllers)
         StartDayNightController(spController, fPhase, fNow);
+}
+
+void CAppSceneBase::CollectDayNightControllers()
+{
+    m_kDayNightControllers.clear();
+    CollectControllers(GetGroupNode(GROUP_SKY), m_kDayNightControllers);
 }
 
 bool CAppSceneBase::BindDayNightLight(NiAVObject* pkObject)

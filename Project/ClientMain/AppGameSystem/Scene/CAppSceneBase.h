@@ -212,6 +212,8 @@ public:
 protected:
     CAppSceneBase();
 
+    // Fills the day-night controller set with the time controllers under the sky group.
+    void CollectDayNightControllers();
     // The culler's centre: the local player's world position, the origin without one.
     void SetCullingCentreFromPlayer();
     // What towns and dungeons hand their groups to once the groups exist.
