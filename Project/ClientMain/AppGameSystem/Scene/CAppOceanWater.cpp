@@ -284,6 +284,10 @@ void CAppOceanWater::LayOut(const NiVector3& kPoint, const NiCamera* pkCamera)
 
 void CAppOceanWater::FillTiles(const NiVector3& kPoint)
 {
+    m_kFilledSets.clear();
+    m_uiVerticesUsed = m_uiIndicesUsed = m_uiTrianglesUsed = 0;
+    if (!m_spMesh)
+        return;
     const float s = m_fTileSide;
     const int32_t iCI = GridOf(kPoint.x, s), iCJ = GridOf(kPoint.y, s);
     const uint32_t uiReserveTriangles = m_usTemplateIndices / 3u;

@@ -49,6 +49,8 @@ public:
 
     // Lays out the visible tiles around the point against the camera's planes and fills the mesh buffers.
     void LayOut(const NiVector3& kPoint, const NiCamera* pkCamera);
+    // Fills the mesh buffers from the tile list around the point (the second half of LayOut).
+    void FillTiles(const NiVector3& kPoint);
 
     bool HasMesh() const { return m_spMesh != nullptr; }
     NiTriShape* GetMesh() const { return m_spMesh; }
@@ -69,7 +71,6 @@ public:
 
 private:
     void BuildMesh(NiGeometry* pkTemplate);
-    void FillTiles(const NiVector3& kPoint);
 
     uint16_t m_usTemplateVertices = 0;
     uint16_t m_usTemplateIndices = 0;
