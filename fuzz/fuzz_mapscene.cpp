@@ -2,8 +2,9 @@
 // of the engine libraries registered), the first top-level node becomes the world root, its group nodes are
 // renamed as the map loader renames them, and the scene is made by the factory (town, dungeon or sea by the input's
 // size, which also reads the navigation file and prepares the scene), initialised, made current and drawn for one
-// frame on the recording Direct3D device, then released. A bad input must fail with a result code or make a scene
-// that survives all of this.
+// frame on the recording Direct3D device, then released. A sea scene also binds its day-night light, looks up its
+// ports from a few positions and draws with the water's reflection and refraction passes (the ocean's tiles laid out
+// from the file's template). A bad input must fail with a result code or make a scene that survives all of this.
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFogManager.h"
@@ -11,6 +12,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneBatchRenderer.h"
 #include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
 #include "CAppWaterManager.h"
@@ -166,6 +168,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     pkScene->Init();
     CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
     pkManager->SetScene(pkScene);
+    if (auto* pkSea = NiCastTo<CAppSceneOcean>(pkScene))
+    {
+        pkSea->InitDayNightLight(50);
+        for (const NiVector3& kAt : {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(20000.0f, -3000.0f, 0.0f)})
+            pkSea->UpdateNearPort(kAt);
+        pkSea->FindPort(pkSea->GetNearPortName().c_str());
+        CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+        pkWater->SetQualityLevel(0);
+        pkWater->GetWaterHeight(NiVector3(100.0f, 200.0f, 0.0f), 1.0f);
+    }
     pkScene->Update(0.5f, 0.5f);
     if (s_pkRenderer->BeginFrame())
     {

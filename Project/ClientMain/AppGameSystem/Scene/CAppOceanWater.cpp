@@ -85,9 +85,13 @@ void BuildSet(CAppOceanWater::IndexSet& kSet, uint32_t uiStep, uint32_t uiSide)
     }
 }
 
+// Grid cells far outside any map are clamped, so no position converts out of range.
 int32_t GridOf(float fValue, float fSide)
 {
-    return static_cast<int32_t>(fValue / fSide);
+    const float fCell = fValue / fSide;
+    if (!(fCell > -1.0e8f))
+        return -100000000;
+    return fCell < 1.0e8f ? static_cast<int32_t>(fCell) : 100000000;
 }
 } // namespace
 
@@ -131,13 +135,16 @@ void CAppOceanWater::BuildMesh(NiGeometry* pkTemplate)
     m_usTemplateIndices = static_cast<uint16_t>(std::min<uint32_t>(pkShapeData->GetTriListLength(), 0xFFFF));
     const float fDX = std::trunc(pkVertices[1].x - pkVertices[0].x);
     const float fDY = std::trunc(pkVertices[3].y - pkVertices[0].y);
-    if (fDX <= 0.0f)
+    // A template that is not a grid of at least unit cells makes no tiles (a hostile file could ask for billions
+    // of candidates per frame).
+    if (!std::isfinite(fDX) || fDX < 1.0f || !std::isfinite(fDY) || !std::isfinite(pkVertices[0].x) ||
+        !std::isfinite(pkVertices[0].y))
         return;
 
     // Tile sizes: 16 cells a side; the radius is half the diagonal; the range reaches the view distance.
     m_fTileSide = TILE_CELLS * fDX;
     m_fTileRadius = std::sqrt(2.0f * m_fTileSide * m_fTileSide) * 0.5f;
-    m_iTileRange = static_cast<int32_t>(VIEW_DISTANCE / m_fTileRadius);
+    m_iTileRange = std::min(static_cast<int32_t>(VIEW_DISTANCE / m_fTileRadius), MAX_TILE_RANGE);
     m_uiTileCapacity = m_usTemplateVertices;
     m_kTiles.reserve(m_uiTileCapacity);
 

@@ -25,6 +25,8 @@ public:
     static constexpr uint32_t MAX_VERTICES = 65535;
     static constexpr uint32_t INDEX_SET_COUNT = 11;
     static constexpr float VIEW_DISTANCE = 30000.0f;
+    // The candidate range never passes this many tiles (a template of cells narrower than 8 units would).
+    static constexpr int32_t MAX_TILE_RANGE = 512;
 
     struct IndexSet
     {
