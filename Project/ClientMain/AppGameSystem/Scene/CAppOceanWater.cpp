@@ -182,9 +182,9 @@ void CAppOceanWater::BuildMesh(NiGeometry* pkTemplate)
     std::memset(static_cast<void*>(m_pkTexCoords), 0, sizeof(NiVector2) * MAX_VERTICES);
     std::memset(m_pusIndices, 0, sizeof(uint16_t) * std::max(m_uiIndexCapacity, 3u));
     // The data owns the arrays from here.
-    m_spMeshData = new NiTriShapeDynamicData(static_cast<uint16_t>(MAX_VERTICES), m_pkPositions, nullptr, nullptr,
-                                             m_pkTexCoords, 1, 0, static_cast<uint16_t>(m_uiIndexCapacity / 3),
-                                             m_pusIndices, 0, 0);
+    m_spMeshData =
+        new NiTriShapeDynamicData(static_cast<uint16_t>(MAX_VERTICES), m_pkPositions, nullptr, nullptr, m_pkTexCoords,
+                                  1, 0, static_cast<uint16_t>(m_uiIndexCapacity / 3), m_pusIndices, 0, 0);
     m_spMeshData->SetConsistency(NiGeometryData::VOLATILE);
     m_spMesh = new NiTriShape(m_spMeshData);
     m_spTemplate = pkTemplate;
@@ -300,8 +300,8 @@ void CAppOceanWater::FillTiles(const NiVector3& kPoint)
     const uint32_t uiReserveTriangles = m_usTemplateIndices / 3u;
     for (const NiVector3& kTile : m_kTiles)
     {
-        const uint32_t uiSet = SelectIndexSet(iCI, iCJ, GridOf(kTile.x, s), GridOf(kTile.y, s), kPoint.x - kTile.x,
-                                              kPoint.y - kTile.y);
+        const uint32_t uiSet =
+            SelectIndexSet(iCI, iCJ, GridOf(kTile.x, s), GridOf(kTile.y, s), kPoint.x - kTile.x, kPoint.y - kTile.y);
         const IndexSet& kSet = m_akSets[uiSet];
         const uint32_t uiIndices = static_cast<uint32_t>(kSet.m_kIndices.size());
         // The template's counts reserve room for the tile; a tile never passes either buffer.

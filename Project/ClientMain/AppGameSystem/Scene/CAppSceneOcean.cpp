@@ -26,9 +26,9 @@
 namespace
 {
 constexpr const char* SHIP_GUN_KEYS[CAppSceneOcean::SHIP_GUN_NAME_COUNT] = {
-    "FIRE_EFFECT_S", "FIRE_SOUND_S", "DAMAGE_EFFECT_S", "DAMAGE_SOUND_S", "FIRE_EFFECT_M", "FIRE_SOUND_M",
-    "DAMAGE_EFFECT_M", "DAMAGE_SOUND_M", "FIRE_EFFECT_B", "FIRE_SOUND_B", "DAMAGE_EFFECT_B", "DAMAGE_SOUND_B",
-    "FIRE_EFFECT_G", "FIRE_SOUND_G", "DAMAGE_EFFECT_G", "DAMAGE_SOUND_G"};
+    "FIRE_EFFECT_S",   "FIRE_SOUND_S",   "DAMAGE_EFFECT_S", "DAMAGE_SOUND_S", "FIRE_EFFECT_M",   "FIRE_SOUND_M",
+    "DAMAGE_EFFECT_M", "DAMAGE_SOUND_M", "FIRE_EFFECT_B",   "FIRE_SOUND_B",   "DAMAGE_EFFECT_B", "DAMAGE_SOUND_B",
+    "FIRE_EFFECT_G",   "FIRE_SOUND_G",   "DAMAGE_EFFECT_G", "DAMAGE_SOUND_G"};
 // The refraction pass clips the background, ground and objects at this fixed height, not at the water.
 constexpr float REFRACT_CLIP_HEIGHT = 300.0f;
 

@@ -31,9 +31,8 @@
 
 namespace
 {
-constexpr const char* LEVEL_SHADERS[CAppWaterManager::LEVEL_COUNT] = {"FxOcean", "FxOcean_NoReflect",
-                                                                      "FxOcean_NoPurterb", "FxOcean_NoRefract",
-                                                                      "FxOcean_FF"};
+constexpr const char* LEVEL_SHADERS[CAppWaterManager::LEVEL_COUNT] = {
+    "FxOcean", "FxOcean_NoReflect", "FxOcean_NoPurterb", "FxOcean_NoRefract", "FxOcean_FF"};
 constexpr uint32_t PIXEL_SHADER_20 = 0xFFFF0200u;
 constexpr uint32_t REFRACTION_MAP = 0;
 constexpr uint32_t REFLECTION_MAP = 1;
@@ -349,10 +348,9 @@ void CAppWaterManager::PutTexturesOnGeometry(NiAVObject* pkObject)
         NiTexturingProperty::ShaderMap* pkOld = pkTexturing->GetShaderMap(kMap.m_uiMap);
         if (pkOld && pkOld->GetTexture() == kMap.m_pkTexture)
             continue;
-        pkTexturing->SetShaderMap(kMap.m_uiMap,
-                                  new NiTexturingProperty::ShaderMap(kMap.m_pkTexture, 0,
-                                                                     NiTexturingProperty::CLAMP_S_CLAMP_T,
-                                                                     NiTexturingProperty::FILTER_BILERP, kMap.m_uiMap));
+        pkTexturing->SetShaderMap(
+            kMap.m_uiMap, new NiTexturingProperty::ShaderMap(kMap.m_pkTexture, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                             NiTexturingProperty::FILTER_BILERP, kMap.m_uiMap));
     }
 }
 

@@ -42,28 +42,64 @@ constexpr OceanItemDef OCEAN_ITEMS[OCEAN_ITEM_COUNT] = {
     {"DID_OCEAN_WAVEAMP", eFLOAT, {100.0f}, 0.0f, 500.0f, 1.0f, {"AMP"}, "Amplitude"},
     {"DID_OCEAN_WAVE0PHASE", eFLOAT, {0.5f}, 0.0f, 2.0f, 0.1f, {"WAVE0_PHASE"}, "Wave0 Phase"},
     {"DID_OCEAN_WAVE1PHASE", eFLOAT, {1.3f}, 0.0f, 2.0f, 0.1f, {"WAVE1_PHASE"}, "Wave1 Phase"},
-    {"DID_OCEAN_WAVE0DIR", eNIPOINT2, {-1.0f, 0.0f}, -1.0f, 1.0f, 0.01f, {"WAVE0_XDIR", "WAVE0_YDIR"},
+    {"DID_OCEAN_WAVE0DIR",
+     eNIPOINT2,
+     {-1.0f, 0.0f},
+     -1.0f,
+     1.0f,
+     0.01f,
+     {"WAVE0_XDIR", "WAVE0_YDIR"},
      "Wave0 Direction"},
-    {"DID_OCEAN_WAVE1DIR", eNIPOINT2, {-0.7f, 0.7f}, -1.0f, 1.0f, 0.01f, {"WAVE1_XDIR", "WAVE1_YDIR"},
+    {"DID_OCEAN_WAVE1DIR",
+     eNIPOINT2,
+     {-0.7f, 0.7f},
+     -1.0f,
+     1.0f,
+     0.01f,
+     {"WAVE1_XDIR", "WAVE1_YDIR"},
      "Wave1 Direction"},
     {"DID_OCEAN_BASEMAPSCALE", eFLOAT, {3.0f}, 1.0f, 20.0f, 0.01f, {"BASEMAP_REPEAT"}, "BaseMap Repeat"},
     {"DID_OCEAN_BUMPMAPSCALE", eFLOAT, {3.0f}, 1.0f, 20.0f, 0.01f, {"BUMPMAP_REPEAT"}, "BumpMap Repeat"},
-    {"DID_OCEAN_BASEMAPSPEED", eNIPOINT2, {-0.05f, 0.0f}, -1.0f, 1.0f, 0.1f, {"BASEMAP_XSPEED", "BASEMAP_YSPEED"},
+    {"DID_OCEAN_BASEMAPSPEED",
+     eNIPOINT2,
+     {-0.05f, 0.0f},
+     -1.0f,
+     1.0f,
+     0.1f,
+     {"BASEMAP_XSPEED", "BASEMAP_YSPEED"},
      "BaseMap Speed"},
-    {"DID_OCEAN_BUMPMAPSPEED", eNIPOINT2, {-0.05f, 0.0f}, -1.0f, 1.0f, 0.1f, {"BUMPMAP_XSPEED", "BUMPMAP_YSPEED"},
+    {"DID_OCEAN_BUMPMAPSPEED",
+     eNIPOINT2,
+     {-0.05f, 0.0f},
+     -1.0f,
+     1.0f,
+     0.1f,
+     {"BUMPMAP_XSPEED", "BUMPMAP_YSPEED"},
      "BumpMap Speed"},
     {"DID_OCEAN_BUMPAMOUNT", eFLOAT, {0.35f}, 0.0f, 1.0f, 0.01f, {"BUMP_AMOUNT"}, "Bump Amount"},
     {"DID_OCEAN_SUNLIGHTAMOUNT", eFLOAT, {5.0f}, 0.0f, 50.0f, 0.1f, {"SUN_AMOUNT"}, "SunLight Amount"},
-    {"DID_OCEAN_REFRACTAMOUNT", eNICOLOR, {0.3f, 0.5f, 0.7f}, 0.0f, 0.0f, 0.0f,
-     {"REFRACT_COLOR_R", "REFRACT_COLOR_G", "REFRACT_COLOR_B"}, "Refraction Amount"},
+    {"DID_OCEAN_REFRACTAMOUNT",
+     eNICOLOR,
+     {0.3f, 0.5f, 0.7f},
+     0.0f,
+     0.0f,
+     0.0f,
+     {"REFRACT_COLOR_R", "REFRACT_COLOR_G", "REFRACT_COLOR_B"},
+     "Refraction Amount"},
     {"DID_OCEAN_PERTURBAMOUNT", eFLOAT, {0.1f}, 0.0f, 0.3f, 0.01f, {"PERTURB_AMOUNT"}, "Perturb Amount"},
     {"DID_OCEAN_REFLETDIST", eFLOAT, {30000.0f}, 0.0f, 60000.0f, 100.0f, {"REFLECT_DIST"}, "Reflect Distance"},
     {"DID_OCEAN_BLENDINGDIST", eFLOAT, {20000.0f}, 0.0f, 60000.0f, 100.0f, {"BLEND_START_DIST"}, "Blending Distance"},
     {"DID_OCEAN_FRESNELPOWER", eFLOAT, {3.2f}, 0.0f, 10.0f, 0.1f, {"PRESNEL_POWER"}, "FresnelPower"},
     {"DID_OCEAN_FRESNELBIAS", eFLOAT, {0.2f}, 0.0f, 1.0f, 0.01f, {"PRESNEL_BIAS"}, "FresnelBias"},
     {"DID_OCEAN_FOGDEPTH", eFLOAT, {1600.0f}, 0.0f, 3000.0f, 10.0f, {"FOG_DEPTH"}, "Fog Depth"},
-    {"DID_OCEAN_FOGCOLOR", eNICOLOR, {0.125f, 0.25f, 0.33f}, 0.0f, 0.0f, 0.0f,
-     {"FOG_COLOR_R", "FOG_COLOR_G", "FOG_COLOR_B"}, "Fog Color"},
+    {"DID_OCEAN_FOGCOLOR",
+     eNICOLOR,
+     {0.125f, 0.25f, 0.33f},
+     0.0f,
+     0.0f,
+     0.0f,
+     {"FOG_COLOR_R", "FOG_COLOR_G", "FOG_COLOR_B"},
+     "Fog Color"},
 };
 
 constexpr const char* OCEAN_SECTION = "OCEAN_RENDERING";
@@ -85,7 +121,7 @@ const float* Point2Of(const CAppDataItem* pkItem)
 NiColor ColorOf(const CAppDataItem* pkItem)
 {
     return pkItem && pkItem->IsDataType(eNICOLOR) ? static_cast<const CAppColorData*>(pkItem)->m_kValue
-                                                   : NiColor(0.0f, 0.0f, 0.0f);
+                                                  : NiColor(0.0f, 0.0f, 0.0f);
 }
 
 void SetFloatConstant(const char* pcName, float fValue)
@@ -394,8 +430,8 @@ void CAppCoastWater::CreateItems()
             pkItem->AddObserver(ms_pkObserver);
     }
 
-    std::string kDevFile = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szSettingPath : "") +
-                           "DevDataSetting.ini";
+    std::string kDevFile =
+        std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szSettingPath : "") + "DevDataSetting.ini";
     CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer();
     if (pkDev && GetINI_Bool(kDevFile.c_str(), "DevData", "OCEAN_INFO", false) && !pkDev->FindGroup(OCEAN_PANEL) &&
         pkDev->AddGroup(OCEAN_PANEL))
@@ -454,9 +490,9 @@ bool CAppCoastWater::LoadOceanSettings(const CAppMapInfo* pkMapInfo)
         switch (kDef.m_eType)
         {
         case eUINT:
-            afRead[i][0] = static_cast<float>(GetINI_Int(
-                pcFile, OCEAN_SECTION, kDef.m_apcKeys[0],
-                static_cast<int32_t>(static_cast<const CAppNumericData*>(pkItem)->GetUInt())));
+            afRead[i][0] = static_cast<float>(
+                GetINI_Int(pcFile, OCEAN_SECTION, kDef.m_apcKeys[0],
+                           static_cast<int32_t>(static_cast<const CAppNumericData*>(pkItem)->GetUInt())));
             break;
         case eFLOAT:
             afRead[i][0] = GetINI_Float(pcFile, OCEAN_SECTION, kDef.m_apcKeys[0], FloatOf(pkItem));

@@ -1,7 +1,7 @@
 // The sea scene: its day-night phase from the server's day time, the port groups and the near port, the pick
 // object and the fog switch.
-#include "CAppScalarData.h"
 #include "CAppSceneOcean.h"
+#include "CAppScalarData.h"
 #include "NiAmbientLight.h"
 #include "NiLightColorController.h"
 #include "SceneTestSupport.h"

@@ -163,8 +163,8 @@ protected:
     {
         if (!BeginFrame())
             return Counts();
-        EXPECT_TRUE(m_spRenderer->Copy(pkTarget->GetBuffer(0), m_spRenderer->GetDefaultRenderTargetGroup()->GetBuffer(0),
-                                       nullptr, nullptr, 0));
+        EXPECT_TRUE(m_spRenderer->Copy(pkTarget->GetBuffer(0),
+                                       m_spRenderer->GetDefaultRenderTargetGroup()->GetBuffer(0), nullptr, nullptr, 0));
         EndFrame();
         return m_spCapture ? CountColours(m_spCapture) : Counts();
     }

@@ -120,7 +120,7 @@ protected:
     CAppWaterSurface* AttachCoast(float fHeight = 0.0f, NiAVObject* pkShape = nullptr)
     {
         m_spWaterGroup = MakeWaterGroup("coast_01", fHeight,
-                                   pkShape ? pkShape : MakeTriangle(NiVector3(500.0f, 0.0f, fHeight), 50.0f));
+                                        pkShape ? pkShape : MakeTriangle(NiVector3(500.0f, 0.0f, fHeight), 50.0f));
         EXPECT_TRUE(Water()->AttachWaterScene(m_spWaterGroup));
         return Water()->GetWater();
     }
@@ -177,9 +177,9 @@ TEST_F(CAppWaterTest, HeightsFollowTheTwoWaves)
     for (int i = 0; i < 2; i++)
     {
         const CAppWaterSurface::Wave& kWave = pkSurface->GetWave(i);
-        fExpected += kWave.m_fAmplitude * std::sin(kWave.m_fFrequency * (kWave.m_fDirX * kPoint.x +
-                                                                          kWave.m_fDirY * kPoint.y) +
-                                                   kWave.m_fPhaseSpeed * fTime);
+        fExpected +=
+            kWave.m_fAmplitude * std::sin(kWave.m_fFrequency * (kWave.m_fDirX * kPoint.x + kWave.m_fDirY * kPoint.y) +
+                                          kWave.m_fPhaseSpeed * fTime);
     }
     EXPECT_NEAR(Water()->GetWaterHeight(kPoint, fTime), fExpected, 1e-3f);
     EXPECT_NE(Water()->GetWaterHeight(kPoint, fTime), 20.0f);
@@ -229,9 +229,8 @@ TEST_F(CAppWaterTest, VisibilityAgainstTheCameraPlanes)
     for (const Case& kCase : akCases)
     {
         SCOPED_TRACE(kCase.pcWhat);
-        NiRefPtr<NiNode> spGroup = MakeWaterGroup("coast", 0.0f,
-                                                  kCase.bChild ? MakeTriangle(NiVector3(kCase.fX, 0.0f, 0.0f), 50.0f)
-                                                               : nullptr);
+        NiRefPtr<NiNode> spGroup = MakeWaterGroup(
+            "coast", 0.0f, kCase.bChild ? MakeTriangle(NiVector3(kCase.fX, 0.0f, 0.0f), 50.0f) : nullptr);
         // The empty node's bound is a point at the origin: the camera steps back to see it.
         m_spCamera->SetTranslate(NiVector3(kCase.bChild ? 0.0f : -100.0f, 0.0f, 0.0f));
         m_spCamera->Update(0.0f);
@@ -377,12 +376,12 @@ TEST(CAppOceanTiles, SetsByDistanceAndSide)
         float fDX, fDY;
         uint32_t uiSet;
     } akCases[] = {
-        {0, 0, 1, 1, 0},      {1, 1, -1, -1, 0},   {-1, 0, 1, 0, 0},   // the player's tile and neighbours
-        {2, 0, -1, 0, 4},     {-2, 0, 1, 0, 2},                         // two away in x: stitched toward the player
-        {0, 2, 0, -1, 3},     {0, -2, 0, 1, 5},                         // two away in y
-        {2, 2, -1, -1, 1},    {3, 1, -1, -1, 1},                        // diagonal and ring 3: plain level 1
-        {4, 0, -1, 0, 9},     {-4, 1, 1, 1, 7},                         // four away in x
-        {5, 0, -1, 0, 6},     {4, 4, -1, -1, 6},                        // five away; four diagonally
+        {0, 0, 1, 1, 0},   {1, 1, -1, -1, 0}, {-1, 0, 1, 0, 0}, // the player's tile and neighbours
+        {2, 0, -1, 0, 4},  {-2, 0, 1, 0, 2},                    // two away in x: stitched toward the player
+        {0, 2, 0, -1, 3},  {0, -2, 0, 1, 5},                    // two away in y
+        {2, 2, -1, -1, 1}, {3, 1, -1, -1, 1},                   // diagonal and ring 3: plain level 1
+        {4, 0, -1, 0, 9},  {-4, 1, 1, 1, 7},                    // four away in x
+        {5, 0, -1, 0, 6},  {4, 4, -1, -1, 6},                   // five away; four diagonally
     };
     for (const Case& k : akCases)
     {
