@@ -4,6 +4,7 @@
 #include "CAppWaterSurface.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"
+#include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiRenderTargetGroup.h"
 #include "NiStencilProperty.h"
@@ -84,11 +85,15 @@ protected:
     CAppWaterGLTest() : NiDX9GLRendererTest(true) { m_bLibraryStartup = true; }
     void SetUp() override
     {
-        NiDX9GLRendererTest::SetUp();
-        CreateDataRegistries();
         char acFolder[] = "/tmp/watergltestXXXXXX";
         ASSERT_NE(mkdtemp(acFolder), nullptr);
         m_kFolder = acFolder;
+        // The default shader's generated programs go to the test's folder.
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            m_kPreviousProgramFolder = pcFolder;
+        NiMaterial::SetDefaultProgramDirectory((m_kFolder + "/Generated").c_str());
+        NiDX9GLRendererTest::SetUp();
+        CreateDataRegistries();
         std::ofstream(m_kFolder + "/town.ini") << "[MAP]\nX=1\n";
         m_kInfo.SetFiles((m_kFolder + "/").c_str(), "town", "map_ab1");
 
@@ -115,9 +120,10 @@ protected:
         CAppCameraManager::DestroyInstance();
         m_spCamera = nullptr;
         DestroyDataRegistries();
+        NiDX9GLRendererTest::TearDown();
+        NiMaterial::SetDefaultProgramDirectory(m_kPreviousProgramFolder.c_str());
         std::error_code kError;
         std::filesystem::remove_all(m_kFolder, kError);
-        NiDX9GLRendererTest::TearDown();
     }
 
     // The town: ground with the red pillar (z 20 to 300) and the green block (z -400 to -100), the coast at 0.
@@ -171,6 +177,7 @@ protected:
 
     NiRefPtr<NiCamera> m_spCamera;
     std::string m_kFolder;
+    std::string m_kPreviousProgramFolder;
     CAppMapInfo m_kInfo{1, 0, "T1"};
 };
 
