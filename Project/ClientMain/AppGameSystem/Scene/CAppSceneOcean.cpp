@@ -18,9 +18,6 @@
 #include "NiNode.h"
 #include "NiTimeController.h"
 
-#include <d3d9.h>
-#include <d3dx9math.h>
-
 #include <cstring>
 
 namespace
@@ -43,16 +40,6 @@ std::string RemoveAll(std::string kText, const char* pcPart)
     for (size_t uiAt = kText.find(pcPart); uiAt != std::string::npos; uiAt = kText.find(pcPart, uiAt))
         kText.erase(uiAt, uiLength);
     return kText;
-}
-
-void SetSeaClipPlane(IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkMatrix, float fConstant)
-{
-    if (!pkDevice || !pkMatrix)
-        return;
-    const D3DXPLANE kPlane(0.0f, 0.0f, -1.0f, fConstant);
-    D3DXPLANE kOut;
-    D3DXPlaneTransform(&kOut, &kPlane, pkMatrix);
-    pkDevice->SetClipPlane(0, &kOut.a);
 }
 
 // Phase, the start-at-application-time flag with the inactive bit cleared, and a start now.
@@ -299,11 +286,11 @@ void CAppSceneOcean::RenderRefraction(NiRenderer* pkRenderer, NiCamera* pkCamera
                                       IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkClipMatrix)
 {
     const float fDistance = GetCullingItem(CULL_REFRACT);
-    SetSeaClipPlane(pkDevice, pkClipMatrix, REFRACT_CLIP_HEIGHT);
+    SetClipPlane(pkDevice, pkClipMatrix, REFRACT_CLIP_HEIGHT);
     RenderNode(pkCamera, GetGroupNode(GROUP_BACKGROUND), fDistance);
     RenderNode(pkCamera, GetGroupNode(GROUP_GROUND), fDistance);
     RenderNode(pkCamera, GetGroupNode(GROUP_OBJECT), GetCullingItem(CULL_OBJECT_REFRACT));
-    SetSeaClipPlane(pkDevice, pkClipMatrix, fWaterHeight);
+    SetClipPlane(pkDevice, pkClipMatrix, fWaterHeight);
     RenderNode(pkCamera, GetGroupNode(GROUP_SHIP), fDistance);
     RenderNode(pkCamera, GetGroupNode(GROUP_ACTOR), fDistance);
     RenderRefractableEffects(pkRenderer, pkCamera, GetCullingItem(CULL_EFFECT_REFRACT));
