@@ -111,13 +111,7 @@ protected:
     }
     void TearDown() override
     {
-        CAppSceneManager::DestroyInstance();
-        CAppShadowManager::DestroyInstance();
-        CAppWaterManager::DestroyInstance();
-        CAppScreenEffectManager::DestroyInstance();
-        CAppWorldLight::DestroyInstance();
-        CAppFogManager::DestroyInstance();
-        CAppCameraManager::DestroyInstance();
+        DestroySceneSingletons();
         m_spCamera = nullptr;
         DestroyDataRegistries();
         NiDX9GLRendererTest::TearDown();
