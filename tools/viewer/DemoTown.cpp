@@ -279,10 +279,14 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     Mesh kCoast;
     kCoast.Quad({9000.0f, -15000.0f, -20.0f}, {21000.0f, -15000.0f, -20.0f}, {21000.0f, 21000.0f, -20.0f},
                 {9000.0f, 21000.0f, -20.0f});
+    // The coast water: a node the water manager makes its coast surface of, over the sheet it draws.
+    auto* pkCoastNode = new NiNode;
+    pkCoastNode->SetName("coast");
     NiTriShape* pkCoast = kCoast.Build();
-    pkCoast->SetName("coast");
+    pkCoast->SetName("coast_sheet");
     pkCoast->AddRenderProperty(Unlit(WATER_COLOR));
-    pkWater->AddChildNode(pkCoast);
+    pkCoastNode->AddChildNode(pkCoast);
+    pkWater->AddChildNode(pkCoastNode);
 
     const std::string kBase = (kFolder / FILE_NAME).string();
     if (!SaveScene(spRoot, kBase + ".nif", kError))
