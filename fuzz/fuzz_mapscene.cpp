@@ -102,7 +102,8 @@ void StartOnce()
     for (int i = 0; i < 3; i++)
     {
         s_apkInfos[i] = new CAppMapInfo(i, aiTypes[i], "FZ");
-        s_apkInfos[i]->SetFiles(kFolder.c_str(), "map", "map_fuzz");
+        // The sea's resource name is the demo sea's, so its seed's port group is found.
+        s_apkInfos[i]->SetFiles(kFolder.c_str(), "map", aiTypes[i] == 3 ? "map_sea" : "map_fuzz");
     }
 
     s_pkCamera = new NiCamera;
