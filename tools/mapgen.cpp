@@ -3,7 +3,8 @@
 //   mapgen MAPFOLDER
 //
 // The folder map_town/ below it receives town.nif (the scene with its group nodes), town_navigation.nif, town.ini
-// and town_ground.png; map_sea/ receives the demo sea's sea.nif and sea.ini. Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+// and town_ground.png; map_sea/ receives the demo sea's sea.nif and sea.ini. Exit code 0 on success, 1 when a file
+// cannot be written, 2 on usage.
 #include "DemoTown.h"
 
 #include "NiEngineStartup.h"
@@ -23,8 +24,7 @@ int main(int iArgc, char** ppcArgv)
     NiMainLibrary::Register();
     NiEngineStartup();
     std::string kError;
-    const bool bWritten =
-        DemoTown::WriteDemoTown(ppcArgv[1], kError) && DemoTown::WriteDemoSea(ppcArgv[1], kError);
+    const bool bWritten = DemoTown::WriteDemoTown(ppcArgv[1], kError) && DemoTown::WriteDemoSea(ppcArgv[1], kError);
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     if (!bWritten)

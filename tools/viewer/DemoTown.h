@@ -45,8 +45,8 @@ const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);
 bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
 
 // The demo sea: "map_sea/sea.nif" with an "ocean" water node over a template grid of 17 x 17 vertices 50 apart,
-// the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight" (the
-// day-night light once a colour controller drives it), and "sea.ini" with its [OCEAN_RENDERING] settings.
+// the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight"
+// (the day-night light once a colour controller drives it), and "sea.ini" with its [OCEAN_RENDERING] settings.
 constexpr const char* SEA_FOLDER = "map_sea";
 constexpr const char* SEA_FILE_NAME = "sea";
 constexpr const char* SEA_RES_NAME = "map_sea";

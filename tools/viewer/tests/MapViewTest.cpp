@@ -2,15 +2,15 @@
 // sky above, the terrain's texture below, the tree near the player in its near colour and the one beyond the
 // switch distance in its far colour, and never a pixel of the (hidden) navigation mesh. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
-#include "CAppOceanWater.h"
-#include "NiLightColorController.h"
-#include "CAppSceneOcean.h"
-#include "CAppWaterManager.h"
 #include "MapView.h"
 #include "CAppDataRegistry.h"
+#include "CAppOceanWater.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneOcean.h"
+#include "CAppWaterManager.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
+#include "NiLightColorController.h"
 #include "NiNode.h"
 #include "OffscreenViewer.h"
 
@@ -169,8 +169,8 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     std::string kError;
     ASSERT_TRUE(DemoTown::WriteDemoSea(m_kFolder.c_str(), kError)) << kError;
     m_pkView = std::make_unique<MapView>();
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::SEA_FOLDER, DemoTown::SEA_FILE_NAME,
-                               DemoTown::SEA_RES_NAME, 3, kError))
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::SEA_FOLDER, DemoTown::SEA_FILE_NAME, DemoTown::SEA_RES_NAME,
+                               3, kError))
         << kError;
     auto* pkSea = NiCastTo<CAppSceneOcean>(m_pkView->GetScene());
     ASSERT_NE(pkSea, nullptr);
