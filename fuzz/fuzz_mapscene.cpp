@@ -4,7 +4,9 @@
 // size, which also reads the navigation file and prepares the scene), initialised, made current and drawn for one
 // frame on the recording Direct3D device, then released. The input's second half is also the map's omni-light file:
 // a dungeon loads its point lights from it, finds the light of a few points, lights a node and switches the world's
-// materials to their point-light variants and back; every scene picks the ground under the cursor. A bad input must
+// materials to their point-light variants and back; every scene picks the ground under the cursor. A sea scene also binds its day-night light, looks up its
+// ports from a few positions and draws with the water's reflection and refraction passes (the ocean's tiles laid out
+// from the file's template). A bad input must
 // fail with a result code or make a scene that survives all of this.
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
@@ -15,6 +17,7 @@
 #include "CAppSceneBatchRenderer.h"
 #include "CAppSceneDungeon.h"
 #include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
 #include "CAppWaterManager.h"
@@ -107,7 +110,8 @@ void StartOnce()
     for (int i = 0; i < 3; i++)
     {
         s_apkInfos[i] = new CAppMapInfo(i, aiTypes[i], "FZ");
-        s_apkInfos[i]->SetFiles(kFolder.c_str(), "map", "map_fuzz");
+        // The sea's resource name is the demo sea's, so its seed's port group is found.
+        s_apkInfos[i]->SetFiles(kFolder.c_str(), "map", aiTypes[i] == 3 ? "map_sea" : "map_fuzz");
     }
 
     s_pkCamera = new NiCamera;
@@ -178,6 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     pkScene->Init();
     CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
     pkManager->SetScene(pkScene);
+    if (auto* pkSea = NiCastTo<CAppSceneOcean>(pkScene))
+    {
+        pkSea->InitDayNightLight(50);
+        for (const NiVector3& kAt : {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(20000.0f, -3000.0f, 0.0f)})
+            pkSea->UpdateNearPort(kAt);
+        pkSea->FindPort(pkSea->GetNearPortName().c_str());
+        CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+        pkWater->SetQualityLevel(0);
+        pkWater->GetWaterHeight(NiVector3(100.0f, 200.0f, 0.0f), 1.0f);
+    }
     pkScene->Update(0.5f, 0.5f);
     if (s_pkRenderer->BeginFrame())
     {

@@ -111,3 +111,9 @@ void CAppClientEffectLinks::OnTutorialBattleEvent(int32_t iSubEvent)
     if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
         pkTutorial->OnBattleEvent(iSubEvent);
 }
+
+bool CAppClientEffectLinks::IsSeaWorld() const
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->IsSeaWorld();
+}

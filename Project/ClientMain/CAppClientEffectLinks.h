@@ -31,4 +31,6 @@ public:
     bool IsShowHPBarOn() override;
     bool IsCameraShakeOn() override;
     void OnTutorialBattleEvent(int32_t iSubEvent) override;
+    // The stage manager's world type (the scene's question).
+    bool IsSeaWorld() const override;
 };

@@ -371,10 +371,14 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
     Mesh kCoast;
     kCoast.Quad({9000.0f, -15000.0f, -20.0f}, {21000.0f, -15000.0f, -20.0f}, {21000.0f, 21000.0f, -20.0f},
                 {9000.0f, 21000.0f, -20.0f});
+    // The coast water: a node the water manager makes its coast surface of, over the sheet it draws.
+    auto* pkCoastNode = new NiNode;
+    pkCoastNode->SetName("coast");
     NiTriShape* pkCoast = kCoast.Build();
-    pkCoast->SetName("coast");
+    pkCoast->SetName("coast_sheet");
     pkCoast->AddRenderProperty(Unlit(WATER_COLOR));
-    pkWater->AddChildNode(pkCoast);
+    pkCoastNode->AddChildNode(pkCoast);
+    pkWater->AddChildNode(pkCoastNode);
 
     const std::string kBase = (kFolder / FILE_NAME).string();
     if (!SaveScene(spRoot, kBase + ".nif", kError))
@@ -628,6 +632,88 @@ bool DemoTown::WriteDemoDungeon(const char* pcMapFolder, std::string& kError)
         return false;
     }
     std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[LIGHT]\nPOINT_LIGHT_RADIUS=800\n");
+    std::fclose(pkFile);
+    return true;
+}
+
+bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
+{
+    const std::filesystem::path kFolder = std::filesystem::path(pcMapFolder) / SEA_FOLDER;
+    std::error_code kCode;
+    std::filesystem::create_directories(kFolder, kCode);
+    if (kCode)
+    {
+        kError = "cannot make " + kFolder.string();
+        return false;
+    }
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("sea");
+    auto* pkSides = new NiStencilProperty;
+    pkSides->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    spRoot->AddRenderProperty(pkSides);
+
+    NiNode* pkSky = MakeGroup(spRoot, "sky", "big_sky");
+    pkSky->AddChildNode(MakeDome(30000.0f, SKY_COLOR));
+    // The day-night light; its colour controller is given after loading until the animation library streams that
+    // controller's class.
+    auto* pkAmbient = new NiAmbientLight;
+    pkAmbient->SetName("daynight");
+    pkSky->AddChildNode(pkAmbient);
+
+    // The ocean's template: 16 x 16 cells of 50 (a tile of 800).
+    NiNode* pkWater = MakeGroup(spRoot, "water");
+    auto* pkOcean = new NiNode;
+    pkOcean->SetName("ocean");
+    Mesh kGrid;
+    for (int iRow = 0; iRow < 17; iRow++)
+        for (int iColumn = 0; iColumn < 17; iColumn++)
+        {
+            kGrid.kVertices.emplace_back(iColumn * 50.0f, iRow * 50.0f, 0.0f);
+            kGrid.kSet0.emplace_back(iColumn / 17.0f, iRow / 17.0f);
+        }
+    for (int iRow = 0; iRow < 16; iRow++)
+        for (int iColumn = 0; iColumn < 16; iColumn++)
+        {
+            const auto usA = static_cast<std::uint16_t>(iRow * 17 + iColumn);
+            for (std::uint16_t us : {usA, std::uint16_t(usA + 1), std::uint16_t(usA + 17), std::uint16_t(usA + 1),
+                                     std::uint16_t(usA + 18), std::uint16_t(usA + 17)})
+                kGrid.kIndices.push_back(us);
+        }
+    NiTriShape* pkTemplate = kGrid.Build();
+    pkTemplate->SetName("ocean_template");
+    pkTemplate->AddRenderProperty(Unlit(WATER_COLOR));
+    pkOcean->AddChildNode(pkTemplate);
+    pkWater->AddChildNode(pkOcean);
+
+    auto* pkPorts = new NiNode;
+    pkPorts->SetName("sea_portgroup");
+    auto* pkPort = new NiNode;
+    pkPort->SetName("harbour_port");
+    pkPort->SetTranslate(SEA_PORT);
+    pkPort->AddChildNode(MakeBox(NiVector3::ZERO, 300.0f, 400.0f, HOUSE_COLOR));
+    pkPorts->AddChildNode(pkPort);
+    auto* pkArrow = new NiNode;
+    pkArrow->SetName("harbour_arrow");
+    pkArrow->SetTranslate(SEA_PORT + NiVector3(0.0f, -600.0f, 0.0f));
+    pkPorts->AddChildNode(pkArrow);
+    spRoot->AddChildNode(pkPorts);
+
+    NiTriShape* pkPick = MakeFlatGrid(-30000.0f, 30000.0f, 0.0f, 1, 1000.0f);
+    pkPick->SetName("pickobject");
+    pkPick->SetAppCulled(true);
+    spRoot->AddChildNode(pkPick);
+
+    const std::string kBase = (kFolder / SEA_FILE_NAME).string();
+    if (!SaveScene(spRoot, kBase + ".nif", kError))
+        return false;
+    std::FILE* pkFile = std::fopen((kBase + ".ini").c_str(), "w");
+    if (!pkFile)
+    {
+        kError = "cannot write " + kBase + ".ini";
+        return false;
+    }
+    std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=60\n"
+                         "FOG_DEPTH=1600\nFOG_COLOR_R=32\nFOG_COLOR_G=64\nFOG_COLOR_B=84\n");
     std::fclose(pkFile);
     return true;
 }

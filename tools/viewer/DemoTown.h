@@ -99,4 +99,13 @@ bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
 // 800) and dungeon_omnilight.nif (a hall group with a red lamp and a "black_" light, and a group of spot lights
 // only, which the dungeon drops).
 bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
+
+// The demo sea: "map_sea/sea.nif" with an "ocean" water node over a template grid of 17 x 17 vertices 50 apart,
+// the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight"
+// (the day-night light once a colour controller drives it), and "sea.ini" with its [OCEAN_RENDERING] settings.
+constexpr const char* SEA_FOLDER = "map_sea";
+constexpr const char* SEA_FILE_NAME = "sea";
+constexpr const char* SEA_RES_NAME = "map_sea";
+const NiVector3 SEA_PORT(6000.0f, 2000.0f, 0.0f);
+bool WriteDemoSea(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

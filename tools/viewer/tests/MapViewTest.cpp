@@ -10,14 +10,18 @@
 #include "CAppDataRegistry.h"
 #include "CAppFreeCamera.h"
 #include "CAppMouseState.h"
+#include "CAppOceanWater.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneDungeon.h"
+#include "CAppSceneOcean.h"
 #include "CAppScreenSettings.h"
 #include "CAppTargetCamera.h"
+#include "CAppWaterManager.h"
 #include "CAppWorldLight.h"
 #include "NiPointLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
+#include "NiLightColorController.h"
 #include "NiNode.h"
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
@@ -362,4 +366,40 @@ TEST_F(MapViewTest, TheLoginAndBarracksMapsLoadThroughTheMapLoaderWithTheirCamer
         m_pkView.reset();
     }
     EXPECT_FALSE(MapView().LoadThroughLoader(m_kFolder.c_str(), "map_unknown", "main Camera", kError));
+}
+
+TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
+{
+    std::string kError;
+    ASSERT_TRUE(DemoTown::WriteDemoSea(m_kFolder.c_str(), kError)) << kError;
+    m_pkView = std::make_unique<MapView>();
+    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::SEA_FOLDER, DemoTown::SEA_FILE_NAME, DemoTown::SEA_RES_NAME,
+                               3, kError))
+        << kError;
+    auto* pkSea = NiCastTo<CAppSceneOcean>(m_pkView->GetScene());
+    ASSERT_NE(pkSea, nullptr);
+    CAppWaterSurface* pkWater = CAppWaterManager::GetInstance()->GetWater();
+    ASSERT_NE(pkWater, nullptr);
+    ASSERT_TRUE(pkWater->IsOcean());
+    EXPECT_FLOAT_EQ(static_cast<CAppOceanWater*>(pkWater)->GetTileSide(), 800.0f);
+    // The settings file asked for level 0; the map's shader type is kept.
+    EXPECT_EQ(CAppCoastWater::GetMapShaderType(), 0);
+    ASSERT_NE(pkSea->FindPort("harbour"), nullptr);
+    ASSERT_NE(pkSea->FindArrow("harbour"), nullptr);
+    ASSERT_NE(pkSea->GetPickObject(), nullptr);
+    EXPECT_FALSE(pkSea->InitDayNightLight(50)); // no colour controller on the light yet
+    NiAVObject* pkLight = pkSea->GetSceneRoot()->FindObjectNamed(NiInternedString("daynight"));
+    ASSERT_NE(pkLight, nullptr);
+    pkLight->SetControllers(new NiLightColorController);
+    EXPECT_TRUE(pkSea->InitDayNightLight(50));
+
+    pkSea->UpdateNearPort(DemoTown::SEA_PORT + NiVector3(0.0f, -5000.0f, 0.0f));
+    EXPECT_EQ(pkSea->GetNearPortName(), "harbour");
+    m_pkView->SetCamera(NiVector3(0.0f, -3000.0f, 800.0f), NiVector3(0.0f, 3000.0f, 0.0f), float(WIDTH) / HEIGHT);
+    m_pkView->SetPlayer(NiVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_pkView->RenderFrame(0.0f, 0.0f);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    // The ocean's tiles around the player were laid out for the frame.
+    EXPECT_GT(static_cast<CAppOceanWater*>(pkWater)->GetFilledSets().size(), 9u);
 }

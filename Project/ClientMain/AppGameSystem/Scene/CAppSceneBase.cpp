@@ -223,10 +223,10 @@ CAppSceneBase::CAppSceneBase()
 CAppSceneBase::~CAppSceneBase()
 {
     CAppSceneHooks::Get().ReleaseLandmarkEffects();
-    // The water manager outlives the scene: it lets go of this scene's water group.
+    // The water manager outlives the scene: it releases the water built from this scene's water group.
     CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
     if (pkWater && pkWater->GetWaterScene() && pkWater->GetWaterScene() == GetGroupNode(GROUP_WATER))
-        pkWater->AttachWaterScene(nullptr);
+        pkWater->ReleaseWater();
     m_spDayNightLight = nullptr;
     m_pkDayNightController = nullptr;
     m_kDayNightControllers.clear();
@@ -371,10 +371,15 @@ void CAppSceneBase::SetupLights(const CAppMapInfo* pkMapInfo)
         pkColor->SetColorTargetFlags(pkColor->GetColorTargetFlags() | NiLightColorController::AMBIENT_TARGET);
     StartDayNightController(m_pkDayNightController, fPhase, fNow);
 
-    m_kDayNightControllers.clear();
-    CollectControllers(GetGroupNode(GROUP_SKY), m_kDayNightControllers);
+    CollectDayNightControllers();
     for (const NiRefPtr<NiTimeController>& spController : m_kDayNightControllers)
         StartDayNightController(spController, fPhase, fNow);
+}
+
+void CAppSceneBase::CollectDayNightControllers()
+{
+    m_kDayNightControllers.clear();
+    CollectControllers(GetGroupNode(GROUP_SKY), m_kDayNightControllers);
 }
 
 bool CAppSceneBase::BindDayNightLight(NiAVObject* pkObject)

@@ -214,6 +214,10 @@ public:
 protected:
     CAppSceneBase();
 
+    // User clip plane 0 = (0, 0, -1, constant) moved by the matrix (keeps what lies at or below the height).
+    static void SetClipPlane(IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkMatrix, float fConstant);
+    // Fills the day-night controller set with the time controllers under the sky group.
+    void CollectDayNightControllers();
     // The culler's centre: the local player's world position, the origin without one.
     void SetCullingCentreFromPlayer();
     // What towns and dungeons hand their groups to once the groups exist.

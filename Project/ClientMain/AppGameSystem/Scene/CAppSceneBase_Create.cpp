@@ -169,6 +169,9 @@ CAppSceneBase* CAppSceneBase::CreateOceanScene(const CAppMapInfo* pkMapInfo, NiN
     kHooks.AttachShips(pkScene->GetGroupNode(GROUP_ACTOR), pkScene->GetGroupNode(GROUP_CTRLINTERFACE));
     kHooks.AttachEffectRoots(pkScene->GetGroupNode(GROUP_ACTOR), pkScene->GetGroupNode(GROUP_EFFECT));
     CAppFogManager::GetInstance()->ApplyToScene(pkScene->GetSceneRoot(), pkScene->GetGroupNode(GROUP_EFFECT));
+    auto* pkOcean = static_cast<CAppSceneOcean*>(pkScene);
+    pkOcean->BuildPortGroups(pkMapInfo);
+    pkOcean->FindPickObject();
     return pkScene;
 }
 

@@ -40,7 +40,9 @@ void SetDepthBias(NiRenderer* pkRenderer, float fBias)
     pkDevice->SetRenderState(D3DRS_DEPTHBIAS, dwBits);
 }
 
-void SetClipPlane(IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkMatrix, float fConstant)
+} // namespace
+
+void CAppSceneBase::SetClipPlane(IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkMatrix, float fConstant)
 {
     if (!pkDevice || !pkMatrix)
         return;
@@ -49,7 +51,6 @@ void SetClipPlane(IDirect3DDevice9* pkDevice, const D3DXMATRIX* pkMatrix, float 
     D3DXPlaneTransform(&kOut, &kPlane, pkMatrix);
     pkDevice->SetClipPlane(0, &kOut.a);
 }
-} // namespace
 
 void CAppSceneBase::Render()
 {

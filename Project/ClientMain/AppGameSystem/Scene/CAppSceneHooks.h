@@ -77,4 +77,6 @@ public:
     // The screen effects' glow effect: whether it exists, and switching it as the map's options say.
     virtual bool HasGlowEffect() const { return false; }
     virtual void SetGlowEffect(bool bOn) {}
+    // Whether the current world is the sea (the water fades toward the map's colour row only there).
+    virtual bool IsSeaWorld() const { return false; }
 };

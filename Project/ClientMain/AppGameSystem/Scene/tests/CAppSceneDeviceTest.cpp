@@ -3,8 +3,11 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneCuller.h"
 #include "CAppShadowManager.h"
+#include "CAppWaterSurface.h"
 #include "DX9SceneTestSupport.h"
+#include "NiRenderedTexture.h"
 #include "NiStringExtraData.h"
+#include "NiTexturingProperty.h"
 #include "NiTriShapeData.h"
 #include "SceneTestSupport.h"
 #include "d3dx9math.h"
@@ -125,4 +128,63 @@ TEST_F(CAppSceneDeviceTest, BlobShadowsAreDrawnWithADepthBiasThatIsResetAfterwar
     detail::GetD3D9Recording()->ClearCalls();
     pkScene->RenderActors(m_spCamera);
     EXPECT_EQ(DepthBiasCalls(), (std::vector<float>{-0.00025f, 0.0f}));
+}
+
+TEST_F(CAppSceneDeviceTest, WaterLevelsMakeTheirTargetsAndTheReflectionClipsAtTheWater)
+{
+    // A coast at height 10 in front of the camera, with a texturing property for the shader maps.
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    auto* pkWaterGroup = new NiNode;
+    pkWaterGroup->SetName("root_water");
+    auto* pkCoast = new NiNode;
+    pkCoast->SetName("coast");
+    pkCoast->SetTranslate(NiVector3(0.0f, 0.0f, 10.0f));
+    NiTriShape* pkShape = MakeTriangle(NiVector3(100.0f, 0.0f, 0.0f), 20.0f);
+    pkShape->AddRenderProperty(new NiTexturingProperty);
+    pkCoast->AddChildNode(pkShape);
+    pkWaterGroup->AddChildNode(pkCoast);
+    spRoot->AddChildNode(pkWaterGroup);
+    spRoot->Update(0.0f);
+    spRoot->RebuildPropertyState();
+    CAppSceneBase* pkScene = MakeScene(spRoot);
+    ASSERT_NE(pkScene, nullptr);
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+    ASSERT_NE(pkWater->GetWater(), nullptr);
+    ASSERT_TRUE(CAppWaterManager::HasPixelShader20(m_spDX9));
+
+    struct Case
+    {
+        int32_t iLevel;
+        bool bReflection, bRefraction;
+    } akCases[] = {{4, false, false}, {3, false, false}, {2, false, true}, {1, false, true}, {0, true, true}};
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.iLevel);
+        pkWater->SetQualityLevel(kCase.iLevel);
+        EXPECT_EQ(pkWater->GetQualityLevel(), kCase.iLevel);
+        pkWater->Update(0.0f, 0.0f);
+        detail::GetD3D9Recording()->ClearCalls();
+        pkWater->RenderReflectionMaps(m_spDX9, m_spCamera);
+        EXPECT_EQ(pkWater->GetReflectionTarget() != nullptr, kCase.bReflection);
+        EXPECT_EQ(pkWater->GetRefractionTarget() != nullptr, kCase.bRefraction);
+        // The frame's own target is in use again.
+        EXPECT_EQ(m_spDX9->GetCurrentRenderTargetGroup(), m_spDX9->GetDefaultRenderTargetGroup());
+    }
+    // Shader map 0 holds the refraction image, 1 the reflection image.
+    auto* pkTexturing = static_cast<NiTexturingProperty*>(pkShape->FindProperty(NiProperty::TEXTURING));
+    ASSERT_NE(pkTexturing->GetShaderMap(0), nullptr);
+    ASSERT_NE(pkTexturing->GetShaderMap(1), nullptr);
+    EXPECT_EQ(pkTexturing->GetShaderMap(0)->GetTexture(), pkWater->GetRefractionTexture());
+    EXPECT_EQ(pkTexturing->GetShaderMap(1)->GetTexture(), pkWater->GetReflectionTexture());
+    EXPECT_EQ(pkWater->GetReflectionTexture()->GetWidth(), 512u);
+
+    // The clip planes are enabled for each pass and switched off after it.
+    std::vector<uint64_t> kEnables;
+    for (const detail::D3D9RecordedCall& kCall : detail::GetD3D9Recording()->GetCalls())
+    {
+        if (std::strcmp(kCall.pcMethod, "SetRenderState") == 0 && kCall.kArgs.size() == 2 &&
+            kCall.kArgs[0] == D3DRS_CLIPPLANEENABLE)
+            kEnables.push_back(kCall.kArgs[1]);
+    }
+    EXPECT_EQ(kEnables, (std::vector<uint64_t>{1, 0, 1, 0}));
 }

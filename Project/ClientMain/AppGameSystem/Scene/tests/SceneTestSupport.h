@@ -106,6 +106,18 @@ public:
     bool m_bGrass = true;
 };
 
+// The scene's singletons, in the order the client destroys them.
+inline void DestroySceneSingletons()
+{
+    CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppWorldLight::DestroyInstance();
+    CAppFogManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+}
+
 class SceneTestBase : public ::testing::Test
 {
 protected:
@@ -133,13 +145,7 @@ protected:
 
     void TearDown() override
     {
-        CAppSceneManager::DestroyInstance();
-        CAppShadowManager::DestroyInstance();
-        CAppWaterManager::DestroyInstance();
-        CAppScreenEffectManager::DestroyInstance();
-        CAppWorldLight::DestroyInstance();
-        CAppFogManager::DestroyInstance();
-        CAppCameraManager::DestroyInstance();
+        DestroySceneSingletons();
         CAppSceneHooks::SetHooks(nullptr);
         if (m_spRenderer)
         {

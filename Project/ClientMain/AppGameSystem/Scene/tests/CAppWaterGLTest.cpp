@@ -1,0 +1,210 @@
+// The water's extra passes on the OpenGL device: a town with a coast at height 0, a red pillar standing above the
+// water and a green block below it; the reflection image shows the pillar and not the block, the refraction image
+// shows the block, and each image exists only at the levels that draw it.
+#include "CAppWaterSurface.h"
+#include "NiDX9GLRendererTest.h"
+#include "NiEngineAlloc.h"
+#include "NiMaterial.h"
+#include "NiMaterialProperty.h"
+#include "NiRenderTargetGroup.h"
+#include "NiStencilProperty.h"
+#include "SceneTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace
+{
+// An upright quad in the plane x = fX facing -x, from (y0, z0) to (y1, z1), glowing in the colour.
+NiTriShape* MakeWall(float fX, float fY0, float fY1, float fZ0, float fZ1, const NiColor& kColor)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    pkVertices[0] = NiVector3(fX, fY1, fZ0);
+    pkVertices[1] = NiVector3(fX, fY0, fZ0);
+    pkVertices[2] = NiVector3(fX, fY1, fZ1);
+    pkVertices[3] = NiVector3(fX, fY0, fZ1);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+    const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(pusList, ausList, sizeof(ausList));
+    auto* pkNormals = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    for (int i = 0; i < 4; i++)
+        pkNormals[i] = NiVector3(-1.0f, 0.0f, 0.0f);
+    auto* pkShape = new NiTriShape(4, pkVertices, pkNormals, nullptr, nullptr, 0, 0, 2, pusList);
+    NiRefPtr<NiStencilProperty> spTwoSided = new NiStencilProperty;
+    spTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkShape->AddRenderProperty(spTwoSided);
+    NiRefPtr<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    spMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    spMaterial->SetEmittance(kColor);
+    pkShape->AddRenderProperty(spMaterial);
+    return pkShape;
+}
+
+// A flat square of water at z = 0 from x 100 to 3000.
+NiTriShape* MakeWaterSheet()
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    pkVertices[0] = NiVector3(100.0f, -1500.0f, 0.0f);
+    pkVertices[1] = NiVector3(3000.0f, -1500.0f, 0.0f);
+    pkVertices[2] = NiVector3(100.0f, 1500.0f, 0.0f);
+    pkVertices[3] = NiVector3(3000.0f, 1500.0f, 0.0f);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+    const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(pusList, ausList, sizeof(ausList));
+    return new NiTriShape(4, pkVertices, nullptr, nullptr, nullptr, 0, 0, 2, pusList);
+}
+
+struct Counts
+{
+    uint32_t uiRed = 0, uiGreen = 0;
+};
+
+Counts CountColours(const NiPixelData* pkPixels)
+{
+    Counts kCounts;
+    const uint32_t uiTexels = pkPixels->LevelWidth() * pkPixels->LevelHeight();
+    for (uint32_t i = 0; i < uiTexels; i++)
+    {
+        uint32_t uiValue = 0;
+        std::memcpy(&uiValue, pkPixels->GetPixels() + i * 4, 4);
+        const int iR = (uiValue >> 16) & 0xFF, iG = (uiValue >> 8) & 0xFF, iB = uiValue & 0xFF;
+        if (iR > 200 && iG < 60 && iB < 60)
+            kCounts.uiRed++;
+        if (iG > 200 && iR < 60 && iB < 60)
+            kCounts.uiGreen++;
+    }
+    return kCounts;
+}
+} // namespace
+
+class CAppWaterGLTest : public NiDX9GLRendererTest
+{
+protected:
+    CAppWaterGLTest() : NiDX9GLRendererTest(true) { m_bLibraryStartup = true; }
+    void SetUp() override
+    {
+        char acFolder[] = "/tmp/watergltestXXXXXX";
+        ASSERT_NE(mkdtemp(acFolder), nullptr);
+        m_kFolder = acFolder;
+        // The default shader's generated programs go to the test's folder.
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            m_kPreviousProgramFolder = pcFolder;
+        NiMaterial::SetDefaultProgramDirectory((m_kFolder + "/Generated").c_str());
+        NiDX9GLRendererTest::SetUp();
+        CreateDataRegistries();
+        std::ofstream(m_kFolder + "/town.ini") << "[MAP]\nX=1\n";
+        m_kInfo.SetFiles((m_kFolder + "/").c_str(), "town", "map_ab1");
+
+        // Above the water at 200, looking along +x and down a little.
+        m_spCamera = new NiCamera;
+        NiMatrix3x3 kZ, kY, kX;
+        kZ.MakeZRotation(0.0f);
+        kY.MakeYRotation(0.25f);
+        kX.MakeXRotation(-std::numbers::pi_v<float> / 2.0f);
+        m_spCamera->SetRotate(kZ * kY * kX);
+        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 200.0f));
+        m_spCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 0.75f, -0.75f, 1.0f, 20000.0f, false));
+        m_spCamera->Update(0.0f);
+        CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
+    }
+    void TearDown() override
+    {
+        DestroySceneSingletons();
+        m_spCamera = nullptr;
+        DestroyDataRegistries();
+        NiDX9GLRendererTest::TearDown();
+        NiMaterial::SetDefaultProgramDirectory(m_kPreviousProgramFolder.c_str());
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+
+    // The town: ground with the red pillar (z 20 to 300) and the green block (z -400 to -100), the coast at 0.
+    void MakeTown()
+    {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        auto* pkGround = new NiNode;
+        pkGround->SetName("root_ground");
+        pkGround->AddChildNode(MakeWall(800.0f, -150.0f, 150.0f, 20.0f, 300.0f, NiColor(1.0f, 0.0f, 0.0f)));
+        pkGround->AddChildNode(MakeWall(800.0f, -150.0f, 150.0f, -400.0f, -100.0f, NiColor(0.0f, 1.0f, 0.0f)));
+        spRoot->AddChildNode(pkGround);
+        auto* pkWater = new NiNode;
+        pkWater->SetName("root_water");
+        auto* pkCoast = new NiNode;
+        pkCoast->SetName("coast");
+        pkCoast->AddChildNode(MakeWaterSheet());
+        pkWater->AddChildNode(pkCoast);
+        spRoot->AddChildNode(pkWater);
+        spRoot->Update(0.0f);
+        spRoot->RebuildPropertyState();
+        spRoot->RebuildEffectState();
+        CAppSceneBase* pkScene = CAppSceneBase::Create(&m_kInfo, spRoot);
+        ASSERT_NE(pkScene, nullptr);
+        pkScene->Init();
+        CAppSceneManager::GetInstance()->SetScene(pkScene);
+    }
+
+    // Runs the water passes at the level inside a frame.
+    void RunPasses(int32_t iLevel)
+    {
+        CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+        pkWater->SetQualityLevel(iLevel);
+        ASSERT_EQ(pkWater->GetQualityLevel(), iLevel);
+        pkWater->Update(0.0f, 0.0f);
+        ASSERT_TRUE(pkWater->GetWater()->IsVisible());
+        ASSERT_TRUE(BeginFrame());
+        pkWater->RenderReflectionMaps(m_spRenderer, m_spCamera);
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
+    }
+
+    // The target's image stretched onto the frame (a render texture cannot be read back directly).
+    Counts TargetColours(NiRenderTargetGroup* pkTarget)
+    {
+        if (!BeginFrame())
+            return Counts();
+        EXPECT_TRUE(m_spRenderer->Copy(pkTarget->GetBuffer(0),
+                                       m_spRenderer->GetDefaultRenderTargetGroup()->GetBuffer(0), nullptr, nullptr, 0));
+        EndFrame();
+        return m_spCapture ? CountColours(m_spCapture) : Counts();
+    }
+
+    NiRefPtr<NiCamera> m_spCamera;
+    std::string m_kFolder;
+    std::string m_kPreviousProgramFolder;
+    CAppMapInfo m_kInfo{1, 0, "T1"};
+};
+
+TEST_F(CAppWaterGLTest, ReflectionShowsWhatStandsAboveAndRefractionWhatLiesBelow)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+    ASSERT_NE(pkWater->GetWater(), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(RunPasses(0));
+    ASSERT_NE(pkWater->GetReflectionTarget(), nullptr);
+    ASSERT_NE(pkWater->GetRefractionTarget(), nullptr);
+    const Counts kReflect = TargetColours(pkWater->GetReflectionTarget());
+    EXPECT_GT(kReflect.uiRed, 20u);
+    EXPECT_EQ(kReflect.uiGreen, 0u); // below the clip height
+    const Counts kRefract = TargetColours(pkWater->GetRefractionTarget());
+    EXPECT_GT(kRefract.uiGreen, 20u);
+
+    // Levels 1 and 2 keep only the refraction; level 3 draws neither (its targets stay as they were made).
+    for (int32_t iLevel : {1, 2})
+    {
+        SCOPED_TRACE(iLevel);
+        pkWater->ReleaseWater();
+        CAppSceneManager::GetInstance()->ReleaseScene();
+        ASSERT_NO_FATAL_FAILURE(MakeTown());
+        ASSERT_NO_FATAL_FAILURE(RunPasses(iLevel));
+        EXPECT_EQ(pkWater->GetReflectionTarget(), nullptr);
+        ASSERT_NE(pkWater->GetRefractionTarget(), nullptr);
+        EXPECT_GT(TargetColours(pkWater->GetRefractionTarget()).uiGreen, 20u);
+    }
+    CAppSceneManager::GetInstance()->ReleaseScene();
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    ASSERT_NO_FATAL_FAILURE(RunPasses(3));
+    EXPECT_EQ(pkWater->GetReflectionTarget(), nullptr);
+    EXPECT_EQ(pkWater->GetRefractionTarget(), nullptr);
+}
