@@ -10,9 +10,11 @@
 #include "NiFloatInterpolator.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
+#include "NiLookAtInterpolator.h"
 #include "NiMorphData.h"
 #include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
+#include "NiPathInterpolator.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
 #include "NiSequence.h"
@@ -71,12 +73,12 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiLightColorController", nullptr},
     {"NiLightDimmerController", nullptr},
     {"NiLookAtController", nullptr},
-    {"NiLookAtInterpolator", nullptr},
+    {"NiLookAtInterpolator", &Create<NiLookAtInterpolator>},
     {"NiMaterialColorController", nullptr},
     {"NiMorphData", &Create<NiMorphData>},
     {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
     {"NiPathController", nullptr},
-    {"NiPathInterpolator", nullptr},
+    {"NiPathInterpolator", &Create<NiPathInterpolator>},
     {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
     {"NiPosData", &Create<NiPosData>},
     {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
