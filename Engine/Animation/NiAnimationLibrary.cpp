@@ -10,13 +10,16 @@
 #include "NiFloatInterpolator.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
+#include "NiLookAtController.h"
 #include "NiLookAtInterpolator.h"
 #include "NiMorphData.h"
 #include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
+#include "NiPathController.h"
 #include "NiPathInterpolator.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
+#include "NiRollController.h"
 #include "NiSequence.h"
 #include "NiStringPalette.h"
 #include "NiTransformController.h"
@@ -72,17 +75,17 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiKeyframeManager", &Create<NiKeyframeManager>},
     {"NiLightColorController", nullptr},
     {"NiLightDimmerController", nullptr},
-    {"NiLookAtController", nullptr},
+    {"NiLookAtController", &Create<NiLookAtController>},
     {"NiLookAtInterpolator", &Create<NiLookAtInterpolator>},
     {"NiMaterialColorController", nullptr},
     {"NiMorphData", &Create<NiMorphData>},
     {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
-    {"NiPathController", nullptr},
+    {"NiPathController", &Create<NiPathController>},
     {"NiPathInterpolator", &Create<NiPathInterpolator>},
     {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
     {"NiPosData", &Create<NiPosData>},
     {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
-    {"NiRollController", nullptr},
+    {"NiRollController", &Create<NiRollController>},
     {"NiRotData", &Create<NiRotData>},
     {"NiSequence", &Create<NiSequence>},
     {"NiSequenceStreamHelper", &Create<NiSequenceStreamHelper>},
@@ -146,4 +149,3 @@ void NiAnimationLibrary::Shutdown()
     ms_kStartName = NiInternedString();
 }
 
-void NiAnimationLibrary::ConvertLegacyObjects(NiObjectStream&, NiObject*) {}

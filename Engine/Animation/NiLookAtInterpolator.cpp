@@ -34,6 +34,37 @@ void NiLookAtInterpolator::SetAxis(std::uint16_t usAxis)
     m_usLookAtFlags = std::uint16_t((m_usLookAtFlags & ~AXIS_MASK) | ((usAxis << AXIS_SHIFT) & AXIS_MASK));
 }
 
+bool NiLookAtInterpolator::AimRotation(const NiVector3& kFrom, const NiVector3& kAt, std::uint16_t usFlags,
+                                       NiMatrix3x3& kM)
+{
+    kM = NiMatrix3x3::IDENTITY;
+    NiVector3 kDir = kAt - kFrom;
+    if (NiVector3::Dot(kDir, kDir) < 0.001f)
+        return false;
+    kDir.Unitize();
+    // Straight up or down the world up axis (0, 0, 1) cannot define the frame: use (0, 1, 0) there.
+    const bool bVertical = (kDir.z > 0.999f && kDir.z < 1.001f) || (kDir.z > -1.001f && kDir.z < -0.999f);
+    const NiVector3 kUpAxis = bVertical ? NiVector3(0.0f, 1.0f, 0.0f) : NiVector3(0.0f, 0.0f, 1.0f);
+    NiVector3 kUp = kUpAxis - kDir * NiVector3::Dot(kUpAxis, kDir);
+    kUp.Unitize();
+    if (!(usFlags & FLIP))
+        kDir = -kDir;
+    const NiVector3 kSide = NiVector3::Cross(kUp, kDir);
+    switch ((usFlags & AXIS_MASK) >> AXIS_SHIFT)
+    {
+    case X:
+        kM.SetColumns(kDir, kUp, -kSide);
+        break;
+    case Y:
+        kM.SetColumns(kSide, kDir, -kUp);
+        break;
+    default:
+        kM.SetColumns(kSide, kUp, kDir);
+        break;
+    }
+    return true;
+}
+
 bool NiLookAtInterpolator::EvaluateTransform(float fTime, NiObjectNET* pkTarget, NiQuatTransform& kOut)
 {
     const auto Fail = [&]()
@@ -65,34 +96,10 @@ bool NiLookAtInterpolator::EvaluateTransform(float fTime, NiObjectNET* pkTarget,
         kFrom = kParentRotate * kFrom * pkParent->GetWorldScale() + pkParent->GetWorldTranslate();
     }
 
-    NiMatrix3x3 kM = NiMatrix3x3::IDENTITY;
-    NiVector3 kDir = kLookAt - kFrom;
-    const bool bAiming = NiVector3::Dot(kDir, kDir) >= 0.001f;
+    NiMatrix3x3 kM;
+    const bool bAiming = AimRotation(kFrom, kLookAt, m_usLookAtFlags, kM);
     if (bAiming)
-    {
-        kDir.Unitize();
-        // Straight up or down the world up axis (0, 0, 1) cannot define the frame: use (0, 1, 0) there.
-        const bool bVertical = (kDir.z > 0.999f && kDir.z < 1.001f) || (kDir.z > -1.001f && kDir.z < -0.999f);
-        const NiVector3 kUpAxis = bVertical ? NiVector3(0.0f, 1.0f, 0.0f) : NiVector3(0.0f, 0.0f, 1.0f);
-        NiVector3 kUp = kUpAxis - kDir * NiVector3::Dot(kUpAxis, kDir);
-        kUp.Unitize();
-        if (!GetFlip())
-            kDir = -kDir;
-        const NiVector3 kSide = NiVector3::Cross(kUp, kDir);
-        switch (GetAxis())
-        {
-        case X:
-            kM.SetColumns(kDir, kUp, -kSide);
-            break;
-        case Y:
-            kM.SetColumns(kSide, kDir, -kUp);
-            break;
-        default:
-            kM.SetColumns(kSide, kUp, kDir);
-            break;
-        }
         kM = kParentRotate.TransposeTimes(kM);
-    }
 
     if (bAiming && m_spRollSource)
     {

@@ -30,6 +30,10 @@ public:
     };
 
     NiLookAtInterpolator();
+    // The rotation (columns: the object's axes) that points the flagged axis from kFrom at kAt, or away from it
+    // without the flip bit; the up axis is (0, 0, 1), or (0, 1, 0) when looking straight up or down. False, with
+    // the identity, when the points lie within a squared distance of 0.001.
+    static bool AimRotation(const NiVector3& kFrom, const NiVector3& kAt, std::uint16_t usFlags, NiMatrix3x3& kM);
     NiLookAtInterpolator(NiAVObject* pkTarget, std::uint16_t usAxis, bool bFlip);
 
     NiAVObject* GetLookAt() const { return m_pkLookAt; }

@@ -1,4 +1,5 @@
 // The look-at interpolator: the aiming frame, the vertical case, sources, fresh evaluation, names and streams.
+#include "AnimationTestMath.h"
 #include "NiFloatInterpolator.h"
 #include "NiLookAtInterpolator.h"
 #include "NiNode.h"
@@ -49,13 +50,6 @@ void ExpectOrthonormal(const NiMatrix3x3& kM)
             EXPECT_NEAR(kProduct.GetEntry(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
     EXPECT_NEAR(NiVector3::Dot(NiVector3::Cross(kM.GetColumn(0), kM.GetColumn(1)), kM.GetColumn(2)), 1.0f, 1e-5f);
 }
-
-void ExpectNear(const NiVector3& kA, const NiVector3& kB)
-{
-    EXPECT_NEAR(kA.x, kB.x, 1e-5f);
-    EXPECT_NEAR(kA.y, kB.y, 1e-5f);
-    EXPECT_NEAR(kA.z, kB.z, 1e-5f);
-}
 } // namespace
 
 TEST(NiLookAtInterpolatorTest, TheChosenAxisPointsAtOrAwayFromTheTarget)
@@ -74,7 +68,7 @@ TEST(NiLookAtInterpolatorTest, TheChosenAxisPointsAtOrAwayFromTheTarget)
         ASSERT_TRUE(spLook->EvaluateTransform(0.0f, kScene.pkLooker, kOut));
         const NiMatrix3x3 kM = Rotation(kOut);
         ExpectOrthonormal(kM);
-        ExpectNear(kM.GetColumn(kCase.usAxis), kCase.bFlip ? kToward : -kToward);
+        ExpectVectorNear(kM.GetColumn(kCase.usAxis), kCase.bFlip ? kToward : -kToward);
         EXPECT_FALSE(kOut.IsTranslateValid());
     }
 }
@@ -87,8 +81,8 @@ TEST(NiLookAtInterpolatorTest, ATargetStraightAboveUsesTheOtherUpAxis)
     ASSERT_TRUE(spLook->EvaluateTransform(0.0f, kScene.pkLooker, kOut));
     const NiMatrix3x3 kM = Rotation(kOut);
     ExpectOrthonormal(kM);
-    ExpectNear(kM.GetColumn(0), {0, 0, 1});
-    ExpectNear(kM.GetColumn(1), {0, 1, 0});
+    ExpectVectorNear(kM.GetColumn(0), {0, 0, 1});
+    ExpectVectorNear(kM.GetColumn(1), {0, 1, 0});
 
     // A target on the object itself gives the identity.
     kScene.Place({1, 1, 1}, {1, 1, 1.01f});
@@ -105,7 +99,7 @@ TEST(NiLookAtInterpolatorTest, EvaluatesAnewAtAnUnchangedTime)
     ASSERT_TRUE(spLook->EvaluateTransform(2.0f, kScene.pkLooker, kFirst));
     kScene.Place({0, 0, 0}, {0, 1, 0});
     ASSERT_TRUE(spLook->EvaluateTransform(2.0f, kScene.pkLooker, kSecond));
-    ExpectNear(Rotation(kSecond).GetColumn(0), {0, 1, 0});
+    ExpectVectorNear(Rotation(kSecond).GetColumn(0), {0, 1, 0});
     EXPECT_NE(kFirst.m_kRotate, kSecond.m_kRotate);
 }
 
@@ -126,7 +120,7 @@ TEST(NiLookAtInterpolatorTest, SourcesGivePositionRollAndScale)
     // The roll turns the first two axes by the angle about the third.
     const NiMatrix3x3 kM = Rotation(kOut), kUnrolled = Rotation(kPlain);
     ExpectOrthonormal(kM);
-    ExpectNear(kM.GetColumn(2), kUnrolled.GetColumn(2));
+    ExpectVectorNear(kM.GetColumn(2), kUnrolled.GetColumn(2));
     EXPECT_NEAR(NiVector3::Dot(kM.GetColumn(0), kUnrolled.GetColumn(0)), std::cos(0.3f), 1e-5f);
     EXPECT_NEAR(NiVector3::Dot(kM.GetColumn(0), kUnrolled.GetColumn(1)), std::sin(0.3f), 1e-5f);
 
@@ -134,7 +128,7 @@ TEST(NiLookAtInterpolatorTest, SourcesGivePositionRollAndScale)
     spLook->SetRollSource(nullptr);
     spLook->SetPositionSource(new NiPoint3Interpolator(NiVector3(10, 10, 0)));
     ASSERT_TRUE(spLook->EvaluateTransform(0.5f, kScene.pkLooker, kOut));
-    ExpectNear(Rotation(kOut).GetColumn(0), {-1, 0, 0});
+    ExpectVectorNear(Rotation(kOut).GetColumn(0), {-1, 0, 0});
 
     // A source without a value, or no target at all, gives no value and an invalid result.
     spLook->SetScaleSource(new NiFloatInterpolator);
