@@ -1,17 +1,21 @@
 #include "NiAnimationLibrary.h"
 
-#include "NiBSplineCompInterpolators.h"
+#include "NiAlphaController.h"
 #include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiBoolTimelineInterpolator.h"
+#include "NiBSplineCompInterpolators.h"
 #include "NiColorInterpolator.h"
 #include "NiControllerManager.h"
 #include "NiExtraDataControllers.h"
 #include "NiFloatInterpolator.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
+#include "NiLightColorController.h"
+#include "NiLightDimmerController.h"
 #include "NiLookAtController.h"
 #include "NiLookAtInterpolator.h"
+#include "NiMaterialColorController.h"
 #include "NiMorphData.h"
 #include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
@@ -25,6 +29,7 @@
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiUVData.h"
+#include "NiVisController.h"
 
 namespace
 {
@@ -36,7 +41,7 @@ template <class T> NiObject* Create()
 // Every class name of the library in registration order; a name without a create function belongs to a class
 // this build does not have yet and is not registered.
 constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
-    {"NiAlphaController", nullptr},
+    {"NiAlphaController", &Create<NiAlphaController>},
     {"NiBlendAccumTransformInterpolator", &Create<NiBlendAccumTransformInterpolator>},
     {"NiBlendBoolInterpolator", &Create<NiBlendBoolInterpolator>},
     {"NiBlendColorInterpolator", &Create<NiBlendColorInterpolator>},
@@ -73,11 +78,11 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
     {"NiKeyframeManager", &Create<NiKeyframeManager>},
-    {"NiLightColorController", nullptr},
-    {"NiLightDimmerController", nullptr},
+    {"NiLightColorController", &Create<NiLightColorController>},
+    {"NiLightDimmerController", &Create<NiLightDimmerController>},
     {"NiLookAtController", &Create<NiLookAtController>},
     {"NiLookAtInterpolator", &Create<NiLookAtInterpolator>},
-    {"NiMaterialColorController", nullptr},
+    {"NiMaterialColorController", &Create<NiMaterialColorController>},
     {"NiMorphData", &Create<NiMorphData>},
     {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
     {"NiPathController", &Create<NiPathController>},
@@ -97,7 +102,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
     {"NiUVController", nullptr},
     {"NiUVData", &Create<NiUVData>},
-    {"NiVisController", nullptr},
+    {"NiVisController", &Create<NiVisController>},
     {"NiVisData", &Create<NiBoolData>},
 };
 static_assert(sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]) == 63, "the library has 63 class names");
