@@ -8,6 +8,7 @@
 #include "NiColorInterpolator.h"
 #include "NiControllerManager.h"
 #include "NiExtraDataControllers.h"
+#include "NiFlipController.h"
 #include "NiFloatInterpolator.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
@@ -68,7 +69,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiColorInterpolator", &Create<NiColorInterpolator>},
     {"NiControllerManager", &Create<NiControllerManager>},
     {"NiControllerSequence", &Create<NiControllerSequence>},
-    {"NiFlipController", nullptr},
+    {"NiFlipController", &Create<NiFlipController>},
     {"NiFloatData", &Create<NiFloatData>},
     {"NiFloatExtraDataController", &Create<NiFloatExtraDataController>},
     {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
