@@ -3,6 +3,7 @@
 #include "NiAlphaController.h"
 #include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
+#include "NiBoneLODController.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiBSplineCompInterpolators.h"
 #include "NiColorInterpolator.h"
@@ -50,7 +51,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiBlendPoint3Interpolator", &Create<NiBlendPoint3Interpolator>},
     {"NiBlendQuaternionInterpolator", &Create<NiBlendQuaternionInterpolator>},
     {"NiBlendTransformInterpolator", &Create<NiBlendTransformInterpolator>},
-    {"NiBoneLODController", nullptr},
+    {"NiBoneLODController", &Create<NiBoneLODController>},
     {"NiBoolData", &Create<NiBoolData>},
     {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
     {"NiBoolTimelineInterpolator", &Create<NiBoolTimelineInterpolator>},
