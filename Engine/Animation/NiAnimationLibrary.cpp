@@ -28,8 +28,10 @@
 #include "NiRollController.h"
 #include "NiSequence.h"
 #include "NiStringPalette.h"
+#include "NiTextureTransformController.h"
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
+#include "NiUVController.h"
 #include "NiUVData.h"
 #include "NiVisController.h"
 
@@ -98,11 +100,11 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiSequenceStreamHelper", &Create<NiSequenceStreamHelper>},
     {"NiStringPalette", &Create<NiStringPalette>},
     {"NiTextKeyExtraData", &Create<NiTextKeyExtraData>},
-    {"NiTextureTransformController", nullptr},
+    {"NiTextureTransformController", &Create<NiTextureTransformController>},
     {"NiTransformController", &Create<NiTransformController>},
     {"NiTransformData", &Create<NiTransformData>},
     {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
-    {"NiUVController", nullptr},
+    {"NiUVController", &Create<NiUVController>},
     {"NiUVData", &Create<NiUVData>},
     {"NiVisController", &Create<NiVisController>},
     {"NiVisData", &Create<NiBoolData>},
