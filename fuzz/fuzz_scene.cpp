@@ -47,6 +47,7 @@
 #include "NiPortalLibrary.h"
 #include "NiQuatTransform.h"
 #include "NiRayPicker.h"
+#include "NiTimeController.h"
 #include "NiTriBasedGeomData.h"
 #include "NiTriangleBoxTree.h"
 #include "NiVisibleArray.h"
@@ -239,6 +240,13 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera, const Motion& kMotion)
     NiVisibleArray kVisible;
     NiFrustumCuller kCuller(&kVisible);
     kCuller.CullScene(pkCamera, pkScene, nullptr);
+    // The deferred controller step each visible geometry runs just before it is drawn.
+    for (std::uint32_t i = 0; i < kVisible.GetCount(); i++)
+    {
+        for (NiTimeController* pkControl = kVisible.GetAt(i)->GetControllers(); pkControl;
+             pkControl = pkControl->GetNext())
+            pkControl->OnPreDraw();
+    }
     NiRayPicker kPicker;
     kPicker.m_spTarget = pkScene;
     kPicker.m_bWantNormal = kPicker.m_bWantVertexNormal = kPicker.m_bWantColor = kPicker.m_bWantTexCoord = true;
@@ -397,6 +405,7 @@ void UseController(NiTimeController* pkControl)
         pkControl->Update(fTime);
     pkControl->ForceNextUpdate();
     pkControl->Update(1.5f);
+    pkControl->OnPreDraw();
     pkControl->Stop();
     pkControl->Update(2.0f);
     if (auto* pkInterpControl = NiCastTo<NiInterpController>(pkControl))

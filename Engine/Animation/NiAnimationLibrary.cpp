@@ -1,11 +1,11 @@
 #include "NiAnimationLibrary.h"
 
 #include "NiAlphaController.h"
+#include "NiBSplineCompInterpolators.h"
 #include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiBoneLODController.h"
 #include "NiBoolTimelineInterpolator.h"
-#include "NiBSplineCompInterpolators.h"
 #include "NiColorInterpolator.h"
 #include "NiControllerManager.h"
 #include "NiExtraDataControllers.h"
@@ -157,4 +157,3 @@ void NiAnimationLibrary::Shutdown()
     ms_kEndName = NiInternedString();
     ms_kStartName = NiInternedString();
 }
-

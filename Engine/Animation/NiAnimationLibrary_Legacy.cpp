@@ -96,8 +96,7 @@ void ConvertRoll(NiAVObject* pkTarget, NiRollController* pkRoll)
 void ConvertPath(NiAVObject* pkTarget, NiPathController* pkPath)
 {
     const NiPathInterpolator* pkRoute = pkPath->GetRoute();
-    NiRefPtr<NiPathInterpolator> spInterp =
-        new NiPathInterpolator(pkRoute->GetRouteData(), pkRoute->GetProgressData());
+    NiRefPtr<NiPathInterpolator> spInterp = new NiPathInterpolator(pkRoute->GetRouteData(), pkRoute->GetProgressData());
     constexpr std::uint16_t KEPT = NiPathInterpolator::ROUTE_OPEN | NiPathInterpolator::ROUTE_CURVE_FRAME |
                                    NiPathInterpolator::ROUTE_BANK | NiPathInterpolator::ROUTE_FOLLOW |
                                    NiPathInterpolator::ROUTE_FLIP;

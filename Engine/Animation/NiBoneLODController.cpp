@@ -293,8 +293,7 @@ bool NiBoneLODController::EqualsObject(const NiObject* pkObject) const
     const auto* pkOther = static_cast<const NiBoneLODController*>(pkObject);
     if (m_iLOD != pkOther->m_iLOD || m_uiNumLODs != pkOther->m_uiNumLODs ||
         m_kBoneGroups.size() != pkOther->m_kBoneGroups.size() ||
-        m_kSkinGroups.size() != pkOther->m_kSkinGroups.size() ||
-        m_kSkinShapes.size() != pkOther->m_kSkinShapes.size())
+        m_kSkinGroups.size() != pkOther->m_kSkinGroups.size() || m_kSkinShapes.size() != pkOther->m_kSkinShapes.size())
         return false;
     // Scene objects match by name (their subtrees are compared with the scene); skins as objects.
     const auto SameObject = [](const NiObjectNET* pkA, const NiObjectNET* pkB)

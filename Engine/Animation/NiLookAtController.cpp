@@ -77,17 +77,8 @@ void NiLookAtController::AfterResolveLinks(NiObjectStream& kStream)
 {
     NiTimeController::AfterResolveLinks(kStream);
     // Only an object inside one of the file's scenes stays alive after the load.
-    if (!m_pkLookAt)
-        return;
-    const NiAVObject* pkRoot = m_pkLookAt;
-    while (pkRoot->GetParent())
-        pkRoot = pkRoot->GetParent();
-    for (std::uint32_t i = 0; i < kStream.GetObjectCount(); i++)
-    {
-        if (kStream.GetObjectAt(i) == pkRoot)
-            return;
-    }
-    m_pkLookAt = nullptr;
+    if (!NiLookAtInterpolator::IsInLoadedScene(m_pkLookAt, kStream))
+        m_pkLookAt = nullptr;
 }
 
 void NiLookAtController::WriteToStream(NiObjectStream& kStream)

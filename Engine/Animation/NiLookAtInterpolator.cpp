@@ -259,20 +259,27 @@ void NiLookAtInterpolator::ResolveLinks(NiObjectStream& kStream)
     m_spScaleSource = kStream.GetNextLinkedObjectAs<NiInterpolator>();
 }
 
-void NiLookAtInterpolator::AfterResolveLinks(NiObjectStream& kStream)
+bool NiLookAtInterpolator::IsInLoadedScene(const NiAVObject* pkObject, const NiObjectStream& kStream)
 {
-    NiInterpolator::AfterResolveLinks(kStream);
-    if (!m_pkLookAt)
-        return;
-    // Only a target inside one of the file's scenes stays alive after the load; any other is kept by name.
-    const NiAVObject* pkRoot = m_pkLookAt;
+    if (!pkObject)
+        return false;
+    const NiAVObject* pkRoot = pkObject;
     while (pkRoot->GetParent())
         pkRoot = pkRoot->GetParent();
     for (std::uint32_t i = 0; i < kStream.GetObjectCount(); i++)
     {
         if (kStream.GetObjectAt(i) == pkRoot)
-            return;
+            return true;
     }
+    return false;
+}
+
+void NiLookAtInterpolator::AfterResolveLinks(NiObjectStream& kStream)
+{
+    NiInterpolator::AfterResolveLinks(kStream);
+    // Only a target inside one of the file's scenes stays alive after the load; any other is kept by name.
+    if (!m_pkLookAt || IsInLoadedScene(m_pkLookAt, kStream))
+        return;
     UnbindTargetsToNames();
     m_pkLookAt = nullptr;
 }

@@ -4,12 +4,12 @@
 // The target is a plain pointer, bound at load through its link or later by name (BindNamedTargets), and unbound to
 // its name by sub-range copies; it must outlive the interpolator or be unbound first. A loaded target that is not
 // part of the loaded scenes (its root is no top-level object of the file) is kept by name only, since nothing would
-// keep it alive; saved without its target, the interpolator writes the target's name. The value is computed on every call, even at an unchanged time: it depends on where the target is.
-// Main thread.
+// keep it alive; saved without its target, the interpolator writes the target's name. The value is computed on every
+// call, even at an unchanged time: it depends on where the target is. Main thread.
 #pragma once
 
-#include "NiInterpolator.h"
 #include "NiInternedString.h"
+#include "NiInterpolator.h"
 #include "NiQuatTransform.h"
 
 class NiAVObject;
@@ -34,6 +34,8 @@ public:
     // without the flip bit; the up axis is (0, 0, 1), or (0, 1, 0) when looking straight up or down. False, with
     // the identity, when the points lie within a squared distance of 0.001.
     static bool AimRotation(const NiVector3& kFrom, const NiVector3& kAt, std::uint16_t usFlags, NiMatrix3x3& kM);
+    // Whether the object's root is a top-level object of the file just loaded (else nothing keeps it alive).
+    static bool IsInLoadedScene(const NiAVObject* pkObject, const NiObjectStream& kStream);
     NiLookAtInterpolator(NiAVObject* pkTarget, std::uint16_t usAxis, bool bFlip);
 
     NiAVObject* GetLookAt() const { return m_pkLookAt; }

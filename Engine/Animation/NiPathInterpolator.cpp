@@ -246,8 +246,7 @@ NiMatrix3x3 NiPathInterpolator::RouteFrame(std::uint32_t uiI0, std::uint32_t uiI
 
     NiVector3 kT, kN, kB;
     float fCurvature = 0.0f;
-    NiEvalPoint3Frame(fU, NiKeyAt(pkKeys, uiI0, ucSize), NiKeyAt(pkKeys, uiI1, ucSize), uiKind, kT, kN, kB,
-                      fCurvature);
+    NiEvalPoint3Frame(fU, NiKeyAt(pkKeys, uiI0, ucSize), NiKeyAt(pkKeys, uiI1, ucSize), uiKind, kT, kN, kB, fCurvature);
     if (!GetFlag(ROUTE_CURVE_FRAME))
     {
         NiVector3 kW = NiVector3::Cross(NiVector3(0.0f, 0.0f, 1.0f), kT);
@@ -343,8 +342,8 @@ bool NiPathInterpolator::EvaluateTransform(float fTime, NiObjectNET*, NiQuatTran
         const NiKeyRoutines* pkRow = NiKeyRow(PAYLOAD_POINT3, uiKind);
         if (!pkProgress || uiProgressCount == 0 || !pkRoute || uiCount < 2 || !pkRow || !pkRow->EvalSegment)
             return false;
-        const float fProgress = NiEvalFloatKeys(fTime, pkProgress, uiProgressKind, uiProgressCount, m_uiProgressHint,
-                                                ucProgressSize);
+        const float fProgress =
+            NiEvalFloatKeys(fTime, pkProgress, uiProgressKind, uiProgressCount, m_uiProgressHint, ucProgressSize);
         std::uint32_t uiI0 = 0, uiI1 = 1;
         float fU = 0.0f;
         if (!LocateProgress(fProgress, uiI0, uiI1, fU))

@@ -1,4 +1,5 @@
-// NiVisController: shows and hides a scene object through its app-culled flag (visible = not culled); older files link bool data. Main thread.
+// NiVisController: shows and hides a scene object through its app-culled flag (visible = not culled); older files link
+// bool data. Main thread.
 #pragma once
 
 #include "NiValueInterpControllers.h"

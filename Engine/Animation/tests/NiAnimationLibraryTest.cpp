@@ -3,6 +3,7 @@
 #include "NiBoolData.h"
 #include "NiLibraryRegistry.h"
 #include "NiObjectStream.h"
+#include "NiTransformController.h"
 #include "NiTransformData.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST(NiAnimationLibraryTest, NamesRegisterOnceAcrossShutdownAndInit)
     NiRefPtr<NiObject> spVis = NiObjectStream::CreateObjectByName("NiVisData");
     EXPECT_TRUE(NiIsExactKindOf(NiTransformData::ms_kTypeRecord, spKeyframe.Get()));
     EXPECT_TRUE(NiIsExactKindOf(NiBoolData::ms_kTypeRecord, spVis.Get()));
+    NiRefPtr<NiObject> spKeyframeController = NiObjectStream::CreateObjectByName("NiKeyframeController");
+    EXPECT_TRUE(NiIsExactKindOf(NiTransformController::ms_kTypeRecord, spKeyframeController.Get()));
 
     // One post-load callback, also after a second start.
     std::uint32_t uiCallbacks = 0;

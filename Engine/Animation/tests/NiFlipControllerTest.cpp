@@ -1,6 +1,6 @@
 // The flip controller: texture index selection, the map it writes, blending by the highest weight, old files.
-#include "NiBlendValueInterpolators.h"
 #include "NiFlipController.h"
+#include "NiBlendValueInterpolators.h"
 #include "NiFloatInterpolator.h"
 #include "NiObjectStream.h"
 #include "NiSourceTexture.h"

@@ -48,7 +48,8 @@ TEST(NiLegacyControllerTest, RollTurnsOnlyWhenTimeMoves)
     spRoll->SetActive(true);
     spRoll->SetBeginKeyTime(0.0f);
     spRoll->SetEndKeyTime(10.0f);
-    const auto Angle = [&]() { return std::atan2(spNode->GetRotate().GetEntry(1, 0), spNode->GetRotate().GetEntry(0, 0)); };
+    const auto Angle = [&]()
+    { return std::atan2(spNode->GetRotate().GetEntry(1, 0), spNode->GetRotate().GetEntry(0, 0)); };
     spRoll->Update(0.0f);
     EXPECT_NEAR(Angle(), 0.1f, 1e-6f);
     spRoll->Update(0.5f);

@@ -1,7 +1,7 @@
 // The look-at interpolator: the aiming frame, the vertical case, sources, fresh evaluation, names and streams.
+#include "NiLookAtInterpolator.h"
 #include "AnimationTestMath.h"
 #include "NiFloatInterpolator.h"
-#include "NiLookAtInterpolator.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPoint3Interpolator.h"

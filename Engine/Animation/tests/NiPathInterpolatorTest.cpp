@@ -1,7 +1,7 @@
 // The path interpolator: locating progress on the route, arc lengths, the followed frame with banking, and streams.
+#include "NiPathInterpolator.h"
 #include "NiFloatData.h"
 #include "NiObjectStream.h"
-#include "NiPathInterpolator.h"
 #include "NiPosData.h"
 #include "SceneFileWriter.h"
 
@@ -108,8 +108,8 @@ TEST(NiPathInterpolatorTest, ConstantSpeedLocatesByArcLength)
         float fProgress;
         std::uint32_t uiI0;
         float fU;
-    } const akCases[] = {{0.0f, 0, 0.0f}, {1.0f, 1, 1.0f}, {0.25f, 0, 0.75f}, {1.25f, 0, 0.75f},
-                         {-0.25f, 1, 0.625f}, {0.5f, 1, 0.25f}};
+    } const akCases[] = {{0.0f, 0, 0.0f},   {1.0f, 1, 1.0f},     {0.25f, 0, 0.75f},
+                         {1.25f, 0, 0.75f}, {-0.25f, 1, 0.625f}, {0.5f, 1, 0.25f}};
     for (const Case& kCase : akCases)
     {
         std::uint32_t uiI0 = 99, uiI1 = 99;

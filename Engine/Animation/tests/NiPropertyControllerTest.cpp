@@ -133,6 +133,6 @@ TEST(NiPropertyControllerTest, FieldsSurviveTheStream)
         ASSERT_NE(spLoaded, nullptr) << kStream.GetMessage();
         EXPECT_TRUE(spLoaded->EqualsObject(pkObject)) << pkObject->GetTypeRecord()->GetName();
         EXPECT_FALSE(spLoaded->EqualsObject(pkObject == spMaterial.Get() ? static_cast<NiObject*>(spLight)
-                                                                          : static_cast<NiObject*>(spMaterial)));
+                                                                         : static_cast<NiObject*>(spMaterial)));
     }
 }

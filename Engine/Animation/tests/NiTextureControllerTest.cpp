@@ -24,8 +24,8 @@ template <class T> T* EngineArray(std::initializer_list<T> kValues)
 NiRefPtr<NiTriShape> TexturedTriangle()
 {
     auto* pkData = new NiTriShapeData(3, EngineArray<NiVector3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
-                                      EngineArray<NiVector2>({{0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}}), 1, 0,
-                                      1, EngineArray<std::uint16_t>({0, 1, 2}));
+                                      EngineArray<NiVector2>({{0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}}), 1, 0, 1,
+                                      EngineArray<std::uint16_t>({0, 1, 2}));
     return new NiTriShape(pkData);
 }
 
