@@ -11,6 +11,7 @@
 #include "NiExtraDataControllers.h"
 #include "NiFlipController.h"
 #include "NiFloatInterpolator.h"
+#include "NiGeomMorpherController.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
 #include "NiLightColorController.h"
@@ -78,7 +79,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
     {"NiFloatsExtraDataController", &Create<NiFloatsExtraDataController>},
     {"NiFloatsExtraDataPoint3Controller", &Create<NiFloatsExtraDataPoint3Controller>},
-    {"NiGeomMorpherController", nullptr},
+    {"NiGeomMorpherController", &Create<NiGeomMorpherController>},
     {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
     {"NiKeyframeManager", &Create<NiKeyframeManager>},

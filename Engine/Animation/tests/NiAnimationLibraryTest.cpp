@@ -55,7 +55,7 @@ TEST(NiAnimationLibraryTest, NamesRegisterOnceAcrossShutdownAndInit)
         EXPECT_EQ(iTimes, pkNames[i].pfnCreate ? 1 : 0) << pkNames[i].pcName;
         uiBuilt += pkNames[i].pfnCreate ? 1 : 0;
     }
-    EXPECT_EQ(uiBuilt, 62u);
+    EXPECT_EQ(uiBuilt, 63u);
 
     // Older names create the current classes.
     NiRefPtr<NiObject> spKeyframe = NiObjectStream::CreateObjectByName("NiKeyframeData");
