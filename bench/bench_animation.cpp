@@ -778,8 +778,8 @@ struct MorphBench
         auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(MORPH_VERTICES * sizeof(NiVector3)));
         auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * sizeof(std::uint16_t)));
         pusList[0] = 0, pusList[1] = 1, pusList[2] = 2;
-        spShape = new NiTriShape(
-            new NiTriShapeData(MORPH_VERTICES, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
+        spShape =
+            new NiTriShape(new NiTriShapeData(MORPH_VERTICES, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
         spTargets = new NiMorphData;
         spTargets->SetTargets(MORPH_TARGETS, MORPH_VERTICES);
         spTargets->SetRelativeTargets(true);

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr std::uint32_t ALWAYS_UPDATE_VERSION = 0x04000002;   // 4.0.0.2
+constexpr std::uint32_t ALWAYS_UPDATE_VERSION = 0x04000002;    // 4.0.0.2
 constexpr std::uint32_t COVER_SPANS_LAST_VERSION = 0x0401000C; // 4.1.0.12
 constexpr std::uint32_t OWN_FLAGS_VERSION = 0x0A000102;        // 10.0.1.2
 constexpr std::uint32_t WEIGHT_PAIRS_VERSION = 0x14010003;     // 20.1.0.3

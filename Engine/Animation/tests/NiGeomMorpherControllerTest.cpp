@@ -1,7 +1,7 @@
 // The geometry morpher: weights, relative targets, the deferred morph once per draw, refused bindings, streams.
+#include "NiGeomMorpherController.h"
 #include "NiEngineAlloc.h"
 #include "NiFloatInterpolator.h"
-#include "NiGeomMorpherController.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiTriShape.h"
@@ -37,7 +37,9 @@ NiMorphData* Targets(bool bRelative, std::uint32_t uiVerts = 3)
         NiMorphData::NiMorphTarget* pkTarget = pkData->GetTarget(i);
         pkTarget->m_pcName = apcNames[i];
         for (std::uint32_t v = 0; v < uiVerts; v++)
-            pkTarget->m_pkVertices[v] = i == 0 ? NiVector3(float(v), 1, 0) : i == 1 ? NiVector3(2, 0, 0) : NiVector3(0, 0, 4);
+            pkTarget->m_pkVertices[v] = i == 0   ? NiVector3(float(v), 1, 0)
+                                        : i == 1 ? NiVector3(2, 0, 0)
+                                                 : NiVector3(0, 0, 4);
     }
     return pkData;
 }
@@ -70,9 +72,9 @@ TEST(NiGeomMorpherControllerTest, WeightsBlendTheTargets)
         float fBase, fSmile, fBlink;
         NiVector3 kVertex1; // expected position of vertex 1
     } const akCases[] = {
-        {true, 0.0f, 0.5f, 0.0f, {2, 1, 0}},      // base always at 1 with relative targets
-        {true, 0.0f, 0.0005f, 0.0f, {1, 1, 0}},   // below 0.001: nothing added
-        {true, 0.0f, -0.5f, 0.25f, {0, 1, 1}},    // a negative weight subtracts
+        {true, 0.0f, 0.5f, 0.0f, {2, 1, 0}},        // base always at 1 with relative targets
+        {true, 0.0f, 0.0005f, 0.0f, {1, 1, 0}},     // below 0.001: nothing added
+        {true, 0.0f, -0.5f, 0.25f, {0, 1, 1}},      // a negative weight subtracts
         {false, 0.5f, 1.0f, 0.0f, {2.5f, 0.5f, 0}}, // absolute targets take every weight as it is
     };
     for (const Case& kCase : akCases)

@@ -1,12 +1,11 @@
 // A quad drawn on the OpenGL device while a morpher grows it and a flip controller switches its texture: the drawn
 // corners follow the evaluated weight, the colour the evaluated texture index, and the morph runs once per frame.
+#include "AnimationGLTest.h"
 #include "NiCamera.h"
-#include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"
 #include "NiFlipController.h"
 #include "NiFloatInterpolator.h"
 #include "NiGeomMorpherController.h"
-#include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiPixelData.h"
 #include "NiSourceTexture.h"
@@ -19,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 namespace
 {
@@ -54,29 +51,16 @@ template <class T> T* EngineBlock(std::uint32_t uiCount)
 }
 } // namespace
 
-class NiMorphFlipGLTest : public ::testing::Test, protected NiDX9GLTestRenderer
+class NiMorphFlipGLTest : public AnimationGLTest
 {
 protected:
-    NiMorphFlipGLTest() : NiDX9GLTestRenderer(true, 64, 48) { m_bLibraryStartup = true; }
-    void SetUp() override
-    {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("morphflip_gl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(m_kFolder);
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            std::strncpy(m_acPreviousFolder, pcFolder, sizeof(m_acPreviousFolder) - 1);
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.string().c_str());
-        StartRenderer();
-    }
-    void TearDown() override
+    NiMorphFlipGLTest() : AnimationGLTest("morphflip_gl_") {}
+    void ReleaseScene() override
     {
         m_spQuad = nullptr;
         m_spTexturing = nullptr;
         m_spMorph = nullptr;
         m_spFlip = nullptr;
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_acPreviousFolder);
-        std::filesystem::remove_all(m_kFolder);
     }
 
     // A quad in the plane x = 0 whose relative targets are a 16-unit square and an offset that doubles it ("Grow").
@@ -96,8 +80,10 @@ protected:
         {
             pkVertices[i] = NiVector3(0.0f, 0.0f, 0.0f);
             pkCoords[i] = NiVector2(0.5f * (s_afCorner[i][0] + 1.0f), 0.5f * (s_afCorner[i][1] + 1.0f));
-            spTargets->GetTarget(0)->m_pkVertices[i] = NiVector3(0.0f, 8.0f * s_afCorner[i][1], 8.0f * s_afCorner[i][0]);
-            spTargets->GetTarget(1)->m_pkVertices[i] = NiVector3(0.0f, 8.0f * s_afCorner[i][1], 8.0f * s_afCorner[i][0]);
+            spTargets->GetTarget(0)->m_pkVertices[i] =
+                NiVector3(0.0f, 8.0f * s_afCorner[i][1], 8.0f * s_afCorner[i][0]);
+            spTargets->GetTarget(1)->m_pkVertices[i] =
+                NiVector3(0.0f, 8.0f * s_afCorner[i][1], 8.0f * s_afCorner[i][0]);
         }
         m_spQuad = new NiTriShape(new NiTriShapeData(4, pkVertices, nullptr, nullptr, pkCoords, 1, 0, 2, pusList));
 
@@ -150,8 +136,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EndFrame());
     }
 
-    std::filesystem::path m_kFolder;
-    char m_acPreviousFolder[260] = {};
     NiRefPtr<NiTriShape> m_spQuad;
     NiRefPtr<NiTexturingProperty> m_spTexturing;
     NiRefPtr<NiGeomMorpherController> m_spMorph;
@@ -166,8 +150,8 @@ TEST_F(NiMorphFlipGLTest, CornersAndTextureFollowTheControllers)
     // Time 0: weight 0 (the base square, 16 units) and texture 0 (red).
     ASSERT_NO_FATAL_FAILURE(DrawAt(0.0f));
     EXPECT_FALSE(m_spMorph->IsPending());
-    ExpectPixel(32, 24, 255, 0, 0);    // (z, y) = (0.5, -0.5)
-    ExpectPixel(38, 18, 255, 0, 0);    // (6.5, 5.5): inside the base square
+    ExpectPixel(32, 24, 255, 0, 0);      // (z, y) = (0.5, -0.5)
+    ExpectPixel(38, 18, 255, 0, 0);      // (6.5, 5.5): inside the base square
     ExpectPixel(44, 12, 0, 0, iBack, 8); // (12.5, 11.5): outside it
     EXPECT_EQ(m_spFlip->GetCurrentTexture(), 0u);
 
@@ -176,7 +160,7 @@ TEST_F(NiMorphFlipGLTest, CornersAndTextureFollowTheControllers)
     EXPECT_FLOAT_EQ(m_spMorph->GetWeight(1), 1.0f);
     ExpectPixel(32, 24, 0, 255, 0);
     ExpectPixel(44, 12, 0, 255, 0);
-    ExpectPixel(20, 36, 0, 255, 0);    // (-11.5, -12.5)
+    ExpectPixel(20, 36, 0, 255, 0);     // (-11.5, -12.5)
     ExpectPixel(50, 6, 0, 0, iBack, 8); // (18.5, 17.5): outside even the grown square
 
     // Another frame without an update draws the same shape without morphing again.
