@@ -1,5 +1,6 @@
 // The geometry morpher: weights, relative targets, the deferred morph once per draw, refused bindings, streams.
 #include "NiGeomMorpherController.h"
+#include "LegacyControllerFixtures.h"
 #include "NiEngineAlloc.h"
 #include "NiFloatInterpolator.h"
 #include "NiNode.h"
@@ -162,4 +163,40 @@ TEST(NiGeomMorpherControllerTest, IdsIgnoreCaseAndWeightsSurviveTheStream)
     ASSERT_NE(pkCloneMorph, nullptr);
     EXPECT_EQ(pkCloneMorph->GetMorphData(), kMorpher.spMorph->GetMorphData()) << "clones share the morph data";
     EXPECT_EQ(pkCloneMorph->GetWeight(2), 0.25f);
+}
+
+TEST(NiGeomMorpherControllerTest, EveryStreamLayoutLoadsItsWeightsAndInterpolators)
+{
+    struct Case
+    {
+        std::uint32_t uiVersion;
+        float afWeights[2];
+        float afPoses[2]; // poses of the linked interpolators; 0 where the target's own keys give the interpolator
+    } const akCases[] = {
+        {0x0A000100, {0.0f, 0.0f}, {0.0f, 0.0f}}, // legacy values absent: 0; interpolators from the targets' keys
+        {0x0A01006A, {7.0f, 8.0f}, {2.0f, 3.0f}}, // legacy weights, linked interpolators (the third link dropped)
+        {0x14000005, {7.0f, 8.0f}, {2.0f, 3.0f}},
+        {0x14020007, {0.25f, 0.5f}, {2.0f, 3.0f}}, // weights stored beside the links
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.uiVersion);
+        NiObjectStream kStream;
+        NiRefPtr<NiObject> spLoaded = LoadSceneBytes(kStream, MorpherFile(kCase.uiVersion));
+        auto* pkMorph = NiCastTo<NiGeomMorpherController>(spLoaded.Get());
+        ASSERT_NE(pkMorph, nullptr) << kStream.GetMessage();
+        ASSERT_EQ(pkMorph->CountInterpolators(), 2u);
+        for (std::uint16_t i = 0; i < 2; i++)
+        {
+            EXPECT_EQ(pkMorph->GetWeight(i), kCase.afWeights[i]) << i;
+            NiInterpolator* pkInterp = pkMorph->InterpolatorAt(i);
+            ASSERT_NE(pkInterp, nullptr) << i;
+            float fValue = 0.0f;
+            if (kCase.afPoses[i] != 0.0f)
+            {
+                ASSERT_TRUE(pkInterp->EvaluateFloat(0.0f, nullptr, fValue));
+                EXPECT_EQ(fValue, kCase.afPoses[i]) << i;
+            }
+        }
+    }
 }
