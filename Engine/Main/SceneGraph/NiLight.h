@@ -14,32 +14,31 @@ class NiLight : public NiDynamicEffect
 public:
     ~NiLight() override;
 
+    // Every change of the dimmer or a colour raises the effect's revision, so that a renderer resends the light.
     float GetDimmer() const { return m_fDimmer; }
     void SetDimmer(float fDimmer)
     {
         m_fDimmer = fDimmer;
-        ++m_uiRevisionID;
+        IncRevisionID();
     }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
     void SetAmbientColor(const NiColor& kColor)
     {
         m_kAmb = kColor;
-        ++m_uiRevisionID;
+        IncRevisionID();
     }
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
     void SetDiffuseColor(const NiColor& kColor)
     {
         m_kDiff = kColor;
-        ++m_uiRevisionID;
+        IncRevisionID();
     }
     const NiColor& GetSpecularColor() const { return m_kSpec; }
     void SetSpecularColor(const NiColor& kColor)
     {
         m_kSpec = kColor;
-        ++m_uiRevisionID;
+        IncRevisionID();
     }
-    // Raised by every change of the dimmer or a colour, so that a renderer can tell its copy is stale.
-    std::uint32_t GetRevisionID() const { return m_uiRevisionID; }
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* pvData) { m_pvRendererData = pvData; }
 
@@ -63,5 +62,4 @@ private:
     NiColor m_kDiff;
     NiColor m_kSpec;
     void* m_pvRendererData;
-    std::uint32_t m_uiRevisionID = 0;
 };
