@@ -16,9 +16,12 @@
 #include "NiBSplineCompInterpolators.h"
 #include "NiBlendValueInterpolators.h"
 #include "NiControllerManager.h"
+#include "NiEngineAlloc.h"
 #include "NiEngineAllocator.h"
 #include "NiEngineInitSettings.h"
 #include "NiEngineStartup.h"
+#include "NiFloatInterpolator.h"
+#include "NiGeomMorpherController.h"
 #include "NiMainLibrary.h"
 #include "NiMultiTargetTransformController.h"
 #include "NiNode.h"
@@ -28,6 +31,8 @@
 #include "NiRotData.h"
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
+#include "NiTriShape.h"
+#include "NiTriShapeData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -747,3 +752,103 @@ void BM_CompactSplinePlainLoop(benchmark::State& kState)
 
 BENCHMARK(BM_CompactSplineChannels);
 BENCHMARK(BM_CompactSplinePlainLoop);
+
+// A 5,000-vertex mesh with four relative morph targets: the morpher's update (twice per frame, the second adding
+// no morph) and its deferred step, against a plain weighted sum over the same arrays with the same weights.
+namespace
+{
+constexpr std::uint32_t MORPH_VERTICES = 5000;
+constexpr std::uint32_t MORPH_TARGETS = 4;
+
+float MorphRampWeight(std::uint32_t uiTarget, float fTime)
+{
+    const float fPhase = std::fmod(fTime, 1.0f);
+    return uiTarget == 0 ? 1.0f : 0.25f * float(uiTarget) * fPhase;
+}
+
+struct MorphBench
+{
+    NiRefPtr<NiTriShape> spShape;
+    NiRefPtr<NiGeomMorpherController> spMorph;
+    NiRefPtr<NiMorphData> spTargets;
+
+    MorphBench()
+    {
+        World(); // the engine and the animation library started
+        auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(MORPH_VERTICES * sizeof(NiVector3)));
+        auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * sizeof(std::uint16_t)));
+        pusList[0] = 0, pusList[1] = 1, pusList[2] = 2;
+        spShape =
+            new NiTriShape(new NiTriShapeData(MORPH_VERTICES, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
+        spTargets = new NiMorphData;
+        spTargets->SetTargets(MORPH_TARGETS, MORPH_VERTICES);
+        spTargets->SetRelativeTargets(true);
+        for (std::uint32_t t = 0; t < MORPH_TARGETS; t++)
+        {
+            for (std::uint32_t v = 0; v < MORPH_VERTICES; v++)
+                spTargets->GetTarget(t)->m_pkVertices[v] = NiVector3(float(v), float(t), float(v % 7));
+        }
+        spMorph = new NiGeomMorpherController;
+        spMorph->SetMorphData(spTargets, false);
+        for (std::uint32_t t = 1; t < MORPH_TARGETS; t++)
+        {
+            // Linear keys at 0 and 1 with the ramp's values; the controller loops over [0, 1].
+            NiTimedKey* pkKeys = NiKeyRow(PAYLOAD_FLOAT, LINKEY)->AllocKeys(2);
+            reinterpret_cast<NiTimedFloat*>(pkKeys)[0] = {0.0f, MorphRampWeight(t, 0.0f)};
+            reinterpret_cast<NiTimedFloat*>(pkKeys)[1] = {1.0f, 0.25f * float(t)};
+            auto* pkInterp = new NiFloatInterpolator;
+            pkInterp->SetKeys(pkKeys, 2, LINKEY);
+            spMorph->PutInterpolatorAt(pkInterp, std::uint16_t(t));
+        }
+        spMorph->SetCycleType(NiTimeController::LOOP);
+        spMorph->SetBeginKeyTime(0.0f);
+        spMorph->SetEndKeyTime(1.0f);
+        spMorph->SetTarget(spShape);
+    }
+};
+
+void BM_MorphDeferredStep(benchmark::State& kState)
+{
+    MorphBench kBench;
+    float fTime = 0.0f;
+    for (auto _ : kState)
+    {
+        fTime += FRAME;
+        kBench.spMorph->Update(fTime);
+        kBench.spMorph->Update(fTime);
+        kBench.spMorph->OnPreDraw();
+    }
+    if (kBench.spMorph->IsPending() || kBench.spMorph->GetWeight(0) != 1.0f)
+        kState.SkipWithError("the morph did not run");
+    benchmark::DoNotOptimize(kBench.spShape->GetModelData()->GetVertices()[MORPH_VERTICES - 1]);
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * MORPH_VERTICES);
+}
+
+void BM_MorphPlainLoop(benchmark::State& kState)
+{
+    MorphBench kBench;
+    NiVector3* pkOut = kBench.spShape->GetModelData()->GetVertices();
+    float fTime = 0.0f;
+    for (auto _ : kState)
+    {
+        fTime += FRAME;
+        for (std::uint32_t v = 0; v < MORPH_VERTICES; v++)
+            pkOut[v] = NiVector3(0.0f, 0.0f, 0.0f);
+        for (std::uint32_t t = 0; t < MORPH_TARGETS; t++)
+        {
+            const float fWeight = MorphRampWeight(t, fTime);
+            if (std::fabs(fWeight) < 0.001f)
+                continue;
+            const NiVector3* pkTarget = kBench.spTargets->GetTarget(t)->m_pkVertices;
+            for (std::uint32_t v = 0; v < MORPH_VERTICES; v++)
+                pkOut[v] += pkTarget[v] * fWeight;
+        }
+        benchmark::DoNotOptimize(pkOut);
+        benchmark::ClobberMemory();
+    }
+    kState.SetItemsProcessed(std::int64_t(kState.iterations()) * MORPH_VERTICES);
+}
+} // namespace
+
+BENCHMARK(BM_MorphDeferredStep);
+BENCHMARK(BM_MorphPlainLoop);

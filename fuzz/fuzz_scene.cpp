@@ -241,6 +241,13 @@ void UseScene(NiAVObject* pkScene, NiCamera* pkCamera, const Motion& kMotion)
     NiVisibleArray kVisible;
     NiFrustumCuller kCuller(&kVisible);
     kCuller.CullScene(pkCamera, pkScene, nullptr);
+    // The deferred controller step each visible geometry runs just before it is drawn.
+    for (std::uint32_t i = 0; i < kVisible.GetCount(); i++)
+    {
+        for (NiTimeController* pkControl = kVisible.GetAt(i)->GetControllers(); pkControl;
+             pkControl = pkControl->GetNext())
+            pkControl->OnPreDraw();
+    }
     NiRayPicker kPicker;
     kPicker.m_spTarget = pkScene;
     kPicker.m_bWantNormal = kPicker.m_bWantVertexNormal = kPicker.m_bWantColor = kPicker.m_bWantTexCoord = true;
@@ -399,6 +406,7 @@ void UseController(NiTimeController* pkControl)
         pkControl->Update(fTime);
     pkControl->ForceNextUpdate();
     pkControl->Update(1.5f);
+    pkControl->OnPreDraw();
     pkControl->Stop();
     pkControl->Update(2.0f);
     if (auto* pkInterpControl = NiCastTo<NiInterpController>(pkControl))

@@ -13,6 +13,7 @@
 #include "AnimationFixtures.h"
 #include "BSplineFixtures.h"
 #include "CollisionSceneSeeds.h"
+#include "LegacyControllerFixtures.h"
 #include "ParticleFixtures.h"
 #include "SceneDemo.h"
 #include "SceneDemoParticles.h"
@@ -455,6 +456,8 @@ int WriteSeeds(const char* pcFolder)
     for (AnimationFixture& kFixture : AnimationFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     for (AnimationFixture& kFixture : BSplineFixtureFiles())
+        kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
+    for (AnimationFixture& kFixture : LegacyControllerFixtureFiles())
         kSeeds.emplace_back(kFixture.kName, std::move(kFixture.kFile));
     // The particle fountain with live particles, and the older and refused forms of the particle data.
     AddFountainSeed(kSeeds);

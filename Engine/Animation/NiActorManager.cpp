@@ -1,6 +1,7 @@
 #include "NiActorManager.h"
 
 #include "NiAVObject.h"
+#include "NiBoneLODController.h"
 #include "NiCloningProcess.h"
 #include "NiControllerManager.h"
 #include "NiEngineAlloc.h"
@@ -16,18 +17,18 @@
 
 namespace
 {
-// The first controller manager on the object or below it, depth first through node children.
-NiControllerManager* FindControllerManagerBelow(NiAVObject* pkObject, std::uint32_t uiDepth = 0)
+// The first controller of the class on the object or below it, depth first through node children.
+template <class T> T* FindControllerBelow(NiAVObject* pkObject, std::uint32_t uiDepth = 0)
 {
     if (!pkObject || uiDepth > 4096)
         return nullptr;
-    if (auto* pkManager = NiCastTo<NiControllerManager>(pkObject->GetController(NiControllerManager::ms_kTypeRecord)))
-        return pkManager;
+    if (auto* pkFound = NiCastTo<T>(pkObject->GetController(T::ms_kTypeRecord)))
+        return pkFound;
     if (auto* pkNode = NiCastTo<NiNode>(pkObject))
     {
         for (unsigned int i = 0; i < pkNode->GetChildCount(); i++)
         {
-            if (NiControllerManager* pkFound = FindControllerManagerBelow(pkNode->GetAt(i), uiDepth + 1))
+            if (T* pkFound = FindControllerBelow<T>(pkNode->GetAt(i), uiDepth + 1))
                 return pkFound;
         }
     }
@@ -123,6 +124,7 @@ bool NiActorManager::ChangeModelRoot(NiAVObject* pkRoot)
     }
     m_spModelRoot = spRoot;
     m_spControllerMgr = spManager;
+    m_spBoneLod = FindControllerBelow<NiBoneLODController>(pkRoot);
     return true;
 }
 
@@ -353,7 +355,8 @@ NiRefPtr<NiActorManager> NiActorManager::CloneActor(NiCloningProcess* pkCloning)
         return nullptr;
     NiRefPtr<NiActorManager> spClone = new NiActorManager(m_spKfm, m_bCumulative);
     spClone->m_spModelRoot = pkRootClone;
-    spClone->m_spControllerMgr = FindControllerManagerBelow(pkRootClone);
+    spClone->m_spControllerMgr = FindControllerBelow<NiControllerManager>(pkRootClone);
+    spClone->m_spBoneLod = FindControllerBelow<NiBoneLODController>(pkRootClone);
     spClone->m_pkEventSink = m_pkEventSink;
     if (spClone->m_spControllerMgr)
     {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class NiAVObject;
+class NiBoneLODController;
 class NiCloningProcess;
 class NiControllerManager;
 class NiObjectStream;
@@ -121,6 +122,8 @@ public:
     NiKfmDefinition* GetKfm() const { return m_spKfm; }
     NiAVObject* GetModelRoot() const { return m_spModelRoot; }
     NiControllerManager* GetControllerManager() const { return m_spControllerMgr; }
+    // The first bone level-of-detail controller below the model root (null when there is none), for game code.
+    NiBoneLODController* GetBoneLOD() const { return m_spBoneLod; }
     NiActorEventSink* GetEventSink() const { return m_pkEventSink; }
     void SetEventSink(NiActorEventSink* pkSink) { m_pkEventSink = pkSink; }
     std::int32_t GetTargetId() const { return m_iTargetId; }
@@ -183,6 +186,7 @@ private:
     NiRefPtr<NiKfmDefinition> m_spKfm;
     NiRefPtr<NiAVObject> m_spModelRoot;
     NiRefPtr<NiControllerManager> m_spControllerMgr;
+    NiRefPtr<NiBoneLODController> m_spBoneLod;
     NiActorEventSink* m_pkEventSink = nullptr;
     std::int32_t m_iTargetId = ACT_NO_SEQUENCE;
     float m_fNow;

@@ -1,25 +1,40 @@
 #include "NiAnimationLibrary.h"
 
+#include "NiAlphaController.h"
 #include "NiBSplineCompInterpolators.h"
 #include "NiBlendAccumTransformInterpolator.h"
 #include "NiBlendValueInterpolators.h"
+#include "NiBoneLODController.h"
 #include "NiBoolTimelineInterpolator.h"
 #include "NiColorInterpolator.h"
 #include "NiControllerManager.h"
 #include "NiExtraDataControllers.h"
+#include "NiFlipController.h"
 #include "NiFloatInterpolator.h"
+#include "NiGeomMorpherController.h"
 #include "NiKeyframeManager.h"
 #include "NiLibraryRegistry.h"
+#include "NiLightColorController.h"
+#include "NiLightDimmerController.h"
+#include "NiLookAtController.h"
+#include "NiLookAtInterpolator.h"
+#include "NiMaterialColorController.h"
 #include "NiMorphData.h"
 #include "NiMultiTargetTransformController.h"
 #include "NiObjectStream.h"
+#include "NiPathController.h"
+#include "NiPathInterpolator.h"
 #include "NiPoint3Interpolator.h"
 #include "NiQuaternionInterpolator.h"
+#include "NiRollController.h"
 #include "NiSequence.h"
 #include "NiStringPalette.h"
+#include "NiTextureTransformController.h"
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
+#include "NiUVController.h"
 #include "NiUVData.h"
+#include "NiVisController.h"
 
 namespace
 {
@@ -31,7 +46,7 @@ template <class T> NiObject* Create()
 // Every class name of the library in registration order; a name without a create function belongs to a class
 // this build does not have yet and is not registered.
 constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
-    {"NiAlphaController", nullptr},
+    {"NiAlphaController", &Create<NiAlphaController>},
     {"NiBlendAccumTransformInterpolator", &Create<NiBlendAccumTransformInterpolator>},
     {"NiBlendBoolInterpolator", &Create<NiBlendBoolInterpolator>},
     {"NiBlendColorInterpolator", &Create<NiBlendColorInterpolator>},
@@ -39,7 +54,7 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiBlendPoint3Interpolator", &Create<NiBlendPoint3Interpolator>},
     {"NiBlendQuaternionInterpolator", &Create<NiBlendQuaternionInterpolator>},
     {"NiBlendTransformInterpolator", &Create<NiBlendTransformInterpolator>},
-    {"NiBoneLODController", nullptr},
+    {"NiBoneLODController", &Create<NiBoneLODController>},
     {"NiBoolData", &Create<NiBoolData>},
     {"NiBoolInterpolator", &Create<NiBoolInterpolator>},
     {"NiBoolTimelineInterpolator", &Create<NiBoolTimelineInterpolator>},
@@ -58,41 +73,41 @@ constexpr NiAnimationLibrary::ClassName CLASS_NAMES[] = {
     {"NiColorInterpolator", &Create<NiColorInterpolator>},
     {"NiControllerManager", &Create<NiControllerManager>},
     {"NiControllerSequence", &Create<NiControllerSequence>},
-    {"NiFlipController", nullptr},
+    {"NiFlipController", &Create<NiFlipController>},
     {"NiFloatData", &Create<NiFloatData>},
     {"NiFloatExtraDataController", &Create<NiFloatExtraDataController>},
     {"NiFloatInterpolator", &Create<NiFloatInterpolator>},
     {"NiFloatsExtraDataController", &Create<NiFloatsExtraDataController>},
     {"NiFloatsExtraDataPoint3Controller", &Create<NiFloatsExtraDataPoint3Controller>},
-    {"NiGeomMorpherController", nullptr},
+    {"NiGeomMorpherController", &Create<NiGeomMorpherController>},
     {"NiKeyframeController", &Create<NiTransformController>},
     {"NiKeyframeData", &Create<NiTransformData>},
     {"NiKeyframeManager", &Create<NiKeyframeManager>},
-    {"NiLightColorController", nullptr},
-    {"NiLightDimmerController", nullptr},
-    {"NiLookAtController", nullptr},
-    {"NiLookAtInterpolator", nullptr},
-    {"NiMaterialColorController", nullptr},
+    {"NiLightColorController", &Create<NiLightColorController>},
+    {"NiLightDimmerController", &Create<NiLightDimmerController>},
+    {"NiLookAtController", &Create<NiLookAtController>},
+    {"NiLookAtInterpolator", &Create<NiLookAtInterpolator>},
+    {"NiMaterialColorController", &Create<NiMaterialColorController>},
     {"NiMorphData", &Create<NiMorphData>},
     {"NiMultiTargetTransformController", &Create<NiMultiTargetTransformController>},
-    {"NiPathController", nullptr},
-    {"NiPathInterpolator", nullptr},
+    {"NiPathController", &Create<NiPathController>},
+    {"NiPathInterpolator", &Create<NiPathInterpolator>},
     {"NiPoint3Interpolator", &Create<NiPoint3Interpolator>},
     {"NiPosData", &Create<NiPosData>},
     {"NiQuaternionInterpolator", &Create<NiQuaternionInterpolator>},
-    {"NiRollController", nullptr},
+    {"NiRollController", &Create<NiRollController>},
     {"NiRotData", &Create<NiRotData>},
     {"NiSequence", &Create<NiSequence>},
     {"NiSequenceStreamHelper", &Create<NiSequenceStreamHelper>},
     {"NiStringPalette", &Create<NiStringPalette>},
     {"NiTextKeyExtraData", &Create<NiTextKeyExtraData>},
-    {"NiTextureTransformController", nullptr},
+    {"NiTextureTransformController", &Create<NiTextureTransformController>},
     {"NiTransformController", &Create<NiTransformController>},
     {"NiTransformData", &Create<NiTransformData>},
     {"NiTransformInterpolator", &Create<NiTransformInterpolator>},
-    {"NiUVController", nullptr},
+    {"NiUVController", &Create<NiUVController>},
     {"NiUVData", &Create<NiUVData>},
-    {"NiVisController", nullptr},
+    {"NiVisController", &Create<NiVisController>},
     {"NiVisData", &Create<NiBoolData>},
 };
 static_assert(sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]) == 63, "the library has 63 class names");
@@ -143,5 +158,3 @@ void NiAnimationLibrary::Shutdown()
     ms_kEndName = NiInternedString();
     ms_kStartName = NiInternedString();
 }
-
-void NiAnimationLibrary::ConvertLegacyObjects(NiObjectStream&, NiObject*) {}

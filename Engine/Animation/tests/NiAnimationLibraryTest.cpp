@@ -3,6 +3,7 @@
 #include "NiBoolData.h"
 #include "NiLibraryRegistry.h"
 #include "NiObjectStream.h"
+#include "NiTransformController.h"
 #include "NiTransformData.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,15 @@ TEST(NiAnimationLibraryTest, NamesRegisterOnceAcrossShutdownAndInit)
         EXPECT_EQ(iTimes, pkNames[i].pfnCreate ? 1 : 0) << pkNames[i].pcName;
         uiBuilt += pkNames[i].pfnCreate ? 1 : 0;
     }
-    EXPECT_EQ(uiBuilt, 48u);
+    EXPECT_EQ(uiBuilt, 63u);
 
     // Older names create the current classes.
     NiRefPtr<NiObject> spKeyframe = NiObjectStream::CreateObjectByName("NiKeyframeData");
     NiRefPtr<NiObject> spVis = NiObjectStream::CreateObjectByName("NiVisData");
     EXPECT_TRUE(NiIsExactKindOf(NiTransformData::ms_kTypeRecord, spKeyframe.Get()));
     EXPECT_TRUE(NiIsExactKindOf(NiBoolData::ms_kTypeRecord, spVis.Get()));
+    NiRefPtr<NiObject> spKeyframeController = NiObjectStream::CreateObjectByName("NiKeyframeController");
+    EXPECT_TRUE(NiIsExactKindOf(NiTransformController::ms_kTypeRecord, spKeyframeController.Get()));
 
     // One post-load callback, also after a second start.
     std::uint32_t uiCallbacks = 0;

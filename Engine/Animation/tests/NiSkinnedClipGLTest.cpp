@@ -2,6 +2,7 @@
 // bend and cross-fades into a second pose: the drawn strip covers the positions the engine's CPU skinning gives
 // for the bone transforms the clips sampled, and the mid-fade frame matches its golden picture.
 #include "AnimationFixtures.h"
+#include "AnimationGLTest.h"
 #include "NiCamera.h"
 #include "NiControllerManager.h"
 #include "NiDX9GLRendererTest.h"
@@ -57,31 +58,15 @@ NiRefPtr<NiControllerSequence> TurnClip(const char* pcName, float fFrom, float f
 
 } // namespace
 
-// The renderer with everything its library's start-up installs (the standard material and its skinning
-// programs), its program caches in a folder of the test's own.
-class NiSkinnedClipGLTest : public ::testing::Test, protected NiDX9GLTestRenderer
+class NiSkinnedClipGLTest : public AnimationGLTest
 {
 protected:
-    NiSkinnedClipGLTest() : NiDX9GLTestRenderer(true, 64, 48) { m_bLibraryStartup = true; }
-
-    void SetUp() override
-    {
-        m_kFolder = std::filesystem::temp_directory_path() /
-                    ("skinclip_gl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(m_kFolder);
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            std::strncpy(m_acPreviousFolder, pcFolder, sizeof(m_acPreviousFolder) - 1);
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.string().c_str());
-        StartRenderer();
-    }
-    void TearDown() override
+    NiSkinnedClipGLTest() : AnimationGLTest("skinclip_gl_") {}
+    void ReleaseScene() override
     {
         m_spManager = nullptr;
         m_spRoot = nullptr;
         m_spStrip = nullptr;
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_acPreviousFolder);
-        std::filesystem::remove_all(m_kFolder);
     }
 
     // Root "root" with the bone "base" at the origin and its child "tip"; a strip of three columns of two
@@ -222,8 +207,6 @@ protected:
         return std::atan2(-kZ.y, kZ.z);
     }
 
-    std::filesystem::path m_kFolder;
-    char m_acPreviousFolder[260] = {};
     NiRefPtr<NiNode> m_spRoot;
     NiRefPtr<NiTriShape> m_spStrip;
     NiVector3* m_pkVertices = nullptr;

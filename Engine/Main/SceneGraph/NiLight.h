@@ -14,14 +14,31 @@ class NiLight : public NiDynamicEffect
 public:
     ~NiLight() override;
 
+    // Every change of the dimmer or a colour raises the effect's revision, so that a renderer resends the light.
     float GetDimmer() const { return m_fDimmer; }
-    void SetDimmer(float fDimmer) { m_fDimmer = fDimmer; }
+    void SetDimmer(float fDimmer)
+    {
+        m_fDimmer = fDimmer;
+        IncRevisionID();
+    }
     const NiColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const NiColor& kColor) { m_kAmb = kColor; }
+    void SetAmbientColor(const NiColor& kColor)
+    {
+        m_kAmb = kColor;
+        IncRevisionID();
+    }
     const NiColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const NiColor& kColor) { m_kDiff = kColor; }
+    void SetDiffuseColor(const NiColor& kColor)
+    {
+        m_kDiff = kColor;
+        IncRevisionID();
+    }
     const NiColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const NiColor& kColor) { m_kSpec = kColor; }
+    void SetSpecularColor(const NiColor& kColor)
+    {
+        m_kSpec = kColor;
+        IncRevisionID();
+    }
     void* GetRendererData() const { return m_pvRendererData; }
     void SetRendererData(void* pvData) { m_pvRendererData = pvData; }
 
