@@ -148,7 +148,8 @@ public:
     // Rebuilds the predicted event queue now.
     void RebuildEventQueue();
 
-private:
+protected:
+    // The game's kinds of the manager read and settle the playback state below (refused transitions, clones).
     enum Transition : std::uint32_t
     {
         TRANS_NONE = 0,
@@ -159,7 +160,8 @@ private:
 
     // Begins the transition from the current sequence to c (step 5c of the update); false when none begins.
     bool BeginTransition(std::int32_t iWanted, float fTime);
-    void SwitchAtOnce(NiControllerSequence* pkDest);
+    // Called when the controller manager refuses a transition; the destination plays alone from now on.
+    virtual void SwitchAtOnce(NiControllerSequence* pkDest);
     void ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     float PredictTime(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     void SendEvent(const NiActorEvent& kEvent);
