@@ -73,16 +73,21 @@ CAppActorAnimManager* CAppActorAnimManager::Create(NiKfmDefinition* pkKfm, const
         if (!spManager->LoadFiles(*pkStream))
             return nullptr;
     }
-    // Renumber by the parsed names. Ids are taken first: moving a sequence changes the map being walked.
-    for (int32_t iKey : spManager->GetMappedIds())
+    spManager->RenumberByNames();
+    return spManager.release();
+}
+
+void CAppActorAnimManager::RenumberByNames()
+{
+    // Ids are taken first: moving a sequence changes the map being walked.
+    for (int32_t iKey : GetMappedIds())
     {
-        NiControllerSequence* pkSequence = spManager->FindSequence(iKey);
+        NiControllerSequence* pkSequence = FindSequence(iKey);
         int32_t iParsed = 0;
         if (!pkSequence || !ParseAnimationId(pkSequence->GetName().GetString(), iParsed) || iParsed == iKey)
             continue;
-        spManager->RekeySequence(iKey, iParsed);
+        RekeySequence(iKey, iParsed);
     }
-    return spManager.release();
 }
 
 CAppActorAnimManager* CAppActorAnimManager::Clone()
@@ -165,6 +170,9 @@ void CAppActorAnimManager::Update(float fTime)
         }
         if (m_pkCurrent && m_pkCurrent != pkNext && m_pkCurrent->GetActivity() != SEQ_IDLE)
             m_pkCurrent->StopPlaying(0.0f, false);
+        // Full weight, also for a destination the refusal found already playing (at some other weight).
+        if (pkNext->GetActivity() != SEQ_IDLE && pkNext->GetPlayWeight() != 1.0f)
+            pkNext->StopPlaying(0.0f, false);
         if (pkNext->GetActivity() == SEQ_IDLE)
             pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
         m_pkCurrent = pkNext;

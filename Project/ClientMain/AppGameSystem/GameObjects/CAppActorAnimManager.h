@@ -34,6 +34,9 @@ public:
     // that fails), then every sequence moved to the id its name parses to.
     static CAppActorAnimManager* Create(NiKfmDefinition* pkKfm, const char* pcKfmPath, bool bCumulative,
                                         bool bLoadFiles, NiObjectStream* pkStream = nullptr);
+    // Moves each sequence to the id its name parses to; a name that does not parse, or parses to its own key,
+    // stays.
+    void RenumberByNames();
     // A manager over a clone of the model (37-bucket cloning), the same definition, sequences found by name in
     // the cloned controller manager, registrations and event sink shared. Null without a model.
     CAppActorAnimManager* Clone();
