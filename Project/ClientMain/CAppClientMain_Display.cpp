@@ -7,6 +7,7 @@
 #include "AppIniUtil.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
+#include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"
@@ -155,6 +156,7 @@ bool CAppClientMain::SetTextureQuality(int32_t iLevel)
         return false;
     s_iTextureQuality = iLevel;
     CAppEffectManager::SetTextureQuality(iLevel);
+    CAppActorResourceDataManager::SetTextureQuality(iLevel);
     ReloadTextures();
     return true;
 }

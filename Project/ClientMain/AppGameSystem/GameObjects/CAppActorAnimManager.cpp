@@ -192,6 +192,12 @@ void CAppActorAnimManager::Update(float fTime)
         m_spModelRoot->Update(fTime, true);
 }
 
+void CAppActorAnimManager::AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable> spTable)
+{
+    m_spOwnEvents = std::move(spTable);
+    m_pkEvents = m_spOwnEvents.get();
+}
+
 bool CAppActorAnimManager::HasSequence(int32_t iSequence) const
 {
     return FindSequence(iSequence) != nullptr;

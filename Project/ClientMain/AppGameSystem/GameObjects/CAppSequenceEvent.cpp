@@ -91,6 +91,24 @@ bool WriteFile(const char* pcPath, const std::string& kText)
 
 // ---------------------------------------------------------------------------------------------------------------
 
+bool ReadEngineFile(const char* pcPath, std::string& kData)
+{
+    if (!pcPath || !NiEngineFile::Exists(pcPath))
+        return false;
+    std::unique_ptr<NiEngineFile> spFile(NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY));
+    if (!spFile || !spFile->IsOpen())
+        return false;
+    char acBuffer[4096];
+    for (;;)
+    {
+        const uint32_t uiRead = spFile->Read(acBuffer, sizeof(acBuffer));
+        if (uiRead == 0)
+            break;
+        kData.append(acBuffer, uiRead);
+    }
+    return true;
+}
+
 std::atomic<int32_t> CAppTextKeyEvent::ms_iLiveCount{0};
 
 CAppTextKeyEvent::CAppTextKeyEvent(int32_t iType, int32_t iTarget, int32_t iDummy, const char* pcId)
@@ -349,20 +367,9 @@ std::unique_ptr<CAppSequenceEventTable> CAppSequenceEventTable::LoadFromMemory(c
 std::unique_ptr<CAppSequenceEventTable> CAppSequenceEventTable::LoadFromFile(const char* pcPath,
                                                                              NiActorManager* pkActor)
 {
-    if (!pcPath || !NiEngineFile::Exists(pcPath))
-        return nullptr;
-    std::unique_ptr<NiEngineFile> spFile(NiEngineFile::Create(pcPath, NiEngineFile::READ_ONLY));
-    if (!spFile || !spFile->IsOpen())
-        return nullptr;
     std::string kData;
-    char acBuffer[4096];
-    for (;;)
-    {
-        const uint32_t uiRead = spFile->Read(acBuffer, sizeof(acBuffer));
-        if (uiRead == 0)
-            break;
-        kData.append(acBuffer, uiRead);
-    }
+    if (!ReadEngineFile(pcPath, kData))
+        return nullptr;
     return LoadFromMemory(kData.data(), kData.size(), pcPath, pkActor);
 }
 

@@ -27,6 +27,9 @@ class NiActorManager;
 class TiXmlDocument;
 class TiXmlElement;
 
+// Appends a whole file read through the engine's file layer (pack archives included); false when missing.
+bool ReadEngineFile(const char* pcPath, std::string& kData);
+
 class CAppTextKeyEvent : public NiRefCountedBase
 {
 public:
