@@ -25,7 +25,7 @@ NiControllerManager* FindControllerManager(NiAVObject* pkObject, uint32_t uiDept
         return pkManager;
     if (auto* pkNode = NiCastTo<NiNode>(pkObject))
     {
-        for (unsigned int i = 0; i < pkNode->GetChildCount(); i++)
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
         {
             if (NiControllerManager* pkFound = FindControllerManager(pkNode->GetAt(i), uiDepth + 1))
                 return pkFound;

@@ -235,7 +235,7 @@ CAppActorResourceData* CAppActorResourceDataManager::LoadModel(int32_t iType, in
         for (const char* pcFace : {"face", "hmm_face"})
         {
             NiAVObject* pkFace = nullptr;
-            for (unsigned int i = 0; i < pkRoot->GetChildCount() && !pkFace; i++)
+            for (unsigned int i = 0; i < pkRoot->GetArrayCount() && !pkFace; i++)
             {
                 NiAVObject* pkChild = pkRoot->GetAt(i);
                 if (pkChild && pkChild->GetName() == pcFace)
