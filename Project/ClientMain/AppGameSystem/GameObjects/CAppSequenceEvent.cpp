@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +325,9 @@ std::unique_ptr<CAppSequenceEventTable> CAppSequenceEventTable::LoadFromXml(cons
                 return nullptr;
             const TiXmlAttribute* pkTime = pkKeyName->Next();
             float fTime = pkTime ? static_cast<float>(std::atof(pkTime->Value())) : 0.0f;
+            // Keys are ordered by time: a time that is not a number counts as 0.
+            if (!std::isfinite(fTime))
+                fTime = 0.0f;
             FindAnimationKeyTime(pkAnimation, pkKeyName->Value(), fTime);
             auto spList = std::make_unique<CAppTextKeyEventList>(pkKeyName->Value(), fTime);
             for (const TiXmlElement* pkEvent = pkKey->FirstChildElement(); pkEvent;
