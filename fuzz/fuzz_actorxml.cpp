@@ -30,8 +30,7 @@ void StopEngine()
 void FuzzEventTable(const char* pcData, size_t stSize)
 {
     auto spManager = MakeActorAnimManager(
-        {{1, "attack_01", {{"start", 0.0f}, {"impact01", 0.4f}, {"shot01", 0.1f}, {"end", 1.0f}}},
-         {2, "walk_00", {}}});
+        {{1, "attack_01", {{"start", 0.0f}, {"impact01", 0.4f}, {"shot01", 0.1f}, {"end", 1.0f}}}, {2, "walk_00", {}}});
     if (!spManager)
         std::abort();
     spManager->RenumberByNames();

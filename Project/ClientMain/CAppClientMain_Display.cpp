@@ -5,9 +5,9 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
-#include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
 #include "CAppScreenSettings.h"

@@ -8,8 +8,8 @@
 
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
-#include "CAppActorResourceData.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"

@@ -340,13 +340,12 @@ std::unique_ptr<CAppActorResourceData> CAppActorResourceDataManager::LoadGmBasic
     if (!pcFolder)
         return nullptr;
     TextureFolderScope kScope{std::string()};
-    std::unique_ptr<CAppActorAnimManager> spManager(CAppActorAnimManager::CreateFromFile(
-        (std::string(pcFolder) + "pc_hef\\Gmbasicw1.kfm").c_str(), true, true));
+    std::unique_ptr<CAppActorAnimManager> spManager(
+        CAppActorAnimManager::CreateFromFile((std::string(pcFolder) + "pc_hef\\Gmbasicw1.kfm").c_str(), true, true));
     if (!spManager || !spManager->GetModelRoot())
         return nullptr;
     bool bFailed = false;
-    auto spTable =
-        LoadEventTable(std::string(pcFolder) + "pc_hsf\\TextKeyEvent.xml", spManager.get(), bFailed);
+    auto spTable = LoadEventTable(std::string(pcFolder) + "pc_hsf\\TextKeyEvent.xml", spManager.get(), bFailed);
     if (!spTable)
     {
         spTable = std::make_unique<CAppSequenceEventTable>();

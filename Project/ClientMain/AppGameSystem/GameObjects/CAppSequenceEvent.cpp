@@ -174,9 +174,7 @@ std::string CAppTextKeyEvent::Describe() const
 
 // ---------------------------------------------------------------------------------------------------------------
 
-CAppTextKeyEventList::CAppTextKeyEventList(const char* pcName, float fTime) : m_kName(pcName), m_fTime(fTime)
-{
-}
+CAppTextKeyEventList::CAppTextKeyEventList(const char* pcName, float fTime) : m_kName(pcName), m_fTime(fTime) {}
 
 CAppTextKeyEvent* CAppTextKeyEventList::GetEvent(int32_t iIndex) const
 {
@@ -226,8 +224,7 @@ CAppTextKeyEventList* CAppSequenceEvent::FindTextKey(const char* pcName) const
 
 const char* CAppSequenceEvent::GetEarlyKey(int32_t iIndex) const
 {
-    return iIndex >= 0 && iIndex < GetEarlyKeyCount() ? m_kEarlyKeys[static_cast<size_t>(iIndex)].GetString()
-                                                      : nullptr;
+    return iIndex >= 0 && iIndex < GetEarlyKeyCount() ? m_kEarlyKeys[static_cast<size_t>(iIndex)].GetString() : nullptr;
 }
 
 bool CAppSequenceEvent::IsImpactKey(const std::string& kPrefix)
@@ -296,8 +293,7 @@ std::unique_ptr<CAppSequenceEvent> CAppSequenceEvent::Clone() const
 // ---------------------------------------------------------------------------------------------------------------
 
 std::unique_ptr<CAppSequenceEventTable> CAppSequenceEventTable::LoadFromXml(const TiXmlDocument& kDocument,
-                                                                            const char* pcPath,
-                                                                            NiActorManager* pkActor)
+                                                                            const char* pcPath, NiActorManager* pkActor)
 {
     auto spTable = std::make_unique<CAppSequenceEventTable>();
     for (const TiXmlNode* pkNode = kDocument.FirstChild(); pkNode; pkNode = pkNode->NextSibling())

@@ -159,8 +159,8 @@ public:
     // The file through the engine's file layer (pack archives included); null when missing, not well-formed or
     // refused by LoadFromXml.
     static std::unique_ptr<CAppSequenceEventTable> LoadFromFile(const char* pcPath, NiActorManager* pkActor);
-    static std::unique_ptr<CAppSequenceEventTable> LoadFromMemory(const char* pcData, size_t uiSize,
-                                                                  const char* pcPath, NiActorManager* pkActor);
+    static std::unique_ptr<CAppSequenceEventTable> LoadFromMemory(const char* pcData, size_t uiSize, const char* pcPath,
+                                                                  NiActorManager* pkActor);
 
     // One sequence per animation sequence with text keys, each key with an empty event list.
     void CreateFromActor(NiActorManager* pkActor);

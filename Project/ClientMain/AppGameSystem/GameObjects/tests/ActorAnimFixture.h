@@ -32,8 +32,7 @@ inline std::unique_ptr<CAppActorAnimManager> MakeActorAnimManager(const std::vec
         for (const ActorClip& kTo : kClips)
         {
             if (kFrom.m_iKey != kTo.m_iKey)
-                spKfm->SetTransition(static_cast<uint32_t>(kFrom.m_iKey), static_cast<uint32_t>(kTo.m_iKey), 2,
-                                     0.25f);
+                spKfm->SetTransition(static_cast<uint32_t>(kFrom.m_iKey), static_cast<uint32_t>(kTo.m_iKey), 2, 0.25f);
         }
     }
     auto spManager = std::make_unique<CAppActorAnimManager>(spKfm, false);

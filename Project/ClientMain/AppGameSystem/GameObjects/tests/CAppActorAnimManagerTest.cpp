@@ -1,7 +1,7 @@
 // The game's actor animation manager: renumbering by parsed sequence names, the target rules with and without
 // self-update, a cross-fade the controller manager refuses, clones, and an actor playing through it.
-#include "ActorAnimFixture.h"
 #include "CAppActorAnimManager.h"
+#include "ActorAnimFixture.h"
 #include "CAppActorModelInstance.h"
 #include "CAppSequenceEvent.h"
 #include "NiControllerSequence.h"
@@ -23,11 +23,8 @@ std::vector<int32_t> SortedIds(const NiActorManager& kManager)
 // idle 0, walk 10, hand run 20, attack 111; "pose" does not parse.
 std::unique_ptr<CAppActorAnimManager> Figure()
 {
-    return MakeActorAnimManager({{1, "idle_00", {}},
-                                 {2, "walk_00", {}},
-                                 {20, "hand_run_00", {}},
-                                 {3, "attack_01", {}},
-                                 {7, "pose", {}}});
+    return MakeActorAnimManager(
+        {{1, "idle_00", {}}, {2, "walk_00", {}}, {20, "hand_run_00", {}}, {3, "attack_01", {}}, {7, "pose", {}}});
 }
 } // namespace
 

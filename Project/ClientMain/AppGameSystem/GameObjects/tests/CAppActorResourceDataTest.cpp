@@ -1,9 +1,9 @@
 // The actor resource data manager on a generated installation: models written beside the data tables (the demo
 // figure under each record's model name), loaded once, cloned for actors, their event tables generated or read,
 // the player steps, the map monsters and the texture folder of a load.
+#include "CAppActorResourceData.h"
 #include "AppCharacterTables.h"
 #include "CAppActorAnimManager.h"
-#include "CAppActorResourceData.h"
 #include "CAppSequenceEvent.h"
 #include "DemoCharacter.h"
 #include "FactoryFixture.h"

@@ -1,7 +1,7 @@
 // Text-key sequence events: key counting and registration, reading "TextKeyEvent.xml" against an animation set,
 // saving (declaration, order, dummies, missing folders), completion from the animations and applying the keys.
-#include "ActorAnimFixture.h"
 #include "CAppSequenceEvent.h"
+#include "ActorAnimFixture.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ namespace
 // "attack_01" (111) carries the game's keys; "walk_00" (10) the clip's own.
 std::unique_ptr<CAppActorAnimManager> Fighter()
 {
-    auto spManager = MakeActorAnimManager({{1, "attack_01",
+    auto spManager = MakeActorAnimManager({{1,
+                                            "attack_01",
                                             {{"start", 0.0f},
                                              {"impact01", 0.4f},
                                              {"r_impact02", 0.5f},
@@ -58,9 +59,9 @@ TEST(CAppSequenceEvent, CountsImpactsDashesShotsAndRegistersOutsideTheEarlyWindo
     {
         const char* m_pcName;
         float m_fTime;
-    } akKeys[] = {{"start", 0.0f},     {"swing00", 0.1f},    {"swing01", 0.2f},    {"swing02", 0.21f},
-                  {"impact01", 0.4f},  {"r_impact02", 0.5f}, {"l_impact03", 0.5f}, {"impact", 0.6f},
-                  {"dash03", 0.7f},    {"shot01", 0.8f},     {"x", 0.9f}};
+    } akKeys[] = {{"start", 0.0f},    {"swing00", 0.1f},    {"swing01", 0.2f},    {"swing02", 0.21f},
+                  {"impact01", 0.4f}, {"r_impact02", 0.5f}, {"l_impact03", 0.5f}, {"impact", 0.6f},
+                  {"dash03", 0.7f},   {"shot01", 0.8f},     {"x", 0.9f}};
     for (const auto& kKey : akKeys)
         kEvent.AddTextKey(kKey.m_pcName, std::make_unique<CAppTextKeyEventList>(kKey.m_pcName, kKey.m_fTime));
     // A second key of a name keeps the first.

@@ -1,7 +1,7 @@
 // Starts the engine with the main and animation libraries for the whole test run (the movement agents' scene
 // nodes, the actors' animation managers).
-#include "NiEngineTestEnvironment.h"
 #include "NiAnimationLibrary.h"
+#include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
 namespace
