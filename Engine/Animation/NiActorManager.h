@@ -116,6 +116,10 @@ public:
     bool RegisterEventForKey(std::uint32_t uiType, std::int32_t iId, const char* pcKeyName);
 
     NiRefPtr<NiActorManager> CloneActor(NiCloningProcess* pkCloning = nullptr);
+    // Fills a fresh manager of the same definition (a kind of its own, say) with a clone of the model, the
+    // sequences found by name in the cloned controller manager, the shared registrations and the event sink; false
+    // without a model or when the model cannot be cloned.
+    bool CloneInto(NiActorManager& kClone, NiCloningProcess* pkCloning = nullptr);
 
     // --- Members ---
     NiKfmDefinition* GetKfm() const { return m_spKfm; }

@@ -6,34 +6,12 @@
 #include "NiCloningProcess.h"
 #include "NiControllerManager.h"
 #include "NiKfmDefinition.h"
-#include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPathParts.h"
 
 #include <cfloat>
 #include <memory>
 #include <string>
-
-namespace
-{
-// The first controller manager on the object or below it, depth first through node children.
-NiControllerManager* FindControllerManager(NiAVObject* pkObject, uint32_t uiDepth = 0)
-{
-    if (!pkObject || uiDepth > 4096)
-        return nullptr;
-    if (auto* pkManager = NiCastTo<NiControllerManager>(pkObject->GetController(NiControllerManager::ms_kTypeRecord)))
-        return pkManager;
-    if (auto* pkNode = NiCastTo<NiNode>(pkObject))
-    {
-        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
-        {
-            if (NiControllerManager* pkFound = FindControllerManager(pkNode->GetAt(i), uiDepth + 1))
-                return pkFound;
-        }
-    }
-    return nullptr;
-}
-} // namespace
 
 CAppActorAnimManager::CAppActorAnimManager(NiKfmDefinition* pkKfm, bool bCumulative)
     : NiActorManager(pkKfm, bCumulative)
@@ -92,36 +70,12 @@ void CAppActorAnimManager::RenumberByNames()
 
 CAppActorAnimManager* CAppActorAnimManager::Clone()
 {
-    if (!m_spModelRoot)
-        return nullptr;
     NiCloningProcess kCloning(37);
-    NiAVObject* pkRootClone = NiCastTo<NiAVObject>(m_spModelRoot->CloneUsing(kCloning));
-    if (!pkRootClone)
+    auto spClone = std::make_unique<CAppActorAnimManager>(m_spKfm, m_bCumulative);
+    if (!CloneInto(*spClone, &kCloning))
         return nullptr;
-    auto* pkClone = new CAppActorAnimManager(m_spKfm, m_bCumulative);
-    pkClone->m_spModelRoot = pkRootClone;
-    pkClone->m_spControllerMgr = FindControllerManager(pkRootClone);
-    pkClone->m_pkEventSink = m_pkEventSink;
-    pkClone->m_bSelfUpdate = false;
-    pkClone->m_pkEvents = m_pkEvents;
-    if (pkClone->m_spControllerMgr)
-    {
-        auto kPos = m_kSequenceById.GetFirstPos();
-        while (kPos)
-        {
-            int32_t iId = 0;
-            NiControllerSequence* pkSequence = nullptr;
-            m_kSequenceById.GetNext(kPos, iId, pkSequence);
-            if (NiControllerSequence* pkCopy = pkClone->m_spControllerMgr->GetSequenceByName(pkSequence->GetName()))
-                pkClone->m_kSequenceById.SetAt(iId, pkCopy);
-        }
-    }
-    for (uint32_t i = 0; i < m_kRegistrations.GetSize(); i++)
-    {
-        if (NiActorEventRegistration* pkRegistration = m_kRegistrations.GetAt(static_cast<uint16_t>(i)))
-            pkClone->m_kRegistrations.Add(NiRefPtr<NiActorEventRegistration>(pkRegistration));
-    }
-    return pkClone;
+    spClone->m_pkEvents = m_pkEvents;
+    return spClone.release();
 }
 
 bool CAppActorAnimManager::SetTargetAnimation(int32_t iSequence)
