@@ -342,8 +342,14 @@ void NiActorManager::RemoveQueuedEvents(std::uint32_t uiType, std::int32_t iId, 
 
 NiRefPtr<NiActorManager> NiActorManager::CloneActor(NiCloningProcess* pkCloning)
 {
+    NiRefPtr<NiActorManager> spClone = new NiActorManager(m_spKfm, m_bCumulative);
+    return CloneInto(*spClone, pkCloning) ? spClone : nullptr;
+}
+
+bool NiActorManager::CloneInto(NiActorManager& kClone, NiCloningProcess* pkCloning)
+{
     if (!m_spModelRoot)
-        return nullptr;
+        return false;
     std::unique_ptr<NiCloningProcess> spOwnProcess;
     if (!pkCloning)
     {
@@ -352,13 +358,12 @@ NiRefPtr<NiActorManager> NiActorManager::CloneActor(NiCloningProcess* pkCloning)
     }
     NiAVObject* pkRootClone = NiCastTo<NiAVObject>(m_spModelRoot->CloneUsing(*pkCloning));
     if (!pkRootClone)
-        return nullptr;
-    NiRefPtr<NiActorManager> spClone = new NiActorManager(m_spKfm, m_bCumulative);
-    spClone->m_spModelRoot = pkRootClone;
-    spClone->m_spControllerMgr = FindControllerBelow<NiControllerManager>(pkRootClone);
-    spClone->m_spBoneLod = FindControllerBelow<NiBoneLODController>(pkRootClone);
-    spClone->m_pkEventSink = m_pkEventSink;
-    if (spClone->m_spControllerMgr)
+        return false;
+    kClone.m_spModelRoot = pkRootClone;
+    kClone.m_spControllerMgr = FindControllerBelow<NiControllerManager>(pkRootClone);
+    kClone.m_spBoneLod = FindControllerBelow<NiBoneLODController>(pkRootClone);
+    kClone.m_pkEventSink = m_pkEventSink;
+    if (kClone.m_spControllerMgr)
     {
         auto kPos = m_kSequenceById.GetFirstPos();
         while (kPos)
@@ -366,16 +371,16 @@ NiRefPtr<NiActorManager> NiActorManager::CloneActor(NiCloningProcess* pkCloning)
             std::int32_t iId = 0;
             NiControllerSequence* pkSequence = nullptr;
             m_kSequenceById.GetNext(kPos, iId, pkSequence);
-            if (NiControllerSequence* pkCopy = spClone->m_spControllerMgr->GetSequenceByName(pkSequence->GetName()))
-                spClone->m_kSequenceById.SetAt(iId, pkCopy);
+            if (NiControllerSequence* pkCopy = kClone.m_spControllerMgr->GetSequenceByName(pkSequence->GetName()))
+                kClone.m_kSequenceById.SetAt(iId, pkCopy);
         }
     }
     for (std::uint32_t i = 0; i < m_kRegistrations.GetSize(); i++)
     {
         if (NiActorEventRegistration* pkRegistration = m_kRegistrations.GetAt(static_cast<std::uint16_t>(i)))
-            spClone->m_kRegistrations.Add(NiRefPtr<NiActorEventRegistration>(pkRegistration));
+            kClone.m_kRegistrations.Add(NiRefPtr<NiActorEventRegistration>(pkRegistration));
     }
-    return spClone;
+    return true;
 }
 
 NiKfmTransitionSpec* NiActorManager::FindTransitionSpec(std::int32_t iSource, std::int32_t iDest) const

@@ -117,6 +117,10 @@ public:
     bool RegisterEventForKey(std::uint32_t uiType, std::int32_t iId, const char* pcKeyName);
 
     NiRefPtr<NiActorManager> CloneActor(NiCloningProcess* pkCloning = nullptr);
+    // Fills a fresh manager of the same definition (a kind of its own, say) with a clone of the model, the
+    // sequences found by name in the cloned controller manager, the shared registrations and the event sink; false
+    // without a model or when the model cannot be cloned.
+    bool CloneInto(NiActorManager& kClone, NiCloningProcess* pkCloning = nullptr);
 
     // --- Members ---
     NiKfmDefinition* GetKfm() const { return m_spKfm; }
@@ -151,7 +155,8 @@ public:
     // Rebuilds the predicted event queue now.
     void RebuildEventQueue();
 
-private:
+protected:
+    // The game's kinds of the manager read and settle the playback state below (refused transitions, clones).
     enum Transition : std::uint32_t
     {
         TRANS_NONE = 0,
@@ -162,7 +167,8 @@ private:
 
     // Begins the transition from the current sequence to c (step 5c of the update); false when none begins.
     bool BeginTransition(std::int32_t iWanted, float fTime);
-    void SwitchAtOnce(NiControllerSequence* pkDest);
+    // Called when the controller manager refuses a transition; the destination plays alone from now on.
+    virtual void SwitchAtOnce(NiControllerSequence* pkDest);
     void ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     float PredictTime(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     void SendEvent(const NiActorEvent& kEvent);

@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
 #include "CAppObjectBase.h"
@@ -37,6 +38,12 @@ void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float f
     // An object asks for an effect by file name at a point; the flag is its loop flag.
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->CreateEffectAt(pcFile, NiVector3(fX, fY, fZ), iFlag != 0);
+}
+
+bool CAppClientEffectLinks::FindOrLoadActorResource(int32_t iType, uint16_t usRecord)
+{
+    CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstance();
+    return pkResources->Find(iType, usRecord) || pkResources->Load(iType, usRecord);
 }
 
 float CAppClientEffectLinks::GetActorCullingDistance()

@@ -20,6 +20,8 @@ public:
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
+    // The actor resource data manager's entry, loaded when not held.
+    bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
 #include "CAppDisplayModeList.h"
 #include "CAppEffectManager.h"
@@ -155,6 +156,7 @@ bool CAppClientMain::SetTextureQuality(int32_t iLevel)
         return false;
     s_iTextureQuality = iLevel;
     CAppEffectManager::SetTextureQuality(iLevel);
+    CAppActorResourceDataManager::SetTextureQuality(iLevel);
     ReloadTextures();
     return true;
 }

@@ -1,10 +1,12 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
-// systems' hooks into the network layer (the portal request) and the window mode (the radar's tooltip zones).
+// systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones) and the
+// actor resource data (the map's monsters).
 #include "CAppClientMain.h"
 
 #include <cstring>
 
 #include "AppSoundManager.h"
+#include "CAppActorResourceData.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
@@ -26,6 +28,12 @@ public:
         std::memcpy(aucPayload + 4, &usPortalID, sizeof usPortalID);
         const BYTE aucHeader[2] = {5, 110};
         return pkNetwork->Send(0, 0, aucHeader, aucPayload, sizeof aucPayload);
+    }
+    // The monsters a map lists replace the held ones.
+    void LoadMonsterData(const char* pcMapFolder) override
+    {
+        if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())
+            pkResources->LoadMapMonsters(pcMapFolder);
     }
     bool IsWindowed() const override
     {

@@ -9,6 +9,7 @@
 #include "AppIniUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
@@ -94,6 +95,13 @@ void DestroyEffectManager()
     CAppEffectManager::DestroyInstance();
 }
 
+// Actor models load at the client's texture quality.
+void CreateActorResources()
+{
+    CAppActorResourceDataManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
+    CAppActorResourceDataManager::GetInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -125,7 +133,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppTargetInfoSystem", nullptr, nullptr},
-    {"CAppActorResourceDataManager", nullptr, nullptr},
+    {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
     {"CAppLandMarkEffectManager", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
@@ -278,7 +286,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppLandMarkEffectManager", nullptr, nullptr},
     {"CAppItemModelResourceManager", nullptr, nullptr},
-    {"CAppActorResourceDataManager", nullptr, nullptr},
+    {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},

@@ -16,6 +16,7 @@
 #include "AppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
@@ -519,6 +520,7 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
     CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
     ASSERT_NE(pkRegistry, nullptr);
     ASSERT_NE(CAppActorPool::GetInstancePointer(), nullptr);
+    ASSERT_NE(CAppActorResourceDataManager::GetInstancePointer(), nullptr);
     ASSERT_NE(pkActors, nullptr);
     CAppMonsterActor* pkMonster = new CAppMonsterActor(5);
     pkMonster->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
@@ -531,6 +533,7 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
     EXPECT_FALSE(pkRegistry->IsInFrameSet(6));
     CAppClientMain::DestroyGameSingletons();
     EXPECT_EQ(CAppActorManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppActorResourceDataManager::GetInstancePointer(), nullptr);
     EXPECT_EQ(CAppObjectRegistry::GetInstancePointer(), nullptr);
     DestroyDataRegistries();
 }
@@ -543,7 +546,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable"};
+        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

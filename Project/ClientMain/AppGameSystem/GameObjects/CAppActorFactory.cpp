@@ -96,10 +96,11 @@ CAppObjectBase* CreateCreature(const CreateInfo& kInfo, T* pkActor, const CAppOb
         return nullptr;
     }
     // A pooled actor keeps its model; a new one gets a clone of the resource's model.
-    NiRefPtr<NiNode> spModel = pkActor->GetModelRoot();
-    if (!spModel)
-        spModel = GetObjectServices().CloneActorModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
-    pkActor->CreateModel(spModel, kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
+    if (NiRefPtr<NiNode> spModel = pkActor->GetModelRoot())
+        pkActor->CreateModel(spModel, kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
+    else
+        pkActor->CreateModel(GetObjectServices().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
+                             kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
     return pkActor;
 }
 
@@ -121,7 +122,7 @@ CAppObjectBase* CreateNpc(const CreateInfo& kInfo, const CAppObjectFactoryBase::
         delete pkNpc;
         return nullptr;
     }
-    pkNpc->CreateModel(GetObjectServices().CloneActorModel(kInfo.m_iTableType, kInfo.m_usTableRecord),
+    pkNpc->CreateModel(GetObjectServices().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
                        kRecords.m_pkResource->m_acModel, 0, 18, 1, 9);
     pkNpc->SetResourceText(kRecords.m_pkResource->m_kHead.m_acCode);
     GetObjectServices().SetupGuildWarNpc(pkNpc);

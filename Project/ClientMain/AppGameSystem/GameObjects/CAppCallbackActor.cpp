@@ -431,10 +431,21 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
 void CAppCallbackActor::CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t, int32_t iC,
                                     int32_t iAppear)
 {
-    NiRefPtr<NiNode> spRoot = pkModelRoot ? pkModelRoot : new NiNode(0);
+    // The actor's own model again (a pooled actor) keeps its instance and with it its animations.
+    CAppActorModelInstance* pkModel = GetModelInstance();
+    if (!pkModelRoot || !pkModel || pkModel->GetRoot() != pkModelRoot)
+        pkModel = new CAppActorModelInstance(pkModelRoot ? pkModelRoot : new NiNode(0), nullptr);
+    CreateModel(pkModel, pcModelText, iA, 0, iC, iAppear);
+}
+
+void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcModelText, int32_t iA, int32_t,
+                                    int32_t iC, int32_t iAppear)
+{
+    if (!pkModel)
+        pkModel = new CAppActorModelInstance(new NiNode(0), nullptr);
     m_kModelText = pcModelText ? pcModelText : "";
     m_iAppear = iAppear;
-    CreateModel(new CAppActorModelInstance(spRoot, nullptr), nullptr, iA, iC);
+    CreateModel(pkModel, nullptr, iA, iC);
 }
 
 void CAppCallbackActor::SetKnockBackA(uint32_t uiSourceID, uint32_t uiActSerial, const NiVector3& kTarget,

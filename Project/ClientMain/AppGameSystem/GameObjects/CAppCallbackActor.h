@@ -72,6 +72,9 @@ public:
                              int32_t iRequest = 0);
     // The factories' form: a model of the root without animations; the text and appearance value are kept.
     void CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t iB, int32_t iC, int32_t iAppear);
+    // The same with a whole model instance (taken; null: an empty model).
+    void CreateModel(CAppActorModelInstance* pkModel, const char* pcModelText, int32_t iA, int32_t iB, int32_t iC,
+                     int32_t iAppear);
     virtual void OnHitReaction(int32_t iValue);
     virtual void BindStateCallback();
     virtual void StartSocialAction(uint32_t uiCode);

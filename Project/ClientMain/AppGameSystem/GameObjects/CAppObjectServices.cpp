@@ -1,6 +1,9 @@
 #include "CAppObjectServices.h"
 
 #include "AppGameAccessors.h"
+#include "CAppActorAnimManager.h"
+#include "CAppActorModelInstance.h"
+#include "CAppActorResourceData.h"
 #include "CAppFrameTimer.h"
 #include "NiNode.h"
 #include "winuser_vk.h"
@@ -17,6 +20,23 @@ CAppObjectServices::~CAppObjectServices() = default;
 NiRefPtr<NiNode> CAppObjectServices::CloneActorModel(int32_t /*iType*/, uint16_t /*usRecord*/)
 {
     return nullptr;
+}
+
+CAppActorModelInstance* CAppObjectServices::CloneActorInstance(int32_t iType, uint16_t usRecord)
+{
+    const CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
+    if (const CAppActorResourceData* pkData = pkResources ? pkResources->Find(iType, usRecord) : nullptr)
+    {
+        if (std::unique_ptr<CAppActorResourceData> spClone = pkData->CloneForActor())
+        {
+            // The actor's instance takes the manager with its copy of the event table: the entry may go while
+            // the actor lives.
+            NiRefPtr<NiNode> spRoot = spClone->GetModelRoot();
+            return new CAppActorModelInstance(spRoot, spClone->DetachAnimManager());
+        }
+    }
+    NiRefPtr<NiNode> spRoot = CloneActorModel(iType, usRecord);
+    return spRoot ? new CAppActorModelInstance(spRoot, nullptr) : nullptr;
 }
 
 NiRefPtr<NiNode> CAppObjectServices::CreateShipModel(int32_t /*iType*/, uint16_t /*usRecord*/)

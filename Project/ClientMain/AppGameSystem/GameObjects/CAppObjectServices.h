@@ -14,6 +14,7 @@
 
 #include "NiRefPtr.h"
 
+class CAppActorModelInstance;
 class CAppNPCActor;
 class CAppObjectBase;
 class NiNode;
@@ -77,6 +78,9 @@ public:
     virtual bool FindOrLoadActorResource(int32_t /*iType*/, uint16_t /*usRecord*/) { return true; }
     // A clone of the resource's model root for a new actor (null: the actor makes an empty one).
     virtual NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord);
+    // A new actor's model: the held resource data's clone (its animation manager included), else the model root
+    // CloneActorModel gives without animations; null when neither has one.
+    virtual CAppActorModelInstance* CloneActorInstance(int32_t iType, uint16_t usRecord);
     virtual void ApplyModelShaders(int32_t /*iType*/, uint16_t /*usRecord*/) {}
     // The ship model of (type, record), loading allowed; null when there is none.
     virtual NiRefPtr<NiNode> CreateShipModel(int32_t iType, uint16_t usRecord);

@@ -272,10 +272,10 @@ bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, 
     SetSex(iSex);
     m_uiBodyValue = static_cast<std::uint32_t>(iValue);
     const uint16_t usRecord = static_cast<uint16_t>(iSex * 5 + GetTableRecord());
-    NiRefPtr<NiNode> spBody = GetObjectServices().CloneActorModel(obj_tbl_player, usRecord);
-    if (!spBody)
+    CAppActorModelInstance* pkBody = GetObjectServices().CloneActorInstance(obj_tbl_player, usRecord);
+    if (!pkBody)
         return false;
-    CreateModel(new CAppActorModelInstance(spBody, nullptr), nullptr, iWeaponSet, iRequest);
+    CreateModel(pkBody, nullptr, iWeaponSet, iRequest);
     return true;
 }
 

@@ -1,0 +1,199 @@
+#include "CAppActorAnimManager.h"
+
+#include "AppActorNames.h"
+#include "CAppSequenceEvent.h"
+#include "NiAVObject.h"
+#include "NiCloningProcess.h"
+#include "NiControllerManager.h"
+#include "NiKfmDefinition.h"
+#include "NiObjectStream.h"
+#include "NiPathParts.h"
+
+#include <cfloat>
+#include <memory>
+#include <string>
+
+CAppActorAnimManager::CAppActorAnimManager(NiKfmDefinition* pkKfm, bool bCumulative)
+    : NiActorManager(pkKfm, bCumulative)
+{
+}
+
+CAppActorAnimManager::~CAppActorAnimManager() = default;
+
+CAppActorAnimManager* CAppActorAnimManager::CreateFromFile(const char* pcKfmPath, bool bCumulative, bool bLoadFiles,
+                                                           NiObjectStream* pkStream)
+{
+    if (!pcKfmPath)
+        return nullptr;
+    NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
+    if (spKfm->LoadFromFile(pcKfmPath) != KFM_OK)
+        return nullptr;
+    return Create(spKfm, pcKfmPath, bCumulative, bLoadFiles, pkStream);
+}
+
+CAppActorAnimManager* CAppActorAnimManager::Create(NiKfmDefinition* pkKfm, const char* pcKfmPath, bool bCumulative,
+                                                   bool bLoadFiles, NiObjectStream* pkStream)
+{
+    if (!pkKfm)
+        return nullptr;
+    NiPathParts kParts(pcKfmPath ? pcKfmPath : "");
+    const std::string kFolder = std::string(kParts.GetDrive()) + kParts.GetDirectory();
+    pkKfm->SetBaseFolder(kFolder.c_str());
+    std::unique_ptr<CAppActorAnimManager> spManager(new CAppActorAnimManager(pkKfm, bCumulative));
+    if (bLoadFiles)
+    {
+        std::unique_ptr<NiObjectStream> spOwnStream;
+        if (!pkStream)
+        {
+            spOwnStream = std::make_unique<NiObjectStream>();
+            pkStream = spOwnStream.get();
+        }
+        if (!spManager->LoadFiles(*pkStream))
+            return nullptr;
+    }
+    spManager->RenumberByNames();
+    return spManager.release();
+}
+
+void CAppActorAnimManager::RenumberByNames()
+{
+    // Ids are taken first: moving a sequence changes the map being walked.
+    for (int32_t iKey : GetMappedIds())
+    {
+        NiControllerSequence* pkSequence = FindSequence(iKey);
+        int32_t iParsed = 0;
+        if (!pkSequence || !ParseAnimationId(pkSequence->GetName().GetString(), iParsed) || iParsed == iKey)
+            continue;
+        RekeySequence(iKey, iParsed);
+    }
+}
+
+CAppActorAnimManager* CAppActorAnimManager::Clone()
+{
+    NiCloningProcess kCloning(37);
+    auto spClone = std::make_unique<CAppActorAnimManager>(m_spKfm, m_bCumulative);
+    if (!CloneInto(*spClone, &kCloning))
+        return nullptr;
+    spClone->m_pkEvents = m_pkEvents;
+    return spClone.release();
+}
+
+bool CAppActorAnimManager::SetTargetAnimation(int32_t iSequence)
+{
+    if (!m_bSelfUpdate)
+        return NiActorManager::SetTargetSequence(iSequence);
+    if (iSequence == m_iTargetId)
+        return true;
+    const float fNow = m_fNow;
+    ResetPlayback();
+    m_iTargetId = iSequence;
+    m_bEventsDirty = true;
+    m_fNow = fNow;
+    return true;
+}
+
+bool CAppActorAnimManager::SetTargetSequence(int32_t iSequence)
+{
+    return SetTargetAnimation(iSequence);
+}
+
+void CAppActorAnimManager::SwitchAtOnce(NiControllerSequence* pkDest)
+{
+    NiActorManager::SwitchAtOnce(pkDest);
+    m_bSwitched = true;
+}
+
+void CAppActorAnimManager::Update(float fTime)
+{
+    const uint32_t uiBefore = m_eTransition;
+    m_bSwitched = false;
+    NiActorManager::UpdateActor(fTime);
+    if (m_bSwitched && m_pkNext)
+    {
+        // The controller manager refused the blend or cross-fade: the requested sequence is current at once
+        // instead of waiting out a transition that never runs.
+        const bool bCrossFade = uiBefore == TRANS_NONE && m_eTransition == TRANS_CROSSFADE;
+        NiControllerSequence* pkNext = m_pkNext;
+        const int32_t iNext = m_iNextId;
+        if (bCrossFade)
+        {
+            const float fNow = m_fNow;
+            ResetPlayback();
+            m_fNow = fNow;
+            m_iTargetId = iNext;
+        }
+        if (m_pkCurrent && m_pkCurrent != pkNext && m_pkCurrent->GetActivity() != SEQ_IDLE)
+            m_pkCurrent->StopPlaying(0.0f, false);
+        // Full weight, also for a destination the refusal found already playing (at some other weight).
+        if (pkNext->GetActivity() != SEQ_IDLE && pkNext->GetPlayWeight() != 1.0f)
+            pkNext->StopPlaying(0.0f, false);
+        if (pkNext->GetActivity() == SEQ_IDLE)
+            pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+        m_pkCurrent = pkNext;
+        m_iCurrentId = iNext;
+        m_pkNext = nullptr;
+        m_iNextId = ACT_NO_SEQUENCE;
+        m_eTransition = TRANS_NONE;
+        m_bBlendPending = false;
+        m_fTransStart = FLT_MAX;
+        m_fTransEnd = -FLT_MAX;
+        m_bEventsDirty = true;
+        if (m_spControllerMgr)
+            m_spControllerMgr->Update(fTime);
+    }
+    m_bSwitched = false;
+    if (m_bSelfUpdate && m_spModelRoot)
+        m_spModelRoot->Update(fTime, true);
+}
+
+void CAppActorAnimManager::AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable> spTable)
+{
+    m_spOwnEvents = std::move(spTable);
+    m_pkEvents = m_spOwnEvents.get();
+}
+
+bool CAppActorAnimManager::HasSequence(int32_t iSequence) const
+{
+    return FindSequence(iSequence) != nullptr;
+}
+
+float CAppActorAnimManager::GetSequenceLength(int32_t iSequence) const
+{
+    const NiControllerSequence* pkSequence = FindSequence(iSequence);
+    if (!pkSequence)
+        return 0.0f;
+    const float fRate = pkSequence->GetPlayRate();
+    const float fSpan = pkSequence->GetEndKeyTime() - pkSequence->GetBeginKeyTime();
+    return fRate > 0.0f ? fSpan / fRate : fSpan;
+}
+
+void CAppActorAnimManager::SetSequenceFrequency(int32_t iSequence, float fFrequency)
+{
+    if (NiControllerSequence* pkSequence = FindSequence(iSequence); pkSequence && fFrequency > 0.0f)
+        pkSequence->SetPlayRate(fFrequency);
+}
+
+void CAppActorAnimManager::ResetSequences()
+{
+    ResetPlayback();
+}
+
+void CAppActorAnimManager::SetHidden(bool bHidden)
+{
+    // A shown actor is updated by the game with its animation; a hidden one is left alone.
+    m_bSelfUpdate = !bHidden;
+}
+
+void CAppActorAnimManager::RegisterTextKeyEvents(int32_t iSequence)
+{
+    if (!m_pkEvents)
+        return;
+    if (CAppSequenceEvent* pkSequence = m_pkEvents->FindSequence(iSequence))
+        pkSequence->RegisterAllCallBackTextKey(this);
+}
+
+int32_t CAppActorAnimManager::GetSequenceAt(uint32_t uiIndex) const
+{
+    const std::vector<int32_t> kIds = GetMappedIds();
+    return uiIndex < kIds.size() ? kIds[uiIndex] : 0;
+}
