@@ -6,6 +6,7 @@
 
 #include "AppLog.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
@@ -68,6 +69,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 3:
             pkManager = new CAppLobbyMsgProtocolManager;
+            break;
+        case 5:
+            pkManager = new CAppPosMsgProtocolManager;
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;
