@@ -589,13 +589,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
-// The demo run's script: log in as "demo", take the first group and world, start the game with the character
-// used last; "entering" is taken as the download completes, "town" once the town has run a while.
-const char* const ENTER_WORLD_SCRIPT = "frames 15\nset DID_ACCOUNTID demo\nset DID_ACCOUNTPW demo\npost CID_LOGIN\n"
-                                       "wait-state 5\nframes 5\npost CID_SELECTGROUP,0\nwait-state 7\nframes 5\n"
-                                       "post CID_SELECTWORLD,0\nwait-state 14\nframes 5\npost CID_SELECTCHARACTER\n"
-                                       "wait-state 19\nframes 1\nshot entering\nframes 60\nshot town\n";
-
 // The demo server on free ports, stopped by its process id.
 struct DemoServerRun
 {
@@ -633,7 +626,6 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const fs::path kScratch = fs::current_path() / "gameclient_enterworld";
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
-    std::ofstream(kScratch / "demo.txt") << ENTER_WORLD_SCRIPT;
     DemoServerRun kServer(kScratch);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
     RunResult kRun;
@@ -644,7 +636,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
         kRun = RunProgram(kProgram,
                           "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
                               "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                              " TALUVESTA_DEMO_SCRIPT='" + (kScratch / "demo.txt").string() + "'",
+                              " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
                           "", kScratch);
         if (kRun.kOut.find("state CAppSelectServerState") == std::string::npos)
             break;
