@@ -2,7 +2,8 @@
 // "SplashImage"): "Common/oskeplogo.png" and "Common/wide_oskeplogo.png", the start-up picture (sky over sea with
 // a sun, flat colours so that a test can check pixels of a screenshot), and the progress bar's
 // "Common/ProgressBar_LayerImage.png" (a half-transparent black strip) and "Common/ProgressBar2.png" (an opaque
-// amber fill), and "Common/tn1_Common.png", the loading picture of the entry town (plain sand). Exit status 0 when every file was written.
+// amber fill), and "Common/tn1_Common.png", the loading picture of the entry town (plain sand). Exit status 0 when
+// every file was written.
 //
 // splashgen --ui FOLDER: writes the options window's pictures into FOLDER (the UI texture folder):
 // "OptionBack.png" (the window's half-transparent dark backdrop) and "OptionCheck.png" (two 16 x 16 check-box

@@ -64,7 +64,8 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
             kFound->second |= 1u << i;
     // An empty block: result 0 and zero sizes and counts.
     if (kRequest.m_ucSubtype != 40)
-        kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1), PayloadBuilder().U32(0).Fill(12).Get());
+        kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
+                      PayloadBuilder().U32(0).Fill(12).Get());
     if (kFound->second != ALL_BLOCKS)
         return;
     // No linked entries, no quick-slot entries.
@@ -78,14 +79,14 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
 }
 
 const DemoHandler s_akHandlers[] = {
-    {1, 1, OnStart},   {10, 1, OnBlock}, {20, 1, OnBlock}, {30, 1, OnBlock}, {40, 1, OnBlock}, {50, 1, OnBlock},
-    {60, 1, OnBlock},  {70, 1, OnBlock}, {72, 1, OnBlock}, {74, 1, OnBlock}, {76, 1, OnBlock}, {78, 1, OnBlock},
-    {80, 1, OnBlock},  {82, 1, OnBlock}, {84, 1, OnBlock}, {90, 1, OnBlock}, {110, 1, OnBlock},
-    {120, 1, OnBlock},
+    {1, 1, OnStart},  {10, 1, OnBlock}, {20, 1, OnBlock}, {30, 1, OnBlock}, {40, 1, OnBlock},  {50, 1, OnBlock},
+    {60, 1, OnBlock}, {70, 1, OnBlock}, {72, 1, OnBlock}, {74, 1, OnBlock}, {76, 1, OnBlock},  {78, 1, OnBlock},
+    {80, 1, OnBlock}, {82, 1, OnBlock}, {84, 1, OnBlock}, {90, 1, OnBlock}, {110, 1, OnBlock}, {120, 1, OnBlock},
 };
 } // namespace downloadfamily
 
 void RegisterDownloadFamily(DemoServer& kServer)
 {
-    kServer.RegisterFamily(downloadfamily::FAMILY, downloadfamily::s_akHandlers, std::size(downloadfamily::s_akHandlers));
+    kServer.RegisterFamily(downloadfamily::FAMILY, downloadfamily::s_akHandlers,
+                           std::size(downloadfamily::s_akHandlers));
 }

@@ -180,7 +180,7 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
 }
 
 const DemoHandler s_akHandlers[] = {
-    {1, 8, OnEnter},       {11, 1, OnCharacterList}, {13, 72, OnCreate},    {15, 58, OnDelete},    {17, 58, OnSelect},
+    {1, 8, OnEnter},        {11, 1, OnCharacterList}, {13, 72, OnCreate},    {15, 58, OnDelete},    {17, 58, OnSelect},
     {19, 1, OnWorldLoaded}, {21, 1, OnSimple<22>},    {23, 1, OnSimple<24>}, {25, 1, OnSimple<26>},
 };
 } // namespace lobbyfamily

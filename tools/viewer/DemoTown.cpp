@@ -550,7 +550,8 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         const float fY = (i / 2 ? 1.0f : -1.0f) * 900.0f - 600.0f;
         pkHouses->AddChildNode(MakeBox(NiVector3(fX, fY, 0.0f), 250.0f, 450.0f, ENTRY_TOWN_HOUSE_COLOR));
     }
-    spTown->AddChildNode(MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
+    spTown->AddChildNode(
+        MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
     if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))
         return false;
 

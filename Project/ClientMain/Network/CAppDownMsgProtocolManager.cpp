@@ -41,12 +41,12 @@ float ReadF32(const char* pc)
 } // namespace
 
 const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvIgnored}, {12, &RecvIgnored},
-    {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored}, {16, &RecvIgnored},
-    {17, &RecvIgnored},         {21, &RecvIgnored},           {31, &RecvIgnored}, {32, &RecvIgnored},
-    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored}, {73, &RecvIgnored},
-    {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored}, {81, &RecvIgnored},
-    {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored}, {89, &RecvIgnored},
+    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvIgnored},  {12, &RecvIgnored},
+    {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored},  {16, &RecvIgnored},
+    {17, &RecvIgnored},         {21, &RecvIgnored},           {31, &RecvIgnored},  {32, &RecvIgnored},
+    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvIgnored},
+    {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
+    {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
     {91, &RecvIgnored},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvIgnored},
     {123, &RecvIgnored},
 };

@@ -6,12 +6,12 @@
 
 #include "AppLog.h"
 #include "CAppDownMsgProtocolManager.h"
-#include "CAppPosMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPathManager.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "NetUtil.h"
 
 namespace

@@ -17,9 +17,8 @@ CAppTownStage::~CAppTownStage() = default;
 bool CAppTownStage::CreateStates()
 {
     const char* pcArgument = GetArgument() ? GetArgument() : "";
-    CAppStageStateBase* apkStates[] = {new CAppTownLoadingState(pcArgument),
-                                       new CAppTownIdleState, new CAppTownExitState,
-                                       new CAppTownTestState(pcArgument)};
+    CAppStageStateBase* apkStates[] = {new CAppTownLoadingState(pcArgument), new CAppTownIdleState,
+                                       new CAppTownExitState, new CAppTownTestState(pcArgument)};
     bool bAdded = true;
     for (CAppStageStateBase* pkState : apkStates)
     {

@@ -10,8 +10,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "LoginExchangeFixture.h"
-#include "NiNode.h"
 #include "NetPayloadWriters.h"
+#include "NiNode.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;

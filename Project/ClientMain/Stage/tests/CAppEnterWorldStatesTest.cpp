@@ -152,7 +152,7 @@ TEST_F(EnterWorldStatesTest, MapTypesChooseTheWorldStageAndOnlyThoseWithAStagePo
         const char* m_pcCode;
         int32_t m_iStage; // -1: nothing posted, the closing box shown
     } akCases[] = {{"tn0", 1}, {"tn1", 1}, {"dg2", 1}, {"sea3", 3}, {"p4", -1},
-                   {"p5", -1}, {"pw6", 7}, {"x7", -1},  {"none", -1}};
+                   {"p5", -1}, {"pw6", 7}, {"x7", -1}, {"none", -1}};
     for (const auto& kCase : akCases)
     {
         CAppExitLoginState kState;
