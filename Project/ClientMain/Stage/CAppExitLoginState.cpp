@@ -11,7 +11,6 @@
 #include "CAppPathManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
-#include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CmdChangeStage.h"
 #include "LoginScreens.h"
@@ -99,14 +98,6 @@ std::string CharacterMapName()
     return std::string("map_") + CAppMainActorHud::GetMapName();
 }
 
-// The map cannot be entered: the box that ends the client.
-void ShowCannotEnter()
-{
-    CAppStringTable* pkTable = CAppStringTable::Get();
-    const std::string kTitle(pkTable->GetString("QUITGAME"));
-    const std::string kText(pkTable->GetString("ERR_CLOSEFROMSERVER"));
-    CAppNetMessageBox::Get()->Show(kTitle.c_str(), kText.c_str(), 0, true, "CID_EXITCLIENT", false);
-}
 } // namespace
 
 CAppExitLoginState::CAppExitLoginState()
@@ -150,7 +141,7 @@ eUpdateState CAppExitLoginState::Update(float, float)
         CAppStageManager::GetInstance()->SetEntryMode(0);
         const int32_t iStageType = pkMap ? StageTypeOfMap(pkMap->GetType()) : NO_STAGE;
         if (iStageType == NO_STAGE)
-            ShowCannotEnter();
+            ShowClosedFromServerBox(); // the map cannot be entered: the box that ends the client
         else if (CmdChangeStage* pkCommand = new CmdChangeStage)
         {
             pkCommand->SetTarget(iStageType, 0, NiRefString(pkMap->GetResName()));

@@ -1,7 +1,6 @@
 #include "CAppTownLoadingState.h"
 
 #include <cstring>
-#include <string>
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
@@ -18,7 +17,6 @@
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
-#include "CAppStringTable.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
 
@@ -186,10 +184,7 @@ void CAppTownLoadingState::GiveUp()
     if (m_bGaveUp)
         return;
     m_bGaveUp = true;
-    CAppStringTable* pkTable = CAppStringTable::Get();
-    const std::string kTitle(pkTable->GetString("QUITGAME"));
-    const std::string kText(pkTable->GetString("ERR_CLOSEFROMSERVER"));
-    CAppNetMessageBox::Get()->Show(kTitle.c_str(), kText.c_str(), 0, true, "CID_EXITCLIENT", false);
+    ShowClosedFromServerBox();
 }
 
 void CAppTownLoadingState::PreRender(NiRenderer*) {}
