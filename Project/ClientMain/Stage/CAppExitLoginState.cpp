@@ -13,6 +13,7 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CmdChangeStage.h"
+#include "NiColorA.h"
 #include "LoginScreens.h"
 #include "NiRenderer.h"
 #include "UIForm.h"

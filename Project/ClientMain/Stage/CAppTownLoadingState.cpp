@@ -19,6 +19,7 @@
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
+#include "NiColorA.h"
 
 namespace
 {
