@@ -2,7 +2,7 @@
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
-# "options-keys". TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
+# "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"). TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene, with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
 # radar, and the paths of those pictures are printed too.
@@ -47,6 +47,40 @@ options_shot() {
 options_shot options "CID_OPTIONOPEN"
 options_shot options-keys \
     "CID_OPTIONOPEN;CID_UIHIDE,UID_OPTION_GRAPHICPAGE;CID_UIHIDE,UID_OPTION_GAMEPAGE;CID_UISHOW,UID_OPTION_KEYPAGE"
+
+# Into the world: demoserver on free ports, the client logs in as "demo" by the demo script, starts the game with
+# its character and enters the demo town; the shots "entering" (the town's loading picture) and "town" are printed.
+server_log="$(mktemp)"
+build/release/tools/demoserver --login-port 0 --log-folder "$install/Bin/Logs" >"$server_log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+login_port=""
+for _ in $(seq 100); do
+    login_port="$(sed -n 's/^login port //p' "$server_log")"
+    [ -n "$login_port" ] && break
+    sleep 0.1
+done
+if [ -z "$login_port" ]; then
+    echo "run.sh: demoserver did not start" >&2
+    exit 1
+fi
+# The hand-over from the login to the world server can lose the new connection (the old one's close reported after
+# it opened); such a run stops at the server selection and is run again.
+for _ in 1 2 3; do
+    world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+        TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
+    printf '%s\n' "$world_output" | grep -q 'state CAppSelectServerState' || break
+done
+kill "$server_pid" 2>/dev/null || true
+for name in entering town; do
+    world_shot="$(printf '%s\n' "$world_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$world_shot" ] || [ ! -s "$world_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        printf '%s\n' "$world_output" | grep '^gameclient: stage' >&2 || true
+        exit 1
+    fi
+    echo "run.sh: $name shot saved to $world_shot"
+done
 
 # The demo town as its scene draws it through the target camera, fogged toward the map's background colour (the
 # client enters it once its town stage exists), and one shot per other camera of the town beside it; 45 frames let

@@ -2,7 +2,8 @@
 // "SplashImage"): "Common/oskeplogo.png" and "Common/wide_oskeplogo.png", the start-up picture (sky over sea with
 // a sun, flat colours so that a test can check pixels of a screenshot), and the progress bar's
 // "Common/ProgressBar_LayerImage.png" (a half-transparent black strip) and "Common/ProgressBar2.png" (an opaque
-// amber fill). Exit status 0 when every file was written.
+// amber fill), and "Common/tn1_Common.png", the loading picture of the entry town (plain sand). Exit status 0 when
+// every file was written.
 //
 // splashgen --ui FOLDER: writes the options window's pictures into FOLDER (the UI texture folder):
 // "OptionBack.png" (the window's half-transparent dark backdrop) and "OptionCheck.png" (two 16 x 16 check-box
@@ -23,6 +24,7 @@ constexpr std::uint32_t SEA = 0x1C4868;
 constexpr std::uint32_t SUN = 0xF0C040;
 constexpr std::uint32_t FILL = 0xE8A020;
 constexpr std::uint32_t BACKDROP = 0x101820;
+constexpr std::uint32_t TOWN_LOADING = 0xC09050;
 constexpr std::uint32_t BOX = 0xC0C8D0;
 
 struct Picture
@@ -142,6 +144,8 @@ int main(int argc, char** argv)
     bOk = bOk && WritePNG(kCommon / "wide_oskeplogo.png", StartUpPicture(320, 192));
     bOk = bOk && WritePNG(kCommon / "ProgressBar_LayerImage.png", Plain(16, 8, 0x000000, 128));
     bOk = bOk && WritePNG(kCommon / "ProgressBar2.png", Plain(16, 8, FILL, 255));
+    // The loading picture of the entry town "map_tn1": plain sand.
+    bOk = bOk && WritePNG(kCommon / "tn1_Common.png", Plain(64, 48, TOWN_LOADING, 255));
     if (!bOk)
     {
         std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kCommon.string().c_str());

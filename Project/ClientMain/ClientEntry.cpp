@@ -5,15 +5,19 @@
 #include <cstring>
 #include <new>
 
+#include "AppGameAccessors.h"
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
 #include "CAppDisplayModeList.h"
 #include "CAppGameOptions.h"
 #include "CAppLoginLoadingState.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
 #include "CAppSingleInstance.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
 #include "CrashReport.h"
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
@@ -218,6 +222,17 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         if (pkLines->GetLine(0).IsShown() && pkText && pkText->GetText())
             std::printf("gameclient: centre message %s\n", pkText->GetText());
     }
+    // Where the run ended: the stage, its state and the avatar, when one is registered.
+    if (const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
+        if (const CAppStageBase* pkStage = pkStages->GetCurrentStage())
+        {
+            const CAppStageStateBase* pkState = pkStage->GetCurrentState();
+            std::printf("gameclient: stage %s state %s\n", pkStage->GetTypeRecord()->GetName(),
+                        pkState ? pkState->GetTypeRecord()->GetName() : "none");
+        }
+    if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        if (GetAvatar() && pkRegistry->GetObject(GetAvatarObjectID()) == GetAvatar())
+            std::printf("gameclient: avatar %u registered\n", GetAvatarObjectID());
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 
     pkApp->Terminate();

@@ -1,5 +1,6 @@
 // Family 3 of the demo server: the world server's entry, the character list, creation, deletion and selection,
 // the world-loaded report and the three steps of the return to the lobby.
+#include <bit>
 #include <iterator>
 #include <string>
 
@@ -164,9 +165,23 @@ template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequ
         kServer.Reply(kRequest, ANSWER, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
+// The world is loaded on the client: the answer, then the character's own placement on the map (5, 5).
+void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    DemoAccount* pkAccount = EnteredAccount(kServer, kRequest);
+    if (!pkAccount)
+        return;
+    kServer.Reply(kRequest, 20, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
+    PayloadBuilder kMapIn;
+    kMapIn.U32(0).U32(pkAccount->m_uiLastUsedID);
+    kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_START_X)).U32(std::bit_cast<std::uint32_t>(DEMO_START_Y)).U32(0);
+    kMapIn.U16(DEMO_START_HEADING).U32(0);
+    kServer.Push(kRequest, 5, 5, kMapIn.Get());
+}
+
 const DemoHandler s_akHandlers[] = {
-    {1, 8, OnEnter},       {11, 1, OnCharacterList}, {13, 72, OnCreate},    {15, 58, OnDelete},    {17, 58, OnSelect},
-    {19, 1, OnSimple<20>}, {21, 1, OnSimple<22>},    {23, 1, OnSimple<24>}, {25, 1, OnSimple<26>},
+    {1, 8, OnEnter},        {11, 1, OnCharacterList}, {13, 72, OnCreate},    {15, 58, OnDelete},    {17, 58, OnSelect},
+    {19, 1, OnWorldLoaded}, {21, 1, OnSimple<22>},    {23, 1, OnSimple<24>}, {25, 1, OnSimple<26>},
 };
 } // namespace lobbyfamily
 

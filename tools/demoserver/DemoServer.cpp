@@ -66,6 +66,13 @@ bool DemoServer::Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, cons
     return Send(kRequest.m_dwServer, kRequest.m_dwSlot, aucHeader, kPayload.data(), static_cast<WORD>(kPayload.size()));
 }
 
+bool DemoServer::Push(const DemoRequest& kRequest, std::uint8_t ucFamily, std::uint8_t ucSubtype,
+                      const nettest::Bytes& kPayload)
+{
+    const BYTE aucHeader[2] = {ucFamily, ucSubtype};
+    return Send(kRequest.m_dwServer, kRequest.m_dwSlot, aucHeader, kPayload.data(), static_cast<WORD>(kPayload.size()));
+}
+
 DemoAccount* DemoServer::FindAccount(const std::string& kName)
 {
     auto kFound = m_kAccounts.find(kName);

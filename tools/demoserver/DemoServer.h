@@ -73,6 +73,9 @@ public:
 
     void RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
     bool Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload);
+    // A message of another family to the requester's slot.
+    bool Push(const DemoRequest& kRequest, std::uint8_t ucFamily, std::uint8_t ucSubtype,
+              const nettest::Bytes& kPayload);
 
     // Accounts and the sessions of the flow.
     DemoAccount* FindAccount(const std::string& kName);
@@ -86,6 +89,8 @@ public:
     std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
     // The account of each entered world-server slot.
     std::map<DWORD, std::string> m_kWorldSlots;
+    // The block requests of the download each world slot has made so far.
+    std::map<DWORD, std::uint32_t> m_kDownloadRequests;
 
     bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
                    DWORD payloadLength) override;
@@ -106,3 +111,9 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
 
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
+void RegisterDownloadFamily(DemoServer& kServer);
+// The map the demo characters enter, their place there and their heading.
+constexpr const char* DEMO_MAP_CODE = "tn1";
+constexpr float DEMO_START_X = 0.0f;
+constexpr float DEMO_START_Y = -600.0f;
+constexpr std::uint16_t DEMO_START_HEADING = 16384;

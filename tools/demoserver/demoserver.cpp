@@ -66,6 +66,7 @@ int main(int iArgc, char** ppcArgv)
     AddDemoAccounts(kServer);
     RegisterLoginFamily(kServer);
     RegisterLobbyFamily(kServer);
+    RegisterDownloadFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -500,7 +500,7 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
 {
     const std::filesystem::path kMap(pcMapFolder);
     std::error_code kCode;
-    for (const char* pcName : {LOGIN_RES_NAME, BARRACK_RES_NAME})
+    for (const char* pcName : {LOGIN_RES_NAME, BARRACK_RES_NAME, ENTRY_TOWN_RES_NAME})
     {
         std::filesystem::create_directories(kMap / pcName, kCode);
         if (kCode)
@@ -545,6 +545,20 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     spBarrack->AddChildNode(MakeCamera("main Camera", BARRACK_CAMERA, BARRACK_LOOK_AT));
     spBarrack->AddChildNode(MakeCamera("cha_main-Camera", BARRACK_CAMERA, BARRACK_LOOK_AT));
     if (!SaveScene(spBarrack, (kMap / BARRACK_RES_NAME / BARRACK_RES_NAME).string() + ".nif", kError))
+        return false;
+
+    // The entry town: houses on a square around the start point.
+    NiRefPtr<NiNode> spTown = MakeMapRoot("tn1", ENTRY_TOWN_GROUND_COLOR, 3000.0f);
+    NiNode* pkHouses = MakeGroup(spTown, "building", "height");
+    for (int i = 0; i < 4; ++i)
+    {
+        const float fX = (i % 2 ? 1.0f : -1.0f) * 900.0f;
+        const float fY = (i / 2 ? 1.0f : -1.0f) * 900.0f - 600.0f;
+        pkHouses->AddChildNode(MakeBox(NiVector3(fX, fY, 0.0f), 250.0f, 450.0f, ENTRY_TOWN_HOUSE_COLOR));
+    }
+    spTown->AddChildNode(
+        MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
+    if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))
         return false;
 
     // The common mini-map picture a map without its own shows on the radar: plain parchment.

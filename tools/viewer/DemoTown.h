@@ -63,6 +63,10 @@ const NiColor GROUND_COLOR_B(0.45f, 0.62f, 0.25f);
 // The login and barracks maps: their folders below the "Map" folder are named as their resource names.
 constexpr const char* LOGIN_RES_NAME = "map_login";
 constexpr const char* BARRACK_RES_NAME = "map_barrack";
+// The town the demo characters enter from the character selection, loaded by the client's map loader.
+constexpr const char* ENTRY_TOWN_RES_NAME = "map_tn1";
+const NiColor ENTRY_TOWN_GROUND_COLOR(0.55f, 0.45f, 0.3f);
+const NiColor ENTRY_TOWN_HOUSE_COLOR(0.7f, 0.3f, 0.2f);
 // The login map's camera and the barracks' selection camera with the points they look at.
 const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);
 const NiVector3 LOGIN_LOOK_AT(0.0f, 1000.0f, 200.0f);
@@ -92,7 +96,8 @@ bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
 // points "cha_sub01" to "cha_sub05", "cha_main", the camera "cha_main-Camera" and the creation points
 // "cha_create01" to "cha_create05" with their cameras) as map_<name>/map_<name>.nif, .ini, .xml (navigation
 // mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw), and
-// the radar's common mini-map picture MiniMap/common/Default_MiniMap.png.
+// the radar's common mini-map picture MiniMap/common/Default_MiniMap.png; and the entry town map_tn1 (a square of
+// houses around the start point (0, -600) and its "main Camera") in the same form.
 bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
 
 // The demo dungeon: map_dungeon/dungeon.nif (a floor and walls in the room group), dungeon.ini (point-light radius

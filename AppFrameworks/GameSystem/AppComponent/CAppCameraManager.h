@@ -60,6 +60,11 @@ public:
     // The land and sea defaults of the target camera's closest, farthest and starting distance.
     void GetLandZoomDefaults(float& fZoomIn, float& fZoomOut, float& fZoomStart) const;
     void GetSeaZoomDefaults(float& fZoomIn, float& fZoomOut, float& fZoomStart) const;
+    // The current land values of "DID_CAMERADEFLANDZOOMIN", "...ZOOMOUT" and "...ZOOMSTART", in this order.
+    void GetDefaultZoom(float& fZoomIn, float& fZoomOut, float& fZoomStart) const
+    {
+        GetLandZoomDefaults(fZoomIn, fZoomOut, fZoomStart);
+    }
     // Added to the target's heading by the target camera's auto-revert (the input controller sets it).
     void SetHeadingOffset(float fOffset) { m_fHeadingOffset = fOffset; }
     float GetHeadingOffset() const { return m_fHeadingOffset; }

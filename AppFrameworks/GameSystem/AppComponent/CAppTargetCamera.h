@@ -52,6 +52,13 @@ public:
     void SetDistance(float fDistance);
     void SetYaw(float fYaw) { m_fYaw = fYaw; }
     void SetPitch(float fPitch) { m_fPitch = fPitch; }
+    // The closest and farthest orbit distance and the lowest pitch (the loading states set the land or sea ones).
+    void SetMinDistance(float fDistance) { m_fMinDistance = fDistance; }
+    void SetMaxDistance(float fDistance) { m_fMaxDistance = fDistance; }
+    void SetPitchMin(float fPitch) { m_fPitchMin = fPitch; }
+    float GetMinDistance() const { return m_fMinDistance; }
+    float GetMaxDistance() const { return m_fMaxDistance; }
+    float GetPitchMin() const { return m_fPitchMin; }
 
     void SetMouseRotating(bool bOn) { m_bMouseRotating = bOn; }
     bool IsMouseRotating() const { return m_bMouseRotating; }

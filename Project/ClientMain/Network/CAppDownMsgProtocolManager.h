@@ -1,5 +1,10 @@
-// CAppDownMsgProtocolManager: family 17, the download of the character's data after the character selection. This
-// build sends its first request only; the family's answers find no handler yet. Main thread only.
+// CAppDownMsgProtocolManager: family 17, the download of the character's data after the character selection. The
+// client asks for the basic record (1); its answer (2) fills the main-actor HUD and asks for every other block at
+// once; the quick-slot block (41) comes last and completes the download (login flow state 19). Blocks whose
+// systems this client does not hold yet are taken and ignored.
+//
+// The family's suspension flag is process-wide (the guild-war change-over sets it); with it set the basic record
+// keeps the identity only and asks for three blocks. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +15,25 @@ class CAppDownMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
     static constexpr std::int32_t FAMILY = 17;
+    // Size of the basic record up to the second save point's code text.
+    static constexpr std::uint32_t BASIC_RECORD_SIZE = 200;
 
     CAppDownMsgProtocolManager();
 
     // (17, 1), one empty byte: start the download.
     bool SendDownloadStart();
+    // A block request: the subtype and one payload byte the server does not use.
+    bool SendDownloadRequest(std::uint8_t ucSubtype);
+
+    static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
+    static bool IsSuspended() { return ms_bSuspended; }
+
+    static bool RecvDownloadCharInfo(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength);
+    // A block whose system is not held by this client: taken.
+    static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
+
+private:
+    static const CAppMsgHandlerEntry ms_akHandlers[];
+    static bool ms_bSuspended;
 };

@@ -11,6 +11,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPathManager.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "NetUtil.h"
 
 namespace
@@ -68,6 +69,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 3:
             pkManager = new CAppLobbyMsgProtocolManager;
+            break;
+        case 5:
+            pkManager = new CAppPosMsgProtocolManager;
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;

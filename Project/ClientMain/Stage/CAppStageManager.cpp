@@ -10,6 +10,7 @@
 #include "CAppLoginStage.h"
 #include "CAppPathManager.h"
 #include "CAppStageBase.h"
+#include "CAppTownStage.h"
 #include "CAppUIManager.h"
 #include "NiRenderer.h"
 #include "UIObjectBase.h"
@@ -21,8 +22,13 @@ CAppStageBase* CreateLoginStage(const char* pcArgument)
     return new (std::nothrow) CAppLoginStage(pcArgument);
 }
 
+CAppStageBase* CreateTownStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppTownStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
-CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage};
+CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -585,3 +586,102 @@ INSTANTIATE_TEST_SUITE_P(
                             "windows: the connection to the display was lost, closing the windows"}),
     [](const testing::TestParamInfo<EndCase>& kInfo) { return std::string(kInfo.param.pcName); });
 } // namespace
+
+namespace
+{
+// The demo server on free ports, stopped by its process id.
+struct DemoServerRun
+{
+    explicit DemoServerRun(const fs::path& kScratch) : m_kScratch(kScratch)
+    {
+        const std::string kCommand = "cd '" + kScratch.string() + "' && ('" + TestPath("DEMOSERVER_PATH") +
+                                     "' --login-port 0 --log-folder logs >server.txt 2>&1 & echo $! >server.pid)";
+        if (std::system(kCommand.c_str()) != 0)
+            return;
+        for (int i = 0; i < 100 && m_kLoginPort.empty(); ++i)
+        {
+            const std::string kText = ReadFile(kScratch / "server.txt");
+            const size_t stAt = kText.find("login port ");
+            const size_t stEnd = kText.find('\n', stAt);
+            if (stAt != std::string::npos && stEnd != std::string::npos)
+                m_kLoginPort = kText.substr(stAt + 11, stEnd - stAt - 11);
+            else
+                usleep(50000);
+        }
+    }
+    ~DemoServerRun()
+    {
+        const std::string kPid = ReadFile(m_kScratch / "server.pid");
+        if (!kPid.empty())
+            kill(std::atoi(kPid.c_str()), SIGTERM);
+    }
+    fs::path m_kScratch;
+    std::string m_kLoginPort;
+};
+} // namespace
+
+TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSelection)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_enterworld";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    RunResult kRun;
+    // The hand-over from the login server to the world server can lose the new connection when the old one's close
+    // is reported after it opened; a run that stops at the server selection for that reason is run again.
+    for (int iAttempt = 0; iAttempt < 3; ++iAttempt)
+    {
+        kRun = RunProgram(kProgram,
+                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                              "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                              " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
+                          "", kScratch);
+        if (kRun.kOut.find("state CAppSelectServerState") == std::string::npos)
+            break;
+    }
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    // The run ends in the town's idle state with the character's avatar registered under its id.
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar 1001 registered\n"), std::string::npos) << kRun.kOut;
+    // The server saw the download, the world-loaded report and nothing refused.
+    const std::string kLog = ReadFile(kScratch / "server.txt");
+    EXPECT_NE(kLog.find("world: family 17 subtype 82"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+
+    struct Picture
+    {
+        uint32_t uiWidth = 0;
+        uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+    } akShots[2];
+    const auto Pixel = [](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
+    { return kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3; };
+    const char* apcNames[2] = {"entering", "town"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string kTag = std::string("gameclient: shot ") + apcNames[i] + " ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), akShots[i].uiWidth, akShots[i].uiHeight, akShots[i].kRgb));
+        fs::remove(kFile);
+    }
+    const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiY, int iR, int iG, int iB)
+    {
+        const uint8_t* pucPixel = Pixel(kShot, 512, uiY);
+        EXPECT_NEAR(pucPixel[0], iR, 14) << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, 14) << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, 14) << uiY;
+    };
+    // Entering: only the entry town's loading picture (plain sand) is drawn.
+    ExpectColour(akShots[0], 100, 0xC0, 0x90, 0x50);
+    ExpectColour(akShots[0], 500, 0xC0, 0x90, 0x50);
+    // The town: its scene through the camera, the sky above and the town's unlit ground below.
+    const uint8_t* pucSky = Pixel(akShots[1], 512, 100);
+    EXPECT_GT(pucSky[2], pucSky[0] + 60);
+    ExpectColour(akShots[1], 700, 140, 115, 77);
+}

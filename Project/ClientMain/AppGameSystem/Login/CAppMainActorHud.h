@@ -1,0 +1,51 @@
+// CAppMainActorHud: the local player's head-up data that outlives the avatar object: the map the character is on
+// (without the "map_" prefix), the saved position and heading the avatar is placed at when a world is entered,
+// and the target camera's offset. The character data download fills it; the world stages' loading states build
+// the land avatar from it.
+//
+// Static state, main thread only. The avatar it creates is owned by the object registry's user (the world stage
+// clears it through ReleaseAvatar when the world is left).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "NiVector3.h"
+
+class CAppAvatarActor;
+
+class CAppMainActorHud
+{
+public:
+    // The character's map code as the download sends it ("tn1"), without "map_".
+    static void SetMapName(const char* pcName);
+    static const char* GetMapName();
+    static void SetSavedPosition(const NiVector3& kPosition) { ms_kSavedPosition = kPosition; }
+    static const NiVector3& GetSavedPosition() { return ms_kSavedPosition; }
+    // Radians.
+    static void SetSavedHeading(float fHeading) { ms_fSavedHeading = fHeading; }
+    static float GetSavedHeading() { return ms_fSavedHeading; }
+    static void SetTargetOffset(const NiVector3& kOffset) { ms_kTargetOffset = kOffset; }
+    static const NiVector3& GetTargetOffset() { return ms_kTargetOffset; }
+    static void SetAvatarID(std::uint32_t uiID) { ms_uiAvatarID = uiID; }
+    static std::uint32_t GetAvatarID() { return ms_uiAvatarID; }
+
+    // Builds the land avatar under the character's id at the saved position and heading, registers it and makes
+    // it the avatar; the existing avatar when there is one already. Null when allocation fails.
+    static CAppAvatarActor* CreateLandAvatar();
+    // The avatar (if it is a land avatar) takes the saved position and heading.
+    static void PlaceAvatar();
+    // Unregisters and deletes the land avatar this class created (the world is left); nothing without one.
+    static void ReleaseAvatar();
+    // The avatar loses its movement agent before a map is loaded under it.
+    static void ReleaseAvatarAgent();
+    // Everything back to the start-up values (the avatar is released first).
+    static void Reset();
+
+private:
+    static std::string ms_kMapName;
+    static NiVector3 ms_kSavedPosition;
+    static float ms_fSavedHeading;
+    static NiVector3 ms_kTargetOffset;
+    static std::uint32_t ms_uiAvatarID;
+};

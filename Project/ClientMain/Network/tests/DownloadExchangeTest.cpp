@@ -1,0 +1,161 @@
+// The character data download and the map-in placement against the scripted loopback peer: the basic record fills
+// the main-actor HUD and asks for every block in its order, the quick-slot block completes the download, and the
+// map-in builds the land avatar at the placement it carries.
+#include <bit>
+
+#include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppMainActorHud.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPosMsgProtocolManager.h"
+#include "LoginExchangeFixture.h"
+#include "NetPayloadWriters.h"
+#include "NiNode.h"
+
+using nettest::Bytes;
+using nettest::PayloadBuilder;
+
+namespace
+{
+constexpr DWORD LOGIN = 0;
+constexpr DWORD WORLD = 1;
+
+// A basic record: result, identity, name, the map code and position, the facing; the rest zero.
+Bytes BasicRecord(std::uint32_t uiResult, std::uint32_t uiID, const char* pcMap, float fX, float fY, float fZ,
+                  std::uint16_t usFacing)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(uiResult).U32(uiID).Name("Bob").U32(0).U32(0).U8(0).U8(0).U8(0).Text(pcMap, 7);
+    kRecord.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY));
+    kRecord.U32(std::bit_cast<std::uint32_t>(fZ)).Fill(42).U16(usFacing).Fill(64).Text("", 1);
+    return kRecord.Get();
+}
+} // namespace
+
+class DownloadExchangeTest : public LoginExchangeFixture
+{
+protected:
+    void TearDown() override
+    {
+        CAppMainActorHud::Reset();
+        CAppObjectRegistry::DestroyInstance();
+        CAppDownMsgProtocolManager::SetSuspended(false);
+        LoginExchangeFixture::TearDown();
+    }
+
+    // Logs in, enters the world server and selects a character: the download's first request has gone out.
+    void StartDownload()
+    {
+        ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+        WaitState(2);
+        ASSERT_TRUE(m_pkLogin->Login("player", "secret", 0));
+        Expect(LOGIN, 2, 1, PayloadBuilder().U32(0).Text("player", 17).Text("secret", 17).Get());
+        Reply(LOGIN, 2, 2, PayloadBuilder().U32(0).U32(0x11223344).U32(1).Get());
+        Expect(LOGIN, 2, 3, {0});
+        Reply(LOGIN, 2, 4, nettest::WorldListPayload(nettest::SampleWorlds()));
+        WaitState(5);
+        m_pkLogin->SetCurGroupIndex(0);
+        m_pkLogin->EnterGroup();
+        m_pkLogin->SetCurWorldIndex(0);
+        m_pkLogin->SelectWorld();
+        m_stNextRequest = m_kPeer.m_kReceived.size() + 1;
+        ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() >= m_stNextRequest; }));
+        Reply(LOGIN, 2, 6,
+              PayloadBuilder().U32(0).U8(127).U8(0).U8(0).U8(1).U16(m_kPeer.m_usWorldPort).U32(0x55667788).Get());
+        WaitState(12);
+        Expect(WORLD, 3, 1, PayloadBuilder().U32(0x11223344).U32(0x55667788).Get());
+        Reply(WORLD, 3, 2, PayloadBuilder().U32(0).Get());
+        Expect(WORLD, 3, 11, {0});
+        Reply(WORLD, 3, 12, nettest::CharacterListPayload(2002, {nettest::CharacterRecord(2, "Bob", 2002)}));
+        WaitState(14);
+        ASSERT_TRUE(m_pkLogin->SelectCharacter());
+        Expect(WORLD, 3, 17, PayloadBuilder().U32(2002).Name("Bob").Get());
+        Reply(WORLD, 3, 18, PayloadBuilder().U32(0).Get());
+        Expect(WORLD, 17, 1, {0});
+        EXPECT_EQ(m_pkLogin->GetState(), 18);
+    }
+    // The subtypes of the world requests after the first unread one, once the peer has seen iCount of them.
+    std::vector<int> NextWorldRequests(std::size_t stCount)
+    {
+        const std::size_t stEnd = m_stNextRequest + stCount;
+        EXPECT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() >= stEnd; }));
+        std::vector<int> kSubtypes;
+        for (std::size_t i = m_stNextRequest; i < m_kPeer.m_kReceived.size(); ++i)
+        {
+            EXPECT_EQ(m_kPeer.m_kReceived[i].m_ucFamily, 17);
+            EXPECT_EQ(m_kPeer.m_kReceived[i].m_kPayload, Bytes{0});
+            kSubtypes.push_back(m_kPeer.m_kReceived[i].m_ucSubtype);
+        }
+        m_stNextRequest = m_kPeer.m_kReceived.size();
+        return kSubtypes;
+    }
+};
+
+TEST_F(DownloadExchangeTest, TheBasicRecordPlacesTheCharacterAndAsksForEveryBlockThenTheLastBlockEntersTheWorld)
+{
+    StartDownload();
+    Reply(WORLD, 17, 2, BasicRecord(0, 2002, "tn1", 10.0f, -600.0f, 5.0f, 16384));
+    EXPECT_EQ(NextWorldRequests(17),
+              (std::vector<int>{20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82}));
+    EXPECT_STREQ(CAppMainActorHud::GetMapName(), "tn1");
+    EXPECT_EQ(CAppMainActorHud::GetAvatarID(), 2002u);
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(10.0f, -600.0f, 5.0f));
+    EXPECT_NEAR(CAppMainActorHud::GetSavedHeading(), 3.14159265f / 2.0f, 1e-3f);
+    EXPECT_EQ(m_pkLogin->GetState(), 18);
+
+    // Empty blocks are taken; the quick-slot block completes the download.
+    Reply(WORLD, 17, 11, PayloadBuilder().U32(0).Fill(4).Get());
+    Reply(WORLD, 17, 41, PayloadBuilder().U32(0).Fill(14).Get());
+    WaitState(19);
+
+    // The map-in: the own id and the placement; the land avatar is built there and registered.
+    Reply(WORLD, 5, 5,
+          PayloadBuilder()
+              .U32(0)
+              .U32(2002)
+              .U32(std::bit_cast<std::uint32_t>(40.0f))
+              .U32(std::bit_cast<std::uint32_t>(-500.0f))
+              .U32(0)
+              .U16(0)
+              .U32(0)
+              .Get());
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [] { return GetAvatarActor() != nullptr; }));
+    EXPECT_EQ(GetAvatarObjectID(), 2002u);
+    EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(2002), GetAvatar());
+    EXPECT_EQ(GetAvatar()->GetNode()->GetTranslate().x, 40.0f);
+    EXPECT_EQ(GetAvatar()->GetNode()->GetTranslate().y, -500.0f);
+}
+
+TEST_F(DownloadExchangeTest, AFailedBasicRecordAsksForNothingAndASuspendedOneForThreeBlocks)
+{
+    StartDownload();
+    // A non-zero result and a record cut short are refused without a request.
+    EXPECT_FALSE(Dispatch(17, 2, BasicRecord(7, 2002, "tn1", 0, 0, 0, 0)));
+    Bytes kShort = BasicRecord(0, 2002, "tn1", 0, 0, 0, 0);
+    kShort.resize(120);
+    EXPECT_FALSE(Dispatch(17, 2, kShort));
+    EXPECT_STREQ(CAppMainActorHud::GetMapName(), "");
+
+    // Suspended: the identity only, then items, buffs and quick slots; the quick-slot block still completes.
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(17, 2, BasicRecord(5, 3003, "tn2", 0, 0, 0, 0)));
+    EXPECT_EQ(NextWorldRequests(3), (std::vector<int>{10, 50, 40}));
+    EXPECT_EQ(CAppMainActorHud::GetAvatarID(), 3003u);
+    EXPECT_STREQ(CAppMainActorHud::GetMapName(), "");
+    EXPECT_TRUE(Dispatch(17, 41, {}));
+    EXPECT_EQ(m_pkLogin->GetState(), 19);
+}
+
+TEST_F(DownloadExchangeTest, TheMapReadyReportCarriesTheFlagBeforeItAndAShortMapInIsRefused)
+{
+    StartDownload();
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    pkPos->SetMapReadyFlag(1);
+    ASSERT_TRUE(pkPos->SendMapReady());
+    Expect(WORLD, 5, 160, {1});
+    EXPECT_EQ(pkPos->GetMapReadyFlag(), 1);
+    EXPECT_FALSE(Dispatch(5, 5, PayloadBuilder().U32(0).U32(2002).U32(0).Get()));
+    EXPECT_EQ(GetAvatar(), nullptr);
+}

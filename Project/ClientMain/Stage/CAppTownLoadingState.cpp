@@ -1,0 +1,208 @@
+#include "CAppTownLoadingState.h"
+
+#include <cstring>
+
+#include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppLobbyMsgProtocolManager.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapLoader.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPosMsgProtocolManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppSplashImage.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppTownIdleState.h"
+#include "NiColorA.h"
+
+namespace
+{
+template <class Manager> Manager* ProtocolManager()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
+}
+
+bool IsLobbyEntry(int32_t iMode)
+{
+    return iMode == 0 || iMode == 3 || iMode == 4;
+}
+
+} // namespace
+
+CAppTownLoadingState::CAppTownLoadingState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+{
+    SetStateID(STATE_ID);
+}
+
+CAppTownLoadingState::~CAppTownLoadingState() = default;
+
+bool CAppTownLoadingState::IsTowerMap(const char* pcMapName)
+{
+    return pcMapName && std::strncmp(pcMapName, "map_at", 6) == 0;
+}
+
+void CAppTownLoadingState::EnterState()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    // Leaving the sea, the ground-effect templates of the sea go once the effect manager keeps them.
+    pkStages->SetWorldType(eWorldLand);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->ShowMapLoading(GetMapName(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(GetMapName());
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+    m_iStep = 0;
+    m_fWaited = 0.0f;
+    m_bGaveUp = false;
+    SetUpdateState(eIdleState);
+}
+
+eUpdateState CAppTownLoadingState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    RunStep(fAccumulateTime);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
+    ++m_iStep;
+    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
+    {
+        m_fWaited += fDeltaTime;
+        if (m_fWaited >= LOAD_TIMEOUT)
+            GiveUp();
+    }
+    pkSplash->Update(fAccumulateTime, fDeltaTime);
+    return GetUpdateState();
+}
+
+void CAppTownLoadingState::RunStep(float fAccumulateTime)
+{
+    switch (m_iStep)
+    {
+    case 0:
+        break; // the loading screen gets one frame
+    case 1:
+        CAppMainActorHud::ReleaseAvatarAgent();
+        // A map that fails to load leaves an empty scene; the remaining steps run.
+        CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+        break;
+    case 3:
+        if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+            pkRadar->Create();
+        break;
+    case 9:
+        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        {
+            float fZoomIn = 0.0f;
+            float fZoomOut = 0.0f;
+            float fZoomStart = 0.0f;
+            pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
+            if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
+            {
+                pkTarget->SetMaxDistance(fZoomOut);
+                pkTarget->SetMinDistance(fZoomIn);
+                pkTarget->SetPitchMin(-0.99f);
+            }
+        }
+        break;
+    case NOTIFY_STEP:
+    {
+        const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+        if (IsLobbyEntry(iMode))
+        {
+            if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
+                pkLobby->NotifyWorldLoaded();
+        }
+        else if (iMode == 2)
+        {
+            if (CAppPosMsgProtocolManager* pkPos = ProtocolManager<CAppPosMsgProtocolManager>())
+            {
+                pkPos->SetMapReadyFlag(1);
+                pkPos->SendMapReady();
+            }
+            // The level trial's tower arrival goes out here for "map_at" maps once the level trial exists.
+        }
+        break;
+    }
+    default:
+        if (m_iStep > NOTIFY_STEP)
+            Complete(fAccumulateTime);
+        break;
+    }
+}
+
+void CAppTownLoadingState::Complete(float fAccumulateTime)
+{
+    if (GetUpdateState() != eIdleState)
+        return;
+    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+    if (IsLobbyEntry(iMode))
+    {
+        if (!GetAvatar())
+            return;
+    }
+    else if (iMode == 2)
+    {
+        if (GetAvatarShip())
+        {
+            CAppMainActorHud::SetAvatarID(GetAvatarObjectID());
+            SetAvatar(nullptr);
+            CAppMainActorHud::CreateLandAvatar();
+            CAppMainActorHud::PlaceAvatar();
+        }
+        else
+        {
+            if (!GetAvatar())
+                CAppMainActorHud::CreateLandAvatar();
+            CAppMainActorHud::PlaceAvatar();
+            if (CAppObjectBase* pkAvatar = GetAvatar())
+            {
+                CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+                if (!pkRegistry->GetObject(pkAvatar->GetObjectID()))
+                    pkRegistry->Register(pkAvatar->GetObjectID(), pkAvatar);
+            }
+            CAppTownIdleState::AttachAvatar(fAccumulateTime);
+        }
+    }
+    else
+    {
+        GiveUp();
+        return;
+    }
+    SetNextStateID(CAppStageBase::eIdle);
+    SetUpdateState(eChangeState);
+}
+
+void CAppTownLoadingState::GiveUp()
+{
+    if (m_bGaveUp)
+        return;
+    m_bGaveUp = true;
+    ShowClosedFromServerBox();
+}
+
+void CAppTownLoadingState::PreRender(NiRenderer*) {}
+
+void CAppTownLoadingState::Render(NiRenderer*) {}
+
+void CAppTownLoadingState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}
+
+void CAppTownLoadingState::ExitState()
+{
+    // Leaving a tower map would end the level trial here once the level trial exists.
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->ReleaseStream();
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
+}

@@ -1,0 +1,39 @@
+#include "CAppTownStage.h"
+
+#include <new>
+
+#include "CAppTownExitState.h"
+#include "CAppTownIdleState.h"
+#include "CAppTownLoadingState.h"
+#include "CAppTownTestState.h"
+
+CAppTownStage::CAppTownStage(const char* pcArgument) : m_kArgument(pcArgument ? pcArgument : "")
+{
+    SetStageID(STAGE_ID);
+}
+
+CAppTownStage::~CAppTownStage() = default;
+
+bool CAppTownStage::CreateStates()
+{
+    const char* pcArgument = GetArgument() ? GetArgument() : "";
+    CAppStageStateBase* apkStates[] = {new CAppTownLoadingState(pcArgument), new CAppTownIdleState,
+                                       new CAppTownExitState, new CAppTownTestState(pcArgument)};
+    bool bAdded = true;
+    for (CAppStageStateBase* pkState : apkStates)
+    {
+        // The first refusal ends the work; the states after it are not kept.
+        if (!bAdded || !pkState || !AddState(pkState))
+        {
+            bAdded = false;
+            delete pkState;
+        }
+    }
+    return bAdded;
+}
+
+void CAppTownStage::PreRender(NiRenderer* pkRenderer)
+{
+    // The inventory's preview figure renders here once the inventory window exists.
+    CAppStageBase::PreRender(pkRenderer);
+}

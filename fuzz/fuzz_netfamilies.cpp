@@ -1,0 +1,95 @@
+// Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
+// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state and the download's
+// suspension flag.
+//
+// Input: byte 0 chooses the family (17 download, 5 position, 9 and any other value: a family without handlers;
+// bit 7 sets the download's suspension flag), byte 1 the subtype; the rest is the payload.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "AppGameAccessors.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiNode.h"
+
+namespace
+{
+// Counts the boxes instead of showing them.
+class CountingBoxes : public CAppNetMessageBox
+{
+public:
+    std::int32_t Show(const char* pcTitle, const char* pcText, std::int32_t, bool, const char*, bool) override
+    {
+        m_stBytes += std::strlen(pcTitle) + std::strlen(pcText);
+        return 1;
+    }
+    void Close(std::int32_t) override {}
+    void ShowSystem(const char* pcCaption, const char* pcText) override
+    {
+        m_stBytes += std::strlen(pcCaption) + std::strlen(pcText);
+    }
+    std::size_t m_stBytes = 0;
+};
+
+struct Harness
+{
+    Harness()
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+        CAppNetMessageBox::Set(&m_kBoxes);
+        m_pkNetwork = CAppNetworkManager::Create();
+    }
+    ~Harness()
+    {
+        CAppMainActorHud::Reset();
+        CAppObjectRegistry::DestroyInstance();
+        CAppLoginSystem::DestroyInstance();
+        CAppNetworkManager::Destroy();
+        CAppNetMessageBox::Set(nullptr);
+    }
+    CountingBoxes m_kBoxes;
+    CAppNetworkManager* m_pkNetwork = nullptr;
+};
+
+volatile std::size_t g_stSink = 0;
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t stSize)
+{
+    static Harness s_kHarness;
+    if (stSize < 2)
+        return 0;
+    const std::uint8_t ucFamily = pucData[0] & 0x7F;
+    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 ? ucFamily : 9;
+    CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
+        0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
+
+    // Use everything the handler may have stored.
+    std::size_t stSum = bTaken ? 1 : 0;
+    stSum += std::strlen(CAppMainActorHud::GetMapName()) + CAppMainActorHud::GetAvatarID();
+    const NiVector3& kSaved = CAppMainActorHud::GetSavedPosition();
+    stSum +=
+        static_cast<std::size_t>(kSaved.x != kSaved.x) + static_cast<std::size_t>(CAppMainActorHud::GetSavedHeading());
+    if (CAppObjectBase* pkAvatar = GetAvatar())
+    {
+        if (NiNode* pkNode = pkAvatar->GetNode())
+            stSum += static_cast<std::size_t>(pkNode->GetTranslate().z != 0.0f);
+        stSum += CAppObjectRegistry::GetInstance()->GetObject(pkAvatar->GetObjectID()) == pkAvatar ? 1 : 0;
+    }
+    stSum += static_cast<std::size_t>(CAppLoginSystem::GetInstance()->GetState());
+    // The next input starts without an avatar.
+    CAppMainActorHud::Reset();
+    CAppLoginSystem::GetInstance()->SetState(0);
+    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes;
+    return 0;
+}

@@ -1,0 +1,92 @@
+// Family 17 of the demo server: the download of the selected character. The basic record places the character on
+// the demo town; every block request is answered with an empty block of its answer subtype, and the quick-slot
+// block, which completes the download on the client, goes out last, once every block was asked for.
+#include <bit>
+#include <cstdio>
+#include <iterator>
+
+#include "DemoServer.h"
+
+using nettest::PayloadBuilder;
+
+namespace downloadfamily
+{
+constexpr std::uint8_t FAMILY = 17;
+// The blocks the client asks for after the basic record.
+constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82};
+constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
+
+// The selected character of an entered world slot, or null (then nothing is answered).
+const DemoCharacter* SelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
+    DemoAccount* pkAccount = kFound == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kFound->second);
+    if (pkAccount)
+        for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
+            if (kCharacter.m_uiID && kCharacter.m_uiID == pkAccount->m_uiLastUsedID)
+                return &kCharacter;
+    std::printf("  refused: no character selected\n");
+    return nullptr;
+}
+
+PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
+{
+    return kBuilder.U32(std::bit_cast<std::uint32_t>(f));
+}
+
+void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = SelectedCharacter(kServer, kRequest);
+    if (!pkCharacter)
+        return;
+    kServer.m_kDownloadRequests[kRequest.m_dwSlot] = 0;
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U32(pkCharacter->m_uiID).Name(pkCharacter->m_kName.c_str());
+    kRecord.U32(0).U32(0).U8(0).U8(0).U8(0); // feature, equipment look, race, class, sex
+    kRecord.Text(DEMO_MAP_CODE, 7);
+    F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
+    kRecord.U8(1).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread bytes, money
+    kRecord.U32(100).U32(100).U16(DEMO_START_HEADING).U8(4).U16(0).Fill(4).U8(0).Fill(32);
+    kRecord.Text(DEMO_MAP_CODE, 7).Text("", 10).Text(DEMO_MAP_CODE, 7).Text("", 1);
+    kServer.Reply(kRequest, 2, kRecord.Get());
+}
+
+void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    auto kFound = kServer.m_kDownloadRequests.find(kRequest.m_dwSlot);
+    if (kFound == kServer.m_kDownloadRequests.end())
+    {
+        std::printf("  refused: no download running\n");
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(BLOCKS); ++i)
+        if (BLOCKS[i] == kRequest.m_ucSubtype)
+            kFound->second |= 1u << i;
+    // An empty block: result 0 and zero sizes and counts.
+    if (kRequest.m_ucSubtype != 40)
+        kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
+                      PayloadBuilder().U32(0).Fill(12).Get());
+    if (kFound->second != ALL_BLOCKS)
+        return;
+    // No linked entries, no quick-slot entries.
+    PayloadBuilder kQuickSlots;
+    kQuickSlots.U32(0);
+    for (int i = 0; i < 3; ++i)
+        kQuickSlots.U8(255).U16(0xFFFF);
+    kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
+    kServer.Reply(kRequest, 41, kQuickSlots.Get());
+    kServer.m_kDownloadRequests.erase(kFound);
+}
+
+const DemoHandler s_akHandlers[] = {
+    {1, 1, OnStart},  {10, 1, OnBlock}, {20, 1, OnBlock}, {30, 1, OnBlock}, {40, 1, OnBlock},  {50, 1, OnBlock},
+    {60, 1, OnBlock}, {70, 1, OnBlock}, {72, 1, OnBlock}, {74, 1, OnBlock}, {76, 1, OnBlock},  {78, 1, OnBlock},
+    {80, 1, OnBlock}, {82, 1, OnBlock}, {84, 1, OnBlock}, {90, 1, OnBlock}, {110, 1, OnBlock}, {120, 1, OnBlock},
+};
+} // namespace downloadfamily
+
+void RegisterDownloadFamily(DemoServer& kServer)
+{
+    kServer.RegisterFamily(downloadfamily::FAMILY, downloadfamily::s_akHandlers,
+                           std::size(downloadfamily::s_akHandlers));
+}

@@ -1,0 +1,96 @@
+// netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
+// message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
+// block, the map-in placement), a suspended basic record and a message of a family without handlers: a family byte
+// (bit 7 sets the download's suspension flag), the subtype, then the payload.
+//
+//   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
+//
+// Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "NetPayloadBuilder.h"
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+using nettest::Bytes;
+using nettest::PayloadBuilder;
+
+namespace
+{
+struct Seed
+{
+    const char* m_pcName;
+    std::uint8_t m_ucFamily;
+    std::uint8_t m_ucSubtype;
+    Bytes m_kPayload;
+};
+
+Bytes BasicRecord()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U32(1001).Name("Ann").U32(0).U32(0).U8(0).U8(0).U8(0).Text("tn1", 7);
+    kRecord.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(std::bit_cast<std::uint32_t>(-600.0f)).U32(0);
+    kRecord.U8(1).U8(1).Fill(32).U32(100).U32(100).U16(16384).U8(4).U16(0).Fill(4).U8(0).Fill(32);
+    kRecord.Text("tn1", 7).Text("", 10).Text("tn1", 7).Text("", 1);
+    return kRecord.Get();
+}
+
+bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
+{
+    Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
+    kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+    const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+    FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+    const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+    if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+    {
+        std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc != 2 || ppcArgv[1][0] == '-')
+    {
+        std::fprintf(stderr, "usage: netfamilyseeds FOLDER\n");
+        return 2;
+    }
+    const std::string kFolder = ppcArgv[1];
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+
+    PayloadBuilder kQuickSlots;
+    kQuickSlots.U32(0);
+    for (int i = 0; i < 3; ++i)
+        kQuickSlots.U8(255).U16(0xFFFF);
+    kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
+    const Seed akSeeds[] = {
+        {"basic_record", 17, 2, BasicRecord()},
+        {"basic_record_suspended", 17 | 0x80, 2, BasicRecord()},
+        {"empty_block", 17, 11, PayloadBuilder().U32(0).Fill(12).Get()},
+        {"quick_slots", 17, 41, kQuickSlots.Get()},
+        {"map_in", 5, 5,
+         PayloadBuilder()
+             .U32(0)
+             .U32(1001)
+             .U32(0)
+             .U32(std::bit_cast<std::uint32_t>(-600.0f))
+             .U32(0)
+             .U16(16384)
+             .U32(0)
+             .Get()},
+        {"no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get()},
+    };
+    bool bFailed = false;
+    for (const Seed& kSeed : akSeeds)
+        bFailed |= !WriteSeed(kFolder, kSeed);
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]), kFolder.c_str());
+    return 0;
+}
