@@ -7,9 +7,9 @@
 //                              against its first (file lookup, read and MP3 decode); counter: ratio (clone / first).
 #include <benchmark/benchmark.h>
 
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
-#include "AppSoundSource.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
+#include "CAppSoundSource.h"
 #include "CAppCameraManager.h"
 #include "CAppPathManager.h"
 #include "MilesDetail.h"

@@ -1,9 +1,9 @@
 // Fuzzes the map sound placement files: each input is parsed by the sound manager into placed environment sounds
 // (a small installation holds two of the named sounds), which then live through a few frames of the sound update
 // with the listener walking up to each and away again, and are dropped with the factory's prototypes.
-#include "AppEnvironmentSound.h"
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSound.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppCameraManager.h"
 #include "CAppPathManager.h"
 #include "MilesTestTones.h"

@@ -6,10 +6,10 @@
 #include <new>
 #include <string>
 
-#include "AppEnvironmentSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppClientOptionsTarget.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AppLog.h"
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppActorPool.h"
 #include "CAppEffectManager.h"
 #include "CAppReservedTarget.h"

@@ -1,17 +1,19 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
-// systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones) and the
-// actor resource data (the map's monsters).
+// systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones), the
+// effect manager (ground effects) and the actor resource data (the map's monsters).
 #include "CAppClientMain.h"
 
 #include <cstring>
 
-#include "AppSoundManager.h"
 #include "CAppActorResourceData.h"
+#include "CAppEffectManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
+#include "CAppSoundManager.h"
 #include "CAppWorldMapHooks.h"
 #include "NiApplication.h"
+#include "NiVector3.h"
 
 namespace
 {
@@ -30,6 +32,17 @@ public:
         return pkNetwork->Send(0, 0, aucHeader, aucPayload, sizeof aucPayload);
     }
     // The monsters a map lists replace the held ones.
+    // The map's ground effects and the portals' effect models go to the effect manager.
+    void LoadGroundEffects(const char* pcPath) override
+    {
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->LoadGroundEffects(pcPath);
+    }
+    void AddGroundEffect(const char* pcModel, const NiVector3& kPosition, float fRotation, float fScale) override
+    {
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->AddGroundEffectAt(pcModel, &kPosition, fRotation, fScale);
+    }
     void LoadMonsterData(const char* pcMapFolder) override
     {
         if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())

@@ -1,6 +1,6 @@
 #include "CAppClientOptionsTarget.h"
 
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppClientMain.h"
 #include "CAppGameOptions.h"
 #include "CAppScreenSettings.h"

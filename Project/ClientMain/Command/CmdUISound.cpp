@@ -1,6 +1,6 @@
 #include "CmdUISound.h"
 
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "UICommandTarget.h"
 
 bool CmdUISound::SetArgument(const char* pcArgument)

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"

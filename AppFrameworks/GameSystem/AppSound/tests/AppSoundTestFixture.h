@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
-#include "AppSoundSource.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
+#include "CAppSoundSource.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"

@@ -7,9 +7,9 @@
 
 #include <tinyxml.h>
 
-#include "AppEnvironmentSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "AppXmlNesting.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"

@@ -1,7 +1,7 @@
 // The click-sound command plays through the game's sound manager, as a plain one-shot sound.
 #include "CmdUISound.h"
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppPathManager.h"
 #include "MilesTestTones.h"
 #include "NiNode.h"

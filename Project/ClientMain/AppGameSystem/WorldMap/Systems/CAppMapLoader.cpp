@@ -5,9 +5,9 @@
 #include <cstring>
 #include <thread>
 
-#include "AppEnvironmentSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppMapInfo.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"

@@ -1,7 +1,7 @@
 #include "WorldMapFixture.h"
 
-#include "AppEnvironmentSoundManager.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
+#include "CAppSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
 #include "NiEngineAlloc.h"

@@ -1,7 +1,7 @@
 // The sound manager on a test clock: settings, limits, groups, playlists and placement files.
 #include "AppSoundTestFixture.h"
 
-#include "AppEnvironmentSound.h"
+#include "CAppEnvironmentSound.h"
 #include "NiMilesAudioSystem.h"
 #include "NiMilesProvider.h"
 

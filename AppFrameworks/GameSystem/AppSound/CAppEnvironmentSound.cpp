@@ -1,4 +1,4 @@
-#include "AppEnvironmentSound.h"
+#include "CAppEnvironmentSound.h"
 
 #include <cassert>
 

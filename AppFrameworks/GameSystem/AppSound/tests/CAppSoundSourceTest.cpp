@@ -1,7 +1,7 @@
 // The game's sound sources and the factory: distance volumes as mixed, environment sounds, lookups and sharing.
 #include "AppSoundTestFixture.h"
 
-#include "AppEnvironmentSound.h"
+#include "CAppEnvironmentSound.h"
 
 using milestest::ToneFormat;
 

@@ -1,7 +1,7 @@
-#include "AppEnvironmentSoundManager.h"
+#include "CAppEnvironmentSoundManager.h"
 
-#include "AppEnvironmentSound.h"
-#include "AppSoundManager.h"
+#include "CAppEnvironmentSound.h"
+#include "CAppSoundManager.h"
 #include "CAppPathManager.h"
 #include "NiAudioSystem.h"
 #include "NiNode.h"

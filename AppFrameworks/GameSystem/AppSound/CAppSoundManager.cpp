@@ -1,12 +1,12 @@
-#include "AppSoundManager.h"
+#include "CAppSoundManager.h"
 
 #include <cstdio>
 
-#include "AppEnvironmentSound.h"
-#include "AppEnvironmentSoundManager.h"
+#include "CAppEnvironmentSound.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
 #include "AppLog.h"
-#include "AppSoundSource.h"
+#include "CAppSoundSource.h"
 #include "CAppCameraManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppPathManager.h"

@@ -1,4 +1,4 @@
-#include "AppSoundSource.h"
+#include "CAppSoundSource.h"
 
 #include "NiAudioListener.h"
 #include "NiAudioSystem.h"

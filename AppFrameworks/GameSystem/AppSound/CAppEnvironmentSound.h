@@ -2,7 +2,7 @@
 // closer than its far distance and gives its handle back when its distance volume falls to 0. Main thread only.
 #pragma once
 
-#include "AppSoundSource.h"
+#include "CAppSoundSource.h"
 
 class CAppEnvironmentSound : public CAppSoundSource
 {
