@@ -1,6 +1,7 @@
 // The water's extra passes on the OpenGL device: a town with a coast at height 0, a red pillar standing above the
 // water and a green block below it; the reflection image shows the pillar and not the block, the refraction image
 // shows the block, and each image exists only at the levels that draw it.
+#include "CAppSceneBase.h"
 #include "CAppWaterSurface.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiEngineAlloc.h"

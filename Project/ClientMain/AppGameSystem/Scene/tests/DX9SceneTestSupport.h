@@ -3,6 +3,7 @@
 // RecreateRenderer builds the renderer again after the adapter's caps were changed.
 #pragma once
 
+#include "CAppSceneBase.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "NiDX9AdapterCatalog.h"
