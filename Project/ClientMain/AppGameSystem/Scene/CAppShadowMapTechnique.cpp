@@ -14,6 +14,7 @@
 #include "CAppWorldLight.h"
 #include "NiCamera.h"
 #include "NiDX9Renderer.h"
+#include "NiGeomMorpherController.h"
 #include "NiGeometry.h"
 #include "NiGeometryData.h"
 #include "NiInternedString.h"
@@ -27,6 +28,7 @@
 #include "NiSkinPartition.h"
 #include "NiTextureEffect.h"
 #include "NiTexturingProperty.h"
+#include "NiTimeController.h"
 #include "d3d9.h"
 #include "d3dx9math.h"
 
@@ -91,6 +93,18 @@ void SetFloatItem(CAppFloatData* pkItem, float fDefault, float fMin, float fMax,
 }
 
 // Whether a caster's vertices can be drawn in this pass: static data needs the renderer's buffers first.
+// A morphing geometry's vertices change on the processor each frame; the shadow pass leaves it out.
+bool HasMorpher(const NiGeometry* pkGeometry)
+{
+    for (NiTimeController* pkController = pkGeometry->GetControllers(); pkController;
+         pkController = pkController->GetNext())
+    {
+        if (NiIsKindOf(NiGeomMorpherController::ms_kTypeRecord, pkController))
+            return true;
+    }
+    return false;
+}
+
 bool IsCasterDataUsable(NiGeometry* pkGeometry, bool bSkinned)
 {
     NiGeometryData* pkData = pkGeometry->GetModelData();
@@ -530,7 +544,7 @@ void CAppShadowMapTechnique::RenderShadowMap()
         if (!pkPrevious)
             continue;
         const bool bSkinned = IsSkinned(pkCaster);
-        if (!IsCasterDataUsable(pkCaster, bSkinned))
+        if (!IsCasterDataUsable(pkCaster, bSkinned) || HasMorpher(pkCaster))
             continue;
         pkCaster->SetActiveMaterial(bSkinned ? m_spGenerateSkinningShadow : m_spGenerateShadow);
         pkCaster->DrawNow(pkRenderer);

@@ -7,6 +7,7 @@
 #include "CAppShadowMapTechnique.h"
 #include "DX9SceneTestSupport.h"
 #include "NiFakeShaderRegistry.h"
+#include "NiGeomMorpherController.h"
 #include "NiMaterial.h"
 #include "NiParticles.h"
 #include "NiShaderRegistry.h"
@@ -253,6 +254,16 @@ TEST_F(CAppShadowTest, CastersLieInBothViewsAndAreDrawnWithTheShadowMaterial)
     EXPECT_EQ(kCasters.GetAt(0), pkInView);
     ASSERT_EQ(kDrawn, (std::vector<std::string>{"FxGenerateShadow"}));
     EXPECT_STREQ(ActiveMaterialName(pkInView), "FxSkinningBaseMap");
+
+    // A caster with a geometry morpher is left out of the pass.
+    NiRefPtr<NiGeomMorpherController> spMorpher = new NiGeomMorpherController;
+    spMorpher->SetTarget(pkInView);
+    kDrawn.clear();
+    ASSERT_TRUE(m_spDX9->EndUsingRenderTargetGroup());
+    pkShadows->Update();
+    ASSERT_TRUE(m_spDX9->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+    EXPECT_TRUE(kDrawn.empty());
+    spMorpher->SetTarget(nullptr);
 
     // Blob shadows: no light camera, so nothing casts.
     pkShadows->SetTechnique(1);
