@@ -1,6 +1,7 @@
 // Fuzzes the browser pane's renderer: the input is a page and a style sheet (split at the first zero byte; the
 // page links the sheet), laid out and drawn into a pane, then asked for links, given a body attribute and drawn
 // again. Nothing may crash, leak or read outside what it was given; links found are web addresses.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         std::abort();
     for (int y = 5; y < 120; y += 23)
     {
-        const std::string kLink = kRenderer.LinkAt(37, y);
-        if (!kLink.empty() && kLink.rfind("http://", 0) != 0 && kLink.rfind("https://", 0) != 0 &&
-            kLink.rfind("HTTP", 0) != 0)
+        // A scheme's letters may have any case ("hTtps://" is a web address too).
+        std::string kLink = kRenderer.LinkAt(37, y);
+        for (char& c : kLink)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (!kLink.empty() && kLink.rfind("http://", 0) != 0 && kLink.rfind("https://", 0) != 0)
             std::abort();
     }
     kRenderer.SetBodyAttribute("scroll", "no");

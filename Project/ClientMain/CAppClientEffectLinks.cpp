@@ -97,8 +97,8 @@ void CAppClientEffectLinks::ClearWorldObjects()
 
 bool CAppClientEffectLinks::IsSeaWorld()
 {
-    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    return pkStages && pkStages->IsSeaWorld();
+    // The combat services ask the same question as the scene hooks.
+    return static_cast<const CAppClientEffectLinks*>(this)->IsSeaWorld();
 }
 
 bool CAppClientEffectLinks::IsShowHPBarOn()

@@ -101,8 +101,7 @@ MapView::~MapView()
     CAppPortalSystem::DestroyInstance();
     CAppMapLoader::DestroyInstance();
     CAppMapInfoTable::DestroyInstance();
-    if (m_bOwnsPathEngine)
-        delete CAppPathEngine::GetInstance();
+    m_pkPathEngine.reset();
     if (m_bOwnsPathManager)
         CAppPathManager::Destroy();
 }
@@ -171,11 +170,7 @@ bool MapView::LoadThroughLoader(const char* pcMapFolder, const char* pcResName, 
     std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
     std::snprintf(g_pkAppPathManager->m_szMapTexturePath, sizeof(g_pkAppPathManager->m_szMapTexturePath),
                   "%sTextures\\", pcMapFolder);
-    if (!CAppPathEngine::GetInstance())
-    {
-        new CAppPathEngine;
-        m_bOwnsPathEngine = true;
-    }
+    UsePathEngine();
     if (!CAppMapLoader::GetInstance()->LoadMap(pcResName, false))
     {
         kError = std::string(pcResName) + ": the map loader cannot load it from " + pcMapFolder;
@@ -306,8 +301,7 @@ bool MapView::PlaceActors(std::string& kError)
     }
     const std::string kMesh = std::string(acFolder) + "/town.xml";
     std::ofstream(kMesh, std::ios::binary) << PFFixtureXml("town");
-    m_pkPathEngine = std::make_unique<CAppPathEngine>();
-    const bool bMesh = m_pkPathEngine->LoadMesh(kMesh.c_str());
+    const bool bMesh = UsePathEngine()->LoadMesh(kMesh.c_str());
     std::error_code kRemove;
     std::filesystem::remove_all(acFolder, kRemove);
     if (!bMesh)
@@ -353,5 +347,11 @@ void MapView::ReleaseActors()
     if (m_pkServices)
         SetObjectServices(nullptr);
     m_pkServices.reset();
-    m_pkPathEngine.reset();
+}
+
+CAppPathEngine* MapView::UsePathEngine()
+{
+    if (!CAppPathEngine::GetInstance())
+        m_pkPathEngine = std::make_unique<CAppPathEngine>();
+    return CAppPathEngine::GetInstance();
 }

@@ -71,6 +71,8 @@ public:
 private:
     class ActorServices;
     void ReleaseActors();
+    // The process's path engine, made (and owned by the view) when there is none.
+    CAppPathEngine* UsePathEngine();
 
     class Hooks : public CAppSceneHooks
     {
@@ -87,9 +89,8 @@ private:
     bool m_bOwnsPathManager = false;
     bool m_bGameCameras = false;
     bool m_bShaders = false;
-    bool m_bOwnsPathEngine = false;
     std::unique_ptr<ActorServices> m_pkServices;
-    std::unique_ptr<CAppPathEngine> m_pkPathEngine;
+    std::unique_ptr<CAppPathEngine> m_pkPathEngine; // when the view made the process's path engine
     std::unique_ptr<CAppUserActor> m_pkOther;
     std::unique_ptr<CAppAvatarActor> m_pkAvatar;
 };
