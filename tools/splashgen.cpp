@@ -7,7 +7,9 @@
 //
 // splashgen --ui FOLDER: writes the options window's pictures into FOLDER (the UI texture folder):
 // "OptionBack.png" (the window's half-transparent dark backdrop) and "OptionCheck.png" (two 16 x 16 check-box
-// states side by side: an empty box, and the box with an amber mark).
+// states side by side: an empty box, and the box with an amber mark), and the login screens' pictures: "LoginPanel.png"
+// (the windows' opaque slate backdrop), "LoginBar.png" (the bottom bar, opaque bronze), "LoginField.png" (the
+// boxes behind texts and list rows, opaque near-black) and "LoginHint.png" (the name hint, opaque amber).
 #include <png.h>
 
 #include <cstdint>
@@ -26,6 +28,10 @@ constexpr std::uint32_t FILL = 0xE8A020;
 constexpr std::uint32_t BACKDROP = 0x101820;
 constexpr std::uint32_t TOWN_LOADING = 0xC09050;
 constexpr std::uint32_t BOX = 0xC0C8D0;
+// The login screens' pictures; the demo's screen tests check these colours in the shots.
+constexpr std::uint32_t LOGIN_PANEL = 0x283C58;
+constexpr std::uint32_t LOGIN_BAR = 0x805830;
+constexpr std::uint32_t LOGIN_FIELD = 0x0C1018;
 
 struct Picture
 {
@@ -124,7 +130,11 @@ int main(int argc, char** argv)
         std::error_code kError;
         std::filesystem::create_directories(kFolder, kError);
         if (kError || !WritePNG(kFolder / "OptionBack.png", Plain(8, 8, BACKDROP, 208)) ||
-            !WritePNG(kFolder / "OptionCheck.png", CheckBoxes()))
+            !WritePNG(kFolder / "OptionCheck.png", CheckBoxes()) ||
+            !WritePNG(kFolder / "LoginPanel.png", Plain(8, 8, LOGIN_PANEL, 255)) ||
+            !WritePNG(kFolder / "LoginBar.png", Plain(8, 8, LOGIN_BAR, 255)) ||
+            !WritePNG(kFolder / "LoginField.png", Plain(8, 8, LOGIN_FIELD, 255)) ||
+            !WritePNG(kFolder / "LoginHint.png", Plain(8, 8, FILL, 255)))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

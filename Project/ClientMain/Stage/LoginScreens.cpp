@@ -8,6 +8,7 @@
 #include "CAppStageManager.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
+#include "UILayer.h"
 #include "winbase.h"
 
 namespace LoginScreens
@@ -36,6 +37,8 @@ bool LoadScreenLayout(const char* pcFormat)
     char acPath[CAppPathManager::PATH_SIZE];
     std::snprintf(acPath, sizeof acPath, pcFormat, g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "");
     ResetInteraction();
+    if (UILayer* pkLayer = pkUI->GetLayer(SCREEN_LAYER))
+        pkLayer->RemoveAll();
     return pkUI->LoadLayout(acPath, SCREEN_LAYER);
 }
 

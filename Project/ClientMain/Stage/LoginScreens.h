@@ -19,7 +19,8 @@ constexpr std::int32_t SCREEN_LAYER = 1;
 // The UI drops its interaction state: no focus, no input-method edit box, no capture, no popup, no modal form.
 void ResetInteraction();
 // Formats the layout path from the language's UI layout folder ("%sLogin.xml"), resets the interaction and loads
-// the file's forms into layer 1. False without a UI manager or when the file does not load.
+// the file's forms into layer 1 in place of the previous screen's forms (left there, the login window would stay
+// up over the barracks). False without a UI manager or when the file does not load.
 bool LoadScreenLayout(const char* pcFormat);
 // The bar's frame child follows the bar's width (anchors 0, 0, 1, 0) and the bar becomes as wide as the screen.
 void StretchBottomBar(const char* pcBar, const char* pcFrame);
