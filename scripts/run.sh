@@ -2,7 +2,8 @@
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
-# "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"). TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
+# "options-keys"; then the client enters the demo town against demoserver ("entering" and "town") and walks the
+# login screens ("login", "groups", "servers", "characters", "create"). TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene, with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
 # radar, and the paths of those pictures are printed too.
@@ -71,7 +72,19 @@ for _ in 1 2 3; do
         TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
     printf '%s\n' "$world_output" | grep -q 'state CAppSelectServerState' || break
 done
+# The login screens: the same server, the demo script walks from the login screen to the character creation and
+# keeps one shot per screen ("login", "groups", "servers", "characters", "create").
+screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
+for name in login groups servers characters create; do
+    screen_shot="$(printf '%s\n' "$screens_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$screen_shot" ] || [ ! -s "$screen_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        exit 1
+    fi
+    echo "run.sh: $name shot saved to $screen_shot"
+done
 for name in entering town; do
     world_shot="$(printf '%s\n' "$world_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$world_shot" ] || [ ! -s "$world_shot" ]; then

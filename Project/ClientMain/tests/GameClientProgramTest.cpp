@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -684,4 +685,132 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const uint8_t* pucSky = Pixel(akShots[1], 512, 100);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
     ExpectColour(akShots[1], 700, 140, 115, 77);
+}
+
+// The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
+// windows in the pictures the installation generated, with the server's data in them, and no earlier screen's
+// window is left behind.
+TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_loginscreens";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("LOGINSCREENS_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppLoginStage state CAppCreateCharacterState"), std::string::npos)
+        << kRun.kOut;
+
+    struct Picture
+    {
+        uint32_t uiWidth = 0;
+        uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+    };
+    const char* const apcNames[] = {"login", "groups", "servers", "characters", "create"};
+    std::map<std::string, Picture> kShots;
+    for (const char* pcName : apcNames)
+    {
+        const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+        Picture& kShot = kShots[pcName];
+        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+        ASSERT_EQ(kShot.uiWidth, 1024u);
+        ASSERT_EQ(kShot.uiHeight, 768u);
+        fs::remove(kFile);
+    }
+    const auto Pixel = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
+    {
+        const Picture& kShot = kShots[pcShot];
+        return kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+    };
+    enum Colour : std::uint32_t
+    {
+        PANEL = 0x283C58, // the windows' backdrop
+        FIELD = 0x0C1018, // boxes and lists
+        BAR = 0x805830,   // the bottom bar
+        CLEAR = 0x1C3C70  // the screen behind the windows
+    };
+    const auto Near = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRGB)
+    {
+        const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
+        return std::abs(pucPixel[0] - int(uiRGB >> 16)) <= 14 && std::abs(pucPixel[1] - int((uiRGB >> 8) & 0xFF)) <= 14 &&
+               std::abs(pucPixel[2] - int(uiRGB & 0xFF)) <= 14;
+    };
+    // Text pixels (white or amber) in a rectangle.
+    const auto BrightPixels = [&](const char* pcShot, std::uint32_t uiLeft, std::uint32_t uiTop, std::uint32_t uiRight,
+                                  std::uint32_t uiBottom)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+                iCount += Pixel(pcShot, uiX, uiY)[0] > 150 ? 1 : 0;
+        return iCount;
+    };
+    struct Check
+    {
+        const char* pcShot;
+        std::uint32_t uiX;
+        std::uint32_t uiY;
+        std::uint32_t uiRGB;
+        const char* pcWhat;
+    };
+    const Check akChecks[] = {
+        // Login: the account window, its boxes, the bar stretched over the whole width.
+        {"login", 370, 600, PANEL, "login window"},
+        {"login", 640, 478, FIELD, "account box"},
+        {"login", 0, 740, BAR, "bar's first column"},
+        {"login", 1023, 740, BAR, "bar's last column"},
+        {"login", 200, 300, CLEAR, "beside the window"},
+        // Groups: the group window with its list, no login window any more, no server window yet.
+        {"groups", 120, 480, PANEL, "group window"},
+        {"groups", 300, 400, FIELD, "group list"},
+        {"groups", 650, 560, CLEAR, "where the login window was"},
+        {"groups", 700, 300, CLEAR, "where the server window goes"},
+        {"groups", 1023, 740, BAR, "bar's last column"},
+        // Servers: the server window beside the group window.
+        {"servers", 900, 480, PANEL, "server window"},
+        {"servers", 800, 400, FIELD, "server list"},
+        // Characters: the slot window; the group and server windows are gone.
+        {"characters", 1000, 650, PANEL, "character window"},
+        {"characters", 980, 230, FIELD, "character list"},
+        {"characters", 300, 400, CLEAR, "where the group list was"},
+        {"characters", 700, 740, CLEAR, "no bottom bar"},
+        // Creation: the creation window with its name box (its hint pulses); the slot window is gone.
+        {"create", 280, 640, PANEL, "creation window"},
+        {"create", 200, 396, FIELD, "name box"},
+        {"create", 1000, 650, CLEAR, "where the character window was"},
+    };
+    for (const Check& kCheck : akChecks)
+    {
+        const uint8_t* pucPixel = Pixel(kCheck.pcShot, kCheck.uiX, kCheck.uiY);
+        EXPECT_TRUE(Near(kCheck.pcShot, kCheck.uiX, kCheck.uiY, kCheck.uiRGB))
+            << kCheck.pcShot << ": " << kCheck.pcWhat << " at " << kCheck.uiX << ", " << kCheck.uiY << " is "
+            << int(pucPixel[0]) << " " << int(pucPixel[1]) << " " << int(pucPixel[2]);
+    }
+    // The data: the typed account in its box, the password as stars, two groups, three servers with their load
+    // texts, the three characters and two empty slots, the explorer class's texts.
+    EXPECT_GT(BrightPixels("login", 466, 462, 560, 478), 20);
+    EXPECT_GT(BrightPixels("login", 466, 494, 520, 510), 4);
+    for (std::uint32_t uiRow = 0; uiRow < 2; ++uiRow)
+        EXPECT_GT(BrightPixels("groups", 130, 144 + uiRow * 32, 300, 164 + uiRow * 32), 10) << uiRow;
+    EXPECT_EQ(BrightPixels("groups", 130, 208, 200, 340), 0);
+    for (std::uint32_t uiRow = 0; uiRow < 3; ++uiRow)
+    {
+        EXPECT_GT(BrightPixels("servers", 570, 144 + uiRow * 32, 700, 164 + uiRow * 32), 8) << uiRow;
+        EXPECT_GT(BrightPixels("servers", 780, 144 + uiRow * 32, 880, 164 + uiRow * 32), 8) << uiRow;
+    }
+    EXPECT_EQ(BrightPixels("servers", 570, 240, 700, 340), 0);
+    for (std::uint32_t uiRow = 0; uiRow < 5; ++uiRow)
+        EXPECT_GT(BrightPixels("characters", 762, 84 + uiRow * 33, 900, 104 + uiRow * 33), 8) << uiRow;
+    EXPECT_GT(BrightPixels("characters", 834, 260, 990, 276), 8); // the selected character's name
+    EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
 }
