@@ -7,6 +7,7 @@
 #include "AppTextUtil.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
@@ -17,6 +18,7 @@
 #include "CAppUserActor.h"
 #include "CAppWordFilter.h"
 #include "LoginProtocolManager.h"
+#include "NiCamera.h"
 #include "NiRefString.h"
 #include "winuser.h"
 
@@ -240,6 +242,10 @@ void CAppCharacterCreateSystem::SetClass(std::uint32_t uiClass)
         {
             m_uiCurrentClass = uiClass;
         }
+        // Each class stands at its own barracks node, seen through that node's camera.
+        CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+        if (pkCameras && m_uiCurrentClass < CLASS_COUNT)
+            pkCameras->SetCurrentByName(m_akCameras[m_uiCurrentClass].c_str());
     }
     if (m_uiCurrentClass == 0 || (m_uiCurrentClass >= 2 && m_uiCurrentClass < CLASS_COUNT))
     {
@@ -275,6 +281,10 @@ void CAppCharacterCreateSystem::ShowPreview(std::uint32_t uiClass, std::uint32_t
         pkPreview->SetBody(uiSex, uiClass, 4);
         if (uiClass < CLASS_COUNT)
             pkPreview->SetPosition(m_akPoints[uiClass]);
+        // The preview faces the class's camera.
+        const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+        if (const NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr)
+            pkPreview->TurnToFace(pkCamera->GetWorldTranslate());
     }
     SetHair(0);
     SetHairColor(0);

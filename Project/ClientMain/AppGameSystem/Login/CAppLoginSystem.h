@@ -154,9 +154,10 @@ public:
     // which 0-4: the slot's spot; 5: the spot moved 200 units toward the centre (the spot itself when it is the
     // centre). The result is also written to kOut.
     const NiVector3& GetBarrackPosition(NiVector3& kOut, std::uint8_t ucSlot, std::uint8_t ucWhich) const;
-    // One barracks actor per occupied slot, the selected one at its front point.
+    // The barracks camera "cha_main-Camera" made current and the target camera pinned on the centre; then one
+    // barracks actor per occupied slot, the selected one at its front point.
     void PlaceBarrackCharacters();
-    // Per frame: standing actors face the centre; the selected one plays its social action once.
+    // Per frame: standing actors face the barracks camera; the selected one plays its social action once.
     void UpdateBarrack(float fTime, float fFrameTime);
     bool IsActionPlayed() const { return m_bActionPlayed; }
     // The slot's name in the system code page ("" for an empty slot) and id (0).
@@ -186,6 +187,7 @@ private:
     void AddGroupRow(const CAppServerEntry& kEntry);
     void ClearLobbyItems();
     void WalkActor(std::uint8_t ucSlot, bool bToFront);
+    void ShowBarrackCamera();
     void AddWorldRow(const char* pcName, std::uint8_t ucOpen, std::uint8_t ucAvailable, std::uint32_t uiLoad);
     const char* MapServerName(const char* pcName) const;
 

@@ -4,6 +4,8 @@
 
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppCameraBase.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
@@ -12,14 +14,17 @@
 #include "CAppMapInfoTable.h"
 #include "CAppNetMessageBox.h"
 #include "CAppStructData.h"
+#include "CAppTargetCamera.h"
 #include "CAppUserActor.h"
 #include "LoginProtocolManager.h"
+#include "NiCamera.h"
 
 namespace
 {
 constexpr float WALK_SPEED = 200.0f;
 constexpr float FRONT_DISTANCE = 200.0f;
 constexpr std::uint32_t CENTRE = CAppLoginSystem::SLOT_COUNT;
+constexpr const char* BARRACK_CAMERA = "cha_main-Camera";
 
 CAppUserActor* BarrackActor(std::uint8_t ucSlot)
 {
@@ -237,8 +242,30 @@ const NiVector3& CAppLoginSystem::GetBarrackPosition(NiVector3& kOut, std::uint8
     return kOut;
 }
 
+void CAppLoginSystem::ShowBarrackCamera()
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (!pkCameras)
+        return;
+    pkCameras->Update(0.0f, 0.0f);
+    pkCameras->SetCurrentByName(BARRACK_CAMERA);
+    // The target camera is pinned to one view of the centre: fixed distance, pitch and yaw.
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    if (!pkTarget)
+        return;
+    pkTarget->SetMinDistance(295.0f);
+    pkTarget->SetMaxDistance(295.0f);
+    pkTarget->m_fPitch = pkTarget->m_fPitchMin = pkTarget->m_fPitchMax = 0.145f;
+    pkTarget->m_fYaw = pkTarget->m_fYawMin = pkTarget->m_fYawMax = 1.55f;
+    pkTarget->m_bYawLimited = true;
+    const NiVector3& kCentre = m_akBarrack[CENTRE];
+    pkTarget->SetTargetPoint(kCentre.x, kCentre.y, kCentre.z);
+    pkTarget->UpdateOrbit(0.1f, 0.1f, 1.1f, true, true, false);
+}
+
 void CAppLoginSystem::PlaceBarrackCharacters()
 {
+    ShowBarrackCamera();
     for (std::uint8_t ucSlot = 0; ucSlot < SLOT_COUNT; ++ucSlot)
     {
         const CAppLobbyCharacter* pkRecord = m_akSlots[ucSlot].get();
@@ -275,6 +302,10 @@ void CAppLoginSystem::PlaceBarrackCharacters()
 
 void CAppLoginSystem::UpdateBarrack(float, float fFrameTime)
 {
+    const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    const CAppCameraBase* pkCamera = pkCameras ? pkCameras->FindCamera(BARRACK_CAMERA) : nullptr;
+    const NiCamera* pkNiCamera = pkCamera ? pkCamera->GetNiCamera() : nullptr;
+    const NiVector3 kFacing = pkNiCamera ? pkNiCamera->GetWorldTranslate() : m_akBarrack[CENTRE];
     for (std::uint8_t ucSlot = 0; ucSlot < SLOT_COUNT; ++ucSlot)
     {
         CAppUserActor* pkActor = BarrackActor(ucSlot);
@@ -285,8 +316,8 @@ void CAppLoginSystem::UpdateBarrack(float, float fFrameTime)
         const std::int32_t iState = pkActor->GetActionState();
         if (iState != 0 && iState != 11 && iState != -1)
             continue;
-        // Standing characters look toward the barracks' camera side, the centre.
-        pkActor->TurnToFace(m_akBarrack[CENTRE]);
+        // Standing characters look toward the barracks camera (the centre without one).
+        pkActor->TurnToFace(kFacing);
         if (!m_bActionPlayed && ucSlot == m_ucCurrentSlot)
         {
             const CAppCharClassInfo& kClass = pkActor->GetClassInfo();

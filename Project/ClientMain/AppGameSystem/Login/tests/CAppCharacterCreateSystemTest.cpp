@@ -6,6 +6,7 @@
 
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppCameraBase.h"
 #include "CAppCharacterCreateSystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppUserActor.h"
@@ -125,6 +126,32 @@ TEST_F(CAppCharacterCreateSystemTest, ClassOneIsSteppedOverAndAChangeResetsTheLo
     EXPECT_EQ(TextOf("DID_CCS_HAIRSTRING"), "HAIR 1");
     ASSERT_NE(m_pkCreate->GetPreview(), nullptr);
     EXPECT_EQ(CAppActorManager::GetInstance()->GetUserGroup()->GetCount(), 1u); // one preview at a time
+}
+
+// Each class is seen through the camera of its barracks node ("%sBarrackSetting.ini" [POS]); the preview faces it.
+TEST_F(CAppCharacterCreateSystemTest, EachClassIsSeenThroughItsNodesCamera)
+{
+    WriteSetting("BarrackSetting.ini", "[POS]\r\nCREATE_WARRIOR=war\r\nCREATE_PIRATE=pir\r\nCREATE_EXPLORER=exp\r\n"
+                                       "CREATE_NOBILITY=nob\r\nCREATE_SOULARCH=soul\r\n");
+    NiRefPtr<NiNode> spRoot;
+    CAppCameraManager* pkCameras = lobbytest::MakeSceneCameras(spRoot, {{"war-Camera", NiVector3(300.0f, 400.0f, 0.0f)},
+                                                                        {"exp-Camera", NiVector3(-50.0f, 0.0f, 0.0f)},
+                                                                        {"nob-Camera", NiVector3(0.0f, 80.0f, 0.0f)}});
+    CAppCharacterCreateSystem::DestroyInstance();
+    m_pkCreate = CAppCharacterCreateSystem::GetInstance();
+    m_pkCreate->SetClass(2);
+    const auto Current = [&] { return std::string(pkCameras->GetCurrentCamera()->GetName()); };
+    EXPECT_EQ(Current(), "exp-Camera");
+    Item("DID_CCS_CLASS")->SetIntValue(0);
+    EXPECT_EQ(Current(), "war-Camera");
+    ASSERT_NE(m_pkCreate->GetPreview(), nullptr);
+    EXPECT_NEAR(m_pkCreate->GetPreview()->GetHeading(), std::atan2(400.0f, 300.0f), 1e-4f);
+    Item("DID_CCS_CLASS")->SetIntValue(1); // stepped over to 2
+    EXPECT_EQ(Current(), "exp-Camera");
+    Item("DID_CCS_CLASS")->SetIntValue(3);
+    EXPECT_EQ(Current(), "nob-Camera");
+    EXPECT_NEAR(m_pkCreate->GetPreview()->GetHeading(), std::numbers::pi_v<float> / 2.0f, 1e-4f);
+    CAppCameraManager::DestroyInstance();
 }
 
 TEST_F(CAppCharacterCreateSystemTest, RefusedStylesAreSkippedInTheDirectionOfTravel)

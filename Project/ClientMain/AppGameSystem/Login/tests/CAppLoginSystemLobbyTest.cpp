@@ -7,6 +7,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppTargetCamera.h"
 #include "CAppUserActor.h"
 #include "CmdLogin.h"
 #include "LobbyActorSupport.h"
@@ -283,6 +284,37 @@ TEST_F(CAppLoginSystemLobbyTest, BarracksActorsStandWalkAndGreet)
     EXPECT_TRUE(Dispatch(3, 16, PayloadBuilder().U32(0).U32(303).Get()));
     EXPECT_EQ(Actor(3), nullptr);
     EXPECT_NE(Actor(0), nullptr);
+}
+
+// The barracks is seen through the scene's camera "cha_main-Camera"; the target camera is pinned on the centre
+// at the fixed distance and angles; standing characters face that camera, not the centre.
+TEST_F(CAppLoginSystemLobbyTest, TheBarracksCameraIsCurrentAndTheCharactersFaceIt)
+{
+    NiRefPtr<NiNode> spRoot;
+    CAppCameraManager* pkCameras = MakeSceneCameras(
+        spRoot, {{"other-Camera", NiVector3(0.0f, 0.0f, 0.0f)}, {"cha_main-Camera", NiVector3(200.0f, -300.0f, 50.0f)}});
+    PlaceSpots();
+    ListCharacters(CharacterList(0, {{1, "Bob", 101}}));
+    m_pkLogin->PlaceBarrackCharacters();
+    ASSERT_NE(pkCameras->GetCurrentCamera(), nullptr);
+    EXPECT_STREQ(pkCameras->GetCurrentCamera()->GetName(), "cha_main-Camera");
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    ASSERT_NE(pkTarget, nullptr);
+    EXPECT_FLOAT_EQ(pkTarget->GetMinDistance(), 295.0f);
+    EXPECT_FLOAT_EQ(pkTarget->GetMaxDistance(), 295.0f);
+    // The orbit step cannot move the pinned angles.
+    EXPECT_FLOAT_EQ(pkTarget->m_fPitch, 0.145f);
+    EXPECT_FLOAT_EQ(pkTarget->m_fYaw, 1.55f);
+    NiVector3 kPoint;
+    pkTarget->GetTargetPoint(kPoint);
+    EXPECT_FLOAT_EQ(kPoint.x, 200.0f);
+    EXPECT_FLOAT_EQ(kPoint.y, 0.0f);
+
+    // Bob stands at (100, 1000): toward the camera, not toward the centre (200, 0).
+    m_pkLogin->UpdateBarrack(0.0f, 0.1f);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_NEAR(Actor(1)->GetHeading(), std::atan2(-1300.0f, 100.0f), 1e-4f);
+    CAppCameraManager::DestroyInstance();
 }
 
 TEST_F(CAppLoginSystemLobbyTest, EnteringTheGameSendsTheSelection)

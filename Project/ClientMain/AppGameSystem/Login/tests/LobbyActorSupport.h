@@ -2,11 +2,17 @@
 // hands it to the actor manager and registers it, as the factory does, without data tables.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppCameraManager.h"
 #include "CAppObjectFactoryBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
+#include "NiCamera.h"
+#include "NiNode.h"
 
 namespace lobbytest
 {
@@ -22,6 +28,24 @@ inline CAppObjectBase* PlaceLobbyActor(CAppUserActor* pkActor, const CAppObjectF
     }
     CAppObjectRegistry::GetInstance()->Register(kInfo.m_uiObjectID, pkActor);
     return pkActor;
+}
+
+// The camera manager over a scene root holding one camera per (name, position); the list is rebuilt from it.
+inline CAppCameraManager* MakeSceneCameras(NiRefPtr<NiNode>& spRoot,
+                                           std::initializer_list<std::pair<const char*, NiVector3>> kCameras)
+{
+    spRoot = new NiNode;
+    for (const auto& [pcName, kPosition] : kCameras)
+    {
+        NiCamera* pkCamera = new NiCamera;
+        pkCamera->SetName(pcName);
+        pkCamera->SetTranslate(kPosition);
+        spRoot->AddChildNode(pkCamera);
+    }
+    spRoot->Update(0.0f);
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->Rebuild(spRoot, true);
+    return pkCameras;
 }
 
 // The actor manager, the pool its removed users go to and the registry.
