@@ -3,13 +3,17 @@
 // effect manager (ground effects) and the actor resource data (the map's monsters).
 #include "CAppClientMain.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "CAppActorResourceData.h"
+#include "CAppCollisionMesh.h"
 #include "CAppEffectManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
+#include "CAppSelectCharacterState.h"
 #include "CAppSoundManager.h"
 #include "CAppWorldMapHooks.h"
 #include "NiApplication.h"
@@ -74,6 +78,15 @@ void SelectMainCamera()
 {
     CAppMapLoader::SelectSceneCamera("main Camera");
 }
+
+// The barracks character under the mouse (dead monsters and the ground left out), by its slot id; -1 for none.
+std::int32_t PickBarrackCharacter()
+{
+    NiVector3 kPoint;
+    CAppObjectBase* pkObject = nullptr;
+    CAppCollisionMesh::GetInstance()->Pick(kPoint, pkObject, false, true);
+    return pkObject && pkObject->GetObjectID() <= 0xFF ? static_cast<std::int32_t>(pkObject->GetObjectID()) : -1;
+}
 } // namespace
 
 void CAppClientMain::RegisterMapSteps()
@@ -82,10 +95,12 @@ void CAppClientMain::RegisterMapSteps()
     CAppLoginLoadingState::SetStepWork(5, &PlayBarrackSound);
     CAppLoginLoadingState::SetStepWork(6, &LoadLoginMap);
     CAppLoginLoadingState::SetStepWork(7, &SelectMainCamera);
+    CAppSelectCharacterState::SetCharacterPicker(&PickBarrackCharacter);
 }
 
 void CAppClientMain::UnregisterMapSteps()
 {
     if (&CAppWorldMapHooks::Get() == &s_kWorldMapHooks)
         CAppWorldMapHooks::SetHooks(nullptr);
+    CAppSelectCharacterState::SetCharacterPicker(nullptr);
 }

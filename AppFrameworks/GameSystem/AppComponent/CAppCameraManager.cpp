@@ -404,15 +404,34 @@ void CAppCameraManager::AddFreeCameraCopy(NiCamera* pkCamera)
 
 void CAppCameraManager::CollectCameras(NiNode* pkNode)
 {
+    Collect(pkNode, false);
+}
+
+void CAppCameraManager::SetPlainSceneCameras(NiNode* pkSceneRoot)
+{
+    RemoveAll();
+    Collect(pkSceneRoot, true);
+    if (m_uiCount > 0)
+        SetCurrent(0);
+    SetIndexRange();
+}
+
+void CAppCameraManager::Collect(NiNode* pkNode, bool bPlain)
+{
     if (!pkNode)
         return;
     for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
     {
         NiAVObject* pkChild = pkNode->GetAt(i);
         if (NiCamera* pkCamera = NiCastTo<NiCamera>(pkChild))
-            AddSceneCamera(pkCamera);
+        {
+            if (bPlain)
+                Append(new CAppCameraBase(pkCamera));
+            else
+                AddSceneCamera(pkCamera);
+        }
         else if (NiNode* pkChildNode = NiCastTo<NiNode>(pkChild))
-            CollectCameras(pkChildNode);
+            Collect(pkChildNode, bPlain);
     }
 }
 

@@ -99,6 +99,9 @@ public:
     // A plain camera over an engine camera as the only camera, current (null: no camera). For views and tools
     // that place their engine camera themselves: the settings items leave its frustum alone.
     void SetCurrentNiCamera(NiCamera* pkCamera);
+    // Every camera below the scene root as a plain camera, in CollectCameras' order, the first current: scenes
+    // whose cameras stand where the scene put them (the barracks' views) are selected by name.
+    void SetPlainSceneCameras(NiNode* pkSceneRoot);
 
     // kOut = Rz(pitch) * Ry(yaw) * Rx(-pi/2).
     static void MakeOrbitRotation(NiMatrix3x3& kOut, float fYaw, float fPitch);
@@ -110,6 +113,7 @@ public:
 
 private:
     void Append(CAppCameraBase* pkCamera);
+    void Collect(NiNode* pkNode, bool bPlain);
     void SetIndexRange();
     void SetIndexZero();
     float GetScreenAspect() const;

@@ -1,9 +1,12 @@
 #include "CAppCreateCharacterState.h"
 
 #include "CAppActorManager.h"
+#include "CAppCameraManager.h"
 #include "CAppCharacterCreateSystem.h"
 #include "CAppLoginSystem.h"
+#include "CAppSceneBase.h"
 #include "LoginScreens.h"
+#include "NiAVObject.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
@@ -20,10 +23,12 @@ void CAppCreateCharacterState::EnterState()
     SetUpdateState(eIdleState);
     CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstance();
     LoginScreens::LoadScreenLayout("%sCreateCharacter.xml");
-    // The class points are the positions of the barracks scene's class nodes; the login stage has no barracks
-    // scene yet, so every class's preview stands at the scene's origin.
+    // Each class's preview stands at its barracks node (the scene's origin without one).
     for (std::uint32_t uiClass = 0; uiClass < CAppCharacterCreateSystem::CLASS_COUNT; ++uiClass)
-        pkCreate->SetClassPoint(uiClass, NiVector3(0.0f, 0.0f, 0.0f));
+    {
+        const NiAVObject* pkNode = LoginScreens::FindSceneObject(pkCreate->GetClassNode(uiClass));
+        pkCreate->SetClassPoint(uiClass, pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f));
+    }
     // The screen opens on the explorer class.
     pkCreate->SetClass(2);
     m_pkName = LoginScreens::Find("UID_NAME");
@@ -41,8 +46,15 @@ eUpdateState CAppCreateCharacterState::Update(float fAccumulateTime, float fDelt
         SetUpdateState(eChangeState);
     }
     m_fFrameTime = fDeltaTime;
+    CAppSceneBase* pkScene = LoginScreens::CurrentScene();
+    if (pkScene)
+        pkScene->Update(fAccumulateTime, fDeltaTime);
     if (CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer())
         pkCreate->Update(fAccumulateTime, fDeltaTime);
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->Update(fAccumulateTime, fDeltaTime);
+    if (pkScene)
+        pkScene->UpdateSceneGraph(fAccumulateTime);
     if (m_pkName && m_pkNameImage)
     {
         // The hint pulses exactly while no name is typed.
@@ -88,7 +100,11 @@ bool CAppCreateCharacterState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPA
     return false;
 }
 
-void CAppCreateCharacterState::Render(NiRenderer*) {}
+void CAppCreateCharacterState::Render(NiRenderer*)
+{
+    if (CAppSceneBase* pkScene = LoginScreens::CurrentScene())
+        pkScene->Render();
+}
 
 void CAppCreateCharacterState::RenderUI(NiRenderer* pkRenderer)
 {

@@ -1,13 +1,17 @@
 #include "LoginScreens.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "CAppLoginStage.h"
 #include "CAppPathManager.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppStageManager.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
+#include "NiNode.h"
 #include "UILayer.h"
 #include "winbase.h"
 
@@ -40,6 +44,35 @@ bool LoadScreenLayout(const char* pcFormat)
     if (UILayer* pkLayer = pkUI->GetLayer(SCREEN_LAYER))
         pkLayer->RemoveAll();
     return pkUI->LoadLayout(acPath, SCREEN_LAYER);
+}
+
+namespace
+{
+NiAVObject* FindNamed(NiAVObject* pkObject, const char* pcName, std::uint32_t uiDepth)
+{
+    if (!pkObject || uiDepth > 64)
+        return nullptr;
+    const char* pcObjectName = pkObject->GetName().GetString();
+    if (pcObjectName && std::strcmp(pcObjectName, pcName) == 0)
+        return pkObject;
+    if (const NiNode* pkNode = NiCastTo<NiNode>(pkObject))
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
+            if (NiAVObject* pkFound = FindNamed(pkNode->GetAt(i), pcName, uiDepth + 1))
+                return pkFound;
+    return nullptr;
+}
+} // namespace
+
+CAppSceneBase* CurrentScene()
+{
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    return pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+}
+
+NiAVObject* FindSceneObject(const char* pcName)
+{
+    CAppSceneBase* pkScene = CurrentScene();
+    return pkScene && pcName ? FindNamed(pkScene->GetWorldRoot(), pcName, 0) : nullptr;
 }
 
 void StretchBottomBar(const char* pcBar, const char* pcFrame)

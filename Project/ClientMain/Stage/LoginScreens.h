@@ -12,6 +12,9 @@
 
 class NiRenderer;
 
+class CAppSceneBase;
+class NiAVObject;
+
 namespace LoginScreens
 {
 constexpr std::int32_t SCREEN_LAYER = 1;
@@ -22,6 +25,10 @@ void ResetInteraction();
 // the file's forms into layer 1 in place of the previous screen's forms (left there, the login window would stay
 // up over the barracks). False without a UI manager or when the file does not load.
 bool LoadScreenLayout(const char* pcFormat);
+// The scene manager's current scene, or null.
+CAppSceneBase* CurrentScene();
+// The object of the name in the current scene (depth first from its world root, at most 64 levels), or null.
+NiAVObject* FindSceneObject(const char* pcName);
 // The bar's frame child follows the bar's width (anchors 0, 0, 1, 0) and the bar becomes as wide as the screen.
 void StretchBottomBar(const char* pcBar, const char* pcFrame);
 // The UI object of the name, or null.

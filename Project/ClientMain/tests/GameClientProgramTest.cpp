@@ -737,7 +737,9 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         PANEL = 0x283C58, // the windows' backdrop
         FIELD = 0x0C1018, // boxes and lists
         BAR = 0x805830,   // the bottom bar
-        CLEAR = 0x1C3C70  // the screen behind the windows
+        CLEAR = 0x1C3C70, // the screen behind the windows
+        SKY = 0x72A6F2,   // the barracks' background
+        FLOOR = 0x5A4033  // the barracks' floor
     };
     const auto Near = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRGB)
     {
@@ -779,15 +781,21 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         // Servers: the server window beside the group window.
         {"servers", 900, 480, PANEL, "server window"},
         {"servers", 800, 400, FIELD, "server list"},
-        // Characters: the slot window; the group and server windows are gone.
+        // Characters: the slot window over the barracks seen through "cha_main-Camera"; the group and server windows
+    // are gone.
         {"characters", 1000, 650, PANEL, "character window"},
         {"characters", 980, 230, FIELD, "character list"},
-        {"characters", 300, 400, CLEAR, "where the group list was"},
-        {"characters", 700, 740, CLEAR, "no bottom bar"},
-        // Creation: the creation window with its name box (its hint pulses); the slot window is gone.
+        {"characters", 300, 100, SKY, "the barracks' sky where the group list was"},
+        {"characters", 300, 600, FLOOR, "the barracks' floor"},
+        {"characters", 700, 740, FLOOR, "no bottom bar"},
+        {"characters", 600, 310, FLOOR, "below the barracks camera's horizon"},
+        // Creation: the creation window with its name box (its hint pulses) over the barracks seen through the
+    // explorer's camera; the slot window is gone.
         {"create", 280, 640, PANEL, "creation window"},
         {"create", 200, 396, FIELD, "name box"},
-        {"create", 1000, 650, CLEAR, "where the character window was"},
+        {"create", 1000, 650, FLOOR, "where the character window was"},
+        {"create", 1000, 100, SKY, "the class camera's sky"},
+        {"create", 600, 310, SKY, "above the class camera's lower horizon"},
     };
     for (const Check& kCheck : akChecks)
     {

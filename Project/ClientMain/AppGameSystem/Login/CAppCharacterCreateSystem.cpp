@@ -190,7 +190,8 @@ CAppCharacterCreateSystem::CAppCharacterCreateSystem()
     {
         char acNode[256];
         GetINI_String(kSettings.c_str(), "POS", s_akClasses[i].m_pcNodeKey, acNode, sizeof acNode, g_szIniMissingValue);
-        m_akCameras[i] = std::string(acNode) + "-Camera";
+        m_akNodes[i] = acNode;
+        m_akCameras[i] = m_akNodes[i] + "-Camera";
     }
 }
 
@@ -548,6 +549,11 @@ void CAppCharacterCreateSystem::SetClassPoint(std::uint32_t uiClass, const NiVec
 {
     if (uiClass < CLASS_COUNT)
         m_akPoints[uiClass] = kPoint;
+}
+
+const char* CAppCharacterCreateSystem::GetClassNode(std::uint32_t uiClass) const
+{
+    return uiClass < CLASS_COUNT ? m_akNodes[uiClass].c_str() : "";
 }
 
 const char* CAppCharacterCreateSystem::GetClassCamera(std::uint32_t uiClass) const

@@ -76,6 +76,8 @@ public:
     void SetClassPoint(std::uint32_t uiClass, const NiVector3& kPoint);
     // "<node>-Camera" of the class's node in "BarrackSetting.ini".
     const char* GetClassCamera(std::uint32_t uiClass) const;
+    // The barracks node a class stands at ("" past the classes).
+    const char* GetClassNode(std::uint32_t uiClass) const;
     const CAppCharClassInfo& GetCreationRecord() const { return m_kRecord; }
     std::int32_t GetTurnDirection() const { return m_iTurnDirection; }
     bool IsDragging() const { return m_bDragging; }
@@ -122,6 +124,7 @@ private:
     CAppDataItem* m_pkFaceText = nullptr;
     CAppDataItem* m_pkClassDesc = nullptr;
     std::array<std::string, CLASS_COUNT> m_akCameras;
+    std::array<std::string, CLASS_COUNT> m_akNodes;
     std::array<NiVector3, CLASS_COUNT> m_akPoints = {};
     std::int32_t m_iProgressBoxID = -1;
     std::array<CAppDataItem*, STAT_COUNT> m_apkStats = {};
