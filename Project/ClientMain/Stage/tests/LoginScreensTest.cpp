@@ -10,6 +10,7 @@
 
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppCameraManager.h"
 #include "CAppCharacterCreateSystem.h"
 #include "CAppCreateCharacterState.h"
 #include "CAppDataRegistry.h"
@@ -17,6 +18,7 @@
 #include "CAppLoginStage.h"
 #include "CAppLoginState.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRegistry.h"
@@ -27,6 +29,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "LoginScreens.h"
 #include "NetPayloadWriters.h"
 #include "StageTestSupport.h"
 #include "UICheckButton.h"
@@ -138,6 +141,8 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppSplashImage::DestroyInstance();
+        CAppMapLoader::DestroyInstance();
+        CAppCameraManager::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
         DestroyDataRegistries();
@@ -272,8 +277,13 @@ TEST_F(LoginScreensTest, GroupAndServerListsKeepTheirRowsAndReloadAfterGoingBack
     EXPECT_EQ(kServers.GetNextStateID(), 4);
     kServers.ExitState();
     EXPECT_EQ(ReadOption("JOIN CHANNEL", "CHANNEL_INDEX"), "1");
+    // The reloaded layout replaces the old forms: the group window has its layout size again.
+    pkGroupForm->SetSize(7, 7);
     kGroups.EnterState();
-    EXPECT_GT(m_pkUI->GetLayer(1)->GetFormCount(), uiFormsAfterFirst);
+    EXPECT_EQ(m_pkUI->GetLayer(1)->GetFormCount(), uiFormsAfterFirst);
+    pkGroupForm = LoginScreens::FindAs<UIForm>("UID_SELECTGROUPFORM");
+    ASSERT_NE(pkGroupForm, nullptr);
+    EXPECT_EQ(pkGroupForm->GetSize().x, 300);
 
     // The character list moves the server list on.
     kServers.EnterState();
@@ -360,6 +370,63 @@ TEST_F(LoginScreensTest, TheSelectionFollowsTheCharacterCountAndTheFlow)
         m_pkLogin->SetState(kCase.m_iFlow);
         EXPECT_EQ(kState.Update(0.0f, 0.0f), eChangeState) << kCase.m_iFlow;
         EXPECT_EQ(kState.GetNextStateID(), kCase.m_iNext);
+    }
+}
+
+// A left click selects the character the client's picker finds under the mouse; a click on nothing is not
+// handled and changes nothing.
+TEST_F(LoginScreensTest, AClickOnABarracksCharacterSelectsIt)
+{
+    for (std::uint8_t ucSlot : {0, 2})
+    {
+        nettest::Bytes kRecord = nettest::CharacterRecord(ucSlot, "X", 10u + ucSlot);
+        CAppLobbyCharacter kCharacter;
+        kCharacter.Read(reinterpret_cast<const char*>(kRecord.data()));
+        ASSERT_TRUE(m_pkLogin->AddCharacter(kCharacter));
+    }
+    m_pkLogin->SetCurSelecetCharacter(0);
+    static std::int32_t s_iUnderMouse = -1;
+    CAppSelectCharacterState::SetCharacterPicker([] { return s_iUnderMouse; });
+    CAppSelectCharacterState kState;
+    kState.EnterState();
+    const LPARAM kBeside = MAKELPARAM(900, 700); // no window of the layout there
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_LBUTTONDOWN, 0, kBeside));
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 0);
+    EXPECT_EQ(kState.GetSelectedCharacter(), -1);
+    s_iUnderMouse = 2;
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_RBUTTONDOWN, 0, kBeside)); // only the left button selects
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 0);
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, 0, kBeside));
+    EXPECT_EQ(m_pkLogin->GetCurSelectCharacter(), 2);
+    EXPECT_EQ(kState.GetSelectedCharacter(), 2);
+    CAppSelectCharacterState::SetCharacterPicker(nullptr);
+}
+
+// The walk stop looks at y alone: a walk without y extent never stops, one past either end does.
+TEST(SelectCharacterWalkStop, OnlyTheYCoordinateDecides)
+{
+    const struct
+    {
+        float fStartY;
+        float fTargetY;
+        float fPositionY;
+        bool bStops;
+    } akCases[] = {
+        {0.0f, 100.0f, 50.0f, false},    // on the way
+        {0.0f, 100.0f, 100.0f, false},   // at the target: t = 1
+        {0.0f, 100.0f, 100.5f, true},    // past the target
+        {0.0f, 100.0f, -1.0f, true},     // behind the start
+        {100.0f, 0.0f, -3.0f, true},     // walking back, past the spot
+        {5.0f, 5.00005f, 900.0f, false}, // |d| <= 0.0001: never
+    };
+    for (const auto& kCase : akCases)
+    {
+        // x differs wildly; only y counts.
+        EXPECT_EQ(CAppSelectCharacterState::StopsAtTarget(NiVector3(-500.0f, kCase.fStartY, 0.0f),
+                                                          NiVector3(800.0f, kCase.fTargetY, 0.0f),
+                                                          NiVector3(10000.0f, kCase.fPositionY, 0.0f)),
+                  kCase.bStops)
+            << kCase.fStartY << " " << kCase.fTargetY << " " << kCase.fPositionY;
     }
 }
 
