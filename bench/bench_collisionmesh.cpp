@@ -4,6 +4,9 @@
 //                  target at most 1.5.
 //   BM_ReadCache   Load from the fresh cache of that grid against reading the cache's bytes and strtol over its
 //                  numbers; "ratio" target at most 2.
+//   BM_PickObject  CAppCollisionMesh::PickObject over 1,000 registry objects, one under the cursor, against a plain
+//                  loop testing the ray against each object's bounding sphere plus one triangle pick of the object
+//                  hit; "ratio" target at most 2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,8 +16,22 @@
 #include <sstream>
 #include <tinyxml.h>
 
+#include <memory>
+#include <vector>
+
+#include "CAppCameraManager.h"
 #include "CAppCollisionMesh.h"
+#include "CAppMouseState.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPickManager.h"
 #include "CollisionMeshFixtures.h"
+#include "Ni2DBuffer.h"
+#include "NiCamera.h"
+#include "NiRayPicker.h"
+#include "NiRecordingRenderer.h"
+#include "NiRenderTargetGroup.h"
+#include "PickFixtures.h"
 
 namespace
 {
@@ -127,4 +144,66 @@ void BM_ReadCache(benchmark::State& kState)
     kState.counters["ratio"] = dReference > 0.0 ? dLoad / dReference : 0.0;
 }
 BENCHMARK(BM_ReadCache)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_PickObject(benchmark::State& kState)
+{
+    // A 640 x 480 target, the camera at the origin looking along +x, the cursor in the middle: the ray is the x axis.
+    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
+    NiRefPtr<NiRenderTargetGroup> spGroup = NiRenderTargetGroup::Create(Ni2DBuffer::Create(640, 480), spRenderer, nullptr);
+    spRenderer->SetDefaultRenderTargetGroup(spGroup);
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
+    spCamera->Update(0.0f);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(spCamera);
+    CAppMouseState::GetInstance()->SetPosition(320, 240);
+    // Object 0 stands on the ray; the others in rows beside it, out of its way.
+    constexpr std::uint32_t OBJECTS = 1000;
+    std::vector<std::unique_ptr<CAppObjectBase>> kObjects;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    for (std::uint32_t i = 0; i < OBJECTS; ++i)
+    {
+        const float fDistance = 500.0f + static_cast<float>(i % 40) * 100.0f;
+        const float fSide = i == 0 ? 0.0f : 600.0f * static_cast<float>(i / 40 + 1) * (i % 2 ? 1.0f : -1.0f);
+        kObjects.push_back(std::make_unique<CAppObjectBase>(i, 0));
+        kObjects.back()->SetNode(PickFixtures::MakeWallNode(fDistance, fSide));
+        pkRegistry->Register(i, kObjects.back().get());
+    }
+    NiVector3 kOrigin;
+    NiVector3 kDirection;
+    const bool bRay = spCamera->WindowPointToRay(320, 240, kOrigin, kDirection);
+    NiRayPicker kPicker;
+    CAppCollisionMesh* pkMesh = CAppCollisionMesh::GetInstance();
+    double dPick = 0.0, dReference = 0.0;
+    for (auto _ : kState)
+    {
+        NiVector3 kPoint;
+        const Clock::time_point kStart = Clock::now();
+        const CAppObjectBase* pkPicked = pkMesh->PickObject(kPoint, false);
+        const Clock::time_point kMiddle = Clock::now();
+        std::uint32_t uiBoundHits = 0;
+        CAppObjectBase* pkBoundHit = nullptr;
+        for (const std::unique_ptr<CAppObjectBase>& pkObject : kObjects)
+            if (NiRayHitsBound(pkObject->GetNode(), kOrigin, kDirection))
+            {
+                ++uiBoundHits;
+                pkBoundHit = pkObject.get();
+            }
+        kPicker.m_spTarget = pkBoundHit ? pkBoundHit->GetNode() : nullptr;
+        const bool bTriangle = kPicker.PickObjects(&kOrigin, &kDirection, false);
+        const Clock::time_point kEnd = Clock::now();
+        if (!bRay || pkPicked != kObjects[0].get() || uiBoundHits != 1 || !bTriangle)
+        {
+            kState.SkipWithError("the object under the cursor was not the one picked");
+            break;
+        }
+        dPick += Seconds(kStart, kMiddle);
+        dReference += Seconds(kMiddle, kEnd);
+    }
+    kPicker.m_spTarget = nullptr;
+    kState.counters["ratio"] = dReference > 0.0 ? dPick / dReference : 0.0;
+    CAppObjectRegistry::DestroyInstance();
+    CAppPickManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+}
+BENCHMARK(BM_PickObject)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 } // namespace

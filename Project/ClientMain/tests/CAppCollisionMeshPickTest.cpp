@@ -3,7 +3,6 @@
 // a scene whose cursor point is given.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,31 +18,12 @@
 #include "CAppSceneManager.h"
 #include "Ni2DBuffer.h"
 #include "NiCamera.h"
-#include "NiEngineAlloc.h"
 #include "NiNode.h"
 #include "NiRayPicker.h"
 #include "NiRecordingRenderer.h"
 #include "NiRenderTargetGroup.h"
-#include "NiTriShape.h"
+#include "PickFixtures.h"
 
-namespace
-{
-// A 400-wide triangle across the x axis at the distance, pickable from either side.
-NiTriShape* MakeWall(float fX)
-{
-    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
-    pkVertices[0] = NiVector3(0.0f, -200.0f, -200.0f);
-    pkVertices[1] = NiVector3(0.0f, 200.0f, -200.0f);
-    pkVertices[2] = NiVector3(0.0f, 0.0f, 200.0f);
-    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 6));
-    const std::uint16_t ausList[] = {0, 1, 2, 0, 2, 1};
-    std::memcpy(pusList, ausList, sizeof(ausList));
-    auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 2, pusList);
-    pkShape->SetTranslate(NiVector3(fX, 0.0f, 0.0f));
-    return pkShape;
-}
-
-} // namespace
 
 // A scene whose ground point under the cursor is set by the test (none when empty).
 class PickGroundScene : public CAppSceneBase
@@ -94,10 +74,7 @@ protected:
     }
     CAppObjectBase* Register(std::unique_ptr<CAppObjectBase> pkObject, float fDistance, bool bHit = true)
     {
-        NiNode* pkNode = new NiNode;
-        pkNode->AddChildNode(MakeWall(fDistance));
-        pkNode->SetTranslate(NiVector3(0.0f, bHit ? 0.0f : 5000.0f, 0.0f));
-        pkNode->Update(0.0f);
+        NiNode* pkNode = PickFixtures::MakeWallNode(fDistance, bHit ? 0.0f : 5000.0f);
         pkObject->SetNode(pkNode);
         CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject.get());
         m_kObjects.push_back(std::move(pkObject));
