@@ -149,7 +149,8 @@ void BM_PickObject(benchmark::State& kState)
 {
     // A 640 x 480 target, the camera at the origin looking along +x, the cursor in the middle: the ray is the x axis.
     NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
-    NiRefPtr<NiRenderTargetGroup> spGroup = NiRenderTargetGroup::Create(Ni2DBuffer::Create(640, 480), spRenderer, nullptr);
+    NiRefPtr<NiRenderTargetGroup> spGroup =
+        NiRenderTargetGroup::Create(Ni2DBuffer::Create(640, 480), spRenderer, nullptr);
     spRenderer->SetDefaultRenderTargetGroup(spGroup);
     NiRefPtr<NiCamera> spCamera = new NiCamera;
     spCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));

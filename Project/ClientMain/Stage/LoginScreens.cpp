@@ -9,9 +9,9 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppStageManager.h"
+#include "NiNode.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
-#include "NiNode.h"
 #include "UILayer.h"
 #include "winbase.h"
 

@@ -24,7 +24,6 @@
 #include "NiRenderTargetGroup.h"
 #include "PickFixtures.h"
 
-
 // A scene whose ground point under the cursor is set by the test (none when empty).
 class PickGroundScene : public CAppSceneBase
 {

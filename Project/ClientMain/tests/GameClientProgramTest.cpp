@@ -744,7 +744,8 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     const auto Near = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRGB)
     {
         const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
-        return std::abs(pucPixel[0] - int(uiRGB >> 16)) <= 14 && std::abs(pucPixel[1] - int((uiRGB >> 8) & 0xFF)) <= 14 &&
+        return std::abs(pucPixel[0] - int(uiRGB >> 16)) <= 14 &&
+               std::abs(pucPixel[1] - int((uiRGB >> 8) & 0xFF)) <= 14 &&
                std::abs(pucPixel[2] - int(uiRGB & 0xFF)) <= 14;
     };
     // Text pixels (white or amber) in a rectangle.
@@ -782,7 +783,7 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         {"servers", 900, 480, PANEL, "server window"},
         {"servers", 800, 400, FIELD, "server list"},
         // Characters: the slot window over the barracks seen through "cha_main-Camera"; the group and server windows
-    // are gone.
+        // are gone.
         {"characters", 1000, 650, PANEL, "character window"},
         {"characters", 980, 230, FIELD, "character list"},
         {"characters", 300, 100, SKY, "the barracks' sky where the group list was"},
@@ -790,7 +791,7 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         {"characters", 700, 740, FLOOR, "no bottom bar"},
         {"characters", 600, 310, FLOOR, "below the barracks camera's horizon"},
         // Creation: the creation window with its name box (its hint pulses) over the barracks seen through the
-    // explorer's camera; the slot window is gone.
+        // explorer's camera; the slot window is gone.
         {"create", 280, 640, PANEL, "creation window"},
         {"create", 200, 396, FIELD, "name box"},
         {"create", 1000, 650, FLOOR, "where the character window was"},

@@ -291,8 +291,8 @@ TEST_F(CAppLoginSystemLobbyTest, BarracksActorsStandWalkAndGreet)
 TEST_F(CAppLoginSystemLobbyTest, TheBarracksCameraIsCurrentAndTheCharactersFaceIt)
 {
     NiRefPtr<NiNode> spRoot;
-    CAppCameraManager* pkCameras = MakeSceneCameras(
-        spRoot, {{"other-Camera", NiVector3(0.0f, 0.0f, 0.0f)}, {"cha_main-Camera", NiVector3(200.0f, -300.0f, 50.0f)}});
+    CAppCameraManager* pkCameras = MakeSceneCameras(spRoot, {{"other-Camera", NiVector3(0.0f, 0.0f, 0.0f)},
+                                                             {"cha_main-Camera", NiVector3(200.0f, -300.0f, 50.0f)}});
     PlaceSpots();
     ListCharacters(CharacterList(0, {{1, "Bob", 101}}));
     m_pkLogin->PlaceBarrackCharacters();
