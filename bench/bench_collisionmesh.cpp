@@ -26,11 +26,14 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPickManager.h"
 #include "CollisionMeshFixtures.h"
-#include "Ni2DBuffer.h"
+#include "D3D9Backend.h"
+#include "D3D9Recording.h"
 #include "NiCamera.h"
 #include "NiRayPicker.h"
-#include "NiRecordingRenderer.h"
-#include "NiRenderTargetGroup.h"
+#include "NiDX9Renderer.h"
+#include "NiDX9RendererLibrary.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 #include "PickFixtures.h"
 
 namespace
@@ -147,11 +150,24 @@ BENCHMARK(BM_ReadCache)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_PickObject(benchmark::State& kState)
 {
-    // A 640 x 480 target, the camera at the origin looking along +x, the cursor in the middle: the ray is the x axis.
-    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
-    NiRefPtr<NiRenderTargetGroup> spGroup =
-        NiRenderTargetGroup::Create(Ni2DBuffer::Create(640, 480), spRenderer, nullptr);
-    spRenderer->SetDefaultRenderTargetGroup(spGroup);
+    // A 640 x 480 renderer over the recording device, the camera at the origin looking along +x, the cursor in the
+    // middle: the ray is the x axis.
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+    auto spRecording = std::make_shared<detail::D3D9Recording>();
+    spRecording->SetRecordCalls(false);
+    detail::SetD3D9Recording(spRecording);
+    NiMainLibrary::Register();
+    NiDX9RendererLibrary::Register();
+    NiEngineStartup();
+    NiDX9Renderer::CreationParams kParams;
+    kParams.uiWidth = 640;
+    kParams.uiHeight = 480;
+    NiRefPtr<NiDX9Renderer> spRenderer = NiDX9Renderer::Create(kParams);
+    if (!spRenderer)
+    {
+        kState.SkipWithError("no renderer");
+        return;
+    }
     NiRefPtr<NiCamera> spCamera = new NiCamera;
     spCamera->SetViewFrustum(NiViewFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
     spCamera->Update(0.0f);

@@ -66,6 +66,9 @@ CAppObjectBase* CAppCollisionMesh::PickObject(NiVector3& kPoint, bool bSkipDeadM
                 return false;
             if (bSkipDeadMonsters && IsDeadMonster(pkObject))
                 return false;
+            // Objects the ray misses by their bound are left out before the picker walks them.
+            if (!NiRayHitsBound(pkObject->GetNode(), kOrigin, kDirection))
+                return false;
             pkPicks->SetRoot(pkObject->GetNode());
             const NiRayPickHit* pkHit = pkPicks->PickRay(kOrigin, kDirection, false);
             if (pkHit && (!pkNearest || pkHit->m_fDistance < fNearest))
