@@ -124,6 +124,34 @@ TEST_F(CAppCameraManagerTest, RebuildListsTheTargetCameraThenTheSceneCamerasDept
     EXPECT_EQ(IndexItem(), 0); // SetCurrent leaves the index item alone
 }
 
+// Plain scene cameras: no target camera, the scene's cameras in the same order, each left where the scene put it
+// (no wrapper node turns it), the first current, the others selected by name.
+TEST_F(CAppCameraManagerTest, PlainSceneCamerasStayAsPlacedAndAreSelectedByName)
+{
+    BuildTown();
+    NiCamera* pkGate = NiCastTo<NiCamera>(m_spRoot->GetAt(0));
+    ASSERT_NE(pkGate, nullptr);
+    pkGate->SetTranslate(NiVector3(10.0f, 20.0f, 30.0f));
+    NiMatrix3x3 kTurn;
+    kTurn.MakeZRotation(0.5f);
+    pkGate->SetRotate(kTurn);
+    m_spRoot->Update(0.0f);
+    const NiMatrix3x3 kWorld = pkGate->GetWorldRotate();
+    m_pkManager->SetPlainSceneCameras(m_spRoot);
+    ASSERT_EQ(m_pkManager->GetCameraCount(), 3u);
+    EXPECT_EQ(m_pkManager->GetTargetCamera(), nullptr);
+    EXPECT_EQ(m_pkManager->GetCurrentNiCamera(), pkGate);
+    EXPECT_STREQ(m_pkManager->GetCamera(2)->GetName(), "Flight"); // the Tower's unnamed camera comes between
+    m_pkManager->Update(0.0f, 0.1f);
+    EXPECT_EQ(pkGate->GetParent(), m_spRoot.Get());
+    EXPECT_EQ(pkGate->GetWorldTranslate().x, 10.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(pkGate->GetWorldRotate().GetEntry(i, j), kWorld.GetEntry(i, j), 1e-6f) << i << j;
+    m_pkManager->SetCurrentByName("Flight");
+    EXPECT_EQ(m_pkManager->GetCurrentCamera(), m_pkManager->GetCamera(2));
+}
+
 TEST_F(CAppCameraManagerTest, AddTargetCameraKeepsIndexZeroWhileTheNewCameraIsCurrent)
 {
     BuildTown();
