@@ -29,11 +29,11 @@
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "NiCamera.h"
-#include "NiRayPicker.h"
 #include "NiDX9Renderer.h"
 #include "NiDX9RendererLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "NiRayPicker.h"
 #include "PickFixtures.h"
 
 namespace
