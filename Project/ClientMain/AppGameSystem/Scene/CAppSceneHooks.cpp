@@ -1,5 +1,8 @@
 #include "CAppSceneHooks.h"
 
+#include "CAppScreenEffectManager.h"
+#include "CGlowScreenEffect.h"
+
 namespace
 {
 CAppSceneHooks s_kDefaults;
@@ -16,4 +19,14 @@ CAppSceneHooks& CAppSceneHooks::Get()
 void CAppSceneHooks::SetHooks(CAppSceneHooks* pkHooks)
 {
     s_pkHooks = pkHooks;
+}
+
+bool CAppSceneHooks::HasGlowEffect() const
+{
+    return CAppScreenEffectManager::GetInstance()->FindEffect(CPostProcessEffect::ID_GLOW) != nullptr;
+}
+
+void CAppSceneHooks::SetGlowEffect(bool bOn)
+{
+    CGlowScreenEffect::SetGlowOn(bOn);
 }
