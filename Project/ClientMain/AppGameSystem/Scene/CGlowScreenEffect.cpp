@@ -80,7 +80,8 @@ CAppDataItem* MakeInt(const char* pcName, int32_t iValue, int32_t iMin, int32_t 
 } // namespace
 
 CGlowScreenEffect::CGlowScreenEffect(const char* pcShaderName, bool bEnabled)
-    : CScreenEffect(pcShaderName, bEnabled, ID_GLOW), m_iBlurMode(3), m_uiBufferWidth(256), m_uiBufferHeight(256)
+    : CScreenEffect(pcShaderName, bEnabled, ID_GLOW), m_iBlurMode(3), m_uiBufferWidth(256), m_uiBufferHeight(256),
+      m_afShift{0.0f, 0.0f}
 {
     if (!IsHardwareSupported())
     {
@@ -344,13 +345,25 @@ void CGlowScreenEffect::SetSampleWeights(float fSigma)
 
 void CGlowScreenEffect::SetScreenShift(float fX, float fY)
 {
-    const float afShift[2] = {fX, fY};
-    SetGlobalConstant("g_ScreenSift", afShift, sizeof(afShift));
+    m_afShift[0] = fX;
+    m_afShift[1] = fY;
+    SetGlobalConstant("g_ScreenSift", m_afShift, sizeof(m_afShift));
+}
+
+uint32_t CGlowScreenEffect::FilterIndex(const CScreenEffect* pkFilter) const
+{
+    for (uint32_t i = 0; i < 4; i++)
+        if (GetFilter(i) == pkFilter)
+            return i;
+    return 4;
 }
 
 bool CGlowScreenEffect::Pass(CScreenEffect* pkFrom, CScreenEffect* pkInto)
 {
-    return pkFrom && pkInto && pkFrom->Render(pkInto->GetRenderTarget());
+    if (!pkFrom || !pkInto)
+        return false;
+    m_kLastPasses.push_back({FilterIndex(pkFrom), FilterIndex(pkInto), {m_afShift[0], m_afShift[1]}});
+    return pkFrom->Render(pkInto->GetRenderTarget());
 }
 
 bool CGlowScreenEffect::Render(NiRenderTargetGroup* pkTarget)
@@ -361,6 +374,7 @@ bool CGlowScreenEffect::Render(NiRenderTargetGroup* pkTarget)
     CScreenEffect* pkGlow = m_spGlowBlur;
     CScreenEffect* pkA = m_spBlurA;
     CScreenEffect* pkB = m_spBlurB;
+    m_kLastPasses.clear();
     SetScreenShift(0.0f, 0.0f);
     bool bDrawn = true;
     if (m_iBlurMode >= 0 && m_iBlurMode <= 2)

@@ -11,6 +11,7 @@
 #include "CScreenEffect.h"
 
 #include <array>
+#include <vector>
 
 class CAppDataItem;
 
@@ -54,6 +55,16 @@ public:
     };
     static Kernel MakeKernel(float fSigma, uint32_t uiWidth, uint32_t uiHeight);
 
+    // Debug read-back of the last Render's blur passes: the filter drawn (GetFilter index), the filter whose
+    // target it drew into, and "g_ScreenSift" during the pass.
+    struct PassRecord
+    {
+        uint32_t uiFrom;
+        uint32_t uiInto;
+        float afShift[2];
+    };
+    const std::vector<PassRecord>& GetLastPasses() const { return m_kLastPasses; }
+
     // The shared items, by value; each does nothing (or answers its default) when the item does not exist.
     static void SetGlowOn(bool bOn);
     static float GetGlowness();
@@ -74,7 +85,8 @@ private:
     void DeleteFilters();
     // One blur step: the filter's quad into the target of another effect.
     bool Pass(CScreenEffect* pkFrom, CScreenEffect* pkInto);
-    static void SetScreenShift(float fX, float fY);
+    void SetScreenShift(float fX, float fY);
+    uint32_t FilterIndex(const CScreenEffect* pkFilter) const;
 
     NiRefPtr<CScreenEffect> m_spDownScale;
     NiRefPtr<CScreenEffect> m_spGlowBlur;
@@ -83,4 +95,6 @@ private:
     int32_t m_iBlurMode;
     uint32_t m_uiBufferWidth;
     uint32_t m_uiBufferHeight;
+    float m_afShift[2];
+    std::vector<PassRecord> m_kLastPasses;
 };
