@@ -1,4 +1,4 @@
-// The glow's passes: the 2 x 2 downscale of the scene into the small buffer, the Gaussian blur (plain, and the
+// The glow's passes: the 2 x 2 downscale of the scene's bright parts into the small buffer, the Gaussian blur (plain, and the
 // glowness form that strengthens what it blurs) and the composite of the blurred buffer over the scene. Each pass
 // draws a screen quad; the glow writes the "g_" constants. Effect file of the effect shader library; "_DX9" is
 // defined by it.
@@ -46,13 +46,16 @@ VSOut VSQuad(float3 Position : POSITION, float2 UV : TEXCOORD0)
     return o;
 }
 
-// The pairs are (v, u) steps of the small buffer.
+// The pairs are (v, u) steps of the small buffer. Only the bright parts go into the buffer: a pixel starts to glow
+// above a brightness of 1 - glowness and glows fully at 1.
 float4 PSDownScale(VSOut i) : COLOR
 {
     float4 kSum = 0;
     for (int t = 0; t < 4; t++)
         kSum += tex2D(SourceSampler, i.UV + g_fDownScaleOffsets[t].yx);
-    return kSum * 0.25;
+    float4 kColor = kSum * 0.25;
+    float fBright = saturate((dot(kColor.rgb, float3(0.299, 0.587, 0.114)) - (1.0 - g_fGlowness)) / g_fGlowness);
+    return kColor * (fBright * fBright);
 }
 
 float4 Blur(float2 kUV)
