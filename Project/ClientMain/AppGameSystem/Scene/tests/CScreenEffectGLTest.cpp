@@ -3,11 +3,16 @@
 #include "CGlowScreenEffect.h"
 #include "COutlineEffect.h"
 #include "CScreenEffect.h"
+#include "CAppCameraManager.h"
+#include "NiCamera.h"
+#include "NiEngineAlloc.h"
 #include "NiRenderTargetGroup.h"
+#include "NiTriShape.h"
 #include "NiRenderedTexture.h"
 #include "ScreenEffectGLFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -306,4 +311,53 @@ TEST_F(ScreenEffectGLTest, EveryScreenEffectShaderOfTheDemoCompiles)
                                "FxGenerateSkinningOutline", "FxColorOutlineFilter", "FxBlackOutlineFilter"})
         EXPECT_NE(NiShaderRegistry::GetInstance()->RetrieveShader(pcName, NiShader::ANY_IMPLEMENTATION, false), nullptr)
             << pcName;
+}
+
+TEST_F(ScreenEffectGLTest, OutlineDrawsTheEdgesOfItsGeometryOverTheNextStageThroughTheCurrentCamera)
+{
+    Switch(false, true, false);
+    auto* pkOutline = static_cast<COutlineEffect*>(
+        CAppScreenEffectManager::GetInstance()->FindEffect(CPostProcessEffect::ID_OUTLINE));
+    ASSERT_NE(pkOutline, nullptr);
+    SetInt("DID_OUTLINEON", 1);
+    // A 16 x 16 square facing a camera on the -x side that sees 64 x 48 units over 128 x 96 pixels.
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    pkVertices[0] = NiVector3(0.0f, 8.0f, -8.0f);
+    pkVertices[1] = NiVector3(0.0f, -8.0f, -8.0f);
+    pkVertices[2] = NiVector3(0.0f, 8.0f, 8.0f);
+    pkVertices[3] = NiVector3(0.0f, -8.0f, 8.0f);
+    auto* pusTriangles = static_cast<uint16_t*>(NiEngineAlloc(6 * sizeof(uint16_t)));
+    const uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(pusTriangles, ausList, sizeof(ausList));
+    NiRefPtr<NiTriShape> spShape = new NiTriShape(4, pkVertices, nullptr, nullptr, nullptr, 0, 0, 2, pusTriangles);
+    spShape->Update(0.0f);
+    spShape->RebuildPropertyState();
+    pkOutline->GetObjectList().push_back(spShape);
+    ASSERT_TRUE(pkOutline->IsEnabled());
+
+    // Each frame takes the camera manager's current camera: the second camera is a new one, 8 units higher (the
+    // square 16 pixels lower), after the first one is gone.
+    for (float fRaise : {0.0f, 8.0f})
+    {
+        SCOPED_TRACE(fRaise);
+        NiRefPtr<NiCamera> spCamera = new NiCamera;
+        spCamera->SetTranslate(NiVector3(-20.0f, fRaise, 0.0f));
+        spCamera->SetViewFrustum(NiViewFrustum(-32.0f, 32.0f, 24.0f, -24.0f, 1.0f, 200.0f, true));
+        spCamera->Update(0.0f);
+        CAppCameraManager::GetInstance()->SetCurrentNiCamera(spCamera);
+        spCamera = nullptr;
+        ASSERT_NO_FATAL_FAILURE(DrawFrame(0, 0, 0));
+        CAppCameraManager::GetInstance()->SetCurrentNiCamera(nullptr);
+        // The square covers 32 x 32 pixels: red just outside its edges, nothing inside or far off.
+        const uint32_t uiCentreY = 48 + uint32_t(fRaise * 2.0f);
+        EXPECT_GT(Pixel(64, uiCentreY - 17)[0], 60);
+        EXPECT_GT(Pixel(64, uiCentreY + 16)[0], 60);
+        EXPECT_GT(Pixel(64 - 17, uiCentreY)[0], 60);
+        EXPECT_LT(Pixel(64, uiCentreY)[0], 10);
+        EXPECT_LT(Pixel(64, uiCentreY - 17)[1], 10);
+        EXPECT_LT(Pixel(8, 8)[0], 10);
+    }
+    EXPECT_EQ(CAppScreenEffectManager::GetInstance()->GetLastChainTargets(),
+              std::vector<NiRenderTargetGroup*>{m_spRenderer->GetDefaultRenderTargetGroup()});
+    pkOutline->GetObjectList().clear();
 }
