@@ -17,10 +17,11 @@
 // and the avatar walks toward the demo's target point by click-to-move, at 300 units a second of the frames' clock
 // (30 frames a second). With --window the frames are shown in a window
 // of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
-// per display refresh; closing the window ends the run early. --glow draws the frames through the screen effects
-// that the demo installation's developer settings switch on (Bin/Setting/DevDataSetting.ini: the glow, and the
-// colour filter left off); --sepia does the same with the colour filter on sepia tones. Prints the picture's path. Exit code 0 on success, 1 when
+// per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
 // the map cannot be loaded or the picture cannot be made or written, 2 on usage.
+// --glow draws the frames through the screen effects that the demo installation's developer settings switch on
+// (Bin/Setting/DevDataSetting.ini: the glow, and the colour filter left off); --sepia does the same with the colour
+// filter on sepia tones.
 #include "MapView.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
@@ -312,7 +313,8 @@ int main(int iArgc, char** ppcArgv)
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
         std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
-                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] [--glow | --sepia]\n");
+                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] "
+                             "[--glow | --sepia]\n");
         return 2;
     }
     NiMainLibrary::Register();

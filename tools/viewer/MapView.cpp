@@ -129,8 +129,8 @@ void MapView::UsePathManager()
 void MapView::UseScreenEffects(const std::string& kDevSettingsFile, int32_t iColorFilter)
 {
     UsePathManager();
-    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile),
-                  "%s", kDevSettingsFile.c_str());
+    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile), "%s",
+                  kDevSettingsFile.c_str());
     // The manager reads the switches when it is made.
     CAppScreenEffectManager::DestroyInstance();
     CAppScreenEffectManager::GetInstance();

@@ -19,11 +19,11 @@
 #include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldLight.h"
-#include "NiPointLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiLightColorController.h"
 #include "NiNode.h"
+#include "NiPointLight.h"
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
 

@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 
-#include "CAppScreenEffectManager.h"
 #include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppScreenEffectManager.h"
 #include "NiBoundSphere.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"

@@ -1,9 +1,9 @@
 #include "CAppScreenEffectManager.h"
 
 #include "AppIniUtil.h"
-#include "CAppPathManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CGlowScreenEffect.h"
 #include "COutlineEffect.h"
@@ -213,8 +213,8 @@ void CAppScreenEffectManager::RenderEffects()
 
 void CAppScreenEffectManager::ResizeEffects(uint32_t uiWidth, uint32_t uiHeight)
 {
-    for (int32_t iID : {CPostProcessEffect::ID_OUTLINE, CPostProcessEffect::ID_GLOW,
-                        CPostProcessEffect::ID_COLOR_FILTER})
+    for (int32_t iID :
+         {CPostProcessEffect::ID_OUTLINE, CPostProcessEffect::ID_GLOW, CPostProcessEffect::ID_COLOR_FILTER})
     {
         if (auto* pkEffect = static_cast<CScreenEffect*>(FindEffect(iID)))
             pkEffect->Resize(uiWidth, uiHeight);

@@ -80,8 +80,8 @@ CAppDataItem* MakeInt(const char* pcName, int32_t iValue, int32_t iMin, int32_t 
 } // namespace
 
 CGlowScreenEffect::CGlowScreenEffect(const char* pcShaderName, bool bEnabled)
-    : CScreenEffect(pcShaderName, bEnabled, ID_GLOW), m_iBlurMode(3), m_uiBufferWidth(256), m_uiBufferHeight(256),
-      m_afShift{0.0f, 0.0f}
+    : CScreenEffect(pcShaderName, bEnabled, ID_GLOW), m_iBlurMode(3), m_uiBufferWidth(256),
+      m_uiBufferHeight(256), m_afShift{0.0f, 0.0f}
 {
     if (!IsHardwareSupported())
     {
@@ -144,8 +144,8 @@ void CGlowScreenEffect::CreateSharedItems()
     if (pkDev && !pkDev->FindGroup(GLOW_PANEL_GROUP) && pkDev->AddGroup(GLOW_PANEL_GROUP))
     {
         CAppDevDataGroup* pkGroup = pkDev->FindGroup(GLOW_PANEL_GROUP);
-        const char* const apcLabels[6] = {"GlowScreen ON",  "Glowness Factor", "Blending Factor ",
-                                          nullptr,          "Down Scaling",    "Blurring Number"};
+        const char* const apcLabels[6] = {"GlowScreen ON", "Glowness Factor", "Blending Factor ",
+                                          nullptr,         "Down Scaling",    "Blurring Number"};
         for (int i = 0; i < 6; i++)
             if (apcLabels[i] && apkItems[i])
                 pkGroup->AddItem(apkItems[i], apcLabels[i]);

@@ -50,7 +50,6 @@ CAppDataItem* FindItem(const char* pcName, nsDataType eType)
     return pkItem && pkItem->IsDataType(eType) ? pkItem : nullptr;
 }
 
-
 bool HasPixelShader20()
 {
     const NiDX9Renderer* pkRenderer = NiCastTo<NiDX9Renderer>(NiRenderer::GetRenderer());
@@ -222,8 +221,8 @@ bool COutlineEffect::Render(NiRenderTargetGroup* pkTarget)
     NiColorA kBackground;
     pkRenderer->GetBackgroundColor(kBackground);
     pkRenderer->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
-    if (pkRenderer->BeginUsingRenderTargetGroup(m_spRenderTarget, NiRenderer::CLEAR_BACKBUFFER |
-                                                                       NiRenderer::CLEAR_ZBUFFER))
+    if (pkRenderer->BeginUsingRenderTargetGroup(m_spRenderTarget,
+                                                NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER))
     {
         if (pkCamera)
         {

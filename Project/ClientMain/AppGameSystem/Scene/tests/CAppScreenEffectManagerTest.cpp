@@ -58,8 +58,8 @@ void UseDevSettings(const std::string& kFolder, const char* pcText)
         std::fclose(pkFile);
     }
     CAppPathManager::Create();
-    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile),
-                  "%s", kFile.c_str());
+    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile), "%s",
+                  kFile.c_str());
 }
 } // namespace
 
@@ -179,15 +179,17 @@ TEST_F(CAppScreenEffectManagerDX9Test, GlowNeedsPixelShaders20AndLeavesItsItemsW
         DWORD uiVertexShader;
         bool bSupported;
     };
-    for (const Case& kCase : {Case{D3DPS_VERSION(1, 4), D3DVS_VERSION(3, 0), false},
-                              Case{D3DPS_VERSION(3, 0), D3DVS_VERSION(1, 0), false},
-                              Case{D3DPS_VERSION(2, 0), D3DVS_VERSION(1, 1), true}})
+    for (const Case& kCase :
+         {Case{D3DPS_VERSION(1, 4), D3DVS_VERSION(3, 0), false}, Case{D3DPS_VERSION(3, 0), D3DVS_VERSION(1, 0), false},
+          Case{D3DPS_VERSION(2, 0), D3DVS_VERSION(1, 1), true}})
     {
         SCOPED_TRACE(kCase.uiPixelShader);
-        RecreateRenderer([&](D3DCAPS9& kCaps) {
-            kCaps.PixelShaderVersion = kCase.uiPixelShader;
-            kCaps.VertexShaderVersion = kCase.uiVertexShader;
-        });
+        RecreateRenderer(
+            [&](D3DCAPS9& kCaps)
+            {
+                kCaps.PixelShaderVersion = kCase.uiPixelShader;
+                kCaps.VertexShaderVersion = kCase.uiVertexShader;
+            });
         CAppScreenEffectManager* pkManager = CAppScreenEffectManager::GetInstance();
         CPostProcessEffect* pkGlow = pkManager->FindEffect(CPostProcessEffect::ID_GLOW);
         ASSERT_NE(pkGlow, nullptr);

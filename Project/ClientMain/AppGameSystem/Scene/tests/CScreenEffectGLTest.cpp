@@ -1,14 +1,14 @@
 // The screen effects on the OpenGL device with the demo shaders: the base effect's texture, target and depth; the
 // glow's buffers, kernel, blur passes and halo; the colour filters' tones; the manager's chain of targets.
+#include "CAppCameraManager.h"
 #include "CGlowScreenEffect.h"
 #include "COutlineEffect.h"
 #include "CScreenEffect.h"
-#include "CAppCameraManager.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiRenderTargetGroup.h"
-#include "NiTriShape.h"
 #include "NiRenderedTexture.h"
+#include "NiTriShape.h"
 #include "ScreenEffectGLFixture.h"
 
 #include <cmath>

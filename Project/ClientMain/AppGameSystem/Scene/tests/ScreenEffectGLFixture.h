@@ -70,10 +70,10 @@ protected:
     // Writes the [DevData] switches of the developer settings file.
     void Switch(bool bGlow, bool bOutline, bool bColorFilter)
     {
-        m_kFolder.WriteFile("DevDataSetting.ini", std::string("[DevData]\nGLOWSCREENEFFECT_INFO=") +
-                                                      (bGlow ? "TRUE" : "FALSE") + "\nOUTLINEEFFECT_INFO=" +
-                                                      (bOutline ? "TRUE" : "FALSE") + "\nCOLORFILTEREFFECT_INFO=" +
-                                                      (bColorFilter ? "TRUE" : "FALSE") + "\n");
+        m_kFolder.WriteFile("DevDataSetting.ini",
+                            std::string("[DevData]\nGLOWSCREENEFFECT_INFO=") + (bGlow ? "TRUE" : "FALSE") +
+                                "\nOUTLINEEFFECT_INFO=" + (bOutline ? "TRUE" : "FALSE") +
+                                "\nCOLORFILTEREFFECT_INFO=" + (bColorFilter ? "TRUE" : "FALSE") + "\n");
     }
 
     static void SetInt(const char* pcItem, int32_t iValue)
@@ -111,8 +111,8 @@ protected:
         pkData->SetTextureRect(iPolygon, 0, 0.0f, 0.0f, 1.0f, 1.0f);
         pkData->UpdateBound();
         auto* pkTexturing = new NiTexturingProperty;
-        pkTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs),
-                                                             0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+        pkTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs), 0,
+                                                             NiTexturingProperty::CLAMP_S_CLAMP_T,
                                                              NiTexturingProperty::FILTER_NEAREST, nullptr));
         pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE);
         pkSquare->AddRenderProperty(pkTexturing);
