@@ -2,7 +2,6 @@
 
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
-#include "CAppDevDataControlManager.h"
 #include "CAppScalarData.h"
 #include "NiDX9Renderer.h"
 #include "NiInternedString.h"
@@ -140,34 +139,15 @@ void CGlowScreenEffect::CreateSharedItems()
     for (CAppDataItem* pkItem : apkItems)
         if (pkItem)
             pkItem->AddObserver(s_pkGlowObserver);
-    CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer();
-    if (pkDev && !pkDev->FindGroup(GLOW_PANEL_GROUP) && pkDev->AddGroup(GLOW_PANEL_GROUP))
-    {
-        CAppDevDataGroup* pkGroup = pkDev->FindGroup(GLOW_PANEL_GROUP);
-        const char* const apcLabels[6] = {"GlowScreen ON", "Glowness Factor", "Blending Factor ",
-                                          nullptr,         "Down Scaling",    "Blurring Number"};
-        for (int i = 0; i < 6; i++)
-            if (apcLabels[i] && apkItems[i])
-                pkGroup->AddItem(apkItems[i], apcLabels[i]);
-    }
+    const char* const apcLabels[6] = {"GlowScreen ON", "Glowness Factor", "Blending Factor ",
+                                      nullptr,         "Down Scaling",    "Blurring Number"};
+    AddPanelGroup(GLOW_PANEL_GROUP, apkItems, apcLabels, 6);
 }
 
 void CGlowScreenEffect::DestroySharedItems()
 {
-    if (CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer())
-    {
-        if (CAppDevDataGroup* pkGroup = pkDev->FindGroup(GLOW_PANEL_GROUP))
-            pkGroup->ClearItems();
-    }
-    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
-    {
-        for (const char* pcName : {GLOW_ON, GLOWNESS, BLEND_FACTOR, GAUSS_FACTOR, DOWN_SCALING, NUM_BLURRING})
-        {
-            CAppDataItem* pkItem = pkRegistry->Find(pcName);
-            if (pkItem)
-                pkRegistry->Remove(&pkItem);
-        }
-    }
+    const char* const apcNames[6] = {GLOW_ON, GLOWNESS, BLEND_FACTOR, GAUSS_FACTOR, DOWN_SCALING, NUM_BLURRING};
+    RemoveSharedItems(GLOW_PANEL_GROUP, apcNames, 6);
     delete s_pkGlowObserver;
     s_pkGlowObserver = nullptr;
 }

@@ -2,7 +2,6 @@
 
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
-#include "CAppDevDataControlManager.h"
 #include "CAppScalarData.h"
 #include "CAppScreenEffectManager.h"
 #include "NiColor.h"
@@ -115,33 +114,14 @@ void COutlineEffect::CreateSharedItems()
     for (CAppDataItem* pkItem : apkItems)
         if (pkItem)
             pkItem->AddObserver(s_pkOutlineObserver);
-    CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer();
-    if (pkDev && !pkDev->FindGroup(OUTLINE_PANEL_GROUP) && pkDev->AddGroup(OUTLINE_PANEL_GROUP))
-    {
-        CAppDevDataGroup* pkGroup = pkDev->FindGroup(OUTLINE_PANEL_GROUP);
-        const char* const apcLabels[4] = {LABEL_ON, LABEL_COLOR, LABEL_THICKNESS, LABEL_THRESHOLD};
-        for (int i = 0; i < 4; i++)
-            if (apkItems[i])
-                pkGroup->AddItem(apkItems[i], apcLabels[i]);
-    }
+    const char* const apcLabels[4] = {LABEL_ON, LABEL_COLOR, LABEL_THICKNESS, LABEL_THRESHOLD};
+    AddPanelGroup(OUTLINE_PANEL_GROUP, apkItems, apcLabels, 4);
 }
 
 void COutlineEffect::DestroySharedItems()
 {
-    if (CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer())
-    {
-        if (CAppDevDataGroup* pkGroup = pkDev->FindGroup(OUTLINE_PANEL_GROUP))
-            pkGroup->ClearItems();
-    }
-    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
-    {
-        for (const char* pcName : {OUTLINE_ON, OUTLINE_COLOR, OUTLINE_THICKNESS, OUTLINE_THRESHOLD})
-        {
-            CAppDataItem* pkItem = pkRegistry->Find(pcName);
-            if (pkItem)
-                pkRegistry->Remove(&pkItem);
-        }
-    }
+    const char* const apcNames[4] = {OUTLINE_ON, OUTLINE_COLOR, OUTLINE_THICKNESS, OUTLINE_THRESHOLD};
+    RemoveSharedItems(OUTLINE_PANEL_GROUP, apcNames, 4);
     delete s_pkOutlineObserver;
     s_pkOutlineObserver = nullptr;
 }

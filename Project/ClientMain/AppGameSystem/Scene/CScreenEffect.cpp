@@ -1,5 +1,7 @@
 #include "CScreenEffect.h"
 
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderedTexture.h"
 #include "NiRenderer.h"
@@ -35,6 +37,34 @@ void CScreenEffect::SetGlobalConstant(const char* pcName, const void* pvData, ui
     NiShaderRegistry::SetGlobalShaderConstant(NiInternedString(pcName), uiSize, pvData);
 }
 
+void CScreenEffect::AddPanelGroup(const char* pcGroup, CAppDataItem* const* ppkItems, const char* const* ppcLabels,
+                                  uint32_t uiCount)
+{
+    CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer();
+    if (!pkDev || pkDev->FindGroup(pcGroup) || !pkDev->AddGroup(pcGroup))
+        return;
+    CAppDevDataGroup* pkGroup = pkDev->FindGroup(pcGroup);
+    for (uint32_t i = 0; i < uiCount; i++)
+        if (ppkItems[i] && ppcLabels[i])
+            pkGroup->AddItem(ppkItems[i], ppcLabels[i]);
+}
+
+void CScreenEffect::RemoveSharedItems(const char* pcGroup, const char* const* ppcNames, uint32_t uiCount)
+{
+    // The panel's lines point at the items that go now.
+    if (CAppDevDataControlManager* pkDev = CAppDevDataControlManager::GetInstancePointer())
+    {
+        if (CAppDevDataGroup* pkGroup = pkDev->FindGroup(pcGroup))
+            pkGroup->ClearItems();
+    }
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    for (uint32_t i = 0; pkRegistry && i < uiCount; i++)
+    {
+        if (CAppDataItem* pkItem = pkRegistry->Find(ppcNames[i]))
+            pkRegistry->Remove(&pkItem);
+    }
+}
+
 NiRenderedTexture* CScreenEffect::CreateTargetTexture(uint32_t uiWidth, uint32_t uiHeight, NiRenderer* pkRenderer)
 {
     NiTexture::FormatPrefs kPrefs;
@@ -66,12 +96,17 @@ bool CScreenEffect::Create(uint32_t uiWidth, uint32_t uiHeight)
     NiRenderTargetGroup* pkDefault = pkRenderer ? pkRenderer->GetDefaultRenderTargetGroup() : nullptr;
     if (!pkDefault)
         return false;
-    m_uiWidth = uiWidth ? uiWidth : pkDefault->GetWidth(0);
-    m_uiHeight = uiHeight ? uiHeight : pkDefault->GetHeight(0);
-    m_spTexture = CreateTargetTexture(m_uiWidth, m_uiHeight, pkRenderer);
-    if (!m_spTexture)
-        return false;
-    if (!CreateTarget(m_spTexture, pkRenderer))
+    NiRefPtr<NiRenderedTexture> spTexture = CreateTargetTexture(uiWidth ? uiWidth : pkDefault->GetWidth(0),
+                                                                uiHeight ? uiHeight : pkDefault->GetHeight(0), pkRenderer);
+    return spTexture && CreateOver(spTexture, pkRenderer);
+}
+
+bool CScreenEffect::CreateOver(NiRenderedTexture* pkTexture, NiRenderer* pkRenderer)
+{
+    m_uiWidth = pkTexture->GetWidth();
+    m_uiHeight = pkTexture->GetHeight();
+    m_spTexture = pkTexture;
+    if (!CreateTarget(pkTexture, pkRenderer))
     {
         m_spTexture = nullptr;
         return false;
@@ -163,23 +198,7 @@ bool CScreenEffect::Render(NiRenderTargetGroup* pkTarget)
 bool CScreenEffect::CreateFromTexture(NiRenderedTexture* pkTexture)
 {
     NiRenderer* pkRenderer = NiRenderer::GetRenderer();
-    if (!m_bSupported || !pkTexture || !pkRenderer)
-        return false;
-    m_uiWidth = pkTexture->GetWidth();
-    m_uiHeight = pkTexture->GetHeight();
-    m_spTexture = pkTexture;
-    if (!CreateTarget(pkTexture, pkRenderer))
-    {
-        m_spTexture = nullptr;
-        return false;
-    }
-    if (!CreateQuad())
-    {
-        m_spQuad = nullptr;
-        m_spRenderTarget = nullptr;
-        return false;
-    }
-    return true;
+    return m_bSupported && pkTexture && pkRenderer && CreateOver(pkTexture, pkRenderer);
 }
 
 bool CScreenEffect::SetTexture(NiRenderedTexture* pkTexture)

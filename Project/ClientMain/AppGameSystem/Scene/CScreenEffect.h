@@ -8,6 +8,7 @@
 #include "NiInternedString.h"
 #include "NiRefPtr.h"
 
+class CAppDataItem;
 class NiRenderer;
 class NiRenderTargetGroup;
 class NiRenderedTexture;
@@ -52,6 +53,14 @@ public:
     static bool SharesBackBufferDepth(uint32_t uiWidth, uint32_t uiHeight, NiRenderer* pkRenderer);
 
 protected:
+    // The developer panel group of shared items, made when missing: each item with its label (a null label leaves
+    // the item off the panel).
+    static void AddPanelGroup(const char* pcGroup, CAppDataItem* const* ppkItems, const char* const* ppcLabels,
+                              uint32_t uiCount);
+    // Empties the panel group and removes the named items from the data registry.
+    static void RemoveSharedItems(const char* pcGroup, const char* const* ppcNames, uint32_t uiCount);
+    // The target, quad and size over the texture; on failure the effect holds none of them.
+    bool CreateOver(NiRenderedTexture* pkTexture, NiRenderer* pkRenderer);
     bool CreateQuad();
     bool CreateTarget(NiRenderedTexture* pkTexture, NiRenderer* pkRenderer);
 

@@ -4,6 +4,7 @@
 // black background, a white (or given colour) square in the middle, then the chain.
 #pragma once
 
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppPathManager.h"
@@ -54,6 +55,7 @@ protected:
     void TearDown() override
     {
         CAppScreenEffectManager::DestroyInstance();
+        CAppCameraManager::DestroyInstance();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();
         DestroyDataRegistries();
