@@ -23,7 +23,9 @@ void CAppSceneHooks::SetHooks(CAppSceneHooks* pkHooks)
 
 bool CAppSceneHooks::HasGlowEffect() const
 {
-    return CAppScreenEffectManager::GetInstance()->FindEffect(CPostProcessEffect::ID_GLOW) != nullptr;
+    // The client makes the manager with its game systems; without one there is no glow to switch.
+    const CAppScreenEffectManager* pkManager = CAppScreenEffectManager::GetInstancePointer();
+    return pkManager && pkManager->FindEffect(CPostProcessEffect::ID_GLOW) != nullptr;
 }
 
 void CAppSceneHooks::SetGlowEffect(bool bOn)
