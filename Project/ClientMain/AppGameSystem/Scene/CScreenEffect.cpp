@@ -96,8 +96,8 @@ bool CScreenEffect::Create(uint32_t uiWidth, uint32_t uiHeight)
     NiRenderTargetGroup* pkDefault = pkRenderer ? pkRenderer->GetDefaultRenderTargetGroup() : nullptr;
     if (!pkDefault)
         return false;
-    NiRefPtr<NiRenderedTexture> spTexture = CreateTargetTexture(uiWidth ? uiWidth : pkDefault->GetWidth(0),
-                                                                uiHeight ? uiHeight : pkDefault->GetHeight(0), pkRenderer);
+    NiRefPtr<NiRenderedTexture> spTexture = CreateTargetTexture(
+        uiWidth ? uiWidth : pkDefault->GetWidth(0), uiHeight ? uiHeight : pkDefault->GetHeight(0), pkRenderer);
     return spTexture && CreateOver(spTexture, pkRenderer);
 }
 
