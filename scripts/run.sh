@@ -4,7 +4,7 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town") and walks the
 # login screens ("login", "groups", "servers", "characters", "create"). TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
-# draws the demo town through its scene, with another player and the local avatar walking by click-to-move on its
+# draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
 # radar, and the paths of those pictures are printed too.
 set -euo pipefail
@@ -102,6 +102,14 @@ town="$install/Bin/ScreenShot/DemoTown.jpg"
 mkdir -p "$install/Bin/ScreenShot"
 build/release/tools/mapview --frames 45 --out "$town"
 echo "run.sh: demo town shot saved to $town"
+# The same town through the screen effects the demo installation's developer settings switch on: the glow, then
+# the glow with the colour filter on sepia tones.
+glow="$install/Bin/ScreenShot/DemoTown-Glow.jpg"
+sepia="$install/Bin/ScreenShot/DemoTown-Sepia.jpg"
+build/release/tools/mapview --frames 45 --glow --out "$glow"
+echo "run.sh: glow shot saved to $glow"
+build/release/tools/mapview --frames 45 --sepia --out "$sepia"
+echo "run.sh: sepia shot saved to $sepia"
 
 # The login and barracks maps as the client's map loader loads them, through their scenes' cameras.
 login="$install/Bin/ScreenShot/login.jpg"

@@ -1,7 +1,7 @@
 // mapview: loads a map as the client's map loader does and saves what its scene draws as a JPEG picture:
 //
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
-//           [--out SHOT.jpg] [--shaders FOLDER] [--window]
+//           [--out SHOT.jpg] [--shaders FOLDER] [--window] [--glow | --sepia]
 //   mapview --loader RESNAME [--camera NAME] [--map MAPFOLDER] [--frames N] [--size WxH] [--out SHOT.jpg] [--window]
 //
 // With --loader the map comes from the map folder's map table through the client's map loader and is seen
@@ -19,6 +19,9 @@
 // of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
 // per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
 // the map cannot be loaded or the picture cannot be made or written, 2 on usage.
+// --glow draws the frames through the screen effects that the demo installation's developer settings switch on
+// (Bin/Setting/DevDataSetting.ini: the glow, and the colour filter left off); --sepia does the same with the colour
+// filter on sepia tones.
 #include "MapView.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
@@ -62,6 +65,8 @@ struct Options
     std::string kOut = "mapview.jpg";
     std::string kShaders = std::string(ViewerDemoInstallFolder()) + "/Data/Shader/";
     bool bWindow = false;
+    // -1 without screen effects, else the colour filter value of --glow (0) or --sepia (2).
+    int32_t iScreenEffects = -1;
     std::string kLoader;
     std::string kCamera = "main Camera";
 };
@@ -115,6 +120,11 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
         if (std::strcmp(pcArg, "--window") == 0)
         {
             kOptions.bWindow = true;
+            continue;
+        }
+        if (std::strcmp(pcArg, "--glow") == 0 || std::strcmp(pcArg, "--sepia") == 0)
+        {
+            kOptions.iScreenEffects = std::strcmp(pcArg, "--glow") == 0 ? 0 : 2;
             continue;
         }
         if (i + 1 >= iArgc)
@@ -214,6 +224,9 @@ int Run(const Options& kOptions)
     {
         MapView kView;
         kView.LoadShaders(kOptions.kShaders);
+        if (kOptions.iScreenEffects >= 0)
+            kView.UseScreenEffects(std::string(ViewerDemoInstallFolder()) + "/Bin/Setting/DevDataSetting.ini",
+                                   kOptions.iScreenEffects);
         std::string kError;
         const bool bLoaded = kOptions.kLoader.empty()
                                  ? kView.Load(kOptions.kMap.c_str(), kOptions.kFolder.c_str(), kOptions.kFile.c_str(),
@@ -300,7 +313,8 @@ int main(int iArgc, char** ppcArgv)
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
         std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
-                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window]\n");
+                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] "
+                             "[--glow | --sepia]\n");
         return 2;
     }
     NiMainLibrary::Register();

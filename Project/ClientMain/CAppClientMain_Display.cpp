@@ -10,6 +10,7 @@
 #include "CAppDisplayModeList.h"
 #include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
+#include "CAppScreenEffectManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
@@ -138,6 +139,9 @@ void CAppClientMain::OnDisplayResized()
     }
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->OnResize(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
+    // The screen effects' full-screen textures follow the new back buffer.
+    if (CAppScreenEffectManager* pkEffects = CAppScreenEffectManager::GetInstancePointer())
+        pkEffects->ResizeEffects(uiWidth, uiHeight);
     // The cameras follow here once they take a new size (a pending step), and in a world stage the radar, the
     // ship control, the world map, the screen effects, the NPC portrait, the chat window height and the
     // experience bar.

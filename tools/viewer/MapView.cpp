@@ -3,6 +3,8 @@
 #include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFogManager.h"
 #include "CAppFrameTimer.h"
@@ -116,17 +118,33 @@ void MapView::LoadShaders(const std::string& kFolder)
     m_bShaders = true;
 }
 
+void MapView::UsePathManager()
+{
+    if (g_pkAppPathManager)
+        return;
+    CAppPathManager::Create();
+    m_bOwnsPathManager = true;
+}
+
+void MapView::UseScreenEffects(const std::string& kDevSettingsFile, int32_t iColorFilter)
+{
+    UsePathManager();
+    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof(g_pkAppPathManager->m_szDevDataSettingFile), "%s",
+                  kDevSettingsFile.c_str());
+    // The manager reads the switches when it is made.
+    CAppScreenEffectManager::DestroyInstance();
+    CAppScreenEffectManager::GetInstance();
+    if (CAppDataItem* pkFilter = CAppDataRegistry::GetInstance()->Find(CAppScreenEffectManager::COLOR_FILTER))
+        pkFilter->SetIntValue(uint32_t(iColorFilter));
+}
+
 bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
                    int32_t iType, std::string& kError)
 {
     const std::string kFolder = std::string(pcMapFolder) + pcFolder + "/";
     m_kMapInfo = CAppMapInfo(1, iType, pcFileName);
     m_kMapInfo.SetFiles(kFolder.c_str(), pcFileName, pcResName);
-    if (!g_pkAppPathManager)
-    {
-        CAppPathManager::Create();
-        m_bOwnsPathManager = true;
-    }
+    UsePathManager();
     std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
     NiSourceTexture::AddSearchPath(kFolder.c_str());
 
@@ -162,11 +180,7 @@ bool MapView::Load(const char* pcMapFolder, const char* pcFolder, const char* pc
 bool MapView::LoadThroughLoader(const char* pcMapFolder, const char* pcResName, const char* pcCamera,
                                 std::string& kError)
 {
-    if (!g_pkAppPathManager)
-    {
-        CAppPathManager::Create();
-        m_bOwnsPathManager = true;
-    }
+    UsePathManager();
     std::snprintf(g_pkAppPathManager->m_szMapPath, sizeof(g_pkAppPathManager->m_szMapPath), "%s", pcMapFolder);
     std::snprintf(g_pkAppPathManager->m_szMapTexturePath, sizeof(g_pkAppPathManager->m_szMapTexturePath),
                   "%sTextures\\", pcMapFolder);

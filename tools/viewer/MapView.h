@@ -38,6 +38,10 @@ public:
     // beside them, programs from its "DX9" sub-folder), so the map's materials find their shaders; call before
     // Load. The libraries are released with the view.
     void LoadShaders(const std::string& kFolder);
+    // Makes the screen effects as the developer settings file says ([DevData] switches) and chooses the colour
+    // filter's value (0 off, 1 mono tone, 2 sepia tone); the frames then draw through the effects' chain. Call
+    // after LoadShaders and before Load.
+    void UseScreenEffects(const std::string& kDevSettingsFile, int32_t iColorFilter);
     // Loads <pcMapFolder><pcFolder>/<pcFileName>.nif as a map of the type with the resource name; the "Map"
     // folder is pcMapFolder (the navigation mesh is looked for there).
     bool Load(const char* pcMapFolder, const char* pcFolder, const char* pcFileName, const char* pcResName,
@@ -58,6 +62,8 @@ public:
     void RenderFrame(float fTime, float fDelta);
 
     CAppSceneBase* GetScene() const;
+    // The path manager, made (and owned by the view) when there is none.
+    void UsePathManager();
     NiCamera* GetCamera() const { return m_spCamera; }
 
     // Puts the demo's characters on the loaded map's actor group: another player and the local avatar, on the

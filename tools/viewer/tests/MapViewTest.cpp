@@ -14,15 +14,16 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneDungeon.h"
 #include "CAppSceneOcean.h"
+#include "CAppScreenEffectManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldLight.h"
-#include "NiPointLight.h"
 #include "DemoTown.h"
 #include "NiCamera.h"
 #include "NiLightColorController.h"
 #include "NiNode.h"
+#include "NiPointLight.h"
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
 
@@ -402,4 +403,50 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
     // The ocean's tiles around the player were laid out for the frame.
     EXPECT_GT(static_cast<CAppOceanWater*>(pkWater)->GetFilledSets().size(), 9u);
+}
+
+TEST_F(MapViewTest, TheTownDrawsThroughTheGlowAndTheSepiaFilter)
+{
+    // The plain town, then the same frame through the demo installation's screen effects: the glow alone, then the
+    // glow and the sepia filter.
+    const std::string kDevFile = m_kFolder + "DevDataSetting.ini";
+    std::FILE* pkFile = std::fopen(kDevFile.c_str(), "w");
+    ASSERT_NE(pkFile, nullptr);
+    std::fputs("[DevData]\nGLOWSCREENEFFECT_INFO=TRUE\nCOLORFILTEREFFECT_INFO=TRUE\n", pkFile);
+    std::fclose(pkFile);
+    struct Case
+    {
+        int32_t iFilter; // -1: no screen effects
+        size_t uiChain;  // the targets the chain drew into
+    };
+    std::uint32_t auiSky[3] = {};
+    int i = 0;
+    for (const Case& kCase : {Case{-1, 0}, Case{0, 1}, Case{2, 2}})
+    {
+        SCOPED_TRACE(kCase.iFilter);
+        m_pkView = std::make_unique<MapView>();
+        m_pkView->LoadShaders(m_kShaders);
+        if (kCase.iFilter >= 0)
+            m_pkView->UseScreenEffects(kDevFile, kCase.iFilter);
+        std::string kError;
+        ASSERT_TRUE(
+            m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
+            << kError;
+        m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
+        m_pkView->SetPlayer(DemoTown::PLAYER);
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_pkView->RenderFrame(0.0f, 0.0f);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        EXPECT_EQ(CAppScreenEffectManager::GetInstance()->GetLastChainTargets().size(), kCase.uiChain);
+        auiSky[i++] = m_kViewer.GetPixel(WIDTH / 2, 2);
+        m_pkView.reset();
+        ReleaseSceneSingletons();
+    }
+    const auto Channel = [](std::uint32_t uiPixel, int iShift) { return int((uiPixel >> iShift) & 0xFF); };
+    EXPECT_TRUE(PixelNear(auiSky[0], PackPixel(DemoTown::SKY_COLOR))) << std::hex << auiSky[0];
+    // The glow only adds light; sepia makes the blue sky warm: red above green above blue.
+    for (int iShift : {0, 8, 16})
+        EXPECT_GE(Channel(auiSky[1], iShift) + 2, Channel(auiSky[0], iShift)) << std::hex << auiSky[1];
+    EXPECT_GT(Channel(auiSky[2], 16), Channel(auiSky[2], 8)) << std::hex << auiSky[2];
+    EXPECT_GT(Channel(auiSky[2], 8), Channel(auiSky[2], 0)) << std::hex << auiSky[2];
 }

@@ -10,6 +10,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppScreenEffectManager.h"
 #include "NiBoundSphere.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
@@ -48,11 +49,13 @@ NiVector3 Spline(const TracerSample* pkWindow, bool bTip, float fT)
     return EvalUniformBSpline(P(0), P(1), P(2), P(3), fT, fT * fT, fT * fT * fT);
 }
 
-// The screen effect whose render target the after-image shader samples; none exists in this build, so the
-// after-image shader falls back to the plain tracer.
+// The after-image shader draws only over the glow's chain: without an enabled glow it falls back to the plain
+// tracer.
 bool IsAfterImageScreenEffectActive()
 {
-    return false;
+    CAppScreenEffectManager* pkManager = CAppScreenEffectManager::GetInstancePointer();
+    CPostProcessEffect* pkGlow = pkManager ? pkManager->FindEffect(CPostProcessEffect::ID_GLOW) : nullptr;
+    return pkGlow && pkGlow->IsEnabled();
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "CAppSceneHooks.h"
 
+#include "CAppScreenEffectManager.h"
+#include "CGlowScreenEffect.h"
+
 namespace
 {
 CAppSceneHooks s_kDefaults;
@@ -16,4 +19,16 @@ CAppSceneHooks& CAppSceneHooks::Get()
 void CAppSceneHooks::SetHooks(CAppSceneHooks* pkHooks)
 {
     s_pkHooks = pkHooks;
+}
+
+bool CAppSceneHooks::HasGlowEffect() const
+{
+    // The client makes the manager with its game systems; without one there is no glow to switch.
+    const CAppScreenEffectManager* pkManager = CAppScreenEffectManager::GetInstancePointer();
+    return pkManager && pkManager->FindEffect(CPostProcessEffect::ID_GLOW) != nullptr;
+}
+
+void CAppSceneHooks::SetGlowEffect(bool bOn)
+{
+    CGlowScreenEffect::SetGlowOn(bOn);
 }

@@ -74,9 +74,10 @@ public:
     // tree (3) and effect (12) groups, and for the trees' near/far switch.
     virtual void SetViewDistances(int32_t iGroup, float fLevel2, float fLevel1, float fBase) {}
     virtual void SetTreeSwitchDistances(float fLevel2, float fLevel1, float fBase) {}
-    // The screen effects' glow effect: whether it exists, and switching it as the map's options say.
-    virtual bool HasGlowEffect() const { return false; }
-    virtual void SetGlowEffect(bool bOn) {}
+    // The screen effects' glow effect: whether it exists, and switching it as the map's options say (by default
+    // the screen effect manager's glow).
+    virtual bool HasGlowEffect() const;
+    virtual void SetGlowEffect(bool bOn);
     // Whether the current world is the sea (the water fades toward the map's colour row only there).
     virtual bool IsSeaWorld() const { return false; }
 };
