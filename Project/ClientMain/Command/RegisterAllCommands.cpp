@@ -6,6 +6,7 @@
 #include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
+#include "CmdWorldMap.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
