@@ -119,6 +119,13 @@ bool CAppMapViewBase::IsInside(std::int32_t iPoint, float fX, float fY)
     return fPX >= fX && fPX <= fX + MARKER_SIZE && fPY >= fY && fPY <= fY + MARKER_SIZE;
 }
 
+std::int16_t CAppMapViewBase::PixelOf(float f)
+{
+    if (!(f == f))
+        return 0;
+    return std::int16_t(std::clamp(f, -32768.0f, 32767.0f));
+}
+
 void CAppMapViewBase::SetScreen(float fWidth, float fHeight)
 {
     m_fScreenWidth = fWidth;
@@ -190,7 +197,7 @@ void CAppMapViewBase::MoveButton(UIButton* pkButton, float fX, float fY) const
 {
     if (pkButton)
     {
-        pkButton->SetPos(std::int16_t(fX), std::int16_t(fY));
+        pkButton->SetPos(PixelOf(fX), PixelOf(fY));
         pkButton->UpdateRect();
     }
 }
@@ -386,7 +393,7 @@ void CAppMapViewBase::AddQuestMark(const ViewMarker& kMarker, std::int32_t iStat
     kMark.m_fY = kMarker.m_fScreenY;
     if (kMark.m_spImage)
     {
-        kMark.m_spImage->SetPos(std::int16_t(kMark.m_fX), std::int16_t(kMark.m_fY));
+        kMark.m_spImage->SetPos(PixelOf(kMark.m_fX), PixelOf(kMark.m_fY));
         kMark.m_spImage->UpdateRect();
     }
     m_kQuestMarks[kMarker.m_kCode] = kMark;

@@ -200,6 +200,8 @@ public:
     static const char* GetJobKey(std::int32_t iJob);
     // The point (x low 16 bits, y high 16 bits, both signed) inside the 17 x 17 square at the corner.
     static bool IsInside(std::int32_t iPoint, float fX, float fY);
+    // A placed coordinate as a control's pixel: truncated, held within the 16-bit range (0 for no number).
+    static std::int16_t PixelOf(float f);
 
 protected:
     void MoveButton(UIButton* pkButton, float fX, float fY) const;

@@ -75,7 +75,7 @@ void CAppWorldMapView::PlaceMissionMarker(MissionMarker& kMarker)
         return;
     if (kMarker.m_spImage)
     {
-        kMarker.m_spImage->SetPos(std::int16_t(kMarker.m_fScreenX), std::int16_t(kMarker.m_fScreenY));
+        kMarker.m_spImage->SetPos(PixelOf(kMarker.m_fScreenX), PixelOf(kMarker.m_fScreenY));
         kMarker.m_spImage->UpdateRect();
     }
 }
