@@ -10,6 +10,7 @@
 #include "AppObjectDefine.h"
 #include "CAppActorBase.h"
 #include "CAppAreaNavigator.h"
+#include "CAppFontManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
@@ -17,6 +18,7 @@
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
 #include "NiColor.h"
+#include "NiMBCFont.h"
 #include "NiNode.h"
 #include "NiScreenElements.h"
 #include "UIButton.h"
@@ -471,6 +473,12 @@ void CAppMapViewBase::BuildTooltipLines()
         if (n == m_kLineControls.size())
         {
             NiRefPtr<UIStaticText> spText = new UIStaticText;
+            CAppFontManager* pkFonts = CAppFontManager::GetInstance();
+            if (NiMBCFont* pkFont = pkFonts ? pkFonts->GetDefaultFont() : nullptr)
+            {
+                spText->SetFont(pkFont->GetFaceName(), pkFont->GetHeight());
+                m_sLineHeight = std::int16_t(std::max<std::int32_t>(pkFont->GetHeight() + 2, 1));
+            }
             m_kLineControls.push_back(spText);
         }
         UIStaticText* pkText = m_kLineControls[n];

@@ -173,8 +173,9 @@ NiRefPtr<UIButton> CAppWorldMapSystem::MakeStripButton(const std::string& kFile)
         const std::int16_t sHeight = pkTexture ? std::int16_t(pkTexture->GetHeight()) : 0;
         for (std::int16_t s = 0; s < 3; ++s)
             pkStates->AddStateRect(std::int16_t(s * sWidth), 0, std::int16_t((s + 1) * sWidth), sHeight);
-        pkStates->SetState(0);
         UIRect kRect(0, 0, sWidth, sHeight);
+        pkStates->SetRect(kRect);
+        pkStates->SetState(0);
         spButton->SetRect(kRect);
     }
     spButton->SetShow(true);
