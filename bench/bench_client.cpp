@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
+#include "CAppMapViewBase.h"
+#include "CAppWorldMapSystem.h"
+#include "UIStaticText.h"
+#include "NiColorA.h"
+#include "NiMBCFont.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -481,4 +487,99 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
     std::filesystem::remove_all(kFolder, kIgnored);
 }
 BENCHMARK(BM_RadarUpdateAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The world map's tooltip lines: ten lines a frame for 600 frames, rebuilt from the view's pool of line controls,
+// against setting the texts, colours and places of ten existing text controls in the same run ("ratio", target at
+// most 1.3). The view is HudShot's town with ten NPCs under the mouse, so one update leaves ten lines.
+void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
+{
+    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
+    if (!kClient.bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return;
+    }
+    HudShot kShot;
+    std::string kError;
+    const std::filesystem::path kFolder =
+        std::filesystem::temp_directory_path() / ("bench_worldmap_" + std::to_string(getpid()));
+    if (!kShot.Start(kFolder.string(), kError))
+    {
+        kState.SkipWithError(("the world map could not be set up: " + kError).c_str());
+        return;
+    }
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    pkMap->Toggle(1);
+    pkMap->Open();
+    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    if (!pkView)
+    {
+        kState.SkipWithError("the world map did not open on the town");
+        return;
+    }
+    std::vector<CAppMapNpcEntry> kEntries(10);
+    for (int i = 0; i < 10; ++i)
+    {
+        kEntries[i].m_fX = HudShot::SHOP_NPC.x;
+        kEntries[i].m_fY = HudShot::SHOP_NPC.y;
+        const std::string kCode = "b" + std::to_string(i);
+        std::memcpy(kEntries[i].m_acCode, kCode.c_str(), kCode.size());
+    }
+    pkView->ClearNpcMarkers();
+    pkView->AddNpcMarkers(kEntries);
+    float fX = 0.0f, fY = 0.0f;
+    HudShot::TownPixel(HudShot::SHOP_NPC, fX, fY);
+    pkView->Update(0.0f, std::int32_t((std::uint32_t(std::uint16_t(fY + 4.0f)) << 16) | std::uint16_t(fX + 4.0f)));
+    if (pkView->GetTooltipLines().size() != 10)
+    {
+        kState.SkipWithError("the mouse does not rest on ten markers");
+        return;
+    }
+    std::vector<NiRefPtr<UIStaticText>> kFixed;
+    for (const auto& spLine : pkView->GetLineControls())
+    {
+        NiRefPtr<UIStaticText> spText = new UIStaticText;
+        spText->SetFont(spLine->GetFont() ? spLine->GetFont()->GetFaceName() : "", spLine->GetFont() ? spLine->GetFont()->GetHeight() : 12);
+        kFixed.push_back(spText);
+    }
+    std::vector<std::string> kTexts;
+    for (const auto& [kKey, kLine] : pkView->GetTooltipLines())
+        kTexts.push_back(kLine.m_kText);
+    const auto PlainPass = [&]
+    {
+        for (std::size_t n = 0; n < kFixed.size(); ++n)
+        {
+            kFixed[n]->SetColor(NiColorA(100.0f, 100.0f, 0.0f, 100.0f));
+            kFixed[n]->SetText(kTexts[n].c_str(), true);
+            kFixed[n]->SetRect(UIRect(0, std::int16_t(n * 14), kFixed[n]->GetTextWidth(), std::int16_t((n + 1) * 14)));
+            kFixed[n]->UpdateRect();
+        }
+    };
+    using BenchClock = std::chrono::steady_clock;
+    constexpr int kFrames = 600;
+    double dView = 0.0, dPlain = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            pkView->BuildTooltipLines();
+        const auto kMiddle = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            PlainPass();
+        const auto kEnd = BenchClock::now();
+        dView += std::chrono::duration<double>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    if (pkView->GetDrawnLineCount() != 10 || pkView->GetLineControls().size() != 10)
+        kState.SkipWithError("the view did not keep its ten line controls");
+    kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 10);
+    kShot.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kFolder, kIgnored);
+}
+BENCHMARK(BM_WorldMapTooltipLinesAgainstFixedControls)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

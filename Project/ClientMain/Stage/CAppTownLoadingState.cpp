@@ -14,6 +14,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppWorldMapSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -96,6 +97,8 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 3:
         if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
             pkRadar->Create();
+        if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+            pkWorldMap->Create();
         break;
     case 9:
         if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
