@@ -28,25 +28,25 @@
 #include "CAppCommandQueue.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
-#include "CAppMapViewBase.h"
-#include "CAppWorldMapSystem.h"
-#include "UIStaticText.h"
-#include "NiColorA.h"
-#include "NiMBCFont.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
+#include "CAppWorldMapSystem.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "HudShot.h"
+#include "NiColorA.h"
 #include "NiEngineStartup.h"
+#include "NiMBCFont.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
 #include "NiRenderer.h"
 #include "NiScreenElements.h"
+#include "UIStaticText.h"
 #include "windows.h"
 
 namespace
@@ -542,7 +542,8 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
     for (const auto& spLine : pkView->GetLineControls())
     {
         NiRefPtr<UIStaticText> spText = new UIStaticText;
-        spText->SetFont(spLine->GetFont() ? spLine->GetFont()->GetFaceName() : "", spLine->GetFont() ? spLine->GetFont()->GetHeight() : 12);
+        spText->SetFont(spLine->GetFont() ? spLine->GetFont()->GetFaceName() : "",
+                        spLine->GetFont() ? spLine->GetFont()->GetHeight() : 12);
         kFixed.push_back(spText);
     }
     std::vector<std::string> kTexts;

@@ -5,30 +5,30 @@
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
-#include "CAppMapViewBase.h"
+#include "CAppUIManager.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
-#include "UICheckButton.h"
-#include "UIComboBox.h"
-#include "UIListControl.h"
-#include "CAppUIManager.h"
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiPixelData.h"
 #include "NiRenderer.h"
+#include "UICheckButton.h"
+#include "UIComboBox.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "ViewerPNG.h"
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -204,7 +204,8 @@ void HudShot::DrawWorldMap(NiRenderer* pkRenderer, WorldMapShot eShot)
         // The mouse rests on the weapon smith's marker.
         float fX = 0.0f, fY = 0.0f;
         TownPixel(SHOP_NPC, fX, fY);
-        const std::int32_t iPoint = std::int32_t((std::uint32_t(std::uint16_t(fY + 4.0f)) << 16) | std::uint16_t(fX + 4.0f));
+        const std::int32_t iPoint =
+            std::int32_t((std::uint32_t(std::uint16_t(fY + 4.0f)) << 16) | std::uint16_t(fX + 4.0f));
         pkView->Update(0.0f, iPoint);
     }
     else if (CAppMapViewBase* pkChartView = pkMap->GetCurrentView())

@@ -6,12 +6,12 @@
 #include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
-#include "CmdWorldMap.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
 #include "CmdUISound.h"
 #include "CmdUITarget.h"
+#include "CmdWorldMap.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>

@@ -91,7 +91,8 @@ void CAppTownIdleState::EnterState()
     SetUpdateState(eIdleState);
     AttachAvatar(0.0f);
     // A navigation across maps goes on with its next leg in each map it enters.
-    if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer(); pkNavigator && pkNavigator->IsActive())
+    if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
+        pkNavigator && pkNavigator->IsActive())
         pkNavigator->NextLeg();
 }
 

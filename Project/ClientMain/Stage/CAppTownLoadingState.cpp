@@ -14,12 +14,12 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
-#include "CAppWorldMapSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
+#include "CAppWorldMapSystem.h"
 #include "NiColorA.h"
 
 namespace

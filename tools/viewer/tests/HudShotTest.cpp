@@ -3,12 +3,12 @@
 // where the placement puts them, the arrow covers the centre and the cone turns with the camera. hudshot as a
 // built program writes the same picture.
 #include "HudShot.h"
+#include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
-#include "CAppRadarSystem.h"
 #include "CAppMapViewBase.h"
+#include "CAppRadarSystem.h"
 #include "CAppWorldMapSystem.h"
-#include "CAppAreaMapView.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
@@ -194,7 +194,8 @@ TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)
     ASSERT_NE(pkMap->GetCurrentView(), nullptr);
     EXPECT_EQ(pkMap->GetCurrentView()->GetMapInfo(), nullptr);
     // The chart's picture fills the image control; no NPC marker is drawn over it.
-    const auto [uiX, uiY] = std::pair{std::uint32_t(HudShot::IMAGE_LEFT + 100), std::uint32_t(HudShot::IMAGE_TOP + 100)};
+    const auto [uiX, uiY] =
+        std::pair{std::uint32_t(HudShot::IMAGE_LEFT + 100), std::uint32_t(HudShot::IMAGE_TOP + 100)};
     EXPECT_NE(m_kViewer.GetPixel(uiX, uiY), 0u);
     float fX = 0.0f, fY = 0.0f;
     HudShot::TownPixel(HudShot::GUARD_NPC, fX, fY);

@@ -5,8 +5,8 @@
 
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
-#include "CAppWorldMapHooks.h"
 #include "CAppObjectServices.h"
+#include "CAppWorldMapHooks.h"
 #include "NiScreenElements.h"
 #include "UIButton.h"
 

@@ -28,17 +28,44 @@
 
 namespace
 {
-const char* const s_apcJobKeys[CAppMapViewBase::JOB_COUNT] = {
-    "PORT_NPC",          "BANK_NPC",           "DOCKYARD_NPC",          "GROCERYSHOP_NPC",
-    "ACCESSORYSHOP_NPC", "WEAPONSHOP_NPC",     "ARMORSHOP_NPC",         "TRADINGSHOP_NPC",
-    "SMITHYSHOP_NPC",    "BENTURERGUILDMASTER_NPC", "MERCHANTGUILDMASTER_NPC", "SOLDIERGUILDMASTER_NPC",
-    "BAR_NPC",           "PETSHOP_NPC",        "CITYMANAGER_NPC",       "DRESSROOM_NPC",
-    "LORD_NPC",          "RESIDENT_NPC",       "GUARD_NPC",             "SOULARCHMASTER_NPC",
-    "NO_OCCUPATION",     "FREEMARKET_NPC",     "GUILDMASTER_NPC",       "EVENT_NPC",
-    "RETURNLANDSTONE_NPC", "RETURNSEASTONE_NPC", "BENTURERGUILDMASTER_NPC", "SOLDIERGUILDMASTER_NPC",
-    "MERCHANTGUILDMASTER_NPC", "SOULARCHMASTER_NPC", "PORTSTRUGGLE_NPC", "ACCOUNTANT_NPC",
-    "TOWER_NPC",         "GATEKEEPER_NPC",     "GUILDTOWER_NPC",        "GUILDGUARDIAN_NPC",
-    "GUILDGUARDTOWER_NPC", "GUILDWAROBJ_NPC"};
+const char* const s_apcJobKeys[CAppMapViewBase::JOB_COUNT] = {"PORT_NPC",
+                                                              "BANK_NPC",
+                                                              "DOCKYARD_NPC",
+                                                              "GROCERYSHOP_NPC",
+                                                              "ACCESSORYSHOP_NPC",
+                                                              "WEAPONSHOP_NPC",
+                                                              "ARMORSHOP_NPC",
+                                                              "TRADINGSHOP_NPC",
+                                                              "SMITHYSHOP_NPC",
+                                                              "BENTURERGUILDMASTER_NPC",
+                                                              "MERCHANTGUILDMASTER_NPC",
+                                                              "SOLDIERGUILDMASTER_NPC",
+                                                              "BAR_NPC",
+                                                              "PETSHOP_NPC",
+                                                              "CITYMANAGER_NPC",
+                                                              "DRESSROOM_NPC",
+                                                              "LORD_NPC",
+                                                              "RESIDENT_NPC",
+                                                              "GUARD_NPC",
+                                                              "SOULARCHMASTER_NPC",
+                                                              "NO_OCCUPATION",
+                                                              "FREEMARKET_NPC",
+                                                              "GUILDMASTER_NPC",
+                                                              "EVENT_NPC",
+                                                              "RETURNLANDSTONE_NPC",
+                                                              "RETURNSEASTONE_NPC",
+                                                              "BENTURERGUILDMASTER_NPC",
+                                                              "SOLDIERGUILDMASTER_NPC",
+                                                              "MERCHANTGUILDMASTER_NPC",
+                                                              "SOULARCHMASTER_NPC",
+                                                              "PORTSTRUGGLE_NPC",
+                                                              "ACCOUNTANT_NPC",
+                                                              "TOWER_NPC",
+                                                              "GATEKEEPER_NPC",
+                                                              "GUILDTOWER_NPC",
+                                                              "GUILDGUARDIAN_NPC",
+                                                              "GUILDGUARDTOWER_NPC",
+                                                              "GUILDWAROBJ_NPC"};
 
 constexpr std::size_t NPC_ENTRY_SIZE = 20;
 
@@ -54,8 +81,7 @@ std::int32_t PointY(std::int32_t iPoint)
 // Merchants, guards, citizens and guild-war objects carry a job title in their tooltips and can be walked to.
 bool IsServiceType(std::int32_t iType)
 {
-    return iType == obj_tbl_merchant || iType == obj_tbl_guard || iType == obj_tbl_citizen ||
-           iType == obj_tbl_gwobject;
+    return iType == obj_tbl_merchant || iType == obj_tbl_guard || iType == obj_tbl_citizen || iType == obj_tbl_gwobject;
 }
 
 std::string UpperCode(const char* pcText)
@@ -104,9 +130,7 @@ bool ParseNpcEntries(const std::uint8_t* pucData, std::size_t stSize, std::vecto
     return stWhole == stCount;
 }
 
-CAppMapViewBase::CAppMapViewBase(CAppWorldMapSystem* pkOwner) : m_pkOwner(pkOwner)
-{
-}
+CAppMapViewBase::CAppMapViewBase(CAppWorldMapSystem* pkOwner) : m_pkOwner(pkOwner) {}
 
 CAppMapViewBase::~CAppMapViewBase() = default;
 
@@ -377,7 +401,8 @@ std::int32_t CAppMapViewBase::OnMouseMove(std::int32_t iPoint)
             AddQuestMark(kMarker, iState);
     }
     for (auto& [kKey, kMarker] : m_kMissionMarkers)
-        if (kMarker.m_spImage && kMarker.m_spImage->IsShow() && IsInside(iPoint, kMarker.m_fScreenX, kMarker.m_fScreenY))
+        if (kMarker.m_spImage && kMarker.m_spImage->IsShow() &&
+            IsInside(iPoint, kMarker.m_fScreenX, kMarker.m_fScreenY))
             m_kTooltipLines[kKey] = {5, kMarker.m_kTitle + " - " + kMarker.m_kStep.m_kGoalName};
     return 0;
 }
@@ -456,7 +481,8 @@ void CAppMapViewBase::UpdateObjectMarkers(std::int32_t iPoint)
                 if (iType == obj_tbl_player)
                     m_kTooltipLines[kName] = {0, kName};
                 else
-                    m_kTooltipLines[kName] = {1, kHooks.GetText(GetJobKey(kHooks.GetWarObjectJob(pkObject))) + " " + kName};
+                    m_kTooltipLines[kName] = {1, kHooks.GetText(GetJobKey(kHooks.GetWarObjectJob(pkObject))) + " " +
+                                                     kName};
             }
             else
                 pkButton->SetState(1);
@@ -616,6 +642,7 @@ void CAppMapViewBase::OnClick(std::int32_t iPoint)
             kHooks.OnClickMoveStarted(false);
         break;
     }
-    if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer(); pkNavigator && pkNavigator->IsActive())
+    if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
+        pkNavigator && pkNavigator->IsActive())
         pkNavigator->Reset();
 }

@@ -1,15 +1,15 @@
 #include "CAppWorldMapHooks.h"
 
-#include "AppGameAccessors.h"
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
+#include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
 #include "CAppStringTable.h"
-#include "CAppAvatarActor.h"
 #include "PathFinding.h"
 
-#include <cstring>
 #include "NiVector3.h"
+#include <cstring>
 
 namespace
 {

@@ -42,19 +42,19 @@
 namespace
 {
 const char* const s_apcNpcImages[CAppMapViewBase::JOB_COUNT] = {
-    "MiniMapNpc_Port.png",        "MiniMapNpc_Bank.png",       "MiniMapNpc_Dock.png",
-    "MiniMapNpc_Grocery.png",     "MiniMapNpc_Accessory.png",  "MiniMapNpc_Weapon.png",
-    "MiniMapNpc_Armor.png",       "MiniMapNpc_Trade.png",      "MiniMapNpc_Smith.png",
-    "MiniMapNpc_ExpMaster.png",   "MiniMapNpc_NobMaster.png",  "MiniMapNpc_WarMaster.png",
-    "MiniMapNpc_Bar.png",         "MiniMapNpc_Pet.png",        "MiniMapNpc_City.png",
-    "MiniMapNpc_Dress.png",       "MiniMapNpc_Lord.png",       "MiniMapNpc_Resident.png",
-    "MiniMapNpc_Guard.png",       "MiniMapNpc_SolMaster.png",  "MiniMapNpc_NoJob.png",
-    "MiniMapNpc_FreeMarket.png",  "MiniMapNpc_Guild.png",      "MiniMapNpc_Event.png",
-    "MiniMapNpc_AltarofMemory.png", "MiniMapNpc_SaveSea.png",  "MiniMapNpc_ExpMaster.png",
-    "MiniMapNpc_WarMaster.png",   "MiniMapNpc_NobMaster.png",  "MiniMapNpc_SolMaster.png",
-    "MiniMapNpc_meridimn1.png",   "MiniMapNpc_meacount1.png",  "MiniMapNpc_metower01.png",
-    "MiniMapNpc_GateKeeper.png",  "MiniMapNpc_GateKeeper.png", "MiniMapNpc_GateKeeper.png",
-    "MiniMapNpc_GateKeeper.png",  "MiniMapNpc_GateKeeper.png"};
+    "MiniMapNpc_Port.png",          "MiniMapNpc_Bank.png",       "MiniMapNpc_Dock.png",
+    "MiniMapNpc_Grocery.png",       "MiniMapNpc_Accessory.png",  "MiniMapNpc_Weapon.png",
+    "MiniMapNpc_Armor.png",         "MiniMapNpc_Trade.png",      "MiniMapNpc_Smith.png",
+    "MiniMapNpc_ExpMaster.png",     "MiniMapNpc_NobMaster.png",  "MiniMapNpc_WarMaster.png",
+    "MiniMapNpc_Bar.png",           "MiniMapNpc_Pet.png",        "MiniMapNpc_City.png",
+    "MiniMapNpc_Dress.png",         "MiniMapNpc_Lord.png",       "MiniMapNpc_Resident.png",
+    "MiniMapNpc_Guard.png",         "MiniMapNpc_SolMaster.png",  "MiniMapNpc_NoJob.png",
+    "MiniMapNpc_FreeMarket.png",    "MiniMapNpc_Guild.png",      "MiniMapNpc_Event.png",
+    "MiniMapNpc_AltarofMemory.png", "MiniMapNpc_SaveSea.png",    "MiniMapNpc_ExpMaster.png",
+    "MiniMapNpc_WarMaster.png",     "MiniMapNpc_NobMaster.png",  "MiniMapNpc_SolMaster.png",
+    "MiniMapNpc_meridimn1.png",     "MiniMapNpc_meacount1.png",  "MiniMapNpc_metower01.png",
+    "MiniMapNpc_GateKeeper.png",    "MiniMapNpc_GateKeeper.png", "MiniMapNpc_GateKeeper.png",
+    "MiniMapNpc_GateKeeper.png",    "MiniMapNpc_GateKeeper.png"};
 
 const char* const s_apcConquestTowns[4] = {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"};
 
@@ -276,8 +276,8 @@ void CAppWorldMapSystem::Create()
         m_kNpcImageFiles.push_back(kFile);
     }
     m_spPartyTemplate = MakeStripButton(WorldMapFolder() + "MiniMapParty.png");
-    for (CAppMapViewBase* pkView : {static_cast<CAppMapViewBase*>(m_pkWorldView.get()),
-                                    static_cast<CAppMapViewBase*>(m_pkAreaView.get())})
+    for (CAppMapViewBase* pkView :
+         {static_cast<CAppMapViewBase*>(m_pkWorldView.get()), static_cast<CAppMapViewBase*>(m_pkAreaView.get())})
     {
         pkView->SetPartyTemplate(m_spPartyTemplate);
         pkView->BuildTooltip();
@@ -304,8 +304,8 @@ void CAppWorldMapSystem::Release()
     if (m_pkCurrentView)
         m_pkCurrentView->Reset();
     m_pkCurrentView = nullptr;
-    for (CAppMapViewBase* pkView : {static_cast<CAppMapViewBase*>(m_pkWorldView.get()),
-                                    static_cast<CAppMapViewBase*>(m_pkAreaView.get())})
+    for (CAppMapViewBase* pkView :
+         {static_cast<CAppMapViewBase*>(m_pkWorldView.get()), static_cast<CAppMapViewBase*>(m_pkAreaView.get())})
         if (pkView)
         {
             pkView->Reset();
@@ -595,7 +595,8 @@ void CAppWorldMapSystem::FillAreaList(std::int32_t iIsland)
     for (std::int32_t i = m_iFirstArea; i < pkTables->GetWorldMapAreaGroupCount() && i < 65536; ++i)
     {
         const CAppWorldMapAreaGroupRecord* pkArea = pkTables->GetWorldMapAreaGroupRecord(std::uint16_t(i));
-        if (!pkArea || _stricmp(TableText(pkArea->m_acTypeCode, sizeof pkArea->m_acTypeCode).c_str(), kClass.c_str()) != 0)
+        if (!pkArea ||
+            _stricmp(TableText(pkArea->m_acTypeCode, sizeof pkArea->m_acTypeCode).c_str(), kClass.c_str()) != 0)
             break;
         const std::string kKey = UpperKey(TableText(pkArea->m_acName, sizeof pkArea->m_acName));
         AddRow(m_pkAreaList, kKey.empty() ? " " : kHooks.GetText(kKey.c_str()));
@@ -725,8 +726,8 @@ void CAppWorldMapSystem::UpdateQuestMissions(std::int32_t iQuestID, bool bAdd)
 {
     std::vector<CAppMapQuest> kQuests;
     CAppWorldMapHooks::Get().GetRunningQuests(kQuests);
-    const auto kQuest = std::find_if(kQuests.begin(), kQuests.end(),
-                                     [iQuestID](const CAppMapQuest& k) { return k.m_iID == iQuestID; });
+    const auto kQuest =
+        std::find_if(kQuests.begin(), kQuests.end(), [iQuestID](const CAppMapQuest& k) { return k.m_iID == iQuestID; });
     if (kQuest == kQuests.end())
         return;
     CAppMapViewBase* pkView = m_pkCurrentView;
@@ -736,7 +737,7 @@ void CAppWorldMapSystem::UpdateQuestMissions(std::int32_t iQuestID, bool bAdd)
         const CAppMapInfo* pkRecord =
             pkMaps ? (m_ucOpenMode != 0 ? pkMaps->GetCurrentMapInfo() : pkMaps->FindByName("map_as1")) : nullptr;
         pkView = pkRecord && pkRecord->GetType() == 3 ? static_cast<CAppMapViewBase*>(m_pkAreaView.get())
-                                                       : static_cast<CAppMapViewBase*>(m_pkWorldView.get());
+                                                      : static_cast<CAppMapViewBase*>(m_pkWorldView.get());
     }
     if (!bAdd)
     {

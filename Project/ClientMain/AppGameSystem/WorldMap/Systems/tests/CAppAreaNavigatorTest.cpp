@@ -175,7 +175,7 @@ TEST_F(CAppAreaNavigatorTest, MapsOutsideTheTableOrUnplacedPortalsEndTheNavigati
         const char* m_pcTarget;
         const char* m_pcMessage;
     } const akCases[] = {
-        {"map_zz", "bb", "ERR_WRONGAREA"},  // the current map has no row
+        {"map_zz", "bb", "ERR_WRONGAREA"},   // the current map has no row
         {"map_aa", "qq", "NAVI_NOMOVE_MSG"}, // the target's map has no row
         {"map_aa", "bb", "NAVI_NOMOVE_MSG"}, // the entry naming bb has no placed portal section
     };

@@ -58,8 +58,12 @@ struct MapHooks : public RecordingWorldMapHooks
     {
         const std::string kCode = pcCode;
         iType = kCode.rfind("me", 0) == 0 ? 2 : 10;
-        iJob = kCode == "me24" ? 24 : kCode == "me25" ? 25 : kCode == "me33" ? 33 : kCode == "me05" ? 5
-             : kCode == "me99" ? 99 : -1;
+        iJob = kCode == "me24"   ? 24
+               : kCode == "me25" ? 25
+               : kCode == "me33" ? 33
+               : kCode == "me05" ? 5
+               : kCode == "me99" ? 99
+                                 : -1;
         kName = "Npc " + kCode;
         return kCode != "me00";
     }
@@ -113,8 +117,8 @@ protected:
         UIObjectBase::SetScreenSize(1024, 768);
         std::snprintf(g_pkAppPathManager->m_szMiniMapPath, sizeof g_pkAppPathManager->m_szMiniMapPath,
                       "%s/Map/MiniMap/", m_kRoot.c_str());
-        std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath,
-                      "%s/Setting/", m_kRoot.c_str());
+        std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath, "%s/Setting/",
+                      m_kRoot.c_str());
         std::snprintf(g_pkAppPathManager->m_szMiniMapValue, sizeof g_pkAppPathManager->m_szMiniMapValue, "En");
         // The settings ask for the half-transparent picture; every build starts opaque all the same.
         WriteFile("Setting/UI.ini", "[WORLDMAP]\nALPHAMODE=TRUE\n");
@@ -126,10 +130,12 @@ protected:
         WritePicture("Map/worldmap_pcpoint.png", 16, 16);
         for (const char* pcMark : {"Map/MiniMapQuest.png", "Map/MiniMapClear.png", "Map/MiniMapMission.png"})
             WritePicture(pcMark, 24, 24);
-        const std::string kTown = "[MiniMapInfo]\nMiniTextureName=town.png\nLTWH=1000,9000,4000,8000\nMiniMapZoom=1,1,2\n";
+        const std::string kTown =
+            "[MiniMapInfo]\nMiniTextureName=town.png\nLTWH=1000,9000,4000,8000\nMiniMapZoom=1,1,2\n";
         for (const char* pcMap : {"town", "other", "aw1"})
             WriteFile(std::string("Map/map_") + pcMap + "/map_" + pcMap + "_MiniMap.ini", kTown);
-        const std::string kChart = "[MiniMapInfo]\nMiniTextureName=chart.png\nLTWH=0,20000,20000,20000\nMiniMapZoom=1,1,2\n";
+        const std::string kChart =
+            "[MiniMapInfo]\nMiniTextureName=chart.png\nLTWH=0,20000,20000,20000\nMiniMapZoom=1,1,2\n";
         for (const char* pcMap : {"as1", "sd1"})
             WriteFile(std::string("Map/map_") + pcMap + "/map_" + pcMap + "_MiniMap.ini", kChart);
         WriteMapTable({{"town", 0}, {"other", 0}, {"aw1", 0}, {"as1", 3}, {"sd1", 3}});
@@ -240,8 +246,8 @@ TEST_F(CAppWorldMapSystemTest, TheOpenCloseCommandOpensTheChartOrTheCurrentMapAn
         const char* m_pcOpen;
         const char* m_pcShown;
         bool m_bView;
-    } const akCases[] = {{"0", "map_as1", false}, {"1", "map_town", true}, {"", "map_town", true},
-                         {"07", "map_as1", false}};
+    } const akCases[] = {
+        {"0", "map_as1", false}, {"1", "map_town", true}, {"", "map_town", true}, {"07", "map_as1", false}};
     for (const Case& kCase : akCases)
     {
         Run(CmdMiniMapOpenClose(), kCase.m_pcOpen);
@@ -328,7 +334,7 @@ TEST_F(CAppWorldMapSystemTest, ASecondZoomDuringTheTransitionIsIgnoredAndTheCurs
     EXPECT_EQ(pkMap->GetRequestedCursor(), 5);
     Run(CmdMiniMapZoom(), "0"); // ignored: the transition runs
     EXPECT_EQ(pkMap->GetZoomDirection(), 1);
-    Run(CmdMiniMapZoom(), "");  // no direction
+    Run(CmdMiniMapZoom(), ""); // no direction
     pkMap->Update(3.6f);
     EXPECT_FALSE(pkMap->IsZoomPending());
     EXPECT_EQ(pkMap->GetCurrentView(), pkMap->GetWorldView());
@@ -371,8 +377,8 @@ TEST_F(CAppWorldMapSystemTest, TheTransformPlacesCornersAndMirrorsPointsOutsideT
     {
         float m_fX, m_fY, m_fPX, m_fPY;
     } const akCases[] = {
-        {ML, MT, LR - 8.0f, TR - 8.0f},                     // the top-left corner
-        {ML + MW, MT - MH, R - 8.0f, B - 8.0f},             // the bottom-right corner
+        {ML, MT, LR - 8.0f, TR - 8.0f},                                   // the top-left corner
+        {ML + MW, MT - MH, R - 8.0f, B - 8.0f},                           // the bottom-right corner
         {ML - 400.0f, MT + 800.0f, LR + 50.0f - 8.0f, TR + 40.0f - 8.0f}, // mirrored back inside
         {ML + 400.0f, MT - 800.0f, LR + 50.0f - 8.0f, TR + 40.0f - 8.0f},
     };
@@ -459,9 +465,9 @@ TEST_F(CAppWorldMapSystemTest, WarMapsMarkTheOwnSideAndWarObjectsInSideColours)
 {
     CAppMapInfoTable::GetInstance()->SetCurrentMap("map_aw1");
     static_cast<CAppActorBase*>(m_spAvatar.get())->SetCamp(0, 0);
-    m_kObjects.push_back(MakeActor(50, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 0)); // own side
-    m_kObjects.push_back(MakeActor(51, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 1)); // other side: never marked
-    m_kObjects.push_back(MakeActor(60, 9, NiVector3(3000.0f, 7000.0f, 0.0f), 1)); // guild-war tower, side 1
+    m_kObjects.push_back(MakeActor(50, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 0));  // own side
+    m_kObjects.push_back(MakeActor(51, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 1));  // other side: never marked
+    m_kObjects.push_back(MakeActor(60, 9, NiVector3(3000.0f, 7000.0f, 0.0f), 1));  // guild-war tower, side 1
     m_kObjects.push_back(MakeActor(61, 9, NiVector3(3000.0f, 7000.0f, 0.0f), -1)); // job outside 35-37
     auto spNeutral = MakeActor(62, 9, NiVector3(3000.0f, 6000.0f, 0.0f), 5);
     m_kMapHooks.m_kMembers.clear();
