@@ -365,27 +365,35 @@ BENCHMARK(BM_LoopPassWithIdleLoaderThreads)->UseRealTime()->Unit(benchmark::kMil
 
 namespace
 {
+// The started client and HudShot's windows in a scratch folder named by the prefix; false (with the benchmark's
+// error set) when either cannot be had.
+bool StartHudShot(benchmark::State& kState, HudShot& kShot, const char* pcPrefix, std::filesystem::path& kFolder)
+{
+    if (!ClientForBenchmarks::Get().bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return false;
+    }
+    std::string kError;
+    kFolder = std::filesystem::temp_directory_path() / (pcPrefix + std::to_string(getpid()));
+    if (!kShot.Start(kFolder.string(), kError))
+    {
+        kState.SkipWithError(("the windows could not be set up: " + kError).c_str());
+        return false;
+    }
+    return true;
+}
+
 // The radar's per-frame update with 200 tracked objects (registry look-up, placement, hit rectangle, plus the map
 // cut, cone and arrow) against a plain loop placing the same marker nodes from the same object nodes in the same
 // run ("ratio", target at most 1.5). The radar is set up by HudShot on the recording device; every object stays
 // within reach, so every marker is placed and kept in the drawn list.
 void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
 {
-    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
-    if (!kClient.bReady)
-    {
-        kState.SkipWithError("the client did not start");
-        return;
-    }
     HudShot kShot;
-    std::string kError;
-    const std::filesystem::path kFolder =
-        std::filesystem::temp_directory_path() / ("bench_radar_" + std::to_string(getpid()));
-    if (!kShot.Start(kFolder.string(), kError))
-    {
-        kState.SkipWithError(("the radar could not be set up: " + kError).c_str());
+    std::filesystem::path kFolder;
+    if (!StartHudShot(kState, kShot, "bench_radar_", kFolder))
         return;
-    }
     constexpr std::uint32_t kObjects = 200;
     std::vector<std::unique_ptr<CAppObjectBase>> kTracked;
     CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstance();
@@ -496,21 +504,10 @@ namespace
 // most 1.3). The view is HudShot's town with ten NPCs under the mouse, so one update leaves ten lines.
 void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
 {
-    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
-    if (!kClient.bReady)
-    {
-        kState.SkipWithError("the client did not start");
-        return;
-    }
     HudShot kShot;
-    std::string kError;
-    const std::filesystem::path kFolder =
-        std::filesystem::temp_directory_path() / ("bench_worldmap_" + std::to_string(getpid()));
-    if (!kShot.Start(kFolder.string(), kError))
-    {
-        kState.SkipWithError(("the world map could not be set up: " + kError).c_str());
+    std::filesystem::path kFolder;
+    if (!StartHudShot(kState, kShot, "bench_worldmap_", kFolder))
         return;
-    }
     CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
     pkMap->Toggle(1);
     pkMap->Open();
