@@ -3,6 +3,7 @@
 // current map among four, the 12-byte target map code, and an NPC entry list (a count byte and 20-byte entries).
 // The navigator routes and walks every leg as the maps change along its route; each leg must stay inside the
 // table. The NPC list is parsed and placed on a world view through both marker kinds, and every marker is hovered.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

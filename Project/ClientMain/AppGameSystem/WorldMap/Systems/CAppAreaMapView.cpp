@@ -8,6 +8,7 @@
 #include "CAppObjectServices.h"
 #include "CAppWorldMapHooks.h"
 #include "NiScreenElements.h"
+#include "NiVector3.h"
 #include "UIButton.h"
 
 void CAppAreaMapView::Update(float /*fTime*/, std::int32_t iPoint)

@@ -6,6 +6,7 @@
 #include "CAppObjectServices.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

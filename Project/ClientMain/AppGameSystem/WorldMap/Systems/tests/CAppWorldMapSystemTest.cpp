@@ -23,8 +23,14 @@
 #include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "UITooltipManager.h"
+#include "winuser.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
