@@ -7,6 +7,7 @@
 #include "CAppActorBase.h"
 #include "CAppAreaMapView.h"
 #include "CAppFontManager.h"
+#include "CAppMapInfo.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
