@@ -160,11 +160,15 @@ bool HudShot::StartWorldMap(const std::filesystem::path& kMap, std::string& kErr
         !WriteBlocks(kMap / "MiniMapMission.png", 24, 24, {MISSION_COLOR}) ||
         !WriteBlocks(kMap / "MiniMapQuest.png", 24, 24, {NiColor(1.0f, 1.0f, 0.0f)}) ||
         !WriteBlocks(kMap / "MiniMapClear.png", 24, 24, {NiColor(0.5f, 0.5f, 0.5f)}) ||
-        !WriteBlocks(kMap / "worldmap_pcpoint.png", POINT_WIDTH, POINT_HEIGHT, {POINT_COLOR}))
+        !WriteBlocks(kMap / "worldmap_pcpoint.png", POINT_WIDTH, POINT_HEIGHT, {POINT_COLOR}) ||
+        !WriteBlocks(kMap.parent_path() / "UI" / "En" / "tooltip_notitle_En.png", 75, 75, {TOOLTIP_COLOR}))
     {
         kError = "cannot write the world map pictures below " + kMap.string();
         return false;
     }
+    const std::string kUI = (kMap.parent_path() / "UI").string() + "/";
+    std::snprintf(g_pkAppPathManager->m_szUITexturePath, sizeof g_pkAppPathManager->m_szUITexturePath, "%s",
+                  kUI.c_str());
     m_spMapHooks = std::make_unique<HudShotMapHooks>();
     CAppWorldMapHooks::SetHooks(m_spMapHooks.get());
     UIIDRegistry* pkIDs = UIIDRegistry::GetInstance();

@@ -81,6 +81,7 @@ public:
     static inline const NiColor PARTY_COLOR{0.0f, 1.0f, 0.0f};
     static inline const NiColor MISSION_COLOR{1.0f, 0.5f, 0.0f};
     static inline const NiColor POINT_COLOR{1.0f, 1.0f, 1.0f};
+    static inline const NiColor TOOLTIP_COLOR{0.1f, 0.1f, 0.35f};
     // The player point's picture: a bar 32 pixels wide and 8 high.
     static constexpr std::uint32_t POINT_WIDTH = 32, POINT_HEIGHT = 8;
     // The top-left pixel corner of a world point on the town's picture.

@@ -4,6 +4,8 @@
 // built program writes the same picture.
 #include "HudShot.h"
 #include "CAppAreaMapView.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
@@ -175,6 +177,14 @@ TEST_F(HudShotTest, TheWorldMapShowsTheTurnedPlayerPointNpcMarkersPartyMissionAn
         for (std::uint32_t uiX = 0; uiX < 160; ++uiX)
             uiYellow += PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(NiColor(1.0f, 1.0f, 0.0f)), 40) ? 1 : 0;
     EXPECT_GT(uiYellow, 20u);
+    // The box behind the line: the generated "tooltip_notitle" colour beside the text.
+    const auto& spLine = pkMap->GetCurrentView()->GetLineControls().at(0);
+    ASSERT_NE(pkMap->GetCurrentView()->GetTooltipBox(), nullptr);
+    std::uint32_t uiBox = 0;
+    for (std::uint32_t uiY = 0; uiY < 12; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < std::uint32_t(spLine->GetRect().GetWidth()); ++uiX)
+            uiBox += PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(HudShot::TOOLTIP_COLOR), 6) ? 1 : 0;
+    EXPECT_GT(uiBox, 100u);
 }
 
 TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)

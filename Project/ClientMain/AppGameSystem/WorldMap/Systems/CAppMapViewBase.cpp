@@ -15,11 +15,13 @@
 #include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
 #include "NiColor.h"
 #include "NiMBCFont.h"
 #include "NiNode.h"
+#include "NiRefString.h"
 #include "NiScreenElements.h"
 #include "UIButton.h"
 #include "UIStaticImage.h"
@@ -192,6 +194,19 @@ void CAppMapViewBase::BuildTooltip()
 {
     m_kLineControls.clear();
     m_uiDrawnLines = 0;
+    // The box behind the lines: the region's "tooltip_notitle.png", shown 50 x 50 until lines size it.
+    m_spTooltipBox = nullptr;
+    NiRefString kPath;
+    if (g_pkAppPathManager && g_pkAppPathManager->GetLocalizedImagePath("tooltip_notitle.png", kPath))
+    {
+        NiRefPtr<UIStaticImage> spBox = new UIStaticImage;
+        if (spBox->SetImageFile(kPath.GetText(), 0, 0, 75, 75))
+        {
+            spBox->SetRect(UIRect(0, 0, 50, 50));
+            spBox->UpdateRect();
+            m_spTooltipBox = spBox;
+        }
+    }
 }
 
 CAppMapViewBase::MapCase CAppMapViewBase::GetMapCase() const
@@ -522,10 +537,20 @@ void CAppMapViewBase::BuildTooltipLines()
         ++n;
     }
     m_uiDrawnLines = n;
+    if (m_spTooltipBox && n > 0)
+    {
+        std::int16_t sWidth = 1;
+        for (std::uint32_t i = 0; i < n; ++i)
+            sWidth = std::max(sWidth, m_kLineControls[i]->GetRect().GetWidth());
+        m_spTooltipBox->SetRect(UIRect(0, 0, sWidth, std::int16_t(n * m_sLineHeight)));
+        m_spTooltipBox->UpdateRect();
+    }
 }
 
 void CAppMapViewBase::DrawTooltipLines(NiRenderer* pkRenderer) const
 {
+    if (m_spTooltipBox && m_uiDrawnLines > 0)
+        m_spTooltipBox->Draw(pkRenderer);
     for (std::uint32_t n = 0; n < m_uiDrawnLines && n < m_kLineControls.size(); ++n)
         m_kLineControls[n]->Draw(pkRenderer);
 }

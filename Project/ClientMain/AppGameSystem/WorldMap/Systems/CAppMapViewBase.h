@@ -193,6 +193,7 @@ public:
     const std::map<std::string, MissionMarker>& GetMissionMarkers() const { return m_kMissionMarkers; }
     const std::vector<NiRefPtr<UIStaticText>>& GetLineControls() const { return m_kLineControls; }
     std::uint32_t GetDrawnLineCount() const { return m_uiDrawnLines; }
+    UIStaticImage* GetTooltipBox() const { return m_spTooltipBox; }
     float GetScaleX() const { return m_fScaleX; }
     float GetScaleY() const { return m_fScaleY; }
 
@@ -231,6 +232,7 @@ protected:
     std::map<std::uint32_t, std::array<float, 4>> m_kObjectColors;
     NiRefPtr<UIButton> m_spPartyTemplate;
     std::map<std::string, TooltipLine> m_kTooltipLines;
+    NiRefPtr<UIStaticImage> m_spTooltipBox;
     // The line controls, reused frame after frame; the first m_uiDrawnLines show this frame's lines.
     std::vector<NiRefPtr<UIStaticText>> m_kLineControls;
     std::uint32_t m_uiDrawnLines = 0;
