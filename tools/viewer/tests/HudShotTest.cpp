@@ -4,8 +4,6 @@
 // built program writes the same picture.
 #include "HudShot.h"
 #include "CAppAreaMapView.h"
-#include "UIStaticImage.h"
-#include "UIStaticText.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
@@ -13,6 +11,8 @@
 #include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>
