@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,20 +28,25 @@
 #include "CAppCommandQueue.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
+#include "CAppWorldMapSystem.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "HudShot.h"
+#include "NiColorA.h"
 #include "NiEngineStartup.h"
+#include "NiMBCFont.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
 #include "NiRenderer.h"
 #include "NiScreenElements.h"
+#include "UIStaticText.h"
 #include "windows.h"
 
 namespace
@@ -359,27 +365,35 @@ BENCHMARK(BM_LoopPassWithIdleLoaderThreads)->UseRealTime()->Unit(benchmark::kMil
 
 namespace
 {
+// The started client and HudShot's windows in a scratch folder named by the prefix; false (with the benchmark's
+// error set) when either cannot be had.
+bool StartHudShot(benchmark::State& kState, HudShot& kShot, const char* pcPrefix, std::filesystem::path& kFolder)
+{
+    if (!ClientForBenchmarks::Get().bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return false;
+    }
+    std::string kError;
+    kFolder = std::filesystem::temp_directory_path() / (pcPrefix + std::to_string(getpid()));
+    if (!kShot.Start(kFolder.string(), kError))
+    {
+        kState.SkipWithError(("the windows could not be set up: " + kError).c_str());
+        return false;
+    }
+    return true;
+}
+
 // The radar's per-frame update with 200 tracked objects (registry look-up, placement, hit rectangle, plus the map
 // cut, cone and arrow) against a plain loop placing the same marker nodes from the same object nodes in the same
 // run ("ratio", target at most 1.5). The radar is set up by HudShot on the recording device; every object stays
 // within reach, so every marker is placed and kept in the drawn list.
 void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
 {
-    ClientForBenchmarks& kClient = ClientForBenchmarks::Get();
-    if (!kClient.bReady)
-    {
-        kState.SkipWithError("the client did not start");
-        return;
-    }
     HudShot kShot;
-    std::string kError;
-    const std::filesystem::path kFolder =
-        std::filesystem::temp_directory_path() / ("bench_radar_" + std::to_string(getpid()));
-    if (!kShot.Start(kFolder.string(), kError))
-    {
-        kState.SkipWithError(("the radar could not be set up: " + kError).c_str());
+    std::filesystem::path kFolder;
+    if (!StartHudShot(kState, kShot, "bench_radar_", kFolder))
         return;
-    }
     constexpr std::uint32_t kObjects = 200;
     std::vector<std::unique_ptr<CAppObjectBase>> kTracked;
     CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstance();
@@ -481,4 +495,89 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
     std::filesystem::remove_all(kFolder, kIgnored);
 }
 BENCHMARK(BM_RadarUpdateAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The world map's tooltip lines: ten lines a frame for 600 frames, rebuilt from the view's pool of line controls,
+// against setting the texts, colours and places of ten existing text controls in the same run ("ratio", target at
+// most 1.3). The view is HudShot's town with ten NPCs under the mouse, so one update leaves ten lines.
+void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
+{
+    HudShot kShot;
+    std::filesystem::path kFolder;
+    if (!StartHudShot(kState, kShot, "bench_worldmap_", kFolder))
+        return;
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    pkMap->Toggle(1);
+    pkMap->Open();
+    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    if (!pkView)
+    {
+        kState.SkipWithError("the world map did not open on the town");
+        return;
+    }
+    std::vector<CAppMapNpcEntry> kEntries(10);
+    for (int i = 0; i < 10; ++i)
+    {
+        kEntries[i].m_fX = HudShot::SHOP_NPC.x;
+        kEntries[i].m_fY = HudShot::SHOP_NPC.y;
+        const std::string kCode = "b" + std::to_string(i);
+        std::memcpy(kEntries[i].m_acCode, kCode.c_str(), kCode.size());
+    }
+    pkView->ClearNpcMarkers();
+    pkView->AddNpcMarkers(kEntries);
+    float fX = 0.0f, fY = 0.0f;
+    HudShot::TownPixel(HudShot::SHOP_NPC, fX, fY);
+    pkView->Update(0.0f, std::int32_t((std::uint32_t(std::uint16_t(fY + 4.0f)) << 16) | std::uint16_t(fX + 4.0f)));
+    if (pkView->GetTooltipLines().size() != 10)
+    {
+        kState.SkipWithError("the mouse does not rest on ten markers");
+        return;
+    }
+    std::vector<NiRefPtr<UIStaticText>> kFixed;
+    for (const auto& spLine : pkView->GetLineControls())
+    {
+        NiRefPtr<UIStaticText> spText = new UIStaticText;
+        spText->SetFont(spLine->GetFont() ? spLine->GetFont()->GetFaceName() : "",
+                        spLine->GetFont() ? spLine->GetFont()->GetHeight() : 12);
+        kFixed.push_back(spText);
+    }
+    std::vector<std::string> kTexts;
+    for (const auto& [kKey, kLine] : pkView->GetTooltipLines())
+        kTexts.push_back(kLine.m_kText);
+    const auto PlainPass = [&]
+    {
+        for (std::size_t n = 0; n < kFixed.size(); ++n)
+        {
+            kFixed[n]->SetColor(NiColorA(100.0f, 100.0f, 0.0f, 100.0f));
+            kFixed[n]->SetText(kTexts[n].c_str(), true);
+            kFixed[n]->SetRect(UIRect(0, std::int16_t(n * 14), kFixed[n]->GetTextWidth(), std::int16_t((n + 1) * 14)));
+            kFixed[n]->UpdateRect();
+        }
+    };
+    using BenchClock = std::chrono::steady_clock;
+    constexpr int kFrames = 600;
+    double dView = 0.0, dPlain = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            pkView->BuildTooltipLines();
+        const auto kMiddle = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            PlainPass();
+        const auto kEnd = BenchClock::now();
+        dView += std::chrono::duration<double>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    if (pkView->GetDrawnLineCount() != 10 || pkView->GetLineControls().size() != 10)
+        kState.SkipWithError("the view did not keep its ten line controls");
+    kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 10);
+    kShot.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kFolder, kIgnored);
+}
+BENCHMARK(BM_WorldMapTooltipLinesAgainstFixedControls)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,7 +3,9 @@
 //
 //   hudshot [--out FOLDER] [--size WxH]
 //
-// Writes FOLDER/radar.png (default folder: the current one) and prints each picture's path. Exit code 0 on
+// Writes FOLDER/radar.png and the world map's pictures worldmap.png (the town with NPC markers, a party member, a
+// mission marker and a tooltip line), worldmap-chart.png (the world chart) and worldmap-sea.png (a sea chart in the
+// area view) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -38,22 +40,36 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
             std::fprintf(stderr, "hudshot: %s\n", kError.c_str());
             iResult = 1;
         }
-        const std::string kRadar = (std::filesystem::path(kOut) / "radar.png").string();
-        if (iResult == 0 && kViewer.BeginFrame(NiColor(0.2f, 0.25f, 0.3f)))
+        struct Shot
         {
-            kShot.DrawRadar(kViewer.GetRenderer());
-            if (!kViewer.EndFrame() || !kViewer.SaveCapture(kRadar.c_str()))
+            const char* m_pcFile;
+            int m_iWorldMap; // -1: the radar
+        } const akShots[] = {{"radar.png", -1},
+                             {"worldmap.png", HudShot::eTownMap},
+                             {"worldmap-chart.png", HudShot::eWorldChart},
+                             {"worldmap-sea.png", HudShot::eSeaChart}};
+        for (const Shot& kShotFile : akShots)
+        {
+            if (iResult != 0)
+                break;
+            const std::string kPath = (std::filesystem::path(kOut) / kShotFile.m_pcFile).string();
+            if (!kViewer.BeginFrame(NiColor(0.2f, 0.25f, 0.3f)))
             {
-                std::fprintf(stderr, "hudshot: cannot write %s (%s)\n", kRadar.c_str(), kViewer.GetError().c_str());
+                std::fprintf(stderr, "hudshot: %s\n", kViewer.GetError().c_str());
+                iResult = 1;
+                break;
+            }
+            if (kShotFile.m_iWorldMap < 0)
+                kShot.DrawRadar(kViewer.GetRenderer());
+            else
+                kShot.DrawWorldMap(kViewer.GetRenderer(), HudShot::WorldMapShot(kShotFile.m_iWorldMap));
+            if (!kViewer.EndFrame() || !kViewer.SaveCapture(kPath.c_str()))
+            {
+                std::fprintf(stderr, "hudshot: cannot write %s (%s)\n", kPath.c_str(), kViewer.GetError().c_str());
                 iResult = 1;
             }
             else
-                std::printf("hudshot: %s\n", kRadar.c_str());
-        }
-        else if (iResult == 0)
-        {
-            std::fprintf(stderr, "hudshot: %s\n", kViewer.GetError().c_str());
-            iResult = 1;
+                std::printf("hudshot: %s\n", kPath.c_str());
         }
     }
     kViewer.Stop();

@@ -26,6 +26,8 @@
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppWorldMapSystem.h"
+#include "CAppAreaNavigator.h"
 #include "CAppSceneManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
@@ -128,7 +130,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
-    {"CAppWorldMapSystem", nullptr, nullptr},
+    {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppGroundObjectManager", nullptr, nullptr},
@@ -208,7 +210,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"CAppPetSystem", nullptr, nullptr},
     {"CAppGuildWarSystem", nullptr, nullptr},
-    {"CAppAreaNavigator", nullptr, nullptr},
+    {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
     {"delayed-action pools", nullptr, nullptr},
     {"CGWTerritoryData", nullptr, nullptr},
@@ -291,7 +293,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
-    {"CAppWorldMapSystem", nullptr, nullptr},
+    {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
@@ -322,7 +324,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},
     {"avatar appearance tables", nullptr, nullptr},
     {"CAppPetSystem", nullptr, nullptr},
-    {"CAppAreaNavigator", nullptr, nullptr},
+    {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
 };
 
 const CAppSingletonSlot s_akCreateUI[] = {

@@ -3,24 +3,32 @@
 #include "AppGameAccessors.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppFontManager.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppUIManager.h"
+#include "CAppWorldMapHooks.h"
+#include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiPixelData.h"
 #include "NiRenderer.h"
+#include "UICheckButton.h"
+#include "UIComboBox.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "ViewerPNG.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +61,26 @@ bool WriteMiniMap(const std::filesystem::path& kPath)
     return WriteRGBAPNG(kPath.string().c_str(), MINIMAP_SIDE, MINIMAP_SIDE, kPixels.data(), MINIMAP_SIDE * 4);
 }
 
+// A picture of side-by-side solid blocks, one colour per block.
+bool WriteBlocks(const std::filesystem::path& kPath, std::uint32_t uiBlockWidth, std::uint32_t uiHeight,
+                 const std::vector<NiColor>& kColors)
+{
+    std::filesystem::create_directories(kPath.parent_path());
+    const std::uint32_t uiWidth = uiBlockWidth * std::uint32_t(kColors.size());
+    std::vector<std::uint8_t> kPixels(std::size_t(uiWidth) * uiHeight * 4);
+    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+        {
+            const NiColor& kColor = kColors[uiX / uiBlockWidth];
+            std::uint8_t* puc = &kPixels[(std::size_t(uiY) * uiWidth + uiX) * 4];
+            puc[0] = std::uint8_t(kColor.r * 255.0f + 0.5f);
+            puc[1] = std::uint8_t(kColor.g * 255.0f + 0.5f);
+            puc[2] = std::uint8_t(kColor.b * 255.0f + 0.5f);
+            puc[3] = 255;
+        }
+    return WriteRGBAPNG(kPath.string().c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
+}
+
 // A solid picture of the size; the cone's and the ring's are hollow-free but half transparent at their edges so
 // that blending shows.
 UIStaticImage* AddImage(UIForm* pkForm, const char* pcUID, std::int32_t iWidth, std::int32_t iHeight,
@@ -74,6 +102,123 @@ UIStaticImage* AddImage(UIForm* pkForm, const char* pcUID, std::int32_t iWidth, 
     return pkImage;
 }
 } // namespace
+
+// The game systems the world map asks: the town's two NPCs, a party member, a running quest.
+class HudShotMapHooks : public CAppWorldMapHooks
+{
+public:
+    bool GetNpcInfo(const char* pcCode, std::int32_t& iType, std::int32_t& iJob, std::string& kName) const override
+    {
+        const bool bShop = std::strcmp(pcCode, "me05") == 0;
+        iType = bShop ? 2 : 4;
+        iJob = bShop ? 5 : 18;
+        kName = bShop ? "Weapon smith" : "Gate guard";
+        return true;
+    }
+    std::string GetText(const char* pcKey) const override
+    {
+        return pcKey && std::strcmp(pcKey, "WEAPONSHOP_NPC") == 0 ? "Weapons" : "Guard";
+    }
+    void GetNpcLists(const char*, std::vector<CAppMapNpcEntry> (&akLists)[3]) const override
+    {
+        CAppMapNpcEntry kShop, kGuard;
+        kShop.m_fX = HudShot::SHOP_NPC.x;
+        kShop.m_fY = HudShot::SHOP_NPC.y;
+        std::memcpy(kShop.m_acCode, "me05", 4);
+        kGuard.m_fX = HudShot::GUARD_NPC.x;
+        kGuard.m_fY = HudShot::GUARD_NPC.y;
+        std::memcpy(kGuard.m_acCode, "gu18", 4);
+        akLists[0] = {kShop, kGuard};
+    }
+    void GetPartyMemberRecords(std::vector<CAppMapPartyMember>& kMembers) const override
+    {
+        kMembers = {{7, "First mate", "hud", HudShot::PARTY_MEMBER.x, HudShot::PARTY_MEMBER.y}};
+    }
+    void GetRunningQuests(std::vector<CAppMapQuest>& kQuests) const override
+    {
+        CAppMapQuest kQuest;
+        kQuest.m_iID = 1;
+        kQuest.m_kName = "delivery";
+        kQuest.m_kTitle = "Delivery";
+        kQuest.m_kSteps = {{"hud", "Warehouse", HudShot::MISSION_GOAL.x, HudShot::MISSION_GOAL.y, false}};
+        kQuests = {kQuest};
+    }
+};
+
+void HudShot::TownPixel(const NiVector3& kAt, float& fX, float& fY)
+{
+    fX = IMAGE_LEFT + std::fabs(kAt.x - MAP_LEFT) * (IMAGE_RIGHT - IMAGE_LEFT) / MAP_WIDTH - 8.0f;
+    fY = IMAGE_TOP + std::fabs(MAP_TOP - kAt.y) * (IMAGE_BOTTOM - IMAGE_TOP) / MAP_HEIGHT - 8.0f;
+}
+
+bool HudShot::StartWorldMap(const std::filesystem::path& kMap, std::string& kError)
+{
+    const NiColor kPushed(0.3f, 0.3f, 0.3f);
+    if (!WriteBlocks(kMap / "MiniMapNpc.png", 17, 17, {NPC_NORMAL_COLOR, kPushed, NPC_HOVER_COLOR}) ||
+        !WriteBlocks(kMap / "MiniMapNpc_Weapon.png", 17, 17, {NPC_NORMAL_COLOR, kPushed, NPC_HOVER_COLOR}) ||
+        !WriteBlocks(kMap / "MiniMapParty.png", 17, 17, {PARTY_COLOR, PARTY_COLOR, PARTY_COLOR}) ||
+        !WriteBlocks(kMap / "MiniMapMission.png", 24, 24, {MISSION_COLOR}) ||
+        !WriteBlocks(kMap / "MiniMapQuest.png", 24, 24, {NiColor(1.0f, 1.0f, 0.0f)}) ||
+        !WriteBlocks(kMap / "MiniMapClear.png", 24, 24, {NiColor(0.5f, 0.5f, 0.5f)}) ||
+        !WriteBlocks(kMap / "worldmap_pcpoint.png", POINT_WIDTH, POINT_HEIGHT, {POINT_COLOR}) ||
+        !WriteBlocks(kMap.parent_path() / "UI" / "En" / "tooltip_notitle_En.png", 75, 75, {TOOLTIP_COLOR}))
+    {
+        kError = "cannot write the world map pictures below " + kMap.string();
+        return false;
+    }
+    const std::string kUI = (kMap.parent_path() / "UI").string() + "/";
+    std::snprintf(g_pkAppPathManager->m_szUITexturePath, sizeof g_pkAppPathManager->m_szUITexturePath, "%s",
+                  kUI.c_str());
+    m_spMapHooks = std::make_unique<HudShotMapHooks>();
+    CAppWorldMapHooks::SetHooks(m_spMapHooks.get());
+    UIIDRegistry* pkIDs = UIIDRegistry::GetInstance();
+    auto* pkForm = new UIForm;
+    pkForm->SetID(pkIDs->RegisterID("UID_WORLDMAP_FORM"));
+    for (const char* pcCombo : {"UID_WORLDMAP_ISLAND_COMBO", "UID_WORLDMAP_AREA_COMBO"})
+    {
+        auto* pkCombo = new UIComboBox;
+        pkCombo->SetID(pkIDs->RegisterID(pcCombo));
+        pkCombo->SetList(new UIListControl);
+        pkForm->AddChildNode(pkCombo);
+    }
+    auto* pkImage = new UIStaticImage;
+    pkImage->SetID(pkIDs->RegisterID("UID_WORLDMAP_IMAGE"));
+    pkImage->SetRect(UIRect(IMAGE_LEFT, IMAGE_TOP, IMAGE_RIGHT, IMAGE_BOTTOM));
+    pkForm->AddChildNode(pkImage);
+    auto* pkAlpha = new UICheckButton;
+    pkAlpha->SetID(pkIDs->RegisterID("UID_WORLDMAP_ALPHA_BT"));
+    pkForm->AddChildNode(pkAlpha);
+    CAppUIManager::GetInstance()->AddForm(2, pkForm);
+    pkForm->UpdateRect();
+    CAppWorldMapSystem::GetInstance()->Create();
+    return true;
+}
+
+void HudShot::DrawWorldMap(NiRenderer* pkRenderer, WorldMapShot eShot)
+{
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstancePointer();
+    if (!pkMap || !pkRenderer)
+        return;
+    pkMap->Close();
+    CAppMapInfoTable::GetInstance()->SetCurrentMap(eShot == eSeaChart ? "map_sea" : "map_hud");
+    pkMap->Toggle(eShot == eWorldChart ? 0 : 1);
+    pkMap->Open();
+    if (CAppMapViewBase* pkView = pkMap->GetCurrentView(); pkView && eShot == eTownMap)
+    {
+        // The mouse rests on the weapon smith's marker.
+        float fX = 0.0f, fY = 0.0f;
+        TownPixel(SHOP_NPC, fX, fY);
+        const std::int32_t iPoint =
+            std::int32_t((std::uint32_t(std::uint16_t(fY + 4.0f)) << 16) | std::uint16_t(fX + 4.0f));
+        pkView->Update(0.0f, iPoint);
+    }
+    else if (CAppMapViewBase* pkChartView = pkMap->GetCurrentView())
+        pkChartView->Update(0.0f, 0);
+    pkRenderer->SetScreenSpaceCameraData();
+    if (UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject("UID_WORLDMAP_FORM"))
+        pkForm->Draw(pkRenderer);
+    pkMap->Draw(pkRenderer);
+}
 
 NiColor HudShot::MiniMapColor(float fU, float fV)
 {
@@ -99,7 +244,12 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     std::snprintf(acRect, sizeof acRect, "%g,%g,%g,%g", MAP_LEFT, MAP_TOP, MAP_WIDTH, MAP_HEIGHT);
     if (!WriteText(kMap / "MiniMapFactorial.xml",
                    "<class name=\"MapFactorial\"><Map AreaCode=\"A_HUD\" id=\"hud\" MapType=\"0\" Count=\"0\"/>"
-                   "</class>") ||
+                   "<Map AreaCode=\"A_AS1\" id=\"as1\" MapType=\"3\" Count=\"0\"/>"
+                   "<Map AreaCode=\"A_SEA\" id=\"sea\" MapType=\"3\" Count=\"0\"/></class>") ||
+        !WriteText(kMap / "map_as1" / "map_as1_MiniMap.ini",
+                   std::string("[MiniMapInfo]\nMiniTextureName=hud.png\nLTWH=") + acRect + "\nMiniMapZoom=1,1,2\n") ||
+        !WriteText(kMap / "map_sea" / "map_sea_MiniMap.ini",
+                   std::string("[MiniMapInfo]\nMiniTextureName=hud.png\nLTWH=") + acRect + "\nMiniMapZoom=1,1,2\n") ||
         !WriteText(kMap / "map_hud" / "map_hud_MiniMap.ini",
                    std::string("[MiniMapInfo]\nMiniTextureName=hud.png\nLTWH=") + acRect + "\nMiniMapZoom=0.5,1,2\n") ||
         !WriteMiniMap(kMap / "MiniMap" / "En" / "hud_En.png"))
@@ -164,7 +314,7 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     pkRadar->AddObject(m_kObjects[1].get(), false, false);
     pkRadar->ChangeTarget(NPC_ID, true);
     pkRadar->Update(0.0f);
-    return true;
+    return StartWorldMap(kMap, kError);
 }
 
 void HudShot::DrawRadar(NiRenderer* pkRenderer)
@@ -181,6 +331,11 @@ void HudShot::Stop()
     if (!m_bStarted)
         return;
     m_bStarted = false;
+    CAppWorldMapSystem::DestroyInstance();
+    CAppWorldMapHooks::SetHooks(nullptr);
+    m_spMapHooks.reset();
+    // The tooltip lines' font.
+    CAppFontManager::DestroyInstance();
     CAppRadarSystem::DestroyInstance();
     SetAvatar(nullptr);
     m_kObjects.clear();

@@ -1,7 +1,10 @@
 // HudShot: the game windows drawn headless for pictures: a scratch installation with a generated mini-map
 // picture (a colour ramp, u to red and v to green, with a grid) and its map record, a demo avatar and tracked
 // objects in the object registry, a camera, and the radar's form "UID_RADARVIEW" with solid-colour pictures for
-// the arrow, cone, target ring and markers. Each window is drawn into the viewer's open frame.
+// the arrow, cone, target ring and markers. The world map window "UID_WORLDMAP_FORM" shows the same town with two
+// NPC markers (one under the mouse, with its tooltip line), a party member and a mission marker, the world chart
+// "map_as1" and the sea chart "map_sea" in the area view; its pictures (NPC and party strips, the player point,
+// the marks) are generated solid colours. Each window is drawn into the viewer's open frame.
 //
 // The positions and colours the pictures are checked at are public below. Needs the engine started and an
 // OffscreenViewer started (the current renderer) before Start; the data registries and the path object are made unless
@@ -13,11 +16,13 @@
 #include "NiVector3.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CAppObjectBase;
+class HudShotMapHooks;
 class NiCamera;
 class NiRenderer;
 class UIForm;
@@ -55,11 +60,40 @@ public:
 
     // Draws the radar into the open frame.
     void DrawRadar(NiRenderer* pkRenderer);
+    // The world map pictures: the town with its markers, the world chart, the sea chart in the area view.
+    enum WorldMapShot
+    {
+        eTownMap,
+        eWorldChart,
+        eSeaChart
+    };
+    // Opens the world map window on the picture and draws it (form, picture and markers) into the open frame.
+    void DrawWorldMap(NiRenderer* pkRenderer, WorldMapShot eShot);
+
+    // The world map's image control (left, top, right, bottom), its NPCs and pictures' colours.
+    static constexpr std::int16_t IMAGE_LEFT = 40, IMAGE_TOP = 60, IMAGE_RIGHT = 552, IMAGE_BOTTOM = 572;
+    static inline const NiVector3 SHOP_NPC{2500.0f, 7500.0f, 0.0f};
+    static inline const NiVector3 GUARD_NPC{7000.0f, 3000.0f, 0.0f};
+    static inline const NiVector3 PARTY_MEMBER{6000.0f, 6500.0f, 0.0f};
+    static inline const NiVector3 MISSION_GOAL{3000.0f, 2000.0f, 0.0f};
+    static inline const NiColor NPC_NORMAL_COLOR{0.0f, 0.0f, 1.0f};
+    static inline const NiColor NPC_HOVER_COLOR{1.0f, 0.0f, 1.0f};
+    static inline const NiColor PARTY_COLOR{0.0f, 1.0f, 0.0f};
+    static inline const NiColor MISSION_COLOR{1.0f, 0.5f, 0.0f};
+    static inline const NiColor POINT_COLOR{1.0f, 1.0f, 1.0f};
+    static inline const NiColor TOOLTIP_COLOR{0.1f, 0.1f, 0.35f};
+    // The player point's picture: a bar 32 pixels wide and 8 high.
+    static constexpr std::uint32_t POINT_WIDTH = 32, POINT_HEIGHT = 8;
+    // The top-left pixel corner of a world point on the town's picture.
+    static void TownPixel(const NiVector3& kAt, float& fX, float& fY);
     // The mini-map picture's colour at texture coordinates (u, v).
     static NiColor MiniMapColor(float fU, float fV);
 
 private:
+    bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
+
     std::string m_kFolder;
+    std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
     NiRefPtr<NiCamera> m_spCamera;

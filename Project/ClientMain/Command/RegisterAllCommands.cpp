@@ -11,6 +11,7 @@
 #include "CmdUISelChangeList.h"
 #include "CmdUISound.h"
 #include "CmdUITarget.h"
+#include "CmdWorldMap.h"
 #include "UIButtonMenuManager.h"
 
 #include <type_traits>

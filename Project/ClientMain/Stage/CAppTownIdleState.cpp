@@ -1,6 +1,7 @@
 #include "CAppTownIdleState.h"
 
 #include "AppGameAccessors.h"
+#include "CAppAreaNavigator.h"
 #include "CAppCameraManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
@@ -9,6 +10,7 @@
 #include "CAppSceneManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
+#include "CAppWorldMapSystem.h"
 #include "NiNode.h"
 
 namespace
@@ -66,6 +68,8 @@ void CAppTownIdleState::UpdateWorld(float fAccumulateTime, float fDeltaTime)
         pkScene->UpdateSceneGraph(fAccumulateTime);
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Update(fAccumulateTime, fDeltaTime);
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Update(fAccumulateTime);
 }
 
 void CAppTownIdleState::RenderWorld()
@@ -78,16 +82,24 @@ void CAppTownIdleState::RenderWorldUI(NiRenderer* pkRenderer)
 {
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Render(pkRenderer);
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Draw(pkRenderer);
 }
 
 void CAppTownIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
     AttachAvatar(0.0f);
+    // A navigation across maps goes on with its next leg in each map it enters.
+    if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
+        pkNavigator && pkNavigator->IsActive())
+        pkNavigator->NextLeg();
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam);
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
 }

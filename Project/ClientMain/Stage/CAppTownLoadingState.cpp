@@ -19,6 +19,7 @@
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
+#include "CAppWorldMapSystem.h"
 #include "NiColorA.h"
 
 namespace
@@ -96,6 +97,8 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 3:
         if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
             pkRadar->Create();
+        if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+            pkWorldMap->Create();
         break;
     case 9:
         if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())

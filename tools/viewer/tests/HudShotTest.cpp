@@ -3,11 +3,16 @@
 // where the placement puts them, the arrow covers the centre and the cone turns with the camera. hudshot as a
 // built program writes the same picture.
 #include "HudShot.h"
+#include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapViewBase.h"
 #include "CAppRadarSystem.h"
+#include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +117,102 @@ TEST_F(HudShotTest, TheRadarShowsTheMapCutMarkersRingArrowAndCone)
     EXPECT_EQ(m_kViewer.GetPixel(uiConeX, uiConeY), PackPixel(HudShot::CONE_COLOR)) << uiConeX << "," << uiConeY;
 }
 
-TEST(HudShotProgramTest, HudshotWritesTheRadarPicture)
+TEST_F(HudShotTest, TheWorldMapShowsTheTurnedPlayerPointNpcMarkersPartyMissionAndATooltipLine)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWorldMap(m_kViewer.GetRenderer(), HudShot::eTownMap);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_WORLDMAP"))
+        m_kViewer.SaveCapture(pcShot);
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    ASSERT_TRUE(pkMap->IsShown());
+
+    // The hovered weapon smith shows its mouse-over state, the guard its normal one, each 17 pixels square at the
+    // transformed corner.
+    auto Centre = [](const NiVector3& kAt, float fSize)
+    {
+        float fX = 0.0f, fY = 0.0f;
+        HudShot::TownPixel(kAt, fX, fY);
+        return std::pair{std::uint32_t(fX + fSize / 2.0f), std::uint32_t(fY + fSize / 2.0f)};
+    };
+    const auto [uiShopX, uiShopY] = Centre(HudShot::SHOP_NPC, 17.0f);
+    EXPECT_EQ(m_kViewer.GetPixel(uiShopX, uiShopY), PackPixel(HudShot::NPC_HOVER_COLOR));
+    const auto [uiGuardX, uiGuardY] = Centre(HudShot::GUARD_NPC, 17.0f);
+    EXPECT_EQ(m_kViewer.GetPixel(uiGuardX, uiGuardY), PackPixel(HudShot::NPC_NORMAL_COLOR));
+    const auto [uiPartyX, uiPartyY] = Centre(HudShot::PARTY_MEMBER, 17.0f);
+    EXPECT_EQ(m_kViewer.GetPixel(uiPartyX, uiPartyY), PackPixel(HudShot::PARTY_COLOR));
+    const auto [uiMissionX, uiMissionY] = Centre(HudShot::MISSION_GOAL, 17.0f);
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiMissionX, uiMissionY), PackPixel(HudShot::MISSION_COLOR), 3));
+
+    // The player point: a 32 x 8 bar centred on the avatar, turned by pi - heading (the image's aspect stretches
+    // the vertical part). Points along the turned bar are white; the same distance across it is not.
+    const float fCX = HudShot::IMAGE_LEFT + std::fabs(HudShot::AVATAR.x - HudShot::MAP_LEFT) *
+                                                (HudShot::IMAGE_RIGHT - HudShot::IMAGE_LEFT) / HudShot::MAP_WIDTH;
+    const float fCY = HudShot::IMAGE_TOP + std::fabs(HudShot::MAP_TOP - HudShot::AVATAR.y) *
+                                               (HudShot::IMAGE_BOTTOM - HudShot::IMAGE_TOP) / HudShot::MAP_HEIGHT;
+    const float fPhi = 3.14159265f - HudShot::AVATAR_HEADING;
+    const float fAspect = float(HudShot::IMAGE_RIGHT) / HudShot::IMAGE_BOTTOM;
+    auto Turned = [&](float fX, float fY)
+    {
+        const float fNX = fX / HUD_WIDTH, fNY = fY / HUD_HEIGHT;
+        const float fTX = fNX * std::cos(fPhi) + fNY * std::sin(fPhi);
+        const float fTY = fAspect * (fNY * std::cos(fPhi) - fNX * std::sin(fPhi));
+        return std::pair{std::uint32_t(std::lround(fCX + fTX * HUD_WIDTH)),
+                         std::uint32_t(std::lround(fCY + fTY * HUD_HEIGHT))};
+    };
+    for (const float fAlong : {-10.0f, 10.0f})
+    {
+        const auto [uiX, uiY] = Turned(fAlong, 0.0f);
+        EXPECT_EQ(m_kViewer.GetPixel(uiX, uiY), PackPixel(HudShot::POINT_COLOR)) << fAlong;
+        const auto [uiAcrossX, uiAcrossY] = Turned(0.0f, fAlong);
+        EXPECT_NE(m_kViewer.GetPixel(uiAcrossX, uiAcrossY), PackPixel(HudShot::POINT_COLOR)) << fAlong;
+    }
+
+    // One tooltip line in the top-left corner, in the NPC line's colour (clamped to yellow), naming the smith.
+    const auto& kLines = pkMap->GetCurrentView()->GetTooltipLines();
+    ASSERT_EQ(kLines.size(), 1u);
+    EXPECT_EQ(kLines.begin()->second.m_kText, "Weapons Weapon smith");
+    std::uint32_t uiYellow = 0;
+    for (std::uint32_t uiY = 0; uiY < 16; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 160; ++uiX)
+            uiYellow += PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(NiColor(1.0f, 1.0f, 0.0f)), 40) ? 1 : 0;
+    EXPECT_GT(uiYellow, 20u);
+    // The box behind the line: the generated "tooltip_notitle" colour beside the text.
+    const auto& spLine = pkMap->GetCurrentView()->GetLineControls().at(0);
+    ASSERT_NE(pkMap->GetCurrentView()->GetTooltipBox(), nullptr);
+    std::uint32_t uiBox = 0;
+    for (std::uint32_t uiY = 0; uiY < 12; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < std::uint32_t(spLine->GetRect().GetWidth()); ++uiX)
+            uiBox += PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(HudShot::TOOLTIP_COLOR), 6) ? 1 : 0;
+    EXPECT_GT(uiBox, 100u);
+}
+
+TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWorldMap(m_kViewer.GetRenderer(), HudShot::eSeaChart);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    ASSERT_TRUE(pkMap->IsShown());
+    EXPECT_EQ(pkMap->GetCurrentView(), static_cast<CAppMapViewBase*>(pkMap->GetAreaView()));
+
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWorldMap(m_kViewer.GetRenderer(), HudShot::eWorldChart);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    EXPECT_STREQ(pkMap->GetShownMapName(), "map_as1");
+    // The chart is shown without setting a view up; the closed view holds no record.
+    ASSERT_NE(pkMap->GetCurrentView(), nullptr);
+    EXPECT_EQ(pkMap->GetCurrentView()->GetMapInfo(), nullptr);
+    // The chart's picture fills the image control; no NPC marker is drawn over it.
+    const auto [uiX, uiY] =
+        std::pair{std::uint32_t(HudShot::IMAGE_LEFT + 100), std::uint32_t(HudShot::IMAGE_TOP + 100)};
+    EXPECT_NE(m_kViewer.GetPixel(uiX, uiY), 0u);
+    float fX = 0.0f, fY = 0.0f;
+    HudShot::TownPixel(HudShot::GUARD_NPC, fX, fY);
+    EXPECT_NE(m_kViewer.GetPixel(std::uint32_t(fX + 8), std::uint32_t(fY + 8)), PackPixel(HudShot::NPC_NORMAL_COLOR));
+}
+
+TEST(HudShotProgramTest, HudshotWritesTheRadarAndWorldMapPictures)
 {
     const char* pcTool = std::getenv("HUDSHOT_PATH");
     if (!pcTool)
@@ -121,9 +221,12 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarPicture)
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
-    const std::filesystem::path kPicture = std::filesystem::path(acFolder) / "radar.png";
-    ASSERT_TRUE(std::filesystem::exists(kPicture));
-    EXPECT_GT(std::filesystem::file_size(kPicture), 100u);
+    for (const char* pcPicture : {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png"})
+    {
+        const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
+        ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
+        EXPECT_GT(std::filesystem::file_size(kPicture), 100u);
+    }
     std::error_code kError;
     std::filesystem::remove_all(acFolder, kError);
 }

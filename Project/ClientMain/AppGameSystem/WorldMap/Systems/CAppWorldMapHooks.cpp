@@ -1,5 +1,16 @@
 #include "CAppWorldMapHooks.h"
 
+#include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
+#include "CAppAvatarActor.h"
+#include "CAppDataTableManager.h"
+#include "CAppStringTable.h"
+#include "PathFinding.h"
+
+#include "NiVector3.h"
+#include <cstring>
+
 namespace
 {
 CAppWorldMapHooks s_kDefaults;
@@ -16,4 +27,49 @@ CAppWorldMapHooks& CAppWorldMapHooks::Get()
 void CAppWorldMapHooks::SetHooks(CAppWorldMapHooks* pkHooks)
 {
     s_pkHooks = pkHooks;
+}
+
+bool CAppWorldMapHooks::HasAvatar() const
+{
+    return GetAvatarActor() != nullptr;
+}
+
+bool CAppWorldMapHooks::MoveAvatar(const NiVector3& kTo)
+{
+    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    return pkAvatar && pkAvatar->MoveToPosition(kTo);
+}
+
+bool CAppWorldMapHooks::HasPath(const NiVector3& /*kFrom*/, const NiVector3& kTo) const
+{
+    // The avatar's land agent stands at the start; its path query answers for the goal.
+    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    IPFPath* pkPath = pkAvatar ? pkAvatar->FindPathTo(kTo) : nullptr;
+    if (!pkPath)
+        return false;
+    pkPath->Release();
+    return true;
+}
+
+bool CAppWorldMapHooks::GetNpcInfo(const char* pcCode, std::int32_t& iType, std::int32_t& iJob,
+                                   std::string& kName) const
+{
+    iType = GetObjTblTypeByCode(pcCode);
+    iJob = -1;
+    kName.clear();
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::int32_t iRecordType = 0;
+    const CAppCharacterRecord* pkRecord = pkTables ? pkTables->FindCharacterRecordByCode(pcCode, iRecordType) : nullptr;
+    if (!pkRecord)
+        return false;
+    iJob = pkRecord->m_iNpcJob;
+    kName.assign(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof pkRecord->m_acName));
+    return true;
+}
+
+std::string CAppWorldMapHooks::GetText(const char* pcKey) const
+{
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkStrings && pcKey ? pkStrings->GetString(pcKey) : nullptr;
+    return pcText ? pcText : (pcKey ? pcKey : "");
 }

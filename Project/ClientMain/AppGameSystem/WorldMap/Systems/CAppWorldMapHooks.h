@@ -1,14 +1,20 @@
 // CAppWorldMapHooks: what the map loader and the portals ask of systems other parts of the client build (the
 // effect manager's ground effects, the map's monster data, the portal request of the position protocol, the party
-// the radar marks, the window mode of its tooltip zones). Each
+// the radar marks, the window mode of its tooltip zones, the avatar's walk and the path query of the navigator and
+// the map views). Each
 // operation has a neutral default; the client installs its own implementation with SetHooks. Not owned; main
 // thread.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class CAppObjectBase;
 class NiVector3;
+struct CAppMapNpcEntry;
+struct CAppMapPartyMember;
+struct CAppMapQuest;
 
 class CAppWorldMapHooks
 {
@@ -36,4 +42,36 @@ public:
     virtual bool IsPortStage() const { return false; }
     // Windowed mode (the radar's tooltip zones then start below the window caption).
     virtual bool IsWindowed() const { return false; }
+    // The local avatar on land, and its click-to-move to a ground point (false when the move was not made). The
+    // defaults use the avatar actor.
+    virtual bool HasAvatar() const;
+    virtual bool MoveAvatar(const NiVector3& kTo);
+    // Whether a walkable path leads from one ground point to the other (the default asks the path engine).
+    virtual bool HasPath(const NiVector3& kFrom, const NiVector3& kTo) const;
+    // Whether the current stage is the ocean stage (or one derived from it).
+    virtual bool IsOceanStage() const { return false; }
+    // The avatar's approach distance (the click-to-move stops this far from an NPC).
+    virtual std::int32_t GetApproachDistance() const { return 100; }
+    // A click-to-move started: the input controller's move mode goes to 0 (when asked) and the landmark marker
+    // is hidden.
+    virtual void OnClickMoveStarted(bool /*bResetMoveMode*/) {}
+    // The object-table type, job value and name of an NPC code; false without a record. The default reads the
+    // data tables' character records.
+    virtual bool GetNpcInfo(const char* pcCode, std::int32_t& iType, std::int32_t& iJob, std::string& kName) const;
+    // The string table's text of a key (the default reads the string table).
+    virtual std::string GetText(const char* pcKey) const;
+    // The quest state of a quest NPC (0 offers, 1 running, 2 done), -1 when the quest system does not list it.
+    virtual std::int32_t GetQuestNpcState(const char* /*pcCode*/) const { return -1; }
+    // The running quests with their steps.
+    virtual void GetRunningQuests(std::vector<CAppMapQuest>& /*kQuests*/) const {}
+    // The party members as records (position and map).
+    virtual void GetPartyMemberRecords(std::vector<CAppMapPartyMember>& /*kMembers*/) const {}
+    // The three NPC lists that the map-object manager keeps for a map.
+    virtual void GetNpcLists(const char* /*pcResName*/, std::vector<CAppMapNpcEntry> (&/*akLists*/)[3]) const {}
+    // The job kind of a guild-war object's character record, -1 without one.
+    virtual std::int32_t GetWarObjectJob(const CAppObjectBase* /*pkObject*/) const { return -1; }
+    // The owner guild's name of the territory towns 0..3 (empty: no owner).
+    virtual std::string GetTerritoryOwner(std::int32_t /*iTown*/) const { return std::string(); }
+    // An event sound of the UI ("worldmapopen", "worldmapclose").
+    virtual void PlayEventSound(const char* /*pcName*/) {}
 };
