@@ -14,7 +14,7 @@
 
 namespace
 {
-void SetActionInfo(CAppIconData& kIcon, int32_t iIconKind, int32_t iInfoKind, int32_t iIndex)
+void SetActionIconInfo(CAppIconData& kIcon, int32_t iIconKind, int32_t iInfoKind, int32_t iIndex)
 {
     CAppIconItemInfo kInfo;
     kInfo.Reset();
@@ -38,7 +38,7 @@ CAppIconData* CAppItemSocialAction::CreateIcon()
     std::snprintf(acName, sizeof(acName), "%s%d", "asn", m_iSlot);
     CAppIconData* pkIcon = new CAppIconData(-1);
     pkIcon->SetIcon(acName, 1, -1, 0);
-    SetActionInfo(*pkIcon, 3, 61, m_iSlot);
+    SetActionIconInfo(*pkIcon, 3, 61, m_iSlot);
     return pkIcon;
 }
 
@@ -85,7 +85,7 @@ CAppIconData* CAppNormalActionObject::CreateIcon()
     std::snprintf(m_acIconName, sizeof(m_acIconName), "%s%d", "abn", GetIconNumber(m_iActionID));
     CAppIconData* pkIcon = new CAppIconData(-1);
     pkIcon->SetIcon(m_acIconName, 1, -1, 0);
-    SetActionInfo(*pkIcon, 3, 62, m_iActionID);
+    SetActionIconInfo(*pkIcon, 3, 62, m_iActionID);
 
     // Ids 11-15 are the summoned pet's five skill slots.
     uint16_t usSkillID = 0xFFFF;

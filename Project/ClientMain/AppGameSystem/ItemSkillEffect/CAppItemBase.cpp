@@ -15,11 +15,11 @@
 
 namespace
 {
-int64_t DefaultClock()
+int64_t DefaultItemClock()
 {
     return int64_t(std::time(nullptr));
 }
-CAppItemBase::Clock s_pfnClock = DefaultClock;
+CAppItemBase::Clock s_pfnItemClock = DefaultItemClock;
 } // namespace
 
 uint32_t GetItemRowSize(int32_t iItemType)
@@ -348,10 +348,10 @@ void CAppItemBase::FindTaughtSkill(uint32_t uiCodeOffset)
 
 void CAppItemBase::SetClock(Clock pfnClock)
 {
-    s_pfnClock = pfnClock ? pfnClock : DefaultClock;
+    s_pfnItemClock = pfnClock ? pfnClock : DefaultItemClock;
 }
 
 int64_t CAppItemBase::Now()
 {
-    return s_pfnClock();
+    return s_pfnItemClock();
 }

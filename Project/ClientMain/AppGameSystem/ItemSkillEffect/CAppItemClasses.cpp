@@ -13,14 +13,14 @@
 
 namespace
 {
-std::string FormatText(const char* pcFormat, const char* pcName, int32_t iA, int32_t iB, int32_t iC)
+std::string FormatItemText(const char* pcFormat, const char* pcName, int32_t iA, int32_t iB, int32_t iC)
 {
     char acText[256];
     std::snprintf(acText, sizeof(acText), pcFormat, pcName ? pcName : "", iA, iB, iC);
     return acText;
 }
 
-bool LevelsReached(uint8_t ucCombat, uint8_t ucNaval, int32_t iCombatNeed, int32_t iNavalNeed)
+bool ItemLevelsReached(uint8_t ucCombat, uint8_t ucNaval, int32_t iCombatNeed, int32_t iNavalNeed)
 {
     return int32_t(ucCombat) >= iCombatNeed && int32_t(ucNaval) >= iNavalNeed;
 }
@@ -61,7 +61,7 @@ ITEM_CTOR(CAppItemEquip, GOK_ITEM_EQUIP)
 
 std::string CAppItemEquip::GetDebugString() const
 {
-    return FormatText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iParts,
+    return FormatItemText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iParts,
                       m_usSlot);
 }
 
@@ -85,7 +85,7 @@ CAppLinkObjectBase* CAppItemEquip::CreateLink()
 bool CAppItemEquip::CanUse(int32_t iSexType, int32_t iClassType, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
     const int32_t iSex = RowI32(48);
-    return PassesClassLetterTest(iClassType) && LevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68)) &&
+    return PassesClassLetterTest(iClassType) && ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68)) &&
            (iSex == -1 || iSex == iSexType);
 }
 
@@ -97,7 +97,7 @@ ITEM_CTOR(CAppItemShipEquip, GOK_ITEM_EQUIP)
 
 std::string CAppItemShipEquip::GetDebugString() const
 {
-    return FormatText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iPartSlot,
+    return FormatItemText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iPartSlot,
                       m_usSlot);
 }
 
@@ -133,7 +133,7 @@ CAppLinkObjectBase* CAppItemAccessory::CreateLink()
 
 bool CAppItemAccessory::CanUse(int32_t, int32_t iClassType, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
-    return PassesClassLetterTest(iClassType) && LevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68));
+    return PassesClassLetterTest(iClassType) && ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68));
 }
 
 void CAppItemPet::Init()
@@ -183,7 +183,7 @@ CAppLinkObjectBase* CAppItemPet::CreateLink()
 
 bool CAppItemPet::CanUse(int32_t, int32_t iClassType, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
-    return PassesClassLetterTest(iClassType) && LevelsReached(ucCombatLevel, ucNavalLevel, RowI32(68), RowI32(72));
+    return PassesClassLetterTest(iClassType) && ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(68), RowI32(72));
 }
 
 void CAppItemOrnament::Init() {}
@@ -290,7 +290,7 @@ CAppIconData* CAppItemRandombox::CreateIcon()
 
 bool CAppItemRandombox::CanUse(int32_t, int32_t, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
-    return LevelsReached(ucCombatLevel, ucNavalLevel, RowI32(1312), RowI32(1316));
+    return ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(1312), RowI32(1316));
 }
 
 ITEM_CTOR_AMOUNT(CAppItemCommerce, GOK_ITEM_COMMERCE)
@@ -304,7 +304,7 @@ ITEM_CTOR_AMOUNT(CAppItemScrollQuest, GOK_ITEM_SCROLL_QUEST)
 
 std::string CAppItemScrollQuest::GetDebugString() const
 {
-    return FormatText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
+    return FormatItemText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
                       m_usAmount);
 }
 
@@ -337,7 +337,7 @@ ITEM_CTOR_AMOUNT(CAppItemConsume, GOK_ITEM_CONSUME)
 
 std::string CAppItemConsume::GetDebugString() const
 {
-    return FormatText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
+    return FormatItemText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
                       m_usAmount);
 }
 
@@ -440,7 +440,7 @@ bool CAppItemConsume::CanUse(int32_t, int32_t, uint8_t ucCombatLevel, uint8_t uc
     switch (m_iItemType)
     {
     case item_tbl_consume:
-        return LevelsReached(ucCombatLevel, ucNavalLevel, RowI32(68), RowI32(72)) &&
+        return ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(68), RowI32(72)) &&
                CanUseConsumeHere(GetUseType(), RowText(96, 12).c_str());
     case item_tbl_shell:
         return int32_t(ucNavalLevel) >= RowI32(60);

@@ -7,7 +7,7 @@
 CAppItemFactory* CAppItemFactory::GetInstance()
 {
     if (!ms_pkInstance)
-        new CAppItemFactory();
+        ms_pkInstance = new CAppItemFactory;
     return ms_pkInstance;
 }
 
