@@ -66,10 +66,14 @@ public:
     virtual void SetSkillCasting(bool /*bCasting*/) {}
     virtual bool CanUseItem(const CAppItemBase* /*pkItem*/) { return true; }
     virtual const char* GetPlayerName() { return ""; }
+    // The avatar's level of a kind (0 combat, 1 naval), as the character status window shows it.
+    virtual int32_t GetAvatarLevel(int32_t /*iKind*/) { return 0; }
 
     // --- World, map, quests, pets, party ---
     virtual bool IsLandWorld() { return true; }
     virtual bool IsSeaWorld() { return false; }
+    virtual bool IsPortWorld() { return false; }
+    virtual bool IsDockWorld() { return false; }
     // The current map's code ("" without a map) and kind (its information record's first field, -1 without).
     virtual const char* GetCurrentMapCode() { return ""; }
     virtual int32_t GetCurrentMapKind() { return -1; }
