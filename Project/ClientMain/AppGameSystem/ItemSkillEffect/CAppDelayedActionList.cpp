@@ -83,8 +83,10 @@ void CAppDelayedActionList::Push(CAppDelayedAction* pkAction)
 
 void CAppDelayedActionList::Tick(float fFrameSeconds)
 {
-    for (CAppDelayedAction* pkAction : m_kPending)
+    // By index: an Execute may push new actions, which are counted down in the same pass.
+    for (size_t i = 0; i < m_kPending.size(); i++)
     {
+        CAppDelayedAction* pkAction = m_kPending[i];
         const float fDelay = pkAction->GetDelay();
         pkAction->SetDelay(fDelay > fFrameSeconds ? fDelay - fFrameSeconds : 0.0f);
         if (pkAction->GetDelay() > 0.0f)
@@ -93,12 +95,15 @@ void CAppDelayedActionList::Tick(float fFrameSeconds)
         if (pkAction->GetDelay() <= 0.0f)
             m_kRemove.push_back(pkAction);
     }
+    if (m_kRemove.empty())
+        return;
     for (CAppDelayedAction* pkAction : m_kRemove)
-    {
         pkAction->SetInUse(false);
-        m_kPending.remove(pkAction);
-    }
     m_kRemove.clear();
+    // The freed actions leave the pending list in one pass that keeps the others' order.
+    m_kPending.erase(std::remove_if(m_kPending.begin(), m_kPending.end(),
+                                    [](const CAppDelayedAction* pkAction) { return !pkAction->IsInUse(); }),
+                     m_kPending.end());
 }
 
 void CAppDelayedActionList::Clear()

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <vector>
 
@@ -79,7 +78,8 @@ private:
     static CAppDelayedAction* Take(Pool& kPool);
     void PushCountdown(const char* pcFile, float fX, float fY, float fScale, float fSeconds, float fDelay);
 
-    std::list<CAppDelayedAction*> m_kPending;
+    // In insertion order.
+    std::vector<CAppDelayedAction*> m_kPending;
     // The actions ended in the current pass; grows as needed.
     std::vector<CAppDelayedAction*> m_kRemove;
     std::map<int32_t, Pool> m_kPools;
