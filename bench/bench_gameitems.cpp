@@ -142,8 +142,8 @@ void BM_CreateItems(benchmark::State& kState)
         uiMade = 0;
         for (uint32_t i = 0; i < ITEMS; i++)
         {
-            kItems[i] = pkFactory->CreateItem(uint16_t(i), 0, kRecords[i].iType, kRecords[i].usIndex, &usUpgrade, 0,
-                                              3, 0);
+            kItems[i] =
+                pkFactory->CreateItem(uint16_t(i), 0, kRecords[i].iType, kRecords[i].usIndex, &usUpgrade, 0, 3, 0);
             uiMade += kItems[i] != nullptr;
         }
         for (CAppItemBase* pkItem : kItems)

@@ -4,8 +4,8 @@
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
 // dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
 // (CAppCombatServices), and what the inventory objects, skills, the action request gate and the delayed actions
-// ask of the world, the ground and the player's messages (CAppItemSkillServices). Installed with the effect manager at start-up and removed before it is deleted.
-// Main thread.
+// ask of the world, the ground and the player's messages (CAppItemSkillServices). Installed with the effect manager at
+// start-up and removed before it is deleted. Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"

@@ -115,8 +115,7 @@ bool CAppActionRequestGate::RequestSkillAt(int32_t iSkill, uint8_t ucSlot, const
     return SendAct(ACT_ATTACK, iSkill, ucSlot, pkTarget, kPosition, iValue, 0, 0);
 }
 
-bool CAppActionRequestGate::RequestAreaSkill(int32_t iSkill, uint8_t ucSlot, const NiVector3& kPosition,
-                                             int32_t iValue)
+bool CAppActionRequestGate::RequestAreaSkill(int32_t iSkill, uint8_t ucSlot, const NiVector3& kPosition, int32_t iValue)
 {
     return SendAct(ACT_AREA_SKILL, iSkill, ucSlot, nullptr, kPosition, iValue, 0, 0);
 }
@@ -133,8 +132,7 @@ bool CAppActionRequestGate::RequestCannonSlot(int32_t iSkill, uint8_t ucSlot, co
     return SendAct(ACT_CANNON, iSkill, ucSlot, pkTarget, kPosition, -1, 0, 0);
 }
 
-bool CAppActionRequestGate::RequestShipSkill(int32_t iSkill, const CAppObjectBase* pkTarget,
-                                             const NiVector3& kPosition)
+bool CAppActionRequestGate::RequestShipSkill(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition)
 {
     return SendAct(ACT_SHIP_SKILL, iSkill, 255, pkTarget, kPosition, 0, 0, 0);
 }

@@ -49,8 +49,8 @@ public:
 
     // Act family requests; each refuses while a request is pending. A refused skill request tells the player
     // ("ERR_WRONGSKILL").
-    bool RequestSkill(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget, int32_t iValue1,
-                      int32_t iValue2, int32_t iValue3);
+    bool RequestSkill(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget, int32_t iValue1, int32_t iValue2,
+                      int32_t iValue3);
     // Needs the avatar: sends its scene node's translation with the target and the values, slot 255.
     bool RequestAttack(int32_t iSkill, const CAppObjectBase* pkTarget, int32_t iValue);
     // Refuses slot 255 as well.
@@ -58,8 +58,7 @@ public:
                         int32_t iValue);
     bool RequestAreaSkill(int32_t iSkill, uint8_t ucSlot, const NiVector3& kPosition, int32_t iValue);
     bool RequestCannon(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition, int32_t iValue);
-    bool RequestCannonSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,
-                           const NiVector3& kPosition);
+    bool RequestCannonSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget, const NiVector3& kPosition);
     bool RequestShipSkill(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition);
     bool RequestShipSkillSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,
                               const NiVector3& kPosition, int32_t iValue);

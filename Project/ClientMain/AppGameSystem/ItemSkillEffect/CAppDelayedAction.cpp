@@ -59,9 +59,8 @@ std::vector<CAppGuildWarResultEntry> CAppDelayedGuildWarResult::RankSide(const s
         kEntries.push_back(kEntry);
     }
     std::stable_sort(kEntries.begin(), kEntries.end(),
-                     [](const CAppGuildWarResultEntry& kA, const CAppGuildWarResultEntry& kB) {
-                         return kA.m_uiScore > kB.m_uiScore;
-                     });
+                     [](const CAppGuildWarResultEntry& kA, const CAppGuildWarResultEntry& kB)
+                     { return kA.m_uiScore > kB.m_uiScore; });
     for (size_t i = 0; i < kEntries.size(); i++)
         kEntries[i].m_iRank = int32_t(i + 1);
     return kEntries;

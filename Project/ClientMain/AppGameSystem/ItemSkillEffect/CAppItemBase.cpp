@@ -25,7 +25,8 @@ CAppItemBase::Clock s_pfnItemClock = DefaultItemClock;
 uint32_t GetItemRowSize(int32_t iItemType)
 {
     // Computed once per type: the column lists never change after start-up.
-    static const std::array<uint32_t, ITEM_TBL_CNT> s_kSizes = [] {
+    static const std::array<uint32_t, ITEM_TBL_CNT> s_kSizes = []
+    {
         std::array<uint32_t, ITEM_TBL_CNT> kSizes{};
         for (int32_t k = 0; k < ITEM_TBL_CNT; k++)
         {
@@ -142,10 +143,10 @@ float CAppItemBase::PriceColumn(bool bBuy) const
         int32_t m_iBuy, m_iSell;
     };
     // By item category; -1 where the category has no column.
-    static constexpr Columns s_akColumns[19] = {
-        {236, 240}, {228, 232}, {108, 112}, {60, 64},   {52, 56},  {124, 128}, {124, 128},
-        {-1, 48},   {120, 124}, {1272, 1276}, {88, 92}, {176, 180}, {-1, -1},  {108, 112},
-        {60, 64},   {104, 108}, {192, 196}, {76, 80},   {64, 68}};
+    static constexpr Columns s_akColumns[19] = {{236, 240}, {228, 232}, {108, 112}, {60, 64},   {52, 56},
+                                                {124, 128}, {124, 128}, {-1, 48},   {120, 124}, {1272, 1276},
+                                                {88, 92},   {176, 180}, {-1, -1},   {108, 112}, {60, 64},
+                                                {104, 108}, {192, 196}, {76, 80},   {64, 68}};
     const int32_t iCategory = GetItemCategoryOfKind(m_iItemType);
     const int32_t iColumn =
         iCategory >= 0 && iCategory < 19 ? (bBuy ? s_akColumns[iCategory].m_iBuy : s_akColumns[iCategory].m_iSell) : -1;

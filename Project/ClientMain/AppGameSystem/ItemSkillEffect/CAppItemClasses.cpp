@@ -33,7 +33,7 @@ CAppIconData* CreateEquipIcon(const CAppItemBase& kItem)
 } // namespace
 
 #define ITEM_CTOR(classname, kind)                                                                                     \
-    classname::classname(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,            \
+    classname::classname(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,             \
                          const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData)               \
         : CAppItemBase(usSerial, ucInvenIndex, iItemType, usItemIndex, pkItemData, pkClientData)                       \
     {                                                                                                                  \
@@ -41,7 +41,7 @@ CAppIconData* CreateEquipIcon(const CAppItemBase& kItem)
         Init();                                                                                                        \
     }
 #define ITEM_CTOR_AMOUNT(classname, kind)                                                                              \
-    classname::classname(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,            \
+    classname::classname(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,             \
                          const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData,               \
                          uint16_t usAmount)                                                                            \
         : CAppItemBase(usSerial, ucInvenIndex, iItemType, usItemIndex, pkItemData, pkClientData)                       \
@@ -62,7 +62,7 @@ ITEM_CTOR(CAppItemEquip, GOK_ITEM_EQUIP)
 std::string CAppItemEquip::GetDebugString() const
 {
     return FormatItemText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iParts,
-                      m_usSlot);
+                          m_usSlot);
 }
 
 CAppIconData* CAppItemEquip::CreateIcon()
@@ -85,8 +85,8 @@ CAppLinkObjectBase* CAppItemEquip::CreateLink()
 bool CAppItemEquip::CanUse(int32_t iSexType, int32_t iClassType, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
     const int32_t iSex = RowI32(48);
-    return PassesClassLetterTest(iClassType) && ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68)) &&
-           (iSex == -1 || iSex == iSexType);
+    return PassesClassLetterTest(iClassType) &&
+           ItemLevelsReached(ucCombatLevel, ucNavalLevel, RowI32(64), RowI32(68)) && (iSex == -1 || iSex == iSexType);
 }
 
 void CAppItemShipEquip::Init()
@@ -98,7 +98,7 @@ ITEM_CTOR(CAppItemShipEquip, GOK_ITEM_EQUIP)
 std::string CAppItemShipEquip::GetDebugString() const
 {
     return FormatItemText("CAppItemEquip(name:%s)(serial:%d)(parts:%d)(slot:%d)", GetName(), m_usSerial, m_iPartSlot,
-                      m_usSlot);
+                          m_usSlot);
 }
 
 CAppIconData* CAppItemShipEquip::CreateIcon()
@@ -140,9 +140,8 @@ void CAppItemPet::Init()
 {
     // The pet record as the server's pet data would leave a fresh pet.
     std::memset(m_aucPetRecord, 0, sizeof(m_aucPetRecord));
-    auto PutI32 = [this](uint32_t uiOffset, int32_t iValue) {
-        std::memcpy(m_aucPetRecord + uiOffset, &iValue, sizeof(iValue));
-    };
+    auto PutI32 = [this](uint32_t uiOffset, int32_t iValue)
+    { std::memcpy(m_aucPetRecord + uiOffset, &iValue, sizeof(iValue)); };
     PutI32(76, 5);
     PutI32(84, 3);
     PutI32(88, 4);
@@ -305,7 +304,7 @@ ITEM_CTOR_AMOUNT(CAppItemScrollQuest, GOK_ITEM_SCROLL_QUEST)
 std::string CAppItemScrollQuest::GetDebugString() const
 {
     return FormatItemText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
-                      m_usAmount);
+                          m_usAmount);
 }
 
 CAppIconData* CAppItemScrollQuest::CreateIcon()
@@ -338,7 +337,7 @@ ITEM_CTOR_AMOUNT(CAppItemConsume, GOK_ITEM_CONSUME)
 std::string CAppItemConsume::GetDebugString() const
 {
     return FormatItemText("CAppItemConsume(name:%s)(serial:%d)(slot:%d)(amount:%d)", GetName(), m_usSerial, m_usSlot,
-                      m_usAmount);
+                          m_usAmount);
 }
 
 int32_t CAppItemConsume::GetInfoKind() const
@@ -357,9 +356,9 @@ int32_t CAppItemConsume::GetInfoKind() const
         return -1;
     }
     // By the use type 0-52; -1 where a use type has no information kind.
-    static constexpr int8_t s_acKinds[53] = {
-        15, 5,  6,  28, -1, 23, 24, 25, 18, 19, 22, 29, 16, 17, 21, 20, 26, 30, 31, 32, 33, 34, 35, 36, 37, 38, 37,
-        39, 40, 65, -1, -1, -1, -1, -1, -1, -1, -1, 67, 68, 69, 70, 71, 72, 73, 76, 77, 78, 79, 80, 81, 75, 75};
+    static constexpr int8_t s_acKinds[53] = {15, 5,  6,  28, -1, 23, 24, 25, 18, 19, 22, 29, 16, 17, 21, 20, 26, 30,
+                                             31, 32, 33, 34, 35, 36, 37, 38, 37, 39, 40, 65, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, 67, 68, 69, 70, 71, 72, 73, 76, 77, 78, 79, 80, 81, 75, 75};
     const int32_t iUseType = GetUseType();
     return iUseType >= 0 && iUseType < 53 ? s_acKinds[iUseType] : -1;
 }

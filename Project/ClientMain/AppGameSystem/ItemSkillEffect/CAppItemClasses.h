@@ -15,7 +15,7 @@ class CAppItemEquip : public CAppItemBase
     NiDeclareTypeRecord(CAppItemEquip, CAppItemBase)
 public:
     CAppItemEquip(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                  const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     std::string GetDebugString() const override;
@@ -32,7 +32,7 @@ class CAppItemShipEquip : public CAppItemBase
     NiDeclareTypeRecord(CAppItemShipEquip, CAppItemBase)
 public:
     CAppItemShipEquip(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                      const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     std::string GetDebugString() const override;
@@ -47,7 +47,7 @@ class CAppItemAccessory : public CAppItemBase
     NiDeclareTypeRecord(CAppItemAccessory, CAppItemBase)
 public:
     CAppItemAccessory(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                      const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     CAppIconData* CreateIcon() override;
@@ -60,7 +60,7 @@ class CAppItemPet : public CAppItemBase
     NiDeclareTypeRecord(CAppItemPet, CAppItemBase)
 public:
     CAppItemPet(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     CAppIconData* CreateIcon() override;
@@ -79,7 +79,7 @@ class CAppItemPetSkillStone : public CAppItemBase
     NiDeclareTypeRecord(CAppItemPetSkillStone, CAppItemBase)
 public:
     CAppItemPetSkillStone(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                          const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     CAppIconData* CreateIcon() override;
@@ -91,7 +91,7 @@ class CAppItemOrnament : public CAppItemBase
     NiDeclareTypeRecord(CAppItemOrnament, CAppItemBase)
 public:
     CAppItemOrnament(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                     const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     CAppIconData* CreateIcon() override;
@@ -102,7 +102,7 @@ class CAppItemSkillBook : public CAppItemBase
     NiDeclareTypeRecord(CAppItemSkillBook, CAppItemBase)
 public:
     CAppItemSkillBook(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
+                      const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData);
     // Sets what the class derives from its rows.
     void Init();
     CAppIconData* CreateIcon() override;
@@ -114,7 +114,7 @@ class CAppItemQuest : public CAppItemBase
     NiDeclareTypeRecord(CAppItemQuest, CAppItemBase)
 public:
     CAppItemQuest(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                  const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     CAppIconData* CreateIcon() override;
 };
 
@@ -123,7 +123,7 @@ class CAppItemMaterial : public CAppItemBase
     NiDeclareTypeRecord(CAppItemMaterial, CAppItemBase)
 public:
     CAppItemMaterial(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                     const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     CAppIconData* CreateIcon() override;
 };
 
@@ -132,7 +132,7 @@ class CAppItemConsume : public CAppItemBase
     NiDeclareTypeRecord(CAppItemConsume, CAppItemBase)
 public:
     CAppItemConsume(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                    const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     std::string GetDebugString() const override;
     CAppIconData* CreateIcon() override;
     CAppLinkObjectBase* CreateLink() override;
@@ -149,7 +149,7 @@ class CAppItemRecipe : public CAppItemBase
     NiDeclareTypeRecord(CAppItemRecipe, CAppItemBase)
 public:
     CAppItemRecipe(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                   const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     CAppIconData* CreateIcon() override;
 };
 
@@ -158,7 +158,8 @@ class CAppItemScrollQuest : public CAppItemBase
     NiDeclareTypeRecord(CAppItemScrollQuest, CAppItemBase)
 public:
     CAppItemScrollQuest(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData,
+                        uint16_t usAmount);
     std::string GetDebugString() const override;
     CAppIconData* CreateIcon() override;
     CAppLinkObjectBase* CreateLink() override;
@@ -173,7 +174,8 @@ class CAppItemRandombox : public CAppItemBase
     NiDeclareTypeRecord(CAppItemRandombox, CAppItemBase)
 public:
     CAppItemRandombox(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                      const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData,
+                      uint16_t usAmount);
     CAppIconData* CreateIcon() override;
     bool CanUse(int32_t iSexType, int32_t iClassType, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const override;
 };
@@ -183,6 +185,6 @@ class CAppItemCommerce : public CAppItemBase
     NiDeclareTypeRecord(CAppItemCommerce, CAppItemBase)
 public:
     CAppItemCommerce(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
-        const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
+                     const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     CAppIconData* CreateIcon() override;
 };

@@ -94,9 +94,10 @@ public:
     // Shows the finished result board: the title value and texts, the two values, both ranked sides and the
     // player's own entry (null when the player is on neither list).
     virtual void ShowGuildWarResult(int32_t /*iTitle*/, const char* /*pcText1*/, const char* /*pcText2*/,
-                                    int32_t /*iValue1*/, int32_t /*iValue2*/, const CAppGuildWarResultEntry* /*pkSide0*/,
-                                    int32_t /*iCount0*/, const CAppGuildWarResultEntry* /*pkSide1*/,
-                                    int32_t /*iCount1*/, const CAppGuildWarResultEntry* /*pkOwn*/)
+                                    int32_t /*iValue1*/, int32_t /*iValue2*/,
+                                    const CAppGuildWarResultEntry* /*pkSide0*/, int32_t /*iCount0*/,
+                                    const CAppGuildWarResultEntry* /*pkSide1*/, int32_t /*iCount1*/,
+                                    const CAppGuildWarResultEntry* /*pkOwn*/)
     {
     }
     virtual void OnLootObjectDied(CAppObjectBase* /*pkObject*/) {}

@@ -67,7 +67,8 @@ std::string CAppSkillObjectBase::GetTargetLetters() const
 {
     if (!m_pkSkillData)
         return std::string();
-    return std::string(m_pkSkillData->m_acTarget, strnlen(m_pkSkillData->m_acTarget, sizeof(m_pkSkillData->m_acTarget)));
+    return std::string(m_pkSkillData->m_acTarget,
+                       strnlen(m_pkSkillData->m_acTarget, sizeof(m_pkSkillData->m_acTarget)));
 }
 
 int32_t CAppSkillObjectBase::RowI32(uint32_t uiOffset) const

@@ -236,7 +236,8 @@ bool CAppShipData::HasSlot(int32_t iSlot) const
 
 bool CAppShipData::IsComplete() const
 {
-    auto Filled = [this](std::initializer_list<int32_t> kSlots) {
+    auto Filled = [this](std::initializer_list<int32_t> kSlots)
+    {
         for (int32_t iSlot : kSlots)
             if (m_ausPartItems[iSlot] == EMPTY_ITEM)
                 return false;
@@ -271,7 +272,8 @@ bool CAppShipData::CanUseBody() const
 
 bool CAppShipData::CanUseAllParts() const
 {
-    auto All = [this](std::initializer_list<int32_t> kSlots) {
+    auto All = [this](std::initializer_list<int32_t> kSlots)
+    {
         for (int32_t iSlot : kSlots)
             if (!CanUsePart(iSlot))
                 return false;

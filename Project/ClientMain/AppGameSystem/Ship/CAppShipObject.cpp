@@ -90,9 +90,10 @@ CAppIconData* CAppShipObject::CreateIcon()
     {
         const uint16_t usBody = m_spData->GetPartItem(0);
         CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-        const auto* pkRes = pkTables ? reinterpret_cast<const CAppItemResRecord*>(
-                                           pkTables->GetItemResRecord(item_tbl_ship_body, usBody))
-                                     : nullptr;
+        const auto* pkRes =
+            pkTables
+                ? reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(item_tbl_ship_body, usBody))
+                : nullptr;
         if (pkRes)
             kIcon.assign(pkRes->m_acIcon, strnlen(pkRes->m_acIcon, 8));
         iKind = item_tbl_ship_body;

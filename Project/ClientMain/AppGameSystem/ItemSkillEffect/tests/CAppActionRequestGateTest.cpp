@@ -56,9 +56,9 @@ TEST_F(ActionRequestGateTest, OneSkillRequestAtATimeUntilTheTimeout)
     AdvanceTo(11.1f);
     EXPECT_FALSE(m_pkGate->IsActPending());
     EXPECT_TRUE(m_pkGate->RequestSkill(8, 3, nullptr, 0, 0, 0));
-    const std::vector<std::string> kExpected = {
-        "act 4 skill 7 slot 2 target -1/-1 pos 0 0 0 values 1 2 3", "casting", "message ERR_WRONGSKILL",
-        "act 4 skill 8 slot 3 target -1/-1 pos 0 0 0 values 0 0 0", "casting"};
+    const std::vector<std::string> kExpected = {"act 4 skill 7 slot 2 target -1/-1 pos 0 0 0 values 1 2 3", "casting",
+                                                "message ERR_WRONGSKILL",
+                                                "act 4 skill 8 slot 3 target -1/-1 pos 0 0 0 values 0 0 0", "casting"};
     EXPECT_EQ(m_kServices.m_kCalls, kExpected);
     // The server's answer clears the flag at once.
     m_pkGate->SetActPending(false);

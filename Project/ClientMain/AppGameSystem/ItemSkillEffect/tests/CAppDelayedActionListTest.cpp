@@ -164,16 +164,18 @@ TEST_F(DelayedActionTest, ResultBoardRanksByScoreKeepingTheServersOrder)
 TEST_F(DelayedActionTest, CreateAndPushFromAnotherThreadWhileTicking)
 {
     std::atomic<bool> bDone{false};
-    std::thread kProducer([this, &bDone] {
-        for (int32_t i = 0; i < 2000; i++)
+    std::thread kProducer(
+        [this, &bDone]
         {
-            CAppDelayedAction* pkAction = m_pkList->Create(CAppDelayedActionList::KIND_DEATH);
-            static_cast<CAppDelayedDeath*>(pkAction)->m_iObjectID = 12345;
-            pkAction->Arm(0.0f);
-            m_pkList->Push(pkAction);
-        }
-        bDone = true;
-    });
+            for (int32_t i = 0; i < 2000; i++)
+            {
+                CAppDelayedAction* pkAction = m_pkList->Create(CAppDelayedActionList::KIND_DEATH);
+                static_cast<CAppDelayedDeath*>(pkAction)->m_iObjectID = 12345;
+                pkAction->Arm(0.0f);
+                m_pkList->Push(pkAction);
+            }
+            bDone = true;
+        });
     // The main thread ticks under the global lock, as the idle pass does.
     while (!bDone)
     {

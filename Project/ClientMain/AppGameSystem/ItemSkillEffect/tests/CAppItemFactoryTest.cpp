@@ -109,7 +109,11 @@ TEST_F(ItemFactoryTest, ExpiryStatesFollowTheClock)
     {
         int32_t m_iExpiry;
         int32_t m_iState;
-    } akCases[] = {{0, 0}, {-1, 0}, {int32_t(s_iNow) + 1, 1}, {int32_t(s_iNow) + 100, 1}, {int32_t(s_iNow), 2},
+    } akCases[] = {{0, 0},
+                   {-1, 0},
+                   {int32_t(s_iNow) + 1, 1},
+                   {int32_t(s_iNow) + 100, 1},
+                   {int32_t(s_iNow), 2},
                    {int32_t(s_iNow) - 5, 2}};
     for (const auto& kCase : akCases)
     {
@@ -158,10 +162,10 @@ TEST_F(ItemFactoryTest, ConsumablesFollowTheMapAndWorldRules)
         bool m_bUsable;
     };
     const Case akCases[] = {
-        {24, "ei4", 1, false, false}, {24, "xx1", 1, false, true}, {24, "xx1", 3, false, false},
-        {2, "xx1", 1, false, true},   {2, "xx1", 1, true, false},  {11, "xx1", 1, true, true},
-        {8, "as1", 1, false, false},  {8, "xx1", 0, false, false}, {8, "xx1", 2, false, true},
-        {15, "as1", 1, false, true},  {15, "xx1", 3, false, true}, {15, "xx1", 1, false, false},
+        {24, "ei4", 1, false, false}, {24, "xx1", 1, false, true},  {24, "xx1", 3, false, false},
+        {2, "xx1", 1, false, true},   {2, "xx1", 1, true, false},   {11, "xx1", 1, true, true},
+        {8, "as1", 1, false, false},  {8, "xx1", 0, false, false},  {8, "xx1", 2, false, true},
+        {15, "as1", 1, false, true},  {15, "xx1", 3, false, true},  {15, "xx1", 1, false, false},
         {26, "xx1", 3, false, true},  {26, "xx1", 1, false, false}, {99, "ei4", 3, true, true},
     };
     for (const Case& kCase : akCases)
@@ -298,7 +302,8 @@ TEST_F(ItemFactoryTest, PetRecordIsPresetCopiedAndShown)
     std::unique_ptr<CAppItemBase> spPet = Make(item_tbl_pet, 1, 9);
     const uint8_t* pucRecord = spPet->GetPetRecord();
     ASSERT_NE(pucRecord, nullptr);
-    auto I32 = [](const uint8_t* puc, uint32_t uiOffset) {
+    auto I32 = [](const uint8_t* puc, uint32_t uiOffset)
+    {
         int32_t i;
         std::memcpy(&i, puc + uiOffset, 4);
         return i;

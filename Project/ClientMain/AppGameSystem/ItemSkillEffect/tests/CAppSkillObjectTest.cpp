@@ -68,17 +68,10 @@ TEST_F(SkillObjectTest, TargetRelationByTargetLetters)
         int32_t m_iLoad;
     };
     const Case akCases[] = {
-        {"MO", m_spAvatar.get(), 1, 1},
-        {"MO", spFriend.get(), 0, 3},
-        {"MO", spFoe.get(), 3, 3},
-        {"M", m_spAvatar.get(), 1, 1},
-        {"M", spFriend.get(), 3, 3},
-        {"O", spFriend.get(), 0, 0},
-        {"O", m_spAvatar.get(), -1, -1},
-        {"OE", spFoe.get(), -1, -1}, // the O rule decides
-        {"E", spFoe.get(), 2, 2},
-        {"E", spMonster.get(), 2, 2},
-        {"E", spFriend.get(), -1, -1},
+        {"MO", m_spAvatar.get(), 1, 1},  {"MO", spFriend.get(), 0, 3}, {"MO", spFoe.get(), 3, 3},
+        {"M", m_spAvatar.get(), 1, 1},   {"M", spFriend.get(), 3, 3},  {"O", spFriend.get(), 0, 0},
+        {"O", m_spAvatar.get(), -1, -1}, {"OE", spFoe.get(), -1, -1}, // the O rule decides
+        {"E", spFoe.get(), 2, 2},        {"E", spMonster.get(), 2, 2}, {"E", spFriend.get(), -1, -1},
         {"X", spFoe.get(), -1, -1},
     };
     for (const Case& kCase : akCases)
@@ -156,8 +149,8 @@ TEST_F(SkillObjectTest, ActionIcons)
     {
         int32_t m_iID;
         const char* m_pcIcon;
-    } akCases[] = {{1, "abn1"}, {7, "abn7"}, {8, "abn32"}, {12, "abn36"}, {16, "abn48"}, {21, "abn64"}, {22, "abn65"},
-                   {30, "abn0"}};
+    } akCases[] = {{1, "abn1"},   {7, "abn7"},   {8, "abn32"},  {12, "abn36"},
+                   {16, "abn48"}, {21, "abn64"}, {22, "abn65"}, {30, "abn0"}};
     for (const auto& kCase : akCases)
     {
         SCOPED_TRACE(kCase.m_iID);

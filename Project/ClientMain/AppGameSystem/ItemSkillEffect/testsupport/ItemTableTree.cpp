@@ -52,7 +52,8 @@ uint8_t* SkillRow(int32_t iActType, uint16_t usRow, uint32_t uiOffset, uint32_t 
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkTables || uiOffset + uiWidth > sizeof(CAppSkillActionRecord))
         return nullptr;
-    return reinterpret_cast<uint8_t*>(const_cast<CAppSkillActionRecord*>(pkTables->GetSkillActionRecord(iActType, usRow)));
+    return reinterpret_cast<uint8_t*>(
+        const_cast<CAppSkillActionRecord*>(pkTables->GetSkillActionRecord(iActType, usRow)));
 }
 
 bool Put(uint8_t* pucRow, uint32_t uiOffset, const void* pvValue, uint32_t uiWidth)

@@ -25,8 +25,7 @@ public:
     static bool PutItemFloat(int32_t iKind, uint16_t usRow, uint32_t uiOffset, float fValue);
     static bool PutItemText(int32_t iKind, uint16_t usRow, uint32_t uiOffset, const char* pcText, uint32_t uiWidth);
     static bool PutSkillI32(int32_t iActType, uint16_t usRow, uint32_t uiOffset, int32_t iValue);
-    static bool PutSkillText(int32_t iActType, uint16_t usRow, uint32_t uiOffset, const char* pcText,
-                             uint32_t uiWidth);
+    static bool PutSkillText(int32_t iActType, uint16_t usRow, uint32_t uiOffset, const char* pcText, uint32_t uiWidth);
 
 private:
     bool m_bLoaded = false;

@@ -130,12 +130,9 @@ TEST_F(ShipDataTest, DurabilityFiguresAndStateTexts)
         int32_t m_iRepair, m_iRecovery;
     };
     const Case akCases[] = {
-        {100, 0, 0, "SHIPSTATE_NEEDREPARE", 100.0f, 25, 0},
-        {100, 29, 29, "SHIPSTATE_DESTROYED", 71.0f, 19, 0},
-        {100, 30, 30, "SHIPSTATE_GOOD", 70.0f, 19, 0},
-        {1000, 400, 600, "SHIPSTATE_GOOD", 60.0f, 105, 25},
-        {1000, 1000, 1000, "SHIPSTATE_GOOD", 0.0f, 0, 0},
-        {0, 5, 5, "SHIPSTATE_DESTROYED", 0.0f, 0, 0},
+        {100, 0, 0, "SHIPSTATE_NEEDREPARE", 100.0f, 25, 0}, {100, 29, 29, "SHIPSTATE_DESTROYED", 71.0f, 19, 0},
+        {100, 30, 30, "SHIPSTATE_GOOD", 70.0f, 19, 0},      {1000, 400, 600, "SHIPSTATE_GOOD", 60.0f, 105, 25},
+        {1000, 1000, 1000, "SHIPSTATE_GOOD", 0.0f, 0, 0},   {0, 5, 5, "SHIPSTATE_DESTROYED", 0.0f, 0, 0},
     };
     for (const Case& kCase : akCases)
     {
