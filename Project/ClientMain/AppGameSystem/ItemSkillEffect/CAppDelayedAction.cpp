@@ -19,6 +19,18 @@ CAppObjectBase* FindDelayedActionObject(int32_t iObjectID)
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     return pkRegistry ? pkRegistry->GetObject(AppObjectID(iObjectID)) : nullptr;
 }
+// The registered object once its HP is gone; null when it is not registered, or (re-arming the action to poll
+// again) while its HP is above 0.
+CAppObjectBase* FindDeadObject(int32_t iObjectID, CAppDelayedAction& kAction)
+{
+    CAppObjectBase* pkObject = FindDelayedActionObject(iObjectID);
+    if (pkObject && pkObject->GetHP() > 0)
+    {
+        kAction.Arm(DEATH_POLL_SECONDS);
+        return nullptr;
+    }
+    return pkObject;
+}
 } // namespace
 
 CAppDelayedAction::~CAppDelayedAction() = default;
@@ -92,15 +104,9 @@ void CAppDelayedGuildWarResult::Execute()
 
 void CAppDelayedDeath::Execute()
 {
-    CAppObjectBase* pkObject = FindDelayedActionObject(m_iObjectID);
-    if (!pkObject)
-        return;
-    if (pkObject->GetHP() > 0)
-    {
-        Arm(DEATH_POLL_SECONDS);
-        return;
-    }
-    UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, m_iReason);
+    CAppObjectBase* pkObject = FindDeadObject(m_iObjectID, *this);
+    if (pkObject)
+        UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, m_iReason);
 }
 
 void CAppDelayedCountdownEffect::Execute()
@@ -113,14 +119,7 @@ void CAppDelayedCountdownEffect::Execute()
 
 void CAppDelayedLootDeath::Execute()
 {
-    CAppObjectBase* pkObject = FindDelayedActionObject(m_iObjectID);
-    if (!pkObject)
-        return;
-    if (pkObject->GetHP() > 0)
-    {
-        Arm(DEATH_POLL_SECONDS);
-        return;
-    }
+    CAppObjectBase* pkObject = FindDeadObject(m_iObjectID, *this);
     if (NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
         GetItemSkillServices().OnLootObjectDied(pkObject);
 }

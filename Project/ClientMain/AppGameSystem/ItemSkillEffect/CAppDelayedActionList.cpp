@@ -1,7 +1,5 @@
 #include "CAppDelayedActionList.h"
 
-#include <algorithm>
-
 #include "CAppGlobalLock.h"
 
 CAppDelayedActionList* CAppDelayedActionList::GetInstance()
@@ -83,27 +81,30 @@ void CAppDelayedActionList::Push(CAppDelayedAction* pkAction)
 
 void CAppDelayedActionList::Tick(float fFrameSeconds)
 {
-    // By index: an Execute may push new actions, which are counted down in the same pass.
+    // By index, keeping the actions that stay pending at the front in their order: an Execute may push new
+    // actions, which are counted down in the same pass.
+    size_t uiKept = 0;
     for (size_t i = 0; i < m_kPending.size(); i++)
     {
         CAppDelayedAction* pkAction = m_kPending[i];
         const float fDelay = pkAction->GetDelay();
         pkAction->SetDelay(fDelay > fFrameSeconds ? fDelay - fFrameSeconds : 0.0f);
-        if (pkAction->GetDelay() > 0.0f)
-            continue;
-        pkAction->Execute();
         if (pkAction->GetDelay() <= 0.0f)
-            m_kRemove.push_back(pkAction);
+        {
+            pkAction->Execute();
+            if (pkAction->GetDelay() <= 0.0f)
+            {
+                m_kRemove.push_back(pkAction);
+                continue;
+            }
+        }
+        m_kPending[uiKept++] = pkAction;
     }
-    if (m_kRemove.empty())
-        return;
+    m_kPending.resize(uiKept);
+    // The ended actions return to their pools after the pass.
     for (CAppDelayedAction* pkAction : m_kRemove)
         pkAction->SetInUse(false);
     m_kRemove.clear();
-    // The freed actions leave the pending list in one pass that keeps the others' order.
-    m_kPending.erase(std::remove_if(m_kPending.begin(), m_kPending.end(),
-                                    [](const CAppDelayedAction* pkAction) { return !pkAction->IsInUse(); }),
-                     m_kPending.end());
 }
 
 void CAppDelayedActionList::Clear()

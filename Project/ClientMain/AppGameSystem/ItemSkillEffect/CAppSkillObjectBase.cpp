@@ -170,31 +170,19 @@ CAppLinkObjectBase* CAppPassiveSkillObject::CreateLink()
     return new CAppLinkSkill(this);
 }
 
-// ---------------------------------------------------------------- active
-CAppActiveSkillObject::CAppActiveSkillObject(int32_t iActType, int32_t iSkillIndex)
-    : CAppSkillObjectBase(iActType, iSkillIndex, GOK_ACTIVE_SKILL)
-{
-}
-
-void CAppActiveSkillObject::Update(float fTime, float fDelta)
-{
-    TickCooldown(m_fCool1Total, m_fCool1Elapsed, fDelta);
-    TickCooldown(m_fCool2Total, m_fCool2Elapsed, fDelta);
-    if (m_fRepeatInterval != 0.0f)
-    {
-        m_fRepeatElapsed += fDelta;
-        if (m_fRepeatInterval <= m_fRepeatElapsed)
-            m_fRepeatElapsed = 0.0f;
-    }
-    UpdateLinks(fTime, fDelta);
-}
-
-CAppLinkObjectBase* CAppActiveSkillObject::CreateLink()
+// ---------------------------------------------------------------- cooldowns of active and load skills
+CAppLinkObjectBase* CAppCooldownSkillObject::CreateLink()
 {
     return new CAppLinkSkill(this);
 }
 
-void CAppActiveSkillObject::SetCooldown(float fTotal, float fElapsed)
+void CAppCooldownSkillObject::TickCooldowns(float fDelta)
+{
+    TickCooldown(m_fCool1Total, m_fCool1Elapsed, fDelta);
+    TickCooldown(m_fCool2Total, m_fCool2Elapsed, fDelta);
+}
+
+void CAppCooldownSkillObject::SetCooldown(float fTotal, float fElapsed)
 {
     m_fCool1Total = fTotal;
     m_fCool1Elapsed = fElapsed;
@@ -202,13 +190,13 @@ void CAppActiveSkillObject::SetCooldown(float fTotal, float fElapsed)
         PushTimer(0, fTotal, fElapsed);
 }
 
-void CAppActiveSkillObject::GetCooldown(float& fTotal, float& fElapsed) const
+void CAppCooldownSkillObject::GetCooldown(float& fTotal, float& fElapsed) const
 {
     fTotal = m_fCool1Total;
     fElapsed = m_fCool1Elapsed;
 }
 
-void CAppActiveSkillObject::SetSecondCooldown(float fTotal, float fElapsed)
+void CAppCooldownSkillObject::SetSecondCooldown(float fTotal, float fElapsed)
 {
     m_fCool2Total = fTotal;
     m_fCool2Elapsed = fElapsed;
@@ -216,10 +204,28 @@ void CAppActiveSkillObject::SetSecondCooldown(float fTotal, float fElapsed)
         PushTimer(1, fTotal, fElapsed);
 }
 
-void CAppActiveSkillObject::GetSecondCooldown(float& fTotal, float& fElapsed) const
+void CAppCooldownSkillObject::GetSecondCooldown(float& fTotal, float& fElapsed) const
 {
     fTotal = m_fCool2Total;
     fElapsed = m_fCool2Elapsed;
+}
+
+// ---------------------------------------------------------------- active
+CAppActiveSkillObject::CAppActiveSkillObject(int32_t iActType, int32_t iSkillIndex)
+    : CAppCooldownSkillObject(iActType, iSkillIndex, GOK_ACTIVE_SKILL)
+{
+}
+
+void CAppActiveSkillObject::Update(float fTime, float fDelta)
+{
+    TickCooldowns(fDelta);
+    if (m_fRepeatInterval != 0.0f)
+    {
+        m_fRepeatElapsed += fDelta;
+        if (m_fRepeatInterval <= m_fRepeatElapsed)
+            m_fRepeatElapsed = 0.0f;
+    }
+    UpdateLinks(fTime, fDelta);
 }
 
 void CAppActiveSkillObject::SetLinkToggle(bool bToggle)
@@ -249,48 +255,14 @@ int32_t CAppActiveSkillObject::GetTargetRelation(const CAppObjectBase* pkObject)
 
 // ---------------------------------------------------------------- load
 CAppLoadSkillObject::CAppLoadSkillObject(int32_t iActType, int32_t iSkillIndex)
-    : CAppSkillObjectBase(iActType, iSkillIndex, GOK_LOAD_SKILL)
+    : CAppCooldownSkillObject(iActType, iSkillIndex, GOK_LOAD_SKILL)
 {
 }
 
 void CAppLoadSkillObject::Update(float fTime, float fDelta)
 {
-    TickCooldown(m_fCool1Total, m_fCool1Elapsed, fDelta);
-    TickCooldown(m_fCool2Total, m_fCool2Elapsed, fDelta);
+    TickCooldowns(fDelta);
     UpdateLinks(fTime, fDelta);
-}
-
-CAppLinkObjectBase* CAppLoadSkillObject::CreateLink()
-{
-    return new CAppLinkSkill(this);
-}
-
-void CAppLoadSkillObject::SetCooldown(float fTotal, float fElapsed)
-{
-    m_fCool1Total = fTotal;
-    m_fCool1Elapsed = fElapsed;
-    if (fTotal != 0.0f && fTotal != fElapsed)
-        PushTimer(0, fTotal, fElapsed);
-}
-
-void CAppLoadSkillObject::GetCooldown(float& fTotal, float& fElapsed) const
-{
-    fTotal = m_fCool1Total;
-    fElapsed = m_fCool1Elapsed;
-}
-
-void CAppLoadSkillObject::SetSecondCooldown(float fTotal, float fElapsed)
-{
-    m_fCool2Total = fTotal;
-    m_fCool2Elapsed = fElapsed;
-    if (fTotal != 0.0f && fTotal != fElapsed)
-        PushTimer(1, fTotal, fElapsed);
-}
-
-void CAppLoadSkillObject::GetSecondCooldown(float& fTotal, float& fElapsed) const
-{
-    fTotal = m_fCool2Total;
-    fElapsed = m_fCool2Elapsed;
 }
 
 int32_t CAppLoadSkillObject::GetTargetRelation(const CAppObjectBase* pkObject) const

@@ -116,19 +116,32 @@ public:
     CAppLinkObjectBase* CreateLink() override;
 };
 
-class CAppActiveSkillObject : public CAppSkillObjectBase
+// The cooldown pair of active and load skills (not a kind of its own: both keep CAppSkillObjectBase as their
+// type record's base).
+class CAppCooldownSkillObject : public CAppSkillObjectBase
 {
-    NiDeclareTypeRecord(CAppActiveSkillObject, CAppSkillObjectBase)
 public:
-    CAppActiveSkillObject(int32_t iActType, int32_t iSkillIndex);
-    void Update(float fTime, float fDelta) override;
-    CAppLinkObjectBase* CreateLink() override;
     bool IsCooldownDone() const override { return m_fCool1Elapsed >= m_fCool1Total; }
+    // Stores the pair; pushed into the links only when it is running (total not 0 and not equal to elapsed).
     void SetCooldown(float fTotal, float fElapsed) override;
     void GetCooldown(float& fTotal, float& fElapsed) const override;
     bool IsSecondCooldownDone() const override { return m_fCool2Elapsed >= m_fCool2Total; }
     void SetSecondCooldown(float fTotal, float fElapsed) override;
     void GetSecondCooldown(float& fTotal, float& fElapsed) const override;
+    CAppLinkObjectBase* CreateLink() override;
+
+protected:
+    using CAppSkillObjectBase::CAppSkillObjectBase;
+    // Ticks both cooldowns.
+    void TickCooldowns(float fDelta);
+};
+
+class CAppActiveSkillObject : public CAppCooldownSkillObject
+{
+    NiDeclareTypeRecord(CAppActiveSkillObject, CAppSkillObjectBase)
+public:
+    CAppActiveSkillObject(int32_t iActType, int32_t iSkillIndex);
+    void Update(float fTime, float fDelta) override;
     void SetLinkToggle(bool bToggle) override;
     void GetLinkToggle(uint8_t& ucToggle) const override { ucToggle = m_ucToggled; }
     void SetRepeatTimer(float fInterval, float fElapsed) override;
@@ -137,18 +150,11 @@ public:
     bool IsToggled() const override { return m_ucToggled != 0; }
 };
 
-class CAppLoadSkillObject : public CAppSkillObjectBase
+class CAppLoadSkillObject : public CAppCooldownSkillObject
 {
     NiDeclareTypeRecord(CAppLoadSkillObject, CAppSkillObjectBase)
 public:
     CAppLoadSkillObject(int32_t iActType, int32_t iSkillIndex);
     void Update(float fTime, float fDelta) override;
-    CAppLinkObjectBase* CreateLink() override;
-    bool IsCooldownDone() const override { return m_fCool1Elapsed >= m_fCool1Total; }
-    void SetCooldown(float fTotal, float fElapsed) override;
-    void GetCooldown(float& fTotal, float& fElapsed) const override;
-    bool IsSecondCooldownDone() const override { return m_fCool2Elapsed >= m_fCool2Total; }
-    void SetSecondCooldown(float fTotal, float fElapsed) override;
-    void GetSecondCooldown(float& fTotal, float& fElapsed) const override;
     int32_t GetTargetRelation(const CAppObjectBase* pkObject) const override;
 };
