@@ -5,11 +5,13 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppStageManager.h"
+#include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
 #include "NiNode.h"
 #include "NiVector3.h"
@@ -24,6 +26,7 @@ void CAppClientEffectLinks::Install()
     SetObjectServices(&s_kLinks);
     CAppSceneHooks::SetHooks(&s_kLinks);
     SetCombatServices(&s_kLinks);
+    SetItemSkillServices(&s_kLinks);
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -31,6 +34,7 @@ void CAppClientEffectLinks::Uninstall()
     SetObjectServices(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     SetCombatServices(nullptr);
+    SetItemSkillServices(nullptr);
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)
@@ -123,4 +127,16 @@ bool CAppClientEffectLinks::IsSeaWorld() const
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages && pkStages->IsSeaWorld();
+}
+
+bool CAppClientEffectLinks::IsLandWorld()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->IsLandWorld();
+}
+
+void CAppClientEffectLinks::ShowMessage(const char* pcKey)
+{
+    if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
+        CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry(pcKey));
 }

@@ -3,15 +3,20 @@
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
 // dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
-// (CAppCombatServices). Installed with the effect manager at start-up and removed before it is deleted.
-// Main thread.
+// (CAppCombatServices), and what the inventory objects, skills, the action request gate and the delayed actions
+// ask of the world, the ground and the player's messages (CAppItemSkillServices). Installed with the effect manager at
+// start-up and removed before it is deleted. Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"
+#include "CAppItemSkillServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
 
-class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks, public CAppCombatServices
+class CAppClientEffectLinks : public CAppObjectServices,
+                              public CAppSceneHooks,
+                              public CAppCombatServices,
+                              public CAppItemSkillServices
 {
 public:
     // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
@@ -33,6 +38,10 @@ public:
     bool IsShowHPBarOn() override;
     bool IsCameraShakeOn() override;
     void OnTutorialBattleEvent(int32_t iSubEvent) override;
+    bool IsLandWorld() override;
+    float GetGroundHeight(float fX, float fY) override { return GetLandHeight(fX, fY); }
+    // The string table's entry of the key, through the game message dispatcher.
+    void ShowMessage(const char* pcKey) override;
     // The stage manager's world type (the scene's question).
     bool IsSeaWorld() const override;
 };

@@ -9,6 +9,8 @@
 #include "CAppActorPool.h"
 #include "CAppEffectManager.h"
 #include "CAppReservedTarget.h"
+#include "CAppActionRequestGate.h"
+#include "CAppDelayedActionList.h"
 #include "CTimerCommandMgr.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -203,7 +205,8 @@ void CAppClientMain::OnIdle()
         pkQueue->ExecuteLane0();
         pkQueue->ExecuteLane1();
     }
-    // The delayed actions count down here once they exist.
+    if (CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstancePointer())
+        pkDelayed->Tick(fDeltaTime);
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->Update(fAccumulateTime, fDeltaTime);
     UpdateWorldObjects(fAccumulateTime, fDeltaTime);
@@ -215,7 +218,7 @@ void CAppClientMain::OnIdle()
 
 // The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups
 // updated through the actor pool (pet, monster, NPC, user), which refill it; the effects right after them, then
-// the local player's reservation.
+// the local player's reservation and the action request gate.
 void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
 {
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
@@ -226,6 +229,8 @@ void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
         pkEffects->Update(fTime, fDeltaTime);
     if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
         pkReserved->Update(fTime, fDeltaTime);
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
+        pkGate->Update(fTime);
 }
 
 void CAppClientMain::Render()

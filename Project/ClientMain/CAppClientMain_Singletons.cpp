@@ -15,6 +15,9 @@
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppReservedTarget.h"
+#include "CAppActionRequestGate.h"
+#include "CAppDelayedActionList.h"
+#include "CAppItemFactory.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
@@ -97,6 +100,17 @@ void DestroyEffectManager()
     CAppEffectManager::DestroyInstance();
 }
 
+// The delayed actions' pools are made once; the idle pass ticks the list.
+void CreateDelayedActions()
+{
+    CAppDelayedActionList::GetInstance()->Init();
+}
+
+void DestroyDelayedActions()
+{
+    CAppDelayedActionList::DestroyInstance();
+}
+
 // Actor models load at the client's texture quality.
 void CreateActorResources()
 {
@@ -122,7 +136,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
-    {"CAppItemFactory", nullptr, nullptr},
+    {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", nullptr, nullptr},
@@ -167,7 +181,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
-    {"CAppActionRequestGate", nullptr, nullptr},
+    {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", nullptr, nullptr},
     {"CAppDockSystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
@@ -212,7 +226,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGuildWarSystem", nullptr, nullptr},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
-    {"delayed-action pools", nullptr, nullptr},
+    {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
 };
 
@@ -222,7 +236,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
 // shut-down.
 const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildWarSystem", nullptr, nullptr},
-    {"delayed-action pools", nullptr, nullptr},
+    {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", nullptr, nullptr},
     {"battle message box", nullptr, nullptr},
@@ -257,7 +271,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", nullptr, nullptr},
     {"CAppInputController", nullptr, nullptr},
-    {"CAppActionRequestGate", nullptr, nullptr},
+    {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
@@ -302,7 +316,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
-    {"CAppItemFactory", nullptr, nullptr},
+    {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppObjectRegistry", CreateSingleton<CAppObjectRegistry>, DestroySingleton<CAppObjectRegistry>},

@@ -129,6 +129,9 @@ public:
     void SetOutline(bool b) { m_ucOutline = b; }
     bool HasOutline() const { return m_ucOutline != 0; }
     void SetMaskKind(int32_t iKind) { m_iMaskKind = iKind; }
+    // The expiry time of the item the icon shows (C run-time seconds; 0 or -1: none).
+    void SetExpiryTime(int32_t iTime) { m_iExpiryTime = iTime; }
+    int32_t GetExpiryTime() const { return m_iExpiryTime; }
     int32_t GetMaskKind() const { return m_iMaskKind; }
 
     char m_acCode[8];
@@ -144,6 +147,7 @@ public:
         m_ucSelected, m_ucOutline;
     int32_t m_iMaskKind;
     uint8_t m_ucVisible;
+    int32_t m_iExpiryTime = 0;
 };
 
 class CAppIconListData : public CAppDataItem

@@ -50,6 +50,8 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
+#include "CAppDelayedActionList.h"
+#include "CAppItemSkillServices.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
 #include "NiCamera.h"
@@ -547,7 +549,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
         "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
-        "CAppWorldMapSystem", "CAppAreaNavigator"};
+        "CAppWorldMapSystem", "CAppAreaNavigator", "CAppItemFactory", "CAppActionRequestGate",
+        "delayed-action pools"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -1068,4 +1071,40 @@ TEST_F(CAppClientMainTest, ScreenshotsOfOneSecondGetTheirOwnFiles)
         EXPECT_TRUE(fs::exists(kNative)) << kNative;
         fs::remove(kNative);
     }
+}
+
+namespace
+{
+// Records where in the idle pass a delayed action runs.
+class DelayedTraceServices : public CAppItemSkillServices
+{
+public:
+    void SetGuildWarScores(int32_t, int32_t) override { g_kTrace.push_back("delayed"); }
+};
+} // namespace
+
+TEST_F(CAppClientMainTest, DelayedActionsRunAfterTheCommandsAndBeforeTheStage)
+{
+    MakeClient();
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    CAppStageBase* pkStage = new CAppStageBase;
+    ASSERT_TRUE(pkStage->AddState(new PostingState));
+    ASSERT_TRUE(pkManager->SetStage(pkStage));
+    ASSERT_TRUE(pkManager->ChangeState(0));
+    CAppCommandQueue::GetInstance();
+    DelayedTraceServices kServices;
+    SetItemSkillServices(&kServices);
+    CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstance();
+    pkDelayed->Init();
+
+    m_pkApp->OnIdle(); // the stage posts a command
+    CAppDelayedAction* pkAction = pkDelayed->Create(CAppDelayedActionList::KIND_GUILDWAR_SCORE);
+    ASSERT_NE(pkAction, nullptr);
+    pkAction->Arm(0.0f);
+    pkDelayed->Push(pkAction);
+    m_pkApp->OnIdle();
+    EXPECT_EQ(pkDelayed->GetPendingCount(), 0u);
+    SetItemSkillServices(nullptr);
+    CAppDelayedActionList::DestroyInstance();
+    EXPECT_EQ(g_kTrace, (std::vector<std::string>{"stage", "command", "delayed", "stage"}));
 }
