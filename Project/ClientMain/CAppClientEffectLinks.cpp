@@ -1,11 +1,13 @@
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
+#include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
@@ -17,6 +19,14 @@
 namespace
 {
 CAppClientEffectLinks s_kLinks;
+
+// The action request gate's moves go out on the position family of the one connection.
+bool SendPositionMessage(uint8_t ucSubtype, const void* pvPayload, uint16_t usLength)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    const BYTE aucHeader[2] = {5, ucSubtype};
+    return pkNetwork && pkNetwork->Send(0, 0, aucHeader, pvPayload, usLength);
+}
 } // namespace
 
 void CAppClientEffectLinks::Install()
@@ -24,6 +34,7 @@ void CAppClientEffectLinks::Install()
     SetObjectServices(&s_kLinks);
     CAppSceneHooks::SetHooks(&s_kLinks);
     SetCombatServices(&s_kLinks);
+    CAppActionRequestGate::SetSender(&SendPositionMessage);
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -31,6 +42,7 @@ void CAppClientEffectLinks::Uninstall()
     SetObjectServices(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     SetCombatServices(nullptr);
+    CAppActionRequestGate::SetSender(nullptr);
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)
@@ -38,6 +50,23 @@ void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float f
     // An object asks for an effect by file name at a point; the flag is its loop flag.
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->CreateEffectAt(pcFile, NiVector3(fX, fY, fZ), iFlag != 0);
+}
+
+bool CAppClientEffectLinks::RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun)
+{
+    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
+    return pkGate && pkGate->RequestMove(kFrom, kTo, ucRun != 0);
+}
+
+void CAppClientEffectLinks::RequestStop(const NiVector3& kAt)
+{
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance())
+        pkGate->RequestStop(kAt);
+}
+
+int32_t CAppClientEffectLinks::GetAvatarStat(int32_t iStat)
+{
+    return iStat == 30 ? LAND_RUN_SPEED : 0;
 }
 
 bool CAppClientEffectLinks::FindOrLoadActorResource(int32_t iType, uint16_t usRecord)

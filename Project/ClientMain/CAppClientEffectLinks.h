@@ -14,12 +14,19 @@
 class CAppClientEffectLinks : public CAppObjectServices, public CAppSceneHooks, public CAppCombatServices
 {
 public:
+    static constexpr int32_t LAND_RUN_SPEED = 400;
+
     // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
     static void Install();
     static void Uninstall();
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
+    // The avatar's walks and stops go to the server through the action request gate.
+    bool RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun) override;
+    void RequestStop(const NiVector3& kAt) override;
+    // Stat 30 (the run speed) is the land run speed until the character status window holds the stats.
+    int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
 

@@ -18,6 +18,10 @@
 #include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
+#include "CAppInputController.h"
+#include "CAppActionRequestGate.h"
+#include "CAppLandMarkEffectManager.h"
+#include "CAppWorldStateLinks.h"
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
@@ -102,6 +106,19 @@ void CreateActorResources()
     CAppActorResourceDataManager::GetInstance();
 }
 
+// The input controller reads its keys from the key table; the world states reach it through their hooks.
+void CreateInputController()
+{
+    CAppInputController::GetInstance();
+    CAppWorldStateLinks::Install();
+}
+
+void DestroyInputController()
+{
+    CAppWorldStateLinks::Uninstall();
+    CAppInputController::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -135,7 +152,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>, DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"part-model cache", nullptr, nullptr},
@@ -165,8 +182,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
-    {"CAppActionRequestGate", nullptr, nullptr},
-    {"CAppInputController", nullptr, nullptr},
+    {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
+    {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
@@ -254,8 +271,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", nullptr, nullptr},
-    {"CAppInputController", nullptr, nullptr},
-    {"CAppActionRequestGate", nullptr, nullptr},
+    {"CAppInputController", CreateInputController, DestroyInputController},
+    {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppEventSound", nullptr, nullptr},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
@@ -284,7 +301,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"part-model cache", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>, DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
