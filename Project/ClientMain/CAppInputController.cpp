@@ -138,9 +138,8 @@ int32_t CAppInputController::Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, 
                                   bool bSkipDeadMonsters)
 {
     pkObject = nullptr;
-    if (ms_pfnPick)
-        return ms_pfnPick(kPoint, pkObject, bUseGround, bSkipDeadMonsters);
-    return CAppCollisionMesh::GetInstance()->Pick(kPoint, pkObject, bUseGround, bSkipDeadMonsters);
+    return ms_pfnPick ? ms_pfnPick(kPoint, pkObject, bUseGround, bSkipDeadMonsters)
+                      : int32_t(CAppCollisionMesh::ePickNothing);
 }
 
 float CAppInputController::Now()

@@ -10,7 +10,7 @@
 //
 // An AppSingletonBase singleton created on first use. Main thread only. The time of the handlers is the global
 // frame timer's; the key states come through a replaceable function (GetAsyncKeyState) and what lies under the
-// mouse through a replaceable pick (the collision mesh's), so tests script both.
+// mouse through the pick the client installs (nothing is picked without one), so tests script both.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,7 @@ public:
     // The pick under the mouse: kind (CAppCollisionMesh's ePick values), point and object.
     using PickFunction = int32_t (*)(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround,
                                      bool bSkipDeadMonsters);
-    // Null restores GetAsyncKeyState / the collision mesh's pick.
+    // Null restores GetAsyncKeyState / picks nothing.
     static void SetKeyStateFunction(KeyStateFunction pfnKeyState);
     static void SetPickFunction(PickFunction pfnPick);
 

@@ -60,6 +60,11 @@ void DemoServer::RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHand
     m_akFamilies[ucFamily].assign(pkHandlers, pkHandlers + stCount);
 }
 
+void DemoServer::AddHandlers(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount)
+{
+    m_akFamilies[ucFamily].insert(m_akFamilies[ucFamily].end(), pkHandlers, pkHandlers + stCount);
+}
+
 bool DemoServer::Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload)
 {
     const BYTE aucHeader[2] = {kRequest.m_ucFamily, ucSubtype};

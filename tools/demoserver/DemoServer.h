@@ -72,6 +72,8 @@ public:
     void Run(const std::atomic<bool>& bStop);
 
     void RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
+    // Adds handlers to a family's table, keeping those registered before.
+    void AddHandlers(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
     bool Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload);
     // A message of another family to the requester's slot.
     bool Push(const DemoRequest& kRequest, std::uint8_t ucFamily, std::uint8_t ucSubtype,
@@ -112,6 +114,8 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
+// The client's own move requests of family 5 (59 walk, 61 move-to), logged with their points.
+void RegisterMoveRequests(DemoServer& kServer);
 // The map the demo characters enter, their place there and their heading.
 constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;

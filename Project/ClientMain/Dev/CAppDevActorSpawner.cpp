@@ -4,8 +4,11 @@
 #include <new>
 
 #include "AppGameAccessors.h"
+#include "AppMathUtil.h"
 #include "CAppAvatarActor.h"
+#include "CAppCallbackActor.h"
 #include "CAppMainActorHud.h"
+#include "NiNode.h"
 
 CAppDevActorSpawner* CAppDevActorSpawner::GetInstance()
 {
@@ -24,9 +27,24 @@ CAppObjectBase* CAppDevActorSpawner::SpawnAt(float fX, float fY, float fZ)
         CAppMainActorHud::SetAvatarID(DEVELOPER_AVATAR_ID);
     CAppMainActorHud::SetSavedPosition(NiVector3(fX, fY, fZ));
     if (GetAvatarActor())
-    {
         CAppMainActorHud::PlaceAvatar();
-        return GetAvatarActor();
-    }
-    return CAppMainActorHud::CreateLandAvatar();
+    else
+        CAppMainActorHud::CreateLandAvatar();
+    GiveDemoModel(GetAvatarActor());
+    return GetAvatarActor();
+}
+
+bool CAppDevActorSpawner::GiveDemoModel(CAppActorBase* pkActor)
+{
+    CAppCallbackActor* pkCallback = NiCastTo<CAppCallbackActor>(pkActor);
+    if (!pkCallback || !pkCallback->GetNode() || pkCallback->HasModel())
+        return false;
+    // The box stands on the actor's feet.
+    NiNode* pkRoot = new NiNode(1);
+    NiNode* pkBody = new NiNode(1);
+    pkBody->SetTranslate(NiVector3(0.0f, 0.0f, DEMO_MODEL_HALF_SIZE));
+    AttachTestBox(pkBody, DEMO_MODEL_HALF_SIZE);
+    pkRoot->AddChildNode(pkBody);
+    pkCallback->CreateModel(pkRoot, "", 0, 0, 0, 0);
+    return pkCallback->HasModel();
 }

@@ -283,6 +283,8 @@ void CAppTownIdleState::EnterState()
             pkActor->SetActionState(0);
         }
     }
+    if (CAppWorldStateHooks::Get().m_pfnDressAvatar)
+        CAppWorldStateHooks::Get().m_pfnDressAvatar(pkAvatar);
     SnapAvatarToGround();
     AttachAvatar(0.0f);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())

@@ -32,6 +32,8 @@ struct CAppWorldStateHooks
     CAppObjectBase* (*m_pfnSpawnActor)(float fX, float fY, float fZ) = nullptr;
     // The chat form's vertical offset.
     void (*m_pfnSetChatOffsetY)(int32_t iOffsetY) = nullptr;
+    // An avatar without a model gets the demo model (until the equipment appearance dresses it).
+    void (*m_pfnDressAvatar)(CAppObjectBase* pkAvatar) = nullptr;
     // One chat line of the kind with its sender.
     void (*m_pfnRecvChat)(int32_t iKind, const char* pcText, const char* pcSender) = nullptr;
 
