@@ -28,6 +28,7 @@
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CSysCursor.h"
+#include "CmdChangeStage.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
 #include "NiNode.h"
@@ -144,6 +145,12 @@ void CAppClientMain::CountFrame()
                 const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
                 std::printf("gameclient: avatar at %.0f %.0f %.0f\n", kAt.x, kAt.y, kAt.z);
             }
+        };
+        kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
+        {
+            CmdChangeStage* pkCommand = new CmdChangeStage;
+            pkCommand->SetTarget(static_cast<std::int32_t>(kStep.m_uiNumber), kStep.m_iX, NiRefString(kStep.m_kName.c_str()));
+            CAppCommandQueue::GetInstance()->Post(0, pkCommand);
         };
         m_kDemoScript.OnFrame(kHost);
     }

@@ -116,6 +116,20 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_fSeconds = kRest.empty() ? -1.0f : std::strtof(kRest.c_str(), &pcEnd);
             bGood = pcEnd && *pcEnd == '\0' && kStep.m_fSeconds >= 0.0f && kStep.m_fSeconds <= 3600.0f;
         }
+        else if (kWord == "change-stage")
+        {
+            kStep.m_eKind = StepKind::eChangeStage;
+            const std::size_t stState = kRest.find(' ');
+            const std::size_t stMap = stState == std::string::npos ? stState : kRest.find(' ', stState + 1);
+            std::uint32_t uiState = 0;
+            bGood = stMap != std::string::npos && ReadNumber(kRest.substr(0, stState), kStep.m_uiNumber) &&
+                    ReadNumber(kRest.substr(stState + 1, stMap - stState - 1), uiState) && kStep.m_uiNumber < 16 &&
+                    uiState < 16;
+            kStep.m_iX = static_cast<std::int32_t>(uiState);
+            kStep.m_kName = stMap == std::string::npos ? std::string() : kRest.substr(stMap + 1);
+            bGood = bGood && !kStep.m_kName.empty() && kStep.m_kName.size() <= 64 &&
+                    kStep.m_kName.find_first_of(" \t") == std::string::npos;
+        }
         else if (kWord == "avatar")
         {
             kStep.m_eKind = StepKind::eAvatar;
@@ -213,6 +227,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eAvatar:
             if (kHost.m_pfnAvatar)
                 kHost.m_pfnAvatar();
+            break;
+        case StepKind::eChangeStage:
+            if (kHost.m_pfnChangeStage)
+                kHost.m_pfnChangeStage(kStep);
             break;
         }
         ++m_stNext;

@@ -11,6 +11,7 @@
 //   key-up KEY          that key released
 //   seconds S           wait until S seconds of application time have passed since the step began
 //   avatar              print the avatar's position ("gameclient: avatar at X Y Z")
+//   change-stage T S M  change to stage type T in state S with the argument M (a map's resource name)
 // Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
 // that cannot act is passed over. Main thread.
 #pragma once
@@ -35,7 +36,8 @@ public:
         eKeyDown,
         eKeyUp,
         eSeconds,
-        eAvatar
+        eAvatar,
+        eChangeStage
     };
     struct Step
     {
@@ -59,6 +61,8 @@ public:
         std::function<void(std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)> m_pfnInput;
         std::function<float()> m_pfnTime;
         std::function<void()> m_pfnAvatar;
+        // Stage type (m_uiNumber), state (m_iX) and argument (m_kName).
+        std::function<void(const Step&)> m_pfnChangeStage;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.
