@@ -8,6 +8,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppInputController.h"
+#include "CAppMainActorHud.h"
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -130,5 +131,7 @@ void CAppWorldStateLinks::Uninstall()
     CAppWorldStateHooks::Get() = CAppWorldStateHooks();
     CAppPathQuery::Set(nullptr);
     CAppInputController::SetPickFunction(nullptr);
+    // The land avatar (the server's or the spawner's) and its model go while the renderer still exists.
+    CAppMainActorHud::ReleaseAvatar();
     CAppDevActorSpawner::DestroyInstance();
 }

@@ -31,6 +31,7 @@
 
 #include "ClientEntry.h"
 #include "MilesTestTones.h"
+#include "NiVector3.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 #include "XvfbDisplay.h"
@@ -625,6 +626,8 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_enterworld";
     fs::remove_all(kScratch);
+    // The default keys: W walks forward.
+    fs::remove(kProgram.parent_path() / "Setting" / "HotKey.ini");
     fs::create_directories(kScratch / "run");
     DemoServerRun kServer(kScratch);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
@@ -677,6 +680,31 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
         EXPECT_NEAR(pucPixel[1], iG, 14) << uiY;
         EXPECT_NEAR(pucPixel[2], iB, 14) << uiY;
     };
+    // The walk: the click sent one walk request and the avatar stands within one step of its destination; W then
+    // walked it on (keyboard requests, direction 0) and the stop was sent where it stood.
+    std::vector<NiVector3> kPlaces;
+    for (size_t stAt = kRun.kOut.find("gameclient: avatar at "); stAt != std::string::npos;
+         stAt = kRun.kOut.find("gameclient: avatar at ", stAt + 1))
+    {
+        NiVector3 kAt(0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt, "gameclient: avatar at %f %f %f", &kAt.x, &kAt.y, &kAt.z), 3);
+        kPlaces.push_back(kAt);
+    }
+    ASSERT_EQ(kPlaces.size(), 3u) << kRun.kOut;
+    float afClick[6] = {};
+    const size_t stClick = kLog.find("direction 15");
+    ASSERT_NE(stClick, std::string::npos) << kLog;
+    const size_t stLine = kLog.rfind("move request from", stClick);
+    ASSERT_EQ(std::sscanf(kLog.c_str() + stLine, "move request from %f %f %f to %f %f %f", &afClick[0], &afClick[1],
+                          &afClick[2], &afClick[3], &afClick[4], &afClick[5]),
+              6);
+    const NiVector3 kClicked(afClick[3], afClick[4], afClick[5]);
+    EXPECT_GT((kClicked - kPlaces[0]).Length(), 30.0f);
+    EXPECT_LT((kPlaces[1] - kClicked).Length(), 15.0f);
+    EXPECT_NE(kLog.find("direction 0 running 1"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("direction 14"), std::string::npos) << kLog;
+    EXPECT_GT((kPlaces[2] - kPlaces[1]).Length(), 100.0f);
+
     // Entering: only the entry town's loading picture (plain sand) is drawn.
     ExpectColour(akShots[0], 100, 0xC0, 0x90, 0x50);
     ExpectColour(akShots[0], 500, 0xC0, 0x90, 0x50);
@@ -684,4 +712,37 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const uint8_t* pucSky = Pixel(akShots[1], 512, 100);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
     ExpectColour(akShots[1], 700, 140, 115, 77);
+}
+
+TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_testmap";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" +
+                                          TestPath("TESTMAP_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    // The stage changed straight into the test state; the start position of the map's settings holds the avatar.
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownTestState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar 1 registered\n"), std::string::npos) << kRun.kOut;
+    const std::string kTag = "gameclient: shot testmap ";
+    const size_t stAt = kRun.kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+    const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+    fs::remove(kFile);
+    // The entry town's ground fills the lower screen.
+    const uint8_t* pucGround = kRgb.data() + (size_t(700) * uiWidth + 512) * 3;
+    EXPECT_NEAR(pucGround[0], 140, 14);
+    EXPECT_NEAR(pucGround[1], 115, 14);
+    EXPECT_NEAR(pucGround[2], 77, 14);
 }
