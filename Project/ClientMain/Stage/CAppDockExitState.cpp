@@ -26,8 +26,7 @@ eUpdateState CAppDockExitState::Update(float fAccumulateTime, float fDeltaTime)
 
 void CAppDockExitState::ExitState()
 {
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
+    CloseLoadingScreen();
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->ClearLayer(DOCK_LAYER);
 }
@@ -40,6 +39,5 @@ void CAppDockExitState::Render(NiRenderer*)
 void CAppDockExitState::RenderUI(NiRenderer* pkRenderer)
 {
     CAppTownIdleState::RenderWorldUI(pkRenderer);
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
+    DrawLoadingScreen(pkRenderer);
 }

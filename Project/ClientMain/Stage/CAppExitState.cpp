@@ -40,3 +40,15 @@ void CAppExitState::OpenLoadingScreen()
     pkSplash->InitProgressBar();
     pkSplash->SetProgress(0.0f);
 }
+
+void CAppExitState::CloseLoadingScreen()
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
+}
+
+void CAppExitState::DrawLoadingScreen(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}

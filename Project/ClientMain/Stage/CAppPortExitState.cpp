@@ -1,6 +1,5 @@
 #include "CAppPortExitState.h"
 
-#include "CAppSplashImage.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
@@ -26,8 +25,7 @@ eUpdateState CAppPortExitState::Update(float, float)
 
 void CAppPortExitState::ExitState()
 {
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
+    CloseLoadingScreen();
     // The chat form goes back up by the 30 pixels the port idle state moved it down.
     if (CAppWorldStateHooks::Get().m_pfnSetChatOffsetY)
         CAppWorldStateHooks::Get().m_pfnSetChatOffsetY(-30);
@@ -43,6 +41,5 @@ void CAppPortExitState::Render(NiRenderer*)
 void CAppPortExitState::RenderUI(NiRenderer* pkRenderer)
 {
     CAppTownIdleState::RenderWorldUI(pkRenderer);
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
+    DrawLoadingScreen(pkRenderer);
 }

@@ -41,8 +41,7 @@ void CAppTownExitState::ExitState()
         pkActors->RemoveAllActors();
     if (CAppGroundObjectManager* pkGround = CAppGroundObjectManager::GetInstancePointer())
         pkGround->GetGroup()->Clear();
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
+    CloseLoadingScreen();
     if (CAppObjectBase* pkAvatar = GetAvatar())
         pkAvatar->FlushPendingHPChanges();
 }
@@ -51,6 +50,5 @@ void CAppTownExitState::Render(NiRenderer*) {}
 
 void CAppTownExitState::RenderUI(NiRenderer* pkRenderer)
 {
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
+    DrawLoadingScreen(pkRenderer);
 }

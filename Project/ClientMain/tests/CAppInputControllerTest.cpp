@@ -14,6 +14,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppCollisionMesh.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppInputController.h"
 #include "CAppKeyMapTable.h"
@@ -120,6 +121,8 @@ protected:
         CAppInputController::SetPickFunction(nullptr);
         CAppClientEffectLinks::Uninstall();
         CAppKeyMapTable::DestroyInstance();
+        // The frame timer made the developer data controls.
+        CAppDevDataControlManager::DestroyInstance();
     }
 
     static float Now() { return CAppFrameTimer::GetGlobal().GetAccumTime(); }

@@ -15,6 +15,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppDockExitState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
@@ -129,6 +130,8 @@ protected:
         UIObjectBase::SetScreenSize(0, 0);
         DestroyDataRegistries();
         CAppPathManager::Destroy();
+        // The frame timer made the developer data controls.
+        CAppDevDataControlManager::DestroyInstance();
         std::error_code kIgnored;
         fs::remove_all(m_kRoot, kIgnored);
     }
