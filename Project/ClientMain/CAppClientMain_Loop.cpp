@@ -31,9 +31,9 @@
 #include "CmdChangeStage.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
-#include "NiNode.h"
 #include "NiGlobalConstantEntry.h"
 #include "NiInternedString.h"
+#include "NiNode.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiShaderRegistry.h"
@@ -149,7 +149,8 @@ void CAppClientMain::CountFrame()
         kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
         {
             CmdChangeStage* pkCommand = new CmdChangeStage;
-            pkCommand->SetTarget(static_cast<std::int32_t>(kStep.m_uiNumber), kStep.m_iX, NiRefString(kStep.m_kName.c_str()));
+            pkCommand->SetTarget(static_cast<std::int32_t>(kStep.m_uiNumber), kStep.m_iX,
+                                 NiRefString(kStep.m_kName.c_str()));
             CAppCommandQueue::GetInstance()->Post(0, pkCommand);
         };
         m_kDemoScript.OnFrame(kHost);

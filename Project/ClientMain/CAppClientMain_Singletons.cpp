@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
@@ -19,10 +20,8 @@
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppInputController.h"
-#include "CAppActionRequestGate.h"
-#include "CAppLandMarkEffectManager.h"
-#include "CAppWorldStateLinks.h"
 #include "CAppKeyMapTable.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -38,6 +37,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
+#include "CAppWorldStateLinks.h"
 #include "NiApplication.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
@@ -152,7 +152,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>, DestroySingleton<CAppLandMarkEffectManager>},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
+     DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"part-model cache", nullptr, nullptr},
@@ -301,7 +302,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"part-model cache", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>, DestroySingleton<CAppLandMarkEffectManager>},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
+     DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},

@@ -32,9 +32,9 @@ constexpr float PI = 3.14159265f;
 
 // The hot-key entries of the thirteen key slots.
 const char* const s_apcKeyEntries[CAppInputController::KEY_COUNT] = {
-    "eForwardKey",     "eBackwardKey",   "eLeftTurnKey",    "eRightTurnKey",   "eLeftStepKey",
-    "eRightStepKey",   "eAutoMoveKey",   "eFrontAttackKey", "eBackAttackKey",  "eLeftAttackKey",
-    "eRightAttackKey", "eCameraZoomIn",  "eCameraZoomOut"};
+    "eForwardKey",     "eBackwardKey",  "eLeftTurnKey",    "eRightTurnKey",  "eLeftStepKey",
+    "eRightStepKey",   "eAutoMoveKey",  "eFrontAttackKey", "eBackAttackKey", "eLeftAttackKey",
+    "eRightAttackKey", "eCameraZoomIn", "eCameraZoomOut"};
 
 // The mouse event index of the handler tables, -1 for other messages.
 int32_t MouseEvent(UINT uiMessage)
@@ -134,8 +134,7 @@ SHORT CAppInputController::KeyState(int iVirtualKey)
     return ms_pfnKeyState ? ms_pfnKeyState(iVirtualKey) : GetAsyncKeyState(iVirtualKey);
 }
 
-int32_t CAppInputController::Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround,
-                                  bool bSkipDeadMonsters)
+int32_t CAppInputController::Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
 {
     pkObject = nullptr;
     return ms_pfnPick ? ms_pfnPick(kPoint, pkObject, bUseGround, bSkipDeadMonsters)
@@ -708,7 +707,8 @@ bool CAppInputController::OnFollowMouseMove(HWND, WPARAM, LPARAM)
         return false;
     const NiVector3 kFrom = AvatarPosition(pkAvatar);
     const float fDegrees =
-        std::acos(std::fmax(-1.0f, std::fmin(1.0f, NiVector3::Dot(m_kMoveDirection, Normalised(kPoint - kFrom))))) * 57.295776f;
+        std::acos(std::fmax(-1.0f, std::fmin(1.0f, NiVector3::Dot(m_kMoveDirection, Normalised(kPoint - kFrom))))) *
+        57.295776f;
     if (fDegrees > 10.0f && fDegrees < 350.0f)
         MoveToward(kFrom, kPoint);
     return false;

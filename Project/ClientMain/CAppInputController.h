@@ -162,10 +162,7 @@ private:
     int32_t FindSlot(int32_t iCode) const;
     // The turn keys as the keyboard holds them (their flags give way to the step keys during a right drag).
     bool IsTurnLeftHeld() const { return IsHeld(m_aiKeyCodes[eKeyTurnLeft]) || IsHeld(m_aiKeyCodes[eKeyTurnLeft2]); }
-    bool IsTurnRightHeld() const
-    {
-        return IsHeld(m_aiKeyCodes[eKeyTurnRight]) || IsHeld(m_aiKeyCodes[eKeyTurnRight2]);
-    }
+    bool IsTurnRightHeld() const { return IsHeld(m_aiKeyCodes[eKeyTurnRight]) || IsHeld(m_aiKeyCodes[eKeyTurnRight2]); }
     void ClearKeyFlags();
     void ToggleAutoRun();
 

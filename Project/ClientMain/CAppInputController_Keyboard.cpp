@@ -153,8 +153,7 @@ void CAppInputController::UpdateKeyboardMode(float fTime)
 
 void CAppInputController::CheckStop(float fTime)
 {
-    if (m_iRequestedDirection != DIRECTION_STAND || !m_bKeyChangePending ||
-        fTime - m_fLastKeyChangeTime <= STOP_DELAY)
+    if (m_iRequestedDirection != DIRECTION_STAND || !m_bKeyChangePending || fTime - m_fLastKeyChangeTime <= STOP_DELAY)
         return;
     m_iDirection = DIRECTION_STAND;
     m_fLastKeyChangeTime = fTime;
@@ -298,8 +297,8 @@ void CAppInputController::UpdateKeyboardMove(float fTime)
     }
     kForward = Unit(NiVector3(kForward.x, kForward.y, 0.0f));
     kRight = Unit(NiVector3(kRight.x, kRight.y, 0.0f));
-    const NiVector3 kFacing = pkAvatar->GetMoveAgent() ? pkAvatar->GetMoveAgent()->GetFrontVector()
-                                                       : NiVector3(0.0f, 1.0f, 0.0f);
+    const NiVector3 kFacing =
+        pkAvatar->GetMoveAgent() ? pkAvatar->GetMoveAgent()->GetFrontVector() : NiVector3(0.0f, 1.0f, 0.0f);
     NiVector3 kVector = kFacing;
     switch (m_iDirection)
     {

@@ -21,8 +21,7 @@ void CmdKeyboardMoveActor::SetFields(std::uint32_t uiActorID, const NiVector3& k
 std::int32_t CmdKeyboardMoveActor::Execute()
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppCallbackActor* pkActor =
-        pkRegistry ? NiCastTo<CAppCallbackActor>(pkRegistry->GetObject(m_uiActorID)) : nullptr;
+    CAppCallbackActor* pkActor = pkRegistry ? NiCastTo<CAppCallbackActor>(pkRegistry->GetObject(m_uiActorID)) : nullptr;
     if (!pkActor)
         return 0;
     CAppLandMoveAgent* pkLand = pkActor->GetLandAgent();

@@ -13,9 +13,9 @@ class CmdKeyboardMoveActor : public CAppCommandBase
 {
     AppDeclareCommand(CmdKeyboardMoveActor, CAppCommandBase)
 
-        public : void SetFields(std::uint32_t uiActorID, const NiVector3& kFrom, const NiVector3& kTo,
-                                float fAgentHeading, std::int32_t iDirection, float fSpeed, bool bRunning,
-                                bool bSliding);
+        public
+        : void SetFields(std::uint32_t uiActorID, const NiVector3& kFrom, const NiVector3& kTo, float fAgentHeading,
+                         std::int32_t iDirection, float fSpeed, bool bRunning, bool bSliding);
     // 1 when the actor was found, else 0.
     std::int32_t Execute() override;
 

@@ -1,6 +1,7 @@
 // CAppDockExitState: the dock stage's exit state (state 2). On entry it shows the destination's loading screen;
 // the second update posts the pending stage change (once). The scene and the forms keep being drawn under the
-// loading screen. Leaving it (the stage's end) closes the loading screen and removes the dock's forms of UI layer 4. Main thread.
+// loading screen. Leaving it (the stage's end) closes the loading screen and removes the dock's forms of UI layer 4.
+// Main thread.
 #pragma once
 
 #include <cstdint>

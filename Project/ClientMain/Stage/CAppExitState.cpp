@@ -1,8 +1,8 @@
 #include "CAppExitState.h"
 
+#include "AppLog.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandQueue.h"
-#include "AppLog.h"
 #include "CAppSplashImage.h"
 #include "NiColor.h"
 

@@ -379,8 +379,7 @@ bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM 
 eUpdateState CAppTownIdleState::Update(float fAccumulateTime, float fDeltaTime)
 {
     AppGuardedCall("eUpdateState CAppTownIdleState::Update(float fAccumulateTime, float fDeltaTime)\n",
-                   "Project/ClientMain/Stage/AppTownIdleState", 506,
-                   [&] { RunUpdate(fAccumulateTime, fDeltaTime); });
+                   "Project/ClientMain/Stage/AppTownIdleState", 506, [&] { RunUpdate(fAccumulateTime, fDeltaTime); });
     return GetUpdateState();
 }
 

@@ -541,13 +541,32 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {
-        "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
-        "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
-        "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
-        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
-        "CAppLandMarkEffectManager", "CAppActionRequestGate", "CAppInputController"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",
+                                                       "CAppTutorialSystem",
+                                                       "CTimerCommandMgr",
+                                                       "CAppObjectRegistry",
+                                                       "CAppEquipAppearanceManager",
+                                                       "CAppActorPool",
+                                                       "CAppActorManager",
+                                                       "CAppKeyMapTable",
+                                                       "CAppSoundOptions",
+                                                       "hot-key file write-back",
+                                                       "CAppSceneManager",
+                                                       "CAppWaterManager",
+                                                       "CAppScreenEffectManager",
+                                                       "CAppShadowManager",
+                                                       "CAppEffectDataTable",
+                                                       "CAppEffectManager",
+                                                       "CAppDamageTable",
+                                                       "CAppMapLoader",
+                                                       "CAppPortalSystem",
+                                                       "CAppRadarSystem",
+                                                       "CAppReservedTarget",
+                                                       "CAppSkillVisualTable",
+                                                       "CAppActorResourceDataManager",
+                                                       "CAppLandMarkEffectManager",
+                                                       "CAppActionRequestGate",
+                                                       "CAppInputController"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

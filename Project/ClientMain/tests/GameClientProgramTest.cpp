@@ -720,11 +720,11 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     const fs::path kScratch = fs::current_path() / "gameclient_testmap";
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
-    const RunResult kRun = RunProgram(kProgram,
-                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                          "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" +
-                                          TestPath("TESTMAP_SCRIPT_PATH") + "'",
-                                      "", kScratch);
+    const RunResult kRun =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                       "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" + TestPath("TESTMAP_SCRIPT_PATH") + "'",
+                   "", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The stage changed straight into the test state; the start position of the map's settings holds the avatar.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownTestState\n"), std::string::npos)

@@ -15,7 +15,8 @@ public:
     virtual ~CAppPathQuery() = default;
 
     // The furthest point from kFrom along the unit direction kDirection (ground plane) within fDistance.
-    virtual NiVector3 FindReachablePoint(const NiVector3& kFrom, const NiVector3& kDirection, float fDistance) const = 0;
+    virtual NiVector3 FindReachablePoint(const NiVector3& kFrom, const NiVector3& kDirection,
+                                         float fDistance) const = 0;
     // Whether a walker may stand at the point.
     virtual bool IsPositionFree(const NiVector3& kPoint) const = 0;
     // The wall at the whole-number point (x, y): its start and end in the ground plane; false without one.

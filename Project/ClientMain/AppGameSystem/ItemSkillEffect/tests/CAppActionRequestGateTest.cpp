@@ -52,8 +52,8 @@ TEST_F(ActionRequestGateTest, MovesAreLaidOutOnThePositionFamilyAndHideTheLandma
     EXPECT_FALSE(pkGate->RequestMove(NiVector3(1.0f, 2.0f, 3.0f), NiVector3(4.0f, 5.0f, 6.0f), true));
     CAppActionRequestGate::SetSender(&Record);
     CAppLandMarkEffectManager::GetInstance()->ShowLandMark(NiVector3(4.0f, 5.0f, 6.0f));
-    ASSERT_TRUE(pkGate->RequestKeyboardMove(NiVector3(1.0f, 2.0f, 3.0f), NiVector3(4.0f, 5.0f, 6.0f), 3.14159265f / 2.0f,
-                                            6, false));
+    ASSERT_TRUE(pkGate->RequestKeyboardMove(NiVector3(1.0f, 2.0f, 3.0f), NiVector3(4.0f, 5.0f, 6.0f),
+                                            3.14159265f / 2.0f, 6, false));
     EXPECT_FALSE(CAppLandMarkEffectManager::GetInstance()->IsShown());
     ASSERT_TRUE(pkGate->RequestStop(NiVector3(7.0f, 8.0f, 9.0f)));
     ASSERT_EQ(g_kSent.size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(ActionRequestGateTest, HeadingsWrapIntoOneByteAndDirectionsOutOfRangeStan
         EXPECT_EQ(CAppActionRequestGate::HeadingByte(kCase.m_fHeading), kCase.m_ucByte) << kCase.m_fHeading;
     CAppActionRequestGate::SetSender(&Record);
     CAppActionRequestGate::GetInstance()->RequestKeyboardMove(NiVector3(0.0f, 0.0f, 0.0f), NiVector3(0.0f, 0.0f, 0.0f),
-                                                             0.0f, 99, true);
+                                                              0.0f, 99, true);
     ASSERT_EQ(g_kSent.size(), 1u);
     EXPECT_EQ(g_kSent[0].m_kBytes[25], 14);
     EXPECT_EQ(g_kSent[0].m_kBytes[26], 1);
