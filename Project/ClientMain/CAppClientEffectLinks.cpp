@@ -54,8 +54,10 @@ void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float f
 
 bool CAppClientEffectLinks::RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun)
 {
-    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
-    return pkGate && pkGate->RequestMove(kFrom, kTo, ucRun != 0);
+    // The walk is shown locally whether or not the request could go out (offline the server hears nothing).
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance())
+        pkGate->RequestMove(kFrom, kTo, ucRun != 0);
+    return true;
 }
 
 void CAppClientEffectLinks::RequestStop(const NiVector3& kAt)

@@ -22,7 +22,7 @@ public:
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
-    // The avatar's walks and stops go to the server through the action request gate.
+    // The avatar's walks and stops go to the server through the action request gate; a walk is never refused here.
     bool RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun) override;
     void RequestStop(const NiVector3& kAt) override;
     // Stat 30 (the run speed) is the land run speed until the character status window holds the stats.
