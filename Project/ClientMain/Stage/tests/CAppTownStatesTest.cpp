@@ -257,11 +257,9 @@ TEST_F(TownStatesTest, AMessageTheUITakesClearsTheHoveredObjectAndAWheelOverAFor
     CAppTownIdleState kIdle;
     // Over the form the UI takes the click: the hovered object is forgotten and the input controller sees nothing.
     const LPARAM lOverForm = (5 << 16) | 5;
-    if (kIdle.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, lOverForm))
-    {
-        EXPECT_EQ(g_iHoverClears, 1);
-        EXPECT_EQ(iInputs, 0);
-    }
+    EXPECT_TRUE(kIdle.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, lOverForm));
+    EXPECT_EQ(g_iHoverClears, 1);
+    EXPECT_EQ(iInputs, 0);
     // Away from every form the click reaches the input controller.
     const LPARAM lAway = (600 << 16) | 600;
     EXPECT_FALSE(kIdle.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, lAway));
