@@ -628,19 +628,11 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     fs::create_directories(kScratch / "run");
     DemoServerRun kServer(kScratch);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    RunResult kRun;
-    // The hand-over from the login server to the world server can lose the new connection when the old one's close
-    // is reported after it opened; a run that stops at the server selection for that reason is run again.
-    for (int iAttempt = 0; iAttempt < 3; ++iAttempt)
-    {
-        kRun = RunProgram(kProgram,
-                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                              "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                              " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
-                          "", kScratch);
-        if (kRun.kOut.find("state CAppSelectServerState") == std::string::npos)
-            break;
-    }
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
+                                      "", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The run ends in the town's idle state with the character's avatar registered under its id.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownIdleState\n"), std::string::npos)
