@@ -170,3 +170,15 @@ void AddDemoAccounts(DemoServer& kServer)
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }
 }
+
+const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
+    DemoAccount* pkAccount = kFound == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kFound->second);
+    if (pkAccount)
+        for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
+            if (kCharacter.m_uiID && kCharacter.m_uiID == pkAccount->m_uiLastUsedID)
+                return &kCharacter;
+    std::printf("  refused: no character selected\n");
+    return nullptr;
+}

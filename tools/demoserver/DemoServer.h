@@ -109,9 +109,15 @@ void AddDemoAccounts(DemoServer& kServer);
 // A character record for the slot, with the demo summary bytes.
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID);
 
+// The selected character of an entered world slot, or null (then nothing is answered).
+const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);
+
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
+void RegisterChatFamily(DemoServer& kServer);
+// The town's welcome line (9, 50) to the requester's slot.
+void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The map the demo characters enter, their place there and their heading.
 constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;
