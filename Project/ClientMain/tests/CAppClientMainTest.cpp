@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "CAppEnvironmentSoundManager.h"
-#include "CAppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
@@ -24,6 +22,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -41,6 +40,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenSettings.h"
+#include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStringEntry.h"
@@ -541,12 +541,30 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {
-        "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
-        "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
-        "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
-        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",
+                                                       "CAppTutorialSystem",
+                                                       "CTimerCommandMgr",
+                                                       "CAppObjectRegistry",
+                                                       "CAppEquipAppearanceManager",
+                                                       "CAppActorPool",
+                                                       "CAppActorManager",
+                                                       "CAppKeyMapTable",
+                                                       "CAppSoundOptions",
+                                                       "hot-key file write-back",
+                                                       "CAppSceneManager",
+                                                       "CAppWaterManager",
+                                                       "CAppScreenEffectManager",
+                                                       "CAppShadowManager",
+                                                       "CAppEffectDataTable",
+                                                       "CAppEffectManager",
+                                                       "CAppDamageTable",
+                                                       "CAppMapLoader",
+                                                       "CAppPortalSystem",
+                                                       "CAppRadarSystem",
+                                                       "CAppReservedTarget",
+                                                       "CAppSkillVisualTable",
+                                                       "CAppActorResourceDataManager",
+                                                       "CAppChattingSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
