@@ -51,6 +51,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
     while (!bStop.load())
     {
         OnLoop();
+        WalkTownObjects(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -133,7 +134,10 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kLoginSlotKeys.erase(socketIndex);
     }
     else
+    {
         m_kWorldSlots.erase(socketIndex);
+        m_kTownSlots.erase(socketIndex);
+    }
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);
 }

@@ -89,6 +89,8 @@ public:
     std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
     // The account of each entered world-server slot.
     std::map<DWORD, std::string> m_kWorldSlots;
+    // The world slots whose character is in the town, with the walker's current waypoint.
+    std::map<DWORD, std::size_t> m_kTownSlots;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
 
@@ -116,6 +118,10 @@ void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
 void RegisterChatFamily(DemoServer& kServer);
+// The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
+void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
+// One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
+void WalkTownObjects(DemoServer& kServer);
 // The town's welcome line (9, 50) to the requester's slot.
 void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The map the demo characters enter, their place there and their heading.

@@ -3,6 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
+#include "CmdObject.h"
 #include "CmdLogin.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
