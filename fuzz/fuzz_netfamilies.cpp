@@ -1,5 +1,6 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
-// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state and the chat lines.
+// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
+// the objects the position family's commands built.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 9 chat, any other value: a family without handlers;
 // bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
@@ -8,14 +9,18 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGlobalLock.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -53,6 +58,12 @@ struct Harness
     {
         CAppMainActorHud::Reset();
         CAppChattingSystem::DestroyInstance();
+        {
+            CAppGlobalLockGuard kLock;
+            CAppObjectCommandQueue::DestroyInstance();
+        }
+        CAppActorManager::DestroyInstance();
+        CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
@@ -90,6 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += CAppObjectRegistry::GetInstance()->GetObject(pkAvatar->GetObjectID()) == pkAvatar ? 1 : 0;
     }
     stSum += static_cast<std::size_t>(CAppLoginSystem::GetInstance()->GetState());
+    // Run the object commands the position family posted, then use the objects they built.
+    {
+        CAppGlobalLockGuard kLock;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+        {
+        }
+    }
+    CAppObjectRegistry::GetInstance()->ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (NiNode* pkNode = pkObject->GetNode())
+                stSum += static_cast<std::size_t>(pkNode->GetTranslate().x != 0.0f);
+            return false;
+        });
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
     if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
     {
         for (const CAppChatLineInfo& kLine : pkChat->GetLines())

@@ -1,6 +1,7 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the map-in placement, the welcome chat line), a cheat echo, a party-board list, a scheduled notice, a
+// block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
+// a cheat echo, a party-board list, a scheduled notice, a
 // suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
 // subtype, then the payload.
 //
@@ -53,6 +54,14 @@ Bytes PartyBoard()
     PayloadBuilder kList;
     kList.U8(1).U32(40).U16(1).U32(1002).U16(1).U8(6).U16('C').U16('y').U16(0).U8(3).Text("tn1", 3);
     return kList.U8(1).U8(2).U8(3).U8(4).U8(5).U8(0).U8(3).Text("lfg", 3).Get();
+}
+
+// The demo town's walking player as it appears.
+Bytes CreateObject()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(0).U16(0).U32(6001).U32(0).U32(0).U32(0).U32(std::bit_cast<std::uint32_t>(-400.0f)).U32(0);
+    return kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(100).U32(100).U32(100).U32(100).U8(0).Get();
 }
 
 // A scheduled notice with two texts.
@@ -114,6 +123,18 @@ int main(int iArgc, char** ppcArgv)
         {"chat_welcome", 9, 50, ChatLine()},
         {"cheat_echo", 9, 35, PayloadBuilder().U32(0).U8(0).Text("solocheck, >> OK", 17).Get()},
         {"party_board", 9, 7, PartyBoard()},
+        {"create_object", 5, 10, CreateObject()},
+        {"move_actor", 5, 80,
+         PayloadBuilder()
+             .U32(6001)
+             .Fill(12)
+             .U32(std::bit_cast<std::uint32_t>(200.0f))
+             .U32(std::bit_cast<std::uint32_t>(-400.0f))
+             .U32(0)
+             .U32(0)
+             .U8(0)
+             .Get()},
+        {"remove_object", 5, 40, PayloadBuilder().U32(6001).U32(0).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},
     };
     bool bFailed = false;

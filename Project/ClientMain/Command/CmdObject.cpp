@@ -5,7 +5,6 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
-#include "CAppAvatarActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
@@ -72,12 +71,8 @@ std::int32_t CmdMoveActor::Execute()
     if (!pkObject || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
         return 0;
     CAppActorBase* pkActor = static_cast<CAppActorBase*>(pkObject);
-    if (pkActor->MoveToPoint(m_kPosition, 0))
-        return 1;
-    // Without a path mesh under it another player still walks: straight, at the walking speed.
-    if (!NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject))
-        return 0;
-    static_cast<CAppUserActor*>(pkObject)->MoveTo(static_cast<CAppUserActor*>(pkObject)->GetPosition(), m_kPosition,
-                                                  CAppAvatarActor::WALK_SPEED);
-    return 1;
+    // An actor without a model is not walked by its updates: it stands at the destination at once.
+    if (!pkActor->HasModel())
+        return pkActor->SetupAt(m_kPosition);
+    return pkActor->MoveToPoint(m_kPosition, 0) ? 1 : 0;
 }

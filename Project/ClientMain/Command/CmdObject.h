@@ -6,8 +6,8 @@
 // to the actor manager and registered under its id. An id already registered, the own id and the other types
 // create nothing.
 // CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
-// CmdMoveActor: the actor of the id walks to the position along its path mesh; another player off any mesh walks
-// there straight at the walking speed (an unknown id or an object that is no actor: nothing).
+// CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
+// walk) stands there at once. An unknown id or an object that is no actor: nothing.
 // Their argument texts are not taken.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "CAppUserActor.h"
 #include "CmdObject.h"
 #include "NetworkTestFixture.h"
+#include "NiNode.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -126,14 +127,15 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_NEAR(static_cast<CAppActorBase*>(pkMerchant)->GetHeading(), 4.712f, 0.01f);
     EXPECT_EQ(Object(8001), nullptr);
 
-    // A walk: the player heads for the destination; an unknown id and a cut message change nothing.
+    // A walk: the player (without a model yet) stands at the destination; an unknown id and a cut message change
+    // nothing.
     ASSERT_TRUE(Dispatch(5, 80, MoveRecord(6001, 210.0f, 20.0f)));
     ASSERT_TRUE(Dispatch(5, 80, MoveRecord(9999, 0.0f, 0.0f)));
     const Bytes kMove = MoveRecord(6001, 0.0f, 0.0f);
     EXPECT_FALSE(Dispatch(5, 80, Bytes(kMove.begin(), kMove.end() - 1)));
     RunQueued();
-    EXPECT_EQ(static_cast<CAppUserActor*>(pkPlayer)->GetMoveTarget(), NiVector3(210.0f, 20.0f, 0.0f));
-    EXPECT_EQ(static_cast<CAppUserActor*>(pkPlayer)->GetActionState(), CAppUserActor::ACTION_MOVING);
+    EXPECT_EQ(static_cast<CAppActorBase*>(pkPlayer)->GetStopPoint(), NiVector3(210.0f, 20.0f, 0.0f));
+    EXPECT_EQ(pkPlayer->GetNode()->GetTranslate(), NiVector3(210.0f, 20.0f, 0.0f));
 
     // The own character's walk is its movement's own: nothing is posted.
     SetAvatarObjectID(1001);
