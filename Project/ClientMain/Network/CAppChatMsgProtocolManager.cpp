@@ -64,6 +64,12 @@ void CopyText(char* pcOut, std::size_t stSize, const std::string& kText)
     pcOut[stCount] = 0;
 }
 
+bool ReadLeadingU32(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiOut)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    return kReader.U32(uiOut);
+}
+
 void SendChatLine(std::uint8_t ucKind, const char* pcText)
 {
     CAppChatLineInfo kLine;
@@ -188,19 +194,19 @@ void ShowEventMessages(const std::string& kEcho)
 }
 } // namespace
 
-const CAppMsgHandlerEntry CAppChatMsgProtocolManager::ms_akHandlers[] = {{1, &RecvHeadNoticeResult},
-                                                                         {2, &RecvHeadNoticeStart},
-                                                                         {5, &RecvHeadNoticeEnd},
-                                                                         {7, &RecvPartyBoardList},
-                                                                         {9, &RecvPartyBoardUpdate},
-                                                                         {35, &RecvCheatResult},
-                                                                         {40, &RecvWhisperResult},
-                                                                         {50, &RecvChat},
-                                                                         {61, &RecvSocialAction},
-                                                                         {65, &RecvScheduledNoticeAdd},
-                                                                         {66, &RecvScheduledNoticeReplace},
-                                                                         {67, &RecvScheduledNoticeRemove},
-                                                                         {68, &RecvObjChat}};
+const CAppMsgHandlerEntry CAppChatMsgProtocolManager::ms_akHandlers[] = {{1, &WhenActive<&RecvHeadNoticeResult>},
+                                                                         {2, &WhenActive<&RecvHeadNoticeStart>},
+                                                                         {5, &WhenActive<&RecvHeadNoticeEnd>},
+                                                                         {7, &WhenActive<&RecvPartyBoardList>},
+                                                                         {9, &WhenActive<&RecvPartyBoardUpdate>},
+                                                                         {35, &WhenActive<&RecvCheatResult>},
+                                                                         {40, &WhenActive<&RecvWhisperResult>},
+                                                                         {50, &WhenActive<&RecvChat>},
+                                                                         {61, &WhenActive<&RecvSocialAction>},
+                                                                         {65, &WhenActive<&RecvScheduledNoticeAdd>},
+                                                                         {66, &WhenActive<&RecvScheduledNoticeReplace>},
+                                                                         {67, &WhenActive<&RecvScheduledNoticeRemove>},
+                                                                         {68, &WhenActive<&RecvObjChat>}};
 
 CAppChatMsgProtocolManager::CAppChatMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -287,11 +293,8 @@ bool CAppChatMsgProtocolManager::SendSocialAction(std::uint16_t usAction)
 
 bool CAppChatMsgProtocolManager::RecvHeadNoticeResult(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
-    CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    if (!kReader.U32(uiResult))
+    if (!ReadLeadingU32(pMsg, uiLength, uiResult))
         return false;
     if (uiResult == 0)
         CAppChatGameServices::Get()->OnHeadNoticeAccepted();
@@ -300,8 +303,6 @@ bool CAppChatMsgProtocolManager::RecvHeadNoticeResult(const char* pMsg, std::uin
 
 bool CAppChatMsgProtocolManager::RecvHeadNoticeStart(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
     std::uint8_t ucType = 0;
@@ -314,11 +315,8 @@ bool CAppChatMsgProtocolManager::RecvHeadNoticeStart(const char* pMsg, std::uint
 
 bool CAppChatMsgProtocolManager::RecvHeadNoticeEnd(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
-    CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
-    if (!kReader.U32(uiObjectID))
+    if (!ReadLeadingU32(pMsg, uiLength, uiObjectID))
         return false;
     CAppChatGameServices::Get()->HideHeadNotice(uiObjectID);
     return true;
@@ -326,8 +324,6 @@ bool CAppChatMsgProtocolManager::RecvHeadNoticeEnd(const char* pMsg, std::uint32
 
 bool CAppChatMsgProtocolManager::RecvPartyBoardList(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint8_t ucFlag = 0;
     if (!kReader.U8(ucFlag))
@@ -361,8 +357,6 @@ bool CAppChatMsgProtocolManager::RecvPartyBoardList(const char* pMsg, std::uint3
 
 bool CAppChatMsgProtocolManager::RecvPartyBoardUpdate(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint8_t ucFlag = 0;
     if (!kReader.U8(ucFlag))
@@ -401,8 +395,6 @@ bool CAppChatMsgProtocolManager::RecvPartyBoardUpdate(const char* pMsg, std::uin
 
 bool CAppChatMsgProtocolManager::RecvCheatResult(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
     if (!kReader.U32(uiResult))
@@ -430,11 +422,8 @@ bool CAppChatMsgProtocolManager::RecvCheatResult(const char* pMsg, std::uint32_t
 
 bool CAppChatMsgProtocolManager::RecvWhisperResult(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
-    CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    if (!kReader.U32(uiResult))
+    if (!ReadLeadingU32(pMsg, uiLength, uiResult))
         return false;
     if (uiResult == WHISPER_NO_TARGET)
         CAppChatGameServices::Get()->ShowMessage("NOTEXISTENCE", {});
@@ -446,8 +435,6 @@ bool CAppChatMsgProtocolManager::RecvWhisperResult(const char* pMsg, std::uint32
 
 bool CAppChatMsgProtocolManager::RecvChat(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     CAppChatLineInfo kLine;
     std::uint8_t ucTextLength = 0;
@@ -467,8 +454,6 @@ bool CAppChatMsgProtocolManager::RecvChat(const char* pMsg, std::uint32_t uiLeng
 
 bool CAppChatMsgProtocolManager::RecvSocialAction(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
     std::uint16_t usAction = 0;
@@ -482,8 +467,6 @@ bool CAppChatMsgProtocolManager::RecvSocialAction(const char* pMsg, std::uint32_
 
 bool CAppChatMsgProtocolManager::RecvScheduledNoticeAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppScheduledNoticeInfo kNotice;
     if (!ReadScheduledNotice(pMsg, uiLength, kNotice))
         return false;
@@ -493,8 +476,6 @@ bool CAppChatMsgProtocolManager::RecvScheduledNoticeAdd(const char* pMsg, std::u
 
 bool CAppChatMsgProtocolManager::RecvScheduledNoticeReplace(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppScheduledNoticeInfo kNotice;
     if (!ReadScheduledNotice(pMsg, uiLength, kNotice))
         return false;
@@ -505,11 +486,8 @@ bool CAppChatMsgProtocolManager::RecvScheduledNoticeReplace(const char* pMsg, st
 
 bool CAppChatMsgProtocolManager::RecvScheduledNoticeRemove(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
-    CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiNoticeID = 0;
-    if (!kReader.U32(uiNoticeID))
+    if (!ReadLeadingU32(pMsg, uiLength, uiNoticeID))
         return false;
     CAppChatGameServices::Get()->RemoveScheduledNotice(uiNoticeID);
     return true;
@@ -517,8 +495,6 @@ bool CAppChatMsgProtocolManager::RecvScheduledNoticeRemove(const char* pMsg, std
 
 bool CAppChatMsgProtocolManager::RecvObjChat(const char* pMsg, std::uint32_t uiLength)
 {
-    if (ms_bSuspended)
-        return true;
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
     std::uint32_t uiLine = 0;

@@ -5,7 +5,8 @@
 //
 // Texts are multi-byte, sent behind a one-byte length with their terminator, so a text is at most 255 bytes (a
 // longer one is refused, nothing sent). Names travel as 27 UTF-16 units. While the family is suspended (a change
-// of server in progress) every send but SendCheat returns true without sending and every handler does nothing.
+// of server in progress) every send but SendCheat returns true without sending and every handler of the table
+// does nothing.
 // Main thread only.
 #pragma once
 
@@ -60,6 +61,12 @@ public:
 private:
     // Sends u8 length, text, terminator behind the prefix; false for a text over MAX_TEXT bytes.
     bool SendText(std::uint8_t ucSubtype, const std::uint8_t* pucPrefix, std::uint32_t uiPrefix, const char* pcText);
+
+    // The handler, or nothing (true) while the family is suspended.
+    template <Handler HANDLER> static bool WhenActive(const char* pMsg, std::uint32_t uiLength)
+    {
+        return ms_bSuspended || HANDLER(pMsg, uiLength);
+    }
 
     static const CAppMsgHandlerEntry ms_akHandlers[];
     static inline bool ms_bSuspended = false;
