@@ -16,6 +16,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CmdObject.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 
@@ -171,4 +172,36 @@ void BM_CreateAndMove1000(benchmark::State& kState)
     kState.counters["vs_deque"] = dReference > 0.0 ? dDispatch / dReference : 0.0;
 }
 BENCHMARK(BM_CreateAndMove1000);
+
+// The floor of the dispatch: the two commands of each message pair built and posted, with nothing decoded.
+void BM_PostOnly1000(benchmark::State& kState)
+{
+    static Harness s_kHarness;
+    using Clock = std::chrono::steady_clock;
+    double dPost = 0.0;
+    for (auto _ : kState)
+    {
+        CAppGlobalLockGuard kMainLoopLock;
+        CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+        const auto kStart = Clock::now();
+        for (std::uint32_t i = 0; i < MESSAGES; ++i)
+        {
+            {
+                CAppGlobalLockGuard kLock;
+                pkQueue->PostLow(new CmdCreateObject);
+            }
+            CAppGlobalLockGuard kLock;
+            pkQueue->PostLow(new CmdMoveActor);
+        }
+        dPost += std::chrono::duration<double>(Clock::now() - kStart).count();
+        if (pkQueue->GetLowCount() != 2 * MESSAGES)
+        {
+            kState.SkipWithError("not every command was posted");
+            return;
+        }
+        pkQueue->Flush();
+    }
+    kState.counters["post_ns"] = dPost / (static_cast<double>(kState.iterations()) * 2 * MESSAGES) * 1e9;
+}
+BENCHMARK(BM_PostOnly1000);
 } // namespace
