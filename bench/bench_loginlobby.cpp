@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "AppLog.h"
-#include "CAppLoginSystem.h"
 #include "BenchSilentBoxes.h"
+#include "CAppLoginSystem.h"
 #include "CAppNetworkManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
