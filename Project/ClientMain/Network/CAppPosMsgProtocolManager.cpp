@@ -7,6 +7,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
+#include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -44,8 +45,9 @@ void PostLow(CAppCommandBase* pkCommand)
 } // namespace
 
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},    {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
-    {28, &RecvIgnored}, {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored}};
+    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
+    {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
+    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -162,4 +164,33 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
 bool CAppPosMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
 {
     return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvPosResult(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    return kReader.U32(uiResult) && uiResult == 0;
+}
+
+bool CAppPosMsgProtocolManager::RecvRefused(const char*, std::uint32_t)
+{
+    return false;
+}
+
+bool CAppPosMsgProtocolManager::SendEcho(std::uint32_t uiValue)
+{
+    CAppMsgWriter<4> kRecord;
+    kRecord.U32(0, uiValue);
+    return SendMsg(254, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::RecvEcho(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiValue = 0;
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    auto* pkManager =
+        pkNetwork ? static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
+    return kReader.U32(uiValue) && pkManager && pkManager->SendEcho(uiValue);
 }

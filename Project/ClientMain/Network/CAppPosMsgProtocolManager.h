@@ -1,6 +1,7 @@
 // CAppPosMsgProtocolManager: family 5, positions and world objects: the map-in placement of the player's own
 // character (5), the map-ready report (160) with its ready flag, and the other objects' appearance (10), removal
-// (40) and walks (80), which become object commands posted to the loader threads' low lane. Main thread only.
+// (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
+// (62, 161) and the echo (253 answered by 254). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,13 @@ public:
     // (5, 80): u32 id, three u32, the destination at 16, u32 at 28, u8 at 32. Another object's walk posts a
     // CmdMoveActor; the own character's moves are its movement's own.
     static bool RecvMoveActor(const char* pMsg, std::uint32_t uiLength);
+    // (5, 62) and (5, 161): true for a result of 0, false otherwise.
+    static bool RecvPosResult(const char* pMsg, std::uint32_t uiLength);
+    // (5, 78): always false.
+    static bool RecvRefused(const char* pMsg, std::uint32_t uiLength);
+    // (5, 253): the u32 goes back as (5, 254); the send's result.
+    static bool RecvEcho(const char* pMsg, std::uint32_t uiLength);
+    bool SendEcho(std::uint32_t uiValue);
     // Subtypes taken and ignored.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

@@ -153,4 +153,25 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), nullptr);
     EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), nullptr);
 }
+TEST_F(PositionObjectsTest, ResultsAndTheEchoAnswerByTheirValues)
+{
+    struct Case
+    {
+        int m_iSubtype;
+        Bytes m_kPayload;
+        bool m_bTaken;
+    };
+    const Case akCases[] = {
+        {62, PayloadBuilder().U32(0).Get(), true},
+        {62, PayloadBuilder().U32(3).Get(), false},
+        {161, PayloadBuilder().U32(0).Get(), true},
+        {161, {0, 0}, false},
+        {78, PayloadBuilder().U32(0).Get(), false},
+        {9, {}, true},
+        {253, {1, 2}, false},
+        {253, PayloadBuilder().U32(5).Get(), false}, // no connection: the echo's send is refused
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_EQ(Dispatch(5, kCase.m_iSubtype, kCase.m_kPayload), kCase.m_bTaken) << kCase.m_iSubtype;
+}
 } // namespace positiontest
