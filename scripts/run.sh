@@ -66,13 +66,8 @@ if [ -z "$login_port" ]; then
     echo "run.sh: demoserver did not start" >&2
     exit 1
 fi
-# The hand-over from the login to the world server can lose the new connection (the old one's close reported after
-# it opened); such a run stops at the server selection and is run again.
-for _ in 1 2 3; do
-    world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
-        TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
-    printf '%s\n' "$world_output" | grep -q 'state CAppSelectServerState' || break
-done
+world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true

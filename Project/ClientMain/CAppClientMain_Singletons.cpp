@@ -11,6 +11,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
@@ -199,7 +200,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
-    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
@@ -257,7 +258,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppCameraBlockFader", nullptr, nullptr},
-    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},

@@ -5,6 +5,7 @@
 #include "CmdChangeStage.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"
+#include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
 #include "CmdUIForm.h"

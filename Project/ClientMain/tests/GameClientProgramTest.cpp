@@ -631,24 +631,28 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     fs::create_directories(kScratch / "run");
     DemoServerRun kServer(kScratch);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    RunResult kRun;
-    // The hand-over from the login server to the world server can lose the new connection when the old one's close
-    // is reported after it opened; a run that stops at the server selection for that reason is run again.
-    for (int iAttempt = 0; iAttempt < 3; ++iAttempt)
-    {
-        kRun = RunProgram(kProgram,
-                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                              "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                              " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
-                          "", kScratch);
-        if (kRun.kOut.find("state CAppSelectServerState") == std::string::npos)
-            break;
-    }
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
+                                      "", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The run ends in the town's idle state with the character's avatar registered under its id.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownIdleState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1001 registered\n"), std::string::npos) << kRun.kOut;
+    // The town's two NPCs stand where the server put them, the other player is somewhere on its loop, and the
+    // town's welcome line is the last chat line.
+    EXPECT_NE(kRun.kOut.find("gameclient: object 5001 at -150 -450\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: object 5002 at 150 -450\n"), std::string::npos) << kRun.kOut;
+    const std::size_t stWalker = kRun.kOut.find("gameclient: object 6001 at ");
+    ASSERT_NE(stWalker, std::string::npos) << kRun.kOut;
+    float fWalkerX = 0.0f;
+    float fWalkerY = 0.0f;
+    ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stWalker, "gameclient: object 6001 at %f %f", &fWalkerX, &fWalkerY), 2);
+    EXPECT_TRUE(fWalkerX >= -1.0f && fWalkerX <= 201.0f && fWalkerY >= -401.0f && fWalkerY <= -199.0f)
+        << fWalkerX << " " << fWalkerY;
+    EXPECT_NE(kRun.kOut.find("gameclient: chat line Welcome to the demo town!\n"), std::string::npos) << kRun.kOut;
     // The server saw the download, the world-loaded report and nothing refused.
     const std::string kLog = ReadFile(kScratch / "server.txt");
     EXPECT_NE(kLog.find("world: family 17 subtype 82"), std::string::npos) << kLog;
