@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "AppLog.h"
+#include "BenchSilentBoxes.h"
 #include "CAppLoginSystem.h"
-#include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -20,14 +20,6 @@
 namespace
 {
 using Bytes = std::vector<BYTE>;
-
-class SilentBoxes : public CAppNetMessageBox
-{
-public:
-    std::int32_t Show(const char*, const char*, std::int32_t, bool, const char*, bool) override { return -1; }
-    void Close(std::int32_t) override {}
-    void ShowSystem(const char*, const char*) override {}
-};
 
 void PutU16(Bytes& kOut, std::uint16_t us)
 {
@@ -102,7 +94,7 @@ struct Harness
         CAppNetMessageBox::Set(&m_kBoxes);
         m_pkNetwork = CAppNetworkManager::Create();
     }
-    SilentBoxes m_kBoxes;
+    BenchSilentBoxes m_kBoxes;
     CAppNetworkManager* m_pkNetwork = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // Fuzzes the demo script reader: any bytes parse or are refused with a line, and a parsed script runs against a
-// host whose login state always meets the step waiting for it and whose forms are all shown (a bounded number of
-// frames).
+// host whose login state always meets the step waiting for it, whose forms are all shown and whose clock runs half
+// a second a frame, taking its clicks, keys, avatar lines and stage changes (a bounded number of frames).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     kHost.m_pfnIsFormShown = [](const char*) { return true; };
     kHost.m_pfnPost = [&](const std::string& kText) { stDone += kText.size(); };
     kHost.m_pfnShot = [&](const std::string& kName) { stDone += kName.size(); };
-    for (std::size_t i = 0; i < 4096 && !kScript.IsDone(); ++i)
+    // Input messages, a clock that runs half a second a frame, the avatar line and stage changes.
+    float fTime = 0.0f;
+    kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)
+    { stDone += uiMessage + static_cast<std::size_t>(wParam) + static_cast<std::size_t>(lParam & 0xFFFF); };
+    kHost.m_pfnTime = [&] { return fTime; };
+    kHost.m_pfnAvatar = [&] { ++stDone; };
+    kHost.m_pfnChangeStage = [&](const CAppDemoScript::Step& kStep) { stDone += kStep.m_kName.size(); };
+    for (std::size_t i = 0; i < 4096 && !kScript.IsDone(); ++i, fTime += 0.5f)
     {
         const CAppDemoScript::Step& kNext = kScript.GetSteps()[kScript.GetNextStep()];
         if (kNext.m_eKind == CAppDemoScript::StepKind::eWaitState)

@@ -1,20 +1,26 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
-// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state and the download's
-// suspension flag.
+// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
+// the objects the position family's commands built.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 and any other value: a family without handlers;
-// bit 7 sets the download's suspension flag), byte 1 the subtype; the rest is the payload.
+// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, any other value: a family without handlers;
+// bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppChatMsgProtocolManager.h"
+#include "CAppChattingSystem.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGlobalLock.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -51,6 +57,13 @@ struct Harness
     ~Harness()
     {
         CAppMainActorHud::Reset();
+        CAppChattingSystem::DestroyInstance();
+        {
+            CAppGlobalLockGuard kLock;
+            CAppObjectCommandQueue::DestroyInstance();
+        }
+        CAppActorManager::DestroyInstance();
+        CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
@@ -69,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
-    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 ? ucFamily : 9;
+    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 ? ucFamily : 7;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
         0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
 
@@ -87,6 +101,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += CAppObjectRegistry::GetInstance()->GetObject(pkAvatar->GetObjectID()) == pkAvatar ? 1 : 0;
     }
     stSum += static_cast<std::size_t>(CAppLoginSystem::GetInstance()->GetState());
+    // Run the object commands the position family posted, then use the objects they built.
+    {
+        CAppGlobalLockGuard kLock;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+        {
+        }
+    }
+    CAppObjectRegistry::GetInstance()->ForEach(
+        [&](CAppObjectBase* pkObject)
+        {
+            if (NiNode* pkNode = pkObject->GetNode())
+                stSum += static_cast<std::size_t>(pkNode->GetTranslate().x != 0.0f);
+            return false;
+        });
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+    {
+        for (const CAppChatLineInfo& kLine : pkChat->GetLines())
+            stSum += std::strlen(kLine.m_acName) + std::strlen(kLine.m_acText) + kLine.m_uiSenderID;
+        CAppChattingSystem::DestroyInstance();
+    }
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);

@@ -2,8 +2,10 @@
 # Builds the release preset and runs the main job: the game client on the demo installation the build lays out
 # (build/release/install), headless by default, for 120 frames; it then presses Print Screen and the path of the
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
-# "options-keys"; then the client enters the demo town against demoserver ("entering" and "town") and walks the
-# login screens ("login", "groups", "servers", "characters", "create"). TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
+# "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
+# click ("walk-click") and by holding W ("walk-keys"), walks the login screens ("login", "groups", "servers",
+# "characters", "create"), and a run without the server enters the town's developer state ("testmap").
+# TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
 # radar, and the paths of those pictures are printed too.
@@ -65,18 +67,15 @@ if [ -z "$login_port" ]; then
     echo "run.sh: demoserver did not start" >&2
     exit 1
 fi
-# The hand-over from the login to the world server can lose the new connection (the old one's close reported after
-# it opened); such a run stops at the server selection and is run again.
-for _ in 1 2 3; do
-    world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
-        TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
-    printf '%s\n' "$world_output" | grep -q 'state CAppSelectServerState' || break
-done
+world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
 # The login screens: the same server, the demo script walks from the login screen to the character creation and
 # keeps one shot per screen ("login", "groups", "servers", "characters", "create").
 screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
+# The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
+printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
 for name in login groups servers characters create; do
     screen_shot="$(printf '%s\n' "$screens_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$screen_shot" ] || [ ! -s "$screen_shot" ]; then
@@ -85,7 +84,7 @@ for name in login groups servers characters create; do
     fi
     echo "run.sh: $name shot saved to $screen_shot"
 done
-for name in entering town; do
+for name in entering town walk-click walk-keys; do
     world_shot="$(printf '%s\n' "$world_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$world_shot" ] || [ ! -s "$world_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2
@@ -94,6 +93,17 @@ for name in entering town; do
     fi
     echo "run.sh: $name shot saved to $world_shot"
 done
+
+# The developer state on the entry town without a server: its settings' start position places a substitute
+# avatar ("testmap").
+test_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=120 \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/TestMap.txt" ./gameclient.bin "${client_args[@]}")"
+test_shot="$(printf '%s\n' "$test_output" | sed -n 's/^gameclient: shot testmap //p' | tail -n 1)"
+if [ -z "$test_shot" ] || [ ! -s "$test_shot" ]; then
+    echo "run.sh: gameclient saved no testmap shot" >&2
+    exit 1
+fi
+echo "run.sh: testmap shot saved to $test_shot"
 
 # The demo town as its scene draws it through the target camera, fogged toward the map's background colour (the
 # client enters it once its town stage exists), and one shot per other camera of the town beside it; 45 frames let

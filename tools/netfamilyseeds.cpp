@@ -1,7 +1,9 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the map-in placement), a suspended basic record and a message of a family without handlers: a family byte
-// (bit 7 sets the download's suspension flag), the subtype, then the payload.
+// block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
+// a cheat echo, a party-board list, a scheduled notice, a
+// suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
+// subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -35,6 +37,39 @@ Bytes BasicRecord()
     kRecord.U8(1).U8(1).Fill(32).U32(100).U32(100).U16(16384).U8(4).U16(0).Fill(4).U8(0).Fill(32);
     kRecord.Text("tn1", 7).Text("", 10).Text("tn1", 7).Text("", 1);
     return kRecord.Get();
+}
+
+// The demo server's welcome line.
+Bytes ChatLine()
+{
+    const char acText[] = "Welcome to the demo town!";
+    PayloadBuilder kLine;
+    kLine.U8(0).U32(0).U8(11).Name("Harbourmaster").U8(sizeof acText - 1);
+    return kLine.Text(acText, sizeof acText).Get();
+}
+
+// A party-board list with one compact entry.
+Bytes PartyBoard()
+{
+    PayloadBuilder kList;
+    kList.U8(1).U32(40).U16(1).U32(1002).U16(1).U8(6).U16('C').U16('y').U16(0).U8(3).Text("tn1", 3);
+    return kList.U8(1).U8(2).U8(3).U8(4).U8(5).U8(0).U8(3).Text("lfg", 3).Get();
+}
+
+// The demo town's walking player as it appears.
+Bytes CreateObject()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(0).U16(0).U32(6001).U32(0).U32(0).U32(0).U32(std::bit_cast<std::uint32_t>(-400.0f)).U32(0);
+    return kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(100).U32(100).U32(100).U32(100).U8(0).Get();
+}
+
+// A scheduled notice with two texts.
+Bytes ScheduledNotice()
+{
+    PayloadBuilder kNotice;
+    kNotice.U32(1).U32(100).U32(0).U32(200).U32(0).U32(60).U8(2);
+    return kNotice.Name("first").Fill(12).Name("second").Fill(12).Get();
 }
 
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
@@ -85,6 +120,22 @@ int main(int iArgc, char** ppcArgv)
              .U32(0)
              .Get()},
         {"no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get()},
+        {"chat_welcome", 9, 50, ChatLine()},
+        {"cheat_echo", 9, 35, PayloadBuilder().U32(0).U8(0).Text("solocheck, >> OK", 17).Get()},
+        {"party_board", 9, 7, PartyBoard()},
+        {"create_object", 5, 10, CreateObject()},
+        {"move_actor", 5, 80,
+         PayloadBuilder()
+             .U32(6001)
+             .Fill(12)
+             .U32(std::bit_cast<std::uint32_t>(200.0f))
+             .U32(std::bit_cast<std::uint32_t>(-400.0f))
+             .U32(0)
+             .U32(0)
+             .U8(0)
+             .Get()},
+        {"remove_object", 5, 40, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"scheduled_notice", 9, 65, ScheduledNotice()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

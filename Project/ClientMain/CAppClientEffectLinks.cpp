@@ -1,12 +1,14 @@
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
+#include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
@@ -16,10 +18,69 @@
 #include "NiNode.h"
 #include "NiVector3.h"
 
+#include <cstring>
+
 namespace
 {
 CAppClientEffectLinks s_kLinks;
+
+// The action request gate's moves go out on the position family of the one connection.
+bool SendPositionMessage(uint8_t ucSubtype, const void* pvPayload, uint16_t usLength)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    const BYTE aucHeader[2] = {5, ucSubtype};
+    return pkNetwork && pkNetwork->Send(0, 0, aucHeader, pvPayload, usLength);
+}
+
+CAppClientEffectLinks::PositionSender s_pfnPositionSender = &SendPositionMessage;
+
+void PutFloats(uint8_t* pucAt, const float* pfValues, size_t uiCount)
+{
+    std::memcpy(pucAt, pfValues, uiCount * sizeof(float));
+}
 } // namespace
+
+void CAppClientEffectLinks::SetPositionSender(PositionSender pfnSender)
+{
+    s_pfnPositionSender = pfnSender ? pfnSender : &SendPositionMessage;
+}
+
+void CAppClientEffectLinks::SendSitState(uint8_t ucSeated)
+{
+    s_pfnPositionSender(SIT_STATE, &ucSeated, 1);
+}
+
+void CAppClientEffectLinks::SendMove(const float* pfValues)
+{
+    uint8_t aucPayload[CLICK_MOVE_LENGTH];
+    PutFloats(aucPayload, pfValues, 7);
+    s_pfnPositionSender(CLICK_MOVE, aucPayload, sizeof(aucPayload));
+}
+
+void CAppClientEffectLinks::SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t cHeading,
+                                        int32_t iValue1, int32_t iValue2)
+{
+    // The position, the unit direction towards the second position, the heading byte and the two values (the
+    // direction code and the running flag) as bytes.
+    NiVector3 kDirection = kSecond - kPosition;
+    const float fLength = kDirection.Length();
+    kDirection = fLength > 0.0f ? kDirection / fLength : NiVector3(0.0f, 0.0f, 0.0f);
+    uint8_t aucPayload[KEY_MOVE_LENGTH];
+    const float afValues[6] = {kPosition.x, kPosition.y, kPosition.z, kDirection.x, kDirection.y, kDirection.z};
+    PutFloats(aucPayload, afValues, 6);
+    aucPayload[24] = static_cast<uint8_t>(cHeading);
+    aucPayload[25] = static_cast<uint8_t>(iValue1);
+    aucPayload[26] = static_cast<uint8_t>(iValue2);
+    s_pfnPositionSender(KEY_MOVE, aucPayload, sizeof(aucPayload));
+}
+
+void CAppClientEffectLinks::SendStopPosition(const NiVector3& kPosition)
+{
+    uint8_t aucPayload[STOP_LENGTH];
+    const float afValues[3] = {kPosition.x, kPosition.y, kPosition.z};
+    PutFloats(aucPayload, afValues, 3);
+    s_pfnPositionSender(STOP_POSITION, aucPayload, sizeof(aucPayload));
+}
 
 void CAppClientEffectLinks::Install()
 {
@@ -42,6 +103,27 @@ void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float f
     // An object asks for an effect by file name at a point; the flag is its loop flag.
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->CreateEffectAt(pcFile, NiVector3(fX, fY, fZ), iFlag != 0);
+}
+
+bool CAppClientEffectLinks::RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun)
+{
+    // The walk is shown locally whether or not the request could go out (offline the server hears nothing).
+    // The seven values: where the walk starts, its destination and the running flag.
+    const float afValues[7] = {kFrom.x, kFrom.y, kFrom.z, kTo.x, kTo.y, kTo.z, ucRun != 0 ? 1.0f : 0.0f};
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance())
+        pkGate->RequestMove(afValues);
+    return true;
+}
+
+void CAppClientEffectLinks::RequestStop(const NiVector3& kAt)
+{
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance())
+        pkGate->SendStopPosition(kAt);
+}
+
+int32_t CAppClientEffectLinks::GetAvatarStat(int32_t iStat)
+{
+    return iStat == 30 ? LAND_RUN_SPEED : 0;
 }
 
 bool CAppClientEffectLinks::FindOrLoadActorResource(int32_t iType, uint16_t usRecord)

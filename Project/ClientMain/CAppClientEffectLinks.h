@@ -19,12 +19,30 @@ class CAppClientEffectLinks : public CAppObjectServices,
                               public CAppItemSkillServices
 {
 public:
+    static constexpr int32_t LAND_RUN_SPEED = 400;
+    // The position family's requests of the avatar: sit state, keyboard move, click move, stop position.
+    static constexpr uint8_t SIT_STATE = 8;
+    static constexpr uint8_t KEY_MOVE = 59;
+    static constexpr uint8_t CLICK_MOVE = 60;
+    static constexpr uint8_t STOP_POSITION = 61;
+    static constexpr uint16_t KEY_MOVE_LENGTH = 27;
+    static constexpr uint16_t CLICK_MOVE_LENGTH = 28;
+    static constexpr uint16_t STOP_LENGTH = 12;
+    // Where the position family's requests go (the network manager's connection by default; null restores it).
+    using PositionSender = bool (*)(uint8_t ucSubtype, const void* pvPayload, uint16_t usLength);
+    static void SetPositionSender(PositionSender pfnSender);
+
     // Installs the one instance as the object services and the scene hooks; Uninstall restores the defaults.
     static void Install();
     static void Uninstall();
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
+    // The avatar's walks and stops go to the server through the action request gate; a walk is never refused here.
+    bool RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun) override;
+    void RequestStop(const NiVector3& kAt) override;
+    // Stat 30 (the run speed) is the land run speed until the character status window holds the stats.
+    int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
 
@@ -42,6 +60,12 @@ public:
     float GetGroundHeight(float fX, float fY) override { return GetLandHeight(fX, fY); }
     // The string table's entry of the key, through the game message dispatcher.
     void ShowMessage(const char* pcKey) override;
+    // The gate's position requests, written to the position family.
+    void SendSitState(uint8_t ucSeated) override;
+    void SendMove(const float* pfValues) override;
+    void SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t cHeading, int32_t iValue1,
+                     int32_t iValue2) override;
+    void SendStopPosition(const NiVector3& kPosition) override;
     // The stage manager's world type (the scene's question).
     bool IsSeaWorld() const override;
 };

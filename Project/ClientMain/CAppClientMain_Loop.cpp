@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "CAppSoundManager.h"
 #include "CAppActorPool.h"
@@ -23,15 +24,18 @@
 #include "CAppMouseState.h"
 #include "CAppNameColorTable.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CSysCursor.h"
+#include "CmdChangeStage.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
 #include "NiGlobalConstantEntry.h"
 #include "NiInternedString.h"
+#include "NiNode.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "NiShaderRegistry.h"
@@ -133,6 +137,24 @@ void CAppClientMain::CountFrame()
         };
         kHost.m_pfnPost = &CAppClientMain::PostCommandText;
         kHost.m_pfnShot = [this](const std::string& kName) { TakeScreenshot(kName); };
+        kHost.m_pfnInput = [this](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)
+        { WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)); };
+        kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };
+        kHost.m_pfnAvatar = []
+        {
+            if (const CAppObjectBase* pkAvatar = GetAvatar(); pkAvatar && pkAvatar->GetNode())
+            {
+                const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
+                std::printf("gameclient: avatar at %.0f %.0f %.0f\n", kAt.x, kAt.y, kAt.z);
+            }
+        };
+        kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
+        {
+            CmdChangeStage* pkCommand = new CmdChangeStage;
+            pkCommand->SetTarget(static_cast<std::int32_t>(kStep.m_uiNumber), kStep.m_iX,
+                                 NiRefString(kStep.m_kName.c_str()));
+            CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+        };
         m_kDemoScript.OnFrame(kHost);
     }
     if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)

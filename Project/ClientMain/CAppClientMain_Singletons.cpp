@@ -7,21 +7,24 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppReservedTarget.h"
-#include "CAppActionRequestGate.h"
 #include "CAppDelayedActionList.h"
 #include "CAppItemFactory.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppGameOptions.h"
+#include "CAppInputController.h"
 #include "CAppKeyMapTable.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CTimerCommandMgr.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -39,6 +42,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
+#include "CAppWorldStateLinks.h"
 #include "NiApplication.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
@@ -118,6 +122,19 @@ void CreateActorResources()
     CAppActorResourceDataManager::GetInstance();
 }
 
+// The input controller reads its keys from the key table; the world states reach it through their hooks.
+void CreateInputController()
+{
+    CAppInputController::GetInstance();
+    CAppWorldStateLinks::Install();
+}
+
+void DestroyInputController()
+{
+    CAppWorldStateLinks::Uninstall();
+    CAppInputController::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -151,7 +168,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
+     DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"part-model cache", nullptr, nullptr},
@@ -182,7 +200,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEventSound", nullptr, nullptr},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
-    {"CAppInputController", nullptr, nullptr},
+    {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
@@ -197,7 +215,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
-    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
@@ -255,7 +273,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppCameraBlockFader", nullptr, nullptr},
-    {"CAppChattingSystem", nullptr, nullptr},
+    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
@@ -270,7 +288,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", nullptr, nullptr},
-    {"CAppInputController", nullptr, nullptr},
+    {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppEventSound", nullptr, nullptr},
@@ -300,7 +318,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"part-model cache", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
-    {"CAppLandMarkEffectManager", nullptr, nullptr},
+    {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
+     DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppItemModelResourceManager", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},

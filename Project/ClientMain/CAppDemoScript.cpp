@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AppTextUtil.h"
 #include "CAppDataRegistry.h"
 #include "NiEngineFile.h"
+#include "winuser_msg.h"
 
 namespace
 {
@@ -88,6 +90,51 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
                     kRest.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
                         std::string::npos;
         }
+        else if (kWord == "click")
+        {
+            kStep.m_eKind = StepKind::eClick;
+            std::uint32_t uiX = 0;
+            std::uint32_t uiY = 0;
+            const std::size_t stSecond = kRest.find(' ');
+            bGood = stSecond != std::string::npos && ReadNumber(kRest.substr(0, stSecond), uiX) &&
+                    ReadNumber(kRest.substr(stSecond + 1), uiY) && uiX <= 0x7FFF && uiY <= 0x7FFF;
+            kStep.m_iX = static_cast<std::int32_t>(uiX);
+            kStep.m_iY = static_cast<std::int32_t>(uiY);
+        }
+        else if (kWord == "key-down" || kWord == "key-up")
+        {
+            kStep.m_eKind = kWord == "key-down" ? StepKind::eKeyDown : StepKind::eKeyUp;
+            kStep.m_kName = kRest;
+            const std::int32_t iCode = kRest.empty() ? 0 : GetVirtualKeyByName(kRest.c_str());
+            kStep.m_uiNumber = static_cast<std::uint32_t>(iCode);
+            bGood = iCode > 0 && iCode < 256;
+        }
+        else if (kWord == "seconds")
+        {
+            kStep.m_eKind = StepKind::eSeconds;
+            char* pcEnd = nullptr;
+            kStep.m_fSeconds = kRest.empty() ? -1.0f : std::strtof(kRest.c_str(), &pcEnd);
+            bGood = pcEnd && *pcEnd == '\0' && kStep.m_fSeconds >= 0.0f && kStep.m_fSeconds <= 3600.0f;
+        }
+        else if (kWord == "change-stage")
+        {
+            kStep.m_eKind = StepKind::eChangeStage;
+            const std::size_t stState = kRest.find(' ');
+            const std::size_t stMap = stState == std::string::npos ? stState : kRest.find(' ', stState + 1);
+            std::uint32_t uiState = 0;
+            bGood = stMap != std::string::npos && ReadNumber(kRest.substr(0, stState), kStep.m_uiNumber) &&
+                    ReadNumber(kRest.substr(stState + 1, stMap - stState - 1), uiState) && kStep.m_uiNumber < 16 &&
+                    uiState < 16;
+            kStep.m_iX = static_cast<std::int32_t>(uiState);
+            kStep.m_kName = stMap == std::string::npos ? std::string() : kRest.substr(stMap + 1);
+            bGood = bGood && !kStep.m_kName.empty() && kStep.m_kName.size() <= 64 &&
+                    kStep.m_kName.find_first_of(" \t") == std::string::npos;
+        }
+        else if (kWord == "avatar")
+        {
+            kStep.m_eKind = StepKind::eAvatar;
+            bGood = kRest.empty();
+        }
         if (!bGood)
         {
             kError = "line " + std::to_string(uiLine) + ": " + kLine.substr(0, 80);
@@ -151,6 +198,39 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eShot:
             if (kHost.m_pfnShot)
                 kHost.m_pfnShot(kStep.m_kName);
+            break;
+        case StepKind::eClick:
+            if (kHost.m_pfnInput)
+            {
+                const std::intptr_t lPoint = static_cast<std::intptr_t>((kStep.m_iY << 16) | kStep.m_iX);
+                kHost.m_pfnInput(WM_MOUSEMOVE, 0, lPoint);
+                kHost.m_pfnInput(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+                kHost.m_pfnInput(WM_LBUTTONUP, 0, lPoint);
+            }
+            break;
+        case StepKind::eKeyDown:
+        case StepKind::eKeyUp:
+            if (kHost.m_pfnInput)
+                kHost.m_pfnInput(kStep.m_eKind == StepKind::eKeyDown ? WM_KEYDOWN : WM_KEYUP, kStep.m_uiNumber,
+                                 kStep.m_eKind == StepKind::eKeyDown ? 1 : static_cast<std::intptr_t>(0xC0000001u));
+            break;
+        case StepKind::eSeconds:
+        {
+            const float fNow = kHost.m_pfnTime ? kHost.m_pfnTime() : 0.0f;
+            if (m_fWaitStart < 0.0f)
+                m_fWaitStart = fNow;
+            if (kHost.m_pfnTime && fNow - m_fWaitStart < kStep.m_fSeconds)
+                return;
+            m_fWaitStart = -1.0f;
+            break;
+        }
+        case StepKind::eAvatar:
+            if (kHost.m_pfnAvatar)
+                kHost.m_pfnAvatar();
+            break;
+        case StepKind::eChangeStage:
+            if (kHost.m_pfnChangeStage)
+                kHost.m_pfnChangeStage(kStep);
             break;
         }
         ++m_stNext;

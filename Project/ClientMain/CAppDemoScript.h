@@ -6,6 +6,12 @@
 //   layout UID_NAME     wait until a form of that name is shown
 //   frames N            wait N frames
 //   shot NAME           save the screen as ScreenShot/NAME.jpg
+//   click X Y           a left click (button down, then up) at the window's client point
+//   key-down KEY        a key pressed (a key name: "W", "F1", "PAGE UP", ...)
+//   key-up KEY          that key released
+//   seconds S           wait until S seconds of application time have passed since the step began
+//   avatar              print the avatar's position ("gameclient: avatar at X Y Z")
+//   change-stage T S M  change to stage type T in state S with the argument M (a map's resource name)
 // Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
 // that cannot act is passed over. Main thread.
 #pragma once
@@ -25,7 +31,13 @@ public:
         ePost,
         eLayout,
         eFrames,
-        eShot
+        eShot,
+        eClick,
+        eKeyDown,
+        eKeyUp,
+        eSeconds,
+        eAvatar,
+        eChangeStage
     };
     struct Step
     {
@@ -33,6 +45,10 @@ public:
         std::string m_kName;
         std::string m_kValue;
         std::uint32_t m_uiNumber = 0;
+        // Click point; the key's virtual-key code is m_uiNumber; seconds are m_fSeconds.
+        std::int32_t m_iX = 0;
+        std::int32_t m_iY = 0;
+        float m_fSeconds = 0.0f;
     };
     // What the running steps ask of the client.
     struct Host
@@ -41,6 +57,12 @@ public:
         std::function<bool(const char*)> m_pfnIsFormShown;
         std::function<void(const std::string&)> m_pfnPost;
         std::function<void(const std::string&)> m_pfnShot;
+        // A window message to the client's window procedure.
+        std::function<void(std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)> m_pfnInput;
+        std::function<float()> m_pfnTime;
+        std::function<void()> m_pfnAvatar;
+        // Stage type (m_uiNumber), state (m_iX) and argument (m_kName).
+        std::function<void(const Step&)> m_pfnChangeStage;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.
@@ -58,6 +80,8 @@ private:
     std::vector<Step> m_kSteps;
     std::size_t m_stNext = 0;
     std::uint32_t m_uiWaited = 0;
+    // When the running "seconds" step began (negative: not begun).
+    float m_fWaitStart = -1.0f;
 };
 
 // Sets the data item of the name from a text by the item's kind; false when there is no such item.

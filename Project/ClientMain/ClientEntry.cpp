@@ -6,6 +6,7 @@
 #include <new>
 
 #include "AppGameAccessors.h"
+#include "CAppChattingSystem.h"
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
 #include "CAppDisplayModeList.h"
@@ -27,6 +28,7 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiNode.h"
 #include "NiParticleLibrary.h"
 #include "NiRunSwitches.h"
 #include "UICenterSysMsgManager.h"
@@ -233,6 +235,19 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         if (GetAvatar() && pkRegistry->GetObject(GetAvatarObjectID()) == GetAvatar())
             std::printf("gameclient: avatar %u registered\n", GetAvatarObjectID());
+    // The other objects the server announced, where they stand, and the last chat line.
+    if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->ForEach(
+            [](CAppObjectBase* pkObject)
+            {
+                if (pkObject != GetAvatar() && pkObject->GetNode())
+                    std::printf("gameclient: object %u at %.0f %.0f\n", pkObject->GetObjectID(),
+                                pkObject->GetNode()->GetTranslate().x, pkObject->GetNode()->GetTranslate().y);
+                return false;
+            });
+    if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        if (!pkChat->GetLines().empty())
+            std::printf("gameclient: chat line %s\n", pkChat->GetLines().back().m_acText);
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 
     pkApp->Terminate();

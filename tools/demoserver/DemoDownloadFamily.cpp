@@ -16,19 +16,6 @@ constexpr std::uint8_t FAMILY = 17;
 constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82};
 constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
 
-// The selected character of an entered world slot, or null (then nothing is answered).
-const DemoCharacter* SelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)
-{
-    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
-    DemoAccount* pkAccount = kFound == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kFound->second);
-    if (pkAccount)
-        for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
-            if (kCharacter.m_uiID && kCharacter.m_uiID == pkAccount->m_uiLastUsedID)
-                return &kCharacter;
-    std::printf("  refused: no character selected\n");
-    return nullptr;
-}
-
 PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
 {
     return kBuilder.U32(std::bit_cast<std::uint32_t>(f));
@@ -36,7 +23,7 @@ PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
 
 void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    const DemoCharacter* pkCharacter = SelectedCharacter(kServer, kRequest);
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
     kServer.m_kDownloadRequests[kRequest.m_dwSlot] = 0;

@@ -165,7 +165,8 @@ template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequ
         kServer.Reply(kRequest, ANSWER, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
-// The world is loaded on the client: the answer, then the character's own placement on the map (5, 5).
+// The world is loaded on the client: the answer, the character's own placement on the map (5, 5), the town's
+// other objects and its welcome line.
 void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
 {
     DemoAccount* pkAccount = EnteredAccount(kServer, kRequest);
@@ -177,6 +178,8 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_START_X)).U32(std::bit_cast<std::uint32_t>(DEMO_START_Y)).U32(0);
     kMapIn.U16(DEMO_START_HEADING).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
+    PushTownObjects(kServer, kRequest);
+    PushWelcomeLine(kServer, kRequest);
 }
 
 const DemoHandler s_akHandlers[] = {

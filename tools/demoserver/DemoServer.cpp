@@ -51,6 +51,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
     while (!bStop.load())
     {
         OnLoop();
+        WalkTownObjects(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -58,6 +59,11 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
 void DemoServer::RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount)
 {
     m_akFamilies[ucFamily].assign(pkHandlers, pkHandlers + stCount);
+}
+
+void DemoServer::AddHandlers(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount)
+{
+    m_akFamilies[ucFamily].insert(m_akFamilies[ucFamily].end(), pkHandlers, pkHandlers + stCount);
 }
 
 bool DemoServer::Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload)
@@ -133,7 +139,10 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kLoginSlotKeys.erase(socketIndex);
     }
     else
+    {
         m_kWorldSlots.erase(socketIndex);
+        m_kTownSlots.erase(socketIndex);
+    }
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);
 }
@@ -169,4 +178,16 @@ void AddDemoAccounts(DemoServer& kServer)
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }
+}
+
+const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
+    DemoAccount* pkAccount = kFound == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kFound->second);
+    if (pkAccount)
+        for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
+            if (kCharacter.m_uiID && kCharacter.m_uiID == pkAccount->m_uiLastUsedID)
+                return &kCharacter;
+    std::printf("  refused: no character selected\n");
+    return nullptr;
 }

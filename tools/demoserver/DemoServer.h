@@ -72,6 +72,8 @@ public:
     void Run(const std::atomic<bool>& bStop);
 
     void RegisterFamily(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
+    // Adds handlers to a family's table, keeping those registered before.
+    void AddHandlers(std::uint8_t ucFamily, const DemoHandler* pkHandlers, std::size_t stCount);
     bool Reply(const DemoRequest& kRequest, std::uint8_t ucSubtype, const nettest::Bytes& kPayload);
     // A message of another family to the requester's slot.
     bool Push(const DemoRequest& kRequest, std::uint8_t ucFamily, std::uint8_t ucSubtype,
@@ -89,6 +91,8 @@ public:
     std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
     // The account of each entered world-server slot.
     std::map<DWORD, std::string> m_kWorldSlots;
+    // The world slots whose character is in the town, with the walker's current waypoint.
+    std::map<DWORD, std::size_t> m_kTownSlots;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
 
@@ -109,9 +113,21 @@ void AddDemoAccounts(DemoServer& kServer);
 // A character record for the slot, with the demo summary bytes.
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID);
 
+// The selected character of an entered world slot, or null (then nothing is answered).
+const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);
+
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
+// The client's own move requests of family 5 (59 keyboard walk, 60 click walk, 61 stop), logged with their points.
+void RegisterMoveRequests(DemoServer& kServer);
+void RegisterChatFamily(DemoServer& kServer);
+// The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
+void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
+// One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
+void WalkTownObjects(DemoServer& kServer);
+// The town's welcome line (9, 50) to the requester's slot.
+void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The map the demo characters enter, their place there and their heading.
 constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;

@@ -67,6 +67,8 @@ int main(int iArgc, char** ppcArgv)
     RegisterLoginFamily(kServer);
     RegisterLobbyFamily(kServer);
     RegisterDownloadFamily(kServer);
+    RegisterMoveRequests(kServer);
+    RegisterChatFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -560,6 +560,17 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
     if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))
         return false;
+    // The developer state's substitute avatar stands on the start point.
+    {
+        std::ofstream kSettings((kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".ini",
+                                std::ios::binary | std::ios::app);
+        kSettings << "\n[START_POS]\nX=" << int(ENTRY_TOWN_START.x) << "\nY=" << int(ENTRY_TOWN_START.y) << "\nZ=0\n";
+        if (!kSettings)
+        {
+            kError = "cannot write the entry town's start position";
+            return false;
+        }
+    }
 
     // The common mini-map picture a map without its own shows on the radar: plain parchment.
     std::filesystem::create_directories(kMap / "MiniMap" / "common", kCode);

@@ -67,6 +67,8 @@ constexpr const char* BARRACK_RES_NAME = "map_barrack";
 constexpr const char* ENTRY_TOWN_RES_NAME = "map_tn1";
 const NiColor ENTRY_TOWN_GROUND_COLOR(0.55f, 0.45f, 0.3f);
 const NiColor ENTRY_TOWN_HOUSE_COLOR(0.7f, 0.3f, 0.2f);
+// The entry town's start point, its settings' "START_POS".
+const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
 // The login map's camera and the barracks' selection camera with the points they look at.
 const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);
 const NiVector3 LOGIN_LOOK_AT(0.0f, 1000.0f, 200.0f);

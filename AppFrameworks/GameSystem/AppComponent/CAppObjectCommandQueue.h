@@ -40,6 +40,8 @@ public:
 
     // Debug read-back.
     size_t GetLowCount() const { return m_kLow.size(); }
+    // The low lane's next command (still the queue's), or null.
+    CAppCommandBase* PeekLow() const { return m_kLow.empty() ? nullptr : m_kLow.front(); }
     uint32_t GetHighCount() const { return m_kHigh.GetSize(); }
 
 private:

@@ -23,7 +23,7 @@ class CmdChangeStage : public CAppCommandBase
 
     std::int32_t GetStageType() const { return m_iStageType; }
     std::int32_t GetStateID() const { return m_iStateID; }
-    const char* GetArgument() const { return m_kArgument.GetText(); }
+    const char* GetArgument() const override { return m_kArgument.GetText(); }
 
 private:
     std::int32_t m_iStageType = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "AppLog.h"
+#include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
@@ -72,6 +73,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 5:
             pkManager = new CAppPosMsgProtocolManager;
+            break;
+        case 9:
+            pkManager = new CAppChatMsgProtocolManager;
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;

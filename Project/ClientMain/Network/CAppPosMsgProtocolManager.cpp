@@ -3,9 +3,15 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CmdObject.h"
 
 namespace
 {
@@ -19,9 +25,29 @@ bool ReadF32(CAppMsgReader& kReader, float& fOut)
     std::memcpy(&fOut, &uiBits, sizeof fOut);
     return true;
 }
+
+// Ground under an object: asked from this far above the map's height.
+constexpr float GROUND_QUERY_ABOVE = 200.0f;
+
+float GroundHeight(float fX, float fY)
+{
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    const float fHeight =
+        pkScenes ? pkScenes->GetGroundHeight(fX, fY, GROUND_QUERY_ABOVE) : CAppSceneBase::NO_GROUND_HEIGHT;
+    return fHeight == CAppSceneBase::NO_GROUND_HEIGHT ? 0.0f : fHeight;
+}
+
+void PostLow(CAppCommandBase* pkCommand)
+{
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+}
 } // namespace
 
-const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {{5, &RecvMapIn}};
+const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
+    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
+    {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
+    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -52,4 +78,119 @@ bool CAppPosMsgProtocolManager::RecvMapIn(const char* pMsg, std::uint32_t uiLeng
     else
         CAppMainActorHud::CreateLandAvatar();
     return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvCreateObject(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    CAppObjectFactoryBase::CreateInfo kInfo;
+    std::uint32_t uiInfoWord = 0;
+    std::uint8_t ucType = 0;
+    std::uint16_t usRecord = 0;
+    std::uint32_t uiValue = 0;
+    std::uint16_t usHeading = 0;
+    std::uint32_t uiPvP = 0;
+    std::uint32_t uiAlignment = 0;
+    std::uint8_t aucBytes[2] = {};
+    std::uint32_t auiWords[4] = {};
+    std::uint8_t ucLast = 0;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!kReader.U32(uiInfoWord) || !kReader.U8(ucType) || !kReader.U16(usRecord) || !kReader.U32(kInfo.m_uiObjectID) ||
+        !kReader.U32(kInfo.m_uiSecondID) || !kReader.U32(uiValue) || !ReadF32(kReader, fX) || !ReadF32(kReader, fY) ||
+        !kReader.Skip(4) || !kReader.U16(usHeading) || !kReader.Skip(1) || !kReader.U32(uiPvP) ||
+        !kReader.U32(uiAlignment) || !kReader.Bytes(aucBytes, 2) || !kReader.U32(auiWords[0]) ||
+        !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]) || !kReader.U32(auiWords[3]) || !kReader.U8(ucLast))
+        return false;
+    if (ucType == obj_tbl_dropitem || ucType == obj_tbl_lootitem || kInfo.m_uiObjectID == GetAvatarObjectID())
+        return true;
+    kInfo.m_iTableType = ucType;
+    kInfo.m_usTableRecord = usRecord;
+    kInfo.m_uiStateFlags = uiValue;
+    kInfo.m_iAppear = static_cast<std::int32_t>(uiInfoWord);
+    kInfo.m_afPosition[0] = fX;
+    kInfo.m_afPosition[1] = fY;
+    kInfo.m_afPosition[2] = GroundHeight(fX, fY);
+    kInfo.m_fHeading = static_cast<float>(usHeading) * 0.005493248f;
+    kInfo.m_iPvPState = static_cast<std::int32_t>(uiPvP);
+    kInfo.m_iAlignmentPoints = static_cast<std::int32_t>(uiAlignment);
+    kInfo.m_iMaxHP = static_cast<std::int32_t>(auiWords[0]);
+    kInfo.m_iHP = static_cast<std::int32_t>(auiWords[1]);
+    kInfo.m_iMaxMP = static_cast<std::int32_t>(auiWords[2]);
+    kInfo.m_iMP = static_cast<std::int32_t>(auiWords[3]);
+    kInfo.m_iSex = aucBytes[0];
+    kInfo.m_iAppearance0 = aucBytes[1];
+    kInfo.m_iAppearance11 = ucLast;
+    CmdCreateObject* pkCommand = new CmdCreateObject;
+    pkCommand->SetCreateInfo(kInfo);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvRemoveObject(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
+        return false;
+    CmdRemoveObject* pkCommand = new CmdRemoveObject;
+    pkCommand->SetFields(uiObjectID, uiValue);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t auiValues[3] = {};
+    float afPosition[3] = {};
+    std::uint32_t uiValue = 0;
+    std::uint8_t ucFlag = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(auiValues[0]) || !kReader.U32(auiValues[1]) ||
+        !kReader.U32(auiValues[2]) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
+        !ReadF32(kReader, afPosition[2]) || !kReader.U32(uiValue) || !kReader.U8(ucFlag))
+        return false;
+    if (uiObjectID == GetAvatarObjectID())
+        return true;
+    CmdMoveActor* pkCommand = new CmdMoveActor;
+    pkCommand->SetFields(uiObjectID, auiValues, NiVector3(afPosition[0], afPosition[1], afPosition[2]), uiValue,
+                         ucFlag);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
+{
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvPosResult(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    return kReader.U32(uiResult) && uiResult == 0;
+}
+
+bool CAppPosMsgProtocolManager::RecvRefused(const char*, std::uint32_t)
+{
+    return false;
+}
+
+bool CAppPosMsgProtocolManager::SendEcho(std::uint32_t uiValue)
+{
+    CAppMsgWriter<4> kRecord;
+    kRecord.U32(0, uiValue);
+    return SendMsg(254, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::RecvEcho(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiValue = 0;
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    auto* pkManager =
+        pkNetwork ? static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
+    return kReader.U32(uiValue) && pkManager && pkManager->SendEcho(uiValue);
 }

@@ -1,6 +1,7 @@
-// CAppPosMsgProtocolManager: family 5, positions and world objects. This form holds the map-in placement of the
-// player's own character (5) and the map-ready report (160) with its ready flag; the other objects' messages
-// join it later. Main thread only.
+// CAppPosMsgProtocolManager: family 5, positions and world objects: the map-in placement of the player's own
+// character (5), the map-ready report (160) with its ready flag, and the other objects' appearance (10), removal
+// (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
+// (62, 161) and the echo (253 answered by 254). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,25 @@ public:
     // (5, 5): u32 value, u32 own object id at 4, position at 8, u16 heading at 20, u32 value at 22. The own id and
     // the placement go to the main-actor HUD; the land avatar is built there when none exists yet, else moved.
     static bool RecvMapIn(const char* pMsg, std::uint32_t uiLength);
+
+    // (5, 10): the creation record (type at 4, record at 5, id at 7, second id at 11, value at 15, x and y at 19
+    // and 23, heading at 31, ...). Types 6 and 7 and the own id create nothing; the height is the scene's ground
+    // under (x, y), or 0 where there is none. Posts a CmdCreateObject.
+    static bool RecvCreateObject(const char* pMsg, std::uint32_t uiLength);
+    // (5, 40): u32 id, u32 value; posts a CmdRemoveObject.
+    static bool RecvRemoveObject(const char* pMsg, std::uint32_t uiLength);
+    // (5, 80): u32 id, three u32, the destination at 16, u32 at 28, u8 at 32. Another object's walk posts a
+    // CmdMoveActor; the own character's moves are its movement's own.
+    static bool RecvMoveActor(const char* pMsg, std::uint32_t uiLength);
+    // (5, 62) and (5, 161): true for a result of 0, false otherwise.
+    static bool RecvPosResult(const char* pMsg, std::uint32_t uiLength);
+    // (5, 78): always false.
+    static bool RecvRefused(const char* pMsg, std::uint32_t uiLength);
+    // (5, 253): the u32 goes back as (5, 254); the send's result.
+    static bool RecvEcho(const char* pMsg, std::uint32_t uiLength);
+    bool SendEcho(std::uint32_t uiValue);
+    // Subtypes taken and ignored.
+    static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];

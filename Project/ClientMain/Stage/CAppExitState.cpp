@@ -1,7 +1,10 @@
 #include "CAppExitState.h"
 
+#include "AppLog.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandQueue.h"
+#include "CAppSplashImage.h"
+#include "NiColor.h"
 
 CAppExitState::~CAppExitState()
 {
@@ -23,4 +26,29 @@ void CAppExitState::PostPendingCommand()
     CAppCommandBase* pkCommand = m_pkPendingCommand;
     m_pkPendingCommand = nullptr;
     CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+}
+
+void CAppExitState::OpenLoadingScreen()
+{
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    const char* pcMap = m_pkPendingCommand ? m_pkPendingCommand->GetArgument() : nullptr;
+    if (pcMap)
+        pkSplash->ShowMapLoading(pcMap, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    else
+        WriteLog("exit state entered without a stage change to post");
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+}
+
+void CAppExitState::CloseLoadingScreen()
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
+}
+
+void CAppExitState::DrawLoadingScreen(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
 }

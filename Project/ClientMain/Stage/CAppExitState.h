@@ -23,6 +23,13 @@ public:
 
     CAppCommandBase* GetPendingCommand() const { return m_pkPendingCommand; }
 
+protected:
+    // The loading screen of the pending command's destination map, its bar at 0. Without a pending command the
+    // screen opens without a map picture and the missing command is logged.
+    void OpenLoadingScreen();
+    static void CloseLoadingScreen();
+    static void DrawLoadingScreen(NiRenderer* pkRenderer);
+
 private:
     CAppCommandBase* m_pkPendingCommand = nullptr;
 };

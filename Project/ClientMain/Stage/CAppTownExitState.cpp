@@ -1,24 +1,54 @@
 #include "CAppTownExitState.h"
 
-#include "CAppTownIdleState.h"
+#include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppGroundObjectManager.h"
+#include "CAppObjectBase.h"
+#include "CAppRadarSystem.h"
+#include "CAppSplashImage.h"
 
 CAppTownExitState::CAppTownExitState()
 {
     SetStateID(STATE_ID);
 }
 
-eUpdateState CAppTownExitState::Update(float, float)
+void CAppTownExitState::EnterState()
 {
-    PostPendingCommand();
+    m_bLoadingDrawn = false;
+    OpenLoadingScreen();
+}
+
+eUpdateState CAppTownExitState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    if (!m_bLoadingDrawn)
+    {
+        CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
+        m_bLoadingDrawn = true;
+    }
+    else
+        PostPendingCommand();
     return GetUpdateState();
 }
 
-void CAppTownExitState::Render(NiRenderer*)
+void CAppTownExitState::ExitState()
 {
-    CAppTownIdleState::RenderWorld();
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        pkRadar->Release();
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->Clear();
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
+    if (CAppGroundObjectManager* pkGround = CAppGroundObjectManager::GetInstancePointer())
+        pkGround->GetGroup()->Clear();
+    CloseLoadingScreen();
+    if (CAppObjectBase* pkAvatar = GetAvatar())
+        pkAvatar->FlushPendingHPChanges();
 }
+
+void CAppTownExitState::Render(NiRenderer*) {}
 
 void CAppTownExitState::RenderUI(NiRenderer* pkRenderer)
 {
-    CAppTownIdleState::RenderWorldUI(pkRenderer);
+    DrawLoadingScreen(pkRenderer);
 }

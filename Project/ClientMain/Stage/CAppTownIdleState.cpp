@@ -2,25 +2,190 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAreaNavigator.h"
+#include "AppLog.h"
+#include "AppTextUtil.h"
+#include "CAppActionRequestGate.h"
+#include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppLandMarkEffectManager.h"
+#include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPickManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "CAppWorldStateHooks.h"
 #include "NiNode.h"
+#include "UIFocusManager.h"
+#include "UIImeManager.h"
+#include "UIObjectBase.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
 
 namespace
 {
 CAppSceneBase* CurrentScene()
 {
+    return CAppTownIdleState::CurrentScene();
+}
+
+bool IsUIRenderOn()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    return !pkStage || pkStage->GetUIRender() != 0;
+}
+
+void UpdateScene(float fA, float fD)
+{
+    if (CAppSceneBase* pkScene = CurrentScene())
+        pkScene->Update(fA, fD);
+}
+
+void UpdateLandMark(float fA, float fD)
+{
+    CAppLandMarkEffectManager::GetInstance()->Update(fA, fD);
+}
+
+void UpdateUI(float fA, float fD)
+{
+    if (IsUIRenderOn())
+        CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+void UpdateRadar(float, float fD)
+{
+    CAppRadarSystem::GetInstance()->Update(fD);
+}
+
+void UpdateWorldMap(float fA, float)
+{
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Update(fA);
+}
+
+void UpdateInput(float fA, float)
+{
+    if (CAppWorldStateHooks::Get().m_pfnInputUpdate)
+        CAppWorldStateHooks::Get().m_pfnInputUpdate(fA);
+}
+
+// The cameras place themselves, then the scene graph follows them.
+void UpdateCameras(float fA, float fD)
+{
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->Update(fA, fD);
+    if (CAppSceneBase* pkScene = CurrentScene())
+        pkScene->UpdateSceneGraph(fA);
+}
+
+// The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
+void UpdateWorldObjects(float fA, float fD)
+{
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->ForEach(
+            [&](CAppObjectBase* pkObject)
+            {
+                pkObject->Update(fA, fD);
+                return false;
+            });
+}
+
+void UpdateGate(float fA, float)
+{
+    CAppActionRequestGate::GetInstance()->Update(fA);
+}
+
+void ToggleUIByName(const char* pcForm)
+{
+    if (UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject(pcForm))
+        pkForm->SetShow(!pkForm->IsShow());
+}
+
+CAppLoginSystem* LoginSystem()
+{
+    return CAppLoginSystem::GetInstancePointer();
+}
+
+bool HasAuthority(uint32_t uiLevel)
+{
+    return LoginSystem() && LoginSystem()->HasAccountLevel(uiLevel);
+}
+} // namespace
+
+// The land world's per-frame order; empty slots are systems this client does not have yet.
+const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
+    {"CAppObjectRegistry::ClearFrameMap", nullptr},
+    {"scene", UpdateScene},
+    {"CAppTargetInfoSystem", nullptr},
+    {"CAppLandMarkEffectManager", UpdateLandMark},
+    {"CAppUIManager", UpdateUI},
+    {"CAppSkillWindow", nullptr},
+    {"CAppInventorySystem", nullptr},
+    {"CAppQuickSlotSystem", nullptr},
+    {"CAppWorldMapSystem", UpdateWorldMap},
+    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppRadarSystem", UpdateRadar},
+    {"CAppMailNotifySystem", nullptr},
+    {"CAppInputController", UpdateInput},
+    {"CAppMainActorHud", nullptr},
+    {"CAppCameraManager", UpdateCameras},
+    {"CAppActorPool", UpdateWorldObjects},
+    {"CAppEffectManager", nullptr},
+    {"CAppFishingSystem", nullptr},
+    {"CAppGroundObjectManager", nullptr},
+    {"CAppReservedTarget", nullptr},
+    {"CAppActionRequestGate", UpdateGate},
+    {"CAppPartySystem", nullptr},
+    {"CAppQuestSystem", nullptr},
+    {"CAppLootingSystem", nullptr},
+    {"CAppFreeMarketSystem", nullptr},
+    {"CAppRandomBoxSystem", nullptr},
+    {"CAppItemUpgradeSystem", nullptr},
+    {"CAppItemSealSystem", nullptr},
+    {"CAppCashListSystem", nullptr},
+    {"CAppCharacterStatusWindow", nullptr},
+    {"CAppScheduledNoticeSystem", nullptr},
+    {"CAppCashMallSystem", nullptr},
+    {"CAppItemChangeSystem", nullptr},
+    {"CAppPetSystem", nullptr},
+    {"CAppPetCommandBar", nullptr},
+    {"CAppItemResealSystem", nullptr},
+    {"CAppPCTradeSystem", nullptr},
+    {"CAppPortraitSystem", nullptr},
+    {"CAppFuseOptionSystem", nullptr},
+    {"CAppFusionExtensionSystem", nullptr},
+    {"CAppGuildWarSystem", nullptr},
+    {"CAppPartySystem::UpdateMemberViews", nullptr},
+    {"UpdateAvatarGlobals", nullptr},
+};
+
+CAppSceneBase* CAppTownIdleState::CurrentScene()
+{
     CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     return pkScenes ? pkScenes->GetCurrentScene() : nullptr;
 }
-} // namespace
+
+void CAppTownIdleState::PostToggleVisible(const char* pcForm)
+{
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand("CID_UITOGGLEVISIBLE") : nullptr;
+    if (!pkCommand)
+        return;
+    pkCommand->SetArgument(pcForm);
+    CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+}
 
 CAppTownIdleState::CAppTownIdleState()
 {
@@ -50,26 +215,15 @@ void CAppTownIdleState::AttachAvatar(float fAccumulateTime)
         }
 }
 
-void CAppTownIdleState::UpdateWorld(float fAccumulateTime, float fDeltaTime)
+void CAppTownIdleState::SnapAvatarToGround()
 {
-    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        pkRegistry->ForEach(
-            [&](CAppObjectBase* pkObject)
-            {
-                pkObject->Update(fAccumulateTime, fDeltaTime);
-                return false;
-            });
-    CAppSceneBase* pkScene = CurrentScene();
-    if (pkScene)
-        pkScene->Update(fAccumulateTime, fDeltaTime);
-    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        pkCameras->Update(fAccumulateTime, fDeltaTime);
-    if (pkScene)
-        pkScene->UpdateSceneGraph(fAccumulateTime);
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        pkUI->Update(fAccumulateTime, fDeltaTime);
-    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
-        pkWorldMap->Update(fAccumulateTime);
+    CAppObjectBase* pkAvatar = GetAvatar();
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    if (!pkAvatar || !pkAvatar->GetNode() || !pkScenes)
+        return;
+    const NiVector3 kPosition = pkAvatar->GetNode()->GetTranslate();
+    const float fGround = pkScenes->GetGroundHeight(kPosition.x, kPosition.y, kPosition.z + GROUND_SEARCH_HEIGHT);
+    pkAvatar->SetPosition(NiVector3(kPosition.x, kPosition.y, fGround));
 }
 
 void CAppTownIdleState::RenderWorld()
@@ -86,28 +240,178 @@ void CAppTownIdleState::RenderWorldUI(NiRenderer* pkRenderer)
         pkWorldMap->Draw(pkRenderer);
 }
 
+void CAppTownIdleState::ShowCheatFailure()
+{
+    if (CAppWorldStateHooks::Get().m_pfnRecvChat)
+        CAppWorldStateHooks::Get().m_pfnRecvChat(CHEAT_FAILURE_CHAT_KIND, "cheat failure", "");
+}
+
 void CAppTownIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
-    AttachAvatar(0.0f);
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
+        pkIme->SetEditBox(nullptr);
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+    if (CAppWorldStateHooks::Get().m_pfnInputReset)
+        CAppWorldStateHooks::Get().m_pfnInputReset();
+
+    static const struct
+    {
+        const char* m_pcForm;
+        bool m_bShown;
+    } s_akForms[] = {
+        {"UID_ICON_MENU", true},
+        {"UID_DOCK_MENU", false},
+        {"UID_CHARINFOVIEW", true},
+        {"UID_SHIPINFOVIEW", false},
+        {"UID_PORT_HAVESHIPSLOT_VIEW", false},
+        {"UID_PORTINFOMATION_VIEW", false},
+        {"UID_SUPPLYMODE_MENU", false},
+        {"UID_KEYMAP_VIEW", false},
+        {"UID_MINIMAP_SAILDAYIMIG", false},
+        {"UID_MINIMAP_SAILDAY1", false},
+        {"UID_MINIMAP_SAILDAY2", false},
+        {"UID_MINIMAP_SAILDAY3", false},
+    };
+    if (CAppUIManager::GetInstancePointer())
+        for (const auto& kForm : s_akForms)
+            ShowUIByName(kForm.m_pcForm, kForm.m_bShown);
+
     // A navigation across maps goes on with its next leg in each map it enters.
     if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
         pkNavigator && pkNavigator->IsActive())
         pkNavigator->NextLeg();
+
+    CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkAvatar)
+        return;
+    if (CAppAvatarActor* pkActor = NiCastTo<CAppAvatarActor>(pkAvatar))
+    {
+        if (pkActor->GetActionState() == 16)
+            pkActor->SetActionState(0);
+        if (pkActor->TestFlags(2))
+            pkActor->SetActionState(9);
+        else
+        {
+            ShowUIByName("UID_REBIRTHMENU_FORM", false);
+            pkActor->SetActionState(0);
+        }
+    }
+    if (CAppWorldStateHooks::Get().m_pfnDressAvatar)
+        CAppWorldStateHooks::Get().m_pfnDressAvatar(pkAvatar);
+    SnapAvatarToGround();
+    AttachAvatar(0.0f);
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (CAppUIManager::GetInstancePointer())
+        if (UIObjectBase* pkRanking = CAppUIManager::GetInstance()->FindObject("UID_ICON_RANKING"))
+            pkRanking->SetShow(false);
+}
+
+void CAppTownIdleState::ExitState()
+{
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetAutoRevert(false);
+    if (CAppWorldStateHooks::Get().m_pfnInputLeave)
+        CAppWorldStateHooks::Get().m_pfnInputLeave();
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetPendingObject(0, -1);
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
+    bool bHandled = false;
+    AppGuardedCall("bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)\n",
+                   "Project/ClientMain/Stage/AppTownIdleState", 748,
+                   [&] { bHandled = RunWndProc(hWnd, uiMsg, wParam, lParam); });
+    return bHandled;
+}
+
+bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam);
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam);
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        if (pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+        {
+            // A message the UI takes leaves nothing hovered in the world.
+            if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+                CAppWorldStateHooks::Get().m_pfnClearHovered();
+            return true;
+        }
+    if (uiMsg == WM_MOUSEWHEEL)
+        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    if (CAppWorldStateHooks::Get().m_pfnInputMessage &&
+        CAppWorldStateHooks::Get().m_pfnInputMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
+    if (uiMsg == WM_KEYDOWN)
+    {
+        if (IsKeyDown(VK_SHIFT) && wParam == VK_F1)
+        {
+            if (HasAuthority(1))
+                PostToggleVisible("UID_DEV_FORM_MAPLIST");
+            return false;
+        }
+        if (IsKeyDown(VK_CONTROL) && HasAuthority(2))
+        {
+            static const struct
+            {
+                WPARAM m_uiKey;
+                const char* m_pcForm;
+                uint32_t m_uiLevel;
+            } s_akCheats[] = {{VK_F1, "UID_GMITEMCALL_VIEW", 4},
+                              {VK_F2, "UID_GMMONCALL_VIEW", 3},
+                              {VK_F3, "UID_CONDITIONCHEAT_VIEW", 2},
+                              {VK_F4, "UID_MOVECHEAT_VIEW", 2}};
+            for (const auto& kCheat : s_akCheats)
+                if (kCheat.m_uiKey == wParam)
+                {
+                    if (HasAuthority(kCheat.m_uiLevel))
+                        ToggleUIByName(kCheat.m_pcForm);
+                    else
+                        ShowCheatFailure();
+                }
+        }
+        return false;
+    }
+    if (uiMsg == WM_SYSKEYDOWN)
+    {
+        if (wParam != VK_F4)
+            return false;
+        // Alt+F4 opens or closes the system menu instead of closing the window.
+        PostToggleVisible("UID_MAINSYSTEMMENU");
+        return true;
+    }
+    return false;
 }
 
 eUpdateState CAppTownIdleState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    UpdateWorld(fAccumulateTime, fDeltaTime);
+    AppGuardedCall("eUpdateState CAppTownIdleState::Update(float fAccumulateTime, float fDeltaTime)\n",
+                   "Project/ClientMain/Stage/AppTownIdleState", 506, [&] { RunUpdate(fAccumulateTime, fDeltaTime); });
     return GetUpdateState();
+}
+
+void CAppTownIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
+{
+    for (int32_t i = 0; i < UPDATE_STEP_COUNT; ++i)
+    {
+        // The UI manager's slot is skipped while the stage keeps its UI hidden.
+        if (i == 4 && !IsUIRenderOn())
+            continue;
+        if (ms_pfnStepObserver)
+            ms_pfnStepObserver(i);
+        if (ms_akUpdateSteps[i].m_pfnRun)
+            ms_akUpdateSteps[i].m_pfnRun(fAccumulateTime, fDeltaTime);
+    }
 }
 
 void CAppTownIdleState::Render(NiRenderer*)

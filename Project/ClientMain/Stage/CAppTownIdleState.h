@@ -1,6 +1,12 @@
-// CAppTownIdleState: the town stage's idle state (state 1), where the player plays. This form runs the scene, the
-// avatar, the cameras and the UI and draws the scene under the UI; the input controller and the idle state's
-// message chain join it later. Main thread.
+// CAppTownIdleState: the town stage's idle state (state 1), where the player walks, fights and uses the windows
+// on a land map. Entry sets the land forms up, puts the avatar on the ground and resets the input and pick state;
+// every frame runs the land systems in a fixed order (a table whose systems not built yet are empty slots); the
+// scene draws under the names, the radar and the UI; window messages go through the camera, the UI, the land
+// systems and the input controller before the state's own keys (developer and game-master keys by authority
+// level, Alt+F4 opening the system menu). It never ends by itself: handlers and commands end it.
+//
+// Update and WndProc run guarded: a fault is written to "Except.txt" and the stored result (Update) or false
+// (WndProc) is returned. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +19,21 @@ class CAppTownIdleState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 1;
+    static constexpr int32_t UPDATE_STEP_COUNT = 43;
+    // The chat kind of the refusal of a game-master key.
+    static constexpr int32_t CHEAT_FAILURE_CHAT_KIND = 8;
+    static constexpr float GROUND_SEARCH_HEIGHT = 500.0f;
+
+    // One entry of the per-frame order: the system's name and its work (null: the system is not built yet).
+    struct UpdateStep
+    {
+        const char* m_pcName;
+        void (*m_pfnRun)(float fAccumulateTime, float fDeltaTime);
+    };
+    static const UpdateStep* GetUpdateSteps() { return ms_akUpdateSteps; }
+    // Test seam: called with each step's index (0-based) as the step runs; null removes it.
+    using StepObserver = void (*)(int32_t iStep);
+    static void SetStepObserver(StepObserver pfnObserver) { ms_pfnStepObserver = pfnObserver; }
 
     CAppTownIdleState();
 
@@ -21,12 +42,26 @@ public:
     void Render(NiRenderer* pkRenderer) override;
     void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;
+    void ExitState() override;
 
     // The avatar's node joins the scene's actor group (once) and the target camera orbits it with the HUD's
     // offset. Nothing without an avatar node or a scene.
     static void AttachAvatar(float fAccumulateTime);
-    // The scene, the objects, the cameras and the UI advance one frame.
-    static void UpdateWorld(float fAccumulateTime, float fDeltaTime);
+    // The avatar stands on the scene's ground, searched from GROUND_SEARCH_HEIGHT above it.
+    static void SnapAvatarToGround();
     static void RenderWorld();
     static void RenderWorldUI(NiRenderer* pkRenderer);
+    // Hands the "cheat failure" line to the chat.
+    static void ShowCheatFailure();
+    // Posts "CID_UITOGGLEVISIBLE" with the form's name to lane 0 of the command queue.
+    static void PostToggleVisible(const char* pcForm);
+    // The scene manager's current scene, or null.
+    static class CAppSceneBase* CurrentScene();
+
+private:
+    void RunUpdate(float fAccumulateTime, float fDeltaTime);
+    bool RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+
+    static const UpdateStep ms_akUpdateSteps[UPDATE_STEP_COUNT];
+    static inline StepObserver ms_pfnStepObserver = nullptr;
 };

@@ -1,5 +1,11 @@
-// CAppTownTestState: the town stage's developer state (state 3), holding the stage's map name. This form runs and
-// draws the world as the idle state does. Main thread.
+// CAppTownTestState: the town stage's developer state (state 3): a map looked at without a server. Entry loads
+// the stage's map (forced), the developer forms ("%sDevInclude.xml" of the UI folder) and, when the map's settings
+// name a start position ("START_POS" X, Y, Z, not all 0), a substitute avatar there, with every game-master key
+// opened (authority level 7). Its window procedure offers developer keys (an actor under the mouse with "1", scene
+// groups hidden with Ctrl, wireframe, developer forms) and click-to-move; without an avatar it swallows every
+// message. It never finishes by itself; leaving it deletes the scene.
+//
+// Main thread. The picks and the actor spawner are the client's (CAppWorldStateHooks).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +19,15 @@ class CAppTownTestState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 3;
+    static constexpr float CLICK_REPEAT = 0.3f;
+    static constexpr float SHIFT_WALK_SPEED = 260.0f;
+    static constexpr uint32_t DEVELOPER_LEVEL = 7;
 
     explicit CAppTownTestState(const char* pcMapName);
 
+    void EnterState() override;
+    void ExitState() override;
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void Render(NiRenderer* pkRenderer) override;
     void RenderUI(NiRenderer* pkRenderer) override;
@@ -23,5 +35,11 @@ public:
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
 private:
+    bool OnClick(LPARAM lParam);
+    bool OnChar(WPARAM wParam);
+    // The spawner's actor at the point becomes the avatar, orbited by the target camera; false without one.
+    static bool SpawnAt(float fX, float fY, float fZ);
+
     NiRefString m_kMapName;
+    float m_fLastClickTime = 0.0f;
 };

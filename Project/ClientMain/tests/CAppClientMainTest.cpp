@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "CAppEnvironmentSoundManager.h"
-#include "CAppSoundManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
@@ -24,6 +22,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -41,6 +40,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenSettings.h"
+#include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStringEntry.h"
@@ -550,7 +550,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
         "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
         "CAppWorldMapSystem", "CAppAreaNavigator", "CAppItemFactory", "CAppActionRequestGate",
-        "delayed-action pools"};
+        "delayed-action pools", "CAppLandMarkEffectManager", "CAppInputController",
+        "CAppChattingSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -32,6 +32,7 @@
 
 #include "ClientEntry.h"
 #include "MilesTestTones.h"
+#include "NiVector3.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 #include "XvfbDisplay.h"
@@ -626,27 +627,33 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_enterworld";
     fs::remove_all(kScratch);
+    // The default keys: W walks forward.
+    fs::remove(kProgram.parent_path() / "Setting" / "HotKey.ini");
     fs::create_directories(kScratch / "run");
     DemoServerRun kServer(kScratch);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    RunResult kRun;
-    // The hand-over from the login server to the world server can lose the new connection when the old one's close
-    // is reported after it opened; a run that stops at the server selection for that reason is run again.
-    for (int iAttempt = 0; iAttempt < 3; ++iAttempt)
-    {
-        kRun = RunProgram(kProgram,
-                          "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                              "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                              " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
-                          "", kScratch);
-        if (kRun.kOut.find("state CAppSelectServerState") == std::string::npos)
-            break;
-    }
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
+                                      "", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The run ends in the town's idle state with the character's avatar registered under its id.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownIdleState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1001 registered\n"), std::string::npos) << kRun.kOut;
+    // The town's two NPCs stand where the server put them, the other player is somewhere on its loop, and the
+    // town's welcome line is the last chat line.
+    EXPECT_NE(kRun.kOut.find("gameclient: object 5001 at -150 -450\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: object 5002 at 150 -450\n"), std::string::npos) << kRun.kOut;
+    const std::size_t stWalker = kRun.kOut.find("gameclient: object 6001 at ");
+    ASSERT_NE(stWalker, std::string::npos) << kRun.kOut;
+    float fWalkerX = 0.0f;
+    float fWalkerY = 0.0f;
+    ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stWalker, "gameclient: object 6001 at %f %f", &fWalkerX, &fWalkerY), 2);
+    EXPECT_TRUE(fWalkerX >= -1.0f && fWalkerX <= 201.0f && fWalkerY >= -401.0f && fWalkerY <= -199.0f)
+        << fWalkerX << " " << fWalkerY;
+    EXPECT_NE(kRun.kOut.find("gameclient: chat line Welcome to the demo town!\n"), std::string::npos) << kRun.kOut;
     // The server saw the download, the world-loaded report and nothing refused.
     const std::string kLog = ReadFile(kScratch / "server.txt");
     EXPECT_NE(kLog.find("world: family 17 subtype 82"), std::string::npos) << kLog;
@@ -678,6 +685,32 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
         EXPECT_NEAR(pucPixel[1], iG, 14) << uiY;
         EXPECT_NEAR(pucPixel[2], iB, 14) << uiY;
     };
+    // The walk: the click sent one walk request and the avatar stands within one step of its destination; W then
+    // walked it on (keyboard requests, direction 0) and the stop was sent where it stood.
+    std::vector<NiVector3> kPlaces;
+    for (size_t stAt = kRun.kOut.find("gameclient: avatar at "); stAt != std::string::npos;
+         stAt = kRun.kOut.find("gameclient: avatar at ", stAt + 1))
+    {
+        NiVector3 kAt(0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt, "gameclient: avatar at %f %f %f", &kAt.x, &kAt.y, &kAt.z), 3);
+        kPlaces.push_back(kAt);
+    }
+    ASSERT_EQ(kPlaces.size(), 3u) << kRun.kOut;
+    float afClick[6] = {};
+    // The click walk is the first request with a destination (keyboard walks carry a direction instead).
+    bool bClick = false;
+    for (size_t stLine = kLog.find("move request from"); stLine != std::string::npos && !bClick;
+         stLine = kLog.find("move request from", stLine + 1))
+        bClick = std::sscanf(kLog.c_str() + stLine, "move request from %f %f %f to %f %f %f", &afClick[0],
+                             &afClick[1], &afClick[2], &afClick[3], &afClick[4], &afClick[5]) == 6;
+    ASSERT_TRUE(bClick) << kLog;
+    const NiVector3 kClicked(afClick[3], afClick[4], afClick[5]);
+    EXPECT_GT((kClicked - kPlaces[0]).Length(), 30.0f);
+    EXPECT_LT((kPlaces[1] - kClicked).Length(), 15.0f);
+    EXPECT_NE(kLog.find("direction 0 running 1"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("direction 14"), std::string::npos) << kLog;
+    EXPECT_GT((kPlaces[2] - kPlaces[1]).Length(), 100.0f);
+
     // Entering: only the entry town's loading picture (plain sand) is drawn.
     ExpectColour(akShots[0], 100, 0xC0, 0x90, 0x50);
     ExpectColour(akShots[0], 500, 0xC0, 0x90, 0x50);
@@ -823,3 +856,28 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     EXPECT_GT(BrightPixels("characters", 834, 260, 990, 276), 8); // the selected character's name
     EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
 }
+TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)
+    const fs::path kScratch = fs::current_path() / "gameclient_testmap";
+    const RunResult kRun =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                       "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" + TestPath("TESTMAP_SCRIPT_PATH") + "'",
+                   "", kScratch);
+    // The stage changed straight into the test state; the start position of the map's settings holds the avatar.
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownTestState\n"), std::string::npos)
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar 1 registered\n"), std::string::npos) << kRun.kOut;
+    const std::string kTag = "gameclient: shot testmap ";
+    const size_t stAt = kRun.kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+    const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+    fs::remove(kFile);
+    // The entry town's ground fills the lower screen.
+    const uint8_t* pucGround = kRgb.data() + (size_t(700) * uiWidth + 512) * 3;
+    EXPECT_NEAR(pucGround[0], 140, 14);
+    EXPECT_NEAR(pucGround[1], 115, 14);
+    EXPECT_NEAR(pucGround[2], 77, 14);

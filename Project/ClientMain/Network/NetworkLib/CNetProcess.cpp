@@ -15,8 +15,8 @@
 
 CNetProcess::CNetProcess()
     : m_dwProcessIndex(0), m_dwRecvIdleCounter(0), m_dwStarted(0), m_dwEventThreadCount(0), m_pkOwner(nullptr),
-      m_pRecvBuffer(nullptr), m_pSendBuffer(nullptr), m_pkConnectRequests(nullptr), m_pbySendScratch(nullptr),
-      m_pbyRecvScratch(nullptr), m_ullNow(0), m_nNowSeconds(0), m_nRunningThreads(0)
+      m_pRecvBuffer(nullptr), m_pSendBuffer(nullptr), m_padwCloseSerials(nullptr), m_pkConnectRequests(nullptr),
+      m_pbySendScratch(nullptr), m_pbyRecvScratch(nullptr), m_ullNow(0), m_nNowSeconds(0), m_nRunningThreads(0)
 {
 }
 
@@ -84,6 +84,9 @@ bool CNetProcess::Start(DWORD index, const NetProcessConfig* config, CNetWork* n
     m_pbySendScratch = new (std::nothrow) BYTE[m_Type.m_dwSendRingSize];
     if (!m_pbyRecvScratch || !m_pbySendScratch)
         return Fail("if(!m_pRecvBuffer)");
+    m_padwCloseSerials = new (std::nothrow) std::atomic<DWORD>[slotCount] {};
+    if (!m_padwCloseSerials)
+        return Fail("if(!m_padwCloseSerials)");
     for (int i = 0; i < slotCount; ++i)
     {
         if (!m_pRecvBuffer[i].Create(m_Type.m_dwRecvRingSize, m_Type.m_dwRecvRingSize, m_pbyRecvScratch))
@@ -236,6 +239,8 @@ void CNetProcess::Release()
     m_pbySendScratch = nullptr;
     delete[] m_pkConnectRequests;
     m_pkConnectRequests = nullptr;
+    delete[] m_padwCloseSerials;
+    m_padwCloseSerials = nullptr;
     m_kConnectedQueue.Destroy();
     m_kCloseQueue.Destroy();
     m_kRecvReadyQueue.Destroy();
@@ -273,10 +278,15 @@ void CNetProcess::PrepareAcceptedSlot(void* context, int slot)
 
 bool CNetProcess::RequestClose(int slot)
 {
-    if (!m_dwStarted || !m_NetSocket.IsValidSlot(slot) || !m_NetSocket.GetSlot(slot).m_byOpen.load())
+    if (!m_dwStarted || !m_padwCloseSerials || !m_NetSocket.IsValidSlot(slot))
+        return false;
+    const NetSocketInfo& info = m_NetSocket.GetSlot(slot);
+    const DWORD serial = info.m_dwSerial.load();
+    if (!info.m_byOpen.load())
         return false;
     if (m_kCloseQueue.Contains(slot))
         return false;
+    m_padwCloseSerials[slot].store(serial);
     return m_kCloseQueue.PushBack(slot);
 }
 

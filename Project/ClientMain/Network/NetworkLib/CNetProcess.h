@@ -144,6 +144,9 @@ private:
     ThreadControl m_kConnectThread;
     CNetIndexQueue m_kConnectedQueue;
     CNetIndexQueue m_kCloseQueue;
+    // Per slot: the serial of the connection its queued close request is for. A request made for a connection that
+    // is gone by the time the main thread takes it (the slot already holds the next one) closes nothing.
+    std::atomic<DWORD>* m_padwCloseSerials;
     CNetIndexQueue m_kRecvReadyQueue;
     CNetIndexQueue m_kAnnounceQueue;
     CNetIndexQueue m_kConnectRequestQueue;

@@ -48,6 +48,9 @@ void CNetProcess::_Receipt()
     while (m_kCloseQueue.PopFront(&slot))
     {
         const DWORD serial = m_NetSocket.GetSlot(slot).m_dwSerial.load();
+        // A close asked for an earlier connection of the slot leaves the one it holds now alone.
+        if (serial != m_padwCloseSerials[slot].load())
+            continue;
         if (CloseNow(slot))
             m_pkOwner->OnClose(m_dwProcessIndex, static_cast<DWORD>(slot), serial);
     }

@@ -94,9 +94,10 @@ void CNetProcess::NetEventThread(ThreadControl& control)
         NetSocketInfo& info = m_NetSocket.GetSlot(slot);
         for (;;)
         {
+            // The notices are those of this socket; a close notice counts only while the slot still holds it.
+            const SOCKET socket = info.m_hSocket.load();
             WSANETWORKEVENTS network{};
-            if (WSAEnumNetworkEvents(info.m_hSocket.load(), events[offset], &network) == SOCKET_ERROR ||
-                network.lNetworkEvents == 0)
+            if (WSAEnumNetworkEvents(socket, events[offset], &network) == SOCKET_ERROR || network.lNetworkEvents == 0)
                 break;
             if ((network.lNetworkEvents & FD_CONNECT) && network.iErrorCode[FD_CONNECT_BIT] == 0)
             {
@@ -118,7 +119,8 @@ void CNetProcess::NetEventThread(ThreadControl& control)
             }
             if ((network.lNetworkEvents & FD_READ) && network.iErrorCode[FD_READ_BIT] == 0)
                 m_kRecvReadyQueue.PushBack(slot);
-            if ((network.lNetworkEvents & FD_CLOSE) && network.iErrorCode[FD_CLOSE_BIT] == 0)
+            if ((network.lNetworkEvents & FD_CLOSE) && network.iErrorCode[FD_CLOSE_BIT] == 0 &&
+                info.m_hSocket.load() == socket)
                 RequestClose(slot);
         }
         WSAResetEvent(events[offset]);

@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "CAppChatMsgProtocolManager.h"
+#include "CAppChattingSystem.h"
 #include "CAppLobbyMsgProtocolManager.h"
+#include "CAppMainActorHud.h"
+#include "CAppObjectRegistry.h"
 #include "NetworkTestFixture.h"
 
 extern char** environ;
@@ -108,6 +112,9 @@ protected:
     }
     void TearDown() override
     {
+        CAppChattingSystem::DestroyInstance();
+        CAppMainActorHud::Reset();
+        CAppObjectRegistry::DestroyInstance();
         SetNetLoginPort(m_usPreviousPort);
         NetworkFixture::TearDown();
     }
@@ -177,4 +184,42 @@ TEST_F(DemoServerTest, AccountsAreCheckedAndAuthorityIsSent)
     Login("gm", "gm");
     ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
     EXPECT_TRUE(m_pkLogin->HasAccountLevel(4));
+}
+
+TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
+{
+    Login("demo", "demo");
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+    m_pkLogin->SetCurGroupIndex(0);
+    m_pkLogin->EnterGroup();
+    m_pkLogin->SetCurWorldIndex(0);
+    m_pkLogin->SelectWorld();
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
+    ASSERT_TRUE(m_pkLogin->SelectCharacter());
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+
+    // The world-loaded answer brings the town's welcome line.
+    const auto& kLines = CAppChattingSystem::GetInstance()->GetLines();
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 1; }));
+    EXPECT_EQ(kLines[0].m_ucKind, CAppChattingSystem::SYSTEM);
+    EXPECT_STREQ(kLines[0].m_acName, "Harbourmaster");
+    EXPECT_STREQ(kLines[0].m_acText, "Welcome to the demo town!");
+
+    // A chat line comes back under the character's name; a cheat is answered as accepted.
+    auto* pkChat = static_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9));
+    ASSERT_TRUE(pkChat->SendChat(CAppChattingSystem::SHOUT, "hello town"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 2; }));
+    EXPECT_EQ(kLines[1].m_ucKind, CAppChattingSystem::SHOUT);
+    EXPECT_STREQ(kLines[1].m_acName, "Arden");
+    EXPECT_EQ(kLines[1].m_uiSenderID, 1001u);
+    EXPECT_STREQ(kLines[1].m_acText, "hello town");
+    ASSERT_TRUE(pkChat->SendCheat("level 5"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 3; }));
+    EXPECT_EQ(kLines[2].m_ucKind, CAppChattingSystem::CHEAT);
+    EXPECT_STREQ(kLines[2].m_acText, "cheat success");
+
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    EXPECT_EQ(m_kServer.Output().find("refused"), std::string::npos) << m_kServer.Output();
 }

@@ -377,6 +377,28 @@ TEST_F(ProcessClock, DelayedCloseSparesAReplacedConnection)
     EXPECT_EQ((std::vector<DWORD>{0}), owner.closed);
 }
 
+// A close asked for a connection that is gone before the main thread takes the request (a library thread saw the
+// old connection end while the owner had already closed it and connected the slot again, as the client's hand-over
+// from the login to the world server does) leaves the slot's new connection open; a close asked for the new one
+// still closes it.
+TEST_F(ProcessPair, AStaleCloseRequestSparesTheSlotsNextConnection)
+{
+    StartBoth(0);
+    ASSERT_TRUE(listener.DebugOpenSlot(0));
+    listener.OnLoop();
+    ASSERT_TRUE(listener.RequestClose(0)); // queued for the first connection
+    ASSERT_TRUE(listener.CloseNow(0));
+    ASSERT_TRUE(listener.DebugOpenSlot(0)); // the next connection, with its own serial
+    listener.OnLoop();
+    EXPECT_TRUE(owner.closed.empty());
+    EXPECT_TRUE(listener.IsConnected(0));
+
+    ASSERT_TRUE(listener.RequestClose(0));
+    listener.OnLoop();
+    EXPECT_EQ((std::vector<DWORD>{0}), owner.closed);
+    EXPECT_FALSE(listener.GetSocketTable().GetSlot(0).m_byOpen.load());
+}
+
 TEST_F(ProcessClock, AcceptPrefersSlotsThatRestedLongEnough)
 {
     NetProcessConfig config = Config(true, 0);

@@ -167,6 +167,70 @@ TEST_F(LoopbackTest, OpenIsOnceAndBadIndexesTouchNothing)
     EXPECT_STREQ("user", client.GetProcess(0)->GetSocketTable().GetSlot(0).m_szID);
 }
 
+// The client's server hand-over: the close of slot 0's connection to one server connects the slot to another
+// from inside OnClose, as the login flow does. Every new connection must be announced and stay open: nothing
+// the old connection left behind (its close, its last notices) may reach the new one.
+class HandoverOwner : public RecordingOwner
+{
+public:
+    void OnClose(DWORD processIndex, DWORD socketIndex, DWORD serial) override
+    {
+        RecordingOwner::OnClose(processIndex, socketIndex, serial);
+        if (nextPort != 0)
+            handoverResult = Connect(0, 0, Loopback(), nextPort);
+        nextPort = 0;
+    }
+    WORD nextPort = 0;
+    int handoverResult = -99;
+};
+
+TEST(NetworkHandoverTest, ANewConnectionMadeFromTheOldOnesCloseStaysOpen)
+{
+    nettest::ScratchFolder folder{"handover"};
+    RecordingOwner login;
+    RecordingOwner world;
+    HandoverOwner client;
+    const NetProcessConfig serverConfig = ServerConfig(16);
+    ASSERT_TRUE(login.Open(1, &serverConfig, "Login", folder.str().c_str()));
+    ASSERT_TRUE(world.Open(1, &serverConfig, "World", folder.str().c_str()));
+    const NetProcessConfig clientConfig = ClientConfig(10);
+    ASSERT_TRUE(client.Open(1, &clientConfig, "TestClient", folder.str().c_str()));
+    const WORD loginPort = login.GetProcess(0)->GetSocketTable().GetListenPort();
+    const WORD worldPort = world.GetProcess(0)->GetSocketTable().GetListenPort();
+    const std::vector<CNetWork*> all = {&login, &world, &client};
+    const BYTE header[2] = {3, 1};
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        client.accepted.clear();
+        client.closed.clear();
+        ASSERT_EQ(0, client.Connect(0, 0, Loopback(), loginPort));
+        ASSERT_TRUE(PumpUntil(all, [&] { return client.accepted.size() == 1; }));
+        // The login server answers, and the client leaves it at once: its close connects to the world server.
+        login.received.clear();
+        ASSERT_TRUE(client.Send(0, 0, header, "hi", 2));
+        ASSERT_TRUE(PumpUntil(all, [&] { return login.received.size() == 1; }));
+        ASSERT_TRUE(login.Send(0, login.received[0].slot, header, "ok", 2));
+        ASSERT_TRUE(PumpUntil(all, [&] { return !client.received.empty(); }));
+        client.received.clear();
+        client.nextPort = worldPort;
+        ASSERT_TRUE(client.Close(0, 0, false));
+        ASSERT_TRUE(PumpUntil(all, [&] { return client.accepted.size() == 2; })) << client.handoverResult;
+        EXPECT_EQ(0, client.handoverResult);
+        EXPECT_EQ((std::vector<DWORD>{0}), client.closed);
+        // The world connection carries messages and is still open a while later.
+        world.received.clear();
+        ASSERT_TRUE(client.Send(0, 0, header, "in", 2));
+        ASSERT_TRUE(PumpUntil(all, [&] { return world.received.size() == 1; }));
+        PumpUntil(
+            all, [] { return false; }, 50);
+        EXPECT_TRUE(client.IsConnected(0, 0));
+        EXPECT_EQ((std::vector<DWORD>{0}), client.closed);
+        ASSERT_TRUE(client.Close(0, 0, false));
+        ASSERT_TRUE(PumpUntil(all, [&] { return client.closed.size() == 2 && !client.IsConnected(0, 0); }));
+    }
+}
+
 int g_failedBoxes = 0;
 int CountBox(HWND, const char*, const char*, UINT)
 {

@@ -1,0 +1,137 @@
+#include "CAppWorldStateLinks.h"
+
+#include "CAppActorBase.h"
+#include "CAppCameraBase.h"
+#include "CAppCameraManager.h"
+#include "CAppCollisionMesh.h"
+#include "CAppDevActorSpawner.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppGameMessageOutput.h"
+#include "CAppInputController.h"
+#include "CAppMainActorHud.h"
+#include "CAppPickManager.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppWallPathQuery.h"
+#include "CAppWorldStateHooks.h"
+#include "NiRayPicker.h"
+#include "winuser_wnd.h"
+
+namespace
+{
+// The mouse point of the last mouse message, in the window's client coordinates.
+int32_t s_iMouseX = 0;
+int32_t s_iMouseY = 0;
+
+bool InputMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uiMsg >= WM_MOUSEMOVE && uiMsg <= WM_MBUTTONDBLCLK)
+    {
+        s_iMouseX = static_cast<int16_t>(LOWORD(lParam));
+        s_iMouseY = static_cast<int16_t>(HIWORD(lParam));
+    }
+    CAppInputController* pkInput = CAppInputController::GetInstancePointer();
+    return pkInput && pkInput->HandleMessage(hWnd, uiMsg, wParam, lParam);
+}
+
+void InputUpdate(float fTime)
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->Update(fTime);
+}
+
+void InputReset()
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->Reset();
+}
+
+void InputLeave()
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetMode(CAppInputController::eModeIdle);
+}
+
+void ClearHovered()
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetHovered(nullptr);
+}
+
+// The scene's ground under the mouse point, seen through the current camera.
+bool GroundPoint(NiVector3& kPoint)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr;
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    CAppPickManager* pkPick = CAppPickManager::GetInstance();
+    if (!pkCamera || !pkCamera->GetNiCamera() || !pkScene || !pkPick)
+        return false;
+    pkPick->SetRoot(pkScene->GetGroupNode(CAppSceneBase::GROUP_GROUND));
+    const NiRayPickHit* pkHit = pkPick->PickFromWindow(pkCamera->GetNiCamera(), s_iMouseX, s_iMouseY, false);
+    if (pkHit)
+        kPoint = pkHit->m_kPoint;
+    pkPick->ClearResults();
+    pkPick->SetRoot(nullptr);
+    return pkHit != nullptr;
+}
+
+// The ground under the mouse (objects under it join with the collision mesh's object pick).
+int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool)
+{
+    pkObject = nullptr;
+    return bUseGround && GroundPoint(kPoint) ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
+}
+
+void SpawnerSetKind(int32_t iKind)
+{
+    if (CAppDevActorSpawner* pkSpawner = CAppDevActorSpawner::GetInstance())
+        pkSpawner->SetKind(iKind);
+}
+
+CAppObjectBase* SpawnActor(float fX, float fY, float fZ)
+{
+    CAppDevActorSpawner* pkSpawner = CAppDevActorSpawner::GetInstance();
+    return pkSpawner ? pkSpawner->SpawnAt(fX, fY, fZ) : nullptr;
+}
+
+void DressAvatar(CAppObjectBase* pkAvatar)
+{
+    CAppDevActorSpawner::GiveDemoModel(NiCastTo<CAppActorBase>(pkAvatar));
+}
+
+void RecvChat(int32_t iKind, const char* pcText, const char*)
+{
+    if (CAppGameMessageOutput* pkOutput = CAppGameMessageDispatcher::GetInstance()->GetOutput())
+        pkOutput->AddChatLine(iKind, pcText);
+}
+} // namespace
+
+void CAppWorldStateLinks::Install()
+{
+    CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    kHooks.m_pfnInputMessage = InputMessage;
+    kHooks.m_pfnInputUpdate = InputUpdate;
+    kHooks.m_pfnInputReset = InputReset;
+    kHooks.m_pfnInputLeave = InputLeave;
+    kHooks.m_pfnClearHovered = ClearHovered;
+    kHooks.m_pfnPick = Pick;
+    kHooks.m_pfnGroundPoint = GroundPoint;
+    kHooks.m_pfnSpawnerSetKind = SpawnerSetKind;
+    kHooks.m_pfnSpawnActor = SpawnActor;
+    kHooks.m_pfnRecvChat = RecvChat;
+    kHooks.m_pfnDressAvatar = DressAvatar;
+    CAppPathQuery::Set(&CAppWallPathQuery::GetClientQuery());
+    CAppInputController::SetPickFunction(Pick);
+}
+
+void CAppWorldStateLinks::Uninstall()
+{
+    CAppWorldStateHooks::Get() = CAppWorldStateHooks();
+    CAppPathQuery::Set(nullptr);
+    CAppInputController::SetPickFunction(nullptr);
+    // The land avatar (the server's or the spawner's) and its model go while the renderer still exists.
+    CAppMainActorHud::ReleaseAvatar();
+    CAppDevActorSpawner::DestroyInstance();
+}

@@ -1,0 +1,78 @@
+#include "CmdObject.h"
+
+#include <new>
+
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppActorManager.h"
+#include "CAppNPCActor.h"
+#include "CAppObjectRegistry.h"
+#include "CAppUserActor.h"
+
+std::int32_t CmdCreateObject::Execute()
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    if (m_kInfo.m_uiObjectID == GetAvatarObjectID() || pkRegistry->GetObject(m_kInfo.m_uiObjectID))
+        return 0;
+    CAppActorManager* pkActors = CAppActorManager::GetInstance();
+    CAppCallbackActor* pkActor = nullptr;
+    switch (m_kInfo.m_iTableType)
+    {
+    case obj_tbl_player:
+        pkActor = new (std::nothrow) CAppUserActor(m_kInfo.m_uiObjectID);
+        break;
+    case obj_tbl_merchant:
+    case obj_tbl_guard:
+    case obj_tbl_citizen:
+        pkActor = new (std::nothrow) CAppNPCActor(m_kInfo.m_uiObjectID, m_kInfo.m_iTableType);
+        break;
+    default:
+        return 0;
+    }
+    if (!pkActor)
+        return 0;
+    pkActor->SetObjectTableType(m_kInfo.m_iTableType);
+    pkActor->SetupAt(CAppObjectFactoryBase::PositionOf(m_kInfo));
+    pkActor->SetHeading(m_kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS);
+    pkRegistry->Register(m_kInfo.m_uiObjectID, pkActor);
+    const bool bAdded = m_kInfo.m_iTableType == obj_tbl_player ? pkActors->AddUser(static_cast<CAppUserActor*>(pkActor))
+                                                               : pkActors->AddNpc(pkActor);
+    if (!bAdded)
+    {
+        pkRegistry->Unregister(m_kInfo.m_uiObjectID);
+        pkActor->ReleaseVisuals();
+        delete pkActor;
+        return 0;
+    }
+    return 1;
+}
+
+std::int32_t CmdRemoveObject::Execute()
+{
+    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    return pkActors && pkActors->RemoveActorById(m_uiObjectID) ? 1 : 0;
+}
+
+void CmdMoveActor::SetFields(std::uint32_t uiObjectID, const std::uint32_t auiValues[3], const NiVector3& kPosition,
+                             std::uint32_t uiValue, std::uint8_t ucFlag)
+{
+    m_uiObjectID = uiObjectID;
+    for (int i = 0; i < 3; ++i)
+        m_auiValues[i] = auiValues[i];
+    m_kPosition = kPosition;
+    m_uiValue = uiValue;
+    m_ucFlag = ucFlag;
+}
+
+std::int32_t CmdMoveActor::Execute()
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(m_uiObjectID) : nullptr;
+    if (!pkObject || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
+        return 0;
+    CAppActorBase* pkActor = static_cast<CAppActorBase*>(pkObject);
+    // An actor without a model is not walked by its updates: it stands at the destination at once.
+    if (!pkActor->HasModel())
+        return pkActor->SetupAt(m_kPosition);
+    return pkActor->MoveToPoint(m_kPosition, 0) ? 1 : 0;
+}

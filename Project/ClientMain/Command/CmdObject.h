@@ -1,0 +1,70 @@
+// The world-object commands that the position family's handlers post to the low-priority lane of the loader
+// threads' command queue (they run there under the global lock), or run at once for the player's own character.
+//
+// CmdCreateObject: builds the object its creation record describes: another player (type 0) as a user actor, a
+// merchant, guard or citizen (types 2, 4, 5) as an NPC actor, placed at the record's position and heading, handed
+// to the actor manager and registered under its id. An id already registered, the own id and the other types
+// create nothing.
+// CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
+// CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
+// walk) stands there at once. An unknown id or an object that is no actor: nothing.
+// Their argument texts are not taken.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppCommandBase.h"
+#include "CAppObjectFactoryBase.h"
+#include "NiVector3.h"
+
+class CmdCreateObject : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCreateObject, CAppCommandBase)
+
+        public : void SetCreateInfo(const CAppObjectFactoryBase::CreateInfo& kInfo)
+    {
+        m_kInfo = kInfo;
+    }
+    const CAppObjectFactoryBase::CreateInfo& GetCreateInfo() const { return m_kInfo; }
+    std::int32_t Execute() override;
+
+private:
+    CAppObjectFactoryBase::CreateInfo m_kInfo;
+};
+
+class CmdRemoveObject : public CAppCommandBase
+{
+    AppDeclareCommand(CmdRemoveObject, CAppCommandBase)
+
+        public : void SetFields(std::uint32_t uiObjectID, std::uint32_t uiValue)
+    {
+        m_uiObjectID = uiObjectID;
+        m_uiValue = uiValue;
+    }
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+    std::uint32_t m_uiValue = 0;
+};
+
+class CmdMoveActor : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMoveActor, CAppCommandBase)
+
+        public :
+        // The id, the three values at 4, 8 and 12, the destination, the value at 28 and the byte at 32.
+        void SetFields(std::uint32_t uiObjectID, const std::uint32_t auiValues[3], const NiVector3& kPosition,
+                       std::uint32_t uiValue, std::uint8_t ucFlag);
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+    const NiVector3& GetPosition() const { return m_kPosition; }
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+    std::uint32_t m_auiValues[3] = {};
+    NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
+    std::uint32_t m_uiValue = 0;
+    std::uint8_t m_ucFlag = 0;
+};

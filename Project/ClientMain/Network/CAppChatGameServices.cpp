@@ -1,0 +1,36 @@
+#include "CAppChatGameServices.h"
+
+#include "AppTextUtil.h"
+#include "CAppWordFilter.h"
+
+namespace
+{
+CAppChatGameServices* ChatServicesSlot(bool bSet, CAppChatGameServices* pkServices)
+{
+    static CAppChatGameServices s_kNeutralChat;
+    static CAppChatGameServices* s_pkChatServices = nullptr;
+    if (bSet)
+        s_pkChatServices = pkServices;
+    return s_pkChatServices ? s_pkChatServices : &s_kNeutralChat;
+}
+} // namespace
+
+CAppChatGameServices* CAppChatGameServices::Get()
+{
+    return ChatServicesSlot(false, nullptr);
+}
+
+void CAppChatGameServices::Set(CAppChatGameServices* pkServices)
+{
+    ChatServicesSlot(true, pkServices);
+}
+
+bool CAppChatGameServices::IsFilteredWhisper(const char* pcText)
+{
+    const WCHAR* pwcText = ConvertToWide(pcText, false);
+    std::u16string kText;
+    for (const WCHAR* pwc = pwcText; *pwc; ++pwc)
+        kText.push_back(static_cast<char16_t>(*pwc));
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
+    return pkFilter && pkFilter->ContainsForbiddenWord(kText);
+}

@@ -1,0 +1,66 @@
+// CAppChatGameServices: what the chat family's handlers ask of the systems that own head notices, the party
+// board, scheduled notices, social actions, the bonus-skill quiz and the game messages. Those systems install an
+// implementation as they come; the default one does nothing, so the protocol runs without them. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One party-board entry as the board builds it (texts already cut to the record's fields and terminated).
+struct CAppPartyBoardEntryInfo
+{
+    std::uint32_t m_uiObjectID = 0;
+    std::uint16_t m_usValue = 0;
+    char16_t m_awcName[27] = {};
+    char m_acMapCode[7] = {};
+    std::uint32_t m_uiPortraitA = 0;
+    std::uint32_t m_uiPortraitB = 0;
+    std::uint8_t m_ucColumn3 = 0;
+    std::uint8_t m_ucColumn4 = 0;
+    std::uint8_t m_ucColumn8 = 0;
+    std::uint32_t m_uiTab = 0;
+    char m_acText[22] = {};
+};
+
+// One scheduled notice: its id, its time window, the seconds between two texts and its texts.
+struct CAppScheduledNoticeInfo
+{
+    std::uint32_t m_uiNoticeID = 0;
+    std::int64_t m_llStartTime = 0;
+    std::int64_t m_llEndTime = 0;
+    std::uint32_t m_uiInterval = 0;
+    std::vector<std::string> m_kTexts;
+};
+
+class CAppChatGameServices
+{
+public:
+    virtual ~CAppChatGameServices() = default;
+
+    // The installed implementation, or the neutral default.
+    static CAppChatGameServices* Get();
+    // Installs one (null restores the default); the caller keeps ownership.
+    static void Set(CAppChatGameServices* pkServices);
+
+    // A game message of the string table by its key, formatted with the arguments.
+    virtual void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) {}
+    // Head notices: the editor's text accepted, a notice shown over an object, a notice taken away.
+    virtual void OnHeadNoticeAccepted() {}
+    virtual void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) {}
+    virtual void HideHeadNotice(std::uint32_t uiObjectID) {}
+    // The party board.
+    virtual void OpenPartyBoard() {}
+    virtual void ClearPartyBoard() {}
+    virtual void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) {}
+    virtual void RemovePartyBoardEntry(std::uint32_t uiObjectID) {}
+    // The user actor with the id plays the social action; an unknown id does nothing.
+    virtual void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) {}
+    // Scheduled notices, one per id.
+    virtual void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) {}
+    virtual void RemoveScheduledNotice(std::uint32_t uiNoticeID) {}
+    // The bonus-skill quiz's all-win mark.
+    virtual void SetQuizAllWin() {}
+    // Whether the text holds a word of the keyword filter (by default the client's word filter).
+    virtual bool IsFilteredWhisper(const char* pcText);
+};

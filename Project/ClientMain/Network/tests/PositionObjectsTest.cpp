@@ -1,0 +1,177 @@
+// The position family's object messages on messages given straight to the handler table: creation records, walks
+// and removals become object commands on the loader threads' low lane, and running them builds, moves and removes
+// the actors in the registry.
+#include <bit>
+
+#include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppGlobalLock.h"
+#include "CAppNPCActor.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppUserActor.h"
+#include "CmdObject.h"
+#include "NetworkTestFixture.h"
+#include "NiNode.h"
+
+using nettest::Bytes;
+using nettest::PayloadBuilder;
+
+namespace positiontest
+{
+Bytes CreateRecord(std::uint8_t ucType, std::uint32_t uiID, float fX, float fY, std::uint16_t usHeading)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(7).U8(ucType).U16(3).U32(uiID).U32(44).U32(0x10);
+    kRecord.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0xFFFFFFFF);
+    kRecord.U16(usHeading).U8(0).U32(2).U32(500).U8(1).U8(9);
+    return kRecord.U32(100).U32(90).U32(50).U32(40).U8(11).Get();
+}
+
+Bytes MoveRecord(std::uint32_t uiID, float fX, float fY)
+{
+    PayloadBuilder kMove;
+    kMove.U32(uiID).U32(1).U32(2).U32(3);
+    kMove.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+    return kMove.U32(4).U8(5).Get();
+}
+
+class PositionObjectsTest : public NetworkFixture
+{
+protected:
+    void TearDown() override
+    {
+        {
+            CAppGlobalLockGuard kLock;
+            CAppObjectCommandQueue::DestroyInstance();
+        }
+        CAppActorManager::DestroyInstance();
+        CAppActorPool::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+        NetworkFixture::TearDown();
+    }
+    std::size_t Queued()
+    {
+        CAppGlobalLockGuard kLock;
+        return CAppObjectCommandQueue::GetInstance()->GetLowCount();
+    }
+    void RunQueued()
+    {
+        CAppGlobalLockGuard kLock;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+        {
+        }
+    }
+    static CAppObjectBase* Object(std::uint32_t uiID) { return CAppObjectRegistry::GetInstance()->GetObject(uiID); }
+};
+
+TEST_F(PositionObjectsTest, CreationRecordsFillTheCommandsCreateInfo)
+{
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 120.0f, -40.0f, 16384)));
+    ASSERT_EQ(Queued(), 1u);
+    CmdCreateObject* pkCommand = nullptr;
+    {
+        CAppGlobalLockGuard kLock;
+        pkCommand = static_cast<CmdCreateObject*>(CAppObjectCommandQueue::GetInstance()->PeekLow());
+    }
+    ASSERT_NE(pkCommand, nullptr);
+    const CAppObjectFactoryBase::CreateInfo& kInfo = pkCommand->GetCreateInfo();
+    EXPECT_EQ(kInfo.m_iAppear, 7);
+    EXPECT_EQ(kInfo.m_iTableType, 0);
+    EXPECT_EQ(kInfo.m_usTableRecord, 3);
+    EXPECT_EQ(kInfo.m_uiObjectID, 6001u);
+    EXPECT_EQ(kInfo.m_uiSecondID, 44u);
+    EXPECT_EQ(kInfo.m_uiStateFlags, 0x10u);
+    EXPECT_FLOAT_EQ(kInfo.m_afPosition[0], 120.0f);
+    EXPECT_FLOAT_EQ(kInfo.m_afPosition[1], -40.0f);
+    EXPECT_FLOAT_EQ(kInfo.m_afPosition[2], 0.0f); // no scene: the map's height, not the message's bytes
+    EXPECT_NEAR(kInfo.m_fHeading, 90.0f, 0.01f);
+    EXPECT_EQ(kInfo.m_iPvPState, 2);
+    EXPECT_EQ(kInfo.m_iAlignmentPoints, 500);
+    EXPECT_EQ(kInfo.m_iSex, 1);
+    EXPECT_EQ(kInfo.m_iAppearance0, 9);
+    EXPECT_EQ(kInfo.m_iMaxHP, 100);
+    EXPECT_EQ(kInfo.m_iHP, 90);
+    EXPECT_EQ(kInfo.m_iMaxMP, 50);
+    EXPECT_EQ(kInfo.m_iMP, 40);
+    EXPECT_EQ(kInfo.m_iAppearance11, 11);
+
+    // Ground items (types 6 and 7), the own id and a cut record post nothing.
+    SetAvatarObjectID(1001);
+    EXPECT_TRUE(Dispatch(5, 10, CreateRecord(6, 7001, 0.0f, 0.0f, 0)));
+    EXPECT_TRUE(Dispatch(5, 10, CreateRecord(7, 7002, 0.0f, 0.0f, 0)));
+    EXPECT_TRUE(Dispatch(5, 10, CreateRecord(0, 1001, 0.0f, 0.0f, 0)));
+    const Bytes kFull = CreateRecord(0, 6002, 0.0f, 0.0f, 0);
+    EXPECT_FALSE(Dispatch(5, 10, Bytes(kFull.begin(), kFull.end() - 1)));
+    EXPECT_EQ(Queued(), 1u);
+}
+
+TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
+{
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 10.0f, 20.0f, 0)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, -150.0f, -450.0f, 49152)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(1, 8001, 0.0f, 0.0f, 0)));   // monsters are not built here yet
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 99.0f, 99.0f, 0))); // an id already there keeps its object
+    RunQueued();
+    CAppObjectBase* pkPlayer = Object(6001);
+    ASSERT_NE(pkPlayer, nullptr);
+    EXPECT_TRUE(NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkPlayer));
+    EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), pkPlayer);
+    EXPECT_EQ(static_cast<CAppActorBase*>(pkPlayer)->GetStopPoint(), NiVector3(10.0f, 20.0f, 0.0f));
+    CAppObjectBase* pkMerchant = Object(5001);
+    ASSERT_NE(pkMerchant, nullptr);
+    EXPECT_TRUE(NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkMerchant));
+    EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), pkMerchant);
+    EXPECT_NEAR(static_cast<CAppActorBase*>(pkMerchant)->GetHeading(), 4.712f, 0.01f);
+    EXPECT_EQ(Object(8001), nullptr);
+
+    // A walk: the player (without a model yet) stands at the destination; an unknown id and a cut message change
+    // nothing.
+    ASSERT_TRUE(Dispatch(5, 80, MoveRecord(6001, 210.0f, 20.0f)));
+    ASSERT_TRUE(Dispatch(5, 80, MoveRecord(9999, 0.0f, 0.0f)));
+    const Bytes kMove = MoveRecord(6001, 0.0f, 0.0f);
+    EXPECT_FALSE(Dispatch(5, 80, Bytes(kMove.begin(), kMove.end() - 1)));
+    RunQueued();
+    EXPECT_EQ(static_cast<CAppActorBase*>(pkPlayer)->GetStopPoint(), NiVector3(210.0f, 20.0f, 0.0f));
+    EXPECT_EQ(pkPlayer->GetNode()->GetTranslate(), NiVector3(210.0f, 20.0f, 0.0f));
+
+    // The own character's walk is its movement's own: nothing is posted.
+    SetAvatarObjectID(1001);
+    ASSERT_TRUE(Dispatch(5, 80, MoveRecord(1001, 5.0f, 5.0f)));
+    EXPECT_EQ(Queued(), 0u);
+
+    // Removal: both leave the registry and their groups.
+    ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(6001).U32(0).Get()));
+    ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(5001).U32(0).Get()));
+    ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(4242).U32(0).Get()));
+    EXPECT_FALSE(Dispatch(5, 40, PayloadBuilder().U32(5001).Get()));
+    RunQueued();
+    EXPECT_EQ(Object(6001), nullptr);
+    EXPECT_EQ(Object(5001), nullptr);
+    EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), nullptr);
+    EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), nullptr);
+}
+TEST_F(PositionObjectsTest, ResultsAndTheEchoAnswerByTheirValues)
+{
+    struct Case
+    {
+        int m_iSubtype;
+        Bytes m_kPayload;
+        bool m_bTaken;
+    };
+    const Case akCases[] = {
+        {62, PayloadBuilder().U32(0).Get(), true},
+        {62, PayloadBuilder().U32(3).Get(), false},
+        {161, PayloadBuilder().U32(0).Get(), true},
+        {161, {0, 0}, false},
+        {78, PayloadBuilder().U32(0).Get(), false},
+        {9, {}, true},
+        {253, {1, 2}, false},
+        {253, PayloadBuilder().U32(5).Get(), false}, // no connection: the echo's send is refused
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_EQ(Dispatch(5, kCase.m_iSubtype, kCase.m_kPayload), kCase.m_bTaken) << kCase.m_iSubtype;
+}
+} // namespace positiontest

@@ -1,0 +1,82 @@
+// Family 9 of the demo server: the town's welcome line, chat lines echoed to their sender as received lines, and
+// cheat commands answered as accepted.
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "DemoServer.h"
+#include "NetPayloadWriters.h"
+
+using nettest::PayloadBuilder;
+
+namespace chatfamily
+{
+constexpr std::uint8_t FAMILY = 9;
+constexpr std::uint8_t KIND_SYSTEM = 11;
+constexpr const char* WELCOME = "Welcome to the demo town!";
+
+// The text behind its one-byte length at the offset, when the message holds it and its terminator.
+bool ReadText(const DemoRequest& kRequest, std::uint32_t uiAt, std::string& kText)
+{
+    if (uiAt >= kRequest.m_uiLength)
+        return false;
+    const std::uint32_t uiLength = kRequest.m_pucPayload[uiAt];
+    if (uiAt + 1 + uiLength + 1 > kRequest.m_uiLength)
+        return false;
+    kText.assign(reinterpret_cast<const char*>(kRequest.m_pucPayload + uiAt + 1), uiLength);
+    return true;
+}
+
+nettest::Bytes ChatLine(std::uint32_t uiSenderID, std::uint8_t ucKind, const std::string& kName,
+                        const std::string& kText)
+{
+    PayloadBuilder kLine;
+    kLine.U8(0).U32(uiSenderID).U8(ucKind).Name(kName.c_str()).U8(static_cast<std::uint8_t>(kText.size()));
+    return kLine.Text(kText.c_str(), kText.size()).U8(0).Get();
+}
+
+void OnChat(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    std::string kText;
+    if (!pkCharacter)
+        return;
+    if (!ReadText(kRequest, 4, kText))
+    {
+        std::printf("  refused: text runs past the message\n");
+        return;
+    }
+    const std::uint8_t ucKind = kRequest.m_pucPayload[0];
+    kServer.Reply(kRequest, 50, ChatLine(pkCharacter->m_uiID, ucKind, pkCharacter->m_kName, kText));
+}
+
+void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    std::string kText;
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    if (!ReadText(kRequest, 0, kText))
+    {
+        std::printf("  refused: text runs past the message\n");
+        return;
+    }
+    const std::string kEcho = kText + " >> OK";
+    kServer.Reply(kRequest, 35, PayloadBuilder().U32(0).U8(0).Text(kEcho.c_str(), kEcho.size() + 1).Get());
+}
+
+const DemoHandler s_akHandlers[] = {
+    {10, 6, OnChat},
+    {30, 2, OnCheat},
+};
+} // namespace chatfamily
+
+void RegisterChatFamily(DemoServer& kServer)
+{
+    kServer.RegisterFamily(chatfamily::FAMILY, chatfamily::s_akHandlers, std::size(chatfamily::s_akHandlers));
+}
+
+void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    kServer.Push(kRequest, chatfamily::FAMILY, 50,
+                 chatfamily::ChatLine(0, chatfamily::KIND_SYSTEM, "Harbourmaster", chatfamily::WELCOME));
+}

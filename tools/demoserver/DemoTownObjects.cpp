@@ -1,0 +1,78 @@
+// The demo town's other objects (family 5): two NPCs and another player appear when a character has loaded the
+// town, and the other player walks a loop of waypoints, one (5, 80) per step to every character in the town.
+#include <bit>
+#include <chrono>
+#include <iterator>
+
+#include "DemoServer.h"
+#include "NetPayloadWriters.h"
+
+using nettest::PayloadBuilder;
+
+namespace townobjects
+{
+constexpr std::uint8_t FAMILY = 5;
+constexpr std::uint32_t WALKER_ID = 6001;
+
+struct TownObject
+{
+    std::uint8_t m_ucType;
+    std::uint16_t m_usRecord;
+    std::uint32_t m_uiID;
+    float m_fX;
+    float m_fY;
+    std::uint16_t m_usHeading;
+};
+
+// A merchant and a citizen beside the entry point, and the walking player.
+constexpr TownObject OBJECTS[] = {
+    {2, 1, 5001, -150.0f, -450.0f, 49152},
+    {5, 1, 5002, 150.0f, -450.0f, 16384},
+    {0, 0, WALKER_ID, 0.0f, -400.0f, 0},
+};
+
+// The walker's loop.
+constexpr float LOOP[][2] = {{0.0f, -400.0f}, {200.0f, -400.0f}, {200.0f, -200.0f}, {0.0f, -200.0f}};
+constexpr auto STEP_INTERVAL = std::chrono::milliseconds(1500);
+
+nettest::Bytes CreateObject(const TownObject& kObject)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(kObject.m_ucType).U16(kObject.m_usRecord).U32(kObject.m_uiID).U32(0).U32(0);
+    kRecord.U32(std::bit_cast<std::uint32_t>(kObject.m_fX)).U32(std::bit_cast<std::uint32_t>(kObject.m_fY)).U32(0);
+    kRecord.U16(kObject.m_usHeading).U8(0).U32(0).U32(0).U8(0).U8(0);
+    return kRecord.U32(100).U32(100).U32(100).U32(100).U8(0).Get();
+}
+
+nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
+{
+    PayloadBuilder kMove;
+    kMove.U32(uiID).U32(0).U32(0).U32(0);
+    kMove.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+    return kMove.U32(0).U8(0).Get();
+}
+} // namespace townobjects
+
+void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    for (const townobjects::TownObject& kObject : townobjects::OBJECTS)
+        kServer.Push(kRequest, townobjects::FAMILY, 10, townobjects::CreateObject(kObject));
+    kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
+}
+
+void WalkTownObjects(DemoServer& kServer)
+{
+    static auto s_kNextStep = std::chrono::steady_clock::now();
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kNow < s_kNextStep)
+        return;
+    s_kNextStep = kNow + townobjects::STEP_INTERVAL;
+    for (auto& [dwSlot, stStep] : kServer.m_kTownSlots)
+    {
+        stStep = (stStep + 1) % std::size(townobjects::LOOP);
+        const DemoRequest kTo = {DemoServer::WORLD, dwSlot, townobjects::FAMILY, 80, nullptr, 0};
+        kServer.Push(
+            kTo, townobjects::FAMILY, 80,
+            townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stStep][0], townobjects::LOOP[stStep][1]));
+    }
+}
