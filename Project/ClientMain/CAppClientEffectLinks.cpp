@@ -6,6 +6,7 @@
 #include "CAppActorResourceData.h"
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
@@ -66,6 +67,14 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+void CAppClientEffectLinks::RemovePointLightsFromModels(CAppSceneBase* pkScene)
+{
+    if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())
+        pkResources->RestoreSceneShaders(pkScene);
+    if (CAppItemModelResourceManager* pkItems = CAppItemModelResourceManager::GetInstancePointer())
+        pkItems->RestoreSceneShaders(pkScene);
 }
 
 bool CAppClientEffectLinks::GetPlayerPosition(NiVector3& kPosition) const

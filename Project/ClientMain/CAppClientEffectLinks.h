@@ -25,6 +25,8 @@ public:
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+    // The cached character and item models leave the going dungeon's point-light shaders.
+    void RemovePointLightsFromModels(CAppSceneBase* pkScene) override;
     bool GetPlayerPosition(NiVector3& kPosition) const override;
     float GetLandHeight(float fX, float fY) const override;
     void ClearWorldObjects() override;

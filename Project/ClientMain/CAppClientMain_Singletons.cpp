@@ -17,6 +17,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppKeyMapTable.h"
 #include "CTimerCommandMgr.h"
@@ -134,7 +135,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
-    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
+     DestroySingleton<CAppItemModelResourceManager>},
     {"CAppLandMarkEffectManager", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
@@ -285,7 +287,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppLandMarkEffectManager", nullptr, nullptr},
-    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
+     DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppGroundObjectManager", nullptr, nullptr},
