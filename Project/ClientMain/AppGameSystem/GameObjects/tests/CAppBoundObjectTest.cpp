@@ -135,7 +135,7 @@ TEST_F(BoundObjectTest, GroundCubeAndShipBoxStandOnTheOwnersNode)
     CAppGroundObject kNoNode(13, 6);
     EXPECT_FALSE(CAppGroundBoundObject(&kNoNode).Build());
 
-    // The box leaves the node with its bound object.
+    // The box leaves the node with its bound object: the placed item's own cube and kCube stay.
     {
         CAppGroundBoundObject kShort(&kItem);
         ASSERT_TRUE(kShort.Build());
@@ -144,16 +144,16 @@ TEST_F(BoundObjectTest, GroundCubeAndShipBoxStandOnTheOwnersNode)
     uint32_t uiBoxes = 0;
     for (unsigned int i = 0; i < kItem.GetNode()->GetArrayCount(); i++)
         uiBoxes += kItem.GetNode()->GetAt(i) != nullptr;
-    EXPECT_EQ(uiBoxes, 1u);
+    EXPECT_EQ(uiBoxes, 2u);
 }
 
 TEST_F(BoundObjectTest, PickedShapeLeadsBackToItsOwnerAndTheToggleFlips)
 {
+    // A placed ground item carries its cube.
     auto* pkItem = new CAppGroundObject(21, 6);
     pkItem->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
-    auto* pkCube = new CAppGroundBoundObject(pkItem);
-    ASSERT_TRUE(pkCube->Build());
-    pkItem->SetBoundObject(pkCube);
+    CAppBoundObject* pkCube = pkItem->GetBoundObject();
+    ASSERT_TRUE(pkCube);
     Registry().Register(21, pkItem);
 
     NiGeometry* pkShape = BoxShape(*pkCube);
