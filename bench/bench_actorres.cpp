@@ -41,7 +41,7 @@ struct Engine
     }
 };
 
-// uiClips clips with ids 1.., each with uiKeys text keys spread over its half second.
+// uiClips clips (at most 100), each with uiKeys text keys spread over its half second.
 std::unique_ptr<CAppActorAnimManager> MakeManager(uint32_t uiClips, uint32_t uiKeys)
 {
     static std::vector<std::string> s_kNames;
@@ -50,7 +50,8 @@ std::unique_ptr<CAppActorAnimManager> MakeManager(uint32_t uiClips, uint32_t uiK
     std::vector<ActorClip> kClips;
     for (uint32_t i = 0; i < uiClips; i++)
     {
-        s_kNames.push_back("clip" + std::to_string(i));
+        // Names parse to their ids ("attack_00" ..), as the game's clips do.
+        s_kNames.push_back((i < 10 ? "attack_0" : "attack_") + std::to_string(i));
         ActorClip kClip{static_cast<int32_t>(i + 1), s_kNames.back().c_str(), {}};
         for (uint32_t k = 0; k < uiKeys; k++)
         {
@@ -61,16 +62,26 @@ std::unique_ptr<CAppActorAnimManager> MakeManager(uint32_t uiClips, uint32_t uiK
     }
     auto spManager = MakeActorAnimManager(kClips);
     if (!spManager)
+    {
+        std::fprintf(stderr, "the animation set of %u clips was not made\n", uiClips);
         std::abort();
+    }
+    spManager->RenumberByNames();
     return spManager;
+}
+
+// One engine for the whole run, started before the first fixture.
+void StartEngine()
+{
+    static Engine s_kEngine;
 }
 
 struct HeldResource
 {
-    Engine kEngine;
     std::unique_ptr<CAppActorResourceData> spData;
     HeldResource()
     {
+        StartEngine();
         auto spManager = MakeManager(12, 4);
         auto spTable = std::make_unique<CAppSequenceEventTable>();
         spTable->CreateFromActor(spManager.get());
@@ -86,16 +97,18 @@ HeldResource& Held()
 
 struct TableFile
 {
-    Engine kEngine;
     std::unique_ptr<CAppActorAnimManager> spManager;
     std::string kXml;
-    TableFile() : spManager(MakeManager(100, 10))
+    TableFile() : spManager((StartEngine(), MakeManager(100, 10)))
     {
         CAppSequenceEventTable kTable;
         kTable.CreateFromActor(spManager.get());
         kXml = kTable.SaveToString();
         if (kTable.GetSequences().size() != 100)
+        {
+            std::fprintf(stderr, "the generated table has %zu sequences\n", kTable.GetSequences().size());
             std::abort();
+        }
     }
 };
 
@@ -139,7 +152,10 @@ void BM_LoadEventTable(benchmark::State& kState)
         auto spTable =
             CAppSequenceEventTable::LoadFromMemory(kFile.kXml.data(), kFile.kXml.size(), nullptr, kFile.spManager.get());
         if (!spTable || spTable->GetSequences().size() != 100)
+        {
+            std::fprintf(stderr, "the table did not read back\n");
             std::abort();
+        }
         benchmark::DoNotOptimize(spTable.get());
     }
 }
