@@ -149,8 +149,8 @@ void BM_LoadEventTable(benchmark::State& kState)
     TableFile& kFile = Table();
     for (auto _ : kState)
     {
-        auto spTable =
-            CAppSequenceEventTable::LoadFromMemory(kFile.kXml.data(), kFile.kXml.size(), nullptr, kFile.spManager.get());
+        auto spTable = CAppSequenceEventTable::LoadFromMemory(kFile.kXml.data(), kFile.kXml.size(), nullptr,
+                                                              kFile.spManager.get());
         if (!spTable || spTable->GetSequences().size() != 100)
         {
             std::fprintf(stderr, "the table did not read back\n");

@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     for (const char* pcFile : apcFiles)
     {
         const size_t uiEnd = uiAt <= kInput.size() ? kInput.find('\0', uiAt) : std::string::npos;
-        const std::string kPart = uiAt < kInput.size() ? kInput.substr(uiAt, uiEnd == std::string::npos ? std::string::npos
-                                                                                                        : uiEnd - uiAt)
-                                                       : std::string();
+        const std::string kPart =
+            uiAt < kInput.size() ? kInput.substr(uiAt, uiEnd == std::string::npos ? std::string::npos : uiEnd - uiAt)
+                                 : std::string();
         WriteFile(Folder() + pcFile, kPart);
         uiAt = uiEnd == std::string::npos ? kInput.size() + 1 : uiEnd + 1;
     }

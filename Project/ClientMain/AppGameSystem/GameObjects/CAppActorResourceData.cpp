@@ -5,10 +5,10 @@
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
+#include "CAppSceneBase.h"
 #include "CAppSequenceEvent.h"
 #include "NiEngineFile.h"
 #include "NiNode.h"
-#include "CAppSceneBase.h"
 
 #include <windows.h>
 

@@ -120,7 +120,7 @@ bool CAppActorBoundObject::Build()
 bool CAppGroundBoundObject::Build()
 {
     return m_pkOwner && Complete(m_pkOwner->GetNode(), "BoundObjectRoot", NiVector3(25.0f, 25.0f, 25.0f),
-                               NiVector3(0.0f, 0.0f, 25.0f));
+                                 NiVector3(0.0f, 0.0f, 25.0f));
 }
 
 bool CAppShipBoundObject::Build(float fX, float fY, float fZ)
@@ -128,5 +128,5 @@ bool CAppShipBoundObject::Build(float fX, float fY, float fZ)
     m_fSizeX = fX;
     m_fSizeY = fY;
     return m_pkOwner && Complete(m_pkOwner->GetNode(), "ShipBoundObjectRoot", NiVector3(fX / 2, fY / 2, fZ / 2),
-                               NiVector3(0.0f, 0.0f, fZ / 2));
+                                 NiVector3(0.0f, 0.0f, fZ / 2));
 }

@@ -1,6 +1,7 @@
 // CAppBoundObject and its kinds: the invisible pick box of a world object. The box is a wire geometry hung in the
 // object's scene graph under a hidden root; its first shape carries a CAppBoundExtraData ("BOUND_EXTRADATA") with
-// the owner's object id (not its address, which a 32-bit integer cannot hold), so a pick that hits the box leads back to the object through the object registry.
+// the owner's object id (not its address, which a 32-bit integer cannot hold), so a pick that hits the box leads back
+// to the object through the object registry.
 //
 // Actors build the box from their model's "head", "center" and "damage" dummies, ground objects use a fixed cube,
 // ships a box of given sizes. The registry's developer toggle shows and hides the boxes.
@@ -84,8 +85,8 @@ private:
 class CAppGroundBoundObject : public CAppBoundObject
 {
 public:
-    using CAppBoundObject::CAppBoundObject;
     using CAppBoundObject::Build;
+    using CAppBoundObject::CAppBoundObject;
     bool Build() override;
 };
 
@@ -93,7 +94,7 @@ public:
 class CAppShipBoundObject : public CAppBoundObject
 {
 public:
-    using CAppBoundObject::CAppBoundObject;
     using CAppBoundObject::Build;
+    using CAppBoundObject::CAppBoundObject;
     bool Build(float fX, float fY, float fZ) override;
 };

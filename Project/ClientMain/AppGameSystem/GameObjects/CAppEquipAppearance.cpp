@@ -7,8 +7,8 @@
 namespace
 {
 const char* const s_apcPartNodes[CAppEquipAppearance::PART_NODE_COUNT] = {
-    "hair",   "face",          "upper",  "lower",  "glove", "shoes", "R_hand", "R_hand_pistol",
-    "L_hand", "L_hand_pistol", "shield", "cariad", "robe"};
+    "hair",          "face",   "upper",         "lower",  "glove",  "shoes", "R_hand",
+    "R_hand_pistol", "L_hand", "L_hand_pistol", "shield", "cariad", "robe"};
 
 NiAVObject* FindNamed(NiNode* pkRoot, const char* pcName)
 {

@@ -19,7 +19,7 @@
 namespace
 {
 const char* const s_apcBodyPartCodes[CAppItemModelResourceManager::BODY_PARTS] = {"ahagh", "afagh", "acagh",
-                                                                                   "apagh", "agagh", "asagh"};
+                                                                                  "apagh", "agagh", "asagh"};
 
 CAppSceneBase* CurrentScene()
 {
@@ -238,7 +238,8 @@ bool CAppItemModelResourceManager::LoadGroundItemModel(int32_t iItemKind, uint16
     const CAppItemResRecord* pkRecord = ItemResource(iItemKind, usItemIndex);
     if (!pkRecord || iItemKind < 0 || iItemKind >= ITEM_KINDS)
         return false;
-    const std::string kName(pkRecord->m_acGroundModel, strnlen(pkRecord->m_acGroundModel, sizeof(pkRecord->m_acGroundModel)));
+    const std::string kName(pkRecord->m_acGroundModel,
+                            strnlen(pkRecord->m_acGroundModel, sizeof(pkRecord->m_acGroundModel)));
     NiRefPtr<NiAVObject> spModel =
         AppLoadModelFile(ItemFolder() + "ground\\" + kName + ".nif", CAppActorResourceDataManager::GetTextureQuality());
     CAppSceneBase* pkScene = CurrentScene();

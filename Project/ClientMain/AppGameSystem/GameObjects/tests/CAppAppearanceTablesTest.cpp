@@ -58,8 +58,7 @@ TEST_F(AppearanceTablesTest, ColoursAndNamesByClassSexAndIndex)
         const char* pcName;
     };
     const Case akHair[] = {
-        {0, 0, 0, NiColor(1.0f, 0.0f, 0.0f), "KEY_RED"},
-        {0, 0, 1, NiColor(0.0f, 0.0f, 0.0f), "No Name"},  // "NULL"
+        {0, 0, 0, NiColor(1.0f, 0.0f, 0.0f), "KEY_RED"},  {0, 0, 1, NiColor(0.0f, 0.0f, 0.0f), "No Name"}, // "NULL"
         {0, 0, 2, NiColor(0.2f, 0.0f, 1.0f), "No Name"},  // a token that is no number counts 0
         {0, 0, 3, NiColor(0.0f, 0.0f, 0.0f), "No Name"},  // missing
         {4, 1, 16, NiColor(0.0f, 0.0f, 1.0f), "No Name"}, // the last entry

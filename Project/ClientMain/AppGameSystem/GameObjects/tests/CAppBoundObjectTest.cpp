@@ -39,10 +39,10 @@ Extent BoxExtent(const CAppBoundObject& kBound)
     for (uint16_t i = 0; pkData && i < pkData->GetVertexCount(); i++)
     {
         const NiVector3& kV = pkData->GetVertices()[i];
-        kExtent.kMin = NiVector3(std::min(kExtent.kMin.x, kV.x), std::min(kExtent.kMin.y, kV.y),
-                                 std::min(kExtent.kMin.z, kV.z));
-        kExtent.kMax = NiVector3(std::max(kExtent.kMax.x, kV.x), std::max(kExtent.kMax.y, kV.y),
-                                 std::max(kExtent.kMax.z, kV.z));
+        kExtent.kMin =
+            NiVector3(std::min(kExtent.kMin.x, kV.x), std::min(kExtent.kMin.y, kV.y), std::min(kExtent.kMin.z, kV.z));
+        kExtent.kMax =
+            NiVector3(std::max(kExtent.kMax.x, kV.x), std::max(kExtent.kMax.y, kV.y), std::max(kExtent.kMax.z, kV.z));
     }
     return kExtent;
 }

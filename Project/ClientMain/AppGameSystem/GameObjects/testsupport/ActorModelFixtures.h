@@ -32,9 +32,9 @@ inline std::string ModelFolder(int32_t iType, int32_t iRecord)
     const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(iType) : nullptr;
     if (!pkResource || !pcFolder)
         return std::string();
-    return ItemModelFixtures::Native(std::string(pcFolder) +
-                                     ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel)) +
-                                     "/");
+    return ItemModelFixtures::Native(
+        std::string(pcFolder) + ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel)) +
+        "/");
 }
 
 inline bool WriteBytes(const std::string& kPath, const std::vector<uint8_t>& kBytes)

@@ -108,8 +108,8 @@ inline bool WriteItemFolder()
         const char* pcInner = iKind == item_tbl_upper ? "coat" : iKind == item_tbl_lower ? "pants" : "item";
         for (int32_t i = 0; i < pkTables->GetItemResCount(iKind); i++)
         {
-            const auto* pkRes = reinterpret_cast<const CAppItemResRecord*>(
-                pkTables->GetItemResRecord(iKind, static_cast<uint16_t>(i)));
+            const auto* pkRes =
+                reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(iKind, static_cast<uint16_t>(i)));
             if (!pkRes)
                 continue;
             const std::string kModel = FieldText(pkRes->m_acModel, sizeof(pkRes->m_acModel));
