@@ -28,6 +28,7 @@
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
+#include "CAppShipObjectManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -142,7 +143,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"part-model cache", nullptr, nullptr},
     {"CAppOceanSystem", nullptr, nullptr},
-    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},
@@ -281,7 +282,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppShipControlHud", nullptr, nullptr},
-    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", nullptr, nullptr},
     {"part-model cache", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},

@@ -547,7 +547,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
         "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
-        "CAppItemModelResourceManager"};
+        "CAppItemModelResourceManager", "CAppShipObjectManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
