@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 class ShipObjectManagerTest : public GameObjectsFixture
 {
@@ -21,7 +22,11 @@ protected:
     }
     template <class T> static T* Placed(AppObjectID uiID, const char* pcName, const NiVector3& kAt)
     {
-        T* pkShip = new T(uiID, 0);
+        T* pkShip = nullptr;
+        if constexpr (std::is_constructible_v<T, AppObjectID, int32_t>)
+            pkShip = new T(uiID, 0);
+        else
+            pkShip = new T(uiID);
         pkShip->SetupAt(kAt);
         pkShip->SetName(pcName);
         return pkShip;
