@@ -10,8 +10,12 @@
 
 #include "CAppAppearanceTables.h"
 #include "CAppEquipAppearance.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 #include "NiNode.h"
 #include "windows.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -44,6 +48,14 @@ NiNode* Named(const char* pcName, NiNode* pkParent)
     return pkNode;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    std::atexit(&NiEngineShutdown);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
 {
