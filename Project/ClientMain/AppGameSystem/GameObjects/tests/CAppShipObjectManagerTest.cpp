@@ -65,8 +65,8 @@ TEST_F(ShipObjectManagerTest, RemovalByClassCullingAndTheNearestLootable)
     // The options' distance reaches every group.
     EXPECT_FLOAT_EQ(pkShips->GetCullingDistance(), m_kServices.GetActorCullingDistance());
     pkShips->SetCullingDistance(300.0f);
-    for (auto eKind : {CAppShipObjectManager::USER_SHIP, CAppShipObjectManager::MONSTER_SHIP,
-                       CAppShipObjectManager::NPC_SHIP})
+    for (auto eKind :
+         {CAppShipObjectManager::USER_SHIP, CAppShipObjectManager::MONSTER_SHIP, CAppShipObjectManager::NPC_SHIP})
         EXPECT_FLOAT_EQ(pkShips->GetGroup(eKind)->GetViewDistance(), 300.0f);
 
     auto* pkMonster = Placed<CAppMonsterShip>(3, "pirate", NiVector3(100, 0, 0));
@@ -100,8 +100,8 @@ TEST(SafeACos, ClampsItsArgument)
     const struct
     {
         float fX, fExpected;
-    } akCases[] = {{1.5f, 0.0f}, {1.0f, 0.0f}, {-2.0f, 3.1415927f}, {-1.0f, 3.1415927f}, {0.0f, 1.5707964f},
-                   {NAN, 3.1415927f}};
+    } akCases[] = {{1.5f, 0.0f},        {1.0f, 0.0f},       {-2.0f, 3.1415927f},
+                   {-1.0f, 3.1415927f}, {0.0f, 1.5707964f}, {NAN, 3.1415927f}};
     for (const auto& kCase : akCases)
         EXPECT_FLOAT_EQ(SafeACos(kCase.fX), kCase.fExpected) << kCase.fX;
 }
