@@ -35,6 +35,9 @@ CAppShipMotion::CAppShipMotion(NiNode* pkNode, CAppActorBase* pkOwner) : m_pkOwn
     {
         m_fHeading = GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f),
                                         pkNode->GetRotate().GetColumn(0));
+        // The angle function answers 2 pi for the unrotated node; the heading starts in [0, 2 pi).
+        if (m_fHeading >= 6.2831853f)
+            m_fHeading = 0.0f;
         m_kTarget = pkNode->GetTranslate();
     }
 }
