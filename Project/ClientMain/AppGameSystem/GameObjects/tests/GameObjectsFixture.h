@@ -44,8 +44,12 @@ public:
     {
         if (!m_bShipModel)
             return nullptr;
-        NiRefPtr<NiActorManager> spSet = new NiActorManager(new NiKfmDefinition, true);
-        spSet->ChangeModelRoot(new NiNode(0));
+        NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
+        spKfm->SetModelRootName("ship");
+        NiRefPtr<NiActorManager> spSet = new NiActorManager(spKfm, true);
+        NiNode* pkRoot = new NiNode(0);
+        pkRoot->SetName("ship");
+        spSet->ChangeModelRoot(pkRoot);
         return spSet;
     }
 

@@ -146,7 +146,9 @@ inline NiNode* MakeHull(bool bHead = true, bool bTop = false)
 // The hull as an animation set without sequences (the ship's controller).
 inline NiRefPtr<NiActorManager> MakeHullSet(NiNode* pkHull)
 {
-    NiRefPtr<NiActorManager> spSet = new NiActorManager(new NiKfmDefinition, true);
+    NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
+    spKfm->SetModelRootName("hull");
+    NiRefPtr<NiActorManager> spSet = new NiActorManager(spKfm, true);
     spSet->ChangeModelRoot(pkHull);
     return spSet;
 }
