@@ -16,13 +16,11 @@ void CAppShipVolley::AddShot(NiNode* pkCannon, const NiVector3& kTarget, int32_t
 bool CAppShipVolley::Update(float fTime)
 {
     CAppShipServices& kServices = GetShipServices();
-    bool bAllLanded = true;
     for (size_t i = 0; i < m_kShots.size(); i++)
     {
         Shot& kShot = m_kShots[i];
         if (kShot.m_bArrived)
             continue;
-        bAllLanded = false;
         if (!kShot.m_bFired)
         {
             if (fTime < m_fStartTime + SHOT_INTERVAL * static_cast<float>(i))
@@ -50,7 +48,12 @@ bool CAppShipVolley::Update(float fTime)
             kServices.ApplyResult(kResult);
         kShot.m_kResults.clear();
     }
-    return bAllLanded;
+    for (const Shot& kShot : m_kShots)
+    {
+        if (!kShot.m_bArrived)
+            return false;
+    }
+    return true;
 }
 
 CAppShipVolley::Shot* CAppShipVolley::FindShot(int32_t iIndex, bool bFlying)
