@@ -9,6 +9,7 @@
 
 #include "CAppShipRecords.h"
 
+class CAppObjectBase;
 class NiNode;
 class NiVector3;
 
@@ -51,6 +52,10 @@ public:
     // The ship-gun texts of the sea scene for a size class letter: FIRE_EFFECT_x, FIRE_SOUND_x, DAMAGE_EFFECT_x,
     // DAMAGE_SOUND_x; false for another letter.
     virtual bool GetShipGunKeys(char /*cClass*/, const char* /*apcOut*/[4]) { return false; }
+    // A new instance of the stop marker model "ES_shipstop.nif" of the effect folder; null when it does not load.
+    virtual NiNode* LoadStopMarker() { return nullptr; }
+    // The current stage's state id is this one.
+    virtual bool IsStageState(int32_t /*iState*/) { return false; }
     virtual const char* GetClassTitle(int32_t /*iClass*/) { return nullptr; }
     // The avatar ship's requests: the sea move (family 5), the sailing heartbeat (family 14 value 3), the speed
     // and the blocked report (family 14).
@@ -58,6 +63,9 @@ public:
     virtual void SendHeartbeat() {}
     virtual void SendSpeed(float /*fSpeed*/) {}
     virtual void SendBlocked(const NiVector3& /*kPosition*/, bool /*bStuck*/) {}
+    // A player ship's information request (family 7) and its hull change through the equipment appearance.
+    virtual void RequestShipInfo(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
+    virtual void ChangeHullPart(CAppObjectBase* /*pkShip*/, uint16_t /*usHullCode*/) {}
 };
 
 void SetShipServices(CAppShipServices* pkServices);
