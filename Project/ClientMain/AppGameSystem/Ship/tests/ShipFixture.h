@@ -108,7 +108,7 @@ public:
 
 // A hull: the model root "hull" with the attach nodes, 3 front, 4 right and 4 left cannons (front cannon 0 and
 // right cannon 1 under their "_fire" names) at known places: the bow at -y (heading 0 travels along -y), right
-// cannons at +x, left at -x.
+// cannons at -x, left at +x.
 inline NiNode* MakeHull(bool bHead = true, bool bTop = false)
 {
     NiNode* pkRoot = new NiNode(0);
@@ -136,9 +136,9 @@ inline NiNode* MakeHull(bool bHead = true, bool bTop = false)
     {
         char acName[32];
         std::snprintf(acName, sizeof(acName), i == 1 ? "rcannon%.2d_fire" : "rcannon%.2d", i);
-        Add(acName, NiVector3(60.0f, -60.0f + 40.0f * static_cast<float>(i), 40.0f));
-        std::snprintf(acName, sizeof(acName), "lcannon%.2d", i);
         Add(acName, NiVector3(-60.0f, -60.0f + 40.0f * static_cast<float>(i), 40.0f));
+        std::snprintf(acName, sizeof(acName), "lcannon%.2d", i);
+        Add(acName, NiVector3(60.0f, -60.0f + 40.0f * static_cast<float>(i), 40.0f));
     }
     return pkRoot;
 }

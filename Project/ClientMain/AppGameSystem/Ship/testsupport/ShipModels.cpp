@@ -105,14 +105,14 @@ NiNode* MakeHull(const char* pcRootName, const NiColor& kHull)
         std::snprintf(acName, sizeof(acName), "fcannon%.2d", i);
         pkRoot->AddChildNode(Named(acName, NiVector3(-20.0f + 20.0f * static_cast<float>(i), -fL, fH)));
     }
-    // Right is +x, left -x (the ship faces -y).
+    // Facing -y, the right side is -x and the left +x.
     for (int i = 0; i < 10; i++)
     {
         const float fY = -fL * 0.6f + static_cast<float>(i) * fL * 0.12f;
         std::snprintf(acName, sizeof(acName), "rcannon%.2d", i);
-        pkRoot->AddChildNode(Named(acName, NiVector3(fW, fY, fH * 0.8f)));
-        std::snprintf(acName, sizeof(acName), "lcannon%.2d", i);
         pkRoot->AddChildNode(Named(acName, NiVector3(-fW, fY, fH * 0.8f)));
+        std::snprintf(acName, sizeof(acName), "lcannon%.2d", i);
+        pkRoot->AddChildNode(Named(acName, NiVector3(fW, fY, fH * 0.8f)));
     }
     // The part nodes of slots 1-12 ("head" is already the head-part node, "flag" comes with the main mast).
     const Point akParts[] = {{"fbody", {0.0f, -fL, fH}},     {"rbody", {0.0f, fL, fH}},
