@@ -6,13 +6,13 @@
 // ship, sails and turns the player's ship for N frames (default 120), lets the monster fire a broadside at it
 // halfway, and saves FOLDER/SeaDemo.png (default folder: the current one), printing its path. Exit code 0 on
 // success, 1 when the demo cannot be set up or the picture written, 2 on usage.
+#include "SeaDemo.h"
+#include "CAppAvatarShip.h"
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
-#include "CAppAvatarShip.h"
 #include "OffscreenViewer.h"
-#include "SeaDemo.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
 // dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
-// (CAppCombatServices), and the ships' effects, sounds, results and options (CAppShipServices). Installed with the effect manager at start-up and removed before it is deleted.
-// Main thread.
+// (CAppCombatServices), and the ships' effects, sounds, results and options (CAppShipServices). Installed with the
+// effect manager at start-up and removed before it is deleted. Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"

@@ -133,8 +133,10 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
         const char* pcName;
         NiColor kColor;
     } akModels[] = {
-        {g_pkAppPathManager->m_szMonsterPath, pkTables->GetCharacterResRecord(1, 1)->m_acModel, NiColor(0.2f, 0.2f, 0.2f)},
-        {g_pkAppPathManager->m_szCitizenPath, pkTables->GetCharacterResRecord(5, 1)->m_acModel, NiColor(0.1f, 0.6f, 0.2f)},
+        {g_pkAppPathManager->m_szMonsterPath, pkTables->GetCharacterResRecord(1, 1)->m_acModel,
+         NiColor(0.2f, 0.2f, 0.2f)},
+        {g_pkAppPathManager->m_szCitizenPath, pkTables->GetCharacterResRecord(5, 1)->m_acModel,
+         NiColor(0.1f, 0.6f, 0.2f)},
         {g_pkAppPathManager->m_aszShipPartPath[0],
          reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(10, 1))->m_acModel,
          NiColor(0.55f, 0.35f, 0.15f)},
@@ -295,8 +297,8 @@ void SeaDemo::Draw(NiRenderer* pkRenderer, const NiVector3& kOver, float fHeight
     spCamera->SetRotate(kRotate);
     spCamera->SetTranslate(NiVector3(kOver.x, kOver.y, kOver.z + fHeight));
     const float fHalf = std::tan(30.0f * 3.14159265f / 180.0f);
-    spCamera->SetViewFrustum(NiViewFrustum(-fHalf * fAspect, fHalf * fAspect, fHalf, -fHalf, 10.0f, fHeight + 1000.0f,
-                                           false));
+    spCamera->SetViewFrustum(
+        NiViewFrustum(-fHalf * fAspect, fHalf * fAspect, fHalf, -fHalf, 10.0f, fHeight + 1000.0f, false));
     m_spRoot->AddChildNode(spCamera);
     m_spRoot->Update(m_fTime);
     if (m_upView->GetSceneRootCount() == 0)

@@ -1,11 +1,11 @@
 // Ships drawn on the offscreen GL device from above: the red bow of the generated hull lies where the heading
 // convention puts it, the muzzle fire of a right volley shows at "rcannon00", and seademo as a built program
 // writes its picture of the ships at sea.
+#include "SeaDemo.h"
 #include "CAppAvatarShip.h"
 #include "CAppShipBase.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
-#include "SeaDemo.h"
 #include "ShipModels.h"
 #include "ViewerTestPixels.h"
 
@@ -103,16 +103,15 @@ TEST_F(SeaDemoTest, TheBowLiesWhereTheHeadingPutsIt)
         pkShip->GetNode()->Update(0.0f);
         Draw(kAt);
         float fX = 0.0f, fY = 0.0f, fFoundX = 0.0f, fFoundY = 0.0f;
-        Project(kAt + NiVector3(-std::sin(fHeading) * fBow, -std::cos(fHeading) * fBow,
-                                ShipModels::HULL_HEIGHT + 10.0f),
+        Project(kAt +
+                    NiVector3(-std::sin(fHeading) * fBow, -std::cos(fHeading) * fBow, ShipModels::HULL_HEIGHT + 10.0f),
                 fX, fY);
         // The bow block is about 20 pixels wide; the stern lies 36 pixels away on the other side.
         ASSERT_TRUE(Centre(0xFF0000, fX, fY, 15.0f, fFoundX, fFoundY));
         EXPECT_NEAR(fFoundX, fX, 2.0f);
         EXPECT_NEAR(fFoundY, fY, 2.0f);
         float fStern = 0.0f;
-        Project(kAt + NiVector3(std::sin(fHeading) * fBow, std::cos(fHeading) * fBow, ShipModels::HULL_HEIGHT), fX,
-                fY);
+        Project(kAt + NiVector3(std::sin(fHeading) * fBow, std::cos(fHeading) * fBow, ShipModels::HULL_HEIGHT), fX, fY);
         EXPECT_FALSE(Centre(0xFF0000, fX, fY, 8.0f, fFoundX, fStern));
     }
 }

@@ -250,8 +250,7 @@ bool CAppShipModelCache::LoadHull(int32_t iCategory, uint16_t usRecord)
 NiNode* CAppShipModelCache::LoadPartNode(int32_t iSlot, uint16_t usIndex)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const CAppItemResRecord* pkRecord = pkTables ? Res(pkTables, PART_ITEM_KINDS[iSlot], usIndex)
-                                                 : nullptr;
+    const CAppItemResRecord* pkRecord = pkTables ? Res(pkTables, PART_ITEM_KINDS[iSlot], usIndex) : nullptr;
     if (!pkRecord || !g_pkAppPathManager)
         return nullptr;
     const std::string kName = FieldText(pkRecord->m_acModel, sizeof(pkRecord->m_acModel));
@@ -272,8 +271,7 @@ NiNode* CAppShipModelCache::LoadPartNode(int32_t iSlot, uint16_t usIndex)
 NiActorManager* CAppShipModelCache::LoadPartActorManager(int32_t iSlot, uint16_t usIndex)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const CAppItemResRecord* pkRecord = pkTables ? Res(pkTables, PART_ITEM_KINDS[iSlot], usIndex)
-                                                 : nullptr;
+    const CAppItemResRecord* pkRecord = pkTables ? Res(pkTables, PART_ITEM_KINDS[iSlot], usIndex) : nullptr;
     if (!pkRecord || !g_pkAppPathManager)
         return nullptr;
     const std::string kName = FieldText(pkRecord->m_acModel, sizeof(pkRecord->m_acModel));

@@ -118,7 +118,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_monster:
         if (kRecords.m_pkCharacter->m_iShipShaped != 0)
         {
-            NiRefPtr<NiActorManager> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+            NiRefPtr<NiActorManager> spModel =
+                GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
             if (!spModel)
             {
                 ShowDataError("NiActorManagerPtr  - Table : %d, record : %d", kInfo.m_iTableType,
@@ -137,7 +138,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_guard:
     case obj_tbl_citizen:
     {
-        NiRefPtr<NiActorManager> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+        NiRefPtr<NiActorManager> spModel =
+            GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
         if (!spModel)
             return nullptr;
         pkObject = CreateModelShip(kInfo, kRecords, new CAppNPCShip(kInfo.m_uiObjectID, kInfo.m_iTableType), spModel,

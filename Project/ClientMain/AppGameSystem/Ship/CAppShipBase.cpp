@@ -346,8 +346,9 @@ void CAppShipBase::AddShots(CAppShipVolley& kVolley, int32_t iCount, bool bSided
         // A missing cannon (past 3 in front or 10 on a side) ends the volley.
         if (!pkCannon)
             break;
-        const NiVector3 kTarget =
-            pkAim ? *pkAim : NiVector3((*pkTargets)[static_cast<size_t>(i)].m_fX, (*pkTargets)[static_cast<size_t>(i)].m_fY, 1.0f);
+        const NiVector3 kTarget = pkAim ? *pkAim
+                                        : NiVector3((*pkTargets)[static_cast<size_t>(i)].m_fX,
+                                                    (*pkTargets)[static_cast<size_t>(i)].m_fY, 1.0f);
         kVolley.AddShot(pkCannon, kTarget, i);
     }
 }
@@ -365,8 +366,8 @@ void CAppShipBase::FireCannons(const std::vector<CAppShipTarget>& kTargets, bool
     if (!kServices.GetAvatarPosition(kAvatar))
         return;
     const NiVector3 kGap = GetNode() ? GetNode()->GetTranslate() - kAvatar : NiVector3();
-    const bool bFar = std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) >
-                      kServices.GetProjectileEffectDistance();
+    const bool bFar =
+        std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) > kServices.GetProjectileEffectDistance();
     CAppShipVolley::Names kNames;
     kNames.m_kProjectile = bFar || GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
     auto upVolley = std::make_unique<CAppShipVolley>(GetObjectID(), static_cast<float>(iTimeMs) / 1000.0f, kNames);
@@ -431,8 +432,8 @@ void CAppShipBase::OnShipHitRecord(const CAppShipHitRecord& kRecord)
         m_iLastTargetId = kRecord.m_kEntries.back().m_iTargetID;
     const bool bWeapon = kRecord.m_ucKind == 4 || kRecord.m_ucKind == 5;
     CAppShipSkill kSkill;
-    if (kRecord.m_ucKind != 0 && !(bWeapon && GetShipServices().GetShipSkill(kRecord.m_ucKind, kRecord.m_usSkillIndex,
-                                                                             kSkill)))
+    if (kRecord.m_ucKind != 0 &&
+        !(bWeapon && GetShipServices().GetShipSkill(kRecord.m_ucKind, kRecord.m_usSkillIndex, kSkill)))
         return;
     const int32_t iKey = kRecord.m_ucVolleyKey;
     CAppShipVolley::Shot* pkShot = nullptr;
@@ -460,7 +461,8 @@ void CAppShipBase::ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon,
 {
     CAppShipServices& kServices = GetShipServices();
     kServices.ApplyResult(kResult);
-    CAppObjectBase* pkTarget = CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID));
+    CAppObjectBase* pkTarget =
+        CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID));
     if (!pkTarget || !pkTarget->GetNode())
         return;
     CAppShipBase* pkShip = NiCastTo<CAppShipBase>(pkTarget);

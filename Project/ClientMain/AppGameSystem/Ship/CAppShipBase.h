@@ -77,8 +77,7 @@ public:
     virtual void SetModel(NiActorManager* pkController);
     NiActorManager* GetController() const { return m_spController; }
     virtual void CreateWake() {}
-    void PlaceShip(const NiVector3& kTarget, const NiVector3& kPosition, float fHeading, float fSpeed,
-                   float fTurnRate);
+    void PlaceShip(const NiVector3& kTarget, const NiVector3& kPosition, float fHeading, float fSpeed, float fTurnRate);
     virtual void SetFullSpeed() { m_upMotion->SetSpeed(FULL_SPEED); }
     bool SetDestHeading(float fHeading) { return m_upMotion->SetDestHeading(fHeading); }
     virtual bool SetSubAction(int32_t iAction) { return PlaySequence(iAction); }

@@ -68,7 +68,8 @@ void CAppShipCannonFxRecord::PlayBroadside(uint8_t ucKind, uint16_t usSkill, int
         NiNode* pkHit = VisibleHitNode(kEntry.m_iTargetID);
         if (!pkHit)
             continue;
-        CAppObjectBase* pkTarget = CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kEntry.m_iTargetID));
+        CAppObjectBase* pkTarget =
+            CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kEntry.m_iTargetID));
         const NiVector3 kAt = pkTarget->GetNode()->GetWorldTranslate();
         kServices.AttachEffect(m_kDamageEffect.c_str(), pkHit, m_pkOwner->GetObjectID());
         kServices.PlaySound3D(m_kDamageSound.c_str(), kAt);

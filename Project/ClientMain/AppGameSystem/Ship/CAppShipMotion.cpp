@@ -140,7 +140,8 @@ NiVector3 CAppShipMotion::CheckedStep(const NiVector3& kFrom, const NiVector3& k
                                       float fStep)
 {
     NiVector3 kResult = kTo;
-    auto kNearestOr = [&](const NiVector3& kFallback) {
+    auto kNearestOr = [&](const NiVector3& kFallback)
+    {
         NiVector3 kNearest;
         if (m_pkMesh->Nearest(kTo, kNearest))
         {

@@ -11,9 +11,9 @@
 
 namespace
 {
-const char* const PART_NODES[CAppUserShip::PART_SLOTS] = {"body",   "fbody",      "rbody",  "mmast", "smast",
-                                                          "hmast",  "tmast",      "cannon", "gun",   "magicstone",
-                                                          "figure", "head",       "flag"};
+const char* const PART_NODES[CAppUserShip::PART_SLOTS] = {"body",   "fbody", "rbody",  "mmast", "smast",
+                                                          "hmast",  "tmast", "cannon", "gun",   "magicstone",
+                                                          "figure", "head",  "flag"};
 constexpr int32_t PART_KINDS[CAppUserShip::PART_SLOTS] = {10, 11, 12, 15, 15, 13, 14, 16, 17, 18, 19, 20, 21};
 constexpr float PI = std::numbers::pi_v<float>;
 } // namespace
@@ -214,9 +214,10 @@ void CAppUserShip::SetPartItem(int32_t iSlot, uint16_t usCode)
         return;
     m_ausPartCodes[iSlot] = usCode;
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    m_apkPartRows[iSlot] = usCode == NO_PART || !pkTables ? nullptr
-                                                          : reinterpret_cast<const CAppShipItemRecord*>(
-                                                                pkTables->GetItemRecord(PART_KINDS[iSlot], usCode));
+    m_apkPartRows[iSlot] =
+        usCode == NO_PART || !pkTables
+            ? nullptr
+            : reinterpret_cast<const CAppShipItemRecord*>(pkTables->GetItemRecord(PART_KINDS[iSlot], usCode));
 }
 
 bool CAppUserShip::AttachPartModel(int32_t iSlot, uint16_t usCode, NiNode* pkModel, NiActorManager* pkController)

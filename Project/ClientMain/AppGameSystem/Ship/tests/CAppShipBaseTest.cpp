@@ -1,10 +1,10 @@
 // The ship base: the shared shake defaults, the sail action from the wind, placing with the row's turn rate,
 // push records, the sinking action's frozen update, the head height and the hull's nodes.
+#include "CAppShipBase.h"
 #include "AppCharacterTables.h"
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
 #include "CAppOceanMoveAgent.h"
-#include "CAppShipBase.h"
 #include "ShipFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +136,7 @@ TEST_F(ShipBaseTest, TheSinkingActionStopsSteeringAndVolleysButNotTheBroadsideRe
     EXPECT_EQ(upShip->GetNode()->GetTranslate(), NiVector3(0.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(upShip->GetShipMotion()->GetHeading(), 0.0f);
     EXPECT_EQ(upShip->GetVolleys(CAppShipBase::RIGHT_VOLLEYS).GetCount(), 1u);
-    EXPECT_TRUE(m_kServices.m_kEffects.empty()); // no shot fired
+    EXPECT_TRUE(m_kServices.m_kEffects.empty());  // no shot fired
     EXPECT_EQ(m_kServices.m_kResults.size(), 1u); // the replay's first step
     // Back from sinking, the ship steers and fires again.
     upShip->PlaySequence(0);

@@ -111,11 +111,13 @@ TEST_F(ShipCannonTest, VolleysChooseTheirContainerAndCannons)
         int32_t iContainer;
         const char* pcCannon0;
     } akCases[] = {
-        {"front, fcannon00 under its _fire name", {0.0f, 500.0f}, false, CAppShipBase::FRONT_VOLLEYS,
-         "fcannon00_fire"},
+        {"front, fcannon00 under its _fire name", {0.0f, 500.0f}, false, CAppShipBase::FRONT_VOLLEYS, "fcannon00_fire"},
         {"to -x: cross > 0, right cannons", {-500.0f, 0.0f}, true, CAppShipBase::RIGHT_VOLLEYS, "rcannon00"},
         {"to +x: cross < 0, left", {500.0f, 0.0f}, true, CAppShipBase::LEFT_VOLLEYS, "lcannon00"},
-        {"on the forward line: right container, left cannons", {0.0f, 500.0f}, true, CAppShipBase::RIGHT_VOLLEYS,
+        {"on the forward line: right container, left cannons",
+         {0.0f, 500.0f},
+         true,
+         CAppShipBase::RIGHT_VOLLEYS,
          "lcannon00"},
     };
     int32_t iVolley = 0;

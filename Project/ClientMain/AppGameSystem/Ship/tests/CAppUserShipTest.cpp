@@ -1,11 +1,11 @@
 // Player ships: part models under the hull's part nodes, the mast carrying the flag, the return to action 50,
 // the avatar ship's throttle, its reports to the server and its stop marker; monster and NPC ships' stun, titles
 // and quest marks.
+#include "CAppUserShip.h"
 #include "AppCharacterTables.h"
 #include "CAppAvatarShip.h"
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
-#include "CAppUserShip.h"
 #include "ShipFixture.h"
 
 #include <gtest/gtest.h>

@@ -113,7 +113,8 @@ inline NiNode* MakeHull(bool bHead = true, bool bTop = false)
 {
     NiNode* pkRoot = new NiNode(0);
     pkRoot->SetName("hull");
-    auto Add = [pkRoot](const std::string& kName, const NiVector3& kAt) {
+    auto Add = [pkRoot](const std::string& kName, const NiVector3& kAt)
+    {
         NiNode* pkNode = new NiNode(0);
         pkNode->SetName(kName.c_str());
         pkNode->SetTranslate(kAt);

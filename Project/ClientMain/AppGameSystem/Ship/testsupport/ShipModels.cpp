@@ -91,11 +91,16 @@ NiNode* MakeHull(const char* pcRootName, const NiColor& kHull)
     {
         const char* pcName;
         NiVector3 kAt;
-    } akPoints[] = {{"center", {0.0f, 0.0f, fH}},          {"fdamage", {0.0f, -fL * 0.7f, fH}},
-                    {"damage", {0.0f, 0.0f, fH + 10.0f}},  {"rdamage", {0.0f, fL * 0.7f, fH}},
-                    {"camera", {0.0f, fL * 2.0f, 400.0f}}, {"buff", {0.0f, 0.0f, fH + 40.0f}},
-                    {"head", {0.0f, 0.0f, 300.0f}},        {"front", {0.0f, -fL, fH}},
-                    {"crear", {0.0f, fL, fH}},             {"rrear", {fW, fL, fH}},
+    } akPoints[] = {{"center", {0.0f, 0.0f, fH}},
+                    {"fdamage", {0.0f, -fL * 0.7f, fH}},
+                    {"damage", {0.0f, 0.0f, fH + 10.0f}},
+                    {"rdamage", {0.0f, fL * 0.7f, fH}},
+                    {"camera", {0.0f, fL * 2.0f, 400.0f}},
+                    {"buff", {0.0f, 0.0f, fH + 40.0f}},
+                    {"head", {0.0f, 0.0f, 300.0f}},
+                    {"front", {0.0f, -fL, fH}},
+                    {"crear", {0.0f, fL, fH}},
+                    {"rrear", {fW, fL, fH}},
                     {"lrear", {-fW, fL, fH}}};
     for (const Point& kPoint : akPoints)
         pkRoot->AddChildNode(Named(kPoint.pcName, kPoint.kAt));
@@ -115,11 +120,11 @@ NiNode* MakeHull(const char* pcRootName, const NiColor& kHull)
         pkRoot->AddChildNode(Named(acName, NiVector3(fW, fY, fH * 0.8f)));
     }
     // The part nodes of slots 1-12 ("head" is already the head-part node, "flag" comes with the main mast).
-    const Point akParts[] = {{"fbody", {0.0f, -fL, fH}},     {"rbody", {0.0f, fL, fH}},
-                             {"mmast", {0.0f, 0.0f, fH}},    {"smast", {0.0f, fL * 0.4f, fH}},
+    const Point akParts[] = {{"fbody", {0.0f, -fL, fH}},        {"rbody", {0.0f, fL, fH}},
+                             {"mmast", {0.0f, 0.0f, fH}},       {"smast", {0.0f, fL * 0.4f, fH}},
                              {"hmast", {0.0f, -fL * 0.5f, fH}}, {"tmast", {0.0f, fL * 0.8f, fH}},
-                             {"cannon", {0.0f, 0.0f, fH}},   {"gun", {0.0f, -fL * 0.8f, fH}},
-                             {"magicstone", {0.0f, 0.0f, fH}}, {"figure", {0.0f, -fL, fH * 0.5f}}};
+                             {"cannon", {0.0f, 0.0f, fH}},      {"gun", {0.0f, -fL * 0.8f, fH}},
+                             {"magicstone", {0.0f, 0.0f, fH}},  {"figure", {0.0f, -fL, fH * 0.5f}}};
     for (const Point& kPart : akParts)
         pkRoot->AddChildNode(Named(kPart.pcName, kPart.kAt));
     return pkRoot;

@@ -1,7 +1,8 @@
 // Generated demo ship models for the tests, the fuzzer, the benchmark, shipgen and seademo: a hull (a box 120 wide
 // and 500 long whose bow at -y carries a red block, heading 0 sails towards -y) with every node a ship model must
-// carry (the attach nodes, right cannons on the -x side and left ones on +x, 3 front, 10 right and 10 left cannons, the part nodes of the 13 slots, "flag"), its
-// animation set with the sequences 0-5, 10, 20, 30, 40 and 50, and a small scene per part slot.
+// carry (the attach nodes, right cannons on the -x side and left ones on +x, 3 front, 10 right and 10 left cannons, the
+// part nodes of the 13 slots, "flag"), its animation set with the sequences 0-5, 10, 20, 30, 40 and 50, and a small
+// scene per part slot.
 #pragma once
 
 #include <cstdint>
