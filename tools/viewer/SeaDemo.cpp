@@ -17,7 +17,6 @@
 #include "CAppWaterManager.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
-#include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiTriShape.h"
 #include "SceneView.h"
@@ -48,11 +47,7 @@ NiTriShape* Square(float fHalf, float fZ, const NiColor& kColor)
     const std::uint16_t ausList[6] = {0, 1, 2, 0, 2, 3};
     std::copy(ausList, ausList + 6, pusList);
     NiTriShape* pkShape = new NiTriShape(4, pkVertices, nullptr, nullptr, nullptr, 0, 0, 2, pusList);
-    auto* pkMaterial = new NiMaterialProperty;
-    pkMaterial->SetEmittance(kColor);
-    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkShape->AddRenderProperty(pkMaterial);
+    pkShape->AddRenderProperty(ShipModels::Unlit(kColor));
     return pkShape;
 }
 

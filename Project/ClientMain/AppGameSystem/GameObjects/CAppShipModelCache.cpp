@@ -1,11 +1,12 @@
 #include "CAppShipModelCache.h"
 
+#include "AppTextureFolderScope.h"
+
 #include "AppCharacterTables.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
 #include "NiCloningProcess.h"
 #include "NiObjectStream.h"
-#include "NiSourceTexture.h"
 
 #include <cstring>
 #include <string>
@@ -23,24 +24,6 @@ std::string FieldText(const char* pcField, size_t uiSize)
     return std::string(pcField, strnlen(pcField, uiSize));
 }
 
-// The engine's texture-path lock for one load, with the load's single search folder.
-class TextureFolderScope
-{
-public:
-    explicit TextureFolderScope(const std::string& kFolder)
-    {
-        NiSourceTexture::LockTextureCreation();
-        NiSourceTexture::ClearSearchPaths();
-        NiSourceTexture::AddSearchPath(kFolder.c_str());
-    }
-    ~TextureFolderScope()
-    {
-        NiSourceTexture::ClearSearchPaths();
-        NiSourceTexture::UnlockTextureCreation();
-    }
-    TextureFolderScope(const TextureFolderScope&) = delete;
-    TextureFolderScope& operator=(const TextureFolderScope&) = delete;
-};
 
 const CAppItemResRecord* Res(const CAppDataTableManager* pkTables, int32_t iKind, uint16_t usIndex)
 {
@@ -234,7 +217,7 @@ bool CAppShipModelCache::LoadHull(int32_t iCategory, uint16_t usRecord)
         return false;
     NiRefPtr<NiActorManager> spSet;
     {
-        TextureFolderScope kScope(TextureFolder(kTexture.c_str(), ms_iTextureQuality));
+        AppTextureFolderScope kScope(TextureFolder(kTexture.c_str(), ms_iTextureQuality));
         spSet = NiActorManager::CreateFromFile((kFolder + kName + "\\" + kName + ".kfm").c_str(), true, true);
         // A player hull without its own model is shown with the default hull.
         if (!spSet && iCategory == 0)
@@ -257,7 +240,7 @@ NiNode* CAppShipModelCache::LoadPartNode(int32_t iSlot, uint16_t usIndex)
     const std::string kFile = std::string(g_pkAppPathManager->m_aszShipPartPath[iSlot]) + kName + ".nif";
     NiObjectStream kStream;
     {
-        TextureFolderScope kScope(TextureFolder(g_pkAppPathManager->m_szShipPath, ms_iTextureQuality));
+        AppTextureFolderScope kScope(TextureFolder(g_pkAppPathManager->m_szShipPath, ms_iTextureQuality));
         if (!kStream.Load(kFile.c_str()) || kStream.GetObjectCount() == 0)
             return nullptr;
     }
@@ -278,7 +261,7 @@ NiActorManager* CAppShipModelCache::LoadPartActorManager(int32_t iSlot, uint16_t
     const std::string kFile = std::string(g_pkAppPathManager->m_aszShipPartPath[iSlot]) + kName + "\\" + kName + ".kfm";
     NiRefPtr<NiActorManager> spSet;
     {
-        TextureFolderScope kScope(TextureFolder(g_pkAppPathManager->m_szShipPath, ms_iTextureQuality));
+        AppTextureFolderScope kScope(TextureFolder(g_pkAppPathManager->m_szShipPath, ms_iTextureQuality));
         spSet = NiActorManager::CreateFromFile(kFile.c_str(), true, true);
     }
     if (!spSet)

@@ -47,11 +47,7 @@ NiTriShape* Box(const NiVector3& kMin, const NiVector3& kMax, const NiColor& kCo
             pusList[f * 6 + i] = static_cast<std::uint16_t>(usBase + ausTriangles[i]);
     }
     NiTriShape* pkShape = new NiTriShape(24, pkVertices, nullptr, nullptr, nullptr, 0, 0, 12, pusList);
-    auto* pkMaterial = new NiMaterialProperty;
-    pkMaterial->SetEmittance(kColor);
-    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkShape->AddRenderProperty(pkMaterial);
+    pkShape->AddRenderProperty(Unlit(kColor));
     return pkShape;
 }
 
@@ -69,6 +65,15 @@ NiRefPtr<NiControllerSequence> Sequence(std::uint32_t uiId)
     return spClip;
 }
 } // namespace
+
+NiMaterialProperty* Unlit(const NiColor& kColor)
+{
+    auto* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetEmittance(kColor);
+    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    return pkMaterial;
+}
 
 const std::vector<std::uint32_t>& SequenceIds()
 {

@@ -11,6 +11,7 @@
 
 #include "NiActorManager.h"
 #include "NiColor.h"
+#include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiRefPtr.h"
 
@@ -23,6 +24,8 @@ constexpr float BOW_LENGTH = 80.0f;
 // The sequences of a ship's animation set.
 const std::vector<std::uint32_t>& SequenceIds();
 
+// A colour that shows as it is: emitted, not lit.
+NiMaterialProperty* Unlit(const NiColor& kColor);
 // The hull scene, its root named as given.
 NiNode* MakeHull(const char* pcRootName, const NiColor& kHull);
 // The hull with its animation set (sequences without tracks, each with "start" and "end").
