@@ -26,6 +26,8 @@ CAppUserShip::CAppUserShip(AppObjectID uiObjectID) : CAppShipBase(uiObjectID, 0)
 
 CAppUserShip::~CAppUserShip()
 {
+    if (NiActorManager* pkController = GetController(); pkController && pkController->GetEventSink() == this)
+        pkController->SetEventSink(nullptr);
     m_upWeapon.reset();
     if (m_bPvPMark)
         GetShipServices().RemoveEffect("pvp_se_sur.nif", GetAttachNode(0));
@@ -104,11 +106,22 @@ void CAppUserShip::SetModel(NiActorManager* pkController)
         m_aspPartNodes[i] = CAppShipCannonNodes::Find(pkRoot, PART_NODES[i]);
     m_aspPartNodes[0] = NiCastTo<NiNode>(pkController->GetModelRoot());
     CreateWeaponCtrl();
+    pkController->SetEventSink(this);
+    for (int32_t iSequence : {0, 3, 1, 2})
+        pkController->RegisterEvent(ACT_EVT_END_KEY, iSequence);
     PlaySequence(SEQ_SAIL_ASTERN);
     PlaySubAction(4);
     if (TestFlags(0x10) && TestFlags(0x40))
         SetPvPMark(true);
     UpdateHeadHeight();
+}
+
+void CAppUserShip::OnEndKey(NiActorManager* /*pkActor*/, std::int32_t iId, float /*fNow*/, float /*fEventTime*/)
+{
+    if (iId == 0)
+        PlaySubAction(4);
+    else if (iId >= 1 && iId <= 3)
+        PlaySubAction(5);
 }
 
 bool CAppUserShip::SetSubAction(int32_t iAction)

@@ -20,7 +20,7 @@ public:
     virtual void OnModeChange(int32_t /*iMode*/) {}
 };
 
-class CAppUserShip : public CAppShipBase
+class CAppUserShip : public CAppShipBase, public NiActorEventSink
 {
     NiDeclareTypeRecord(CAppUserShip, CAppShipBase)
 
@@ -76,6 +76,13 @@ public:
     {
         return iSlot >= 3 && iSlot <= 6 ? m_aspMasts[iSlot - 3].Get() : nullptr;
     }
+
+    // The hull's sequence listener: at the end of sequence 0 the ship plays sub-action 4, at the end of 1, 2 or 3
+    // sub-action 5.
+    void OnSequenceStarted(NiActorManager*, std::int32_t, float, float) override {}
+    void OnSequenceStopped(NiActorManager*, std::int32_t, float, float) override {}
+    void OnTextKey(NiActorManager*, std::int32_t, const NiInternedString&, NiActorKeyMatcher*, float, float) override {}
+    void OnEndKey(NiActorManager* pkActor, std::int32_t iId, float fNow, float fEventTime) override;
 
 protected:
     // The flag faces downwind.

@@ -7,10 +7,13 @@
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
 #include "ShipFixture.h"
+#include "ShipModels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -233,6 +236,30 @@ TEST_F(UserShipTest, NpcShipTitlesAndQuestMarks)
         kShip.SetQuestMark(iKind);
         EXPECT_EQ(kShip.GetQuestMark(), "");
         EXPECT_EQ(m_kMarkerServices.m_kRemoved, std::vector<std::string>{"Potential.nif"});
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(UserShipTest, TheEndOfSequenceZeroPlaysSubActionFourAndOfOneToThreeFive)
+{
+    // The generated hull's animation set from its files, with every ship sequence.
+    char acFolder[] = "/tmp/shiphullXXXXXX";
+    ASSERT_NE(mkdtemp(acFolder), nullptr);
+    ASSERT_TRUE(ShipModels::WriteFiles(acFolder, ShipModels::HullFiles("hull", NiColor(0.5f, 0.5f, 0.5f))));
+    NiRefPtr<NiActorManager> spSet =
+        NiActorManager::CreateFromFile((std::string(acFolder) + "/hull.kfm").c_str(), true, true);
+    std::filesystem::remove_all(acFolder);
+    ASSERT_TRUE(spSet && spSet->FindSequence(0) && spSet->FindSequence(50));
+    CAppUserShip kShip(9);
+    ASSERT_TRUE(kShip.AttachPartModel(0, 1, nullptr, spSet));
+    EXPECT_EQ(spSet->GetEventSink(), &kShip);
+    for (auto [iEnded, iPlayed] : {std::pair{0, 4}, {2, 5}, {3, 5}, {10, -1}})
+    {
+        spSet->SetTargetSequence(50);
+        kShip.OnEndKey(spSet, iEnded, 0.0f, 0.0f);
+        EXPECT_EQ(spSet->GetTargetId(), iPlayed == -1 ? 50 : iPlayed) << iEnded;
     }
 }
 } // namespace
