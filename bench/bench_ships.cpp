@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "CAppMonsterShip.h"
 #include "CAppShipRecords.h"
 #include "CAppWaterManager.h"
@@ -59,7 +60,6 @@ struct Fleet
             upShip->SetModel(ShipModels::MakeHullSet("hull", NiColor(0.5f, 0.4f, 0.3f)));
             upShip->SetSpeed(200.0f);
             upShip->GetShipMotion()->SetTargetPosition(kAt + NiVector3(0.0f, -1.0e7f, 0.0f));
-            upShip->SetDestHeading(1.0e6f); // keeps turning
             kShips.push_back(std::move(upShip));
         }
     }
@@ -77,7 +77,10 @@ void BM_ShipUpdate(benchmark::State& kState)
         {
             fTime += DELTA;
             for (auto& upShip : kFleet.kShips)
+            {
+                upShip->SetDestHeading(upShip->GetMotionHeading() + 1.0f); // keeps turning
                 upShip->Update(fTime, DELTA);
+            }
         }
         if (kFleet.kShips[0]->GetNode()->GetTranslate().y >= 0.0f)
             kState.SkipWithError("the ships did not move");
@@ -99,6 +102,7 @@ void BM_ShipUpdateReference(benchmark::State& kState)
             for (int i = 0; i < SHIPS; i++)
             {
                 CAppMonsterShip& kShip = *kFleet.kShips[i];
+                kShip.SetDestHeading(kHeading[i] + 1.0f);
                 NiNode* pkNode = kShip.GetNode();
                 // The turn: the facing difference, a limited step, the heel.
                 const NiVector3 kFace = pkNode->GetRotate().GetColumn(1);

@@ -108,6 +108,10 @@ void CAppShipMotion::Update(float fTime, float fDelta)
             m_fRollAngle = std::max(m_fRollAngle - fDelta * m_fTurnRate * 0.2f, -MAX_ROLL);
         else
             m_fRollAngle *= ROLL_DECAY;
+        // A heel far below what shows is ended: decaying on, it would reach denormal numbers that slow every
+        // transform of the hull.
+        if (std::fabs(m_fRollAngle) < MIN_ROLL)
+            m_fRollAngle = 0.0f;
         m_kRoll = Heel(m_fRollAngle);
     }
     const NiMatrix3x3 kRotation = HeadingRotation(m_fHeading) * m_kRoll;

@@ -31,6 +31,7 @@ public:
     static constexpr float TURN_EPSILON = 0.001f;
     static constexpr float MAX_ROLL = 1.5707964f * 0.15f; // 0.2356
     static constexpr float ROLL_DECAY = 0.95f;
+    static constexpr float MIN_ROLL = 1.0e-6f;
 
     CAppShipMotion(NiNode* pkNode, CAppActorBase* pkOwner);
 

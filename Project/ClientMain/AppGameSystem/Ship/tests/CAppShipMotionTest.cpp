@@ -72,6 +72,10 @@ TEST_F(ShipMotionTest, TurnsAtItsRateHeelsUpToItsLimitAndLetsTheHeelDecay)
     kMotion.Update(0.0f, 0.1f);
     EXPECT_NEAR(kMotion.GetHeading(), 3.0f, 1e-3f);
     EXPECT_NEAR(kMotion.GetRollAngle(), fRoll * 0.95f, 1e-6f);
+    // The decay ends at 0 instead of running into denormal numbers.
+    for (int i = 0; i < 400; i++)
+        kMotion.Update(0.0f, 0.1f);
+    EXPECT_EQ(kMotion.GetRollAngle(), 0.0f);
     // The node shows the heading: it faces along its rotation's second column.
     const NiVector3 kFace = m_spNode->GetRotate().GetColumn(1);
     EXPECT_NEAR(std::atan2(kFace.x, kFace.y), 3.0f, 0.01f);
