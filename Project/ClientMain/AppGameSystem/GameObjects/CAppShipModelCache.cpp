@@ -24,7 +24,6 @@ std::string FieldText(const char* pcField, size_t uiSize)
     return std::string(pcField, strnlen(pcField, uiSize));
 }
 
-
 const CAppItemResRecord* Res(const CAppDataTableManager* pkTables, int32_t iKind, uint16_t usIndex)
 {
     return reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(iKind, usIndex));

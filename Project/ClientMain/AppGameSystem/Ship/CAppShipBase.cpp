@@ -12,6 +12,7 @@
 #include <winbase.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string_view>
 
