@@ -18,5 +18,7 @@ public:
         if (bStunned)
             StopMotion();
     }
+    // The name shows in colour 4 of the name-colour table.
+    int32_t GetNameColorIndex() const override { return 4; }
     float GetShipHeading() const override { return GetMoveAgent() ? GetHeading() : CAppShipBase::GetShipHeading(); }
 };

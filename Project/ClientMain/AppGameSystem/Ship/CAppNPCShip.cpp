@@ -1,6 +1,8 @@
 #include "CAppNPCShip.h"
 
 #include "AppCharacterTables.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppNameColorTable.h"
 #include "CAppShipServices.h"
 
 namespace
@@ -91,4 +93,12 @@ std::string CAppNPCShip::GetClassTitle() const
     const char* pcKey = pkRow ? TitleKeyOf(pkRow->m_iNpcJob) : nullptr;
     const char* pcTitle = pcKey ? GetShipServices().GetClassTitle(pkRow->m_iNpcJob) : nullptr;
     return pcTitle ? pcTitle : "";
+}
+
+void CAppNPCShip::CreateHeadInfo()
+{
+    CAppShipBase::CreateHeadInfo();
+    const std::string kTitle = GetClassTitle();
+    if (CAppActorHeadInfo* pkHead = GetHeadInfo(); pkHead && !kTitle.empty())
+        pkHead->SetGuildNameText(kTitle.c_str(), CAppNameColorTable::GetInstance().GetColor(3));
 }

@@ -24,6 +24,9 @@ public:
     // Removes the current mark and attaches the kind's mark to the "head" node.
     void SetQuestMark(int32_t iKind);
     const std::string& GetQuestMark() const { return m_kQuestMark; }
+    // The name in colour 2, the class title under it in colour 3.
+    int32_t GetNameColorIndex() const override { return 2; }
+    void CreateHeadInfo() override;
     // The title line the head display shows under the name (empty: none).
     std::string GetClassTitle() const;
 

@@ -218,7 +218,9 @@ TEST_F(UserShipTest, NpcShipTitlesAndQuestMarks)
     EXPECT_STREQ(CAppNPCShip::TitleKeyOf(0), "PORT_NPC");
     EXPECT_STREQ(CAppNPCShip::TitleKeyOf(37), "GUILDWAROBJ_NPC");
     CAppCharacterRecord kRow{};
+    EXPECT_EQ(CAppMonsterShip(3, 1).GetNameColorIndex(), 4);
     CAppNPCShip kShip(4, 5);
+    EXPECT_EQ(kShip.GetNameColorIndex(), 2);
     kShip.SetCharData(&kRow);
     kRow.m_iNpcJob = 2;
     EXPECT_EQ(kShip.GetClassTitle(), "title2");
