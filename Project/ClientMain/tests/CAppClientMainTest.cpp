@@ -546,7 +546,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager"};
+        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
+        "CAppShipModelCache"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
