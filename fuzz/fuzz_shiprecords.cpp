@@ -9,6 +9,7 @@
 #include "CAppMonsterShip.h"
 #include "CAppObjectRegistry.h"
 #include "CAppShipServices.h"
+#include "CAppWaterManager.h"
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         s_iSink = kServices.m_iSum + upShip->GetLastTargetId();
     }
     CAppObjectRegistry::DestroyInstance();
+    CAppWaterManager::DestroyInstance(); // made by the wave float's height question
     SetShipServices(nullptr);
     return 0;
 }
