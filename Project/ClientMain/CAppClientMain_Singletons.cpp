@@ -10,6 +10,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppShipModelCache.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
@@ -104,6 +105,13 @@ void CreateActorResources()
     CAppActorResourceDataManager::GetInstance();
 }
 
+// Ship models load at the client's texture quality.
+void CreateShipModelCache()
+{
+    CAppShipModelCache::SetTextureQuality(CAppClientMain::GetTextureQuality());
+    CAppShipModelCache::GetInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -141,7 +149,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLandMarkEffectManager", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
-    {"part-model cache", nullptr, nullptr},
+    {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppOceanSystem", nullptr, nullptr},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", nullptr, nullptr},
@@ -284,7 +292,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppShipControlHud", nullptr, nullptr},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", nullptr, nullptr},
-    {"part-model cache", nullptr, nullptr},
+    {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppLandMarkEffectManager", nullptr, nullptr},

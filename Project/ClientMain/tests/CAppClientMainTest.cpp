@@ -120,7 +120,7 @@ const std::vector<std::string> kCreateGameNames = {
     "CAppLandMarkEffectManager",
     "CAppShipStatusWindow",
     "CAppSelectShipPopup",
-    "part-model cache",
+    "CAppShipModelCache",
     "CAppOceanSystem",
     "CAppShipObjectManager",
     "CAppShipControlHud",
@@ -258,7 +258,7 @@ const std::vector<std::string> kDestroyGameNames = {
     "CAppShipControlHud",
     "CAppShipObjectManager",
     "CAppOceanSystem",
-    "part-model cache",
+    "CAppShipModelCache",
     "CAppSelectShipPopup",
     "CAppShipStatusWindow",
     "CAppLandMarkEffectManager",
@@ -547,7 +547,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
         "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
         "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
-        "CAppItemModelResourceManager", "CAppShipObjectManager"};
+        "CAppItemModelResourceManager", "CAppShipObjectManager", "CAppShipModelCache"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -2,6 +2,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppModelFile.h"
+#include "AppTextureFolderScope.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"

@@ -64,9 +64,12 @@ CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
 }
 
 CAppObjectBase* CreateModelShip(const CreateInfo& kInfo, const CAppObjectFactoryBase::Records& kRecords,
-                                CAppShipBase* pkShip, NiNode* pkModel, CAppShipObjectManager::Kind eKind)
+                                CAppShipBase* pkShip, NiActorManager* pkModel, CAppShipObjectManager::Kind eKind)
 {
+    // Row, place, then model: the row gives the sizes and the turn rate of the agent PlaceAt makes.
+    pkShip->SetCharData(kRecords.m_pkCharacter);
     SetUpShip(pkShip, kInfo);
+    pkShip->PlaceAt(CAppObjectFactoryBase::PositionOf(kInfo));
     pkShip->SetModel(pkModel);
     if (kRecords.m_pkResource->m_iScale != 100 && pkShip->GetNode())
         pkShip->GetNode()->SetScale(static_cast<float>(kRecords.m_pkResource->m_iScale) / 100.0f);
@@ -115,7 +118,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_monster:
         if (kRecords.m_pkCharacter->m_iShipShaped != 0)
         {
-            NiRefPtr<NiNode> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+            NiRefPtr<NiActorManager> spModel =
+                GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
             if (!spModel)
             {
                 ShowDataError("NiActorManagerPtr  - Table : %d, record : %d", kInfo.m_iTableType,
@@ -134,7 +138,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_guard:
     case obj_tbl_citizen:
     {
-        NiRefPtr<NiNode> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+        NiRefPtr<NiActorManager> spModel =
+            GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
         if (!spModel)
             return nullptr;
         pkObject = CreateModelShip(kInfo, kRecords, new CAppNPCShip(kInfo.m_uiObjectID, kInfo.m_iTableType), spModel,
