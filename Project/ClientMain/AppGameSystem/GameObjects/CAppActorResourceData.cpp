@@ -2,7 +2,6 @@
 
 #include "AppCharacterTables.h"
 #include "AppModelFile.h"
-#include "AppTextureFolderScope.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"

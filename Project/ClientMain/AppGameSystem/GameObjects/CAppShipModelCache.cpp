@@ -1,6 +1,6 @@
 #include "CAppShipModelCache.h"
 
-#include "AppTextureFolderScope.h"
+#include "AppModelFile.h"
 
 #include "AppCharacterTables.h"
 #include "CAppDataTableManager.h"
@@ -16,7 +16,6 @@ namespace
 // The item kinds of the 13 part slots; slots 3 and 4 (main masts) share one kind and one folder.
 constexpr int32_t PART_ITEM_KINDS[CAppShipModelCache::PART_SLOTS] = {10, 11, 12, 15, 15, 13, 14,
                                                                      16, 17, 18, 19, 20, 21};
-constexpr int32_t HULL_ITEM_KIND = 10;
 
 // The model text of a record field, which need not end within its field.
 std::string FieldText(const char* pcField, size_t uiSize)
@@ -43,7 +42,7 @@ bool HullSource(int32_t iCategory, uint16_t usRecord, std::string& kName, std::s
     const CAppPathManager& kPaths = *g_pkAppPathManager;
     if (iCategory == 0)
     {
-        const CAppItemResRecord* pkRecord = Res(pkTables, HULL_ITEM_KIND, usRecord);
+        const CAppItemResRecord* pkRecord = Res(pkTables, CAppShipModelCache::HULL_ITEM_KIND, usRecord);
         if (!pkRecord)
             return false;
         kName = FieldText(pkRecord->m_acModel, sizeof(pkRecord->m_acModel));

@@ -20,6 +20,8 @@ class CAppShipModelCache : public AppSingletonBase<CAppShipModelCache>
 public:
     static constexpr int32_t HULL_CATEGORIES = 6;
     static constexpr int32_t PART_SLOTS = 13;
+    // The item kind of hulls (the first part slot's kind).
+    static constexpr int32_t HULL_ITEM_KIND = 10;
     // The guild-war object's category: it never has a model.
     static constexpr int32_t GUILD_WAR_CATEGORY = 5;
 

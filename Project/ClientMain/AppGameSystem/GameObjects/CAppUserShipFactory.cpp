@@ -7,6 +7,7 @@
 #include "CAppNPCShip.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanMonster.h"
+#include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppUserShip.h"
 #include "NiNode.h"
@@ -14,8 +15,6 @@
 namespace
 {
 using CreateInfo = CAppObjectFactoryBase::CreateInfo;
-
-constexpr int32_t HULL_ITEM_KIND = 10;
 
 // Common set-up of a ship: ids, name, place, PvP values and the motion's headings.
 void SetUpShip(CAppShipBase* pkShip, const CreateInfo& kInfo)
@@ -45,14 +44,14 @@ CAppObjectBase* AddShip(CAppShipObjectManager::Kind eKind, CAppShipBase* pkShip)
 CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables->GetItemRecord(HULL_ITEM_KIND, kInfo.m_usTableRecord) && !pkTables->GetItemRecord(HULL_ITEM_KIND, 0))
+    if (!pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) && !pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
     {
         WriteLog("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) : "
                  "if(!pkBodyItem)");
         return nullptr;
     }
-    if (!pkTables->GetItemResRecord(HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
-        !pkTables->GetItemResRecord(HULL_ITEM_KIND, 0))
+    if (!pkTables->GetItemResRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
+        !pkTables->GetItemResRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
     {
         WriteLog("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) : "
                  "if(!pkBodyItemRes)");

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr float SHIP_PI = std::numbers::pi_v<float>;
 
 class ShipBaseTest : public ShipFixture
 {
@@ -95,7 +95,7 @@ TEST_F(ShipBaseTest, PlacingNeedsARowAndATurnRateOfZeroTurns25DegreesASecond)
         auto* pkAgent = dynamic_cast<CAppOceanMoveAgent*>(kShip.GetMoveAgent());
         ASSERT_NE(pkAgent, nullptr);
         const float fDegrees = iRate == 0 ? 25.0f : 90.0f;
-        EXPECT_NEAR(pkAgent->GetTurnSpeed(), fDegrees * PI / 180.0f, 1e-5f);
+        EXPECT_NEAR(pkAgent->GetTurnSpeed(), fDegrees * SHIP_PI / 180.0f, 1e-5f);
         EXPECT_EQ(kShip.GetShipMotion()->GetAgent(), pkAgent);
     }
 }
