@@ -5,13 +5,17 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppAttackResult.h"
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppNetworkManager.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
+#include "CAppSceneOcean.h"
+#include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
@@ -88,6 +92,7 @@ void CAppClientEffectLinks::Install()
     CAppSceneHooks::SetHooks(&s_kLinks);
     SetCombatServices(&s_kLinks);
     SetItemSkillServices(&s_kLinks);
+    SetShipServices(&s_kLinks);
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -96,6 +101,7 @@ void CAppClientEffectLinks::Uninstall()
     CAppSceneHooks::SetHooks(nullptr);
     SetCombatServices(nullptr);
     SetItemSkillServices(nullptr);
+    SetShipServices(nullptr);
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)
@@ -152,6 +158,14 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+void CAppClientEffectLinks::RemovePointLightsFromModels(CAppSceneBase* pkScene)
+{
+    if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())
+        pkResources->RestoreSceneShaders(pkScene);
+    if (CAppItemModelResourceManager* pkItems = CAppItemModelResourceManager::GetInstancePointer())
+        pkItems->RestoreSceneShaders(pkScene);
 }
 
 bool CAppClientEffectLinks::GetPlayerPosition(NiVector3& kPosition) const
@@ -222,3 +236,47 @@ void CAppClientEffectLinks::ShowMessage(const char* pcKey)
     if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry(pcKey));
 }
+void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, const NiVector3& kPosition)
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->CreateEffectAt(pcFile, kPosition, false);
+void CAppClientEffectLinks::AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkNode)
+        pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, false, false, false);
+void CAppClientEffectLinks::RemoveEffect(const char* pcFile, NiNode* /*pkNode*/)
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RemoveEffectsByName(pcFile);
+void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPosition)
+    if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
+        pkSounds->PlaySound3D(pcFile, kPosition.x, kPosition.y, kPosition.z);
+void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
+    CAppAttackResult kApplied;
+    kApplied.m_iAttackerID = kResult.m_iAttackerID;
+    kApplied.m_iTargetID = kResult.m_iTargetID;
+    kApplied.m_iDamage = kResult.m_iDamage;
+    kApplied.m_iPartNumber = kResult.m_iPartNumber;
+    kApplied.m_iDisplayKind = kResult.m_iHitKind;
+    kApplied.m_iResultCode = kResult.m_iResultCode;
+    kApplied.m_iEffectActType = kResult.m_iExtraKind;
+    kApplied.m_usEffectSkillIndex = kResult.m_usExtraValue;
+    kApplied.m_iSecondAmount = kResult.m_iExtraAmount;
+    CAppAttackResult::Apply(kApplied);
+float CAppClientEffectLinks::GetProjectileEffectDistance()
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions ? static_cast<float>(pkOptions->GetProjectileEffectDistance())
+                     : CAppShipServices::GetProjectileEffectDistance();
+int32_t CAppClientEffectLinks::GetWorldType()
+    return pkStages ? pkStages->GetWorldType() : 0;
+bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
+    // The sea scene's ship-gun names come in fours (fire effect, fire sound, damage effect, damage sound) for
+    // the size classes S, M, B and G.
+    static constexpr char CLASSES[] = {'S', 'M', 'B', 'G'};
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        if (CLASSES[i] != cClass)
+            continue;
+        for (uint32_t j = 0; j < 4; j++)
+            apcOut[j] = CAppSceneOcean::GetShipGunName(i * 4 + j);
+        return true;
+    }
+    return false;

@@ -3,20 +3,23 @@
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
 // dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
-// (CAppCombatServices), and what the inventory objects, skills, the action request gate and the delayed actions
-// ask of the world, the ground and the player's messages (CAppItemSkillServices). Installed with the effect manager at
-// start-up and removed before it is deleted. Main thread.
+// (CAppCombatServices), what the inventory objects, skills, the action request gate and the delayed actions ask of
+// the world, the ground and the player's messages (CAppItemSkillServices), and the ships' effects, sounds, results
+// and options (CAppShipServices). Installed with the effect manager at start-up and removed before it is deleted.
+// Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"
 #include "CAppItemSkillServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
+#include "CAppShipServices.h"
 
 class CAppClientEffectLinks : public CAppObjectServices,
                               public CAppSceneHooks,
                               public CAppCombatServices,
-                              public CAppItemSkillServices
+                              public CAppItemSkillServices,
+                              public CAppShipServices
 {
 public:
     static constexpr int32_t LAND_RUN_SPEED = 400;
@@ -48,6 +51,8 @@ public:
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+    // The cached character and item models leave the going dungeon's point-light shaders.
+    void RemovePointLightsFromModels(CAppSceneBase* pkScene) override;
     bool GetPlayerPosition(NiVector3& kPosition) const override;
     float GetLandHeight(float fX, float fY) const override;
     void ClearWorldObjects() override;
@@ -68,4 +73,15 @@ public:
     void SendStopPosition(const NiVector3& kPosition) override;
     // The stage manager's world type (the scene's question).
     bool IsSeaWorld() const override;
+
+    void CreateEffectAt(const char* pcFile, const NiVector3& kPosition) override;
+    void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
+    void RemoveEffect(const char* pcFile, NiNode* pkNode) override;
+    void PlaySound3D(const char* pcFile, const NiVector3& kPosition) override;
+    void ApplyResult(const CAppShipResult& kResult) override;
+    float GetProjectileEffectDistance() override;
+    int32_t GetWorldType() override;
+    bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
+    float GetTime() override { return GetGlobalTime(); }
+    bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;
 };

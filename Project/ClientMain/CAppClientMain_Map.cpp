@@ -1,6 +1,7 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
 // systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones), the
-// effect manager (ground effects) and the actor resource data (the map's monsters).
+// effect manager (ground effects), the actor resource data (the map's monsters) and the model caches (the
+// scene's shaders).
 #include "CAppClientMain.h"
 
 #include <cstdint>
@@ -9,11 +10,14 @@
 #include "CAppActorResourceData.h"
 #include "CAppCollisionMesh.h"
 #include "CAppEffectManager.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppSelectCharacterState.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppSoundManager.h"
 #include "CAppWorldMapHooks.h"
 #include "NiApplication.h"
@@ -47,10 +51,18 @@ public:
         if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
             pkEffects->AddGroundEffectAt(pcModel, &kPosition, fRotation, fScale);
     }
+    // The held character and item models then take the new scene's shaders.
     void LoadMonsterData(const char* pcMapFolder) override
     {
+        CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+        CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
         if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())
+        {
             pkResources->LoadMapMonsters(pcMapFolder);
+            pkResources->ApplySceneShaders(pkScene);
+        }
+        if (CAppItemModelResourceManager* pkItems = CAppItemModelResourceManager::GetInstancePointer())
+            pkItems->ApplySceneShaders(pkScene);
     }
     bool IsWindowed() const override
     {

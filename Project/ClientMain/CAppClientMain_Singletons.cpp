@@ -12,6 +12,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppChattingSystem.h"
+#include "CAppShipModelCache.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
@@ -21,6 +22,7 @@
 #include "CAppItemFactory.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppGameOptions.h"
 #include "CAppInputController.h"
 #include "CAppKeyMapTable.h"
@@ -35,6 +37,7 @@
 #include "CAppWorldMapSystem.h"
 #include "CAppAreaNavigator.h"
 #include "CAppSceneManager.h"
+#include "CAppShipObjectManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -135,6 +138,10 @@ void DestroyInputController()
     CAppInputController::DestroyInstance();
 }
 
+// Ship models load at the client's texture quality.
+void CreateShipModelCache()
+    CAppShipModelCache::SetTextureQuality(CAppClientMain::GetTextureQuality());
+    CAppShipModelCache::GetInstance();
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -167,14 +174,15 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGroundObjectManager", nullptr, nullptr},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
-    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
+     DestroySingleton<CAppItemModelResourceManager>},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
-    {"part-model cache", nullptr, nullptr},
+    {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppOceanSystem", nullptr, nullptr},
-    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},
@@ -313,14 +321,15 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppShipControlHud", nullptr, nullptr},
-    {"CAppShipObjectManager", nullptr, nullptr},
+    {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", nullptr, nullptr},
-    {"part-model cache", nullptr, nullptr},
+    {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
-    {"CAppItemModelResourceManager", nullptr, nullptr},
+    {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
+     DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppGroundObjectManager", nullptr, nullptr},

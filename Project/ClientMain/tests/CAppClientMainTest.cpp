@@ -122,7 +122,7 @@ const std::vector<std::string> kCreateGameNames = {
     "CAppLandMarkEffectManager",
     "CAppShipStatusWindow",
     "CAppSelectShipPopup",
-    "part-model cache",
+    "CAppShipModelCache",
     "CAppOceanSystem",
     "CAppShipObjectManager",
     "CAppShipControlHud",
@@ -260,7 +260,7 @@ const std::vector<std::string> kDestroyGameNames = {
     "CAppShipControlHud",
     "CAppShipObjectManager",
     "CAppOceanSystem",
-    "part-model cache",
+    "CAppShipModelCache",
     "CAppSelectShipPopup",
     "CAppShipStatusWindow",
     "CAppLandMarkEffectManager",
@@ -551,7 +551,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
         "CAppWorldMapSystem", "CAppAreaNavigator", "CAppItemFactory", "CAppActionRequestGate",
         "delayed-action pools", "CAppLandMarkEffectManager", "CAppInputController",
-        "CAppChattingSystem"};
+        "CAppChattingSystem", "CAppItemModelResourceManager", "CAppShipObjectManager",
+        "CAppShipModelCache"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -1,4 +1,5 @@
 #include "CAppActorBase.h"
+#include "CAppBoundObject.h"
 
 #include <cmath>
 
@@ -210,6 +211,23 @@ void CAppActorBase::SetCharData(const CAppCharacterRecord* pkRow)
         return;
     m_pkCharData = pkRow;
     SetCollisionSize(pkRow->m_iBodyWidth, pkRow->m_iBodyLength);
+    if (GetModelRoot())
+        RebuildBoundObject();
+}
+
+void CAppActorBase::RebuildBoundObject()
+{
+    NiNode* pkRoot = GetModelRoot();
+    if (!pkRoot)
+    {
+        SetBoundObject(nullptr);
+        return;
+    }
+    // The old box leaves the model before the new one is hung.
+    SetBoundObject(nullptr);
+    auto* pkBound = new CAppActorBoundObject(this, pkRoot, static_cast<float>(GetBoundSize()));
+    pkBound->Build();
+    SetBoundObject(pkBound);
 }
 
 void CAppActorBase::UpdateHeadHeight()

@@ -94,6 +94,10 @@ public:
         m_iCollisionSecond = iSecond;
     }
     int32_t GetCollisionRadius() const { return m_iCollisionRadius; }
+    // The pick box's size: the body length of the character row.
+    int32_t GetBoundSize() const { return m_iCollisionSecond; }
+    // Builds the pick box on the model root (replacing an earlier one); nothing without a model.
+    void RebuildBoundObject();
 
     virtual void SetStunned(bool bStunned) { m_ucStunned = bStunned ? 1 : 0; }
     virtual bool IsStunned() const { return m_ucStunned != 0; }

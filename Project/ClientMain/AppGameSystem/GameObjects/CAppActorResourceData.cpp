@@ -1,13 +1,14 @@
 #include "CAppActorResourceData.h"
 
 #include "AppCharacterTables.h"
+#include "AppModelFile.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
+#include "CAppSceneBase.h"
 #include "CAppSequenceEvent.h"
 #include "NiEngineFile.h"
 #include "NiNode.h"
-#include "NiSourceTexture.h"
 
 #include <windows.h>
 
@@ -19,31 +20,6 @@
 
 namespace
 {
-// The engine's texture-path lock for one load, with the load's single search folder.
-class TextureFolderScope
-{
-public:
-    explicit TextureFolderScope(const std::string& kFolder) : m_bSet(!kFolder.empty())
-    {
-        NiSourceTexture::LockTextureCreation();
-        if (m_bSet)
-        {
-            NiSourceTexture::ClearSearchPaths();
-            NiSourceTexture::AddSearchPath(kFolder.c_str());
-        }
-    }
-    ~TextureFolderScope()
-    {
-        NiSourceTexture::ClearSearchPaths();
-        NiSourceTexture::UnlockTextureCreation();
-    }
-    TextureFolderScope(const TextureFolderScope&) = delete;
-    TextureFolderScope& operator=(const TextureFolderScope&) = delete;
-
-private:
-    bool m_bSet;
-};
-
 // The detached copy of a fixed-size text field.
 std::string FieldText(const char* pcField, size_t uiSize)
 {
@@ -190,7 +166,7 @@ std::string CAppActorResourceDataManager::TextureFolder(int32_t iType)
 
 CAppActorResourceData* CAppActorResourceDataManager::Load(int32_t iType, int32_t iRecord)
 {
-    TextureFolderScope kScope(TextureFolder(iType));
+    AppTextureFolderScope kScope(TextureFolder(iType));
     return ms_bDeveloperLoad ? DeveloperLoad(iType, iRecord) : GameLoad(iType, iRecord);
 }
 
@@ -339,7 +315,7 @@ std::unique_ptr<CAppActorResourceData> CAppActorResourceDataManager::LoadGmBasic
     const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(0) : nullptr;
     if (!pcFolder)
         return nullptr;
-    TextureFolderScope kScope{std::string()};
+    AppTextureFolderScope kScope{std::string()};
     std::unique_ptr<CAppActorAnimManager> spManager(
         CAppActorAnimManager::CreateFromFile((std::string(pcFolder) + "pc_hef\\Gmbasicw1.kfm").c_str(), true, true));
     if (!spManager || !spManager->GetModelRoot())
@@ -353,4 +329,22 @@ std::unique_ptr<CAppActorResourceData> CAppActorResourceDataManager::LoadGmBasic
     }
     spTable->ApplyTextKeys(spManager.get());
     return std::make_unique<CAppActorResourceData>(0, spManager.release(), spTable.release());
+}
+
+void CAppActorResourceDataManager::ApplySceneShaders(CAppSceneBase* pkScene)
+{
+    if (!pkScene)
+        return;
+    for (auto& kMap : m_akMaps)
+        for (auto& [usRecord, spData] : kMap)
+            pkScene->ApplyModelShaders(spData->GetModelRoot());
+}
+
+void CAppActorResourceDataManager::RestoreSceneShaders(CAppSceneBase* pkScene)
+{
+    if (!pkScene)
+        return;
+    for (auto& kMap : m_akMaps)
+        for (auto& [usRecord, spData] : kMap)
+            pkScene->RestoreModelShaders(spData->GetModelRoot());
 }

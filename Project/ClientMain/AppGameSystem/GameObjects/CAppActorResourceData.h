@@ -18,6 +18,7 @@
 #include <string>
 
 class CAppActorAnimManager;
+class CAppSceneBase;
 class CAppSequenceEventTable;
 class NiNode;
 
@@ -79,8 +80,13 @@ public:
     static bool GetDeveloperLoad() { return ms_bDeveloperLoad; }
     // The client's texture quality (1: full-size textures); set by the client shell.
     static void SetTextureQuality(int32_t iQuality) { ms_iTextureQuality = iQuality; }
+    static int32_t GetTextureQuality() { return ms_iTextureQuality; }
     // The texture folder a load of the type searches, or empty for types that keep the folders as they are.
     static std::string TextureFolder(int32_t iType);
+
+    // The scene's shader set-up on every held model (after a map loads), and its undoing (a dungeon that goes).
+    void ApplySceneShaders(CAppSceneBase* pkScene);
+    void RestoreSceneShaders(CAppSceneBase* pkScene);
 
     int32_t GetPlayerProgress() const { return m_iPlayerProgress; }
 

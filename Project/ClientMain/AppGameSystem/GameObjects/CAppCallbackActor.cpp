@@ -421,6 +421,7 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
     pkNode->RebuildEffectState();
     BuildAttachNodes();
     BindStateCallback();
+    RebuildBoundObject();
     delete m_pkFirePoints;
     m_pkFirePoints = nullptr;
     GetFirePoints();

@@ -1,4 +1,5 @@
 #include "CAppObjectBase.h"
+#include "CAppBoundObject.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,8 @@ CAppObjectBase::CAppObjectBase(AppObjectID uiObjectID, int32_t iTableType)
 
 CAppObjectBase::~CAppObjectBase()
 {
+    // The box hangs in the node's subtree; it leaves it first.
+    SetBoundObject(nullptr);
     if (m_spNode)
     {
         for (unsigned int i = 0; i < m_spNode->GetArrayCount(); ++i)
@@ -93,6 +96,16 @@ void CAppObjectBase::SetHidden(bool bHidden)
 void CAppObjectBase::SetObjectID(AppObjectID uiObjectID)
 {
     m_uiObjectID = uiObjectID;
+    if (m_pkBoundObject)
+        m_pkBoundObject->SetOwnerID(uiObjectID);
+}
+
+void CAppObjectBase::SetBoundObject(CAppBoundObject* pkBound)
+{
+    if (pkBound == m_pkBoundObject)
+        return;
+    delete m_pkBoundObject;
+    m_pkBoundObject = pkBound;
 }
 
 void CAppObjectBase::SetPosition(const NiVector3& kPosition)

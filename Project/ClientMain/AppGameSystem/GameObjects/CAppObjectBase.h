@@ -16,6 +16,7 @@
 #include "NiVector3.h"
 
 class CAppActorHeadInfo;
+class CAppBoundObject;
 class NiCamera;
 class NiColor;
 class NiNode;
@@ -167,6 +168,11 @@ public:
     static constexpr float SINK_SPEED = 48.0f;
     static constexpr float NORMAL_AMBIENT = 0.5882f;
 
+    // The pick box, null until the object builds one (actors with their model, ground objects when placed).
+    virtual CAppBoundObject* GetBoundObject() const { return m_pkBoundObject; }
+    // Takes the box, deleting the one held before.
+    void SetBoundObject(CAppBoundObject* pkBound);
+
     // Null until CreateHeadInfo.
     CAppActorHeadInfo* GetHeadInfo() const { return m_pkHeadInfo; }
     float GetHeadHeight() const { return m_fHeadHeight; }
@@ -204,6 +210,7 @@ private:
     int32_t m_iDurability = -1;
     float m_fHeadHeight = 0.0f;
     CAppActorHeadInfo* m_pkHeadInfo = nullptr;
+    CAppBoundObject* m_pkBoundObject = nullptr;
     int32_t m_iHeadNoticeKind = 3;
     std::string m_kHeadNotice;
     uint8_t m_ucRemoved = 0;

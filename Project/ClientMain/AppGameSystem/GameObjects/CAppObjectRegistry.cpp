@@ -1,4 +1,5 @@
 #include "CAppObjectRegistry.h"
+#include "CAppBoundObject.h"
 
 #include <algorithm>
 
@@ -141,8 +142,15 @@ void CAppObjectRegistry::SetCallbackActorsFlag(uint8_t ucValue)
 
 void CAppObjectRegistry::ToggleBoundDisplay()
 {
-    // Bound objects and debug spheres come with the bound-object and debug-drawing code; the toggle is counted.
+    // Every registered object's pick box flips between shown and hidden; the toggle is counted.
     ++m_uiBoundToggles;
+    ForEach(
+        [](CAppObjectBase* pkObject)
+        {
+            if (CAppBoundObject* pkBound = pkObject->GetBoundObject())
+                pkBound->SetVisible(!pkBound->IsVisible());
+            return false;
+        });
 }
 
 void CAppObjectRegistry::AddToFrameSet(AppObjectID uiObjectID, CAppObjectBase* pkObject)

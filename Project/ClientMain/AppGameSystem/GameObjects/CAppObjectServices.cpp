@@ -1,4 +1,5 @@
 #include "CAppObjectServices.h"
+#include "CAppShipModelCache.h"
 
 #include "AppGameAccessors.h"
 #include "CAppActorAnimManager.h"
@@ -39,9 +40,11 @@ CAppActorModelInstance* CAppObjectServices::CloneActorInstance(int32_t iType, ui
     return spRoot ? new CAppActorModelInstance(spRoot, nullptr) : nullptr;
 }
 
-NiRefPtr<NiNode> CAppObjectServices::CreateShipModel(int32_t /*iType*/, uint16_t /*usRecord*/)
+NiRefPtr<NiActorManager> CAppObjectServices::CreateShipModel(int32_t iType, uint16_t usRecord)
 {
-    return nullptr;
+    NiRefPtr<NiActorManager> spSet;
+    CAppShipModelCache::GetInstance()->CreateActorManager(spSet, iType, usRecord, true);
+    return spSet;
 }
 
 void CAppObjectServices::ShowRebirthMenu(bool bShow)

@@ -17,6 +17,7 @@
 class CAppActorModelInstance;
 class CAppNPCActor;
 class CAppObjectBase;
+class NiActorManager;
 class NiNode;
 class NiTexture;
 class NiVector3;
@@ -82,8 +83,9 @@ public:
     // CloneActorModel gives without animations; null when neither has one.
     virtual CAppActorModelInstance* CloneActorInstance(int32_t iType, uint16_t usRecord);
     virtual void ApplyModelShaders(int32_t /*iType*/, uint16_t /*usRecord*/) {}
-    // The ship model of (type, record), loading allowed; null when there is none.
-    virtual NiRefPtr<NiNode> CreateShipModel(int32_t iType, uint16_t usRecord);
+    // The ship animation set of (type, record), loading allowed (the ship model cache's clone); null when there is
+    // none.
+    virtual NiRefPtr<NiActorManager> CreateShipModel(int32_t iType, uint16_t usRecord);
     // Effects.
     virtual void CreateEffectAt(const char* /*pcFile*/, float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*iFlag*/) {}
     // Ship protocol: family 14 subtype 1 with one byte.

@@ -78,6 +78,7 @@ void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcS
     CAppCallbackActor::CreateModel(pkModel, pcShakeKey, 0, 0);
     if (!m_pkAppearance)
         m_pkAppearance = new CAppEquipAppearance;
+    m_pkAppearance->BindModel(GetNode(), GetObjectServices().GetGlobalTime());
     SelectWeaponSet(iWeaponSet);
     if (iRequest)
     {
@@ -381,11 +382,15 @@ bool CAppUserActor::SetFace(std::uint8_t ucValue)
 void CAppUserActor::SetHairColor(std::uint8_t ucValue)
 {
     m_uiAppearanceA = (m_uiAppearanceA & ~0x00FF0000u) | (static_cast<std::uint32_t>(ucValue) << 16);
+    if (m_pkAppearance)
+        m_pkAppearance->SetHairColor(GetClassInfo().GetRootClass(), GetSex(), ucValue);
 }
 
 void CAppUserActor::SetEyeColor(std::uint8_t ucValue)
 {
     m_uiAppearanceA = (m_uiAppearanceA & ~0x000000FFu) | ucValue;
+    if (m_pkAppearance)
+        m_pkAppearance->SetEyeColor(GetClassInfo().GetRootClass(), GetSex(), ucValue);
 }
 
 const char* CAppUserActor::GetAppearanceName(std::uint32_t uiKind, std::uint32_t) const

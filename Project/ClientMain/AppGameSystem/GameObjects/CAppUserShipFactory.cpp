@@ -7,6 +7,7 @@
 #include "CAppNPCShip.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanMonster.h"
+#include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppUserShip.h"
 #include "NiNode.h"
@@ -14,8 +15,6 @@
 namespace
 {
 using CreateInfo = CAppObjectFactoryBase::CreateInfo;
-
-constexpr int32_t HULL_ITEM_KIND = 10;
 
 // Common set-up of a ship: ids, name, place, PvP values and the motion's headings.
 void SetUpShip(CAppShipBase* pkShip, const CreateInfo& kInfo)
@@ -45,14 +44,14 @@ CAppObjectBase* AddShip(CAppShipObjectManager::Kind eKind, CAppShipBase* pkShip)
 CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables->GetItemRecord(HULL_ITEM_KIND, kInfo.m_usTableRecord) && !pkTables->GetItemRecord(HULL_ITEM_KIND, 0))
+    if (!pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) && !pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
     {
         WriteLog("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) : "
                  "if(!pkBodyItem)");
         return nullptr;
     }
-    if (!pkTables->GetItemResRecord(HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
-        !pkTables->GetItemResRecord(HULL_ITEM_KIND, 0))
+    if (!pkTables->GetItemResRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
+        !pkTables->GetItemResRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
     {
         WriteLog("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) : "
                  "if(!pkBodyItemRes)");
@@ -64,9 +63,12 @@ CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
 }
 
 CAppObjectBase* CreateModelShip(const CreateInfo& kInfo, const CAppObjectFactoryBase::Records& kRecords,
-                                CAppShipBase* pkShip, NiNode* pkModel, CAppShipObjectManager::Kind eKind)
+                                CAppShipBase* pkShip, NiActorManager* pkModel, CAppShipObjectManager::Kind eKind)
 {
+    // Row, place, then model: the row gives the sizes and the turn rate of the agent PlaceAt makes.
+    pkShip->SetCharData(kRecords.m_pkCharacter);
     SetUpShip(pkShip, kInfo);
+    pkShip->PlaceAt(CAppObjectFactoryBase::PositionOf(kInfo));
     pkShip->SetModel(pkModel);
     if (kRecords.m_pkResource->m_iScale != 100 && pkShip->GetNode())
         pkShip->GetNode()->SetScale(static_cast<float>(kRecords.m_pkResource->m_iScale) / 100.0f);
@@ -115,7 +117,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_monster:
         if (kRecords.m_pkCharacter->m_iShipShaped != 0)
         {
-            NiRefPtr<NiNode> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+            NiRefPtr<NiActorManager> spModel =
+                GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
             if (!spModel)
             {
                 ShowDataError("NiActorManagerPtr  - Table : %d, record : %d", kInfo.m_iTableType,
@@ -134,7 +137,8 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_guard:
     case obj_tbl_citizen:
     {
-        NiRefPtr<NiNode> spModel = GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+        NiRefPtr<NiActorManager> spModel =
+            GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
         if (!spModel)
             return nullptr;
         pkObject = CreateModelShip(kInfo, kRecords, new CAppNPCShip(kInfo.m_uiObjectID, kInfo.m_iTableType), spModel,

@@ -143,6 +143,10 @@ public:
     virtual bool PickGroundUnderCursor(NiVector3& kPosition);
     virtual bool ApplyPointLightShaders(NiAVObject* pkNode);
     virtual void RemovePointLightShaders(NiAVObject* pkNode);
+    // The scene's shader set-up of a loaded character or item model (dungeons: the point-light skinning), and its
+    // undoing; the model caches call these for every model they hold.
+    void ApplyModelShaders(NiAVObject* pkModel) { ApplyPointLightShaders(pkModel); }
+    void RestoreModelShaders(NiAVObject* pkModel) { RemovePointLightShaders(pkModel); }
     virtual void SetHeightFog(bool bOn);
     virtual NiPointLight* FindPointLight(const NiVector3& kPosition);
     virtual void AttachPointLight(NiAVObject* pkNode);

@@ -2,6 +2,7 @@
 // figure under each record's model name), loaded once, cloned for actors, their event tables generated or read,
 // the player steps, the map monsters and the texture folder of a load.
 #include "CAppActorResourceData.h"
+#include "ActorModelFixtures.h"
 #include "AppCharacterTables.h"
 #include "CAppActorAnimManager.h"
 #include "CAppSequenceEvent.h"
@@ -33,40 +34,17 @@ protected:
     }
     static const CAppCharacterResRecord* Resource(int32_t iType, int32_t iRecord)
     {
-        return CAppDataTableManager::GetInstance()->GetCharacterResRecord(iType, static_cast<uint16_t>(iRecord));
+        return ActorModelFixtures::Resource(iType, iRecord);
     }
     // The record's model folder, native.
     static std::string ModelFolder(int32_t iType, int32_t iRecord)
     {
-        return Native(std::string(g_pkAppPathManager->GetResourcePath(iType)) + Resource(iType, iRecord)->m_acModel +
-                      "/");
+        return ActorModelFixtures::ModelFolder(iType, iRecord);
     }
     // The demo figure as the record's model; extra children of the model root when given.
     static void WriteModel(int32_t iType, int32_t iRecord, const std::vector<const char*>& kExtraChildren = {})
     {
-        const std::string kFolder = ModelFolder(iType, iRecord);
-        std::filesystem::create_directories(kFolder);
-        for (const DemoCharacterFile& kFile : DemoCharacterFiles())
-        {
-            std::string kName = kFile.m_kName;
-            if (kName == "FigureBinary.kfm")
-                continue;
-            if (kName == "Figure.kfm")
-                kName = std::string(Resource(iType, iRecord)->m_acModel) + ".kfm";
-            std::vector<uint8_t> kBytes = kFile.m_kBytes;
-            if (kName == "Figure.nif" && !kExtraChildren.empty())
-            {
-                NiRefPtr<NiNode> spRoot = DemoFigureModel();
-                for (const char* pcChild : kExtraChildren)
-                {
-                    NiNode* pkChild = new NiNode(0);
-                    pkChild->SetName(pcChild);
-                    spRoot->AddChildNode(pkChild);
-                }
-                kBytes = SaveSceneObjects({spRoot});
-            }
-            WriteBytes(kFolder + kName, std::string(kBytes.begin(), kBytes.end()));
-        }
+        ASSERT_TRUE(ActorModelFixtures::WriteActorModel(iType, iRecord, kExtraChildren));
     }
     static void WriteBytes(const std::string& kPath, const std::string& kBytes)
     {

@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr float PI = 3.14159265f;
+constexpr float LAND_PI = 3.14159265f;
 
 class LandMoveAgentTest : public PathEngineFixture
 {
@@ -97,12 +97,12 @@ TEST_F(LandMoveAgentTest, OneLongStepStopsAtTheEnd)
 TEST_F(LandMoveAgentTest, Turning)
 {
     CAppLandMoveAgent& kAgent = Make("square", NiVector3(500, 500, 0));
-    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), 4 * PI);
+    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), 4 * LAND_PI);
     // Facing +x, a target behind: at most frame time x turn speed.
     kAgent.SetHeading(CAppLandMoveAgent::HeadingOf(1, 0));
     const float fStart = kAgent.GetHeading();
     kAgent.TurnToward(NiVector3(-1, 0, 0), 0.1f);
-    EXPECT_NEAR(std::fabs(kAgent.GetHeading() - fStart), 0.4f * PI, 1e-4f);
+    EXPECT_NEAR(std::fabs(kAgent.GetHeading() - fStart), 0.4f * LAND_PI, 1e-4f);
     kAgent.TurnToward(NiVector3(-1, 0, 0), 1.0f);
     EXPECT_NEAR(kAgent.GetHeading(), CAppLandMoveAgent::HeadingOf(-1, 0), 1e-5f);
     // The node faces along the negated Y column.
@@ -111,12 +111,12 @@ TEST_F(LandMoveAgentTest, Turning)
 
     // Turn speed: 4 pi, or with the repeat flag the cube of the turn, at least pi.
     ASSERT_TRUE(kAgent.MoveTo(NiVector3(), NiVector3(1500, 500, 0), false));
-    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), 4 * PI);
+    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), 4 * LAND_PI);
     kAgent.SetRepeatFlag(1);
     ASSERT_TRUE(kAgent.MoveTo(NiVector3(), NiVector3(100, 500, 0), false));
-    EXPECT_NEAR(kAgent.GetTurnSpeed(), PI * PI * PI, 1e-3f);
+    EXPECT_NEAR(kAgent.GetTurnSpeed(), LAND_PI * LAND_PI * LAND_PI, 1e-3f);
     ASSERT_TRUE(kAgent.MoveTo(NiVector3(), NiVector3(100, 520, 0), false));
-    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), PI);
+    EXPECT_FLOAT_EQ(kAgent.GetTurnSpeed(), LAND_PI);
     kAgent.SetRepeatFlag(0);
 
     // Code 13 turns in place.
@@ -126,7 +126,7 @@ TEST_F(LandMoveAgentTest, Turning)
     const float fBefore = kAgent.GetHeading();
     EXPECT_EQ(kAgent.Update(0.0f, 0.1f), 0);
     EXPECT_FLOAT_EQ(At().x, 500.0f);
-    EXPECT_NEAR(kAgent.GetHeading(), std::remainder(fBefore + 0.1f * PI, 2 * PI), 1e-5f);
+    EXPECT_NEAR(kAgent.GetHeading(), std::remainder(fBefore + 0.1f * LAND_PI, 2 * LAND_PI), 1e-5f);
     kAgent.SetDirectionCode(15);
 
     // After Stop turning toward a direction does nothing.

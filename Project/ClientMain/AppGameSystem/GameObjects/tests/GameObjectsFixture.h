@@ -14,6 +14,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
+#include "NiActorManager.h"
+#include "NiKfmDefinition.h"
 #include "NiNode.h"
 
 class RecordingObjectServices : public CAppObjectServices
@@ -38,9 +40,17 @@ public:
     }
     void ShowRebirthMenu(bool bShow) override { m_kRebirth.push_back(bShow); }
     void CreateEffectAt(const char* pcFile, float, float, float, int32_t) override { m_kEffects.push_back(pcFile); }
-    NiRefPtr<NiNode> CreateShipModel(int32_t, uint16_t) override
+    NiRefPtr<NiActorManager> CreateShipModel(int32_t, uint16_t) override
     {
-        return m_bShipModel ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
+        if (!m_bShipModel)
+            return nullptr;
+        NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
+        spKfm->SetModelRootName("ship");
+        NiRefPtr<NiActorManager> spSet = new NiActorManager(spKfm, true);
+        NiNode* pkRoot = new NiNode(0);
+        pkRoot->SetName("ship");
+        spSet->ChangeModelRoot(pkRoot);
+        return spSet;
     }
 
     uint32_t m_uiTargetId = 0xFFFFFFFFu;

@@ -1,0 +1,243 @@
+#include "CAppAvatarShip.h"
+
+#include "CAppObjectRegistry.h"
+#include "CAppShipServices.h"
+#include "NiUtilFunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+// The report state of the program's avatar ships.
+struct Reports
+{
+    float m_fMoveTimer = 0.0f;
+    float m_fHeartbeatTimer = 0.0f;
+    float m_fSpeedTimer = 0.0f;
+    float m_fStuckTimer = 0.0f;
+    float m_fLastHeading = 0.0f;
+    float m_fLastSpeed = 0.0f;
+    bool m_bLastStuck = false;
+};
+Reports s_kReports;
+
+float Length(const NiVector3& kV)
+{
+    return std::sqrt(kV.x * kV.x + kV.y * kV.y + kV.z * kV.z);
+}
+} // namespace
+
+CAppAvatarShip::CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID)
+{
+    SetObjectTableType(0);
+    GetShipMotion()->SetMode(0);
+    m_spStopMarker = GetShipServices().LoadStopMarker();
+    if (m_spStopMarker)
+        m_spStopMarker->SetName("ES_shipstop.nif");
+    m_bHudSpeedInput = GetShipServices().IsStageState(5);
+}
+
+CAppAvatarShip::~CAppAvatarShip() = default;
+
+void CAppAvatarShip::ResetReports()
+{
+    s_kReports = Reports();
+}
+
+void CAppAvatarShip::Update(float fTime, float fElapsed)
+{
+    CAppUserShip::Update(fTime, fElapsed);
+    if (GetShipMotion()->GetSpeed() <= 0.0f)
+    {
+        if (!IsStopMarkerVisible())
+            ShowStopMarker();
+    }
+    else if (IsStopMarkerVisible())
+    {
+        HideStopMarker();
+    }
+    const int32_t iWorld = GetShipServices().GetWorldType();
+    if (iWorld == SEA_WORLD)
+    {
+        if (!IsPlaceEnabled() || TestFlags(0x40))
+            return;
+        if (m_iFollowTarget == -1)
+            SailManually(fElapsed);
+        else
+            Follow(fElapsed);
+    }
+    else if (iWorld == TUTORIAL_WORLD)
+    {
+        SimulateTutorial(fElapsed);
+    }
+}
+
+void CAppAvatarShip::SendMoveOnTimer(const NiVector3& kPredicted)
+{
+    if (s_kReports.m_fMoveTimer < m_fMoveInterval)
+        return;
+    const float fDest = GetShipMotion()->GetDestHeading();
+    // A still ship that keeps its course has nothing to report.
+    if (fDest == s_kReports.m_fLastHeading && GetShipMotion()->GetSpeed() <= 0.0f)
+        return;
+    GetShipServices().SendSeaMove(GetNode()->GetTranslate(), kPredicted, fDest);
+    s_kReports.m_fMoveTimer = 0.0f;
+    s_kReports.m_fLastHeading = fDest;
+}
+
+void CAppAvatarShip::SendSpeedOnTimer()
+{
+    if (s_kReports.m_fSpeedTimer < m_fSpeedInterval)
+        return;
+    s_kReports.m_fSpeedTimer = 0.0f;
+    if (m_fDesiredSpeed != s_kReports.m_fLastSpeed)
+    {
+        GetShipServices().SendSpeed(m_fDesiredSpeed);
+        s_kReports.m_fLastSpeed = m_fDesiredSpeed;
+    }
+}
+
+void CAppAvatarShip::SailManually(float fDelta)
+{
+    CAppShipMotion& kMotion = *GetShipMotion();
+    s_kReports.m_fMoveTimer += fDelta;
+    s_kReports.m_fHeartbeatTimer += fDelta;
+    s_kReports.m_fSpeedTimer += fDelta;
+    s_kReports.m_fStuckTimer += fDelta;
+    const NiVector3 kAt = GetNode()->GetTranslate();
+    const NiVector3 kForward = GetShipForward();
+    const float fAhead = kMotion.GetSpeed() * 2.0f;
+    NiVector3 kPredicted = kAt - kForward * fAhead;
+    if (m_iTurnState == 0 || m_iTurnState == 1)
+    {
+        const float fStep = kMotion.GetTurnRate() * fDelta;
+        kMotion.SetDestHeading(kMotion.GetHeading() + (m_iTurnState == 0 ? -fStep : fStep));
+        kPredicted = kAt - kForward * (fAhead * std::cos(fStep));
+    }
+    SendMoveOnTimer(kPredicted);
+    if (s_kReports.m_fHeartbeatTimer >= m_fMoveInterval && kMotion.GetSpeed() > 0.0f && m_iHeartbeatOff == 0)
+    {
+        GetShipServices().SendHeartbeat();
+        s_kReports.m_fHeartbeatTimer = 0.0f;
+    }
+    if (m_iThrottleState == 0)
+        m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * THROTTLE_RATE, MAX_SPEED);
+    else if (m_iThrottleState == 1)
+        m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * THROTTLE_RATE, 0.0f);
+    SendSpeedOnTimer();
+    ReportStuck(0.0f);
+}
+
+void CAppAvatarShip::ReportStuck(float fDelta)
+{
+    s_kReports.m_fStuckTimer += fDelta;
+    if (s_kReports.m_fStuckTimer < m_fStuckInterval)
+        return;
+    const bool bStuck = GetShipMotion()->IsStuck();
+    if (bStuck == s_kReports.m_bLastStuck)
+        return;
+    GetShipServices().SendBlocked(GetNode()->GetTranslate(), bStuck);
+    s_kReports.m_fStuckTimer = 0.0f;
+    s_kReports.m_bLastStuck = !s_kReports.m_bLastStuck;
+}
+
+void CAppAvatarShip::Follow(float fDelta)
+{
+    CAppObjectBase* pkTarget = CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(m_iFollowTarget));
+    if (!pkTarget || !pkTarget->GetNode())
+    {
+        m_iFollowTarget = -1;
+        return;
+    }
+    CAppShipMotion& kMotion = *GetShipMotion();
+    s_kReports.m_fMoveTimer += fDelta;
+    s_kReports.m_fSpeedTimer += fDelta;
+    s_kReports.m_fStuckTimer += fDelta;
+    NiNode* pkNode = pkTarget->GetNode();
+    const NiVector3 kAim = pkNode->GetWorldTranslate() + pkNode->GetWorldRotate().GetColumn(1) * (GetSizeB() * 2.0f);
+    const NiVector3 kAt = GetNode()->GetTranslate();
+    NiVector3 kD = kAt - kAim;
+    const float fLength = Length(kD);
+    if (fLength > 0.0f)
+        kD = kD * (1.0f / fLength);
+    const NiVector3 kPoint = kAt - kD * 2.0f;
+    if (2.0f * kMotion.GetSpeed() < fLength)
+    {
+        kMotion.SetDestHeading(GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f), kD) +
+                               std::numbers::pi_v<float> / 2.0f);
+        SendMoveOnTimer(kPoint);
+        m_fDesiredSpeed = fLength < 2.0f ? 0.0f : std::clamp(fLength / 2.0f, 0.0f, MAX_SPEED);
+        SendSpeedOnTimer();
+    }
+    else if (s_kReports.m_fMoveTimer >= m_fMoveInterval && kMotion.GetSpeed() > 0.0f)
+    {
+        GetShipServices().SendHeartbeat();
+        s_kReports.m_fMoveTimer = 0.0f;
+    }
+    ReportStuck(0.0f);
+}
+
+void CAppAvatarShip::SimulateTutorial(float fDelta)
+{
+    CAppShipMotion& kMotion = *GetShipMotion();
+    if (m_iTurnState == 0)
+        kMotion.SetDestHeading(kMotion.GetHeading() - kMotion.GetTurnRate() * fDelta);
+    else if (m_iTurnState == 1)
+        kMotion.SetDestHeading(kMotion.GetHeading() + kMotion.GetTurnRate() * fDelta);
+    if (m_iThrottleState == 0)
+        m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * TUTORIAL_MAX_SPEED * 0.5f, TUTORIAL_MAX_SPEED);
+    else if (m_iThrottleState == 1)
+        m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * TUTORIAL_MAX_SPEED * 0.5f, 0.0f);
+    float fSpeed = kMotion.GetSpeed();
+    if (m_bBrake)
+        fSpeed -= fDelta * 0.4f * 200.0f;
+    else if (fSpeed < m_fDesiredSpeed)
+        fSpeed += fDelta * 0.4f * 100.0f;
+    else if (fSpeed > m_fDesiredSpeed)
+        fSpeed -= fDelta * 0.4f * 100.0f;
+    fSpeed = std::min(std::clamp(fSpeed, 0.0f, m_fDesiredSpeed), TUTORIAL_MAX_SPEED);
+    const NiVector3 kAt = GetNode()->GetTranslate();
+    PlaceShip(kAt - GetShipForward() * fSpeed, kAt, kMotion.GetHeading(), fSpeed, 1.0f);
+}
+
+void CAppAvatarShip::SetDesiredSpeed(float fSpeed)
+{
+    if (!m_bHudSpeedInput)
+        return;
+    m_fDesiredSpeed = fSpeed;
+    GetShipServices().SendSpeed(fSpeed);
+}
+
+bool CAppAvatarShip::SetHeadPartCode(uint16_t usCode)
+{
+    SetPartItem(11, usCode);
+    if (usCode == NO_PART)
+        return false;
+    NiNode* pkHead = GetPartNode(11);
+    if (pkHead && m_spStopMarker)
+    {
+        pkHead->AddChildNode(m_spStopMarker);
+        pkHead->SetAppCulled(true);
+    }
+    return true;
+}
+
+void CAppAvatarShip::ShowStopMarker()
+{
+    if (NiNode* pkHead = GetPartNode(11))
+        pkHead->SetAppCulled(false);
+}
+
+void CAppAvatarShip::HideStopMarker()
+{
+    if (NiNode* pkHead = GetPartNode(11))
+        pkHead->SetAppCulled(true);
+}
+
+bool CAppAvatarShip::IsStopMarkerVisible() const
+{
+    NiNode* pkHead = GetPartNode(11);
+    return pkHead && !pkHead->GetAppCulled();
+}

@@ -1,0 +1,72 @@
+// CAppShipServices: what the ships ask of systems built elsewhere in the client: effects and 3D sounds, the
+// application of attack results, the camera-shake and projectile options, the world type, the local player's
+// avatar, the clock, and the avatar ship's requests to the server. Neutral answers by default (nothing shown,
+// nothing sent, no avatar, world type 0); the client installs its implementation with SetShipServices, tests
+// install recording fakes. GetShipServices never returns null; the installed object is not owned. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppShipRecords.h"
+
+class CAppObjectBase;
+class NiNode;
+class NiVector3;
+
+// What a ship skill (special weapon or multi-hit skill) shows: its hits and their total time, and the effect and
+// sound names of its fire, cast, projectile and hit.
+struct CAppShipSkill
+{
+    int32_t m_iHitCount = 1;
+    int32_t m_iTotalMs = 0;
+    const char* m_pcFireEffect = "";
+    const char* m_pcFireSound = "";
+    const char* m_pcCastEffect = "";
+    const char* m_pcCastSound = "";
+    const char* m_pcProjectile = "";
+    const char* m_pcHitNode = "";
+    const char* m_pcHitEffect = "";
+    const char* m_pcHitSound = "";
+};
+
+class CAppShipServices
+{
+public:
+    virtual ~CAppShipServices() = default;
+
+    // Effects and sounds.
+    virtual void CreateEffectAt(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
+    virtual void AttachEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    virtual void RemoveEffect(const char* /*pcFile*/, NiNode* /*pkNode*/) {}
+    virtual void PlaySound3D(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
+    // An attack result shown and applied (damage numbers, reactions).
+    virtual void ApplyResult(const CAppShipResult& /*kResult*/) {}
+    // Options and state.
+    virtual bool IsCameraShakeOn() { return false; }
+    virtual float GetProjectileEffectDistance() { return 10000.0f; }
+    virtual int32_t GetWorldType() { return 0; }
+    virtual bool GetAvatarPosition(NiVector3& /*kPosition*/) { return false; }
+    virtual float GetTime() { return 0.0f; }
+    // The ship skill of (kind, skill index); false when the tables have none.
+    virtual bool GetShipSkill(int32_t /*iKind*/, uint16_t /*usSkill*/, CAppShipSkill& /*kOut*/) { return false; }
+    // The ship-gun texts of the sea scene for a size class letter: FIRE_EFFECT_x, FIRE_SOUND_x, DAMAGE_EFFECT_x,
+    // DAMAGE_SOUND_x; false for another letter.
+    virtual bool GetShipGunKeys(char /*cClass*/, const char* /*apcOut*/[4]) { return false; }
+    // A new instance of the stop marker model "ES_shipstop.nif" of the effect folder; null when it does not load.
+    virtual NiNode* LoadStopMarker() { return nullptr; }
+    // The current stage's state id is this one.
+    virtual bool IsStageState(int32_t /*iState*/) { return false; }
+    virtual const char* GetClassTitle(int32_t /*iClass*/) { return nullptr; }
+    // The avatar ship's requests: the sea move (family 5), the sailing heartbeat (family 14 value 3), the speed
+    // and the blocked report (family 14).
+    virtual void SendSeaMove(const NiVector3& /*kFrom*/, const NiVector3& /*kTo*/, float /*fHeading*/) {}
+    virtual void SendHeartbeat() {}
+    virtual void SendSpeed(float /*fSpeed*/) {}
+    virtual void SendBlocked(const NiVector3& /*kPosition*/, bool /*bStuck*/) {}
+    // A player ship's information request (family 7) and its hull change through the equipment appearance.
+    virtual void RequestShipInfo(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
+    virtual void ChangeHullPart(CAppObjectBase* /*pkShip*/, uint16_t /*usHullCode*/) {}
+};
+
+void SetShipServices(CAppShipServices* pkServices);
+CAppShipServices& GetShipServices();

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# scripts/sea-demo.sh: ships at sea. Builds seademo (release preset) and runs it headless on the offscreen OpenGL
+# device: the local player's ship sails and turns beside an NPC ship, a monster ship fires a broadside at it from
+# written attack and hit records, and the last frame is saved as PNG under build/release/install/Bin/ScreenShot;
+# its path is printed. TALUVESTA_FRAMES sets the number of frames (default 120).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target seademo
+export TALUVESTA_HEADLESS="${TALUVESTA_HEADLESS:-1}"
+out="build/release/install/Bin/ScreenShot"
+mkdir -p "$out"
+output="$(build/release/tools/seademo --out "$out" --frames "${TALUVESTA_FRAMES:-120}")"
+echo "$output"
+picture="$(printf '%s\n' "$output" | sed -n 's/^seademo: //p' | tail -n 1)"
+if [ -z "$picture" ] || [ ! -s "$picture" ]; then
+    echo "sea-demo.sh: seademo saved no picture" >&2
+    exit 1
+fi
+echo "sea-demo.sh: picture saved to $picture"

@@ -1,0 +1,91 @@
+// shipgen: writes the generated demo ship models and the seeds of fuzz_shiprecords:
+//
+//   shipgen hull FOLDER NAME    FOLDER/NAME/NAME.nif, .kf and .kfm (a hull with its nodes and sequences)
+//   shipgen part SLOT FOLDER NAME    FOLDER/NAME.nif (the part scene of slot 0-12)
+//   shipgen seeds FOLDER        the demo broadside's attack and hit records, a kind byte before each
+//
+// Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "NiAnimationLibrary.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "SeaDemo.h"
+#include "ShipModels.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: shipgen hull FOLDER NAME | shipgen part SLOT FOLDER NAME | shipgen seeds FOLDER\n");
+    return 2;
+}
+
+bool WriteSeeds(const std::string& kFolder)
+{
+    std::vector<ShipModels::File> kFiles;
+    const std::vector<std::vector<uint8_t>> kRecords = SeaDemo::BroadsideRecords(NiVector3(0.0f, 0.0f, 0.0f), 1000);
+    for (size_t i = 0; i < kRecords.size(); i++)
+    {
+        // The kind byte: bit 0 the ship (0 with model), the next the reader (0 attack, 1 hit).
+        std::vector<uint8_t> kSeed = {static_cast<uint8_t>(i == 0 ? 0 : 2)};
+        kSeed.insert(kSeed.end(), kRecords[i].begin(), kRecords[i].end());
+        kFiles.push_back({(i == 0 ? std::string("attack") : "hit" + std::to_string(i - 1)) + ".bin", kSeed});
+    }
+    // A broadside with a multi-hit entry and one claiming more entries than it carries.
+    CAppShipBroadsideRecord kBroadside;
+    kBroadside.m_iSerial = 3;
+    kBroadside.m_iSideMode = 3;
+    kBroadside.m_ucKind = 4;
+    kBroadside.m_usSkillIndex = 7;
+    kBroadside.m_kEntries = {{1, 100, 7, 255, 0, 0}, {2, 40, 9, 1, 2, 30}};
+    std::vector<uint8_t> kSeed = {4};
+    const std::vector<uint8_t> kBytes = kBroadside.Write();
+    kSeed.insert(kSeed.end(), kBytes.begin(), kBytes.end());
+    kFiles.push_back({"broadside.bin", kSeed});
+    kSeed[1 + 27] = 200;
+    kFiles.push_back({"broadside-short.bin", kSeed});
+    return ShipModels::WriteFiles(kFolder, kFiles);
+}
+} // namespace
+
+int main(int iArgc, char** ppcArgv)
+{
+    if (iArgc < 3)
+        return Usage();
+    NiMainLibrary::Register();
+    NiAnimationLibrary::Register();
+    NiEngineStartup();
+    int iResult = 0;
+    const std::string kCommand = ppcArgv[1];
+    if (kCommand == "hull" && iArgc == 4)
+    {
+        const std::string kName = ppcArgv[3];
+        const std::string kFolder = (std::filesystem::path(ppcArgv[2]) / kName).string();
+        iResult = ShipModels::WriteFiles(kFolder, ShipModels::HullFiles(kName, NiColor(0.55f, 0.35f, 0.15f))) ? 0 : 1;
+        if (iResult == 0)
+            std::printf("shipgen: %s\n", kFolder.c_str());
+    }
+    else if (kCommand == "part" && iArgc == 5 && std::atoi(ppcArgv[2]) >= 0 && std::atoi(ppcArgv[2]) <= 12)
+    {
+        iResult = ShipModels::WriteFiles(ppcArgv[3], {ShipModels::PartFile(std::atoi(ppcArgv[2]), ppcArgv[4])}) ? 0 : 1;
+    }
+    else if (kCommand == "seeds" && iArgc == 3)
+    {
+        iResult = WriteSeeds(ppcArgv[2]) ? 0 : 1;
+    }
+    else
+    {
+        iResult = Usage();
+    }
+    if (iResult == 1)
+        std::fprintf(stderr, "shipgen: cannot write the files\n");
+    NiEngineShutdown();
+    NiLibraryRegistry::RemoveAll();
+    return iResult;
+}

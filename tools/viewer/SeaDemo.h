@@ -1,0 +1,79 @@
+// SeaDemo: ships at sea on a generated installation: the skeleton data tables with the demo ship models written
+// under the records' model names, a sea plane, the local player's ship (built from the ship model cache's hull),
+// an NPC ship and a monster ship made by the sea factory. The avatar sails and turns; the monster fires a
+// broadside at it from written attack and hit records. Effects the ships ask for are shown as small coloured
+// markers at their place (yellow fire, white water, orange hits), so that the picture shows where they play.
+// Drawn from above through a camera over the avatar.
+//
+// Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
+// installs. Main thread. Failure: Start answers false with a message.
+#pragma once
+
+#include "CAppShipServices.h"
+#include "NiRefPtr.h"
+#include "NiVector3.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAppAvatarShip;
+class CAppShipBase;
+class NiCamera;
+class NiNode;
+class NiRenderer;
+class SceneView;
+
+class SeaDemo : public CAppShipServices
+{
+public:
+    // The ship ids of the demo.
+    static constexpr uint32_t AVATAR_ID = 100;
+    static constexpr uint32_t NPC_ID = 200;
+    static constexpr uint32_t MONSTER_ID = 300;
+
+    SeaDemo();
+    ~SeaDemo() override;
+    SeaDemo(const SeaDemo&) = delete;
+    SeaDemo& operator=(const SeaDemo&) = delete;
+
+    // Writes the installation into the scratch folder and creates the three ships.
+    bool Start(const std::string& kScratch, std::string& kError);
+    // One frame: the ships' updates at the time.
+    void Step(float fTime, float fDelta);
+    // The whole demo run: sailing and turning, the monster's broadside, until the shots landed.
+    void Run(uint32_t uiFrames);
+    // Draws the scene from a camera fHeight above the point, looking down (+x right, +y up in the picture).
+    void Draw(NiRenderer* pkRenderer, const NiVector3& kOver, float fHeight, float fAspect);
+    // The attack and hit records the monster's broadside is made of (also the fuzzer's seeds).
+    static std::vector<std::vector<uint8_t>> BroadsideRecords(const NiVector3& kTarget, int32_t iTimeMs);
+
+    CAppAvatarShip* GetAvatar() const { return m_pkAvatar; }
+    CAppShipBase* GetShip(uint32_t uiID) const;
+    NiNode* GetRoot() const { return m_spRoot; }
+    // The markers placed for effects: the file and where.
+    struct Marker
+    {
+        std::string m_kFile;
+        NiVector3 m_kAt;
+    };
+    const std::vector<Marker>& GetMarkers() const { return m_kMarkers; }
+    float GetTime() override { return m_fTime; }
+
+    // CAppShipServices.
+    void CreateEffectAt(const char* pcFile, const NiVector3& kPosition) override;
+    void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
+    bool GetAvatarPosition(NiVector3& kPosition) override;
+    int32_t GetWorldType() override { return 2; }
+
+private:
+    void AddMarker(const char* pcFile, const NiVector3& kAt);
+
+    NiRefPtr<NiNode> m_spRoot;
+    NiRefPtr<NiNode> m_spMarkers;
+    std::unique_ptr<SceneView> m_upView;
+    CAppAvatarShip* m_pkAvatar = nullptr;
+    std::vector<Marker> m_kMarkers;
+    float m_fTime = 0.0f;
+    bool m_bStarted = false;
+};

@@ -1,0 +1,164 @@
+// Ships drawn on the offscreen GL device from above: the red bow of the generated hull lies where the heading
+// convention puts it, the muzzle fire of a right volley shows at "rcannon00", and seademo as a built program
+// writes its picture of the ships at sea.
+#include "SeaDemo.h"
+#include "CAppAvatarShip.h"
+#include "CAppShipBase.h"
+#include "NiCamera.h"
+#include "OffscreenViewer.h"
+#include "ShipModels.h"
+#include "ViewerTestPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::uint32_t SEA_WIDTH = 400;
+constexpr std::uint32_t SEA_HEIGHT = 300;
+constexpr float SEA_CAMERA_HEIGHT = 1500.0f;
+constexpr float SEA_PI = std::numbers::pi_v<float>;
+
+class SeaDemoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char acFolder[] = "/tmp/seademoXXXXXX";
+        ASSERT_NE(mkdtemp(acFolder), nullptr);
+        m_kFolder = acFolder;
+        ASSERT_TRUE(m_kViewer.Start(SEA_WIDTH, SEA_HEIGHT)) << m_kViewer.GetError();
+        std::string kError;
+        ASSERT_TRUE(m_upDemo->Start(m_kFolder, kError)) << kError;
+    }
+    void TearDown() override
+    {
+        m_upDemo.reset();
+        m_kViewer.Stop();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+    // Draws from SEA_CAMERA_HEIGHT above the point.
+    void Draw(const NiVector3& kOver)
+    {
+        m_kOver = kOver;
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_upDemo->Draw(m_kViewer.GetRenderer(), kOver, SEA_CAMERA_HEIGHT, float(SEA_WIDTH) / float(SEA_HEIGHT));
+        ASSERT_TRUE(m_kViewer.EndFrame());
+    }
+    // Where a world point shows in the picture (the camera looks down, +x right, +y up).
+    void Project(const NiVector3& kAt, float& fX, float& fY) const
+    {
+        const float fDepth = m_kOver.z + SEA_CAMERA_HEIGHT - kAt.z;
+        const float fHalf = std::tan(30.0f * SEA_PI / 180.0f) * fDepth;
+        fX = SEA_WIDTH * 0.5f + (kAt.x - m_kOver.x) / (fHalf * float(SEA_WIDTH) / float(SEA_HEIGHT)) * SEA_WIDTH * 0.5f;
+        fY = SEA_HEIGHT * 0.5f - (kAt.y - m_kOver.y) / fHalf * SEA_HEIGHT * 0.5f;
+    }
+    // The centre of the pixels of the colour within the box around (x, y); false when there are none.
+    bool Centre(std::uint32_t uiColor, float fX, float fY, float fRadius, float& fOutX, float& fOutY) const
+    {
+        double dX = 0.0, dY = 0.0;
+        int iCount = 0;
+        for (int y = std::max(0, int(fY - fRadius)); y < std::min(int(SEA_HEIGHT), int(fY + fRadius)); y++)
+        {
+            for (int x = std::max(0, int(fX - fRadius)); x < std::min(int(SEA_WIDTH), int(fX + fRadius)); x++)
+            {
+                if (PixelNear(m_kViewer.GetPixel(x, y), uiColor))
+                {
+                    dX += x;
+                    dY += y;
+                    ++iCount;
+                }
+            }
+        }
+        if (iCount == 0)
+            return false;
+        fOutX = float(dX / iCount);
+        fOutY = float(dY / iCount);
+        return true;
+    }
+
+    std::string m_kFolder;
+    OffscreenViewer m_kViewer;
+    std::unique_ptr<SeaDemo> m_upDemo = std::make_unique<SeaDemo>();
+    NiVector3 m_kOver;
+};
+
+TEST_F(SeaDemoTest, TheBowLiesWhereTheHeadingPutsIt)
+{
+    CAppShipBase* pkShip = m_upDemo->GetShip(SeaDemo::MONSTER_ID);
+    ASSERT_NE(pkShip, nullptr);
+    const NiVector3 kAt = pkShip->GetNode()->GetTranslate();
+    const float fBow = ShipModels::HULL_HALF_LENGTH - ShipModels::BOW_LENGTH * 0.5f;
+    // A ship travels along (-sin h, -cos h): its bow is there.
+    for (float fHeading : {0.0f, SEA_PI / 2.0f})
+    {
+        SCOPED_TRACE(fHeading);
+        pkShip->GetShipMotion()->SetHeading(fHeading);
+        pkShip->GetNode()->Update(0.0f);
+        Draw(kAt);
+        float fX = 0.0f, fY = 0.0f, fFoundX = 0.0f, fFoundY = 0.0f;
+        Project(kAt +
+                    NiVector3(-std::sin(fHeading) * fBow, -std::cos(fHeading) * fBow, ShipModels::HULL_HEIGHT + 10.0f),
+                fX, fY);
+        // The bow block is about 20 pixels wide; the stern lies 36 pixels away on the other side.
+        ASSERT_TRUE(Centre(0xFF0000, fX, fY, 15.0f, fFoundX, fFoundY));
+        EXPECT_NEAR(fFoundX, fX, 2.0f);
+        EXPECT_NEAR(fFoundY, fY, 2.0f);
+        float fStern = 0.0f;
+        Project(kAt + NiVector3(std::sin(fHeading) * fBow, std::cos(fHeading) * fBow, ShipModels::HULL_HEIGHT), fX, fY);
+        EXPECT_FALSE(Centre(0xFF0000, fX, fY, 8.0f, fFoundX, fStern));
+    }
+}
+
+TEST_F(SeaDemoTest, TheMuzzleFireOfARightVolleyShowsAtRcannon00)
+{
+    CAppShipBase* pkShip = m_upDemo->GetShip(SeaDemo::MONSTER_ID);
+    const NiVector3 kAt = pkShip->GetNode()->GetTranslate();
+    // Heading 0: the right side is -x; a target there takes the right container and the right cannons.
+    pkShip->FireCannons({{kAt.x - 2000.0f, kAt.y}}, true, 0);
+    ASSERT_EQ(pkShip->GetVolleys(CAppShipBase::RIGHT_VOLLEYS).GetCount(), 1u);
+    m_upDemo->Step(0.01f, 0.01f);
+    NiNode* pkCannon = pkShip->GetCannonNodes().GetRightCannon(0);
+    ASSERT_NE(pkCannon, nullptr);
+    EXPECT_STREQ(pkCannon->GetName(), "rcannon00");
+    Draw(kAt);
+    float fX = 0.0f, fY = 0.0f, fFoundX = 0.0f, fFoundY = 0.0f;
+    NiVector3 kMarker = pkCannon->GetWorldTranslate();
+    kMarker.z += 100.0f; // markers are drawn above the hull
+    Project(kMarker, fX, fY);
+    ASSERT_TRUE(Centre(0xFFFF00, fX, fY, 20.0f, fFoundX, fFoundY));
+    EXPECT_NEAR(fFoundX, fX, 2.0f);
+    EXPECT_NEAR(fFoundY, fY, 2.0f);
+    // Nothing fired from the left side.
+    float fLeftX = 0.0f, fLeftY = 0.0f;
+    Project(pkShip->GetCannonNodes().GetLeftCannon(0)->GetWorldTranslate() + NiVector3(0.0f, 0.0f, 100.0f), fLeftX,
+            fLeftY);
+    EXPECT_FALSE(Centre(0xFFFF00, fLeftX, fLeftY, 5.0f, fFoundX, fFoundY));
+}
+
+TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)
+{
+    const char* pcTool = std::getenv("SEADEMO_PATH");
+    if (!pcTool)
+        GTEST_SKIP() << "SEADEMO_PATH is not set: run this test program through ctest";
+    char acFolder[] = "/tmp/seademooutXXXXXX";
+    ASSERT_NE(mkdtemp(acFolder), nullptr);
+    const std::string kCommand =
+        std::string(pcTool) + " --out " + acFolder + " --size 320x240 --frames 90 > " + acFolder + "/out.txt 2>&1";
+    EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
+    const std::filesystem::path kPicture = std::filesystem::path(acFolder) / "SeaDemo.png";
+    ASSERT_TRUE(std::filesystem::exists(kPicture));
+    EXPECT_GT(std::filesystem::file_size(kPicture), 100u);
+    std::error_code kError;
+    std::filesystem::remove_all(acFolder, kError);
+}
+} // namespace
