@@ -19,8 +19,8 @@
 // of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
 // per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
 // the map cannot be loaded or the picture cannot be made or written, 2 on usage.
-// --glow draws the frames through the screen effects that the demo installation's developer settings switch on
-// (Bin/Setting/DevDataSetting.ini: the glow, and the colour filter left off); --sepia does the same with the colour
+// --glow draws the frames through the screen effects that the demo installation's viewer settings switch on
+// (Bin/Setting/DevDataSetting_Effects.ini: the glow, and the colour filter left off); --sepia does the same with the colour
 // filter on sepia tones.
 #include "MapView.h"
 #include "CAppCameraBase.h"
@@ -225,7 +225,7 @@ int Run(const Options& kOptions)
         MapView kView;
         kView.LoadShaders(kOptions.kShaders);
         if (kOptions.iScreenEffects >= 0)
-            kView.UseScreenEffects(std::string(ViewerDemoInstallFolder()) + "/Bin/Setting/DevDataSetting.ini",
+            kView.UseScreenEffects(std::string(ViewerDemoInstallFolder()) + "/Bin/Setting/DevDataSetting_Effects.ini",
                                    kOptions.iScreenEffects);
         std::string kError;
         const bool bLoaded = kOptions.kLoader.empty()

@@ -68,7 +68,7 @@ void CAppClientEffectLinks::SendKeyMove(const NiVector3& kPosition, const NiVect
     // direction code and the running flag) as bytes.
     NiVector3 kDirection = kSecond - kPosition;
     const float fLength = kDirection.Length();
-    kDirection = fLength > 0.0f ? kDirection / fLength : NiVector3(0.0f, 0.0f, 0.0f);
+    kDirection = fLength > 0.0f ? kDirection * (1.0f / fLength) : NiVector3(0.0f, 0.0f, 0.0f);
     uint8_t aucPayload[KEY_MOVE_LENGTH];
     const float afValues[6] = {kPosition.x, kPosition.y, kPosition.z, kDirection.x, kDirection.y, kDirection.z};
     PutFloats(aucPayload, afValues, 6);
@@ -236,20 +236,34 @@ void CAppClientEffectLinks::ShowMessage(const char* pcKey)
     if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry(pcKey));
 }
+
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, const NiVector3& kPosition)
+{
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->CreateEffectAt(pcFile, kPosition, false);
+}
+
 void CAppClientEffectLinks::AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
+{
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (pkEffects && pkNode)
         pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, false, false, false);
+}
+
 void CAppClientEffectLinks::RemoveEffect(const char* pcFile, NiNode* /*pkNode*/)
+{
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveEffectsByName(pcFile);
+}
+
 void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPosition)
+{
     if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
         pkSounds->PlaySound3D(pcFile, kPosition.x, kPosition.y, kPosition.z);
+}
+
 void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
+{
     CAppAttackResult kApplied;
     kApplied.m_iAttackerID = kResult.m_iAttackerID;
     kApplied.m_iTargetID = kResult.m_iTargetID;
@@ -261,13 +275,23 @@ void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
     kApplied.m_usEffectSkillIndex = kResult.m_usExtraValue;
     kApplied.m_iSecondAmount = kResult.m_iExtraAmount;
     CAppAttackResult::Apply(kApplied);
+}
+
 float CAppClientEffectLinks::GetProjectileEffectDistance()
+{
     CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
     return pkOptions ? static_cast<float>(pkOptions->GetProjectileEffectDistance())
                      : CAppShipServices::GetProjectileEffectDistance();
+}
+
 int32_t CAppClientEffectLinks::GetWorldType()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages ? pkStages->GetWorldType() : 0;
+}
+
 bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
+{
     // The sea scene's ship-gun names come in fours (fire effect, fire sound, damage effect, damage sound) for
     // the size classes S, M, B and G.
     static constexpr char CLASSES[] = {'S', 'M', 'B', 'G'};
@@ -280,3 +304,4 @@ bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
         return true;
     }
     return false;
+}

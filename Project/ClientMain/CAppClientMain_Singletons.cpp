@@ -140,8 +140,11 @@ void DestroyInputController()
 
 // Ship models load at the client's texture quality.
 void CreateShipModelCache()
+{
     CAppShipModelCache::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppShipModelCache::GetInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())

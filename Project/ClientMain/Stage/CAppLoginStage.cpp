@@ -8,6 +8,7 @@
 #include "CAppSelectCharacterState.h"
 #include "CAppSelectGroupState.h"
 #include "CAppSelectServerState.h"
+#include "LoginScreens.h"
 
 CAppLoginStage::CAppLoginStage(const char* pcArgument) : m_kArgument(pcArgument ? pcArgument : "")
 {
@@ -21,7 +22,11 @@ bool CAppLoginStage::Initialize()
     return CreateStates();
 }
 
-void CAppLoginStage::Terminate() {}
+// The login screens' windows go with the stage (the game's layouts use the other layers).
+void CAppLoginStage::Terminate()
+{
+    LoginScreens::ClearScreenLayout();
+}
 
 bool CAppLoginStage::CreateStates()
 {

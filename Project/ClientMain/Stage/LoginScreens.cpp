@@ -46,6 +46,14 @@ bool LoadScreenLayout(const char* pcFormat)
     return pkUI->LoadLayout(acPath, SCREEN_LAYER);
 }
 
+void ClearScreenLayout()
+{
+    ResetInteraction();
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UILayer* pkLayer = pkUI ? pkUI->GetLayer(SCREEN_LAYER) : nullptr)
+        pkLayer->RemoveAll();
+}
+
 namespace
 {
 NiAVObject* FindNamed(NiAVObject* pkObject, const char* pcName, std::uint32_t uiDepth)

@@ -25,6 +25,8 @@ void ResetInteraction();
 // the file's forms into layer 1 in place of the previous screen's forms (left there, the login window would stay
 // up over the barracks). False without a UI manager or when the file does not load.
 bool LoadScreenLayout(const char* pcFormat);
+// Removes the screen layer's forms (the login stage leaves them behind when it ends).
+void ClearScreenLayout();
 // The scene manager's current scene, or null.
 CAppSceneBase* CurrentScene();
 // The object of the name in the current scene (depth first from its world root, at most 64 levels), or null.

@@ -856,15 +856,22 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     EXPECT_GT(BrightPixels("characters", 834, 260, 990, 276), 8); // the selected character's name
     EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
 }
+
 TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_testmap";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
     const RunResult kRun =
         RunProgram(kProgram,
                    "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
                        "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" + TestPath("TESTMAP_SCRIPT_PATH") + "'",
                    "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     // The stage changed straight into the test state; the start position of the map's settings holds the avatar.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownTestState\n"), std::string::npos)
+        << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1 registered\n"), std::string::npos) << kRun.kOut;
     const std::string kTag = "gameclient: shot testmap ";
@@ -881,3 +888,4 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     EXPECT_NEAR(pucGround[0], 140, 14);
     EXPECT_NEAR(pucGround[1], 115, 14);
     EXPECT_NEAR(pucGround[2], 77, 14);
+}
