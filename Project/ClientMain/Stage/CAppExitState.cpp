@@ -5,6 +5,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppSplashImage.h"
 #include "NiColor.h"
+#include "NiColorA.h"
 
 CAppExitState::~CAppExitState()
 {

@@ -1,10 +1,10 @@
 #include "CAppTownIdleState.h"
 
 #include "AppGameAccessors.h"
-#include "CAppAreaNavigator.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
 #include "CAppActionRequestGate.h"
+#include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppCommandBase.h"

@@ -22,11 +22,13 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppDelayedActionList.h"
 #include "CAppEnvironmentSoundManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
+#include "CAppItemSkillServices.h"
 #include "CAppKeyMapTable.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -50,8 +52,6 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
-#include "CAppDelayedActionList.h"
-#include "CAppItemSkillServices.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
 #include "NiCamera.h"
@@ -543,16 +543,40 @@ TEST_F(CAppClientMainTest, GameSingletonsCreateTheObjectRegistryAndTheFrameUpdat
 TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
-    const std::vector<std::string> kFilledGameSlots = {
-        "CAppMapInfoTable", "CAppTutorialSystem", "CTimerCommandMgr", "CAppObjectRegistry", "CAppEquipAppearanceManager",
-        "CAppActorPool", "CAppActorManager", "CAppKeyMapTable", "CAppSoundOptions", "hot-key file write-back",
-        "CAppSceneManager", "CAppWaterManager", "CAppScreenEffectManager", "CAppShadowManager",
-        "CAppEffectDataTable", "CAppEffectManager", "CAppDamageTable", "CAppMapLoader", "CAppPortalSystem",
-        "CAppRadarSystem", "CAppReservedTarget", "CAppSkillVisualTable", "CAppActorResourceDataManager",
-        "CAppWorldMapSystem", "CAppAreaNavigator", "CAppItemFactory", "CAppActionRequestGate",
-        "delayed-action pools", "CAppLandMarkEffectManager", "CAppInputController",
-        "CAppChattingSystem", "CAppItemModelResourceManager", "CAppShipObjectManager",
-        "CAppShipModelCache"};
+    const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",
+                                                       "CAppTutorialSystem",
+                                                       "CTimerCommandMgr",
+                                                       "CAppObjectRegistry",
+                                                       "CAppEquipAppearanceManager",
+                                                       "CAppActorPool",
+                                                       "CAppActorManager",
+                                                       "CAppKeyMapTable",
+                                                       "CAppSoundOptions",
+                                                       "hot-key file write-back",
+                                                       "CAppSceneManager",
+                                                       "CAppWaterManager",
+                                                       "CAppScreenEffectManager",
+                                                       "CAppShadowManager",
+                                                       "CAppEffectDataTable",
+                                                       "CAppEffectManager",
+                                                       "CAppDamageTable",
+                                                       "CAppMapLoader",
+                                                       "CAppPortalSystem",
+                                                       "CAppRadarSystem",
+                                                       "CAppReservedTarget",
+                                                       "CAppSkillVisualTable",
+                                                       "CAppActorResourceDataManager",
+                                                       "CAppWorldMapSystem",
+                                                       "CAppAreaNavigator",
+                                                       "CAppItemFactory",
+                                                       "CAppActionRequestGate",
+                                                       "delayed-action pools",
+                                                       "CAppLandMarkEffectManager",
+                                                       "CAppInputController",
+                                                       "CAppChattingSystem",
+                                                       "CAppItemModelResourceManager",
+                                                       "CAppShipObjectManager",
+                                                       "CAppShipModelCache"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

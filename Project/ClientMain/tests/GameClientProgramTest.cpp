@@ -701,8 +701,8 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     bool bClick = false;
     for (size_t stLine = kLog.find("move request from"); stLine != std::string::npos && !bClick;
          stLine = kLog.find("move request from", stLine + 1))
-        bClick = std::sscanf(kLog.c_str() + stLine, "move request from %f %f %f to %f %f %f", &afClick[0],
-                             &afClick[1], &afClick[2], &afClick[3], &afClick[4], &afClick[5]) == 6;
+        bClick = std::sscanf(kLog.c_str() + stLine, "move request from %f %f %f to %f %f %f", &afClick[0], &afClick[1],
+                             &afClick[2], &afClick[3], &afClick[4], &afClick[5]) == 6;
     ASSERT_TRUE(bClick) << kLog;
     const NiVector3 kClicked(afClick[3], afClick[4], afClick[5]);
     EXPECT_GT((kClicked - kPlaces[0]).Length(), 30.0f);

@@ -44,7 +44,8 @@ CAppObjectBase* AddShip(CAppShipObjectManager::Kind eKind, CAppShipBase* pkShip)
 CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) && !pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
+    if (!pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
+        !pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, 0))
     {
         WriteLog("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) : "
                  "if(!pkBodyItem)");

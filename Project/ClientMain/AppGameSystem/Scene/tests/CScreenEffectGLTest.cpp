@@ -8,6 +8,7 @@
 #include "NiEngineAlloc.h"
 #include "NiRenderTargetGroup.h"
 #include "NiRenderedTexture.h"
+#include "NiShader.h"
 #include "NiTriShape.h"
 #include "ScreenEffectGLFixture.h"
 
