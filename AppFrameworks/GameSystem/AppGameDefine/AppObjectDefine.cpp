@@ -261,3 +261,46 @@ const char* GetShipDummyName(int32_t iIndex)
     static const std::vector<std::string> s_kNames = MakeShipDummies();
     return iIndex >= 0 && size_t(iIndex) < s_kNames.size() ? s_kNames[size_t(iIndex)].c_str() : nullptr;
 }
+
+const char* GetNpcJobKey(int32_t iJob)
+{
+    static const char* const s_apcKeys[NPC_JOB_COUNT] = {"PORT_NPC",
+                                                         "BANK_NPC",
+                                                         "DOCKYARD_NPC",
+                                                         "GROCERYSHOP_NPC",
+                                                         "ACCESSORYSHOP_NPC",
+                                                         "WEAPONSHOP_NPC",
+                                                         "ARMORSHOP_NPC",
+                                                         "TRADINGSHOP_NPC",
+                                                         "SMITHYSHOP_NPC",
+                                                         "BENTURERGUILDMASTER_NPC",
+                                                         "MERCHANTGUILDMASTER_NPC",
+                                                         "SOLDIERGUILDMASTER_NPC",
+                                                         "BAR_NPC",
+                                                         "PETSHOP_NPC",
+                                                         "CITYMANAGER_NPC",
+                                                         "DRESSROOM_NPC",
+                                                         "LORD_NPC",
+                                                         "RESIDENT_NPC",
+                                                         "GUARD_NPC",
+                                                         "SOULARCHMASTER_NPC",
+                                                         "NO_OCCUPATION",
+                                                         "FREEMARKET_NPC",
+                                                         "GUILDMASTER_NPC",
+                                                         "EVENT_NPC",
+                                                         "RETURNLANDSTONE_NPC",
+                                                         "RETURNSEASTONE_NPC",
+                                                         "BENTURERGUILDMASTER_NPC",
+                                                         "SOLDIERGUILDMASTER_NPC",
+                                                         "MERCHANTGUILDMASTER_NPC",
+                                                         "SOULARCHMASTER_NPC",
+                                                         "PORTSTRUGGLE_NPC",
+                                                         "ACCOUNTANT_NPC",
+                                                         "TOWER_NPC",
+                                                         "GATEKEEPER_NPC",
+                                                         "GUILDTOWER_NPC",
+                                                         "GUILDGUARDIAN_NPC",
+                                                         "GUILDGUARDTOWER_NPC",
+                                                         "GUILDWAROBJ_NPC"};
+    return iJob >= 0 && iJob < NPC_JOB_COUNT ? s_apcKeys[iJob] : nullptr;
+}

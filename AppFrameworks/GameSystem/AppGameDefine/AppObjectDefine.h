@@ -98,3 +98,7 @@ constexpr int32_t ACTOR_DUMMY_CNT = 59;
 constexpr int32_t SHIP_DUMMY_CNT = 41;
 const char* GetActorDummyName(int32_t iIndex);
 const char* GetShipDummyName(int32_t iIndex);
+
+// The string-table keys of the 38 NPC jobs (job titles and map markers); null outside 0-37.
+constexpr int32_t NPC_JOB_COUNT = 38;
+const char* GetNpcJobKey(int32_t iJob);

@@ -1,52 +1,10 @@
 #include "CAppNPCShip.h"
 
 #include "AppCharacterTables.h"
+#include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppNameColorTable.h"
 #include "CAppShipServices.h"
-
-namespace
-{
-const char* const CLASS_KEYS[] = {"PORT_NPC",
-                                  "BANK_NPC",
-                                  "DOCKYARD_NPC",
-                                  "GROCERYSHOP_NPC",
-                                  "ACCESSORYSHOP_NPC",
-                                  "WEAPONSHOP_NPC",
-                                  "ARMORSHOP_NPC",
-                                  "TRADINGSHOP_NPC",
-                                  "SMITHYSHOP_NPC",
-                                  "BENTURERGUILDMASTER_NPC",
-                                  "MERCHANTGUILDMASTER_NPC",
-                                  "SOLDIERGUILDMASTER_NPC",
-                                  "BAR_NPC",
-                                  "PETSHOP_NPC",
-                                  "CITYMANAGER_NPC",
-                                  "DRESSROOM_NPC",
-                                  "LORD_NPC",
-                                  "RESIDENT_NPC",
-                                  "GUARD_NPC",
-                                  "SOULARCHMASTER_NPC",
-                                  "NO_OCCUPATION",
-                                  "FREEMARKET_NPC",
-                                  "GUILDMASTER_NPC",
-                                  "EVENT_NPC",
-                                  "RETURNLANDSTONE_NPC",
-                                  "RETURNSEASTONE_NPC",
-                                  "BENTURERGUILDMASTER_NPC",
-                                  "SOLDIERGUILDMASTER_NPC",
-                                  "MERCHANTGUILDMASTER_NPC",
-                                  "SOULARCHMASTER_NPC",
-                                  "PORTSTRUGGLE_NPC",
-                                  "ACCOUNTANT_NPC",
-                                  "TOWER_NPC",
-                                  "GATEKEEPER_NPC",
-                                  "GUILDTOWER_NPC",
-                                  "GUILDGUARDIAN_NPC",
-                                  "GUILDGUARDTOWER_NPC",
-                                  "GUILDWAROBJ_NPC"};
-constexpr int32_t CLASS_COUNT = static_cast<int32_t>(sizeof(CLASS_KEYS) / sizeof(CLASS_KEYS[0]));
-} // namespace
 
 CAppNPCShip::~CAppNPCShip()
 {
@@ -56,9 +14,9 @@ CAppNPCShip::~CAppNPCShip()
 
 const char* CAppNPCShip::TitleKeyOf(int32_t iClass)
 {
-    if (iClass < 0 || iClass >= CLASS_COUNT || iClass == 20 || iClass == 24 || iClass == 25)
+    if (iClass == 20 || iClass == 24 || iClass == 25)
         return nullptr;
-    return CLASS_KEYS[iClass];
+    return GetNpcJobKey(iClass);
 }
 
 const char* CAppNPCShip::QuestMarkFile(int32_t iKind)

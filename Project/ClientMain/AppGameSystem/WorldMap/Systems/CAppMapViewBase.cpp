@@ -30,45 +30,6 @@
 
 namespace
 {
-const char* const s_apcJobKeys[CAppMapViewBase::JOB_COUNT] = {"PORT_NPC",
-                                                              "BANK_NPC",
-                                                              "DOCKYARD_NPC",
-                                                              "GROCERYSHOP_NPC",
-                                                              "ACCESSORYSHOP_NPC",
-                                                              "WEAPONSHOP_NPC",
-                                                              "ARMORSHOP_NPC",
-                                                              "TRADINGSHOP_NPC",
-                                                              "SMITHYSHOP_NPC",
-                                                              "BENTURERGUILDMASTER_NPC",
-                                                              "MERCHANTGUILDMASTER_NPC",
-                                                              "SOLDIERGUILDMASTER_NPC",
-                                                              "BAR_NPC",
-                                                              "PETSHOP_NPC",
-                                                              "CITYMANAGER_NPC",
-                                                              "DRESSROOM_NPC",
-                                                              "LORD_NPC",
-                                                              "RESIDENT_NPC",
-                                                              "GUARD_NPC",
-                                                              "SOULARCHMASTER_NPC",
-                                                              "NO_OCCUPATION",
-                                                              "FREEMARKET_NPC",
-                                                              "GUILDMASTER_NPC",
-                                                              "EVENT_NPC",
-                                                              "RETURNLANDSTONE_NPC",
-                                                              "RETURNSEASTONE_NPC",
-                                                              "BENTURERGUILDMASTER_NPC",
-                                                              "SOLDIERGUILDMASTER_NPC",
-                                                              "MERCHANTGUILDMASTER_NPC",
-                                                              "SOULARCHMASTER_NPC",
-                                                              "PORTSTRUGGLE_NPC",
-                                                              "ACCOUNTANT_NPC",
-                                                              "TOWER_NPC",
-                                                              "GATEKEEPER_NPC",
-                                                              "GUILDTOWER_NPC",
-                                                              "GUILDGUARDIAN_NPC",
-                                                              "GUILDGUARDTOWER_NPC",
-                                                              "GUILDWAROBJ_NPC"};
-
 constexpr std::size_t NPC_ENTRY_SIZE = 20;
 
 std::int32_t PointX(std::int32_t iPoint)
@@ -138,7 +99,7 @@ CAppMapViewBase::~CAppMapViewBase() = default;
 
 const char* CAppMapViewBase::GetJobKey(std::int32_t iJob)
 {
-    return iJob >= 0 && iJob < JOB_COUNT ? s_apcJobKeys[iJob] : nullptr;
+    return GetNpcJobKey(iJob);
 }
 
 bool CAppMapViewBase::IsInside(std::int32_t iPoint, float fX, float fY)
