@@ -67,7 +67,7 @@ if [ -z "$login_port" ]; then
     echo "run.sh: demoserver did not start" >&2
     exit 1
 fi
-world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterWorld.txt" ./gameclient.bin "${client_args[@]}")"
 # The login screens: the same server, the demo script walks from the login screen to the character creation and
 # keeps one shot per screen ("login", "groups", "servers", "characters", "create").

@@ -634,7 +634,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
     const RunResult kRun = RunProgram(kProgram,
                                       "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          "' TALUVESTA_FRAMES=8000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
                                           " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERWORLD_SCRIPT_PATH") + "'",
                                       "", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
