@@ -3,7 +3,6 @@
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
-#include "CAppActionRequestGate.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -102,11 +101,6 @@ void UpdateWorldObjects(float fA, float fD)
             });
 }
 
-void UpdateGate(float fA, float)
-{
-    CAppActionRequestGate::GetInstance()->Update(fA);
-}
-
 void ToggleUIByName(const char* pcForm)
 {
     if (UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject(pcForm))
@@ -124,7 +118,8 @@ bool HasAuthority(uint32_t uiLevel)
 }
 } // namespace
 
-// The land world's per-frame order; empty slots are systems this client does not have yet.
+// The land world's per-frame order; empty slots are systems this client does not have yet, and the effects, the
+// reservation and the action request gate, which the client's frame runs after the world objects.
 const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
     {"CAppObjectRegistry::ClearFrameMap", nullptr},
     {"scene", UpdateScene},
@@ -146,7 +141,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppFishingSystem", nullptr},
     {"CAppGroundObjectManager", nullptr},
     {"CAppReservedTarget", nullptr},
-    {"CAppActionRequestGate", UpdateGate},
+    {"CAppActionRequestGate", nullptr},
     {"CAppPartySystem", nullptr},
     {"CAppQuestSystem", nullptr},
     {"CAppLootingSystem", nullptr},

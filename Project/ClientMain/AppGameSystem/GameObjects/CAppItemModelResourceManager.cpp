@@ -269,20 +269,25 @@ NiRefPtr<NiAVObject> CAppItemModelResourceManager::GetGroundItemModel(bool bMone
     return GetDefaultGroundModel();
 }
 
-void CAppItemModelResourceManager::ApplySceneShaders(CAppSceneBase* pkScene)
+template <typename Function> void CAppItemModelResourceManager::ForEachEquipAndBodyModel(Function&& fnVisit)
 {
-    if (!pkScene)
-        return;
     for (auto& aakSexes : m_aakEquip)
         for (auto& akKinds : aakSexes)
             for (ModelMap& kMap : akKinds)
                 for (auto& [usKey, spModel] : kMap)
-                    pkScene->ApplyModelShaders(spModel);
+                    fnVisit(spModel);
     for (auto& aakSexes : m_aakBody)
         for (auto& akParts : aakSexes)
             for (ModelMap& kMap : akParts)
                 for (auto& [usKey, spModel] : kMap)
-                    pkScene->ApplyModelShaders(spModel);
+                    fnVisit(spModel);
+}
+
+void CAppItemModelResourceManager::ApplySceneShaders(CAppSceneBase* pkScene)
+{
+    if (!pkScene)
+        return;
+    ForEachEquipAndBodyModel([pkScene](NiAVObject* pkModel) { pkScene->ApplyModelShaders(pkModel); });
     pkScene->ApplyModelShaders(m_spDefaultGround);
     pkScene->ApplyModelShaders(m_spMoneyGround);
 }
@@ -291,16 +296,7 @@ void CAppItemModelResourceManager::RestoreSceneShaders(CAppSceneBase* pkScene)
 {
     if (!pkScene)
         return;
-    for (auto& aakSexes : m_aakEquip)
-        for (auto& akKinds : aakSexes)
-            for (ModelMap& kMap : akKinds)
-                for (auto& [usKey, spModel] : kMap)
-                    pkScene->RestoreModelShaders(spModel);
-    for (auto& aakSexes : m_aakBody)
-        for (auto& akParts : aakSexes)
-            for (ModelMap& kMap : akParts)
-                for (auto& [usKey, spModel] : kMap)
-                    pkScene->RestoreModelShaders(spModel);
+    ForEachEquipAndBodyModel([pkScene](NiAVObject* pkModel) { pkScene->RestoreModelShaders(pkModel); });
 }
 
 void CAppItemModelResourceManager::Clear()
