@@ -9,6 +9,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
+#include "CAppNoticeMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPathManager.h"
@@ -79,6 +80,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;
+            break;
+        case 18:
+            pkManager = new CAppNoticeMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

@@ -3,19 +3,40 @@
 #include <new>
 
 #include "AppGameAccessors.h"
+#include "AppLog.h"
 #include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
 #include "CAppObjectRegistry.h"
+#include "CAppShipModelCache.h"
+#include "NiActorManager.h"
 
 std::string CAppMainActorHud::ms_kMapName;
 NiVector3 CAppMainActorHud::ms_kSavedPosition(0.0f, 0.0f, 0.0f);
 float CAppMainActorHud::ms_fSavedHeading = 0.0f;
 NiVector3 CAppMainActorHud::ms_kTargetOffset(0.0f, 0.0f, 0.0f);
 std::uint32_t CAppMainActorHud::ms_uiAvatarID = 0;
+std::uint16_t CAppMainActorHud::ms_usShipRecord = 1;
 
 namespace
 {
-// The land avatar this class built (and therefore deletes), or null.
+// The land avatar and the avatar ship this class built (and therefore deletes), or null.
 CAppAvatarActor* s_pkOwnedAvatar = nullptr;
+CAppAvatarShip* s_pkOwnedShip = nullptr;
+
+// Out of the registry and no longer the avatar, then deleted.
+void DeleteOwnedAvatar(CAppObjectBase* pkAvatar)
+{
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        if (pkRegistry->GetObject(pkAvatar->GetObjectID()) == pkAvatar)
+            pkRegistry->Unregister(pkAvatar->GetObjectID());
+    if (GetAvatar() == pkAvatar)
+    {
+        SetAvatar(nullptr);
+        SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+    }
+    pkAvatar->ReleaseVisuals();
+    delete pkAvatar;
+}
 } // namespace
 
 void CAppMainActorHud::SetMapName(const char* pcName)
@@ -44,6 +65,38 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
     return pkAvatar;
 }
 
+CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
+{
+    if (CAppAvatarShip* pkExisting = GetAvatarShip())
+        return pkExisting;
+    CAppAvatarShip* pkShip = new (std::nothrow) CAppAvatarShip(ms_uiAvatarID);
+    if (!pkShip)
+        return nullptr;
+    // The character leaves its land form behind at sea.
+    if (s_pkOwnedAvatar)
+    {
+        CAppAvatarActor* pkLand = s_pkOwnedAvatar;
+        s_pkOwnedAvatar = nullptr;
+        DeleteOwnedAvatar(pkLand);
+    }
+    s_pkOwnedShip = pkShip;
+    pkShip->SetupAt(ms_kSavedPosition);
+    pkShip->PlaceAt(ms_kSavedPosition);
+    NiRefPtr<NiActorManager> spHull;
+    CAppShipModelCache* pkCache = CAppShipModelCache::GetInstancePointer();
+    if (pkCache && pkCache->GetHullActorManager(spHull, 0, ms_usShipRecord, true) && spHull)
+        pkShip->AttachPartModel(0, ms_usShipRecord, nullptr, spHull);
+    else
+        WriteLog("CAppMainActorHud::CreateAvatarShip() : no hull for the ship record");
+    pkShip->SetPosition(ms_kSavedPosition);
+    pkShip->SetMotionHeading(ms_fSavedHeading);
+    pkShip->SetDestHeading(ms_fSavedHeading);
+    CAppObjectRegistry::GetInstance()->Register(ms_uiAvatarID, pkShip);
+    SetAvatarObjectID(ms_uiAvatarID);
+    SetAvatar(pkShip);
+    return pkShip;
+}
+
 void CAppMainActorHud::PlaceAvatar()
 {
     if (CAppAvatarActor* pkAvatar = GetAvatarActor())
@@ -55,20 +108,16 @@ void CAppMainActorHud::PlaceAvatar()
 
 void CAppMainActorHud::ReleaseAvatar()
 {
-    if (!s_pkOwnedAvatar)
-        return;
-    CAppAvatarActor* pkAvatar = s_pkOwnedAvatar;
-    s_pkOwnedAvatar = nullptr;
-    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        if (pkRegistry->GetObject(pkAvatar->GetObjectID()) == pkAvatar)
-            pkRegistry->Unregister(pkAvatar->GetObjectID());
-    if (GetAvatar() == pkAvatar)
+    if (CAppAvatarActor* pkAvatar = s_pkOwnedAvatar)
     {
-        SetAvatar(nullptr);
-        SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+        s_pkOwnedAvatar = nullptr;
+        DeleteOwnedAvatar(pkAvatar);
     }
-    pkAvatar->ReleaseVisuals();
-    delete pkAvatar;
+    if (CAppAvatarShip* pkShip = s_pkOwnedShip)
+    {
+        s_pkOwnedShip = nullptr;
+        DeleteOwnedAvatar(pkShip);
+    }
 }
 
 void CAppMainActorHud::ReleaseAvatarAgent()
@@ -85,4 +134,5 @@ void CAppMainActorHud::Reset()
     ms_fSavedHeading = 0.0f;
     ms_kTargetOffset = NiVector3(0.0f, 0.0f, 0.0f);
     ms_uiAvatarID = 0;
+    ms_usShipRecord = 1;
 }

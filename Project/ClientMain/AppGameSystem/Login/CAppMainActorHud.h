@@ -13,6 +13,7 @@
 #include "NiVector3.h"
 
 class CAppAvatarActor;
+class CAppAvatarShip;
 
 class CAppMainActorHud
 {
@@ -33,9 +34,18 @@ public:
     // Builds the land avatar under the character's id at the saved position and heading, registers it and makes
     // it the avatar; the existing avatar when there is one already. Null when allocation fails.
     static CAppAvatarActor* CreateLandAvatar();
+    // The item record of the hull the avatar ship is built with (the current ship; 1 until one is chosen).
+    static void SetShipRecord(std::uint16_t usRecord) { ms_usShipRecord = usRecord; }
+    static std::uint16_t GetShipRecord() { return ms_usShipRecord; }
+    // Builds the avatar ship under the character's id at the saved position and heading with the ship model
+    // cache's hull of the ship record, registers it and makes it the avatar (a land avatar this class built is
+    // released first); the existing avatar ship when there is one. A hull that cannot be loaded leaves the ship
+    // without a model (logged). Null when allocation fails.
+    static CAppAvatarShip* CreateAvatarShip();
     // The avatar (if it is a land avatar) takes the saved position and heading.
     static void PlaceAvatar();
-    // Unregisters and deletes the land avatar this class created (the world is left); nothing without one.
+    // Unregisters and deletes the land avatar and the avatar ship this class created (the world is left);
+    // nothing without them.
     static void ReleaseAvatar();
     // The avatar loses its movement agent before a map is loaded under it.
     static void ReleaseAvatarAgent();
@@ -48,4 +58,5 @@ private:
     static float ms_fSavedHeading;
     static NiVector3 ms_kTargetOffset;
     static std::uint32_t ms_uiAvatarID;
+    static std::uint16_t ms_usShipRecord;
 };

@@ -42,11 +42,20 @@ CAppShipBase::CAppShipBase(AppObjectID uiObjectID, int32_t iTableType)
 
 CAppShipBase::~CAppShipBase()
 {
+    m_upSailWake.reset();
     m_upMotion.reset();
     for (CAppShipVolleyContainer& kVolleys : m_akVolleys)
         kVolleys.Clear();
     m_kCannonNodes.Clear();
     m_kWaveFloat.Release();
+}
+
+void CAppShipBase::CreateSailWake()
+{
+    NiNode* pkNode = GetNode();
+    if (m_upSailWake || !ms_pfnSailWakeFactory || !pkNode)
+        return;
+    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, pkNode->GetScale()));
 }
 
 bool CAppShipBase::PlaceAt(const NiVector3& kPosition)

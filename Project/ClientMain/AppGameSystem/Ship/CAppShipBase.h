@@ -18,6 +18,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipVolley.h"
 #include "CAppWaveFloat.h"
+#include "FxSailWake.h"
 #include "NiActorManager.h"
 
 // A pending push move of a ship, by the key of the server's push message.
@@ -56,6 +57,10 @@ public:
     // The wind the sea protocol received; (0, 0, 0) until then.
     static void SetWind(const NiVector3& kWind) { ms_kWind = kWind; }
     static const NiVector3& GetWind() { return ms_kWind; }
+    // The sail wake maker of the current sea (the ocean stage installs it while it is the stage; null elsewhere).
+    using SailWakeFactory = FxSailWake* (*)(NiNode* pkAttachNode, float fScale);
+    static void SetSailWakeFactory(SailWakeFactory pfnFactory) { ms_pfnSailWakeFactory = pfnFactory; }
+    static SailWakeFactory GetSailWakeFactory() { return ms_pfnSailWakeFactory; }
     // The hit shake record shared by every ship; the first ship constructed sets its defaults.
     static CAppCameraShakeInfo& GetHitShake() { return ms_kHitShake; }
 
@@ -77,6 +82,11 @@ public:
     virtual void SetModel(NiActorManager* pkController);
     NiActorManager* GetController() const { return m_spController; }
     virtual void CreateWake() {}
+    // Without a wake yet, the installed maker makes one on the model node at the node's scale (none without a
+    // maker, a model or when the maker gives null). The ship owns the wake.
+    void CreateSailWake();
+    void RemoveSailWake() { m_upSailWake.reset(); }
+    FxSailWake* GetSailWake() const { return m_upSailWake.get(); }
     void PlaceShip(const NiVector3& kTarget, const NiVector3& kPosition, float fHeading, float fSpeed, float fTurnRate);
     virtual void SetFullSpeed() { m_upMotion->SetSpeed(FULL_SPEED); }
     bool SetDestHeading(float fHeading) { return m_upMotion->SetDestHeading(fHeading); }
@@ -160,6 +170,7 @@ protected:
 private:
     static inline NiVector3 ms_kWind{0.0f, 0.0f, 0.0f};
     static inline CAppCameraShakeInfo ms_kHitShake;
+    static inline SailWakeFactory ms_pfnSailWakeFactory = nullptr;
 
     std::vector<CAppShipPushRecord> m_kPushRecords;
     float m_fPushSpeed = PUSH_SPEED;
@@ -176,4 +187,5 @@ private:
     CAppWaveFloat m_kWaveFloat;
     int32_t m_iShipState = 0;
     bool m_bSinkAtEnd = false;
+    std::unique_ptr<FxSailWake> m_upSailWake;
 };

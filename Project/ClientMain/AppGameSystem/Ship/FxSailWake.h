@@ -1,0 +1,33 @@
+// FxSailWake: the foam or spray a ship trails at sea, base of FxSailFoam, FxSailSpray and FxSailSpray2. A wake
+// keeps the node it follows (the ship's model), the scale and the particle count it was made with; the ship owns
+// and deletes it. The shared data a wake kind needs (built once for every ship of that kind) is made and freed by
+// the ocean stage through each class's CreateSharedData and ReleaseSharedData. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "NiNode.h"
+#include "NiRefPtr.h"
+
+class FxSailWake
+{
+public:
+    FxSailWake(NiNode* pkAttachNode, float fScale, int32_t iCount)
+        : m_spAttachNode(pkAttachNode), m_fScale(fScale), m_iCount(iCount)
+    {
+    }
+    virtual ~FxSailWake() = default;
+    FxSailWake(const FxSailWake&) = delete;
+    FxSailWake& operator=(const FxSailWake&) = delete;
+
+    // 0 foam, 1 spray, 2 the second spray (the ocean stage's wake kinds).
+    virtual int32_t GetKind() const = 0;
+    NiNode* GetAttachNode() const { return m_spAttachNode; }
+    float GetScale() const { return m_fScale; }
+    int32_t GetCount() const { return m_iCount; }
+
+private:
+    NiRefPtr<NiNode> m_spAttachNode;
+    float m_fScale;
+    int32_t m_iCount;
+};
