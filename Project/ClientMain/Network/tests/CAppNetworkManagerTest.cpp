@@ -31,7 +31,7 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_NE(dynamic_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17)), nullptr);
     EXPECT_NE(dynamic_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9)), nullptr);
 
-    // Families 2, 3, 5, 9 and 17 have handlers, on exactly their subtypes.
+    // Families 2, 3, 5, 9, 17 and 18 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -48,7 +48,8 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
             {9, 5},   {9, 7},   {9, 9},   {9, 35},  {9, 40},  {9, 50},  {9, 61},   {9, 65},   {9, 66},   {9, 67},
             {9, 68},  {17, 2},  {17, 11}, {17, 12}, {17, 13}, {17, 14}, {17, 15},  {17, 16},  {17, 17},  {17, 21},
             {17, 31}, {17, 32}, {17, 41}, {17, 51}, {17, 61}, {17, 71}, {17, 73},  {17, 75},  {17, 77},  {17, 79},
-            {17, 81}, {17, 83}, {17, 85}, {17, 87}, {17, 89}, {17, 91}, {17, 101}, {17, 111}, {17, 121}, {17, 123}}));
+            {17, 81}, {17, 83}, {17, 85}, {17, 87}, {17, 89}, {17, 91}, {17, 101}, {17, 111}, {17, 121}, {17, 123},
+            {18, 1},  {18, 10}, {18, 11}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
 
