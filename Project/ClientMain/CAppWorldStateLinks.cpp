@@ -34,6 +34,14 @@ bool InputMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
     return pkInput && pkInput->HandleMessage(hWnd, uiMsg, wParam, lParam);
 }
 
+bool RightButton(HWND hWnd, UINT uiMsg, WPARAM, LPARAM lParam)
+{
+    CAppInputController* pkInput = CAppInputController::GetInstancePointer();
+    if (!pkInput)
+        return false;
+    return uiMsg == WM_RBUTTONDOWN ? pkInput->OnRButtonDown(hWnd, lParam) : pkInput->OnRButtonUp();
+}
+
 void InputUpdate(float fTime)
 {
     if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
@@ -113,6 +121,7 @@ void CAppWorldStateLinks::Install()
     CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
     kHooks.m_pfnInputMessage = InputMessage;
     kHooks.m_pfnInputUpdate = InputUpdate;
+    kHooks.m_pfnRightButton = RightButton;
     kHooks.m_pfnInputReset = InputReset;
     kHooks.m_pfnInputLeave = InputLeave;
     kHooks.m_pfnClearHovered = ClearHovered;

@@ -65,6 +65,11 @@ public:
     {
         GetLandZoomDefaults(fZoomIn, fZoomOut, fZoomStart);
     }
+    // The current sea values of "DID_CAMERADEFSEAZOOMIN", "...ZOOMOUT" and "...ZOOMSTART", in this order.
+    void GetDefaultSeaZoom(float& fZoomIn, float& fZoomOut, float& fZoomStart) const
+    {
+        GetSeaZoomDefaults(fZoomIn, fZoomOut, fZoomStart);
+    }
     // Added to the target's heading by the target camera's auto-revert (the input controller sets it).
     void SetHeadingOffset(float fOffset) { m_fHeadingOffset = fOffset; }
     float GetHeadingOffset() const { return m_fHeadingOffset; }

@@ -8,6 +8,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppLoginStage.h"
+#include "CAppOceanStage.h"
 #include "CAppPathManager.h"
 #include "CAppStageBase.h"
 #include "CAppTownStage.h"
@@ -27,8 +28,14 @@ CAppStageBase* CreateTownStage(const char* pcArgument)
     return new (std::nothrow) CAppTownStage(pcArgument);
 }
 
+CAppStageBase* CreateOceanStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppOceanStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
-CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage};
+CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage, nullptr,
+                                                                   &CreateOceanStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

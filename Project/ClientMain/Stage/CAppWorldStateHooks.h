@@ -21,6 +21,9 @@ struct CAppWorldStateHooks
     void (*m_pfnInputReset)() = nullptr;
     // The press and follow times forgotten and idle mode (leaving the idle state).
     void (*m_pfnInputLeave)() = nullptr;
+    // The right button pressed (WM_RBUTTONDOWN: the target camera's mouse rotation starts) or released
+    // (WM_RBUTTONUP: it ends and the mouse capture goes); the input controller's answer.
+    bool (*m_pfnRightButton)(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) = nullptr;
     // The object under the mouse is forgotten.
     void (*m_pfnClearHovered)() = nullptr;
     // The pick under the mouse: kind 0 nothing, 1 object, 3 sea, 4 ground.

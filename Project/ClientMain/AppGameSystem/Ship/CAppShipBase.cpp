@@ -249,6 +249,18 @@ float CAppShipBase::GetSizeB() const
     return pkRow ? static_cast<float>(pkRow->m_iBodyLength) : 0.0f;
 }
 
+NiVector3 CAppShipBase::GetMoveVector() const
+{
+    if (m_upMotion->GetSpeed() == 0.0f)
+        return NiVector3(0.0f, 0.0f, 0.0f);
+    NiVector3 kForward = GetShipForward();
+    const float fLength = std::sqrt(kForward.x * kForward.x + kForward.y * kForward.y + kForward.z * kForward.z);
+    if (!(fLength > 0.0f))
+        return NiVector3(0.0f, 0.0f, 0.0f);
+    const float fSign = m_upMotion->GetSpeed() < 0.0f ? -1.0f : 1.0f;
+    return kForward * (fSign / fLength);
+}
+
 NiVector3 CAppShipBase::GetShipForward() const
 {
     CAppMoveAgent* pkAgent = GetMoveAgent();

@@ -97,6 +97,8 @@ public:
     virtual float GetShipHeading() const { return m_upMotion->GetHeading(); }
     float GetDestHeading() const { return m_upMotion->GetDestHeading(); }
     virtual NiVector3 GetShipForward() const;
+    // The unit direction the ship is sailing in; zero while it stands still.
+    NiVector3 GetMoveVector() const;
     NiVector3 GetShipSide() const;
 
     virtual void OnShipAttackRecord(const CAppShipAttackRecord& kRecord);

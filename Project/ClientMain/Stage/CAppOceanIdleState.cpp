@@ -1,0 +1,413 @@
+#include "CAppOceanIdleState.h"
+
+#include "AppGameAccessors.h"
+#include "AppIniUtil.h"
+#include "AppLog.h"
+#include "AppTextUtil.h"
+#include "CAppActorManager.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppFogManager.h"
+#include "CAppGameOptions.h"
+#include "CAppHotKeySystem.h"
+#include "CAppLandMarkEffectManager.h"
+#include "CAppLoginSystem.h"
+#include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
+#include "CAppPathManager.h"
+#include "CAppPickManager.h"
+#include "CAppPortalSystem.h"
+#include "CAppRadarSystem.h"
+#include "CAppReservedTarget.h"
+#include "CAppSceneBase.h"
+#include "CAppShipControlHud.h"
+#include "CAppShipObjectManager.h"
+#include "CAppSoundManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppTownIdleState.h"
+#include "CAppUIManager.h"
+#include "CAppWorldMapSystem.h"
+#include "CAppWorldStateHooks.h"
+#include "NiNode.h"
+#include "UICalculator.h"
+#include "UIFocusManager.h"
+#include "UIForm.h"
+#include "UIImeManager.h"
+#include "UIObjectBase.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
+
+namespace
+{
+CAppSceneBase* OceanScene()
+{
+    return CAppTownIdleState::CurrentScene();
+}
+
+bool OceanUIRenderOn()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    return !pkStage || pkStage->GetUIRender() != 0;
+}
+
+bool OceanHasAuthority(uint32_t uiLevel)
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin && pkLogin->HasAccountLevel(uiLevel);
+}
+
+// Creates the command, gives it the argument and posts it to lane 0; nothing when it cannot be created.
+void PostOceanCommand(const char* pcCommand, const char* pcArgument)
+{
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
+    if (!pkCommand)
+        return;
+    pkCommand->SetArgument(pcArgument);
+    CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+}
+
+void ToggleOceanForm(const char* pcForm)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        if (UIObjectBase* pkForm = pkUI->FindObject(pcForm))
+            pkForm->SetShow(!pkForm->IsShow());
+}
+
+void OceanUpdateWorldMap(float fA, float)
+{
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Update(fA);
+}
+
+void OceanUpdateRadar(float, float fD)
+{
+    CAppRadarSystem::GetInstance()->Update(fD);
+}
+
+void OceanUpdateShipControl(float, float fD)
+{
+    CAppShipControlHud::GetInstance()->Update(fD);
+}
+
+void OceanUpdateLandMark(float fA, float fD)
+{
+    CAppLandMarkEffectManager::GetInstance()->Update(fA, fD);
+}
+
+void OceanUpdateUI(float fA, float fD)
+{
+    if (OceanUIRenderOn())
+        CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+// The registered world objects (the avatar ship and the ships and actors the server shows) advance.
+void OceanUpdateWorldObjects(float fA, float fD)
+{
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->ForEach(
+            [&](CAppObjectBase* pkObject)
+            {
+                pkObject->Update(fA, fD);
+                return false;
+            });
+}
+
+void OceanUpdateOceanSystem(float fA, float fD)
+{
+    CAppOceanSystem::GetInstance()->Update(fA, fD);
+}
+
+// The cameras place themselves, then the scene graph follows them.
+void OceanUpdateCameras(float fA, float fD)
+{
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->Update(fA, fD);
+    if (CAppSceneBase* pkScene = OceanScene())
+        pkScene->UpdateSceneGraph(fA);
+}
+
+void OceanUpdateFog(float fA, float fD)
+{
+    if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
+        pkFog->Update(fA, fD);
+}
+} // namespace
+
+// The sea's per-frame order; empty slots are systems this client does not have yet, and the effects and the
+// action request gate, which the client's frame runs after the world objects.
+const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
+    {"CAppWorldMapSystem", OceanUpdateWorldMap},
+    {"CAppRadarSystem", OceanUpdateRadar},
+    {"CAppShipControlHud", OceanUpdateShipControl},
+    {"CAppLandMarkEffectManager", OceanUpdateLandMark},
+    {"CAppUIManager", OceanUpdateUI},
+    {"CAppReservedTarget", nullptr},
+    {"CAppSkillWindow", nullptr},
+    {"CAppInventorySystem", nullptr},
+    {"CAppQuickSlotSystem", nullptr},
+    {"CAppActorPool", OceanUpdateWorldObjects},
+    {"CAppMainActorHud", nullptr},
+    {"CAppOceanSystem", OceanUpdateOceanSystem},
+    {"CAppEffectManager", nullptr},
+    {"CAppGroundObjectManager", nullptr},
+    {"CAppMailNotifySystem", nullptr},
+    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppTargetInfoSystem", nullptr},
+    {"CAppActionRequestGate", nullptr},
+    {"CAppCameraManager", OceanUpdateCameras},
+    {"CAppQuestSystem", nullptr},
+    {"CAppPartySystem", nullptr},
+    {"CAppLootingSystem", nullptr},
+    {"CAppRandomBoxSystem", nullptr},
+    {"CAppCashListSystem", nullptr},
+    {"CAppPortraitSystem", nullptr},
+    {"CAppCharacterStatusWindow", nullptr},
+    {"CAppScheduledNoticeSystem", nullptr},
+    {"CAppCashMallSystem", nullptr},
+    {"CAppGuildWarSystem", nullptr},
+    {"CAppPartySystem::UpdateMemberViews", nullptr},
+    {"CAppPetSystem", nullptr},
+    {"CAppPetCommandBar", nullptr},
+    {"CAppFogManager", OceanUpdateFog},
+    {"CAppPCTradeSystem", nullptr},
+    {"UpdateAvatarGlobals", nullptr},
+};
+
+CAppOceanIdleState::CAppOceanIdleState()
+{
+    SetStateID(STATE_ID);
+}
+
+float CAppOceanIdleState::ReadActorDistance()
+{
+    const char* pcFile = g_pkAppPathManager ? g_pkAppPathManager->m_szDevDataSettingFile : "";
+    const int32_t iDistance = GetINI_Int(pcFile, "CULLING", "ACTOR_DISTANCE", DEFAULT_ACTOR_DISTANCE);
+    return static_cast<float>(static_cast<uint32_t>(iDistance));
+}
+
+NiVector3 CAppOceanIdleState::ShipCameraOffset(CAppShipBase* pkShip)
+{
+    NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr;
+    if (!pkNode)
+        return NiVector3(0.0f, 0.0f, 0.0f);
+    pkNode->UpdateBound();
+    const float fTenth = 0.1f * pkNode->GetWorldBound().m_fRadius;
+    const NiVector3 kMove = pkShip->GetMoveVector();
+    return NiVector3(-fTenth * kMove.x, -fTenth * kMove.y, -fTenth * kMove.z - fTenth);
+}
+
+void CAppOceanIdleState::EnterState()
+{
+    SetUpdateState(eIdleState);
+    if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
+        pkPortals->Activate();
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
+        pkIme->SetEditBox(nullptr);
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+
+    const float fDistance = ReadActorDistance();
+    CAppActorManager::GetInstance()->SetViewDistance(fDistance);
+    CAppShipObjectManager::GetInstance()->SetCullingDistance(fDistance);
+
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (pkUI)
+    {
+        // Without a party (the party system does not exist yet) the party battle button is hidden.
+        if (UIForm* pkShipInfo = pkUI->FindForm("UID_SHIPINFOVIEW"))
+            if (UIObjectBase* pkBattle = pkShipInfo->FindChild("UID_SHIP_PARTYBATTLE_CBT"))
+                pkBattle->SetShow(false);
+
+        CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+        const bool bKeyMapIcon = pkOptions && pkOptions->IsKeyMapShown();
+        const struct
+        {
+            const char* m_pcForm;
+            bool m_bShown;
+        } akForms[] = {
+            {"UID_ICON_MENU", true},
+            {"UID_CHARINFOVIEW", false},
+            {"UID_SHIPINFOVIEW", true},
+            {"UID_PORT_HAVESHIPSLOT_VIEW", false},
+            {"UID_SHIPCONTROL_VIEW", true},
+            {"UID_SHIPCONTROL_CHILDVIEW", true},
+            {"UID_ALLKEYMAP_ICONVIEW", bKeyMapIcon},
+            {"UID_KEYMAP_VIEW", false},
+            {"UID_MINIMAP_SAILDAYIMIG", true},
+            {"UID_MINIMAP_SAILDAY1", true},
+            {"UID_MINIMAP_SAILDAY2", true},
+            {"UID_MINIMAP_SAILDAY3", true},
+        };
+        for (const auto& kForm : akForms)
+            ShowUIByName(kForm.m_pcForm, kForm.m_bShown);
+    }
+
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->ApplyCameraAutoRevert();
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->SetSeaDistance();
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
+}
+
+void CAppOceanIdleState::ExitState()
+{
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetAutoRevert(false);
+    if (CAppWorldStateHooks::Get().m_pfnInputLeave)
+        CAppWorldStateHooks::Get().m_pfnInputLeave();
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetPendingObject(0, -1);
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+        CAppWorldStateHooks::Get().m_pfnClearHovered();
+    if (CAppUIManager::GetInstancePointer())
+    {
+        ShowUIByName("UID_SHIPCONTROL_VIEW", false);
+        ShowUIByName("UID_SHIPCONTROL_CHILDVIEW", false);
+    }
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->Save();
+}
+
+bool CAppOceanIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    bool bHandled = false;
+    AppGuardedCall("bool CAppOceanIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)\n",
+                   "Project/ClientMain/Stage/AppOceanIdleState", 612,
+                   [&] { bHandled = RunWndProc(hWnd, uiMsg, wParam, lParam); });
+    return bHandled;
+}
+
+bool CAppOceanIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        if (pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+        {
+            // A message the UI takes leaves nothing hovered in the world.
+            if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+                CAppWorldStateHooks::Get().m_pfnClearHovered();
+            return true;
+        }
+    if (uiMsg == WM_MOUSEWHEEL)
+        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
+        if (pkHotKeys->ProcessKeyMessage(hWnd, uiMsg, wParam, lParam))
+            return true;
+    if (CAppOceanSystem::GetInstance()->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        if (pkRadar->OnWindowMessage(hWnd, uiMsg, wParam, lParam))
+            return true;
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        if (pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam))
+            return true;
+    switch (uiMsg)
+    {
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam);
+    case WM_SYSKEYDOWN:
+        if (wParam != VK_F4)
+            return false;
+        // Alt+F4 opens or closes the system menu instead of closing the window.
+        PostOceanCommand("CID_UITOGGLEVISIBLE", "UID_MAINSYSTEMMENU");
+        return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (CAppWorldStateHooks::Get().m_pfnRightButton)
+            CAppWorldStateHooks::Get().m_pfnRightButton(hWnd, uiMsg, wParam, lParam);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CAppOceanIdleState::OnKeyDown(WPARAM wParam)
+{
+    // Every key of the state's own needs authority level 2 first.
+    if (!OceanHasAuthority(2))
+        return false;
+    if (IsKeyDown(VK_CONTROL))
+    {
+        static const struct
+        {
+            WPARAM m_uiKey;
+            const char* m_pcForm;
+            uint32_t m_uiLevel;
+        } s_akCheats[] = {{VK_F1, "UID_GMITEMCALL_VIEW", 4},
+                          {VK_F2, "UID_GMMONCALL_VIEW", 3},
+                          {VK_F3, "UID_CONDITIONCHEAT_VIEW", 2},
+                          {VK_F4, "UID_MOVECHEAT_VIEW", 2}};
+        for (const auto& kCheat : s_akCheats)
+            if (kCheat.m_uiKey == wParam)
+            {
+                if (OceanHasAuthority(kCheat.m_uiLevel))
+                    ToggleOceanForm(kCheat.m_pcForm);
+                else
+                    CAppTownIdleState::ShowCheatFailure();
+            }
+        // The ports a game master sails back to.
+        static const struct
+        {
+            WPARAM m_uiKey;
+            const char* m_pcPort;
+        } s_akPorts[] = {{VK_F5, "ac1"}, {VK_F6, "cc1"}, {VK_F7, "bc1"}};
+        for (const auto& kPort : s_akPorts)
+            if (kPort.m_uiKey == wParam)
+                PostOceanCommand("CID_SENDSEATOPORT", kPort.m_pcPort);
+    }
+    if (IsKeyDown(VK_SHIFT) && wParam == VK_F1 && OceanHasAuthority(1))
+        PostOceanCommand("CID_UITOGGLEVISIBLE", "UID_DEV_FORM_MAPLIST");
+    return false;
+}
+
+eUpdateState CAppOceanIdleState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    AppGuardedCall("eUpdateState CAppOceanIdleState::Update(float fAccumulateTime, float fDeltaTime)\n",
+                   "Project/ClientMain/Stage/AppOceanIdleState", 371, [&] { RunUpdate(fAccumulateTime, fDeltaTime); });
+    return GetUpdateState();
+}
+
+void CAppOceanIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppAvatarShip* pkShip = GetAvatarShip())
+        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+            if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
+                pkTarget->SetTargetOffset(ShipCameraOffset(pkShip));
+    if (CAppSceneBase* pkScene = OceanScene())
+        pkScene->Update(fAccumulateTime, fDeltaTime);
+    for (int32_t i = 0; i < UPDATE_STEP_COUNT; ++i)
+    {
+        if (ms_pfnStepObserver)
+            ms_pfnStepObserver(i);
+        if (ms_akUpdateSteps[i].m_pfnRun)
+            ms_akUpdateSteps[i].m_pfnRun(fAccumulateTime, fDeltaTime);
+    }
+}
+
+void CAppOceanIdleState::Render(NiRenderer*)
+{
+    CAppTownIdleState::RenderWorld();
+}
+
+void CAppOceanIdleState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        pkRadar->Draw(pkRenderer);
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        pkHud->Render(pkRenderer);
+    CAppTownIdleState::RenderWorldUI(pkRenderer);
+}

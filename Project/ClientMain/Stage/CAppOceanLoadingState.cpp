@@ -1,0 +1,242 @@
+#include "CAppOceanLoadingState.h"
+
+#include "AppGameAccessors.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppHotKeySystem.h"
+#include "CAppLobbyMsgProtocolManager.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapLoader.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPosMsgProtocolManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppShipControlHud.h"
+#include "CAppSplashImage.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppTownIdleState.h"
+#include "CAppWorldMapSystem.h"
+#include "NiColorA.h"
+#include "NiNode.h"
+
+namespace
+{
+template <class Manager> Manager* OceanProtocolManager()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
+}
+
+bool IsOceanLobbyEntry(int32_t iMode)
+{
+    return iMode == 0 || iMode == 3 || iMode == 4;
+}
+} // namespace
+
+CAppOceanLoadingState::CAppOceanLoadingState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+{
+    SetStateID(STATE_ID);
+}
+
+CAppOceanLoadingState::~CAppOceanLoadingState() = default;
+
+void CAppOceanLoadingState::EnterState()
+{
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->ShowMapLoading(GetMapName(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(GetMapName());
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+    m_iStep = 0;
+    m_fWaited = 0.0f;
+    m_bGaveUp = false;
+    SetUpdateState(eIdleState);
+}
+
+eUpdateState CAppOceanLoadingState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    RunStep(fAccumulateTime);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
+    ++m_iStep;
+    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
+    {
+        m_fWaited += fDeltaTime;
+        if (m_fWaited >= LOAD_TIMEOUT)
+            GiveUp();
+    }
+    pkSplash->Update(fAccumulateTime, fDeltaTime);
+    return GetUpdateState();
+}
+
+void CAppOceanLoadingState::RunStep(float fAccumulateTime)
+{
+    switch (m_iStep)
+    {
+    case 2:
+        CAppMainActorHud::ReleaseAvatarAgent();
+        // A map that fails to load leaves an empty scene; the remaining steps run.
+        CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+        break;
+    case 3:
+        CAppHotKeySystem::GetInstance()->BuildSeaMap();
+        break;
+    case 4:
+        if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+            pkRadar->Create();
+        break;
+    case 5:
+        if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+            pkWorldMap->Create();
+        break;
+    case 6:
+        CAppShipControlHud::GetInstance()->Open(0, 0);
+        break;
+    case 9:
+        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        {
+            float fZoomIn = 0.0f;
+            float fZoomOut = 0.0f;
+            float fZoomStart = 0.0f;
+            pkCameras->GetDefaultSeaZoom(fZoomIn, fZoomOut, fZoomStart);
+            if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
+            {
+                pkTarget->SetMaxDistance(fZoomOut);
+                pkTarget->SetMinDistance(fZoomIn);
+                pkTarget->SetPitchMin(SEA_PITCH_MIN);
+            }
+        }
+        break;
+    case NOTIFY_STEP:
+    {
+        const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+        if (IsOceanLobbyEntry(iMode))
+        {
+            if (CAppLobbyMsgProtocolManager* pkLobby = OceanProtocolManager<CAppLobbyMsgProtocolManager>())
+                pkLobby->NotifyWorldLoaded();
+        }
+        else if (iMode == 2)
+        {
+            if (CAppPosMsgProtocolManager* pkPos = OceanProtocolManager<CAppPosMsgProtocolManager>())
+            {
+                pkPos->SetMapReadyFlag(1);
+                pkPos->SendMapReady();
+            }
+        }
+        break;
+    }
+    default:
+        // Steps 0, 1, 7 and 8 give the loading screen its frames (the quick slots' sea mode, the view settings
+        // and the ship effects' preload join them once those systems exist).
+        if (m_iStep > NOTIFY_STEP)
+            Complete(fAccumulateTime);
+        break;
+    }
+}
+
+void CAppOceanLoadingState::Complete(float fAccumulateTime)
+{
+    if (GetUpdateState() != eIdleState)
+        return;
+    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+    if (IsOceanLobbyEntry(iMode))
+    {
+        if (!GetAvatar())
+            return;
+    }
+    else if (iMode == 2)
+    {
+        if (CAppAvatarShip* pkShip = GetAvatarShip())
+            PlaceAvatarShip(pkShip, fAccumulateTime);
+        else if (CAppAvatarShip* pkBuilt = CAppMainActorHud::CreateAvatarShip())
+            AttachAvatarShip(pkBuilt, fAccumulateTime);
+    }
+    else
+    {
+        GiveUp();
+        return;
+    }
+    SetNextStateID(CAppStageBase::eIdle);
+    SetUpdateState(eChangeState);
+}
+
+void CAppOceanLoadingState::AttachAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime)
+{
+    NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr;
+    if (!pkNode)
+        return;
+    CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
+    if (NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
+    {
+        if (pkNode->GetParent() != pkGroup)
+            pkGroup->AddChildNode(pkNode);
+        pkGroup->Update(fAccumulateTime);
+        pkGroup->RebuildPropertyState();
+        pkGroup->RebuildEffectState();
+    }
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
+        {
+            NiNode* pkCameraNode = pkShip->GetAttachNode(1);
+            const bool bKeepHeading = CAppStageManager::GetInstance()->GetWorldType() != eWorldSea;
+            pkTarget->SetTarget(pkCameraNode ? pkCameraNode : pkNode, bKeepHeading);
+        }
+}
+
+void CAppOceanLoadingState::PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime)
+{
+    CAppMainActorHud::PlaceAvatar();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    if (!pkRegistry->GetObject(pkShip->GetObjectID()))
+        pkRegistry->Register(pkShip->GetObjectID(), pkShip);
+    AttachAvatarShip(pkShip, fAccumulateTime);
+    pkShip->GetWaveFloat().SetEnabled(true);
+    pkShip->RemoveSailWake();
+    pkShip->CreateSailWake();
+    if (NiNode* pkNode = pkShip->GetNode())
+        pkNode->SetScale(1.0f);
+    const NiVector3& kPosition = CAppMainActorHud::GetSavedPosition();
+    const float fHeading = CAppMainActorHud::GetSavedHeading();
+    pkShip->SetPosition(kPosition);
+    if (CAppShipMotion* pkMotion = pkShip->GetShipMotion())
+    {
+        pkMotion->SetPosition(kPosition);
+        pkMotion->SetDestHeading(fHeading);
+        pkMotion->SetHeading(fHeading);
+        // Keyboard sailing from a standstill.
+        pkMotion->SetMode(0);
+    }
+    pkShip->SetDesiredSpeed(0.0f);
+    pkShip->StopMotion();
+}
+
+void CAppOceanLoadingState::GiveUp()
+{
+    if (m_bGaveUp)
+        return;
+    m_bGaveUp = true;
+    ShowClosedFromServerBox();
+}
+
+void CAppOceanLoadingState::Render(NiRenderer*) {}
+
+void CAppOceanLoadingState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}
+
+void CAppOceanLoadingState::ExitState()
+{
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->ReleaseStream();
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
+}

@@ -1,0 +1,55 @@
+// CAppOceanLoadingState: the ocean stage's loading state (state 0). One step per update behind the loading screen:
+// the sea map is loaded, the sea systems are set up (hot keys, radar, world map, ship control HUD, the target
+// camera's sea zoom), the server is told the map is loaded by the stage manager's entry mode, and the state
+// finishes into the idle state once the avatar exists (entry modes 0, 3, 4) or, in mode 2, after placing the
+// avatar ship, or building it when there is none. Only the loading screen is drawn. Main thread.
+//
+// A state that cannot finish (no avatar after LOAD_TIMEOUT seconds in modes 0, 3 and 4, or an entry mode the sea
+// is not entered in) shows the "QUITGAME" box that ends the client instead of leaving the loading screen up for
+// ever.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppStageStateBase.h"
+#include "NiRefString.h"
+
+class CAppAvatarShip;
+
+class CAppOceanLoadingState : public CAppStageStateBase
+{
+    NiDeclareTypeRecord(CAppOceanLoadingState, CAppStageStateBase)
+
+public:
+    static constexpr int32_t STATE_ID = 0;
+    static constexpr int32_t NOTIFY_STEP = 10;
+    static constexpr float LOAD_TIMEOUT = 60.0f;
+    static constexpr float SEA_PITCH_MIN = -0.99f;
+
+    explicit CAppOceanLoadingState(const char* pcMapName);
+    ~CAppOceanLoadingState() override;
+
+    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
+    void Render(NiRenderer* pkRenderer) override;
+    void RenderUI(NiRenderer* pkRenderer) override;
+    void EnterState() override;
+    void ExitState() override;
+
+    // The ship's model joins the scene's actor group (once) and the target camera follows its camera node.
+    static void AttachAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
+
+    const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
+    int32_t GetStep() const { return m_iStep; }
+    bool HasGivenUp() const { return m_bGaveUp; }
+
+private:
+    void RunStep(float fAccumulateTime);
+    void Complete(float fAccumulateTime);
+    void PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
+    void GiveUp();
+
+    NiRefString m_kMapName;
+    int32_t m_iStep = 0;
+    float m_fWaited = 0.0f;
+    bool m_bGaveUp = false;
+};

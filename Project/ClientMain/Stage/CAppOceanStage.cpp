@@ -1,0 +1,85 @@
+#include "CAppOceanStage.h"
+
+#include <new>
+
+#include "CAppOceanExitState.h"
+#include "CAppOceanIdleState.h"
+#include "CAppOceanLoadingState.h"
+#include "CAppShipBase.h"
+#include "FxSailFoam.h"
+#include "FxSailSpray.h"
+#include "FxSailSpray2.h"
+
+CAppOceanStage::CAppOceanStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+{
+    SetStageID(STAGE_ID);
+}
+
+CAppOceanStage::~CAppOceanStage() = default;
+
+bool CAppOceanStage::Initialize()
+{
+    if (!CreateStates())
+        return false;
+    ms_eSailWakeKind = eWakeSpray;
+    FxSailSpray::CreateSharedData();
+    CAppShipBase::SetSailWakeFactory(&CreateSailWake);
+    return true;
+}
+
+void CAppOceanStage::Terminate()
+{
+    CAppStageBase::Terminate();
+    switch (ms_eSailWakeKind)
+    {
+    case eWakeFoam:
+        FxSailFoam::ReleaseSharedData();
+        break;
+    case eWakeSpray:
+        FxSailSpray::ReleaseSharedData();
+        break;
+    case eWakeSpray2:
+        FxSailSpray2::ReleaseSharedData();
+        break;
+    default:
+        break;
+    }
+    if (CAppShipBase::GetSailWakeFactory() == &CreateSailWake)
+        CAppShipBase::SetSailWakeFactory(nullptr);
+}
+
+bool CAppOceanStage::CreateStates()
+{
+    CAppStageStateBase* apkStates[] = {new CAppOceanLoadingState(GetMapName()), new CAppOceanIdleState,
+                                       new CAppOceanExitState};
+    bool bAdded = true;
+    for (CAppStageStateBase* pkState : apkStates)
+    {
+        // The first refusal ends the work; the states after it are not kept.
+        if (!bAdded || !pkState || !AddState(pkState))
+        {
+            bAdded = false;
+            delete pkState;
+        }
+    }
+    return bAdded;
+}
+
+void CAppOceanStage::PreRender(NiRenderer* pkRenderer)
+{
+    // The inventory's preview figure renders here once the inventory window exists.
+    CAppStageBase::PreRender(pkRenderer);
+}
+
+FxSailWake* CAppOceanStage::CreateSailWake(NiNode* pkAttachNode, float fScale)
+{
+    switch (ms_eSailWakeKind)
+    {
+    case eWakeSpray:
+        return new (std::nothrow) FxSailSpray(pkAttachNode, fScale, SPRAY_COUNT);
+    case eWakeSpray2:
+        return new (std::nothrow) FxSailSpray2(pkAttachNode, SPRAY2_COUNT);
+    default:
+        return nullptr;
+    }
+}
