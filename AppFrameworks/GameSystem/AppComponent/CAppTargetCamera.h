@@ -46,6 +46,7 @@ public:
     // Orbits a bare node made at the point.
     void SetTargetPoint(float fX, float fY, float fZ);
     void SetTargetOffset(const NiVector3& kOffset) { m_kTargetOffset = kOffset; }
+    const NiVector3& GetTargetOffset() const { return m_kTargetOffset; }
     NiAVObject* GetTarget() const { return m_spTarget; }
     bool GetTargetFlag() const { return m_bTargetFlag; }
     // Current and desired distance, without clamping or update.

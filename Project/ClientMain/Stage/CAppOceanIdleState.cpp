@@ -36,8 +36,8 @@
 #include "NiNode.h"
 #include "UICalculator.h"
 #include "UIFocusManager.h"
-#include "UIForm.h"
 #include "UIImeManager.h"
+#include "UINode.h"
 #include "UIObjectBase.h"
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
@@ -221,8 +221,8 @@ void CAppOceanIdleState::EnterState()
     if (pkUI)
     {
         // Without a party (the party system does not exist yet) the party battle button is hidden.
-        if (UIForm* pkShipInfo = pkUI->FindForm("UID_SHIPINFOVIEW"))
-            if (UIObjectBase* pkBattle = pkShipInfo->FindChild("UID_SHIP_PARTYBATTLE_CBT"))
+        if (UINode* pkShipInfo = NiCastTo<UINode>(pkUI->FindObject("UID_SHIPINFOVIEW")))
+            if (UIObjectBase* pkBattle = pkShipInfo->FindChildByUID("UID_SHIP_PARTYBATTLE_CBT"))
                 pkBattle->SetShow(false);
 
         CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();

@@ -1,0 +1,570 @@
+// The ocean stage: its wake kind and shared data, the loading state's steps, report by entry mode and placing or
+// building the avatar ship, the idle state's view distance, forms, camera offset and keys by authority level, and
+// the exit state's one post in its second update and its tear-down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppActorManager.h"
+#include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
+#include "CAppFogManager.h"
+#include "CAppHotKeySystem.h"
+#include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapLoader.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppOceanExitState.h"
+#include "CAppOceanIdleState.h"
+#include "CAppOceanLoadingState.h"
+#include "CAppOceanStage.h"
+#include "CAppOceanSystem.h"
+#include "CAppPathManager.h"
+#include "CAppPosMsgProtocolManager.h"
+#include "CAppShipControlHud.h"
+#include "CAppShipObjectManager.h"
+#include "CAppSplashImage.h"
+#include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppUIManager.h"
+#include "CAppWorldStateHooks.h"
+#include "FxSailFoam.h"
+#include "FxSailSpray.h"
+#include "FxSailSpray2.h"
+#include "NetworkTestSupport.h"
+#include "NiEngineAlloc.h"
+#include "NiNode.h"
+#include "NiTriShape.h"
+#include "StageTestSupport.h"
+#include "UIObjectBase.h"
+#include "Win32WindowDetail.h"
+#include "winbase.h"
+#include "winuser_msg.h"
+#include "winuser_vk.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The sea and land forms the idle state shows or hides, the ship info view with its party battle button, and the
+// game-master forms.
+const char* const SEA_FORMS_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<class name="UIForm"><BaseInfo id="UID_CHARINFOVIEW" ltwh="0, 0, 10, 10" show="TRUE" /></class>
+<class name="UIForm"><BaseInfo id="UID_SHIPINFOVIEW" ltwh="0, 0, 10, 10" show="FALSE" />
+    <class name="UIButton"><BaseInfo id="UID_SHIP_PARTYBATTLE_CBT" ltwh="0, 0, 5, 5" show="TRUE" /></class>
+</class>
+<class name="UIForm"><BaseInfo id="UID_SHIPCONTROL_VIEW" ltwh="0, 0, 10, 10" show="FALSE" /></class>
+<class name="UIForm"><BaseInfo id="UID_MINIMAP_SAILDAY1" ltwh="0, 0, 10, 10" show="FALSE" /></class>
+<class name="UIForm"><BaseInfo id="UID_KEYMAP_VIEW" ltwh="0, 0, 10, 10" show="TRUE" /></class>
+<class name="UIForm"><BaseInfo id="UID_GMITEMCALL_VIEW" ltwh="0, 0, 10, 10" show="FALSE" /></class>
+)";
+
+// A command that keeps the argument it was given ("CID_UITOGGLEVISIBLE").
+class NamedCommand : public CAppCommandBase
+{
+    AppDeclareCommand(NamedCommand, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override
+    {
+        m_kArgument = pcArgument ? pcArgument : "";
+        return true;
+    }
+    const char* GetArgument() const override { return m_kArgument.c_str(); }
+    std::int32_t Execute() override { return 0; }
+
+    std::string m_kArgument;
+};
+
+// "CID_SENDSEATOPORT".
+class SeaToPortCommand : public NamedCommand
+{
+    AppDeclareCommand(SeaToPortCommand, NamedCommand)
+};
+
+// "name argument" of the commands posted to lane 0 since the last call (taken out and deleted unrun).
+std::vector<std::string> TakeOceanPosts()
+{
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    std::vector<std::string> kPosted;
+    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0));
+    while (CAppCommandBase* pkCommand = kLane.Remove())
+    {
+        const char* pcName = NiCastTo<SeaToPortCommand>(pkCommand) ? "CID_SENDSEATOPORT " : "CID_UITOGGLEVISIBLE ";
+        kPosted.push_back(pcName + std::string(pkCommand->GetArgument() ? pkCommand->GetArgument() : ""));
+        delete pkCommand;
+    }
+    return kPosted;
+}
+
+std::vector<std::string> g_kOceanChat;
+int g_iRightButtons = 0;
+
+// A stage whose states are all refused.
+class RefusingOceanStage : public CAppOceanStage
+{
+public:
+    RefusingOceanStage() : CAppOceanStage("map_sea1") {}
+    bool AddState(CAppStageStateBase*) override { return false; }
+};
+
+// A triangle reaching fRadius from the origin, so the node's bound has about that radius.
+NiTriShape* Triangle(float fRadius)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+    pkVertices[0] = NiVector3(-fRadius, 0.0f, 0.0f);
+    pkVertices[1] = NiVector3(fRadius, 0.0f, 0.0f);
+    pkVertices[2] = NiVector3(0.0f, fRadius, 0.0f);
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(sizeof(std::uint16_t) * 3));
+    pusList[0] = 0;
+    pusList[1] = 1;
+    pusList[2] = 2;
+    return new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+}
+
+class OceanStatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kRoot = fs::temp_directory_path() / ("ocean_states_" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(m_kRoot / "Xml");
+        std::ofstream(m_kRoot / "Xml" / "SeaForms.xml") << SEA_FORMS_XML;
+        CAppPathManager::Create();
+        std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, CAppPathManager::PATH_SIZE, "%s",
+                      (m_kRoot / "DevDataSetting.ini").string().c_str());
+        CreateDataRegistries();
+        UIObjectBase::SetScreenSize(1024, 768);
+        CAppCommandManager::Create();
+        RegisterCommand("CID_UITOGGLEVISIBLE", new NamedCommand);
+        RegisterCommand("CID_SENDSEATOPORT", new SeaToPortCommand);
+        CAppLoginSystem::GetInstance();
+        g_kOceanChat.clear();
+        g_iRightButtons = 0;
+        CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+        kHooks.m_pfnRecvChat = [](int32_t iKind, const char* pcText, const char*)
+        { g_kOceanChat.push_back(std::to_string(iKind) + " " + pcText); };
+        kHooks.m_pfnRightButton = [](HWND, UINT, WPARAM, LPARAM)
+        {
+            ++g_iRightButtons;
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        ReleaseKeys();
+        CAppWorldStateHooks::Get() = CAppWorldStateHooks();
+        CAppOceanIdleState::SetStepObserver(nullptr);
+        CAppMainActorHud::Reset();
+        SetAvatar(nullptr);
+        CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
+        FxSailFoam::ReleaseSharedData();
+        FxSailSpray::ReleaseSharedData();
+        FxSailSpray2::ReleaseSharedData();
+        CAppShipBase::SetSailWakeFactory(nullptr);
+        CAppCommandQueue::GetInstance()->Clear();
+        CAppCommandQueue::DestroyInstance();
+        CAppStageManager::DestroyInstance();
+        CAppShipObjectManager::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        CAppShipControlHud::DestroyInstance();
+        CAppOceanSystem::DestroyInstance();
+        CAppHotKeySystem::DestroyInstance();
+        CAppCameraManager::DestroyInstance();
+        CAppFogManager::DestroyInstance();
+        CAppMapLoader::DestroyInstance();
+        CAppSplashImage::DestroyInstance();
+        CAppNetworkManager::Destroy();
+        CAppLoginSystem::DestroyInstance();
+        CAppCommandManager::DestroyInstance();
+        DestroyLoginScreenUI();
+        UIObjectBase::SetScreenSize(0, 0);
+        DestroyDataRegistries();
+        CAppPathManager::Destroy();
+        std::error_code kIgnored;
+        fs::remove_all(m_kRoot, kIgnored);
+    }
+    void Hold(UINT uiKey)
+    {
+        detail::InjectKeyEvent(nullptr, uiKey, true);
+        m_kHeld.push_back(uiKey);
+    }
+    void ReleaseKeys()
+    {
+        for (UINT uiKey : m_kHeld)
+            detail::InjectKeyEvent(nullptr, uiKey, false);
+        m_kHeld.clear();
+    }
+    UIObjectBase* LoadSeaForms()
+    {
+        CAppUIManager* pkUI = CAppUIManager::GetInstance();
+        EXPECT_TRUE(pkUI->LoadLayout((m_kRoot / "Xml" / "SeaForms.xml").string().c_str(), 0));
+        return pkUI->FindObject("UID_SHIPINFOVIEW");
+    }
+    // Runs the loading state until it finishes or the updates run out; the number of updates it took.
+    static int RunLoading(CAppOceanLoadingState& kState, int iMaxUpdates)
+    {
+        for (int i = 1; i <= iMaxUpdates; ++i)
+            if (kState.Update(0.0f, 0.1f) != eIdleState)
+                return i;
+        return iMaxUpdates + 1;
+    }
+
+    fs::path m_kRoot;
+    std::vector<UINT> m_kHeld;
+    nettest::RecordingBoxes m_kBoxes;
+};
+
+TEST_F(OceanStatesTest, TheStageChoosesTheSprayWhileItRunsAndFreesTheStoredKindsDataOnTermination)
+{
+    // At program start the kind is the foam, which makes no wake.
+    EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeFoam);
+    NiRefPtr<NiNode> spHull = new NiNode(0);
+    EXPECT_EQ(CAppOceanStage::CreateSailWake(spHull, 2.0f), nullptr);
+
+    // A stage whose states are refused fails to initialise and leaves the kind; its termination still frees the
+    // stored kind's (the foam's) data.
+    FxSailFoam::CreateSharedData();
+    {
+        RefusingOceanStage kRefusing;
+        EXPECT_FALSE(kRefusing.Initialize());
+        EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeFoam);
+        EXPECT_FALSE(FxSailSpray::HasSharedData());
+        EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), nullptr);
+        kRefusing.Terminate();
+        EXPECT_FALSE(FxSailFoam::HasSharedData());
+    }
+
+    // The stage manager builds the ocean stage for type 3 with its three states.
+    CAppStageBase* pkCreated = CAppStageManager::GetInstance()->CreateStage(3, 0, "map_sea1");
+    CAppOceanStage* pkStage = NiCastTo<CAppOceanStage>(pkCreated);
+    ASSERT_NE(pkStage, nullptr);
+    EXPECT_EQ(pkStage->GetStageID(), 3);
+    ASSERT_TRUE(pkStage->Initialize());
+    ASSERT_EQ(pkStage->GetStateCount(), 3u);
+    EXPECT_STREQ(NiCastTo<CAppOceanLoadingState>(pkStage->FindState(0))->GetMapName(), "map_sea1");
+    EXPECT_NE(NiCastTo<CAppOceanIdleState>(pkStage->FindState(1)), nullptr);
+    EXPECT_NE(NiCastTo<CAppOceanExitState>(pkStage->FindState(2)), nullptr);
+    EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeSpray);
+    EXPECT_TRUE(FxSailSpray::HasSharedData());
+
+    // The kinds' wakes: the spray keeps the scale and has 81 particles, the second spray 100 and no scale.
+    const struct
+    {
+        int32_t m_iKind;
+        int32_t m_iCount;
+        float m_fScale;
+    } akCases[] = {{CAppOceanStage::eWakeSpray, 81, 2.0f}, {CAppOceanStage::eWakeSpray2, 100, 1.0f}};
+    for (const auto& kCase : akCases)
+    {
+        CAppOceanStage::SetSailWakeKind(kCase.m_iKind);
+        std::unique_ptr<FxSailWake> upWake(CAppOceanStage::CreateSailWake(spHull, 2.0f));
+        ASSERT_NE(upWake, nullptr) << kCase.m_iKind;
+        EXPECT_EQ(upWake->GetKind(), kCase.m_iKind);
+        EXPECT_EQ(upWake->GetCount(), kCase.m_iCount);
+        EXPECT_EQ(upWake->GetScale(), kCase.m_fScale);
+        EXPECT_EQ(upWake->GetAttachNode(), spHull);
+    }
+    CAppOceanStage::SetSailWakeKind(7);
+    EXPECT_EQ(CAppOceanStage::CreateSailWake(spHull, 2.0f), nullptr);
+
+    // While the stage runs a ship makes its wake through it, once; after the stage ends no ship makes one.
+    CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeSpray);
+    {
+        CAppAvatarShip kShip(5);
+        kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        kShip.CreateSailWake();
+        FxSailWake* pkWake = kShip.GetSailWake();
+        ASSERT_NE(pkWake, nullptr);
+        kShip.CreateSailWake();
+        EXPECT_EQ(kShip.GetSailWake(), pkWake);
+        kShip.ReleaseVisuals();
+    }
+    pkStage->Terminate();
+    EXPECT_FALSE(FxSailSpray::HasSharedData());
+    EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeSpray);
+    EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), nullptr);
+    delete pkCreated;
+}
+
+TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLobbyModes)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::Create();
+    ASSERT_NE(pkNetwork, nullptr);
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->AddTargetCamera(nullptr, true);
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    ASSERT_NE(pkTarget, nullptr);
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    pkStages->SetEntryMode(0);
+
+    CAppOceanLoadingState kState("map_sea1");
+    kState.EnterState();
+    EXPECT_EQ(pkStages->GetWorldType(), eWorldSea);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 0.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
+        // The ship control HUD opens in step 6.
+        EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsOpen(),
+                  i >= 6)
+            << i;
+    }
+    EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
+    float fIn = 0.0f, fOut = 0.0f, fStart = 0.0f;
+    pkCameras->GetDefaultSeaZoom(fIn, fOut, fStart);
+    EXPECT_EQ(fIn, 20.0f);
+    EXPECT_EQ(fOut, 6000.0f);
+    EXPECT_EQ(fStart, 2000.0f);
+    EXPECT_EQ(pkTarget->GetMinDistance(), fIn);
+    EXPECT_EQ(pkTarget->GetMaxDistance(), fOut);
+    EXPECT_FLOAT_EQ(pkTarget->GetPitchMin(), -0.99f);
+    // Without an avatar the screen keeps animating and the state waits; the lobby reports, not the position family.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
+    EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
+    EXPECT_EQ(pkPos->GetMapReadyFlag(), 0);
+    CAppMainActorHud::SetAvatarID(77);
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    EXPECT_EQ(kState.Update(0.0f, 0.1f), eChangeState);
+    EXPECT_EQ(kState.GetNextStateID(), 1);
+    kState.ExitState();
+    EXPECT_TRUE(m_kBoxes.m_kShown.empty());
+
+    // No avatar for a minute in a lobby mode, or a mode the sea is not entered in: the closing box, once.
+    for (int32_t iMode : {0, 1, 5})
+    {
+        CAppMainActorHud::Reset();
+        m_kBoxes.m_kShown.clear();
+        pkStages->SetEntryMode(iMode);
+        CAppOceanLoadingState kStuck("map_sea1");
+        kStuck.EnterState();
+        EXPECT_EQ(RunLoading(kStuck, 700), 701) << iMode;
+        ASSERT_EQ(m_kBoxes.m_kShown.size(), 1u) << iMode;
+        EXPECT_EQ(m_kBoxes.m_kShown[0].m_kCommand, "CID_EXITCLIENT");
+        EXPECT_EQ(m_kBoxes.m_kShown[0].m_kText, "ERR_CLOSEFROMSERVER");
+        kStuck.ExitState();
+    }
+}
+
+TEST_F(OceanStatesTest, AShipEntryLeavesInTheTwelfthUpdateBuildingOrPlacingTheAvatarShip)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::Create();
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    CAppCameraManager::GetInstance()->AddTargetCamera(nullptr, true);
+    CAppStageManager::GetInstance()->SetEntryMode(2);
+    CAppMainActorHud::SetAvatarID(78);
+    CAppMainActorHud::SetSavedPosition(NiVector3(300.0f, -400.0f, 0.0f));
+    CAppMainActorHud::SetSavedHeading(1.25f);
+
+    // No avatar ship: one is built at the saved position and heading, registered and followed by the camera.
+    // A land avatar left from the town goes.
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    CAppOceanLoadingState kBuild("map_sea1");
+    kBuild.EnterState();
+    EXPECT_EQ(RunLoading(kBuild, 20), 12);
+    EXPECT_EQ(pkPos->GetMapReadyFlag(), 1);
+    CAppAvatarShip* pkShip = GetAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_EQ(GetAvatarActor(), nullptr);
+    EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(78), pkShip);
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), NiVector3(300.0f, -400.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pkShip->GetMotionHeading(), 1.25f);
+    EXPECT_EQ(CAppCameraManager::GetInstance()->GetTargetCamera()->GetTarget(), pkShip->GetNode());
+    kBuild.ExitState();
+
+    // The ship exists (back from a port): it is placed at the new saved place, unregistered ships are registered,
+    // its wake follows the stage's kind and its scale is 1.
+    CAppObjectRegistry::GetInstance()->Unregister(78);
+    pkShip->GetNode()->SetScale(3.0f);
+    pkShip->SetSpeed(500.0f);
+    CAppMainActorHud::SetSavedPosition(NiVector3(-50.0f, 60.0f, 0.0f));
+    CAppMainActorHud::SetSavedHeading(0.5f);
+    CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeSpray2);
+    CAppShipBase::SetSailWakeFactory(&CAppOceanStage::CreateSailWake);
+    CAppOceanLoadingState kPlace("map_sea1");
+    kPlace.EnterState();
+    EXPECT_EQ(RunLoading(kPlace, 20), 12);
+    EXPECT_EQ(GetAvatarShip(), pkShip);
+    EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(78), pkShip);
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), NiVector3(-50.0f, 60.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pkShip->GetMotionHeading(), 0.5f);
+    EXPECT_FLOAT_EQ(pkShip->GetDestHeading(), 0.5f);
+    EXPECT_EQ(pkShip->GetSpeed(), 0.0f);
+    EXPECT_EQ(pkShip->GetNode()->GetScale(), 1.0f);
+    ASSERT_NE(pkShip->GetSailWake(), nullptr);
+    EXPECT_EQ(pkShip->GetSailWake()->GetKind(), CAppOceanStage::eWakeSpray2);
+    kPlace.ExitState();
+}
+
+TEST_F(OceanStatesTest, IdleEntryReadsTheViewDistanceAndShowsTheSeaForms)
+{
+    UIObjectBase* pkShipInfo = LoadSeaForms();
+    ASSERT_NE(pkShipInfo, nullptr);
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    const struct
+    {
+        const char* m_pcIni;
+        float m_fDistance;
+    } akCases[] = {{"", 40000.0f}, {"[CULLING]\nACTOR_DISTANCE=25000\n", 25000.0f}};
+    for (const auto& kCase : akCases)
+    {
+        std::ofstream(g_pkAppPathManager->m_szDevDataSettingFile) << kCase.m_pcIni;
+        CAppOceanIdleState kIdle;
+        kIdle.EnterState();
+        EXPECT_EQ(CAppActorManager::GetInstance()->GetViewDistance(), kCase.m_fDistance);
+        EXPECT_EQ(CAppShipObjectManager::GetInstance()->GetCullingDistance(), kCase.m_fDistance);
+    }
+    EXPECT_TRUE(pkShipInfo->IsShow());
+    EXPECT_TRUE(pkUI->FindObject("UID_SHIPCONTROL_VIEW")->IsShow());
+    EXPECT_TRUE(pkUI->FindObject("UID_MINIMAP_SAILDAY1")->IsShow());
+    EXPECT_FALSE(pkUI->FindObject("UID_CHARINFOVIEW")->IsShow());
+    EXPECT_FALSE(pkUI->FindObject("UID_KEYMAP_VIEW")->IsShow());
+    // Without a party the party battle button is hidden.
+    EXPECT_FALSE(pkUI->FindObject("UID_SHIP_PARTYBATTLE_CBT")->IsShow());
+
+    // Leaving the idle state hides the ship control views.
+    CAppOceanIdleState kIdle;
+    kIdle.ExitState();
+    EXPECT_FALSE(pkUI->FindObject("UID_SHIPCONTROL_VIEW")->IsShow());
+}
+
+TEST_F(OceanStatesTest, TheCameraTrailsTheShipByATenthOfItsRadius)
+{
+    CAppAvatarShip kShip(9);
+    kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kShip.GetNode()->AddChildNode(Triangle(100.0f));
+    kShip.GetNode()->Update(0.0f);
+    const float fTenth = 0.1f * kShip.GetNode()->GetWorldBound().m_fRadius;
+    ASSERT_GT(fTenth, 5.0f);
+
+    // At rest only the lift; under way (unrotated, along +y) also back along the course.
+    NiVector3 kOffset = CAppOceanIdleState::ShipCameraOffset(&kShip);
+    EXPECT_EQ(kOffset, NiVector3(0.0f, 0.0f, -fTenth));
+    kShip.SetSpeed(300.0f);
+    const NiVector3 kMove = kShip.GetMoveVector();
+    EXPECT_NEAR(kMove.SqrLength(), 1.0f, 1e-5f);
+    kOffset = CAppOceanIdleState::ShipCameraOffset(&kShip);
+    EXPECT_NEAR(kOffset.x, -fTenth * kMove.x, 1e-3f);
+    EXPECT_NEAR(kOffset.y, -fTenth * kMove.y, 1e-3f);
+    EXPECT_NEAR(kOffset.z, -fTenth * kMove.z - fTenth, 1e-3f);
+
+    // The idle update gives the target camera that offset for the avatar ship.
+    CAppCameraManager::GetInstance()->AddTargetCamera(nullptr, true);
+    SetAvatar(&kShip);
+    CAppOceanIdleState kIdle;
+    std::vector<int32_t> kSteps;
+    static std::vector<int32_t>* s_pkSteps = nullptr;
+    s_pkSteps = &kSteps;
+    CAppOceanIdleState::SetStepObserver([](int32_t iStep) { s_pkSteps->push_back(iStep); });
+    EXPECT_EQ(kIdle.Update(1.0f, 0.1f), eIdleState);
+    EXPECT_EQ(CAppCameraManager::GetInstance()->GetTargetCamera()->GetTargetOffset(), kOffset);
+    ASSERT_EQ(kSteps.size(), size_t(CAppOceanIdleState::UPDATE_STEP_COUNT));
+    EXPECT_STREQ(CAppOceanIdleState::GetUpdateSteps()[2].m_pcName, "CAppShipControlHud");
+    EXPECT_STREQ(CAppOceanIdleState::GetUpdateSteps()[11].m_pcName, "CAppOceanSystem");
+    SetAvatar(nullptr);
+    kShip.ReleaseVisuals();
+}
+
+TEST_F(OceanStatesTest, IdleKeysFollowTheAuthorityLevel)
+{
+    LoadSeaForms();
+    UIObjectBase* pkItemCall = CAppUIManager::GetInstance()->FindObject("UID_GMITEMCALL_VIEW");
+    ASSERT_NE(pkItemCall, nullptr);
+    CAppOceanIdleState kIdle;
+    const struct
+    {
+        UINT m_uiModifier;
+        WPARAM m_uiKey;
+        uint32_t m_uiLevel;
+        std::vector<std::string> m_kPosted;
+        std::vector<std::string> m_kChat;
+        bool m_bItemCallShown;
+    } akCases[] = {
+        {VK_SHIFT, VK_F1, 1, {}, {}, false},
+        {VK_SHIFT, VK_F1, 2, {"CID_UITOGGLEVISIBLE UID_DEV_FORM_MAPLIST"}, {}, false},
+        {VK_CONTROL, VK_F1, 2, {}, {"8 cheat failure"}, false},
+        {VK_CONTROL, VK_F1, 3, {}, {"8 cheat failure"}, false},
+        {VK_CONTROL, VK_F1, 4, {}, {}, true},
+        {VK_CONTROL, VK_F5, 1, {}, {}, false},
+        {VK_CONTROL, VK_F5, 2, {"CID_SENDSEATOPORT ac1"}, {}, false},
+        {VK_CONTROL, VK_F6, 2, {"CID_SENDSEATOPORT cc1"}, {}, false},
+        {VK_CONTROL, VK_F7, 2, {"CID_SENDSEATOPORT bc1"}, {}, false},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(std::to_string(kCase.m_uiKey) + " level " + std::to_string(kCase.m_uiLevel));
+        pkItemCall->SetShow(false);
+        g_kOceanChat.clear();
+        CAppLoginSystem::GetInstance()->SetAccountLevel(kCase.m_uiLevel);
+        Hold(kCase.m_uiModifier);
+        EXPECT_FALSE(kIdle.WndProc(nullptr, WM_KEYDOWN, kCase.m_uiKey, 1));
+        ReleaseKeys();
+        EXPECT_EQ(TakeOceanPosts(), kCase.m_kPosted);
+        EXPECT_EQ(g_kOceanChat, kCase.m_kChat);
+        EXPECT_EQ(pkItemCall->IsShow(), kCase.m_bItemCallShown);
+    }
+    // Alt+F4 opens the system menu and is handled; another system key is not.
+    EXPECT_TRUE(kIdle.WndProc(nullptr, WM_SYSKEYDOWN, VK_F4, 0));
+    EXPECT_EQ(TakeOceanPosts(), std::vector<std::string>{"CID_UITOGGLEVISIBLE UID_MAINSYSTEMMENU"});
+    EXPECT_FALSE(kIdle.WndProc(nullptr, WM_SYSKEYDOWN, VK_F5, 0));
+    // The right button goes to the input controller and stays unhandled.
+    EXPECT_FALSE(kIdle.WndProc(nullptr, WM_RBUTTONDOWN, MK_RBUTTON, (300 << 16) | 300));
+    EXPECT_FALSE(kIdle.WndProc(nullptr, WM_RBUTTONUP, 0, (300 << 16) | 300));
+    EXPECT_EQ(g_iRightButtons, 2);
+    // A wheel is the camera's alone (none here): nothing further sees it.
+    EXPECT_FALSE(kIdle.WndProc(nullptr, WM_MOUSEWHEEL, 120 << 16, (300 << 16) | 300));
+    EXPECT_EQ(g_iRightButtons, 2);
+    EXPECT_TRUE(TakeOceanPosts().empty());
+}
+
+TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
+{
+    CAppOceanExitState kExit;
+    NamedCommand* pkCommand = new NamedCommand;
+    pkCommand->SetArgument("map_ac1");
+    kExit.SetPendingCommand(pkCommand);
+    kExit.EnterState();
+    EXPECT_EQ(kExit.GetStateID(), 2);
+    EXPECT_EQ(kExit.Update(0.0f, 0.1f), eIdleState);
+    EXPECT_TRUE(TakeOceanPosts().empty());
+    kExit.Update(0.1f, 0.1f);
+    ASSERT_EQ(TakeOceanPosts().size(), 1u);
+    kExit.Update(0.2f, 0.1f);
+    EXPECT_TRUE(TakeOceanPosts().empty());
+
+    // Leaving: the HUD closes, the avatar's pending HP changes are applied, the fog goes off.
+    CAppShipControlHud::GetInstance()->Open(0, 0);
+    CAppFogManager::GetInstance()->SetFogEnable(true);
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kAvatar.SetMaxHP(1000);
+    CAppHPChange kChange;
+    kChange.m_iKind = 5;
+    kChange.m_ucDelayed = 1;
+    kChange.m_iNewHP = 600;
+    kChange.m_iDelta = -400;
+    kAvatar.ApplyHPChange(kChange);
+    ASSERT_FALSE(kAvatar.GetPendingHPChanges().empty());
+    SetAvatar(&kAvatar);
+    kExit.ExitState();
+    EXPECT_FALSE(CAppShipControlHud::GetInstance()->IsOpen());
+    EXPECT_TRUE(kAvatar.GetPendingHPChanges().empty());
+    EXPECT_FALSE(CAppFogManager::GetInstance()->GetFogEnable());
+    SetAvatar(nullptr);
+}
+} // namespace
