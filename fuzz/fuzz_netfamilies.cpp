@@ -1,8 +1,9 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
-// the objects the position family's commands built.
+// the objects the position family's commands built, and the wind the notice family set.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, any other value: a family without handlers;
+// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 18 notice, any other value: a family without
+// handlers;
 // bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppShipBase.h"
+#include "CAppShipControlHud.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
@@ -57,6 +60,7 @@ struct Harness
     ~Harness()
     {
         CAppMainActorHud::Reset();
+        CAppShipControlHud::DestroyInstance();
         CAppChattingSystem::DestroyInstance();
         {
             CAppGlobalLockGuard kLock;
@@ -82,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
-    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 ? ucFamily : 7;
+    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 18 ? ucFamily : 7;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
@@ -101,6 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += CAppObjectRegistry::GetInstance()->GetObject(pkAvatar->GetObjectID()) == pkAvatar ? 1 : 0;
     }
     stSum += static_cast<std::size_t>(CAppLoginSystem::GetInstance()->GetState());
+    // A wind that reached the ships is a unit vector in the horizontal plane.
+    const NiVector3& kWind = CAppShipBase::GetWind();
+    const float fWindLength = kWind.x * kWind.x + kWind.y * kWind.y;
+    if (kWind.z != 0.0f || (fWindLength != 0.0f && (fWindLength < 0.99f || fWindLength > 1.01f)))
+        __builtin_trap();
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        stSum += static_cast<std::size_t>(pkHud->GetWindAngle() != pkHud->GetWindAngle());
     // Run the object commands the position family posted, then use the objects they built.
     {
         CAppGlobalLockGuard kLock;

@@ -1,7 +1,7 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
 // block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
-// a cheat echo, a party-board list, a scheduled notice, a
+// a cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a
 // suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
 // subtype, then the payload.
 //
@@ -136,6 +136,10 @@ int main(int iArgc, char** ppcArgv)
              .Get()},
         {"remove_object", 5, 40, PayloadBuilder().U32(6001).U32(0).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},
+        {"wind_north", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(0.0f)).Get()},
+        {"wind_east", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(1.5707964f)).Get()},
+        {"notice_plain", 18, 1, PayloadBuilder().U32(0).Get()},
+        {"notice_other", 18, 10, PayloadBuilder().U32(3).U32(4).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

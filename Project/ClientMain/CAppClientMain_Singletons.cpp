@@ -12,6 +12,8 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppChattingSystem.h"
+#include "CAppOceanSystem.h"
+#include "CAppShipControlHud.h"
 #include "CAppShipModelCache.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
@@ -184,9 +186,9 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
-    {"CAppOceanSystem", nullptr, nullptr},
+    {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
-    {"CAppShipControlHud", nullptr, nullptr},
+    {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
@@ -323,9 +325,9 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
-    {"CAppShipControlHud", nullptr, nullptr},
+    {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
-    {"CAppOceanSystem", nullptr, nullptr},
+    {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},

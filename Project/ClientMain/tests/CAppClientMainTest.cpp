@@ -576,7 +576,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppChattingSystem",
                                                        "CAppItemModelResourceManager",
                                                        "CAppShipObjectManager",
-                                                       "CAppShipModelCache"};
+                                                       "CAppShipModelCache",
+                                                       "CAppOceanSystem",
+                                                       "CAppShipControlHud"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
