@@ -4,7 +4,8 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
 # click ("walk-click") and by holding W ("walk-keys"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), and a run without the server enters the town's developer state ("testmap").
+# "characters", "create"), sails the "gm" account's character on the demo sea ("sea"), and a run without the server
+# enters the town's developer state ("testmap").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
@@ -73,6 +74,9 @@ world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000
 # keeps one shot per screen ("login", "groups", "servers", "characters", "create").
 screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
+# The sea: the "gm" account's character is saved on the demo sea; "sea" shows its ship on the sea with the sea forms.
+sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterSea.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
@@ -93,6 +97,13 @@ for name in entering town walk-click walk-keys; do
     fi
     echo "run.sh: $name shot saved to $world_shot"
 done
+sea_shot="$(printf '%s\n' "$sea_output" | sed -n "s/^gameclient: shot sea //p" | tail -n 1)"
+if [ -z "$sea_shot" ] || [ ! -s "$sea_shot" ]; then
+    echo "run.sh: gameclient saved no sea shot" >&2
+    printf '%s\n' "$sea_output" | grep '^gameclient: stage' >&2 || true
+    exit 1
+fi
+echo "run.sh: sea shot saved to $sea_shot"
 
 # The developer state on the entry town without a server: its settings' start position places a substitute
 # avatar ("testmap").

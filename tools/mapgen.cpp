@@ -5,7 +5,8 @@
 // The folder map_town/ below it receives town.nif (the scene with its group nodes), town_navigation.nif, town.ini
 // and town_ground.png; map_login/ and map_barrack/ the login and barracks maps as the map loader reads them (scene,
 // settings, navigation mesh, portals, footstep raster); map_dungeon/ receives dungeon.nif, dungeon.ini and
-// dungeon_omnilight.nif; map_sea/ the demo sea's sea.nif and sea.ini. Exit code 0 on success, 1 when a file cannot
+// dungeon_omnilight.nif; map_sea/ the demo sea's sea.nif and sea.ini, and map_sea1/ the same sea as the client's map
+// "sea1". Exit code 0 on success, 1 when a file cannot
 // be written, 2 on usage.
 #include "DemoTown.h"
 

@@ -1,5 +1,5 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
-// the demo town; every block request is answered with an empty block of its answer subtype, and the quick-slot
+// the demo town (the "gm" account's on the demo sea); every block request is answered with an empty block of its answer subtype, and the quick-slot
 // block, which completes the download on the client, goes out last, once every block was asked for.
 #include <bit>
 #include <cstdio>
@@ -27,14 +27,16 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkCharacter)
         return;
     kServer.m_kDownloadRequests[kRequest.m_dwSlot] = 0;
+    const DemoAccount* pkAccount = kServer.FindAccount(kServer.m_kWorldSlots[kRequest.m_dwSlot]);
+    const char* pcMap = pkAccount ? pkAccount->m_kMapCode.c_str() : DEMO_MAP_CODE;
     PayloadBuilder kRecord;
     kRecord.U32(0).U32(pkCharacter->m_uiID).Name(pkCharacter->m_kName.c_str());
     kRecord.U32(0).U32(0).U8(0).U8(0).U8(0); // feature, equipment look, race, class, sex
-    kRecord.Text(DEMO_MAP_CODE, 7);
+    kRecord.Text(pcMap, 7);
     F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
     kRecord.U8(1).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread bytes, money
     kRecord.U32(100).U32(100).U16(DEMO_START_HEADING).U8(4).U16(0).Fill(4).U8(0).Fill(32);
-    kRecord.Text(DEMO_MAP_CODE, 7).Text("", 10).Text(DEMO_MAP_CODE, 7).Text("", 1);
+    kRecord.Text(pcMap, 7).Text("", 10).Text(pcMap, 7).Text("", 1);
     kServer.Reply(kRequest, 2, kRecord.Get());
 }
 

@@ -166,13 +166,18 @@ template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequ
 }
 
 // The world is loaded on the client: the answer, the character's own placement on the map (5, 5), the town's
-// other objects and its welcome line.
+// other objects and its welcome line; at sea the ship's placement and the wind.
 void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
 {
     DemoAccount* pkAccount = EnteredAccount(kServer, kRequest);
     if (!pkAccount)
         return;
     kServer.Reply(kRequest, 20, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
+    if (pkAccount->m_kMapCode == DEMO_SEA_MAP_CODE)
+    {
+        PushSeaArrival(kServer, kRequest, pkAccount->m_uiLastUsedID);
+        return;
+    }
     PayloadBuilder kMapIn;
     kMapIn.U32(0).U32(pkAccount->m_uiLastUsedID);
     kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_START_X)).U32(std::bit_cast<std::uint32_t>(DEMO_START_Y)).U32(0);

@@ -178,6 +178,8 @@ void AddDemoAccounts(DemoServer& kServer)
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }
+    // The game master's characters sail the demo sea.
+    kServer.FindAccount("gm")->m_kMapCode = DEMO_SEA_MAP_CODE;
 }
 
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)

@@ -51,6 +51,8 @@ struct DemoAccount
     std::uint32_t m_uiAuthority = 0;
     std::array<DemoCharacter, 5> m_akSlots; // an id of 0 marks an empty slot
     std::uint32_t m_uiLastUsedID = 0;
+    // The map code the account's characters are saved on.
+    std::string m_kMapCode = "tn1";
 };
 
 class DemoServer : public CNetWork
@@ -128,6 +130,11 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 void WalkTownObjects(DemoServer& kServer);
 // The town's welcome line (9, 50) to the requester's slot.
 void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
+// The sea's arrival after the world-loaded report: the character's ship placed (5, 5) and the wind (18, 11).
+void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
+// The sea map the "gm" account's characters are saved on, and the wind's angle there (radians).
+constexpr const char* DEMO_SEA_MAP_CODE = "sea1";
+constexpr float DEMO_SEA_WIND = 0.7853982f;
 // The map the demo characters enter, their place there and their heading.
 constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;

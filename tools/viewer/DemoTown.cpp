@@ -728,17 +728,22 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     pkPick->SetAppCulled(true);
     spRoot->AddChildNode(pkPick);
 
-    const std::string kBase = (kFolder / SEA_FILE_NAME).string();
-    if (!SaveScene(spRoot, kBase + ".nif", kError))
-        return false;
-    std::FILE* pkFile = std::fopen((kBase + ".ini").c_str(), "w");
-    if (!pkFile)
+    // The viewers' sea, and the same sea as the client's map "sea1" (the sea the "gm" demo account sails).
+    std::filesystem::create_directories(std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME, kCode);
+    for (const std::string& kBase : {(kFolder / SEA_FILE_NAME).string(),
+                                     (std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME / SEA_MAP_RES_NAME).string()})
     {
-        kError = "cannot write " + kBase + ".ini";
-        return false;
+        if (!SaveScene(spRoot, kBase + ".nif", kError))
+            return false;
+        std::FILE* pkFile = std::fopen((kBase + ".ini").c_str(), "w");
+        if (!pkFile)
+        {
+            kError = "cannot write " + kBase + ".ini";
+            return false;
+        }
+        std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=60\n"
+                             "FOG_DEPTH=1600\nFOG_COLOR_R=32\nFOG_COLOR_G=64\nFOG_COLOR_B=84\n");
+        std::fclose(pkFile);
     }
-    std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=60\n"
-                         "FOG_DEPTH=1600\nFOG_COLOR_R=32\nFOG_COLOR_G=64\nFOG_COLOR_B=84\n");
-    std::fclose(pkFile);
     return true;
 }

@@ -111,6 +111,7 @@ bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
 // the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight"
 // (the day-night light once a colour controller drives it), and "sea.ini" with its [OCEAN_RENDERING] settings.
 constexpr const char* SEA_FOLDER = "map_sea";
+constexpr const char* SEA_MAP_RES_NAME = "map_sea1";
 constexpr const char* SEA_FILE_NAME = "sea";
 constexpr const char* SEA_RES_NAME = "map_sea";
 const NiVector3 SEA_PORT(6000.0f, 2000.0f, 0.0f);

@@ -11,6 +11,7 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppStageManager.h"
 #include "CmdObject.h"
 
 namespace
@@ -73,8 +74,12 @@ bool CAppPosMsgProtocolManager::RecvMapIn(const char* pMsg, std::uint32_t uiLeng
     CAppMainActorHud::SetAvatarID(uiOwnID);
     CAppMainActorHud::SetSavedPosition(NiVector3(afPosition[0], afPosition[1], afPosition[2]));
     CAppMainActorHud::SetSavedHeading(static_cast<float>(usHeading) * HEADING_TO_RADIANS);
+    // At sea the character's avatar is its ship.
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     if (GetAvatar())
         CAppMainActorHud::PlaceAvatar();
+    else if (pkStages && pkStages->GetWorldType() == eWorldSea)
+        CAppMainActorHud::CreateAvatarShip();
     else
         CAppMainActorHud::CreateLandAvatar();
     return true;

@@ -150,6 +150,9 @@ void CAppOceanLoadingState::Complete(float fAccumulateTime)
     {
         if (!GetAvatar())
             return;
+        // The ship the server's placement built sails in this scene under the camera.
+        if (CAppAvatarShip* pkShip = GetAvatarShip())
+            AttachAvatarShip(pkShip, fAccumulateTime);
     }
     else if (iMode == 2)
     {

@@ -720,6 +720,53 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     ExpectColour(akShots[1], 700, 140, 115, 77);
 }
 
+// The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the
+// character selection, the server's placement builds the avatar ship, the wind reaches it, and the "sea" shot
+// shows the sea forms the idle state opened (the ship's information at the top left, its control panel below).
+TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_entersea";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERSEA_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    // The account's first character (after the three of "demo").
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar 1004 registered\n"), std::string::npos) << kRun.kOut;
+    const std::string kLog = ReadFile(kScratch / "server.txt");
+    EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+
+    const std::string kTag = "gameclient: shot sea ";
+    const size_t stAt = kRun.kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+    const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+    fs::remove(kFile);
+    ASSERT_EQ(uiWidth, 1024u);
+    const auto ExpectPanel = [&](std::uint32_t uiX, std::uint32_t uiY, bool bPanel)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        const bool bIsPanel = std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 &&
+                              std::abs(pucPixel[2] - 87) < 14;
+        EXPECT_EQ(bIsPanel, bPanel) << uiX << " " << uiY;
+    };
+    ExpectPanel(100, 40, true);  // the ship's information
+    ExpectPanel(512, 700, true); // the ship's control panel
+    ExpectPanel(512, 384, false);
+}
+
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
 // windows in the pictures the installation generated, with the server's data in them, and no earlier screen's
 // window is left behind.
