@@ -1,6 +1,7 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
-// the demo town (the "gm" account's on the demo sea); every block request is answered with an empty block of its answer subtype, and the quick-slot
-// block, which completes the download on the client, goes out last, once every block was asked for.
+// the demo town (the "gm" account's on the demo sea); every block request is answered with an empty block of its answer
+// subtype, and the quick-slot block, which completes the download on the client, goes out last, once every block was
+// asked for.
 #include <bit>
 #include <cstdio>
 #include <iterator>

@@ -730,8 +730,9 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
 
     // The viewers' sea, and the same sea as the client's map "sea1" (the sea the "gm" demo account sails).
     std::filesystem::create_directories(std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME, kCode);
-    for (const std::string& kBase : {(kFolder / SEA_FILE_NAME).string(),
-                                     (std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME / SEA_MAP_RES_NAME).string()})
+    for (const std::string& kBase :
+         {(kFolder / SEA_FILE_NAME).string(),
+          (std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME / SEA_MAP_RES_NAME).string()})
     {
         if (!SaveScene(spRoot, kBase + ".nif", kError))
             return false;

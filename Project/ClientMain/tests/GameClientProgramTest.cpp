@@ -758,8 +758,8 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     const auto ExpectPanel = [&](std::uint32_t uiX, std::uint32_t uiY, bool bPanel)
     {
         const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
-        const bool bIsPanel = std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 &&
-                              std::abs(pucPixel[2] - 87) < 14;
+        const bool bIsPanel =
+            std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 && std::abs(pucPixel[2] - 87) < 14;
         EXPECT_EQ(bIsPanel, bPanel) << uiX << " " << uiY;
     };
     ExpectPanel(100, 40, true);  // the ship's information

@@ -1,5 +1,5 @@
-// FxSailFoam: the sail wake of kind 0, foam that spreads behind the hull. Its shared data exists between the ocean stage's
-// CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
+// FxSailFoam: the sail wake of kind 0, foam that spreads behind the hull. Its shared data exists between the ocean
+// stage's CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
 // thread only.
 #pragma once
 

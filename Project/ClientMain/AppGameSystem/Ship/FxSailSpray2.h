@@ -1,5 +1,5 @@
-// FxSailSpray2: the sail wake of kind 2, heavier spray of the second kind. Its shared data exists between the ocean stage's
-// CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
+// FxSailSpray2: the sail wake of kind 2, heavier spray of the second kind. Its shared data exists between the ocean
+// stage's CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
 // thread only.
 #pragma once
 
