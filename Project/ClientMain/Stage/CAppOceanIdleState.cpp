@@ -56,30 +56,6 @@ bool OceanUIRenderOn()
     return !pkStage || pkStage->GetUIRender() != 0;
 }
 
-bool OceanHasAuthority(uint32_t uiLevel)
-{
-    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
-    return pkLogin && pkLogin->HasAccountLevel(uiLevel);
-}
-
-// Creates the command, gives it the argument and posts it to lane 0; nothing when it cannot be created.
-void PostOceanCommand(const char* pcCommand, const char* pcArgument)
-{
-    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
-    if (!pkCommand)
-        return;
-    pkCommand->SetArgument(pcArgument);
-    CAppCommandQueue::GetInstance()->Post(0, pkCommand);
-}
-
-void ToggleOceanForm(const char* pcForm)
-{
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        if (UIObjectBase* pkForm = pkUI->FindObject(pcForm))
-            pkForm->SetShow(!pkForm->IsShow());
-}
-
 void OceanUpdateWorldMap(float fA, float)
 {
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
@@ -105,18 +81,6 @@ void OceanUpdateUI(float fA, float fD)
 {
     if (OceanUIRenderOn())
         CAppUIManager::GetInstance()->Update(fA, fD);
-}
-
-// The registered world objects (the avatar ship and the ships and actors the server shows) advance.
-void OceanUpdateWorldObjects(float fA, float fD)
-{
-    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        pkRegistry->ForEach(
-            [&](CAppObjectBase* pkObject)
-            {
-                pkObject->Update(fA, fD);
-                return false;
-            });
 }
 
 void OceanUpdateOceanSystem(float fA, float fD)
@@ -152,7 +116,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppSkillWindow", nullptr},
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
-    {"CAppActorPool", OceanUpdateWorldObjects},
+    {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", nullptr},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
     {"CAppEffectManager", nullptr},
@@ -291,19 +255,9 @@ bool CAppOceanIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lP
 
 bool CAppOceanIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
-        return true;
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        if (pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
-        {
-            // A message the UI takes leaves nothing hovered in the world.
-            if (CAppWorldStateHooks::Get().m_pfnClearHovered)
-                CAppWorldStateHooks::Get().m_pfnClearHovered();
-            return true;
-        }
-    if (uiMsg == WM_MOUSEWHEEL)
-        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    bool bHandled = false;
+    if (CAppTownIdleState::RouteToCameraAndUI(hWnd, uiMsg, wParam, lParam, bHandled))
+        return bHandled;
     if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
         if (pkHotKeys->ProcessKeyMessage(hWnd, uiMsg, wParam, lParam))
             return true;
@@ -323,7 +277,7 @@ bool CAppOceanIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
         if (wParam != VK_F4)
             return false;
         // Alt+F4 opens or closes the system menu instead of closing the window.
-        PostOceanCommand("CID_UITOGGLEVISIBLE", "UID_MAINSYSTEMMENU");
+        CAppTownIdleState::PostToggleVisible("UID_MAINSYSTEMMENU");
         return true;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
@@ -338,27 +292,11 @@ bool CAppOceanIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
 bool CAppOceanIdleState::OnKeyDown(WPARAM wParam)
 {
     // Every key of the state's own needs authority level 2 first.
-    if (!OceanHasAuthority(2))
+    if (!CAppTownIdleState::HasAuthority(2))
         return false;
     if (IsKeyDown(VK_CONTROL))
     {
-        static const struct
-        {
-            WPARAM m_uiKey;
-            const char* m_pcForm;
-            uint32_t m_uiLevel;
-        } s_akCheats[] = {{VK_F1, "UID_GMITEMCALL_VIEW", 4},
-                          {VK_F2, "UID_GMMONCALL_VIEW", 3},
-                          {VK_F3, "UID_CONDITIONCHEAT_VIEW", 2},
-                          {VK_F4, "UID_MOVECHEAT_VIEW", 2}};
-        for (const auto& kCheat : s_akCheats)
-            if (kCheat.m_uiKey == wParam)
-            {
-                if (OceanHasAuthority(kCheat.m_uiLevel))
-                    ToggleOceanForm(kCheat.m_pcForm);
-                else
-                    CAppTownIdleState::ShowCheatFailure();
-            }
+        CAppTownIdleState::RunCheatKey(wParam);
         // The ports a game master sails back to.
         static const struct
         {
@@ -367,10 +305,10 @@ bool CAppOceanIdleState::OnKeyDown(WPARAM wParam)
         } s_akPorts[] = {{VK_F5, "ac1"}, {VK_F6, "cc1"}, {VK_F7, "bc1"}};
         for (const auto& kPort : s_akPorts)
             if (kPort.m_uiKey == wParam)
-                PostOceanCommand("CID_SENDSEATOPORT", kPort.m_pcPort);
+                CAppTownIdleState::PostCommand("CID_SENDSEATOPORT", kPort.m_pcPort);
     }
-    if (IsKeyDown(VK_SHIFT) && wParam == VK_F1 && OceanHasAuthority(1))
-        PostOceanCommand("CID_UITOGGLEVISIBLE", "UID_DEV_FORM_MAPLIST");
+    if (IsKeyDown(VK_SHIFT) && wParam == VK_F1 && CAppTownIdleState::HasAuthority(1))
+        CAppTownIdleState::PostToggleVisible("UID_DEV_FORM_MAPLIST");
     return false;
 }
 

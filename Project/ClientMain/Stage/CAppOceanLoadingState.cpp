@@ -4,13 +4,10 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppHotKeySystem.h"
-#include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
-#include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
-#include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"
@@ -19,18 +16,13 @@
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
+#include "CAppTownLoadingState.h"
 #include "CAppWorldMapSystem.h"
 #include "NiColorA.h"
 #include "NiNode.h"
 
 namespace
 {
-template <class Manager> Manager* OceanProtocolManager()
-{
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
-}
-
 bool IsOceanLobbyEntry(int32_t iMode)
 {
     return iMode == 0 || iMode == 3 || iMode == 4;
@@ -106,32 +98,12 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             float fZoomOut = 0.0f;
             float fZoomStart = 0.0f;
             pkCameras->GetDefaultSeaZoom(fZoomIn, fZoomOut, fZoomStart);
-            if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
-            {
-                pkTarget->SetMaxDistance(fZoomOut);
-                pkTarget->SetMinDistance(fZoomIn);
-                pkTarget->SetPitchMin(SEA_PITCH_MIN);
-            }
+            CAppTownLoadingState::SetTargetZoom(fZoomIn, fZoomOut);
         }
         break;
     case NOTIFY_STEP:
-    {
-        const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
-        if (IsOceanLobbyEntry(iMode))
-        {
-            if (CAppLobbyMsgProtocolManager* pkLobby = OceanProtocolManager<CAppLobbyMsgProtocolManager>())
-                pkLobby->NotifyWorldLoaded();
-        }
-        else if (iMode == 2)
-        {
-            if (CAppPosMsgProtocolManager* pkPos = OceanProtocolManager<CAppPosMsgProtocolManager>())
-            {
-                pkPos->SetMapReadyFlag(1);
-                pkPos->SendMapReady();
-            }
-        }
+        CAppTownLoadingState::ReportMapLoaded();
         break;
-    }
     default:
         // Steps 0, 1, 7 and 8 give the loading screen its frames (the quick slots' sea mode, the view settings
         // and the ship effects' preload join them once those systems exist).
@@ -175,15 +147,7 @@ void CAppOceanLoadingState::AttachAvatarShip(CAppAvatarShip* pkShip, float fAccu
     NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr;
     if (!pkNode)
         return;
-    CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
-    if (NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
-    {
-        if (pkNode->GetParent() != pkGroup)
-            pkGroup->AddChildNode(pkNode);
-        pkGroup->Update(fAccumulateTime);
-        pkGroup->RebuildPropertyState();
-        pkGroup->RebuildEffectState();
-    }
+    CAppTownIdleState::AttachToActorGroup(pkNode, fAccumulateTime);
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
         {

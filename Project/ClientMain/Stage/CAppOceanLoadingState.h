@@ -24,7 +24,6 @@ public:
     static constexpr int32_t STATE_ID = 0;
     static constexpr int32_t NOTIFY_STEP = 10;
     static constexpr float LOAD_TIMEOUT = 60.0f;
-    static constexpr float SEA_PITCH_MIN = -0.99f;
 
     explicit CAppOceanLoadingState(const char* pcMapName);
     ~CAppOceanLoadingState() override;

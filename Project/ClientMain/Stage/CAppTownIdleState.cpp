@@ -89,34 +89,86 @@ void UpdateCameras(float fA, float fD)
         pkScene->UpdateSceneGraph(fA);
 }
 
-// The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
-void UpdateWorldObjects(float fA, float fD)
-{
-    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        pkRegistry->ForEach(
-            [&](CAppObjectBase* pkObject)
-            {
-                pkObject->Update(fA, fD);
-                return false;
-            });
-}
-
 void ToggleUIByName(const char* pcForm)
 {
     if (UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject(pcForm))
         pkForm->SetShow(!pkForm->IsShow());
 }
-
-CAppLoginSystem* LoginSystem()
-{
-    return CAppLoginSystem::GetInstancePointer();
-}
-
-bool HasAuthority(uint32_t uiLevel)
-{
-    return LoginSystem() && LoginSystem()->HasAccountLevel(uiLevel);
-}
 } // namespace
+
+bool CAppTownIdleState::HasAuthority(uint32_t uiLevel)
+{
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin && pkLogin->HasAccountLevel(uiLevel);
+}
+
+void CAppTownIdleState::UpdateWorldObjects(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->ForEach(
+            [&](CAppObjectBase* pkObject)
+            {
+                pkObject->Update(fAccumulateTime, fDeltaTime);
+                return false;
+            });
+}
+
+void CAppTownIdleState::RunCheatKey(WPARAM uiKey)
+{
+    static const struct
+    {
+        WPARAM m_uiKey;
+        const char* m_pcForm;
+        uint32_t m_uiLevel;
+    } s_akCheats[] = {{VK_F1, "UID_GMITEMCALL_VIEW", 4},
+                      {VK_F2, "UID_GMMONCALL_VIEW", 3},
+                      {VK_F3, "UID_CONDITIONCHEAT_VIEW", 2},
+                      {VK_F4, "UID_MOVECHEAT_VIEW", 2}};
+    if (!HasAuthority(2))
+        return;
+    for (const auto& kCheat : s_akCheats)
+        if (kCheat.m_uiKey == uiKey)
+        {
+            if (HasAuthority(kCheat.m_uiLevel))
+                ToggleUIByName(kCheat.m_pcForm);
+            else
+                ShowCheatFailure();
+        }
+}
+
+bool CAppTownIdleState::RouteToCameraAndUI(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    bHandled = true;
+    if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        if (pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+        {
+            // A message the UI takes leaves nothing hovered in the world.
+            if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+                CAppWorldStateHooks::Get().m_pfnClearHovered();
+            return true;
+        }
+    bHandled = false;
+    if (uiMsg != WM_MOUSEWHEEL)
+        return false;
+    bHandled = pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    return true;
+}
+
+void CAppTownIdleState::AttachToActorGroup(NiNode* pkNode, float fAccumulateTime)
+{
+    CAppSceneBase* pkScene = CurrentScene();
+    NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr;
+    if (!pkNode || !pkGroup)
+        return;
+    if (pkNode->GetParent() != pkGroup)
+        pkGroup->AddChildNode(pkNode);
+    pkGroup->Update(fAccumulateTime);
+    pkGroup->RebuildPropertyState();
+    pkGroup->RebuildEffectState();
+}
 
 // The land world's per-frame order; empty slots are systems this client does not have yet, and the effects, the
 // reservation and the action request gate, which the client's frame runs after the world objects.
@@ -136,7 +188,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppInputController", UpdateInput},
     {"CAppMainActorHud", nullptr},
     {"CAppCameraManager", UpdateCameras},
-    {"CAppActorPool", UpdateWorldObjects},
+    // The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
+    {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppEffectManager", nullptr},
     {"CAppFishingSystem", nullptr},
     {"CAppGroundObjectManager", nullptr},
@@ -172,14 +225,19 @@ CAppSceneBase* CAppTownIdleState::CurrentScene()
     return pkScenes ? pkScenes->GetCurrentScene() : nullptr;
 }
 
-void CAppTownIdleState::PostToggleVisible(const char* pcForm)
+void CAppTownIdleState::PostCommand(const char* pcCommand, const char* pcArgument)
 {
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand("CID_UITOGGLEVISIBLE") : nullptr;
+    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
     if (!pkCommand)
         return;
-    pkCommand->SetArgument(pcForm);
+    pkCommand->SetArgument(pcArgument);
     CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+}
+
+void CAppTownIdleState::PostToggleVisible(const char* pcForm)
+{
+    PostCommand("CID_UITOGGLEVISIBLE", pcForm);
 }
 
 CAppTownIdleState::CAppTownIdleState()
@@ -193,15 +251,7 @@ void CAppTownIdleState::AttachAvatar(float fAccumulateTime)
     NiNode* pkNode = pkAvatar ? pkAvatar->GetNode() : nullptr;
     if (!pkNode)
         return;
-    CAppSceneBase* pkScene = CurrentScene();
-    if (NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
-    {
-        if (pkNode->GetParent() != pkGroup)
-            pkGroup->AddChildNode(pkNode);
-        pkGroup->Update(fAccumulateTime);
-        pkGroup->RebuildPropertyState();
-        pkGroup->RebuildEffectState();
-    }
+    AttachToActorGroup(pkNode, fAccumulateTime);
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
         {
@@ -331,19 +381,9 @@ bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM 
 {
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam);
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
-        return true;
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-        if (pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
-        {
-            // A message the UI takes leaves nothing hovered in the world.
-            if (CAppWorldStateHooks::Get().m_pfnClearHovered)
-                CAppWorldStateHooks::Get().m_pfnClearHovered();
-            return true;
-        }
-    if (uiMsg == WM_MOUSEWHEEL)
-        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    bool bHandled = false;
+    if (RouteToCameraAndUI(hWnd, uiMsg, wParam, lParam, bHandled))
+        return bHandled;
     if (CAppWorldStateHooks::Get().m_pfnInputMessage &&
         CAppWorldStateHooks::Get().m_pfnInputMessage(hWnd, uiMsg, wParam, lParam))
         return true;
@@ -355,26 +395,8 @@ bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM 
                 PostToggleVisible("UID_DEV_FORM_MAPLIST");
             return false;
         }
-        if (IsKeyDown(VK_CONTROL) && HasAuthority(2))
-        {
-            static const struct
-            {
-                WPARAM m_uiKey;
-                const char* m_pcForm;
-                uint32_t m_uiLevel;
-            } s_akCheats[] = {{VK_F1, "UID_GMITEMCALL_VIEW", 4},
-                              {VK_F2, "UID_GMMONCALL_VIEW", 3},
-                              {VK_F3, "UID_CONDITIONCHEAT_VIEW", 2},
-                              {VK_F4, "UID_MOVECHEAT_VIEW", 2}};
-            for (const auto& kCheat : s_akCheats)
-                if (kCheat.m_uiKey == wParam)
-                {
-                    if (HasAuthority(kCheat.m_uiLevel))
-                        ToggleUIByName(kCheat.m_pcForm);
-                    else
-                        ShowCheatFailure();
-                }
-        }
+        if (IsKeyDown(VK_CONTROL))
+            RunCheatKey(wParam);
         return false;
     }
     if (uiMsg == WM_SYSKEYDOWN)

@@ -13,6 +13,8 @@
 
 #include "CAppStageStateBase.h"
 
+class NiNode;
+
 class CAppTownIdleState : public CAppStageStateBase
 {
     NiDeclareTypeRecord(CAppTownIdleState, CAppStageStateBase)
@@ -55,6 +57,21 @@ public:
     static void ShowCheatFailure();
     // Posts "CID_UITOGGLEVISIBLE" with the form's name to lane 0 of the command queue.
     static void PostToggleVisible(const char* pcForm);
+    // Creates the command, gives it the argument and posts it to lane 0; nothing when it cannot be created.
+    static void PostCommand(const char* pcCommand, const char* pcArgument);
+    // Ctrl+F1 to F4 of an account with authority level 2 or more: the game-master form of the key toggles, or
+    // "cheat failure" when the key's own level is missing. Other keys do nothing.
+    static void RunCheatKey(WPARAM uiKey);
+    // The head of every world idle state's message chain: the camera, then the UI (a message it takes leaves nothing
+    // hovered), then the wheel, which the camera alone answers. True when the message went no further (bHandled
+    // holds the answer).
+    static bool RouteToCameraAndUI(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // The node joins the scene's actor group (once), which is updated and its states rebuilt.
+    static void AttachToActorGroup(NiNode* pkNode, float fAccumulateTime);
+    // Every registered world object advances.
+    static void UpdateWorldObjects(float fAccumulateTime, float fDeltaTime);
+    // The account has the authority level.
+    static bool HasAuthority(uint32_t uiLevel);
     // The scene manager's current scene, or null.
     static class CAppSceneBase* CurrentScene();
 

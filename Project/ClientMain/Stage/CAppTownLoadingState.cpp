@@ -107,37 +107,46 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
             float fZoomOut = 0.0f;
             float fZoomStart = 0.0f;
             pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
-            if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
-            {
-                pkTarget->SetMaxDistance(fZoomOut);
-                pkTarget->SetMinDistance(fZoomIn);
-                pkTarget->SetPitchMin(-0.99f);
-            }
+            SetTargetZoom(fZoomIn, fZoomOut);
         }
         break;
     case NOTIFY_STEP:
-    {
-        const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
-        if (IsLobbyEntry(iMode))
-        {
-            if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
-                pkLobby->NotifyWorldLoaded();
-        }
-        else if (iMode == 2)
-        {
-            if (CAppPosMsgProtocolManager* pkPos = ProtocolManager<CAppPosMsgProtocolManager>())
-            {
-                pkPos->SetMapReadyFlag(1);
-                pkPos->SendMapReady();
-            }
-            // The level trial's tower arrival goes out here for "map_at" maps once the level trial exists.
-        }
+        // The level trial's tower arrival goes out here for "map_at" maps once the level trial exists.
+        ReportMapLoaded();
         break;
-    }
     default:
         if (m_iStep > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;
+    }
+}
+
+void CAppTownLoadingState::SetTargetZoom(float fZoomIn, float fZoomOut)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
+    {
+        pkTarget->SetMaxDistance(fZoomOut);
+        pkTarget->SetMinDistance(fZoomIn);
+        pkTarget->SetPitchMin(-0.99f);
+    }
+}
+
+void CAppTownLoadingState::ReportMapLoaded()
+{
+    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+    if (IsLobbyEntry(iMode))
+    {
+        if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
+            pkLobby->NotifyWorldLoaded();
+    }
+    else if (iMode == 2)
+    {
+        if (CAppPosMsgProtocolManager* pkPos = ProtocolManager<CAppPosMsgProtocolManager>())
+        {
+            pkPos->SetMapReadyFlag(1);
+            pkPos->SendMapReady();
+        }
     }
 }
 

@@ -31,6 +31,11 @@ public:
     void EnterState() override;
     void ExitState() override;
 
+    // The target camera's distance limits and its lowest pitch for a world just loaded.
+    static void SetTargetZoom(float fZoomIn, float fZoomOut);
+    // Tells the server the map is loaded by the stage manager's entry mode: the lobby's (3, 19) for 0, 3 and 4,
+    // the position family's ready flag and (5, 160) for 2, nothing otherwise.
+    static void ReportMapLoaded();
     // True when the name begins with "map_at" (the level-trial tower maps).
     static bool IsTowerMap(const char* pcMapName);
 

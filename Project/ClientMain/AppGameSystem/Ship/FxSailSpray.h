@@ -1,22 +1,10 @@
-// FxSailSpray: the sail wake of kind 1, spray thrown up at the bow. Its shared data exists between the ocean stage's
-// CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
-// thread only.
+// FxSailSpray: the sail wake of kind 1, spray thrown up at the bow. Main thread only.
 #pragma once
 
 #include "FxSailWake.h"
 
-class FxSailSpray : public FxSailWake
+class FxSailSpray : public FxSailWakeOfKind<1>
 {
 public:
-    static constexpr int32_t KIND = 1;
-
-    using FxSailWake::FxSailWake;
-    int32_t GetKind() const override { return KIND; }
-
-    static void CreateSharedData() { ms_bSharedData = true; }
-    static void ReleaseSharedData() { ms_bSharedData = false; }
-    static bool HasSharedData() { return ms_bSharedData; }
-
-private:
-    static inline bool ms_bSharedData = false;
+    using FxSailWakeOfKind::FxSailWakeOfKind;
 };

@@ -1,22 +1,10 @@
-// FxSailSpray2: the sail wake of kind 2, heavier spray of the second kind. Its shared data exists between the ocean
-// stage's CreateSharedData and ReleaseSharedData calls (both may be called again; a second create keeps the data). Main
-// thread only.
+// FxSailSpray2: the sail wake of kind 2, heavier spray made without a scale. Main thread only.
 #pragma once
 
 #include "FxSailWake.h"
 
-class FxSailSpray2 : public FxSailWake
+class FxSailSpray2 : public FxSailWakeOfKind<2>
 {
 public:
-    static constexpr int32_t KIND = 2;
-
-    FxSailSpray2(NiNode* pkAttachNode, int32_t iCount) : FxSailWake(pkAttachNode, 1.0f, iCount) {}
-    int32_t GetKind() const override { return KIND; }
-
-    static void CreateSharedData() { ms_bSharedData = true; }
-    static void ReleaseSharedData() { ms_bSharedData = false; }
-    static bool HasSharedData() { return ms_bSharedData; }
-
-private:
-    static inline bool ms_bSharedData = false;
+    FxSailSpray2(NiNode* pkAttachNode, int32_t iCount) : FxSailWakeOfKind(pkAttachNode, 1.0f, iCount) {}
 };

@@ -1,7 +1,8 @@
 // FxSailWake: the foam or spray a ship trails at sea, base of FxSailFoam, FxSailSpray and FxSailSpray2. A wake
 // keeps the node it follows (the ship's model), the scale and the particle count it was made with; the ship owns
-// and deletes it. The shared data a wake kind needs (built once for every ship of that kind) is made and freed by
-// the ocean stage through each class's CreateSharedData and ReleaseSharedData. Main thread only.
+// and deletes it. The shared data a wake kind needs (built once for every ship of that kind) exists between the
+// ocean stage's CreateSharedData and ReleaseSharedData calls of its class (both may be called again; a second
+// create keeps the data). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,4 +31,21 @@ private:
     NiRefPtr<NiNode> m_spAttachNode;
     float m_fScale;
     int32_t m_iCount;
+};
+
+// The wake of one kind with that kind's shared data.
+template <int32_t KIND_VALUE> class FxSailWakeOfKind : public FxSailWake
+{
+public:
+    static constexpr int32_t KIND = KIND_VALUE;
+
+    using FxSailWake::FxSailWake;
+    int32_t GetKind() const override { return KIND; }
+
+    static void CreateSharedData() { ms_bSharedData = true; }
+    static void ReleaseSharedData() { ms_bSharedData = false; }
+    static bool HasSharedData() { return ms_bSharedData; }
+
+private:
+    static inline bool ms_bSharedData = false;
 };
