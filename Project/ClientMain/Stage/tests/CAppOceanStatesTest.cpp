@@ -69,42 +69,11 @@ const char* const SEA_FORMS_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
 <class name="UIForm"><BaseInfo id="UID_GMITEMCALL_VIEW" ltwh="0, 0, 10, 10" show="FALSE" /></class>
 )";
 
-// A command that keeps the argument it was given ("CID_UITOGGLEVISIBLE").
-class NamedCommand : public CAppCommandBase
+// "CID_SENDSEATOPORT", told apart from the form toggles by its class.
+class SeaToPortCommand : public ArgumentCommand
 {
-    AppDeclareCommand(NamedCommand, CAppCommandBase)
-
-        public : bool SetArgument(const char* pcArgument) override
-    {
-        m_kArgument = pcArgument ? pcArgument : "";
-        return true;
-    }
-    const char* GetArgument() const override { return m_kArgument.c_str(); }
-    std::int32_t Execute() override { return 0; }
-
-    std::string m_kArgument;
+    AppDeclareCommand(SeaToPortCommand, ArgumentCommand)
 };
-
-// "CID_SENDSEATOPORT".
-class SeaToPortCommand : public NamedCommand
-{
-    AppDeclareCommand(SeaToPortCommand, NamedCommand)
-};
-
-// "name argument" of the commands posted to lane 0 since the last call (taken out and deleted unrun).
-std::vector<std::string> TakeOceanPosts()
-{
-    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
-    std::vector<std::string> kPosted;
-    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0));
-    while (CAppCommandBase* pkCommand = kLane.Remove())
-    {
-        const char* pcName = NiCastTo<SeaToPortCommand>(pkCommand) ? "CID_SENDSEATOPORT " : "CID_UITOGGLEVISIBLE ";
-        kPosted.push_back(pcName + std::string(pkCommand->GetArgument() ? pkCommand->GetArgument() : ""));
-        delete pkCommand;
-    }
-    return kPosted;
-}
 
 std::vector<std::string> g_kOceanChat;
 int g_iRightButtons = 0;
@@ -145,7 +114,7 @@ protected:
         CreateDataRegistries();
         UIObjectBase::SetScreenSize(1024, 768);
         CAppCommandManager::Create();
-        RegisterCommand("CID_UITOGGLEVISIBLE", new NamedCommand);
+        RegisterCommand("CID_UITOGGLEVISIBLE", new ArgumentCommand);
         RegisterCommand("CID_SENDSEATOPORT", new SeaToPortCommand);
         CAppLoginSystem::GetInstance();
         g_kOceanChat.clear();
@@ -496,14 +465,14 @@ TEST_F(OceanStatesTest, IdleKeysFollowTheAuthorityLevel)
         bool m_bItemCallShown;
     } akCases[] = {
         {VK_SHIFT, VK_F1, 1, {}, {}, false},
-        {VK_SHIFT, VK_F1, 2, {"CID_UITOGGLEVISIBLE UID_DEV_FORM_MAPLIST"}, {}, false},
+        {VK_SHIFT, VK_F1, 2, {"ArgumentCommand UID_DEV_FORM_MAPLIST"}, {}, false},
         {VK_CONTROL, VK_F1, 2, {}, {"8 cheat failure"}, false},
         {VK_CONTROL, VK_F1, 3, {}, {"8 cheat failure"}, false},
         {VK_CONTROL, VK_F1, 4, {}, {}, true},
         {VK_CONTROL, VK_F5, 1, {}, {}, false},
-        {VK_CONTROL, VK_F5, 2, {"CID_SENDSEATOPORT ac1"}, {}, false},
-        {VK_CONTROL, VK_F6, 2, {"CID_SENDSEATOPORT cc1"}, {}, false},
-        {VK_CONTROL, VK_F7, 2, {"CID_SENDSEATOPORT bc1"}, {}, false},
+        {VK_CONTROL, VK_F5, 2, {"SeaToPortCommand ac1"}, {}, false},
+        {VK_CONTROL, VK_F6, 2, {"SeaToPortCommand cc1"}, {}, false},
+        {VK_CONTROL, VK_F7, 2, {"SeaToPortCommand bc1"}, {}, false},
     };
     for (const auto& kCase : akCases)
     {
@@ -514,13 +483,13 @@ TEST_F(OceanStatesTest, IdleKeysFollowTheAuthorityLevel)
         Hold(kCase.m_uiModifier);
         EXPECT_FALSE(kIdle.WndProc(nullptr, WM_KEYDOWN, kCase.m_uiKey, 1));
         ReleaseKeys();
-        EXPECT_EQ(TakeOceanPosts(), kCase.m_kPosted);
+        EXPECT_EQ(TakePosted(true), kCase.m_kPosted);
         EXPECT_EQ(g_kOceanChat, kCase.m_kChat);
         EXPECT_EQ(pkItemCall->IsShow(), kCase.m_bItemCallShown);
     }
     // Alt+F4 opens the system menu and is handled; another system key is not.
     EXPECT_TRUE(kIdle.WndProc(nullptr, WM_SYSKEYDOWN, VK_F4, 0));
-    EXPECT_EQ(TakeOceanPosts(), std::vector<std::string>{"CID_UITOGGLEVISIBLE UID_MAINSYSTEMMENU"});
+    EXPECT_EQ(TakePosted(true), std::vector<std::string>{"ArgumentCommand UID_MAINSYSTEMMENU"});
     EXPECT_FALSE(kIdle.WndProc(nullptr, WM_SYSKEYDOWN, VK_F5, 0));
     // The right button goes to the input controller and stays unhandled.
     EXPECT_FALSE(kIdle.WndProc(nullptr, WM_RBUTTONDOWN, MK_RBUTTON, (300 << 16) | 300));
@@ -529,23 +498,23 @@ TEST_F(OceanStatesTest, IdleKeysFollowTheAuthorityLevel)
     // A wheel is the camera's alone (none here): nothing further sees it.
     EXPECT_FALSE(kIdle.WndProc(nullptr, WM_MOUSEWHEEL, 120 << 16, (300 << 16) | 300));
     EXPECT_EQ(g_iRightButtons, 2);
-    EXPECT_TRUE(TakeOceanPosts().empty());
+    EXPECT_TRUE(TakePosted(true).empty());
 }
 
 TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
 {
     CAppOceanExitState kExit;
-    NamedCommand* pkCommand = new NamedCommand;
+    ArgumentCommand* pkCommand = new ArgumentCommand;
     pkCommand->SetArgument("map_ac1");
     kExit.SetPendingCommand(pkCommand);
     kExit.EnterState();
     EXPECT_EQ(kExit.GetStateID(), 2);
     EXPECT_EQ(kExit.Update(0.0f, 0.1f), eIdleState);
-    EXPECT_TRUE(TakeOceanPosts().empty());
+    EXPECT_TRUE(TakePosted(true).empty());
     kExit.Update(0.1f, 0.1f);
-    ASSERT_EQ(TakeOceanPosts().size(), 1u);
+    ASSERT_EQ(TakePosted(true).size(), 1u);
     kExit.Update(0.2f, 0.1f);
-    EXPECT_TRUE(TakeOceanPosts().empty());
+    EXPECT_TRUE(TakePosted(true).empty());
 
     // Leaving: the HUD closes, the avatar's pending HP changes are applied, the fog goes off.
     CAppShipControlHud::GetInstance()->Open(0, 0);

@@ -48,36 +48,6 @@ const char* const GM_FORMS_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
 <class name="UIForm"><BaseInfo id="UID_CONDITIONCHEAT_VIEW" ltwh="0, 0, 10, 10" show="FALSE" /></class>
 )";
 
-// A command that keeps the argument it was given.
-class ArgumentCommand : public CAppCommandBase
-{
-    AppDeclareCommand(ArgumentCommand, CAppCommandBase)
-
-        public : bool SetArgument(const char* pcArgument) override
-    {
-        m_kArgument = pcArgument ? pcArgument : "";
-        return true;
-    }
-    const char* GetArgument() const override { return m_kArgument.c_str(); }
-    std::int32_t Execute() override { return 0; }
-
-    std::string m_kArgument;
-};
-
-// The arguments of the commands posted to lane 0 since the last call (taken out and deleted unrun).
-std::vector<std::string> TakePosted()
-{
-    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
-    std::vector<std::string> kPosted;
-    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0));
-    while (CAppCommandBase* pkCommand = kLane.Remove())
-    {
-        kPosted.push_back(pkCommand->GetArgument() ? pkCommand->GetArgument() : "");
-        delete pkCommand;
-    }
-    return kPosted;
-}
-
 std::vector<std::string> g_kChat;
 std::vector<int32_t> g_kSteps;
 int32_t g_iChatOffset = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CAppCommandBase.h"
+#include "CAppCommandQueue.h"
 #include "CAppStageBase.h"
 #include "CAppStageStateBase.h"
 
@@ -59,6 +60,39 @@ class TraceCommand : public CAppCommandBase
         return 0;
     }
 };
+
+// A command that keeps the argument it was given.
+class ArgumentCommand : public CAppCommandBase
+{
+    AppDeclareCommand(ArgumentCommand, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override
+    {
+        m_kArgument = pcArgument ? pcArgument : "";
+        return true;
+    }
+    const char* GetArgument() const override { return m_kArgument.c_str(); }
+    std::int32_t Execute() override { return 0; }
+
+    std::string m_kArgument;
+};
+
+// The arguments of the commands posted to lane 0 since the last call, each after its class name and a space with
+// bWithClass (taken out and deleted unrun).
+inline std::vector<std::string> TakePosted(bool bWithClass = false)
+{
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    std::vector<std::string> kPosted;
+    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0));
+    while (CAppCommandBase* pkCommand = kLane.Remove())
+    {
+        const std::string kArgument = pkCommand->GetArgument() ? pkCommand->GetArgument() : "";
+        kPosted.push_back(bWithClass ? std::string(pkCommand->GetTypeRecord()->GetName()) + " " + kArgument
+                                     : kArgument);
+        delete pkCommand;
+    }
+    return kPosted;
+}
 
 // The UI singletons the login screens make (UI manager, message boxes, focus, mouse-over, input method, ids and the
 // texture cache), destroyed in that order.
