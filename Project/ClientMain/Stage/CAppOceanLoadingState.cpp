@@ -18,7 +18,6 @@
 #include "CAppTownIdleState.h"
 #include "CAppTownLoadingState.h"
 #include "CAppWorldMapSystem.h"
-#include "NiColorA.h"
 #include "NiNode.h"
 
 namespace
@@ -39,13 +38,7 @@ CAppOceanLoadingState::~CAppOceanLoadingState() = default;
 void CAppOceanLoadingState::EnterState()
 {
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->ShowMapLoading(GetMapName(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->PlayMapSound(GetMapName());
-    pkSplash->PrepareProgressBar();
-    pkSplash->InitProgressBar();
-    pkSplash->SetProgress(0.0f);
+    CAppTownLoadingState::OpenMapLoadingScreen(GetMapName());
     m_iStep = 0;
     m_fWaited = 0.0f;
     m_bGaveUp = false;
@@ -202,8 +195,5 @@ void CAppOceanLoadingState::RenderUI(NiRenderer* pkRenderer)
 
 void CAppOceanLoadingState::ExitState()
 {
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->ReleaseStream();
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
+    CAppTownLoadingState::CloseMapLoadingScreen();
 }

@@ -50,19 +50,7 @@ void CAppOceanStage::Terminate()
 
 bool CAppOceanStage::CreateStates()
 {
-    CAppStageStateBase* apkStates[] = {new CAppOceanLoadingState(GetMapName()), new CAppOceanIdleState,
-                                       new CAppOceanExitState};
-    bool bAdded = true;
-    for (CAppStageStateBase* pkState : apkStates)
-    {
-        // The first refusal ends the work; the states after it are not kept.
-        if (!bAdded || !pkState || !AddState(pkState))
-        {
-            bAdded = false;
-            delete pkState;
-        }
-    }
-    return bAdded;
+    return AddStatesInOrder({new CAppOceanLoadingState(GetMapName()), new CAppOceanIdleState, new CAppOceanExitState});
 }
 
 void CAppOceanStage::PreRender(NiRenderer* pkRenderer)

@@ -121,3 +121,17 @@ void CAppStageBase::DeleteAllStates()
     for (CAppStageStateBase* pkState : kStates)
         delete pkState;
 }
+
+bool CAppStageBase::AddStatesInOrder(std::initializer_list<CAppStageStateBase*> kStates)
+{
+    bool bAdded = true;
+    for (CAppStageStateBase* pkState : kStates)
+    {
+        if (!bAdded || !pkState || !AddState(pkState))
+        {
+            bAdded = false;
+            delete pkState;
+        }
+    }
+    return bAdded;
+}

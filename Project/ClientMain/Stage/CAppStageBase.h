@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "CAppStageStateBase.h"
@@ -71,6 +72,11 @@ public:
     {
         return uiIndex < m_kStates.size() ? m_kStates[uiIndex] : nullptr;
     }
+
+protected:
+    // AddState for each state in order; the first refusal (or a null state) ends the work and the states from it on
+    // are deleted. True when all were added.
+    bool AddStatesInOrder(std::initializer_list<CAppStageStateBase*> kStates);
 
 private:
     int32_t m_iStageID = -1;

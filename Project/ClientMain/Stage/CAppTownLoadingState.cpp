@@ -54,13 +54,7 @@ void CAppTownLoadingState::EnterState()
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
     // Leaving the sea, the ground-effect templates of the sea go once the effect manager keeps them.
     pkStages->SetWorldType(eWorldLand);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->ShowMapLoading(GetMapName(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->PlayMapSound(GetMapName());
-    pkSplash->PrepareProgressBar();
-    pkSplash->InitProgressBar();
-    pkSplash->SetProgress(0.0f);
+    OpenMapLoadingScreen(GetMapName());
     m_iStep = 0;
     m_fWaited = 0.0f;
     m_bGaveUp = false;
@@ -213,6 +207,22 @@ void CAppTownLoadingState::RenderUI(NiRenderer* pkRenderer)
 void CAppTownLoadingState::ExitState()
 {
     // Leaving a tower map would end the level trial here once the level trial exists.
+    CloseMapLoadingScreen();
+}
+
+void CAppTownLoadingState::OpenMapLoadingScreen(const char* pcMapName)
+{
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->ShowMapLoading(pcMapName, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(pcMapName);
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+}
+
+void CAppTownLoadingState::CloseMapLoadingScreen()
+{
     if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
         pkLoader->ReleaseStream();
     if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())

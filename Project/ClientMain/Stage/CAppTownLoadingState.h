@@ -31,6 +31,10 @@ public:
     void EnterState() override;
     void ExitState() override;
 
+    // The loading screen of the map with the map's sound and an empty progress bar.
+    static void OpenMapLoadingScreen(const char* pcMapName);
+    // The scene stream and the loading screen are released.
+    static void CloseMapLoadingScreen();
     // The target camera's distance limits and its lowest pitch for a world just loaded.
     static void SetTargetZoom(float fZoomIn, float fZoomOut);
     // Tells the server the map is loaded by the stage manager's entry mode: the lobby's (3, 19) for 0, 3 and 4,

@@ -17,19 +17,8 @@ CAppTownStage::~CAppTownStage() = default;
 bool CAppTownStage::CreateStates()
 {
     const char* pcArgument = GetArgument() ? GetArgument() : "";
-    CAppStageStateBase* apkStates[] = {new CAppTownLoadingState(pcArgument), new CAppTownIdleState,
-                                       new CAppTownExitState, new CAppTownTestState(pcArgument)};
-    bool bAdded = true;
-    for (CAppStageStateBase* pkState : apkStates)
-    {
-        // The first refusal ends the work; the states after it are not kept.
-        if (!bAdded || !pkState || !AddState(pkState))
-        {
-            bAdded = false;
-            delete pkState;
-        }
-    }
-    return bAdded;
+    return AddStatesInOrder({new CAppTownLoadingState(pcArgument), new CAppTownIdleState, new CAppTownExitState,
+                             new CAppTownTestState(pcArgument)});
 }
 
 void CAppTownStage::PreRender(NiRenderer* pkRenderer)
