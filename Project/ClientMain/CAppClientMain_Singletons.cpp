@@ -13,7 +13,9 @@
 #include "CAppActorResourceData.h"
 #include "CAppChattingSystem.h"
 #include "CAppShipModelCache.h"
+#include "CAppChangeJobSystem.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientItemNetLinks.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
@@ -145,6 +147,19 @@ void CreateShipModelCache()
     CAppShipModelCache::GetInstance();
 }
 
+// The job change system takes the job change answers through the client's links of the item families.
+void CreateChangeJobSystem()
+{
+    CAppChangeJobSystem::GetInstance();
+    CAppClientItemNetLinks::Install();
+}
+
+void DestroyChangeJobSystem()
+{
+    CAppClientItemNetLinks::Uninstall();
+    CAppChangeJobSystem::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -244,7 +259,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"battle message box", nullptr, nullptr},
-    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", nullptr, nullptr},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
@@ -267,7 +282,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildWarSystem", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
-    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"CAppCashMallSystem", nullptr, nullptr},
