@@ -24,12 +24,12 @@ CAppObjectBase* FindParamObject(std::uint32_t uiObjectID)
     return pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
 }
 
-bool IsOwnID(std::uint32_t uiObjectID)
+bool IsOwnParamID(std::uint32_t uiObjectID)
 {
     return uiObjectID == GetAvatarObjectID();
 }
 
-std::int32_t CurrentWorldType()
+std::int32_t ParamWorldType()
 {
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages ? pkStages->GetWorldType() : eWorldNone;
@@ -48,7 +48,7 @@ void ApplyLevelUpEffect(CAppObjectBase* pkObject, std::uint32_t uiA, std::uint32
     pkObject->ApplyHPChange(kChange);
 }
 
-void ApplyObjectHP(CAppObjectBase* pkObject, std::int32_t iHP)
+void ApplyParamObjectHP(CAppObjectBase* pkObject, std::int32_t iHP)
 {
     CAppHPChange kChange;
     kChange.m_iNewHP = iHP;
@@ -124,7 +124,7 @@ template <std::int32_t SUBTYPE> bool RecvSkillWhole(const char* pMsg, std::uint3
     return true;
 }
 
-bool RecvStatMod(const char* pMsg, std::uint32_t uiLength, float fSign)
+bool RecvParamStatMod(const char* pMsg, std::uint32_t uiLength, float fSign)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint8_t ucKind = 0;
@@ -147,17 +147,17 @@ bool RecvStatMod(const char* pMsg, std::uint32_t uiLength, float fSign)
     return true;
 }
 
-bool ReadU32Pair(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiA, std::uint32_t& uiB)
+bool ReadParamPair(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiA, std::uint32_t& uiB)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     return kReader.U32(uiA) && kReader.U32(uiB);
 }
 
-bool RecvMaximum(const char* pMsg, std::uint32_t uiLength, bool bSecond)
+bool RecvParamMaximum(const char* pMsg, std::uint32_t uiLength, bool bSecond)
 {
     std::uint32_t uiValue = 0;
     std::uint32_t uiObjectID = 0;
-    if (!ReadU32Pair(pMsg, uiLength, uiValue, uiObjectID))
+    if (!ReadParamPair(pMsg, uiLength, uiValue, uiObjectID))
         return false;
     if (CAppObjectBase* pkObject = FindParamObject(uiObjectID))
     {
@@ -170,7 +170,7 @@ bool RecvMaximum(const char* pMsg, std::uint32_t uiLength, bool bSecond)
 }
 
 // Fixed words into an indexed stat block, then its refresh.
-bool RecvStatBlock(const char* pMsg, std::uint32_t uiLength, std::uint32_t uiCount, bool bShip)
+bool RecvParamStatBlock(const char* pMsg, std::uint32_t uiLength, std::uint32_t uiCount, bool bShip)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     if (!kReader.Skip(4u * uiCount))
@@ -349,7 +349,7 @@ bool CAppParamMsgProtocolManager::RecvHP(const char* pMsg, std::uint32_t uiLengt
     std::uint32_t uiObjectID = 0;
     if (!kReader.Skip(12) || !kReader.U32(uiObjectID))
         return false;
-    ParamServices()->ApplyHP(pMsg, uiLength, uiObjectID, IsOwnID(uiObjectID));
+    ParamServices()->ApplyHP(pMsg, uiLength, uiObjectID, IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -364,7 +364,7 @@ bool CAppParamMsgProtocolManager::RecvHPChange(const char* pMsg, std::uint32_t u
     CAppObjectBase* pkObject = FindParamObject(uiObjectID);
     if (!pkObject)
         return false;
-    ApplyObjectHP(pkObject, static_cast<std::int32_t>(uiHP));
+    ApplyParamObjectHP(pkObject, static_cast<std::int32_t>(uiHP));
     if (uiCause == 2 && NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkObject))
         ParamServices()->PlayPotionEffect(uiObjectID);
     return true;
@@ -379,21 +379,21 @@ bool CAppParamMsgProtocolManager::RecvShipHP(const char* pMsg, std::uint32_t uiL
     if (!kReader.U8(ucSlot) || !kReader.U32(uiA) || !kReader.U32(uiB))
         return false;
     ParamServices()->SetShipHP(ucSlot, uiA, uiB);
-    const std::int32_t iWorld = CurrentWorldType();
+    const std::int32_t iWorld = ParamWorldType();
     if (iWorld == eWorldPort || iWorld == eWorldSea)
         if (CAppObjectBase* pkAvatar = GetAvatar())
-            ApplyObjectHP(pkAvatar, static_cast<std::int32_t>(uiA));
+            ApplyParamObjectHP(pkAvatar, static_cast<std::int32_t>(uiA));
     return true;
 }
 
 bool CAppParamMsgProtocolManager::RecvMaxHP(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvMaximum(pMsg, uiLength, false);
+    return RecvParamMaximum(pMsg, uiLength, false);
 }
 
 bool CAppParamMsgProtocolManager::RecvMaxACT(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvMaximum(pMsg, uiLength, true);
+    return RecvParamMaximum(pMsg, uiLength, true);
 }
 
 bool CAppParamMsgProtocolManager::RecvExp(const char* pMsg, std::uint32_t uiLength)
@@ -418,7 +418,7 @@ bool CAppParamMsgProtocolManager::RecvPetActorValue(const char* pMsg, std::uint3
 {
     std::uint32_t uiObjectID = 0;
     std::uint32_t uiValue = 0;
-    if (!ReadU32Pair(pMsg, uiLength, uiObjectID, uiValue))
+    if (!ReadParamPair(pMsg, uiLength, uiObjectID, uiValue))
         return false;
     ParamServices()->SetPetActorValue(uiObjectID, uiValue);
     return true;
@@ -437,7 +437,7 @@ bool CAppParamMsgProtocolManager::RecvLevelUp(const char* pMsg, std::uint32_t ui
         !kReader.U32(uiA) || !kReader.U32(uiB) || !kReader.U32(uiC))
         return false;
     CAppItemNetServices* pkServices = ParamServices();
-    if (!IsOwnID(uiObjectID))
+    if (!IsOwnParamID(uiObjectID))
     {
         if (uiObjectID != 0 && uiObjectID == pkServices->GetOwnPetID())
         {
@@ -462,7 +462,7 @@ bool CAppParamMsgProtocolManager::RecvLevelUp(const char* pMsg, std::uint32_t ui
     if (!pkAvatar)
         return false;
     pkServices->OnLevelUp(ucKind, ucLevel);
-    const std::int32_t iWorld = CurrentWorldType();
+    const std::int32_t iWorld = ParamWorldType();
     if (ucKind == 0)
     {
         pkServices->SetCurrentHP(static_cast<std::int32_t>(uiA));
@@ -533,7 +533,7 @@ bool CAppParamMsgProtocolManager::RecvStatusPoints(const char* pMsg, std::uint32
 
 bool CAppParamMsgProtocolManager::RecvAllStats(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvStatBlock(pMsg, uiLength, ALL_STATS, false);
+    return RecvParamStatBlock(pMsg, uiLength, ALL_STATS, false);
 }
 
 bool CAppParamMsgProtocolManager::RecvStatList(const char* pMsg, std::uint32_t uiLength)
@@ -557,14 +557,14 @@ bool CAppParamMsgProtocolManager::RecvStatList(const char* pMsg, std::uint32_t u
 
 bool CAppParamMsgProtocolManager::RecvShipAllStats(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvStatBlock(pMsg, uiLength, SHIP_ALL_STATS, true);
+    return RecvParamStatBlock(pMsg, uiLength, SHIP_ALL_STATS, true);
 }
 
 bool CAppParamMsgProtocolManager::RecvShipStat(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiIndex = 0;
     std::uint32_t uiValue = 0;
-    if (!ReadU32Pair(pMsg, uiLength, uiIndex, uiValue))
+    if (!ReadParamPair(pMsg, uiLength, uiIndex, uiValue))
         return false;
     CAppItemNetServices* pkServices = ParamServices();
     pkServices->SetShipStat(uiIndex, uiValue);
@@ -591,19 +591,19 @@ bool CAppParamMsgProtocolManager::RecvJobChange(const char* pMsg, std::uint32_t 
 {
     std::uint32_t uiResult = 0;
     std::uint32_t uiValue = 0;
-    if (ReadU32Pair(pMsg, uiLength, uiResult, uiValue) && uiResult == 0)
+    if (ReadParamPair(pMsg, uiLength, uiResult, uiValue) && uiResult == 0)
         ParamServices()->OnJobChanged(uiValue);
     return false;
 }
 
 bool CAppParamMsgProtocolManager::RecvStatModAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvStatMod(pMsg, uiLength, 1.0f);
+    return RecvParamStatMod(pMsg, uiLength, 1.0f);
 }
 
 bool CAppParamMsgProtocolManager::RecvStatModRemove(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvStatMod(pMsg, uiLength, -1.0f);
+    return RecvParamStatMod(pMsg, uiLength, -1.0f);
 }
 
 bool CAppParamMsgProtocolManager::RecvAddResp(const char* pMsg, std::uint32_t uiLength)
@@ -614,7 +614,7 @@ bool CAppParamMsgProtocolManager::RecvAddResp(const char* pMsg, std::uint32_t ui
     std::uint16_t usID = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usID))
         return false;
-    ParamServices()->AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 0, IsOwnID(uiObjectID));
+    ParamServices()->AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 0, IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -626,7 +626,7 @@ bool CAppParamMsgProtocolManager::RecvDelResp(const char* pMsg, std::uint32_t ui
     std::uint16_t usID = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usID))
         return false;
-    ParamServices()->RemoveResp(uiObjectID, ucKind, usID, IsOwnID(uiObjectID));
+    ParamServices()->RemoveResp(uiObjectID, ucKind, usID, IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -637,7 +637,7 @@ bool CAppParamMsgProtocolManager::RecvAddRespList(const char* pMsg, std::uint32_
     std::uint8_t ucCount = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucCount) || kReader.Remaining() / 3u < ucCount)
         return false;
-    const bool bOwn = IsOwnID(uiObjectID);
+    const bool bOwn = IsOwnParamID(uiObjectID);
     for (std::uint8_t i = 0; i < ucCount; ++i)
     {
         std::uint8_t ucKind = 0;
@@ -686,8 +686,8 @@ bool CAppParamMsgProtocolManager::RecvAddBuf(const char* pMsg, std::uint32_t uiL
         return false;
     kBuff.m_sBuffID = static_cast<std::int16_t>(usBuffID);
     kBuff.m_fTime = -1.0f;
-    kBuff.m_iCaster = kBuff.m_ucKind == 9 || CurrentWorldType() == eWorldSea ? -1 : static_cast<std::int32_t>(uiCaster);
-    ParamServices()->AddBuff(kBuff, IsOwnID(kBuff.m_uiObjectID));
+    kBuff.m_iCaster = kBuff.m_ucKind == 9 || ParamWorldType() == eWorldSea ? -1 : static_cast<std::int32_t>(uiCaster);
+    ParamServices()->AddBuff(kBuff, IsOwnParamID(kBuff.m_uiObjectID));
     return true;
 }
 
@@ -699,7 +699,7 @@ bool CAppParamMsgProtocolManager::RecvDelBuf(const char* pMsg, std::uint32_t uiL
     std::uint8_t aucBytes[3] = {};
     if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue) || !kReader.Bytes(aucBytes, 3))
         return false;
-    ParamServices()->RemoveBuff(uiObjectID, uiValue, aucBytes[0], aucBytes[2], aucBytes[1], IsOwnID(uiObjectID));
+    ParamServices()->RemoveBuff(uiObjectID, uiValue, aucBytes[0], aucBytes[2], aucBytes[1], IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -710,7 +710,7 @@ bool CAppParamMsgProtocolManager::RecvAddBufList(const char* pMsg, std::uint32_t
     std::uint8_t ucCount = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucCount) || kReader.Remaining() / 8u < ucCount)
         return false;
-    const bool bOwn = IsOwnID(uiObjectID);
+    const bool bOwn = IsOwnParamID(uiObjectID);
     for (std::uint8_t i = 0; i < ucCount; ++i)
     {
         CAppBuffArgs kBuff;
@@ -749,9 +749,9 @@ bool CAppParamMsgProtocolManager::RecvObjectTitle(const char* pMsg, std::uint32_
 {
     std::uint32_t uiObjectID = 0;
     std::uint32_t uiValue = 0;
-    if (!ReadU32Pair(pMsg, uiLength, uiObjectID, uiValue))
+    if (!ReadParamPair(pMsg, uiLength, uiObjectID, uiValue))
         return false;
-    ParamServices()->SetObjectTitle(uiObjectID, uiValue, IsOwnID(uiObjectID));
+    ParamServices()->SetObjectTitle(uiObjectID, uiValue, IsOwnParamID(uiObjectID));
     return true;
 }
 

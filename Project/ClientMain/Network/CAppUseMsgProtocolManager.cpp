@@ -36,7 +36,7 @@ template <std::int32_t SUBTYPE> bool RecvServiceWhole(const char* pMsg, std::uin
 }
 
 // The rename answers: the pending name goes to its owner on success; it is cleared in every case.
-bool RecvRenameResult(const char* pMsg, std::uint32_t uiLength, bool bPet)
+bool RecvUseRenameResult(const char* pMsg, std::uint32_t uiLength, bool bPet)
 {
     if (s_kPendingRename.empty())
         return false;
@@ -66,7 +66,7 @@ bool RecvRenameResult(const char* pMsg, std::uint32_t uiLength, bool bPet)
 }
 
 // An object or ship takes its new name; the target panel shows it when the object is its target.
-bool RecvRename(const char* pMsg, std::uint32_t uiLength)
+bool RecvUseRename(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
@@ -260,22 +260,22 @@ bool CAppUseMsgProtocolManager::RecvUseCoolTime(const char* pMsg, std::uint32_t 
 
 bool CAppUseMsgProtocolManager::RecvCharRenameResult(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvRenameResult(pMsg, uiLength, false);
+    return RecvUseRenameResult(pMsg, uiLength, false);
 }
 
 bool CAppUseMsgProtocolManager::RecvPetRenameResult(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvRenameResult(pMsg, uiLength, true);
+    return RecvUseRenameResult(pMsg, uiLength, true);
 }
 
 bool CAppUseMsgProtocolManager::RecvObjectRename(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvRename(pMsg, uiLength);
+    return RecvUseRename(pMsg, uiLength);
 }
 
 bool CAppUseMsgProtocolManager::RecvShipRename(const char* pMsg, std::uint32_t uiLength)
 {
-    return RecvRename(pMsg, uiLength);
+    return RecvUseRename(pMsg, uiLength);
 }
 
 bool CAppUseMsgProtocolManager::RecvPetSkillSealResult(const char* pMsg, std::uint32_t uiLength)
