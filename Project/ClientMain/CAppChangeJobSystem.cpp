@@ -25,9 +25,9 @@ constexpr JobNPC JOB_NPCS[] = {{27, 0, {5, 6}, "ClassW004", "WAR_CHANGEJOB_BALLO
                                {28, 3, {9, 10}, "ClassN005", "NOV_CHANGEJOB_BALLOONMSG", 'N'},
                                {29, 4, {11, 12}, "ClassS010", "SOU_CHANGEJOB_BALLOONMSG", 'S'}};
 
-constexpr const char* CLASS_NAME_KEYS[] = {"WARRIOR", "PIRATE",  "EXPLORER", "NOBILITY",   "SOULARCH",
-                                           "GUARDIAN", "DEPENDER", "BLASTER", "HUNTER",  "MAGE",
-                                           "SOLEKNIGHT", "PRIEST", "SHAMAN"};
+constexpr const char* CLASS_NAME_KEYS[] = {"WARRIOR",    "PIRATE",   "EXPLORER", "NOBILITY", "SOULARCH",
+                                           "GUARDIAN",   "DEPENDER", "BLASTER",  "HUNTER",   "MAGE",
+                                           "SOLEKNIGHT", "PRIEST",   "SHAMAN"};
 
 constexpr const char* SUCCESS_KEYS[] = {"GUARDIAN_SUCCES_MSG1", "DEPENDER_SUCCES_MSG1", "BLASTER_SUCCES_MSG1",
                                         "HUNTER_SUCCES_MSG1",   "MAGE_SUCCES_MSG1",     "SOLEKNIGHT_SUCCES_MSG1",
@@ -72,7 +72,7 @@ std::int32_t ClassTier(std::int32_t iClass)
 const char* ClassNameKey(std::int32_t iClass)
 {
     return iClass >= 0 && iClass < static_cast<std::int32_t>(std::size(CLASS_NAME_KEYS)) ? CLASS_NAME_KEYS[iClass]
-                                                                                          : nullptr;
+                                                                                         : nullptr;
 }
 
 std::string LetterKey(const char* pcStem, char cLetter)
@@ -191,8 +191,7 @@ void CAppChangeJobSystem::OnJobChanged(std::int32_t iNewClass)
         return;
     CAppChangeJobServices* pkServices = JobServices();
     if (pkServices->IsDialogOpen() && ClassTier(iNewClass) > ClassTier(pkServices->GetClassType()))
-        pkServices->ShowDialogMessage(0, iNewClass >= 5 && iNewClass <= 12 ? SUCCESS_KEYS[iNewClass - 5] : nullptr,
-                                      {});
+        pkServices->ShowDialogMessage(0, iNewClass >= 5 && iNewClass <= 12 ? SUCCESS_KEYS[iNewClass - 5] : nullptr, {});
     pkServices->SetClass(iNewClass);
     pkServices->RebuildSkillView();
     m_iSelectedClass = NO_CLASS;

@@ -27,9 +27,12 @@ std::uint16_t s_usSeaStateA = 0;
 std::uint8_t s_ucSeaStateB = 0;
 } // namespace
 
-const CAppMsgHandlerEntry CAppGroundMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvRefused},    {10, &RecvSeaState},           {151, &RecvDropResult},
-    {160, &RecvGroundObjectQuery}, {166, &RecvGroundObjectValue}, {171, &RecvPickupResult}};
+const CAppMsgHandlerEntry CAppGroundMsgProtocolManager::ms_akHandlers[] = {{5, &RecvRefused},
+                                                                           {10, &RecvSeaState},
+                                                                           {151, &RecvDropResult},
+                                                                           {160, &RecvGroundObjectQuery},
+                                                                           {166, &RecvGroundObjectValue},
+                                                                           {171, &RecvPickupResult}};
 
 CAppGroundMsgProtocolManager::CAppGroundMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
 {
@@ -67,8 +70,7 @@ bool CAppGroundMsgProtocolManager::SendPickupItem(std::uint32_t uiA, std::uint32
 {
     if (!GetAvatar())
         return false;
-    if (s_kLastPickup.m_bSet && s_kLastPickup.m_uiA == uiA && s_kLastPickup.m_uiB == uiB &&
-        s_kLastPickup.m_uiC == uiC)
+    if (s_kLastPickup.m_bSet && s_kLastPickup.m_uiA == uiA && s_kLastPickup.m_uiB == uiB && s_kLastPickup.m_uiC == uiC)
         return false;
     s_kLastPickup.m_bSet = true;
     s_kLastPickup.m_uiA = uiA;

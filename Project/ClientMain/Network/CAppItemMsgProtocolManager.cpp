@@ -87,12 +87,25 @@ const char* ObtainedMessageKey(std::uint32_t uiReason)
 }
 } // namespace
 
-const CAppMsgHandlerEntry CAppItemMsgProtocolManager::ms_akHandlers[] = {
-    {0, &RecvBagSize},           {10, &RecvEquipChange},       {30, &RecvPlayerAllInfo}, {31, &RecvShipEquip},
-    {50, &RecvEquipAll},         {51, &RecvIgnored},           {62, &RecvIgnored},       {72, &RecvIgnored},
-    {63, &RecvItemSwap},         {70, &RecvItemError},         {80, &RecvItemObtained},  {90, &RecvItemRemove},
-    {100, &RecvItemAmount},      {110, &RecvItemAmountChange}, {151, &RecvItemUseResult}, {181, &RecvItemService},
-    {183, &RecvItemServiceResult}, {190, &RecvPetRecord},      {192, &RecvItemCooldown}};
+const CAppMsgHandlerEntry CAppItemMsgProtocolManager::ms_akHandlers[] = {{0, &RecvBagSize},
+                                                                         {10, &RecvEquipChange},
+                                                                         {30, &RecvPlayerAllInfo},
+                                                                         {31, &RecvShipEquip},
+                                                                         {50, &RecvEquipAll},
+                                                                         {51, &RecvIgnored},
+                                                                         {62, &RecvIgnored},
+                                                                         {72, &RecvIgnored},
+                                                                         {63, &RecvItemSwap},
+                                                                         {70, &RecvItemError},
+                                                                         {80, &RecvItemObtained},
+                                                                         {90, &RecvItemRemove},
+                                                                         {100, &RecvItemAmount},
+                                                                         {110, &RecvItemAmountChange},
+                                                                         {151, &RecvItemUseResult},
+                                                                         {181, &RecvItemService},
+                                                                         {183, &RecvItemServiceResult},
+                                                                         {190, &RecvPetRecord},
+                                                                         {192, &RecvItemCooldown}};
 
 CAppItemMsgProtocolManager::CAppItemMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
 {
@@ -423,8 +436,8 @@ bool CAppItemMsgProtocolManager::RecvItemObtained(const char* pMsg, std::uint32_
     if (kItem.m_uiExpiry != 0)
         pkServices->RegisterExpiry(kItem);
     if (const char* pcKey = ObtainedMessageKey(uiReason))
-        pkServices->ShowMessage(pcKey, {pkServices->GetItemName(kItem.m_ucType, kItem.m_usIndex),
-                                        std::to_string(kItem.m_usAmount)});
+        pkServices->ShowMessage(
+            pcKey, {pkServices->GetItemName(kItem.m_ucType, kItem.m_usIndex), std::to_string(kItem.m_usAmount)});
     return true;
 }
 

@@ -71,8 +71,7 @@ public:
                             std::uint8_t ucC, bool bOwn)
     {
     }
-    virtual void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast,
-                         bool bOwn)
+    virtual void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast, bool bOwn)
     {
     }
     virtual void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) {}
@@ -138,10 +137,7 @@ public:
     // value.
     virtual void SetActorEquipValue(std::uint32_t uiObjectID, std::int16_t sValue) {}
     virtual void RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn) {}
-    virtual bool RecordActorPart(std::uint32_t uiObjectID, std::uint32_t uiPart, std::uint8_t ucValue)
-    {
-        return true;
-    }
+    virtual bool RecordActorPart(std::uint32_t uiObjectID, std::uint32_t uiPart, std::uint8_t ucValue) { return true; }
     // The equipment appearance hands a linked appearance value to the player actor.
     virtual void SetLinkAppearance(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
     virtual void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) {}

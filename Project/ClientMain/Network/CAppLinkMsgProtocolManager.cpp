@@ -8,9 +8,14 @@
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
 
-const CAppMsgHandlerEntry CAppLinkMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvIgnored},         {3, &RecvLinkItem},  {6, &RecvLinkConsume},           {11, &RecvInvenMode},
-    {12, &RecvLinkAppearance}, {18, &RecvQuickSlotLinkResult}, {101, &RecvQuickSlotLinkResult}, {21, &RecvLinkPart}};
+const CAppMsgHandlerEntry CAppLinkMsgProtocolManager::ms_akHandlers[] = {{2, &RecvIgnored},
+                                                                         {3, &RecvLinkItem},
+                                                                         {6, &RecvLinkConsume},
+                                                                         {11, &RecvInvenMode},
+                                                                         {12, &RecvLinkAppearance},
+                                                                         {18, &RecvQuickSlotLinkResult},
+                                                                         {101, &RecvQuickSlotLinkResult},
+                                                                         {21, &RecvLinkPart}};
 
 CAppLinkMsgProtocolManager::CAppLinkMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

@@ -82,29 +82,28 @@ bool RecvUseRename(const char* pMsg, std::uint32_t uiLength)
 }
 } // namespace
 
-const CAppMsgHandlerEntry CAppUseMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvIgnored},
-    {23, &RecvIgnored},
-    {31, &RecvIgnored},
-    {3, &RecvUseCoolTime},
-    {6, &RecvServiceWhole<6>},
-    {7, &RecvServiceWhole<7>},
-    {13, &RecvServiceWhole<13>},
-    {14, &RecvServiceWhole<14>},
-    {16, &RecvServiceWhole<16>},
-    {17, &RecvServiceWhole<17>},
-    {36, &RecvCharRenameResult},
-    {37, &RecvObjectRename},
-    {39, &RecvPetRenameResult},
-    {40, &RecvShipRename},
-    {42, &RecvServiceWhole<42>},
-    {43, &RecvServiceWhole<43>},
-    {45, &RecvPetSkillSealResult},
-    {46, &RecvPetSkillUnseal},
-    {51, &RecvServiceWhole<51>},
-    {52, &RecvServiceWhole<52>},
-    {54, &RecvClassChange},
-    {255, &RecvUseError}};
+const CAppMsgHandlerEntry CAppUseMsgProtocolManager::ms_akHandlers[] = {{2, &RecvIgnored},
+                                                                        {23, &RecvIgnored},
+                                                                        {31, &RecvIgnored},
+                                                                        {3, &RecvUseCoolTime},
+                                                                        {6, &RecvServiceWhole<6>},
+                                                                        {7, &RecvServiceWhole<7>},
+                                                                        {13, &RecvServiceWhole<13>},
+                                                                        {14, &RecvServiceWhole<14>},
+                                                                        {16, &RecvServiceWhole<16>},
+                                                                        {17, &RecvServiceWhole<17>},
+                                                                        {36, &RecvCharRenameResult},
+                                                                        {37, &RecvObjectRename},
+                                                                        {39, &RecvPetRenameResult},
+                                                                        {40, &RecvShipRename},
+                                                                        {42, &RecvServiceWhole<42>},
+                                                                        {43, &RecvServiceWhole<43>},
+                                                                        {45, &RecvPetSkillSealResult},
+                                                                        {46, &RecvPetSkillUnseal},
+                                                                        {51, &RecvServiceWhole<51>},
+                                                                        {52, &RecvServiceWhole<52>},
+                                                                        {54, &RecvClassChange},
+                                                                        {255, &RecvUseError}};
 
 CAppUseMsgProtocolManager::CAppUseMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
 {

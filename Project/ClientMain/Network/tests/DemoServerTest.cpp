@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -17,7 +18,6 @@
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
-#include "AppGameAccessors.h"
 #include "NetworkTestFixture.h"
 
 extern char** environ;

@@ -242,9 +242,8 @@ TEST_F(ItemFamiliesTest, ParameterObjectsHitPointsAndJobAnswers)
 TEST_F(ItemFamiliesTest, BuffCasterAndStatModifiers)
 {
     SetAvatarObjectID(OWN_ID);
-    auto AddBuf = [](std::uint32_t uiID, std::uint8_t ucKind, std::uint32_t uiCaster) {
-        return PayloadBuilder().U32(uiID).U8(ucKind).U16(12).U16(3).Fill(2).U8(4).U32(uiCaster).Get();
-    };
+    auto AddBuf = [](std::uint32_t uiID, std::uint8_t ucKind, std::uint32_t uiCaster)
+    { return PayloadBuilder().U32(uiID).U8(ucKind).U16(12).U16(3).Fill(2).U8(4).U32(uiCaster).Get(); };
     ASSERT_TRUE(Dispatch(8, 149, AddBuf(OWN_ID, 2, 55)));
     ASSERT_TRUE(Dispatch(8, 149, AddBuf(PLAYER_ID, 9, 55)));
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
@@ -344,9 +343,9 @@ TEST_F(ItemFamiliesTest, ItemErrorsAndObtainedReasonsShowTheirMessages)
         std::uint32_t m_uiReason;
         const char* m_pcShown; // null: nothing
     };
-    const ReasonCase akReasons[] = {{0, "ITEM_BUY_MSG1"},   {17, "ITEM_BUY_MSG1"},   {2, "ITEMPICKUP_MSG2"},
-                                    {4, "ITEMPICKUP_MSG2"}, {10, "ITEMPICKUP_MSG2"}, {37, "ITEMPICKUP_MSG3"},
-                                    {1, nullptr},           {99, nullptr}};
+    const ReasonCase akReasons[] = {
+        {0, "ITEM_BUY_MSG1"},    {17, "ITEM_BUY_MSG1"},   {2, "ITEMPICKUP_MSG2"}, {4, "ITEMPICKUP_MSG2"},
+        {10, "ITEMPICKUP_MSG2"}, {37, "ITEMPICKUP_MSG3"}, {1, nullptr},           {99, nullptr}};
     std::uint16_t usSerial = 100;
     for (const ReasonCase& kCase : akReasons)
     {
@@ -486,7 +485,8 @@ TEST_F(ItemFamiliesTest, RenamesFollowTheNameRule)
     EXPECT_FALSE(Dispatch(15, 36, PayloadBuilder().U32(0).Get()));
 
     ASSERT_TRUE(pkUse->SendCharRename(1, 2, "ABCDEFGHIJKLM"));
-    Expect(LOGIN_SERVER, 15, 35, Join(PayloadBuilder().U8(1).U16(2).Get(), PayloadBuilder().Name("ABCDEFGHIJKLM").Get()));
+    Expect(LOGIN_SERVER, 15, 35,
+           Join(PayloadBuilder().U8(1).U16(2).Get(), PayloadBuilder().Name("ABCDEFGHIJKLM").Get()));
     ExpectNothingBefore(3);
     ASSERT_TRUE(Dispatch(15, 36, PayloadBuilder().U32(0).Get()));
     EXPECT_EQ(m_kServices.m_kLog, std::vector<std::string>{"name ABCDEFGHIJKLM"});
