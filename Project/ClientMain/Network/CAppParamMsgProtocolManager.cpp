@@ -270,13 +270,19 @@ bool CAppParamMsgProtocolManager::SendSkillReset(std::uint8_t ucValue)
     return SendMsg(36, &ucValue, 1);
 }
 
-bool CAppParamMsgProtocolManager::SendSkillBookLearn(std::uint16_t usA, std::uint16_t usB, std::uint8_t ucC)
+bool CAppParamMsgProtocolManager::SendSkillBook(std::uint8_t ucSubtype, std::uint16_t usA, std::uint16_t usB,
+                                                std::uint8_t ucC)
 {
     CAppMsgWriter<5> kRecord;
     kRecord.U16(0, usA);
     kRecord.U16(2, usB);
     kRecord.U8(4, ucC);
-    return SendMsg(39, kRecord.Data(), kRecord.Size());
+    return SendMsg(ucSubtype, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppParamMsgProtocolManager::SendSkillBookLearn(std::uint16_t usA, std::uint16_t usB, std::uint8_t ucC)
+{
+    return SendSkillBook(39, usA, usB, ucC);
 }
 
 bool CAppParamMsgProtocolManager::SendSkillLearnRequest(std::uint8_t ucA, std::uint16_t usB, std::uint8_t ucC)
@@ -290,11 +296,7 @@ bool CAppParamMsgProtocolManager::SendSkillLearnRequest(std::uint8_t ucA, std::u
 
 bool CAppParamMsgProtocolManager::SendSkillBookLearnB(std::uint16_t usA, std::uint16_t usB, std::uint8_t ucC)
 {
-    CAppMsgWriter<5> kRecord;
-    kRecord.U16(0, usA);
-    kRecord.U16(2, usB);
-    kRecord.U8(4, ucC);
-    return SendMsg(45, kRecord.Data(), kRecord.Size());
+    return SendSkillBook(45, usA, usB, ucC);
 }
 
 bool CAppParamMsgProtocolManager::SendParamCommand(std::uint8_t ucA, std::uint16_t usB)

@@ -75,5 +75,8 @@ public:
     static bool RecvSkillLearnFail(const char* pMsg, std::uint32_t uiLength);
 
 private:
+    // The two skill-book requests: u16 a, u16 b, u8 c.
+    bool SendSkillBook(std::uint8_t ucSubtype, std::uint16_t usA, std::uint16_t usB, std::uint8_t ucC);
+
     static const CAppMsgHandlerEntry ms_akHandlers[];
 };

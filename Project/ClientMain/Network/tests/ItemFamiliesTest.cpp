@@ -189,6 +189,38 @@ protected:
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
 };
 
+TEST_F(ItemFamiliesTest, SendsLayTheirArgumentsInWireOrder)
+{
+    Connect();
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    CAppLinkMsgProtocolManager* pkLink = CAppLinkMsgProtocolManager::Get();
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    CAppItemMsgProtocolManager* pkItem = CAppItemMsgProtocolManager::Get();
+    ASSERT_TRUE(pkParam->SendSkillLearnRequest(1, 0x0302, 4));
+    Expect(LOGIN_SERVER, 8, 41, {1, 4, 2, 3});
+    ASSERT_TRUE(pkParam->SendParam70(1, 0x05040302, 6));
+    Expect(LOGIN_SERVER, 8, 70, {6, 2, 3, 4, 5, 1});
+    ASSERT_TRUE(pkParam->SendSkillBookLearnB(0x0201, 0x0403, 5));
+    Expect(LOGIN_SERVER, 8, 45, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(pkParam->SendJobChange(7));
+    Expect(LOGIN_SERVER, 8, 80, {7, 0, 0, 0});
+    ASSERT_TRUE(pkLink->SendLinkItem(9, 0x0201, 0x06050403));
+    Expect(LOGIN_SERVER, 16, 1, {1, 2, 3, 4, 5, 6, 9});
+    ASSERT_TRUE(pkUse->SendUseOnItem(0x08070605, 1, 0x0302));
+    Expect(LOGIN_SERVER, 15, 44, {1, 2, 3, 0, 0, 5, 6, 7, 8});
+    ASSERT_TRUE(pkUse->SendUseCommand30(0x0302, 1));
+    Expect(LOGIN_SERVER, 15, 30, {1, 2, 3});
+    const std::uint8_t ucIndex = 4;
+    ASSERT_TRUE(pkUse->SendUseItem(&ucIndex, true));
+    Expect(LOGIN_SERVER, 15, 1, {4, 255});
+    EXPECT_FALSE(pkUse->SendUseItem(&ucIndex, false));
+    EXPECT_FALSE(pkUse->SendUseItem(nullptr, true));
+    EXPECT_EQ(m_kServices.m_kMessages, (std::vector<std::string>{"ITEMUSEMSG_WRONGPLACE", "ITEMUSEMSG_WRONGPLACE"}));
+    ASSERT_TRUE(pkItem->SendItemInfo(0x04030201, 0x0605, 7, 0x0908, 0x0B0A));
+    Expect(LOGIN_SERVER, 7, 75, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    ExpectNothingBefore(4);
+}
+
 TEST_F(ItemFamiliesTest, OwnLandLevelUpFillsStatsAndAvatarAndPlaysItsSound)
 {
     CAppUserActor* pkAvatar = AddAvatar();
