@@ -246,3 +246,34 @@ void BM_HPChange1000(benchmark::State& kState)
 }
 BENCHMARK(BM_HPChange1000);
 } // namespace
+
+namespace
+{
+// The floor of the HP dispatch: the registry's look-up of each object (37 buckets, as the registry keeps them) and
+// the HP change it must apply, with no message read.
+void BM_HPRegistryFloor(benchmark::State& kState)
+{
+    GetHarness();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    double dFloor = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = Clock::now();
+        for (std::uint32_t i = 0; i < OBJECTS; ++i)
+        {
+            CAppObjectBase* pkObject = pkRegistry->GetObject(FIRST_ID + i);
+            if (!pkObject)
+            {
+                kState.SkipWithError("an object is not registered");
+                return;
+            }
+            CAppHPChange kChange;
+            kChange.m_iNewHP = static_cast<std::int32_t>(50 + i % 7);
+            pkObject->ApplyHPChange(kChange);
+        }
+        dFloor += std::chrono::duration<double>(Clock::now() - kStart).count();
+    }
+    kState.counters["floor_ns"] = dFloor / (static_cast<double>(kState.iterations()) * OBJECTS) * 1e9;
+}
+BENCHMARK(BM_HPRegistryFloor);
+} // namespace
