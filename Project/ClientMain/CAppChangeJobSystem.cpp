@@ -102,7 +102,16 @@ bool CAppChangeJobServices::SendJobChange(std::uint32_t uiClass)
     return pkParam && pkParam->SendJobChange(uiClass);
 }
 
-CAppChangeJobSystem::CAppChangeJobSystem() = default;
+CAppChangeJobSystem::CAppChangeJobSystem()
+{
+    JobChangeCommandTarget::Set(this);
+}
+
+CAppChangeJobSystem::~CAppChangeJobSystem()
+{
+    if (JobChangeCommandTarget::Get() == this)
+        JobChangeCommandTarget::Set(nullptr);
+}
 
 CAppChangeJobSystem* CAppChangeJobSystem::GetInstance()
 {

@@ -5,7 +5,8 @@
 //
 // What it asks of the character status window, the NPC dialog, the quests, the avatar, the skill window, effects,
 // event sounds and the HUD goes through CAppChangeJobServices, whose default answers neutrally (no status window,
-// no NPC talked to). A singleton created on first use and destroyed with the game singletons. Main thread only.
+// no NPC talked to). The NPC dialog's commands (CmdJobChange.h) reach it as their target. A singleton created on
+// first use and destroyed with the game singletons. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CmdJobChange.h"
 
 class CAppChangeJobServices
 {
@@ -46,13 +48,15 @@ public:
     virtual bool SendJobChange(std::uint32_t uiClass);
 };
 
-class CAppChangeJobSystem : public AppSingletonBase<CAppChangeJobSystem>
+class CAppChangeJobSystem : public AppSingletonBase<CAppChangeJobSystem>, public JobChangeCommandTarget
 {
 public:
     static constexpr std::int32_t NO_CLASS = 21;
     static constexpr std::int32_t JOB_LEVEL = 40;
 
+    // Installs itself as the job change commands' target.
     CAppChangeJobSystem();
+    ~CAppChangeJobSystem() override;
     static CAppChangeJobSystem* GetInstance();
 
     // The services (not owned); null restores the neutral default.
@@ -62,11 +66,11 @@ public:
     bool IsLevelEnough() const;
     bool CanChangeJob(std::int32_t iNPCKind) const;
     std::string GetBalloonText(std::int32_t iNPCKind) const;
-    void SelectJob(std::int32_t iChoice);
-    void RequestJobChange();
+    void SelectJob(std::int32_t iChoice) override;
+    void RequestJobChange() override;
     void OnJobChanged(std::int32_t iNewClass);
     // The dialog's answer to the occupation list: the level or wrong-NPC message of the NPC's letter.
-    void ShowOccupationCheck();
+    void ShowOccupationCheck() override;
 
     std::int32_t GetSelectedClass() const { return m_iSelectedClass; }
 

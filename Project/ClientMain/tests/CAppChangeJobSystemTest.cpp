@@ -2,13 +2,16 @@
 // successful answer, with the status window, dialog and quests behind a scripted fake.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppCommandManager.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppUserActor.h"
+#include "RegisterAllCommands.h"
 
 namespace jobtest
 {
@@ -180,5 +183,32 @@ TEST_F(CAppChangeJobSystemTest, AnswerChangesTheClassOnlyWithAnAvatar)
     EXPECT_EQ(pkJobs->GetSelectedClass(), CAppChangeJobSystem::NO_CLASS);
     EXPECT_EQ(m_kServices.m_kShown, std::vector<std::string>{"0 GUARDIAN_SUCCES_MSG1"});
     EXPECT_EQ(m_kServices.m_kEvents, (std::vector<std::string>{"changeup.nif", "changeclass"}));
+}
+TEST_F(CAppChangeJobSystemTest, TheDialogsCommandsReachTheSystem)
+{
+    CAppChangeJobSystem::GetInstance();
+    CAppCommandManager* pkCommands = CAppCommandManager::Create();
+    RegisterAllCommands();
+    auto Run = [&](const char* pcName, const char* pcArgument)
+    {
+        std::unique_ptr<CAppCommandBase> spCommand(pkCommands->CreateCommand(pcName));
+        ASSERT_NE(spCommand, nullptr) << pcName;
+        if (pcArgument)
+        {
+            ASSERT_TRUE(spCommand->SetArgument(pcArgument)) << pcName;
+        }
+        spCommand->Execute();
+    };
+    Run("CID_SELECT_WARRIORJOB", "2");
+    EXPECT_EQ(CAppChangeJobSystem::GetInstance()->GetSelectedClass(), 6);
+    Run("CID_SENDCHANGEJOB", nullptr);
+    EXPECT_EQ(m_kServices.m_kSent, std::vector<std::uint32_t>{6});
+    m_kServices.m_iLevel = 12;
+    Run("CID_CHANGE_OCCUPATIONLIST", nullptr);
+    EXPECT_EQ(m_kServices.m_kShown, std::vector<std::string>{"0 CHANGEJOB_FAIL_BY_LV_MSG_W"});
+    CAppCommandManager::DestroyInstance();
+    // Without the system the commands do nothing.
+    CAppChangeJobSystem::DestroyInstance();
+    EXPECT_EQ(JobChangeCommandTarget::Get(), nullptr);
 }
 } // namespace jobtest
