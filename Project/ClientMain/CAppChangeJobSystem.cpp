@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "AppGameAccessors.h"
+#include "CAppEventSound.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppStringTable.h"
 
@@ -94,6 +95,11 @@ std::string CAppChangeJobServices::GetText(const char* pcKey)
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
     const char* pcText = pkTable && pcKey ? pkTable->GetString(pcKey) : nullptr;
     return pcText ? pcText : "";
+}
+
+void CAppChangeJobServices::PlayEventSound(const char* pcName)
+{
+    CAppEventSound::GetInstance()->Play(pcName);
 }
 
 bool CAppChangeJobServices::SendJobChange(std::uint32_t uiClass)

@@ -42,7 +42,7 @@ public:
     virtual void SetClass(std::int32_t iClass) {}
     virtual void RebuildSkillView() {}
     virtual void StartAvatarEffect(const char* pcFile) {}
-    virtual void PlayEventSound(const char* pcName) {}
+    virtual void PlayEventSound(const char* pcName);
     virtual void RefreshPortrait() {}
     // The request to the server.
     virtual bool SendJobChange(std::uint32_t uiClass);

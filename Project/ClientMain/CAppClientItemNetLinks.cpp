@@ -4,6 +4,7 @@
 
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
+#include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppMessageArg.h"
 #include "CAppStringTable.h"
@@ -47,6 +48,11 @@ void CAppClientItemNetLinks::ShowSystemLine(const char* pcKey, bool)
     const char* pcText = pkTable->GetString(pcKey);
     std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s", pcText ? pcText : pcKey);
     pkChat->RecvChat(kLine);
+}
+
+void CAppClientItemNetLinks::PlayEventSound(const char* pcName)
+{
+    CAppEventSound::GetInstance()->Play(pcName);
 }
 
 void CAppClientItemNetLinks::OnJobChanged(std::uint32_t uiNewClass)

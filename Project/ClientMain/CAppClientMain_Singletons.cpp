@@ -16,6 +16,7 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppEventSound.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
@@ -223,7 +224,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
-    {"CAppEventSound", nullptr, nullptr},
+    {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
@@ -317,7 +318,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
-    {"CAppEventSound", nullptr, nullptr},
+    {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppCrewEmploySystem", nullptr, nullptr},

@@ -577,7 +577,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppItemModelResourceManager",
                                                        "CAppShipObjectManager",
                                                        "CAppShipModelCache",
-                                                       "CAppChangeJobSystem"};
+                                                       "CAppChangeJobSystem",
+                                                       "CAppEventSound"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
