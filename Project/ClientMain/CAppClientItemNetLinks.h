@@ -1,8 +1,8 @@
 // CAppClientItemNetLinks: the client's answers to what the parameter, item, ground item, item use and item link
 // families ask (CAppItemNetServices): their game messages go through the game message dispatcher, their chat
-// system lines into the chatting system, their event sounds to the event sound player, a successful job change to the job change system. The inventory, the
-// windows and the pet system those families also feed are not built yet, so those questions keep the neutral
-// answers. Installed while the game's singletons exist. Main thread only.
+// system lines into the chatting system, their event sounds to the event sound player, a successful job change to the
+// job change system. The inventory, the windows and the pet system those families also feed are not built yet, so those
+// questions keep the neutral answers. Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppItemNetServices.h"

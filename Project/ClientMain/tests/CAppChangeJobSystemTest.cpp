@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
-#include "CAppCommandManager.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppCommandManager.h"
 #include "CAppUserActor.h"
 #include "RegisterAllCommands.h"
 
