@@ -116,6 +116,8 @@ protected:
     }
     void TearDown() override
     {
+        SetAvatar(nullptr);
+        CAppItemNetServices::Set(nullptr);
         CAppChattingSystem::DestroyInstance();
         CAppMainActorHud::Reset();
         CAppObjectRegistry::DestroyInstance();
@@ -127,6 +129,20 @@ protected:
         ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
         ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(2); }));
         ASSERT_TRUE(m_pkLogin->Login(pcAccount, pcPassword, 0));
+    }
+
+    // The demo account's first character of the first group's first world enters the world (login state 19).
+    void EnterTheWorld()
+    {
+        Login("demo", "demo");
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+        m_pkLogin->SetCurGroupIndex(0);
+        m_pkLogin->EnterGroup();
+        m_pkLogin->SetCurWorldIndex(0);
+        m_pkLogin->SelectWorld();
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
+        ASSERT_TRUE(m_pkLogin->SelectCharacter());
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
     }
 
     nettest::DemoServerProcess m_kServer;
@@ -192,15 +208,9 @@ TEST_F(DemoServerTest, AccountsAreCheckedAndAuthorityIsSent)
 
 TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
 {
-    Login("demo", "demo");
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
-    m_pkLogin->SetCurGroupIndex(0);
-    m_pkLogin->EnterGroup();
-    m_pkLogin->SetCurWorldIndex(0);
-    m_pkLogin->SelectWorld();
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
-    ASSERT_TRUE(m_pkLogin->SelectCharacter());
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
     auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
     ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
 
@@ -252,23 +262,14 @@ TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
 {
     nettest::LootInventory kInventory;
     CAppItemNetServices::Set(&kInventory);
-    Login("demo", "demo");
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
-    m_pkLogin->SetCurGroupIndex(0);
-    m_pkLogin->EnterGroup();
-    m_pkLogin->SetCurWorldIndex(0);
-    m_pkLogin->SelectWorld();
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
-    ASSERT_TRUE(m_pkLogin->SelectCharacter());
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
 
     CAppUserActor kAvatar(1001);
     SetAvatar(&kAvatar);
     ASSERT_TRUE(CAppGroundMsgProtocolManager::Get()->SendPickupItem(9001, 1, 0));
-    const bool bLooted = nettest::PumpClient([&] { return !kInventory.m_kItems.empty(); });
-    SetAvatar(nullptr);
-    CAppItemNetServices::Set(nullptr);
-    ASSERT_TRUE(bLooted);
+    ASSERT_TRUE(nettest::PumpClient([&] { return !kInventory.m_kItems.empty(); }));
     EXPECT_EQ(kInventory.m_kItems, std::vector<std::uint16_t>{501});
     EXPECT_EQ(kInventory.m_kPositions, std::vector<std::uint16_t>{3});
     EXPECT_EQ(kInventory.m_kLooted, std::vector<std::uint32_t>{9001});
