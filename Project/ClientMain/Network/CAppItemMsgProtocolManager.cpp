@@ -128,20 +128,22 @@ void CAppItemMsgProtocolManager::SetRequestPending(bool bPending)
     s_bItemRequestPending = bPending;
 }
 
-bool CAppItemMsgProtocolManager::SendItemReq20(std::uint32_t uiA, std::uint32_t uiB)
+bool CAppItemMsgProtocolManager::SendWordPair(std::uint8_t ucSubtype, std::uint32_t uiA, std::uint32_t uiB)
 {
     CAppMsgWriter<8> kRecord;
     kRecord.U32(0, uiA);
     kRecord.U32(4, uiB);
-    return SendMsg(20, kRecord.Data(), kRecord.Size());
+    return SendMsg(ucSubtype, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppItemMsgProtocolManager::SendItemReq20(std::uint32_t uiA, std::uint32_t uiB)
+{
+    return SendWordPair(20, uiA, uiB);
 }
 
 bool CAppItemMsgProtocolManager::SendItemReq40(std::uint32_t uiA, std::uint32_t uiB)
 {
-    CAppMsgWriter<8> kRecord;
-    kRecord.U32(0, uiA);
-    kRecord.U32(4, uiB);
-    return SendMsg(40, kRecord.Data(), kRecord.Size());
+    return SendWordPair(40, uiA, uiB);
 }
 
 bool CAppItemMsgProtocolManager::SendItemMove(const Location& kFrom, const Location& kTo)
@@ -225,10 +227,7 @@ bool CAppItemMsgProtocolManager::SendItemReq184(std::uint32_t uiA, std::uint16_t
 
 bool CAppItemMsgProtocolManager::SendAppearanceReq(std::uint32_t uiA, std::uint32_t uiB)
 {
-    CAppMsgWriter<8> kRecord;
-    kRecord.U32(0, uiA);
-    kRecord.U32(4, uiB);
-    return SendMsg(191, kRecord.Data(), kRecord.Size());
+    return SendWordPair(191, uiA, uiB);
 }
 
 bool CAppItemMsgProtocolManager::RecvBagSize(const char* pMsg, std::uint32_t uiLength)

@@ -68,5 +68,8 @@ public:
     static bool RecvItemCooldown(const char* pMsg, std::uint32_t uiLength);
 
 private:
+    // The requests of two u32.
+    bool SendWordPair(std::uint8_t ucSubtype, std::uint32_t uiA, std::uint32_t uiB);
+
     static const CAppMsgHandlerEntry ms_akHandlers[];
 };
