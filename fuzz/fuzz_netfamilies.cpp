@@ -2,12 +2,15 @@
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
 // the objects the position family's commands built, and the wind the notice family set.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 18 notice, any other value: a family without
-// handlers;
-// bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
+// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 18 notice, 7 item, 8 parameter, 12 ground item, 15
+// item use, 16 item link, any other value: a family without handlers; bit 7 sets the download's and the chat's
+// suspension flags), byte 1 the subtype; the rest is the payload. The item families' game systems are a sink
+// that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
@@ -16,6 +19,8 @@
 #include "CAppChattingSystem.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
+#include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemNetServices.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
@@ -25,6 +30,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
+#include "CAppUseMsgProtocolManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
@@ -48,6 +54,68 @@ public:
     std::size_t m_stBytes = 0;
 };
 
+// The item families' game systems: every text, value and record handed over is used.
+class SinkItemServices : public CAppItemNetServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        m_stSum += std::strlen(pcKey);
+        for (const std::string& kArg : kArgs)
+            m_stSum += kArg.size();
+    }
+    void ShowSystemLine(const char* pcKey, bool) override { m_stSum += std::strlen(pcKey); }
+    void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
+    void ApplyHP(const char* pcRecord, std::uint32_t uiSize, std::uint32_t uiObjectID, bool) override
+    {
+        Use(pcRecord, uiSize);
+        m_stSum += uiObjectID;
+    }
+    void AddBuff(const CAppBuffArgs& kBuff, bool) override
+    {
+        m_stSum += kBuff.m_uiObjectID + kBuff.m_usValue + static_cast<std::size_t>(kBuff.m_iCaster);
+    }
+    void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_stSum += uiIndex ^ uiValue; }
+    void SetCharStats(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
+    void SkillWindowEvent(std::int32_t, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC, const char* pcBlock,
+                          std::uint32_t uiBlockSize) override
+    {
+        m_stSum += uiA + uiB + uiC;
+        Use(pcBlock, uiBlockSize);
+    }
+    void PetEvent(std::int32_t, std::int32_t, const char* pcMsg, std::uint32_t uiLength) override
+    {
+        Use(pcMsg, uiLength);
+    }
+    bool HasItem(std::uint16_t usSerial) override { return (usSerial & 1) != 0; }
+    bool AddItem(const CAppNetItem& kItem) override
+    {
+        Use(kItem.m_pcRecord, kItem.m_uiRecordSize);
+        return kItem.m_usAmount != 0;
+    }
+    void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
+    void SetShipNameValue(std::uint32_t, const char* pcName, std::uint32_t uiValue) override
+    {
+        m_stSum += std::strlen(pcName) + uiValue;
+    }
+    bool ServiceAnswer(std::int32_t, std::int32_t, const char* pcMsg, std::uint32_t uiLength) override
+    {
+        Use(pcMsg, uiLength);
+        return uiLength != 0;
+    }
+    void ShowPanelTargetName(const char* pcName) override { m_stSum += std::strlen(pcName); }
+    void SetExtraSlots(std::int32_t iExtra) override { m_stSum += static_cast<std::size_t>(iExtra); }
+
+    std::size_t m_stSum = 0;
+
+private:
+    void Use(const char* pcBytes, std::uint32_t uiSize)
+    {
+        for (std::uint32_t i = 0; pcBytes && i < uiSize; ++i)
+            m_stSum += static_cast<std::uint8_t>(pcBytes[i]);
+    }
+};
+
 struct Harness
 {
     Harness()
@@ -55,6 +123,7 @@ struct Harness
         NiMainLibrary::Register();
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
+        CAppItemNetServices::Set(&m_kItems);
         m_pkNetwork = CAppNetworkManager::Create();
     }
     ~Harness()
@@ -72,8 +141,10 @@ struct Harness
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppNetMessageBox::Set(nullptr);
+        CAppItemNetServices::Set(nullptr);
     }
     CountingBoxes m_kBoxes;
+    SinkItemServices m_kItems;
     CAppNetworkManager* m_pkNetwork = nullptr;
 };
 
@@ -86,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
-    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 18 ? ucFamily : 7;
+    const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
+                          ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18;
+    const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
@@ -112,6 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         __builtin_trap();
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         stSum += static_cast<std::size_t>(pkHud->GetWindAngle() != pkHud->GetWindAngle());
+    std::uint32_t auiPickup[3] = {};
+    CAppGroundMsgProtocolManager::GetLastPickup(auiPickup[0], auiPickup[1], auiPickup[2]);
+    stSum += auiPickup[0] + auiPickup[1] + auiPickup[2] + CAppGroundMsgProtocolManager::GetSeaStateA() +
+             CAppUseMsgProtocolManager::GetPendingName().size();
     // Run the object commands the position family posted, then use the objects they built.
     {
         CAppGlobalLockGuard kLock;
@@ -137,6 +214,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);
-    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes;
+    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + s_kHarness.m_kItems.m_stSum;
     return 0;
 }

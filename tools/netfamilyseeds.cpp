@@ -2,8 +2,9 @@
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
 // block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
 // a cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a
-// suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
-// subtype, then the payload.
+// suspended basic record and a message without handler, then the item families' messages of the demo's fight
+// (experience, level-up, the pick-up answer and the item obtained), equipment, buffs, links and renames with their
+// count and slot edges: a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -70,6 +71,26 @@ Bytes ScheduledNotice()
     PayloadBuilder kNotice;
     kNotice.U32(1).U32(100).U32(0).U32(200).U32(0).U32(60).U8(2);
     return kNotice.Name("first").Fill(12).Name("second").Fill(12).Get();
+}
+
+// The item obtained record of a picked-up item.
+Bytes ItemObtained()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(2).U8(1).U16(42).U16(0).U16(1).U32(0).U8(0).U16(3).U16(501).U8(3);
+    Bytes kBytes = kRecord.Get();
+    kBytes.resize(516, 0);
+    return kBytes;
+}
+
+// Equipment of all 18 slots, or fewer.
+Bytes EquipAll(int iSlots)
+{
+    PayloadBuilder kAll;
+    kAll.U32(0).U32(6001).Fill(2);
+    for (int i = 0; i < iSlots; ++i)
+        kAll.U8(static_cast<std::uint8_t>(i)).U16(static_cast<std::uint16_t>(100 + i)).U16(0).Fill(4).U8(1);
+    return kAll.Get();
 }
 
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
@@ -140,6 +161,26 @@ int main(int iArgc, char** ppcArgv)
         {"wind_east", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(1.5707964f)).Get()},
         {"notice_plain", 18, 1, PayloadBuilder().U32(0).Get()},
         {"notice_other", 18, 10, PayloadBuilder().U32(3).U32(4).Get()},
+        {"exp_land", 8, 20, PayloadBuilder().U32(0).U32(0).U32(0x40590000).Get()},
+        {"level_up_own", 8, 30, PayloadBuilder().U8(0).Fill(3).U8(2).U32(1001).U32(120).U32(80).U32(20).Get()},
+        {"level_up_other", 8, 30, PayloadBuilder().U8(1).Fill(3).U8(2).U32(6001).U32(120).U32(80).U32(20).Get()},
+        {"buff_list_past_end", 8, 151, PayloadBuilder().U32(1001).U8(9).U8(1).U16(2).U32(3).U8(4).Get()},
+        {"stat_list", 8, 51, PayloadBuilder().U8(2).U32(8).U32(120).U32(9).U32(80).Get()},
+        {"add_buff", 8, 149, PayloadBuilder().U32(6001).U8(9).U16(12).U16(3).Fill(2).U8(4).U32(55).Get()},
+        {"pickup_result", 12, 171, PayloadBuilder().U32(0).U32(9001).U32(1).Get()},
+        {"sea_state", 12, 10, PayloadBuilder().U16(3).U8(2).Get()},
+        {"item_obtained", 7, 80, ItemObtained()},
+        {"equip_all", 7, 50, EquipAll(18)},
+        {"equip_all_short", 7, 50, EquipAll(17)},
+        {"bag_size_small", 7, 0, PayloadBuilder().U16(5).Get()},
+        {"item_swap", 7, 63, PayloadBuilder().U16(1).U8(2).U16(3).U8(4).Get()},
+        {"ship_equip", 7, 31, PayloadBuilder().U32(1001).U32(0).Name("Gull").U32(1).Fill(26, 0xFF).Get()},
+        {"rename_result", 15, 36, PayloadBuilder().U32(0).Get()},
+        {"object_rename", 15, 37, PayloadBuilder().U32(6001).Name("Bob's").Get()},
+        {"class_change", 15, 54, PayloadBuilder().U32(0).U32(6001).U32(0x01020304).Get()},
+        {"service_answer", 15, 13, PayloadBuilder().U32(0).Fill(20, 7).Get()},
+        {"link_item", 16, 3, PayloadBuilder().U16(5).U32(24).U8(2).Get()},
+        {"inven_mode", 16, 11, PayloadBuilder().U32(0).U32(6).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

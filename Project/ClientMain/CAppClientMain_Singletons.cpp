@@ -15,7 +15,10 @@
 #include "CAppOceanSystem.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipModelCache.h"
+#include "CAppChangeJobSystem.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppEventSound.h"
 #include "CAppDamageTable.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
@@ -147,6 +150,19 @@ void CreateShipModelCache()
     CAppShipModelCache::GetInstance();
 }
 
+// The job change system takes the job change answers through the client's links of the item families.
+void CreateChangeJobSystem()
+{
+    CAppChangeJobSystem::GetInstance();
+    CAppClientItemNetLinks::Install();
+}
+
+void DestroyChangeJobSystem()
+{
+    CAppClientItemNetLinks::Uninstall();
+    CAppChangeJobSystem::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -210,7 +226,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
-    {"CAppEventSound", nullptr, nullptr},
+    {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
@@ -246,7 +262,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"battle message box", nullptr, nullptr},
-    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", nullptr, nullptr},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
@@ -269,7 +285,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildWarSystem", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
-    {"CAppChangeJobSystem", nullptr, nullptr},
+    {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"CAppCashMallSystem", nullptr, nullptr},
@@ -304,7 +320,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
-    {"CAppEventSound", nullptr, nullptr},
+    {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", nullptr, nullptr},
     {"CAppCrewEmploySystem", nullptr, nullptr},

@@ -124,6 +124,8 @@ void RegisterDownloadFamily(DemoServer& kServer);
 // The client's own move requests of family 5 (59 keyboard walk, 60 click walk, 61 stop), logged with their points.
 void RegisterMoveRequests(DemoServer& kServer);
 void RegisterChatFamily(DemoServer& kServer);
+// Pick-up requests answered with the demo's loot.
+void RegisterGroundFamily(DemoServer& kServer);
 // The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.

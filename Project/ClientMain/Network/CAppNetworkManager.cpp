@@ -7,13 +7,18 @@
 #include "AppLog.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemMsgProtocolManager.h"
+#include "CAppLinkMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNoticeMsgProtocolManager.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppUseMsgProtocolManager.h"
 #include "NetUtil.h"
 
 namespace
@@ -83,6 +88,21 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 18:
             pkManager = new CAppNoticeMsgProtocolManager;
+            break;
+        case 7:
+            pkManager = new CAppItemMsgProtocolManager;
+            break;
+        case 8:
+            pkManager = new CAppParamMsgProtocolManager;
+            break;
+        case 12:
+            pkManager = new CAppGroundMsgProtocolManager;
+            break;
+        case 15:
+            pkManager = new CAppUseMsgProtocolManager;
+            break;
+        case 16:
+            pkManager = new CAppLinkMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

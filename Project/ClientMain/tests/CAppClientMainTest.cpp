@@ -578,7 +578,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppShipObjectManager",
                                                        "CAppShipModelCache",
                                                        "CAppOceanSystem",
-                                                       "CAppShipControlHud"};
+                                                       "CAppShipControlHud",
+                                                       "CAppChangeJobSystem",
+                                                       "CAppEventSound"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

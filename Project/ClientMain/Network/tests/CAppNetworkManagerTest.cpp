@@ -2,8 +2,13 @@
 
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemMsgProtocolManager.h"
+#include "CAppLinkMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
+#include "CAppParamMsgProtocolManager.h"
+#include "CAppUseMsgProtocolManager.h"
 #include "NetworkTestFixture.h"
 
 using nettest::Bytes;
@@ -30,8 +35,13 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_NE(dynamic_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3)), nullptr);
     EXPECT_NE(dynamic_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17)), nullptr);
     EXPECT_NE(dynamic_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppItemMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(7)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppParamMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(8)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppGroundMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(12)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppUseMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(15)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppLinkMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(16)), nullptr);
 
-    // Families 2, 3, 5, 9, 17 and 18 have handlers, on exactly their subtypes.
+    // Families 2, 3, 5, 7, 8, 9, 12, 15, 16, 17 and 18 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -42,14 +52,24 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_EQ(
         kRegistered,
         (std::vector<std::pair<int, int>>{
-            {2, 2},   {2, 4},   {2, 6},   {2, 7},   {2, 9},   {3, 2},   {3, 3},    {3, 12},   {3, 14},   {3, 16},
-            {3, 18},  {3, 20},  {3, 22},  {3, 24},  {3, 26},  {5, 5},   {5, 9},    {5, 10},   {5, 28},   {5, 40},
-            {5, 56},  {5, 57},  {5, 62},  {5, 78},  {5, 80},  {5, 91},  {5, 161},  {5, 253},  {9, 1},    {9, 2},
-            {9, 5},   {9, 7},   {9, 9},   {9, 35},  {9, 40},  {9, 50},  {9, 61},   {9, 65},   {9, 66},   {9, 67},
-            {9, 68},  {17, 2},  {17, 11}, {17, 12}, {17, 13}, {17, 14}, {17, 15},  {17, 16},  {17, 17},  {17, 21},
-            {17, 31}, {17, 32}, {17, 41}, {17, 51}, {17, 61}, {17, 71}, {17, 73},  {17, 75},  {17, 77},  {17, 79},
-            {17, 81}, {17, 83}, {17, 85}, {17, 87}, {17, 89}, {17, 91}, {17, 101}, {17, 111}, {17, 121}, {17, 123},
-            {18, 1},  {18, 10}, {18, 11}}));
+            {2, 2},    {2, 4},    {2, 6},    {2, 7},    {2, 9},    {3, 2},   {3, 3},    {3, 12},  {3, 14},  {3, 16},
+            {3, 18},   {3, 20},   {3, 22},   {3, 24},   {3, 26},   {5, 5},   {5, 9},    {5, 10},  {5, 28},  {5, 40},
+            {5, 56},   {5, 57},   {5, 62},   {5, 78},   {5, 80},   {5, 91},  {5, 161},  {5, 253}, {7, 0},   {7, 10},
+            {7, 30},   {7, 31},   {7, 50},   {7, 51},   {7, 62},   {7, 63},  {7, 70},   {7, 72},  {7, 80},  {7, 90},
+            {7, 100},  {7, 110},  {7, 151},  {7, 181},  {7, 183},  {7, 190}, {7, 192},  {8, 10},  {8, 11},  {8, 12},
+            {8, 13},   {8, 14},   {8, 15},   {8, 20},   {8, 21},   {8, 23},  {8, 24},   {8, 25},  {8, 26},  {8, 27},
+            {8, 28},   {8, 30},   {8, 32},   {8, 33},   {8, 35},   {8, 37},  {8, 38},   {8, 40},  {8, 42},  {8, 43},
+            {8, 44},   {8, 50},   {8, 51},   {8, 52},   {8, 53},   {8, 60},  {8, 61},   {8, 65},  {8, 71},  {8, 72},
+            {8, 73},   {8, 81},   {8, 102},  {8, 103},  {8, 104},  {8, 105}, {8, 106},  {8, 121}, {8, 126}, {8, 130},
+            {8, 149},  {8, 150},  {8, 151},  {8, 163},  {8, 180},  {8, 255}, {9, 1},    {9, 2},   {9, 5},   {9, 7},
+            {9, 9},    {9, 35},   {9, 40},   {9, 50},   {9, 61},   {9, 65},  {9, 66},   {9, 67},  {9, 68},  {12, 5},
+            {12, 10},  {12, 151}, {12, 160}, {12, 166}, {12, 171}, {15, 2},  {15, 3},   {15, 6},  {15, 7},  {15, 13},
+            {15, 14},  {15, 16},  {15, 17},  {15, 23},  {15, 31},  {15, 36}, {15, 37},  {15, 39}, {15, 40}, {15, 42},
+            {15, 43},  {15, 45},  {15, 46},  {15, 51},  {15, 52},  {15, 54}, {15, 255}, {16, 2},  {16, 3},  {16, 6},
+            {16, 11},  {16, 12},  {16, 18},  {16, 21},  {16, 101}, {17, 2},  {17, 11},  {17, 12}, {17, 13}, {17, 14},
+            {17, 15},  {17, 16},  {17, 17},  {17, 21},  {17, 31},  {17, 32}, {17, 41},  {17, 51}, {17, 61}, {17, 71},
+            {17, 73},  {17, 75},  {17, 77},  {17, 79},  {17, 81},  {17, 83}, {17, 85},  {17, 87}, {17, 89}, {17, 91},
+            {17, 101}, {17, 111}, {17, 121}, {17, 123}, {18, 1},   {18, 10}, {18, 11}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
 

@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemNetServices.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
+#include "CAppUserActor.h"
 #include "NetworkTestFixture.h"
 
 extern char** environ;
@@ -112,6 +116,8 @@ protected:
     }
     void TearDown() override
     {
+        SetAvatar(nullptr);
+        CAppItemNetServices::Set(nullptr);
         CAppChattingSystem::DestroyInstance();
         CAppMainActorHud::Reset();
         CAppObjectRegistry::DestroyInstance();
@@ -123,6 +129,20 @@ protected:
         ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
         ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(2); }));
         ASSERT_TRUE(m_pkLogin->Login(pcAccount, pcPassword, 0));
+    }
+
+    // The demo account's first character of the first group's first world enters the world (login state 19).
+    void EnterTheWorld()
+    {
+        Login("demo", "demo");
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+        m_pkLogin->SetCurGroupIndex(0);
+        m_pkLogin->EnterGroup();
+        m_pkLogin->SetCurWorldIndex(0);
+        m_pkLogin->SelectWorld();
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
+        ASSERT_TRUE(m_pkLogin->SelectCharacter());
+        ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
     }
 
     nettest::DemoServerProcess m_kServer;
@@ -188,15 +208,9 @@ TEST_F(DemoServerTest, AccountsAreCheckedAndAuthorityIsSent)
 
 TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
 {
-    Login("demo", "demo");
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
-    m_pkLogin->SetCurGroupIndex(0);
-    m_pkLogin->EnterGroup();
-    m_pkLogin->SetCurWorldIndex(0);
-    m_pkLogin->SelectWorld();
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
-    ASSERT_TRUE(m_pkLogin->SelectCharacter());
-    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
     auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
     ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
 
@@ -222,4 +236,45 @@ TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
 
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_EQ(m_kServer.Output().find("refused"), std::string::npos) << m_kServer.Output();
+}
+
+namespace nettest
+{
+// The inventory and the game messages of the item families, as the demo's loot reaches them.
+struct LootInventory : CAppItemNetServices
+{
+    bool AddItem(const CAppNetItem& kItem) override
+    {
+        m_kItems.push_back(kItem.m_usSerial);
+        m_kPositions.push_back(kItem.m_usPosition);
+        return true;
+    }
+    void ShowMessage(const char* pcKey, const std::vector<std::string>&) override { m_kMessages.push_back(pcKey); }
+    void ShowLoot(std::uint32_t uiObjectID, std::uint32_t) override { m_kLooted.push_back(uiObjectID); }
+    std::vector<std::uint16_t> m_kItems;
+    std::vector<std::uint16_t> m_kPositions;
+    std::vector<std::string> m_kMessages;
+    std::vector<std::uint32_t> m_kLooted;
+};
+} // namespace nettest
+
+TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
+{
+    nettest::LootInventory kInventory;
+    CAppItemNetServices::Set(&kInventory);
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+
+    CAppUserActor kAvatar(1001);
+    SetAvatar(&kAvatar);
+    ASSERT_TRUE(CAppGroundMsgProtocolManager::Get()->SendPickupItem(9001, 1, 0));
+    ASSERT_TRUE(nettest::PumpClient([&] { return !kInventory.m_kItems.empty(); }));
+    EXPECT_EQ(kInventory.m_kItems, std::vector<std::uint16_t>{501});
+    EXPECT_EQ(kInventory.m_kPositions, std::vector<std::uint16_t>{3});
+    EXPECT_EQ(kInventory.m_kLooted, std::vector<std::uint32_t>{9001});
+    EXPECT_EQ(kInventory.m_kMessages, std::vector<std::string>{"ITEMPICKUP_MSG2"});
+
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    EXPECT_NE(m_kServer.Output().find("pick-up of object 9001"), std::string::npos) << m_kServer.Output();
 }

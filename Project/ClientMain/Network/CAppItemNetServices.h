@@ -1,0 +1,197 @@
+// CAppItemNetServices: what the parameter, item, ground item, item use and item link families ask of the game
+// systems that own the numbers and the items: the character and ship status windows, the skill window, the
+// inventory and its linked entries, the pet system, the service windows, the target info panel, the quest
+// system, buffs and resistances, the event sounds and the game messages. Those systems install an
+// implementation as they come; the default one answers neutrally (no inventory item, no pet, no window busy) and
+// does nothing, so the protocols run without them. Main thread: handlers run inside the network manager's update.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A buff put on an object (own or other).
+struct CAppBuffArgs
+{
+    std::uint32_t m_uiObjectID = 0;
+    std::uint16_t m_usValue = 0;
+    std::int16_t m_sBuffID = 0;
+    std::uint8_t m_ucKind = 0;
+    float m_fTime = -1.0f;
+    std::uint8_t m_ucExtra = 0;
+    std::int32_t m_iCaster = -1;
+};
+
+// One stat effect of a buff data table row: modifier index (-1 none), operator '+' or '*', amount.
+struct CAppStatModSlot
+{
+    std::int32_t m_iIndex = -1;
+    char m_cOperator = 0;
+    float m_fAmount = 0.0f;
+};
+
+// An item as the item families carry it (the obtained record's fields the inventory reads).
+struct CAppNetItem
+{
+    std::uint8_t m_ucType = 0;
+    std::uint16_t m_usIndex = 0;
+    std::uint16_t m_usUpgrade = 0;
+    std::uint16_t m_usAmount = 0;
+    std::uint32_t m_uiExpiry = 0;
+    std::uint8_t m_ucStorage = 0;
+    std::uint16_t m_usPosition = 0;
+    std::uint16_t m_usSerial = 0;
+    std::uint8_t m_ucInvenIndex = 0;
+    std::uint8_t m_ucInfoByte = 0;
+    const char* m_pcRecord = nullptr; // the whole received record, valid during the call
+    std::uint32_t m_uiRecordSize = 0;
+};
+
+class CAppItemNetServices
+{
+public:
+    virtual ~CAppItemNetServices() = default;
+
+    // The installed implementation, or the neutral default.
+    static CAppItemNetServices* Get();
+    // Installs one (null restores the default); the caller keeps ownership.
+    static void Set(CAppItemNetServices* pkServices);
+
+    // Messages and sounds.
+    // A string-table key to the game message dispatcher, formatted with the arguments.
+    virtual void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) {}
+    // The key's text as a chat system line.
+    virtual void ShowSystemLine(const char* pcKey, bool bSecondFlag) {}
+    virtual void PlayEventSound(const char* pcName) {}
+
+    // Objects: own-or-other commands. bOwn: the player's own character (run at once), else posted.
+    virtual void ApplyHP(const char* pcRecord, std::uint32_t uiSize, std::uint32_t uiObjectID, bool bOwn) {}
+    virtual void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) {}
+    virtual void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucA, std::uint8_t ucB,
+                            std::uint8_t ucC, bool bOwn)
+    {
+    }
+    virtual void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast, bool bOwn)
+    {
+    }
+    virtual void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) {}
+    // An object's land (kind 0) or sea (kind 1) level.
+    virtual void SetObjectLevel(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint8_t ucLevel) {}
+    virtual void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) {}
+    virtual void SetPetActorValue(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
+    // The HP-change potion effect of cause 2 on a callback actor.
+    virtual void PlayPotionEffect(std::uint32_t uiObjectID) {}
+
+    // The character status window.
+    virtual void SetExperience(std::uint32_t uiKind, double dExperience) {}
+    virtual void OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel) {}
+    virtual void SetCurrentHP(std::int32_t iHP) {}
+    virtual void SetCurrentACT(std::int32_t iACT) {}
+    virtual void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) {}
+    virtual void RefreshStats() {}
+    virtual void SetCharStats(const char* pcRecord, std::uint32_t uiSize) {}
+    virtual void SetCharValue(std::uint32_t uiValue) {}
+    virtual void SetStatusPoints(std::uint16_t usPoints) {}
+    virtual void AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount) {}
+    virtual void SetAvatarName(const char* pcName) {}
+    virtual void SetAvatarFeature(std::uint32_t uiClassWord) {}
+    virtual void ResetClosestEnemyCycle() {}
+    virtual void RefreshQuestLevelLists() {}
+    virtual void UpdateBuffTime(std::uint32_t uiTime, std::uint32_t uiRemaining, std::uint32_t uiBuffID) {}
+    virtual void ShowRandomSocialAction(std::int32_t iAction) {}
+    // The (kind, id) row of the buff data table: false without one.
+    virtual bool FindBuffRow(std::uint8_t ucKind, std::int16_t sID, CAppStatModSlot (&akSlots)[3]) { return false; }
+
+    // The ship status window and the sea.
+    virtual std::int32_t GetCurrentShipSlot() { return 0; }
+    virtual void SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB) {}
+    virtual void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) {}
+    virtual void SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue) {}
+    virtual void RefreshShipStats() {}
+    virtual void SetSeaState(std::uint32_t uiState, std::uint8_t ucLevel) {}
+
+    // The skill window.
+    virtual void SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC,
+                                  const char* pcBlock, std::uint32_t uiBlockSize)
+    {
+    }
+
+    // The pet system.
+    virtual std::uint32_t GetOwnPetID() { return 0; }
+    virtual bool HasSummonedPet() { return false; }
+    virtual bool IsPetBusy() { return false; }
+    virtual void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) {}
+    virtual void SetPetName(const char* pcName) {}
+
+    // The target info panel: takes a target (a, b), clears it, confirms the selection; the pending appearance
+    // flag cleared.
+    virtual void SetPanelTarget(std::uint32_t uiA, std::uint32_t uiB) {}
+    virtual void ClearPanelTarget() {}
+    virtual void ConfirmPanelTarget() {}
+    virtual void ClearPanelPending() {}
+    virtual std::uint32_t GetPanelTargetID() { return 0; }
+    virtual void ShowPanelTargetName(const char* pcName) {}
+
+    // Player and ship looks: the value an equip change gives the actor, an equipment slot taken off, a part
+    // recorded in the actor's part list (false: refused), a player's full appearance record, a ship's name and
+    // value.
+    virtual void SetActorEquipValue(std::uint32_t uiObjectID, std::int16_t sValue) {}
+    virtual void RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn) {}
+    virtual bool RecordActorPart(std::uint32_t uiObjectID, std::uint32_t uiPart, std::uint8_t ucValue) { return true; }
+    // The equipment appearance hands a linked appearance value to the player actor.
+    virtual void SetLinkAppearance(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
+    virtual void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) {}
+    virtual void SetShipNameValue(std::uint32_t uiShipID, const char* pcName, std::uint32_t uiValue) {}
+
+    // The inventory.
+    virtual std::string GetItemName(std::uint8_t ucType, std::uint16_t usIndex) { return {}; }
+    virtual void DropExpiryNotice(std::uint16_t usSerial) {}
+    virtual bool HasItem(std::uint16_t usSerial) { return false; }
+    virtual std::int32_t GetItemSlot(std::uint16_t usSerial) { return -1; }
+    virtual void SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot) {}
+    virtual void ClearSlot(std::int32_t iSlot) {}
+    virtual bool AddItem(const CAppNetItem& kItem) { return false; }
+    virtual void RemoveItem(std::uint16_t usSerial) {}
+    virtual void RegisterExpiry(const CAppNetItem& kItem) {}
+    virtual void UpdateAmount(std::uint32_t uiB, std::uint16_t usA, std::uint16_t usC) {}
+    virtual void SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t ucStorage,
+                               std::uint32_t uiReason)
+    {
+    }
+    virtual void SetExtraSlots(std::int32_t iExtraSlots) {}
+    virtual void SetLayout(std::int32_t iLayout) {}
+    virtual void RefreshInventory() {}
+    // The linked entries: the shell, the three indexed ones, the consumable.
+    virtual void SetShellLink(std::int16_t sSerial) {}
+    virtual void SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType) {}
+    virtual void SetConsumableLink(std::uint16_t usValue) {}
+    virtual void SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds) {}
+
+    // Item use: the tutorial's item-use event; a user actor's four class values (in the order the class word's
+    // bytes 2, 0, 3, 1 give them), an effect started on an object, its equipment appearance refreshed; the pet's
+    // skill slots (slot 255: all five) opened and its skills refreshed.
+    virtual void OnTutorialItemUse(std::uint8_t ucInvenIndex) {}
+    virtual void SetActorClassValues(std::uint32_t uiObjectID, const std::uint8_t (&aucValues)[4]) {}
+    virtual void PlayObjectEffect(std::uint32_t uiObjectID, const char* pcFile) {}
+    virtual void RefreshEquipAppearance(std::uint32_t uiObjectID) {}
+    virtual void OpenPetSkillSlots(std::uint32_t uiPetSerial, std::uint8_t ucSlot) {}
+    virtual void RefreshPetSkills() {}
+
+    // Ground items: a ground object's value, the looting system's loot of a picked-up object.
+    virtual void SetGroundObjectValue(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
+    virtual void ShowLoot(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
+
+    // The service windows (seal, upgrade, change, pet combine, reseal, the item service window, the cash list):
+    // the answer's family, subtype and payload, whole.
+    virtual bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength)
+    {
+        return true;
+    }
+
+    // The job change system takes a successful job change.
+    virtual void OnJobChanged(std::uint32_t uiNewClass) {}
+};
+
+// A name of a 54-byte UTF-16 field (27 units) as multi-byte text, read within the field (an unterminated field
+// ends at its last unit), apostrophes restored.
+std::string ReadWireName(const char* pcField);
