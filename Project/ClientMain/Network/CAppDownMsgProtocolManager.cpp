@@ -1,8 +1,13 @@
 #include "CAppDownMsgProtocolManager.h"
 
 #include <cstring>
+#include <vector>
 
+#include "CAppDownGameServices.h"
+#include "CAppItemBase.h"
+#include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
+#include "CAppShipData.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
@@ -41,14 +46,14 @@ float ReadF32(const char* pc)
 } // namespace
 
 const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvIgnored},  {12, &RecvIgnored},
+    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvDownloadItemInfo},  {12, &RecvIgnored},
     {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored},  {16, &RecvIgnored},
-    {17, &RecvIgnored},         {21, &RecvIgnored},           {31, &RecvIgnored},  {32, &RecvIgnored},
+    {17, &RecvIgnored},         {21, &RecvDownloadShipInfo},           {31, &RecvIgnored},  {32, &RecvIgnored},
     {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvIgnored},
     {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
     {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
-    {91, &RecvIgnored},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvIgnored},
-    {123, &RecvIgnored},
+    {91, &RecvIgnored},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvDownloadBank},
+    {123, &RecvDownloadSharedBank},
 };
 
 CAppDownMsgProtocolManager::CAppDownMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
@@ -113,4 +118,229 @@ bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char*, std::uint32_
 bool CAppDownMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
 {
     return true;
+}
+
+namespace
+{
+// Reads uiCount short records from the reader, or fails when they run past the payload.
+bool ReadShortItemRecords(CAppMsgReader& kReader, std::uint32_t uiCount, std::vector<CAppShortItemRecord>& kRecords)
+{
+    if (static_cast<std::uint64_t>(uiCount) * CAppShortItemRecord::SIZE > kReader.Remaining())
+        return false;
+    kRecords.resize(uiCount);
+    for (CAppShortItemRecord& kRecord : kRecords)
+        if (!ReadShortItemRecord(kReader, kRecord))
+            return false;
+    return true;
+}
+
+// While suspended the items already exist: each takes its new serial, then the serial map is rebuilt.
+void RekeyItems(const std::vector<CAppShortItemRecord>& kRecords)
+{
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    std::vector<CAppItemBase*> kFound;
+    kFound.reserve(kRecords.size());
+    for (const CAppShortItemRecord& kRecord : kRecords)
+    {
+        CAppItemBase* pkItem = pkServices->FindItemByInvenIndex(kRecord.m_ucInvenIndex);
+        if (!pkItem)
+            continue;
+        pkItem->SetSerial(kRecord.m_usSerial);
+        kFound.push_back(pkItem);
+    }
+    pkServices->RebuildSerialMap(kFound);
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucBagSize = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U8(ucBagSize) || !kReader.Skip(1) || !kReader.U16(usCount))
+        return false;
+    // The records are read into our own copy, where refused positions are marked for the second pass.
+    std::vector<CAppShortItemRecord> kRecords;
+    if (!ms_bSuspended && uiResult != 0)
+        return false;
+    if (!ReadShortItemRecords(kReader, usCount, kRecords))
+        return false;
+    if (ms_bSuspended)
+    {
+        RekeyItems(kRecords);
+        return true;
+    }
+
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    // A bag below the base size has no extra slots.
+    const std::int32_t iExtra = ucBagSize > BAG_BASE_SLOTS ? ucBagSize - BAG_BASE_SLOTS : 0;
+    const std::int32_t iPages = (iExtra + BAG_PAGE_SLOTS - 1) / BAG_PAGE_SLOTS;
+    for (std::int32_t i = 1; i < iPages; ++i)
+        pkServices->AddBagPage();
+    pkServices->SetExtraBagSlots(iExtra);
+
+    CAppItemHolder& kInventory = pkServices->GetInventory();
+    for (CAppShortItemRecord& kRecord : kRecords)
+    {
+        if (kRecord.m_usPosition == ITEM_NO_SLOT)
+            continue;
+        if (!AddItemFromRecord(kInventory, CAppFullItemRecord::FromShort(kRecord), kRecord.m_ucStorage))
+            kRecord.m_usPosition = ITEM_NO_SLOT;
+    }
+    // Items without a slot, and those whose slot was refused, go to the first free place.
+    for (const CAppShortItemRecord& kRecord : kRecords)
+        if (kRecord.m_usPosition == ITEM_NO_SLOT)
+            AddItemFromRecord(kInventory, CAppFullItemRecord::FromShort(kRecord), kRecord.m_ucStorage);
+    return true;
+}
+
+namespace
+{
+std::int32_t ReadI32(CAppMsgReader& kReader)
+{
+    std::uint32_t ui = 0;
+    kReader.U32(ui);
+    return static_cast<std::int32_t>(ui);
+}
+
+// One 3224-byte ship record into the slot's ship data (the reader holds at least the record).
+void ReadShipRecord(CAppMsgReader& kReader, CAppDownGameServices& kServices)
+{
+    std::uint8_t ucSlot = 0;
+    kReader.U8(ucSlot);
+    CAppShipData* pkShip = kServices.GetShipData(ucSlot);
+    if (!pkShip)
+    {
+        kReader.Skip(CAppDownMsgProtocolManager::SHIP_RECORD_SIZE - 1);
+        return;
+    }
+    pkShip->SetSlotIndex(ucSlot);
+    pkShip->SetMaxDurability(ReadI32(kReader));
+    pkShip->SetRPDurability(ReadI32(kReader));
+    pkShip->SetCurDurability(ReadI32(kReader));
+    pkShip->SetMaxEnergy(ReadI32(kReader));
+    pkShip->SetCurEnergy(ReadI32(kReader));
+    char acCode[8] = {};
+    kReader.Bytes(acCode, 7);
+    for (std::int32_t iSlot = 0; iSlot < CAppShipData::SLOT_CNT; ++iSlot)
+    {
+        std::uint16_t usItem = 0;
+        std::uint16_t usSerial = 0;
+        std::uint8_t ucState = 0;
+        kReader.U16(usItem);
+        kReader.U16(usSerial);
+        kReader.U8(ucState);
+        std::int32_t aaiPair[CAppShipData::FUSION_OPTION_CNT][2];
+        std::int32_t aaiValues[4][CAppShipData::FUSION_OPTION_CNT];
+        for (auto& aiPair : aaiPair)
+        {
+            aiPair[0] = ReadI32(kReader);
+            aiPair[1] = ReadI32(kReader);
+        }
+        for (auto& aiValues : aaiValues)
+            for (std::int32_t& iValue : aiValues)
+                iValue = ReadI32(kReader);
+        if (usItem == CAppShipData::EMPTY_ITEM)
+        {
+            pkShip->SetPartItem(iSlot, CAppShipData::EMPTY_ITEM);
+            pkShip->SetPartKey(iSlot, 0);
+            continue;
+        }
+        pkShip->SetPartItem(iSlot, usItem);
+        pkShip->SetPartKey(iSlot, usSerial);
+        for (std::int32_t i = 0; i < CAppShipData::FUSION_OPTION_CNT; ++i)
+        {
+            pkShip->SetPartFusionOption(i, iSlot, aaiPair[i][0], aaiPair[i][1], aaiValues[0][i], aaiValues[1][i],
+                                        aaiValues[2][i]);
+            pkShip->SetPartFusionValue(i, iSlot, aaiValues[3][i]);
+        }
+    }
+    std::uint16_t usCrew = 0;
+    kReader.U16(usCrew);
+    pkShip->SetCrew(usCrew);
+    pkShip->SetCrewState(ReadI32(kReader));
+    pkShip->SetSailDays(ReadI32(kReader));
+    kReader.Skip(1);
+    pkShip->SetName(acCode);
+    kServices.CheckShip(pkShip);
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucOpenSlots = 0;
+    std::uint8_t ucCurrent = 0;
+    std::uint8_t ucCount = 0;
+    if (!kReader.Skip(4) || !kReader.U8(ucOpenSlots) || !kReader.U8(ucCurrent) || !kReader.U8(ucCount) ||
+        !kReader.Skip(1))
+        return false;
+    if (static_cast<std::uint64_t>(ucCount) * SHIP_RECORD_SIZE > kReader.Remaining())
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetShipList(ucOpenSlots);
+    for (std::uint8_t i = 0; i < ucCount; ++i)
+        ReadShipRecord(kReader, *pkServices);
+    pkServices->SelectShip(ucCurrent);
+    return true;
+}
+
+namespace
+{
+// The personal or shared bank block: result, bank size, record count, money (and the shared bank's time), then
+// full item records.
+bool ReadBankBlock(const char* pMsg, std::uint32_t uiLength, bool bShared)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucSize = 0;
+    std::uint16_t usCount = 0;
+    std::uint32_t uiMoney = 0;
+    std::uint32_t uiTime = 0;
+    if (!kReader.U32(uiResult) || !kReader.U8(ucSize) || !kReader.Skip(1) || !kReader.U16(usCount) ||
+        !kReader.U32(uiMoney) || (bShared && !kReader.U32(uiTime)))
+        return false;
+    if (uiResult != 0)
+        return false;
+    if (static_cast<std::uint64_t>(usCount) * CAppFullItemRecord::SIZE > kReader.Remaining())
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetBank(bShared, static_cast<double>(static_cast<std::int32_t>(uiMoney)), ucSize,
+                          ucSize / CAppDownMsgProtocolManager::BANK_PAGE_SLOTS);
+    if (bShared)
+        pkServices->SetSharedBankTime(uiTime);
+    CAppItemHolder& kBank = pkServices->GetBank(bShared);
+    const std::uint8_t ucStorage = bShared ? ITEM_STORAGE_SHARED_BANK : ITEM_STORAGE_BANK;
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppFullItemRecord kRecord;
+        if (!ReadFullItemRecord(kReader, kRecord))
+            return false;
+        if (kRecord.m_usPosition != ITEM_NO_SLOT)
+            AddItemFromRecord(kBank, kRecord, ucStorage);
+    }
+    pkServices->SetBankLoaded(bShared);
+    return true;
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadBank(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    if (!ReadBankBlock(pMsg, uiLength, false))
+        return false;
+    if (CAppDownMsgProtocolManager* pkDown = Down())
+        pkDown->SendDownloadRequest(122);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    return ReadBankBlock(pMsg, uiLength, true);
 }

@@ -159,3 +159,14 @@ TEST_F(DownloadExchangeTest, TheMapReadyReportCarriesTheFlagBeforeItAndAShortMap
     EXPECT_FALSE(Dispatch(5, 5, PayloadBuilder().U32(0).U32(2002).U32(0).Get()));
     EXPECT_EQ(GetAvatar(), nullptr);
 }
+
+TEST_F(DownloadExchangeTest, ThePersonalBankAsksForTheSharedBank)
+{
+    StartDownload();
+    EXPECT_TRUE(Dispatch(17, 121, PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).Get()));
+    EXPECT_EQ(NextWorldRequests(1), (std::vector<int>{122}));
+    // A failed personal bank asks for nothing.
+    EXPECT_FALSE(Dispatch(17, 121, PayloadBuilder().U32(1).U8(28).U8(0).U16(0).U32(0).Get()));
+    EXPECT_TRUE(Dispatch(17, 123, PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).U32(0).Get()));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}

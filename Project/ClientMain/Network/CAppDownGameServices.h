@@ -1,0 +1,51 @@
+// CAppDownGameServices: what the download family's item, bank and ship blocks ask of the inventory, the bank and
+// the ship status window. Those systems install an implementation as they come; the default one holds nothing (its
+// holders refuse every item, which is then destroyed) and has no ships, so the download runs without them. Main
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CAppItemRecords.h"
+
+class CAppItemBase;
+class CAppShipData;
+
+class CAppDownGameServices
+{
+public:
+    virtual ~CAppDownGameServices() = default;
+
+    // The installed implementation, or the neutral default.
+    static CAppDownGameServices* Get();
+    // Installs one (null restores the default); the caller keeps ownership.
+    static void Set(CAppDownGameServices* pkServices);
+
+    // --- Inventory ---
+    // The bag with the equipment and the cargo hold.
+    virtual CAppItemHolder& GetInventory();
+    // One more bag page; the count of slots beyond the bag's first eighteen.
+    virtual void AddBagPage() {}
+    virtual void SetExtraBagSlots(std::int32_t /*iSlots*/) {}
+    // The held item with that inventory index, or null.
+    virtual CAppItemBase* FindItemByInvenIndex(std::uint8_t /*ucInvenIndex*/) { return nullptr; }
+    // The serial map is built anew from these items, keyed by their (new) serials.
+    virtual void RebuildSerialMap(const std::vector<CAppItemBase*>& /*kItems*/) {}
+
+    // --- Banks (bShared: the shared bank, else the personal one) ---
+    virtual CAppItemHolder& GetBank(bool bShared);
+    // Empties the bank and sets its money, slot count and page count.
+    virtual void ResetBank(bool /*bShared*/, double /*dMoney*/, std::int32_t /*iSlots*/, std::int32_t /*iPages*/) {}
+    virtual void SetSharedBankTime(std::uint32_t /*uiTime*/) {}
+    virtual void SetBankLoaded(bool /*bShared*/) {}
+
+    // --- Ships ---
+    // Empties the ship list and opens that many ship slots.
+    virtual void ResetShipList(std::uint8_t /*ucOpenSlots*/) {}
+    // The ship data of a slot, or null when the slot has none.
+    virtual CAppShipData* GetShipData(std::uint8_t /*ucSlot*/) { return nullptr; }
+    // The inventory checks the filled ship against the character's class and level.
+    virtual void CheckShip(CAppShipData* /*pkShip*/) {}
+    virtual void SelectShip(std::uint8_t /*ucSlot*/) {}
+};

@@ -1,0 +1,427 @@
+// The download's item, bank and ship blocks through their handlers into a recording inventory, bank and ship list:
+// the two placement passes, the bag pages, the re-keying while suspended, the full item records of the banks, the
+// ship records, and blocks whose counts promise more than they carry.
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppItemKind.h"
+#include "CAppDownGameServices.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppItemRecords.h"
+#include "CAppMsgReader.h"
+#include "CAppShipData.h"
+#include "ItemTableTree.h"
+#include "NetPayloadBuilder.h"
+#include "TestFolder.h"
+
+using nettest::Bytes;
+using nettest::PayloadBuilder;
+
+namespace downtest
+{
+// Slots are (storage, position); ITEM_NO_SLOT takes the first free position from 100 on. Positions in m_kFull are
+// refused as taken.
+class RecordingHolder : public CAppItemHolder
+{
+public:
+    struct Placed
+    {
+        std::unique_ptr<CAppItemBase> m_spItem;
+        std::uint8_t m_ucStorage;
+        std::uint16_t m_usPosition;
+    };
+
+    bool HasItemSerial(std::uint16_t usSerial) override
+    {
+        for (const Placed& kPlaced : m_kPlaced)
+            if (kPlaced.m_spItem->GetSerial() == usSerial)
+                return true;
+        return false;
+    }
+    bool PlaceItem(CAppItemBase* pkItem, std::uint8_t ucStorage, std::uint16_t usPosition) override
+    {
+        if (usPosition == ITEM_NO_SLOT)
+            usPosition = m_usNextFree++;
+        else if (m_kFull.count(usPosition))
+            return false;
+        m_kPlaced.push_back({std::unique_ptr<CAppItemBase>(pkItem), ucStorage, usPosition});
+        return true;
+    }
+    const Placed* BySerial(std::uint16_t usSerial) const
+    {
+        for (const Placed& kPlaced : m_kPlaced)
+            if (kPlaced.m_spItem->GetSerial() == usSerial)
+                return &kPlaced;
+        return nullptr;
+    }
+
+    std::vector<Placed> m_kPlaced;
+    std::set<std::uint16_t> m_kFull;
+    std::uint16_t m_usNextFree = 100;
+};
+
+class RecordingDownServices : public CAppDownGameServices
+{
+public:
+    CAppItemHolder& GetInventory() override { return m_kInventory; }
+    void AddBagPage() override { ++m_iPagesAdded; }
+    void SetExtraBagSlots(std::int32_t iSlots) override { m_iExtraSlots = iSlots; }
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t ucIndex) override
+    {
+        for (RecordingHolder::Placed& kPlaced : m_kInventory.m_kPlaced)
+            if (kPlaced.m_spItem->GetInvenIndex() == ucIndex)
+                return kPlaced.m_spItem.get();
+        return nullptr;
+    }
+    void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override { m_kRekeyed = kItems; }
+
+    CAppItemHolder& GetBank(bool bShared) override { return m_akBanks[bShared ? 1 : 0]; }
+    void ResetBank(bool bShared, double dMoney, std::int32_t iSlots, std::int32_t iPages) override
+    {
+        m_kBankResets.push_back({bShared, dMoney, iSlots, iPages});
+    }
+    void SetSharedBankTime(std::uint32_t uiTime) override { m_uiSharedTime = uiTime; }
+    void SetBankLoaded(bool bShared) override { m_abBankLoaded[bShared ? 1 : 0] = true; }
+
+    void ResetShipList(std::uint8_t ucOpen) override { m_iOpenSlots = ucOpen; }
+    CAppShipData* GetShipData(std::uint8_t ucSlot) override
+    {
+        auto kFound = m_kShips.find(ucSlot);
+        return kFound == m_kShips.end() ? nullptr : kFound->second;
+    }
+    void CheckShip(CAppShipData* pkShip) override { m_kChecked.push_back(pkShip); }
+    void SelectShip(std::uint8_t ucSlot) override { m_iSelected = ucSlot; }
+
+    struct BankReset
+    {
+        bool m_bShared;
+        double m_dMoney;
+        std::int32_t m_iSlots;
+        std::int32_t m_iPages;
+    };
+
+    RecordingHolder m_kInventory;
+    std::int32_t m_iPagesAdded = 0;
+    std::int32_t m_iExtraSlots = -1;
+    std::vector<CAppItemBase*> m_kRekeyed;
+    RecordingHolder m_akBanks[2];
+    std::vector<BankReset> m_kBankResets;
+    std::uint32_t m_uiSharedTime = 0;
+    bool m_abBankLoaded[2] = {false, false};
+    std::int32_t m_iOpenSlots = -1;
+    std::int32_t m_iSelected = -1;
+    std::map<std::uint8_t, CAppShipDataPtr> m_kShips;
+    std::vector<CAppShipData*> m_kChecked;
+};
+
+struct ShortRecord
+{
+    std::uint8_t m_ucType;
+    std::uint16_t m_usIndex;
+    std::uint8_t m_ucStorage;
+    std::uint16_t m_usPosition;
+    std::uint8_t m_ucInvenIndex;
+    std::uint16_t m_usSerial;
+    std::uint8_t m_ucInfo;
+};
+
+Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint16_t usCount,
+                const std::vector<ShortRecord>& kRecords)
+{
+    PayloadBuilder k;
+    k.U32(uiResult).U8(ucBagSize).U8(0).U16(usCount);
+    for (const ShortRecord& r : kRecords)
+        k.U8(r.m_ucType).U16(r.m_usIndex).U8(r.m_ucStorage).U16(r.m_usPosition).U8(r.m_ucInvenIndex).U16(r.m_usSerial).U8(
+            r.m_ucInfo);
+    return k.Get();
+}
+
+// A full record with distinct option values derived from the serial.
+void PutFullRecord(PayloadBuilder& k, std::uint16_t usIndex, std::uint16_t usPosition, std::uint16_t usSerial)
+{
+    k.U8(item_tbl_consume).U16(usIndex).U16(usPosition).U8(7).U16(usSerial);
+    k.U8(0).U8(4).U16(25).U32(0xFFFFFFFF).U8(2);
+    for (int i = 0; i < 5; ++i)
+        k.U8(static_cast<std::uint8_t>(0x10 + i)).Fill(7);
+    k.U8(3);
+    for (int i = 0; i < 10; ++i)
+        k.U32(static_cast<std::uint32_t>(i)).U32(static_cast<std::uint32_t>(100 + i));
+    for (std::uint32_t uiBase : {1000u, 2000u, 3000u, 4000u})
+        for (std::uint32_t i = 0; i < 10; ++i)
+            k.U32(uiBase + i + usSerial);
+    k.U8(9);
+}
+
+bool Dispatch(bool (*pfnHandler)(const char*, std::uint32_t), const Bytes& kPayload)
+{
+    return pfnHandler(reinterpret_cast<const char*>(kPayload.data()), static_cast<std::uint32_t>(kPayload.size()));
+}
+
+class DownloadRecordsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CAppDownGameServices::Set(&m_kServices);
+    }
+    void TearDown() override
+    {
+        CAppDownGameServices::Set(nullptr);
+        CAppDownMsgProtocolManager::SetSuspended(false);
+        CAppItemFactory::DestroyInstance();
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    RecordingDownServices m_kServices;
+};
+} // namespace downtest
+
+using downtest::DownloadRecordsTest;
+using downtest::RecordingHolder;
+using downtest::ShortRecord;
+using downtest::ItemBlock;
+using downtest::PutFullRecord;
+using downtest::Dispatch;
+
+TEST_F(DownloadRecordsTest, ItemsArePlacedInTwoPassesAndATakenSlotFallsToTheFirstFreePlace)
+{
+    m_kServices.m_kInventory.m_kFull = {5};
+    const Bytes kBlock = ItemBlock(0, 18, 5,
+                                   {
+                                       {item_tbl_consume, 1, 0, 5, 11, 501, 0},          // slot taken
+                                       {item_tbl_consume, 2, 0, ITEM_NO_SLOT, 12, 502, 0}, // no slot
+                                       {item_tbl_consume, 1, 1, 3, 13, 503, 0x42},       // equipment slot 3
+                                       {item_tbl_consume, 1, 0, 4, 14, 503, 0},          // serial already held
+                                       {200, 1, 0, 6, 15, 505, 0},                       // no such item
+                                   });
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, kBlock));
+
+    const std::vector<RecordingHolder::Placed>& kPlaced = m_kServices.m_kInventory.m_kPlaced;
+    ASSERT_EQ(kPlaced.size(), 3u);
+    // The first pass places the slotted record; the second the refused one, then the unslotted one.
+    EXPECT_EQ(kPlaced[0].m_spItem->GetSerial(), 503);
+    EXPECT_EQ(kPlaced[0].m_ucStorage, 1);
+    EXPECT_EQ(kPlaced[0].m_usPosition, 3);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetStateFlag(), 0x42);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetInvenIndex(), 13);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetAmount(), 1);
+    EXPECT_EQ(kPlaced[1].m_spItem->GetSerial(), 501);
+    EXPECT_EQ(kPlaced[1].m_usPosition, 100);
+    EXPECT_EQ(kPlaced[2].m_spItem->GetSerial(), 502);
+    EXPECT_EQ(kPlaced[2].m_spItem->GetItemIndex(), 2);
+    EXPECT_EQ(kPlaced[2].m_usPosition, 101);
+}
+
+TEST_F(DownloadRecordsTest, TheBagSizeAddsOnePagePerTwentyFourExtraSlotsBeyondTheFirst)
+{
+    struct Case
+    {
+        std::uint8_t m_ucBagSize;
+        std::int32_t m_iPagesAdded;
+        std::int32_t m_iExtraSlots;
+    };
+    const Case akCases[] = {{18, 0, 0}, {10, 0, 0}, {0, 0, 0}, {19, 0, 1}, {42, 0, 24}, {43, 1, 25}, {90, 2, 72}, {255, 9, 237}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.m_iPagesAdded = 0;
+        ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, ItemBlock(0, kCase.m_ucBagSize, 0, {})));
+        EXPECT_EQ(m_kServices.m_iPagesAdded, kCase.m_iPagesAdded) << int(kCase.m_ucBagSize);
+        EXPECT_EQ(m_kServices.m_iExtraSlots, kCase.m_iExtraSlots) << int(kCase.m_ucBagSize);
+    }
+}
+
+TEST_F(DownloadRecordsTest, ItemBlocksThatFailOrPromiseMoreRecordsThanTheyCarryAddNothing)
+{
+    const std::vector<ShortRecord> kTwo = {{item_tbl_consume, 1, 0, 1, 1, 601, 0}, {item_tbl_consume, 1, 0, 2, 2, 602, 0}};
+    Bytes kCut = ItemBlock(0, 18, 1, kTwo);
+    kCut.resize(8 + 9);
+    const Bytes akRefused[] = {
+        ItemBlock(3, 18, 2, kTwo),      // a failure result
+        ItemBlock(0, 18, 0xFFFF, kTwo), // a count far beyond the payload
+        ItemBlock(0, 18, 3, kTwo),      // one record short
+        kCut,                           // the only record cut
+        Bytes{0, 0, 0, 0, 18, 0, 1},    // the count itself cut
+    };
+    for (const Bytes& kBlock : akRefused)
+        EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, kBlock));
+    EXPECT_TRUE(m_kServices.m_kInventory.m_kPlaced.empty());
+    EXPECT_EQ(m_kServices.m_iExtraSlots, -1);
+}
+
+TEST_F(DownloadRecordsTest, WhileSuspendedTheHeldItemsTakeTheirNewSerialsAndNothingIsCreated)
+{
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo,
+                         ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
+    ASSERT_EQ(m_kServices.m_kInventory.m_kPlaced.size(), 2u);
+
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    // Index 22 and 21 come back with new serials, 23 is not held; a failure result does not matter here.
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo,
+                         ItemBlock(5, 18, 3,
+                                   {{item_tbl_consume, 2, 0, 2, 22, 802, 0},
+                                    {item_tbl_consume, 1, 0, 1, 21, 801, 0},
+                                    {item_tbl_consume, 1, 0, 3, 23, 803, 0}})));
+    const std::vector<RecordingHolder::Placed>& kPlaced = m_kServices.m_kInventory.m_kPlaced;
+    ASSERT_EQ(kPlaced.size(), 2u);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetSerial(), 801);
+    EXPECT_EQ(kPlaced[1].m_spItem->GetSerial(), 802);
+    EXPECT_EQ(m_kServices.m_kRekeyed, (std::vector<CAppItemBase*>{kPlaced[1].m_spItem.get(), kPlaced[0].m_spItem.get()}));
+}
+
+TEST_F(DownloadRecordsTest, BankBlocksResetTheirBankAndAddTheFullRecordsWithTheirOptions)
+{
+    PayloadBuilder kPersonal;
+    kPersonal.U32(0).U8(56).U8(0).U16(3).U32(static_cast<std::uint32_t>(-1500));
+    PutFullRecord(kPersonal, 1, 4, 901);
+    PutFullRecord(kPersonal, 2, ITEM_NO_SLOT, 902); // empty record, skipped
+    PutFullRecord(kPersonal, 3, 9, 903);
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kPersonal.Get()));
+
+    PayloadBuilder kShared;
+    kShared.U32(0).U8(28).U8(0).U16(1).U32(777).U32(123456);
+    PutFullRecord(kShared, 1, 0, 904);
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSharedBank, kShared.Get()));
+
+    ASSERT_EQ(m_kServices.m_kBankResets.size(), 2u);
+    EXPECT_FALSE(m_kServices.m_kBankResets[0].m_bShared);
+    EXPECT_EQ(m_kServices.m_kBankResets[0].m_dMoney, -1500.0);
+    EXPECT_EQ(m_kServices.m_kBankResets[0].m_iSlots, 56);
+    EXPECT_EQ(m_kServices.m_kBankResets[0].m_iPages, 2);
+    EXPECT_TRUE(m_kServices.m_kBankResets[1].m_bShared);
+    EXPECT_EQ(m_kServices.m_kBankResets[1].m_dMoney, 777.0);
+    EXPECT_EQ(m_kServices.m_kBankResets[1].m_iPages, 1);
+    EXPECT_EQ(m_kServices.m_uiSharedTime, 123456u);
+    EXPECT_TRUE(m_kServices.m_abBankLoaded[0]);
+    EXPECT_TRUE(m_kServices.m_abBankLoaded[1]);
+
+    const RecordingHolder& kBank = m_kServices.m_akBanks[0];
+    ASSERT_EQ(kBank.m_kPlaced.size(), 2u);
+    EXPECT_EQ(kBank.BySerial(902), nullptr);
+    const RecordingHolder::Placed* pkPlaced = kBank.BySerial(903);
+    ASSERT_NE(pkPlaced, nullptr);
+    EXPECT_EQ(pkPlaced->m_ucStorage, ITEM_STORAGE_BANK);
+    EXPECT_EQ(pkPlaced->m_usPosition, 9);
+    CAppItemBase* pkItem = pkPlaced->m_spItem.get();
+    EXPECT_EQ(pkItem->GetItemIndex(), 3);
+    EXPECT_EQ(pkItem->GetAmount(), 25);
+    EXPECT_EQ(pkItem->GetUpgradeWord() >> 8, 4);
+    EXPECT_EQ(pkItem->GetExpiryTime(), -1);
+    EXPECT_EQ(pkItem->GetSealOptionCount(), 2);
+    ASSERT_NE(pkItem->GetSealOption(4), nullptr);
+    EXPECT_EQ(pkItem->GetSealOption(4)[0], 0x14);
+    EXPECT_EQ(pkItem->GetFusionOptionCount(), 3);
+    // Every fusion entry is kept, also beyond the count.
+    std::int32_t iFirst = 0, iSecond = 0, iA = 0, iB = 0;
+    std::uint32_t uiC = 0;
+    ASSERT_TRUE(pkItem->GetFusionOption(9, iFirst, iSecond, iA, iB, uiC));
+    EXPECT_EQ(iFirst, 9);
+    EXPECT_EQ(iSecond, 109);
+    EXPECT_EQ(iA, 1009 + 903);
+    EXPECT_EQ(iB, 2009 + 903);
+    EXPECT_EQ(uiC, 3009u + 903u);
+    EXPECT_EQ(pkItem->GetFusionOptionValue(9), 4009 + 903);
+    EXPECT_EQ(pkItem->GetStateFlag(), 9);
+
+    ASSERT_EQ(m_kServices.m_akBanks[1].m_kPlaced.size(), 1u);
+    EXPECT_EQ(m_kServices.m_akBanks[1].m_kPlaced[0].m_ucStorage, ITEM_STORAGE_SHARED_BANK);
+}
+
+TEST_F(DownloadRecordsTest, BankBlocksThatFailOrRunShortChangeNoBank)
+{
+    PayloadBuilder kLying;
+    kLying.U32(0).U8(28).U8(0).U16(2).U32(0);
+    PutFullRecord(kLying, 1, 1, 950);
+    PayloadBuilder kFailed;
+    kFailed.U32(4).U8(28).U8(0).U16(0).U32(0);
+    Bytes kCut = PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).Get(); // the shared bank's time is missing
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kLying.Get()));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kFailed.Get()));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSharedBank, kCut));
+    EXPECT_TRUE(m_kServices.m_kBankResets.empty());
+    EXPECT_TRUE(m_kServices.m_akBanks[0].m_kPlaced.empty());
+    EXPECT_FALSE(m_kServices.m_abBankLoaded[0] || m_kServices.m_abBankLoaded[1]);
+
+    // While suspended the banks are left as they are.
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    PayloadBuilder kGood;
+    kGood.U32(0).U8(28).U8(0).U16(1).U32(0);
+    PutFullRecord(kGood, 1, 1, 951);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kGood.Get()));
+    EXPECT_TRUE(m_kServices.m_kBankResets.empty());
+}
+
+namespace
+{
+// A ship record of the slot: values 1-8 as 11..18, code "shp01", part 0 filled, part 1 empty, the rest empty.
+void PutShipRecord(PayloadBuilder& k, std::uint8_t ucSlot)
+{
+    k.U8(ucSlot);
+    for (std::uint32_t i = 1; i <= 5; ++i)
+        k.U32(10 + i);
+    k.Text("shp01", 7);
+    for (int iPart = 0; iPart < 13; ++iPart)
+    {
+        k.U16(iPart == 0 ? 3 : 0xFFFF).U16(iPart == 0 ? 333 : 0).U8(1);
+        for (std::uint32_t i = 0; i < 10; ++i)
+            k.U32(i).U32(50 + i);
+        for (std::uint32_t uiBase : {100u, 200u, 300u, 400u})
+            for (std::uint32_t i = 0; i < 10; ++i)
+                k.U32(uiBase + i);
+    }
+    k.U16(16).U32(17).U32(18).U8(0);
+}
+} // namespace
+
+TEST_F(DownloadRecordsTest, ShipRecordsFillTheirSlotsShipDataAndACountBeyondThePayloadFillsNothing)
+{
+    CAppShipDataPtr spShip = new CAppShipData;
+    spShip->SetPartItem(1, 7);
+    m_kServices.m_kShips[2] = spShip;
+
+    PayloadBuilder kLying;
+    kLying.U32(0).U8(4).U8(2).U8(9).U8(0);
+    PutShipRecord(kLying, 2);
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadShipInfo, kLying.Get()));
+    EXPECT_EQ(m_kServices.m_iOpenSlots, -1);
+    EXPECT_EQ(spShip->GetMaxDurability(), 0);
+
+    PayloadBuilder kBlock;
+    kBlock.U32(0).U8(4).U8(2).U8(2).U8(0);
+    PutShipRecord(kBlock, 5); // a slot without ship data is passed over
+    PutShipRecord(kBlock, 2);
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadShipInfo, kBlock.Get()));
+    EXPECT_EQ(m_kServices.m_iOpenSlots, 4);
+    EXPECT_EQ(m_kServices.m_iSelected, 2);
+    EXPECT_EQ(m_kServices.m_kChecked, (std::vector<CAppShipData*>{spShip}));
+    EXPECT_EQ(spShip->GetSlotIndex(), 2);
+    EXPECT_EQ(spShip->GetMaxDurability(), 11);
+    EXPECT_EQ(spShip->GetRPDurability(), 12);
+    EXPECT_EQ(spShip->GetCurDurability(), 13);
+    EXPECT_EQ(spShip->GetMaxEnergy(), 14);
+    EXPECT_EQ(spShip->GetCurEnergy(), 15);
+    EXPECT_EQ(spShip->GetCrewID(), 16);
+    EXPECT_EQ(spShip->GetCrewState(), 17);
+    EXPECT_EQ(spShip->GetSailDays(), 18);
+    EXPECT_STREQ(spShip->GetName(), "shp01");
+    EXPECT_EQ(spShip->GetPartItem(0), 3);
+    EXPECT_EQ(spShip->GetPartKey(0), 333);
+    EXPECT_EQ(spShip->GetPartItem(1), CAppShipData::EMPTY_ITEM);
+    std::int32_t aiFirst[2] = {};
+    std::int32_t iSecond = 0, iThird = 0, iFourth = 0;
+    ASSERT_TRUE(spShip->GetPartFusionOption(9, 0, aiFirst, iSecond, iThird, iFourth));
+    EXPECT_EQ(aiFirst[0], 9);
+    EXPECT_EQ(aiFirst[1], 59);
+    EXPECT_EQ(iSecond, 109);
+    EXPECT_EQ(iThird, 209);
+    EXPECT_EQ(iFourth, 309);
+    EXPECT_EQ(spShip->GetPartFusionValue(9, 0), 409);
+}
