@@ -1,6 +1,6 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
+// block, the item, bank and ship blocks, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
 // a cheat echo, a party-board list, a scheduled notice, a
 // suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
 // subtype, then the payload.
@@ -8,7 +8,7 @@
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
-#include "NetPayloadBuilder.h"
+#include "NetPayloadWriters.h"
 
 #include <bit>
 #include <cstdio>
@@ -72,6 +72,34 @@ Bytes ScheduledNotice()
     return kNotice.Name("first").Fill(12).Name("second").Fill(12).Get();
 }
 
+// Three bag items, the second at the slot the fuzzer's inventory refuses, the third without a slot.
+Bytes ItemBlock()
+{
+    return nettest::ItemBlockPayload(0, 43,
+                                     {{22, 0, 0, 0, 0, 1, 0}, {22, 1, 0, 7, 1, 2, 3}, {22, 2, 0, 0xFFFF, 2, 3, 0}});
+}
+
+// A bank block with one full record and one empty record; the shared form carries its time.
+Bytes BankBlock(bool bShared)
+{
+    PayloadBuilder kBank;
+    kBank.U32(0).U8(28).U8(0).U16(2).U32(5000);
+    if (bShared)
+        kBank.U32(86400);
+    nettest::PutFullItemRecord(kBank, 22, 1, 3, 11);
+    nettest::PutFullItemRecord(kBank, 22, 2, 0xFFFF, 12);
+    return kBank.Get();
+}
+
+// Two open ship slots and one ship.
+Bytes ShipBlock()
+{
+    PayloadBuilder kShips;
+    kShips.U32(0).U8(2).U8(0).U8(1).U8(0);
+    nettest::PutShipRecord(kShips, 0);
+    return kShips.Get();
+}
+
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
 {
     Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
@@ -109,6 +137,11 @@ int main(int iArgc, char** ppcArgv)
         {"basic_record_suspended", 17 | 0x80, 2, BasicRecord()},
         {"empty_block", 17, 11, PayloadBuilder().U32(0).Fill(12).Get()},
         {"quick_slots", 17, 41, kQuickSlots.Get()},
+        {"item_block", 17, 11, ItemBlock()},
+        {"item_block_suspended", 17 | 0x80, 11, ItemBlock()},
+        {"bank_block", 17, 121, BankBlock(false)},
+        {"shared_bank_block", 17, 123, BankBlock(true)},
+        {"ship_block", 17, 21, ShipBlock()},
         {"map_in", 5, 5,
          PayloadBuilder()
              .U32(0)

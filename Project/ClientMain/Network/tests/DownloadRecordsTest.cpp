@@ -18,7 +18,7 @@
 #include "CAppMsgReader.h"
 #include "CAppShipData.h"
 #include "ItemTableTree.h"
-#include "NetPayloadBuilder.h"
+#include "NetPayloadWriters.h"
 #include "TestFolder.h"
 
 using nettest::Bytes;
@@ -121,42 +121,10 @@ public:
     std::vector<CAppShipData*> m_kChecked;
 };
 
-struct ShortRecord
+Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
+                const std::vector<nettest::ShortItem>& kItems)
 {
-    std::uint8_t m_ucType;
-    std::uint16_t m_usIndex;
-    std::uint8_t m_ucStorage;
-    std::uint16_t m_usPosition;
-    std::uint8_t m_ucInvenIndex;
-    std::uint16_t m_usSerial;
-    std::uint8_t m_ucInfo;
-};
-
-Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint16_t usCount,
-                const std::vector<ShortRecord>& kRecords)
-{
-    PayloadBuilder k;
-    k.U32(uiResult).U8(ucBagSize).U8(0).U16(usCount);
-    for (const ShortRecord& r : kRecords)
-        k.U8(r.m_ucType).U16(r.m_usIndex).U8(r.m_ucStorage).U16(r.m_usPosition).U8(r.m_ucInvenIndex).U16(r.m_usSerial).U8(
-            r.m_ucInfo);
-    return k.Get();
-}
-
-// A full record with distinct option values derived from the serial.
-void PutFullRecord(PayloadBuilder& k, std::uint16_t usIndex, std::uint16_t usPosition, std::uint16_t usSerial)
-{
-    k.U8(item_tbl_consume).U16(usIndex).U16(usPosition).U8(7).U16(usSerial);
-    k.U8(0).U8(4).U16(25).U32(0xFFFFFFFF).U8(2);
-    for (int i = 0; i < 5; ++i)
-        k.U8(static_cast<std::uint8_t>(0x10 + i)).Fill(7);
-    k.U8(3);
-    for (int i = 0; i < 10; ++i)
-        k.U32(static_cast<std::uint32_t>(i)).U32(static_cast<std::uint32_t>(100 + i));
-    for (std::uint32_t uiBase : {1000u, 2000u, 3000u, 4000u})
-        for (std::uint32_t i = 0; i < 10; ++i)
-            k.U32(uiBase + i + usSerial);
-    k.U8(9);
+    return nettest::ItemBlockPayload(uiResult, ucBagSize, kItems, uiCount);
 }
 
 bool Dispatch(bool (*pfnHandler)(const char*, std::uint32_t), const Bytes& kPayload)
@@ -187,9 +155,10 @@ protected:
 
 using downtest::DownloadRecordsTest;
 using downtest::RecordingHolder;
-using downtest::ShortRecord;
 using downtest::ItemBlock;
-using downtest::PutFullRecord;
+using nettest::PutFullItemRecord;
+using nettest::PutShipRecord;
+using nettest::ShortItem;
 using downtest::Dispatch;
 
 TEST_F(DownloadRecordsTest, ItemsArePlacedInTwoPassesAndATakenSlotFallsToTheFirstFreePlace)
@@ -241,7 +210,7 @@ TEST_F(DownloadRecordsTest, TheBagSizeAddsOnePagePerTwentyFourExtraSlotsBeyondTh
 
 TEST_F(DownloadRecordsTest, ItemBlocksThatFailOrPromiseMoreRecordsThanTheyCarryAddNothing)
 {
-    const std::vector<ShortRecord> kTwo = {{item_tbl_consume, 1, 0, 1, 1, 601, 0}, {item_tbl_consume, 1, 0, 2, 2, 602, 0}};
+    const std::vector<ShortItem> kTwo = {{item_tbl_consume, 1, 0, 1, 1, 601, 0}, {item_tbl_consume, 1, 0, 2, 2, 602, 0}};
     Bytes kCut = ItemBlock(0, 18, 1, kTwo);
     kCut.resize(8 + 9);
     const Bytes akRefused[] = {
@@ -281,14 +250,14 @@ TEST_F(DownloadRecordsTest, BankBlocksResetTheirBankAndAddTheFullRecordsWithThei
 {
     PayloadBuilder kPersonal;
     kPersonal.U32(0).U8(56).U8(0).U16(3).U32(static_cast<std::uint32_t>(-1500));
-    PutFullRecord(kPersonal, 1, 4, 901);
-    PutFullRecord(kPersonal, 2, ITEM_NO_SLOT, 902); // empty record, skipped
-    PutFullRecord(kPersonal, 3, 9, 903);
+    PutFullItemRecord(kPersonal, item_tbl_consume, 1, 4, 901);
+    PutFullItemRecord(kPersonal, item_tbl_consume, 2, ITEM_NO_SLOT, 902); // empty record, skipped
+    PutFullItemRecord(kPersonal, item_tbl_consume, 3, 9, 903);
     ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kPersonal.Get()));
 
     PayloadBuilder kShared;
     kShared.U32(0).U8(28).U8(0).U16(1).U32(777).U32(123456);
-    PutFullRecord(kShared, 1, 0, 904);
+    PutFullItemRecord(kShared, item_tbl_consume, 1, 0, 904);
     ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSharedBank, kShared.Get()));
 
     ASSERT_EQ(m_kServices.m_kBankResets.size(), 2u);
@@ -339,7 +308,7 @@ TEST_F(DownloadRecordsTest, BankBlocksThatFailOrRunShortChangeNoBank)
 {
     PayloadBuilder kLying;
     kLying.U32(0).U8(28).U8(0).U16(2).U32(0);
-    PutFullRecord(kLying, 1, 1, 950);
+    PutFullItemRecord(kLying, item_tbl_consume, 1, 1, 950);
     PayloadBuilder kFailed;
     kFailed.U32(4).U8(28).U8(0).U16(0).U32(0);
     Bytes kCut = PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).Get(); // the shared bank's time is missing
@@ -354,32 +323,10 @@ TEST_F(DownloadRecordsTest, BankBlocksThatFailOrRunShortChangeNoBank)
     CAppDownMsgProtocolManager::SetSuspended(true);
     PayloadBuilder kGood;
     kGood.U32(0).U8(28).U8(0).U16(1).U32(0);
-    PutFullRecord(kGood, 1, 1, 951);
+    PutFullItemRecord(kGood, item_tbl_consume, 1, 1, 951);
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadBank, kGood.Get()));
     EXPECT_TRUE(m_kServices.m_kBankResets.empty());
 }
-
-namespace
-{
-// A ship record of the slot: values 1-8 as 11..18, code "shp01", part 0 filled, part 1 empty, the rest empty.
-void PutShipRecord(PayloadBuilder& k, std::uint8_t ucSlot)
-{
-    k.U8(ucSlot);
-    for (std::uint32_t i = 1; i <= 5; ++i)
-        k.U32(10 + i);
-    k.Text("shp01", 7);
-    for (int iPart = 0; iPart < 13; ++iPart)
-    {
-        k.U16(iPart == 0 ? 3 : 0xFFFF).U16(iPart == 0 ? 333 : 0).U8(1);
-        for (std::uint32_t i = 0; i < 10; ++i)
-            k.U32(i).U32(50 + i);
-        for (std::uint32_t uiBase : {100u, 200u, 300u, 400u})
-            for (std::uint32_t i = 0; i < 10; ++i)
-                k.U32(uiBase + i);
-    }
-    k.U16(16).U32(17).U32(18).U8(0);
-}
-} // namespace
 
 TEST_F(DownloadRecordsTest, ShipRecordsFillTheirSlotsShipDataAndACountBeyondThePayloadFillsNothing)
 {
