@@ -82,7 +82,8 @@ public:
 class FuzzDownServices : public CAppDownGameServices
 {
 public:
-    FuzzDownServices()
+    // After the engine started: the ship data come from its heap.
+    void CreateShips()
     {
         for (CAppShipDataPtr& spShip : m_aspShips)
             spShip = new CAppShipData;
@@ -140,6 +141,7 @@ struct Harness
         m_pkNetwork = CAppNetworkManager::Create();
         m_kTableFolder = std::filesystem::temp_directory_path() / ("netfamilies_" + std::to_string(::getpid()));
         m_spTables = std::make_unique<ItemTableTree>(m_kTableFolder.string());
+        m_kDown.CreateShips();
         CAppDownGameServices::Set(&m_kDown);
     }
     ~Harness()

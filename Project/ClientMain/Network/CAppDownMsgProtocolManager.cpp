@@ -185,13 +185,13 @@ bool CAppDownMsgProtocolManager::RecvDownloadItemInfo(const char* pMsg, std::uin
     {
         if (kRecord.m_usPosition == ITEM_NO_SLOT)
             continue;
-        if (!AddItemFromRecord(kInventory, CAppFullItemRecord::FromShort(kRecord), kRecord.m_ucStorage))
+        if (!AddItemFromRecord(kInventory, kRecord, kRecord.m_ucStorage, kRecord.m_usPosition))
             kRecord.m_usPosition = ITEM_NO_SLOT;
     }
     // Items without a slot, and those whose slot was refused, go to the first free place.
     for (const CAppShortItemRecord& kRecord : kRecords)
         if (kRecord.m_usPosition == ITEM_NO_SLOT)
-            AddItemFromRecord(kInventory, CAppFullItemRecord::FromShort(kRecord), kRecord.m_ucStorage);
+            AddItemFromRecord(kInventory, kRecord, kRecord.m_ucStorage, ITEM_NO_SLOT);
     return true;
 }
 

@@ -1,24 +1,11 @@
 #include "CAppItemRecords.h"
 
 #include <memory>
+#include <utility>
 
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppMsgReader.h"
-
-CAppFullItemRecord CAppFullItemRecord::FromShort(const CAppShortItemRecord& kShort)
-{
-    CAppFullItemRecord kFull;
-    kFull.m_ucItemType = kShort.m_ucItemType;
-    kFull.m_usItemIndex = kShort.m_usItemIndex;
-    kFull.m_usPosition = kShort.m_usPosition;
-    kFull.m_ucInvenIndex = kShort.m_ucInvenIndex;
-    kFull.m_usSerial = kShort.m_usSerial;
-    kFull.m_ucInfoByte = kShort.m_ucInfoByte;
-    for (std::int32_t& iExtra : kFull.m_aiFusionExtra)
-        iExtra = -1;
-    return kFull;
-}
 
 bool ReadShortItemRecord(CAppMsgReader& kReader, CAppShortItemRecord& kRecord)
 {
@@ -78,6 +65,34 @@ bool ReadFullItemRecord(CAppMsgReader& kReader, CAppFullItemRecord& kRecord)
     return true;
 }
 
+namespace
+{
+// Places the item, or destroys it when the holder refuses it.
+bool PlaceOrDestroy(CAppItemHolder& kHolder, std::unique_ptr<CAppItemBase> spItem, std::uint8_t ucStorage,
+                    std::uint16_t usPosition)
+{
+    if (!kHolder.PlaceItem(spItem.get(), ucStorage, usPosition))
+        return false;
+    spItem.release();
+    return true;
+}
+} // namespace
+
+bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppShortItemRecord& kRecord, std::uint8_t ucStorage,
+                       std::uint16_t usPosition)
+{
+    if (kHolder.HasItemSerial(kRecord.m_usSerial))
+        return false;
+    static const std::uint8_t s_aucNoUpgrade[2] = {0, 0};
+    std::unique_ptr<CAppItemBase> spItem(CAppItemFactory::GetInstance()->CreateItem(
+        kRecord.m_usSerial, kRecord.m_ucInvenIndex, kRecord.m_ucItemType, kRecord.m_usItemIndex, s_aucNoUpgrade, 0, 1,
+        0));
+    if (!spItem)
+        return false;
+    spItem->SetStateFlag(kRecord.m_ucInfoByte);
+    return PlaceOrDestroy(kHolder, std::move(spItem), ucStorage, usPosition);
+}
+
 bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppFullItemRecord& kRecord, std::uint8_t ucStorage)
 {
     if (kHolder.HasItemSerial(kRecord.m_usSerial))
@@ -101,8 +116,5 @@ bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppFullItemRecord& kRecor
         spItem->SetFusionOptionValue(i, kRecord.m_aiFusionExtra[i]);
     }
     spItem->SetStateFlag(kRecord.m_ucInfoByte);
-    if (!kHolder.PlaceItem(spItem.get(), ucStorage, kRecord.m_usPosition))
-        return false;
-    spItem.release();
-    return true;
+    return PlaceOrDestroy(kHolder, std::move(spItem), ucStorage, kRecord.m_usPosition);
 }

@@ -65,8 +65,6 @@ struct CAppFullItemRecord
     std::int32_t m_aiFusionExtra[FUSION_CNT] = {};
     std::uint8_t m_ucInfoByte = 0;
 
-    // The full form of a short record: amount 1, no expiry, zero upgrade state, no options (extra values -1).
-    static CAppFullItemRecord FromShort(const CAppShortItemRecord& kShort);
 };
 
 bool ReadShortItemRecord(CAppMsgReader& kReader, CAppShortItemRecord& kRecord);
@@ -89,3 +87,6 @@ public:
 // serial or the item factory knows no such item; an item the holder refuses is destroyed. True when the holder
 // took a new item.
 bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppFullItemRecord& kRecord, std::uint8_t ucStorage);
+// The same for a short record at usPosition: amount 1, no expiry, zero upgrade state, the new item's empty options.
+bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppShortItemRecord& kRecord, std::uint8_t ucStorage,
+                       std::uint16_t usPosition);
