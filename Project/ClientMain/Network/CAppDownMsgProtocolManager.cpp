@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CAppDownGameServices.h"
+#include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
@@ -104,6 +105,13 @@ bool CAppDownMsgProtocolManager::RecvDownloadCharInfo(const char* pMsg, std::uin
     if (pkDown)
         for (std::uint8_t ucRequest : s_aucBlockRequests)
             pkDown->SendDownloadRequest(ucRequest);
+    // Last, the guild war's tax information of every territory.
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        if (auto* pkWar = static_cast<CAppGuildWarMsgProtocolManager*>(
+                pkNetwork->GetProtocolManager(CAppGuildWarMsgProtocolManager::FAMILY)))
+            for (std::uint32_t uiTerritory = 0; uiTerritory < CAppGuildWarMsgProtocolManager::TERRITORY_CNT;
+                 ++uiTerritory)
+                pkWar->SendRequestTaxInfo(uiTerritory);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "AppLog.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
@@ -79,6 +80,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;
+            break;
+        case 80:
+            pkManager = new CAppGuildWarMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

@@ -81,13 +81,13 @@ protected:
         const std::size_t stEnd = m_stNextRequest + stCount;
         EXPECT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() >= stEnd; }));
         std::vector<int> kSubtypes;
-        for (std::size_t i = m_stNextRequest; i < m_kPeer.m_kReceived.size(); ++i)
+        for (std::size_t i = m_stNextRequest; i < stEnd && i < m_kPeer.m_kReceived.size(); ++i)
         {
             EXPECT_EQ(m_kPeer.m_kReceived[i].m_ucFamily, 17);
             EXPECT_EQ(m_kPeer.m_kReceived[i].m_kPayload, Bytes{0});
             kSubtypes.push_back(m_kPeer.m_kReceived[i].m_ucSubtype);
         }
-        m_stNextRequest = m_kPeer.m_kReceived.size();
+        m_stNextRequest = stEnd;
         return kSubtypes;
     }
 };
@@ -98,6 +98,9 @@ TEST_F(DownloadExchangeTest, TheBasicRecordPlacesTheCharacterAndAsksForEveryBloc
     Reply(WORLD, 17, 2, BasicRecord(0, 2002, "tn1", 10.0f, -600.0f, 5.0f, 16384));
     EXPECT_EQ(NextWorldRequests(17),
               (std::vector<int>{20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82}));
+    // Then the guild war's tax information of the four territories.
+    for (std::uint8_t ucTerritory = 0; ucTerritory < 4; ++ucTerritory)
+        Expect(WORLD, 80, 54, {ucTerritory, 0, 0, 0});
     EXPECT_STREQ(CAppMainActorHud::GetMapName(), "tn1");
     EXPECT_EQ(CAppMainActorHud::GetAvatarID(), 2002u);
     EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(10.0f, -600.0f, 5.0f));

@@ -1,0 +1,10 @@
+#include "CAppGuildWarMsgProtocolManager.h"
+
+#include "CAppMsgWriter.h"
+
+bool CAppGuildWarMsgProtocolManager::SendRequestTaxInfo(std::uint32_t uiTerritory)
+{
+    CAppMsgWriter<4> kRecord;
+    kRecord.U32(0, uiTerritory);
+    return SendMsg(54, kRecord.Data(), kRecord.Size());
+}
