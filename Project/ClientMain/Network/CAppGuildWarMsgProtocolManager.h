@@ -1,6 +1,7 @@
-// CAppGuildWarMsgProtocolManager: family 80, the guild war. This client sends its tax-information request, which the
-// character download asks for every territory; the war's other requests and its answers come with the guild-war
-// system. Main thread only.
+// CAppGuildWarMsgProtocolManager: family 80, the guild war. This client sends the requests of entering the world:
+// the tax information of every territory (after the character download's blocks), and the reservation state and
+// the tax rates (when the world was entered from the character selection); the war's other requests and its
+// answers come with the guild-war system. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,4 +19,7 @@ public:
 
     // (80, 54): the territory's tax information.
     bool SendRequestTaxInfo(std::uint32_t uiTerritory);
+    // (80, 58) and (80, 62), one byte each.
+    bool SendRequestTaxRates();
+    bool SendRequestReservationState();
 };

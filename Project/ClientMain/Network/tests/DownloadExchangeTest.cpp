@@ -9,6 +9,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppStageManager.h"
 #include "LoginExchangeFixture.h"
 #include "NetPayloadWriters.h"
 #include "NiNode.h"
@@ -171,5 +172,19 @@ TEST_F(DownloadExchangeTest, ThePersonalBankAsksForTheSharedBank)
     // A failed personal bank asks for nothing.
     EXPECT_FALSE(Dispatch(17, 121, PayloadBuilder().U32(1).U8(28).U8(0).U16(0).U32(0).Get()));
     EXPECT_TRUE(Dispatch(17, 123, PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).U32(0).Get()));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+TEST_F(DownloadExchangeTest, AWorldEnteredFromTheCharacterSelectionAsksForTheGuildWarStatesOnce)
+{
+    StartDownload();
+    CAppStageManager::GetInstance()->SetEntryMode(2);
+    EXPECT_TRUE(Dispatch(3, 20, PayloadBuilder().U32(0).Get()));
+    CAppStageManager::GetInstance()->SetEntryMode(0);
+    EXPECT_TRUE(Dispatch(3, 20, PayloadBuilder().U32(0).Get()));
+    Expect(WORLD, 80, 62, {0});
+    Expect(WORLD, 80, 58, {0});
+    // A failed answer asks for nothing.
+    EXPECT_FALSE(Dispatch(3, 20, PayloadBuilder().U32(1).Get()));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
