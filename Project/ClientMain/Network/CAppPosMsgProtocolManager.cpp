@@ -3,14 +3,21 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppChatGameServices.h"
+#include "CAppExitState.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
+#include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppStageManager.h"
+#include "CAppTownIdleState.h"
+#include "CAppTownStage.h"
+#include "CmdChangeStage.h"
 #include "CmdObject.h"
 
 namespace
@@ -47,7 +54,8 @@ void PostLow(CAppCommandBase* pkCommand)
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
     {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
-    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho}};
+    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho},         {102, &RecvDockEnter},
+    {103, &RecvDockEnterFail}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -193,4 +201,54 @@ bool CAppPosMsgProtocolManager::RecvEcho(const char* pMsg, std::uint32_t uiLengt
     auto* pkManager =
         pkNetwork ? static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
     return kReader.U32(uiValue) && pkManager && pkManager->SendEcho(uiValue);
+}
+
+bool CAppPosMsgProtocolManager::SendTargetPosition(std::int32_t iValue1, std::int32_t iValue2)
+{
+    if (iValue1 == -1 || iValue2 == -1)
+        return false;
+    CAppMsgWriter<8> kRecord;
+    kRecord.U32(0, static_cast<std::uint32_t>(iValue1));
+    kRecord.U32(4, static_cast<std::uint32_t>(iValue2));
+    return SendMsg(100, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::RecvDockEnter(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    if (!kReader.U32(uiFlag))
+        return false;
+    if (uiFlag == 0)
+        return true;
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    if (!NiCastTo<CAppTownStage>(pkStage))
+        return false;
+    CAppStageStateBase* pkIdle = pkStage->GetCurrentState();
+    if (!NiCastTo<CAppTownIdleState>(pkIdle) || !CAppNetGameServices::Get()->IsCurrentMapKnown())
+        return false;
+    CAppExitState* pkExit = NiCastTo<CAppExitState>(pkStage->FindState(CAppStageBase::eExit));
+    if (!pkExit)
+        return false;
+    pkIdle->SetNextStateID(CAppStageBase::eExit);
+    pkIdle->SetUpdateState(eChangeState);
+    CmdChangeStage* pkCommand = new CmdChangeStage;
+    pkCommand->SetTarget(eStageDock, 0, NiRefString("map_dock"));
+    pkExit->SetPendingCommand(pkCommand);
+    pkStages->SetEntryMode(2);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDockEnterFail(const char* pMsg, std::uint32_t uiLength)
+{
+    // The dock asks for a naval level of five.
+    constexpr std::uint32_t LEVEL_TOO_LOW = 24;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiCode = 0;
+    if (!kReader.U32(uiCode))
+        return false;
+    if (uiCode == LEVEL_TOO_LOW)
+        CAppChatGameServices::Get()->ShowMessage("IMPOSSIBLELEVEL_MSG2", {"5"});
+    return true;
 }

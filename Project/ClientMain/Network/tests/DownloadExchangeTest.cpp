@@ -188,3 +188,14 @@ TEST_F(DownloadExchangeTest, AWorldEnteredFromTheCharacterSelectionAsksForTheGui
     EXPECT_FALSE(Dispatch(3, 20, PayloadBuilder().U32(1).Get()));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
+
+TEST_F(DownloadExchangeTest, TheTargetPositionGoesOutOnlyWithBothValues)
+{
+    StartDownload();
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    EXPECT_FALSE(pkPos->SendTargetPosition(-1, 5));
+    EXPECT_FALSE(pkPos->SendTargetPosition(5, -1));
+    EXPECT_TRUE(pkPos->SendTargetPosition(7, 0x01020304));
+    Expect(WORLD, 5, 100, {7, 0, 0, 0, 4, 3, 2, 1});
+}
