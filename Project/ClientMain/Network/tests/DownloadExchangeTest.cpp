@@ -6,6 +6,7 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
@@ -198,4 +199,24 @@ TEST_F(DownloadExchangeTest, TheTargetPositionGoesOutOnlyWithBothValues)
     EXPECT_FALSE(pkPos->SendTargetPosition(5, -1));
     EXPECT_TRUE(pkPos->SendTargetPosition(7, 0x01020304));
     Expect(WORLD, 5, 100, {7, 0, 0, 0, 4, 3, 2, 1});
+}
+
+TEST_F(DownloadExchangeTest, TheLevelTrialSendsArrivalAndExitOnlyWhileTakingPart)
+{
+    StartDownload();
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    EXPECT_FALSE(pkTrial->SendTowerArrived());
+    EXPECT_FALSE(pkTrial->SendTowerExit());
+    EXPECT_TRUE(pkTrial->SendTowerEnter());
+    EXPECT_TRUE(pkTrial->IsTrialMode());
+    EXPECT_EQ(pkTrial->GetLastTowerState(), -1);
+    EXPECT_TRUE(pkTrial->SendTowerArrived());
+    EXPECT_TRUE(pkTrial->SendTowerExit());
+    Expect(WORLD, 33, 10, {1});
+    Expect(WORLD, 33, 12, {0});
+    Expect(WORLD, 33, 6, {0});
+    pkTrial->EndTrial();
+    EXPECT_FALSE(pkTrial->SendTowerArrived());
+    CAppLevelTrialSystem::DestroyInstance();
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
