@@ -11,6 +11,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppEffectManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppExitLoginState.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
@@ -21,6 +22,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppSoundManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -274,6 +276,17 @@ TEST_F(EnterWorldStatesTest, TownLoadingFillsTheBarReportsByEntryModeAndEndsWith
         EXPECT_EQ(m_kBoxes.m_kShown[0].m_kCommand, "CID_EXITCLIENT");
         kStuck.ExitState();
     }
+}
+
+TEST_F(EnterWorldStatesTest, EnteringTheWorldQueuesTheCharactersMapSound)
+{
+    CAppSoundManager* pkSound = CAppSoundManager::GetInstance();
+    CAppMapLoader::GetInstance();
+    CAppExitLoginState kState;
+    EnterWith("tn1", kState);
+    EXPECT_STREQ(pkSound->GetSoundMapName().GetText(), "map_tn1");
+    CAppSoundManager::DestroyInstance();
+    CAppEnvironmentSoundManager::DestroyInstance();
 }
 
 TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsTheLevelTrialOffTheTower)
