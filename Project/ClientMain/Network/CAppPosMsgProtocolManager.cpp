@@ -5,13 +5,18 @@
 #include "AppGameAccessors.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
+#include "CAppActorBase.h"
 #include "CAppGlobalLock.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppStageManager.h"
@@ -19,6 +24,7 @@
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
 #include "CmdObject.h"
+#include "NiNode.h"
 
 namespace
 {
@@ -55,7 +61,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
     {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
     {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho},         {102, &RecvDockEnter},
-    {103, &RecvDockEnterFail}};
+    {103, &RecvDockEnterFail}, {50, &RecvObjectState}, {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -250,5 +256,70 @@ bool CAppPosMsgProtocolManager::RecvDockEnterFail(const char* pMsg, std::uint32_
         return false;
     if (uiCode == LEVEL_TOO_LOW)
         CAppChatGameServices::Get()->ShowMessage("IMPOSSIBLELEVEL_MSG2", {"5"});
+    return true;
+}
+
+namespace
+{
+// The world object of a server id: the avatar for the own id, else the registry's (under the global lock, which
+// the caller holds).
+CAppObjectBase* FindServerObject(std::uint32_t uiObjectID)
+{
+    if (uiObjectID == GetAvatarObjectID())
+        return GetAvatar();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+}
+} // namespace
+
+bool CAppPosMsgProtocolManager::RecvObjectState(const char* pMsg, std::uint32_t uiLength)
+{
+    // Death comes with its act message, which plays it.
+    constexpr std::uint32_t DEAD = 2;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiFlags = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiFlags))
+        return false;
+    if (uiFlags & DEAD)
+        return true;
+    CAppGlobalLockGuard kLock;
+    UpdateObjectStateFlags(FindServerObject(uiObjectID), uiFlags, -1);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    float afPosition[3] = {};
+    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
+        !ReadF32(kReader, afPosition[2]))
+        return false;
+    if (!GetAvatar())
+        return false;
+    if (uiFlag == 0)
+        return true;
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->Clear();
+    if (CAppLandMarkEffectManager* pkMarker = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarker->HideLandMark();
+    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
+    CAppMainActorHud::SetSavedPosition(kPosition);
+    GetAvatar()->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvStopActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
+        return false;
+    CAppGlobalLockGuard kLock;
+    CAppActorBase* pkActor = NiCastTo<CAppActorBase>(FindServerObject(uiObjectID));
+    if (pkActor && pkActor->GetNode())
+        pkActor->StopAt(pkActor->GetNode()->GetTranslate(), false);
     return true;
 }
