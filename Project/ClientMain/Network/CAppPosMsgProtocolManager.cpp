@@ -6,6 +6,7 @@
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppActorBase.h"
+#include "CAppActorManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppMainActorHud.h"
@@ -48,6 +49,17 @@ float GroundHeight(float fX, float fY)
     const float fHeight =
         pkScenes ? pkScenes->GetGroundHeight(fX, fY, GROUND_QUERY_ABOVE) : CAppSceneBase::NO_GROUND_HEIGHT;
     return fHeight == CAppSceneBase::NO_GROUND_HEIGHT ? 0.0f : fHeight;
+}
+
+// On land, no more other players are made once the shown and waiting ones reach the actor manager's cap.
+bool LandPlayersFull()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (!pkStages || !pkStages->IsLandWorld())
+        return false;
+    CAppGlobalLockGuard kLock;
+    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    return pkActors && pkActors->GetUserGroup()->GetCount() + pkActors->GetWaitingCount() >= pkActors->m_uiPlayerCap;
 }
 
 void PostLow(CAppCommandBase* pkCommand)
@@ -117,6 +129,8 @@ bool CAppPosMsgProtocolManager::RecvCreateObject(const char* pMsg, std::uint32_t
         !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]) || !kReader.U32(auiWords[3]) || !kReader.U8(ucLast))
         return false;
     if (ucType == obj_tbl_dropitem || ucType == obj_tbl_lootitem || kInfo.m_uiObjectID == GetAvatarObjectID())
+        return true;
+    if (ucType == obj_tbl_player && LandPlayersFull())
         return true;
     kInfo.m_iTableType = ucType;
     kInfo.m_usTableRecord = usRecord;

@@ -11,6 +11,7 @@
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CmdObject.h"
 #include "NetworkTestFixture.h"
@@ -154,6 +155,30 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), nullptr);
     EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), nullptr);
 }
+TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
+{
+    CAppActorManager::GetInstance()->m_uiPlayerCap = 1;
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    // At sea there is no cap; on land the second player is not made, an NPC still is.
+    pkStages->SetWorldType(eWorldSea);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    pkStages->SetWorldType(eWorldLand);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    EXPECT_EQ(Object(6002), nullptr);
+    EXPECT_NE(Object(5001), nullptr);
+    // A player leaving makes room.
+    ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(6001).U32(0).Get()));
+    RunQueued();
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
+    RunQueued();
+    EXPECT_NE(Object(6002), nullptr);
+}
+
 TEST_F(PositionObjectsTest, StateFlagsStopsAndTheOwnWarpReachTheirObjects)
 {
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
