@@ -40,6 +40,11 @@ public:
     virtual void SetSharedBankTime(std::uint32_t /*uiTime*/) {}
     virtual void SetBankLoaded(bool /*bShared*/) {}
 
+    // --- Quests ---
+    // The repeat-quest list is rebuilt from iCount entries (at most 20) that begin at pcEntries; the payload
+    // holds uiBytes from there.
+    virtual void SetRepeatQuests(std::int32_t /*iCount*/, const char* /*pcEntries*/, std::uint32_t /*uiBytes*/) {}
+
     // --- Ships ---
     // Empties the ship list and opens that many ship slots.
     virtual void ResetShipList(std::uint8_t /*ucOpenSlots*/) {}

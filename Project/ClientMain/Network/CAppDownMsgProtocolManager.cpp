@@ -53,7 +53,7 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvIgnored},
     {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
     {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
-    {91, &RecvIgnored},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvDownloadBank},
+    {91, &RecvDownloadRepeatQuest},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvDownloadBank},
     {123, &RecvDownloadSharedBank},
 };
 
@@ -351,4 +351,20 @@ bool CAppDownMsgProtocolManager::RecvDownloadSharedBank(const char* pMsg, std::u
     if (ms_bSuspended)
         return true;
     return ReadBankBlock(pMsg, uiLength, true);
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint32_t uiCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U32(uiCount))
+        return false;
+    const std::int32_t iCount = static_cast<std::int32_t>(uiCount);
+    if (uiResult != 0 || iCount < 0 || iCount > MAX_REPEAT_QUESTS)
+        return false;
+    CAppDownGameServices::Get()->SetRepeatQuests(iCount, pMsg + kReader.Position(), kReader.Remaining());
+    return true;
 }

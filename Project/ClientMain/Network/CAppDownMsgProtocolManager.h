@@ -24,6 +24,7 @@ public:
     static constexpr std::int32_t BAG_BASE_SLOTS = 18;
     static constexpr std::int32_t BAG_PAGE_SLOTS = 24;
     static constexpr std::int32_t BANK_PAGE_SLOTS = 28;
+    static constexpr std::int32_t MAX_REPEAT_QUESTS = 20;
 
     CAppDownMsgProtocolManager();
 
@@ -41,6 +42,8 @@ public:
     static bool RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadBank(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength);
+    // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
+    static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

@@ -98,6 +98,10 @@ public:
     }
     void CheckShip(CAppShipData* pkShip) override { m_kChecked.push_back(pkShip); }
     void SelectShip(std::uint8_t ucSlot) override { m_iSelected = ucSlot; }
+    void SetRepeatQuests(std::int32_t iCount, const char*, std::uint32_t uiBytes) override
+    {
+        m_kRepeatQuests.push_back({iCount, uiBytes});
+    }
 
     struct BankReset
     {
@@ -119,6 +123,7 @@ public:
     std::int32_t m_iSelected = -1;
     std::map<std::uint8_t, CAppShipDataPtr> m_kShips;
     std::vector<CAppShipData*> m_kChecked;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_kRepeatQuests;
 };
 
 Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
@@ -371,4 +376,18 @@ TEST_F(DownloadRecordsTest, ShipRecordsFillTheirSlotsShipDataAndACountBeyondTheP
     EXPECT_EQ(iThird, 209);
     EXPECT_EQ(iFourth, 309);
     EXPECT_EQ(spShip->GetPartFusionValue(9, 0), 409);
+}
+
+TEST_F(DownloadRecordsTest, TheRepeatQuestListTakesAtMostTwentyEntries)
+{
+    const auto Block = [](std::uint32_t uiResult, std::uint32_t uiCount)
+    { return PayloadBuilder().U32(uiResult).U32(uiCount).Fill(12).Get(); };
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(0, 20)));
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(0, 0)));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(0, 21)));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(0, 0xFFFFFFFF)));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(2, 1)));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, PayloadBuilder().U32(0).Get()));
+    EXPECT_EQ(m_kServices.m_kRepeatQuests,
+              (std::vector<std::pair<std::int32_t, std::uint32_t>>{{20, 12u}, {0, 12u}}));
 }
