@@ -8,6 +8,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfoTable.h"
 #include "CAppShipData.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
@@ -50,7 +51,7 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvDownloadItemInfo},  {12, &RecvIgnored},
     {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored},  {16, &RecvIgnored},
     {17, &RecvIgnored},         {21, &RecvDownloadShipInfo},           {31, &RecvIgnored},  {32, &RecvIgnored},
-    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvIgnored},
+    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvDownloadMapList},
     {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
     {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
     {91, &RecvDownloadRepeatQuest},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvDownloadBank},
@@ -366,5 +367,29 @@ bool CAppDownMsgProtocolManager::RecvDownloadRepeatQuest(const char* pMsg, std::
     if (uiResult != 0 || iCount < 0 || iCount > MAX_REPEAT_QUESTS)
         return false;
     CAppDownGameServices::Get()->SetRepeatQuests(iCount, pMsg + kReader.Position(), kReader.Remaining());
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength)
+{
+    constexpr std::uint32_t CODE_SIZE = 12;
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint32_t uiCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U32(uiCount))
+        return false;
+    if (uiResult != 0 || uiCount == 0)
+        return true;
+    if (static_cast<std::uint64_t>(uiCount) * CODE_SIZE > kReader.Remaining())
+        return false;
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+    {
+        const std::string kCode = FieldText(kReader.Span(CODE_SIZE), CODE_SIZE);
+        if (!pkMaps || !pkMaps->AddExploredArea(kCode.c_str()))
+            return false;
+    }
     return true;
 }

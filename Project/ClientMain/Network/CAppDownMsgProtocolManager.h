@@ -42,6 +42,9 @@ public:
     static bool RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadBank(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength);
+    // (17, 73): u32 result, u32 count, 12-byte map codes from 8, each added to the map table's explored areas; an
+    // unknown code ends it with false.
+    static bool RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength);
     // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.

@@ -15,6 +15,8 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemRecords.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppShipData.h"
 #include "ItemTableTree.h"
@@ -390,4 +392,34 @@ TEST_F(DownloadRecordsTest, TheRepeatQuestListTakesAtMostTwentyEntries)
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, PayloadBuilder().U32(0).Get()));
     EXPECT_EQ(m_kServices.m_kRepeatQuests,
               (std::vector<std::pair<std::int32_t, std::uint32_t>>{{20, 12u}, {0, 12u}}));
+}
+
+TEST_F(DownloadRecordsTest, TheMapListMarksKnownAreasExploredAndStopsAtAnUnknownOne)
+{
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->AddRecord(new CAppMapInfo(101, 0, "tn1"));
+    pkMaps->AddRecord(new CAppMapInfo(102, 0, "fd2"));
+    const auto List = [](std::uint32_t uiResult, std::uint32_t uiCount, std::vector<const char*> kCodes)
+    {
+        PayloadBuilder k;
+        k.U32(uiResult).U32(uiCount);
+        for (const char* pcCode : kCodes)
+            k.Text(pcCode, 12);
+        return k.Get();
+    };
+    const auto Explored = [&] { return pkMaps->GetExploredAreas().size(); };
+    // Failed, empty or suspended lists are taken and change nothing.
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(1, 1, {"tn1"})));
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 0, {"tn1"})));
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 1, {"tn1"})));
+    CAppDownMsgProtocolManager::SetSuspended(false);
+    EXPECT_EQ(Explored(), 0u);
+    // A count beyond the codes carried is refused before any is taken.
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 3, {"tn1", "fd2"})));
+    EXPECT_EQ(Explored(), 0u);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 2, {"tn1", "fd2"})));
+    EXPECT_TRUE(pkMaps->IsAreaExplored("fd2"));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 1, {"zz9"})));
+    CAppMapInfoTable::DestroyInstance();
 }
