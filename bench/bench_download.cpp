@@ -94,18 +94,6 @@ nettest::Bytes ItemBlock()
     return nettest::ItemBlockPayload(0, 66, kItems);
 }
 
-// The reference's record: the short record's fields.
-struct ItemRecord
-{
-    std::uint8_t m_ucType;
-    std::uint16_t m_usIndex;
-    std::uint8_t m_ucStorage;
-    std::uint16_t m_usPosition;
-    std::uint8_t m_ucInvenIndex;
-    std::uint16_t m_usSerial;
-    std::uint8_t m_ucInfo;
-};
-
 void BM_ItemBlock200(benchmark::State& kState)
 {
     Harness& kHarness = GetHarness();
@@ -117,7 +105,7 @@ void BM_ItemBlock200(benchmark::State& kState)
     const nettest::Bytes kBlock = ItemBlock();
     const char* pcBlock = reinterpret_cast<const char*>(kBlock.data());
     BenchInventory& kInventory = kHarness.m_kServices.m_kInventory;
-    std::vector<ItemRecord> kReference;
+    std::vector<nettest::ShortItem> kReference;
     using Clock = std::chrono::steady_clock;
     double dDispatch = 0.0;
     double dReference = 0.0;
@@ -133,7 +121,7 @@ void BM_ItemBlock200(benchmark::State& kState)
         const char* pc = pcBlock + 8;
         for (std::uint32_t i = 0; i < ITEMS; ++i, pc += 10)
         {
-            ItemRecord kRecord;
+            nettest::ShortItem kRecord;
             std::memcpy(&kRecord.m_ucType, pc, 1);
             std::memcpy(&kRecord.m_usIndex, pc + 1, 2);
             std::memcpy(&kRecord.m_ucStorage, pc + 3, 1);

@@ -1,9 +1,9 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the item, bank and ship blocks, the map-in placement, the dock entry and its refusal, a state change, a warp and a stop, the town's walking player appearing, walking and leaving, the welcome chat line),
-// a cheat echo, a party-board list, a scheduled notice, a
-// suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
-// subtype, then the payload.
+// block, the item, bank and ship blocks, the map-in placement, the dock entry and its refusal, a state change, a warp
+// and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a cheat echo, a
+// party-board list, a scheduled notice, a suspended basic record and a message without handler: a family byte (bit 7
+// sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -171,7 +171,12 @@ int main(int iArgc, char** ppcArgv)
         {"dock_enter", 5, 102, PayloadBuilder().U32(1).Get()},
         {"object_state", 5, 50, PayloadBuilder().U32(6001).U32(0x40).Get()},
         {"warp_avatar", 5, 70,
-         PayloadBuilder().U32(1).U32(std::bit_cast<std::uint32_t>(20.0f)).U32(std::bit_cast<std::uint32_t>(-580.0f)).U32(0).Get()},
+         PayloadBuilder()
+             .U32(1)
+             .U32(std::bit_cast<std::uint32_t>(20.0f))
+             .U32(std::bit_cast<std::uint32_t>(-580.0f))
+             .U32(0)
+             .Get()},
         {"stop_actor", 5, 93, PayloadBuilder().U32(6001).U32(0).Get()},
         {"dock_enter_fail", 5, 103, PayloadBuilder().U32(24).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},

@@ -8,12 +8,12 @@
 #include "CAppItemBase.h"
 #include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
-#include "CAppMapInfoTable.h"
-#include "CAppShipData.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
+#include "CAppShipData.h"
 
 bool CAppDownMsgProtocolManager::ms_bSuspended = false;
 
@@ -48,13 +48,34 @@ float ReadF32(const char* pc)
 } // namespace
 
 const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvDownloadItemInfo},  {12, &RecvIgnored},
-    {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored},  {16, &RecvIgnored},
-    {17, &RecvIgnored},         {21, &RecvDownloadShipInfo},           {31, &RecvIgnored},  {32, &RecvIgnored},
-    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvDownloadMapList},
-    {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
-    {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
-    {91, &RecvDownloadRepeatQuest},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvDownloadBank},
+    {2, &RecvDownloadCharInfo},
+    {41, &RecvDownloadQuickSlot},
+    {11, &RecvDownloadItemInfo},
+    {12, &RecvIgnored},
+    {13, &RecvIgnored},
+    {14, &RecvIgnored},
+    {15, &RecvIgnored},
+    {16, &RecvIgnored},
+    {17, &RecvIgnored},
+    {21, &RecvDownloadShipInfo},
+    {31, &RecvIgnored},
+    {32, &RecvIgnored},
+    {51, &RecvIgnored},
+    {61, &RecvIgnored},
+    {71, &RecvIgnored},
+    {73, &RecvDownloadMapList},
+    {75, &RecvIgnored},
+    {77, &RecvIgnored},
+    {79, &RecvIgnored},
+    {81, &RecvIgnored},
+    {83, &RecvIgnored},
+    {85, &RecvIgnored},
+    {87, &RecvIgnored},
+    {89, &RecvIgnored},
+    {91, &RecvDownloadRepeatQuest},
+    {101, &RecvIgnored},
+    {111, &RecvIgnored},
+    {121, &RecvDownloadBank},
     {123, &RecvDownloadSharedBank},
 };
 
@@ -134,7 +155,7 @@ namespace
 // Reads uiCount short records from the reader, or fails when they run past the payload.
 bool ReadShortItemRecords(CAppMsgReader& kReader, std::uint32_t uiCount, std::vector<CAppShortItemRecord>& kRecords)
 {
-    if (static_cast<std::uint64_t>(uiCount) * CAppShortItemRecord::SIZE > kReader.Remaining())
+    if (!kReader.Holds(uiCount, CAppShortItemRecord::SIZE))
         return false;
     kRecords.resize(uiCount);
     for (CAppShortItemRecord& kRecord : kRecords)
@@ -287,7 +308,7 @@ bool CAppDownMsgProtocolManager::RecvDownloadShipInfo(const char* pMsg, std::uin
     if (!kReader.Skip(4) || !kReader.U8(ucOpenSlots) || !kReader.U8(ucCurrent) || !kReader.U8(ucCount) ||
         !kReader.Skip(1))
         return false;
-    if (static_cast<std::uint64_t>(ucCount) * SHIP_RECORD_SIZE > kReader.Remaining())
+    if (!kReader.Holds(ucCount, SHIP_RECORD_SIZE))
         return false;
     CAppDownGameServices* pkServices = CAppDownGameServices::Get();
     pkServices->ResetShipList(ucOpenSlots);
@@ -314,7 +335,7 @@ bool ReadBankBlock(const char* pMsg, std::uint32_t uiLength, bool bShared)
         return false;
     if (uiResult != 0)
         return false;
-    if (static_cast<std::uint64_t>(usCount) * CAppFullItemRecord::SIZE > kReader.Remaining())
+    if (!kReader.Holds(usCount, CAppFullItemRecord::SIZE))
         return false;
     CAppDownGameServices* pkServices = CAppDownGameServices::Get();
     pkServices->ResetBank(bShared, static_cast<double>(static_cast<std::int32_t>(uiMoney)), ucSize,
@@ -382,7 +403,7 @@ bool CAppDownMsgProtocolManager::RecvDownloadMapList(const char* pMsg, std::uint
         return false;
     if (uiResult != 0 || uiCount == 0)
         return true;
-    if (static_cast<std::uint64_t>(uiCount) * CODE_SIZE > kReader.Remaining())
+    if (!kReader.Holds(uiCount, CODE_SIZE))
         return false;
     CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
     for (std::uint32_t i = 0; i < uiCount; ++i)

@@ -64,7 +64,6 @@ struct CAppFullItemRecord
     std::int32_t m_aiFusionC[FUSION_CNT] = {};
     std::int32_t m_aiFusionExtra[FUSION_CNT] = {};
     std::uint8_t m_ucInfoByte = 0;
-
 };
 
 bool ReadShortItemRecord(CAppMsgReader& kReader, CAppShortItemRecord& kRecord);

@@ -1,7 +1,8 @@
 // CAppNetGameServices: what the login and lobby handlers ask of the game systems that own the inventory, the
 // quick slots, the tutorials, the guild war, the main HUD, the options, the character creation screen and the
 // crash reporter. Those systems install an implementation as they come; the default one answers neutrally (the
-// current map counts as known, the guild war's requests go out, everything else does nothing), so the protocol runs without them. Main thread.
+// current map counts as known, the guild war's requests go out, everything else does nothing), so the protocol runs
+// without them. Main thread.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
-#include "CAppChatGameServices.h"
-#include "CAppExitState.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppChatGameServices.h"
+#include "CAppExitState.h"
 #include "CAppGlobalLock.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppMainActorHud.h"
@@ -70,10 +70,11 @@ void PostLow(CAppCommandBase* pkCommand)
 } // namespace
 
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
-    {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
-    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho},         {102, &RecvDockEnter},
-    {103, &RecvDockEnterFail}, {50, &RecvObjectState}, {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
+    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
+    {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
+    {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
+    {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

@@ -160,24 +160,24 @@ protected:
 };
 } // namespace downtest
 
+using downtest::Dispatch;
 using downtest::DownloadRecordsTest;
-using downtest::RecordingHolder;
 using downtest::ItemBlock;
+using downtest::RecordingHolder;
 using nettest::PutFullItemRecord;
 using nettest::PutShipRecord;
 using nettest::ShortItem;
-using downtest::Dispatch;
 
 TEST_F(DownloadRecordsTest, ItemsArePlacedInTwoPassesAndATakenSlotFallsToTheFirstFreePlace)
 {
     m_kServices.m_kInventory.m_kFull = {5};
     const Bytes kBlock = ItemBlock(0, 18, 5,
                                    {
-                                       {item_tbl_consume, 1, 0, 5, 11, 501, 0},          // slot taken
+                                       {item_tbl_consume, 1, 0, 5, 11, 501, 0},            // slot taken
                                        {item_tbl_consume, 2, 0, ITEM_NO_SLOT, 12, 502, 0}, // no slot
-                                       {item_tbl_consume, 1, 1, 3, 13, 503, 0x42},       // equipment slot 3
-                                       {item_tbl_consume, 1, 0, 4, 14, 503, 0},          // serial already held
-                                       {200, 1, 0, 6, 15, 505, 0},                       // no such item
+                                       {item_tbl_consume, 1, 1, 3, 13, 503, 0x42},         // equipment slot 3
+                                       {item_tbl_consume, 1, 0, 4, 14, 503, 0},            // serial already held
+                                       {200, 1, 0, 6, 15, 505, 0},                         // no such item
                                    });
     ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, kBlock));
 
@@ -205,11 +205,13 @@ TEST_F(DownloadRecordsTest, TheBagSizeAddsOnePagePerTwentyFourExtraSlotsBeyondTh
         std::int32_t m_iPagesAdded;
         std::int32_t m_iExtraSlots;
     };
-    const Case akCases[] = {{18, 0, 0}, {10, 0, 0}, {0, 0, 0}, {19, 0, 1}, {42, 0, 24}, {43, 1, 25}, {90, 2, 72}, {255, 9, 237}};
+    const Case akCases[] = {{18, 0, 0},  {10, 0, 0},  {0, 0, 0},   {19, 0, 1},
+                            {42, 0, 24}, {43, 1, 25}, {90, 2, 72}, {255, 9, 237}};
     for (const Case& kCase : akCases)
     {
         m_kServices.m_iPagesAdded = 0;
-        ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, ItemBlock(0, kCase.m_ucBagSize, 0, {})));
+        ASSERT_TRUE(
+            Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo, ItemBlock(0, kCase.m_ucBagSize, 0, {})));
         EXPECT_EQ(m_kServices.m_iPagesAdded, kCase.m_iPagesAdded) << int(kCase.m_ucBagSize);
         EXPECT_EQ(m_kServices.m_iExtraSlots, kCase.m_iExtraSlots) << int(kCase.m_ucBagSize);
     }
@@ -217,7 +219,8 @@ TEST_F(DownloadRecordsTest, TheBagSizeAddsOnePagePerTwentyFourExtraSlotsBeyondTh
 
 TEST_F(DownloadRecordsTest, ItemBlocksThatFailOrPromiseMoreRecordsThanTheyCarryAddNothing)
 {
-    const std::vector<ShortItem> kTwo = {{item_tbl_consume, 1, 0, 1, 1, 601, 0}, {item_tbl_consume, 1, 0, 2, 2, 602, 0}};
+    const std::vector<ShortItem> kTwo = {{item_tbl_consume, 1, 0, 1, 1, 601, 0},
+                                         {item_tbl_consume, 1, 0, 2, 2, 602, 0}};
     Bytes kCut = ItemBlock(0, 18, 1, kTwo);
     kCut.resize(8 + 9);
     const Bytes akRefused[] = {
@@ -235,8 +238,9 @@ TEST_F(DownloadRecordsTest, ItemBlocksThatFailOrPromiseMoreRecordsThanTheyCarryA
 
 TEST_F(DownloadRecordsTest, WhileSuspendedTheHeldItemsTakeTheirNewSerialsAndNothingIsCreated)
 {
-    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo,
-                         ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
+    ASSERT_TRUE(Dispatch(
+        &CAppDownMsgProtocolManager::RecvDownloadItemInfo,
+        ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
     ASSERT_EQ(m_kServices.m_kInventory.m_kPlaced.size(), 2u);
 
     CAppDownMsgProtocolManager::SetSuspended(true);
@@ -250,7 +254,8 @@ TEST_F(DownloadRecordsTest, WhileSuspendedTheHeldItemsTakeTheirNewSerialsAndNoth
     ASSERT_EQ(kPlaced.size(), 2u);
     EXPECT_EQ(kPlaced[0].m_spItem->GetSerial(), 801);
     EXPECT_EQ(kPlaced[1].m_spItem->GetSerial(), 802);
-    EXPECT_EQ(m_kServices.m_kRekeyed, (std::vector<CAppItemBase*>{kPlaced[1].m_spItem.get(), kPlaced[0].m_spItem.get()}));
+    EXPECT_EQ(m_kServices.m_kRekeyed,
+              (std::vector<CAppItemBase*>{kPlaced[1].m_spItem.get(), kPlaced[0].m_spItem.get()}));
 }
 
 TEST_F(DownloadRecordsTest, BankBlocksResetTheirBankAndAddTheFullRecordsWithTheirOptions)
@@ -390,8 +395,7 @@ TEST_F(DownloadRecordsTest, TheRepeatQuestListTakesAtMostTwentyEntries)
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(0, 0xFFFFFFFF)));
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, Block(2, 1)));
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadRepeatQuest, PayloadBuilder().U32(0).Get()));
-    EXPECT_EQ(m_kServices.m_kRepeatQuests,
-              (std::vector<std::pair<std::int32_t, std::uint32_t>>{{20, 12u}, {0, 12u}}));
+    EXPECT_EQ(m_kServices.m_kRepeatQuests, (std::vector<std::pair<std::int32_t, std::uint32_t>>{{20, 12u}, {0, 12u}}));
 }
 
 TEST_F(DownloadRecordsTest, TheMapListMarksKnownAreasExploredAndStopsAtAnUnknownOne)

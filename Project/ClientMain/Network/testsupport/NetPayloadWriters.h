@@ -1,6 +1,7 @@
 // Whole server payloads of the login, lobby and download families, written from a description: the world list, the
-// character list and the download's item, bank and ship blocks. Shared by the network tests, the seed writer of the login and lobby fuzzer and the demo server,
-// so that a fixture, a seed and what the demo server sends never drift apart.
+// character list and the download's item, bank and ship blocks. Shared by the network tests, the seed writer of the
+// login and lobby fuzzer and the demo server, so that a fixture, a seed and what the demo server sends never drift
+// apart.
 #pragma once
 
 #include <cstdint>

@@ -306,8 +306,10 @@ TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsT
         std::size_t m_stModelsAfterEnter;
     };
     const Case akCases[] = {
-        {eWorldSea, "map_at01", true, true, 0},  {eWorldLand, "map_tn0", true, false, 1},
-        {eWorldLand, "xmap_at01", true, false, 1}, {eWorldSeaTutorial, "map_at02", false, false, 0},
+        {eWorldSea, "map_at01", true, true, 0},
+        {eWorldLand, "map_tn0", true, false, 1},
+        {eWorldLand, "xmap_at01", true, false, 1},
+        {eWorldSeaTutorial, "map_at02", false, false, 0},
     };
     for (const Case& kCase : akCases)
     {
