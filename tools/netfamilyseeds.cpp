@@ -1,6 +1,6 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the item, bank and ship blocks, the map-in placement, the dock entry and its refusal, a state change, a warp
+// block, the item, item update, cargo, bank and ship blocks, the map-in placement, the dock entry and its refusal, a state change, a warp
 // and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a cheat echo, a
 // party-board list, a scheduled notice, a suspended basic record and a message without handler: a family byte (bit 7
 // sets the suspension flags), the subtype, then the payload.
@@ -142,6 +142,9 @@ int main(int iArgc, char** ppcArgv)
         {"bank_block", 17, 121, BankBlock(false)},
         {"shared_bank_block", 17, 123, BankBlock(true)},
         {"ship_block", 17, 21, ShipBlock()},
+        {"item_upgrades", 17, 12, PayloadBuilder().U16(2).U8(0).U8(0).U8(3).U8(2).U8(0).U8(5).Get()},
+        {"cargo_block", 17, 17,
+         PayloadBuilder().U32(0).U16(12).U16(1).U8(41).U16(1).U8(2).U16(7).U8(9).U16(21).U16(30).Get()},
         {"map_in", 5, 5,
          PayloadBuilder()
              .U32(0)

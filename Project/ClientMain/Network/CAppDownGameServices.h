@@ -32,6 +32,12 @@ public:
     virtual CAppItemBase* FindItemByInvenIndex(std::uint8_t /*ucInvenIndex*/) { return nullptr; }
     // The serial map is built anew from these items, keyed by their (new) serials.
     virtual void RebuildSerialMap(const std::vector<CAppItemBase*>& /*kItems*/) {}
+    // The inventory's amount update of an item by inventory index, with its update code.
+    virtual void UpdateItemAmount(std::int32_t /*iCode*/, std::uint8_t /*ucInvenIndex*/, std::uint16_t /*usAmount*/) {}
+    // An item whose expiry time is set joins the cash-item expiry notices.
+    virtual void WatchItemExpiry(CAppItemBase* /*pkItem*/) {}
+    // The cargo hold takes that many slots, all empty.
+    virtual void ResetCargo(std::uint16_t /*usCapacity*/) {}
 
     // --- Banks (bShared: the shared bank, else the personal one) ---
     virtual CAppItemHolder& GetBank(bool bShared);

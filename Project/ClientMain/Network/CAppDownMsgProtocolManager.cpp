@@ -51,12 +51,12 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {2, &RecvDownloadCharInfo},
     {41, &RecvDownloadQuickSlot},
     {11, &RecvDownloadItemInfo},
-    {12, &RecvIgnored},
-    {13, &RecvIgnored},
-    {14, &RecvIgnored},
+    {12, &RecvDownloadItemUpgrade},
+    {13, &RecvDownloadItemAmount},
+    {14, &RecvDownloadItemExpire},
     {15, &RecvIgnored},
-    {16, &RecvIgnored},
-    {17, &RecvIgnored},
+    {16, &RecvDownloadItemSeal},
+    {17, &RecvDownloadCargo},
     {21, &RecvDownloadShipInfo},
     {31, &RecvIgnored},
     {32, &RecvIgnored},
@@ -164,6 +164,25 @@ bool ReadShortItemRecords(CAppMsgReader& kReader, std::uint32_t uiCount, std::ve
     return true;
 }
 
+// The slotted records first; then those without a slot, and those whose slot was refused (marked in the caller's
+// copy), in the first free place. Amounts are 1 unless given per record.
+void PlaceInTwoPasses(CAppItemHolder& kHolder, std::vector<CAppShortItemRecord>& kRecords,
+                      const std::vector<std::uint16_t>* pkAmounts = nullptr)
+{
+    const auto Amount = [&](std::size_t i) { return pkAmounts ? (*pkAmounts)[i] : std::uint16_t(1); };
+    for (std::size_t i = 0; i < kRecords.size(); ++i)
+    {
+        CAppShortItemRecord& kRecord = kRecords[i];
+        if (kRecord.m_usPosition == ITEM_NO_SLOT)
+            continue;
+        if (!AddItemFromRecord(kHolder, kRecord, kRecord.m_ucStorage, kRecord.m_usPosition, Amount(i)))
+            kRecord.m_usPosition = ITEM_NO_SLOT;
+    }
+    for (std::size_t i = 0; i < kRecords.size(); ++i)
+        if (kRecords[i].m_usPosition == ITEM_NO_SLOT)
+            AddItemFromRecord(kHolder, kRecords[i], kRecords[i].m_ucStorage, ITEM_NO_SLOT, Amount(i));
+}
+
 // While suspended the items already exist: each takes its new serial, then the serial map is rebuilt.
 void RekeyItems(const std::vector<CAppShortItemRecord>& kRecords)
 {
@@ -210,18 +229,7 @@ bool CAppDownMsgProtocolManager::RecvDownloadItemInfo(const char* pMsg, std::uin
         pkServices->AddBagPage();
     pkServices->SetExtraBagSlots(iExtra);
 
-    CAppItemHolder& kInventory = pkServices->GetInventory();
-    for (CAppShortItemRecord& kRecord : kRecords)
-    {
-        if (kRecord.m_usPosition == ITEM_NO_SLOT)
-            continue;
-        if (!AddItemFromRecord(kInventory, kRecord, kRecord.m_ucStorage, kRecord.m_usPosition))
-            kRecord.m_usPosition = ITEM_NO_SLOT;
-    }
-    // Items without a slot, and those whose slot was refused, go to the first free place.
-    for (const CAppShortItemRecord& kRecord : kRecords)
-        if (kRecord.m_usPosition == ITEM_NO_SLOT)
-            AddItemFromRecord(kInventory, kRecord, kRecord.m_ucStorage, ITEM_NO_SLOT);
+    PlaceInTwoPasses(pkServices->GetInventory(), kRecords);
     return true;
 }
 
@@ -412,5 +420,135 @@ bool CAppDownMsgProtocolManager::RecvDownloadMapList(const char* pMsg, std::uint
         if (!pkMaps || !pkMaps->AddExploredArea(kCode.c_str()))
             return false;
     }
+    return true;
+}
+
+namespace
+{
+// An item update block: u16 count, then records of uiSize bytes that begin with the inventory index; each record
+// of a held item goes to fnApply with the item and a reader over the rest of its record. Refused whole when the
+// records run past the payload; ignored while suspended.
+template <class Apply>
+bool ForEachItemUpdate(const char* pMsg, std::uint32_t uiLength, std::uint32_t uiSize, Apply fnApply)
+{
+    if (CAppDownMsgProtocolManager::IsSuspended())
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint16_t usCount = 0;
+    if (!kReader.U16(usCount) || !kReader.Holds(usCount, uiSize))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppMsgReader kRecord(kReader.Span(uiSize), uiSize);
+        std::uint8_t ucInvenIndex = 0;
+        kRecord.U8(ucInvenIndex);
+        fnApply(*pkServices, ucInvenIndex, kRecord);
+    }
+    return true;
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemUpgrade(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(pMsg, uiLength, 3,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint8_t aucState[2] = {};
+                                 kRecord.Bytes(aucState, 2);
+                                 if (CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex))
+                                     pkItem->SetUpgradeState(aucState);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemAmount(const char* pMsg, std::uint32_t uiLength)
+{
+    // The inventory's update code of a downloaded amount.
+    constexpr std::int32_t AMOUNT_CODE = 51;
+    return ForEachItemUpdate(pMsg, uiLength, 3,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint16_t usAmount = 0;
+                                 kRecord.U16(usAmount);
+                                 kServices.UpdateItemAmount(AMOUNT_CODE, ucIndex, usAmount);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemExpire(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(pMsg, uiLength, 5,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint32_t uiTime = 0;
+                                 kRecord.U32(uiTime);
+                                 CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex);
+                                 if (!pkItem)
+                                     return;
+                                 pkItem->SetExpiryTime(static_cast<std::int32_t>(uiTime));
+                                 if (uiTime != 0 && uiTime != 0xFFFFFFFF)
+                                     kServices.WatchItemExpiry(pkItem);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemSeal(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(
+        pMsg, uiLength, 2 + CAppFullItemRecord::SEAL_CNT * CAppFullItemRecord::OPTION_SIZE,
+        [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+        {
+            std::uint8_t ucCount = 0;
+            std::uint8_t aaucSeal[CAppFullItemRecord::SEAL_CNT][CAppFullItemRecord::OPTION_SIZE] = {};
+            kRecord.U8(ucCount);
+            kRecord.Bytes(aaucSeal, sizeof aaucSeal);
+            CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex);
+            if (!pkItem)
+                return;
+            // The count is clamped by the item; only that many options are taken.
+            const std::int32_t iCount = ucCount;
+            pkItem->SetSealOptionCount(&iCount);
+            for (std::int32_t i = 0; i < pkItem->GetSealOptionCount(); ++i)
+                pkItem->SetSealOption(i, aaucSeal[i]);
+        });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadCargo(const char* pMsg, std::uint32_t uiLength)
+{
+    // Cargo records: the short record's first nine bytes, then the amount.
+    constexpr std::uint32_t CARGO_RECORD_SIZE = 11;
+    constexpr std::uint8_t TRADE_GOODS_TYPE = 41;
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint16_t usCapacity = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U16(usCapacity) || !kReader.U16(usCount))
+        return false;
+    if (uiResult != 0)
+        return false;
+    if (!kReader.Holds(usCount, CARGO_RECORD_SIZE))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetCargo(usCapacity);
+    std::vector<CAppShortItemRecord> kGoods;
+    std::vector<std::uint16_t> kAmounts;
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppShortItemRecord kRecord;
+        std::uint16_t usAmount = 0;
+        kReader.U8(kRecord.m_ucItemType);
+        kReader.U16(kRecord.m_usItemIndex);
+        kReader.U8(kRecord.m_ucStorage);
+        kReader.U16(kRecord.m_usPosition);
+        kReader.U8(kRecord.m_ucInvenIndex);
+        kReader.U16(kRecord.m_usSerial);
+        kReader.U16(usAmount);
+        if (kRecord.m_ucItemType == TRADE_GOODS_TYPE && kRecord.m_ucStorage == ITEM_STORAGE_CARGO)
+        {
+            kGoods.push_back(kRecord);
+            kAmounts.push_back(usAmount);
+        }
+    }
+    PlaceInTwoPasses(pkServices->GetInventory(), kGoods, &kAmounts);
     return true;
 }

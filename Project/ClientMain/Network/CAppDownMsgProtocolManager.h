@@ -39,6 +39,15 @@ public:
     static bool RecvDownloadCharInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadItemInfo(const char* pMsg, std::uint32_t uiLength);
+    // (17, 12), (17, 13), (17, 14), (17, 16): u16 count, then per item its inventory index and the upgrade state
+    // (3 bytes), the amount (3), the expiry time (5) or the seal options (42).
+    static bool RecvDownloadItemUpgrade(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemAmount(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemExpire(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemSeal(const char* pMsg, std::uint32_t uiLength);
+    // (17, 17): u32 result, u16 cargo capacity, u16 count, 11-byte records from 8; trade goods in the cargo hold
+    // are added in the two passes of the item block.
+    static bool RecvDownloadCargo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadBank(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength);

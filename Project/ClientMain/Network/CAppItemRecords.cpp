@@ -79,14 +79,14 @@ bool PlaceOrDestroy(CAppItemHolder& kHolder, std::unique_ptr<CAppItemBase> spIte
 } // namespace
 
 bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppShortItemRecord& kRecord, std::uint8_t ucStorage,
-                       std::uint16_t usPosition)
+                       std::uint16_t usPosition, std::uint16_t usAmount)
 {
     if (kHolder.HasItemSerial(kRecord.m_usSerial))
         return false;
     static const std::uint8_t s_aucNoUpgrade[2] = {0, 0};
     std::unique_ptr<CAppItemBase> spItem(
         CAppItemFactory::GetInstance()->CreateItem(kRecord.m_usSerial, kRecord.m_ucInvenIndex, kRecord.m_ucItemType,
-                                                   kRecord.m_usItemIndex, s_aucNoUpgrade, 0, 1, 0));
+                                                   kRecord.m_usItemIndex, s_aucNoUpgrade, 0, usAmount, 0));
     if (!spItem)
         return false;
     spItem->SetStateFlag(kRecord.m_ucInfoByte);

@@ -86,6 +86,7 @@ public:
 // serial or the item factory knows no such item; an item the holder refuses is destroyed. True when the holder
 // took a new item.
 bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppFullItemRecord& kRecord, std::uint8_t ucStorage);
-// The same for a short record at usPosition: amount 1, no expiry, zero upgrade state, the new item's empty options.
+// The same for a short record at usPosition: that amount, no expiry, zero upgrade state, the new item's empty
+// options.
 bool AddItemFromRecord(CAppItemHolder& kHolder, const CAppShortItemRecord& kRecord, std::uint8_t ucStorage,
-                       std::uint16_t usPosition);
+                       std::uint16_t usPosition, std::uint16_t usAmount = 1);

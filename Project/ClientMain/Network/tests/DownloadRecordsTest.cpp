@@ -1,6 +1,7 @@
 // The download's item, bank and ship blocks through their handlers into a recording inventory, bank and ship list:
 // the two placement passes, the bag pages, the re-keying while suspended, the full item records of the banks, the
 // ship records, and blocks whose counts promise more than they carry.
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -83,6 +84,12 @@ public:
         return nullptr;
     }
     void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override { m_kRekeyed = kItems; }
+    void UpdateItemAmount(std::int32_t iCode, std::uint8_t ucIndex, std::uint16_t usAmount) override
+    {
+        m_kAmounts.push_back({iCode, ucIndex, usAmount});
+    }
+    void WatchItemExpiry(CAppItemBase* pkItem) override { m_kWatched.push_back(pkItem); }
+    void ResetCargo(std::uint16_t usCapacity) override { m_iCargoCapacity = usCapacity; }
 
     CAppItemHolder& GetBank(bool bShared) override { return m_akBanks[bShared ? 1 : 0]; }
     void ResetBank(bool bShared, double dMoney, std::int32_t iSlots, std::int32_t iPages) override
@@ -126,6 +133,9 @@ public:
     std::map<std::uint8_t, CAppShipDataPtr> m_kShips;
     std::vector<CAppShipData*> m_kChecked;
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_kRepeatQuests;
+    std::vector<std::array<std::int32_t, 3>> m_kAmounts;
+    std::vector<CAppItemBase*> m_kWatched;
+    std::int32_t m_iCargoCapacity = -1;
 };
 
 Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
@@ -426,4 +436,79 @@ TEST_F(DownloadRecordsTest, TheMapListMarksKnownAreasExploredAndStopsAtAnUnknown
     EXPECT_TRUE(pkMaps->IsAreaExplored("fd2"));
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadMapList, List(0, 1, {"zz9"})));
     CAppMapInfoTable::DestroyInstance();
+}
+
+TEST_F(DownloadRecordsTest, ItemUpdateBlocksReachTheHeldItemsByInventoryIndex)
+{
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo,
+                         ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
+    CAppItemBase* pkFirst = m_kServices.FindItemByInvenIndex(21);
+    CAppItemBase* pkSecond = m_kServices.FindItemByInvenIndex(22);
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+
+    // Index 99 is held by nobody and passed over.
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemUpgrade,
+                         PayloadBuilder().U16(2).U8(99).U8(0).U8(3).U8(21).U8(0).U8(7).Get()));
+    EXPECT_EQ(pkFirst->GetUpgradeWord() >> 8, 7);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemAmount,
+                         PayloadBuilder().U16(1).U8(22).U16(9).Get()));
+    EXPECT_EQ(m_kServices.m_kAmounts, (std::vector<std::array<std::int32_t, 3>>{{51, 22, 9}}));
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemExpire,
+                         PayloadBuilder().U16(2).U8(21).U32(0xFFFFFFFF).U8(22).U32(5000).Get()));
+    EXPECT_EQ(pkFirst->GetExpiryTime(), -1);
+    EXPECT_EQ(pkSecond->GetExpiryTime(), 5000);
+    EXPECT_EQ(m_kServices.m_kWatched, std::vector<CAppItemBase*>{pkSecond});
+    // Seven seal options claimed: five are kept, as many as the record carries.
+    PayloadBuilder kSeal;
+    kSeal.U16(1).U8(21).U8(7);
+    for (int i = 0; i < 5; ++i)
+        kSeal.U8(static_cast<std::uint8_t>(0x30 + i)).Fill(7);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemSeal, kSeal.Get()));
+    EXPECT_EQ(pkFirst->GetSealOptionCount(), 5);
+    EXPECT_EQ(pkFirst->GetSealOption(4)[0], 0x34);
+
+    // Counts beyond their records are refused whole; while suspended the blocks are ignored.
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemUpgrade,
+                          PayloadBuilder().U16(2).U8(21).U8(0).U8(1).Get()));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemExpire, PayloadBuilder().U16(0xFFFF).Get()));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemSeal, PayloadBuilder().U16(1).U8(21).Get()));
+    EXPECT_EQ(pkFirst->GetUpgradeWord() >> 8, 7);
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemUpgrade,
+                         PayloadBuilder().U16(1).U8(21).U8(0).U8(2).Get()));
+    EXPECT_EQ(pkFirst->GetUpgradeWord() >> 8, 7);
+}
+
+TEST_F(DownloadRecordsTest, TheCargoBlockResizesTheHoldAndAddsOnlyTradeGoodsInIt)
+{
+    constexpr std::uint8_t GOODS = 41;
+    m_kServices.m_kInventory.m_kFull = {4};
+    const auto Cargo = [](std::uint16_t usCount, const std::vector<std::array<std::uint16_t, 6>>& kRecords)
+    {
+        PayloadBuilder k;
+        k.U32(0).U16(12).U16(usCount);
+        for (const auto& r : kRecords) // type, index, storage, position, serial, amount
+            k.U8(static_cast<std::uint8_t>(r[0])).U16(r[1]).U8(static_cast<std::uint8_t>(r[2])).U16(r[3]).U8(0).U16(
+                r[4]).U16(r[5]);
+        return k.Get();
+    };
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadCargo, Cargo(3, {{GOODS, 1, 2, 1, 901, 30}})));
+    EXPECT_EQ(m_kServices.m_iCargoCapacity, -1);
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadCargo,
+                         Cargo(4, {{GOODS, 1, 2, 4, 902, 40},
+                                   {GOODS, 1, 2, 1, 901, 30},
+                                   {item_tbl_consume, 1, 2, 2, 903, 5},
+                                   {GOODS, 1, 0, 3, 904, 5}})));
+    EXPECT_EQ(m_kServices.m_iCargoCapacity, 12);
+    const std::vector<RecordingHolder::Placed>& kPlaced = m_kServices.m_kInventory.m_kPlaced;
+    ASSERT_EQ(kPlaced.size(), 2u);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetSerial(), 901);
+    EXPECT_EQ(kPlaced[0].m_usPosition, 1);
+    EXPECT_EQ(kPlaced[0].m_spItem->GetAmount(), 30);
+    EXPECT_EQ(kPlaced[0].m_ucStorage, ITEM_STORAGE_CARGO);
+    // The goods whose slot was taken went to the first free place with their own amount.
+    EXPECT_EQ(kPlaced[1].m_spItem->GetSerial(), 902);
+    EXPECT_EQ(kPlaced[1].m_usPosition, 100);
+    EXPECT_EQ(kPlaced[1].m_spItem->GetAmount(), 40);
 }
