@@ -1,9 +1,9 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the item, item update, cargo, bank and ship blocks, the map-in placement, the dock entry and its refusal, a state change, a warp
-// and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a cheat echo, a
-// party-board list, a scheduled notice, a suspended basic record and a message without handler: a family byte (bit 7
-// sets the suspension flags), the subtype, then the payload.
+// block, the item, item update, cargo, bank and ship blocks, the map-in placement, the dock entry and its refusal, a
+// state change, a warp and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a
+// cheat echo, a party-board list, a scheduled notice, a suspended basic record and a message without handler: a family
+// byte (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //

@@ -440,8 +440,9 @@ TEST_F(DownloadRecordsTest, TheMapListMarksKnownAreasExploredAndStopsAtAnUnknown
 
 TEST_F(DownloadRecordsTest, ItemUpdateBlocksReachTheHeldItemsByInventoryIndex)
 {
-    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemInfo,
-                         ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
+    ASSERT_TRUE(Dispatch(
+        &CAppDownMsgProtocolManager::RecvDownloadItemInfo,
+        ItemBlock(0, 18, 2, {{item_tbl_consume, 1, 0, 1, 21, 701, 0}, {item_tbl_consume, 2, 0, 2, 22, 702, 0}})));
     CAppItemBase* pkFirst = m_kServices.FindItemByInvenIndex(21);
     CAppItemBase* pkSecond = m_kServices.FindItemByInvenIndex(22);
     ASSERT_NE(pkFirst, nullptr);
@@ -451,8 +452,8 @@ TEST_F(DownloadRecordsTest, ItemUpdateBlocksReachTheHeldItemsByInventoryIndex)
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemUpgrade,
                          PayloadBuilder().U16(2).U8(99).U8(0).U8(3).U8(21).U8(0).U8(7).Get()));
     EXPECT_EQ(pkFirst->GetUpgradeWord() >> 8, 7);
-    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemAmount,
-                         PayloadBuilder().U16(1).U8(22).U16(9).Get()));
+    EXPECT_TRUE(
+        Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemAmount, PayloadBuilder().U16(1).U8(22).U16(9).Get()));
     EXPECT_EQ(m_kServices.m_kAmounts, (std::vector<std::array<std::int32_t, 3>>{{51, 22, 9}}));
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadItemExpire,
                          PayloadBuilder().U16(2).U8(21).U32(0xFFFFFFFF).U8(22).U32(5000).Get()));
@@ -489,17 +490,21 @@ TEST_F(DownloadRecordsTest, TheCargoBlockResizesTheHoldAndAddsOnlyTradeGoodsInIt
         PayloadBuilder k;
         k.U32(0).U16(12).U16(usCount);
         for (const auto& r : kRecords) // type, index, storage, position, serial, amount
-            k.U8(static_cast<std::uint8_t>(r[0])).U16(r[1]).U8(static_cast<std::uint8_t>(r[2])).U16(r[3]).U8(0).U16(
-                r[4]).U16(r[5]);
+            k.U8(static_cast<std::uint8_t>(r[0]))
+                .U16(r[1])
+                .U8(static_cast<std::uint8_t>(r[2]))
+                .U16(r[3])
+                .U8(0)
+                .U16(r[4])
+                .U16(r[5]);
         return k.Get();
     };
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadCargo, Cargo(3, {{GOODS, 1, 2, 1, 901, 30}})));
     EXPECT_EQ(m_kServices.m_iCargoCapacity, -1);
-    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadCargo,
-                         Cargo(4, {{GOODS, 1, 2, 4, 902, 40},
-                                   {GOODS, 1, 2, 1, 901, 30},
-                                   {item_tbl_consume, 1, 2, 2, 903, 5},
-                                   {GOODS, 1, 0, 3, 904, 5}})));
+    ASSERT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadCargo, Cargo(4, {{GOODS, 1, 2, 4, 902, 40},
+                                                                                   {GOODS, 1, 2, 1, 901, 30},
+                                                                                   {item_tbl_consume, 1, 2, 2, 903, 5},
+                                                                                   {GOODS, 1, 0, 3, 904, 5}})));
     EXPECT_EQ(m_kServices.m_iCargoCapacity, 12);
     const std::vector<RecordingHolder::Placed>& kPlaced = m_kServices.m_kInventory.m_kPlaced;
     ASSERT_EQ(kPlaced.size(), 2u);
