@@ -1,6 +1,7 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
-// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
-// the objects the position family's commands built, and the wind the notice family set.
+// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
+// objects the position family's commands built, the wind the notice family set, and the items and ships the
+// download's blocks filled in.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 18 notice, 7 item, 8 parameter, 12 ground item, 15
 // item use, 16 item link, any other value: a family without handlers; bit 7 sets the download's and the chat's
@@ -9,17 +10,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
@@ -30,7 +38,9 @@
 #include "CAppObjectRegistry.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipData.h"
 #include "CAppUseMsgProtocolManager.h"
+#include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
@@ -116,6 +126,81 @@ private:
     }
 };
 
+// Holds the items of one input; position 7 is always taken, so refused records reach the second pass.
+class FuzzItemHolder : public CAppItemHolder
+{
+public:
+    bool HasItemSerial(std::uint16_t usSerial) override
+    {
+        for (const auto& spItem : m_kItems)
+            if (spItem->GetSerial() == usSerial)
+                return true;
+        return false;
+    }
+    bool PlaceItem(CAppItemBase* pkItem, std::uint8_t ucStorage, std::uint16_t usPosition) override
+    {
+        if (usPosition == 7)
+            return false;
+        pkItem->SetStorage(ucStorage);
+        pkItem->SetSlot(usPosition);
+        m_kItems.emplace_back(pkItem);
+        return true;
+    }
+    std::vector<std::unique_ptr<CAppItemBase>> m_kItems;
+};
+
+class FuzzDownServices : public CAppDownGameServices
+{
+public:
+    // After the engine started: the ship data come from its heap.
+    void CreateShips()
+    {
+        for (CAppShipDataPtr& spShip : m_aspShips)
+            spShip = new CAppShipData;
+    }
+    CAppItemHolder& GetInventory() override { return m_kInventory; }
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t ucIndex) override
+    {
+        for (const auto& spItem : m_kInventory.m_kItems)
+            if (spItem->GetInvenIndex() == ucIndex)
+                return spItem.get();
+        return nullptr;
+    }
+    void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override
+    {
+        for (CAppItemBase* pkItem : kItems)
+            m_stSum += pkItem->GetSerial();
+    }
+    CAppItemHolder& GetBank(bool bShared) override { return m_akBanks[bShared ? 1 : 0]; }
+    CAppShipData* GetShipData(std::uint8_t ucSlot) override { return ucSlot < 10 ? m_aspShips[ucSlot] : nullptr; }
+    void CheckShip(CAppShipData* pkShip) override
+    {
+        m_stSum += std::strlen(pkShip->GetName()) + static_cast<std::size_t>(pkShip->GetMaxDurability());
+        for (std::int32_t iSlot = 0; iSlot < CAppShipData::SLOT_CNT; ++iSlot)
+            m_stSum += pkShip->GetPartItem(iSlot) + static_cast<std::size_t>(pkShip->GetPartFusionValue(9, iSlot));
+    }
+
+    // Uses every item the input left and empties the holders for the next one.
+    std::size_t UseAndClear()
+    {
+        std::size_t stSum = m_stSum;
+        for (FuzzItemHolder* pkHolder : {&m_kInventory, &m_akBanks[0], &m_akBanks[1]})
+        {
+            for (const auto& spItem : pkHolder->m_kItems)
+                stSum += spItem->GetSerial() + spItem->GetAmount() + spItem->GetSlot() +
+                         static_cast<std::size_t>(spItem->GetFusionOptionValue(9) + spItem->GetSealOptionCount());
+            pkHolder->m_kItems.clear();
+        }
+        m_stSum = 0;
+        return stSum;
+    }
+
+    FuzzItemHolder m_kInventory;
+    FuzzItemHolder m_akBanks[2];
+    CAppShipDataPtr m_aspShips[10];
+    std::size_t m_stSum = 0;
+};
+
 struct Harness
 {
     Harness()
@@ -125,9 +210,19 @@ struct Harness
         CAppNetMessageBox::Set(&m_kBoxes);
         CAppItemNetServices::Set(&m_kItems);
         m_pkNetwork = CAppNetworkManager::Create();
+        m_kTableFolder = std::filesystem::temp_directory_path() / ("netfamilies_" + std::to_string(::getpid()));
+        m_spTables = std::make_unique<ItemTableTree>(m_kTableFolder.string());
+        m_kDown.CreateShips();
+        CAppDownGameServices::Set(&m_kDown);
     }
     ~Harness()
     {
+        CAppDownGameServices::Set(nullptr);
+        m_kDown.UseAndClear();
+        CAppItemFactory::DestroyInstance();
+        m_spTables.reset();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kTableFolder, kError);
         CAppMainActorHud::Reset();
         CAppShipControlHud::DestroyInstance();
         CAppChattingSystem::DestroyInstance();
@@ -146,6 +241,9 @@ struct Harness
     CountingBoxes m_kBoxes;
     SinkItemServices m_kItems;
     CAppNetworkManager* m_pkNetwork = nullptr;
+    std::filesystem::path m_kTableFolder;
+    std::unique_ptr<ItemTableTree> m_spTables;
+    FuzzDownServices m_kDown;
 };
 
 volatile std::size_t g_stSink = 0;
@@ -211,6 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
             stSum += std::strlen(kLine.m_acName) + std::strlen(kLine.m_acText) + kLine.m_uiSenderID;
         CAppChattingSystem::DestroyInstance();
     }
+    stSum += s_kHarness.m_kDown.UseAndClear();
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);

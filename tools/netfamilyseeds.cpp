@@ -1,15 +1,16 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
-// block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
-// a cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a
-// suspended basic record and a message without handler, then the item families' messages of the demo's fight
-// (experience, level-up, the pick-up answer and the item obtained), equipment, buffs, links and renames with their
-// count and slot edges: a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
+// block, the item, item update, cargo, bank and ship blocks, the map-in placement, the dock entry and its refusal, a
+// state change, a warp and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a
+// cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a suspended basic
+// record and a message without handler, then the item families' messages of the demo's fight (experience,
+// level-up, the pick-up answer and the item obtained), equipment, buffs, links and renames with their count and
+// slot edges: a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
-#include "NetPayloadBuilder.h"
+#include "NetPayloadWriters.h"
 
 #include <bit>
 #include <cstdio>
@@ -93,6 +94,34 @@ Bytes EquipAll(int iSlots)
     return kAll.Get();
 }
 
+// Three bag items, the second at the slot the fuzzer's inventory refuses, the third without a slot.
+Bytes ItemBlock()
+{
+    return nettest::ItemBlockPayload(0, 43,
+                                     {{22, 0, 0, 0, 0, 1, 0}, {22, 1, 0, 7, 1, 2, 3}, {22, 2, 0, 0xFFFF, 2, 3, 0}});
+}
+
+// A bank block with one full record and one empty record; the shared form carries its time.
+Bytes BankBlock(bool bShared)
+{
+    PayloadBuilder kBank;
+    kBank.U32(0).U8(28).U8(0).U16(2).U32(5000);
+    if (bShared)
+        kBank.U32(86400);
+    nettest::PutFullItemRecord(kBank, 22, 1, 3, 11);
+    nettest::PutFullItemRecord(kBank, 22, 2, 0xFFFF, 12);
+    return kBank.Get();
+}
+
+// Two open ship slots and one ship.
+Bytes ShipBlock()
+{
+    PayloadBuilder kShips;
+    kShips.U32(0).U8(2).U8(0).U8(1).U8(0);
+    nettest::PutShipRecord(kShips, 0);
+    return kShips.Get();
+}
+
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
 {
     Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
@@ -130,6 +159,14 @@ int main(int iArgc, char** ppcArgv)
         {"basic_record_suspended", 17 | 0x80, 2, BasicRecord()},
         {"empty_block", 17, 11, PayloadBuilder().U32(0).Fill(12).Get()},
         {"quick_slots", 17, 41, kQuickSlots.Get()},
+        {"item_block", 17, 11, ItemBlock()},
+        {"item_block_suspended", 17 | 0x80, 11, ItemBlock()},
+        {"bank_block", 17, 121, BankBlock(false)},
+        {"shared_bank_block", 17, 123, BankBlock(true)},
+        {"ship_block", 17, 21, ShipBlock()},
+        {"item_upgrades", 17, 12, PayloadBuilder().U16(2).U8(0).U8(0).U8(3).U8(2).U8(0).U8(5).Get()},
+        {"cargo_block", 17, 17,
+         PayloadBuilder().U32(0).U16(12).U16(1).U8(41).U16(1).U8(2).U16(7).U8(9).U16(21).U16(30).Get()},
         {"map_in", 5, 5,
          PayloadBuilder()
              .U32(0)
@@ -156,6 +193,17 @@ int main(int iArgc, char** ppcArgv)
              .U8(0)
              .Get()},
         {"remove_object", 5, 40, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"dock_enter", 5, 102, PayloadBuilder().U32(1).Get()},
+        {"object_state", 5, 50, PayloadBuilder().U32(6001).U32(0x40).Get()},
+        {"warp_avatar", 5, 70,
+         PayloadBuilder()
+             .U32(1)
+             .U32(std::bit_cast<std::uint32_t>(20.0f))
+             .U32(std::bit_cast<std::uint32_t>(-580.0f))
+             .U32(0)
+             .Get()},
+        {"stop_actor", 5, 93, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"dock_enter_fail", 5, 103, PayloadBuilder().U32(24).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},
         {"wind_north", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(0.0f)).Get()},
         {"wind_east", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(1.5707964f)).Get()},

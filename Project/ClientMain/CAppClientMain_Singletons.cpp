@@ -47,6 +47,7 @@
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
 #include "CAppSoundOptions.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
@@ -264,7 +265,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"battle message box", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
-    {"CAppLevelTrialSystem", nullptr, nullptr},
+    {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
     {"CAppOceanTutorialSystem", nullptr, nullptr},
@@ -377,7 +378,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppLootingSystem", nullptr, nullptr},
     {"CAppCharacterStatusWindow", nullptr, nullptr},
     {"CAppItemChangeSystem", nullptr, nullptr},
-    {"CAppLevelTrialSystem", nullptr, nullptr},
+    {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
     {"CAppDevConsole", nullptr, nullptr},

@@ -1,12 +1,15 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
-// the demo town (the "gm" account's on the demo sea); every block request is answered with an empty block of its answer
-// subtype, and the quick-slot block, which completes the download on the client, goes out last, once every block was
+// the demo town (the "gm" account's on the demo sea); the item block carries a few consumables in the bag, every
+// other block request is answered with an empty block of its answer subtype (the personal bank's answer brings the
+// shared bank's request, answered empty too), and the quick-slot block, which completes the download on the client,
+// goes out last, once every block was
 // asked for.
 #include <bit>
 #include <cstdio>
 #include <iterator>
 
 #include "DemoServer.h"
+#include "NetPayloadWriters.h"
 
 using nettest::PayloadBuilder;
 
@@ -16,6 +19,8 @@ constexpr std::uint8_t FAMILY = 17;
 // The blocks the client asks for after the basic record.
 constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82};
 constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
+// The item table type of consumables.
+constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 
 PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
 {
@@ -52,8 +57,14 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     for (std::size_t i = 0; i < std::size(BLOCKS); ++i)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
             kFound->second |= 1u << i;
+    if (kRequest.m_ucSubtype == 10)
+        kServer.Reply(kRequest, 11,
+                      nettest::ItemBlockPayload(0, 18,
+                                                {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
+                                                 {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
+                                                 {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}}));
     // An empty block: result 0 and zero sizes and counts.
-    if (kRequest.m_ucSubtype != 40)
+    else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
                       PayloadBuilder().U32(0).Fill(12).Get());
     if (kFound->second != ALL_BLOCKS)
@@ -68,10 +79,17 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.m_kDownloadRequests.erase(kFound);
 }
 
+// The shared bank is asked for after the personal bank's answer, also once the download is complete: empty.
+void OnSharedBank(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    kServer.Reply(kRequest, 123, PayloadBuilder().U32(0).Fill(12).Get());
+}
+
 const DemoHandler s_akHandlers[] = {
     {1, 1, OnStart},  {10, 1, OnBlock}, {20, 1, OnBlock}, {30, 1, OnBlock}, {40, 1, OnBlock},  {50, 1, OnBlock},
     {60, 1, OnBlock}, {70, 1, OnBlock}, {72, 1, OnBlock}, {74, 1, OnBlock}, {76, 1, OnBlock},  {78, 1, OnBlock},
     {80, 1, OnBlock}, {82, 1, OnBlock}, {84, 1, OnBlock}, {90, 1, OnBlock}, {110, 1, OnBlock}, {120, 1, OnBlock},
+    {122, 1, OnSharedBank},
 };
 } // namespace downloadfamily
 

@@ -1,12 +1,19 @@
 #include "CAppDownMsgProtocolManager.h"
 
 #include <cstring>
+#include <vector>
 
+#include "CAppDownGameServices.h"
+#include "CAppGuildWarMsgProtocolManager.h"
+#include "CAppItemBase.h"
+#include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
+#include "CAppShipData.h"
 
 bool CAppDownMsgProtocolManager::ms_bSuspended = false;
 
@@ -41,14 +48,35 @@ float ReadF32(const char* pc)
 } // namespace
 
 const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvDownloadCharInfo}, {41, &RecvDownloadQuickSlot}, {11, &RecvIgnored},  {12, &RecvIgnored},
-    {13, &RecvIgnored},         {14, &RecvIgnored},           {15, &RecvIgnored},  {16, &RecvIgnored},
-    {17, &RecvIgnored},         {21, &RecvIgnored},           {31, &RecvIgnored},  {32, &RecvIgnored},
-    {51, &RecvIgnored},         {61, &RecvIgnored},           {71, &RecvIgnored},  {73, &RecvIgnored},
-    {75, &RecvIgnored},         {77, &RecvIgnored},           {79, &RecvIgnored},  {81, &RecvIgnored},
-    {83, &RecvIgnored},         {85, &RecvIgnored},           {87, &RecvIgnored},  {89, &RecvIgnored},
-    {91, &RecvIgnored},         {101, &RecvIgnored},          {111, &RecvIgnored}, {121, &RecvIgnored},
-    {123, &RecvIgnored},
+    {2, &RecvDownloadCharInfo},
+    {41, &RecvDownloadQuickSlot},
+    {11, &RecvDownloadItemInfo},
+    {12, &RecvDownloadItemUpgrade},
+    {13, &RecvDownloadItemAmount},
+    {14, &RecvDownloadItemExpire},
+    {15, &RecvIgnored},
+    {16, &RecvDownloadItemSeal},
+    {17, &RecvDownloadCargo},
+    {21, &RecvDownloadShipInfo},
+    {31, &RecvIgnored},
+    {32, &RecvIgnored},
+    {51, &RecvIgnored},
+    {61, &RecvIgnored},
+    {71, &RecvIgnored},
+    {73, &RecvDownloadMapList},
+    {75, &RecvIgnored},
+    {77, &RecvIgnored},
+    {79, &RecvIgnored},
+    {81, &RecvIgnored},
+    {83, &RecvIgnored},
+    {85, &RecvIgnored},
+    {87, &RecvIgnored},
+    {89, &RecvIgnored},
+    {91, &RecvDownloadRepeatQuest},
+    {101, &RecvIgnored},
+    {111, &RecvIgnored},
+    {121, &RecvDownloadBank},
+    {123, &RecvDownloadSharedBank},
 };
 
 CAppDownMsgProtocolManager::CAppDownMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
@@ -99,6 +127,13 @@ bool CAppDownMsgProtocolManager::RecvDownloadCharInfo(const char* pMsg, std::uin
     if (pkDown)
         for (std::uint8_t ucRequest : s_aucBlockRequests)
             pkDown->SendDownloadRequest(ucRequest);
+    // Last, the guild war's tax information of every territory.
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        if (auto* pkWar = static_cast<CAppGuildWarMsgProtocolManager*>(
+                pkNetwork->GetProtocolManager(CAppGuildWarMsgProtocolManager::FAMILY)))
+            for (std::uint32_t uiTerritory = 0; uiTerritory < CAppGuildWarMsgProtocolManager::TERRITORY_CNT;
+                 ++uiTerritory)
+                pkWar->SendRequestTaxInfo(uiTerritory);
     return true;
 }
 
@@ -112,5 +147,408 @@ bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char*, std::uint32_
 
 bool CAppDownMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
 {
+    return true;
+}
+
+namespace
+{
+// Reads uiCount short records from the reader, or fails when they run past the payload.
+bool ReadShortItemRecords(CAppMsgReader& kReader, std::uint32_t uiCount, std::vector<CAppShortItemRecord>& kRecords)
+{
+    if (!kReader.Holds(uiCount, CAppShortItemRecord::SIZE))
+        return false;
+    kRecords.resize(uiCount);
+    for (CAppShortItemRecord& kRecord : kRecords)
+        if (!ReadShortItemRecord(kReader, kRecord))
+            return false;
+    return true;
+}
+
+// The slotted records first; then those without a slot, and those whose slot was refused (marked in the caller's
+// copy), in the first free place. Amounts are 1 unless given per record.
+void PlaceInTwoPasses(CAppItemHolder& kHolder, std::vector<CAppShortItemRecord>& kRecords,
+                      const std::vector<std::uint16_t>* pkAmounts = nullptr)
+{
+    const auto Amount = [&](std::size_t i) { return pkAmounts ? (*pkAmounts)[i] : std::uint16_t(1); };
+    for (std::size_t i = 0; i < kRecords.size(); ++i)
+    {
+        CAppShortItemRecord& kRecord = kRecords[i];
+        if (kRecord.m_usPosition == ITEM_NO_SLOT)
+            continue;
+        if (!AddItemFromRecord(kHolder, kRecord, kRecord.m_ucStorage, kRecord.m_usPosition, Amount(i)))
+            kRecord.m_usPosition = ITEM_NO_SLOT;
+    }
+    for (std::size_t i = 0; i < kRecords.size(); ++i)
+        if (kRecords[i].m_usPosition == ITEM_NO_SLOT)
+            AddItemFromRecord(kHolder, kRecords[i], kRecords[i].m_ucStorage, ITEM_NO_SLOT, Amount(i));
+}
+
+// While suspended the items already exist: each takes its new serial, then the serial map is rebuilt.
+void RekeyItems(const std::vector<CAppShortItemRecord>& kRecords)
+{
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    std::vector<CAppItemBase*> kFound;
+    kFound.reserve(kRecords.size());
+    for (const CAppShortItemRecord& kRecord : kRecords)
+    {
+        CAppItemBase* pkItem = pkServices->FindItemByInvenIndex(kRecord.m_ucInvenIndex);
+        if (!pkItem)
+            continue;
+        pkItem->SetSerial(kRecord.m_usSerial);
+        kFound.push_back(pkItem);
+    }
+    pkServices->RebuildSerialMap(kFound);
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucBagSize = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U8(ucBagSize) || !kReader.Skip(1) || !kReader.U16(usCount))
+        return false;
+    // The records are read into our own copy, where refused positions are marked for the second pass.
+    std::vector<CAppShortItemRecord> kRecords;
+    if (!ms_bSuspended && uiResult != 0)
+        return false;
+    if (!ReadShortItemRecords(kReader, usCount, kRecords))
+        return false;
+    if (ms_bSuspended)
+    {
+        RekeyItems(kRecords);
+        return true;
+    }
+
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    // A bag below the base size has no extra slots.
+    const std::int32_t iExtra = ucBagSize > BAG_BASE_SLOTS ? ucBagSize - BAG_BASE_SLOTS : 0;
+    const std::int32_t iPages = (iExtra + BAG_PAGE_SLOTS - 1) / BAG_PAGE_SLOTS;
+    for (std::int32_t i = 1; i < iPages; ++i)
+        pkServices->AddBagPage();
+    pkServices->SetExtraBagSlots(iExtra);
+
+    PlaceInTwoPasses(pkServices->GetInventory(), kRecords);
+    return true;
+}
+
+namespace
+{
+std::int32_t ReadI32(CAppMsgReader& kReader)
+{
+    std::uint32_t ui = 0;
+    kReader.U32(ui);
+    return static_cast<std::int32_t>(ui);
+}
+
+// One 3224-byte ship record into the slot's ship data (the reader holds at least the record).
+void ReadShipRecord(CAppMsgReader& kReader, CAppDownGameServices& kServices)
+{
+    std::uint8_t ucSlot = 0;
+    kReader.U8(ucSlot);
+    CAppShipData* pkShip = kServices.GetShipData(ucSlot);
+    if (!pkShip)
+    {
+        kReader.Skip(CAppDownMsgProtocolManager::SHIP_RECORD_SIZE - 1);
+        return;
+    }
+    pkShip->SetSlotIndex(ucSlot);
+    pkShip->SetMaxDurability(ReadI32(kReader));
+    pkShip->SetRPDurability(ReadI32(kReader));
+    pkShip->SetCurDurability(ReadI32(kReader));
+    pkShip->SetMaxEnergy(ReadI32(kReader));
+    pkShip->SetCurEnergy(ReadI32(kReader));
+    char acCode[8] = {};
+    kReader.Bytes(acCode, 7);
+    for (std::int32_t iSlot = 0; iSlot < CAppShipData::SLOT_CNT; ++iSlot)
+    {
+        std::uint16_t usItem = 0;
+        std::uint16_t usSerial = 0;
+        std::uint8_t ucState = 0;
+        kReader.U16(usItem);
+        kReader.U16(usSerial);
+        kReader.U8(ucState);
+        std::int32_t aaiPair[CAppShipData::FUSION_OPTION_CNT][2];
+        std::int32_t aaiValues[4][CAppShipData::FUSION_OPTION_CNT];
+        for (auto& aiPair : aaiPair)
+        {
+            aiPair[0] = ReadI32(kReader);
+            aiPair[1] = ReadI32(kReader);
+        }
+        for (auto& aiValues : aaiValues)
+            for (std::int32_t& iValue : aiValues)
+                iValue = ReadI32(kReader);
+        if (usItem == CAppShipData::EMPTY_ITEM)
+        {
+            pkShip->SetPartItem(iSlot, CAppShipData::EMPTY_ITEM);
+            pkShip->SetPartKey(iSlot, 0);
+            continue;
+        }
+        pkShip->SetPartItem(iSlot, usItem);
+        pkShip->SetPartKey(iSlot, usSerial);
+        for (std::int32_t i = 0; i < CAppShipData::FUSION_OPTION_CNT; ++i)
+        {
+            pkShip->SetPartFusionOption(i, iSlot, aaiPair[i][0], aaiPair[i][1], aaiValues[0][i], aaiValues[1][i],
+                                        aaiValues[2][i]);
+            pkShip->SetPartFusionValue(i, iSlot, aaiValues[3][i]);
+        }
+    }
+    std::uint16_t usCrew = 0;
+    kReader.U16(usCrew);
+    pkShip->SetCrew(usCrew);
+    pkShip->SetCrewState(ReadI32(kReader));
+    pkShip->SetSailDays(ReadI32(kReader));
+    kReader.Skip(1);
+    pkShip->SetName(acCode);
+    kServices.CheckShip(pkShip);
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucOpenSlots = 0;
+    std::uint8_t ucCurrent = 0;
+    std::uint8_t ucCount = 0;
+    if (!kReader.Skip(4) || !kReader.U8(ucOpenSlots) || !kReader.U8(ucCurrent) || !kReader.U8(ucCount) ||
+        !kReader.Skip(1))
+        return false;
+    if (!kReader.Holds(ucCount, SHIP_RECORD_SIZE))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetShipList(ucOpenSlots);
+    for (std::uint8_t i = 0; i < ucCount; ++i)
+        ReadShipRecord(kReader, *pkServices);
+    pkServices->SelectShip(ucCurrent);
+    return true;
+}
+
+namespace
+{
+// The personal or shared bank block: result, bank size, record count, money (and the shared bank's time), then
+// full item records.
+bool ReadBankBlock(const char* pMsg, std::uint32_t uiLength, bool bShared)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucSize = 0;
+    std::uint16_t usCount = 0;
+    std::uint32_t uiMoney = 0;
+    std::uint32_t uiTime = 0;
+    if (!kReader.U32(uiResult) || !kReader.U8(ucSize) || !kReader.Skip(1) || !kReader.U16(usCount) ||
+        !kReader.U32(uiMoney) || (bShared && !kReader.U32(uiTime)))
+        return false;
+    if (uiResult != 0)
+        return false;
+    if (!kReader.Holds(usCount, CAppFullItemRecord::SIZE))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetBank(bShared, static_cast<double>(static_cast<std::int32_t>(uiMoney)), ucSize,
+                          ucSize / CAppDownMsgProtocolManager::BANK_PAGE_SLOTS);
+    if (bShared)
+        pkServices->SetSharedBankTime(uiTime);
+    CAppItemHolder& kBank = pkServices->GetBank(bShared);
+    const std::uint8_t ucStorage = bShared ? ITEM_STORAGE_SHARED_BANK : ITEM_STORAGE_BANK;
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppFullItemRecord kRecord;
+        if (!ReadFullItemRecord(kReader, kRecord))
+            return false;
+        if (kRecord.m_usPosition != ITEM_NO_SLOT)
+            AddItemFromRecord(kBank, kRecord, ucStorage);
+    }
+    pkServices->SetBankLoaded(bShared);
+    return true;
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadBank(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    if (!ReadBankBlock(pMsg, uiLength, false))
+        return false;
+    if (CAppDownMsgProtocolManager* pkDown = Down())
+        pkDown->SendDownloadRequest(122);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    return ReadBankBlock(pMsg, uiLength, true);
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint32_t uiCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U32(uiCount))
+        return false;
+    const std::int32_t iCount = static_cast<std::int32_t>(uiCount);
+    if (uiResult != 0 || iCount < 0 || iCount > MAX_REPEAT_QUESTS)
+        return false;
+    CAppDownGameServices::Get()->SetRepeatQuests(iCount, pMsg + kReader.Position(), kReader.Remaining());
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength)
+{
+    constexpr std::uint32_t CODE_SIZE = 12;
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint32_t uiCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U32(uiCount))
+        return false;
+    if (uiResult != 0 || uiCount == 0)
+        return true;
+    if (!kReader.Holds(uiCount, CODE_SIZE))
+        return false;
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+    {
+        const std::string kCode = FieldText(kReader.Span(CODE_SIZE), CODE_SIZE);
+        if (!pkMaps || !pkMaps->AddExploredArea(kCode.c_str()))
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+// An item update block: u16 count, then records of uiSize bytes that begin with the inventory index; each record
+// of a held item goes to fnApply with the item and a reader over the rest of its record. Refused whole when the
+// records run past the payload; ignored while suspended.
+template <class Apply>
+bool ForEachItemUpdate(const char* pMsg, std::uint32_t uiLength, std::uint32_t uiSize, Apply fnApply)
+{
+    if (CAppDownMsgProtocolManager::IsSuspended())
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint16_t usCount = 0;
+    if (!kReader.U16(usCount) || !kReader.Holds(usCount, uiSize))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppMsgReader kRecord(kReader.Span(uiSize), uiSize);
+        std::uint8_t ucInvenIndex = 0;
+        kRecord.U8(ucInvenIndex);
+        fnApply(*pkServices, ucInvenIndex, kRecord);
+    }
+    return true;
+}
+} // namespace
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemUpgrade(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(pMsg, uiLength, 3,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint8_t aucState[2] = {};
+                                 kRecord.Bytes(aucState, 2);
+                                 if (CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex))
+                                     pkItem->SetUpgradeState(aucState);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemAmount(const char* pMsg, std::uint32_t uiLength)
+{
+    // The inventory's update code of a downloaded amount.
+    constexpr std::int32_t AMOUNT_CODE = 51;
+    return ForEachItemUpdate(pMsg, uiLength, 3,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint16_t usAmount = 0;
+                                 kRecord.U16(usAmount);
+                                 kServices.UpdateItemAmount(AMOUNT_CODE, ucIndex, usAmount);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemExpire(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(pMsg, uiLength, 5,
+                             [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+                             {
+                                 std::uint32_t uiTime = 0;
+                                 kRecord.U32(uiTime);
+                                 CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex);
+                                 if (!pkItem)
+                                     return;
+                                 pkItem->SetExpiryTime(static_cast<std::int32_t>(uiTime));
+                                 if (uiTime != 0 && uiTime != 0xFFFFFFFF)
+                                     kServices.WatchItemExpiry(pkItem);
+                             });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadItemSeal(const char* pMsg, std::uint32_t uiLength)
+{
+    return ForEachItemUpdate(
+        pMsg, uiLength, 2 + CAppFullItemRecord::SEAL_CNT * CAppFullItemRecord::OPTION_SIZE,
+        [](CAppDownGameServices& kServices, std::uint8_t ucIndex, CAppMsgReader& kRecord)
+        {
+            std::uint8_t ucCount = 0;
+            std::uint8_t aaucSeal[CAppFullItemRecord::SEAL_CNT][CAppFullItemRecord::OPTION_SIZE] = {};
+            kRecord.U8(ucCount);
+            kRecord.Bytes(aaucSeal, sizeof aaucSeal);
+            CAppItemBase* pkItem = kServices.FindItemByInvenIndex(ucIndex);
+            if (!pkItem)
+                return;
+            // The count is clamped by the item; only that many options are taken.
+            const std::int32_t iCount = ucCount;
+            pkItem->SetSealOptionCount(&iCount);
+            for (std::int32_t i = 0; i < pkItem->GetSealOptionCount(); ++i)
+                pkItem->SetSealOption(i, aaucSeal[i]);
+        });
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadCargo(const char* pMsg, std::uint32_t uiLength)
+{
+    // Cargo records: the short record's first nine bytes, then the amount.
+    constexpr std::uint32_t CARGO_RECORD_SIZE = 11;
+    constexpr std::uint8_t TRADE_GOODS_TYPE = 41;
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint16_t usCapacity = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U32(uiResult) || !kReader.U16(usCapacity) || !kReader.U16(usCount))
+        return false;
+    if (uiResult != 0)
+        return false;
+    if (!kReader.Holds(usCount, CARGO_RECORD_SIZE))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    pkServices->ResetCargo(usCapacity);
+    std::vector<CAppShortItemRecord> kGoods;
+    std::vector<std::uint16_t> kAmounts;
+    for (std::uint16_t i = 0; i < usCount; ++i)
+    {
+        CAppShortItemRecord kRecord;
+        std::uint16_t usAmount = 0;
+        kReader.U8(kRecord.m_ucItemType);
+        kReader.U16(kRecord.m_usItemIndex);
+        kReader.U8(kRecord.m_ucStorage);
+        kReader.U16(kRecord.m_usPosition);
+        kReader.U8(kRecord.m_ucInvenIndex);
+        kReader.U16(kRecord.m_usSerial);
+        kReader.U16(usAmount);
+        if (kRecord.m_ucItemType == TRADE_GOODS_TYPE && kRecord.m_ucStorage == ITEM_STORAGE_CARGO)
+        {
+            kGoods.push_back(kRecord);
+            kAmounts.push_back(usAmount);
+        }
+    }
+    PlaceInTwoPasses(pkServices->GetInventory(), kGoods, &kAmounts);
     return true;
 }

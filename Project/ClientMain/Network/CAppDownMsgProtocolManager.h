@@ -1,7 +1,9 @@
 // CAppDownMsgProtocolManager: family 17, the download of the character's data after the character selection. The
 // client asks for the basic record (1); its answer (2) fills the main-actor HUD and asks for every other block at
-// once; the quick-slot block (41) comes last and completes the download (login flow state 19). Blocks whose
-// systems this client does not hold yet are taken and ignored.
+// once; the quick-slot block (41) comes last and completes the download (login flow state 19). The item, bank and
+// ship blocks fill the inventory, the banks and the ship list through CAppDownGameServices; blocks whose systems
+// this client does not hold yet are taken and ignored. Counts are checked against the payload: a block whose
+// records run past its end is refused whole.
 //
 // The family's suspension flag is process-wide (the guild-war change-over sets it); with it set the basic record
 // keeps the identity only and asks for three blocks. Main thread only.
@@ -17,6 +19,12 @@ public:
     static constexpr std::int32_t FAMILY = 17;
     // Size of the basic record up to the second save point's code text.
     static constexpr std::uint32_t BASIC_RECORD_SIZE = 200;
+    static constexpr std::uint32_t SHIP_RECORD_SIZE = 3224;
+    // The bag's slots without extra pages, and the slots one extra page adds.
+    static constexpr std::int32_t BAG_BASE_SLOTS = 18;
+    static constexpr std::int32_t BAG_PAGE_SLOTS = 24;
+    static constexpr std::int32_t BANK_PAGE_SLOTS = 28;
+    static constexpr std::int32_t MAX_REPEAT_QUESTS = 20;
 
     CAppDownMsgProtocolManager();
 
@@ -30,6 +38,24 @@ public:
 
     static bool RecvDownloadCharInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemInfo(const char* pMsg, std::uint32_t uiLength);
+    // (17, 12), (17, 13), (17, 14), (17, 16): u16 count, then per item its inventory index and the upgrade state
+    // (3 bytes), the amount (3), the expiry time (5) or the seal options (42).
+    static bool RecvDownloadItemUpgrade(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemAmount(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemExpire(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadItemSeal(const char* pMsg, std::uint32_t uiLength);
+    // (17, 17): u32 result, u16 cargo capacity, u16 count, 11-byte records from 8; trade goods in the cargo hold
+    // are added in the two passes of the item block.
+    static bool RecvDownloadCargo(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadBank(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength);
+    // (17, 73): u32 result, u32 count, 12-byte map codes from 8, each added to the map table's explored areas; an
+    // unknown code ends it with false.
+    static bool RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength);
+    // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
+    static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

@@ -59,6 +59,13 @@ public:
         return true;
     }
 
+    // The rest of the payload holds ullCount records of uiSize bytes (a count from the message, checked before
+    // anything is read or allocated for it).
+    bool Holds(std::uint64_t ullCount, std::uint32_t uiSize) const
+    {
+        return !m_bFailed && ullCount * uiSize <= Remaining();
+    }
+
     bool Failed() const { return m_bFailed; }
     std::uint32_t Position() const { return m_uiPos; }
     std::uint32_t Remaining() const { return m_uiLength - m_uiPos; }

@@ -1,6 +1,8 @@
 #include "CAppNetGameServices.h"
 
 #include "CAppCharacterCreateSystem.h"
+#include "CAppGuildWarMsgProtocolManager.h"
+#include "CAppNetworkManager.h"
 
 namespace
 {
@@ -22,4 +24,18 @@ void CAppNetGameServices::OnCreateCharacterResult(std::uint32_t uiResult)
 {
     if (CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer())
         pkCreate->RecvCreateResult(uiResult);
+}
+
+void CAppNetGameServices::OnWorldLoaded(bool bFromCharacterSelection)
+{
+    if (!bFromCharacterSelection)
+        return;
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    auto* pkWar = pkNetwork ? static_cast<CAppGuildWarMsgProtocolManager*>(
+                                  pkNetwork->GetProtocolManager(CAppGuildWarMsgProtocolManager::FAMILY))
+                            : nullptr;
+    if (!pkWar)
+        return;
+    pkWar->SendRequestReservationState();
+    pkWar->SendRequestTaxRates();
 }

@@ -1,7 +1,8 @@
 // CAppNetGameServices: what the login and lobby handlers ask of the game systems that own the inventory, the
 // quick slots, the tutorials, the guild war, the main HUD, the options, the character creation screen and the
 // crash reporter. Those systems install an implementation as they come; the default one answers neutrally (the
-// current map counts as known, everything else does nothing), so the protocol runs without them. Main thread.
+// current map counts as known, the guild war's requests go out, everything else does nothing), so the protocol runs
+// without them. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,8 @@ public:
     virtual bool IsCurrentMapKnown() { return true; }
     // The world finished loading on the server: inventory displays and quick-slot icons refreshed, the tutorials
     // told the avatar's levels, and when the world was entered from the character selection the guild war's two
-    // state requests sent.
-    virtual void OnWorldLoaded(bool bFromCharacterSelection) {}
+    // state requests sent (by default only those requests: the reservation state, then the tax rates).
+    virtual void OnWorldLoaded(bool bFromCharacterSelection);
     // The main HUD forgets and hides its target.
     virtual void ClearHudTarget() {}
     // The character creation screen hears the creation result (by default the creation system, when the screen

@@ -8,6 +8,7 @@
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
@@ -103,6 +104,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 16:
             pkManager = new CAppLinkMsgProtocolManager;
+            break;
+        case 80:
+            pkManager = new CAppGuildWarMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

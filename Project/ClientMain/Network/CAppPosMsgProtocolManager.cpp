@@ -3,16 +3,29 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppActorManager.h"
+#include "CAppChatGameServices.h"
+#include "CAppExitState.h"
 #include "CAppGlobalLock.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
+#include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppStageManager.h"
+#include "CAppTownIdleState.h"
+#include "CAppTownStage.h"
+#include "CmdChangeStage.h"
 #include "CmdObject.h"
+#include "NiNode.h"
 
 namespace
 {
@@ -38,6 +51,17 @@ float GroundHeight(float fX, float fY)
     return fHeight == CAppSceneBase::NO_GROUND_HEIGHT ? 0.0f : fHeight;
 }
 
+// On land, no more other players are made once the shown and waiting ones reach the actor manager's cap.
+bool LandPlayersFull()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (!pkStages || !pkStages->IsLandWorld())
+        return false;
+    CAppGlobalLockGuard kLock;
+    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    return pkActors && pkActors->GetUserGroup()->GetCount() + pkActors->GetWaitingCount() >= pkActors->m_uiPlayerCap;
+}
+
 void PostLow(CAppCommandBase* pkCommand)
 {
     CAppGlobalLockGuard kLock;
@@ -46,9 +70,11 @@ void PostLow(CAppCommandBase* pkCommand)
 } // namespace
 
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject}, {80, &RecvMoveActor}, {9, &RecvIgnored},
-    {28, &RecvIgnored},    {56, &RecvIgnored},      {57, &RecvIgnored},      {91, &RecvIgnored},   {62, &RecvPosResult},
-    {161, &RecvPosResult}, {78, &RecvRefused},      {253, &RecvEcho}};
+    {5, &RecvMapIn},       {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
+    {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
+    {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
+    {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -108,6 +134,8 @@ bool CAppPosMsgProtocolManager::RecvCreateObject(const char* pMsg, std::uint32_t
         !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]) || !kReader.U32(auiWords[3]) || !kReader.U8(ucLast))
         return false;
     if (ucType == obj_tbl_dropitem || ucType == obj_tbl_lootitem || kInfo.m_uiObjectID == GetAvatarObjectID())
+        return true;
+    if (ucType == obj_tbl_player && LandPlayersFull())
         return true;
     kInfo.m_iTableType = ucType;
     kInfo.m_usTableRecord = usRecord;
@@ -198,4 +226,119 @@ bool CAppPosMsgProtocolManager::RecvEcho(const char* pMsg, std::uint32_t uiLengt
     auto* pkManager =
         pkNetwork ? static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
     return kReader.U32(uiValue) && pkManager && pkManager->SendEcho(uiValue);
+}
+
+bool CAppPosMsgProtocolManager::SendTargetPosition(std::int32_t iValue1, std::int32_t iValue2)
+{
+    if (iValue1 == -1 || iValue2 == -1)
+        return false;
+    CAppMsgWriter<8> kRecord;
+    kRecord.U32(0, static_cast<std::uint32_t>(iValue1));
+    kRecord.U32(4, static_cast<std::uint32_t>(iValue2));
+    return SendMsg(100, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::RecvDockEnter(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    if (!kReader.U32(uiFlag))
+        return false;
+    if (uiFlag == 0)
+        return true;
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    if (!NiCastTo<CAppTownStage>(pkStage))
+        return false;
+    CAppStageStateBase* pkIdle = pkStage->GetCurrentState();
+    if (!NiCastTo<CAppTownIdleState>(pkIdle) || !CAppNetGameServices::Get()->IsCurrentMapKnown())
+        return false;
+    CAppExitState* pkExit = NiCastTo<CAppExitState>(pkStage->FindState(CAppStageBase::eExit));
+    if (!pkExit)
+        return false;
+    pkIdle->SetNextStateID(CAppStageBase::eExit);
+    pkIdle->SetUpdateState(eChangeState);
+    CmdChangeStage* pkCommand = new CmdChangeStage;
+    pkCommand->SetTarget(eStageDock, 0, NiRefString("map_dock"));
+    pkExit->SetPendingCommand(pkCommand);
+    pkStages->SetEntryMode(2);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDockEnterFail(const char* pMsg, std::uint32_t uiLength)
+{
+    // The dock asks for a naval level of five.
+    constexpr std::uint32_t LEVEL_TOO_LOW = 24;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiCode = 0;
+    if (!kReader.U32(uiCode))
+        return false;
+    if (uiCode == LEVEL_TOO_LOW)
+        CAppChatGameServices::Get()->ShowMessage("IMPOSSIBLELEVEL_MSG2", {"5"});
+    return true;
+}
+
+namespace
+{
+// The world object of a server id: the avatar for the own id, else the registry's (under the global lock, which
+// the caller holds).
+CAppObjectBase* FindServerObject(std::uint32_t uiObjectID)
+{
+    if (uiObjectID == GetAvatarObjectID())
+        return GetAvatar();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+}
+} // namespace
+
+bool CAppPosMsgProtocolManager::RecvObjectState(const char* pMsg, std::uint32_t uiLength)
+{
+    // Death comes with its act message, which plays it.
+    constexpr std::uint32_t DEAD = 2;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiFlags = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiFlags))
+        return false;
+    if (uiFlags & DEAD)
+        return true;
+    CAppGlobalLockGuard kLock;
+    UpdateObjectStateFlags(FindServerObject(uiObjectID), uiFlags, -1);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    float afPosition[3] = {};
+    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
+        !ReadF32(kReader, afPosition[2]))
+        return false;
+    if (!GetAvatar())
+        return false;
+    if (uiFlag == 0)
+        return true;
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->Clear();
+    if (CAppLandMarkEffectManager* pkMarker = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarker->HideLandMark();
+    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
+    CAppMainActorHud::SetSavedPosition(kPosition);
+    GetAvatar()->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvStopActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
+        return false;
+    CAppGlobalLockGuard kLock;
+    CAppActorBase* pkActor = NiCastTo<CAppActorBase>(FindServerObject(uiObjectID));
+    if (pkActor && pkActor->GetNode())
+        pkActor->StopAt(pkActor->GetNode()->GetTranslate(), false);
+    return true;
 }

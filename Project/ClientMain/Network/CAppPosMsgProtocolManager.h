@@ -1,7 +1,8 @@
 // CAppPosMsgProtocolManager: family 5, positions and world objects: the map-in placement of the player's own
 // character (5), the map-ready report (160) with its ready flag, and the other objects' appearance (10), removal
 // (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
-// (62, 161) and the echo (253 answered by 254). Main thread only.
+// (62, 161), objects' state flags (50), the own character's warp (70), stops (93), the dock entry (102, 103), the
+// echo (253 answered by 254) and the target-position request (100). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,21 @@ public:
     // (5, 253): the u32 goes back as (5, 254); the send's result.
     static bool RecvEcho(const char* pMsg, std::uint32_t uiLength);
     bool SendEcho(std::uint32_t uiValue);
+    // (5, 50): u32 id, u32 state flags. The object (the own id: the avatar) takes the flags as a plain state
+    // change, unless they carry death (bit 1), which the act family brings.
+    static bool RecvObjectState(const char* pMsg, std::uint32_t uiLength);
+    // (5, 70): u32 flag, position at 4. Without an avatar false; a zero flag changes nothing; otherwise the
+    // reserved target and the click marker go and the avatar stands at the position at once.
+    static bool RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength);
+    // (5, 93): u32 id, u32. The actor stops where it stands.
+    static bool RecvStopActor(const char* pMsg, std::uint32_t uiLength);
+    // (5, 100): the target's two values; nothing is sent (false) when either is -1.
+    bool SendTargetPosition(std::int32_t iValue1, std::int32_t iValue2);
+    // (5, 102): u32 flag. A non-zero flag leaves the town's idle state for its exit state, which then changes to
+    // the dock stage on "map_dock" with entry mode 2; false outside the town's idle state or on an unknown map.
+    static bool RecvDockEnter(const char* pMsg, std::uint32_t uiLength);
+    // (5, 103): u32 code; code 24 tells the player the level is too low.
+    static bool RecvDockEnterFail(const char* pMsg, std::uint32_t uiLength);
     // Subtypes taken and ignored.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

@@ -4,17 +4,19 @@
 #include <string>
 
 #include "CAppCommandQueue.h"
+#include "CAppGameOptions.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPathManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CmdChangeStage.h"
-#include "NiColorA.h"
 #include "LoginScreens.h"
+#include "NiColorA.h"
 #include "NiRenderer.h"
 #include "UIForm.h"
 #include "UIIconSet.h"
@@ -117,6 +119,11 @@ void CAppExitLoginState::EnterState()
         pkRenderer->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
     CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
     pkSplash->ShowMapLoading(CharacterMapName().c_str(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->ApplyViewSettings();
+    // The character's map's music and ambience are queued while the world loads.
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(CharacterMapName().c_str());
     pkSplash->PrepareProgressBar();
     pkSplash->InitProgressBar();
     pkSplash->SetProgress(0.0f);

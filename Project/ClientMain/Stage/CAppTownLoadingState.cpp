@@ -6,6 +6,10 @@
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppEffectManager.h"
+#include "CAppGameOptions.h"
+#include "CAppHotKeySystem.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
@@ -46,13 +50,16 @@ CAppTownLoadingState::~CAppTownLoadingState() = default;
 
 bool CAppTownLoadingState::IsTowerMap(const char* pcMapName)
 {
-    return pcMapName && std::strncmp(pcMapName, "map_at", 6) == 0;
+    return CAppLevelTrialSystem::IsTowerMap(pcMapName);
 }
 
 void CAppTownLoadingState::EnterState()
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
-    // Leaving the sea, the ground-effect templates of the sea go once the effect manager keeps them.
+    // Leaving the sea, the sea's effect templates go.
+    if (pkStages->IsSeaWorld())
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->ClearModelCache();
     pkStages->SetWorldType(eWorldLand);
     OpenMapLoadingScreen(GetMapName());
     m_iStep = 0;
@@ -88,11 +95,29 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         // A map that fails to load leaves an empty scene; the remaining steps run.
         CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
         break;
+    case 2:
+        if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
+            pkHotKeys->BuildLandMap();
+        break;
     case 3:
         if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
             pkRadar->Create();
+        break;
+    case 4:
         if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
             pkWorldMap->Create();
+        break;
+    case 7:
+        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+            pkOptions->ApplyViewSettings();
+        break;
+    case 8:
+        // Only the land's effects stay cached, and those missing are loaded again.
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        {
+            pkEffects->PurgeModelCache();
+            pkEffects->PreloadLandEffects();
+        }
         break;
     case 9:
         if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
@@ -105,8 +130,10 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         }
         break;
     case NOTIFY_STEP:
-        // The level trial's tower arrival goes out here for "map_at" maps once the level trial exists.
         ReportMapLoaded();
+        if (CAppStageManager::GetInstance()->GetEntryMode() == 2 && CAppLevelTrialSystem::IsTowerMap(GetMapName()))
+            if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
+                pkTrial->SendTowerArrived();
         break;
     default:
         if (m_iStep > NOTIFY_STEP)
@@ -206,7 +233,10 @@ void CAppTownLoadingState::RenderUI(NiRenderer* pkRenderer)
 
 void CAppTownLoadingState::ExitState()
 {
-    // Leaving a tower map would end the level trial here once the level trial exists.
+    // Any map but a tower floor ends the level trial.
+    if (!CAppLevelTrialSystem::IsTowerMap(GetMapName()))
+        if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
+            pkTrial->EndTrial();
     CloseMapLoadingScreen();
 }
 

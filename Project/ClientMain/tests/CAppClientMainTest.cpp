@@ -580,7 +580,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppOceanSystem",
                                                        "CAppShipControlHud",
                                                        "CAppChangeJobSystem",
-                                                       "CAppEventSound"};
+                                                       "CAppEventSound",
+                                                       "CAppLevelTrialSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

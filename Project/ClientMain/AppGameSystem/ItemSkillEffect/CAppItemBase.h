@@ -61,6 +61,8 @@ public:
     virtual const uint8_t* GetPetRecord() const { return nullptr; }
 
     uint16_t GetSerial() const { return m_usSerial; }
+    // A new serial from the server (the holder re-keys its serial map).
+    void SetSerial(uint16_t usSerial) { m_usSerial = usSerial; }
     uint16_t GetItemIndex() const { return m_usItemIndex; }
     int32_t GetItemType() const { return m_iItemType; }
     const CAppTableRecordHead* GetItemData() const { return m_pkItemData; }

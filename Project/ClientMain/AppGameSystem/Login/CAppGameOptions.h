@@ -148,6 +148,8 @@ public:
     void ApplyTextureDetail();
     void ApplyShowCallTime();
     void ApplyCameraOption() { ApplyCameraAutoRevert(); }
+    // The view groups again after a map was loaded: shadow, glow, water, culling and actor distances, the heads.
+    void ApplyViewSettings();
     void ResetForCharacterSelect();
     // The scene's per-map culling tiers: kind 2 object, 3 tree, 1 or 11 building, 12 effect (others ignored);
     // tier 2 takes the first distance, tier 1 the second, tier 0 the third.

@@ -44,6 +44,16 @@ void CAppGameOptions::ApplyAll()
     ApplyHead();
 }
 
+void CAppGameOptions::ApplyViewSettings()
+{
+    ApplyShadow();
+    ApplyGlow();
+    ApplyOcean();
+    ApplyCullingDistances();
+    ApplyActorDistance();
+    ApplyHead();
+}
+
 void CAppGameOptions::ApplyHead()
 {
     CAppOptionsTarget* pkTarget = GetTarget();

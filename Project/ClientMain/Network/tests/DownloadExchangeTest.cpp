@@ -6,9 +6,11 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppStageManager.h"
 #include "LoginExchangeFixture.h"
 #include "NetPayloadWriters.h"
 #include "NiNode.h"
@@ -81,13 +83,13 @@ protected:
         const std::size_t stEnd = m_stNextRequest + stCount;
         EXPECT_TRUE(nettest::Pump(m_kPeer, [&] { return m_kPeer.m_kReceived.size() >= stEnd; }));
         std::vector<int> kSubtypes;
-        for (std::size_t i = m_stNextRequest; i < m_kPeer.m_kReceived.size(); ++i)
+        for (std::size_t i = m_stNextRequest; i < stEnd && i < m_kPeer.m_kReceived.size(); ++i)
         {
             EXPECT_EQ(m_kPeer.m_kReceived[i].m_ucFamily, 17);
             EXPECT_EQ(m_kPeer.m_kReceived[i].m_kPayload, Bytes{0});
             kSubtypes.push_back(m_kPeer.m_kReceived[i].m_ucSubtype);
         }
-        m_stNextRequest = m_kPeer.m_kReceived.size();
+        m_stNextRequest = stEnd;
         return kSubtypes;
     }
 };
@@ -98,6 +100,9 @@ TEST_F(DownloadExchangeTest, TheBasicRecordPlacesTheCharacterAndAsksForEveryBloc
     Reply(WORLD, 17, 2, BasicRecord(0, 2002, "tn1", 10.0f, -600.0f, 5.0f, 16384));
     EXPECT_EQ(NextWorldRequests(17),
               (std::vector<int>{20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82}));
+    // Then the guild war's tax information of the four territories.
+    for (std::uint8_t ucTerritory = 0; ucTerritory < 4; ++ucTerritory)
+        Expect(WORLD, 80, 54, {ucTerritory, 0, 0, 0});
     EXPECT_STREQ(CAppMainActorHud::GetMapName(), "tn1");
     EXPECT_EQ(CAppMainActorHud::GetAvatarID(), 2002u);
     EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(10.0f, -600.0f, 5.0f));
@@ -158,4 +163,60 @@ TEST_F(DownloadExchangeTest, TheMapReadyReportCarriesTheFlagBeforeItAndAShortMap
     EXPECT_EQ(pkPos->GetMapReadyFlag(), 1);
     EXPECT_FALSE(Dispatch(5, 5, PayloadBuilder().U32(0).U32(2002).U32(0).Get()));
     EXPECT_EQ(GetAvatar(), nullptr);
+}
+
+TEST_F(DownloadExchangeTest, ThePersonalBankAsksForTheSharedBank)
+{
+    StartDownload();
+    EXPECT_TRUE(Dispatch(17, 121, PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).Get()));
+    EXPECT_EQ(NextWorldRequests(1), (std::vector<int>{122}));
+    // A failed personal bank asks for nothing.
+    EXPECT_FALSE(Dispatch(17, 121, PayloadBuilder().U32(1).U8(28).U8(0).U16(0).U32(0).Get()));
+    EXPECT_TRUE(Dispatch(17, 123, PayloadBuilder().U32(0).U8(28).U8(0).U16(0).U32(0).U32(0).Get()));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+TEST_F(DownloadExchangeTest, AWorldEnteredFromTheCharacterSelectionAsksForTheGuildWarStatesOnce)
+{
+    StartDownload();
+    CAppStageManager::GetInstance()->SetEntryMode(2);
+    EXPECT_TRUE(Dispatch(3, 20, PayloadBuilder().U32(0).Get()));
+    CAppStageManager::GetInstance()->SetEntryMode(0);
+    EXPECT_TRUE(Dispatch(3, 20, PayloadBuilder().U32(0).Get()));
+    Expect(WORLD, 80, 62, {0});
+    Expect(WORLD, 80, 58, {0});
+    // A failed answer asks for nothing.
+    EXPECT_FALSE(Dispatch(3, 20, PayloadBuilder().U32(1).Get()));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+TEST_F(DownloadExchangeTest, TheTargetPositionGoesOutOnlyWithBothValues)
+{
+    StartDownload();
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    EXPECT_FALSE(pkPos->SendTargetPosition(-1, 5));
+    EXPECT_FALSE(pkPos->SendTargetPosition(5, -1));
+    EXPECT_TRUE(pkPos->SendTargetPosition(7, 0x01020304));
+    Expect(WORLD, 5, 100, {7, 0, 0, 0, 4, 3, 2, 1});
+}
+
+TEST_F(DownloadExchangeTest, TheLevelTrialSendsArrivalAndExitOnlyWhileTakingPart)
+{
+    StartDownload();
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    EXPECT_FALSE(pkTrial->SendTowerArrived());
+    EXPECT_FALSE(pkTrial->SendTowerExit());
+    EXPECT_TRUE(pkTrial->SendTowerEnter());
+    EXPECT_TRUE(pkTrial->IsTrialMode());
+    EXPECT_EQ(pkTrial->GetLastTowerState(), -1);
+    EXPECT_TRUE(pkTrial->SendTowerArrived());
+    EXPECT_TRUE(pkTrial->SendTowerExit());
+    Expect(WORLD, 33, 10, {1});
+    Expect(WORLD, 33, 12, {0});
+    Expect(WORLD, 33, 6, {0});
+    pkTrial->EndTrial();
+    EXPECT_FALSE(pkTrial->SendTowerArrived());
+    CAppLevelTrialSystem::DestroyInstance();
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }

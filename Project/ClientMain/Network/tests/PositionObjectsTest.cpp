@@ -7,9 +7,11 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppGlobalLock.h"
+#include "CAppMainActorHud.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CmdObject.h"
 #include "NetworkTestFixture.h"
@@ -153,6 +155,78 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), nullptr);
     EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), nullptr);
 }
+TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
+{
+    CAppActorManager::GetInstance()->m_uiPlayerCap = 1;
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    // At sea there is no cap; on land the second player is not made, an NPC still is.
+    pkStages->SetWorldType(eWorldSea);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    pkStages->SetWorldType(eWorldLand);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    EXPECT_EQ(Object(6002), nullptr);
+    EXPECT_NE(Object(5001), nullptr);
+    // A player leaving makes room.
+    ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(6001).U32(0).Get()));
+    RunQueued();
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
+    RunQueued();
+    EXPECT_NE(Object(6002), nullptr);
+}
+
+TEST_F(PositionObjectsTest, StateFlagsStopsAndTheOwnWarpReachTheirObjects)
+{
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    auto* pkMerchant = static_cast<CAppActorBase*>(Object(5001));
+    ASSERT_NE(pkMerchant, nullptr);
+    // A plain state change is stored; one carrying death is left to the act family; unknown ids change nothing.
+    ASSERT_TRUE(Dispatch(5, 50, PayloadBuilder().U32(5001).U32(0x40).Get()));
+    EXPECT_EQ(pkMerchant->GetStateFlags(), 0x40u);
+    ASSERT_TRUE(Dispatch(5, 50, PayloadBuilder().U32(5001).U32(0x42).Get()));
+    EXPECT_EQ(pkMerchant->GetStateFlags(), 0x40u);
+    EXPECT_TRUE(Dispatch(5, 50, PayloadBuilder().U32(4242).U32(0x40).Get()));
+    EXPECT_FALSE(Dispatch(5, 50, PayloadBuilder().U32(5001).Get()));
+
+    // A stop: the actor's destination becomes where it stands.
+    pkMerchant->SetStopPoint(NiVector3(300.0f, 0.0f, 0.0f));
+    pkMerchant->GetNode()->SetTranslate(NiVector3(12.0f, 34.0f, 0.0f));
+    ASSERT_TRUE(Dispatch(5, 93, PayloadBuilder().U32(5001).U32(0).Get()));
+    EXPECT_EQ(pkMerchant->GetStopPoint(), NiVector3(12.0f, 34.0f, 0.0f));
+    EXPECT_TRUE(Dispatch(5, 93, PayloadBuilder().U32(4242).U32(0).Get()));
+
+    // The own warp: refused without an avatar, nothing with a zero flag, else the avatar is placed there (on the
+    // navigation mesh, which this test has none of: the saved position shows it).
+    const auto Warp = [](std::uint32_t uiFlag, float fX, float fY)
+    {
+        return PayloadBuilder()
+            .U32(uiFlag)
+            .U32(std::bit_cast<std::uint32_t>(fX))
+            .U32(std::bit_cast<std::uint32_t>(fY))
+            .U32(0)
+            .Get();
+    };
+    EXPECT_FALSE(Dispatch(5, 70, Warp(1, 50.0f, 60.0f)));
+    SetAvatarObjectID(1001);
+    CAppMainActorHud::SetAvatarID(1001);
+    CAppMainActorHud::SetSavedPosition(NiVector3(1.0f, 2.0f, 0.0f));
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    EXPECT_TRUE(Dispatch(5, 70, Warp(0, 50.0f, 60.0f)));
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(1.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(Dispatch(5, 70, Warp(1, 50.0f, 60.0f)));
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(50.0f, 60.0f, 0.0f));
+    // The own id's state goes to the avatar.
+    ASSERT_TRUE(Dispatch(5, 50, PayloadBuilder().U32(1001).U32(0x40).Get()));
+    EXPECT_EQ(GetAvatar()->GetStateFlags() & 0x40u, 0x40u);
+    EXPECT_FALSE(Dispatch(5, 70, PayloadBuilder().U32(1).U32(0).Get()));
+    CAppMainActorHud::Reset();
+}
+
 TEST_F(PositionObjectsTest, ResultsAndTheEchoAnswerByTheirValues)
 {
     struct Case

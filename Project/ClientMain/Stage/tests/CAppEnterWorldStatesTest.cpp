@@ -10,7 +10,10 @@
 #include "AppGameAccessors.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppEffectManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppExitLoginState.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -19,6 +22,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppSoundManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -28,6 +32,7 @@
 #include "CAppUIManager.h"
 #include "CmdChangeStage.h"
 #include "NetworkTestSupport.h"
+#include "NiNode.h"
 #include "StageTestSupport.h"
 #include "UIIconSet.h"
 #include "UIObjectBase.h"
@@ -271,6 +276,62 @@ TEST_F(EnterWorldStatesTest, TownLoadingFillsTheBarReportsByEntryModeAndEndsWith
         EXPECT_EQ(m_kBoxes.m_kShown[0].m_kCommand, "CID_EXITCLIENT");
         kStuck.ExitState();
     }
+}
+
+TEST_F(EnterWorldStatesTest, EnteringTheWorldQueuesTheCharactersMapSound)
+{
+    CAppSoundManager* pkSound = CAppSoundManager::GetInstance();
+    CAppMapLoader::GetInstance();
+    CAppExitLoginState kState;
+    EnterWith("tn1", kState);
+    EXPECT_STREQ(pkSound->GetSoundMapName().GetText(), "map_tn1");
+    CAppSoundManager::DestroyInstance();
+    CAppEnvironmentSoundManager::DestroyInstance();
+}
+
+TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsTheLevelTrialOffTheTower)
+{
+    ASSERT_NE(CAppNetworkManager::Create(), nullptr);
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    pkStages->SetEntryMode(2);
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstance();
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    // Loads from the sea and from land, with and without the trial, onto a tower floor and elsewhere.
+    struct Case
+    {
+        int32_t m_iWorldFrom;
+        const char* m_pcMap;
+        bool m_bTrialBefore;
+        bool m_bTrialAfter;
+        std::size_t m_stModelsAfterEnter;
+    };
+    const Case akCases[] = {
+        {eWorldSea, "map_at01", true, true, 0},
+        {eWorldLand, "map_tn0", true, false, 1},
+        {eWorldLand, "xmap_at01", true, false, 1},
+        {eWorldSeaTutorial, "map_at02", false, false, 0},
+    };
+    for (const Case& kCase : akCases)
+    {
+        pkEffects->ClearModelCache();
+        pkEffects->AddModel("cannon_sea.nif", new NiNode);
+        pkStages->SetWorldType(kCase.m_iWorldFrom);
+        if (kCase.m_bTrialBefore)
+            pkTrial->SendTowerEnter();
+        CAppTownLoadingState kState(kCase.m_pcMap);
+        kState.EnterState();
+        EXPECT_EQ(pkEffects->GetModelCount(), kCase.m_stModelsAfterEnter) << kCase.m_pcMap;
+        // Step 8 keeps only what the land's preload list names (empty here).
+        pkEffects->AddModel("left_over.nif", new NiNode);
+        for (int i = 0; i < 9; ++i)
+            kState.Update(0.0f, 0.1f);
+        EXPECT_EQ(pkEffects->GetModelCount(), 0u) << kCase.m_pcMap;
+        kState.ExitState();
+        EXPECT_EQ(pkTrial->IsTrialMode(), kCase.m_bTrialAfter) << kCase.m_pcMap;
+        pkTrial->EndTrial();
+    }
+    CAppLevelTrialSystem::DestroyInstance();
+    CAppEffectManager::DestroyInstance();
 }
 
 TEST_F(EnterWorldStatesTest, TheTownStageHasItsFourStatesAndTheTowerTestLooksAtTheStartOnly)

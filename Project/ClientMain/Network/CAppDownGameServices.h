@@ -1,0 +1,62 @@
+// CAppDownGameServices: what the download family's item, bank and ship blocks ask of the inventory, the bank and
+// the ship status window. Those systems install an implementation as they come; the default one holds nothing (its
+// holders refuse every item, which is then destroyed) and has no ships, so the download runs without them. Main
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CAppItemRecords.h"
+
+class CAppItemBase;
+class CAppShipData;
+
+class CAppDownGameServices
+{
+public:
+    virtual ~CAppDownGameServices() = default;
+
+    // The installed implementation, or the neutral default.
+    static CAppDownGameServices* Get();
+    // Installs one (null restores the default); the caller keeps ownership.
+    static void Set(CAppDownGameServices* pkServices);
+
+    // --- Inventory ---
+    // The bag with the equipment and the cargo hold.
+    virtual CAppItemHolder& GetInventory();
+    // One more bag page; the count of slots beyond the bag's first eighteen.
+    virtual void AddBagPage() {}
+    virtual void SetExtraBagSlots(std::int32_t /*iSlots*/) {}
+    // The held item with that inventory index, or null.
+    virtual CAppItemBase* FindItemByInvenIndex(std::uint8_t /*ucInvenIndex*/) { return nullptr; }
+    // The serial map is built anew from these items, keyed by their (new) serials.
+    virtual void RebuildSerialMap(const std::vector<CAppItemBase*>& /*kItems*/) {}
+    // The inventory's amount update of an item by inventory index, with its update code.
+    virtual void UpdateItemAmount(std::int32_t /*iCode*/, std::uint8_t /*ucInvenIndex*/, std::uint16_t /*usAmount*/) {}
+    // An item whose expiry time is set joins the cash-item expiry notices.
+    virtual void WatchItemExpiry(CAppItemBase* /*pkItem*/) {}
+    // The cargo hold takes that many slots, all empty.
+    virtual void ResetCargo(std::uint16_t /*usCapacity*/) {}
+
+    // --- Banks (bShared: the shared bank, else the personal one) ---
+    virtual CAppItemHolder& GetBank(bool bShared);
+    // Empties the bank and sets its money, slot count and page count.
+    virtual void ResetBank(bool /*bShared*/, double /*dMoney*/, std::int32_t /*iSlots*/, std::int32_t /*iPages*/) {}
+    virtual void SetSharedBankTime(std::uint32_t /*uiTime*/) {}
+    virtual void SetBankLoaded(bool /*bShared*/) {}
+
+    // --- Quests ---
+    // The repeat-quest list is rebuilt from iCount entries (at most 20) that begin at pcEntries; the payload
+    // holds uiBytes from there.
+    virtual void SetRepeatQuests(std::int32_t /*iCount*/, const char* /*pcEntries*/, std::uint32_t /*uiBytes*/) {}
+
+    // --- Ships ---
+    // Empties the ship list and opens that many ship slots.
+    virtual void ResetShipList(std::uint8_t /*ucOpenSlots*/) {}
+    // The ship data of a slot, or null when the slot has none.
+    virtual CAppShipData* GetShipData(std::uint8_t /*ucSlot*/) { return nullptr; }
+    // The inventory checks the filled ship against the character's class and level.
+    virtual void CheckShip(CAppShipData* /*pkShip*/) {}
+    virtual void SelectShip(std::uint8_t /*ucSlot*/) {}
+};
