@@ -9,6 +9,7 @@
 #include "AppIniUtil.h"
 #include "AppWorldTables.h"
 #include "CAppAreaMapView.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppMapInfo.h"
@@ -31,6 +32,7 @@
 #include "NiTexture.h"
 #include "NiTexturingProperty.h"
 #include "UIButton.h"
+#include "UICalculator.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
@@ -384,6 +386,9 @@ void CAppWorldMapSystem::Toggle(std::uint8_t ucMode)
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         if (UIForm* pkMenu = FindControl<UIForm>(pkUI->FindObject("UID_MAINSYSTEMMENU")); pkMenu && pkMenu->IsShow())
             pkMenu->SetShow(false);
+    // An amount dialog left open would answer for a window the map now covers.
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
 }
 
 void CAppWorldMapSystem::Open()
@@ -457,6 +462,9 @@ void CAppWorldMapSystem::SetupView(const CAppMapInfo* pkRecord)
 void CAppWorldMapSystem::Close()
 {
     SetCursor(0);
+    // The camera takes the mouse again once the map is gone.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->EnableInput();
     if (m_pkWorldView)
         m_pkWorldView->Reset();
     if (m_pkAreaView)

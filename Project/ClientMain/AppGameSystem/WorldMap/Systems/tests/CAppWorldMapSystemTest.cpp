@@ -6,6 +6,8 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppAreaMapView.h"
+#include "CAppCameraManager.h"
+#include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppMapInfo.h"
 #include "CAppObjectBase.h"
@@ -17,6 +19,7 @@
 #include "CmdWorldMap.h"
 #include "ImageFixtureWriters.h"
 #include "UIButton.h"
+#include "UICalculator.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
@@ -590,5 +593,50 @@ TEST_F(CAppWorldMapSystemTest, NothingIsDrawnWhileAComboListIsOpen)
     NiCastTo<UIComboBox>(Control("UID_WORLDMAP_AREA_COMBO"))->Open(true);
     pkMap->Draw(m_spRenderer);
     EXPECT_EQ(m_spRenderer->GetCalls().size(), stDrawn);
+}
+TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCameraTheMouseBack)
+{
+    CAppCommandManager::Create();
+    WriteFile("Calculator.xml",
+              "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+              "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" />"
+              "<class name=\"UIStaticText\"><BaseInfo id=\"UID_CALCULATOR_STRINGPRINT\" ltwh=\"10, 0, 180, 16\" />"
+              "<TextInfo data=\" \" /></class>"
+              "<class name=\"UIEditBox\"><BaseInfo id=\"UID_CALCULATOR_EDITBOX\" ltwh=\"10, 20, 180, 16\" />"
+              "<EditBoxInfo /></class>"
+              "<class name=\"UIButton\"><BaseInfo id=\"UID_ALL\" ltwh=\"10, 120, 60, 20\" /></class>"
+              "</class>\r\n");
+    UICalculator* pkCalculator = UICalculator::GetInstance();
+    ASSERT_TRUE(pkCalculator->LoadPath((m_kRoot + "/Calculator.xml").c_str()));
+    ASSERT_TRUE(pkCalculator->Show(false));
+    ASSERT_TRUE(pkCalculator->IsOpen());
+
+    // The map looked at with the mouse held by something else: the camera's input is off.
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    NiRefPtr<NiNode> spTarget = new NiNode;
+    pkCameras->AddTargetCamera(spTarget, true);
+    pkCameras->SetCurrent(0);
+    pkCameras->DisableInput();
+    ASSERT_TRUE(pkCameras->IsInputDisabled());
+
+    CAppWorldMapSystem* pkMap = OpenOn(1);
+    ASSERT_TRUE(pkMap->IsShown());
+    EXPECT_FALSE(pkCalculator->IsOpen());
+    EXPECT_TRUE(pkCameras->IsInputDisabled());
+    pkMap->Close();
+    EXPECT_FALSE(pkCameras->IsInputDisabled());
+
+    // Closing through the toggle leaves a dialog opened over the map alone.
+    pkMap->Toggle(1);
+    pkMap->Open();
+    ASSERT_TRUE(pkMap->IsShown());
+    ASSERT_TRUE(pkCalculator->Show(false));
+    pkMap->Toggle(1);
+    EXPECT_FALSE(pkMap->IsShown());
+    EXPECT_TRUE(pkCalculator->IsOpen());
+
+    UICalculator::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
 }
 } // namespace
