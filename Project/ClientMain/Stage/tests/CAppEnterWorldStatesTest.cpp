@@ -19,6 +19,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -107,6 +108,8 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppMapLoader::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
+        // The town loading made the scene manager, whose items go with the registries.
+        CAppSceneManager::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
         CAppNetworkManager::Destroy();
