@@ -208,3 +208,30 @@ TEST_F(ActorResourceDataTest, TextureFolderFollowsTheTypeAndQuality)
     for (int32_t iType : {0, 6, 7, 8, 10})
         EXPECT_EQ(CAppActorResourceDataManager::TextureFolder(iType), "") << iType;
 }
+
+TEST_F(ActorResourceDataTest, TheActorAnimationSetPlaysEveryClipUnderItsParsedIdWithItsEvents)
+{
+    ASSERT_TRUE(ActorModelFixtures::WriteActorAnimationSet(1, 0));
+    const std::string kTable = ReadBytes(ModelFolder(1, 0) + "TextKeyEvent.xml");
+    CAppActorResourceData* pkData = CAppActorResourceDataManager::GetInstance()->Load(1, 0);
+    ASSERT_TRUE(pkData);
+    for (const ActorModelFixtures::ActorActionClip& kClip : ActorModelFixtures::ActorActionClips())
+    {
+        SCOPED_TRACE(kClip.m_pcName);
+        EXPECT_TRUE(pkData->HasSequence(kClip.m_iId));
+        for (const auto& [pcKey, fTime] : kClip.m_kKeys)
+        {
+            const CAppTextKeyEventList* pkKey = pkData->GetEventTable()->FindTextKey(kClip.m_iId, pcKey);
+            ASSERT_NE(pkKey, nullptr) << pcKey;
+            EXPECT_FLOAT_EQ(pkKey->GetTime(), fTime) << pcKey;
+        }
+    }
+    // The file ids are gone, the two keys at one time both kept, the event on the first attack's impact read.
+    EXPECT_FALSE(pkData->HasSequence(5));
+    EXPECT_EQ(pkData->GetEventTable()->FindTextKey(110, "impact01")->GetEventCount(), 1);
+    EXPECT_EQ(pkData->GetEventTable()->FindTextKey(112, "impact01")->GetEventCount(), 0);
+    for (const char* pcDummy : ActorModelFixtures::ActorDummyNames())
+        EXPECT_NE(pkData->GetModelRoot()->FindObjectNamed(NiInternedString(pcDummy)), nullptr) << pcDummy;
+    // A complete authored table is read, not rewritten.
+    EXPECT_EQ(ReadBytes(ModelFolder(1, 0) + "TextKeyEvent.xml"), kTable);
+}
