@@ -157,12 +157,13 @@ inline NiRefPtr<NiControllerSequence> ActorActionSequence(const ActorActionClip&
     return spClip;
 }
 
-// The model's event table: every clip with its keys by time ("impact01" and "dash03" share 0.4 in the first
-// attack), an effect at the first attack's impact.
-inline std::string ActorActionEventTable()
+// A "TextKeyEvent.xml" text of the clips: each with "start" at 0, its keys by time and "end" at 1; the key named
+// pcEventKey of the clip named pcEventClip carries one effect event on the "damage" dummy.
+inline std::string EventTableXml(const std::vector<ActorActionClip>& kClips, const char* pcEventClip,
+                                 const char* pcEventKey)
 {
     std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n";
-    for (const ActorActionClip& kClip : ActorActionClips())
+    for (const ActorActionClip& kClip : kClips)
     {
         kXml += std::string("<sequence name=\"") + kClip.m_pcName + "\">\n  <TextKey name=\"start\" time=\"0\" />\n";
         for (const auto& [pcName, fTime] : kClip.m_kKeys)
@@ -170,13 +171,20 @@ inline std::string ActorActionEventTable()
             char acTime[32];
             std::snprintf(acTime, sizeof(acTime), "%g", static_cast<double>(fTime));
             kXml += std::string("  <TextKey name=\"") + pcName + "\" time=\"" + acTime + "\"";
-            kXml += std::string(pcName) == "impact01" && kClip.m_iId == 110
-                        ? ">\n    <Event type=\"effect\" target=\"other\" dummy=\"damage\" id=\"hit.nif\" />\n  </TextKey>\n"
-                        : " />\n";
+            const bool bEvent = std::string(kClip.m_pcName) == pcEventClip && std::string(pcName) == pcEventKey;
+            kXml += bEvent ? ">\n    <Event type=\"effect\" target=\"other\" dummy=\"damage\" id=\"hit.nif\" />\n  </TextKey>\n"
+                           : " />\n";
         }
         kXml += "  <TextKey name=\"end\" time=\"1\" />\n</sequence>\n";
     }
     return kXml;
+}
+
+// The actor animation set's event table ("impact01" and "dash03" share 0.4 in the first attack, which carries the
+// event).
+inline std::string ActorActionEventTable()
+{
+    return EventTableXml(ActorActionClips(), "hand_attack_00", "impact01");
 }
 
 // The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
