@@ -11,9 +11,11 @@
 #include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppIconData.h"
 #include "CAppDataTableManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectServices.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
@@ -36,6 +38,8 @@
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
+#include "UIIcon.h"
+#include "UIIconSet.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
 #include "win32crt.h"
@@ -565,9 +569,33 @@ void CAppWorldMapSystem::UpdateConquestMarks(const CAppMapInfo* pkRecord)
         const std::string kOwner = bChart ? CAppWorldMapHooks::Get().GetTerritoryOwner(i) : std::string();
         if (UIObjectBase* pkMark = pkUI->FindObject(kBase.c_str()))
             pkMark->SetShow(!kOwner.empty());
-        if (UIObjectBase* pkGuild = pkUI->FindObject((kBase + "_GUILD").c_str()))
-            pkGuild->SetShow(!kOwner.empty());
+        UIObjectBase* pkGuild = pkUI->FindObject((kBase + "_GUILD").c_str());
+        if (!pkGuild)
+            continue;
+        pkGuild->SetShow(!kOwner.empty());
+        if (UIIconSet* pkIcons = FindControl<UIIconSet>(pkGuild); pkIcons && !kOwner.empty())
+            pkIcons->SetIconAt(0, MakeGuildIcon(kOwner, CAppWorldMapHooks::Get().GetTerritoryMark(i)));
     }
+}
+
+NiRefPtr<UIIcon> CAppWorldMapSystem::MakeGuildIcon(const std::string& kOwner, std::uint32_t uiMark)
+{
+    NiRefPtr<UIIcon> spIcon = new UIIcon(nullptr);
+    CAppIconItemInfo* pkInfo = spIcon->GetIconInfo();
+    pkInfo->Reset();
+    pkInfo->m_iKind = GUILD_ICON_KIND;
+    std::snprintf(pkInfo->m_acText, sizeof pkInfo->m_acText, "%s", kOwner.c_str());
+    // The guild's mark picture, when the guild system knows the mark and holds its image.
+    const std::int32_t iIndex = GetObjectServices().GetEmblemIndex(uiMark);
+    if (iIndex >= 0 && iIndex <= 511)
+        if (NiTexture* pkTexture = GetObjectServices().GetEmblemTexture(iIndex))
+        {
+            NiRefPtr<UIStaticImage> spPicture = new UIStaticImage;
+            spPicture->SetImage(pkTexture, 0, 0, std::int16_t(pkTexture->GetWidth()),
+                                std::int16_t(pkTexture->GetHeight()));
+            spIcon->SetImage(spPicture);
+        }
+    return spIcon;
 }
 
 void CAppWorldMapSystem::FillIslandList()

@@ -18,11 +18,15 @@
 #include "CAppWorldMapView.h"
 #include "CmdWorldMap.h"
 #include "ImageFixtureWriters.h"
+#include "NiPixelData.h"
+#include "NiSourceTexture.h"
 #include "UIButton.h"
 #include "UICalculator.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
+#include "UIIcon.h"
+#include "UIIconSet.h"
 #include "UIIDRegistry.h"
 #include "UIListControl.h"
 #include "UIStaticImage.h"
@@ -90,6 +94,7 @@ struct MapHooks : public RecordingWorldMapHooks
         return pkObject->GetObjectID() == 60 ? 36 : -1;
     }
     std::string GetTerritoryOwner(std::int32_t iTown) const override { return m_akOwners[iTown]; }
+    std::uint32_t GetTerritoryMark(std::int32_t iTown) const override { return m_auiMarks[iTown]; }
 
     std::vector<NiVector3> m_kMoves;
     mutable int m_iPathQueries = 0;
@@ -99,12 +104,17 @@ struct MapHooks : public RecordingWorldMapHooks
     std::vector<CAppMapPartyMember> m_kMembers;
     std::vector<CAppMapNpcEntry> m_akLists[3];
     std::string m_akOwners[4];
+    std::uint32_t m_auiMarks[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 };
 
 struct WindowMessageServices : public CAppObjectServices
 {
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
+    // The guild system knows mark key 0x00050001 as mark 5 and holds its picture; key 0x00060001 is mark 600.
+    int32_t GetEmblemIndex(uint32_t uiKey) override { return uiKey == 0x00050001u ? 5 : uiKey == 0x00060001u ? 600 : -1; }
+    NiTexture* GetEmblemTexture(int32_t iIndex) override { return iIndex == 5 || iIndex == 600 ? m_spMark.Get() : nullptr; }
     std::vector<std::string> m_kMessages;
+    NiRefPtr<NiTexture> m_spMark;
 };
 
 CAppMapNpcEntry Npc(const char* pcCode, float fX, float fY)
@@ -203,7 +213,9 @@ protected:
         for (const char* pcTown : {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"})
         {
             Add<UIStaticImage>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST").c_str());
-            Add<UIStaticImage>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST_GUILD").c_str());
+            UIIconSet* pkGuild = Add<UIIconSet>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST_GUILD").c_str());
+            pkGuild->AddSlotRect(UIRect(0, 0, 16, 11));
+            pkGuild->SetIconCapacity(1);
         }
         CAppUIManager::GetInstance()->AddForm(2, m_pkForm);
         m_pkForm->UpdateRect();
@@ -354,24 +366,39 @@ TEST_F(CAppWorldMapSystemTest, ASecondZoomDuringTheTransitionIsIgnoredAndTheCurs
 TEST_F(CAppWorldMapSystemTest, ConquestMarksShowOnlyOwnedTownsOnSeaCharts)
 {
     m_kMapHooks.m_akOwners[0] = "Guild A";
+    m_kMapHooks.m_akOwners[1] = "Guild B";
     m_kMapHooks.m_akOwners[2] = "Guild C";
+    // Guild A's mark is known with a picture, Guild B's lies outside the 512 marks, Guild C's is unknown.
+    m_kMapHooks.m_auiMarks[0] = 0x00050001u;
+    m_kMapHooks.m_auiMarks[1] = 0x00060001u;
+    m_kServices.m_spMark = NiSourceTexture::CreateFromPixelData(new NiPixelData(16, 11, NiTexelFormat::RGBA32));
     struct Case
     {
         const char* m_pcMap;
         bool m_bShown;
     } const akCases[] = {{"map_as1", true}, {"map_sd1", false}, {"map_town", false}};
+    const char* apcTowns[4] = {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"};
     for (const Case& kCase : akCases)
     {
         CAppMapInfoTable::GetInstance()->SetCurrentMap(kCase.m_pcMap);
         CAppWorldMapSystem* pkMap = OpenOn(1);
         ASSERT_TRUE(pkMap->IsShown()) << kCase.m_pcMap;
-        const char* apcTowns[4] = {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"};
         for (int i = 0; i < 4; ++i)
         {
+            SCOPED_TRACE(std::string(kCase.m_pcMap) + " " + apcTowns[i]);
             const bool bExpected = kCase.m_bShown && !m_kMapHooks.m_akOwners[i].empty();
-            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST")->IsShow(), bExpected)
-                << kCase.m_pcMap << " " << apcTowns[i];
-            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST_GUILD")->IsShow(), bExpected);
+            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST")->IsShow(), bExpected);
+            auto* pkGuild = NiCastTo<UIIconSet>(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST_GUILD"));
+            ASSERT_NE(pkGuild, nullptr);
+            EXPECT_EQ(pkGuild->IsShow(), bExpected);
+            if (!bExpected)
+                continue;
+            // The owner's guild icon: kind 7, the guild's name, the mark's picture only for a known mark.
+            UIIcon* pkIcon = pkGuild->GetIconAt(0);
+            ASSERT_NE(pkIcon, nullptr);
+            EXPECT_EQ(pkIcon->GetIconInfo()->m_iKind, 7);
+            EXPECT_STREQ(pkIcon->GetIconInfo()->m_acText, m_kMapHooks.m_akOwners[i].c_str());
+            EXPECT_EQ(pkIcon->GetImage() != nullptr, i == 0);
         }
         CAppWorldMapSystem::DestroyInstance();
     }
