@@ -10,6 +10,7 @@
 #include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -25,6 +26,7 @@
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
+#include "UIStaticText.h"
 #include "UIIcon.h"
 #include "UIIconSet.h"
 #include "UIIDRegistry.h"
@@ -665,5 +667,49 @@ TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCam
     UICalculator::DestroyInstance();
     CAppCameraManager::DestroyInstance();
     CAppCommandManager::DestroyInstance();
+}
+TEST_F(CAppWorldMapSystemTest, AreaLabelsNameTheExploredLabelledChildrenAtTheirTextPositions)
+{
+    // The town with two child areas and their text positions.
+    CAppMapInfoTable::DestroyInstance();
+    WriteFile("Map/MiniMapFactorial.xml",
+              "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<class name=\"MapFactorial\">\n"
+              "  <Map AreaCode=\"A_town\" id=\"town\" MapType=\"0\" Count=\"2\">\n"
+              "    <Area AreaCode=\"A_c1\"/>\n    <Area AreaCode=\"A_c2\"/>\n  </Map>\n</class>\n");
+    WriteFile("Map/map_town/map_town_MiniMap.ini",
+              "[MiniMapInfo]\nMiniTextureName=town.png\nLTWH=1000,9000,4000,8000\nMiniMapZoom=1,1,2\n"
+              "[MiniTextInfo]\nMiniChildTextPos_0=10,20\nMiniChildTextPos_1=30,40\n");
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->SetCurrentMap("map_town");
+    CAppMapInfo* pkTown = pkMaps->FindByName("map_town");
+    ASSERT_NE(pkTown, nullptr);
+    ASSERT_NE(pkTown->GetChild(1), nullptr);
+    pkTown->GetChild(0)->SetLabelFlag(1);
+    pkTown->GetChild(1)->SetLabelFlag(1);
+    ASSERT_TRUE(pkMaps->AddExploredArea("A_c1"));
+
+    struct Case
+    {
+        std::uint8_t m_ucFirstLabel;
+        std::size_t m_stLabels;
+    } const akCases[] = {{1, 1}, {0, 0}};
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(int(kCase.m_ucFirstLabel));
+        pkTown->GetChild(0)->SetLabelFlag(kCase.m_ucFirstLabel);
+        CAppWorldMapSystem* pkMap = OpenOn(1);
+        ASSERT_NE(pkMap->GetCurrentView(), nullptr);
+        // Only the explored child with its label byte set; the unexplored one never.
+        const auto& kLabels = pkMap->GetCurrentView()->GetAreaLabels();
+        ASSERT_EQ(kLabels.size(), kCase.m_stLabels);
+        if (!kLabels.empty())
+        {
+            EXPECT_STREQ(kLabels[0]->GetText(), pkTown->GetChild(0)->GetDisplayName());
+            // (W L' + 10, T' H + 20) on the 1024 x 768 screen, with L' = 20 / 1040 and T' = 30 / 860.
+            EXPECT_EQ(kLabels[0]->GetPos().x, 29);
+            EXPECT_EQ(kLabels[0]->GetPos().y, 46);
+        }
+        CAppWorldMapSystem::DestroyInstance();
+    }
 }
 } // namespace
