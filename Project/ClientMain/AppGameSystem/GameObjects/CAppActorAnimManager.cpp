@@ -165,7 +165,7 @@ void CAppActorAnimManager::Update(float fTime)
         m_spModelRoot->Update(fTime, true);
 }
 
-void CAppActorAnimManager::AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable> spTable)
+void CAppActorAnimManager::AdoptSequenceEvents(std::shared_ptr<CAppSequenceEventTable> spTable)
 {
     m_spOwnEvents = std::move(spTable);
     m_pkEvents = m_spOwnEvents.get();

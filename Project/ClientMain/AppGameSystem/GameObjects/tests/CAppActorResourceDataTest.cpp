@@ -96,14 +96,24 @@ TEST_F(ActorResourceDataTest, LoadsOnceGeneratesTheEventTableAndClonesForActors)
     EXPECT_EQ(pkManager->Find(6, 0), nullptr);
     EXPECT_EQ(pkManager->Find(10, 0), nullptr);
 
-    // The clone plays on its own model; it outlives the entry.
+    // The clones play on their own models and share the event table, which outlives the entry; an actor's model
+    // instance takes its share along.
     std::unique_ptr<CAppActorResourceData> spClone = pkFirst->CloneForActor();
+    std::unique_ptr<CAppActorResourceData> spActorClone = pkFirst->CloneForActor();
     ASSERT_TRUE(spClone);
+    ASSERT_TRUE(spActorClone);
     EXPECT_NE(spClone->GetModelRoot(), pkFirst->GetModelRoot());
-    EXPECT_NE(spClone->GetEventTable(), pkFirst->GetEventTable());
+    EXPECT_EQ(spClone->GetEventTable(), pkFirst->GetEventTable());
     EXPECT_TRUE(spClone->HasSequence(1));
+    std::unique_ptr<CAppActorAnimManager> spActorManager(spActorClone->DetachAnimManager());
+    ASSERT_TRUE(spActorManager);
+    spActorClone.reset();
     pkManager->ClearMonsterResources();
     EXPECT_EQ(pkManager->Find(1, 0), nullptr);
+    ASSERT_NE(spClone->GetEventTable(), nullptr);
+    EXPECT_NE(spClone->GetEventTable()->FindTextKey(2, "foot"), nullptr);
+    ASSERT_NE(spActorManager->GetSequenceEvents(), nullptr);
+    EXPECT_NE(spActorManager->GetSequenceEvents()->FindTextKey(2, "foot"), nullptr);
     EXPECT_TRUE(spClone->SetTargetSequence(1));
     spClone->GetAnimManager()->Update(0.0f);
     EXPECT_EQ(spClone->GetAnimManager()->GetCurrentId(), 1);
