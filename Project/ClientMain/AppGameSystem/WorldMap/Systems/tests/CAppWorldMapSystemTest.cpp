@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -711,5 +712,29 @@ TEST_F(CAppWorldMapSystemTest, AreaLabelsNameTheExploredLabelledChildrenAtTheirT
         }
         CAppWorldMapSystem::DestroyInstance();
     }
+}
+TEST_F(CAppWorldMapSystemTest, TheDemoLayoutHoldsEveryControlTheWindowIsBuiltFrom)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    // The demo's top layer in place of the fixture's form.
+    ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_pkForm));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(
+        (std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    m_kMapHooks.m_akOwners[3] = "Guild D";
+    CAppWorldMapSystem* pkMap = OpenOn(0);
+    ASSERT_TRUE(pkMap->IsShown());
+    EXPECT_STREQ(pkMap->GetShownMapName(), "map_as1");
+    EXPECT_TRUE(Control("UID_WORLDMAP_FORM")->IsShow());
+    EXPECT_TRUE(Control("UID_CHERRYTOWN_CONQUEST")->IsShow());
+    EXPECT_FALSE(Control("UID_RUXBERY_CONQUEST")->IsShow());
+    // The guild icon set has the slot the owner's icon goes into.
+    auto* pkGuild = NiCastTo<UIIconSet>(Control("UID_CHERRYTOWN_CONQUEST_GUILD"));
+    ASSERT_NE(pkGuild, nullptr);
+    ASSERT_NE(pkGuild->GetIconAt(0), nullptr);
+    EXPECT_STREQ(pkGuild->GetIconAt(0)->GetIconInfo()->m_acText, "Guild D");
+    pkMap->ToggleAlpha();
+    EXPECT_TRUE(pkMap->IsAlphaMode());
 }
 } // namespace
