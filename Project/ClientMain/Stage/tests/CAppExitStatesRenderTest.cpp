@@ -41,9 +41,8 @@ protected:
     {
         std::set<std::string> kLoading;
         CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-        for (CAppSplashLayer* pkLayer :
-             {pkSplash->GetOverlay(), pkSplash->GetBackground(), pkSplash->GetProgressLayer(),
-              pkSplash->GetProgressFill()})
+        for (CAppSplashLayer* pkLayer : {pkSplash->GetOverlay(), pkSplash->GetBackground(),
+                                         pkSplash->GetProgressLayer(), pkSplash->GetProgressFill()})
             if (pkLayer)
                 kLoading.insert(NiRecordingRenderer::FormatPointer(pkLayer->GetNode()));
         if (pkSplash->GetCaption())

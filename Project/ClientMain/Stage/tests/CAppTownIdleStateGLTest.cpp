@@ -20,10 +20,10 @@ protected:
     {
         if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
             m_kPreviousProgramFolder = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(
-            (std::filesystem::temp_directory_path() / ("town_idle_gl_programs_" + std::to_string(GetCurrentProcessId())))
-                .string()
-                .c_str());
+        NiMaterial::SetDefaultProgramDirectory((std::filesystem::temp_directory_path() /
+                                                ("town_idle_gl_programs_" + std::to_string(GetCurrentProcessId())))
+                                                   .string()
+                                                   .c_str());
         StartRenderer();
         m_kBackground = NiColor(0.0f, 0.0f, 0.25f);
         m_kWorld.Build("town_idle_gl_");

@@ -82,17 +82,18 @@ public:
         // The caption covers x 48-79, y 80-95; the form x 0-63.
         ASSERT_TRUE(NiTestPicture(32, 16, 0x2040E0).WritePNG((m_kRoot / "Text" / "tn1_En_load.png").string()));
         ASSERT_TRUE(NiTestPicture(16, 16, 0xD02010).WritePNG((m_kRoot / "red.png").string()));
-        std::ofstream(m_kRoot / "Form.xml") << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
-                                               "<class name=\"UIForm\">\n"
-                                               "    <BaseInfo id=\"UID_TEST_HALF\" ltwh=\"0, 0, 64, 96\" show=\"TRUE\" />\n"
-                                               "    <class name=\"UIStaticImage\">\n"
-                                               "        <ImageInfo name=\""
-                                            << (m_kRoot / "red.png").string()
-                                            << "\" ltwh=\"0, 0, 16, 16\" />\n"
-                                               "        <BaseInfo id=\"UID_TEST_HALF_IMAGE\" ltwh=\"0, 0, 64, 96\" "
-                                               "show=\"TRUE\" />\n"
-                                               "    </class>\n"
-                                               "</class>\n";
+        std::ofstream(m_kRoot / "Form.xml")
+            << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+               "<class name=\"UIForm\">\n"
+               "    <BaseInfo id=\"UID_TEST_HALF\" ltwh=\"0, 0, 64, 96\" show=\"TRUE\" />\n"
+               "    <class name=\"UIStaticImage\">\n"
+               "        <ImageInfo name=\""
+            << (m_kRoot / "red.png").string()
+            << "\" ltwh=\"0, 0, 16, 16\" />\n"
+               "        <BaseInfo id=\"UID_TEST_HALF_IMAGE\" ltwh=\"0, 0, 64, 96\" "
+               "show=\"TRUE\" />\n"
+               "    </class>\n"
+               "</class>\n";
         ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((m_kRoot / "Form.xml").string().c_str(), 0));
 
         std::ofstream(m_kRoot / "town.ini") << "[MAP]\nX=1\n";

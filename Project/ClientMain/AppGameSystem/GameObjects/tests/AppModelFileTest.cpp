@@ -70,8 +70,8 @@ TEST(AppModelFileTest, TwoLoaderThreadsEachResolveTexturesInTheirOwnModelsFolder
         }
     };
     int iMonsterWrong = 0, iPetWrong = 0;
-    std::thread kMonster(Load, kFolder.ProgramPath("Monster/m.nif"), 1, kFolder.ProgramPath("Monster/Textures/skin.png"),
-                         std::ref(iMonsterWrong));
+    std::thread kMonster(Load, kFolder.ProgramPath("Monster/m.nif"), 1,
+                         kFolder.ProgramPath("Monster/Textures/skin.png"), std::ref(iMonsterWrong));
     std::thread kPet(Load, kFolder.ProgramPath("Pet/m.nif"), 0, kFolder.ProgramPath("Pet/Textures_Low/skin.png"),
                      std::ref(iPetWrong));
     kMonster.join();

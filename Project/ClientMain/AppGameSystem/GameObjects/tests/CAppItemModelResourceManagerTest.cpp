@@ -3,9 +3,9 @@
 // cache arrays.
 #include "CAppItemModelResourceManager.h"
 #include "AppItemKind.h"
+#include "CAppSceneBase.h"
 #include "FactoryFixture.h"
 #include "ItemModelFixtures.h"
-#include "CAppSceneBase.h"
 #include "NiNode.h"
 
 #include <gtest/gtest.h>

@@ -11,15 +11,15 @@
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
 #include "DemoCharacter.h"
+#include "ItemModelFixtures.h"
 #include "KfmFileWriter.h"
 #include "NiAnimationKeys.h"
 #include "NiControllerSequence.h"
+#include "NiNode.h"
 #include "NiTextKeyExtraData.h"
 #include "NiTransformController.h"
 #include "NiTransformData.h"
 #include "NiTransformInterpolator.h"
-#include "ItemModelFixtures.h"
-#include "NiNode.h"
 #include "SceneFileWriter.h"
 
 #include <cmath>
@@ -93,9 +93,9 @@ inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<co
 }
 struct ActorActionClip
 {
-    const char* m_pcName;                                  // parses to the id the game plays it under
-    int32_t m_iId;                                         // that id
-    std::vector<std::pair<const char*, float>> m_kKeys;    // text keys besides "start" at 0 and "end" at 1
+    const char* m_pcName;                               // parses to the id the game plays it under
+    int32_t m_iId;                                      // that id
+    std::vector<std::pair<const char*, float>> m_kKeys; // text keys besides "start" at 0 and "end" at 1
 };
 
 // The clips of the actor animation set, in file order.
@@ -120,8 +120,8 @@ inline const std::vector<ActorActionClip>& ActorActionClips()
 // The attach dummies the actor code looks for on every model.
 inline const std::vector<const char*>& ActorDummyNames()
 {
-    static const std::vector<const char*> s_kDummies = {"head", "camera", "damage", "buff", "center", "R_hand01",
-                                                         "L_hand01", "fire1"};
+    static const std::vector<const char*> s_kDummies = {"head",   "camera",   "damage",   "buff",
+                                                        "center", "R_hand01", "L_hand01", "fire1"};
     return s_kDummies;
 }
 
@@ -172,7 +172,8 @@ inline std::string EventTableXml(const std::vector<ActorActionClip>& kClips, con
             std::snprintf(acTime, sizeof(acTime), "%g", static_cast<double>(fTime));
             kXml += std::string("  <TextKey name=\"") + pcName + "\" time=\"" + acTime + "\"";
             const bool bEvent = std::string(kClip.m_pcName) == pcEventClip && std::string(pcName) == pcEventKey;
-            kXml += bEvent ? ">\n    <Event type=\"effect\" target=\"other\" dummy=\"damage\" id=\"hit.nif\" />\n  </TextKey>\n"
+            kXml += bEvent ? ">\n    <Event type=\"effect\" target=\"other\" dummy=\"damage\" id=\"hit.nif\" />\n  "
+                             "</TextKey>\n"
                            : " />\n";
         }
         kXml += "  <TextKey name=\"end\" time=\"1\" />\n</sequence>\n";

@@ -26,12 +26,12 @@
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
-#include "UIStaticText.h"
+#include "UIIDRegistry.h"
 #include "UIIcon.h"
 #include "UIIconSet.h"
-#include "UIIDRegistry.h"
 #include "UIListControl.h"
 #include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "UITooltipManager.h"
 #include "winuser.h"
 
@@ -114,8 +114,14 @@ struct WindowMessageServices : public CAppObjectServices
 {
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
     // The guild system knows mark key 0x00050001 as mark 5 and holds its picture; key 0x00060001 is mark 600.
-    int32_t GetEmblemIndex(uint32_t uiKey) override { return uiKey == 0x00050001u ? 5 : uiKey == 0x00060001u ? 600 : -1; }
-    NiTexture* GetEmblemTexture(int32_t iIndex) override { return iIndex == 5 || iIndex == 600 ? m_spMark.Get() : nullptr; }
+    int32_t GetEmblemIndex(uint32_t uiKey) override
+    {
+        return uiKey == 0x00050001u ? 5 : uiKey == 0x00060001u ? 600 : -1;
+    }
+    NiTexture* GetEmblemTexture(int32_t iIndex) override
+    {
+        return iIndex == 5 || iIndex == 600 ? m_spMark.Get() : nullptr;
+    }
     std::vector<std::string> m_kMessages;
     NiRefPtr<NiTexture> m_spMark;
 };
@@ -720,8 +726,8 @@ TEST_F(CAppWorldMapSystemTest, TheDemoLayoutHoldsEveryControlTheWindowIsBuiltFro
         GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
     // The demo's top layer in place of the fixture's form.
     ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_pkForm));
-    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(
-        (std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    ASSERT_TRUE(
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
     m_kMapHooks.m_akOwners[3] = "Guild D";
     CAppWorldMapSystem* pkMap = OpenOn(0);
     ASSERT_TRUE(pkMap->IsShown());
