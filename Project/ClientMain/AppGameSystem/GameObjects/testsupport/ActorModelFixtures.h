@@ -58,15 +58,24 @@ inline bool WriteBytes(const std::string& kPath, const std::vector<uint8_t>& kBy
     return bOk;
 }
 
-inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<const char*>& kExtraChildren = {})
+// Makes the record's model folder; kFolder gets it (native), kModel the record's model name. False without one.
+inline bool MakeModelFolder(int32_t iType, int32_t iRecord, std::string& kFolder, std::string& kModel)
 {
-    const std::string kFolder = ModelFolder(iType, iRecord);
+    kFolder = ModelFolder(iType, iRecord);
     if (kFolder.empty())
         return false;
     std::error_code kError;
     std::filesystem::create_directories(kFolder, kError);
     const CAppCharacterResRecord* pkResource = Resource(iType, iRecord);
-    const std::string kModel = ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel));
+    kModel = ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel));
+    return true;
+}
+
+inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<const char*>& kExtraChildren = {})
+{
+    std::string kFolder, kModel;
+    if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
+        return false;
     bool bOk = true;
     for (const DemoCharacterFile& kFile : DemoCharacterFiles())
     {
@@ -192,13 +201,9 @@ inline std::string ActorActionEventTable()
 // clips, "<model>.kfm" naming both and "TextKeyEvent.xml".
 inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord)
 {
-    const std::string kFolder = ModelFolder(iType, iRecord);
-    if (kFolder.empty())
+    std::string kFolder, kModel;
+    if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
         return false;
-    std::error_code kError;
-    std::filesystem::create_directories(kFolder, kError);
-    const CAppCharacterResRecord* pkResource = Resource(iType, iRecord);
-    const std::string kModel = ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel));
 
     NiRefPtr<NiNode> spRoot = DemoFigureModel();
     for (const char* pcDummy : ActorDummyNames())
