@@ -23,6 +23,7 @@
 #include "NiSourceTexture.h"
 #include "UIButton.h"
 #include "UICalculator.h"
+#include "UICalculatorLayout.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
@@ -633,15 +634,7 @@ TEST_F(CAppWorldMapSystemTest, NothingIsDrawnWhileAComboListIsOpen)
 TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCameraTheMouseBack)
 {
     CAppCommandManager::Create();
-    WriteFile("Calculator.xml",
-              "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-              "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" />"
-              "<class name=\"UIStaticText\"><BaseInfo id=\"UID_CALCULATOR_STRINGPRINT\" ltwh=\"10, 0, 180, 16\" />"
-              "<TextInfo data=\" \" /></class>"
-              "<class name=\"UIEditBox\"><BaseInfo id=\"UID_CALCULATOR_EDITBOX\" ltwh=\"10, 20, 180, 16\" />"
-              "<EditBoxInfo /></class>"
-              "<class name=\"UIButton\"><BaseInfo id=\"UID_ALL\" ltwh=\"10, 120, 60, 20\" /></class>"
-              "</class>\r\n");
+    WriteFile("Calculator.xml", UI_TEST_CALCULATOR_LAYOUT);
     UICalculator* pkCalculator = UICalculator::GetInstance();
     ASSERT_TRUE(pkCalculator->LoadPath((m_kRoot + "/Calculator.xml").c_str()));
     ASSERT_TRUE(pkCalculator->Show(false));
