@@ -1,16 +1,26 @@
 // actorgen: the generated character and item models of an installation.
 //
 //   actorgen DATA   with DATA/DataTable holding the data tables (tabletool skeleton), writes below DATA:
-//                   the demo character as the model of every character resource record of the player, monster,
-//                   merchant, pet, guard and citizen tables (Actor/<folder>/<model>/), and the item folder
+//                   the actor animation set (the demo figure with its attach dummies, clips named after the
+//                   actions they play and their "TextKeyEvent.xml") as the model of every character resource
+//                   record of the player table, the demo character as that of the monster, merchant, pet, guard
+//                   and citizen tables (Actor/<folder>/<model>/), and the item folder
 //                   (Item/: body parts of every model code, an equipment and a ground model for every item
 //                   resource record of the wearable kinds, "ground/g_default.nif" and "ground/g_money.nif").
 //                   Each written folder is listed on stdout.
+//
+//   actorgen --seeds FOLDER
+//                   writes the seeds of fuzz_actorxml into FOLDER: a selector byte (0 "TextKeyEvent.xml", 1
+//                   "MapMonData.xml") and the file: event tables of the fuzzer's clips "attack_01" and "walk_00"
+//                   (complete, two keys at one time, cut off inside a key) and map monster lists (the monster codes
+//                   of the demo tables, and one cut off).
 //
 // Exit status 0 on success, 1 when the tables do not load or a file cannot be written, 2 for a usage error.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ActorModelFixtures.h"
 #include "CAppDataRegistry.h"
@@ -40,8 +50,11 @@ bool WriteInstallation(const std::string& kData)
         const int32_t iCount = CAppDataTableManager::GetInstance()->GetCharacterCount(iType);
         for (int32_t i = 0; i < iCount; i++)
         {
-            if (ActorModelFixtures::Resource(iType, i))
-                bOk = ActorModelFixtures::WriteActorModel(iType, i) && bOk;
+            if (!ActorModelFixtures::Resource(iType, i))
+                continue;
+            bOk = (iType == 0 ? ActorModelFixtures::WriteActorAnimationSet(iType, i)
+                              : ActorModelFixtures::WriteActorModel(iType, i)) &&
+                  bOk;
         }
         if (iCount > 0)
             std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->GetResourcePath(iType)).c_str());
@@ -56,13 +69,42 @@ bool WriteInstallation(const std::string& kData)
     CAppPathManager::Destroy();
     return bOk;
 }
+
+bool WriteSeeds(const std::filesystem::path& kFolder)
+{
+    using ActorModelFixtures::ActorActionClip;
+    const std::vector<ActorActionClip> kComplete = {{"attack_01", 1, {{"shot01", 0.1f}, {"impact01", 0.4f}}},
+                                                    {"walk_00", 2, {{"foot01", 0.25f}}}};
+    const std::vector<ActorActionClip> kSameTime = {{"attack_01", 1, {{"impact01", 0.4f}, {"dash03", 0.4f}}}};
+    const std::string kTable = ActorModelFixtures::EventTableXml(kComplete, "attack_01", "impact01");
+    const std::string kMonsters = "<?xml version=\"1.0\" ?>\n<MapMonInfo MonCode=\"mt0001\" />\n"
+                                  "<MapMonInfo MonCode=\"mt0002\" />\n<MapMonInfo MonCode=\"mt0003\" />\n";
+    const std::pair<const char*, std::string> akSeeds[] = {
+        {"actorgen_table", std::string(1, '\0') + kTable},
+        {"actorgen_table_same_time", std::string(1, '\0') + ActorModelFixtures::EventTableXml(kSameTime, "", "")},
+        {"actorgen_table_cut", std::string(1, '\0') + kTable.substr(0, kTable.find("impact01") + 4)},
+        {"actorgen_mapmondata", std::string(1, '\1') + kMonsters},
+        {"actorgen_mapmondata_cut", std::string(1, '\1') + kMonsters.substr(0, kMonsters.find("mt0002"))},
+    };
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    bool bOk = true;
+    for (const auto& [pcName, kBytes] : akSeeds)
+        bOk = ActorModelFixtures::WriteBytes((kFolder / pcName).string(),
+                                             std::vector<uint8_t>(kBytes.begin(), kBytes.end())) &&
+              bOk;
+    return bOk;
+}
+
 } // namespace
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--seeds")
+        return WriteSeeds(ppcArgv[2]) ? 0 : 1;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: actorgen DATA\n");
+        std::fprintf(stderr, "usage: actorgen DATA | --seeds FOLDER\n");
         return 2;
     }
     NiMainLibrary::Register();

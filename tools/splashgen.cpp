@@ -10,6 +10,13 @@
 // states side by side: an empty box, and the box with an amber mark), and the login screens' pictures: "LoginPanel.png"
 // (the windows' opaque slate backdrop), "LoginBar.png" (the bottom bar, opaque bronze), "LoginField.png" (the
 // boxes behind texts and list rows, opaque near-black) and "LoginHint.png" (the name hint, opaque amber).
+//
+// splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
+// party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
+// quest, clear and mission marks and the player point "worldmap_pcpoint.png"; per region R the world chart
+// "Map/MiniMap/R/as1_R.png" (sea with four islands) and the entry town's "Map/MiniMap/R/tn1mini_R.png" (streets
+// on sand), and the tooltip box "UI/Texture/R/tooltip_notitle_R.png"; and "UI/Texture/worldmap_conquest.png", the
+// conquest flag.
 #include <png.h>
 
 #include <cstdint>
@@ -120,6 +127,76 @@ Picture CheckBoxes()
     }
     return kPicture;
 }
+// Three states of a square marker side by side: the colour, darkened when pushed, lightened when hovered.
+Picture MarkerStrip(std::uint32_t uiSide, std::uint32_t uiRGB)
+{
+    Picture kPicture(uiSide * 3, uiSide);
+    const std::uint32_t auiStates[3] = {uiRGB, (uiRGB >> 1) & 0x7F7F7F, uiRGB | 0x404040};
+    for (std::uint32_t uiY = 0; uiY < uiSide; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiSide * 3; ++uiX)
+        {
+            const std::uint32_t uiCellX = uiX % uiSide;
+            const bool bEdge = uiCellX == 0 || uiCellX == uiSide - 1 || uiY == 0 || uiY == uiSide - 1;
+            kPicture.Set(uiX, uiY, bEdge ? 0x101010 : auiStates[uiX / uiSide]);
+        }
+    return kPicture;
+}
+
+// The world chart: sea with four round islands where the conquest towns lie.
+Picture WorldChart(std::uint32_t uiSide)
+{
+    Picture kPicture(uiSide, uiSide);
+    const float afIslands[4][2] = {{0.25f, 0.3f}, {0.55f, 0.25f}, {0.4f, 0.7f}, {0.75f, 0.65f}};
+    for (std::uint32_t uiY = 0; uiY < uiSide; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiSide; ++uiX)
+        {
+            std::uint32_t uiRGB = SEA;
+            for (const auto& afAt : afIslands)
+            {
+                const float fDX = float(uiX) / float(uiSide) - afAt[0], fDY = float(uiY) / float(uiSide) - afAt[1];
+                if (fDX * fDX + fDY * fDY < 0.008f)
+                    uiRGB = TOWN_LOADING;
+            }
+            kPicture.Set(uiX, uiY, uiRGB);
+        }
+    return kPicture;
+}
+
+// The entry town seen from above: sand with a grid of darker streets.
+Picture TownMiniMap(std::uint32_t uiSide)
+{
+    Picture kPicture(uiSide, uiSide);
+    for (std::uint32_t uiY = 0; uiY < uiSide; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiSide; ++uiX)
+            kPicture.Set(uiX, uiY, (uiX % 32 < 4 || uiY % 32 < 4) ? 0x806040 : TOWN_LOADING);
+    return kPicture;
+}
+
+bool WriteWorldMapPictures(const std::filesystem::path& kData, const std::vector<std::string>& kRegions)
+{
+    const std::filesystem::path kMap = kData / "Map";
+    const std::filesystem::path kTexture = kData / "UI" / "Texture";
+    std::error_code kError;
+    std::filesystem::create_directories(kMap, kError);
+    std::filesystem::create_directories(kTexture, kError);
+    bool bOk = WritePNG(kMap / "MiniMapNpc.png", MarkerStrip(17, 0xE0C020)) &&
+               WritePNG(kMap / "MiniMapParty.png", MarkerStrip(17, 0x30C040)) &&
+               WritePNG(kMap / "MiniMapQuest.png", Plain(24, 24, 0xF0E040, 255)) &&
+               WritePNG(kMap / "MiniMapClear.png", Plain(24, 24, 0x909090, 255)) &&
+               WritePNG(kMap / "MiniMapMission.png", Plain(24, 24, 0xE04080, 255)) &&
+               WritePNG(kMap / "worldmap_pcpoint.png", Plain(16, 16, 0xF02020, 255)) &&
+               WritePNG(kTexture / "worldmap_conquest.png", Plain(24, 24, 0xC03030, 255));
+    for (const std::string& kRegion : kRegions)
+    {
+        const std::filesystem::path kMiniMap = kMap / "MiniMap" / kRegion;
+        std::filesystem::create_directories(kMiniMap, kError);
+        std::filesystem::create_directories(kTexture / kRegion, kError);
+        bOk = bOk && WritePNG(kMiniMap / ("as1_" + kRegion + ".png"), WorldChart(256)) &&
+              WritePNG(kMiniMap / ("tn1mini_" + kRegion + ".png"), TownMiniMap(256)) &&
+              WritePNG(kTexture / kRegion / ("tooltip_notitle_" + kRegion + ".png"), Plain(75, 75, BACKDROP, 208));
+    }
+    return bOk;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,9 +218,18 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc >= 3 && std::string(argv[1]) == "--worldmap")
+    {
+        if (!WriteWorldMapPictures(argv[2], std::vector<std::string>(argv + 3, argv + argc)))
+        {
+            std::fprintf(stderr, "splashgen: cannot write the world map pictures below %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: splashgen FOLDER | splashgen --ui FOLDER\n");
+        std::fprintf(stderr, "usage: splashgen FOLDER | splashgen --ui FOLDER | splashgen --worldmap DATA REGION...\n");
         return 2;
     }
     const std::filesystem::path kCommon = std::filesystem::path(argv[1]) / "Common";

@@ -9,9 +9,14 @@
 #include "NiObjectStream.h"
 #include "NiPathParts.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 CAppActorAnimManager::CAppActorAnimManager(NiKfmDefinition* pkKfm, bool bCumulative)
     : NiActorManager(pkKfm, bCumulative)
@@ -58,14 +63,28 @@ CAppActorAnimManager* CAppActorAnimManager::Create(NiKfmDefinition* pkKfm, const
 void CAppActorAnimManager::RenumberByNames()
 {
     // Ids are taken first: moving a sequence changes the map being walked.
+    std::vector<std::pair<int32_t, int32_t>> kMoves; // (key, parsed id)
+    int32_t iFree = 0;
     for (int32_t iKey : GetMappedIds())
     {
+        iFree = std::max(iFree, iKey);
         NiControllerSequence* pkSequence = FindSequence(iKey);
         int32_t iParsed = 0;
         if (!pkSequence || !ParseAnimationId(pkSequence->GetName().GetString(), iParsed) || iParsed == iKey)
             continue;
-        RekeySequence(iKey, iParsed);
+        kMoves.emplace_back(iKey, iParsed);
+        iFree = std::max(iFree, iParsed);
     }
+    // A parsed id may still be the file id of a sequence that moves later; moving straight onto it would drop that
+    // sequence. Every moving sequence first goes to an id nothing uses, then to its parsed id in the same order.
+    for (auto& [iKey, iParsed] : kMoves)
+    {
+        if (iFree == std::numeric_limits<int32_t>::max() || RekeySequence(iKey, iFree + 1) != KFM_OK)
+            continue;
+        iKey = ++iFree;
+    }
+    for (const auto& [iKey, iParsed] : kMoves)
+        RekeySequence(iKey, iParsed);
 }
 
 CAppActorAnimManager* CAppActorAnimManager::Clone()
@@ -146,7 +165,7 @@ void CAppActorAnimManager::Update(float fTime)
         m_spModelRoot->Update(fTime, true);
 }
 
-void CAppActorAnimManager::AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable> spTable)
+void CAppActorAnimManager::AdoptSequenceEvents(std::shared_ptr<CAppSequenceEventTable> spTable)
 {
     m_spOwnEvents = std::move(spTable);
     m_pkEvents = m_spOwnEvents.get();

@@ -52,8 +52,8 @@ public:
 
     // The table whose text keys RegisterTextKeyEvents registers (not owned; may be null).
     void SetSequenceEvents(const CAppSequenceEventTable* pkTable) { m_pkEvents = pkTable; }
-    // The same with a table the manager keeps (an actor's own copy).
-    void AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable> spTable);
+    // The same with a table the manager keeps a share of (the resource's table, shared by every actor of it).
+    void AdoptSequenceEvents(std::shared_ptr<CAppSequenceEventTable> spTable);
     const CAppSequenceEventTable* GetSequenceEvents() const { return m_pkEvents; }
 
     // CAppActorAnimation
@@ -73,5 +73,5 @@ private:
     bool m_bSelfUpdate = false;
     bool m_bSwitched = false;
     const CAppSequenceEventTable* m_pkEvents = nullptr;
-    std::unique_ptr<CAppSequenceEventTable> m_spOwnEvents;
+    std::shared_ptr<CAppSequenceEventTable> m_spOwnEvents;
 };

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -50,10 +51,16 @@ std::unique_ptr<CAppSequenceEventTable> LoadEventTable(const std::string& kPath,
 
 CAppActorResourceData::CAppActorResourceData(int32_t iRecord, CAppActorAnimManager* pkManager,
                                              CAppSequenceEventTable* pkTable)
-    : m_iRecord(iRecord), m_pkManager(pkManager), m_pkTable(pkTable)
+    : CAppActorResourceData(iRecord, pkManager, std::shared_ptr<CAppSequenceEventTable>(pkTable))
+{
+}
+
+CAppActorResourceData::CAppActorResourceData(int32_t iRecord, CAppActorAnimManager* pkManager,
+                                             std::shared_ptr<CAppSequenceEventTable> spTable)
+    : m_iRecord(iRecord), m_pkManager(pkManager), m_spTable(std::move(spTable))
 {
     if (m_pkManager)
-        m_pkManager->SetSequenceEvents(m_pkTable);
+        m_pkManager->SetSequenceEvents(m_spTable.get());
 }
 
 CAppActorResourceData::~CAppActorResourceData()
@@ -65,8 +72,7 @@ void CAppActorResourceData::Release()
 {
     delete m_pkManager;
     m_pkManager = nullptr;
-    delete m_pkTable;
-    m_pkTable = nullptr;
+    m_spTable.reset();
 }
 
 CAppActorAnimManager* CAppActorResourceData::DetachAnimManager()
@@ -74,8 +80,8 @@ CAppActorAnimManager* CAppActorResourceData::DetachAnimManager()
     CAppActorAnimManager* pkManager = m_pkManager;
     m_pkManager = nullptr;
     if (pkManager)
-        pkManager->AdoptSequenceEvents(std::unique_ptr<CAppSequenceEventTable>(m_pkTable));
-    m_pkTable = nullptr;
+        pkManager->AdoptSequenceEvents(m_spTable);
+    m_spTable.reset();
     return pkManager;
 }
 
@@ -86,8 +92,7 @@ std::unique_ptr<CAppActorResourceData> CAppActorResourceData::CloneForActor() co
     CAppActorAnimManager* pkClone = m_pkManager->Clone();
     if (!pkClone)
         return nullptr;
-    CAppSequenceEventTable* pkTable = m_pkTable ? m_pkTable->Clone().release() : nullptr;
-    return std::make_unique<CAppActorResourceData>(m_iRecord, pkClone, pkTable);
+    return std::unique_ptr<CAppActorResourceData>(new CAppActorResourceData(m_iRecord, pkClone, m_spTable));
 }
 
 bool CAppActorResourceData::HasSequence(int32_t iSequence) const

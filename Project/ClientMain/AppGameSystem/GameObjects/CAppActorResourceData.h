@@ -6,8 +6,8 @@
 // reads "TextKeyEvent.xml" beside the model (generating and saving it from the animations when missing), loads the
 // monsters a map lists in its "MapMonData.xml", and the player models step by step during login.
 //
-// The manager owns its entries; an entry owns its animation manager and event table. Main thread, or a loader
-// thread under the global lock.
+// The manager owns its entries; an entry owns its animation manager and shares its event table with the clones
+// made from it. Main thread, or a loader thread under the global lock.
 #pragma once
 
 #include "AppSingletonBase.h"
@@ -31,8 +31,9 @@ public:
     CAppActorResourceData(const CAppActorResourceData&) = delete;
     CAppActorResourceData& operator=(const CAppActorResourceData&) = delete;
 
-    // Same record, a clone of the animation manager bound to a copy of the event table; null without a manager or
-    // when its model cannot be cloned.
+    // Same record, a clone of the animation manager bound to the same event table (shared: the table is not
+    // changed after the load, and lives while any clone does); null without a manager or when its model cannot be
+    // cloned.
     std::unique_ptr<CAppActorResourceData> CloneForActor() const;
     bool HasSequence(int32_t iSequence) const;
     bool SetTargetSequence(int32_t iSequence);
@@ -41,14 +42,17 @@ public:
 
     int32_t GetRecord() const { return m_iRecord; }
     CAppActorAnimManager* GetAnimManager() const { return m_pkManager; }
-    CAppSequenceEventTable* GetEventTable() const { return m_pkTable; }
+    CAppSequenceEventTable* GetEventTable() const { return m_spTable.get(); }
     // Hands the animation manager over with the event table it now keeps (the caller deletes it).
     CAppActorAnimManager* DetachAnimManager();
 
 private:
+    CAppActorResourceData(int32_t iRecord, CAppActorAnimManager* pkManager,
+                          std::shared_ptr<CAppSequenceEventTable> spTable);
+
     int32_t m_iRecord;
     CAppActorAnimManager* m_pkManager;
-    CAppSequenceEventTable* m_pkTable;
+    std::shared_ptr<CAppSequenceEventTable> m_spTable;
 };
 
 class CAppActorResourceDataManager : public AppSingletonBase<CAppActorResourceDataManager>

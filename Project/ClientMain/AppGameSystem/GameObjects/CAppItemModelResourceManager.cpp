@@ -269,7 +269,7 @@ NiRefPtr<NiAVObject> CAppItemModelResourceManager::GetGroundItemModel(bool bMone
     return GetDefaultGroundModel();
 }
 
-template <typename Function> void CAppItemModelResourceManager::ForEachEquipAndBodyModel(Function&& fnVisit)
+template <typename Function> void CAppItemModelResourceManager::ForEachSceneModel(Function&& fnVisit)
 {
     for (auto& aakSexes : m_aakEquip)
         for (auto& akKinds : aakSexes)
@@ -281,22 +281,24 @@ template <typename Function> void CAppItemModelResourceManager::ForEachEquipAndB
             for (ModelMap& kMap : akParts)
                 for (auto& [usKey, spModel] : kMap)
                     fnVisit(spModel);
+    // The ground defaults take the scene's shaders too; the items' own ground models are shared clones of them.
+    for (NiAVObject* pkGround : {m_spDefaultGround.Get(), m_spMoneyGround.Get()})
+        if (pkGround)
+            fnVisit(pkGround);
 }
 
 void CAppItemModelResourceManager::ApplySceneShaders(CAppSceneBase* pkScene)
 {
     if (!pkScene)
         return;
-    ForEachEquipAndBodyModel([pkScene](NiAVObject* pkModel) { pkScene->ApplyModelShaders(pkModel); });
-    pkScene->ApplyModelShaders(m_spDefaultGround);
-    pkScene->ApplyModelShaders(m_spMoneyGround);
+    ForEachSceneModel([pkScene](NiAVObject* pkModel) { pkScene->ApplyModelShaders(pkModel); });
 }
 
 void CAppItemModelResourceManager::RestoreSceneShaders(CAppSceneBase* pkScene)
 {
     if (!pkScene)
         return;
-    ForEachEquipAndBodyModel([pkScene](NiAVObject* pkModel) { pkScene->RestoreModelShaders(pkModel); });
+    ForEachSceneModel([pkScene](NiAVObject* pkModel) { pkScene->RestoreModelShaders(pkModel); });
 }
 
 void CAppItemModelResourceManager::Clear()

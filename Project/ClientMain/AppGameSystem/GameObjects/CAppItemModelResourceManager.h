@@ -82,8 +82,8 @@ private:
                                         int32_t iGroup);
     ModelMap* EquipMap(int32_t iGroup, int32_t iSex, int32_t iItemKind);
     const ModelMap* BodyMap(int32_t iRootClass, int32_t iSex, int32_t iPart) const;
-    // Calls the function with every cached equipment and body-part model.
-    template <typename Function> void ForEachEquipAndBodyModel(Function&& fnVisit);
+    // Calls the function with every cached equipment and body-part model and the loaded ground defaults.
+    template <typename Function> void ForEachSceneModel(Function&& fnVisit);
 
     ModelMap m_aakEquip[MODEL_GROUPS][SEXES][ITEM_KINDS];
     ModelMap m_aakBody[MODEL_GROUPS][SEXES][BODY_PARTS];

@@ -83,6 +83,10 @@ public:
     bool IsType3() const { return m_iType == 3; }
 
     void SetMiniTextureName(const char* pcName) { m_kMiniTexture = pcName ? pcName : ""; }
+    // The area-label byte: a child record with it set is labelled on its parent's map once explored. The map
+    // tables never set it, so it stays 0 unless set here.
+    std::uint8_t GetLabelFlag() const { return m_ucLabel; }
+    void SetLabelFlag(std::uint8_t ucLabel) { m_ucLabel = ucLabel; }
 
 private:
     friend class CAppMapInfoTable;
@@ -105,6 +109,7 @@ private:
     std::string m_kResName;
     std::string m_kAreaCode;
     std::string m_kDisplayName = " ";
+    std::uint8_t m_ucLabel = 0;
     std::string m_kCityNameImage;
     CAppMapInfo* m_pkParent = nullptr;
     std::map<std::int32_t, CAppMapInfo*> m_kChildren;

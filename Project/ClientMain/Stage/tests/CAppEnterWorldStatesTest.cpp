@@ -23,6 +23,7 @@
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppSoundManager.h"
+#include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -112,6 +113,8 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppMapLoader::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
+        // The town loading made the scene manager, whose items go with the registries.
+        CAppSceneManager::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
         CAppNetworkManager::Destroy();

@@ -20,8 +20,11 @@
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppPortExitState.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppTownExitState.h"
@@ -30,6 +33,7 @@
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
 #include "NiNode.h"
+#include "PFMeshFixtures.h"
 #include "StageTestSupport.h"
 #include "UILayer.h"
 #include "UIObjectBase.h"
@@ -55,6 +59,14 @@ int g_iSpawns = 0;
 int g_iHoverClears = 0;
 int g_iPicks = 0;
 CAppAvatarActor* g_pkSpawned = nullptr;
+
+// A scene whose ground is the plane z = 0, found by searches that start at or above it, with group node 0.
+class FlatGroundScene : public CAppSceneBase
+{
+public:
+    FlatGroundScene() { AddGroupNode(0, new NiNode); }
+    float GetGroundHeight(const NiVector3& kFrom) override { return kFrom.z >= 0.0f ? 0.0f : NO_GROUND_HEIGHT; }
+};
 
 class TownStatesTest : public ::testing::Test
 {
@@ -92,6 +104,7 @@ protected:
         CAppCommandQueue::GetInstance()->Clear();
         CAppCommandQueue::DestroyInstance();
         CAppStageManager::DestroyInstance();
+        CAppSceneManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
@@ -350,6 +363,53 @@ TEST_F(TownStatesTest, TheTestStateSwallowsWithoutAnAvatarFiltersRepeatsAndPaces
     CAppFrameTimer::GetGlobal().Advance(0.3);
     EXPECT_TRUE(kTest.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
     EXPECT_EQ(g_iPicks, 2);
+    SetAvatar(nullptr);
+}
+TEST_F(TownStatesTest, EnteringTheIdleStatePutsTheAvatarOnTheGroundSearchedFromAbove)
+{
+    CAppSceneManager::GetInstance()->SetScene(new FlatGroundScene);
+    // The avatar's agent moves on a navigation mesh over the same ground.
+    std::ofstream(m_kRoot / "nav.xml") << PFWriteMeshXml({{-3000, -3000, 3000, 3000, 0}});
+    CAppPathEngine kPaths;
+    ASSERT_TRUE(kPaths.LoadMesh((m_kRoot / "nav.xml").string().c_str()));
+    // 400 above the ground, and 400 below it (fallen through): the search from 500 above finds the ground both
+    // times.
+    for (float fZ : {400.0f, -400.0f, 0.0f})
+    {
+        SCOPED_TRACE(fZ);
+        CAppAvatarActor kAvatar(7);
+        kAvatar.SetupAt(NiVector3(120.0f, -80.0f, fZ));
+        SetAvatar(&kAvatar);
+        CAppTownIdleState kIdle;
+        kIdle.EnterState();
+        const NiVector3 kAt = kAvatar.GetNode()->GetTranslate();
+        EXPECT_FLOAT_EQ(kAt.z, 0.0f);
+        EXPECT_FLOAT_EQ(kAt.x, 120.0f);
+        EXPECT_FLOAT_EQ(kAt.y, -80.0f);
+        SetAvatar(nullptr);
+    }
+}
+
+TEST_F(TownStatesTest, CtrlGInTheTestStateFlipsTheGroundGroupsVisibility)
+{
+    auto* pkScene = new FlatGroundScene;
+    CAppSceneManager::GetInstance()->SetScene(pkScene);
+    NiAVObject* pkGroup = pkScene->GetGroupNode(0);
+    ASSERT_NE(pkGroup, nullptr);
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
+    CAppTownTestState kTest("map_tn1");
+
+    // "g" alone is no developer key.
+    EXPECT_FALSE(kTest.WndProc(nullptr, WM_CHAR, 'g', 1));
+    EXPECT_FALSE(pkGroup->GetAppCulled());
+    Hold(VK_CONTROL);
+    EXPECT_TRUE(kTest.WndProc(nullptr, WM_CHAR, 'g', 1));
+    EXPECT_TRUE(pkGroup->GetAppCulled());
+    EXPECT_TRUE(kTest.WndProc(nullptr, WM_CHAR, 'G', 1));
+    EXPECT_FALSE(pkGroup->GetAppCulled());
+    ReleaseKeys();
     SetAvatar(nullptr);
 }
 } // namespace

@@ -18,11 +18,13 @@
 #include "CAppLoginStage.h"
 #include "CAppLoginState.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRegistry.h"
 #include "CAppScalarData.h"
+#include "CAppSceneManager.h"
 #include "CAppSelectCharacterState.h"
 #include "CAppSelectGroupState.h"
 #include "CAppSelectServerState.h"
@@ -142,6 +144,9 @@ protected:
         CAppLoginSystem::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppMapLoader::DestroyInstance();
+        // The barracks' map look-up made the map table, whose items go with the registries.
+        CAppMapInfoTable::DestroyInstance();
+        CAppSceneManager::DestroyInstance();
         CAppCameraManager::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);

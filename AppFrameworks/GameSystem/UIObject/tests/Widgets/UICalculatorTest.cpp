@@ -4,6 +4,7 @@
 #include "CAppUIManager.h"
 #include "TestFolder.h"
 #include "UICalculator.h"
+#include "UICalculatorLayout.h"
 #include "UIEditBox.h"
 #include "UILayer.h"
 #include "UIStaticText.h"
@@ -15,16 +16,7 @@ protected:
     void SetUp() override
     {
         UIWidgetTest::SetUp();
-        m_kFolder.WriteFile(
-            "Calculator.xml",
-            "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-            "<class name=\"UIForm\"><BaseInfo id=\"UID_CALCULATOR\" ltwh=\"300, 200, 200, 160\" />"
-            "<class name=\"UIStaticText\"><BaseInfo id=\"UID_CALCULATOR_STRINGPRINT\" ltwh=\"10, 0, 180, 16\" />"
-            "<TextInfo data=\" \" /></class>"
-            "<class name=\"UIEditBox\"><BaseInfo id=\"UID_CALCULATOR_EDITBOX\" ltwh=\"10, 20, 180, 16\" />"
-            "<EditBoxInfo /></class>"
-            "<class name=\"UIButton\"><BaseInfo id=\"UID_ALL\" ltwh=\"10, 120, 60, 20\" /></class>"
-            "</class>\r\n");
+        m_kFolder.WriteFile("Calculator.xml", UI_TEST_CALCULATOR_LAYOUT);
     }
     void TearDown() override
     {

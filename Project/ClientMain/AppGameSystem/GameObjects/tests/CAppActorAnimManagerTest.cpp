@@ -39,6 +39,14 @@ TEST(CAppActorAnimManager, SequencesMoveToTheirParsedIdsAndUnparsedOrSameIdsStay
     EXPECT_STREQ(spManager->FindSequence(111)->GetName().GetString(), "attack_01");
     // The definition moved with the map: the transition 0 -> 10 is found under the new ids.
     EXPECT_NE(spManager->GetKfm()->FindTransition(0, 10), nullptr);
+
+    // A file id that an earlier sequence's name parses to is moved out of the way, not dropped.
+    auto spCrowded = MakeActorAnimManager({{1, "hand_walk_00", {}}, {10, "hand_attack_01", {}}, {2, "idle_01", {}}});
+    ASSERT_TRUE(spCrowded);
+    spCrowded->RenumberByNames();
+    EXPECT_EQ(SortedIds(*spCrowded), (std::vector<int32_t>{1, 10, 111}));
+    EXPECT_STREQ(spCrowded->FindSequence(10)->GetName().GetString(), "hand_walk_00");
+    EXPECT_STREQ(spCrowded->FindSequence(111)->GetName().GetString(), "hand_attack_01");
 }
 
 TEST(CAppActorAnimManager, TargetRulesWithAndWithoutSelfUpdate)

@@ -96,14 +96,24 @@ TEST_F(ActorResourceDataTest, LoadsOnceGeneratesTheEventTableAndClonesForActors)
     EXPECT_EQ(pkManager->Find(6, 0), nullptr);
     EXPECT_EQ(pkManager->Find(10, 0), nullptr);
 
-    // The clone plays on its own model; it outlives the entry.
+    // The clones play on their own models and share the event table, which outlives the entry; an actor's model
+    // instance takes its share along.
     std::unique_ptr<CAppActorResourceData> spClone = pkFirst->CloneForActor();
+    std::unique_ptr<CAppActorResourceData> spActorClone = pkFirst->CloneForActor();
     ASSERT_TRUE(spClone);
+    ASSERT_TRUE(spActorClone);
     EXPECT_NE(spClone->GetModelRoot(), pkFirst->GetModelRoot());
-    EXPECT_NE(spClone->GetEventTable(), pkFirst->GetEventTable());
+    EXPECT_EQ(spClone->GetEventTable(), pkFirst->GetEventTable());
     EXPECT_TRUE(spClone->HasSequence(1));
+    std::unique_ptr<CAppActorAnimManager> spActorManager(spActorClone->DetachAnimManager());
+    ASSERT_TRUE(spActorManager);
+    spActorClone.reset();
     pkManager->ClearMonsterResources();
     EXPECT_EQ(pkManager->Find(1, 0), nullptr);
+    ASSERT_NE(spClone->GetEventTable(), nullptr);
+    EXPECT_NE(spClone->GetEventTable()->FindTextKey(2, "foot"), nullptr);
+    ASSERT_NE(spActorManager->GetSequenceEvents(), nullptr);
+    EXPECT_NE(spActorManager->GetSequenceEvents()->FindTextKey(2, "foot"), nullptr);
     EXPECT_TRUE(spClone->SetTargetSequence(1));
     spClone->GetAnimManager()->Update(0.0f);
     EXPECT_EQ(spClone->GetAnimManager()->GetCurrentId(), 1);
@@ -207,4 +217,31 @@ TEST_F(ActorResourceDataTest, TextureFolderFollowsTheTypeAndQuality)
         EXPECT_EQ(CAppActorResourceDataManager::TextureFolder(iType), kActor + "NPC\\Textures\\") << iType;
     for (int32_t iType : {0, 6, 7, 8, 10})
         EXPECT_EQ(CAppActorResourceDataManager::TextureFolder(iType), "") << iType;
+}
+
+TEST_F(ActorResourceDataTest, TheActorAnimationSetPlaysEveryClipUnderItsParsedIdWithItsEvents)
+{
+    ASSERT_TRUE(ActorModelFixtures::WriteActorAnimationSet(1, 0));
+    const std::string kTable = ReadBytes(ModelFolder(1, 0) + "TextKeyEvent.xml");
+    CAppActorResourceData* pkData = CAppActorResourceDataManager::GetInstance()->Load(1, 0);
+    ASSERT_TRUE(pkData);
+    for (const ActorModelFixtures::ActorActionClip& kClip : ActorModelFixtures::ActorActionClips())
+    {
+        SCOPED_TRACE(kClip.m_pcName);
+        EXPECT_TRUE(pkData->HasSequence(kClip.m_iId));
+        for (const auto& [pcKey, fTime] : kClip.m_kKeys)
+        {
+            const CAppTextKeyEventList* pkKey = pkData->GetEventTable()->FindTextKey(kClip.m_iId, pcKey);
+            ASSERT_NE(pkKey, nullptr) << pcKey;
+            EXPECT_FLOAT_EQ(pkKey->GetTime(), fTime) << pcKey;
+        }
+    }
+    // The file ids are gone, the two keys at one time both kept, the event on the first attack's impact read.
+    EXPECT_FALSE(pkData->HasSequence(5));
+    EXPECT_EQ(pkData->GetEventTable()->FindTextKey(110, "impact01")->GetEventCount(), 1);
+    EXPECT_EQ(pkData->GetEventTable()->FindTextKey(112, "impact01")->GetEventCount(), 0);
+    for (const char* pcDummy : ActorModelFixtures::ActorDummyNames())
+        EXPECT_NE(pkData->GetModelRoot()->FindObjectNamed(NiInternedString(pcDummy)), nullptr) << pcDummy;
+    // A complete authored table is read, not rewritten.
+    EXPECT_EQ(ReadBytes(ModelFolder(1, 0) + "TextKeyEvent.xml"), kTable);
 }

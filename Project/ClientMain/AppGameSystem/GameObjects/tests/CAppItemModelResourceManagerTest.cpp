@@ -3,6 +3,7 @@
 // cache arrays.
 #include "CAppItemModelResourceManager.h"
 #include "AppItemKind.h"
+#include "CAppSceneBase.h"
 #include "FactoryFixture.h"
 #include "ItemModelFixtures.h"
 #include "NiNode.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 class ItemModelCacheTest : public FactoryFixture
@@ -142,4 +144,49 @@ TEST_F(ItemModelCacheTest, GroundItemsFallBackToTheDefaultsWhichLoadOnFirstUse)
 
     pkCache->Clear();
     EXPECT_EQ(pkCache->FindBodyPartPrototype(0, 0, 0, 0), nullptr);
+}
+
+namespace
+{
+// A scene that records which models got its model shaders and which had them taken back.
+class ShaderRecordingScene : public CAppSceneBase
+{
+public:
+    std::multiset<std::string> m_kApplied, m_kRestored;
+    bool ApplyPointLightShaders(NiAVObject* pkNode) override
+    {
+        m_kApplied.insert(pkNode ? pkNode->GetName().GetString() : "(null)");
+        return true;
+    }
+    void RemovePointLightShaders(NiAVObject* pkNode) override
+    {
+        m_kRestored.insert(pkNode ? pkNode->GetName().GetString() : "(null)");
+    }
+};
+} // namespace
+
+TEST_F(ItemModelCacheTest, RestoringSceneShadersUndoesExactlyTheModelsTheyWereAppliedTo)
+{
+    ASSERT_TRUE(ItemModelFixtures::WriteItemFolder());
+    CAppItemModelResourceManager* pkCache = CAppItemModelResourceManager::GetInstance();
+    ShaderRecordingScene kScene;
+
+    // Before the ground defaults load, neither walk visits them (and nothing null is handed to the scene).
+    ASSERT_TRUE(pkCache->GetEquipModel(0, 0, item_tbl_gun, 1));
+    pkCache->ApplySceneShaders(&kScene);
+    pkCache->RestoreSceneShaders(&kScene);
+    EXPECT_EQ(kScene.m_kApplied, kScene.m_kRestored);
+    EXPECT_EQ(kScene.m_kApplied.count("(null)"), 0u);
+    EXPECT_EQ(kScene.m_kApplied.count("g_default"), 0u);
+
+    // With the defaults loaded both walks include them: leaving a dungeon takes its shaders off the ground models.
+    ASSERT_TRUE(pkCache->GetDefaultGroundModel());
+    kScene.m_kApplied.clear();
+    kScene.m_kRestored.clear();
+    pkCache->ApplySceneShaders(&kScene);
+    pkCache->RestoreSceneShaders(&kScene);
+    EXPECT_EQ(kScene.m_kApplied, kScene.m_kRestored);
+    EXPECT_EQ(kScene.m_kRestored.count("g_default"), 1u);
+    EXPECT_EQ(kScene.m_kRestored.count("g_money"), 1u);
+    EXPECT_EQ(kScene.m_kRestored.count(("item_not_" + ItemModelName(item_tbl_gun, 1) + ".nif")), 1u);
 }

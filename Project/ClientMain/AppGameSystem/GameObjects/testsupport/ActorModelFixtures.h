@@ -1,7 +1,10 @@
 // Actor models of a generated installation: the demo character (its skinned figure, animation file and
 // animation-set file) written into the model folder of a character resource record, under the record's model
-// name; optional extra child nodes on the model root. Used by the tests and tools/actorgen. Needs the path
-// manager built and the data tables loaded.
+// name; optional extra child nodes on the model root. The actor animation set (WriteActorAnimationSet) is the
+// same figure with the attach dummies and clips named as the game names its actions ("hand_idle_00" ...), which
+// the game renumbers to 0-3, 10, 20, 40, 50 and 110-112, with the text keys of its events, and the model's
+// "TextKeyEvent.xml" (two keys at one time). Used by the tests and tools/actorgen. Needs the path manager built and
+// the data tables loaded.
 #pragma once
 
 #include "AppCharacterTables.h"
@@ -9,12 +12,21 @@
 #include "CAppPathManager.h"
 #include "DemoCharacter.h"
 #include "ItemModelFixtures.h"
+#include "KfmFileWriter.h"
+#include "NiAnimationKeys.h"
+#include "NiControllerSequence.h"
 #include "NiNode.h"
+#include "NiTextKeyExtraData.h"
+#include "NiTransformController.h"
+#include "NiTransformData.h"
+#include "NiTransformInterpolator.h"
 #include "SceneFileWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ActorModelFixtures
@@ -46,15 +58,24 @@ inline bool WriteBytes(const std::string& kPath, const std::vector<uint8_t>& kBy
     return bOk;
 }
 
-inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<const char*>& kExtraChildren = {})
+// Makes the record's model folder; kFolder gets it (native), kModel the record's model name. False without one.
+inline bool MakeModelFolder(int32_t iType, int32_t iRecord, std::string& kFolder, std::string& kModel)
 {
-    const std::string kFolder = ModelFolder(iType, iRecord);
+    kFolder = ModelFolder(iType, iRecord);
     if (kFolder.empty())
         return false;
     std::error_code kError;
     std::filesystem::create_directories(kFolder, kError);
     const CAppCharacterResRecord* pkResource = Resource(iType, iRecord);
-    const std::string kModel = ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel));
+    kModel = ItemModelFixtures::FieldText(pkResource->m_acModel, sizeof(pkResource->m_acModel));
+    return true;
+}
+
+inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<const char*>& kExtraChildren = {})
+{
+    std::string kFolder, kModel;
+    if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
+        return false;
     bool bOk = true;
     for (const DemoCharacterFile& kFile : DemoCharacterFiles())
     {
@@ -79,4 +100,140 @@ inline bool WriteActorModel(int32_t iType, int32_t iRecord, const std::vector<co
     }
     return bOk;
 }
+struct ActorActionClip
+{
+    const char* m_pcName;                               // parses to the id the game plays it under
+    int32_t m_iId;                                      // that id
+    std::vector<std::pair<const char*, float>> m_kKeys; // text keys besides "start" at 0 and "end" at 1
+};
+
+// The clips of the actor animation set, in file order.
+inline const std::vector<ActorActionClip>& ActorActionClips()
+{
+    static const std::vector<ActorActionClip> s_kClips = {
+        {"hand_idle_00", 0, {}},
+        {"hand_idle_01", 1, {}},
+        {"hand_idle_02", 2, {}},
+        {"hand_idle_03", 3, {}},
+        {"hand_walk_00", 10, {{"foot01", 0.25f}, {"foot02", 0.75f}}},
+        {"hand_run_00", 20, {{"foot01", 0.25f}}},
+        {"hand_die_00", 40, {}},
+        {"hand_sit_00", 50, {}},
+        {"hand_attack_00", 110, {{"impact01", 0.4f}, {"dash03", 0.4f}}},
+        {"hand_attack_01", 111, {{"r_impact02", 0.5f}}},
+        {"hand_attack_02", 112, {{"shot01", 0.3f}, {"impact01", 0.6f}}},
+    };
+    return s_kClips;
+}
+
+// The attach dummies the actor code looks for on every model.
+inline const std::vector<const char*>& ActorDummyNames()
+{
+    static const std::vector<const char*> s_kDummies = {"head",   "camera",   "damage",   "buff",
+                                                        "center", "R_hand01", "L_hand01", "fire1"};
+    return s_kDummies;
+}
+
+// One looping clip of one second turning "Spine" about y, with its text keys.
+inline NiRefPtr<NiControllerSequence> ActorActionSequence(const ActorActionClip& kClip, float fAngle)
+{
+    NiRefPtr<NiControllerSequence> spClip = new NiControllerSequence(kClip.m_pcName, 1, 4);
+    spClip->SetCycleType(NiTimeController::LOOP);
+    spClip->SetKeyTimes(0.0f, 1.0f);
+    std::vector<NiTextKey> kKeys = {{0.0f, "start"}};
+    for (const auto& [pcName, fTime] : kClip.m_kKeys)
+        kKeys.push_back({fTime, pcName});
+    kKeys.push_back({1.0f, "end"});
+    NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
+    spKeys->SetKeys(kKeys.data(), static_cast<uint32_t>(kKeys.size()));
+    spClip->SetTextKeys(spKeys);
+    const NiKeyRoutines* pkRow = NiKeyRow(PAYLOAD_ROTATION, LINKEY);
+    NiTimedKey* pkRotations = pkRow->AllocKeys(2);
+    for (uint32_t k = 0; k < 2; k++)
+    {
+        auto* pkKey = reinterpret_cast<NiTimedQuat*>(NiKeyAt(pkRotations, k, pkRow->KeyStride));
+        pkKey->m_fKeyTime = float(k);
+        const float fHalf = 0.5f * fAngle * float(k);
+        pkKey->m_kQuat = NiQuat(std::cos(fHalf), 0.0f, std::sin(fHalf), 0.0f);
+    }
+    if (pkRow->PrepareDerived)
+        pkRow->PrepareDerived(pkRotations, 2, pkRow->KeyStride);
+    NiRefPtr<NiTransformData> spData = new NiTransformData;
+    spData->ReplaceRotKeys(pkRotations, 2, LINKEY);
+    NiRefPtr<NiTransformController> spController = new NiTransformController;
+    spController->SetInterpolator(new NiTransformInterpolator(spData));
+    spClip->AddController("Spine", spController);
+    return spClip;
+}
+
+// A "TextKeyEvent.xml" text of the clips: each with "start" at 0, its keys by time and "end" at 1; the key named
+// pcEventKey of the clip named pcEventClip carries one effect event on the "damage" dummy.
+inline std::string EventTableXml(const std::vector<ActorActionClip>& kClips, const char* pcEventClip,
+                                 const char* pcEventKey)
+{
+    std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n";
+    for (const ActorActionClip& kClip : kClips)
+    {
+        kXml += std::string("<sequence name=\"") + kClip.m_pcName + "\">\n  <TextKey name=\"start\" time=\"0\" />\n";
+        for (const auto& [pcName, fTime] : kClip.m_kKeys)
+        {
+            char acTime[32];
+            std::snprintf(acTime, sizeof(acTime), "%g", static_cast<double>(fTime));
+            kXml += std::string("  <TextKey name=\"") + pcName + "\" time=\"" + acTime + "\"";
+            const bool bEvent = std::string(kClip.m_pcName) == pcEventClip && std::string(pcName) == pcEventKey;
+            kXml += bEvent ? ">\n    <Event type=\"effect\" target=\"other\" dummy=\"damage\" id=\"hit.nif\" />\n  "
+                             "</TextKey>\n"
+                           : " />\n";
+        }
+        kXml += "  <TextKey name=\"end\" time=\"1\" />\n</sequence>\n";
+    }
+    return kXml;
+}
+
+// The actor animation set's event table ("impact01" and "dash03" share 0.4 in the first attack, which carries the
+// event).
+inline std::string ActorActionEventTable()
+{
+    return EventTableXml(ActorActionClips(), "hand_attack_00", "impact01");
+}
+
+// The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
+// clips, "<model>.kfm" naming both and "TextKeyEvent.xml".
+inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord)
+{
+    std::string kFolder, kModel;
+    if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
+        return false;
+
+    NiRefPtr<NiNode> spRoot = DemoFigureModel();
+    for (const char* pcDummy : ActorDummyNames())
+    {
+        NiNode* pkDummy = new NiNode(0);
+        pkDummy->SetName(pcDummy);
+        spRoot->AddChildNode(pkDummy);
+    }
+    std::vector<NiRefPtr<NiControllerSequence>> kClips;
+    std::vector<NiObject*> kTops;
+    KfmSpec kSpec;
+    kSpec.m_kModel = "Figure.nif";
+    kSpec.m_kRoot = "Figure";
+    for (const ActorActionClip& kClip : ActorActionClips())
+    {
+        kClips.push_back(ActorActionSequence(kClip, 0.02f * float(kClips.size() + 1)));
+        kTops.push_back(kClips.back());
+        // File ids count from 1; the game moves each clip to the id its name parses to.
+        KfmSpecSequence kSequence;
+        kSequence.m_uiId = static_cast<uint32_t>(kClips.size());
+        kSequence.m_kName = kClip.m_pcName;
+        kSequence.m_kFile = "Actions.kf";
+        kSequence.m_uiIndex = static_cast<uint32_t>(kClips.size() - 1);
+        kSpec.m_kSequences.push_back(kSequence);
+    }
+    const std::string kTable = ActorActionEventTable();
+    return WriteBytes(kFolder + "Figure.nif", SaveSceneObjects({spRoot})) &&
+           WriteBytes(kFolder + "Actions.kf", SaveSceneObjects(kTops)) &&
+           WriteBytes(kFolder + kModel + ".kfm", KfmTextFile(kSpec, KfmTextHeader::CURRENT)) &&
+           WriteBytes(kFolder + "TextKeyEvent.xml", std::vector<uint8_t>(kTable.begin(), kTable.end()));
+}
+
 } // namespace ActorModelFixtures

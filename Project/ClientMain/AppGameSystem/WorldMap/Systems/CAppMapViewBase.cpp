@@ -317,8 +317,29 @@ void CAppMapViewBase::ClearMissionMarkers()
 
 void CAppMapViewBase::BuildAreaLabels()
 {
-    // No map record sets the label byte the labels depend on, so no area label is made.
     m_kAreaLabels.clear();
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    if (!m_pkMapInfo || !pkMaps || !m_pfImageRatios)
+        return;
+    CAppFontManager* pkFonts = CAppFontManager::GetInstance();
+    NiMBCFont* pkFont = pkFonts ? pkFonts->GetDefaultFont() : nullptr;
+    // Explored children whose label byte is set, at the record's child text positions.
+    for (std::int32_t i = 0; i < m_pkMapInfo->GetSubAreaCount(); ++i)
+    {
+        const CAppMapInfo* pkChild = m_pkMapInfo->GetChild(i);
+        const CAppMapInfo::Point2* pkAt = m_pkMapInfo->GetChildTextPos(i);
+        if (!pkChild || !pkAt || pkChild->GetLabelFlag() == 0 || !pkMaps->IsAreaExplored(pkChild->GetAreaCode()))
+            continue;
+        NiRefPtr<UIStaticText> spLabel = new UIStaticText;
+        if (pkFont)
+            spLabel->SetFont(pkFont->GetFaceName(), pkFont->GetHeight());
+        spLabel->SetTextAlign(0, 3);
+        spLabel->SetText(pkChild->GetDisplayName(), true);
+        spLabel->SetPos(PixelOf(m_fScreenWidth * m_pfImageRatios[0] + pkAt->m_fX),
+                        PixelOf(m_pfImageRatios[1] * m_fScreenHeight + pkAt->m_fY));
+        spLabel->UpdateRect();
+        m_kAreaLabels.push_back(spLabel);
+    }
 }
 
 void CAppMapViewBase::Reset()

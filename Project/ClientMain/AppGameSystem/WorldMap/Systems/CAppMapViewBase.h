@@ -192,6 +192,7 @@ public:
     const std::map<std::string, QuestMark>& GetQuestMarks() const { return m_kQuestMarks; }
     const std::map<std::string, MissionMarker>& GetMissionMarkers() const { return m_kMissionMarkers; }
     const std::vector<NiRefPtr<UIStaticText>>& GetLineControls() const { return m_kLineControls; }
+    const std::vector<NiRefPtr<UIStaticText>>& GetAreaLabels() const { return m_kAreaLabels; }
     std::uint32_t GetDrawnLineCount() const { return m_uiDrawnLines; }
     UIStaticImage* GetTooltipBox() const { return m_spTooltipBox; }
     float GetScaleX() const { return m_fScaleX; }

@@ -72,6 +72,8 @@ public:
     virtual std::int32_t GetWarObjectJob(const CAppObjectBase* /*pkObject*/) const { return -1; }
     // The owner guild's name of the territory towns 0..3 (empty: no owner).
     virtual std::string GetTerritoryOwner(std::int32_t /*iTown*/) const { return std::string(); }
+    // The owner guild's mark key of the territory towns 0..3 (0xFFFFFFFF: none).
+    virtual std::uint32_t GetTerritoryMark(std::int32_t /*iTown*/) const { return 0xFFFFFFFFu; }
     // An event sound of the UI ("worldmapopen", "worldmapclose").
     virtual void PlayEventSound(const char* /*pcName*/) {}
 };

@@ -9,10 +9,13 @@
 #include "AppIniUtil.h"
 #include "AppWorldTables.h"
 #include "CAppAreaMapView.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectServices.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
@@ -31,9 +34,12 @@
 #include "NiTexture.h"
 #include "NiTexturingProperty.h"
 #include "UIButton.h"
+#include "UICalculator.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
+#include "UIIcon.h"
+#include "UIIconSet.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
 #include "win32crt.h"
@@ -384,6 +390,9 @@ void CAppWorldMapSystem::Toggle(std::uint8_t ucMode)
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         if (UIForm* pkMenu = FindControl<UIForm>(pkUI->FindObject("UID_MAINSYSTEMMENU")); pkMenu && pkMenu->IsShow())
             pkMenu->SetShow(false);
+    // An amount dialog left open would answer for a window the map now covers.
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
 }
 
 void CAppWorldMapSystem::Open()
@@ -457,6 +466,9 @@ void CAppWorldMapSystem::SetupView(const CAppMapInfo* pkRecord)
 void CAppWorldMapSystem::Close()
 {
     SetCursor(0);
+    // The camera takes the mouse again once the map is gone.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->EnableInput();
     if (m_pkWorldView)
         m_pkWorldView->Reset();
     if (m_pkAreaView)
@@ -557,9 +569,33 @@ void CAppWorldMapSystem::UpdateConquestMarks(const CAppMapInfo* pkRecord)
         const std::string kOwner = bChart ? CAppWorldMapHooks::Get().GetTerritoryOwner(i) : std::string();
         if (UIObjectBase* pkMark = pkUI->FindObject(kBase.c_str()))
             pkMark->SetShow(!kOwner.empty());
-        if (UIObjectBase* pkGuild = pkUI->FindObject((kBase + "_GUILD").c_str()))
-            pkGuild->SetShow(!kOwner.empty());
+        UIObjectBase* pkGuild = pkUI->FindObject((kBase + "_GUILD").c_str());
+        if (!pkGuild)
+            continue;
+        pkGuild->SetShow(!kOwner.empty());
+        if (UIIconSet* pkIcons = FindControl<UIIconSet>(pkGuild); pkIcons && !kOwner.empty())
+            pkIcons->SetIconAt(0, MakeGuildIcon(kOwner, CAppWorldMapHooks::Get().GetTerritoryMark(i)));
     }
+}
+
+NiRefPtr<UIIcon> CAppWorldMapSystem::MakeGuildIcon(const std::string& kOwner, std::uint32_t uiMark)
+{
+    NiRefPtr<UIIcon> spIcon = new UIIcon(nullptr);
+    CAppIconItemInfo* pkInfo = spIcon->GetIconInfo();
+    pkInfo->Reset();
+    pkInfo->m_iKind = GUILD_ICON_KIND;
+    std::snprintf(pkInfo->m_acText, sizeof pkInfo->m_acText, "%s", kOwner.c_str());
+    // The guild's mark picture, when the guild system knows the mark and holds its image.
+    const std::int32_t iIndex = GetObjectServices().GetEmblemIndex(uiMark);
+    if (iIndex >= 0 && iIndex <= 511)
+        if (NiTexture* pkTexture = GetObjectServices().GetEmblemTexture(iIndex))
+        {
+            NiRefPtr<UIStaticImage> spPicture = new UIStaticImage;
+            spPicture->SetImage(pkTexture, 0, 0, std::int16_t(pkTexture->GetWidth()),
+                                std::int16_t(pkTexture->GetHeight()));
+            spIcon->SetImage(spPicture);
+        }
+    return spIcon;
 }
 
 void CAppWorldMapSystem::FillIslandList()

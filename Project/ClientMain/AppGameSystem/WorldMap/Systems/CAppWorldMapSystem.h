@@ -29,6 +29,7 @@ class NiRenderer;
 class UIButton;
 class UIComboBox;
 class UIForm;
+class UIIcon;
 class UIStaticImage;
 
 class CAppWorldMapSystem : public AppSingletonBase<CAppWorldMapSystem>
@@ -36,6 +37,8 @@ class CAppWorldMapSystem : public AppSingletonBase<CAppWorldMapSystem>
 public:
     static constexpr float ZOOM_DELAY = 0.5f;
     static constexpr float HALF_ALPHA = 0.6f;
+    // The icon kind of a conquest mark's guild icon.
+    static constexpr std::int32_t GUILD_ICON_KIND = 7;
 
     CAppWorldMapSystem();
     ~CAppWorldMapSystem() override;
@@ -96,6 +99,8 @@ private:
     void SetPlayerPointInfo();
     void SetupView(const CAppMapInfo* pkRecord);
     void UpdateConquestMarks(const CAppMapInfo* pkRecord);
+    // A guild icon: kind 7 with the owner's name, the guild's mark picture when there is one.
+    static NiRefPtr<UIIcon> MakeGuildIcon(const std::string& kOwner, std::uint32_t uiMark);
     void FillIslandList();
     void FillAreaList(std::int32_t iIsland);
     void SelectArea(std::int32_t iIndex);

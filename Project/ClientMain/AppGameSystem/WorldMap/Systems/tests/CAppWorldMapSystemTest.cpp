@@ -6,8 +6,11 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppAreaMapView.h"
+#include "CAppCameraManager.h"
+#include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -16,19 +19,27 @@
 #include "CAppWorldMapView.h"
 #include "CmdWorldMap.h"
 #include "ImageFixtureWriters.h"
+#include "NiPixelData.h"
+#include "NiSourceTexture.h"
 #include "UIButton.h"
+#include "UICalculator.h"
+#include "UICalculatorLayout.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIcon.h"
+#include "UIIconSet.h"
 #include "UIListControl.h"
 #include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "UITooltipManager.h"
 #include "winuser.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -87,6 +98,7 @@ struct MapHooks : public RecordingWorldMapHooks
         return pkObject->GetObjectID() == 60 ? 36 : -1;
     }
     std::string GetTerritoryOwner(std::int32_t iTown) const override { return m_akOwners[iTown]; }
+    std::uint32_t GetTerritoryMark(std::int32_t iTown) const override { return m_auiMarks[iTown]; }
 
     std::vector<NiVector3> m_kMoves;
     mutable int m_iPathQueries = 0;
@@ -96,12 +108,23 @@ struct MapHooks : public RecordingWorldMapHooks
     std::vector<CAppMapPartyMember> m_kMembers;
     std::vector<CAppMapNpcEntry> m_akLists[3];
     std::string m_akOwners[4];
+    std::uint32_t m_auiMarks[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 };
 
 struct WindowMessageServices : public CAppObjectServices
 {
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
+    // The guild system knows mark key 0x00050001 as mark 5 and holds its picture; key 0x00060001 is mark 600.
+    int32_t GetEmblemIndex(uint32_t uiKey) override
+    {
+        return uiKey == 0x00050001u ? 5 : uiKey == 0x00060001u ? 600 : -1;
+    }
+    NiTexture* GetEmblemTexture(int32_t iIndex) override
+    {
+        return iIndex == 5 || iIndex == 600 ? m_spMark.Get() : nullptr;
+    }
     std::vector<std::string> m_kMessages;
+    NiRefPtr<NiTexture> m_spMark;
 };
 
 CAppMapNpcEntry Npc(const char* pcCode, float fX, float fY)
@@ -200,7 +223,9 @@ protected:
         for (const char* pcTown : {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"})
         {
             Add<UIStaticImage>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST").c_str());
-            Add<UIStaticImage>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST_GUILD").c_str());
+            UIIconSet* pkGuild = Add<UIIconSet>(m_pkForm, (std::string("UID_") + pcTown + "_CONQUEST_GUILD").c_str());
+            pkGuild->AddSlotRect(UIRect(0, 0, 16, 11));
+            pkGuild->SetIconCapacity(1);
         }
         CAppUIManager::GetInstance()->AddForm(2, m_pkForm);
         m_pkForm->UpdateRect();
@@ -351,24 +376,39 @@ TEST_F(CAppWorldMapSystemTest, ASecondZoomDuringTheTransitionIsIgnoredAndTheCurs
 TEST_F(CAppWorldMapSystemTest, ConquestMarksShowOnlyOwnedTownsOnSeaCharts)
 {
     m_kMapHooks.m_akOwners[0] = "Guild A";
+    m_kMapHooks.m_akOwners[1] = "Guild B";
     m_kMapHooks.m_akOwners[2] = "Guild C";
+    // Guild A's mark is known with a picture, Guild B's lies outside the 512 marks, Guild C's is unknown.
+    m_kMapHooks.m_auiMarks[0] = 0x00050001u;
+    m_kMapHooks.m_auiMarks[1] = 0x00060001u;
+    m_kServices.m_spMark = NiSourceTexture::CreateFromPixelData(new NiPixelData(16, 11, NiTexelFormat::RGBA32));
     struct Case
     {
         const char* m_pcMap;
         bool m_bShown;
     } const akCases[] = {{"map_as1", true}, {"map_sd1", false}, {"map_town", false}};
+    const char* apcTowns[4] = {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"};
     for (const Case& kCase : akCases)
     {
         CAppMapInfoTable::GetInstance()->SetCurrentMap(kCase.m_pcMap);
         CAppWorldMapSystem* pkMap = OpenOn(1);
         ASSERT_TRUE(pkMap->IsShown()) << kCase.m_pcMap;
-        const char* apcTowns[4] = {"RUXBERY", "CASTLEHALL", "GLOSTERN", "CHERRYTOWN"};
         for (int i = 0; i < 4; ++i)
         {
+            SCOPED_TRACE(std::string(kCase.m_pcMap) + " " + apcTowns[i]);
             const bool bExpected = kCase.m_bShown && !m_kMapHooks.m_akOwners[i].empty();
-            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST")->IsShow(), bExpected)
-                << kCase.m_pcMap << " " << apcTowns[i];
-            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST_GUILD")->IsShow(), bExpected);
+            EXPECT_EQ(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST")->IsShow(), bExpected);
+            auto* pkGuild = NiCastTo<UIIconSet>(Control(std::string("UID_") + apcTowns[i] + "_CONQUEST_GUILD"));
+            ASSERT_NE(pkGuild, nullptr);
+            EXPECT_EQ(pkGuild->IsShow(), bExpected);
+            if (!bExpected)
+                continue;
+            // The owner's guild icon: kind 7, the guild's name, the mark's picture only for a known mark.
+            UIIcon* pkIcon = pkGuild->GetIconAt(0);
+            ASSERT_NE(pkIcon, nullptr);
+            EXPECT_EQ(pkIcon->GetIconInfo()->m_iKind, 7);
+            EXPECT_STREQ(pkIcon->GetIconInfo()->m_acText, m_kMapHooks.m_akOwners[i].c_str());
+            EXPECT_EQ(pkIcon->GetImage() != nullptr, i == 0);
         }
         CAppWorldMapSystem::DestroyInstance();
     }
@@ -590,5 +630,110 @@ TEST_F(CAppWorldMapSystemTest, NothingIsDrawnWhileAComboListIsOpen)
     NiCastTo<UIComboBox>(Control("UID_WORLDMAP_AREA_COMBO"))->Open(true);
     pkMap->Draw(m_spRenderer);
     EXPECT_EQ(m_spRenderer->GetCalls().size(), stDrawn);
+}
+TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCameraTheMouseBack)
+{
+    CAppCommandManager::Create();
+    WriteFile("Calculator.xml", UI_TEST_CALCULATOR_LAYOUT);
+    UICalculator* pkCalculator = UICalculator::GetInstance();
+    ASSERT_TRUE(pkCalculator->LoadPath((m_kRoot + "/Calculator.xml").c_str()));
+    ASSERT_TRUE(pkCalculator->Show(false));
+    ASSERT_TRUE(pkCalculator->IsOpen());
+
+    // The map looked at with the mouse held by something else: the camera's input is off.
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    NiRefPtr<NiNode> spTarget = new NiNode;
+    pkCameras->AddTargetCamera(spTarget, true);
+    pkCameras->SetCurrent(0);
+    pkCameras->DisableInput();
+    ASSERT_TRUE(pkCameras->IsInputDisabled());
+
+    CAppWorldMapSystem* pkMap = OpenOn(1);
+    ASSERT_TRUE(pkMap->IsShown());
+    EXPECT_FALSE(pkCalculator->IsOpen());
+    EXPECT_TRUE(pkCameras->IsInputDisabled());
+    pkMap->Close();
+    EXPECT_FALSE(pkCameras->IsInputDisabled());
+
+    // Closing through the toggle leaves a dialog opened over the map alone.
+    pkMap->Toggle(1);
+    pkMap->Open();
+    ASSERT_TRUE(pkMap->IsShown());
+    ASSERT_TRUE(pkCalculator->Show(false));
+    pkMap->Toggle(1);
+    EXPECT_FALSE(pkMap->IsShown());
+    EXPECT_TRUE(pkCalculator->IsOpen());
+
+    UICalculator::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+}
+TEST_F(CAppWorldMapSystemTest, AreaLabelsNameTheExploredLabelledChildrenAtTheirTextPositions)
+{
+    // The town with two child areas and their text positions.
+    CAppMapInfoTable::DestroyInstance();
+    WriteFile("Map/MiniMapFactorial.xml",
+              "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\n<class name=\"MapFactorial\">\n"
+              "  <Map AreaCode=\"A_town\" id=\"town\" MapType=\"0\" Count=\"2\">\n"
+              "    <Area AreaCode=\"A_c1\"/>\n    <Area AreaCode=\"A_c2\"/>\n  </Map>\n</class>\n");
+    WriteFile("Map/map_town/map_town_MiniMap.ini",
+              "[MiniMapInfo]\nMiniTextureName=town.png\nLTWH=1000,9000,4000,8000\nMiniMapZoom=1,1,2\n"
+              "[MiniTextInfo]\nMiniChildTextPos_0=10,20\nMiniChildTextPos_1=30,40\n");
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->SetCurrentMap("map_town");
+    CAppMapInfo* pkTown = pkMaps->FindByName("map_town");
+    ASSERT_NE(pkTown, nullptr);
+    ASSERT_NE(pkTown->GetChild(1), nullptr);
+    pkTown->GetChild(0)->SetLabelFlag(1);
+    pkTown->GetChild(1)->SetLabelFlag(1);
+    ASSERT_TRUE(pkMaps->AddExploredArea("A_c1"));
+
+    struct Case
+    {
+        std::uint8_t m_ucFirstLabel;
+        std::size_t m_stLabels;
+    } const akCases[] = {{1, 1}, {0, 0}};
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(int(kCase.m_ucFirstLabel));
+        pkTown->GetChild(0)->SetLabelFlag(kCase.m_ucFirstLabel);
+        CAppWorldMapSystem* pkMap = OpenOn(1);
+        ASSERT_NE(pkMap->GetCurrentView(), nullptr);
+        // Only the explored child with its label byte set; the unexplored one never.
+        const auto& kLabels = pkMap->GetCurrentView()->GetAreaLabels();
+        ASSERT_EQ(kLabels.size(), kCase.m_stLabels);
+        if (!kLabels.empty())
+        {
+            EXPECT_STREQ(kLabels[0]->GetText(), pkTown->GetChild(0)->GetDisplayName());
+            // (W L' + 10, T' H + 20) on the 1024 x 768 screen, with L' = 20 / 1040 and T' = 30 / 860.
+            EXPECT_EQ(kLabels[0]->GetPos().x, 29);
+            EXPECT_EQ(kLabels[0]->GetPos().y, 46);
+        }
+        CAppWorldMapSystem::DestroyInstance();
+    }
+}
+TEST_F(CAppWorldMapSystemTest, TheDemoLayoutHoldsEveryControlTheWindowIsBuiltFrom)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    // The demo's top layer in place of the fixture's form.
+    ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_pkForm));
+    ASSERT_TRUE(
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    m_kMapHooks.m_akOwners[3] = "Guild D";
+    CAppWorldMapSystem* pkMap = OpenOn(0);
+    ASSERT_TRUE(pkMap->IsShown());
+    EXPECT_STREQ(pkMap->GetShownMapName(), "map_as1");
+    EXPECT_TRUE(Control("UID_WORLDMAP_FORM")->IsShow());
+    EXPECT_TRUE(Control("UID_CHERRYTOWN_CONQUEST")->IsShow());
+    EXPECT_FALSE(Control("UID_RUXBERY_CONQUEST")->IsShow());
+    // The guild icon set has the slot the owner's icon goes into.
+    auto* pkGuild = NiCastTo<UIIconSet>(Control("UID_CHERRYTOWN_CONQUEST_GUILD"));
+    ASSERT_NE(pkGuild, nullptr);
+    ASSERT_NE(pkGuild->GetIconAt(0), nullptr);
+    EXPECT_STREQ(pkGuild->GetIconAt(0)->GetIconInfo()->m_acText, "Guild D");
+    pkMap->ToggleAlpha();
+    EXPECT_TRUE(pkMap->IsAlphaMode());
 }
 } // namespace

@@ -1,0 +1,33 @@
+#!/bin/sh
+# actorgen's output read back by sceneinfo: the fuzz seeds it writes match the committed ones, and in an
+# installation laid out from the skeleton tables every player model's animation set lists the clips named after
+# their actions with their text keys, and its model the attach dummies.
+set -eu
+actorgen="$1"
+tabletool="$2"
+sceneinfo="$3"
+corpus="$4"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+"$actorgen" --seeds "$dir/seeds" >/dev/null
+for file in $(cd "$dir/seeds" && ls); do
+    cmp -s "$dir/seeds/$file" "$corpus/$file" || { echo "$file differs from the committed seed"; exit 1; }
+done
+
+"$tabletool" skeleton "$dir/Data/DataTable" 4 >/dev/null
+"$actorgen" "$dir/Data" >/dev/null
+kf=$(find "$dir/Data/Actor/User" -name Actions.kf | head -n 1)
+[ -n "$kf" ] || { echo "no player animation set was written"; exit 1; }
+clips=$("$sceneinfo" "$kf")
+for name in hand_idle_00 hand_idle_01 hand_idle_02 hand_idle_03 hand_walk_00 hand_run_00 hand_die_00 hand_sit_00 \
+            hand_attack_00 hand_attack_01 hand_attack_02 '"start"' '"impact01"' '"r_impact02"' '"dash03"' \
+            '"foot01"' '"shot01"'; do
+    echo "$clips" | grep -q "sequence \"$name\"\|text keys:.*$name" || { echo "$kf does not list $name"; exit 1; }
+done
+model=$("$sceneinfo" "$(dirname "$kf")/Figure.nif")
+for dummy in head camera damage buff center; do
+    echo "$model" | grep -q "\"$dummy\"" || { echo "the model has no $dummy dummy"; exit 1; }
+done
+[ -f "$(dirname "$kf")/TextKeyEvent.xml" ] || { echo "no TextKeyEvent.xml beside the model"; exit 1; }
+echo "ok"
