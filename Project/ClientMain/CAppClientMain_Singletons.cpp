@@ -37,6 +37,7 @@
 #include "CAppWorldMapSystem.h"
 #include "CAppAreaNavigator.h"
 #include "CAppSceneManager.h"
+#include "CAppOceanSystem.h"
 #include "CAppShipObjectManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
@@ -184,7 +185,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShipStatusWindow", nullptr, nullptr},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
-    {"CAppOceanSystem", nullptr, nullptr},
+    {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", nullptr, nullptr},
     {"CAppMainActorHud", nullptr, nullptr},
@@ -325,7 +326,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppShipControlHud", nullptr, nullptr},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
-    {"CAppOceanSystem", nullptr, nullptr},
+    {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipStatusWindow", nullptr, nullptr},
