@@ -7,8 +7,10 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDockStage.h"
 #include "CAppLoginStage.h"
 #include "CAppPathManager.h"
+#include "CAppPortStage.h"
 #include "CAppStageBase.h"
 #include "CAppTownStage.h"
 #include "CAppUIManager.h"
@@ -27,8 +29,19 @@ CAppStageBase* CreateTownStage(const char* pcArgument)
     return new (std::nothrow) CAppTownStage(pcArgument);
 }
 
+CAppStageBase* CreatePortStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppPortStage(pcArgument);
+}
+
+CAppStageBase* CreateDockStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppDockStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
-CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage};
+CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage,
+                                                                   &CreatePortStage, nullptr, &CreateDockStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {
