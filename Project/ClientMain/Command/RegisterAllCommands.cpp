@@ -7,6 +7,7 @@
 #include "CmdLogin.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
+#include "CmdReleaseFocus.h"
 #include "CmdRadar.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"

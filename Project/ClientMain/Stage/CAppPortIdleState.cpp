@@ -4,6 +4,7 @@
 
 #include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
+#include "CAppEscapeKeyChain.h"
 #include "CAppOceanSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppTownIdleState.h"
@@ -40,8 +41,7 @@ bool CAppPortIdleState::HandleHarbourKeys(UINT uiMsg, WPARAM wParam)
 {
     if (uiMsg == WM_KEYDOWN && wParam == VK_ESCAPE)
     {
-        if (CAppWorldStateHooks::Get().m_pfnCloseFirstOpen)
-            CAppWorldStateHooks::Get().m_pfnCloseFirstOpen();
+        CAppEscapeKeyChain::GetInstance().CloseFirstOpen();
         return true;
     }
     // The chat's input-method notice is taken here once the chat window handles it.
