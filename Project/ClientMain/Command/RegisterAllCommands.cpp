@@ -8,6 +8,7 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdReleaseFocus.h"
+#include "CmdShip.h"
 #include "CmdRadar.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"

@@ -13,6 +13,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "NetUtil.h"
 
 namespace
@@ -76,6 +77,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 9:
             pkManager = new CAppChatMsgProtocolManager;
+            break;
+        case 14:
+            pkManager = new CAppShipMsgProtocolManager;
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;

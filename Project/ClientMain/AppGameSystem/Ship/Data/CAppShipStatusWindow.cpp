@@ -125,14 +125,17 @@ void CAppShipStatusWindow::ClearGauges()
     }
 }
 
-void CAppShipStatusWindow::EquipPart(int32_t iSlot, int32_t iPartSlot, uint16_t usItem)
+void CAppShipStatusWindow::EquipPart(int32_t iSlot, uint16_t usSerial)
 {
-    if (CAppShipData* pkShip = GetShip(iSlot))
-        pkShip->SetPartItem(iPartSlot, usItem);
+    if (GetShip(iSlot))
+        m_kFittedSerials.push_back(usSerial);
 }
 
-void CAppShipStatusWindow::DisjointPart(int32_t iSlot, int32_t iPartSlot)
+void CAppShipStatusWindow::DisjointPart(int32_t iSlot, uint16_t, uint16_t, uint16_t, int32_t iPartSlot)
 {
     if (CAppShipData* pkShip = GetShip(iSlot))
+    {
         pkShip->SetPartItem(iPartSlot, CAppShipData::EMPTY_ITEM);
+        pkShip->SetPartKey(iPartSlot, CAppShipData::EMPTY_ITEM);
+    }
 }

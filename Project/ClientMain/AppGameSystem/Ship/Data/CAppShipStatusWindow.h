@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AppSingletonBase.h"
 #include "CAppShipData.h"
@@ -51,9 +52,11 @@ public:
     // The selected ship's durability and energy displays cleared.
     void ClearGauges();
 
-    // The part item fitted to the slot's ship in the part's slot; the part taken off again.
-    void EquipPart(int32_t iSlot, int32_t iPartSlot, uint16_t usItem);
-    void DisjointPart(int32_t iSlot, int32_t iPartSlot);
+    // The inventory item of the serial fitted to the slot's ship: noted here until the inventory places it.
+    void EquipPart(int32_t iSlot, uint16_t usSerial);
+    const std::vector<uint16_t>& GetFittedSerials() const { return m_kFittedSerials; }
+    // The part of the serial taken off the slot's ship into the inventory position: its part slot empties.
+    void DisjointPart(int32_t iSlot, uint16_t usSerial, uint16_t usPosition, uint16_t usItem, int32_t iPartSlot);
 
 private:
     NiRefPtr<CAppShipData> m_aspShips[SLOT_COUNT];
@@ -61,4 +64,5 @@ private:
     int32_t m_iOpenSlots = 0;
     uint8_t m_ucSelected = NO_SLOT;
     int32_t m_iCrewCondition = 0;
+    std::vector<uint16_t> m_kFittedSerials;
 };
