@@ -31,7 +31,7 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_NE(dynamic_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17)), nullptr);
     EXPECT_NE(dynamic_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9)), nullptr);
 
-    // Families 2, 3, 5, 9 and 17 have handlers, on exactly their subtypes.
+    // Families 2, 3, 5, 9, 14 and 17 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -46,7 +46,10 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
             {3, 18},  {3, 20},  {3, 22},  {3, 24},  {3, 26},  {5, 5},   {5, 9},    {5, 10},   {5, 28},   {5, 40},
             {5, 56},  {5, 57},  {5, 62},  {5, 78},  {5, 80},  {5, 91},  {5, 161},  {5, 253},  {9, 1},    {9, 2},
             {9, 5},   {9, 7},   {9, 9},   {9, 35},  {9, 40},  {9, 50},  {9, 61},   {9, 65},   {9, 66},   {9, 67},
-            {9, 68},  {17, 2},  {17, 11}, {17, 12}, {17, 13}, {17, 14}, {17, 15},  {17, 16},  {17, 17},  {17, 21},
+            {9, 68},  {14, 0},  {14, 2},  {14, 5},  {14, 10}, {14, 11}, {14, 21}, {14, 31}, {14, 41}, {14, 51},
+            {14, 61}, {14, 71}, {14, 81}, {14, 83}, {14, 100}, {14, 121}, {14, 123}, {14, 124}, {14, 154}, {14, 157},
+            {14, 158}, {14, 170}, {14, 181}, {14, 187}, {14, 189}, {14, 191}, {14, 192}, {14, 194}, {14, 201},
+            {14, 203}, {14, 204}, {14, 205}, {14, 206}, {14, 207}, {17, 2},  {17, 11}, {17, 12}, {17, 13}, {17, 14}, {17, 15},  {17, 16},  {17, 17},  {17, 21},
             {17, 31}, {17, 32}, {17, 41}, {17, 51}, {17, 61}, {17, 71}, {17, 73},  {17, 75},  {17, 77},  {17, 79},
             {17, 81}, {17, 83}, {17, 85}, {17, 87}, {17, 89}, {17, 91}, {17, 101}, {17, 111}, {17, 121}, {17, 123}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
