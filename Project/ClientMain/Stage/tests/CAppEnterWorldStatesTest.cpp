@@ -15,6 +15,7 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppSceneManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
@@ -106,6 +107,8 @@ protected:
         CAppStageManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppMapLoader::DestroyInstance();
+        // Loading a map made the scene manager; it removes its data items, so it goes before the registries.
+        CAppSceneManager::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppCommandQueue::DestroyInstance();
