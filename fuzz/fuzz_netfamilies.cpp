@@ -1,9 +1,11 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
-// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
-// the objects the position family's commands built.
+// what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
+// objects the position family's commands built and the fleet, dock and removed parts of the ship family.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, any other value: a family without handlers;
-// bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
+// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 14 ship, any other value: a family without
+// handlers; bit 7 sets the download's, the chat's and the ship's suspension flags), byte 1 the subtype; the rest is
+// the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock), with the
+// dock's slot 0 current, so the dock and port branches run too.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppDockWindows.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppLoginSystem.h"
@@ -22,6 +25,9 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppStageManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
@@ -58,6 +64,11 @@ struct Harness
     {
         CAppMainActorHud::Reset();
         CAppChattingSystem::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        CAppDockSystem::DestroyInstance();
+        CAppDockShipInfo::DestroyInstance();
+        CAppPortShipDisplay::DestroyInstance();
+        CAppStageManager::DestroyInstance();
         {
             CAppGlobalLockGuard kLock;
             CAppObjectCommandQueue::DestroyInstance();
@@ -82,9 +93,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
-    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 ? ucFamily : 7;
+    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 14 ? ucFamily : 7;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppShipMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    if (iFamily == 14)
+    {
+        static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
+        CAppStageManager::GetInstance()->SetWorldType(s_aiWorlds[pucData[1] & 3]);
+        CAppDockSystem::GetInstance()->SetCurrentSlot(0);
+        // A ship with parts in slot 0, so the parts messages find the removed-parts map filled.
+        CAppShipData* pkShip = CAppShipStatusWindow::GetInstance()->GetOrCreateShip(0);
+        pkShip->SetPartItem(0, 1);
+        pkShip->SetPartKey(0, 500);
+        CAppShipStatusWindow::GetInstance()->SelectShip(0);
+        if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
+            pkShips->SendShipTuning(CAppShipMsgProtocolManager::TuningRecord());
+    }
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
         0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
 
@@ -123,6 +148,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
             stSum += std::strlen(kLine.m_acName) + std::strlen(kLine.m_acText) + kLine.m_uiSenderID;
         CAppChattingSystem::DestroyInstance();
     }
+    // The fleet the ship family filled.
+    if (CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer())
+    {
+        for (std::int32_t i = 0; i < CAppShipStatusWindow::SLOT_COUNT; ++i)
+            if (const CAppShipData* pkShip = pkFleet->GetShip(i))
+                stSum += std::strlen(pkShip->GetName()) + pkShip->GetPartItem(0) +
+                         static_cast<std::size_t>(pkShip->GetCurDurability()) + pkShip->GetCrewID();
+        stSum += pkFleet->GetFittedSerials().size() + static_cast<std::size_t>(pkFleet->GetCrewCondition());
+        CAppShipStatusWindow::DestroyInstance();
+    }
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
+        stSum += static_cast<std::size_t>(pkInfo->GetShownSlot() + pkInfo->GetRefreshes());
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);
