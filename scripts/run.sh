@@ -73,6 +73,10 @@ world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000
 # keeps one shot per screen ("login", "groups", "servers", "characters", "create").
 screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
+# The port and the dock: the same server; the town's "CID_SENDLANDTOPORT" enters the port ("port"), then the dock
+# ("dock").
+harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/PortAndDock.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
@@ -92,6 +96,16 @@ for name in entering town walk-click walk-keys; do
         exit 1
     fi
     echo "run.sh: $name shot saved to $world_shot"
+done
+
+for name in port dock; do
+    harbour_shot="$(printf '%s\n' "$harbour_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$harbour_shot" ] || [ ! -s "$harbour_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        printf '%s\n' "$harbour_output" | grep '^gameclient: stage' >&2 || true
+        exit 1
+    fi
+    echo "run.sh: $name shot saved to $harbour_shot"
 done
 
 # The developer state on the entry town without a server: its settings' start position places a substitute

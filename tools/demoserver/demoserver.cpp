@@ -69,6 +69,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterDownloadFamily(kServer);
     RegisterMoveRequests(kServer);
     RegisterChatFamily(kServer);
+    RegisterShipFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -576,7 +576,12 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppChattingSystem",
                                                        "CAppItemModelResourceManager",
                                                        "CAppShipObjectManager",
-                                                       "CAppShipModelCache"};
+                                                       "CAppShipModelCache",
+                                                       "CAppOceanSystem",
+                                                       "CAppShipStatusWindow",
+                                                       "port ship display",
+                                                       "CAppDockShipInfo",
+                                                       "CAppDockSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
