@@ -720,6 +720,58 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     ExpectColour(akShots[1], 700, 140, 115, 77);
 }
 
+// The town's port request against demoserver: the server's port entry changes to the port stage, whose frame
+// shows the port's forms (layer 4) over the harbour scene; back on land the dock shows its forms over the dock.
+TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForms)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_portanddock";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("PORTANDDOCK_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDockStage state CAppDockIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    const std::string kLog = ReadFile(kScratch / "server.txt");
+    EXPECT_NE(kLog.find("world: family 14 subtype 20"), std::string::npos) << kLog;
+
+    struct Picture
+    {
+        uint32_t uiWidth = 0;
+        uint32_t uiHeight = 0;
+        std::vector<uint8_t> kRgb;
+    } akShots[2];
+    const char* apcNames[2] = {"port", "dock"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string kTag = std::string("gameclient: shot ") + apcNames[i] + " ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
+        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), akShots[i].uiWidth, akShots[i].uiHeight, akShots[i].kRgb));
+        fs::remove(kFile);
+    }
+    const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    {
+        const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucPixel[0], iR, 14) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, 14) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, 14) << uiX << " " << uiY;
+    };
+    // The port: its information form's slate panel (right) over the harbour's water.
+    ExpectColour(akShots[0], 980, 200, 0x28, 0x3C, 0x58);
+    ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99);
+    // The dock: its statistics form's panel over the slipway floor.
+    ExpectColour(akShots[1], 980, 200, 0x28, 0x3C, 0x58);
+    ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52);
+}
+
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
 // windows in the pictures the installation generated, with the server's data in them, and no earlier screen's
 // window is left behind.
