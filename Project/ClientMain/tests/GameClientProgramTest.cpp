@@ -764,11 +764,12 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
         EXPECT_NEAR(pucPixel[1], iG, 14) << uiX << " " << uiY;
         EXPECT_NEAR(pucPixel[2], iB, 14) << uiX << " " << uiY;
     };
-    // The port: its information form's slate panel (right) over the harbour's water.
-    ExpectColour(akShots[0], 980, 200, 0x28, 0x3C, 0x58);
+    // The port: its information form's slate panel (right; the tile image shows it somewhat darker than the
+    // picture itself) over the harbour's water.
+    ExpectColour(akShots[0], 880, 150, 0x20, 0x30, 0x46);
     ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99);
     // The dock: its statistics form's panel over the slipway floor.
-    ExpectColour(akShots[1], 980, 200, 0x28, 0x3C, 0x58);
+    ExpectColour(akShots[1], 880, 150, 0x20, 0x30, 0x46);
     ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52);
 }
 
