@@ -31,8 +31,8 @@ int main(int iArgc, char** ppcArgv)
     std::string kError;
     const bool bWritten = DemoTown::WriteDemoTown(ppcArgv[1], kError) &&
                           DemoTown::WriteDemoLoginMaps(ppcArgv[1], kError) &&
-                          DemoTown::WriteDemoDungeon(ppcArgv[1], kError) && DemoTown::WriteDemoSea(ppcArgv[1], kError) &&
-                          DemoTown::WriteDemoHarbours(ppcArgv[1], kError);
+                          DemoTown::WriteDemoDungeon(ppcArgv[1], kError) &&
+                          DemoTown::WriteDemoSea(ppcArgv[1], kError) && DemoTown::WriteDemoHarbours(ppcArgv[1], kError);
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     if (!bWritten)

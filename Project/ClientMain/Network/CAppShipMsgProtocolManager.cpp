@@ -92,17 +92,17 @@ void RefreshDockPanel()
 } // namespace
 
 const CAppMsgHandlerEntry CAppShipMsgProtocolManager::ms_akHandlers[] = {
-    {0, &RecvShipBoxAdded},        {2, &RecvBattleMode},         {5, &RecvIgnored},
-    {71, &RecvIgnored},            {191, &RecvIgnored},          {10, &RecvShipInfo},
-    {11, &RecvShipRemoved},        {21, &RecvLandToPortResult},  {201, &RecvLandToPortResult},
-    {31, &RecvSelectShipResult},   {41, &RecvPortToSeaResult},   {51, &RecvZeroResult},
-    {61, &RecvZeroResult},         {203, &RecvZeroResult},       {81, &RecvShipRepairResult},
-    {83, &RecvShipRepairResult},   {100, &RecvEnterPort},        {121, &RecvCrewEmployResult},
-    {123, &RecvCrewDismissed},     {124, &RecvCrewCondition},    {154, &RecvShipDurability},
-    {157, &RecvShipRPDurability},  {158, &RecvShipDamage},       {170, &RecvShipCrash},
-    {181, &RecvRegistDockShip},    {187, &RecvShipTuningResult}, {189, &RecvShipPartsRemoved},
-    {192, &RecvPartMoveResult},    {194, &RecvShipDestroyed},    {204, &RecvEnterOceanTutorial},
-    {205, &RecvSeaShake},          {206, &RecvSeaFog},           {207, &RecvAttackBuffEffect}};
+    {0, &RecvShipBoxAdded},       {2, &RecvBattleMode},         {5, &RecvIgnored},
+    {71, &RecvIgnored},           {191, &RecvIgnored},          {10, &RecvShipInfo},
+    {11, &RecvShipRemoved},       {21, &RecvLandToPortResult},  {201, &RecvLandToPortResult},
+    {31, &RecvSelectShipResult},  {41, &RecvPortToSeaResult},   {51, &RecvZeroResult},
+    {61, &RecvZeroResult},        {203, &RecvZeroResult},       {81, &RecvShipRepairResult},
+    {83, &RecvShipRepairResult},  {100, &RecvEnterPort},        {121, &RecvCrewEmployResult},
+    {123, &RecvCrewDismissed},    {124, &RecvCrewCondition},    {154, &RecvShipDurability},
+    {157, &RecvShipRPDurability}, {158, &RecvShipDamage},       {170, &RecvShipCrash},
+    {181, &RecvRegistDockShip},   {187, &RecvShipTuningResult}, {189, &RecvShipPartsRemoved},
+    {192, &RecvPartMoveResult},   {194, &RecvShipDestroyed},    {204, &RecvEnterOceanTutorial},
+    {205, &RecvSeaShake},         {206, &RecvSeaFog},           {207, &RecvAttackBuffEffect}};
 
 CAppShipMsgProtocolManager::CAppShipMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -479,8 +479,8 @@ bool CAppShipMsgProtocolManager::RecvShipRepairResult(const char* pMsg, std::uin
     return true;
 }
 
-bool CAppShipMsgProtocolManager::EnterHarbourStage(const char* pMsg, std::uint32_t uiLength,
-                                                   std::int32_t iStageType, const char* pcMapName)
+bool CAppShipMsgProtocolManager::EnterHarbourStage(const char* pMsg, std::uint32_t uiLength, std::int32_t iStageType,
+                                                   const char* pcMapName)
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
@@ -543,8 +543,7 @@ bool CAppShipMsgProtocolManager::RecvCrewEmployResult(const char* pMsg, std::uin
     }
     if (iWorld == eWorldLand)
         return true;
-    const std::uint16_t usRequested =
-        static_cast<std::uint16_t>(ms_aucCrewRequest[0] | (ms_aucCrewRequest[1] << 8));
+    const std::uint16_t usRequested = static_cast<std::uint16_t>(ms_aucCrewRequest[0] | (ms_aucCrewRequest[1] << 8));
     Fleet().SetCrew(usRequested);
     Services().OnCrewEmployed();
     Services().ShowMessage("MSG_CREWEMPLOYSUCCES", {});

@@ -1,10 +1,10 @@
-// CAppDockLoadingState: the dock stage's loading state (state 0). Entry hides the pet mini view. One step per update behind the loading screen: the dock's
-// forms into UI layer 4 and the dock window's views bound, the sound, the dock scene "map_dock" (whatever the
-// dock), then the dock camera: with the scene's "ship_dummy" node and its "dock_Camera" camera the target camera
-// orbits a point 2000 above the ship at that camera's yaw, pitch DOCK_PITCH and distances MIN_DISTANCE to
-// MAX_DISTANCE; without either the camera stays as it was. The ship roots go under the scene's actor group and the
-// dock's hot keys apply; after step 10 the state finishes into the idle state. Every window message is swallowed
-// while it loads; its destructor empties layer 4. Main thread.
+// CAppDockLoadingState: the dock stage's loading state (state 0). Entry hides the pet mini view. One step per update
+// behind the loading screen: the dock's forms into UI layer 4 and the dock window's views bound, the sound, the dock
+// scene "map_dock" (whatever the dock), then the dock camera: with the scene's "ship_dummy" node and its "dock_Camera"
+// camera the target camera orbits a point 2000 above the ship at that camera's yaw, pitch DOCK_PITCH and distances
+// MIN_DISTANCE to MAX_DISTANCE; without either the camera stays as it was. The ship roots go under the scene's actor
+// group and the dock's hot keys apply; after step 10 the state finishes into the idle state. Every window message is
+// swallowed while it loads; its destructor empties layer 4. Main thread.
 #pragma once
 
 #include <cstdint>

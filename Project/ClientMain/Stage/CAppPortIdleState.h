@@ -21,12 +21,13 @@ public:
         const char* m_pcForm;
         bool m_bShown;
     };
-    static constexpr FormShow ENTRY_FORMS[] = {
-        {"UID_CASTINGBAR_VIEW", false},    {"UID_PORT_HAVESHIPSLOT_VIEW", true}, {"UID_PORTINFOMATION_VIEW", true},
-        {"UID_SUPPLYMODE_MENU", true},     {"UID_CHARINFOVIEW", false},          {"UID_SHIPINFOVIEW", true},
-        {"UID_ALLKEYMAP_ICONVIEW", false}, {"UID_KEYMAP_VIEW", false},           {"UID_QUESTMINI_VIEW", false},
-        {"UID_MINIMAP_SAILDAYIMIG", true}, {"UID_MINIMAP_SAILDAY1", true},       {"UID_MINIMAP_SAILDAY2", true},
-        {"UID_MINIMAP_SAILDAY3", true},    {"UID_ICON_MENU", false}};
+    static constexpr FormShow ENTRY_FORMS[] = {{"UID_CASTINGBAR_VIEW", false},    {"UID_PORT_HAVESHIPSLOT_VIEW", true},
+                                               {"UID_PORTINFOMATION_VIEW", true}, {"UID_SUPPLYMODE_MENU", true},
+                                               {"UID_CHARINFOVIEW", false},       {"UID_SHIPINFOVIEW", true},
+                                               {"UID_ALLKEYMAP_ICONVIEW", false}, {"UID_KEYMAP_VIEW", false},
+                                               {"UID_QUESTMINI_VIEW", false},     {"UID_MINIMAP_SAILDAYIMIG", true},
+                                               {"UID_MINIMAP_SAILDAY1", true},    {"UID_MINIMAP_SAILDAY2", true},
+                                               {"UID_MINIMAP_SAILDAY3", true},    {"UID_ICON_MENU", false}};
     static constexpr FormShow EXIT_FORMS[] = {{"UID_PORT_HAVESHIPSLOT_VIEW", false},
                                               {"UID_PORTINFOMATION_VIEW", false},
                                               {"UID_SUPPLYMODE_MENU", false},

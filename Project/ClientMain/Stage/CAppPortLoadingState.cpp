@@ -4,12 +4,12 @@
 
 #include "AppLog.h"
 #include "CAppCameraManager.h"
+#include "CAppDockWindows.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
-#include "CAppDockWindows.h"
 #include "CAppSceneBase.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"

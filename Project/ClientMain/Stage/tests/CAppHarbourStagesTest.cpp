@@ -37,9 +37,9 @@
 #include "UILayer.h"
 #include "UIObjectBase.h"
 #include "winbase.h"
-#include <windows.h>
 #include "winuser_msg.h"
 #include "winuser_vk.h"
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -105,7 +105,8 @@ protected:
             kDock += Form(kForm.m_pcForm, 0, !kForm.m_bShown);
         kDock += Form("UID_SHIPMENU_VIEW", 0, true);
         std::ofstream(m_kRoot / "Xml" / "GameUIInclude_Dock.xml") << kDock;
-        std::ofstream(m_kRoot / "Xml" / "Dialogs.xml") << Form("UID_SHOP_VIEW", 700, true) + Form("UID_BANK_VIEW", 800, true);
+        std::ofstream(m_kRoot / "Xml" / "Dialogs.xml")
+            << Form("UID_SHOP_VIEW", 700, true) + Form("UID_BANK_VIEW", 800, true);
         CAppPathManager::Create();
         std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/",
                       (m_kRoot / "Xml").string().c_str());
@@ -274,8 +275,8 @@ TEST_F(HarbourStagesTest, TheDockCameraOrbitsTheShipWhenTheSceneHasItsPlaceAndCa
         bool m_bDockCamera;
         bool m_bDummy;
     };
-    for (const Case& kCase : {Case{"both", true, true}, Case{"no dock camera", false, true},
-                              Case{"no ship place", true, false}})
+    for (const Case& kCase :
+         {Case{"both", true, true}, Case{"no dock camera", false, true}, Case{"no ship place", true, false}})
     {
         SCOPED_TRACE(kCase.m_pcName);
         HarbourScene* pkScene = new HarbourScene(kShip);
@@ -327,7 +328,8 @@ TEST_F(HarbourStagesTest, TheDockCameraOrbitsTheShipWhenTheSceneHasItsPlaceAndCa
             EXPECT_FLOAT_EQ(pkTarget->GetMaxDistance(), fMaxBefore);
         }
         // The ship roots go under the actor group either way.
-        NiNode* pkUserShips = CAppShipObjectManager::GetInstance()->GetGroup(CAppShipObjectManager::USER_SHIP)->GetRoot();
+        NiNode* pkUserShips =
+            CAppShipObjectManager::GetInstance()->GetGroup(CAppShipObjectManager::USER_SHIP)->GetRoot();
         EXPECT_EQ(pkUserShips->GetParent(), pkScene->m_spActors);
     }
 }
