@@ -8,8 +8,8 @@
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPointLight.h"
-#include "NiSpotLight.h"
 #include "NiSourceTexture.h"
+#include "NiSpotLight.h"
 #include "NiStencilProperty.h"
 #include "NiStringExtraData.h"
 #include "NiSwitchNode.h"
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -476,6 +477,25 @@ bool WriteMapFiles(const std::filesystem::path& kMapFolder, const char* pcName, 
            WriteText(kBase + "fpSoundtype.raw", kRaster, kError);
 }
 
+// Each map's folder with the files every demo map has.
+bool MakeMapFolders(const std::filesystem::path& kMapFolder, std::initializer_list<const char*> kNames,
+                    std::string& kError)
+{
+    for (const char* pcName : kNames)
+    {
+        std::error_code kCode;
+        std::filesystem::create_directories(kMapFolder / pcName, kCode);
+        if (kCode)
+        {
+            kError = "cannot make " + (kMapFolder / pcName).string();
+            return false;
+        }
+        if (!WriteMapFiles(kMapFolder, pcName, kError))
+            return false;
+    }
+    return true;
+}
+
 NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize)
 {
     auto* pkRoot = new NiNode;
@@ -500,17 +520,8 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
 {
     const std::filesystem::path kMap(pcMapFolder);
     std::error_code kCode;
-    for (const char* pcName : {LOGIN_RES_NAME, BARRACK_RES_NAME, ENTRY_TOWN_RES_NAME})
-    {
-        std::filesystem::create_directories(kMap / pcName, kCode);
-        if (kCode)
-        {
-            kError = "cannot make " + (kMap / pcName).string();
-            return false;
-        }
-        if (!WriteMapFiles(kMap, pcName, kError))
-            return false;
-    }
+    if (!MakeMapFolders(kMap, {LOGIN_RES_NAME, BARRACK_RES_NAME, ENTRY_TOWN_RES_NAME}, kError))
+        return false;
 
     // The login: the sea to the horizon and a ship before the camera.
     NiRefPtr<NiNode> spLogin = MakeMapRoot("login", WATER_COLOR, 20000.0f);
@@ -611,18 +622,8 @@ NiNode* MakeShipPlace(NiNode* pkParent, const char* pcPlace, const NiVector3& kA
 bool DemoTown::WriteDemoHarbours(const char* pcMapFolder, std::string& kError)
 {
     const std::filesystem::path kMap(pcMapFolder);
-    std::error_code kCode;
-    for (const char* pcName : {HARBOUR_RES_NAME, DOCK_RES_NAME})
-    {
-        std::filesystem::create_directories(kMap / pcName, kCode);
-        if (kCode)
-        {
-            kError = "cannot make " + (kMap / pcName).string();
-            return false;
-        }
-        if (!WriteMapFiles(kMap, pcName, kError))
-            return false;
-    }
+    if (!MakeMapFolders(kMap, {HARBOUR_RES_NAME, DOCK_RES_NAME}, kError))
+        return false;
 
     // The harbour: water to the horizon, a pier beside the player's ship, the scene's own camera.
     NiRefPtr<NiNode> spHarbour = MakeMapRoot("xc0_dk", WATER_COLOR, 20000.0f);

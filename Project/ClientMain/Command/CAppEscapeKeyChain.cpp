@@ -188,6 +188,45 @@ bool CAppEscapeKeyChain::CloseGuildWarBoxes()
     return false;
 }
 
+bool CAppEscapeKeyChain::CloseMapRows()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseGuildWarBoxes())
+        return true;
+    if (kSystems.IsWorldMapOpen())
+    {
+        kSystems.CloseWorldMap();
+        return true;
+    }
+    if (!kSystems.IsFormShown(EMOTICON_FORM))
+        return false;
+    kSystems.HideForm(EMOTICON_FORM);
+    return true;
+}
+
+bool CAppEscapeKeyChain::CloseTutorialView()
+{
+    if (!Systems().IsTutorialViewShown())
+        return false;
+    Systems().CloseTutorialView();
+    return true;
+}
+
+bool CAppEscapeKeyChain::StepBackDialog()
+{
+    if (Systems().IsNpcTalking())
+    {
+        Systems().NpcStepBack();
+        return true;
+    }
+    return CloseTutorialView();
+}
+
+bool CAppEscapeKeyChain::CloseHarbourRows()
+{
+    return CloseGuildWarBoxes() || CloseTutorialView();
+}
+
 void CAppEscapeKeyChain::ReleaseTargetOrToggleMenu(bool bDeferredClear)
 {
     CAppEscapeKeySystems& kSystems = Systems();
@@ -204,28 +243,8 @@ void CAppEscapeKeyChain::ReleaseTargetOrToggleMenu(bool bDeferredClear)
 bool CAppEscapeKeyChain::HandleLandEscape()
 {
     CAppEscapeKeySystems& kSystems = Systems();
-    if (CloseGuildWarBoxes())
+    if (CloseMapRows() || StepBackDialog())
         return true;
-    if (kSystems.IsWorldMapOpen())
-    {
-        kSystems.CloseWorldMap();
-        return true;
-    }
-    if (kSystems.IsFormShown(EMOTICON_FORM))
-    {
-        kSystems.HideForm(EMOTICON_FORM);
-        return true;
-    }
-    if (kSystems.IsNpcTalking())
-    {
-        kSystems.NpcStepBack();
-        return true;
-    }
-    if (kSystems.IsTutorialViewShown())
-    {
-        kSystems.CloseTutorialView();
-        return true;
-    }
     if (kSystems.IsBonusQuizActive())
     {
         kSystems.CancelBonusQuiz();
@@ -331,33 +350,15 @@ bool CAppEscapeKeyChain::CloseLandWindows()
 bool CAppEscapeKeyChain::HandleSeaEscape()
 {
     CAppEscapeKeySystems& kSystems = Systems();
-    if (CloseGuildWarBoxes())
+    if (CloseMapRows())
         return true;
-    if (kSystems.IsWorldMapOpen())
-    {
-        kSystems.CloseWorldMap();
-        return true;
-    }
-    if (kSystems.IsFormShown(EMOTICON_FORM))
-    {
-        kSystems.HideForm(EMOTICON_FORM);
-        return true;
-    }
     if (kSystems.IsFusionExtensionOpen())
     {
         kSystems.CloseFusionExtension();
         return true;
     }
-    if (kSystems.IsNpcTalking())
-    {
-        kSystems.NpcStepBack();
+    if (StepBackDialog())
         return true;
-    }
-    if (kSystems.IsTutorialViewShown())
-    {
-        kSystems.CloseTutorialView();
-        return true;
-    }
     if (kSystems.IsCasting())
     {
         kSystems.CancelCasting();
@@ -378,13 +379,8 @@ bool CAppEscapeKeyChain::HandleSeaEscape()
 bool CAppEscapeKeyChain::HandlePortEscape()
 {
     CAppEscapeKeySystems& kSystems = Systems();
-    if (CloseGuildWarBoxes())
+    if (CloseHarbourRows())
         return true;
-    if (kSystems.IsTutorialViewShown())
-    {
-        kSystems.CloseTutorialView();
-        return true;
-    }
     kSystems.HideLayerFormsWithSound(DIALOG_LAYER);
     // The NPC dialog goes back to its first page, or closes from there.
     if (kSystems.GetNpcDialogStage() != 0)
@@ -397,14 +393,8 @@ bool CAppEscapeKeyChain::HandlePortEscape()
 
 bool CAppEscapeKeyChain::HandleDockEscape()
 {
-    CAppEscapeKeySystems& kSystems = Systems();
-    if (CloseGuildWarBoxes())
+    if (CloseHarbourRows())
         return true;
-    if (kSystems.IsTutorialViewShown())
-    {
-        kSystems.CloseTutorialView();
-        return true;
-    }
-    kSystems.HideLayer(DIALOG_LAYER);
+    Systems().HideLayer(DIALOG_LAYER);
     return true;
 }

@@ -113,6 +113,13 @@ private:
     CAppEscapeKeySystems& Systems();
     // Land rows 1 and 2 (the guild-war boxes): true when one was hidden.
     bool CloseGuildWarBoxes();
+    // Land and sea rows 1 to 4: the guild-war boxes, the world map, the emoticon panel.
+    bool CloseMapRows();
+    bool CloseTutorialView();
+    // The NPC dialog's step back, else the tutorial view closed.
+    bool StepBackDialog();
+    // The port's and dock's first rows: the guild-war boxes, then the tutorial view.
+    bool CloseHarbourRows();
     bool CloseLandWindows();
     // The target released, else the system menu toggled.
     void ReleaseTargetOrToggleMenu(bool bDeferredClear);

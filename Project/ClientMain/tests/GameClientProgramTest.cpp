@@ -620,6 +620,24 @@ struct DemoServerRun
     fs::path m_kScratch;
     std::string m_kLoginPort;
 };
+
+struct Picture
+{
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+};
+
+// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
+void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
+{
+    const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
+    const size_t stAt = kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kOut;
+    const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+    fs::remove(kFile);
+}
 } // namespace
 
 TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSelection)
@@ -660,24 +678,12 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
-    struct Picture
-    {
-        uint32_t uiWidth = 0;
-        uint32_t uiHeight = 0;
-        std::vector<uint8_t> kRgb;
-    } akShots[2];
+    Picture akShots[2];
     const auto Pixel = [](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
     { return kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3; };
     const char* apcNames[2] = {"entering", "town"};
     for (int i = 0; i < 2; ++i)
-    {
-        const std::string kTag = std::string("gameclient: shot ") + apcNames[i] + " ";
-        const size_t stAt = kRun.kOut.find(kTag);
-        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), akShots[i].uiWidth, akShots[i].uiHeight, akShots[i].kRgb));
-        fs::remove(kFile);
-    }
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcNames[i], akShots[i]));
     const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiY, int iR, int iG, int iB)
     {
         const uint8_t* pucPixel = Pixel(kShot, 512, uiY);
@@ -741,22 +747,10 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     const std::string kLog = ReadFile(kScratch / "server.txt");
     EXPECT_NE(kLog.find("world: family 14 subtype 20"), std::string::npos) << kLog;
 
-    struct Picture
-    {
-        uint32_t uiWidth = 0;
-        uint32_t uiHeight = 0;
-        std::vector<uint8_t> kRgb;
-    } akShots[2];
+    Picture akShots[2];
     const char* apcNames[2] = {"port", "dock"};
     for (int i = 0; i < 2; ++i)
-    {
-        const std::string kTag = std::string("gameclient: shot ") + apcNames[i] + " ";
-        const size_t stAt = kRun.kOut.find(kTag);
-        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), akShots[i].uiWidth, akShots[i].uiHeight, akShots[i].kRgb));
-        fs::remove(kFile);
-    }
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcNames[i], akShots[i]));
     const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
     {
         const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
@@ -793,25 +787,14 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppLoginStage state CAppCreateCharacterState"), std::string::npos)
         << kRun.kOut;
 
-    struct Picture
-    {
-        uint32_t uiWidth = 0;
-        uint32_t uiHeight = 0;
-        std::vector<uint8_t> kRgb;
-    };
     const char* const apcNames[] = {"login", "groups", "servers", "characters", "create"};
     std::map<std::string, Picture> kShots;
     for (const char* pcName : apcNames)
     {
-        const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
-        const size_t stAt = kRun.kOut.find(kTag);
-        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
         Picture& kShot = kShots[pcName];
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, pcName, kShot));
         ASSERT_EQ(kShot.uiWidth, 1024u);
         ASSERT_EQ(kShot.uiHeight, 768u);
-        fs::remove(kFile);
     }
     const auto Pixel = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
     {
