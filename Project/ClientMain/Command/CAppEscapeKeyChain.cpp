@@ -18,7 +18,7 @@ namespace
 constexpr const char* EMOTICON_FORM = "UID_CHAT_EMOTICON";
 constexpr const char* LOOTING_FORM = "UID_ITEMLOOTINGFORM";
 
-UIObjectBase* FindUIObject(const char* pcName)
+UIObjectBase* FindEscapeUIObject(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     return pkUI ? pkUI->FindObject(pcName) : nullptr;
@@ -49,13 +49,13 @@ void CAppEscapeKeySystems::CloseWorldMap()
 
 bool CAppEscapeKeySystems::IsFormShown(const char* pcForm)
 {
-    UIObjectBase* pkForm = FindUIObject(pcForm);
+    UIObjectBase* pkForm = FindEscapeUIObject(pcForm);
     return pkForm && pkForm->IsShow();
 }
 
 void CAppEscapeKeySystems::HideForm(const char* pcForm)
 {
-    if (UIObjectBase* pkForm = FindUIObject(pcForm))
+    if (UIObjectBase* pkForm = FindEscapeUIObject(pcForm))
         pkForm->SetShow(false);
 }
 
@@ -101,15 +101,15 @@ void CAppEscapeKeySystems::CloseLooting()
 
 bool CAppEscapeKeySystems::IsResolutionListDropped()
 {
-    if (!FindUIObject("UID_OPTIONVIEW"))
+    if (!FindEscapeUIObject("UID_OPTIONVIEW"))
         return false;
-    UIComboBox* pkBox = NiCastTo<UIComboBox>(FindUIObject("UID_RESOLUTION_COMBOBOX"));
+    UIComboBox* pkBox = NiCastTo<UIComboBox>(FindEscapeUIObject("UID_RESOLUTION_COMBOBOX"));
     return pkBox && pkBox->IsOpen();
 }
 
 void CAppEscapeKeySystems::CloseResolutionList()
 {
-    if (UIComboBox* pkBox = NiCastTo<UIComboBox>(FindUIObject("UID_RESOLUTION_COMBOBOX")))
+    if (UIComboBox* pkBox = NiCastTo<UIComboBox>(FindEscapeUIObject("UID_RESOLUTION_COMBOBOX")))
         pkBox->Open(false);
 }
 

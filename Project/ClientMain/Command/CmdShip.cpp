@@ -7,7 +7,7 @@
 
 namespace
 {
-CAppShipMsgProtocolManager* ShipFamily()
+CAppShipMsgProtocolManager* ShipProtocol()
 {
     return CAppShipMsgProtocolManager::Get();
 }
@@ -21,21 +21,21 @@ std::int32_t CmdShipArgument::GetNumber() const
 
 std::int32_t CmdSendLandToPort::Execute()
 {
-    if (CAppShipMsgProtocolManager* pkShips = ShipFamily())
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendLandToPort();
     return 0;
 }
 
 std::int32_t CmdSendPortToSea::Execute()
 {
-    if (CAppShipMsgProtocolManager* pkShips = ShipFamily())
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendPortToSea();
     return 0;
 }
 
 std::int32_t CmdSendPortToLand::Execute()
 {
-    if (CAppShipMsgProtocolManager* pkShips = ShipFamily())
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendPortToLand(static_cast<std::uint8_t>(GetNumber()));
     return 0;
 }
@@ -43,7 +43,7 @@ std::int32_t CmdSendPortToLand::Execute()
 std::int32_t CmdSendSeaToPort::Execute()
 {
     const char* pcCode = GetArgument();
-    CAppShipMsgProtocolManager* pkShips = ShipFamily();
+    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
     if (pkShips && pcCode && std::strlen(pcCode) == 3)
         pkShips->SendSeaToPort(pcCode);
     return 0;
@@ -53,7 +53,7 @@ std::int32_t CmdSendSelectShip::Execute()
 {
     const std::int32_t iSlot = GetNumber();
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    CAppShipMsgProtocolManager* pkShips = ShipFamily();
+    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
     if (!pkShips || !pkFleet || iSlot < 0 || iSlot >= CAppShipStatusWindow::SLOT_COUNT)
         return 0;
     const std::uint8_t ucSelected = pkFleet->GetSelectedSlot();
@@ -64,14 +64,14 @@ std::int32_t CmdSendSelectShip::Execute()
 
 std::int32_t CmdSendLandToOceanTutorial::Execute()
 {
-    if (CAppShipMsgProtocolManager* pkShips = ShipFamily())
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendLandToOceanTutorial();
     return 0;
 }
 
 std::int32_t CmdSendOceanTutorialToLand::Execute()
 {
-    if (CAppShipMsgProtocolManager* pkShips = ShipFamily())
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendOceanTutorialToLand(static_cast<std::uint8_t>(GetNumber()));
     return 0;
 }

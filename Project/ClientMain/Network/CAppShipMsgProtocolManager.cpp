@@ -27,43 +27,43 @@
 
 namespace
 {
-CAppShipGameServices& Services()
+CAppShipGameServices& ShipServices()
 {
     return *CAppShipGameServices::Get();
 }
 
-CAppShipStatusWindow& Fleet()
+CAppShipStatusWindow& ShipFleet()
 {
     return *CAppShipStatusWindow::GetInstance();
 }
 
-int32_t WorldType()
+int32_t ShipWorldType()
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages ? pkStages->GetWorldType() : eWorldNone;
 }
 
-bool InDock()
+bool ShipInDock()
 {
-    return WorldType() == eWorldDock;
+    return ShipWorldType() == eWorldDock;
 }
 
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
+bool ReadShipResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     return kReader.U32(uiResult);
 }
 
 // The local player's own object: the avatar ship at sea, the land avatar elsewhere.
-CAppObjectBase* OwnAvatar()
+CAppObjectBase* ShipOwnAvatar()
 {
     if (CAppAvatarShip* pkShip = GetAvatarShip())
         return pkShip;
     return GetAvatar();
 }
 
-void ApplyHPChange(CAppObjectBase* pkObject, std::int32_t iNewHP, std::int32_t iKind, std::int32_t iValue,
-                   std::uint32_t uiSource, std::int32_t iAmount)
+void ApplyShipHPChange(CAppObjectBase* pkObject, std::int32_t iNewHP, std::int32_t iKind, std::int32_t iValue,
+                       std::uint32_t uiSource, std::int32_t iAmount)
 {
     CAppHPChange kChange;
     kChange.m_iNewHP = iNewHP;
@@ -75,7 +75,7 @@ void ApplyHPChange(CAppObjectBase* pkObject, std::int32_t iNewHP, std::int32_t i
     pkObject->ApplyHPChange(kChange);
 }
 
-bool IsKnownObject(std::uint32_t uiObjectID)
+bool IsKnownShipCause(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     return pkRegistry && pkRegistry->GetObject(uiObjectID);
@@ -169,9 +169,9 @@ bool CAppShipMsgProtocolManager::SendSelectShip(std::uint8_t ucSlot)
 
 bool CAppShipMsgProtocolManager::SendPortToSea()
 {
-    if (!Fleet().HasShipWithHull())
+    if (!ShipFleet().HasShipWithHull())
     {
-        Services().ShowMessage("SHIP_HAVENOT_MSG", {});
+        ShipServices().ShowMessage("SHIP_HAVENOT_MSG", {});
         return false;
     }
     return SendFiller(40);
@@ -248,7 +248,7 @@ bool CAppShipMsgProtocolManager::SendCrewEmploy(std::uint16_t usCrew, std::uint8
 
 bool CAppShipMsgProtocolManager::SendCrewRecovery(std::uint8_t ucSlot)
 {
-    const CAppShipData* pkShip = Fleet().GetShip(ucSlot);
+    const CAppShipData* pkShip = ShipFleet().GetShip(ucSlot);
     if (!pkShip)
         return false;
     return SendCrewRecord(122, pkShip->GetCrewID(), ucSlot, false);
@@ -267,7 +267,7 @@ bool CAppShipMsgProtocolManager::SendRegistDockShip(std::uint8_t ucDockSlot, std
 bool CAppShipMsgProtocolManager::SendShipTuning(const TuningRecord& kTuning)
 {
     m_kRemovedParts.clear();
-    if (const CAppShipData* pkShip = Fleet().GetCurrentShip())
+    if (const CAppShipData* pkShip = ShipFleet().GetCurrentShip())
         for (std::int32_t iSlot = 0; iSlot < PART_COUNT; ++iSlot)
         {
             if (pkShip->GetPartItem(iSlot) == CAppShipData::EMPTY_ITEM)
@@ -313,9 +313,9 @@ bool CAppShipMsgProtocolManager::SendOceanTutorialToLand(std::uint8_t ucValue)
 
 bool CAppShipMsgProtocolManager::RecvShipBoxAdded(const char*, std::uint32_t)
 {
-    const std::int32_t iUsed = Fleet().OpenNextSlot();
-    Services().ShowMessage("SHIPBOX_ADD", {"1"});
-    Services().ShowMessage("SHIPBOX_TOTAL_ADD", {std::to_string(iUsed)});
+    const std::int32_t iUsed = ShipFleet().OpenNextSlot();
+    ShipServices().ShowMessage("SHIPBOX_ADD", {"1"});
+    ShipServices().ShowMessage("SHIPBOX_TOTAL_ADD", {std::to_string(iUsed)});
     return true;
 }
 
@@ -330,7 +330,7 @@ bool CAppShipMsgProtocolManager::RecvBattleMode(const char* pMsg, std::uint32_t 
     CAppObjectBase* pkShip = pkShips ? pkShips->FindShip(uiObjectID) : nullptr;
     if (!pkShip || !NiCastTo<CAppUserShip>(pkShip))
         return false;
-    Services().SetShipBattleMode(pkShip, ucMode);
+    ShipServices().SetShipBattleMode(pkShip, ucMode);
     return true;
 }
 
@@ -356,7 +356,7 @@ bool CAppShipMsgProtocolManager::RecvShipInfo(const char* pMsg, std::uint32_t ui
         kReader.U16(usPart);
     if (kReader.Failed() || ucSlot >= CAppShipStatusWindow::SLOT_COUNT)
         return false;
-    CAppShipStatusWindow& kFleet = Fleet();
+    CAppShipStatusWindow& kFleet = ShipFleet();
     kFleet.RemoveShip(ucSlot);
     CAppShipData* pkShip = kFleet.GetOrCreateShip(ucSlot);
     pkShip->SetSlotIndex(ucSlot);
@@ -368,7 +368,7 @@ bool CAppShipMsgProtocolManager::RecvShipInfo(const char* pMsg, std::uint32_t ui
     pkShip->SetName(acName);
     for (std::int32_t i = 0; i < PART_COUNT; ++i)
         pkShip->SetPartItem(i, ausParts[i]);
-    Services().SetInventoryShipSlot(ucSlot);
+    ShipServices().SetInventoryShipSlot(ucSlot);
     kFleet.ShowShip(ucSlot);
     kFleet.ShowFirstShip();
     return true;
@@ -380,18 +380,18 @@ bool CAppShipMsgProtocolManager::RecvShipRemoved(const char* pMsg, std::uint32_t
     std::uint8_t ucSlot = 0;
     if (!kReader.Skip(4) || !kReader.U8(ucSlot))
         return false;
-    Fleet().RemoveShip(ucSlot);
+    ShipFleet().RemoveShip(ucSlot);
     return true;
 }
 
 bool CAppShipMsgProtocolManager::RecvLandToPortResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadShipResult(pMsg, uiLength, uiResult))
         return false;
     if (uiResult == 12) // no ship selected
     {
-        Services().ShowNpcText("SHIP_HAVENOT_MSG", -1);
+        ShipServices().ShowNpcText("SHIP_HAVENOT_MSG", -1);
         return false;
     }
     return true;
@@ -404,13 +404,13 @@ bool CAppShipMsgProtocolManager::RecvSelectShipResult(const char* pMsg, std::uin
     std::uint8_t ucSlot = 0;
     if (!kReader.U32(uiResult) || !kReader.U8(ucSlot) || uiResult != 0)
         return false;
-    CAppShipStatusWindow& kFleet = Fleet();
+    CAppShipStatusWindow& kFleet = ShipFleet();
     kFleet.ShowShip(ucSlot);
     kFleet.SelectShip(ucSlot);
-    const std::int32_t iWorld = WorldType();
+    const std::int32_t iWorld = ShipWorldType();
     if (iWorld == eWorldPort)
     {
-        Services().RefreshMainHud();
+        ShipServices().RefreshMainHud();
         CAppPortShipDisplay::GetInstance()->Refresh();
     }
     else if (iWorld == eWorldDock)
@@ -427,7 +427,7 @@ bool CAppShipMsgProtocolManager::RecvSelectShipResult(const char* pMsg, std::uin
 bool CAppShipMsgProtocolManager::RecvPortToSeaResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadShipResult(pMsg, uiLength, uiResult))
         return false;
     static const struct
     {
@@ -439,13 +439,13 @@ bool CAppShipMsgProtocolManager::RecvPortToSeaResult(const char* pMsg, std::uint
                         {42, "ERR_NOTENOUGHSHIPPARTS"}};
     if (uiResult == 0)
     {
-        Services().PlayEventSound("sailfrom");
+        ShipServices().PlayEventSound("sailfrom");
         return true;
     }
     for (const auto& kRefusal : s_akRefusals)
         if (kRefusal.m_uiResult == uiResult)
         {
-            Services().ShowMessage(kRefusal.m_pcKey, {});
+            ShipServices().ShowMessage(kRefusal.m_pcKey, {});
             break;
         }
     return false;
@@ -454,28 +454,28 @@ bool CAppShipMsgProtocolManager::RecvPortToSeaResult(const char* pMsg, std::uint
 bool CAppShipMsgProtocolManager::RecvZeroResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    return ReadResult(pMsg, uiLength, uiResult) && uiResult == 0;
+    return ReadShipResult(pMsg, uiLength, uiResult) && uiResult == 0;
 }
 
 bool CAppShipMsgProtocolManager::RecvShipRepairResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadShipResult(pMsg, uiLength, uiResult))
         return false;
     if (uiResult == 28) // the gauge is full already
         return true;
     if (uiResult != 0)
     {
-        Services().ShowMessageBox("FAILURE", "CANT_REPAIRE_YOUR_SHIP");
+        ShipServices().ShowMessageBox("FAILURE", "CANT_REPAIRE_YOUR_SHIP");
         return true;
     }
-    const CAppShipData* pkShip = Fleet().GetCurrentShip();
+    const CAppShipData* pkShip = ShipFleet().GetCurrentShip();
     if (!pkShip)
         return false;
-    Services().SetNpcText("SHIP_RPRECOVERY_MSG2", {std::to_string(pkShip->GetRepairCost())});
-    if (!OwnAvatar())
+    ShipServices().SetNpcText("SHIP_RPRECOVERY_MSG2", {std::to_string(pkShip->GetRepairCost())});
+    if (!ShipOwnAvatar())
         return false;
-    Services().ShowRepairEffect(WorldType());
+    ShipServices().ShowRepairEffect(ShipWorldType());
     return true;
 }
 
@@ -491,12 +491,12 @@ bool CAppShipMsgProtocolManager::EnterHarbourStage(const char* pMsg, std::uint32
     const std::int32_t iWorld = pkStages->GetWorldType();
     if (iWorld == eWorldSea || iWorld == eWorldSeaTutorial)
     {
-        Services().ResetAreaName();
-        if (!Services().IsCurrentMapKnown())
+        ShipServices().ResetAreaName();
+        if (!ShipServices().IsCurrentMapKnown())
             return false;
     }
     else if (iWorld == eWorldLand)
-        Services().ResetAreaName();
+        ShipServices().ResetAreaName();
     else
         return true;
     CAppStageStateBase* pkState = pkStage->GetCurrentState();
@@ -534,7 +534,7 @@ bool CAppShipMsgProtocolManager::RecvCrewEmployResult(const char* pMsg, std::uin
     std::uint8_t ucSlot = 0;
     if (!kReader.U32(uiResult) || !kReader.U16(usCrew) || !kReader.U8(ucSlot) || uiResult != 0)
         return false;
-    const std::int32_t iWorld = WorldType();
+    const std::int32_t iWorld = ShipWorldType();
     if (iWorld == eWorldDock)
     {
         ms_ucPendingCrewSlot = ucSlot;
@@ -544,16 +544,16 @@ bool CAppShipMsgProtocolManager::RecvCrewEmployResult(const char* pMsg, std::uin
     if (iWorld == eWorldLand)
         return true;
     const std::uint16_t usRequested = static_cast<std::uint16_t>(ms_aucCrewRequest[0] | (ms_aucCrewRequest[1] << 8));
-    Fleet().SetCrew(usRequested);
-    Services().OnCrewEmployed();
-    Services().ShowMessage("MSG_CREWEMPLOYSUCCES", {});
+    ShipFleet().SetCrew(usRequested);
+    ShipServices().OnCrewEmployed();
+    ShipServices().ShowMessage("MSG_CREWEMPLOYSUCCES", {});
     return true;
 }
 
 bool CAppShipMsgProtocolManager::RecvCrewDismissed(const char*, std::uint32_t)
 {
-    Fleet().SetCrew(CAppShipData::NO_CREW);
-    Services().OnCrewDismissed();
+    ShipFleet().SetCrew(CAppShipData::NO_CREW);
+    ShipServices().OnCrewDismissed();
     return true;
 }
 
@@ -563,9 +563,9 @@ bool CAppShipMsgProtocolManager::RecvCrewCondition(const char* pMsg, std::uint32
     std::uint8_t ucCondition = 0;
     if (!kReader.U8(ucCondition))
         return false;
-    if (ucCondition > Fleet().GetCrewCondition())
-        Services().OnTutorialShipEvent(1);
-    Fleet().SetCrewCondition(ucCondition);
+    if (ucCondition > ShipFleet().GetCrewCondition())
+        ShipServices().OnTutorialShipEvent(1);
+    ShipFleet().SetCrewCondition(ucCondition);
     return true;
 }
 
@@ -580,18 +580,18 @@ bool CAppShipMsgProtocolManager::RecvShipDurability(const char* pMsg, std::uint3
     if (!kReader.U8(ucSlot) || !kReader.U32(uiDurability) || !kReader.U8(ucKind) || !kReader.U32(uiCause) ||
         !kReader.U32(uiAmount))
         return false;
-    CAppObjectBase* pkAvatar = OwnAvatar();
+    CAppObjectBase* pkAvatar = ShipOwnAvatar();
     if (!pkAvatar)
         return false;
     const std::int32_t iDurability = static_cast<std::int32_t>(uiDurability);
     const std::int32_t iAmount = static_cast<std::int32_t>(uiAmount);
-    Fleet().SetCurrentDurability(ucSlot, iDurability);
-    const std::int32_t iWorld = WorldType();
+    ShipFleet().SetCurrentDurability(ucSlot, iDurability);
+    const std::int32_t iWorld = ShipWorldType();
     if (iWorld == eWorldLand)
         return true;
     if (iWorld == eWorldDock)
     {
-        CAppDockShipInfo::GetInstance()->ShowSlot(Fleet().GetSelectedSlot());
+        CAppDockShipInfo::GetInstance()->ShowSlot(ShipFleet().GetSelectedSlot());
         CAppDockSystem::GetInstance()->RefreshShipLists();
         return true;
     }
@@ -599,29 +599,29 @@ bool CAppShipMsgProtocolManager::RecvShipDurability(const char* pMsg, std::uint3
     switch (ucKind)
     {
     case 3:
-        Services().ShowDamageNumber(pkAvatar, std::abs(iAmount), 2);
+        ShipServices().ShowDamageNumber(pkAvatar, std::abs(iAmount), 2);
         break;
     case 4:
     case 12:
-        Services().ShowDamageNumber(pkAvatar, pkAvatar->GetHP() - iDurability, 0);
+        ShipServices().ShowDamageNumber(pkAvatar, pkAvatar->GetHP() - iDurability, 0);
         break;
     case 5:
     case 11:
-        if (IsKnownObject(uiCause))
-            Services().OnTutorialBattleEvent(9);
+        if (IsKnownShipCause(uiCause))
+            ShipServices().OnTutorialBattleEvent(9);
         else
             iChangeKind = 0;
         break;
     case 9:
     case 10:
-        Services().PlayEventSound("shiprepair");
+        ShipServices().PlayEventSound("shiprepair");
         break;
     default:
         if (ucKind == 6 || ucKind >= 14)
             return true;
         break;
     }
-    ApplyHPChange(pkAvatar, iDurability, iChangeKind, ucSlot, uiCause, iAmount);
+    ApplyShipHPChange(pkAvatar, iDurability, iChangeKind, ucSlot, uiCause, iAmount);
     return true;
 }
 
@@ -633,13 +633,13 @@ bool CAppShipMsgProtocolManager::RecvShipRPDurability(const char* pMsg, std::uin
     std::uint32_t uiMax = 0;
     if (!kReader.U8(ucSlot) || !kReader.U32(uiRP) || !kReader.U32(uiMax))
         return false;
-    CAppShipStatusWindow& kFleet = Fleet();
+    CAppShipStatusWindow& kFleet = ShipFleet();
     const CAppShipData* pkShip = kFleet.GetShip(ucSlot);
     if (pkShip && static_cast<std::int32_t>(uiRP) < pkShip->GetRPDurability())
-        Services().OnTutorialBattleEvent(8);
+        ShipServices().OnTutorialBattleEvent(8);
     kFleet.SetRPDurability(ucSlot, static_cast<std::int32_t>(uiRP));
     kFleet.SetMaxDurability(ucSlot, static_cast<std::int32_t>(uiMax));
-    const std::int32_t iWorld = WorldType();
+    const std::int32_t iWorld = ShipWorldType();
     if (iWorld == eWorldDock && ucSlot == kFleet.GetSelectedSlot())
     {
         CAppDockShipInfo::GetInstance()->ShowSlot(ucSlot);
@@ -675,15 +675,15 @@ bool CAppShipMsgProtocolManager::RecvShipDamage(const char* pMsg, std::uint32_t 
     switch (uiKind)
     {
     case 3:
-        Services().ShowDamageNumber(pkShip, std::abs(iAmount), 2);
+        ShipServices().ShowDamageNumber(pkShip, std::abs(iAmount), 2);
         break;
     case 4:
     case 12:
-        Services().ShowDamageNumber(pkShip, pkShip->GetHP() - iValueB, 0);
+        ShipServices().ShowDamageNumber(pkShip, pkShip->GetHP() - iValueB, 0);
         break;
     case 5:
     case 11:
-        if (!IsKnownObject(uiAttacker))
+        if (!IsKnownShipCause(uiAttacker))
             iChangeKind = 0;
         break;
     case 6:
@@ -694,8 +694,8 @@ bool CAppShipMsgProtocolManager::RecvShipDamage(const char* pMsg, std::uint32_t 
         break;
     }
     if (bApply)
-        ApplyHPChange(pkShip, iValueB, iChangeKind, -1, uiAttacker, iAmount);
-    if (InDock())
+        ApplyShipHPChange(pkShip, iValueB, iChangeKind, -1, uiAttacker, iAmount);
+    if (ShipInDock())
         CAppDockSystem::GetInstance()->RefreshShipLists();
     return true;
 }
@@ -709,7 +709,7 @@ bool CAppShipMsgProtocolManager::RecvShipCrash(const char* pMsg, std::uint32_t u
         return false;
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     if (CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr)
-        Services().ShowShipCrash(pkObject, static_cast<std::int32_t>(uiFlag));
+        ShipServices().ShowShipCrash(pkObject, static_cast<std::int32_t>(uiFlag));
     return true;
 }
 
@@ -723,7 +723,7 @@ bool CAppShipMsgProtocolManager::RecvRegistDockShip(const char* pMsg, std::uint3
     CAppDockSystem::GetInstance()->BuildShip(ucSlot, usSerial);
     if (CAppShipMsgProtocolManager* pkManager = Get())
         pkManager->SendSelectShip(ucSlot);
-    Services().OnTutorialShipEvent(0);
+    ShipServices().OnTutorialShipEvent(0);
     return true;
 }
 
@@ -740,10 +740,10 @@ bool CAppShipMsgProtocolManager::RecvShipTuningResult(const char* pMsg, std::uin
     {
         std::uint16_t usSerial = 0;
         kReader.U16(usSerial);
-        Fleet().EquipPart(pkDock->GetCurrentSlot(), usSerial);
+        ShipFleet().EquipPart(pkDock->GetCurrentSlot(), usSerial);
     }
     RefreshDockPanel();
-    Services().ShowMessage("SHIP_TUNING_SUCCESS_MSG", {});
+    ShipServices().ShowMessage("SHIP_TUNING_SUCCESS_MSG", {});
     return true;
 }
 
@@ -767,10 +767,10 @@ bool CAppShipMsgProtocolManager::RecvShipPartsRemoved(const char* pMsg, std::uin
         if (kFound == pkManager->m_kRemovedParts.end())
             continue;
         const RemovedPart& kPart = kFound->second;
-        Fleet().DisjointPart(pkDock->GetCurrentSlot(), usSerial, usPosition, static_cast<std::uint16_t>(kPart.m_uiItem),
-                             kPart.m_usPartSlot);
+        ShipFleet().DisjointPart(pkDock->GetCurrentSlot(), usSerial, usPosition,
+                                 static_cast<std::uint16_t>(kPart.m_uiItem), kPart.m_usPartSlot);
     }
-    if (InDock())
+    if (ShipInDock())
         RefreshDockPanel();
     return true;
 }
@@ -778,10 +778,10 @@ bool CAppShipMsgProtocolManager::RecvShipPartsRemoved(const char* pMsg, std::uin
 bool CAppShipMsgProtocolManager::RecvPartMoveResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadShipResult(pMsg, uiLength, uiResult))
         return false;
     if (uiResult == 38) // the inventory is full
-        Services().ShowMessage("INVENFULL_COMMON_MSG1", {});
+        ShipServices().ShowMessage("INVENFULL_COMMON_MSG1", {});
     return true;
 }
 
@@ -791,13 +791,13 @@ bool CAppShipMsgProtocolManager::RecvShipDestroyed(const char* pMsg, std::uint32
     std::uint8_t ucSlot = 0;
     if (!kReader.U8(ucSlot))
         return false;
-    CAppShipStatusWindow& kFleet = Fleet();
+    CAppShipStatusWindow& kFleet = ShipFleet();
     if (ucSlot == kFleet.GetSelectedSlot())
         kFleet.ClearGauges();
     kFleet.RemoveShip(ucSlot);
     if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
         pkInfo->RemoveShip(ucSlot);
-    Services().RemoveInventoryShipSlot(ucSlot);
+    ShipServices().RemoveInventoryShipSlot(ucSlot);
     return true;
 }
 
@@ -816,7 +816,7 @@ bool CAppShipMsgProtocolManager::RecvSeaShake(const char* pMsg, std::uint32_t ui
         ms_uiFirstShake = auiValues[0];
         ms_bShakeStored = true;
     }
-    Services().StartSeaShake(auiValues[1], auiValues[2], auiValues[3]);
+    ShipServices().StartSeaShake(auiValues[1], auiValues[2], auiValues[3]);
     return true;
 }
 
@@ -828,13 +828,13 @@ bool CAppShipMsgProtocolManager::RecvSeaFog(const char* pMsg, std::uint32_t uiLe
     std::uint32_t uiValue = 0;
     if (!kReader.Skip(4) || !kReader.U32(uiValue))
         return false;
-    Services().StartSeaFog(static_cast<float>(static_cast<std::int32_t>(uiValue)));
+    ShipServices().StartSeaFog(static_cast<float>(static_cast<std::int32_t>(uiValue)));
     return true;
 }
 
 bool CAppShipMsgProtocolManager::RecvAttackBuffEffect(const char*, std::uint32_t)
 {
     if (!ms_bSuspended)
-        Services().ShowAttackBuffEffect();
+        ShipServices().ShowAttackBuffEffect();
     return true;
 }

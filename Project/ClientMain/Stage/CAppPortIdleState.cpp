@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr UINT IME_NOTIFY_MESSAGE = 0x403;
+constexpr UINT HARBOUR_IME_NOTIFY = 0x403;
 }
 
 CAppPortIdleState::CAppPortIdleState()
@@ -45,7 +45,7 @@ bool CAppPortIdleState::HandleHarbourKeys(UINT uiMsg, WPARAM wParam)
         return true;
     }
     // The chat's input-method notice is taken here once the chat window handles it.
-    return uiMsg == IME_NOTIFY_MESSAGE;
+    return uiMsg == HARBOUR_IME_NOTIFY;
 }
 
 void CAppPortIdleState::EnterState()
