@@ -751,20 +751,22 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     const char* apcNames[2] = {"port", "dock"};
     for (int i = 0; i < 2; ++i)
         ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcNames[i], akShots[i]));
-    const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB)
+    const auto ExpectColour =
+        [&](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB, int iTolerance)
     {
         const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
-        EXPECT_NEAR(pucPixel[0], iR, 14) << uiX << " " << uiY;
-        EXPECT_NEAR(pucPixel[1], iG, 14) << uiX << " " << uiY;
-        EXPECT_NEAR(pucPixel[2], iB, 14) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[0], iR, iTolerance) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, iTolerance) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, iTolerance) << uiX << " " << uiY;
     };
-    // The port: its information form's slate panel (right; the tile image shows it somewhat darker than the
-    // picture itself) over the harbour's water.
-    ExpectColour(akShots[0], 880, 150, 0x20, 0x30, 0x46);
-    ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99);
+    // The port: its information form's slate panel (right) over the harbour's water. The panel has been seen at
+    // its picture's colour 0x283C58 and at about four fifths of it, so its check sits between the two; either is
+    // far from the water's and the floor's colours.
+    ExpectColour(akShots[0], 880, 150, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99, 14);
     // The dock: its statistics form's panel over the slipway floor.
-    ExpectColour(akShots[1], 880, 150, 0x20, 0x30, 0x46);
-    ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52);
+    ExpectColour(akShots[1], 880, 150, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52, 14);
 }
 
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's

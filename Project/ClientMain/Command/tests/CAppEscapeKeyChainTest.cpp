@@ -2,13 +2,22 @@
 // press does once the first press's window is gone.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
 #include "CAppEscapeKeyChain.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectServices.h"
+#include "CAppReservedTarget.h"
 #include "CAppStageManager.h"
 #include "CmdReleaseFocus.h"
+#include "NiTQueue.h"
 
 namespace
 {
@@ -340,5 +349,70 @@ TEST_F(EscapeKeyChainTest, CloseLootingFormAnswersWhetherTheLootingWindowWasShow
     m_kFake.m_kOpen = {"UID_ITEMLOOTINGFORM"};
     EXPECT_TRUE(kChain.CloseLootingForm());
     EXPECT_EQ(m_kFake.m_kLog, Log{"close looting"});
+}
+
+// The target panel of the object services: one target until it is released.
+class TargetServices : public CAppObjectServices
+{
+public:
+    CAppObjectBase* GetTargetObject() override { return m_pkTarget; }
+    void ReleaseTarget() override { m_pkTarget = nullptr; }
+    CAppObjectBase* m_pkTarget = nullptr;
+};
+
+// A command that keeps its argument.
+class ToggleCommand : public CAppCommandBase
+{
+    AppDeclareCommand(ToggleCommand, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override
+    {
+        m_kArgument = pcArgument ? pcArgument : "";
+        return true;
+    }
+    const char* GetArgument() const override { return m_kArgument.c_str(); }
+    std::int32_t Execute() override { return 0; }
+    std::string m_kArgument;
+};
+
+// With the client's own systems: the object services' target, the reservation and the command queue.
+TEST(EscapeKeyChainClientTest, LandReleasesTheTargetForTheReservationToClearThenPostsTheMenu)
+{
+    CreateDataRegistries();
+    CAppCommandManager::Create();
+    RegisterCommand("CID_UITOGGLEVISIBLE", new ToggleCommand);
+    CAppObjectBase kTarget(5, 0);
+    TargetServices kServices;
+    kServices.m_pkTarget = &kTarget;
+    SetObjectServices(&kServices);
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    pkReserved->Reserve(1, 5, nullptr, FLT_MAX, FLT_MAX, FLT_MAX);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+
+    // First press: the target is released and the reservation clears itself at its next update.
+    CmdReleaseFocus().Execute();
+    EXPECT_EQ(kServices.m_pkTarget, nullptr);
+    EXPECT_TRUE(pkReserved->IsDeferredClearSet());
+    EXPECT_EQ(pkReserved->GetTargetID(), 5);
+    pkReserved->Update(0.0f, 0.1f);
+    EXPECT_EQ(pkReserved->GetTargetID(), -1);
+    EXPECT_FALSE(pkReserved->IsDeferredClearSet());
+    // Second press: the system menu's toggle is posted to lane 0, once.
+    CmdReleaseFocus().Execute();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0));
+    CAppCommandBase* pkPosted = kLane.Remove();
+    ASSERT_NE(pkPosted, nullptr);
+    EXPECT_STREQ(pkPosted->GetArgument(), "UID_MAINSYSTEMMENU");
+    delete pkPosted;
+    EXPECT_EQ(kLane.Remove(), nullptr);
+
+    SetObjectServices(nullptr);
+    CAppReservedTarget::DestroyInstance();
+    CAppCommandQueue::GetInstance()->Clear();
+    CAppCommandQueue::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+    CAppStageManager::DestroyInstance();
+    DestroyDataRegistries();
 }
 } // namespace
