@@ -4,6 +4,7 @@
 
 #include "CAppCameraManager.h"
 #include "CAppDockWindows.h"
+#include "CAppObjectServices.h"
 #include "CAppSceneBase.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
@@ -18,6 +19,7 @@ void CAppDockIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
     CAppPortIdleState::ShowForms(ENTRY_FORMS, static_cast<int32_t>(std::size(ENTRY_FORMS)));
+    GetObjectServices().ClearTarget();
     CAppDockShipInfo::GetInstance()->Open();
 }
 

@@ -5,11 +5,13 @@
 #include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
 #include "CAppEscapeKeyChain.h"
+#include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
+#include "UICalculator.h"
 #include "winuser_msg.h"
 #include "winuser_vk.h"
 
@@ -52,9 +54,12 @@ void CAppPortIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
     ShowForms(ENTRY_FORMS, static_cast<int32_t>(std::size(ENTRY_FORMS)));
+    GetObjectServices().ClearTarget();
     // The chat form at its own place in port.
     if (CAppWorldStateHooks::Get().m_pfnSetChatOffsetY)
         CAppWorldStateHooks::Get().m_pfnSetChatOffsetY(0);
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
 }
 
 void CAppPortIdleState::ExitState()
