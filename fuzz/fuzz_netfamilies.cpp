@@ -1,12 +1,13 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
-// objects the position family's commands built, the wind the notice family set, and the items and ships the
-// download's blocks filled in.
+// objects the position family's commands built, the wind the notice family set, the items and ships the
+// download's blocks filled in, and the fleet, dock and removed parts of the ship family.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 18 notice, 7 item, 8 parameter, 12 ground item, 15
-// item use, 16 item link, any other value: a family without handlers; bit 7 sets the download's and the chat's
-// suspension flags), byte 1 the subtype; the rest is the payload. The item families' game systems are a sink
-// that uses every value and record they are given.
+// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 14 ship, 18 notice, 7 item, 8 parameter, 12
+// ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the download's,
+// the chat's and the ship's suspension flags), byte 1 the subtype; the rest is the payload. Ship inputs run in the
+// world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so the dock and
+// port branches run too. The item families' game systems are a sink that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppDockWindows.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
@@ -39,6 +41,9 @@
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipData.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppStageManager.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
@@ -226,6 +231,11 @@ struct Harness
         CAppMainActorHud::Reset();
         CAppShipControlHud::DestroyInstance();
         CAppChattingSystem::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        CAppDockSystem::DestroyInstance();
+        CAppDockShipInfo::DestroyInstance();
+        CAppPortShipDisplay::DestroyInstance();
+        CAppStageManager::DestroyInstance();
         {
             CAppGlobalLockGuard kLock;
             CAppObjectCommandQueue::DestroyInstance();
@@ -256,10 +266,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
-                          ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18;
+                          ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppShipMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    if (iFamily == 14)
+    {
+        static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
+        CAppStageManager::GetInstance()->SetWorldType(s_aiWorlds[pucData[1] & 3]);
+        CAppDockSystem::GetInstance()->SetCurrentSlot(0);
+        // A ship with parts in slot 0, so the parts messages find the removed-parts map filled.
+        CAppShipData* pkShip = CAppShipStatusWindow::GetInstance()->GetOrCreateShip(0);
+        pkShip->SetPartItem(0, 1);
+        pkShip->SetPartKey(0, 500);
+        CAppShipStatusWindow::GetInstance()->SelectShip(0);
+        if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
+            pkShips->SendShipTuning(CAppShipMsgProtocolManager::TuningRecord());
+    }
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
         0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
 
@@ -310,6 +334,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         CAppChattingSystem::DestroyInstance();
     }
     stSum += s_kHarness.m_kDown.UseAndClear();
+    // The fleet the ship family filled.
+    if (CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer())
+    {
+        for (std::int32_t i = 0; i < CAppShipStatusWindow::SLOT_COUNT; ++i)
+            if (const CAppShipData* pkShip = pkFleet->GetShip(i))
+                stSum += std::strlen(pkShip->GetName()) + pkShip->GetPartItem(0) +
+                         static_cast<std::size_t>(pkShip->GetCurDurability()) + pkShip->GetCrewID();
+        stSum += pkFleet->GetFittedSerials().size() + static_cast<std::size_t>(pkFleet->GetCrewCondition());
+        CAppShipStatusWindow::DestroyInstance();
+    }
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
+        stSum += static_cast<std::size_t>(pkInfo->GetShownSlot() + pkInfo->GetRefreshes());
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);

@@ -77,6 +77,10 @@ screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=20
 # The sea: the "gm" account's character is saved on the demo sea; "sea" shows its ship on the sea with the sea forms.
 sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/EnterSea.txt" ./gameclient.bin "${client_args[@]}")"
+# The port and the dock: the same server; the town's "CID_SENDLANDTOPORT" enters the port ("port"), then the dock
+# ("dock").
+harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/PortAndDock.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
@@ -104,6 +108,16 @@ if [ -z "$sea_shot" ] || [ ! -s "$sea_shot" ]; then
     exit 1
 fi
 echo "run.sh: sea shot saved to $sea_shot"
+
+for name in port dock; do
+    harbour_shot="$(printf '%s\n' "$harbour_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$harbour_shot" ] || [ ! -s "$harbour_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        printf '%s\n' "$harbour_output" | grep '^gameclient: stage' >&2 || true
+        exit 1
+    fi
+    echo "run.sh: $name shot saved to $harbour_shot"
+done
 
 # The developer state on the entry town without a server: its settings' start position places a substitute
 # avatar ("testmap").

@@ -5,7 +5,10 @@
 // cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a suspended basic
 // record and a message without handler, then the item families' messages of the demo's fight (experience,
 // level-up, the pick-up answer and the item obtained), equipment, buffs, links and renames with their count and
-// slot edges: a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
+// slot edges; the ship family's demo answers (the ship's information, the port entry, the selection and repair
+// results) and its records at their edge lengths (an unterminated ship name, a damage record, tuning and
+// removed-parts lists at and past their counts, a suspended sea shake): a family byte (bit 7 sets the suspension
+// flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -64,6 +67,16 @@ Bytes CreateObject()
     PayloadBuilder kRecord;
     kRecord.U32(0).U8(0).U16(0).U32(6001).U32(0).U32(0).U32(0).U32(std::bit_cast<std::uint32_t>(-400.0f)).U32(0);
     return kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(100).U32(100).U32(100).U32(100).U8(0).Get();
+}
+
+// The demo ship's information: a hull in part slot 0, the name filling its field without a terminator.
+Bytes ShipInfo(const char* pcName)
+{
+    PayloadBuilder kInfo;
+    kInfo.U32(0).U8(0).U32(1000).U32(0).U32(1000).U32(500).U32(500).Text(pcName, 7).U16(1);
+    for (int i = 1; i < 13; ++i)
+        kInfo.U16(0xFFFF);
+    return kInfo.Get();
 }
 
 // A scheduled notice with two texts.
@@ -229,6 +242,20 @@ int main(int iArgc, char** ppcArgv)
         {"service_answer", 15, 13, PayloadBuilder().U32(0).Fill(20, 7).Get()},
         {"link_item", 16, 3, PayloadBuilder().U16(5).U32(24).U8(2).Get()},
         {"inven_mode", 16, 11, PayloadBuilder().U32(0).U32(6).Get()},
+        {"ship_info", 14, 10, ShipInfo("Gull")},
+        {"ship_info_full_name", 14, 10, ShipInfo("Cormora")},
+        {"ship_enter_port", 14, 100, PayloadBuilder().U8(0).U8(1).Get()},
+        {"ship_select", 14, 31, PayloadBuilder().U32(0).U8(0).Get()},
+        {"ship_repair", 14, 83, PayloadBuilder().U32(0).Get()},
+        {"ship_sail_refused", 14, 41, PayloadBuilder().U32(42).Get()},
+        {"ship_crew_employ", 14, 121, PayloadBuilder().U32(0).U16(3).U8(0).Get()},
+        {"ship_damage", 14, 158, PayloadBuilder().U32(7001).U32(4).U32(10).U32(900).U32(7002).U32(0xFFFFFF9C).Get()},
+        {"ship_durability", 14, 154, PayloadBuilder().U8(0).U32(800).U8(3).U32(7002).U32(0xFFFFFF9C).Get()},
+        {"ship_tuning", 14, 187, PayloadBuilder().U8(2).U16(500).U16(501).Get()},
+        {"ship_tuning_past_count", 14, 187, PayloadBuilder().U8(3).U16(500).U16(501).Get()},
+        {"ship_parts_removed", 14, 189, PayloadBuilder().U8(2).U16(4).U16(500).U16(5).U16(999).Get()},
+        {"ship_parts_past_count", 14, 189, PayloadBuilder().U8(9).U16(4).U16(500).Get()},
+        {"ship_shake_suspended", 14 | 0x80, 205, PayloadBuilder().U32(1).U32(2).U32(3).U32(4).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

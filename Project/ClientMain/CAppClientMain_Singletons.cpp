@@ -42,6 +42,8 @@
 #include "CAppWorldMapSystem.h"
 #include "CAppAreaNavigator.h"
 #include "CAppSceneManager.h"
+#include "CAppDockWindows.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppShipObjectManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
@@ -200,7 +202,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
      DestroySingleton<CAppItemModelResourceManager>},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
-    {"CAppShipStatusWindow", nullptr, nullptr},
+    {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
     {"CAppSelectShipPopup", nullptr, nullptr},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
@@ -213,8 +215,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppNPCShopSystem", nullptr, nullptr},
     {"CAppQuestSystem", nullptr, nullptr},
     {"first quest support singleton", nullptr, nullptr},
-    {"port ship display", nullptr, nullptr},
-    {"CAppDockShipInfo", nullptr, nullptr},
+    {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
+    {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
@@ -231,7 +233,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
-    {"CAppDockSystem", nullptr, nullptr},
+    {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
@@ -317,7 +319,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGMCallSystem", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
-    {"CAppDockSystem", nullptr, nullptr},
+    {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppClosestEnemyTargeting", nullptr, nullptr},
@@ -333,8 +335,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"map-object manager", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
-    {"CAppDockShipInfo", nullptr, nullptr},
-    {"port ship display", nullptr, nullptr},
+    {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
+    {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", nullptr, nullptr},
     {"CAppQuestSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", nullptr, nullptr},
@@ -347,7 +349,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppSelectShipPopup", nullptr, nullptr},
-    {"CAppShipStatusWindow", nullptr, nullptr},
+    {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,

@@ -166,7 +166,7 @@ template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequ
 }
 
 // The world is loaded on the client: the answer, the character's own placement on the map (5, 5), the town's
-// other objects and its welcome line; at sea the ship's placement and the wind.
+// other objects, its welcome line and the character's fleet; at sea the ship's placement and the wind.
 void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
 {
     DemoAccount* pkAccount = EnteredAccount(kServer, kRequest);
@@ -185,6 +185,7 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     PushTownObjects(kServer, kRequest);
     PushWelcomeLine(kServer, kRequest);
+    PushDemoFleet(kServer, kRequest);
 }
 
 const DemoHandler s_akHandlers[] = {

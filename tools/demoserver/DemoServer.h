@@ -130,6 +130,11 @@ void RegisterGroundFamily(DemoServer& kServer);
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
 void WalkTownObjects(DemoServer& kServer);
+// The ship family: land to port, ship selection, sailing, going ashore and repairs.
+void RegisterShipFamily(DemoServer& kServer);
+// The demo fleet's one ship (14, 10) to the requester's slot: slot 0, a hull, the name "Gull".
+void PushDemoFleet(DemoServer& kServer, const DemoRequest& kRequest);
+constexpr std::uint16_t DEMO_SHIP_HULL_ITEM = 1;
 // The town's welcome line (9, 50) to the requester's slot.
 void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The sea's arrival after the world-loaded report: the character's ship placed (5, 5) and the wind (18, 11).

@@ -70,6 +70,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMoveRequests(kServer);
     RegisterChatFamily(kServer);
     RegisterGroundFamily(kServer);
+    RegisterShipFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

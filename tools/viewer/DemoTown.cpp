@@ -8,8 +8,8 @@
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiPointLight.h"
-#include "NiSpotLight.h"
 #include "NiSourceTexture.h"
+#include "NiSpotLight.h"
 #include "NiStencilProperty.h"
 #include "NiStringExtraData.h"
 #include "NiSwitchNode.h"
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -476,6 +477,25 @@ bool WriteMapFiles(const std::filesystem::path& kMapFolder, const char* pcName, 
            WriteText(kBase + "fpSoundtype.raw", kRaster, kError);
 }
 
+// Each map's folder with the files every demo map has.
+bool MakeMapFolders(const std::filesystem::path& kMapFolder, std::initializer_list<const char*> kNames,
+                    std::string& kError)
+{
+    for (const char* pcName : kNames)
+    {
+        std::error_code kCode;
+        std::filesystem::create_directories(kMapFolder / pcName, kCode);
+        if (kCode)
+        {
+            kError = "cannot make " + (kMapFolder / pcName).string();
+            return false;
+        }
+        if (!WriteMapFiles(kMapFolder, pcName, kError))
+            return false;
+    }
+    return true;
+}
+
 NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize)
 {
     auto* pkRoot = new NiNode;
@@ -500,17 +520,8 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
 {
     const std::filesystem::path kMap(pcMapFolder);
     std::error_code kCode;
-    for (const char* pcName : {LOGIN_RES_NAME, BARRACK_RES_NAME, ENTRY_TOWN_RES_NAME})
-    {
-        std::filesystem::create_directories(kMap / pcName, kCode);
-        if (kCode)
-        {
-            kError = "cannot make " + (kMap / pcName).string();
-            return false;
-        }
-        if (!WriteMapFiles(kMap, pcName, kError))
-            return false;
-    }
+    if (!MakeMapFolders(kMap, {LOGIN_RES_NAME, BARRACK_RES_NAME, ENTRY_TOWN_RES_NAME}, kError))
+        return false;
 
     // The login: the sea to the horizon and a ship before the camera.
     NiRefPtr<NiNode> spLogin = MakeMapRoot("login", WATER_COLOR, 20000.0f);
@@ -594,6 +605,46 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
                      "[map_login]\nLEFT=-20000\nTOP=20000\nWIDTH=40000\nHEIGHT=40000\n"
                      "[map_barrack]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n",
                      kError);
+}
+
+namespace
+{
+// A ship on a place node: hull and mast.
+NiNode* MakeShipPlace(NiNode* pkParent, const char* pcPlace, const NiVector3& kAt)
+{
+    NiNode* pkPlace = MakePoint(pkParent, pcPlace, kAt);
+    pkPlace->AddChildNode(MakeBox(NiVector3::ZERO, 300.0f, 250.0f, DemoTown::LOGIN_SHIP_COLOR));
+    pkPlace->AddChildNode(MakeBox(NiVector3(0.0f, 0.0f, 250.0f), 40.0f, 700.0f, DemoTown::LOGIN_SHIP_COLOR));
+    return pkPlace;
+}
+} // namespace
+
+bool DemoTown::WriteDemoHarbours(const char* pcMapFolder, std::string& kError)
+{
+    const std::filesystem::path kMap(pcMapFolder);
+    if (!MakeMapFolders(kMap, {HARBOUR_RES_NAME, DOCK_RES_NAME}, kError))
+        return false;
+
+    // The harbour: water to the horizon, a pier beside the player's ship, the scene's own camera.
+    NiRefPtr<NiNode> spHarbour = MakeMapRoot("xc0_dk", WATER_COLOR, 20000.0f);
+    NiNode* pkPier = MakeGroup(spHarbour, "building", "height");
+    pkPier->AddChildNode(MakeBox(NiVector3(-900.0f, 1200.0f, 0.0f), 250.0f, 120.0f, HOUSE_COLOR));
+    pkPier->AddChildNode(MakeBox(NiVector3(-900.0f, 2400.0f, 0.0f), 500.0f, 600.0f, HOUSE_COLOR));
+    MakeGroup(spHarbour, "actor");
+    MakeShipPlace(spHarbour, "main ship", HARBOUR_SHIP);
+    spHarbour->AddChildNode(MakeCamera("main Camera", NiVector3(1800.0f, -1500.0f, 900.0f), HARBOUR_SHIP));
+    if (!SaveScene(spHarbour, (kMap / HARBOUR_RES_NAME / HARBOUR_RES_NAME).string() + ".nif", kError))
+        return false;
+
+    // The dock: the ship on the slipway; the loading state's target camera orbits it from "dock_Camera"'s yaw.
+    NiRefPtr<NiNode> spDock = MakeMapRoot("dock", DOCK_FLOOR_COLOR, 6000.0f);
+    NiNode* pkSheds = MakeGroup(spDock, "building", "height");
+    pkSheds->AddChildNode(MakeBox(NiVector3(-2500.0f, 1500.0f, 0.0f), 600.0f, 1400.0f, HOUSE_COLOR));
+    MakeGroup(spDock, "actor");
+    MakeShipPlace(spDock, "ship_dummy", DOCK_SHIP);
+    spDock->AddChildNode(MakeCamera("main Camera", NiVector3(0.0f, -4000.0f, 2500.0f), DOCK_SHIP));
+    spDock->AddChildNode(MakeCamera("dock_Camera", NiVector3(3000.0f, -3000.0f, 2000.0f), DOCK_SHIP));
+    return SaveScene(spDock, (kMap / DOCK_RES_NAME / DOCK_RES_NAME).string() + ".nif", kError);
 }
 
 bool DemoTown::WriteDemoDungeon(const char* pcMapFolder, std::string& kError)

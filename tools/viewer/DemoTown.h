@@ -116,4 +116,14 @@ constexpr const char* SEA_FILE_NAME = "sea";
 constexpr const char* SEA_RES_NAME = "map_sea";
 const NiVector3 SEA_PORT(6000.0f, 2000.0f, 0.0f);
 bool WriteDemoSea(const char* pcMapFolder, std::string& kError);
+
+// The harbour and the dock, in the form of the login maps: map_xc0_dk (water, a pier, the player's ship on its
+// place "main ship" and the harbour's "main Camera") and map_dock (a slipway floor, the ship on its place
+// "ship_dummy", "main Camera" and the orbit camera "dock_Camera" looking along HARBOUR_DOCK_VIEW).
+constexpr const char* HARBOUR_RES_NAME = "map_xc0_dk";
+constexpr const char* DOCK_RES_NAME = "map_dock";
+const NiVector3 HARBOUR_SHIP(0.0f, 1200.0f, 0.0f);
+const NiVector3 DOCK_SHIP(0.0f, 0.0f, 0.0f);
+const NiColor DOCK_FLOOR_COLOR(0.45f, 0.4f, 0.32f);
+bool WriteDemoHarbours(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

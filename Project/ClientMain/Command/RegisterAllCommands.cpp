@@ -9,6 +9,8 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
+#include "CmdReleaseFocus.h"
+#include "CmdShip.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"

@@ -19,6 +19,7 @@
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "NetUtil.h"
 
@@ -83,6 +84,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 9:
             pkManager = new CAppChatMsgProtocolManager;
+            break;
+        case 14:
+            pkManager = new CAppShipMsgProtocolManager;
             break;
         case 17:
             pkManager = new CAppDownMsgProtocolManager;

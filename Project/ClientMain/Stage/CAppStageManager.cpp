@@ -7,9 +7,11 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDockStage.h"
 #include "CAppLoginStage.h"
 #include "CAppOceanStage.h"
 #include "CAppPathManager.h"
+#include "CAppPortStage.h"
 #include "CAppStageBase.h"
 #include "CAppTownStage.h"
 #include "CAppUIManager.h"
@@ -33,9 +35,19 @@ CAppStageBase* CreateOceanStage(const char* pcArgument)
     return new (std::nothrow) CAppOceanStage(pcArgument);
 }
 
+CAppStageBase* CreatePortStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppPortStage(pcArgument);
+}
+
+CAppStageBase* CreateDockStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppDockStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
-CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {&CreateLoginStage, &CreateTownStage, nullptr,
-                                                                   &CreateOceanStage};
+CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {
+    &CreateLoginStage, &CreateTownStage, &CreatePortStage, &CreateOceanStage, &CreateDockStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

@@ -39,6 +39,8 @@ struct CAppWorldStateHooks
     void (*m_pfnDressAvatar)(CAppObjectBase* pkAvatar) = nullptr;
     // One chat line of the kind with its sender.
     void (*m_pfnRecvChat)(int32_t iKind, const char* pcText, const char* pcSender) = nullptr;
+    // The escape key chain closes its first open window (the port and dock stages' Escape key).
+    void (*m_pfnCloseFirstOpen)() = nullptr;
 
     static CAppWorldStateHooks& Get();
 };

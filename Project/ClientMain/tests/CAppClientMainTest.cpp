@@ -581,7 +581,11 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppShipControlHud",
                                                        "CAppChangeJobSystem",
                                                        "CAppEventSound",
-                                                       "CAppLevelTrialSystem"};
+                                                       "CAppLevelTrialSystem",
+                                                       "CAppShipStatusWindow",
+                                                       "port ship display",
+                                                       "CAppDockShipInfo",
+                                                       "CAppDockSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

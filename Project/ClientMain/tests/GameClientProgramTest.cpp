@@ -620,6 +620,24 @@ struct DemoServerRun
     fs::path m_kScratch;
     std::string m_kLoginPort;
 };
+
+struct Picture
+{
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+};
+
+// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
+void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
+{
+    const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
+    const size_t stAt = kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kOut;
+    const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
+    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+    fs::remove(kFile);
+}
 } // namespace
 
 TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSelection)
@@ -660,24 +678,12 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
-    struct Picture
-    {
-        uint32_t uiWidth = 0;
-        uint32_t uiHeight = 0;
-        std::vector<uint8_t> kRgb;
-    } akShots[2];
+    Picture akShots[2];
     const auto Pixel = [](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
     { return kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3; };
     const char* apcNames[2] = {"entering", "town"};
     for (int i = 0; i < 2; ++i)
-    {
-        const std::string kTag = std::string("gameclient: shot ") + apcNames[i] + " ";
-        const size_t stAt = kRun.kOut.find(kTag);
-        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), akShots[i].uiWidth, akShots[i].uiHeight, akShots[i].kRgb));
-        fs::remove(kFile);
-    }
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcNames[i], akShots[i]));
     const auto ExpectColour = [&](const Picture& kShot, std::uint32_t uiY, int iR, int iG, int iB)
     {
         const uint8_t* pucPixel = Pixel(kShot, 512, uiY);
@@ -767,6 +773,49 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(512, 384, false);
 }
 
+// The town's port request against demoserver: the server's port entry changes to the port stage, whose frame
+// shows the port's forms (layer 4) over the harbour scene; back on land the dock shows its forms over the dock.
+TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForms)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_portanddock";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("PORTANDDOCK_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDockStage state CAppDockIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    const std::string kLog = ReadFile(kScratch / "server.txt");
+    EXPECT_NE(kLog.find("world: family 14 subtype 20"), std::string::npos) << kLog;
+
+    Picture akShots[2];
+    const char* apcNames[2] = {"port", "dock"};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcNames[i], akShots[i]));
+    const auto ExpectColour =
+        [&](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, int iR, int iG, int iB, int iTolerance)
+    {
+        const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucPixel[0], iR, iTolerance) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[1], iG, iTolerance) << uiX << " " << uiY;
+        EXPECT_NEAR(pucPixel[2], iB, iTolerance) << uiX << " " << uiY;
+    };
+    // The port: its information form's slate panel (right) over the harbour's water. The panel has been seen at
+    // its picture's colour 0x283C58 and at about four fifths of it, so its check sits between the two; either is
+    // far from the water's and the floor's colours.
+    ExpectColour(akShots[0], 880, 150, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99, 14);
+    // The dock: its statistics form's panel over the slipway floor.
+    ExpectColour(akShots[1], 880, 150, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52, 14);
+}
+
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
 // windows in the pictures the installation generated, with the server's data in them, and no earlier screen's
 // window is left behind.
@@ -787,25 +836,14 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppLoginStage state CAppCreateCharacterState"), std::string::npos)
         << kRun.kOut;
 
-    struct Picture
-    {
-        uint32_t uiWidth = 0;
-        uint32_t uiHeight = 0;
-        std::vector<uint8_t> kRgb;
-    };
     const char* const apcNames[] = {"login", "groups", "servers", "characters", "create"};
     std::map<std::string, Picture> kShots;
     for (const char* pcName : apcNames)
     {
-        const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
-        const size_t stAt = kRun.kOut.find(kTag);
-        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-        const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
         Picture& kShot = kShots[pcName];
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, pcName, kShot));
         ASSERT_EQ(kShot.uiWidth, 1024u);
         ASSERT_EQ(kShot.uiHeight, 768u);
-        fs::remove(kFile);
     }
     const auto Pixel = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
     {

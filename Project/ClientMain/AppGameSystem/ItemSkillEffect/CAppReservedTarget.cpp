@@ -87,6 +87,8 @@ void CAppReservedTarget::Update(float /*fTime*/, float fFrameSeconds)
         // A zero total (a timer started with 0 ms) counts as complete rather than dividing by zero.
         kTimer.m_fProgress = kTimer.m_fTotal > 0.0f ? 1.0f - kTimer.m_fRemaining / kTimer.m_fTotal : 1.0f;
     }
+    if (ConsumeDeferredClear())
+        Clear();
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     if (!pkAvatar)
         return;

@@ -42,6 +42,16 @@ public:
     }
     // Action position unset, kind none, target -1, skill null; the move position and pending fields stay.
     void Clear();
+    // Asks for Clear at the next update (a released target's reservation); ConsumeDeferredClear answers the flag and
+    // lowers it.
+    void SetDeferredClear() { m_bDeferredClear = true; }
+    bool IsDeferredClearSet() const { return m_bDeferredClear; }
+    bool ConsumeDeferredClear()
+    {
+        const bool bSet = m_bDeferredClear;
+        m_bDeferredClear = false;
+        return bSet;
+    }
     // The reserved target from the object registry; null for -1 or an id not registered.
     CAppObjectBase* GetReservedTarget() const;
 
@@ -78,4 +88,5 @@ private:
     NiVector3 m_kActionPosition{FLT_MAX, FLT_MAX, FLT_MAX};
     uint8_t m_ucPending = 0;
     int32_t m_iPendingID = 0;
+    bool m_bDeferredClear = false;
 };

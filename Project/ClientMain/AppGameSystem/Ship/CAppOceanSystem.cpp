@@ -1,5 +1,8 @@
 #include "CAppOceanSystem.h"
 
+#include "CAppShipObjectManager.h"
+#include "NiNode.h"
+
 CAppOceanSystem::CAppOceanSystem()
 {
     ms_pkInstance = this;
@@ -10,13 +13,23 @@ CAppOceanSystem::~CAppOceanSystem() = default;
 CAppOceanSystem* CAppOceanSystem::GetInstance()
 {
     if (!ms_pkInstance)
-        new CAppOceanSystem;
+        new CAppOceanSystem();
     return ms_pkInstance;
 }
 
 void CAppOceanSystem::Reset() {}
 
-void CAppOceanSystem::AttachShipRoots(NiNode*) {}
+void CAppOceanSystem::AttachShipRoots(NiNode* pkNode)
+{
+    CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
+    for (CAppShipObjectManager::Kind eKind :
+         {CAppShipObjectManager::USER_SHIP, CAppShipObjectManager::MONSTER_SHIP, CAppShipObjectManager::NPC_SHIP})
+    {
+        CAppObjectGroup* pkGroup = pkShips->GetGroup(eKind);
+        pkGroup->DetachFrom();
+        pkGroup->AttachTo(pkNode);
+    }
+}
 
 void CAppOceanSystem::Update(float, float) {}
 

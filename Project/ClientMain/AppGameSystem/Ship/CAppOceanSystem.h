@@ -1,6 +1,8 @@
-// CAppOceanSystem: the sea control of the local player's ship (its control keys and per-frame sea work). This is
-// its least form: the ocean stage resets it, updates it and asks it for the ship's keys, and it answers nothing
-// yet. Created on first use. Main thread only.
+// CAppOceanSystem: the sea control of the player's fleet. Here it places the ship object roots (player, monster
+// and NPC ships) under a scene's group node, so the ships show in the port, the dock and at sea, and is updated
+// and asked for window messages by the world stages; the sea control's own work joins it with the sea stages.
+//
+// Created on first use. Main thread.
 #pragma once
 
 #include "AppSingletonBase.h"
@@ -15,11 +17,12 @@ public:
     ~CAppOceanSystem() override;
     static CAppOceanSystem* GetInstance();
 
-    // Back to the state of a fresh sea (the sea is left).
+    // Nothing is kept between maps yet.
     void Reset();
-    // The ship groups' roots join the node.
+    // The three ship groups' roots leave their parent and go under the node (a scene's ship group); null only
+    // detaches them.
     void AttachShipRoots(NiNode* pkNode);
     void Update(float fAccumulateTime, float fDeltaTime);
-    // True when a ship control key took the message.
+    // No message is taken yet: false.
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
 };

@@ -84,20 +84,21 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
     std::unique_ptr<CAppCommandBase> spChange(m_pkManager->CreateCommand("CID_CHANGESTAGE"));
     EXPECT_TRUE(NiIsExactKindOf(CmdChangeStage::ms_kTypeRecord, spChange.get()));
 
-    // The zone requests go out through the ship and position message families, which this client does not send
-    // yet: they stand in, under their names.
+    // The ship family's zone requests are built; the dock ones go out through the position family, which this
+    // client does not send yet: they stand in, under their names.
+    for (const char* pcName : {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT",
+                               "CID_SENDSELECTSHIP", "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND"})
+    {
+        std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
+        EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;
+    }
     struct Case
     {
         const char* pcName;
         const char* pcClass;
     };
     for (const Case& c :
-         {Case{"CID_SENDLANDTOPORT", "CmdSendLandToPort"}, Case{"CID_SENDPORTTOLAND", "CmdSendPortToLand"},
-          Case{"CID_SENDPORTTOSEA", "CmdSendPortToSea"}, Case{"CID_SENDSEATOPORT", "CmdSendSeaToPort"},
-          Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}, Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"},
-          Case{"CID_SENDSELECTSHIP", "CmdSendSelectShip"},
-          Case{"CID_SENDLANDTOOCEANTUTORIAL", "CmdSendLandToOceanTutorial"},
-          Case{"CID_SENDOCEANTUTORIALTOLAND", "CmdSendOceanTutorialToLand"}})
+         {Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}, Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"}})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(c.pcName));
         auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spCommand.get());

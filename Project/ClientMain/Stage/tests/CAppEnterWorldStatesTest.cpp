@@ -112,6 +112,8 @@ protected:
         CAppStageManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppMapLoader::DestroyInstance();
+        // Loading a map made the scene manager; it removes its data items, so it goes before the registries.
+        CAppSceneManager::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
         // The town loading made the scene manager, whose items go with the registries.
         CAppSceneManager::DestroyInstance();

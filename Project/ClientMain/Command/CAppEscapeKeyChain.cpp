@@ -1,0 +1,400 @@
+#include "CAppEscapeKeyChain.h"
+
+#include <cfloat>
+
+#include "CAppObjectServices.h"
+#include "CAppReservedTarget.h"
+#include "CAppStageManager.h"
+#include "CAppTownIdleState.h"
+#include "CAppUIManager.h"
+#include "CAppWorldMapSystem.h"
+#include "UIComboBox.h"
+#include "UIForm.h"
+#include "UILayer.h"
+
+namespace
+{
+// Land and sea rows 1-4 and the harbour rows share these form names.
+constexpr const char* EMOTICON_FORM = "UID_CHAT_EMOTICON";
+constexpr const char* LOOTING_FORM = "UID_ITEMLOOTINGFORM";
+
+UIObjectBase* FindEscapeUIObject(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject(pcName) : nullptr;
+}
+} // namespace
+
+CAppEscapeKeySystems::~CAppEscapeKeySystems() = default;
+
+bool CAppEscapeKeySystems::IsGuildWarBoxShown(int32_t)
+{
+    // The guild-war boxes join with the guild-war system.
+    return false;
+}
+
+void CAppEscapeKeySystems::HideGuildWarBox(int32_t) {}
+
+bool CAppEscapeKeySystems::IsWorldMapOpen()
+{
+    CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer();
+    return pkWorldMap && pkWorldMap->IsShown();
+}
+
+void CAppEscapeKeySystems::CloseWorldMap()
+{
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Close();
+}
+
+bool CAppEscapeKeySystems::IsFormShown(const char* pcForm)
+{
+    UIObjectBase* pkForm = FindEscapeUIObject(pcForm);
+    return pkForm && pkForm->IsShow();
+}
+
+void CAppEscapeKeySystems::HideForm(const char* pcForm)
+{
+    if (UIObjectBase* pkForm = FindEscapeUIObject(pcForm))
+        pkForm->SetShow(false);
+}
+
+void CAppEscapeKeySystems::ShowDialogWithSound(const char* pcForm, bool bShow)
+{
+    if (CAppUIManager::GetInstancePointer())
+        ShowUIByName(pcForm, bShow);
+}
+
+bool CAppEscapeKeySystems::HideLayer(int32_t iLayer)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pkUI->HideLayer(iLayer);
+}
+
+bool CAppEscapeKeySystems::HideLayerFormsWithSound(int32_t iLayer)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    NiRefPtr<UILayer> spLayer = pkUI ? pkUI->GetLayer(iLayer) : nullptr;
+    if (!spLayer)
+        return false;
+    bool bAnyShown = false;
+    for (uint32_t i = 0; i < spLayer->GetFormCount(); ++i)
+    {
+        UIForm* pkForm = spLayer->GetFormAt(i);
+        if (!pkForm || !pkForm->IsShow())
+            continue;
+        bAnyShown = true;
+        ShowDialogWithSound(pkForm->GetName().GetText(), false);
+    }
+    return bAnyShown;
+}
+
+bool CAppEscapeKeySystems::IsFishing()
+{
+    return GetObjectServices().IsFishingActive();
+}
+
+void CAppEscapeKeySystems::CloseLooting()
+{
+    GetObjectServices().CloseLooting();
+}
+
+bool CAppEscapeKeySystems::IsResolutionListDropped()
+{
+    if (!FindEscapeUIObject("UID_OPTIONVIEW"))
+        return false;
+    UIComboBox* pkBox = NiCastTo<UIComboBox>(FindEscapeUIObject("UID_RESOLUTION_COMBOBOX"));
+    return pkBox && pkBox->IsOpen();
+}
+
+void CAppEscapeKeySystems::CloseResolutionList()
+{
+    if (UIComboBox* pkBox = NiCastTo<UIComboBox>(FindEscapeUIObject("UID_RESOLUTION_COMBOBOX")))
+        pkBox->Open(false);
+}
+
+bool CAppEscapeKeySystems::HasTarget()
+{
+    return GetObjectServices().GetTargetObject() != nullptr;
+}
+
+void CAppEscapeKeySystems::ReleaseTarget()
+{
+    GetObjectServices().ReleaseTarget();
+}
+
+void CAppEscapeKeySystems::SetReservationDeferredClear()
+{
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetDeferredClear();
+}
+
+void CAppEscapeKeySystems::ResetPendingReservation()
+{
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer();
+    if (pkReserved && pkReserved->GetPendingFlag())
+        pkReserved->Reserve(0, pkReserved->GetPendingObjectID(), nullptr, FLT_MAX, FLT_MAX, FLT_MAX);
+}
+
+void CAppEscapeKeySystems::PostToggleVisible(const char* pcForm)
+{
+    CAppTownIdleState::PostToggleVisible(pcForm);
+}
+
+CAppEscapeKeyChain& CAppEscapeKeyChain::GetInstance()
+{
+    static CAppEscapeKeyChain s_kChain;
+    return s_kChain;
+}
+
+CAppEscapeKeySystems& CAppEscapeKeyChain::Systems()
+{
+    static CAppEscapeKeySystems s_kClientSystems;
+    return m_pkSystems ? *m_pkSystems : s_kClientSystems;
+}
+
+void CAppEscapeKeyChain::CloseFirstOpen()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (!pkStages)
+        return;
+    if (pkStages->IsLandWorld())
+        HandleLandEscape();
+    else if (pkStages->IsSeaWorld())
+        HandleSeaEscape();
+    else if (pkStages->IsPortWorld())
+        HandlePortEscape();
+    else if (pkStages->IsDockWorld())
+        HandleDockEscape();
+}
+
+bool CAppEscapeKeyChain::CloseLootingForm()
+{
+    if (!Systems().IsFormShown(LOOTING_FORM))
+        return false;
+    Systems().CloseLooting();
+    return true;
+}
+
+bool CAppEscapeKeyChain::CloseGuildWarBoxes()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    for (int32_t iBox = 0; iBox < 2; ++iBox)
+        if (kSystems.IsGuildWarBoxShown(iBox))
+        {
+            kSystems.HideGuildWarBox(iBox);
+            return true;
+        }
+    return false;
+}
+
+bool CAppEscapeKeyChain::CloseMapRows()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseGuildWarBoxes())
+        return true;
+    if (kSystems.IsWorldMapOpen())
+    {
+        kSystems.CloseWorldMap();
+        return true;
+    }
+    if (!kSystems.IsFormShown(EMOTICON_FORM))
+        return false;
+    kSystems.HideForm(EMOTICON_FORM);
+    return true;
+}
+
+bool CAppEscapeKeyChain::CloseTutorialView()
+{
+    if (!Systems().IsTutorialViewShown())
+        return false;
+    Systems().CloseTutorialView();
+    return true;
+}
+
+bool CAppEscapeKeyChain::StepBackDialog()
+{
+    if (Systems().IsNpcTalking())
+    {
+        Systems().NpcStepBack();
+        return true;
+    }
+    return CloseTutorialView();
+}
+
+bool CAppEscapeKeyChain::CloseHarbourRows()
+{
+    return CloseGuildWarBoxes() || CloseTutorialView();
+}
+
+void CAppEscapeKeyChain::ReleaseTargetOrToggleMenu(bool bDeferredClear)
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (kSystems.HasTarget())
+    {
+        kSystems.ReleaseTarget();
+        if (bDeferredClear)
+            kSystems.SetReservationDeferredClear();
+        return;
+    }
+    kSystems.PostToggleVisible("UID_MAINSYSTEMMENU");
+}
+
+bool CAppEscapeKeyChain::HandleLandEscape()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseMapRows() || StepBackDialog())
+        return true;
+    if (kSystems.IsBonusQuizActive())
+    {
+        kSystems.CancelBonusQuiz();
+        return true;
+    }
+    if (kSystems.IsSkillArmed())
+    {
+        kSystems.ClearQueuedSkill();
+        kSystems.ResetPendingReservation();
+        return true;
+    }
+    if (kSystems.IsCasting())
+    {
+        kSystems.CancelCasting();
+        return true;
+    }
+    if (kSystems.IsPetInActionState12())
+    {
+        kSystems.SendPetOrder();
+        if (kSystems.IsPetAreaSkillTargeting())
+        {
+            kSystems.SetPetAreaSkillTargeting(false, 1.0f);
+            kSystems.ClearPetSkillOrder();
+        }
+        else
+            kSystems.ClearPetSkillOrder();
+        return true;
+    }
+    if (kSystems.IsPetSkillArmed())
+    {
+        kSystems.ClearArmedPetSkill();
+        return true;
+    }
+    if (kSystems.IsAreaSkillTargeting())
+    {
+        kSystems.SetAreaSkillTargeting(false, 1.0f);
+        kSystems.ClearSelectedSkill();
+        return true;
+    }
+    if (kSystems.IsSkillSelected())
+    {
+        kSystems.SetCursor(0);
+        kSystems.ClearSelectedSkill();
+        return true;
+    }
+    if (kSystems.IsPetAreaSkillTargeting())
+    {
+        kSystems.SetPetAreaSkillTargeting(false, 1.0f);
+        kSystems.ClearPetSkillOrder();
+        return true;
+    }
+    if (kSystems.IsPetSkillPending())
+    {
+        kSystems.SetCursor(0);
+        kSystems.ClearPetSkillOrder();
+        return true;
+    }
+    if (kSystems.IsFishing())
+    {
+        kSystems.ToggleFishing();
+        return true;
+    }
+    if (kSystems.GetTradeState() != 0)
+        return true;
+    if (kSystems.GetQuestState() != QUEST_STATE_BUSY && CloseLandWindows())
+        return true;
+    ReleaseTargetOrToggleMenu(true);
+    return true;
+}
+
+bool CAppEscapeKeyChain::CloseLandWindows()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseLootingForm())
+        return true;
+    // The rows that go on close their window and let the next rows run.
+    if (kSystems.IsPartyBoardOpen())
+        kSystems.ClosePartyBoard();
+    if (kSystems.IsCashMallOpen())
+        kSystems.CloseCashMall();
+    if (kSystems.IsFusionExtensionOpen())
+        kSystems.CloseFusionExtension();
+    if (kSystems.IsBankShown())
+    {
+        kSystems.CloseBank();
+        return true;
+    }
+    if (kSystems.IsFormShown("UID_MESSAGELIST_VIEW"))
+    {
+        kSystems.HideForm("UID_MESSAGELIST_VIEW");
+        kSystems.CloseMailCalculator();
+        return true;
+    }
+    if (kSystems.IsLootRollShown())
+        kSystems.GiveUpLootRoll();
+    if (kSystems.IsResolutionListDropped())
+        kSystems.CloseResolutionList();
+    const bool bFormShown = kSystems.HideLayerFormsWithSound(DIALOG_LAYER);
+    const bool bLayerShown = kSystems.HideLayer(DIALOG_LAYER);
+    return bFormShown || bLayerShown;
+}
+
+bool CAppEscapeKeyChain::HandleSeaEscape()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseMapRows())
+        return true;
+    if (kSystems.IsFusionExtensionOpen())
+    {
+        kSystems.CloseFusionExtension();
+        return true;
+    }
+    if (StepBackDialog())
+        return true;
+    if (kSystems.IsCasting())
+    {
+        kSystems.CancelCasting();
+        return true;
+    }
+    if (kSystems.GetQuestState() != QUEST_STATE_BUSY)
+    {
+        if (CloseLootingForm())
+            return true;
+        if (kSystems.HideLayer(DIALOG_LAYER))
+            return true;
+    }
+    // At sea the reservation is left alone.
+    ReleaseTargetOrToggleMenu(false);
+    return true;
+}
+
+bool CAppEscapeKeyChain::HandlePortEscape()
+{
+    CAppEscapeKeySystems& kSystems = Systems();
+    if (CloseHarbourRows())
+        return true;
+    kSystems.HideLayerFormsWithSound(DIALOG_LAYER);
+    // The NPC dialog goes back to its first page, or closes from there.
+    if (kSystems.GetNpcDialogStage() != 0)
+        kSystems.NpcChangeStage(0);
+    else
+        kSystems.NpcCloseDialog();
+    kSystems.HideLayer(DIALOG_LAYER);
+    return true;
+}
+
+bool CAppEscapeKeyChain::HandleDockEscape()
+{
+    if (CloseHarbourRows())
+        return true;
+    Systems().HideLayer(DIALOG_LAYER);
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "CmdShip.h"
+
+#include <cstring>
+
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
+
+namespace
+{
+CAppShipMsgProtocolManager* ShipProtocol()
+{
+    return CAppShipMsgProtocolManager::Get();
+}
+} // namespace
+
+std::int32_t CmdShipArgument::GetNumber() const
+{
+    std::int32_t iValue = 0;
+    return m_kArgument.ToInt(iValue) ? iValue : 0;
+}
+
+std::int32_t CmdSendLandToPort::Execute()
+{
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+        pkShips->SendLandToPort();
+    return 0;
+}
+
+std::int32_t CmdSendPortToSea::Execute()
+{
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+        pkShips->SendPortToSea();
+    return 0;
+}
+
+std::int32_t CmdSendPortToLand::Execute()
+{
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+        pkShips->SendPortToLand(static_cast<std::uint8_t>(GetNumber()));
+    return 0;
+}
+
+std::int32_t CmdSendSeaToPort::Execute()
+{
+    const char* pcCode = GetArgument();
+    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
+    if (pkShips && pcCode && std::strlen(pcCode) == 3)
+        pkShips->SendSeaToPort(pcCode);
+    return 0;
+}
+
+std::int32_t CmdSendSelectShip::Execute()
+{
+    const std::int32_t iSlot = GetNumber();
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
+    if (!pkShips || !pkFleet || iSlot < 0 || iSlot >= CAppShipStatusWindow::SLOT_COUNT)
+        return 0;
+    const std::uint8_t ucSelected = pkFleet->GetSelectedSlot();
+    if (ucSelected != CAppShipStatusWindow::NO_SLOT && ucSelected != iSlot)
+        pkShips->SendSelectShip(static_cast<std::uint8_t>(iSlot));
+    return 0;
+}
+
+std::int32_t CmdSendLandToOceanTutorial::Execute()
+{
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+        pkShips->SendLandToOceanTutorial();
+    return 0;
+}
+
+std::int32_t CmdSendOceanTutorialToLand::Execute()
+{
+    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+        pkShips->SendOceanTutorialToLand(static_cast<std::uint8_t>(GetNumber()));
+    return 0;
+}

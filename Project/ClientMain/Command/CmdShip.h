@@ -1,0 +1,87 @@
+// The ship commands that move the player between land, port and sea and pick a ship; each asks the ship family
+// (family 14) and returns 0.
+//
+// CmdSendLandToPort ("CID_SENDLANDTOPORT"): asks to go from land into the port.
+// CmdSendPortToSea ("CID_SENDPORTTOSEA"): asks to sail (refused locally without a ship that has a hull).
+// CmdSendPortToLand ("CID_SENDPORTTOLAND"): asks to go ashore; argument: a number sent as the request's value.
+// CmdSendSeaToPort ("CID_SENDSEATOPORT"): asks to enter a port; argument: its 3-character map code ("ac1").
+// CmdSendSelectShip ("CID_SENDSELECTSHIP"): argument: a ship slot 0-9, sent when a ship is selected and the slot
+// differs from the selected one.
+// CmdSendLandToOceanTutorial ("CID_SENDLANDTOOCEANTUTORIAL") and CmdSendOceanTutorialToLand
+// ("CID_SENDOCEANTUTORIALTOLAND", argument: the value) enter and leave the sea tutorial.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppCommandBase.h"
+#include "NiRefString.h"
+
+// A ship command's text argument.
+class CmdShipArgument : public CAppCommandBase
+{
+    AppDeclareCommand(CmdShipArgument, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override
+    {
+        m_kArgument = pcArgument ? pcArgument : "";
+        return true;
+    }
+    const char* GetArgument() const override { return m_kArgument.GetText(); }
+    std::int32_t Execute() override { return 0; }
+    // The argument as a number; 0 when it is none.
+    std::int32_t GetNumber() const;
+
+protected:
+    NiRefString m_kArgument;
+};
+
+class CmdSendLandToPort : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendLandToPort, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendPortToSea : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendPortToSea, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendPortToLand : public CmdShipArgument
+{
+    AppDeclareCommand(CmdSendPortToLand, CmdShipArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendSeaToPort : public CmdShipArgument
+{
+    AppDeclareCommand(CmdSendSeaToPort, CmdShipArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendSelectShip : public CmdShipArgument
+{
+    AppDeclareCommand(CmdSendSelectShip, CmdShipArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendLandToOceanTutorial : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendLandToOceanTutorial, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendOceanTutorialToLand : public CmdShipArgument
+{
+    AppDeclareCommand(CmdSendOceanTutorialToLand, CmdShipArgument)
+
+        public : std::int32_t Execute() override;
+};

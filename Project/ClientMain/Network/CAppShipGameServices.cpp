@@ -1,0 +1,42 @@
+#include "CAppShipGameServices.h"
+
+#include "CAppAttackResult.h"
+#include "CAppChatGameServices.h"
+#include "CAppNetMessageBox.h"
+
+namespace
+{
+CAppShipGameServices* ShipServicesSlot(bool bSet, CAppShipGameServices* pkServices)
+{
+    static CAppShipGameServices s_kDefaultShip;
+    static CAppShipGameServices* s_pkShipServices = nullptr;
+    if (bSet)
+        s_pkShipServices = pkServices;
+    return s_pkShipServices ? s_pkShipServices : &s_kDefaultShip;
+}
+} // namespace
+
+CAppShipGameServices* CAppShipGameServices::Get()
+{
+    return ShipServicesSlot(false, nullptr);
+}
+
+void CAppShipGameServices::Set(CAppShipGameServices* pkServices)
+{
+    ShipServicesSlot(true, pkServices);
+}
+
+void CAppShipGameServices::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    CAppChatGameServices::Get()->ShowMessage(pcKey, kArgs);
+}
+
+void CAppShipGameServices::ShowMessageBox(const char* pcTitleKey, const char* pcTextKey)
+{
+    ShowNetBox(pcTitleKey, pcTextKey);
+}
+
+void CAppShipGameServices::ShowDamageNumber(CAppObjectBase* pkObject, std::int32_t iAmount, std::int32_t iKind)
+{
+    ShowActorDamageNumber(pkObject, iAmount, iKind, false, true);
+}
