@@ -14,6 +14,7 @@
 #include "CAppCharacterCreateSystem.h"
 #include "CAppCreateCharacterState.h"
 #include "CAppDataRegistry.h"
+#include "CAppHotKeySystem.h"
 #include "CAppLoginLogOutLoadingState.h"
 #include "CAppLoginStage.h"
 #include "CAppLoginState.h"
@@ -148,6 +149,8 @@ protected:
         CAppMapInfoTable::DestroyInstance();
         CAppSceneManager::DestroyInstance();
         CAppCameraManager::DestroyInstance();
+        // The character selection's keys made the hot-key system, whose items go with the registries.
+        CAppHotKeySystem::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
         DestroyDataRegistries();
