@@ -19,6 +19,7 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
+#include "CmdBackGround.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -304,4 +305,19 @@ bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
         return true;
     }
     return false;
+}
+
+NiRefPtr<NiAVObject> CAppClientEffectLinks::GetEffectModel(const char* pcFile)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? pkEffects->GetCachedModel(pcFile) : nullptr;
+}
+
+CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, int32_t iKind, int32_t iIndex,
+                                                           int32_t iSex, int32_t iClassIndex, int32_t iSlot,
+                                                           int16_t sState)
+{
+    auto* pkCommand = new CmdBackGroundEquipItem;
+    pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
+    return pkCommand;
 }

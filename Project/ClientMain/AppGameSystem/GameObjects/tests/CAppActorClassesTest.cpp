@@ -455,7 +455,8 @@ TEST_F(UserActorTest, BodiesComeFromThePlayerRecordOfSexAndClass)
     pkHeadItem->SetName("head_item");
     pkHeadItem->AddChildNode(new NiNode(0));
     pkBody->AddChildNode(pkHeadItem);
-    kUser.SetSlotItem(0, 1, 2, 3, 0);
+    NiRefPtr<NiNode> spHat = new NiNode(0);
+    kUser.SetSlotItem(0, 1, 2, spHat, 0);
     kUser.SetSlotVisible(0, false);
     EXPECT_EQ(pkHeadItem->GetChildCount(), 0u);
     EXPECT_FALSE(kUser.GetEquipAppearance()->GetSlot(0)->m_bVisible);
