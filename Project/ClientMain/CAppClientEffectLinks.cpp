@@ -9,6 +9,7 @@
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
@@ -144,6 +145,12 @@ float CAppClientEffectLinks::GetActorCullingDistance()
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         return pkOptions->GetActorCullingDistance();
     return CAppObjectServices::GetActorCullingDistance();
+}
+
+void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)
+{
+    if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
+        CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
 }
 
 void CAppClientEffectLinks::AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup)

@@ -54,6 +54,8 @@ public:
     CAppCommandBase* CreateEquipCommand(uint32_t uiActorID, int32_t iKind, int32_t iIndex, int32_t iSex,
                                         int32_t iClassIndex, int32_t iSlot, int16_t sState) override;
 
+    // The ground items' root joins the scene's actor group.
+    void AttachActorGroups(NiAVObject* pkActorGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
     // The cached character and item models leave the going dungeon's point-light shaders.

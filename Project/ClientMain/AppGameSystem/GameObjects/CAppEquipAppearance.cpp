@@ -8,6 +8,7 @@
 #include "AppGameAccessors.h"
 #include "AppItemRules.h"
 #include "AppMathUtil.h"
+#include "AppModelFile.h"
 #include "CAppAppearanceTables.h"
 #include "CAppAvatarActor.h"
 #include "CAppCommandQueue.h"
@@ -16,7 +17,6 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
-#include "NiCloningProcess.h"
 #include "NiGeometry.h"
 #include "NiLODNode.h"
 #include "NiMaterialProperty.h"
@@ -81,17 +81,6 @@ NiAVObject* FirstChild(NiNode* pkNode)
         if (NiAVObject* pkChild = pkNode->GetAt(i))
             return pkChild;
     return nullptr;
-}
-
-// A clone whose objects keep their names (the fire points and nodes are found by name).
-NiRefPtr<NiAVObject> CloneNamed(NiAVObject* pkObject)
-{
-    if (!pkObject)
-        return nullptr;
-    NiCloningProcess kProcess(NiTMapBase<NiObject*, NiObject*>::DEFAULT_HASH_SIZE, NiCloningProcess::eCopySameName,
-                              '$');
-    NiRefPtr<NiObject> spClone = pkObject->CloneUsing(kProcess);
-    return NiRefPtr<NiAVObject>(NiCastTo<NiAVObject>(spClone.Get()));
 }
 
 void DetachFromParent(NiAVObject* pkObject)
@@ -433,7 +422,7 @@ void CAppEquipAppearance::AttachWeapon(int32_t iSlot)
     {
         // Two pistols: a clone in the left hand, the model in the right; their "fire1" nodes are where shots start.
         NiNode* pkLeft = GetPartNode(NODE_L_HAND_PISTOL);
-        NiRefPtr<NiAVObject> spClone = CloneNamed(kSlot.m_spModel);
+        NiRefPtr<NiAVObject> spClone = AppCloneModel(kSlot.m_spModel);
         NiAVObject* pkClone = spClone;
         if (pkLeft && pkClone)
         {
@@ -485,7 +474,7 @@ void CAppEquipAppearance::SetUpgradeEffect(NiNode* pkWeapon, const char* pcFamil
     NiAVObject* pkFirst = FirstChild(pkWeapon);
     if (spGlow && pkFirst)
     {
-        NiRefPtr<NiAVObject> spClone = CloneNamed(spGlow);
+        NiRefPtr<NiAVObject> spClone = AppCloneModel(spGlow);
         if (NiAVObject* pkClone = spClone)
         {
             pkClone->SetName("upgrade_effect");
