@@ -48,6 +48,11 @@ public:
     int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
+    // The effect manager's node effect.
+    void AttachNodeEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override
+    {
+        AttachEffect(pcFile, pkNode, uiOwnerID);
+    }
     // The effect manager's cached model of the file.
     NiRefPtr<NiAVObject> GetEffectModel(const char* pcFile) override;
     // A CmdBackGroundEquipItem with the fields.

@@ -207,7 +207,11 @@ CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePo
     }
     if (!pkObject)
         return nullptr;
-    return FinishCreatedObject(pkObject, kInfo, !GetObjectServices().StageHasState(5));
+    FinishCreatedObject(pkObject, kInfo, !GetObjectServices().StageHasState(5));
+    // A low-level guard warns the player once its head display exists.
+    if (NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkObject) && kRecords.m_pkCharacter)
+        static_cast<CAppNPCActor*>(pkObject)->CheckLowLevelGuard(kRecords.m_pkCharacter->m_kHead.m_acCode);
+    return pkObject;
 }
 
 CAppObjectBase* FinishCreatedObject(CAppObjectBase* pkObject, const CAppObjectFactoryBase::CreateInfo& kInfo,

@@ -200,6 +200,11 @@ public:
     virtual NiNode* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
+    // An effect of the effect folder on the node, for its owner (the effect manager's node effects); a null node
+    // shows nothing.
+    virtual void AttachNodeEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    // The local player's combat level (the character status).
+    virtual int32_t GetPlayerCombatLevel() { return 0; }
     // The effect manager's cached model of an effect file (loaded from the effect folder the first time and
     // kept); callers clone it. Null when there is none.
     virtual NiRefPtr<NiAVObject> GetEffectModel(const char* /*pcFile*/) { return nullptr; }

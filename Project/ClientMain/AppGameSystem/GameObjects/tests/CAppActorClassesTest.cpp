@@ -337,13 +337,14 @@ TEST_F(StateMachineTest, StunMovesAndSequenceFallbacks)
     EXPECT_EQ(kMonster.GetActionState(), 1);
     EXPECT_EQ(kMonster.GetStopPoint(), NiVector3(51.0f, 0.0f, 0.0f));
 
-    // An attack whose delay is twice the animation length plays at 0.75.
+    // A monster times its attacks by its character row's attack time, not by the animation length: without a
+    // row an attack plays at normal speed whatever its delay.
     kMonster.ForceActionState(0, 0, 0);
     pkAnimation->m_kLengths[110] = 0.5f;
     kMonster.PlayAttackMotion(false, 0, 1000.0f);
     EXPECT_EQ(kMonster.GetActionState(), 2);
     EXPECT_EQ(kMonster.GetCurrentSequence(), 110);
-    EXPECT_FLOAT_EQ(pkAnimation->m_kFrequency[110], 0.75f);
+    EXPECT_FLOAT_EQ(pkAnimation->m_kFrequency[110], 1.0f);
 }
 
 TEST_F(StateMachineTest, PlacingGivesALandAgentAt690)
