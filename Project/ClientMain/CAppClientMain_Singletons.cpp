@@ -37,6 +37,7 @@
 #include "CAppWorldMapSystem.h"
 #include "CAppAreaNavigator.h"
 #include "CAppSceneManager.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppShipObjectManager.h"
 #include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
@@ -174,7 +175,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
-    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppGroundObjectManager", nullptr, DestroySingleton<CAppGroundObjectManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
@@ -335,7 +336,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
      DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
-    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppGroundObjectManager", nullptr, DestroySingleton<CAppGroundObjectManager>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},

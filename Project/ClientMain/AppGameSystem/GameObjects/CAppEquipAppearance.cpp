@@ -117,11 +117,15 @@ const CAppTableRecordHead* ItemRecord(int32_t iKind, uint16_t usIndex, bool bRes
 
 const CAppEquipAppearance::WeaponPlacement* CAppEquipAppearance::GetWeaponPlacement(int32_t iWeaponKind)
 {
-    static const WeaponPlacement s_akPlacements[] = {
-        {NODE_R_HAND, "dagger", 1000},         {NODE_R_HAND, "sword", 2000}, {NODE_R_HAND, "tsword", 3000},
-        {-1, nullptr, 0},                      {NODE_R_HAND_PISTOL, "pistol", 5000},
-        {NODE_R_HAND_PISTOL, "rifle", 6000},   {NODE_L_HAND, "dagger", 8000},
-        {NODE_CARIAD, "magicball", 4000},      {NODE_R_HAND, nullptr, 0}};
+    static const WeaponPlacement s_akPlacements[] = {{NODE_R_HAND, "dagger", 1000},
+                                                     {NODE_R_HAND, "sword", 2000},
+                                                     {NODE_R_HAND, "tsword", 3000},
+                                                     {-1, nullptr, 0},
+                                                     {NODE_R_HAND_PISTOL, "pistol", 5000},
+                                                     {NODE_R_HAND_PISTOL, "rifle", 6000},
+                                                     {NODE_L_HAND, "dagger", 8000},
+                                                     {NODE_CARIAD, "magicball", 4000},
+                                                     {NODE_R_HAND, nullptr, 0}};
     if (iWeaponKind < 0 || iWeaponKind >= static_cast<int32_t>(sizeof(s_akPlacements) / sizeof(s_akPlacements[0])) ||
         s_akPlacements[iWeaponKind].m_iNode < 0)
         return nullptr;
@@ -302,12 +306,18 @@ bool CAppEquipAppearance::SetEyeColor(int32_t iClass, int32_t iSex, int32_t iCol
     return true;
 }
 
+// The body-part model (part 0 hair or 1 face, a number 0-9 of the tables) into its part node.
+static NiRefPtr<NiAVObject> LookPartModel(int32_t iClass, int32_t iSex, int32_t iPart, int32_t iNumber)
+{
+    if (iNumber < 0 || iNumber >= CAppAppearanceTables::STYLES)
+        return nullptr;
+    return CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(iClass, iSex, iPart,
+                                                                        static_cast<uint16_t>(iNumber));
+}
+
 bool CAppEquipAppearance::SetHairStyle(int32_t iClass, int32_t iSex, int32_t iStyle)
 {
-    if (iStyle < 0 || iStyle >= CAppAppearanceTables::STYLES)
-        return false;
-    NiRefPtr<NiAVObject> spModel = CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(
-        iClass, iSex, CAppItemModelResourceManager::PART_HAIR, static_cast<uint16_t>(iStyle));
+    NiRefPtr<NiAVObject> spModel = LookPartModel(iClass, iSex, CAppItemModelResourceManager::PART_HAIR, iStyle);
     if (!spModel)
         return false;
     RemoveChildren(FindBodyNode("Bip01 HeadNub"));
@@ -317,10 +327,7 @@ bool CAppEquipAppearance::SetHairStyle(int32_t iClass, int32_t iSex, int32_t iSt
 
 bool CAppEquipAppearance::SetFace(int32_t iClass, int32_t iSex, int32_t iFace)
 {
-    if (iFace < 0 || iFace >= CAppAppearanceTables::STYLES)
-        return false;
-    NiRefPtr<NiAVObject> spModel = CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(
-        iClass, iSex, CAppItemModelResourceManager::PART_FACE, static_cast<uint16_t>(iFace));
+    NiRefPtr<NiAVObject> spModel = LookPartModel(iClass, iSex, CAppItemModelResourceManager::PART_FACE, iFace);
     if (!spModel)
         return false;
     AttachNamedPart(spModel, NODE_FACE);
@@ -500,8 +507,8 @@ void CAppEquipAppearance::ApplyRobe(NiAVObject* pkModel)
     if (!m_akSlots[11].m_bVisible || !pkRobe || !pkModel)
         return;
     NiAVObject* pkDummy = FindNamedObject(pkModel, "Dummy01");
-    auto* pkBuffer = pkDummy ? NiCastTo<NiStringExtraData>(pkDummy->FindExtraData(NiInternedString("UserPropBuffer")))
-                             : nullptr;
+    auto* pkBuffer =
+        pkDummy ? NiCastTo<NiStringExtraData>(pkDummy->FindExtraData(NiInternedString("UserPropBuffer"))) : nullptr;
     if (!pkBuffer)
         return;
     const char* pcText = pkBuffer->GetValue().GetString();
@@ -549,8 +556,7 @@ void CAppEquipAppearance::TakeOffRobe()
         m_akSlots[kBody.m_iSlot].m_bVisible = true;
 }
 
-void CAppEquipAppearance::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel,
-                                      int32_t iState)
+void CAppEquipAppearance::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState)
 {
     if (iSlot < 0 || iSlot >= SLOT_COUNT)
         return;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "AppItemKind.h"
 #include "AppModelFile.h"
 #include "CAppActorResourceData.h"
 #include "CAppGroundObject.h"
-#include "AppItemKind.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"

@@ -8,8 +8,8 @@
 #include "CAppPetActor.h"
 #include "NiNode.h"
 
-void SetupCreatureModel(CAppCallbackActor& kActor, CAppActorModelInstance* pkModel, const char* pcModelText,
-                        int32_t iA, int32_t iB, int32_t iC, bool bNoSpawnEffect)
+void SetupCreatureModel(CAppCallbackActor& kActor, CAppActorModelInstance* pkModel, const char* pcModelText, int32_t iA,
+                        int32_t iB, int32_t iC, bool bNoSpawnEffect)
 {
     if (!kActor.GetModelInstance())
         kActor.CAppCallbackActor::CreateModel(pkModel, pcModelText, iA, iB, iC, 9);

@@ -9,8 +9,8 @@
 // The model set-up of pets and monsters: the callback actor's model (the factories' form, with 9 as its last
 // value) unless the actor has one already (then only its state callback is bound again), the resource scale
 // when it is not 100 percent, and the spawn effect unless bNoSpawnEffect.
-void SetupCreatureModel(CAppCallbackActor& kActor, CAppActorModelInstance* pkModel, const char* pcModelText,
-                        int32_t iA, int32_t iB, int32_t iC, bool bNoSpawnEffect);
+void SetupCreatureModel(CAppCallbackActor& kActor, CAppActorModelInstance* pkModel, const char* pcModelText, int32_t iA,
+                        int32_t iB, int32_t iC, bool bNoSpawnEffect);
 // Attacks and skills (kind 0): character row attack time / motion delay when both are set, else 1; kind 1 as the
 // callback actor; others 1.
 float GetCreatureSpeedFactor(const CAppCallbackActor& kActor, int32_t iKind);

@@ -39,8 +39,8 @@ TEST_F(ActorPoolTest, TakingAUserNeedsAPooledRecordAndSexAndBuildsOnEmpty)
         int32_t iRecord;
         int32_t iSex;
         bool bActor;
-    } akCases[] = {{1, 0, false}, {13, 0, false}, {-1, 0, false}, {0, 2, false}, {0, -1, false},
-                   {3, 0, true},  {10, 1, false}, {4, 1, true}};
+    } akCases[] = {{1, 0, false},  {13, 0, false}, {-1, 0, false}, {0, 2, false},
+                   {0, -1, false}, {3, 0, true},   {10, 1, false}, {4, 1, true}};
     // Record 10 has a group but the generated tables hold only records 0-4: nothing can be built for it.
     for (const auto& kCase : akCases)
     {

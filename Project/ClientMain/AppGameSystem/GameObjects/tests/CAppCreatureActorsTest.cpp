@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "ActorTestDoubles.h"
 #include "AppCharacterTables.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorModelInstance.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppPetActor.h"
-#include "ActorTestDoubles.h"
 
 namespace creaturetest
 {
@@ -148,9 +148,8 @@ TEST_F(CreatureTest, LowLevelGuardsWarnTheLevelsBelowTheirs)
         const char* pcCode;
         int32_t iLevel;
         bool bBalloon;
-    } akCases[] = {{"czwangl10", 13, true},  {"czwangl10", 14, false}, {"czwangl11", 12, true},
-                   {"czwangl11", 13, false}, {"czwangl12", 74, true},  {"czwangl12", 75, false},
-                   {"czwangl13", 1, false}};
+    } akCases[] = {{"czwangl10", 13, true}, {"czwangl10", 14, false}, {"czwangl11", 12, true}, {"czwangl11", 13, false},
+                   {"czwangl12", 74, true}, {"czwangl12", 75, false}, {"czwangl13", 1, false}};
     for (const auto& kCase : akCases)
     {
         m_kActorServices.m_iCombatLevel = kCase.iLevel;

@@ -12,8 +12,8 @@
 #include "CAppItemModelResourceManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "FactoryFixture.h"
-#include "NiSortAdjustNode.h"
 #include "NiEngineAlloc.h"
+#include "NiSortAdjustNode.h"
 #include "NiStringExtraData.h"
 #include "NiTriShape.h"
 
@@ -62,17 +62,7 @@ NiRefPtr<NiNode> Named(const char* pcName, std::initializer_list<NiAVObject*> kC
 // One triangle: the geometry a part model carries (parts move their geometry, not their plain nodes).
 NiAVObject* Mesh(const char* pcName)
 {
-    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
-    pkVertices[0] = NiVector3(0.0f, 0.0f, 0.0f);
-    pkVertices[1] = NiVector3(10.0f, 0.0f, 0.0f);
-    pkVertices[2] = NiVector3(0.0f, 10.0f, 0.0f);
-    auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(sizeof(uint16_t) * 3));
-    pusList[0] = 0;
-    pusList[1] = 1;
-    pusList[2] = 2;
-    NiTriShape* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
-    pkShape->SetName(pcName);
-    return pkShape;
+    return MakeTriangle(pcName, NiVector3(0.0f, 0.0f, 0.0f), NiVector3(10.0f, 0.0f, 0.0f), NiVector3(0.0f, 10.0f, 0.0f));
 }
 
 bool HasChild(NiNode* pkNode, const NiAVObject* pkChild)
@@ -131,10 +121,10 @@ TEST_F(EquipAppearanceTest, WeaponKindsGoToTheirHandNodesWithTheirMotionClass)
         int32_t iMotionClass;
     };
     const Case akCases[] = {
-        {'D', CAppEquipAppearance::NODE_R_HAND, 1000},    {'S', CAppEquipAppearance::NODE_R_HAND, 2000},
-        {'T', CAppEquipAppearance::NODE_R_HAND, 3000},    {'P', CAppEquipAppearance::NODE_R_HAND_PISTOL, 5000},
+        {'D', CAppEquipAppearance::NODE_R_HAND, 1000},        {'S', CAppEquipAppearance::NODE_R_HAND, 2000},
+        {'T', CAppEquipAppearance::NODE_R_HAND, 3000},        {'P', CAppEquipAppearance::NODE_R_HAND_PISTOL, 5000},
         {'R', CAppEquipAppearance::NODE_R_HAND_PISTOL, 6000}, {'A', CAppEquipAppearance::NODE_L_HAND, 8000},
-        {'C', CAppEquipAppearance::NODE_CARIAD, 4000},    {'F', CAppEquipAppearance::NODE_R_HAND, 0},
+        {'C', CAppEquipAppearance::NODE_CARIAD, 4000},        {'F', CAppEquipAppearance::NODE_R_HAND, 0},
     };
     for (const Case& kCase : akCases)
     {

@@ -18,17 +18,10 @@ namespace groundtest
 // A model whose one triangle lies off its origin (bound centre (15, 15, 5)), named as a placed model.
 NiRefPtr<NiNode> OffCentreModel()
 {
-    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
-    pkVertices[0] = NiVector3(10.0f, 10.0f, 5.0f);
-    pkVertices[1] = NiVector3(20.0f, 10.0f, 5.0f);
-    pkVertices[2] = NiVector3(10.0f, 20.0f, 5.0f);
-    auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(sizeof(uint16_t) * 3));
-    pusList[0] = 0;
-    pusList[1] = 1;
-    pusList[2] = 2;
     NiRefPtr<NiNode> spModel = new NiNode(0);
     spModel->SetName("GroundModel");
-    spModel->AddChildNode(new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList));
+    spModel->AddChildNode(MakeTriangle(nullptr, NiVector3(10.0f, 10.0f, 5.0f), NiVector3(20.0f, 10.0f, 5.0f),
+                                       NiVector3(10.0f, 20.0f, 5.0f)));
     return spModel;
 }
 } // namespace groundtest
@@ -165,7 +158,8 @@ TEST_F(GroundObjectTest, MoneyGoesOnDirectlyAndOthersOnTheDummy)
 
 TEST_F(GroundObjectTest, AMissingDummyIsReportedOnceAndItemsGoOnDirectly)
 {
-    std::filesystem::remove(ItemModelFixtures::Native(std::string(g_pkAppPathManager->m_szItemPath) + "ground/g_dummy.nif"));
+    std::filesystem::remove(
+        ItemModelFixtures::Native(std::string(g_pkAppPathManager->m_szItemPath) + "ground/g_dummy.nif"));
     CAppGroundObjectManager* pkManager = CAppGroundObjectManager::GetInstance();
     EXPECT_FALSE(pkManager->HasDummy());
     ASSERT_EQ(ms_kBoxes.size(), 1u);

@@ -1,7 +1,7 @@
 // The item folder of a generated installation: body-part models of every model code (hair and face 0-5, part 0 of
 // the other four), an equipment model and a ground model for every item resource record of the wearable kinds,
-// the default and money ground models and the ground-item dummy. Every model is a small node tree named after its file; face, upper
-// and lower bodies carry the node names the cache renames ("hmm_face", "coat", "pants"). Used by the tests,
+// the default and money ground models and the ground-item dummy. Every model is a small node tree named after its file;
+// face, upper and lower bodies carry the node names the cache renames ("hmm_face", "coat", "pants"). Used by the tests,
 // bench_actorres and tools/actorgen. Needs the path manager built and the data tables loaded.
 #pragma once
 
