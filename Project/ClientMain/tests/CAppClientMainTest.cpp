@@ -576,7 +576,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppChattingSystem",
                                                        "CAppItemModelResourceManager",
                                                        "CAppShipObjectManager",
-                                                       "CAppShipModelCache"};
+                                                       "CAppShipModelCache",
+                                                       "CAppGroundObjectManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
