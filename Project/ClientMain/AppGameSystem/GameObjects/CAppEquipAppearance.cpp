@@ -312,7 +312,7 @@ static NiRefPtr<NiAVObject> LookPartModel(int32_t iClass, int32_t iSex, int32_t 
     if (iNumber < 0 || iNumber >= CAppAppearanceTables::STYLES)
         return nullptr;
     return CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(iClass, iSex, iPart,
-                                                                        static_cast<uint16_t>(iNumber));
+                                                                         static_cast<uint16_t>(iNumber));
 }
 
 bool CAppEquipAppearance::SetHairStyle(int32_t iClass, int32_t iSex, int32_t iStyle)

@@ -62,7 +62,8 @@ NiRefPtr<NiNode> Named(const char* pcName, std::initializer_list<NiAVObject*> kC
 // One triangle: the geometry a part model carries (parts move their geometry, not their plain nodes).
 NiAVObject* Mesh(const char* pcName)
 {
-    return MakeTriangle(pcName, NiVector3(0.0f, 0.0f, 0.0f), NiVector3(10.0f, 0.0f, 0.0f), NiVector3(0.0f, 10.0f, 0.0f));
+    return MakeTriangle(pcName, NiVector3(0.0f, 0.0f, 0.0f), NiVector3(10.0f, 0.0f, 0.0f),
+                        NiVector3(0.0f, 10.0f, 0.0f));
 }
 
 bool HasChild(NiNode* pkNode, const NiAVObject* pkChild)

@@ -15,8 +15,8 @@
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
 #include "NiActorManager.h"
-#include "NiKfmDefinition.h"
 #include "NiEngineAlloc.h"
+#include "NiKfmDefinition.h"
 #include "NiNode.h"
 #include "NiTriShape.h"
 
