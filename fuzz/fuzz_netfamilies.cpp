@@ -11,6 +11,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppDownMsgProtocolManager.h"
@@ -64,6 +65,7 @@ struct Harness
         }
         CAppActorManager::DestroyInstance();
         CAppActorPool::DestroyInstance();
+        CAppGroundObjectManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
