@@ -27,6 +27,14 @@ NiCamera* CurrentCamera()
     return pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
 }
 
+// The ray through the last mouse position of the current engine camera; false without a camera.
+bool MouseRay(NiVector3& kOrigin, NiVector3& kDirection)
+{
+    NiCamera* pkCamera = CurrentCamera();
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    return pkCamera && pkCamera->WindowPointToRay(pkMouse->GetPosX(), pkMouse->GetPosY(), kOrigin, kDirection);
+}
+
 bool IsDeadMonster(const CAppObjectBase* pkObject)
 {
     return (NiIsKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject) ||
@@ -43,14 +51,10 @@ bool IsPickableType(int32_t iType)
 
 CAppObjectBase* CAppCollisionMesh::PickObject(NiVector3& kPoint, bool bSkipDeadMonsters)
 {
-    NiCamera* pkCamera = CurrentCamera();
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    if (!pkCamera || !pkRegistry)
-        return nullptr;
-    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!pkCamera->WindowPointToRay(pkMouse->GetPosX(), pkMouse->GetPosY(), kOrigin, kDirection))
+    if (!pkRegistry || !MouseRay(kOrigin, kDirection))
         return nullptr;
 
     // Each object's own node is its pick root, so the nearest hit names its object directly (no pointer needs to
@@ -122,13 +126,9 @@ NiAVObject* CAppCollisionMesh::PickSeaSurface()
                         ? static_cast<CAppSceneOcean*>(pkScene)
                         : nullptr;
     NiAVObject* pkSurface = pkOcean ? pkOcean->GetPickObject() : nullptr;
-    NiCamera* pkCamera = CurrentCamera();
-    if (!pkSurface || !pkCamera)
-        return nullptr;
-    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!pkCamera->WindowPointToRay(pkMouse->GetPosX(), pkMouse->GetPosY(), kOrigin, kDirection))
+    if (!pkSurface || !MouseRay(kOrigin, kDirection))
         return nullptr;
     NiVector3 kHit;
     return FirstHitUnder(pkSurface, kOrigin, kDirection, kHit) > 0.0f ? pkSurface : nullptr;

@@ -83,10 +83,11 @@ bool CAppEquipAppearanceManager::EquipItem(std::uint32_t uiActorID, std::int32_t
                                            std::int16_t sExtra)
 {
     CAppObjectBase* pkObject = FindObject(uiActorID);
-    if (!IsEquipmentKind(iItemKind) || !pkObject)
+    CAppItemModelResourceManager* pkCache = CAppItemModelResourceManager::GetInstancePointer();
+    if (!IsEquipmentKind(iItemKind) || !pkObject || !pkCache)
         return false;
-    NiRefPtr<NiAVObject> spModel = CAppItemModelResourceManager::GetInstance()->GetEquipModel(
-        iModelA, iModelB, iItemKind, static_cast<std::uint16_t>(iItemCode));
+    NiRefPtr<NiAVObject> spModel =
+        pkCache->GetEquipModel(iModelA, iModelB, iItemKind, static_cast<std::uint16_t>(iItemCode));
     CAppUserActor* pkActor = EquipTargetActor(pkObject);
     if (!spModel || !pkActor || !pkActor->GetModelRoot() || !pkActor->GetEquipAppearance())
         return false;

@@ -306,13 +306,13 @@ bool CAppEquipAppearance::SetEyeColor(int32_t iClass, int32_t iSex, int32_t iCol
     return true;
 }
 
-// The body-part model (part 0 hair or 1 face, a number 0-9 of the tables) into its part node.
+// A body-part model (a number 0-9 of the tables) from the item model cache; none before the client made the cache.
 static NiRefPtr<NiAVObject> LookPartModel(int32_t iClass, int32_t iSex, int32_t iPart, int32_t iNumber)
 {
-    if (iNumber < 0 || iNumber >= CAppAppearanceTables::STYLES)
+    CAppItemModelResourceManager* pkCache = CAppItemModelResourceManager::GetInstancePointer();
+    if (!pkCache || iNumber < 0 || iNumber >= CAppAppearanceTables::STYLES)
         return nullptr;
-    return CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(iClass, iSex, iPart,
-                                                                         static_cast<uint16_t>(iNumber));
+    return pkCache->GetBodyPartModel(iClass, iSex, iPart, static_cast<uint16_t>(iNumber));
 }
 
 bool CAppEquipAppearance::SetHairStyle(int32_t iClass, int32_t iSex, int32_t iStyle)
@@ -338,9 +338,7 @@ void CAppEquipAppearance::SetDefaultPart(int32_t iPart)
 {
     if (iPart < 0 || iPart >= CAppItemModelResourceManager::BODY_PARTS)
         return;
-    NiRefPtr<NiAVObject> spModel =
-        CAppItemModelResourceManager::GetInstance()->GetBodyPartModel(ClassIndex(), Sex(), iPart, 0);
-    AttachNamedPart(spModel, iPart);
+    AttachNamedPart(LookPartModel(ClassIndex(), Sex(), iPart, 0), iPart);
 }
 
 void CAppEquipAppearance::ResetDefaultBody()

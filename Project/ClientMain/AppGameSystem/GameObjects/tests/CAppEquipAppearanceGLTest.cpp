@@ -36,7 +36,8 @@ NiTriShape* Square(const NiColor& kColor, float fHalfSize)
     auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(6 * sizeof(uint16_t)));
     const uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
     std::memcpy(pusList, ausList, sizeof(ausList));
-    NiTriShape* pkSquare = new NiTriShape(new NiTriShapeData(4, pkVertex, pkNormal, nullptr, nullptr, 0, 0, 2, pusList));
+    NiTriShape* pkSquare =
+        new NiTriShape(new NiTriShapeData(4, pkVertex, pkNormal, nullptr, nullptr, 0, 0, 2, pusList));
     NiMaterialProperty* pkMaterial = new NiMaterialProperty;
     pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
     pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
