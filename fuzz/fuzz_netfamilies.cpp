@@ -28,6 +28,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
@@ -242,6 +243,7 @@ struct Harness
         }
         CAppActorManager::DestroyInstance();
         CAppActorPool::DestroyInstance();
+        CAppGroundObjectManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();

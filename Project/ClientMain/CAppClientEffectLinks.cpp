@@ -9,6 +9,7 @@
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
@@ -19,6 +20,7 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
+#include "CmdBackGround.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -143,6 +145,12 @@ float CAppClientEffectLinks::GetActorCullingDistance()
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         return pkOptions->GetActorCullingDistance();
     return CAppObjectServices::GetActorCullingDistance();
+}
+
+void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)
+{
+    if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
+        CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
 }
 
 void CAppClientEffectLinks::AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup)
@@ -304,4 +312,19 @@ bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
         return true;
     }
     return false;
+}
+
+NiRefPtr<NiAVObject> CAppClientEffectLinks::GetEffectModel(const char* pcFile)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? pkEffects->GetCachedModel(pcFile) : nullptr;
+}
+
+CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, int32_t iKind, int32_t iIndex,
+                                                           int32_t iSex, int32_t iClassIndex, int32_t iSlot,
+                                                           int16_t sState)
+{
+    auto* pkCommand = new CmdBackGroundEquipItem;
+    pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
+    return pkCommand;
 }

@@ -48,7 +48,19 @@ public:
     int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
+    // The effect manager's node effect.
+    void AttachNodeEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override
+    {
+        AttachEffect(pcFile, pkNode, uiOwnerID);
+    }
+    // The effect manager's cached model of the file.
+    NiRefPtr<NiAVObject> GetEffectModel(const char* pcFile) override;
+    // A CmdBackGroundEquipItem with the fields.
+    CAppCommandBase* CreateEquipCommand(uint32_t uiActorID, int32_t iKind, int32_t iIndex, int32_t iSex,
+                                        int32_t iClassIndex, int32_t iSlot, int16_t sState) override;
 
+    // The ground items' root joins the scene's actor group.
+    void AttachActorGroups(NiAVObject* pkActorGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
     // The cached character and item models leave the going dungeon's point-light shaders.

@@ -11,50 +11,51 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
-#include "CAppChattingSystem.h"
-#include "CAppOceanSystem.h"
-#include "CAppShipControlHud.h"
-#include "CAppShipModelCache.h"
+#include "CAppAreaNavigator.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
-#include "CAppEventSound.h"
 #include "CAppDamageTable.h"
+#include "CAppDelayedActionList.h"
+#include "CAppDockWindows.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
-#include "CAppReservedTarget.h"
-#include "CAppDelayedActionList.h"
-#include "CAppItemFactory.h"
-#include "CAppSkillVisualTable.h"
 #include "CAppEquipAppearanceManager.h"
-#include "CAppItemModelResourceManager.h"
+#include "CAppEventSound.h"
 #include "CAppGameOptions.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
+#include "CAppItemFactory.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
-#include "CTimerCommandMgr.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
-#include "CAppWorldMapSystem.h"
-#include "CAppAreaNavigator.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
-#include "CAppDockWindows.h"
-#include "CAppShipStatusWindow.h"
-#include "CAppShipObjectManager.h"
-#include "NiEngineFile.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
+#include "CAppShipControlHud.h"
+#include "CAppShipModelCache.h"
+#include "CAppShipObjectManager.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppSkillVisualTable.h"
 #include "CAppSoundOptions.h"
-#include "CAppLevelTrialSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
+#include "CAppWorldMapSystem.h"
 #include "CAppWorldStateLinks.h"
+#include "CTimerCommandMgr.h"
 #include "NiApplication.h"
+#include "NiEngineFile.h"
 #include "UIButtonMenuManager.h"
 #include "UICalculator.h"
 #include "UICenterMultiLineSysMsgManager.h"
@@ -195,7 +196,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
-    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
@@ -356,7 +357,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
      DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppTargetInfoSystem", nullptr, nullptr},
-    {"CAppGroundObjectManager", nullptr, nullptr},
+    {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},

@@ -20,6 +20,7 @@
 #include "NiVector3.h"
 
 class CAppObjectBase;
+class NiAVObject;
 class IPFAgent;
 
 class CAppCollisionMesh
@@ -63,6 +64,17 @@ public:
     CAppObjectBase* PickObject(NiVector3& kPoint, bool bSkipDeadMonsters);
     // The current scene's ground point under the mouse; false without a scene or ground there.
     bool GetGroundPoint(NiVector3& kPoint);
+
+    // Sea stages: the current sea scene's surface node when the mouse ray hits it, else null.
+    NiAVObject* PickSeaSurface();
+    // Sea stages: ePickObject (an object nearer the avatar than the sea surface, or off the sea a player, monster,
+    // pet, loot item or guild-war object), ePickSea, ePickGround or ePickNothing (also without an avatar).
+    int32_t PickSea(NiVector3& kPoint, CAppObjectBase*& pkObject);
+    // The first hit of the ray on the current scene's navigation ground (group 9); false without one.
+    bool PickGroundRay(const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint);
+    // Whether the ray meets the water (group 7, kPoint its hit) before the ground, buildings and objects (groups
+    // 0-2); false when it meets no water.
+    bool IsSurfaceHitFirst(const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint);
 
     // The wall cache's path for a ground-mesh path (".xml" replaced by ".txt").
     static std::string CachePath(const char* pcXmlPath);

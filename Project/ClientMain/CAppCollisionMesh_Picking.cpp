@@ -11,6 +11,7 @@
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiRayPicker.h"
@@ -24,6 +25,14 @@ NiCamera* CurrentCamera()
 {
     const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     return pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
+}
+
+// The ray through the last mouse position of the current engine camera; false without a camera.
+bool MouseRay(NiVector3& kOrigin, NiVector3& kDirection)
+{
+    NiCamera* pkCamera = CurrentCamera();
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    return pkCamera && pkCamera->WindowPointToRay(pkMouse->GetPosX(), pkMouse->GetPosY(), kOrigin, kDirection);
 }
 
 bool IsDeadMonster(const CAppObjectBase* pkObject)
@@ -42,14 +51,10 @@ bool IsPickableType(int32_t iType)
 
 CAppObjectBase* CAppCollisionMesh::PickObject(NiVector3& kPoint, bool bSkipDeadMonsters)
 {
-    NiCamera* pkCamera = CurrentCamera();
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    if (!pkCamera || !pkRegistry)
-        return nullptr;
-    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!pkCamera->WindowPointToRay(pkMouse->GetPosX(), pkMouse->GetPosY(), kOrigin, kDirection))
+    if (!pkRegistry || !MouseRay(kOrigin, kDirection))
         return nullptr;
 
     // Each object's own node is its pick root, so the nearest hit names its object directly (no pointer needs to
@@ -82,6 +87,114 @@ CAppObjectBase* CAppCollisionMesh::PickObject(NiVector3& kPoint, bool bSkipDeadM
     pkPicks->SetRoot(nullptr);
     pkPicks->ClearResults();
     return pkNearest;
+}
+
+namespace
+{
+CAppSceneBase* CurrentPickScene()
+{
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    return pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+}
+
+// The distance of the ray's first hit under the root (0 for none: a hit at distance 0 counts as none), its point in
+// kPoint; the pick manager is left without root and results.
+float FirstHitUnder(NiAVObject* pkRoot, const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint)
+{
+    if (!pkRoot)
+        return 0.0f;
+    CAppPickManager* pkPicks = CAppPickManager::GetInstance();
+    pkPicks->ClearResults();
+    pkPicks->SetRoot(pkRoot);
+    const NiRayPickHit* pkHit = pkPicks->PickRay(kOrigin, kDirection, false);
+    float fDistance = 0.0f;
+    if (pkHit)
+    {
+        fDistance = pkHit->m_fDistance;
+        kPoint = pkHit->m_kPoint;
+    }
+    pkPicks->SetRoot(nullptr);
+    pkPicks->ClearResults();
+    return fDistance;
+}
+} // namespace
+
+NiAVObject* CAppCollisionMesh::PickSeaSurface()
+{
+    CAppSceneBase* pkScene = CurrentPickScene();
+    auto* pkOcean = pkScene && NiIsKindOf(CAppSceneOcean::ms_kTypeRecord, pkScene)
+                        ? static_cast<CAppSceneOcean*>(pkScene)
+                        : nullptr;
+    NiAVObject* pkSurface = pkOcean ? pkOcean->GetPickObject() : nullptr;
+    NiVector3 kOrigin;
+    NiVector3 kDirection;
+    if (!pkSurface || !MouseRay(kOrigin, kDirection))
+        return nullptr;
+    NiVector3 kHit;
+    return FirstHitUnder(pkSurface, kOrigin, kDirection, kHit) > 0.0f ? pkSurface : nullptr;
+}
+
+int32_t CAppCollisionMesh::PickSea(NiVector3& kPoint, CAppObjectBase*& pkObject)
+{
+    pkObject = nullptr;
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkAvatar || !pkAvatar->GetNode())
+        return ePickNothing;
+    NiAVObject* pkSea = PickSeaSurface();
+    NiVector3 kHit;
+    CAppObjectBase* pkHitObject = PickObject(kHit, false);
+    NiVector3 kGround;
+    const bool bGround = GetGroundPoint(kGround);
+    const NiVector3& kAvatar = pkAvatar->GetNode()->GetWorldTranslate();
+    if (pkSea)
+    {
+        if (pkHitObject && pkHitObject->GetNode() &&
+            (pkHitObject->GetNode()->GetWorldTranslate() - kAvatar).Length() <
+                (pkSea->GetWorldTranslate() - kAvatar).Length())
+        {
+            pkObject = pkHitObject;
+            kPoint = kHit;
+            return ePickObject;
+        }
+        return ePickSea;
+    }
+    if (pkHitObject)
+    {
+        pkObject = pkHitObject;
+        kPoint = kHit;
+        const int32_t iType = pkHitObject->GetObjectTableType();
+        return iType == 0 || iType == 1 || iType == 3 || iType == 7 || iType == 9 ? ePickObject : ePickNothing;
+    }
+    if (bGround)
+    {
+        kPoint = kGround;
+        return ePickGround;
+    }
+    return ePickNothing;
+}
+
+bool CAppCollisionMesh::PickGroundRay(const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint)
+{
+    CAppSceneBase* pkScene = CurrentPickScene();
+    NiAVObject* pkGround = pkScene ? pkScene->GetGroupNode(CAppSceneBase::GROUP_NAVIGATION) : nullptr;
+    return FirstHitUnder(pkGround, kOrigin, kDirection, kPoint) > 0.0f;
+}
+
+bool CAppCollisionMesh::IsSurfaceHitFirst(const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint)
+{
+    CAppSceneBase* pkScene = CurrentPickScene();
+    NiAVObject* pkWater = pkScene ? pkScene->GetGroupNode(CAppSceneBase::GROUP_WATER) : nullptr;
+    const float fWater = FirstHitUnder(pkWater, kOrigin, kDirection, kPoint);
+    if (fWater <= 0.0f)
+        return false;
+    for (int32_t iGroup : {CAppSceneBase::GROUP_GROUND, CAppSceneBase::GROUP_BUILDING, CAppSceneBase::GROUP_OBJECT})
+    {
+        NiVector3 kOther;
+        const float fOther = FirstHitUnder(pkScene->GetGroupNode(iGroup), kOrigin, kDirection, kOther);
+        if (fOther > 0.0f && fOther < fWater)
+            return false;
+    }
+    return true;
 }
 
 bool CAppCollisionMesh::GetGroundPoint(NiVector3& kPoint)

@@ -2,6 +2,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
@@ -11,6 +12,12 @@
 
 namespace
 {
+CAppUserActor* EquipTargetActor(CAppObjectBase* pkObject)
+{
+    return pkObject && NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject) ? static_cast<CAppUserActor*>(pkObject)
+                                                                           : nullptr;
+}
+
 CAppObjectBase* FindObject(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
@@ -71,14 +78,31 @@ bool CAppEquipAppearanceManager::HasLook(std::uint32_t uiActorID, std::int16_t s
     return FindObject(uiActorID) && pkRecord && pkRecord->m_sAppearance == sAppearance;
 }
 
-bool CAppEquipAppearanceManager::EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int16_t)
+bool CAppEquipAppearanceManager::EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode,
+                                           std::int32_t iModelA, std::int32_t iModelB, std::int32_t iSlot,
+                                           std::int16_t sExtra)
 {
-    if (!IsEquipmentKind(iItemKind) || !FindObject(uiActorID))
+    CAppObjectBase* pkObject = FindObject(uiActorID);
+    CAppItemModelResourceManager* pkCache = CAppItemModelResourceManager::GetInstancePointer();
+    if (!IsEquipmentKind(iItemKind) || !pkObject || !pkCache)
         return false;
-    // The item's model comes from the item model cache and goes onto the character's equipment visual, after which
-    // the slot is recorded (RecordEquip); until both exist no model loads, so nothing is applied or recorded.
-    return false;
+    NiRefPtr<NiAVObject> spModel =
+        pkCache->GetEquipModel(iModelA, iModelB, iItemKind, static_cast<std::uint16_t>(iItemCode));
+    CAppUserActor* pkActor = EquipTargetActor(pkObject);
+    if (!spModel || !pkActor || !pkActor->GetModelRoot() || !pkActor->GetEquipAppearance())
+        return false;
+    pkActor->SetSlotItem(iSlot, iItemKind, iItemCode, spModel, sExtra);
+    RecordEquip(uiActorID, iItemKind, iItemCode, iSlot, sExtra);
+    return true;
+}
+
+bool CAppEquipAppearanceManager::SetWeaponSet(std::uint32_t uiActorID, std::int32_t iIndex)
+{
+    CAppUserActor* pkActor = EquipTargetActor(FindObject(uiActorID));
+    if (!pkActor)
+        return false;
+    pkActor->SelectWeaponSet(4 + 2 * iIndex);
+    return true;
 }
 
 void CAppEquipAppearanceManager::RecordEquip(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode,
@@ -109,9 +133,7 @@ void CAppEquipAppearanceManager::ReapplyAll(std::uint32_t uiActorID)
 {
     const Record* pkRecord = GetRecord(uiActorID);
     CAppObjectBase* pkObject = FindObject(uiActorID);
-    CAppUserActor* pkActor = pkObject && NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject)
-                                 ? static_cast<CAppUserActor*>(pkObject)
-                                 : nullptr;
+    CAppUserActor* pkActor = EquipTargetActor(pkObject);
     if (!pkRecord || !pkActor)
         return;
     pkActor->SetName(pkRecord->m_kName.c_str());

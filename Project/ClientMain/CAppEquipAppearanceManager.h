@@ -4,9 +4,7 @@
 // equip command per slot to the low-priority lane of the loader threads' queue).
 //
 // Equipping loads the item's model through the item model cache and hands it to the character's equipment
-// visual; this build has neither yet, so EquipItem applies and records nothing, and the ship parts have no ship
-// to go on (ChangeShipPart answers false); the weapon sets wait for the same visual. The records, the look and the
-// background commands are complete.
+// appearance, then records the slot; the ship parts have no ship to go on yet (ChangeShipPart answers false).
 //
 // A singleton created on first use (it installs itself as the background commands' target) and destroyed at
 // shut-down. Main thread, or the loader thread running a command, both under the global lock.
@@ -51,6 +49,8 @@ public:
     // Equipment kinds 0-9 and the fishing rod (36) only, for an existing object whose item model loads.
     bool EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iModelA,
                    std::int32_t iModelB, std::int32_t iSlot, std::int16_t sExtra) override;
+    // A player character shows weapon set iIndex (0-2: main-hand slot 4, 6 or 8); false for any other object.
+    bool SetWeaponSet(std::uint32_t uiActorID, std::int32_t iIndex);
     void RecordEquip(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iSlot,
                      std::int16_t sExtra);
     void RecordEquipExtra(std::uint32_t uiActorID, std::int32_t iSlot, std::int16_t sExtra);

@@ -5,8 +5,12 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppGroundObjectManager.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppShipBase.h"
 #include "CAppUserActor.h"
 
 std::int32_t CmdCreateObject::Execute()
@@ -49,8 +53,24 @@ std::int32_t CmdCreateObject::Execute()
 
 std::int32_t CmdRemoveObject::Execute()
 {
-    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
-    return pkActors && pkActors->RemoveActorById(m_uiObjectID) ? 1 : 0;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(m_uiObjectID) : nullptr;
+    // Merchants are never removed this way.
+    if (!pkObject || pkObject->IsObjectType(obj_tbl_merchant))
+        return 0;
+    if (pkObject->IsObjectType(obj_tbl_dropitem) || pkObject->IsObjectType(obj_tbl_lootitem))
+        return CAppGroundObjectManager::GetInstance()->RemoveObject(m_uiObjectID) ? 1 : 0;
+    CAppObjectServices& kServices = GetObjectServices();
+    if (kServices.GetTargetId() == m_uiObjectID)
+        kServices.ClearTarget();
+    if (NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject))
+    {
+        CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+        return pkActors && pkActors->RemoveActorById(m_uiObjectID) ? 1 : 0;
+    }
+    // The value is the removal mode: 1 sinks a monster first, 20 shows the hit effect first.
+    RemoveActorWithReason(static_cast<std::int32_t>(m_uiValue), m_uiObjectID);
+    return 1;
 }
 
 void CmdMoveActor::SetFields(std::uint32_t uiObjectID, const std::uint32_t auiValues[3], const NiVector3& kPosition,

@@ -4,6 +4,7 @@
 
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppCameraManager.h"
 #include "CAppHotKeySystem.h"
 #include "CAppLandMoveAgent.h"
@@ -91,6 +92,10 @@ void CAppSelectCharacterState::LoadBarrack()
     }
     if (NiNode* pkGroup = NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)))
         CAppActorManager::GetInstance()->AttachGroups(pkGroup);
+    // The world's player characters are built now, while the selection shows, and taken from the pool later.
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    pkPool->DeleteUserActors();
+    pkPool->Fill();
 }
 
 void CAppSelectCharacterState::StopArrivedWalkers()

@@ -585,7 +585,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppShipStatusWindow",
                                                        "port ship display",
                                                        "CAppDockShipInfo",
-                                                       "CAppDockSystem"};
+                                                       "CAppDockSystem",
+                                                       "CAppGroundObjectManager"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -163,3 +163,42 @@ TEST_F(CAppCollisionMeshPickTest, PickObjectTakesTheNearestButNotTheAvatarNorADe
     EXPECT_EQ(CAppPickManager::GetInstance()->GetRoot(), nullptr);
     EXPECT_EQ(CAppPickManager::GetInstance()->GetResults().GetHitsInUse(), 0u);
 }
+
+TEST_F(CAppCollisionMeshPickTest, GroundAndWaterRaysPickTheirSceneGroups)
+{
+    CAppCollisionMesh* pkMesh = CAppCollisionMesh::GetInstance();
+    const NiVector3 kOrigin(0.0f, 0.0f, 0.0f);
+    const NiVector3 kAlongX(1.0f, 0.0f, 0.0f);
+    NiVector3 kPoint;
+    EXPECT_FALSE(pkMesh->PickGroundRay(kOrigin, kAlongX, kPoint));
+    m_pkScene->AddGroupNode(CAppSceneBase::GROUP_NAVIGATION, PickFixtures::MakeWallNode(300.0f, 0.0f));
+    ASSERT_TRUE(pkMesh->PickGroundRay(kOrigin, kAlongX, kPoint));
+    EXPECT_NEAR(kPoint.x, 300.0f, 0.01f);
+
+    // Water at 200: what lies in front of it in the ground, building and object groups hides it.
+    EXPECT_FALSE(pkMesh->IsSurfaceHitFirst(kOrigin, kAlongX, kPoint));
+    m_pkScene->AddGroupNode(CAppSceneBase::GROUP_WATER, PickFixtures::MakeWallNode(200.0f, 0.0f));
+    EXPECT_TRUE(pkMesh->IsSurfaceHitFirst(kOrigin, kAlongX, kPoint));
+    EXPECT_NEAR(kPoint.x, 200.0f, 0.01f);
+    const struct
+    {
+        int32_t iGroup;
+        float fDistance;
+        bool bWaterFirst;
+    } akCases[] = {{CAppSceneBase::GROUP_GROUND, 150.0f, false},
+                   {CAppSceneBase::GROUP_BUILDING, 199.0f, false},
+                   {CAppSceneBase::GROUP_OBJECT, 100.0f, false},
+                   {CAppSceneBase::GROUP_OBJECT, 250.0f, true},
+                   {CAppSceneBase::GROUP_TREE, 100.0f, true}};
+    for (const auto& kCase : akCases)
+    {
+        m_pkScene->AddGroupNode(kCase.iGroup, PickFixtures::MakeWallNode(kCase.fDistance, 0.0f));
+        EXPECT_EQ(pkMesh->IsSurfaceHitFirst(kOrigin, kAlongX, kPoint), kCase.bWaterFirst)
+            << kCase.iGroup << " " << kCase.fDistance;
+        m_pkScene->RemoveGroupNode(kCase.iGroup);
+    }
+    // Outside a sea scene there is no sea surface to pick, and without an avatar no sea pick at all.
+    EXPECT_EQ(pkMesh->PickSeaSurface(), nullptr);
+    CAppObjectBase* pkObject = nullptr;
+    EXPECT_EQ(pkMesh->PickSea(kPoint, pkObject), CAppCollisionMesh::ePickNothing);
+}

@@ -164,3 +164,16 @@ TEST_F(CAppEquipAppearanceManagerTest, BackgroundCommandsAreRegisteredAndTheRemo
     EXPECT_TRUE(kRun.IsExecuted());
     EXPECT_EQ(s_iDeleted, 2);
 }
+
+TEST_F(CAppEquipAppearanceManagerTest, WeaponSetsGoToPlayerCharactersOnly)
+{
+    // Before its model the player keeps the set's main-hand slot pending (set 1: slot 6).
+    EXPECT_TRUE(m_pkManager->SetWeaponSet(7, 1));
+    EXPECT_EQ(m_upActor->GetPendingWeaponSet(), 6);
+    CountedObject* pkOther = new CountedObject;
+    CAppObjectRegistry::GetInstance()->Register(900, pkOther);
+    EXPECT_FALSE(m_pkManager->SetWeaponSet(900, 0));
+    EXPECT_FALSE(m_pkManager->SetWeaponSet(12345, 0));
+    CAppObjectRegistry::GetInstance()->Unregister(900);
+    delete pkOther;
+}

@@ -49,7 +49,7 @@ CAppObjectBase* CreateUser(const CreateInfo& kInfo, bool bUsePool, const CAppObj
     const CAppClassRecord* pkClass = pkTables->GetClassRecord(static_cast<uint16_t>(iRootClass));
     if (!pkClass)
         return nullptr;
-    CAppUserActor* pkUser = bUsePool ? CAppActorPool::GetInstance()->AcquireUser(iRootClass, kInfo.m_iSex) : nullptr;
+    CAppUserActor* pkUser = bUsePool ? CAppActorPool::GetInstance()->TakeUserActor(iRootClass, kInfo.m_iSex) : nullptr;
     if (!pkUser)
         pkUser = new CAppUserActor(kInfo.m_uiObjectID);
     pkUser->SetObjectID(kInfo.m_uiObjectID);
@@ -174,14 +174,14 @@ CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePo
         break;
     case obj_tbl_monster:
     {
-        CAppMonsterActor* pkMonster = bUsePool ? pkPool->AcquireMonster(kInfo.m_usTableRecord) : nullptr;
+        CAppMonsterActor* pkMonster = bUsePool ? pkPool->TakeMonster(kInfo.m_usTableRecord) : nullptr;
         pkObject =
             CreateCreature(kInfo, pkMonster ? pkMonster : new CAppMonsterActor(kInfo.m_uiObjectID), kRecords, false);
         break;
     }
     case obj_tbl_pet:
     {
-        CAppPetActor* pkPet = bUsePool ? pkPool->AcquirePet(kInfo.m_usTableRecord) : nullptr;
+        CAppPetActor* pkPet = bUsePool ? pkPool->TakePet(kInfo.m_usTableRecord) : nullptr;
         pkObject = CreateCreature(kInfo, pkPet ? pkPet : new CAppPetActor(kInfo.m_uiObjectID), kRecords, true);
         if (pkObject && kInfo.m_uiObjectID == GetObjectServices().GetMyPetId())
             GetObjectServices().OnOwnPetAppeared();
@@ -207,7 +207,11 @@ CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePo
     }
     if (!pkObject)
         return nullptr;
-    return FinishCreatedObject(pkObject, kInfo, !GetObjectServices().StageHasState(5));
+    FinishCreatedObject(pkObject, kInfo, !GetObjectServices().StageHasState(5));
+    // A low-level guard warns the player once its head display exists.
+    if (NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkObject) && kRecords.m_pkCharacter)
+        static_cast<CAppNPCActor*>(pkObject)->CheckLowLevelGuard(kRecords.m_pkCharacter->m_kHead.m_acCode);
+    return pkObject;
 }
 
 CAppObjectBase* FinishCreatedObject(CAppObjectBase* pkObject, const CAppObjectFactoryBase::CreateInfo& kInfo,

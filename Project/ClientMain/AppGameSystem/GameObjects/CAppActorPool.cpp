@@ -1,9 +1,14 @@
 #include "CAppActorPool.h"
 
+#include "AppCharacterTables.h"
 #include "CAppActorManager.h"
+#include "CAppDataTableManager.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppPetActor.h"
 #include "CAppUserActor.h"
+#include "NiNode.h"
 
 CAppActorPool::CAppActorPool()
 {
@@ -12,14 +17,8 @@ CAppActorPool::CAppActorPool()
 
 CAppActorPool::~CAppActorPool()
 {
+    DeleteUserActors();
     Clear();
-}
-
-void CAppActorPool::Clear()
-{
-    for (CAppObjectBase* pkObject : m_kKept)
-        delete pkObject;
-    m_kKept.clear();
 }
 
 CAppActorPool* CAppActorPool::GetInstance()
@@ -29,55 +28,168 @@ CAppActorPool* CAppActorPool::GetInstance()
     return ms_pkInstance;
 }
 
+int32_t CAppActorPool::GetRecordGroup(int32_t iRecord)
+{
+    switch (iRecord)
+    {
+    case 0:
+    case 5:
+    case 6:
+        return 0;
+    case 2:
+    case 7:
+    case 8:
+        return 1;
+    case 3:
+    case 9:
+    case 10:
+        return 2;
+    case 4:
+    case 11:
+    case 12:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+bool CAppActorPool::CreateUserActor(int32_t iRecord, int32_t iSex)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const int32_t iGroup = GetRecordGroup(iRecord);
+    if (!pkTables || iGroup < 0 || iSex < 0 || iSex > 1)
+        return false;
+    const uint16_t usRecord = static_cast<uint16_t>(iRecord);
+    const CAppCharacterResRecord* pkResource = pkTables->GetPlayerResRecord(usRecord);
+    const CAppCharacterRecord* pkCharacter = pkTables->GetPlayerRecord(usRecord);
+    const CAppClassRecord* pkClass = pkTables->GetClassRecord(usRecord);
+    if (!pkResource || !pkCharacter || !pkClass)
+        return false;
+    auto* pkUser = new CAppUserActor(0xFFFFFFFFu);
+    pkUser->SetTableRecord(usRecord);
+    pkUser->SetCharacterRecord(pkCharacter);
+    pkUser->SetClassRecord(pkClass);
+    pkUser->SetCharacterResRecord(pkResource);
+    pkUser->GetClassInfo().m_auiWords[3] = static_cast<uint32_t>(iRecord);
+    pkUser->GetClassInfo().m_auiWords[4] = static_cast<uint32_t>(iRecord);
+    pkUser->BuildBody(0, iSex, iRecord, 0);
+    m_akQueues[iGroup][iSex].push_back(pkUser);
+    return true;
+}
+
+void CAppActorPool::Fill()
+{
+    for (int32_t iRound = 0; iRound < FILL_ROUNDS; ++iRound)
+        for (int32_t iRecord : {0, 2, 3, 4})
+            for (int32_t iSex = 0; iSex < 2; ++iSex)
+                CreateUserActor(iRecord, iSex);
+}
+
+CAppUserActor* CAppActorPool::TakeUserActor(int32_t iRecord, int32_t iSex)
+{
+    const int32_t iGroup = GetRecordGroup(iRecord);
+    if (iGroup < 0 || iSex < 0 || iSex > 1)
+        return nullptr;
+    std::deque<CAppUserActor*>& kQueue = m_akQueues[iGroup][iSex];
+    if (kQueue.empty() && !CreateUserActor(iRecord, iSex))
+        return nullptr;
+    CAppUserActor* pkUser = kQueue.front();
+    kQueue.pop_front();
+    return pkUser;
+}
+
 namespace
 {
-template <class T, class Match> T* TakeFirst(std::vector<CAppObjectBase*>& kKept, Match kMatch)
+template <class T> T* TakeFromRow(std::map<uint16_t, T*>& kMap, uint16_t usRecord)
 {
-    for (auto kIt = kKept.begin(); kIt != kKept.end(); ++kIt)
-    {
-        if (NiIsExactKindOf(T::ms_kTypeRecord, *kIt) && kMatch(static_cast<T*>(*kIt)))
-        {
-            T* pkActor = static_cast<T*>(*kIt);
-            kKept.erase(kIt);
-            return pkActor;
-        }
-    }
-    return nullptr;
+    const auto kFound = kMap.find(usRecord);
+    if (kFound == kMap.end())
+        return nullptr;
+    T* pkActor = kFound->second;
+    kMap.erase(kFound);
+    return pkActor;
+}
+
+template <class T> void KeepByRow(std::map<uint16_t, T*>& kMap, T* pkActor)
+{
+    if (!kMap.emplace(pkActor->GetTableRecord(), pkActor).second)
+        delete pkActor;
 }
 } // namespace
 
-CAppUserActor* CAppActorPool::AcquireUser(int32_t iRootClass, int32_t iSex)
+CAppMonsterActor* CAppActorPool::TakeMonster(uint16_t usRecord)
 {
-    return TakeFirst<CAppUserActor>(
-        m_kKept, [=](CAppUserActor* pkUser)
-        { return pkUser->GetClassInfo().GetRootClass() == iRootClass && pkUser->GetSex() == iSex; });
+    return TakeFromRow(m_kMonsters, usRecord);
 }
 
-CAppMonsterActor* CAppActorPool::AcquireMonster(uint16_t usRecord)
+CAppPetActor* CAppActorPool::TakePet(uint16_t usRecord)
 {
-    return TakeFirst<CAppMonsterActor>(m_kKept, [=](CAppMonsterActor* pkActor)
-                                       { return pkActor->GetTableRecord() == usRecord; });
-}
-
-CAppPetActor* CAppActorPool::AcquirePet(uint16_t usRecord)
-{
-    return TakeFirst<CAppPetActor>(m_kKept,
-                                   [=](CAppPetActor* pkActor) { return pkActor->GetTableRecord() == usRecord; });
+    return TakeFromRow(m_kPets, usRecord);
 }
 
 void CAppActorPool::Release(CAppObjectBase* pkObject)
 {
     if (!pkObject)
         return;
-    if (NiIsExactKindOf(CAppUserActor::ms_kTypeRecord, pkObject) ||
-        NiIsExactKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject) ||
-        NiIsExactKindOf(CAppPetActor::ms_kTypeRecord, pkObject))
+    pkObject->SetStateFlags(0);
+    if (NiIsExactKindOf(CAppUserActor::ms_kTypeRecord, pkObject))
     {
-        pkObject->SetStateFlags(0);
-        m_kKept.push_back(pkObject);
+        auto* pkUser = static_cast<CAppUserActor*>(pkObject);
+        const int32_t iGroup = GetRecordGroup(pkUser->GetClassInfo().GetRootClass());
+        const int32_t iSex = pkUser->GetSex();
+        if (iGroup >= 0 && iSex >= 0 && iSex <= 1)
+        {
+            m_akQueues[iGroup][iSex].push_back(pkUser);
+            return;
+        }
+    }
+    else if (NiIsExactKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject))
+    {
+        KeepByRow(m_kMonsters, static_cast<CAppMonsterActor*>(pkObject));
+        return;
+    }
+    else if (NiIsExactKindOf(CAppPetActor::ms_kTypeRecord, pkObject))
+    {
+        KeepByRow(m_kPets, static_cast<CAppPetActor*>(pkObject));
         return;
     }
     delete pkObject;
+}
+
+void CAppActorPool::DeleteUserActors()
+{
+    for (auto& akSexes : m_akQueues)
+        for (std::deque<CAppUserActor*>& kQueue : akSexes)
+        {
+            for (CAppUserActor* pkUser : kQueue)
+                delete pkUser;
+            kQueue.clear();
+        }
+}
+
+void CAppActorPool::Clear()
+{
+    for (auto& [usRecord, pkPet] : m_kPets)
+        delete pkPet;
+    m_kPets.clear();
+    for (auto& [usRecord, pkMonster] : m_kMonsters)
+        delete pkMonster;
+    m_kMonsters.clear();
+}
+
+uint32_t CAppActorPool::GetQueuedCount(int32_t iGroup, int32_t iSex) const
+{
+    if (iGroup < 0 || iGroup >= RECORD_GROUPS || iSex < 0 || iSex > 1)
+        return 0;
+    return static_cast<uint32_t>(m_akQueues[iGroup][iSex].size());
+}
+
+uint32_t CAppActorPool::GetKeptCount() const
+{
+    uint32_t uiCount = static_cast<uint32_t>(m_kPets.size() + m_kMonsters.size());
+    for (int32_t iGroup = 0; iGroup < RECORD_GROUPS; ++iGroup)
+        uiCount += GetQueuedCount(iGroup, 0) + GetQueuedCount(iGroup, 1);
+    return uiCount;
 }
 
 void CAppActorPool::Update(float fTime, float fElapsed)
@@ -89,4 +201,50 @@ void CAppActorPool::Update(float fTime, float fElapsed)
     pkManager->GetMonsterGroup()->Update(fTime, fElapsed);
     pkManager->GetNpcGroup()->Update(fTime, fElapsed);
     pkManager->GetUserGroup()->Update(fTime, fElapsed);
+}
+
+bool RemoveActor(AppObjectID uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    CAppActorManager* pkManager = CAppActorManager::GetInstancePointer();
+    if (!pkObject || !pkManager || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
+        return false;
+    return pkManager->RemoveActorById(uiObjectID);
+}
+
+bool RemoveMonster(AppObjectID uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (!pkObject || !NiIsKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject))
+        return RemoveActor(uiObjectID);
+    CAppObjectServices& kServices = GetObjectServices();
+    if (kServices.IsLootSource(uiObjectID))
+        kServices.CloseLooting();
+    if (pkObject->IsRemoved())
+        RemoveActor(uiObjectID);
+    else
+        pkObject->BeginRemove();
+    return true;
+}
+
+void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID)
+{
+    if (iReason == 1)
+    {
+        RemoveMonster(uiObjectID);
+        return;
+    }
+    if (iReason == 20)
+    {
+        CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+        if (NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr)
+        {
+            const NiVector3& kAt = pkNode->GetTranslate();
+            GetObjectServices().CreateEffectAt("ES_Bhit000.nif", kAt.x, kAt.y, kAt.z, 0);
+        }
+    }
+    RemoveActor(uiObjectID);
 }

@@ -587,9 +587,9 @@ bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDe
     return true;
 }
 
-void CAppAvatarActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState)
+void CAppAvatarActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState)
 {
-    CAppUserActor::SetSlotItem(iSlot, iKind, iIndex, iModel, iState);
+    CAppUserActor::SetSlotItem(iSlot, iKind, iIndex, pkModel, iState);
     GetObjectServices().SkillWindowRefreshIcons();
 }
 

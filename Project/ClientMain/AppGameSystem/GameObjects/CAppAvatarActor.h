@@ -71,7 +71,7 @@ public:
     // A server move order: only after the input controller sent its queued request.
     bool MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
                       uint8_t ucExtra) override;
-    void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState) override;
+    void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState) override;
     void RemoveSlotItem(int32_t iSlot) override;
     void SelectWeaponSet(int32_t iMainHandSlot) override;
 

@@ -12,12 +12,15 @@
 
 #include <cstdint>
 
+#include "NiAVObject.h"
 #include "NiRefPtr.h"
 
 class CAppActorModelInstance;
+class CAppCommandBase;
 class CAppNPCActor;
 class CAppObjectBase;
 class NiActorManager;
+class NiAVObject;
 class NiNode;
 class NiTexture;
 class NiVector3;
@@ -197,6 +200,22 @@ public:
     virtual NiNode* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
+    // An effect of the effect folder on the node, for its owner (the effect manager's node effects); a null node
+    // shows nothing.
+    virtual void AttachNodeEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    // The local player's combat level (the character status).
+    virtual int32_t GetPlayerCombatLevel() { return 0; }
+    // The effect manager's cached model of an effect file (loaded from the effect folder the first time and
+    // kept); callers clone it. Null when there is none.
+    virtual NiRefPtr<NiAVObject> GetEffectModel(const char* /*pcFile*/) { return nullptr; }
+    // A background equip command that puts the item (kind, index, state) on the actor's slot again, for the
+    // caller to post; null when there is no equipment appearance manager to run it.
+    virtual CAppCommandBase* CreateEquipCommand(uint32_t /*uiActorID*/, int32_t /*iKind*/, int32_t /*iIndex*/,
+                                                int32_t /*iSex*/, int32_t /*iClassIndex*/, int32_t /*iSlot*/,
+                                                int16_t /*sState*/)
+    {
+        return nullptr;
+    }
 };
 
 CAppObjectServices& GetObjectServices();

@@ -78,7 +78,9 @@ void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcS
     CAppCallbackActor::CreateModel(pkModel, pcShakeKey, 0, 0);
     if (!m_pkAppearance)
         m_pkAppearance = new CAppEquipAppearance;
+    m_pkAppearance->SetOwner(this);
     m_pkAppearance->BindModel(GetNode(), GetObjectServices().GetGlobalTime());
+    m_pkAppearance->ResetDefaultBody();
     SelectWeaponSet(iWeaponSet);
     if (iRequest)
     {
@@ -186,10 +188,10 @@ bool CAppUserActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDest
     return true;
 }
 
-void CAppUserActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState)
+void CAppUserActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState)
 {
     if (m_pkAppearance)
-        m_pkAppearance->SetSlotItem(iSlot, iKind, iIndex, iModel, iState);
+        m_pkAppearance->SetSlotItem(iSlot, iKind, iIndex, pkModel, iState);
 }
 
 void CAppUserActor::RemoveSlotItem(int32_t iSlot)
@@ -205,7 +207,7 @@ void CAppUserActor::SelectWeaponSet(int32_t iMainHandSlot)
         m_iPendingWeaponSet = iMainHandSlot;
         return;
     }
-    m_pkAppearance->SetActiveWeaponSet(iMainHandSlot);
+    m_pkAppearance->SelectWeaponSet(iMainHandSlot);
 }
 
 void CAppUserActor::SetWeaponSet(int16_t sSet)

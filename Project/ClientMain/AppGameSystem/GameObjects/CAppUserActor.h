@@ -15,6 +15,7 @@
 
 class CAppEquipAppearance;
 class CAppFishingState;
+class NiAVObject;
 struct CAppClassRecord;
 
 class CAppUserActor : public CAppCallbackActor
@@ -65,7 +66,8 @@ public:
     // A server move with a move kind: 12 and 13 only set pose 10, 14 sets pose 0 and moves.
     virtual bool MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
                               uint8_t ucExtra);
-    virtual void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, int32_t iModel, int32_t iState);
+    // The appearance shows the item's model in the slot (nothing before the model is built).
+    virtual void SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState);
     virtual void RemoveSlotItem(int32_t iSlot);
     // Without an appearance the slot waits as the pending weapon set.
     virtual void SelectWeaponSet(int32_t iMainHandSlot);

@@ -157,6 +157,8 @@ public:
 
     // --- Model cache ---
     NiRefPtr<NiAVObject> FindModel(const char* pcName) const;
+    // The cached model of an effect file, loaded and cached on first request; null when it is missing.
+    NiRefPtr<NiAVObject> GetCachedModel(const char* pcName) { return CachedModel(pcName, true, false, false); }
     void AddModel(const char* pcName, NiAVObject* pkModel);
     void ClearModelCache();
     std::size_t GetModelCount() const { return m_kModels.size(); }

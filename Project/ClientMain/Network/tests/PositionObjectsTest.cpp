@@ -144,16 +144,16 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     ASSERT_TRUE(Dispatch(5, 80, MoveRecord(1001, 5.0f, 5.0f)));
     EXPECT_EQ(Queued(), 0u);
 
-    // Removal: both leave the registry and their groups.
+    // Removal: the player leaves the registry and its group; a merchant is never removed this way.
     ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(6001).U32(0).Get()));
     ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(5001).U32(0).Get()));
     ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(4242).U32(0).Get()));
     EXPECT_FALSE(Dispatch(5, 40, PayloadBuilder().U32(5001).Get()));
     RunQueued();
     EXPECT_EQ(Object(6001), nullptr);
-    EXPECT_EQ(Object(5001), nullptr);
     EXPECT_EQ(CAppActorManager::GetInstance()->FindUser(6001), nullptr);
-    EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), nullptr);
+    EXPECT_EQ(Object(5001), pkMerchant);
+    EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), pkMerchant);
 }
 TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
 {

@@ -102,6 +102,15 @@ class ActorServices : public RecordingObjectServices
 {
 public:
     float GetGlobalTime() override { return m_fTime; }
+    void AttachNodeEffect(const char* pcFile, NiNode*, uint32_t) override { m_kNodeEffects.push_back(pcFile); }
+    int32_t GetPlayerCombatLevel() override { return m_iCombatLevel; }
+    // Effect models are nodes named after their file.
+    NiRefPtr<NiAVObject> GetEffectModel(const char* pcFile) override
+    {
+        NiRefPtr<NiNode> spModel = new NiNode(0);
+        spModel->SetName(pcFile);
+        return NiRefPtr<NiAVObject>(spModel.Get());
+    }
     int32_t GetAvatarStat(int32_t iStat) override { return m_kStats.count(iStat) ? m_kStats[iStat] : 0; }
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
     const CAppSkillRow* FindSkillRow(int32_t, int32_t iCode) override
@@ -198,6 +207,8 @@ public:
     NiRefPtr<NiNode> m_spShadowModel;
     std::vector<int32_t> m_kReequipped;
     bool m_bHudStunned = false;
+    std::vector<std::string> m_kNodeEffects;
+    int32_t m_iCombatLevel = 0;
 };
 
 class ActorFixture : public GameObjectsFixture

@@ -337,13 +337,14 @@ TEST_F(StateMachineTest, StunMovesAndSequenceFallbacks)
     EXPECT_EQ(kMonster.GetActionState(), 1);
     EXPECT_EQ(kMonster.GetStopPoint(), NiVector3(51.0f, 0.0f, 0.0f));
 
-    // An attack whose delay is twice the animation length plays at 0.75.
+    // A monster times its attacks by its character row's attack time, not by the animation length: without a
+    // row an attack plays at normal speed whatever its delay.
     kMonster.ForceActionState(0, 0, 0);
     pkAnimation->m_kLengths[110] = 0.5f;
     kMonster.PlayAttackMotion(false, 0, 1000.0f);
     EXPECT_EQ(kMonster.GetActionState(), 2);
     EXPECT_EQ(kMonster.GetCurrentSequence(), 110);
-    EXPECT_FLOAT_EQ(pkAnimation->m_kFrequency[110], 0.75f);
+    EXPECT_FLOAT_EQ(pkAnimation->m_kFrequency[110], 1.0f);
 }
 
 TEST_F(StateMachineTest, PlacingGivesALandAgentAt690)
@@ -455,7 +456,8 @@ TEST_F(UserActorTest, BodiesComeFromThePlayerRecordOfSexAndClass)
     pkHeadItem->SetName("head_item");
     pkHeadItem->AddChildNode(new NiNode(0));
     pkBody->AddChildNode(pkHeadItem);
-    kUser.SetSlotItem(0, 1, 2, 3, 0);
+    NiRefPtr<NiNode> spHat = new NiNode(0);
+    kUser.SetSlotItem(0, 1, 2, spHat, 0);
     kUser.SetSlotVisible(0, false);
     EXPECT_EQ(pkHeadItem->GetChildCount(), 0u);
     EXPECT_FALSE(kUser.GetEquipAppearance()->GetSlot(0)->m_bVisible);

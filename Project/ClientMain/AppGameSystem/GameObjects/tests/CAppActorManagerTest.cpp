@@ -76,7 +76,7 @@ TEST_F(ActorManagerTest, RemovingAWaitingUserUnregistersAndPoolsIt)
     EXPECT_TRUE(Manager().RemoveActorById(2));
     EXPECT_FALSE(Manager().IsWaiting(2));
     EXPECT_EQ(Registry().GetObject(2), nullptr);
-    EXPECT_EQ(CAppActorPool::GetInstance()->AcquireUser(0, 0), pkWaiting);
+    EXPECT_EQ(CAppActorPool::GetInstance()->TakeUserActor(0, 0), pkWaiting);
     delete pkWaiting;
 }
 

@@ -165,7 +165,7 @@ TEST_F(RegistryTest, RemovePoolsTheObjectAndClearsTheTargetRemoveAndDeleteDelete
     EXPECT_EQ(m_kServices.m_iClearTarget, 1);
     EXPECT_EQ(kMonsters.GetRoot()->GetChildCount(), 0u);
     EXPECT_EQ(CAppActorPool::GetInstance()->GetKeptCount(), 1u);
-    EXPECT_EQ(CAppActorPool::GetInstance()->AcquireMonster(0), pkMonster);
+    EXPECT_EQ(CAppActorPool::GetInstance()->TakeMonster(0), pkMonster);
     delete pkMonster;
 
     CAppObjectGroup& kNpcs = *Manager().GetNpcGroup();

@@ -15,8 +15,27 @@
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
 #include "NiActorManager.h"
+#include "NiEngineAlloc.h"
 #include "NiKfmDefinition.h"
 #include "NiNode.h"
+#include "NiTriShape.h"
+
+// One triangle with the three corners, named: the geometry of a test model.
+inline NiTriShape* MakeTriangle(const char* pcName, const NiVector3& kA, const NiVector3& kB, const NiVector3& kC)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * 3));
+    pkVertices[0] = kA;
+    pkVertices[1] = kB;
+    pkVertices[2] = kC;
+    auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(sizeof(uint16_t) * 3));
+    pusList[0] = 0;
+    pusList[1] = 1;
+    pusList[2] = 2;
+    auto* pkShape = new NiTriShape(3, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
+    if (pcName)
+        pkShape->SetName(pcName);
+    return pkShape;
+}
 
 class RecordingObjectServices : public CAppObjectServices
 {

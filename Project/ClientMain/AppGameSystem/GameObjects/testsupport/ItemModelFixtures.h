@@ -1,7 +1,7 @@
 // The item folder of a generated installation: body-part models of every model code (hair and face 0-5, part 0 of
 // the other four), an equipment model and a ground model for every item resource record of the wearable kinds,
-// and the default and money ground models. Every model is a small node tree named after its file; face, upper
-// and lower bodies carry the node names the cache renames ("hmm_face", "coat", "pants"). Used by the tests,
+// the default and money ground models and the ground-item dummy. Every model is a small node tree named after its file;
+// face, upper and lower bodies carry the node names the cache renames ("hmm_face", "coat", "pants"). Used by the tests,
 // bench_actorres and tools/actorgen. Needs the path manager built and the data tables loaded.
 #pragma once
 
@@ -43,6 +43,23 @@ inline NiRefPtr<NiNode> MakeModel(const std::string& kName, const std::vector<st
         spRoot->AddChildNode(pkChild);
     }
     return spRoot;
+}
+
+// The ground-item dummy: "g_Dummy01" holding the attach nodes of weapons ("g_arms", 20 above), shields
+// ("g_arms_s", 20 above) and everything else ("g_armor", at the root).
+inline NiRefPtr<NiNode> MakeGroundDummy()
+{
+    NiRefPtr<NiNode> spDummy = new NiNode(0);
+    spDummy->SetName("g_Dummy01");
+    for (const char* pcName : {"g_arms", "g_arms_s", "g_armor"})
+    {
+        NiNode* pkAttach = new NiNode(0);
+        pkAttach->SetName(pcName);
+        if (std::strcmp(pcName, "g_armor") != 0)
+            pkAttach->SetTranslate(NiVector3(0.0f, 0.0f, 20.0f));
+        spDummy->AddChildNode(pkAttach);
+    }
+    return spDummy;
 }
 
 // Saves the object as the file's only top-level object (the path's backslashes become slashes).
@@ -130,6 +147,7 @@ inline bool WriteItemFolder()
     }
     bOk = WriteModel(kFolder + "ground/g_default.nif", MakeModel("g_default", {"default"})) && bOk;
     bOk = WriteModel(kFolder + "ground/g_money.nif", MakeModel("g_money", {"money"})) && bOk;
+    bOk = WriteModel(kFolder + "ground/g_dummy.nif", MakeGroundDummy()) && bOk;
     return bOk;
 }
 } // namespace ItemModelFixtures

@@ -1,0 +1,107 @@
+// The actor pool: player characters built ahead by record group and sex, pets and monsters kept one per row, what
+// is deleted instead of kept, and removal with a reason. On the generated data tables (FactoryFixture).
+#include "CAppActorPool.h"
+#include "CAppAvatarActor.h"
+#include "CAppMonsterActor.h"
+#include "CAppPetActor.h"
+#include "FactoryFixture.h"
+
+using ActorPoolTest = FactoryFixture;
+
+TEST_F(ActorPoolTest, FillQueuesEightOfEachRecordAndSex)
+{
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    pkPool->Fill();
+    EXPECT_EQ(pkPool->GetKeptCount(), 64u);
+    for (int32_t iGroup = 0; iGroup < CAppActorPool::RECORD_GROUPS; ++iGroup)
+        for (int32_t iSex = 0; iSex < 2; ++iSex)
+            EXPECT_EQ(pkPool->GetQueuedCount(iGroup, iSex), 8u) << iGroup << " " << iSex;
+
+    // Record 5 belongs to group 0: its female queue gives one of the built record-0 actors.
+    CAppUserActor* pkUser = pkPool->TakeUserActor(5, 1);
+    ASSERT_NE(pkUser, nullptr);
+    EXPECT_EQ(pkUser->GetTableRecord(), 0);
+    EXPECT_EQ(pkUser->GetSex(), 1);
+    EXPECT_EQ(pkPool->GetQueuedCount(0, 1), 7u);
+    // Released, it goes to the back of its queue.
+    pkPool->Release(pkUser);
+    EXPECT_EQ(pkPool->GetQueuedCount(0, 1), 8u);
+
+    pkPool->DeleteUserActors();
+    EXPECT_EQ(pkPool->GetKeptCount(), 0u);
+}
+
+TEST_F(ActorPoolTest, TakingAUserNeedsAPooledRecordAndSexAndBuildsOnEmpty)
+{
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    const struct
+    {
+        int32_t iRecord;
+        int32_t iSex;
+        bool bActor;
+    } akCases[] = {{1, 0, false},  {13, 0, false}, {-1, 0, false}, {0, 2, false},
+                   {0, -1, false}, {3, 0, true},   {10, 1, false}, {4, 1, true}};
+    // Record 10 has a group but the generated tables hold only records 0-4: nothing can be built for it.
+    for (const auto& kCase : akCases)
+    {
+        CAppUserActor* pkUser = pkPool->TakeUserActor(kCase.iRecord, kCase.iSex);
+        EXPECT_EQ(pkUser != nullptr, kCase.bActor) << kCase.iRecord << " " << kCase.iSex;
+        if (pkUser)
+        {
+            EXPECT_EQ(pkUser->GetTableRecord(), kCase.iRecord);
+            EXPECT_EQ(pkUser->GetSex(), kCase.iSex);
+        }
+        delete pkUser;
+    }
+    EXPECT_EQ(pkPool->GetKeptCount(), 0u);
+}
+
+TEST_F(ActorPoolTest, ReleasedActorsAreKeptOnlyWhereTheyFit)
+{
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    // A released avatar is not exactly a user actor: deleted (ASan would report it otherwise).
+    pkPool->Release(new CAppAvatarActor(1));
+    // A user actor of an unpooled record or a third sex is deleted.
+    auto* pkOdd = new CAppUserActor(2);
+    pkOdd->GetClassInfo().m_auiWords[3] = 1;
+    pkPool->Release(pkOdd);
+    EXPECT_EQ(pkPool->GetKeptCount(), 0u);
+
+    auto* pkFirst = new CAppMonsterActor(3);
+    pkFirst->SetTableRecord(7);
+    auto* pkSecond = new CAppMonsterActor(4);
+    pkSecond->SetTableRecord(7);
+    pkPool->Release(pkFirst);
+    pkPool->Release(pkSecond);
+    EXPECT_EQ(pkPool->GetKeptCount(), 1u);
+    EXPECT_EQ(pkPool->TakeMonster(7), pkFirst);
+    EXPECT_EQ(pkPool->TakeMonster(7), nullptr);
+    delete pkFirst;
+
+    auto* pkPet = new CAppPetActor(5);
+    pkPet->SetTableRecord(2);
+    pkPool->Release(pkPet);
+    EXPECT_EQ(pkPool->TakePet(3), nullptr);
+    EXPECT_EQ(pkPool->TakeMonster(2), nullptr);
+    EXPECT_EQ(pkPool->GetKeptCount(), 1u);
+    pkPool->Clear();
+    EXPECT_EQ(pkPool->GetKeptCount(), 0u);
+}
+
+TEST_F(ActorPoolTest, RemovalReasonsShowTheHitEffectOrSinkMonsters)
+{
+    ASSERT_NE(CAppActorFactory::Create(Info(3, 1, 2), false), nullptr);
+    ASSERT_NE(CAppActorFactory::Create(Info(4, 1, 2), false), nullptr);
+    m_kServices.m_kEffects.clear();
+    RemoveActorWithReason(20, 3);
+    EXPECT_EQ(m_kServices.m_kEffects, std::vector<std::string>{"ES_Bhit000.nif"});
+    EXPECT_EQ(Registry().GetObject(3), nullptr);
+
+    // Reason 1 lets a monster sink first; it stays in the world until then.
+    RemoveActorWithReason(1, 4);
+    CAppObjectBase* pkSinking = Registry().GetObject(4);
+    ASSERT_NE(pkSinking, nullptr);
+    EXPECT_TRUE(m_kServices.m_kEffects.size() == 1);
+    // An unknown id or a non-actor is no removal.
+    EXPECT_FALSE(RemoveActor(99));
+}
