@@ -6,6 +6,8 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCombatResultList.h"
+#include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -304,4 +306,59 @@ bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
         return true;
     }
     return false;
+}
+
+void CAppClientEffectLinks::ApplyAttackResult(const CAppAttackResult& kResult)
+{
+    CAppAttackResult::Apply(kResult);
+}
+
+void CAppClientEffectLinks::SplitCombatResults(CAppCombatResultList& kList, int32_t iParts, int32_t iFlag)
+{
+    CAppAttackResult::ApplySplit(kList, iParts, iFlag);
+}
+
+CAppEffectBase* CAppClientEffectLinks::CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t /*uiOwnerID*/,
+                                                         int32_t iFlag, float fScale)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    CAppEffectBase* pkEffect = pkEffects ? pkEffects->CreateActorEffect(pcFile, pkNode, 0, iFlag != 0, 1.0f) : nullptr;
+    if (pkEffect && pkEffect->GetRoot())
+        pkEffect->GetRoot()->SetScale(fScale);
+    return pkEffect;
+}
+
+bool CAppClientEffectLinks::UpdateActorEffect(CAppEffectBase* pkEffect, float fTime, float fDelta)
+{
+    // The effect's update answers false once it has finished.
+    return pkEffect && !pkEffect->Update(fTime, fDelta);
+}
+
+void CAppClientEffectLinks::SetActorEffectHidden(CAppEffectBase* pkEffect, bool bHidden)
+{
+    if (pkEffect && pkEffect->GetRoot())
+        pkEffect->GetRoot()->SetAppCulled(bHidden);
+}
+
+const char* CAppClientEffectLinks::GetActorEffectName(CAppEffectBase* pkEffect)
+{
+    return pkEffect ? pkEffect->GetName() : nullptr;
+}
+
+void CAppClientEffectLinks::ReleaseActorEffect(CAppEffectBase* pkEffect)
+{
+    if (!pkEffect)
+        return;
+    // An actor outliving the manager still owns its effect.
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RemoveActorEffect(pkEffect);
+    else
+        pkEffect->Destroy();
+}
+
+void CAppClientEffectLinks::CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkNode)
+        pkEffects->CreateEffectOnNode(pcFile, pkNode, false, uiOwnerID, false, false, true);
 }

@@ -84,4 +84,16 @@ public:
     bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
     float GetTime() override { return GetGlobalTime(); }
     bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;
+
+    // The actors' combat results, stun markers and item-use effects.
+    void ApplyAttackResult(const CAppAttackResult& kResult) override;
+    void SplitCombatResults(CAppCombatResultList& kList, int32_t iParts, int32_t iFlag) override;
+    bool IsSeaWorldStage() override { return IsSeaWorld(); }
+    CAppEffectBase* CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID, int32_t iFlag,
+                                      float fScale) override;
+    bool UpdateActorEffect(CAppEffectBase* pkEffect, float fTime, float fDelta) override;
+    void SetActorEffectHidden(CAppEffectBase* pkEffect, bool bHidden) override;
+    const char* GetActorEffectName(CAppEffectBase* pkEffect) override;
+    void ReleaseActorEffect(CAppEffectBase* pkEffect) override;
+    void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override;
 };

@@ -20,7 +20,10 @@ constexpr float PI = 3.14159265358979f;
 constexpr float GROUND_PROBE = 400.0f;
 } // namespace
 
-CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType) {}
+CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType)
+{
+    m_kCombatResults.m_iOwnerID = int32_t(uiObjectID);
+}
 
 CAppActorBase::~CAppActorBase()
 {
@@ -56,6 +59,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
     if (CAppActorAnimation* pkAnimation = m_pkModel->GetAnimation())
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);
+    m_kAttachedEffects.Update(fTime, fElapsed);
     ExpirePendingHPChanges(fTime);
 }
 

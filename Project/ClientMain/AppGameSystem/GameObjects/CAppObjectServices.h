@@ -15,6 +15,10 @@
 #include "NiRefPtr.h"
 
 class CAppActorModelInstance;
+class CAppAttackResult;
+class CAppEffectBase;
+class NiAVObject;
+class CAppCombatResultList;
 class CAppNPCActor;
 class CAppObjectBase;
 class NiActorManager;
@@ -33,6 +37,8 @@ struct CAppSkillRow
     int32_t m_iFlag = 0;
     int32_t m_iCastSequence = -1;
     int32_t m_iReleaseSequence = -1;
+    // Hits of one use (a count above 1 splits its results into that many parts).
+    int32_t m_iHitCount = 1;
 };
 
 class CAppObjectServices
@@ -197,6 +203,39 @@ public:
     virtual NiNode* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
+
+    // Combat results (the item and skill effect library): one record shown at once, and a list's pending records
+    // split into parts (CAppAttackResult::Apply and ApplySplit).
+    virtual void ApplyAttackResult(const CAppAttackResult& /*kResult*/) {}
+    virtual void SplitCombatResults(CAppCombatResultList& /*kList*/, int32_t /*iParts*/, int32_t /*iFlag*/) {}
+    // The actor's looting-ownership effect goes (its last owned drop was removed).
+    virtual void RemoveLootOwnershipEffect(CAppObjectBase* /*pkActor*/) {}
+    // Acts aimed at the local player: the player trade is cancelled (state 3 is open) and a seated player stands
+    // up (the position family's sit state).
+    virtual void SendTradeCancel() {}
+    virtual void SendSitState(uint8_t /*ucSeated*/) {}
+    // The world is a sea map (the stage manager's answer).
+    virtual bool IsSeaWorldStage() { return false; }
+    // Actor effects (the effect manager's caller-owned effects under the actor effect root): created on a node
+    // (null when the manager gives none), updated (true once finished), hidden, and handed back.
+    virtual CAppEffectBase* CreateActorEffect(const char* /*pcFile*/, NiAVObject* /*pkNode*/, uint32_t /*uiOwnerID*/,
+                                              int32_t /*iFlag*/, float /*fScale*/)
+    {
+        return nullptr;
+    }
+    virtual bool UpdateActorEffect(CAppEffectBase* /*pkEffect*/, float /*fTime*/, float /*fDelta*/) { return false; }
+    virtual void SetActorEffectHidden(CAppEffectBase* /*pkEffect*/, bool /*bHidden*/) {}
+    virtual const char* GetActorEffectName(CAppEffectBase* /*pkEffect*/) { return nullptr; }
+    virtual void ReleaseActorEffect(CAppEffectBase* /*pkEffect*/) {}
+    // An effect file following a node of an object, owned by the object id (a one-shot effect of the manager).
+    virtual void CreateEffectOnNode(const char* /*pcFile*/, NiAVObject* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    // The item-action record of (act kind, index): its four effect entries of a 32-byte effect file name and a
+    // 12-byte node name. False without a record.
+    virtual bool GetItemActionEffects(int32_t /*iActKind*/, uint16_t /*usIndex*/, char (* /*paacFiles*/)[33],
+                                      char (* /*paacNodes*/)[13])
+    {
+        return false;
+    }
 };
 
 CAppObjectServices& GetObjectServices();

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "AppGameAccessors.h"
+#include "AppActorCombatText.h"
 #include "CAppAttackResult.h"
+#include "CAppCombatResultList.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraShakeInfo.h"

@@ -1,0 +1,111 @@
+// Recording services for the combat tests: applied and split results, effects on actors and nodes, the
+// requests an act aimed at the local player sends, the world type and the skill and item-action rows.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CAppAttackResult.h"
+#include "CAppCombatResultList.h"
+#include "GameObjectsFixture.h"
+
+class CombatServices : public RecordingObjectServices
+{
+public:
+    struct ItemEffects
+    {
+        std::string m_akFiles[4];
+        std::string m_akNodes[4];
+    };
+
+    void ApplyAttackResult(const CAppAttackResult& kResult) override { m_kApplied.push_back(kResult); }
+    void SplitCombatResults(CAppCombatResultList& kList, int32_t iParts, int32_t iFlag) override
+    {
+        m_kSplits.emplace_back(iParts, iFlag);
+        m_kSplitSizes.push_back(kList.GetSize());
+    }
+    void RemoveLootOwnershipEffect(CAppObjectBase* pkActor) override { m_kLootEffectRemoved.push_back(pkActor); }
+    void SendTradeCancel() override { ++m_iTradeCancels; }
+    void SendSitState(uint8_t ucSeated) override { m_kSitStates.push_back(ucSeated); }
+    int32_t GetTradeState() override { return m_iTradeState; }
+    void ReservationSetPendingObject(int32_t iKind, uint32_t uiObjectID) override
+    {
+        m_kPending.emplace_back(iKind, uiObjectID);
+    }
+    bool IsSeaWorldStage() override { return m_bSea; }
+    CAppEffectBase* CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID, int32_t,
+                                      float fScale) override
+    {
+        if (!m_bEffectsCreated)
+            return nullptr;
+        m_kActorEffects.push_back({pcFile, pkNode, uiOwnerID, fScale});
+        // A token the world-object code only hands back; never dereferenced.
+        return reinterpret_cast<CAppEffectBase*>(&m_acTokens[m_kActorEffects.size() % sizeof(m_acTokens)]);
+    }
+    void ReleaseActorEffect(CAppEffectBase* pkEffect) override { m_kReleased.push_back(pkEffect); }
+    bool UpdateActorEffect(CAppEffectBase* pkEffect, float, float) override
+    {
+        return pkEffect == m_pkFinished;
+    }
+    void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override
+    {
+        m_kNodeEffects.push_back({pcFile, pkNode, uiOwnerID, 1.0f});
+    }
+    const CAppSkillRow* FindSkillRow(int32_t iActKind, int32_t iSkillCode) override
+    {
+        const auto kIt = m_kSkillRows.find({iActKind, iSkillCode});
+        return kIt == m_kSkillRows.end() ? nullptr : &kIt->second;
+    }
+    bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
+                              char (*paacNodes)[13]) override
+    {
+        const auto kIt = m_kItemEffects.find({iActKind, usIndex});
+        if (kIt == m_kItemEffects.end())
+            return false;
+        for (int i = 0; i < 4; i++)
+        {
+            kIt->second.m_akFiles[i].copy(paacFiles[i], 32);
+            kIt->second.m_akNodes[i].copy(paacNodes[i], 12);
+        }
+        return true;
+    }
+
+    struct EffectCall
+    {
+        std::string m_kFile;
+        NiAVObject* m_pkNode;
+        uint32_t m_uiOwner;
+        float m_fScale;
+    };
+    std::vector<CAppAttackResult> m_kApplied;
+    std::vector<std::pair<int32_t, int32_t>> m_kSplits;
+    std::vector<std::size_t> m_kSplitSizes;
+    std::vector<CAppObjectBase*> m_kLootEffectRemoved;
+    int m_iTradeCancels = 0;
+    int32_t m_iTradeState = 0;
+    std::vector<uint8_t> m_kSitStates;
+    std::vector<std::pair<int32_t, uint32_t>> m_kPending;
+    bool m_bSea = false;
+    bool m_bEffectsCreated = true;
+    CAppEffectBase* m_pkFinished = nullptr;
+    std::vector<EffectCall> m_kActorEffects;
+    std::vector<CAppEffectBase*> m_kReleased;
+    std::vector<EffectCall> m_kNodeEffects;
+    std::map<std::pair<int32_t, int32_t>, CAppSkillRow> m_kSkillRows;
+    std::map<std::pair<int32_t, int32_t>, ItemEffects> m_kItemEffects;
+    char m_acTokens[16] = {};
+};
+
+class CombatFixture : public GameObjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectsFixture::SetUp();
+        SetObjectServices(&m_kCombat);
+    }
+
+    CombatServices m_kCombat;
+};
