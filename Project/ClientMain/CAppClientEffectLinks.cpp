@@ -9,6 +9,8 @@
 #include "CAppCombatResultList.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppTracerEffect.h"
+#include "NiCamera.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppItemModelResourceManager.h"
@@ -361,4 +363,41 @@ void CAppClientEffectLinks::CreateEffectOnNode(const char* pcFile, NiAVObject* p
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (pkEffects && pkNode)
         pkEffects->CreateEffectOnNode(pcFile, pkNode, false, uiOwnerID, false, false, true);
+}
+
+bool CAppClientEffectLinks::GetCameraPosition(NiVector3& kPosition)
+{
+    NiCamera* pkCamera = CAppTracerEffect::GetCamera();
+    if (!pkCamera)
+        return false;
+    kPosition = pkCamera->GetWorldTranslate();
+    return true;
+}
+
+bool CAppClientEffectLinks::StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints,
+                                             const char* const* ppcNames, bool bSecondRibbon, uint32_t uiOwnerID,
+                                             float fDuration)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkEffects || !ppcNames)
+        return false;
+    constexpr int32_t TRAIL_PAIRS = 300;
+    const TracerIndexList& kIndices = TracerIndexList::GetShared();
+    CAppAfterImageTracer* pkTrail = bFourPoints ? new CAppDualAfterImageTracer(pkPoints, &kIndices, TRAIL_PAIRS)
+                                                : new CAppAfterImageTracer(pkPoints, &kIndices, TRAIL_PAIRS);
+    auto Name = [&](int i) { return ppcNames[i] ? ppcNames[i] : ""; };
+    pkTrail->SetDuration(fDuration);
+    pkTrail->SetOwnerActor(int32_t(uiOwnerID));
+    pkTrail->SetShaderName(Name(0));
+    pkTrail->SetTexture(Name(1));
+    pkTrail->SetShaderMap(Name(2));
+    if (bSecondRibbon)
+    {
+        pkTrail->SetSecondShaderName(Name(3));
+        pkTrail->SetSecondTexture(Name(4));
+        pkTrail->SetSecondShaderMap(Name(5));
+        pkTrail->SetSecondStripEnabled(true);
+    }
+    pkEffects->AddTracerEffect(pkTrail);
+    return true;
 }

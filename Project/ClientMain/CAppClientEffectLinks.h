@@ -96,4 +96,9 @@ public:
     const char* GetActorEffectName(CAppEffectBase* pkEffect) override;
     void ReleaseActorEffect(CAppEffectBase* pkEffect) override;
     void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override;
+    void PlaySoundAt(const char* pcFile, const NiVector3& kPosition) override { PlaySound3D(pcFile, kPosition); }
+    bool GetCameraPosition(NiVector3& kPosition) override;
+    // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
+    bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
+                          bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;
 };

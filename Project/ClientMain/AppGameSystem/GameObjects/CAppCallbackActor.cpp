@@ -1,4 +1,8 @@
 #include "CAppCallbackActor.h"
+#include "CAppAttackEvent.h"
+#include "CAppAttackEventTarget.h"
+#include "CAppAttackResult.h"
+#include "CAppFiredAttack.h"
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -24,10 +28,13 @@ CAppCallbackActor::CAppCallbackActor(AppObjectID uiObjectID, int32_t iTableType)
 {
     SetPoseValues(-1, 0);
     m_kStateCallback.Bind(this);
+    m_kAttackEvents.Init(this);
 }
 
 CAppCallbackActor::~CAppCallbackActor()
 {
+    if (m_pkFirePoints)
+        m_pkFirePoints->Clear();
     delete m_pkFirePoints;
     if (m_spCircleShadow)
     {
@@ -60,6 +67,7 @@ void CAppCallbackActor::Reset()
     CAppActorBase::Reset();
     ClearKnockBack();
     m_kStateCallback.Reset();
+    m_kAttackEvents.ClearPending();
 }
 
 int32_t CAppCallbackActor::GetAgentSize() const
@@ -87,6 +95,39 @@ void CAppCallbackActor::Update(float fTime, float fElapsed)
     UpdateRemove(fTime, fElapsed);
     CAppActorBase::Update(fTime, fElapsed);
     m_kStateCallback.Update(fTime, fElapsed);
+    m_kAttackEvents.Update(fTime, fElapsed);
+}
+
+bool CAppCallbackActor::CreateTrail(const char* const apcNames[6], float fDuration)
+{
+    CAppFirePoints* pkPoints = GetFirePoints();
+    if (!pkPoints)
+        return false;
+    CAppFirePoints::TrailDescription kDescription;
+    for (int i = 0; i < 6; i++)
+        kDescription.m_apcNames[i] = apcNames[i];
+    return pkPoints->CreateTrail(kDescription, GetObjectID(), fDuration);
+}
+
+void CAppCallbackActor::StopTrail()
+{
+    if (m_pkFirePoints)
+        m_pkFirePoints->StopTrail();
+}
+
+bool CAppCallbackActor::RouteTextKeyResult(const CAppAttackResult& kResult)
+{
+    if (CAppFiredAttack* pkFired = m_kAttackEvents.FindFired(int32_t(kResult.GetActSerial()), 0))
+    {
+        pkFired->AddResult(new CAppAttackResult(kResult));
+        return true;
+    }
+    CAppAttackEvent* pkEvent = m_kAttackEvents.GetFirstPending();
+    CAppAttackEventTarget* pkTarget = pkEvent ? pkEvent->GetTarget(0) : nullptr;
+    if (!pkTarget)
+        return false;
+    pkTarget->AddResult(new CAppAttackResult(kResult));
+    return true;
 }
 
 bool CAppCallbackActor::CanChangeActionState(int32_t iNewState) const

@@ -15,6 +15,9 @@
 #include "NiRefPtr.h"
 
 class CAppActorModelInstance;
+class CAppAttackEventQueue;
+class CAppFirePoints;
+class CAppAttackProjectile;
 class CAppAttackResult;
 class CAppEffectBase;
 class NiAVObject;
@@ -233,6 +236,25 @@ public:
     // 12-byte node name. False without a record.
     virtual bool GetItemActionEffects(int32_t /*iActKind*/, uint16_t /*usIndex*/, char (* /*paacFiles*/)[33],
                                       char (* /*paacNodes*/)[13])
+    {
+        return false;
+    }
+    // A projectile effect for a target of an attack event (the effect manager's; null when it makes none).
+    virtual CAppAttackProjectile* CreateProjectileEffect(const char* /*pcName*/, CAppAttackEventQueue* /*pkQueue*/,
+                                                         uint32_t /*uiAttackerID*/, int32_t /*iKey*/,
+                                                         int32_t /*iIndex*/, uint8_t /*ucEffectFlag*/)
+    {
+        return nullptr;
+    }
+    // A sound file played once at a world position.
+    virtual void PlaySoundAt(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
+    // The current engine camera's world position; false without a camera.
+    virtual bool GetCameraPosition(NiVector3& /*kPosition*/) { return false; }
+    // A weapon trail of the fire points (two-point, or four-point with two ribbons) handed to the effect manager:
+    // the first ribbon's three names, and the second ribbon's when asked; true when one was made.
+    virtual bool StartWeaponTrail(const CAppFirePoints* /*pkPoints*/, bool /*bFourPoints*/,
+                                  const char* const* /*ppcNames*/, bool /*bSecondRibbon*/, uint32_t /*uiOwnerID*/,
+                                  float /*fDuration*/)
     {
         return false;
     }

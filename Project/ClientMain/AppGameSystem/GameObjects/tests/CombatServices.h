@@ -3,17 +3,82 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CAppAttackProjectile.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "GameObjectsFixture.h"
 
+// A projectile that records its flight and owns the results it was given.
+class RecordingProjectile : public CAppAttackProjectile
+{
+public:
+    ~RecordingProjectile() override
+    {
+        for (CAppAttackResult* pkResult : m_kResults)
+            delete pkResult;
+    }
+    void SetResultNames(const char* pcTargetEffect, const char*, const char*, const char*, const char* pcNode) override
+    {
+        m_kTargetEffect = pcTargetEffect;
+        m_kNode = pcNode;
+    }
+    void SetTargetPosition(NiAVObject* pkStart, float fX, float, float, float, int32_t, bool) override
+    {
+        m_pkStart = pkStart;
+        m_fX = fX;
+    }
+    void SetTargetActor(NiAVObject* pkStart, NiAVObject* pkHit, int32_t iTargetID, float, int32_t) override
+    {
+        m_pkStart = pkStart;
+        m_pkHit = pkHit;
+        m_iTargetID = iTargetID;
+    }
+    void AddAttackResult(CAppAttackResult* pkResult) override { m_kResults.push_back(pkResult); }
+
+    int32_t m_iKey = 0;
+    int32_t m_iIndex = 0;
+    std::string m_kTargetEffect;
+    std::string m_kNode;
+    NiAVObject* m_pkStart = nullptr;
+    NiAVObject* m_pkHit = nullptr;
+    int32_t m_iTargetID = -1;
+    float m_fX = 0.0f;
+    std::vector<CAppAttackResult*> m_kResults;
+};
+
 class CombatServices : public RecordingObjectServices
 {
 public:
+    CAppAttackProjectile* CreateProjectileEffect(const char* pcName, CAppAttackEventQueue*, uint32_t, int32_t iKey,
+                                                 int32_t iIndex, uint8_t) override
+    {
+        m_kProjectileNames.push_back(pcName);
+        if (!m_bProjectiles)
+            return nullptr;
+        auto* pkProjectile = new RecordingProjectile;
+        pkProjectile->m_iKey = iKey;
+        pkProjectile->m_iIndex = iIndex;
+        m_kProjectiles.emplace_back(pkProjectile);
+        return pkProjectile;
+    }
+    void PlaySoundAt(const char* pcFile, const NiVector3&) override { m_kSounds.push_back(pcFile); }
+    bool GetCameraPosition(NiVector3& kPosition) override
+    {
+        kPosition = m_kCamera;
+        return m_bCamera;
+    }
+    bool StartWeaponTrail(const CAppFirePoints*, bool bFourPoints, const char* const* ppcNames, bool bSecondRibbon,
+                          uint32_t uiOwnerID, float fDuration) override
+    {
+        m_kTrails.push_back({bFourPoints, bSecondRibbon, uiOwnerID, fDuration, ppcNames[0] ? ppcNames[0] : ""});
+        return true;
+    }
+
     struct ItemEffects
     {
         std::string m_akFiles[4];
@@ -79,6 +144,21 @@ public:
         uint32_t m_uiOwner;
         float m_fScale;
     };
+    struct Trail
+    {
+        bool m_bFourPoints;
+        bool m_bSecondRibbon;
+        uint32_t m_uiOwner;
+        float m_fDuration;
+        std::string m_kFirstShader;
+    };
+    bool m_bProjectiles = true;
+    std::vector<std::string> m_kProjectileNames;
+    std::vector<std::unique_ptr<RecordingProjectile>> m_kProjectiles;
+    std::vector<std::string> m_kSounds;
+    bool m_bCamera = true;
+    NiVector3 m_kCamera{0.0f, 0.0f, 0.0f};
+    std::vector<Trail> m_kTrails;
     std::vector<CAppAttackResult> m_kApplied;
     std::vector<std::pair<int32_t, int32_t>> m_kSplits;
     std::vector<std::size_t> m_kSplitSizes;
