@@ -2,13 +2,18 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
+#include "CAppActorBase.h"
+#include "CAppActorBuff.h"
 #include "CAppActorManager.h"
+#include "AppSkillTables.h"
+#include "CAppDataTableManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppNodeEffect.h"
 #include "CAppTracerEffect.h"
 #include "NiCamera.h"
 #include "CAppGameMessageDispatcher.h"
@@ -399,5 +404,70 @@ bool CAppClientEffectLinks::StartWeaponTrail(const CAppFirePoints* pkPoints, boo
         pkTrail->SetSecondStripEnabled(true);
     }
     pkEffects->AddTracerEffect(pkTrail);
+    return true;
+}
+
+void CAppClientEffectLinks::ApplyPendingBuffs(CAppObjectBase* pkTarget, int32_t iSourceID)
+{
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget))
+        pkActor->GetBuffList().AttachCasterEffects(iSourceID);
+}
+
+namespace
+{
+template <std::size_t N, std::size_t M> void CopyTableText(char (&acOut)[N], const char (&acIn)[M])
+{
+    constexpr std::size_t uiCount = N - 1 < M ? N - 1 : M;
+    std::memcpy(acOut, acIn, uiCount);
+    acOut[uiCount] = '\0';
+    acOut[N - 1] = '\0';
+}
+} // namespace
+
+bool CAppClientEffectLinks::FindBuffData(int32_t iActType, uint16_t usIndex, bool /*bCondition*/, CAppBuffData& kOut)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRecord* pkAction = pkTables ? pkTables->GetSkillActionRecord(iActType, usIndex) : nullptr;
+    if (!pkAction)
+        return false;
+    kOut = CAppBuffData();
+    CopyTableText(kOut.m_acCode, pkAction->m_kHead.m_acCode);
+    CopyTableText(kOut.m_acName, pkAction->m_acName);
+    for (int i = 0; i < 4; i++)
+    {
+        kOut.m_aiEffectType[i] = pkAction->m_akLasting[i].m_iCode;
+        kOut.m_afEffectValue[i] = pkAction->m_akLasting[i].m_fValue;
+    }
+    kOut.m_iDurationMs = pkAction->m_iDurationMs;
+    if (const CAppSkillActionBuffRecord* pkBuff = pkTables->GetSkillActionBuffRecord(iActType, usIndex))
+    {
+        for (int i = 0; i < 4; i++)
+        {
+            CopyTableText(kOut.m_aacEffectFiles[i], pkBuff->m_akEffects[i].m_acEffectFile);
+            CopyTableText(kOut.m_aacEffectNodes[i], pkBuff->m_akEffects[i].m_acTargetDummy);
+        }
+    }
+    if (const CAppSkillActionResRecord* pkRes = pkTables->GetSkillActionResRecord(iActType, usIndex))
+    {
+        CopyTableText(kOut.m_acIconSet, pkRes->m_acIconCode);
+        kOut.m_iIconValue = uint16_t(pkRes->m_kHead.m_iNumber);
+        kOut.m_iIconActType = iActType;
+    }
+    return true;
+}
+
+bool CAppClientEffectLinks::GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
+                                                 char (*paacNodes)[13])
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRespRecord* pkRecord =
+        pkTables ? pkTables->GetSkillActionRespRecord(iActKind, usIndex) : nullptr;
+    if (!pkRecord)
+        return false;
+    for (int i = 0; i < 4; i++)
+    {
+        CopyTableText(paacFiles[i], pkRecord->m_akInstant[i].m_acEffectFile);
+        CopyTableText(paacNodes[i], pkRecord->m_akInstant[i].m_acTargetDummy);
+    }
     return true;
 }

@@ -98,6 +98,12 @@ public:
     void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override;
     void PlaySoundAt(const char* pcFile, const NiVector3& kPosition) override { PlaySound3D(pcFile, kPosition); }
     bool GetCameraPosition(NiVector3& kPosition) override;
+    // A hit starts the effects of the buffs its attacker cast on the target.
+    void ApplyPendingBuffs(CAppObjectBase* pkTarget, int32_t iSourceID) override;
+    // From the data tables' skill-action, skill-action buff and resource records.
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool bCondition, CAppBuffData& kOut) override;
+    bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
+                              char (*paacNodes)[13]) override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;

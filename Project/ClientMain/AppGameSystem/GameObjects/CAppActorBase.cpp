@@ -23,6 +23,7 @@ constexpr float GROUND_PROBE = 400.0f;
 CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType)
 {
     m_kCombatResults.m_iOwnerID = int32_t(uiObjectID);
+    m_kBuffList.SetOwner(this);
 }
 
 CAppActorBase::~CAppActorBase()
@@ -60,6 +61,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);
     m_kAttachedEffects.Update(fTime, fElapsed);
+    m_kBuffList.Update(fTime);
     ExpirePendingHPChanges(fTime);
 }
 

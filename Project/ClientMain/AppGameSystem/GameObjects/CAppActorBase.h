@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "CAppActorBuffList.h"
 #include "CAppAttachedEffectList.h"
 #include "CAppCombatResultList.h"
 #include "CAppLootOwnershipList.h"
@@ -205,6 +206,16 @@ public:
     virtual void OnActMiss(const uint8_t* pucRecord, uint32_t uiLength);
     virtual void OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength);
 
+    // Buffs and conditions from the server: the skill-action data of (act type, index) decides the polarity, the
+    // duration (-1.0 given: the table's; a permanent kind: -1.0) and the cannot-act flags (lasting effect types
+    // 36 and 59), recomputed over every remaining record when a buff goes. Nothing without data.
+    virtual void AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration, uint8_t ucSingleSlot,
+                         int32_t iCasterID);
+    virtual void RemoveBuff(int32_t iBuffID);
+    CAppActorBuffList& GetBuffList() { return m_kBuffList; }
+    virtual void AddCondition(int32_t iActType, uint16_t usIndex);
+    virtual bool RemoveCondition(int32_t iActType, uint16_t usIndex);
+
     CAppCombatResultList& GetCombatResults() { return m_kCombatResults; }
     CAppLootOwnershipList& GetLootList() { return m_kLootList; }
     CAppAttachedEffectList& GetAttachedEffects() { return m_kAttachedEffects; }
@@ -233,6 +244,7 @@ protected:
 private:
     CAppCombatResultList m_kCombatResults;
     CAppLootOwnershipList m_kLootList{this};
+    CAppActorBuffList m_kBuffList;
     CAppAttachedEffectList m_kAttachedEffects;
     std::vector<uint32_t> m_kActTargets;
     bool m_bTextKeyHitMode = false;

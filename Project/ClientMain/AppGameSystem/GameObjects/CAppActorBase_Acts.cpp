@@ -7,6 +7,7 @@
 
 #include "AppActRecords.h"
 #include "AppGameAccessors.h"
+#include "CAppActorBuff.h"
 #include "CAppAttackResult.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -231,6 +232,76 @@ void CAppActorBase::OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength)
                 kServices.CreateEffectOnNode(aacFiles[i], pkNode, pkObject->GetObjectID());
         }
     }
+}
+
+namespace
+{
+constexpr int32_t EFFECT_ACTION_LOCK = 36; // '$'
+constexpr int32_t EFFECT_MOVE_LOCK = 59;   // ';'
+
+// The cannot-act flags a buff's lasting effects set: [0] movement lock, [1] action lock.
+void CollectLocks(const CAppBuffData& kData, bool abLocks[2])
+{
+    for (int i = 0; i < 4; i++)
+    {
+        if (kData.m_afEffectValue[i] <= 0.0f)
+            continue;
+        if (kData.m_aiEffectType[i] == EFFECT_ACTION_LOCK)
+            abLocks[1] = true;
+        else if (kData.m_aiEffectType[i] == EFFECT_MOVE_LOCK)
+            abLocks[0] = true;
+    }
+}
+} // namespace
+
+void CAppActorBase::AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration,
+                            uint8_t ucSingleSlot, int32_t iCasterID)
+{
+    CAppBuffData kData;
+    if (!GetObjectServices().FindBuffData(iActType, usIndex, false, kData))
+        return;
+    bool abLocks[2] = {false, false};
+    CollectLocks(kData, abLocks);
+    for (int i = 0; i < 2; i++)
+        if (abLocks[i])
+            SetCannotAct(i, true);
+    if (kData.m_iDurationKind == 2)
+        fDuration = -1.0f;
+    else if (fDuration == -1.0f)
+        fDuration = float(kData.m_iDurationMs) / 1000.0f;
+    auto* pkBuff = new CAppActorBuff(this);
+    const int32_t iPolarity = kData.m_iBenefit != 2 ? 1 : 0;
+    if (!pkBuff->SetBuff(iCasterID, iBuffID, iPolarity, ucSingleSlot, fDuration, iActType, usIndex))
+    {
+        delete pkBuff;
+        return;
+    }
+    m_kBuffList.AddBuff(pkBuff);
+}
+
+void CAppActorBase::RemoveBuff(int32_t iBuffID)
+{
+    m_kBuffList.RemoveBuff(iBuffID);
+    bool abLocks[2] = {false, false};
+    m_kBuffList.ForEachRecord([&](CAppActorBuff* pkBuff) { CollectLocks(pkBuff->GetData(), abLocks); });
+    for (int i = 0; i < 2; i++)
+        SetCannotAct(i, abLocks[i]);
+}
+
+void CAppActorBase::AddCondition(int32_t iActType, uint16_t usIndex)
+{
+    auto* pkCondition = new CAppActorBuff(this);
+    if (!pkCondition->SetCondition(iActType, usIndex) || pkCondition->GetData().m_iCondition == -1)
+    {
+        delete pkCondition;
+        return;
+    }
+    m_kBuffList.AddCondition(pkCondition);
+}
+
+bool CAppActorBase::RemoveCondition(int32_t iActType, uint16_t usIndex)
+{
+    return m_kBuffList.RemoveCondition(iActType, usIndex);
 }
 
 void CAppActorBase::SetStunned(bool bStunned)

@@ -16,6 +16,7 @@
 
 class CAppActorModelInstance;
 class CAppAttackEventQueue;
+struct CAppBuffData;
 class CAppFirePoints;
 class CAppAttackProjectile;
 class CAppAttackResult;
@@ -255,6 +256,12 @@ public:
     virtual bool StartWeaponTrail(const CAppFirePoints* /*pkPoints*/, bool /*bFourPoints*/,
                                   const char* const* /*ppcNames*/, bool /*bSecondRibbon*/, uint32_t /*uiOwnerID*/,
                                   float /*fDuration*/)
+    {
+        return false;
+    }
+    // The skill-action data of a buff (or, with bCondition, of a condition) of (act type, index); false without
+    // a record.
+    virtual bool FindBuffData(int32_t /*iActType*/, uint16_t /*usIndex*/, bool /*bCondition*/, CAppBuffData& /*kOut*/)
     {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "CAppActorBuff.h"
 #include "CAppAttackProjectile.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
@@ -67,6 +68,15 @@ public:
         return pkProjectile;
     }
     void PlaySoundAt(const char* pcFile, const NiVector3&) override { m_kSounds.push_back(pcFile); }
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool, CAppBuffData& kOut) override
+    {
+        const auto kIt = m_kBuffData.find({iActType, usIndex});
+        if (kIt == m_kBuffData.end())
+            return false;
+        kOut = kIt->second;
+        return true;
+    }
+    float GetGlobalTime() override { return m_fTime; }
     bool GetCameraPosition(NiVector3& kPosition) override
     {
         kPosition = m_kCamera;
@@ -152,6 +162,8 @@ public:
         float m_fDuration;
         std::string m_kFirstShader;
     };
+    std::map<std::pair<int32_t, int32_t>, CAppBuffData> m_kBuffData;
+    float m_fTime = 1.0f;
     bool m_bProjectiles = true;
     std::vector<std::string> m_kProjectileNames;
     std::vector<std::unique_ptr<RecordingProjectile>> m_kProjectiles;
