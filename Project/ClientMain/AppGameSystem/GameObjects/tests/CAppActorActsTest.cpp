@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "ActRecordSeeds.h"
 #include "AppActRecords.h"
 #include "CombatServices.h"
 #include "NiNode.h"
@@ -469,5 +473,17 @@ TEST_F(ActorActsTest, AttachedEffectsHandBackFinishedOnesAndEverythingAtTheEnd)
     EXPECT_EQ(kList.GetCount(), 1u);
     kList.RemoveAll();
     EXPECT_EQ(m_kCombat.m_kReleased, (std::vector<CAppEffectBase*>{pkFirst, pkSecond}));
+}
+// The committed seeds of fuzz_actrecords are the writers' output.
+TEST(ActRecordSeeds, CorpusMatchesTheRecordWriters)
+{
+    const char* pcDir = std::getenv("TALUVESTA_ACT_SEEDS");
+    ASSERT_NE(pcDir, nullptr);
+    for (const auto& kSeed : BuildActRecordSeeds())
+    {
+        std::ifstream kFile(std::string(pcDir) + "/" + kSeed.first, std::ios::binary);
+        const std::vector<uint8_t> kRead{std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(kRead, kSeed.second) << kSeed.first;
+    }
 }
 } // namespace
