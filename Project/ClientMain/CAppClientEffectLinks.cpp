@@ -12,7 +12,9 @@
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "CAppEffectBase.h"
+#include "CAppDamageTable.h"
 #include "CAppEffectManager.h"
+#include "CAppHitShake.h"
 #include "CAppNodeEffect.h"
 #include "CAppTracerEffect.h"
 #include "NiCamera.h"
@@ -469,5 +471,22 @@ bool CAppClientEffectLinks::GetItemActionEffects(int32_t iActKind, uint16_t usIn
         CopyTableText(paacFiles[i], pkRecord->m_akInstant[i].m_acEffectFile);
         CopyTableText(paacNodes[i], pkRecord->m_akInstant[i].m_acTargetDummy);
     }
+    return true;
+}
+
+bool CAppClientEffectLinks::FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut)
+{
+    const CAppDamageTable* pkTable = CAppDamageTable::GetInstancePointer();
+    const CAppDamageInfo* pkInfo = pkTable && pcKey ? pkTable->Find(pcKey) : nullptr;
+    if (!pkInfo)
+        return false;
+    kOut = CAppHitShakeDefinition();
+    for (const CAppDamageBone& kBone : pkInfo->m_kBones)
+    {
+        const char* pcName = kBone.m_kBoneName;
+        kOut.m_kBones.push_back({pcName ? pcName : "", {kBone.m_fX, kBone.m_fY, kBone.m_fZ}});
+    }
+    kOut.m_fDuration = pkInfo->m_fTime;
+    kOut.m_iType = pkInfo->m_iType;
     return true;
 }

@@ -104,6 +104,8 @@ public:
     bool FindBuffData(int32_t iActType, uint16_t usIndex, bool bCondition, CAppBuffData& kOut) override;
     bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
                               char (*paacNodes)[13]) override;
+    // The damage table's entry of the key.
+    bool FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut) override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;

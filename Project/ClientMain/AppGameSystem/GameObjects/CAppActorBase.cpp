@@ -24,6 +24,7 @@ CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppO
 {
     m_kCombatResults.m_iOwnerID = int32_t(uiObjectID);
     m_kBuffList.SetOwner(this);
+    m_kKnockBack.Bind(this);
 }
 
 CAppActorBase::~CAppActorBase()
@@ -57,6 +58,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
         return;
     if (m_pkAgent)
         m_iAgentState = m_pkAgent->Update(fTime, fElapsed);
+    m_kKnockBack.Update(fTime, fElapsed);
     if (CAppActorAnimation* pkAnimation = m_pkModel->GetAnimation())
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);

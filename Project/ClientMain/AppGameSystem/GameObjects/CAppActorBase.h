@@ -13,6 +13,7 @@
 #include "CAppActorBuffList.h"
 #include "CAppAttachedEffectList.h"
 #include "CAppCombatResultList.h"
+#include "CAppKnockBack.h"
 #include "CAppLootOwnershipList.h"
 #include "CAppObjectBase.h"
 #include "NiVector3.h"
@@ -219,6 +220,7 @@ public:
     CAppCombatResultList& GetCombatResults() { return m_kCombatResults; }
     CAppLootOwnershipList& GetLootList() { return m_kLootList; }
     CAppAttachedEffectList& GetAttachedEffects() { return m_kAttachedEffects; }
+    CAppKnockBack& GetKnockBack() { return m_kKnockBack; }
     // The targets of the last act, in first-insertion order.
     const std::vector<uint32_t>& GetActTargets() const { return m_kActTargets; }
     // Text-key hit mode: the act's hits are shown at once (or travel with the attack) instead of waiting in the
@@ -246,6 +248,7 @@ private:
     CAppLootOwnershipList m_kLootList{this};
     CAppActorBuffList m_kBuffList;
     CAppAttachedEffectList m_kAttachedEffects;
+    CAppKnockBack m_kKnockBack;
     std::vector<uint32_t> m_kActTargets;
     bool m_bTextKeyHitMode = false;
     CAppActorModelInstance* m_pkModel = nullptr;

@@ -3,6 +3,7 @@
 #include "CAppAttackEventTarget.h"
 #include "CAppAttackResult.h"
 #include "CAppFiredAttack.h"
+#include "CAppHitShake.h"
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -36,6 +37,7 @@ CAppCallbackActor::~CAppCallbackActor()
     if (m_pkFirePoints)
         m_pkFirePoints->Clear();
     delete m_pkFirePoints;
+    delete m_pkHitShake;
     if (m_spCircleShadow)
     {
         for (unsigned int i = 0; i < m_spCircleShadow->GetArrayCount(); ++i)
@@ -96,6 +98,9 @@ void CAppCallbackActor::Update(float fTime, float fElapsed)
     CAppActorBase::Update(fTime, fElapsed);
     m_kStateCallback.Update(fTime, fElapsed);
     m_kAttackEvents.Update(fTime, fElapsed);
+    m_kHeadTurn.Update(fTime, fElapsed);
+    if (m_pkHitShake)
+        m_pkHitShake->Update(fTime, fElapsed);
 }
 
 bool CAppCallbackActor::CreateTrail(const char* const apcNames[6], float fDuration)
@@ -251,6 +256,7 @@ bool CAppCallbackActor::StartMoving(const NiVector3&, const NiVector3&, float, u
 {
     if (GetPoseBase() == 40)
         return false;
+    m_kHeadTurn.SetKind(0);
     ChangeActionState(1, ucRun, 1);
     return true;
 }
@@ -260,6 +266,7 @@ void CAppCallbackActor::StopMove()
     if (NiNode* pkNode = GetNode())
         SetStopPoint(pkNode->GetTranslate());
     CAppActorBase::StopMove();
+    m_kHeadTurn.SetKind(0);
     ChangeActionState(0, 0, 0);
 }
 
@@ -317,6 +324,8 @@ void CAppCallbackActor::SetStunned(bool bStunned)
 
 void CAppCallbackActor::OnHitReaction(int32_t)
 {
+    if (m_pkHitShake)
+        m_pkHitShake->Start(GetObjectServices().GetGlobalTime());
     if (GetActionState() == 0)
         ChangeActionState(7, 0, 0);
 }
@@ -446,7 +455,7 @@ void CAppCallbackActor::BindStateCallback()
     m_kStateCallback.Bind(this);
 }
 
-void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* /*pcShakeKey*/, int32_t, int32_t)
+void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t, int32_t)
 {
     if (!GetNode())
         SetNode(new NiNode(0));
@@ -468,6 +477,15 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
     GetFirePoints();
     SetHeadNode(GetAttachNode(DUMMY_HEAD));
     UpdateHeadHeight();
+    NiNode* pkRoot = GetModelRoot();
+    m_kHeadTurn.SetBone(pkRoot ? pkRoot->FindObjectNamed("Bip01 Head") : nullptr);
+    delete m_pkHitShake;
+    m_pkHitShake = nullptr;
+    if (pcShakeKey && pcShakeKey[0])
+    {
+        m_pkHitShake = new CAppHitShake;
+        m_pkHitShake->Setup(pkNode, pkRoot, pcShakeKey);
+    }
 }
 
 void CAppCallbackActor::CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t, int32_t iC,

@@ -18,6 +18,7 @@
 #include "CAppActorBase.h"
 #include "CAppAttackEventQueue.h"
 #include "CAppCallBackObjectSkillCasting.h"
+#include "CAppHeadTurn.h"
 
 struct CAppCharacterRecord;
 struct CAppCharacterResRecord;
@@ -106,6 +107,9 @@ public:
 
     CAppCallBackObjectSkillCasting& GetStateCallback() { return m_kStateCallback; }
     CAppAttackEventQueue& GetAttackEvents() { return m_kAttackEvents; }
+    CAppHeadTurn& GetHeadTurn() { return m_kHeadTurn; }
+    // Null when the model was built without a shake key.
+    class CAppHitShake* GetHitShake() const { return m_pkHitShake; }
     float GetMotionDelay() const { return m_fMotionDelay; }
 
     // Knock-back entries: an entry of the same source is overwritten, else one is appended.
@@ -142,6 +146,8 @@ protected:
 private:
     CAppCallBackObjectSkillCasting m_kStateCallback;
     CAppAttackEventQueue m_kAttackEvents;
+    CAppHeadTurn m_kHeadTurn;
+    class CAppHitShake* m_pkHitShake = nullptr;
     NiNode* m_apkAttachNodes[DUMMY_NAME_COUNT] = {}; // parts of the model
     CAppFirePoints* m_pkFirePoints = nullptr;
     std::vector<KnockBackEntry> m_kKnockBackA;

@@ -17,6 +17,7 @@
 class CAppActorModelInstance;
 class CAppAttackEventQueue;
 struct CAppBuffData;
+struct CAppHitShakeDefinition;
 class CAppFirePoints;
 class CAppAttackProjectile;
 class CAppAttackResult;
@@ -265,6 +266,8 @@ public:
     {
         return false;
     }
+    // The damage table's hit shake of the key; false (the definition left as it is) without one.
+    virtual bool FindHitShake(const char* /*pcKey*/, CAppHitShakeDefinition& /*kOut*/) { return false; }
 };
 
 CAppObjectServices& GetObjectServices();

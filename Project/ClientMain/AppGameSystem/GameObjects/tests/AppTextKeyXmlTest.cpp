@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <tinyxml.h>
 
 #include "AppTextKeyXml.h"
+#include "TextKeySeeds.h"
 
 namespace AppTextKeyXml
 {
@@ -155,6 +159,26 @@ TEST(TextKeyXml, BindingsCopyIndependentListsAndCutLongNames)
     EXPECT_TRUE(kLongList.AddEvent(0, kLong.c_str(), kLong.c_str(), 0));
     EXPECT_EQ(std::string(kLongList.GetEvent(0)->m_acEffectName).size(), 259u);
     EXPECT_FALSE(kLongList.AddEvent(0, kLong.c_str(), kLong.c_str(), 0));
+}
+// The committed seeds of fuzz_textkeyxml are the fixture's elements, and each reads into a binding that writes
+// back the same text after a round trip.
+TEST(TextKeyXml, CorpusMatchesTheSeedFixtureAndEachSeedRoundTrips)
+{
+    const char* pcDir = std::getenv("TALUVESTA_TEXTKEY_SEEDS");
+    ASSERT_NE(pcDir, nullptr);
+    for (const auto& kSeed : BuildTextKeySeeds())
+    {
+        std::ifstream kFile(std::string(pcDir) + "/" + kSeed.first, std::ios::binary);
+        const std::string kRead{std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(kRead, kSeed.second) << kSeed.first;
+        TiXmlDocument kDocument;
+        kDocument.Parse(kSeed.second.c_str());
+        const TiXmlElement* pkInfo = kDocument.FirstChildElement("Animation")->FirstChildElement("AniInfo");
+        std::unique_ptr<CAppTextKeyEventBinding> pkBinding(ReadAniInfo(pkInfo));
+        EXPECT_GT(pkBinding->GetListCount(), 0u) << kSeed.first;
+        const std::string kWritten = Write(*pkBinding);
+        EXPECT_EQ(Write(*Read(kWritten.c_str())), kWritten);
+    }
 }
 } // namespace
 } // namespace AppTextKeyXml

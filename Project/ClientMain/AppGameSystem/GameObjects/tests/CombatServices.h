@@ -10,6 +10,7 @@
 
 #include "CAppActorBuff.h"
 #include "CAppAttackProjectile.h"
+#include "CAppHitShake.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "GameObjectsFixture.h"
@@ -77,6 +78,13 @@ public:
         return true;
     }
     float GetGlobalTime() override { return m_fTime; }
+    bool FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut) override
+    {
+        if (!pcKey || m_kShakes.count(pcKey) == 0)
+            return false;
+        kOut = m_kShakes[pcKey];
+        return true;
+    }
     bool GetCameraPosition(NiVector3& kPosition) override
     {
         kPosition = m_kCamera;
@@ -163,6 +171,7 @@ public:
         std::string m_kFirstShader;
     };
     std::map<std::pair<int32_t, int32_t>, CAppBuffData> m_kBuffData;
+    std::map<std::string, CAppHitShakeDefinition> m_kShakes;
     float m_fTime = 1.0f;
     bool m_bProjectiles = true;
     std::vector<std::string> m_kProjectileNames;
