@@ -103,11 +103,14 @@ void CAppActorBuff::DetachEffects()
 
 void CAppActorBuff::Update(float fTime)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    const bool bHidden = m_pkOwner && m_pkOwner->GetNode() && m_pkOwner->GetNode()->GetAppCulled();
-    for (CAppEffectBase* pkEffect : m_apkEffects)
-        if (pkEffect && !bHidden)
-            kServices.UpdateActorEffect(pkEffect, fTime, 0.0f);
+    // Most records carry no effect; only those that do look at their owner's node.
+    if (m_iAttachedCount > 0 && !(m_pkOwner && m_pkOwner->GetNode() && m_pkOwner->GetNode()->GetAppCulled()))
+    {
+        CAppObjectServices& kServices = GetObjectServices();
+        for (CAppEffectBase* pkEffect : m_apkEffects)
+            if (pkEffect)
+                kServices.UpdateActorEffect(pkEffect, fTime, 0.0f);
+    }
     if (m_fDuration > 0.0f && m_fStartTime != 0.0f)
         m_fRemaining = m_fDuration - (fTime - m_fStartTime);
 }
