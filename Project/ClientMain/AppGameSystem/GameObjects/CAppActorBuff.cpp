@@ -101,18 +101,14 @@ void CAppActorBuff::DetachEffects()
     m_ucAttached = 0;
 }
 
-void CAppActorBuff::Update(float fTime)
+void CAppActorBuff::UpdateEffects(float fTime)
 {
-    // Most records carry no effect; only those that do look at their owner's node.
-    if (m_iAttachedCount > 0 && !(m_pkOwner && m_pkOwner->GetNode() && m_pkOwner->GetNode()->GetAppCulled()))
-    {
-        CAppObjectServices& kServices = GetObjectServices();
-        for (CAppEffectBase* pkEffect : m_apkEffects)
-            if (pkEffect)
-                kServices.UpdateActorEffect(pkEffect, fTime, 0.0f);
-    }
-    if (m_fDuration > 0.0f && m_fStartTime != 0.0f)
-        m_fRemaining = m_fDuration - (fTime - m_fStartTime);
+    if (m_pkOwner && m_pkOwner->GetNode() && m_pkOwner->GetNode()->GetAppCulled())
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    for (CAppEffectBase* pkEffect : m_apkEffects)
+        if (pkEffect)
+            kServices.UpdateActorEffect(pkEffect, fTime, 0.0f);
 }
 
 void CAppActorBuff::SetEffectsHidden(bool bHidden)

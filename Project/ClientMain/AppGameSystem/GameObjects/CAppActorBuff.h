@@ -65,7 +65,13 @@ public:
     void AttachEffects();
     void DetachEffects();
     // Attached effects advance; a timed record's remaining time is recomputed.
-    void Update(float fTime);
+    void Update(float fTime)
+    {
+        if (m_iAttachedCount > 0)
+            UpdateEffects(fTime);
+        if (m_fDuration > 0.0f && m_fStartTime != 0.0f)
+            m_fRemaining = m_fDuration - (fTime - m_fStartTime);
+    }
     void SetEffectsHidden(bool bHidden);
     bool IsSameAction(const char* pcCode) const;
     bool HasName(const char* pcName) const;
@@ -95,19 +101,22 @@ public:
     void SetOwner(CAppActorBase* pkOwner) { m_pkOwner = pkOwner; }
 
 private:
-    CAppEffectBase* m_apkEffects[EFFECTS] = {};
-    int32_t m_iBuffID = 0;
-    int32_t m_iPolarity = 0;
+    void UpdateEffects(float fTime);
+
+    // What every frame's update reads comes first, in one cache line.
     float m_fDuration = 0.0f;
     float m_fStartTime = 0.0f;
     float m_fRemaining = 0.0f;
+    int32_t m_iAttachedCount = 0;
+    CAppEffectBase* m_apkEffects[EFFECTS] = {};
+    int32_t m_iBuffID = 0;
+    int32_t m_iPolarity = 0;
     uint8_t m_ucSingleSlot = 0;
     uint8_t m_ucAttached = 0;
     bool m_bCondition = false;
     CAppBuffData m_kData;
     int32_t m_iCasterID = 0;
     int32_t m_iSet = SET_NONE;
-    int32_t m_iAttachedCount = 0;
     int32_t m_iActType = 0;
     CAppActorBase* m_pkOwner;
     uint16_t m_usActionIndex = 0;
