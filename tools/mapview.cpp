@@ -14,18 +14,18 @@
 // map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
 // (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
 // Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
-// current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its streets, another player and the local avatar,
-// and the avatar walks toward the demo's target point by click-to-move, at 300 units a second of the frames' clock
-// (30 frames a second). With --window the frames are shown in a window
-// of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
-// per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
-// the map cannot be loaded or the picture cannot be made or written, 2 on usage.
+// current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its
+// streets, another player and the local avatar, and the avatar walks toward the demo's target point by click-to-move,
+// at 300 units a second of the frames' clock (30 frames a second). With --window the frames are shown in a window of
+// their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame per
+// display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the
+// map cannot be loaded or the picture cannot be made or written, 2 on usage.
 // --fight (demo town only): a monster stands beside the other player, who attacks it through written act records
 // (the attack pose, the result pending until the hit half way through the frames, then the monster's hit reaction
 // and knock-back), and a buff puts its effect (a green box) on the monster's "buff" node.
 // --glow draws the frames through the screen effects that the demo installation's viewer settings switch on
-// (Bin/Setting/DevDataSetting_Effects.ini: the glow, and the colour filter left off); --sepia does the same with the colour
-// filter on sepia tones.
+// (Bin/Setting/DevDataSetting_Effects.ini: the glow, and the colour filter left off); --sepia does the same with the
+// colour filter on sepia tones.
 #include "MapView.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"

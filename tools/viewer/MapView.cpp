@@ -4,18 +4,18 @@
 #include "CAppActorBuff.h"
 #include "CAppActorModelInstance.h"
 #include "CAppAttackResult.h"
-#include "CAppEffectBase.h"
-#include "CAppMonsterActor.h"
-#include "CAppObjectRegistry.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectBase.h"
 #include "CAppFogManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppMonsterActor.h"
+#include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -92,7 +92,8 @@ public:
     void ApplyAttackResult(const CAppAttackResult& kResult) override
     {
         CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-        auto* pkTarget = pkRegistry ? NiCastTo<CAppCallbackActor>(pkRegistry->GetObject(kResult.GetTargetID())) : nullptr;
+        auto* pkTarget =
+            pkRegistry ? NiCastTo<CAppCallbackActor>(pkRegistry->GetObject(kResult.GetTargetID())) : nullptr;
         CAppObjectBase* pkAttacker = pkRegistry ? pkRegistry->GetObject(kResult.GetAttackerID()) : nullptr;
         if (!pkTarget || !pkAttacker || kResult.GetResult() > 3)
             return;
@@ -476,9 +477,9 @@ bool MapView::StartFight(std::string& kError)
     pkModel->AddChildNode(pkBuff);
     m_pkMonster->CreateModel(new CAppActorModelInstance(pkModel, new DemoAnimation), "demo_hit");
     pkGroup->AddChildNode(m_pkMonster->GetNode());
-    for (CAppActorBase* pkActor : {static_cast<CAppActorBase*>(m_pkAvatar.get()),
-                                   static_cast<CAppActorBase*>(m_pkOther.get()),
-                                   static_cast<CAppActorBase*>(m_pkMonster.get())})
+    for (CAppActorBase* pkActor :
+         {static_cast<CAppActorBase*>(m_pkAvatar.get()), static_cast<CAppActorBase*>(m_pkOther.get()),
+          static_cast<CAppActorBase*>(m_pkMonster.get())})
         pkRegistry->Register(pkActor->GetObjectID(), pkActor);
     m_pkOther->TurnNodeToward(GetFightMonsterStart());
     m_pkMonster->SetActionState(0);

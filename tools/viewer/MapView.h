@@ -12,8 +12,8 @@
 
 #include "CAppMapInfo.h"
 #include "CAppSceneHooks.h"
-#include "NiRefPtr.h"
 #include "NiColor.h"
+#include "NiRefPtr.h"
 #include "NiVector3.h"
 
 #include <cstdint>

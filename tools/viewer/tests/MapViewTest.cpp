@@ -479,10 +479,10 @@ TEST_F(MapViewTest, TheFightShowsTheHitReactionTheKnockBackAndTheBuffEffect)
     Render(0.0f);
     // The buff's box hangs at the monster's "buff" node.
     std::uint32_t uiX = 0, uiY = 0;
-    ASSERT_TRUE(Project(MapView::GetFightMonsterStart() +
-                            NiVector3(0.0f, -DemoTown::CHARACTER_HALF_WIDTH * 0.25f,
-                                      MapView::BUFF_HEIGHT + DemoTown::CHARACTER_HEIGHT * 0.125f),
-                        uiX, uiY));
+    ASSERT_TRUE(
+        Project(MapView::GetFightMonsterStart() + NiVector3(0.0f, -DemoTown::CHARACTER_HALF_WIDTH * 0.25f,
+                                                            MapView::BUFF_HEIGHT + DemoTown::CHARACTER_HEIGHT * 0.125f),
+                uiX, uiY));
     EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(MapView::GetBuffColor()), 24))
         << std::hex << m_kViewer.GetPixel(uiX, uiY);
     const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);

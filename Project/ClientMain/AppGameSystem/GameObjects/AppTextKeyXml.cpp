@@ -79,8 +79,7 @@ int32_t CAppTextKeyEventList::FindEvent(int32_t iEventType, const char* pcEffect
     return -1;
 }
 
-bool CAppTextKeyEventList::AddEvent(int32_t iEventType, const char* pcEffect, const char* pcDummy,
-                                    int32_t iTargetType)
+bool CAppTextKeyEventList::AddEvent(int32_t iEventType, const char* pcEffect, const char* pcDummy, int32_t iTargetType)
 {
     if (FindEvent(iEventType, pcEffect, pcDummy, iTargetType) >= 0)
         return false;
@@ -124,8 +123,7 @@ void CAppTextKeyEventList::ReadXml(const TiXmlElement* pkTextKey)
 {
     if (!pkTextKey)
         return;
-    for (const TiXmlElement* pkChild = pkTextKey->FirstChildElement(); pkChild;
-         pkChild = pkChild->NextSiblingElement())
+    for (const TiXmlElement* pkChild = pkTextKey->FirstChildElement(); pkChild; pkChild = pkChild->NextSiblingElement())
     {
         if (std::strcmp(pkChild->Value(), "Event") != 0)
             continue;
@@ -264,8 +262,7 @@ void CAppTextKeyEventBinding::ReadTextKeys(const TiXmlElement* pkAniInfo)
 {
     if (!pkAniInfo)
         return;
-    for (const TiXmlElement* pkChild = pkAniInfo->FirstChildElement(); pkChild;
-         pkChild = pkChild->NextSiblingElement())
+    for (const TiXmlElement* pkChild = pkAniInfo->FirstChildElement(); pkChild; pkChild = pkChild->NextSiblingElement())
     {
         if (std::strcmp(pkChild->Value(), "TextKey") != 0)
             continue;

@@ -254,8 +254,8 @@ void CollectLocks(const CAppBuffData& kData, bool abLocks[2])
 }
 } // namespace
 
-void CAppActorBase::AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration,
-                            uint8_t ucSingleSlot, int32_t iCasterID)
+void CAppActorBase::AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration, uint8_t ucSingleSlot,
+                            int32_t iCasterID)
 {
     CAppBuffData kData;
     if (!GetObjectServices().FindBuffData(iActType, usIndex, false, kData))

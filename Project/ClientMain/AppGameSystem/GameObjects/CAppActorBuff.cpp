@@ -76,8 +76,8 @@ void CAppActorBuff::AttachEffects()
         const char* pcFile = m_kData.m_aacEffectFiles[i];
         if (m_apkEffects[i] || !pcFile[0] || std::strcmp(pcFile, "temp") == 0 || !pkRoot)
             continue;
-        NiAVObject* pkNode = m_kData.m_aacEffectNodes[i][0] ? pkRoot->FindObjectNamed(m_kData.m_aacEffectNodes[i])
-                                                             : nullptr;
+        NiAVObject* pkNode =
+            m_kData.m_aacEffectNodes[i][0] ? pkRoot->FindObjectNamed(m_kData.m_aacEffectNodes[i]) : nullptr;
         if (!pkNode)
             continue;
         m_apkEffects[i] = kServices.CreateActorEffect(pcFile, pkNode, m_pkOwner->GetObjectID(), 1, 1.0f);

@@ -87,8 +87,8 @@ bool CAppActorBuffList::AddBuff(CAppActorBuff* pkBuff)
             bReplaced = Insert(m_akGroups[iPolarity ? DEBUFFS : BUFFS], pkBuff);
     }
     const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
-    const bool bOwnTextKeyHit = pkBuff->GetCasterID() == int32_t(GetAvatarObjectID()) && pkAvatar &&
-                                pkAvatar->GetTextKeyHitMode();
+    const bool bOwnTextKeyHit =
+        pkBuff->GetCasterID() == int32_t(GetAvatarObjectID()) && pkAvatar && pkAvatar->GetTextKeyHitMode();
     if (pkBuff->GetCasterID() == -1 || bReplaced || bOwnTextKeyHit)
     {
         pkBuff->AttachEffects();

@@ -21,16 +21,15 @@ void CopyEventName(char (&acOut)[CAppAttackEvent::NAME_LENGTH], const char* pcNa
 }
 } // namespace
 
-CAppAttackEvent::CAppAttackEvent(CAppActorBase* pkAttacker, int32_t iKey, bool /*bTracerUse*/,
-                                 uint8_t ucEffectFlag, float fSpeed, int32_t iProjectileType, const Names& kNames)
+CAppAttackEvent::CAppAttackEvent(CAppActorBase* pkAttacker, int32_t iKey, bool /*bTracerUse*/, uint8_t ucEffectFlag,
+                                 float fSpeed, int32_t iProjectileType, const Names& kNames)
     : m_iKey(iKey), m_pkAttacker(pkAttacker), m_fSpeed(fSpeed), m_iProjectileType(iProjectileType),
       m_ucEffectFlag(ucEffectFlag)
 {
-    const char* const apcNames[9] = {kNames.m_pcProjectile,          kNames.m_pcShotEffect,
-                                     kNames.m_pcShotSound,           kNames.m_pcDefaultResultEffect,
-                                     kNames.m_pcDefaultResultSound,  kNames.m_pcTargetResultEffect,
-                                     kNames.m_pcTargetResultSound,   kNames.m_pcTracerEffect,
-                                     kNames.m_pcTargetResultNode};
+    const char* const apcNames[9] = {
+        kNames.m_pcProjectile,          kNames.m_pcShotEffect,         kNames.m_pcShotSound,
+        kNames.m_pcDefaultResultEffect, kNames.m_pcDefaultResultSound, kNames.m_pcTargetResultEffect,
+        kNames.m_pcTargetResultSound,   kNames.m_pcTracerEffect,       kNames.m_pcTargetResultNode};
     for (int i = 0; i < 9; i++)
         CopyEventName(m_aacNames[i], apcNames[i]);
 }
@@ -110,8 +109,7 @@ bool CAppAttackEvent::FireNext(CAppAttackProjectile*& pkEffect, CAppAttackEventQ
         return false;
     CAppObjectServices& kServices = GetObjectServices();
     const uint32_t uiAttackerID = m_pkAttacker ? m_pkAttacker->GetObjectID() : 0xFFFFFFFFu;
-    pkEffect = kServices.CreateProjectileEffect(m_aacNames[0], pkQueue, uiAttackerID, m_iKey, iCurrent,
-                                                m_ucEffectFlag);
+    pkEffect = kServices.CreateProjectileEffect(m_aacNames[0], pkQueue, uiAttackerID, m_iKey, iCurrent, m_ucEffectFlag);
     if (!pkEffect)
     {
         ApplyTargetNow(iCurrent);
@@ -137,8 +135,8 @@ bool CAppAttackEvent::FireNext(CAppAttackProjectile*& pkEffect, CAppAttackEventQ
     NiNode* pkHead = m_pkAttacker ? m_pkAttacker->GetHeadNode() : nullptr;
     kServices.PlaySoundAt(m_aacNames[2], pkHead ? pkHead->GetWorldTranslate() : pkStart->GetWorldTranslate());
     if (m_ucPositionTargets)
-        pkEffect->SetTargetPosition(pkStart, afPosition[0], afPosition[1], afPosition[2], m_fSpeed,
-                                    m_iProjectileType, NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, m_pkAttacker));
+        pkEffect->SetTargetPosition(pkStart, afPosition[0], afPosition[1], afPosition[2], m_fSpeed, m_iProjectileType,
+                                    NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, m_pkAttacker));
     else
         pkEffect->SetTargetActor(pkStart, pkHit, iTargetID, m_fSpeed, m_iProjectileType);
     CAppAttackResult* apkResults[CAppAttackEventTarget::MAX_RESULTS] = {};

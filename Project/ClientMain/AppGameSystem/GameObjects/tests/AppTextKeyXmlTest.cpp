@@ -79,9 +79,9 @@ TEST(TextKeyXml, AnEventWithOnlyAnEffectNameTakesTheDefaultsAndWritesItsValues)
 
 TEST(TextKeyXml, WeaponNamesBothWays)
 {
-    const std::pair<int32_t, const char*> akCases[] = {{0, "HAND"},       {1000, "DAGGER"}, {2000, "SWORD"},
-                                                       {3000, "TSWORD"},  {4000, "CARIAD"}, {5000, "TPISTOL"},
-                                                       {6000, "RIFLE"},   {7000, "DSWORD"}, {8000, "RAPIER"}};
+    const std::pair<int32_t, const char*> akCases[] = {{0, "HAND"},      {1000, "DAGGER"}, {2000, "SWORD"},
+                                                       {3000, "TSWORD"}, {4000, "CARIAD"}, {5000, "TPISTOL"},
+                                                       {6000, "RIFLE"},  {7000, "DSWORD"}, {8000, "RAPIER"}};
     for (const auto& kCase : akCases)
     {
         EXPECT_STREQ(GetWeaponTypeName(kCase.first), kCase.second);

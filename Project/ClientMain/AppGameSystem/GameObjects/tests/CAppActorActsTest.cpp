@@ -211,8 +211,8 @@ TEST_F(ActorActsTest, ResultCodesDecideStoringAndStunning)
     ActingActor* pkKnocked = Actor(4);
     pkDead->SetStateFlags(OBJ_STATE_DEAD);
     Run(*pkCaster, WriteActSuccess(Act(1, 1, 4,
-                                       {Entry(2, 5, 2), Entry(3, 5, 2), Entry(4, 5, 3), Entry(2, 5, 5),
-                                        Entry(77, 5, 0), Entry(2, 5, 1)})));
+                                       {Entry(2, 5, 2), Entry(3, 5, 2), Entry(4, 5, 3), Entry(2, 5, 5), Entry(77, 5, 0),
+                                        Entry(2, 5, 1)})));
     EXPECT_TRUE(pkLiving->IsStunned());
     EXPECT_FALSE(pkDead->IsStunned());
     EXPECT_TRUE(pkKnocked->IsStunned());
@@ -273,8 +273,13 @@ TEST_F(ActorActsTest, MotionsByActKind)
         std::vector<std::vector<int32_t>> m_kMotions;
     };
     const Case akCases[] = {
-        {2, 40, {{1, 2, 40, 0}}}, {2, 41, {}}, {6, 41, {{1, 6, 41, 0}}}, {9, 41, {{1, 9, 41, 0}}},
-        {10, 41, {{1, 10, 41, 0}}}, {4, 41, {}}, {7, 41, {}},
+        {2, 40, {{1, 2, 40, 0}}},
+        {2, 41, {}},
+        {6, 41, {{1, 6, 41, 0}}},
+        {9, 41, {{1, 9, 41, 0}}},
+        {10, 41, {{1, 10, 41, 0}}},
+        {4, 41, {}},
+        {7, 41, {}},
     };
     for (const Case& kCase : akCases)
     {

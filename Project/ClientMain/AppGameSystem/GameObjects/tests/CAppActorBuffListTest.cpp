@@ -49,7 +49,7 @@ protected:
 
 TEST_F(BuffListTest, ActTypesMapToSets)
 {
-    const std::pair<int32_t, int32_t> akCases[] = {{2, 0}, {3, 0}, {6, 0}, {9, 0}, {10, 0}, {4, 1},
+    const std::pair<int32_t, int32_t> akCases[] = {{2, 0}, {3, 0}, {6, 0}, {9, 0},  {10, 0}, {4, 1},
                                                    {5, 1}, {7, 2}, {8, 3}, {0, -1}, {11, -1}};
     for (const auto& kCase : akCases)
         EXPECT_EQ(CAppActorBuff::SetOfActType(kCase.first), kCase.second) << kCase.first;

@@ -55,7 +55,10 @@ TEST_F(ActorComponentsTest, PushRefusesSlidesTheMeshCannotTakeAndPushDirectDoesN
         bool m_bStarted;
     };
     const Case akCases[] = {
-        {1500.0f, 2, false, true}, {2500.0f, 2, false, false}, {1500.0f, 3, false, false}, {2500.0f, 2, true, true},
+        {1500.0f, 2, false, true},
+        {2500.0f, 2, false, false},
+        {1500.0f, 3, false, false},
+        {2500.0f, 2, true, true},
     };
     for (const Case& kCase : akCases)
     {

@@ -252,7 +252,7 @@ TEST_F(AttackEventTest, WeaponTrailsNeedTheFirstTwoPointsAndACloseEnoughCamera)
         bool m_bMade;
     };
     const Case akCases[] = {
-        {3000.0f, false, true, true}, {3000.5f, false, true, false}, {3000.5f, true, true, true},
+        {3000.0f, false, true, true},  {3000.5f, false, true, false}, {3000.5f, true, true, true},
         {10000.5f, true, true, false}, {10.0f, false, false, false},
     };
     for (const Case& kCase : akCases)

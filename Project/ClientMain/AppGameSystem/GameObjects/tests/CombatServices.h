@@ -10,9 +10,9 @@
 
 #include "CAppActorBuff.h"
 #include "CAppAttackProjectile.h"
-#include "CAppHitShake.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
+#include "CAppHitShake.h"
 #include "GameObjectsFixture.h"
 
 // A projectile that records its flight and owns the results it was given.
@@ -128,10 +128,7 @@ public:
         return reinterpret_cast<CAppEffectBase*>(&m_acTokens[m_kActorEffects.size() % sizeof(m_acTokens)]);
     }
     void ReleaseActorEffect(CAppEffectBase* pkEffect) override { m_kReleased.push_back(pkEffect); }
-    bool UpdateActorEffect(CAppEffectBase* pkEffect, float, float) override
-    {
-        return pkEffect == m_pkFinished;
-    }
+    bool UpdateActorEffect(CAppEffectBase* pkEffect, float, float) override { return pkEffect == m_pkFinished; }
     void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override
     {
         m_kNodeEffects.push_back({pcFile, pkNode, uiOwnerID, 1.0f});
@@ -141,8 +138,7 @@ public:
         const auto kIt = m_kSkillRows.find({iActKind, iSkillCode});
         return kIt == m_kSkillRows.end() ? nullptr : &kIt->second;
     }
-    bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
-                              char (*paacNodes)[13]) override
+    bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33], char (*paacNodes)[13]) override
     {
         const auto kIt = m_kItemEffects.find({iActKind, usIndex});
         if (kIt == m_kItemEffects.end())

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AppGameAccessors.h"
 #include "AppActorCombatText.h"
+#include "AppGameAccessors.h"
 #include "CAppAttackResult.h"
-#include "CAppCombatResultList.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraShakeInfo.h"
+#include "CAppCombatResultList.h"
 #include "CAppCombatServices.h"
 #include "CAppMonsterActor.h"
 #include "CAppMonsterShip.h"
