@@ -97,6 +97,18 @@ protected:
             << kError;
     }
 
+    // The demo town through the demo's fixed camera, with the player at its point.
+    void LoadTownSeenFromTheStreet()
+    {
+        m_pkView = std::make_unique<MapView>();
+        std::string kError;
+        ASSERT_TRUE(
+            m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
+            << kError;
+        m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
+        m_pkView->SetPlayer(DemoTown::PLAYER);
+    }
+
     std::unique_ptr<MapView> m_pkView;
     std::string m_kFolder;
     std::string m_kShaders;
@@ -244,12 +256,8 @@ TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
 // its pixels, toward the target.
 TEST_F(MapViewTest, TheDemoCharactersStandOnTheTownAndTheAvatarWalksToItsTarget)
 {
-    m_pkView = std::make_unique<MapView>();
     std::string kError;
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
-        << kError;
-    m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
-    m_pkView->SetPlayer(DemoTown::PLAYER);
+    ASSERT_NO_FATAL_FAILURE(LoadTownSeenFromTheStreet());
     ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
     // The body's middle, on the side facing the camera.
     const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);
@@ -457,12 +465,8 @@ TEST_F(MapViewTest, TheTownDrawsThroughTheGlowAndTheSepiaFilter)
 // away from the attacker, and the monster's buff effect shows as a green box over it.
 TEST_F(MapViewTest, TheFightShowsTheHitReactionTheKnockBackAndTheBuffEffect)
 {
-    m_pkView = std::make_unique<MapView>();
     std::string kError;
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
-        << kError;
-    m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
-    m_pkView->SetPlayer(DemoTown::PLAYER);
+    ASSERT_NO_FATAL_FAILURE(LoadTownSeenFromTheStreet());
     EXPECT_FALSE(m_pkView->StartFight(kError));
     ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
     ASSERT_TRUE(m_pkView->StartFight(kError)) << kError;
