@@ -3,6 +3,7 @@
 //   mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N] [--size WxH]
 //           [--out SHOT.jpg] [--shaders FOLDER] [--window] [--glow | --sepia]
 //   mapview --loader RESNAME [--camera NAME] [--map MAPFOLDER] [--frames N] [--size WxH] [--out SHOT.jpg] [--window]
+//   mapview --fight [the first form's options]
 //
 // With --loader the map comes from the map folder's map table through the client's map loader and is seen
 // through the scene's camera of that name (default "main Camera").
@@ -13,15 +14,18 @@
 // map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
 // (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
 // Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
-// current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its streets, another player and the local avatar,
-// and the avatar walks toward the demo's target point by click-to-move, at 300 units a second of the frames' clock
-// (30 frames a second). With --window the frames are shown in a window
-// of their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame
-// per display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when
-// the map cannot be loaded or the picture cannot be made or written, 2 on usage.
+// current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its
+// streets, another player and the local avatar, and the avatar walks toward the demo's target point by click-to-move,
+// at 300 units a second of the frames' clock (30 frames a second). With --window the frames are shown in a window of
+// their own (on a display; headless the window is one without a screen and the frames render offscreen), one frame per
+// display refresh; closing the window ends the run early. Prints the picture's path. Exit code 0 on success, 1 when the
+// map cannot be loaded or the picture cannot be made or written, 2 on usage.
+// --fight (demo town only): a monster stands beside the other player, who attacks it through written act records
+// (the attack pose, the result pending until the hit half way through the frames, then the monster's hit reaction
+// and knock-back), and a buff puts its effect (a green box) on the monster's "buff" node.
 // --glow draws the frames through the screen effects that the demo installation's viewer settings switch on
-// (Bin/Setting/DevDataSetting_Effects.ini: the glow, and the colour filter left off); --sepia does the same with the colour
-// filter on sepia tones.
+// (Bin/Setting/DevDataSetting_Effects.ini: the glow, and the colour filter left off); --sepia does the same with the
+// colour filter on sepia tones.
 #include "MapView.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
@@ -69,6 +73,7 @@ struct Options
     int32_t iScreenEffects = -1;
     std::string kLoader;
     std::string kCamera = "main Camera";
+    bool bFight = false;
 };
 
 constexpr const char* WINDOW_CLASS = "mapview";
@@ -120,6 +125,11 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
         if (std::strcmp(pcArg, "--window") == 0)
         {
             kOptions.bWindow = true;
+            continue;
+        }
+        if (std::strcmp(pcArg, "--fight") == 0)
+        {
+            kOptions.bFight = true;
             continue;
         }
         if (std::strcmp(pcArg, "--glow") == 0 || std::strcmp(pcArg, "--sepia") == 0)
@@ -245,6 +255,11 @@ int Run(const Options& kOptions)
                 std::fprintf(stderr, "mapview: the demo characters cannot be placed: %s\n", kError.c_str());
                 return 1;
             }
+            if (kOptions.bFight && !kView.StartFight(kError))
+            {
+                std::fprintf(stderr, "mapview: the fight cannot start: %s\n", kError.c_str());
+                return 1;
+            }
         }
         if (kOptions.kLoader.empty() && !kView.UseGameCameras("marker", kError))
         {
@@ -281,6 +296,8 @@ int Run(const Options& kOptions)
                 PumpMessages();
             const bool bLast = iFrame + 1 == kOptions.iFrames || s_bClosed;
             ScriptInput(iFrame, kOptions.iFrames);
+            if (kOptions.bFight && iFrame == kOptions.iFrames / 2)
+                kView.LandFightHit();
             if (!Draw(iFrame, bLast ? &kOptions.kOut : nullptr))
                 iResult = 1;
             if (bLast)
@@ -314,7 +331,7 @@ int main(int iArgc, char** ppcArgv)
     {
         std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
                              "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] "
-                             "[--glow | --sepia]\n");
+                             "[--glow | --sepia] [--fight]\n");
         return 2;
     }
     NiMainLibrary::Register();

@@ -1,17 +1,26 @@
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
+#include "AppSkillTables.h"
 #include "CAppActionRequestGate.h"
+#include "CAppActorBase.h"
+#include "CAppActorBuff.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCombatResultList.h"
+#include "CAppDamageTable.h"
+#include "CAppDataTableManager.h"
+#include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppHitShake.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
+#include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
@@ -19,8 +28,10 @@
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CmdBackGround.h"
+#include "NiCamera.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -327,4 +338,178 @@ CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, i
     auto* pkCommand = new CmdBackGroundEquipItem;
     pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
     return pkCommand;
+}
+
+void CAppClientEffectLinks::ApplyAttackResult(const CAppAttackResult& kResult)
+{
+    CAppAttackResult::Apply(kResult);
+}
+
+void CAppClientEffectLinks::SplitCombatResults(CAppCombatResultList& kList, int32_t iParts, int32_t iFlag)
+{
+    CAppAttackResult::ApplySplit(kList, iParts, iFlag);
+}
+
+CAppEffectBase* CAppClientEffectLinks::CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t /*uiOwnerID*/,
+                                                         int32_t iFlag, float fScale)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    CAppEffectBase* pkEffect = pkEffects ? pkEffects->CreateActorEffect(pcFile, pkNode, 0, iFlag != 0, 1.0f) : nullptr;
+    if (pkEffect && pkEffect->GetRoot())
+        pkEffect->GetRoot()->SetScale(fScale);
+    return pkEffect;
+}
+
+bool CAppClientEffectLinks::UpdateActorEffect(CAppEffectBase* pkEffect, float fTime, float fDelta)
+{
+    // The effect's update answers false once it has finished.
+    return pkEffect && !pkEffect->Update(fTime, fDelta);
+}
+
+void CAppClientEffectLinks::SetActorEffectHidden(CAppEffectBase* pkEffect, bool bHidden)
+{
+    if (pkEffect && pkEffect->GetRoot())
+        pkEffect->GetRoot()->SetAppCulled(bHidden);
+}
+
+const char* CAppClientEffectLinks::GetActorEffectName(CAppEffectBase* pkEffect)
+{
+    return pkEffect ? pkEffect->GetName() : nullptr;
+}
+
+void CAppClientEffectLinks::ReleaseActorEffect(CAppEffectBase* pkEffect)
+{
+    if (!pkEffect)
+        return;
+    // An actor outliving the manager still owns its effect.
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RemoveActorEffect(pkEffect);
+    else
+        pkEffect->Destroy();
+}
+
+void CAppClientEffectLinks::CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkNode)
+        pkEffects->CreateEffectOnNode(pcFile, pkNode, false, uiOwnerID, false, false, true);
+}
+
+bool CAppClientEffectLinks::GetCameraPosition(NiVector3& kPosition)
+{
+    NiCamera* pkCamera = CAppTracerEffect::GetCamera();
+    if (!pkCamera)
+        return false;
+    kPosition = pkCamera->GetWorldTranslate();
+    return true;
+}
+
+bool CAppClientEffectLinks::StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints,
+                                             const char* const* ppcNames, bool bSecondRibbon, uint32_t uiOwnerID,
+                                             float fDuration)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkEffects || !ppcNames)
+        return false;
+    constexpr int32_t TRAIL_PAIRS = 300;
+    const TracerIndexList& kIndices = TracerIndexList::GetShared();
+    CAppAfterImageTracer* pkTrail = bFourPoints ? new CAppDualAfterImageTracer(pkPoints, &kIndices, TRAIL_PAIRS)
+                                                : new CAppAfterImageTracer(pkPoints, &kIndices, TRAIL_PAIRS);
+    auto Name = [&](int i) { return ppcNames[i] ? ppcNames[i] : ""; };
+    pkTrail->SetDuration(fDuration);
+    pkTrail->SetOwnerActor(int32_t(uiOwnerID));
+    pkTrail->SetShaderName(Name(0));
+    pkTrail->SetTexture(Name(1));
+    pkTrail->SetShaderMap(Name(2));
+    if (bSecondRibbon)
+    {
+        pkTrail->SetSecondShaderName(Name(3));
+        pkTrail->SetSecondTexture(Name(4));
+        pkTrail->SetSecondShaderMap(Name(5));
+        pkTrail->SetSecondStripEnabled(true);
+    }
+    pkEffects->AddTracerEffect(pkTrail);
+    return true;
+}
+
+void CAppClientEffectLinks::ApplyPendingBuffs(CAppObjectBase* pkTarget, int32_t iSourceID)
+{
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget))
+        pkActor->GetBuffList().AttachCasterEffects(iSourceID);
+}
+
+namespace
+{
+template <std::size_t N, std::size_t M> void CopyTableText(char (&acOut)[N], const char (&acIn)[M])
+{
+    constexpr std::size_t uiCount = N - 1 < M ? N - 1 : M;
+    std::memcpy(acOut, acIn, uiCount);
+    acOut[uiCount] = '\0';
+    acOut[N - 1] = '\0';
+}
+} // namespace
+
+bool CAppClientEffectLinks::FindBuffData(int32_t iActType, uint16_t usIndex, bool /*bCondition*/, CAppBuffData& kOut)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRecord* pkAction = pkTables ? pkTables->GetSkillActionRecord(iActType, usIndex) : nullptr;
+    if (!pkAction)
+        return false;
+    kOut = CAppBuffData();
+    CopyTableText(kOut.m_acCode, pkAction->m_kHead.m_acCode);
+    CopyTableText(kOut.m_acName, pkAction->m_acName);
+    for (int i = 0; i < 4; i++)
+    {
+        kOut.m_aiEffectType[i] = pkAction->m_akLasting[i].m_iCode;
+        kOut.m_afEffectValue[i] = pkAction->m_akLasting[i].m_fValue;
+    }
+    kOut.m_iDurationMs = pkAction->m_iDurationMs;
+    if (const CAppSkillActionBuffRecord* pkBuff = pkTables->GetSkillActionBuffRecord(iActType, usIndex))
+    {
+        for (int i = 0; i < 4; i++)
+        {
+            CopyTableText(kOut.m_aacEffectFiles[i], pkBuff->m_akEffects[i].m_acEffectFile);
+            CopyTableText(kOut.m_aacEffectNodes[i], pkBuff->m_akEffects[i].m_acTargetDummy);
+        }
+    }
+    if (const CAppSkillActionResRecord* pkRes = pkTables->GetSkillActionResRecord(iActType, usIndex))
+    {
+        CopyTableText(kOut.m_acIconSet, pkRes->m_acIconCode);
+        kOut.m_iIconValue = uint16_t(pkRes->m_kHead.m_iNumber);
+        kOut.m_iIconActType = iActType;
+    }
+    return true;
+}
+
+bool CAppClientEffectLinks::GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
+                                                 char (*paacNodes)[13])
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRespRecord* pkRecord =
+        pkTables ? pkTables->GetSkillActionRespRecord(iActKind, usIndex) : nullptr;
+    if (!pkRecord)
+        return false;
+    for (int i = 0; i < 4; i++)
+    {
+        CopyTableText(paacFiles[i], pkRecord->m_akInstant[i].m_acEffectFile);
+        CopyTableText(paacNodes[i], pkRecord->m_akInstant[i].m_acTargetDummy);
+    }
+    return true;
+}
+
+bool CAppClientEffectLinks::FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut)
+{
+    const CAppDamageTable* pkTable = CAppDamageTable::GetInstancePointer();
+    const CAppDamageInfo* pkInfo = pkTable && pcKey ? pkTable->Find(pcKey) : nullptr;
+    if (!pkInfo)
+        return false;
+    kOut = CAppHitShakeDefinition();
+    for (const CAppDamageBone& kBone : pkInfo->m_kBones)
+    {
+        const char* pcName = kBone.m_kBoneName;
+        kOut.m_kBones.push_back({pcName ? pcName : "", {kBone.m_fX, kBone.m_fY, kBone.m_fZ}});
+    }
+    kOut.m_fDuration = pkInfo->m_fTime;
+    kOut.m_iType = pkInfo->m_iType;
+    return true;
 }

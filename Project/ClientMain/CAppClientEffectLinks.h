@@ -96,4 +96,29 @@ public:
     bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
     float GetTime() override { return GetGlobalTime(); }
     bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;
+
+    // The actors' combat results, stun markers and item-use effects.
+    void ApplyAttackResult(const CAppAttackResult& kResult) override;
+    void SplitCombatResults(CAppCombatResultList& kList, int32_t iParts, int32_t iFlag) override;
+    bool IsSeaWorldStage() override { return IsSeaWorld(); }
+    CAppEffectBase* CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID, int32_t iFlag,
+                                      float fScale) override;
+    bool UpdateActorEffect(CAppEffectBase* pkEffect, float fTime, float fDelta) override;
+    void SetActorEffectHidden(CAppEffectBase* pkEffect, bool bHidden) override;
+    const char* GetActorEffectName(CAppEffectBase* pkEffect) override;
+    void ReleaseActorEffect(CAppEffectBase* pkEffect) override;
+    void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override;
+    void PlaySoundAt(const char* pcFile, const NiVector3& kPosition) override { PlaySound3D(pcFile, kPosition); }
+    bool GetCameraPosition(NiVector3& kPosition) override;
+    // A hit starts the effects of the buffs its attacker cast on the target.
+    void ApplyPendingBuffs(CAppObjectBase* pkTarget, int32_t iSourceID) override;
+    // From the data tables' skill-action, skill-action buff and resource records.
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool bCondition, CAppBuffData& kOut) override;
+    bool GetItemActionEffects(int32_t iActKind, uint16_t usIndex, char (*paacFiles)[33],
+                              char (*paacNodes)[13]) override;
+    // The damage table's entry of the key.
+    bool FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut) override;
+    // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
+    bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
+                          bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;
 };

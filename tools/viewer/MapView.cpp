@@ -1,15 +1,21 @@
 #include "MapView.h"
 
+#include "AppActRecords.h"
+#include "CAppActorBuff.h"
 #include "CAppActorModelInstance.h"
+#include "CAppAttackResult.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectBase.h"
 #include "CAppFogManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppMonsterActor.h"
+#include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -36,12 +42,92 @@
 #include <fstream>
 #include <unistd.h>
 
-// What the demo's actors ask of the game: the clock of the view's frames and the avatar's run speed.
+namespace
+{
+const char* const FIGHT_BUFF_EFFECT = "buff_demo.nif";
+constexpr float KNOCK_BACK_DISTANCE = 150.0f;
+constexpr float KNOCK_BACK_SPEED = 600.0f;
+
+// The fight's buff effect: a small box in the buff colour hung under the node it is made on.
+class DemoBuffEffect : public CAppEffectBase
+{
+public:
+    explicit DemoBuffEffect(NiAVObject* pkParent) : m_spParent(NiCastTo<NiNode>(pkParent))
+    {
+        m_spRoot = new NiNode(0);
+        NiNode* pkBox = DemoTown::MakeCharacterModel(MapView::GetBuffColor());
+        pkBox->SetScale(0.25f);
+        m_spRoot->AddChildNode(pkBox);
+        if (m_spParent)
+            m_spParent->AddChildNode(m_spRoot);
+    }
+    NiNode* GetRoot() override { return m_spRoot; }
+    const char* GetName() const override { return FIGHT_BUFF_EFFECT; }
+    bool Update(float fTime, float) override
+    {
+        m_spRoot->Update(fTime, false);
+        return true;
+    }
+    void Start() override {}
+    void Destroy() override
+    {
+        if (m_spParent)
+            m_spParent->RemoveChildNode(m_spRoot);
+        delete this;
+    }
+
+private:
+    NiRefPtr<NiNode> m_spParent;
+    NiRefPtr<NiNode> m_spRoot;
+};
+} // namespace
+
+// What the demo's actors ask of the game: the clock of the view's frames, the avatar's run speed, and for the
+// fight the shown result (hit reaction and knock-back), the buff's data and its effect.
 class MapView::ActorServices : public CAppObjectServices
 {
 public:
     float GetGlobalTime() override { return m_fTime; }
     int32_t GetAvatarStat(int32_t iStat) override { return iStat == 30 ? 300 : 0; }
+    void ApplyAttackResult(const CAppAttackResult& kResult) override
+    {
+        CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        auto* pkTarget =
+            pkRegistry ? NiCastTo<CAppCallbackActor>(pkRegistry->GetObject(kResult.GetTargetID())) : nullptr;
+        CAppObjectBase* pkAttacker = pkRegistry ? pkRegistry->GetObject(kResult.GetAttackerID()) : nullptr;
+        if (!pkTarget || !pkAttacker || kResult.GetResult() > 3)
+            return;
+        pkTarget->OnHitReaction(kResult.GetResult());
+        NiVector3 kAway = pkTarget->GetNode()->GetTranslate() - pkAttacker->GetNode()->GetTranslate();
+        kAway.z = 0.0f;
+        const float fLength = kAway.Length();
+        if (fLength > 0.0f)
+            pkTarget->GetKnockBack().PushDirect(pkTarget->GetNode()->GetTranslate() +
+                                                    kAway * (KNOCK_BACK_DISTANCE / fLength),
+                                                KNOCK_BACK_SPEED, pkAttacker->GetObjectID(), false, 0);
+    }
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool, CAppBuffData& kOut) override
+    {
+        if (iActType != 2 || usIndex != 1)
+            return false;
+        kOut = CAppBuffData();
+        std::strcpy(kOut.m_acCode, "DEMO_BUFF");
+        kOut.m_iBenefit = 2;
+        kOut.m_iDurationMs = 60000;
+        std::strcpy(kOut.m_aacEffectFiles[0], FIGHT_BUFF_EFFECT);
+        std::strcpy(kOut.m_aacEffectNodes[0], "buff");
+        return true;
+    }
+    CAppEffectBase* CreateActorEffect(const char* pcFile, NiAVObject* pkNode, uint32_t, int32_t, float) override
+    {
+        return pcFile && std::strcmp(pcFile, FIGHT_BUFF_EFFECT) == 0 && pkNode ? new DemoBuffEffect(pkNode) : nullptr;
+    }
+    bool UpdateActorEffect(CAppEffectBase* pkEffect, float fTime, float fDelta) override
+    {
+        return !pkEffect->Update(fTime, fDelta);
+    }
+    const char* GetActorEffectName(CAppEffectBase* pkEffect) override { return pkEffect->GetName(); }
+    void ReleaseActorEffect(CAppEffectBase* pkEffect) override { pkEffect->Destroy(); }
     float m_fTime = 0.0f;
 };
 
@@ -282,6 +368,8 @@ void MapView::RenderFrame(float fTime, float fDelta)
         m_pkServices->m_fTime = fTime;
         m_pkOther->Update(fTime, fDelta);
         m_pkAvatar->Update(fTime, fDelta);
+        if (m_pkMonster)
+            m_pkMonster->Update(fTime, fDelta);
     }
     pkScene->Update(fTime, fDelta);
     if (m_bGameCameras)
@@ -351,8 +439,93 @@ bool MapView::WalkAvatarTo(const NiVector3& kPoint)
     return m_pkAvatar && m_pkAvatar->MoveToPosition(kPoint);
 }
 
+NiVector3 MapView::GetFightMonsterStart()
+{
+    return DemoTown::OTHER_PLAYER + NiVector3(0.0f, -FIGHT_GAP, 0.0f);
+}
+
+NiColor MapView::GetMonsterColor()
+{
+    return NiColor(0.75f, 0.2f, 0.15f);
+}
+
+NiColor MapView::GetBuffColor()
+{
+    return NiColor(0.1f, 0.95f, 0.3f);
+}
+
+bool MapView::StartFight(std::string& kError)
+{
+    CAppSceneBase* pkScene = GetScene();
+    NiNode* pkGroup = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr;
+    if (!pkGroup || !m_pkOther || !m_pkAvatar)
+    {
+        kError = "the demo characters are not placed";
+        return false;
+    }
+    if (!CAppObjectRegistry::GetInstancePointer())
+        m_bOwnsRegistry = true;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    m_pkMonster = std::make_unique<CAppMonsterActor>(3);
+    m_pkMonster->SetCollisionSize(40, 40);
+    m_pkMonster->SetupAt(GetFightMonsterStart());
+    m_pkMonster->SetName("Monster");
+    NiNode* pkModel = DemoTown::MakeCharacterModel(GetMonsterColor());
+    NiNode* pkBuff = new NiNode(0);
+    pkBuff->SetName("buff");
+    pkBuff->SetTranslate(NiVector3(0.0f, 0.0f, BUFF_HEIGHT));
+    pkModel->AddChildNode(pkBuff);
+    m_pkMonster->CreateModel(new CAppActorModelInstance(pkModel, new DemoAnimation), "demo_hit");
+    pkGroup->AddChildNode(m_pkMonster->GetNode());
+    for (CAppActorBase* pkActor :
+         {static_cast<CAppActorBase*>(m_pkAvatar.get()), static_cast<CAppActorBase*>(m_pkOther.get()),
+          static_cast<CAppActorBase*>(m_pkMonster.get())})
+        pkRegistry->Register(pkActor->GetObjectID(), pkActor);
+    m_pkOther->TurnNodeToward(GetFightMonsterStart());
+    m_pkMonster->SetActionState(0);
+
+    // The other player's attack as the server sends it: one hit of 120 on the monster, shown at the hit.
+    AppActSuccess kAct;
+    kAct.m_uiCasterID = m_pkOther->GetObjectID();
+    kAct.m_uiMainTargetID = m_pkMonster->GetObjectID();
+    kAct.m_uiActSerial = 1;
+    kAct.m_ucActKind = 0;
+    const NiVector3 kMonsterAt = GetFightMonsterStart();
+    const float afAct[3] = {kMonsterAt.x, kMonsterAt.y, kMonsterAt.z};
+    const float afCaster[3] = {DemoTown::OTHER_PLAYER.x, DemoTown::OTHER_PLAYER.y, DemoTown::OTHER_PLAYER.z};
+    std::memcpy(kAct.m_afActPosition, afAct, sizeof(afAct));
+    std::memcpy(kAct.m_afCasterPosition, afCaster, sizeof(afCaster));
+    AppActResultEntry kHit;
+    kHit.m_uiTargetID = m_pkMonster->GetObjectID();
+    kHit.m_iDamage = 120;
+    kAct.m_kEntries.push_back(kHit);
+    const std::vector<uint8_t> kRecord = WriteActSuccess(kAct);
+    m_pkOther->OnActSuccess(kRecord.data(), uint32_t(kRecord.size()));
+    // The monster's buff, cast by nobody: its effect shows at once.
+    m_pkMonster->AddBuff(1, 1, 2, -1.0f, 0, -1);
+    pkGroup->Update(0.0f);
+    pkGroup->RebuildPropertyState();
+    pkGroup->RebuildEffectState();
+    return true;
+}
+
+void MapView::LandFightHit()
+{
+    if (m_pkOther)
+        m_pkOther->GetCombatResults().Clear();
+}
+
 void MapView::ReleaseActors()
 {
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        for (uint32_t uiID : {1u, 2u, 3u})
+            pkRegistry->Unregister(uiID);
+    if (m_bOwnsRegistry)
+        CAppObjectRegistry::DestroyInstance();
+    m_bOwnsRegistry = false;
+    if (m_pkMonster)
+        m_pkMonster->ReleaseVisuals();
+    m_pkMonster.reset();
     for (CAppUserActor* pkActor : {static_cast<CAppUserActor*>(m_pkAvatar.get()), m_pkOther.get()})
         if (pkActor)
             pkActor->ReleaseVisuals();

@@ -12,6 +12,7 @@
 
 #include "CAppMapInfo.h"
 #include "CAppSceneHooks.h"
+#include "NiColor.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
 
@@ -20,6 +21,7 @@
 #include <string>
 
 class CAppAvatarActor;
+class CAppMonsterActor;
 class CAppPathEngine;
 class CAppUserActor;
 class CAppSceneBase;
@@ -74,6 +76,20 @@ public:
     CAppAvatarActor* GetAvatar() const { return m_pkAvatar.get(); }
     CAppUserActor* GetOtherPlayer() const { return m_pkOther.get(); }
 
+    // The fight demo, after PlaceActors: a monster stands beside the other player, who attacks it through written
+    // act records (its attack pose, the result pending until the hit); a buff of the monster puts its effect on
+    // the monster's "buff" node. False with a message when the actors are not placed.
+    static constexpr float FIGHT_GAP = 220.0f;
+    static constexpr float BUFF_HEIGHT = 260.0f;
+    bool StartFight(std::string& kError);
+    // The attack's hit: the pending result is shown (the monster's hit reaction and knock-back away from the
+    // attacker).
+    void LandFightHit();
+    CAppMonsterActor* GetMonster() const { return m_pkMonster.get(); }
+    static NiVector3 GetFightMonsterStart();
+    static NiColor GetMonsterColor();
+    static NiColor GetBuffColor();
+
 private:
     class ActorServices;
     void ReleaseActors();
@@ -99,6 +115,8 @@ private:
     std::unique_ptr<CAppPathEngine> m_pkPathEngine; // when the view made the process's path engine
     std::unique_ptr<CAppUserActor> m_pkOther;
     std::unique_ptr<CAppAvatarActor> m_pkAvatar;
+    std::unique_ptr<CAppMonsterActor> m_pkMonster;
+    bool m_bOwnsRegistry = false;
 };
 
 // Deletes the scene manager (with its scene) and the managers the scene made on first use (water, shadows,

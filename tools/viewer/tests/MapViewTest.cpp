@@ -9,6 +9,7 @@
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFreeCamera.h"
+#include "CAppMonsterActor.h"
 #include "CAppMouseState.h"
 #include "CAppOceanWater.h"
 #include "CAppSceneBase.h"
@@ -17,6 +18,7 @@
 #include "CAppScreenEffectManager.h"
 #include "CAppScreenSettings.h"
 #include "CAppTargetCamera.h"
+#include "CAppUserActor.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldLight.h"
 #include "DemoTown.h"
@@ -93,6 +95,18 @@ protected:
         ASSERT_TRUE(
             m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
             << kError;
+    }
+
+    // The demo town through the demo's fixed camera, with the player at its point.
+    void LoadTownSeenFromTheStreet()
+    {
+        m_pkView = std::make_unique<MapView>();
+        std::string kError;
+        ASSERT_TRUE(
+            m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
+            << kError;
+        m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
+        m_pkView->SetPlayer(DemoTown::PLAYER);
     }
 
     std::unique_ptr<MapView> m_pkView;
@@ -242,12 +256,8 @@ TEST_F(MapViewTest, TheGameCamerasOfTheTownOrbitTheMarker)
 // its pixels, toward the target.
 TEST_F(MapViewTest, TheDemoCharactersStandOnTheTownAndTheAvatarWalksToItsTarget)
 {
-    m_pkView = std::make_unique<MapView>();
     std::string kError;
-    ASSERT_TRUE(m_pkView->Load(m_kFolder.c_str(), DemoTown::FOLDER, DemoTown::FILE_NAME, DemoTown::RES_NAME, 0, kError))
-        << kError;
-    m_pkView->SetCamera(DemoTown::CAMERA, DemoTown::LOOK_AT, float(WIDTH) / float(HEIGHT));
-    m_pkView->SetPlayer(DemoTown::PLAYER);
+    ASSERT_NO_FATAL_FAILURE(LoadTownSeenFromTheStreet());
     ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
     // The body's middle, on the side facing the camera.
     const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);
@@ -449,4 +459,53 @@ TEST_F(MapViewTest, TheTownDrawsThroughTheGlowAndTheSepiaFilter)
         EXPECT_GE(Channel(auiSky[1], iShift) + 2, Channel(auiSky[0], iShift)) << std::hex << auiSky[1];
     EXPECT_GT(Channel(auiSky[2], 16), Channel(auiSky[2], 8)) << std::hex << auiSky[2];
     EXPECT_GT(Channel(auiSky[2], 8), Channel(auiSky[2], 0)) << std::hex << auiSky[2];
+}
+
+// The fight demo: the other player's attack leaves its result pending, the hit makes the monster react and slide
+// away from the attacker, and the monster's buff effect shows as a green box over it.
+TEST_F(MapViewTest, TheFightShowsTheHitReactionTheKnockBackAndTheBuffEffect)
+{
+    std::string kError;
+    ASSERT_NO_FATAL_FAILURE(LoadTownSeenFromTheStreet());
+    EXPECT_FALSE(m_pkView->StartFight(kError));
+    ASSERT_TRUE(m_pkView->PlaceActors(kError)) << kError;
+    ASSERT_TRUE(m_pkView->StartFight(kError)) << kError;
+    CAppMonsterActor* pkMonster = m_pkView->GetMonster();
+    ASSERT_NE(pkMonster, nullptr);
+    EXPECT_EQ(m_pkView->GetOtherPlayer()->GetCombatResults().GetSize(), 1u);
+    EXPECT_EQ(pkMonster->GetBuffList().GetBuffCount(), 1u);
+    auto Render = [this](float fTime)
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_pkView->RenderFrame(fTime, 1.0f / 30.0f);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    };
+    Render(0.0f);
+    // The buff's box hangs at the monster's "buff" node.
+    std::uint32_t uiX = 0, uiY = 0;
+    ASSERT_TRUE(
+        Project(MapView::GetFightMonsterStart() + NiVector3(0.0f, -DemoTown::CHARACTER_HALF_WIDTH * 0.25f,
+                                                            MapView::BUFF_HEIGHT + DemoTown::CHARACTER_HEIGHT * 0.125f),
+                uiX, uiY));
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(MapView::GetBuffColor()), 24))
+        << std::hex << m_kViewer.GetPixel(uiX, uiY);
+    const NiVector3 kFront(0.0f, -DemoTown::CHARACTER_HALF_WIDTH, DemoTown::CHARACTER_HEIGHT * 0.5f);
+    ASSERT_TRUE(Project(MapView::GetFightMonsterStart() + kFront, uiX, uiY));
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(MapView::GetMonsterColor())))
+        << std::hex << m_kViewer.GetPixel(uiX, uiY);
+    if (const char* pcShot = std::getenv("MAPVIEW_FIGHT_SHOT"))
+        m_kViewer.SaveCapture(pcShot);
+
+    m_pkView->LandFightHit();
+    EXPECT_EQ(m_pkView->GetOtherPlayer()->GetCombatResults().GetSize(), 0u);
+    EXPECT_EQ(pkMonster->GetActionState(), 7);
+    for (int iFrame = 1; iFrame <= 30; ++iFrame)
+        Render(float(iFrame) / 30.0f);
+    // Pushed 150 units away from the attacker, which stands behind it on the same street.
+    const NiVector3 kNow = pkMonster->GetNode()->GetTranslate();
+    EXPECT_NEAR(kNow.y, MapView::GetFightMonsterStart().y - 150.0f, 20.0f);
+    EXPECT_NEAR(kNow.x, MapView::GetFightMonsterStart().x, 5.0f);
+    ASSERT_TRUE(Project(kNow + kFront, uiX, uiY));
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), PackPixel(MapView::GetMonsterColor())))
+        << std::hex << m_kViewer.GetPixel(uiX, uiY);
 }

@@ -20,7 +20,12 @@ constexpr float PI = 3.14159265358979f;
 constexpr float GROUND_PROBE = 400.0f;
 } // namespace
 
-CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType) {}
+CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType)
+{
+    m_kCombatResults.m_iOwnerID = int32_t(uiObjectID);
+    m_kBuffList.SetOwner(this);
+    m_kKnockBack.Bind(this);
+}
 
 CAppActorBase::~CAppActorBase()
 {
@@ -53,9 +58,12 @@ void CAppActorBase::Update(float fTime, float fElapsed)
         return;
     if (m_pkAgent)
         m_iAgentState = m_pkAgent->Update(fTime, fElapsed);
+    m_kKnockBack.Update(fTime, fElapsed);
     if (CAppActorAnimation* pkAnimation = m_pkModel->GetAnimation())
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);
+    m_kAttachedEffects.Update(fTime, fElapsed);
+    m_kBuffList.Update(fTime);
     ExpirePendingHPChanges(fTime);
 }
 

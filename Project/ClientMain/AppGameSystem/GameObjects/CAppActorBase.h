@@ -8,10 +8,18 @@
 // that needs the agent or the model does nothing (or answers false or a default) without it.
 #pragma once
 
+#include <vector>
+
+#include "CAppActorBuffList.h"
+#include "CAppAttachedEffectList.h"
+#include "CAppCombatResultList.h"
+#include "CAppKnockBack.h"
+#include "CAppLootOwnershipList.h"
 #include "CAppObjectBase.h"
 #include "NiVector3.h"
 
 class CAppActorAnimation;
+class CAppAttackResult;
 class CAppActorModelInstance;
 class CAppMoveAgent;
 struct CAppCharacterRecord;
@@ -43,6 +51,8 @@ public:
     // Object operations: the agent is deleted on reset; hiding reaches the animation and puts a shown actor back
     // on the ground; the position goes through the agent (without one it is ignored).
     void Reset() override;
+    // The combat-result list's owner id follows the object id.
+    void SetObjectID(AppObjectID uiObjectID) override;
     void Update(float fTime, float fElapsed) override;
     void SetHidden(bool bHidden) override;
     void SetPosition(const NiVector3& kPosition) override;
@@ -99,8 +109,15 @@ public:
     // Builds the pick box on the model root (replacing an earlier one); nothing without a model.
     void RebuildBoundObject();
 
-    virtual void SetStunned(bool bStunned) { m_ucStunned = bStunned ? 1 : 0; }
+    // Stunned: the marker shows at once at sea; on land only the flag is set and the next hit shows it. Not
+    // stunned: the marker goes.
+    virtual void SetStunned(bool bStunned);
     virtual bool IsStunned() const { return m_ucStunned != 0; }
+    // "buff_stun00.nif" on the model's "head" (else "top") node unless an effect is attached already; without
+    // either node only the flag is set.
+    virtual void ShowStunMarker();
+    // Every attached effect goes and the flag is cleared.
+    virtual void HideStunMarker();
     void SetCannotAct(int32_t iWhich, bool bSet) { m_aucCannotAct[iWhich & 1] = bSet ? 1 : 0; }
     bool CannotAct() const { return m_aucCannotAct[0] || m_aucCannotAct[1]; }
     uint8_t GetServerMoveByte() const { return m_ucServerMove; }
@@ -183,14 +200,57 @@ public:
     int32_t GetWeaponCode() const { return m_iWeaponCode; }
     void SetWeaponCode(int32_t iCode) { m_iWeaponCode = iCode; }
 
-    // The combat result list and the skill controller are the actor components' own; their clears are counted
-    // here until they exist.
-    void ClearCombatResults() { ++m_uiCombatClears; }
+    // Act messages: the act commands' copies of the records (AppActRecords), length-checked; a record too short
+    // for its fixed part does nothing.
+    virtual void OnCastingResult(const uint8_t* pucRecord, uint32_t uiLength);
+    virtual void OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength);
+    virtual void OnActMiss(const uint8_t* pucRecord, uint32_t uiLength);
+    virtual void OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength);
+
+    // Buffs and conditions from the server: the skill-action data of (act type, index) decides the polarity, the
+    // duration (-1.0 given: the table's; a permanent kind: -1.0) and the cannot-act flags (lasting effect types
+    // 36 and 59), recomputed over every remaining record when a buff goes. Nothing without data.
+    virtual void AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration, uint8_t ucSingleSlot,
+                         int32_t iCasterID);
+    virtual void RemoveBuff(int32_t iBuffID);
+    CAppActorBuffList& GetBuffList() { return m_kBuffList; }
+    virtual void AddCondition(int32_t iActType, uint16_t usIndex);
+    virtual bool RemoveCondition(int32_t iActType, uint16_t usIndex);
+
+    CAppCombatResultList& GetCombatResults() { return m_kCombatResults; }
+    CAppLootOwnershipList& GetLootList() { return m_kLootList; }
+    CAppAttachedEffectList& GetAttachedEffects() { return m_kAttachedEffects; }
+    CAppKnockBack& GetKnockBack() { return m_kKnockBack; }
+    // The targets of the last act, in first-insertion order.
+    const std::vector<uint32_t>& GetActTargets() const { return m_kActTargets; }
+    // Text-key hit mode: the act's hits are shown at once (or travel with the attack) instead of waiting in the
+    // combat-result list for the animation's hit key.
+    bool GetTextKeyHitMode() const { return m_bTextKeyHitMode; }
+    void SetTextKeyHitMode(bool bOn) { m_bTextKeyHitMode = bOn; }
+
+    // The pending results are shown and emptied (a death, a reset); the clears are counted for the tests.
+    void ClearCombatResults()
+    {
+        ++m_uiCombatClears;
+        m_kCombatResults.Clear();
+    }
     void StopAllSkills() { ++m_uiSkillStops; }
     uint32_t GetCombatClearCount() const { return m_uiCombatClears; }
     uint32_t GetSkillStopCount() const { return m_uiSkillStops; }
 
+protected:
+    // A text-key hit of this actor's act: a callback actor hands it to its attack in flight or pending attack
+    // event (true); otherwise it is shown at once by the caller.
+    virtual bool RouteTextKeyResult(const CAppAttackResult& /*kResult*/) { return false; }
+
 private:
+    CAppCombatResultList m_kCombatResults;
+    CAppLootOwnershipList m_kLootList{this};
+    CAppActorBuffList m_kBuffList;
+    CAppAttachedEffectList m_kAttachedEffects;
+    CAppKnockBack m_kKnockBack;
+    std::vector<uint32_t> m_kActTargets;
+    bool m_bTextKeyHitMode = false;
     CAppActorModelInstance* m_pkModel = nullptr;
     const CAppCharacterRecord* m_pkCharData = nullptr;
     const CAppSkillRow* m_pkSkillRow = nullptr;

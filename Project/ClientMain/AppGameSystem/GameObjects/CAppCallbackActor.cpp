@@ -1,4 +1,9 @@
 #include "CAppCallbackActor.h"
+#include "CAppAttackEvent.h"
+#include "CAppAttackEventTarget.h"
+#include "CAppAttackResult.h"
+#include "CAppFiredAttack.h"
+#include "CAppHitShake.h"
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -24,11 +29,15 @@ CAppCallbackActor::CAppCallbackActor(AppObjectID uiObjectID, int32_t iTableType)
 {
     SetPoseValues(-1, 0);
     m_kStateCallback.Bind(this);
+    m_kAttackEvents.Init(this);
 }
 
 CAppCallbackActor::~CAppCallbackActor()
 {
+    if (m_pkFirePoints)
+        m_pkFirePoints->Clear();
     delete m_pkFirePoints;
+    delete m_pkHitShake;
     if (m_spCircleShadow)
     {
         for (unsigned int i = 0; i < m_spCircleShadow->GetArrayCount(); ++i)
@@ -60,6 +69,7 @@ void CAppCallbackActor::Reset()
     CAppActorBase::Reset();
     ClearKnockBack();
     m_kStateCallback.Reset();
+    m_kAttackEvents.ClearPending();
 }
 
 int32_t CAppCallbackActor::GetAgentSize() const
@@ -87,6 +97,42 @@ void CAppCallbackActor::Update(float fTime, float fElapsed)
     UpdateRemove(fTime, fElapsed);
     CAppActorBase::Update(fTime, fElapsed);
     m_kStateCallback.Update(fTime, fElapsed);
+    m_kAttackEvents.Update(fTime, fElapsed);
+    m_kHeadTurn.Update(fTime, fElapsed);
+    if (m_pkHitShake)
+        m_pkHitShake->Update(fTime, fElapsed);
+}
+
+bool CAppCallbackActor::CreateTrail(const char* const apcNames[6], float fDuration)
+{
+    CAppFirePoints* pkPoints = GetFirePoints();
+    if (!pkPoints)
+        return false;
+    CAppFirePoints::TrailDescription kDescription;
+    for (int i = 0; i < 6; i++)
+        kDescription.m_apcNames[i] = apcNames[i];
+    return pkPoints->CreateTrail(kDescription, GetObjectID(), fDuration);
+}
+
+void CAppCallbackActor::StopTrail()
+{
+    if (m_pkFirePoints)
+        m_pkFirePoints->StopTrail();
+}
+
+bool CAppCallbackActor::RouteTextKeyResult(const CAppAttackResult& kResult)
+{
+    if (CAppFiredAttack* pkFired = m_kAttackEvents.FindFired(int32_t(kResult.GetActSerial()), 0))
+    {
+        pkFired->AddResult(new CAppAttackResult(kResult));
+        return true;
+    }
+    CAppAttackEvent* pkEvent = m_kAttackEvents.GetFirstPending();
+    CAppAttackEventTarget* pkTarget = pkEvent ? pkEvent->GetTarget(0) : nullptr;
+    if (!pkTarget)
+        return false;
+    pkTarget->AddResult(new CAppAttackResult(kResult));
+    return true;
 }
 
 bool CAppCallbackActor::CanChangeActionState(int32_t iNewState) const
@@ -210,6 +256,7 @@ bool CAppCallbackActor::StartMoving(const NiVector3&, const NiVector3&, float, u
 {
     if (GetPoseBase() == 40)
         return false;
+    m_kHeadTurn.SetKind(0);
     ChangeActionState(1, ucRun, 1);
     return true;
 }
@@ -219,6 +266,7 @@ void CAppCallbackActor::StopMove()
     if (NiNode* pkNode = GetNode())
         SetStopPoint(pkNode->GetTranslate());
     CAppActorBase::StopMove();
+    m_kHeadTurn.SetKind(0);
     ChangeActionState(0, 0, 0);
 }
 
@@ -276,6 +324,8 @@ void CAppCallbackActor::SetStunned(bool bStunned)
 
 void CAppCallbackActor::OnHitReaction(int32_t)
 {
+    if (m_pkHitShake)
+        m_pkHitShake->Start(GetObjectServices().GetGlobalTime());
     if (GetActionState() == 0)
         ChangeActionState(7, 0, 0);
 }
@@ -405,7 +455,7 @@ void CAppCallbackActor::BindStateCallback()
     m_kStateCallback.Bind(this);
 }
 
-void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* /*pcShakeKey*/, int32_t, int32_t)
+void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t, int32_t)
 {
     if (!GetNode())
         SetNode(new NiNode(0));
@@ -427,6 +477,15 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
     GetFirePoints();
     SetHeadNode(GetAttachNode(DUMMY_HEAD));
     UpdateHeadHeight();
+    NiNode* pkRoot = GetModelRoot();
+    m_kHeadTurn.SetBone(pkRoot ? pkRoot->FindObjectNamed("Bip01 Head") : nullptr);
+    delete m_pkHitShake;
+    m_pkHitShake = nullptr;
+    if (pcShakeKey && pcShakeKey[0])
+    {
+        m_pkHitShake = new CAppHitShake;
+        m_pkHitShake->Setup(pkNode, pkRoot, pcShakeKey);
+    }
 }
 
 void CAppCallbackActor::CreateModel(NiNode* pkModelRoot, const char* pcModelText, int32_t iA, int32_t, int32_t iC,

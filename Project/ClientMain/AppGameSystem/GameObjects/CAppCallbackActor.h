@@ -16,7 +16,9 @@
 
 #include "AppActorNames.h"
 #include "CAppActorBase.h"
+#include "CAppAttackEventQueue.h"
 #include "CAppCallBackObjectSkillCasting.h"
+#include "CAppHeadTurn.h"
 
 struct CAppCharacterRecord;
 struct CAppCharacterResRecord;
@@ -93,6 +95,10 @@ public:
     virtual void PlayPoseSequence();
     virtual void BuildAttachNodes();
     CAppFirePoints* GetFirePoints();
+    // A weapon trail of the fire points for the seconds (the skill controller's swing keys); false when none was
+    // made.
+    bool CreateTrail(const char* const apcNames[6], float fDuration);
+    void StopTrail();
     bool IsActionState(int32_t iState) const { return GetActionState() == iState; }
     void SetAttachNode(int32_t iIndex, NiNode* pkNode);
     // The circle shadow under the "center" dummy (null without a shadow model or that dummy).
@@ -100,6 +106,10 @@ public:
     void HideCircleShadow(bool bHidden);
 
     CAppCallBackObjectSkillCasting& GetStateCallback() { return m_kStateCallback; }
+    CAppAttackEventQueue& GetAttackEvents() { return m_kAttackEvents; }
+    CAppHeadTurn& GetHeadTurn() { return m_kHeadTurn; }
+    // Null when the model was built without a shake key.
+    class CAppHitShake* GetHitShake() const { return m_pkHitShake; }
     float GetMotionDelay() const { return m_fMotionDelay; }
 
     // Knock-back entries: an entry of the same source is overwritten, else one is appended.
@@ -127,11 +137,17 @@ public:
     int32_t GetLastActionFlag() const { return m_iLastFlag; }
 
 protected:
+    // A text-key hit goes to the projectile already flying for the act (its first target), else to the first
+    // target of the first pending attack event; false when neither exists.
+    bool RouteTextKeyResult(const CAppAttackResult& kResult) override;
     // The agent size for a new land agent: the character row's body width (0 without a row).
     virtual int32_t GetAgentSize() const;
 
 private:
     CAppCallBackObjectSkillCasting m_kStateCallback;
+    CAppAttackEventQueue m_kAttackEvents;
+    CAppHeadTurn m_kHeadTurn;
+    class CAppHitShake* m_pkHitShake = nullptr;
     NiNode* m_apkAttachNodes[DUMMY_NAME_COUNT] = {}; // parts of the model
     CAppFirePoints* m_pkFirePoints = nullptr;
     std::vector<KnockBackEntry> m_kKnockBackA;

@@ -17,6 +17,15 @@
 
 class CAppActorModelInstance;
 class CAppCommandBase;
+class CAppAttackEventQueue;
+struct CAppBuffData;
+struct CAppHitShakeDefinition;
+class CAppFirePoints;
+class CAppAttackProjectile;
+class CAppAttackResult;
+class CAppEffectBase;
+class NiAVObject;
+class CAppCombatResultList;
 class CAppNPCActor;
 class CAppObjectBase;
 class NiActorManager;
@@ -36,6 +45,8 @@ struct CAppSkillRow
     int32_t m_iFlag = 0;
     int32_t m_iCastSequence = -1;
     int32_t m_iReleaseSequence = -1;
+    // Hits of one use (a count above 1 splits its results into that many parts).
+    int32_t m_iHitCount = 1;
 };
 
 class CAppObjectServices
@@ -216,6 +227,66 @@ public:
     {
         return nullptr;
     }
+
+    // Combat results (the item and skill effect library): one record shown at once, and a list's pending records
+    // split into parts (CAppAttackResult::Apply and ApplySplit).
+    virtual void ApplyAttackResult(const CAppAttackResult& /*kResult*/) {}
+    virtual void SplitCombatResults(CAppCombatResultList& /*kList*/, int32_t /*iParts*/, int32_t /*iFlag*/) {}
+    // The actor's looting-ownership effect goes (its last owned drop was removed).
+    virtual void RemoveLootOwnershipEffect(CAppObjectBase* /*pkActor*/) {}
+    // Acts aimed at the local player: the player trade is cancelled (state 3 is open) and a seated player stands
+    // up (the position family's sit state).
+    virtual void SendTradeCancel() {}
+    virtual void SendSitState(uint8_t /*ucSeated*/) {}
+    // The world is a sea map (the stage manager's answer).
+    virtual bool IsSeaWorldStage() { return false; }
+    // Actor effects (the effect manager's caller-owned effects under the actor effect root): created on a node
+    // (null when the manager gives none), updated (true once finished), hidden, and handed back.
+    virtual CAppEffectBase* CreateActorEffect(const char* /*pcFile*/, NiAVObject* /*pkNode*/, uint32_t /*uiOwnerID*/,
+                                              int32_t /*iFlag*/, float /*fScale*/)
+    {
+        return nullptr;
+    }
+    virtual bool UpdateActorEffect(CAppEffectBase* /*pkEffect*/, float /*fTime*/, float /*fDelta*/) { return false; }
+    virtual void SetActorEffectHidden(CAppEffectBase* /*pkEffect*/, bool /*bHidden*/) {}
+    virtual const char* GetActorEffectName(CAppEffectBase* /*pkEffect*/) { return nullptr; }
+    virtual void ReleaseActorEffect(CAppEffectBase* /*pkEffect*/) {}
+    // An effect file following a node of an object, owned by the object id (a one-shot effect of the manager).
+    virtual void CreateEffectOnNode(const char* /*pcFile*/, NiAVObject* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    // The item-action record of (act kind, index): its four effect entries of a 32-byte effect file name and a
+    // 12-byte node name. False without a record.
+    virtual bool GetItemActionEffects(int32_t /*iActKind*/, uint16_t /*usIndex*/, char (* /*paacFiles*/)[33],
+                                      char (* /*paacNodes*/)[13])
+    {
+        return false;
+    }
+    // A projectile effect for a target of an attack event (the effect manager's; null when it makes none).
+    virtual CAppAttackProjectile* CreateProjectileEffect(const char* /*pcName*/, CAppAttackEventQueue* /*pkQueue*/,
+                                                         uint32_t /*uiAttackerID*/, int32_t /*iKey*/,
+                                                         int32_t /*iIndex*/, uint8_t /*ucEffectFlag*/)
+    {
+        return nullptr;
+    }
+    // A sound file played once at a world position.
+    virtual void PlaySoundAt(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
+    // The current engine camera's world position; false without a camera.
+    virtual bool GetCameraPosition(NiVector3& /*kPosition*/) { return false; }
+    // A weapon trail of the fire points (two-point, or four-point with two ribbons) handed to the effect manager:
+    // the first ribbon's three names, and the second ribbon's when asked; true when one was made.
+    virtual bool StartWeaponTrail(const CAppFirePoints* /*pkPoints*/, bool /*bFourPoints*/,
+                                  const char* const* /*ppcNames*/, bool /*bSecondRibbon*/, uint32_t /*uiOwnerID*/,
+                                  float /*fDuration*/)
+    {
+        return false;
+    }
+    // The skill-action data of a buff (or, with bCondition, of a condition) of (act type, index); false without
+    // a record.
+    virtual bool FindBuffData(int32_t /*iActType*/, uint16_t /*usIndex*/, bool /*bCondition*/, CAppBuffData& /*kOut*/)
+    {
+        return false;
+    }
+    // The damage table's hit shake of the key; false (the definition left as it is) without one.
+    virtual bool FindHitShake(const char* /*pcKey*/, CAppHitShakeDefinition& /*kOut*/) { return false; }
 };
 
 CAppObjectServices& GetObjectServices();

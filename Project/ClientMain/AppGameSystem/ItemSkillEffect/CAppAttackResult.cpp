@@ -1,4 +1,6 @@
 #include "CAppAttackResult.h"
+#include "AppActorCombatText.h"
+#include "CAppCombatResultList.h"
 
 #include <cstdio>
 #include <cstring>
@@ -331,22 +333,6 @@ void CAppAttackResult::ApplySplit(CAppCombatResultList& kList, int32_t iParts, i
         }
         delete pkSource;
     }
-}
-
-CAppAttackResult* CAppCombatResultList::TakeFirst()
-{
-    if (m_kResults.empty())
-        return nullptr;
-    CAppAttackResult* pkFirst = m_kResults.front();
-    m_kResults.erase(m_kResults.begin());
-    return pkFirst;
-}
-
-void CAppCombatResultList::RemoveAll()
-{
-    for (CAppAttackResult* pkResult : m_kResults)
-        delete pkResult;
-    m_kResults.clear();
 }
 
 void ShowActorDamageNumber(CAppObjectBase* pkObject, int32_t iAmount, int32_t iDisplayKind, bool bCritical, bool bSea)

@@ -264,7 +264,8 @@ void AddUniqueName(std::vector<std::string>& kNames, const char* pcName)
 
 // --- CAppSkillAniInfo ---------------------------------------------------------------------------------------------
 
-CAppSkillAniInfo::CAppSkillAniInfo(int32_t iWeaponCode, int32_t iAniID) : m_iWeaponCode(iWeaponCode), m_iAniID(iAniID)
+CAppSkillAniInfo::CAppSkillAniInfo(int32_t iWeaponCode, int32_t iAniID)
+    : m_iWeaponCode(iWeaponCode), m_iAniID(iAniID), m_kTextKeys(iAniID, iWeaponCode)
 {
 }
 
@@ -274,6 +275,7 @@ void CAppSkillAniInfo::ReadEvents(const TiXmlElement& kAniInfo)
 {
     for (const TiXmlElement* pkChild = kAniInfo.FirstChildElement(); pkChild; pkChild = pkChild->NextSiblingElement())
         m_kEvents.push_back(std::make_unique<TiXmlElement>(*pkChild));
+    m_kTextKeys.ReadTextKeys(&kAniInfo);
 }
 
 void CAppSkillAniInfo::WriteEvents(TiXmlElement& kAniInfo) const

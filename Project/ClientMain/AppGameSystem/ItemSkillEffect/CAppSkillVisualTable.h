@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "AppTextKeyXml.h"
 
 class TiXmlElement;
 
@@ -42,8 +43,10 @@ public:
 
     int32_t GetWeaponCode() const { return m_iWeaponCode; }
     int32_t GetAniID() const { return m_iAniID; }
-    // Copies the event children of an AniInfo element.
+    // Copies the event children of an AniInfo element and reads its text-key events.
     void ReadEvents(const TiXmlElement& kAniInfo);
+    // The text-key events of the animation (the skill controller attaches them to the actor's clips).
+    const AppTextKeyXml::CAppTextKeyEventBinding& GetTextKeys() const { return m_kTextKeys; }
     // Appends copies of the event elements under the element.
     void WriteEvents(TiXmlElement& kAniInfo) const;
     std::size_t GetEventCount() const { return m_kEvents.size(); }
@@ -52,6 +55,7 @@ private:
     int32_t m_iWeaponCode;
     int32_t m_iAniID;
     std::vector<std::unique_ptr<TiXmlElement>> m_kEvents;
+    AppTextKeyXml::CAppTextKeyEventBinding m_kTextKeys;
 };
 
 struct CAppSkillEffectInfo

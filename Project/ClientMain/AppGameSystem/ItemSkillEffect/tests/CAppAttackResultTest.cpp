@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AppActorCombatText.h"
 #include "AppGameAccessors.h"
 #include "CAppAttackResult.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraShakeInfo.h"
+#include "CAppCombatResultList.h"
 #include "CAppCombatServices.h"
 #include "CAppMonsterActor.h"
 #include "CAppMonsterShip.h"

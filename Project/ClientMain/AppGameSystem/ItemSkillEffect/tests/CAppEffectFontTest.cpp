@@ -2,7 +2,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "AppActorCombatText.h"
 #include "CAppAttackResult.h"
+#include "CAppCombatResultList.h"
 #include "CAppEffectObject.h"
 #include "CAppMonsterActor.h"
 #include "CAppUserActor.h"

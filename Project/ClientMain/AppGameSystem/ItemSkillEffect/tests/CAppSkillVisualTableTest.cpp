@@ -173,3 +173,30 @@ TEST(SkillVisualTest, DemoSkillFilesRoundTripAndTheBrokenOneIsRefused)
     }
     EXPECT_EQ(uiLoaded, 2u);
 }
+
+TEST(SkillVisualTest, AnimationsReadTheirTextKeyEvents)
+{
+    const std::string kText = R"(<?xml version="1.0" encoding="euc-kr" ?>
+<Skill Code="ck000100"><SkillInfo class="Activity"><Animation>
+  <AniInfo AniID="30126" WeaponType="RIFLE"><TextKey name="shot00">
+    <Event EffectType="Effect" EffectName="muzzle.nif" DummyName="fire1" TargetType="Self"/>
+    <Event EffectType="Shake" ShakeType="Random" Time="0.2" Impact="4"/>
+  </TextKey></AniInfo>
+  <AniInfo AniID="5" WeaponType="HAND"><TextKey Name="start"/></AniInfo>
+</Animation></SkillInfo></Skill>
+)";
+    const auto spVisual = ParseText(kText);
+    ASSERT_NE(spVisual, nullptr);
+    const CAppSkillAniInfo* pkRifle = spVisual->FindActivityAni(6000, true);
+    ASSERT_NE(pkRifle, nullptr);
+    const AppTextKeyXml::CAppTextKeyEventBinding& kKeys = pkRifle->GetTextKeys();
+    EXPECT_EQ(kKeys.GetSequenceId(), 30126);
+    EXPECT_EQ(kKeys.GetWeaponType(), 6000);
+    const AppTextKeyXml::CAppTextKeyEventList* pkShot = kKeys.GetList("shot00");
+    ASSERT_NE(pkShot, nullptr);
+    ASSERT_EQ(pkShot->GetCount(), 2);
+    EXPECT_STREQ(pkShot->GetEvent(0)->m_acDummyName, "fire1");
+    EXPECT_EQ(pkShot->GetEvent(1)->m_iShakeType, 3);
+    // A text key whose first attribute is not "name" gives no lists.
+    EXPECT_EQ(spVisual->FindActivityAni(0, true)->GetTextKeys().GetListCount(), 0u);
+}
