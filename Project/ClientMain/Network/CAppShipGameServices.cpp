@@ -1,6 +1,6 @@
 #include "CAppShipGameServices.h"
 
-#include "CAppAttackResult.h"
+#include "AppActorCombatText.h"
 #include "CAppChatGameServices.h"
 #include "CAppNetMessageBox.h"
 

@@ -5,6 +5,8 @@
 
 #include "CAppObjectBase.h"
 
+class NiAVObject;
+
 class CAppGroundObject : public CAppObjectBase
 {
     NiDeclareTypeRecord(CAppGroundObject, CAppObjectBase)
