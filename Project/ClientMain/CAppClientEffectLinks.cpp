@@ -18,6 +18,7 @@
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetTracker.h"
 #include "CAppTutorialSystem.h"
 #include "NiNode.h"
 #include "NiVector3.h"
@@ -304,4 +305,9 @@ bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
         return true;
     }
     return false;
+}
+
+void CAppClientEffectLinks::ForgetHoveredObject(uint32_t uiObjectID)
+{
+    CAppTargetTracker::GetInstance()->ForgetObject(int32_t(uiObjectID));
 }

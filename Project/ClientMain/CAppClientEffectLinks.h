@@ -48,6 +48,8 @@ public:
     int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
+    // The hovered-object tracker forgets an object the registry lost.
+    void ForgetHoveredObject(uint32_t uiObjectID) override;
 
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;

@@ -7,7 +7,9 @@
 #include "CAppDevActorSpawner.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
+#include "CAppCameraBlockFader.h"
 #include "CAppInputController.h"
+#include "CAppTargetTracker.h"
 #include "CAppMainActorHud.h"
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
@@ -56,6 +58,13 @@ void ClearHovered()
 {
     if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
         pkInput->SetHovered(nullptr);
+    CAppTargetTracker::GetInstance()->SetHovered(nullptr);
+}
+
+void ClearCameraBlock()
+{
+    if (CAppCameraBlockFader* pkFader = CAppCameraBlockFader::GetInstancePointer())
+        pkFader->ClearLists();
 }
 
 // The scene's ground under the mouse point, seen through the current camera.
@@ -116,6 +125,7 @@ void CAppWorldStateLinks::Install()
     kHooks.m_pfnInputReset = InputReset;
     kHooks.m_pfnInputLeave = InputLeave;
     kHooks.m_pfnClearHovered = ClearHovered;
+    kHooks.m_pfnClearCameraBlock = ClearCameraBlock;
     kHooks.m_pfnPick = Pick;
     kHooks.m_pfnGroundPoint = GroundPoint;
     kHooks.m_pfnSpawnerSetKind = SpawnerSetKind;

@@ -145,6 +145,9 @@ public:
     virtual void ReservationStartTimer(int32_t /*iTimer*/, int32_t /*iMilliseconds*/) {}
     virtual bool ReservationTimerRunning(int32_t /*iTimer*/) { return false; }
     virtual bool SkillWindowHasSelectedSkill() { return false; }
+    virtual bool IsBonusSkillQuizRunning() { return false; }
+    // The registry lost the object: the hovered-object tracker forgets it.
+    virtual void ForgetHoveredObject(uint32_t /*uiObjectID*/) {}
     virtual bool SkillWindowHasArmedSkill() { return false; }
     virtual void SkillWindowDisarmSkill() {}
     virtual void SkillWindowCancelCasting() {}
