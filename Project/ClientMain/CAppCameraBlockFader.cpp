@@ -59,7 +59,7 @@ template <class T> T* UnshareProperty(NiAVObject* pkObject, T* pkProperty)
 CAppCameraBlockFader* CAppCameraBlockFader::GetInstance()
 {
     if (!ms_pkInstance)
-        new CAppCameraBlockFader;
+        ms_pkInstance = new CAppCameraBlockFader;
     return ms_pkInstance;
 }
 
@@ -143,13 +143,14 @@ void CAppCameraBlockFader::Update(float fTime)
         m_kLastRotation = pkNode->GetRotate();
         fRatio = TestScene(fTime);
     }
-    // Advancing may not add to the list it walks.
+    // While the camera is pulled in or easing back out it holds the distance found (it must not ease out through
+    // the obstacle between tests). Advancing may not add to the list it walks.
     const std::vector<NiRefPtr<NiAVObject>> kFading = m_kCurrent;
     for (const NiRefPtr<NiAVObject>& spObject : kFading)
         AdvanceFade(spObject, fTime);
 
     if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
-        pkTarget->UpdateOrbitScaled(fRatio, pkCameras->GetSmoothUpDown());
+        pkTarget->UpdateOrbitScaled(fRatio, fRatio != 1.0f || m_fBlockedTime != 0.0f, pkCameras->GetSmoothUpDown());
 }
 
 float CAppCameraBlockFader::TestScene(float fTime)

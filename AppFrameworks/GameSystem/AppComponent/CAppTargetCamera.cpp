@@ -187,9 +187,9 @@ void CAppTargetCamera::UpdateOrbit(float fYawStep, float fPitchStep, float fZoom
         ApplyShake(fNow);
 }
 
-void CAppTargetCamera::UpdateOrbitScaled(float fRatio, bool bSmoothHeight)
+void CAppTargetCamera::UpdateOrbitScaled(float fRatio, bool bHold, bool bSmoothHeight)
 {
-    if (fRatio == 1.0f)
+    if (!bHold)
     {
         UpdateOrbit(0.0f, 0.0f, 1.0f, false, false, bSmoothHeight);
         return;

@@ -79,9 +79,9 @@ public:
     void UpdateOrbit(float fYawStep, float fPitchStep, float fZoomFactor, bool bForce, bool bMeasure,
                      bool bSmoothHeight);
 
-    // The obstruction handler's orbit update: the camera is placed at fRatio times its current distance for this
-    // frame, without easing toward the wanted distance, which stays; a ratio of 1 is the plain orbit update.
-    void UpdateOrbitScaled(float fRatio, bool bSmoothHeight);
+    // The obstruction handler's orbit update: with bHold the camera is placed at fRatio times its current distance,
+    // without easing toward the wanted distance, which stays; without it, the plain orbit update.
+    void UpdateOrbitScaled(float fRatio, bool bHold, bool bSmoothHeight);
 
     // Kind 0 right, 2 forward, 3 jitter (re-randomised up and right each frame), 4 second up shake, any other up.
     void StartShake(int32_t iKind, const CAppCameraShakeInfo& kInfo);
