@@ -13,6 +13,8 @@
 #include "CAppActorResourceData.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppChattingSystem.h"
+#include "CAppContextMenuSystem.h"
+#include "CAppExitLoginState.h"
 #include "CAppShipModelCache.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppDamageTable.h"
@@ -71,6 +73,9 @@
 
 namespace
 {
+// The context menus' place in the exit login state's binding order.
+constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
+
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
 {
@@ -107,6 +112,19 @@ void DestroyEffectManager()
 {
     CAppClientEffectLinks::Uninstall();
     CAppEffectManager::DestroyInstance();
+}
+
+// The context menus find the own information views when the game's layouts are bound on leaving the login stage.
+void FindContextMenuViews()
+{
+    if (CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer())
+        pkMenus->FindInfoViews();
+}
+
+void CreateContextMenuSystem()
+{
+    CAppContextMenuSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(CONTEXT_MENU_BIND_STEP, FindContextMenuViews);
 }
 
 // The delayed actions' pools are made once; the idle pass ticks the list.
@@ -204,7 +222,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppAreaNameMessage", nullptr, nullptr},
-    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppLootingSystem", nullptr, nullptr},
@@ -309,7 +327,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
-    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppAreaNameMessage", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},

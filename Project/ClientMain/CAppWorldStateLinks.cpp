@@ -8,6 +8,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppCameraBlockFader.h"
+#include "CAppContextMenuSystem.h"
 #include "CAppInputController.h"
 #include "CAppTargetTracker.h"
 #include "CAppMainActorHud.h"
@@ -32,6 +33,10 @@ bool InputMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
         s_iMouseX = static_cast<int16_t>(LOWORD(lParam));
         s_iMouseY = static_cast<int16_t>(HIWORD(lParam));
     }
+    // A right click on a party entry, the target panel or the own information views opens a context menu first.
+    if (CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer())
+        if (pkMenus->WndProc(hWnd, uiMsg, wParam, lParam))
+            return true;
     CAppInputController* pkInput = CAppInputController::GetInstancePointer();
     return pkInput && pkInput->HandleMessage(hWnd, uiMsg, wParam, lParam);
 }
