@@ -12,7 +12,10 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppCameraBlockFader.h"
+#include "CAppAutoPickUp.h"
 #include "CAppChattingSystem.h"
+#include "CAppClosestEnemyTargeting.h"
+#include "CmdClientAction.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppExitLoginState.h"
 #include "CAppShipModelCache.h"
@@ -121,10 +124,34 @@ void FindContextMenuViews()
         pkMenus->FindInfoViews();
 }
 
+bool OpenContextMenu(int32_t iPosition)
+{
+    CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer();
+    return pkMenus && pkMenus->OnRightClick(LPARAM(iPosition));
+}
+
 void CreateContextMenuSystem()
 {
     CAppContextMenuSystem::GetInstance();
     CAppExitLoginState::SetBindStep(CONTEXT_MENU_BIND_STEP, FindContextMenuViews);
+    ClientActionHooks::Get().m_pfnOpenContextMenu = OpenContextMenu;
+}
+
+// The target key's cycle and the pick-up key act through the command library's hooks.
+void CreateClosestEnemyTargeting()
+{
+    CAppClosestEnemyTargeting::GetInstance();
+    ClientActionHooks& kHooks = ClientActionHooks::Get();
+    kHooks.m_pfnTargetClosestEnemy = [] { CAppClosestEnemyTargeting::GetInstance()->SelectNext(); };
+    kHooks.m_pfnAutoPickUp = [] { CAppAutoPickUp::GetInstance()->PickUpNearest(); };
+}
+
+void DestroyClosestEnemyTargeting()
+{
+    ClientActionHooks& kHooks = ClientActionHooks::Get();
+    kHooks.m_pfnTargetClosestEnemy = nullptr;
+    kHooks.m_pfnAutoPickUp = nullptr;
+    CAppClosestEnemyTargeting::DestroyInstance();
 }
 
 // The delayed actions' pools are made once; the idle pass ticks the list.
@@ -229,7 +256,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
-    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", CreateClosestEnemyTargeting, DestroyClosestEnemyTargeting},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", nullptr, nullptr},
@@ -321,7 +348,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppDockSystem", nullptr, nullptr},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
-    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", CreateClosestEnemyTargeting, DestroyClosestEnemyTargeting},
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},

@@ -53,6 +53,11 @@ public:
     virtual bool IsLootableByMe(CAppObjectBase* /*pkObject*/) { return false; }
     virtual bool IsLootSource(uint32_t /*uiObjectID*/) { return false; }
     virtual void CloseLooting() {}
+    // At sea a loot is the looting system's window for the object and its request timer.
+    virtual void OpenLootWindow(CAppObjectBase* /*pkObject*/) {}
+    virtual void StartLootTimer() {}
+    // The target system selects the object by id (it must exist and not be scenery).
+    virtual void SelectTargetById(uint32_t /*uiObjectID*/) {}
     virtual void OnObjectDied(CAppObjectBase* /*pkObject*/) {}
     // Fishing.
     virtual bool IsFishingActive() { return false; }
