@@ -48,6 +48,9 @@ public:
     int32_t GetAvatarStat(int32_t iStat) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
+    // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
+    // targets or an area, 12 an act on targets, 14 an act.
+    void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;
 
