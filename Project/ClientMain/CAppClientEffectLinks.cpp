@@ -1,8 +1,8 @@
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
-#include "CAppActionRequestGate.h"
 #include "CAppActMsgProtocolManager.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"

@@ -14,14 +14,14 @@
 #include "CAppUserShip.h"
 #include "NiNode.h"
 
-#include <cstdio>
-#include <string>
 #include "CAppClientMain.h"
 #include "CAppGameOptions.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "UIForm.h"
+#include <cstdio>
+#include <string>
 
 std::int32_t CAppClientOptionsTarget::GetWorldType() const
 {

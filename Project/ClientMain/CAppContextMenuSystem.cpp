@@ -100,7 +100,7 @@ void CAppContextMenuSystem::ShowTargetMenu(CAppObjectBase* pkObject, LPARAM lPos
 }
 
 UIObjectBase* CAppContextMenuSystem::AddEntry(UIMenuBar* pkMenu, const char* pcName, const char* pcCommand,
-                                             const char* pcArgument)
+                                              const char* pcArgument)
 {
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcCaption = pkStrings ? pkStrings->GetString(pcName) : pcName;

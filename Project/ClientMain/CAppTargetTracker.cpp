@@ -35,8 +35,8 @@ bool CAppTargetTracker::IsSeaWorld()
 void CAppTargetTracker::Clear()
 {
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkObject = (pkRegistry && m_iHoveredId != -1) ? pkRegistry->GetObject(AppObjectID(m_iHoveredId))
-                                                                  : nullptr;
+    CAppObjectBase* pkObject =
+        (pkRegistry && m_iHoveredId != -1) ? pkRegistry->GetObject(AppObjectID(m_iHoveredId)) : nullptr;
     if (pkObject)
     {
         pkObject->ResetColor();
@@ -56,8 +56,7 @@ void CAppTargetTracker::ForgetObject(int32_t iObjectID)
 bool CAppTargetTracker::IsHovered(const CAppObjectBase* pkObject) const
 {
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    return pkObject && pkRegistry && m_iHoveredId != -1 &&
-           pkRegistry->GetObject(AppObjectID(m_iHoveredId)) == pkObject;
+    return pkObject && pkRegistry && m_iHoveredId != -1 && pkRegistry->GetObject(AppObjectID(m_iHoveredId)) == pkObject;
 }
 
 void CAppTargetTracker::SetHovered(CAppObjectBase* pkObject)

@@ -59,13 +59,13 @@ bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiL
 } // namespace
 
 const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {
-    {1, &RecvActResult},        {5, &RecvCastingResult},      {7, &RecvCastingCancel},   {13, &RecvShipAct},
-    {24, &RecvShipAct},         {25, &RecvShipAct},           {17, &RecvUserShipAct},    {19, &RecvUserShipAct},
-    {22, &RecvUserShipAct},     {31, &RecvUserShipAct},       {26, &RecvUserShipAct},    {27, &RecvUserShipAct},
-    {28, &RecvUserShipAct},     {29, &RecvUserShipAct},       {30, &RecvUserShipAct},    {23, &RecvActSuccess},
-    {33, &RecvItemSuccess},     {37, &RecvActError},          {38, &RecvActMiss},        {39, &RecvCastingTimeChange},
-    {40, &RecvDie},             {61, &RecvPushAfterDamage},   {62, &RecvDashAttack},     {81, &RecvIgnored},
-    {84, &RecvIgnored},         {112, &RecvIgnored},          {136, &RecvAttendance}};
+    {1, &RecvActResult},    {5, &RecvCastingResult},    {7, &RecvCastingCancel}, {13, &RecvShipAct},
+    {24, &RecvShipAct},     {25, &RecvShipAct},         {17, &RecvUserShipAct},  {19, &RecvUserShipAct},
+    {22, &RecvUserShipAct}, {31, &RecvUserShipAct},     {26, &RecvUserShipAct},  {27, &RecvUserShipAct},
+    {28, &RecvUserShipAct}, {29, &RecvUserShipAct},     {30, &RecvUserShipAct},  {23, &RecvActSuccess},
+    {33, &RecvItemSuccess}, {37, &RecvActError},        {38, &RecvActMiss},      {39, &RecvCastingTimeChange},
+    {40, &RecvDie},         {61, &RecvPushAfterDamage}, {62, &RecvDashAttack},   {81, &RecvIgnored},
+    {84, &RecvIgnored},     {112, &RecvIgnored},        {136, &RecvAttendance}};
 
 CAppActMsgProtocolManager::CAppActMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

@@ -40,7 +40,9 @@ public:
     virtual void DispatchMessage(const char* pcKey) {}
     // A string-table text on the chat window's system line, with the arguments formatted in.
     virtual void ShowChatSystemLine(const char* pcKey, const char* pcArg1 = nullptr, std::uint32_t uiArg2 = 0,
-                                    std::uint32_t uiArg3 = 0) {}
+                                    std::uint32_t uiArg3 = 0)
+    {
+    }
     // After an act error: the avatar's action stopped, its reservation and the reserved target dropped, the
     // casting bar hidden, the quiz's request cancelled, the area cursor reset, the target panel's pending flag
     // cleared. False without an avatar.

@@ -8,9 +8,8 @@
 namespace
 {
 // Rows land and sea; columns from the widest layout down.
-const char* const s_aapcExpBarForms[2][3] = {
-    {"UID_LANDEXP_1600_VIEW", "UID_LANDEXP_1280_VIEW", "UID_LANDEXPVIEW"},
-    {"UID_SEAEXP_1600_VIEW", "UID_SEAEXP_1280_VIEW", "UID_SEAEXPVIEW"}};
+const char* const s_aapcExpBarForms[2][3] = {{"UID_LANDEXP_1600_VIEW", "UID_LANDEXP_1280_VIEW", "UID_LANDEXPVIEW"},
+                                             {"UID_SEAEXP_1600_VIEW", "UID_SEAEXP_1280_VIEW", "UID_SEAEXPVIEW"}};
 const uint32_t s_auiExpBarWidths[3] = {1600, 1280, 1024};
 } // namespace
 

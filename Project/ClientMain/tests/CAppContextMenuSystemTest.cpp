@@ -57,11 +57,12 @@ UIRect Box(int iLeft, int iTop, int iWidth, int iHeight)
     return kRect;
 }
 
-const char* const OWN_MENUS = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>"
-                              "<menu name=\"PARTYBOSS_AVATAR\"><menuitem name=\"LOOT\"/>"
-                              "<menuitem name=\"SURRENDER\"/><menuitem name=\"PARTYLEAVE\"/></menu>"
-                              "<menu name=\"PARTY_AVATAR\"><menuitem name=\"LOOT\"/><menuitem name=\"PARTYLEAVE\"/></menu>"
-                              "<menu name=\"PVP_AVATAR\"><menuitem name=\"SURRENDER\"/></menu>";
+const char* const OWN_MENUS =
+    "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>"
+    "<menu name=\"PARTYBOSS_AVATAR\"><menuitem name=\"LOOT\"/>"
+    "<menuitem name=\"SURRENDER\"/><menuitem name=\"PARTYLEAVE\"/></menu>"
+    "<menu name=\"PARTY_AVATAR\"><menuitem name=\"LOOT\"/><menuitem name=\"PARTYLEAVE\"/></menu>"
+    "<menu name=\"PVP_AVATAR\"><menuitem name=\"SURRENDER\"/></menu>";
 
 LPARAM Point(int iX, int iY)
 {
@@ -161,21 +162,51 @@ TEST_F(ContextMenuTest, AnotherPlayersEntriesByPartyRoleAndBattle)
         Names m_kExpected;
     };
     const Case akCases[] = {
-        {"no party, in sight", 20, {}, false, 0, 0,
+        {"no party, in sight",
+         20,
+         {},
+         false,
+         0,
+         0,
          {"PARTYINVITE", "WHISPER", "FRIENDRECORD", "TRADEREQUEST", "PVPREQUEST", "FOLLOW", "USEREQUIPVIEW",
           "GUILDINVITE", "USERCUTADD"}},
-        {"member who does not lead", 20, {7}, false, 0, 0,
+        {"member who does not lead",
+         20,
+         {7},
+         false,
+         0,
+         0,
          {"WHISPER", "FRIENDRECORD", "TRADEREQUEST", "PVPREQUEST", "FOLLOW", "USEREQUIPVIEW", "GUILDINVITE",
           "USERCUTADD"}},
-        {"leader on another party's leader", 20, {7}, true, 32, 0,
+        {"leader on another party's leader",
+         20,
+         {7},
+         true,
+         32,
+         0,
          {"PARTYINVITE", "TVTREQUEST", "WHISPER", "FRIENDRECORD", "TRADEREQUEST", "PVPREQUEST", "FOLLOW",
           "USEREQUIPVIEW", "GUILDINVITE", "USERCUTADD"}},
-        {"leader on an out-of-sight member", 77, {77}, true, 0, 0,
+        {"leader on an out-of-sight member",
+         77,
+         {77},
+         true,
+         0,
+         0,
          {"PARTYLEADERTRUST", "FORCEDLEAVE", "WHISPER", "FRIENDRECORD", "GUILDINVITE", "USERCUTADD"}},
-        {"dead target", 20, {}, false, 2, 0,
+        {"dead target",
+         20,
+         {},
+         false,
+         2,
+         0,
          {"PARTYINVITE", "WHISPER", "FRIENDRECORD", "-TRADEREQUEST", "-PVPREQUEST", "-FOLLOW", "-USEREQUIPVIEW",
           "GUILDINVITE", "USERCUTADD"}},
-        {"own battle, leader on a leader", 20, {7}, true, 32, 16,
+        {"own battle, leader on a leader",
+         20,
+         {7},
+         true,
+         32,
+         16,
          {"PARTYINVITE", "-TVTREQUEST", "WHISPER", "FRIENDRECORD", "-TRADEREQUEST", "-PVPREQUEST", "-FOLLOW",
           "-USEREQUIPVIEW", "GUILDINVITE", "USERCUTADD"}},
     };

@@ -12,8 +12,8 @@
 #include "CAppSoundManager.h"
 #include "CAppSoundOptions.h"
 #include "MilesDetail.h"
-#include "NiAudioLibrary.h"
 #include "MilesTestTones.h"
+#include "NiAudioLibrary.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 

@@ -118,8 +118,20 @@ TEST_F(ActProtocolTest, CombatRequestsCarryConsecutiveSequenceNumbers)
     const std::uint32_t auiValues[5] = {10, 11, 12, 13, 14};
     ASSERT_TRUE(m_pkAct->SendActToTargets(7, 8, auiValues, aucTargets));
     Expect(LOGIN_SERVER, 6, 12,
-           PayloadBuilder().U32(7).U8(8).U32(uiFirst + 2).U32(10).U32(11).U32(12).U32(13).U32(14).U8(3).U8(1).U8(2).U8(
-               3).Get());
+           PayloadBuilder()
+               .U32(7)
+               .U8(8)
+               .U32(uiFirst + 2)
+               .U32(10)
+               .U32(11)
+               .U32(12)
+               .U32(13)
+               .U32(14)
+               .U8(3)
+               .U8(1)
+               .U8(2)
+               .U8(3)
+               .Get());
 
     // An unusable skill sends nothing, keeps the counter and says why.
     m_kServices.m_iUnusable = 40;
@@ -171,8 +183,11 @@ TEST_F(ActProtocolTest, ErrorsAttendanceAndShipMessages)
     {
         std::uint32_t m_uiCode;
         const char* m_pcShown;
-    } const akCases[] = {{3, "chat:ERR_WRONGTARGET"}, {5, "chat:TARGETPC_FAR_FROMPC_MSG1"},
-                         {9, "chat:TARGETPC_FAR_FROMPC_MSG1"}, {11, "SKILLINNOTUSE"}, {2, nullptr}};
+    } const akCases[] = {{3, "chat:ERR_WRONGTARGET"},
+                         {5, "chat:TARGETPC_FAR_FROMPC_MSG1"},
+                         {9, "chat:TARGETPC_FAR_FROMPC_MSG1"},
+                         {11, "SKILLINNOTUSE"},
+                         {2, nullptr}};
     for (const Case& kCase : akCases)
     {
         m_kServices.m_kMessages.clear();

@@ -57,10 +57,14 @@ TEST_F(ExpBarViewTest, OneBarForTheWorldAndWidth)
         uint32_t m_uiWidth;
         Names m_kShown;
     } const akCases[] = {
-        {eWorldLand, 1280, {"UID_LANDEXP_1280_VIEW"}}, {eWorldLand, 1600, {"UID_LANDEXP_1600_VIEW"}},
-        {eWorldLand, 1920, {"UID_LANDEXP_1600_VIEW"}}, {eWorldLand, 1024, {"UID_LANDEXPVIEW"}},
-        {eWorldSea, 1400, {"UID_SEAEXP_1280_VIEW"}},   {eWorldLand, 800, {}},
-        {eWorldPort, 1600, {}},                        {eWorldDock, 1280, {}},
+        {eWorldLand, 1280, {"UID_LANDEXP_1280_VIEW"}},
+        {eWorldLand, 1600, {"UID_LANDEXP_1600_VIEW"}},
+        {eWorldLand, 1920, {"UID_LANDEXP_1600_VIEW"}},
+        {eWorldLand, 1024, {"UID_LANDEXPVIEW"}},
+        {eWorldSea, 1400, {"UID_SEAEXP_1280_VIEW"}},
+        {eWorldLand, 800, {}},
+        {eWorldPort, 1600, {}},
+        {eWorldDock, 1280, {}},
         {eWorldSeaTutorial, 1280, {}},
     };
     for (const Case& kCase : akCases)
