@@ -1,18 +1,23 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines and
-// the objects the position family's commands built.
+// the objects the position family's commands built, the records the act family's commands were given.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, any other value: a family without handlers;
+// Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, any other value: a family without
+// handlers;
 // bit 7 sets the download's and the chat's suspension flags), byte 1 the subtype; the rest is the payload.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
+#include "CAppActMsgProtocolManager.h"
 #include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppLoginSystem.h"
@@ -45,6 +50,29 @@ public:
     std::size_t m_stBytes = 0;
 };
 
+std::size_t g_stActBytes = 0;
+
+// Stands in for the act family's result commands: reads every byte of the record it was given when it runs.
+class CmdFuzzActRecord : public CAppCommandBase
+{
+    AppDeclareCommand(CmdFuzzActRecord, CAppCommandBase)
+
+        public : bool SetRecord(const void* pvData, std::uint32_t uiSize) override
+    {
+        m_kRecord.assign(static_cast<const std::uint8_t*>(pvData), static_cast<const std::uint8_t*>(pvData) + uiSize);
+        return true;
+    }
+    std::int32_t Execute() override
+    {
+        for (std::uint8_t ucByte : m_kRecord)
+            g_stActBytes += ucByte;
+        return 0;
+    }
+
+private:
+    std::vector<std::uint8_t> m_kRecord;
+};
+
 struct Harness
 {
     Harness()
@@ -53,6 +81,14 @@ struct Harness
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
         m_pkNetwork = CAppNetworkManager::Create();
+        CAppCommandManager* pkCommands = CAppCommandManager::Create();
+        for (const char* pcName :
+             {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
+              CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
+              CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
+              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
+              CAppActMsgProtocolManager::DASH_ATTACK})
+            pkCommands->Register(pcName, new CmdFuzzActRecord);
     }
     ~Harness()
     {
@@ -67,6 +103,7 @@ struct Harness
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
+        CAppCommandManager::DestroyInstance();
         CAppNetMessageBox::Set(nullptr);
     }
     CountingBoxes m_kBoxes;
@@ -82,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
-    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 ? ucFamily : 7;
+    const std::int32_t iFamily = ucFamily == 17 || ucFamily == 5 || ucFamily == 6 || ucFamily == 9 ? ucFamily : 7;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
@@ -126,6 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);
-    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes;
+    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + g_stActBytes;
     return 0;
 }

@@ -1,7 +1,8 @@
 // netfamilyseeds: writes the seed inputs of the world message-family fuzzer into a folder, one file per server
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
 // block, the map-in placement, the town's walking player appearing, walking and leaving, the welcome chat line),
-// a cheat echo, a party-board list, a scheduled notice, a
+// a cheat echo, a party-board list, a scheduled notice, the act family's fight results (whole and one byte short),
+// an act error and an attendance check, a
 // suspended basic record and a message without handler: a family byte (bit 7 sets the suspension flags), the
 // subtype, then the payload.
 //
@@ -136,6 +137,15 @@ int main(int iArgc, char** ppcArgv)
              .Get()},
         {"remove_object", 5, 40, PayloadBuilder().U32(6001).U32(0).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},
+        // The act family: whole result records and records one byte short, an act error and the attendance.
+        {"act_success", 6, 23, PayloadBuilder().U32(6001).Fill(620).Get()},
+        {"act_success_short", 6, 23, PayloadBuilder().U32(1001).Fill(619).Get()},
+        {"casting_result", 6, 5, PayloadBuilder().U32(1001).Fill(27).Get()},
+        {"die", 6, 40, PayloadBuilder().U32(1001).U32(6001).U32(0).Get()},
+        {"die_short", 6, 40, PayloadBuilder().U32(1001).U32(6001).Get()},
+        {"act_error", 6, 37, PayloadBuilder().U32(0).U32(11).Get()},
+        {"attendance", 6, 136, PayloadBuilder().U32(1).U32(3).U32(7).Get()},
+        {"ship_act", 6, 13, PayloadBuilder().U32(6001).Fill(8).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

@@ -21,6 +21,7 @@
 #include "UIMenuBar.h"
 #include "UIMenuItem.h"
 #include "UIPopupMenuManager.h"
+#include "winuser_msg.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ public:
     uint32_t m_uiMenuTarget = 0xFFFFFFFFu;
 };
 
-UIRect Box(int iLeft, int iTop, int iWidth, int iHeight)
+UIRect MenuBox(int iLeft, int iTop, int iWidth, int iHeight)
 {
     UIRect kRect;
     kRect.Set(int16_t(iLeft), int16_t(iTop), int16_t(iWidth), int16_t(iHeight));
@@ -64,7 +65,7 @@ const char* const OWN_MENUS =
     "<menu name=\"PARTY_AVATAR\"><menuitem name=\"LOOT\"/><menuitem name=\"PARTYLEAVE\"/></menu>"
     "<menu name=\"PVP_AVATAR\"><menuitem name=\"SURRENDER\"/></menu>";
 
-LPARAM Point(int iX, int iY)
+LPARAM MenuPoint(int iX, int iY)
 {
     return LPARAM((iX & 0xFFFF) | ((iY & 0xFFFF) << 16));
 }
@@ -84,12 +85,12 @@ protected:
 
         // Menu rows 100 x 20 in a bar 104 wide.
         NiRefPtr<UIMenuBar> spTemplate = new UIMenuBar;
-        spTemplate->SetRect(Box(0, 0, 104, 24));
-        spTemplate->SetBaseRect(Box(0, 0, 104, 24));
+        spTemplate->SetRect(MenuBox(0, 0, 104, 24));
+        spTemplate->SetBaseRect(MenuBox(0, 0, 104, 24));
         NiRefPtr<UIMenuItem> spItem = new UIMenuItem;
-        spItem->SetRect(Box(2, 2, 100, 20));
+        spItem->SetRect(MenuBox(2, 2, 100, 20));
         NiRefPtr<UIButton> spButton = new UIButton;
-        spButton->SetRect(Box(0, 0, 100, 20));
+        spButton->SetRect(MenuBox(0, 0, 100, 20));
         spItem->SetButton(spButton);
         spTemplate->SetItemTemplate(spItem);
         UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstance();
@@ -218,7 +219,7 @@ TEST_F(ContextMenuTest, AnotherPlayersEntriesByPartyRoleAndBattle)
         m_kLinks.m_bLeader = kCase.m_bLeader;
         m_pkOther->SetStateFlags(kCase.m_uiOtherFlags);
         m_pkAvatar->SetStateFlags(kCase.m_uiOwnFlags);
-        m_pkMenus->ShowObjectMenu(kCase.m_iId, Point(300, 200));
+        m_pkMenus->ShowObjectMenu(kCase.m_iId, MenuPoint(300, 200));
         EXPECT_EQ(Entries(), kCase.m_kExpected);
         EXPECT_EQ(m_kLinks.m_uiMenuTarget, uint32_t(kCase.m_iId));
         ASSERT_NE(Popup(), nullptr);
@@ -230,7 +231,7 @@ TEST_F(ContextMenuTest, AnotherPlayersEntriesByPartyRoleAndBattle)
 
 TEST_F(ContextMenuTest, NameMenuPlacementAndOwnName)
 {
-    m_pkMenus->ShowNameMenu(20, "Other", Point(1024 - 10, 100));
+    m_pkMenus->ShowNameMenu(20, "Other", MenuPoint(1024 - 10, 100));
     EXPECT_EQ(Entries(), (Names{"WHISPER", "FRIENDRECORD", "GUILDINVITE", "USERCUTADD", "PARTYINVITE", "FOLLOW",
                                 "USEREQUIPVIEW"}));
     ASSERT_NE(Popup(), nullptr);
@@ -239,48 +240,48 @@ TEST_F(ContextMenuTest, NameMenuPlacementAndOwnName)
 
     // Out of sight: the four name entries only; near the bottom it opens above the cursor.
     ClosePopup();
-    m_pkMenus->ShowNameMenu(55, "Gone", Point(100, 768 - 5));
+    m_pkMenus->ShowNameMenu(55, "Gone", MenuPoint(100, 768 - 5));
     EXPECT_EQ(Entries(), (Names{"WHISPER", "FRIENDRECORD", "GUILDINVITE", "USERCUTADD"}));
     EXPECT_EQ(Popup()->GetRect().m_sBottom, 768 - 5 - 4);
     EXPECT_EQ(Popup()->GetRect().m_sLeft, 104);
 
     ClosePopup();
-    m_pkMenus->ShowNameMenu(1, "Me", Point(100, 100));
+    m_pkMenus->ShowNameMenu(1, "Me", MenuPoint(100, 100));
     EXPECT_EQ(Popup(), nullptr);
 }
 
 TEST_F(ContextMenuTest, OwnCharacterMenusByPartyRole)
 {
     // No party, no battle: nothing opens.
-    m_pkMenus->ShowObjectMenu(1, Point(10, 10));
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
     EXPECT_EQ(Popup(), nullptr);
 
     m_kLinks.m_kMembers = {1, 7};
     m_kLinks.m_bLeader = true;
-    m_pkMenus->ShowObjectMenu(1, Point(10, 10));
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
     // Out of a battle the leader cannot surrender.
     EXPECT_EQ(Entries(), (Names{"LOOT", "-SURRENDER", "PARTYLEAVE"}));
 
     ClosePopup();
     m_kLinks.m_bLeader = false;
-    m_pkMenus->ShowObjectMenu(1, Point(10, 10));
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
     EXPECT_EQ(Entries(), (Names{"LOOT", "PARTYLEAVE"}));
 
     ClosePopup();
     m_kLinks.m_kMembers.clear();
     m_pkAvatar->SetStateFlags(CAppContextMenuSystem::FLAG_BATTLE);
-    m_pkMenus->ShowObjectMenu(1, Point(10, 10));
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
     EXPECT_EQ(Entries(), (Names{"SURRENDER"}));
 }
 
 TEST_F(ContextMenuTest, RightClicksAndTargetMenus)
 {
     // A monster as target: nothing opens and the menu still counts as the target's.
-    m_pkMenus->ShowTargetMenu(CAppObjectRegistry::GetInstance()->GetObject(30), Point(10, 10));
+    m_pkMenus->ShowTargetMenu(CAppObjectRegistry::GetInstance()->GetObject(30), MenuPoint(10, 10));
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_TRUE(m_pkMenus->IsFromTarget());
     // A player as target opens its menu.
-    m_pkMenus->ShowTargetMenu(m_pkOther, Point(10, 10));
+    m_pkMenus->ShowTargetMenu(m_pkOther, MenuPoint(10, 10));
     EXPECT_FALSE(Entries().empty());
     ClosePopup();
 
@@ -288,16 +289,16 @@ TEST_F(ContextMenuTest, RightClicksAndTargetMenus)
     NiRefPtr<UIForm> spView = new UIForm;
     spView->SetName("UID_CHARINFOVIEW");
     spView->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_CHARINFOVIEW"));
-    spView->SetRect(Box(100, 100, 200, 200));
+    spView->SetRect(MenuBox(100, 100, 200, 200));
     spView->SetShow(true);
     CAppUIManager::GetInstance()->AddForm(0, spView);
     m_pkMenus->FindInfoViews();
-    EXPECT_TRUE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, Point(150, 150)));
+    EXPECT_TRUE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, MenuPoint(150, 150)));
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, Point(20, 20)));
-    EXPECT_FALSE(m_pkMenus->WndProc(nullptr, WM_LBUTTONDOWN, 0, Point(150, 150)));
+    EXPECT_FALSE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, MenuPoint(20, 20)));
+    EXPECT_FALSE(m_pkMenus->WndProc(nullptr, WM_LBUTTONDOWN, 0, MenuPoint(150, 150)));
     m_kLinks.m_kMembers = {1, 7};
-    EXPECT_TRUE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, Point(150, 150)));
+    EXPECT_TRUE(m_pkMenus->WndProc(nullptr, WM_RBUTTONDOWN, 0, MenuPoint(150, 150)));
     EXPECT_EQ(Entries(), (Names{"LOOT", "PARTYLEAVE"}));
 }
 } // namespace
