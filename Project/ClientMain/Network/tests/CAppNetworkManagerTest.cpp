@@ -1,5 +1,6 @@
 #include "CAppNetworkManager.h"
 
+#include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
@@ -31,7 +32,9 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_NE(dynamic_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17)), nullptr);
     EXPECT_NE(dynamic_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9)), nullptr);
 
-    // Families 2, 3, 5, 9 and 17 have handlers, on exactly their subtypes.
+    EXPECT_NE(dynamic_cast<CAppActMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(6)), nullptr);
+
+    // Families 2, 3, 5, 6, 9 and 17 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -44,7 +47,10 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
         (std::vector<std::pair<int, int>>{
             {2, 2},   {2, 4},   {2, 6},   {2, 7},   {2, 9},   {3, 2},   {3, 3},    {3, 12},   {3, 14},   {3, 16},
             {3, 18},  {3, 20},  {3, 22},  {3, 24},  {3, 26},  {5, 5},   {5, 9},    {5, 10},   {5, 28},   {5, 40},
-            {5, 56},  {5, 57},  {5, 62},  {5, 78},  {5, 80},  {5, 91},  {5, 161},  {5, 253},  {9, 1},    {9, 2},
+            {5, 56},  {5, 57},  {5, 62},  {5, 78},  {5, 80},  {5, 91},  {5, 161},  {5, 253},  {6, 1},   {6, 5},
+            {6, 7},   {6, 13},  {6, 17},   {6, 19},   {6, 22},   {6, 23},   {6, 24},   {6, 25},   {6, 26},  {6, 27},
+            {6, 28},  {6, 29},  {6, 30},   {6, 31},   {6, 33},   {6, 37},   {6, 38},   {6, 39},   {6, 40},  {6, 61},
+            {6, 62},  {6, 81},  {6, 84},   {6, 112},  {6, 136},  {9, 1},    {9, 2},
             {9, 5},   {9, 7},   {9, 9},   {9, 35},  {9, 40},  {9, 50},  {9, 61},   {9, 65},   {9, 66},   {9, 67},
             {9, 68},  {17, 2},  {17, 11}, {17, 12}, {17, 13}, {17, 14}, {17, 15},  {17, 16},  {17, 17},  {17, 21},
             {17, 31}, {17, 32}, {17, 41}, {17, 51}, {17, 61}, {17, 71}, {17, 73},  {17, 75},  {17, 77},  {17, 79},
