@@ -14,6 +14,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "RegisteredTestObjects.h"
 #include "CAppStageManager.h"
 #include "CmdClientAction.h"
 #include "NiNode.h"
@@ -49,9 +50,7 @@ protected:
         CAppClosestEnemyTargeting::DestroyInstance();
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
-        for (auto& spObject : m_kObjects)
-            CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
-        m_kObjects.clear();
+        m_kObjects.Clear();
         CAppObjectRegistry::DestroyInstance();
         CAppStageManager::DestroyInstance();
         SetItemSkillServices(nullptr);
@@ -62,9 +61,7 @@ protected:
         CAppObjectBase* pkObject = spObject.get();
         pkObject->SetupAt(NiVector3(fX, 0.0f, 0.0f));
         pkObject->GetNode()->Update(0.0f);
-        CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject);
-        m_kObjects.emplace_back(std::move(spObject));
-        return pkObject;
+        return m_kObjects.Add(std::move(spObject));
     }
     // A monster of the neutral camp (hostile to the avatar) at the distance.
     CAppObjectBase* Monster(AppObjectID uiID, float fX)
@@ -82,7 +79,7 @@ protected:
     }
 
     TargetLinks m_kLinks;
-    std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
+    RegisteredTestObjects m_kObjects;
     CAppObjectBase* m_pkAvatar = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "CAppContextMenuSystem.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
+#include "RegisteredTestObjects.h"
 #include "CAppUIManager.h"
 #include "CAppUserActor.h"
 #include "UIButton.h"
@@ -106,9 +107,7 @@ protected:
         UIIDRegistry::DestroyInstance();
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
-        for (auto& spObject : m_kObjects)
-            CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
-        m_kObjects.clear();
+        m_kObjects.Clear();
         CAppObjectRegistry::DestroyInstance();
         SetObjectServices(nullptr);
     }
@@ -116,9 +115,7 @@ protected:
     {
         CAppObjectBase* pkObject = spObject.get();
         pkObject->SetName(pcName);
-        CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject);
-        m_kObjects.emplace_back(std::move(spObject));
-        return pkObject;
+        return m_kObjects.Add(std::move(spObject));
     }
     static UIMenuBar* Popup()
     {
@@ -142,7 +139,7 @@ protected:
     }
 
     PartyLinks m_kLinks;
-    std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
+    RegisteredTestObjects m_kObjects;
     CAppObjectBase* m_pkAvatar = nullptr;
     CAppObjectBase* m_pkOther = nullptr;
     CAppContextMenuSystem* m_pkMenus = nullptr;

@@ -17,6 +17,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "RegisteredTestObjects.h"
 #include "CAppStageManager.h"
 #include "CAppTargetTracker.h"
 #include "NiMaterialProperty.h"
@@ -70,9 +71,7 @@ protected:
         m_pkTracker->Clear();
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
-        for (auto& spObject : m_kObjects)
-            CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
-        m_kObjects.clear();
+        m_kObjects.Clear();
         CAppObjectRegistry::DestroyInstance();
         CAppStageManager::DestroyInstance();
         SetItemSkillServices(nullptr);
@@ -91,15 +90,13 @@ protected:
         pkObject->GetNode()->AddChildNode(pkPart);
         m_kMaterials[pkObject] = pkMaterial;
         pkObject->CreateHeadInfo();
-        CAppObjectRegistry::GetInstance()->Register(pkObject->GetObjectID(), pkObject);
-        m_kObjects.emplace_back(std::move(spObject));
-        return pkObject;
+        return m_kObjects.Add(std::move(spObject));
     }
     NiColor Ambient(CAppObjectBase* pkObject) { return m_kMaterials[pkObject]->GetAmbientColor(); }
 
     TrackerLinks m_kLinks;
     std::map<CAppObjectBase*, NiRefPtr<NiMaterialProperty>> m_kMaterials;
-    std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
+    RegisteredTestObjects m_kObjects;
     CAppObjectBase* m_pkAvatar = nullptr;
     CAppObjectBase* m_pkMonster = nullptr;
     CAppObjectBase* m_pkMerchant = nullptr;
