@@ -1,13 +1,15 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
-// objects the position family's commands built, the wind the notice family set, the items and ships the
-// download's blocks filled in, and the fleet, dock and removed parts of the ship family.
+// objects the position family's commands built, the records the act family's commands were given, the wind the
+// notice family set, the items and ships the download's blocks filled in, and the fleet, dock and removed parts
+// of the ship family.
 //
-// Input: byte 0 chooses the family (17 download, 5 position, 9 chat, 14 ship, 18 notice, 7 item, 8 parameter, 12
-// ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the download's,
-// the chat's and the ship's suspension flags), byte 1 the subtype; the rest is the payload. Ship inputs run in the
-// world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so the dock and
-// port branches run too. The item families' game systems are a sink that uses every value and record they are given.
+// Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
+// parameter, 12 ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the
+// download's, the chat's and the ship's suspension flags), byte 1 the subtype; the rest is the payload. Ship inputs
+// run in the world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so
+// the dock and port branches run too. The item families' game systems are a sink that uses every value and record
+// they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,10 +21,13 @@
 #include <unistd.h>
 
 #include "AppGameAccessors.h"
+#include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppDockWindows.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
@@ -207,6 +212,29 @@ public:
     std::size_t m_stSum = 0;
 };
 
+std::size_t g_stActBytes = 0;
+
+// Stands in for the act family's result commands: reads every byte of the record it was given when it runs.
+class CmdFuzzActRecord : public CAppCommandBase
+{
+    AppDeclareCommand(CmdFuzzActRecord, CAppCommandBase)
+
+        public : bool SetRecord(const void* pvData, std::uint32_t uiSize) override
+    {
+        m_kRecord.assign(static_cast<const std::uint8_t*>(pvData), static_cast<const std::uint8_t*>(pvData) + uiSize);
+        return true;
+    }
+    std::int32_t Execute() override
+    {
+        for (std::uint8_t ucByte : m_kRecord)
+            g_stActBytes += ucByte;
+        return 0;
+    }
+
+private:
+    std::vector<std::uint8_t> m_kRecord;
+};
+
 struct Harness
 {
     Harness()
@@ -220,6 +248,13 @@ struct Harness
         m_spTables = std::make_unique<ItemTableTree>(m_kTableFolder.string());
         m_kDown.CreateShips();
         CAppDownGameServices::Set(&m_kDown);
+        CAppCommandManager* pkCommands = CAppCommandManager::Create();
+        for (const char* pcName : {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
+                                   CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
+                                   CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
+                                   CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
+                                   CAppActMsgProtocolManager::DASH_ATTACK})
+            pkCommands->Register(pcName, new CmdFuzzActRecord);
     }
     ~Harness()
     {
@@ -247,6 +282,7 @@ struct Harness
         CAppObjectRegistry::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
+        CAppCommandManager::DestroyInstance();
         CAppNetMessageBox::Set(nullptr);
         CAppItemNetServices::Set(nullptr);
     }
@@ -268,7 +304,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         return 0;
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
-                          ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14;
+                          ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
+                          ucFamily == 6;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -351,6 +388,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);
-    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + s_kHarness.m_kItems.m_stSum;
+    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + s_kHarness.m_kItems.m_stSum + g_stActBytes;
     return 0;
 }

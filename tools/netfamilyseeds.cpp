@@ -2,13 +2,13 @@
 // message of the demo run's entry into the world (the download's basic record, an empty block, the quick-slot
 // block, the item, item update, cargo, bank and ship blocks, the map-in placement, the dock entry and its refusal, a
 // state change, a warp and a stop, the town's walking player appearing, walking and leaving, the welcome chat line), a
-// cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, a suspended basic
-// record and a message without handler, then the item families' messages of the demo's fight (experience,
-// level-up, the pick-up answer and the item obtained), equipment, buffs, links and renames with their count and
-// slot edges; the ship family's demo answers (the ship's information, the port entry, the selection and repair
-// results) and its records at their edge lengths (an unterminated ship name, a damage record, tuning and
-// removed-parts lists at and past their counts, a suspended sea shake): a family byte (bit 7 sets the suspension
-// flags), the subtype, then the payload.
+// cheat echo, a party-board list, a scheduled notice, the sea's winds and the two plain notices, the act family's fight
+// results (whole and one byte short), an act error and an attendance check, a suspended basic record and a message
+// without handler, then the item families' messages of the demo's fight (experience, level-up, the pick-up answer and
+// the item obtained), equipment, buffs, links and renames with their count and slot edges; the ship family's demo
+// answers (the ship's information, the port entry, the selection and repair results) and its records at their edge
+// lengths (an unterminated ship name, a damage record, tuning and removed-parts lists at and past their counts, a
+// suspended sea shake): a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -256,6 +256,15 @@ int main(int iArgc, char** ppcArgv)
         {"ship_parts_removed", 14, 189, PayloadBuilder().U8(2).U16(4).U16(500).U16(5).U16(999).Get()},
         {"ship_parts_past_count", 14, 189, PayloadBuilder().U8(9).U16(4).U16(500).Get()},
         {"ship_shake_suspended", 14 | 0x80, 205, PayloadBuilder().U32(1).U32(2).U32(3).U32(4).Get()},
+        // The act family: whole result records and records one byte short, an act error and the attendance.
+        {"act_success", 6, 23, PayloadBuilder().U32(6001).Fill(620).Get()},
+        {"act_success_short", 6, 23, PayloadBuilder().U32(1001).Fill(619).Get()},
+        {"casting_result", 6, 5, PayloadBuilder().U32(1001).Fill(27).Get()},
+        {"die", 6, 40, PayloadBuilder().U32(1001).U32(6001).U32(0).Get()},
+        {"die_short", 6, 40, PayloadBuilder().U32(1001).U32(6001).Get()},
+        {"act_error", 6, 37, PayloadBuilder().U32(0).U32(11).Get()},
+        {"attendance", 6, 136, PayloadBuilder().U32(1).U32(3).U32(7).Get()},
+        {"ship_act", 6, 13, PayloadBuilder().U32(6001).Fill(8).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

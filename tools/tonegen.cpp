@@ -6,7 +6,8 @@
 //   tonegen --scene-seeds <folder>    writes audio_*.nif: positional and plain sources, the listener and the
 //                                     audio system, in both byte orders, with the cone on and off
 //   tonegen --demo <folder>           writes the demo installation's sounds (its Data/Sound folder): click.wav,
-//                                     the UI's click
+//                                     the UI's click, event.wav, the event sounds' chime, and stone_03.wav, the
+//                                     footstep
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,15 +54,26 @@ int WriteTones(const std::string& folder)
     return 0;
 }
 
-// The demo installation's sounds: a short bright tone for UI clicks.
+// The demo installation's sounds: a short bright tone for UI clicks, a chime for event sounds and a low, short
+// footstep.
 int WriteDemoSounds(const std::string& folder)
 {
-    const std::string bytes = milestest::ToneBytes(milestest::ToneFormat::Pcm16, 0.3, 44100, 1, 880.0, 0.5);
-    const std::string path = folder + "/click.wav";
-    if (bytes.empty() || !milestest::WriteFile(path, bytes))
+    const struct
     {
-        std::fprintf(stderr, "tonegen: cannot write %s\n", path.c_str());
-        return 1;
+        const char* m_pcName;
+        double m_dSeconds;
+        double m_dFrequency;
+    } akSounds[] = {{"click.wav", 0.3, 880.0}, {"event.wav", 0.5, 660.0}, {"stone_03.wav", 0.08, 110.0}};
+    for (const auto& kSound : akSounds)
+    {
+        const std::string bytes =
+            milestest::ToneBytes(milestest::ToneFormat::Pcm16, kSound.m_dSeconds, 44100, 1, kSound.m_dFrequency, 0.5);
+        const std::string path = folder + "/" + kSound.m_pcName;
+        if (bytes.empty() || !milestest::WriteFile(path, bytes))
+        {
+            std::fprintf(stderr, "tonegen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppSkillTables.h"
+#include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
@@ -28,6 +29,7 @@
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CmdBackGround.h"
@@ -512,4 +514,43 @@ bool CAppClientEffectLinks::FindHitShake(const char* pcKey, CAppHitShakeDefiniti
     kOut.m_fDuration = pkInfo->m_fTime;
     kOut.m_iType = pkInfo->m_iType;
     return true;
+}
+
+void CAppClientEffectLinks::ForgetHoveredObject(uint32_t uiObjectID)
+{
+    CAppTargetTracker::GetInstance()->ForgetObject(int32_t(uiObjectID));
+}
+
+void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest)
+{
+    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
+    if (!pkAct)
+        return;
+    const uint32_t uiSkill = uint32_t(kRequest.m_iSkill);
+    const uint32_t auiValues[5] = {uint32_t(kRequest.m_aiValues[0]), uint32_t(kRequest.m_aiValues[1]),
+                                   uint32_t(kRequest.m_aiValues[2]), 0, 0};
+    switch (iSubtype)
+    {
+    case 4:
+        pkAct->SendSkillToTarget(kRequest.m_ucSlot, uiSkill, uint32_t(kRequest.m_iTargetSubID),
+                                 uint32_t(kRequest.m_iTargetID), auiValues[0], auiValues[1], auiValues[2]);
+        break;
+    case 10:
+        pkAct->SendSkillToTargets(kRequest.m_ucSlot, uint8_t(uiSkill), auiValues, {});
+        break;
+    case 11:
+    {
+        const uint32_t auiArea[3] = {auiValues[0], auiValues[1], auiValues[2]};
+        pkAct->SendSkillToArea(kRequest.m_ucSlot, uint8_t(uiSkill), auiArea, {});
+        break;
+    }
+    case 12:
+        pkAct->SendActToTargets(uiSkill, kRequest.m_ucSlot, auiValues, {});
+        break;
+    case 14:
+        pkAct->SendAct(uiSkill, kRequest.m_ucSlot, auiValues[0], auiValues[1]);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 // Display-mode and texture switches while the client runs.
 #include "CAppClientMain.h"
+#include "CAppExpBarView.h"
 
 #include <atomic>
 #include <string>
@@ -147,6 +148,8 @@ void CAppClientMain::OnDisplayResized()
     // experience bar.
     if (UICenterMultiLineSysMsgManager* pkTickers = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkTickers->OnScreenResized();
+    if (CAppUIManager::GetInstancePointer())
+        CAppExpBarView::GetInstance()->ShowForScreen();
 }
 
 int32_t CAppClientMain::GetTextureQuality()

@@ -20,6 +20,7 @@
 #include "CAppSceneManager.h"
 #include "CAppSoundManager.h"
 #include "CAppWorldMapHooks.h"
+#include "CAppEventSound.h"
 #include "NiApplication.h"
 #include "NiVector3.h"
 
@@ -64,6 +65,8 @@ public:
         if (CAppItemModelResourceManager* pkItems = CAppItemModelResourceManager::GetInstancePointer())
             pkItems->ApplySceneShaders(pkScene);
     }
+    // The world map's open and close sounds are event sounds.
+    void PlayEventSound(const char* pcName) override { CAppEventSound::GetInstance()->Play(pcName); }
     bool IsWindowed() const override
     {
         return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();

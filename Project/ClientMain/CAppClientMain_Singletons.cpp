@@ -12,10 +12,14 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAreaNavigator.h"
+#include "CAppAutoPickUp.h"
+#include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClosestEnemyTargeting.h"
+#include "CAppContextMenuSystem.h"
 #include "CAppDamageTable.h"
 #include "CAppDelayedActionList.h"
 #include "CAppDockWindows.h"
@@ -23,6 +27,7 @@
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
+#include "CAppExitLoginState.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
@@ -54,6 +59,7 @@
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateLinks.h"
 #include "CTimerCommandMgr.h"
+#include "CmdClientAction.h"
 #include "NiApplication.h"
 #include "NiEngineFile.h"
 #include "UIButtonMenuManager.h"
@@ -78,6 +84,9 @@
 
 namespace
 {
+// The context menus' place in the exit login state's binding order.
+constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
+
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
 {
@@ -114,6 +123,43 @@ void DestroyEffectManager()
 {
     CAppClientEffectLinks::Uninstall();
     CAppEffectManager::DestroyInstance();
+}
+
+// The context menus find the own information views when the game's layouts are bound on leaving the login stage.
+void FindContextMenuViews()
+{
+    if (CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer())
+        pkMenus->FindInfoViews();
+}
+
+bool OpenContextMenu(int32_t iPosition)
+{
+    CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer();
+    return pkMenus && pkMenus->OnRightClick(LPARAM(iPosition));
+}
+
+void CreateContextMenuSystem()
+{
+    CAppContextMenuSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(CONTEXT_MENU_BIND_STEP, FindContextMenuViews);
+    ClientActionHooks::Get().m_pfnOpenContextMenu = OpenContextMenu;
+}
+
+// The target key's cycle and the pick-up key act through the command library's hooks.
+void CreateClosestEnemyTargeting()
+{
+    CAppClosestEnemyTargeting::GetInstance();
+    ClientActionHooks& kHooks = ClientActionHooks::Get();
+    kHooks.m_pfnTargetClosestEnemy = [] { CAppClosestEnemyTargeting::GetInstance()->SelectNext(); };
+    kHooks.m_pfnAutoPickUp = [] { CAppAutoPickUp::GetInstance()->PickUpNearest(); };
+}
+
+void DestroyClosestEnemyTargeting()
+{
+    ClientActionHooks& kHooks = ClientActionHooks::Get();
+    kHooks.m_pfnTargetClosestEnemy = nullptr;
+    kHooks.m_pfnAutoPickUp = nullptr;
+    CAppClosestEnemyTargeting::DestroyInstance();
 }
 
 // The delayed actions' pools are made once; the idle pass ticks the list.
@@ -224,14 +270,14 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppAreaNameMessage", nullptr, nullptr},
-    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppLootingSystem", nullptr, nullptr},
-    {"CAppFootstepSound", nullptr, nullptr},
+    {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
-    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", CreateClosestEnemyTargeting, DestroyClosestEnemyTargeting},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
@@ -250,7 +296,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
-    {"CAppCameraBlockFader", nullptr, nullptr},
+    {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
@@ -305,7 +351,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
-    {"CAppCameraBlockFader", nullptr, nullptr},
+    {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
@@ -323,13 +369,13 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
-    {"CAppClosestEnemyTargeting", nullptr, nullptr},
+    {"CAppClosestEnemyTargeting", CreateClosestEnemyTargeting, DestroyClosestEnemyTargeting},
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
-    {"CAppFootstepSound", nullptr, nullptr},
+    {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
-    {"CAppContextMenuSystem", nullptr, nullptr},
+    {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppAreaNameMessage", nullptr, nullptr},
     {"CAppTimeLimitObjectManager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},

@@ -1,12 +1,27 @@
 #include "CAppClientOptionsTarget.h"
 
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppChattingSystem.h"
+#include "CAppEventSound.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppShipBase.h"
 #include "CAppSoundManager.h"
+#include "CAppStringTable.h"
+#include "CAppUserShip.h"
+#include "NiNode.h"
+
 #include "CAppClientMain.h"
 #include "CAppGameOptions.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "UIForm.h"
+#include <cstdio>
+#include <string>
 
 std::int32_t CAppClientOptionsTarget::GetWorldType() const
 {
@@ -66,4 +81,69 @@ void CAppClientOptionsServices::SetOptionsUserFile(const char* pcAccount)
 {
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         pkOptions->SetAccountFile(pcAccount);
+}
+
+void CAppClientOptionsServices::DispatchMessage(const char* pcKey)
+{
+    if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
+        CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry(pcKey));
+}
+
+void CAppClientOptionsServices::ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2,
+                                                   std::uint32_t uiArg3)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    if (!pcText)
+        return;
+    CAppChatLineInfo kLine;
+    kLine.m_ucKind = CAppGameMessageDispatcher::SYSTEM_CHAT_KIND;
+    kLine.m_acName[0] = ' ';
+    // The text's own format takes the name and the two numbers; it is cut at the line's field.
+    if (pcArg1)
+        std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s (%s %u %u)", pcText, pcArg1, uiArg2, uiArg3);
+    else
+        std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s", pcText);
+    CAppChattingSystem::GetInstance()->RecvChat(kLine);
+}
+
+bool CAppClientOptionsServices::OnActError()
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkAvatar)
+        return false;
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkAvatar))
+        pkActor->SetActionFlag(false);
+    CAppObjectServices& kServices = GetObjectServices();
+    kServices.ReservationClear();
+    kServices.SkillWindowCancelCasting();
+    return true;
+}
+
+int CAppClientOptionsServices::ShipKind(std::uint32_t uiObjectID)
+{
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject))
+        return 2;
+    return NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject) ? 1 : 0;
+}
+
+void CAppClientOptionsServices::OnAttendanceComplete()
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkAvatar)
+        return;
+    if (pkAvatar->GetNode())
+    {
+        const NiVector3& kAt = pkAvatar->GetNode()->GetWorldTranslate();
+        GetObjectServices().CreateEffectAt("levelup.nif", kAt.x, kAt.y, kAt.z, 0);
+    }
+    CAppEventSound::GetInstance()->Play("landlevelup");
+}
+
+const char* CAppClientOptionsServices::GetAvatarName()
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    return pkAvatar ? pkAvatar->GetName().c_str() : nullptr;
 }

@@ -37,4 +37,13 @@ class CAppClientOptionsServices : public CAppNetGameServices
 {
 public:
     void SetOptionsUserFile(const char* pcAccount) override;
+
+    // The act family's answers: messages by key, the chat window's system line, the avatar's reset after an act
+    // error, the ship classes, the attendance effect and sound.
+    void DispatchMessage(const char* pcKey) override;
+    void ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2, std::uint32_t uiArg3) override;
+    bool OnActError() override;
+    int ShipKind(std::uint32_t uiObjectID) override;
+    void OnAttendanceComplete() override;
+    const char* GetAvatarName() override;
 };

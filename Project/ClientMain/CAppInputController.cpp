@@ -1,4 +1,5 @@
 #include "CAppInputController.h"
+#include "CAppTargetTracker.h"
 
 #include <cfloat>
 #include <cmath>
@@ -624,6 +625,7 @@ bool CAppInputController::OnMouseHover(HWND, WPARAM, LPARAM)
     NiVector3 kPoint(0.0f, 0.0f, 0.0f);
     CAppObjectBase* pkObject = nullptr;
     m_pkHovered = Pick(kPoint, pkObject, false, false) == CAppCollisionMesh::ePickObject ? pkObject : nullptr;
+    CAppTargetTracker::GetInstance()->SetHovered(m_pkHovered);
     return false;
 }
 

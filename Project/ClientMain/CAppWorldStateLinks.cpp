@@ -2,8 +2,10 @@
 
 #include "CAppActorBase.h"
 #include "CAppCameraBase.h"
+#include "CAppCameraBlockFader.h"
 #include "CAppCameraManager.h"
 #include "CAppCollisionMesh.h"
+#include "CAppContextMenuSystem.h"
 #include "CAppDevActorSpawner.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
@@ -12,6 +14,7 @@
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppTargetTracker.h"
 #include "CAppWallPathQuery.h"
 #include "CAppWorldStateHooks.h"
 #include "NiRayPicker.h"
@@ -30,6 +33,10 @@ bool InputMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
         s_iMouseX = static_cast<int16_t>(LOWORD(lParam));
         s_iMouseY = static_cast<int16_t>(HIWORD(lParam));
     }
+    // A right click on a party entry, the target panel or the own information views opens a context menu first.
+    if (CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer())
+        if (pkMenus->WndProc(hWnd, uiMsg, wParam, lParam))
+            return true;
     CAppInputController* pkInput = CAppInputController::GetInstancePointer();
     return pkInput && pkInput->HandleMessage(hWnd, uiMsg, wParam, lParam);
 }
@@ -64,6 +71,13 @@ void ClearHovered()
 {
     if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
         pkInput->SetHovered(nullptr);
+    CAppTargetTracker::GetInstance()->SetHovered(nullptr);
+}
+
+void ClearCameraBlock()
+{
+    if (CAppCameraBlockFader* pkFader = CAppCameraBlockFader::GetInstancePointer())
+        pkFader->ClearLists();
 }
 
 // The scene's ground under the mouse point, seen through the current camera.
@@ -125,6 +139,7 @@ void CAppWorldStateLinks::Install()
     kHooks.m_pfnInputReset = InputReset;
     kHooks.m_pfnInputLeave = InputLeave;
     kHooks.m_pfnClearHovered = ClearHovered;
+    kHooks.m_pfnClearCameraBlock = ClearCameraBlock;
     kHooks.m_pfnPick = Pick;
     kHooks.m_pfnGroundPoint = GroundPoint;
     kHooks.m_pfnSpawnerSetKind = SpawnerSetKind;

@@ -32,6 +32,8 @@ public:
     virtual std::int32_t Execute() = 0;
     // Takes the argument text, which is valid only during the call. The base takes none: false.
     virtual bool SetArgument(const char* pcArgument) { return false; }
+    // Takes a copy of a message record (valid only during the call); commands that read none refuse it: false.
+    virtual bool SetRecord(const void* pvData, std::uint32_t uiSize) { return false; }
     // The argument text the command keeps (a stage change's destination map), or null.
     virtual const char* GetArgument() const { return nullptr; }
 

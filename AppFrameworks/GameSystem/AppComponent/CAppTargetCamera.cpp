@@ -164,7 +164,8 @@ void CAppTargetCamera::UpdateOrbit(float fYawStep, float fPitchStep, float fZoom
         m_spCameraNode->SetRotate(kRotate);
     }
 
-    m_fCurrentDistance = (1.0f - fT) * m_fCurrentDistance + fT * m_fDesiredDistance;
+    if (!m_bHoldDistance)
+        m_fCurrentDistance = (1.0f - fT) * m_fCurrentDistance + fT * m_fDesiredDistance;
     NiVector3 kCandidate = kPoint + m_spCameraNode->GetRotate() * NiVector3(-m_fCurrentDistance, 0.0f, 0.0f);
 
     const float fNow = kTimer.GetAccumTime();
@@ -184,6 +185,19 @@ void CAppTargetCamera::UpdateOrbit(float fYawStep, float fPitchStep, float fZoom
         MeasureDistance();
     if (m_bShakeEnabled)
         ApplyShake(fNow);
+}
+
+void CAppTargetCamera::UpdateOrbitScaled(float fRatio, bool bHold, bool bSmoothHeight)
+{
+    if (!bHold)
+    {
+        UpdateOrbit(0.0f, 0.0f, 1.0f, false, false, bSmoothHeight);
+        return;
+    }
+    m_fCurrentDistance = std::fmin(m_fCurrentDistance * fRatio, m_fMaxDistance);
+    m_bHoldDistance = true;
+    UpdateOrbit(0.0f, 0.0f, 1.0f, false, false, bSmoothHeight);
+    m_bHoldDistance = false;
 }
 
 bool CAppTargetCamera::WndProc(HWND, UINT uiMsg, WPARAM, LPARAM)

@@ -80,6 +80,10 @@ public:
     void UpdateOrbit(float fYawStep, float fPitchStep, float fZoomFactor, bool bForce, bool bMeasure,
                      bool bSmoothHeight);
 
+    // The obstruction handler's orbit update: with bHold the camera is placed at fRatio times its current distance,
+    // without easing toward the wanted distance, which stays; without it, the plain orbit update.
+    void UpdateOrbitScaled(float fRatio, bool bHold, bool bSmoothHeight);
+
     // Kind 0 right, 2 forward, 3 jitter (re-randomised up and right each frame), 4 second up shake, any other up.
     void StartShake(int32_t iKind, const CAppCameraShakeInfo& kInfo);
     void StartUpShake(const CAppCameraShakeInfo& kInfo);
@@ -118,6 +122,7 @@ private:
     float m_fMeasuredDistance = 0.0f;
     NiRefPtr<NiAVObject> m_spTarget;
     bool m_bTargetFlag = false;
+    bool m_bHoldDistance = false;
 
     static inline ObstacleStep ms_pfnObstacleStep = nullptr;
 };

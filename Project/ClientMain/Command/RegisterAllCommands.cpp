@@ -3,6 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
+#include "CmdClientAction.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"

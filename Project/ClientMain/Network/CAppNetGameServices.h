@@ -32,4 +32,28 @@ public:
     virtual void SetOptionsUserFile(const char* pcAccount) {}
     // The crash reporter is given the account name.
     virtual void SetCrashReportAccount(const char* pcAccount) {}
+
+    // The act family's questions and answers. A skill the skill window knows: 1 usable, 0 not; -1 unknown.
+    virtual int SkillUsability(std::int32_t iSkill) { return -1; }
+    // The landmark marker is hidden before a skill request.
+    virtual void HideLandMark() {}
+    // A game message by string-table key through the game message dispatcher.
+    virtual void DispatchMessage(const char* pcKey) {}
+    // A string-table text on the chat window's system line, with the arguments formatted in.
+    virtual void ShowChatSystemLine(const char* pcKey, const char* pcArg1 = nullptr, std::uint32_t uiArg2 = 0,
+                                    std::uint32_t uiArg3 = 0)
+    {
+    }
+    // After an act error: the avatar's action stopped, its reservation and the reserved target dropped, the
+    // casting bar hidden, the quiz's request cancelled, the area cursor reset, the target panel's pending flag
+    // cleared. False without an avatar.
+    virtual bool OnActError() { return false; }
+    // The target panel's pending flag cleared (an own act result arrived).
+    virtual void ClearTargetPending() {}
+    // The ship message's object: 1 a ship, 2 a user's ship (which are also ships), 0 anything else or none.
+    virtual int ShipKind(std::uint32_t uiObjectID) { return 0; }
+    // The attendance check passed on this day: the effect and the event sound on the avatar.
+    virtual void OnAttendanceComplete() {}
+    // The avatar's name, or null without one.
+    virtual const char* GetAvatarName() { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "AppLog.h"
+#include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -81,6 +82,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 5:
             pkManager = new CAppPosMsgProtocolManager;
+            break;
+        case 6:
+            pkManager = new CAppActMsgProtocolManager;
             break;
         case 9:
             pkManager = new CAppChatMsgProtocolManager;

@@ -1,5 +1,7 @@
 #include "CAppLoginLogOutLoadingState.h"
 
+#include "CAppExpBarView.h"
+
 #include <iterator>
 
 #include "CAppLoginSystem.h"
@@ -69,10 +71,6 @@ const char* const s_apcHiddenForms[] = {
     "UID_PCBUFFINFO_VIEW",  "UID_PORTRAITANIFORM",    "UID_PORTRAIT_FORM",         "UID_POPUPMENU",
     "UID_MENUBAR",          "UID_PORTRAIT_IMG_FORM",  "UID_COMUNITYTYPE_LIST_VIEW"};
 
-// The six experience-bar views, hidden after the layers.
-const char* const s_apcExpBarViews[] = {"UID_LANDEXPVIEW", "UID_LANDEXP_1280_VIEW", "UID_LANDEXP_1600_VIEW",
-                                        "UID_SEAEXPVIEW",  "UID_SEAEXP_1280_VIEW",  "UID_SEAEXP_1600_VIEW"};
-
 void ShowForm(const char* pcName, bool bShow)
 {
     if (UIObjectBase* pkObject = LoginScreens::Find(pcName))
@@ -109,8 +107,7 @@ void CAppLoginLogOutLoadingState::ResetGameSystems()
         pkUI->HideLayer(2);
         pkUI->HideLayer(0);
     }
-    for (const char* pcName : s_apcExpBarViews)
-        ShowForm(pcName, false);
+    CAppExpBarView::GetInstance()->HideAll();
     ShowForm("UID_CENTERSYSTEMMULTILINEMSG", true);
     ShowForm("UID_CENTERSYSTEMMSG", true);
     ShowForm("UID_USER_EQUIP_VIEW", false);

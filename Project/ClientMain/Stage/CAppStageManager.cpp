@@ -1,5 +1,7 @@
 #include "CAppStageManager.h"
 
+#include "CAppExpBarView.h"
+
 #include <new>
 
 #include "AppIniUtil.h"
@@ -152,7 +154,7 @@ void CAppStageManager::SetWorldType(int32_t iWorldType)
             pkUI->HideLayer(2);
     }
     m_iWorldType = iWorldType;
-    // The experience-bar view refreshes here once it exists.
+    CAppExpBarView::GetInstance()->ShowForScreen();
 }
 
 void CAppStageManager::ToggleStageUI()

@@ -349,6 +349,10 @@ void CAppTownIdleState::EnterState()
     AttachAvatar(0.0f);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
+    if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)
+        CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
+    if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+        CAppWorldStateHooks::Get().m_pfnClearHovered();
     if (CAppUIManager::GetInstancePointer())
         if (UIObjectBase* pkRanking = CAppUIManager::GetInstance()->FindObject("UID_ICON_RANKING"))
             pkRanking->SetShow(false);
@@ -366,6 +370,10 @@ void CAppTownIdleState::ExitState()
         pkReserved->SetPendingObject(0, -1);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
+    if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)
+        CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
+    if (CAppWorldStateHooks::Get().m_pfnClearHovered)
+        CAppWorldStateHooks::Get().m_pfnClearHovered();
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

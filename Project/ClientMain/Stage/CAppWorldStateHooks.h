@@ -26,6 +26,8 @@ struct CAppWorldStateHooks
     bool (*m_pfnRightButton)(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) = nullptr;
     // The object under the mouse is forgotten.
     void (*m_pfnClearHovered)() = nullptr;
+    // The camera occluder fader forgets its lists (the map or the state changes).
+    void (*m_pfnClearCameraBlock)() = nullptr;
     // The pick under the mouse: kind 0 nothing, 1 object, 3 sea, 4 ground.
     int32_t (*m_pfnPick)(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround,
                          bool bSkipDeadMonsters) = nullptr;

@@ -544,6 +544,11 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
 {
     // The slots filled so far; every other slot of the game's tables waits for its system.
     const std::vector<std::string> kFilledGameSlots = {"CAppMapInfoTable",
+                                                       "CAppCameraBlockFader",
+                                                       "CAppContextMenuSystem",
+                                                       "CAppFootstepSound",
+                                                       "CAppEventSound",
+                                                       "CAppClosestEnemyTargeting",
                                                        "CAppTutorialSystem",
                                                        "CTimerCommandMgr",
                                                        "CAppObjectRegistry",

@@ -5,12 +5,7 @@
 #include "NiEngineTestEnvironment.h"
 #include "NiMainLibrary.h"
 
-// The offscreen GL library keeps a few bytes of its own start-up state until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libOSMesa\n";
-}
-
+// The offscreen GL library's leak suppression comes with the GL test support the picture tests link.
 namespace
 {
 const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({

@@ -55,6 +55,8 @@ public:
     // A new hidden menu bar holding the named menu's items and their first-level submenus; null for an unknown
     // name or without the "UID_MENUBAR" template.
     void CreateMenu(NiRefPtr<UIMenuBar>& spOut, const char* pcName) const;
+    // A new hidden menu bar without items, for menus filled entry by entry; null without the template.
+    void CreateEmptyMenu(NiRefPtr<UIMenuBar>& spOut) const { MakeMenuControl(spOut, "UID_MENUBAR"); }
     void RemoveAll();
 
     // The menu templates; while none is set, the forms "UID_MENUBAR" and "UID_POPUPMENU" of the UI manager's

@@ -45,6 +45,7 @@ bool CAppObjectRegistry::Unregister(AppObjectID uiObjectID)
     {
         m_kFrameSet.RemoveAt(uiObjectID);
         m_bMapOrderValid = false;
+        GetObjectServices().ForgetHoveredObject(uiObjectID);
     }
     return bFound;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "NiAVObject.h"
 #include "NiRefPtr.h"
@@ -66,6 +67,11 @@ public:
     virtual bool IsLootableByMe(CAppObjectBase* /*pkObject*/) { return false; }
     virtual bool IsLootSource(uint32_t /*uiObjectID*/) { return false; }
     virtual void CloseLooting() {}
+    // At sea a loot is the looting system's window for the object and its request timer.
+    virtual void OpenLootWindow(CAppObjectBase* /*pkObject*/) {}
+    virtual void StartLootTimer() {}
+    // The target system selects the object by id (it must exist and not be scenery).
+    virtual void SelectTargetById(uint32_t /*uiObjectID*/) {}
     virtual void OnObjectDied(CAppObjectBase* /*pkObject*/) {}
     // Fishing.
     virtual bool IsFishingActive() { return false; }
@@ -82,6 +88,17 @@ public:
     virtual void SetupGuildWarNpc(CAppNPCActor* /*pkNpc*/) {}
     // Party and guild.
     virtual bool PartyHasMembers() { return false; }
+    // The party window and the target panel as the context menus ask them: whether the point lies on a member's
+    // entry (the party then keeps that member as its menu target), the leader, membership, a member's name, the
+    // loot division index; whether the point lies on the selected target's panel.
+    virtual bool PartyHitTestMember(int16_t /*sX*/, int16_t /*sY*/) { return false; }
+    virtual uint32_t PartyGetMenuTargetId() { return 0xFFFFFFFFu; }
+    virtual void PartySetMenuTargetId(uint32_t /*uiObjectID*/) {}
+    virtual bool PartyIsLeader() { return false; }
+    virtual bool PartyIsMember(uint32_t /*uiObjectID*/) { return false; }
+    virtual bool PartyFindMemberName(uint32_t /*uiObjectID*/, std::string& /*kName*/) { return false; }
+    virtual int32_t PartyGetLootDivision() { return 0; }
+    virtual bool TargetPanelHitTest(int16_t /*sX*/, int16_t /*sY*/) { return false; }
     // Emblem index 0-511 of an emblem key, -1 for none.
     virtual int32_t GetEmblemIndex(uint32_t /*uiKey*/) { return -1; }
     virtual NiTexture* GetEmblemTexture(int32_t /*iIndex*/) { return nullptr; }
@@ -159,6 +176,9 @@ public:
     virtual void ReservationStartTimer(int32_t /*iTimer*/, int32_t /*iMilliseconds*/) {}
     virtual bool ReservationTimerRunning(int32_t /*iTimer*/) { return false; }
     virtual bool SkillWindowHasSelectedSkill() { return false; }
+    virtual bool IsBonusSkillQuizRunning() { return false; }
+    // The registry lost the object: the hovered-object tracker forgets it.
+    virtual void ForgetHoveredObject(uint32_t /*uiObjectID*/) {}
     virtual bool SkillWindowHasArmedSkill() { return false; }
     virtual void SkillWindowDisarmSkill() {}
     virtual void SkillWindowCancelCasting() {}

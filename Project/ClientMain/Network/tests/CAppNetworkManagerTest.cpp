@@ -1,5 +1,6 @@
 #include "CAppNetworkManager.h"
 
+#include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -41,7 +42,9 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
     EXPECT_NE(dynamic_cast<CAppUseMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(15)), nullptr);
     EXPECT_NE(dynamic_cast<CAppLinkMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(16)), nullptr);
 
-    // Families 2, 3, 5, 7, 8, 9, 12, 14, 15, 16, 17 and 18 have handlers, on exactly their subtypes.
+    EXPECT_NE(dynamic_cast<CAppActMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(6)), nullptr);
+
+    // Families 2, 3, 5, 6, 7, 8, 9, 12, 14, 15, 16, 17 and 18 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -54,7 +57,10 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
                   {2, 2},    {2, 4},    {2, 6},    {2, 7},    {2, 9},    {3, 2},    {3, 3},    {3, 12},   {3, 14},
                   {3, 16},   {3, 18},   {3, 20},   {3, 22},   {3, 24},   {3, 26},   {5, 5},    {5, 9},    {5, 10},
                   {5, 28},   {5, 40},   {5, 50},   {5, 56},   {5, 57},   {5, 62},   {5, 70},   {5, 78},   {5, 80},
-                  {5, 91},   {5, 93},   {5, 102},  {5, 103},  {5, 161},  {5, 253},  {7, 0},    {7, 10},   {7, 30},
+                  {5, 91},   {5, 93},   {5, 102},  {5, 103},  {5, 161},  {5, 253},  {6, 1},    {6, 5},    {6, 7},
+                  {6, 13},   {6, 17},   {6, 19},   {6, 22},   {6, 23},   {6, 24},   {6, 25},   {6, 26},   {6, 27},
+                  {6, 28},   {6, 29},   {6, 30},   {6, 31},   {6, 33},   {6, 37},   {6, 38},   {6, 39},   {6, 40},
+                  {6, 61},   {6, 62},   {6, 81},   {6, 84},   {6, 112},  {6, 136},  {7, 0},    {7, 10},   {7, 30},
                   {7, 31},   {7, 50},   {7, 51},   {7, 62},   {7, 63},   {7, 70},   {7, 72},   {7, 80},   {7, 90},
                   {7, 100},  {7, 110},  {7, 151},  {7, 181},  {7, 183},  {7, 190},  {7, 192},  {8, 10},   {8, 11},
                   {8, 12},   {8, 13},   {8, 14},   {8, 15},   {8, 20},   {8, 21},   {8, 23},   {8, 24},   {8, 25},

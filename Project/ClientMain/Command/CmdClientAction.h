@@ -1,0 +1,40 @@
+// The hot-key commands that act through client systems above the command library: the nearest-enemy target key,
+// the pick-up key and the context-menu key. The client installs the actions at start-up; without them the
+// commands do nothing. Main thread only.
+#pragma once
+
+#include "CAppCommandBase.h"
+
+#include <cstdint>
+
+struct ClientActionHooks
+{
+    void (*m_pfnTargetClosestEnemy)() = nullptr;
+    void (*m_pfnAutoPickUp)() = nullptr;
+    // The right click of a window-message point.
+    bool (*m_pfnOpenContextMenu)(std::int32_t iPosition) = nullptr;
+
+    static ClientActionHooks& Get();
+};
+
+class CmdTargetClosestEnemy : public CAppCommandBase
+{
+    AppDeclareCommand(CmdTargetClosestEnemy, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdAutoPickUpItem : public CAppCommandBase
+{
+    AppDeclareCommand(CmdAutoPickUpItem, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+// Opens the context menu at the cursor.
+class CmdOpenMenubar : public CAppCommandBase
+{
+    AppDeclareCommand(CmdOpenMenubar, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};

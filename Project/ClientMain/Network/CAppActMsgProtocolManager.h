@@ -1,0 +1,76 @@
+// CAppActMsgProtocolManager: family 6, what characters and ships do to each other. Combat requests carry the
+// manager's action sequence number (each takes the counter plus one); a skill request for a known skill that
+// is not usable is refused with "ERR_WRONGSKILL". Results of acts become object commands built from the command
+// registry with a copy of their record: the own character's run at once, the others' are posted to the loader
+// threads' low lane. A payload shorter than its record fails. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "CAppMsgProtocolManager.h"
+
+class CAppActMsgProtocolManager : public CAppMsgProtocolManager
+{
+public:
+    static constexpr std::int32_t FAMILY = 6;
+    static constexpr std::uint32_t ACT_SUCCESS_SIZE = 624;
+
+    CAppActMsgProtocolManager();
+
+    // The installed manager of the network manager, or null.
+    static CAppActMsgProtocolManager* Get();
+
+    std::uint32_t GetSequence() const { return m_uiSequence; }
+
+    bool SendResurrect(std::uint8_t ucMode, std::uint32_t uiValue);
+    // (6, 4): a, seq, skill id (0-255), the target's second id and id, b, c, d.
+    bool SendSkillToTarget(std::uint32_t uiA, std::uint32_t uiSkill, std::uint32_t uiTargetSecond,
+                           std::uint32_t uiTarget, std::uint32_t uiB, std::uint32_t uiC, std::uint32_t uiD);
+    bool SendCastCancel();
+    // (6, 10) and (6, 11): the target list is at most 255 bytes.
+    bool SendSkillToTargets(std::uint32_t uiA, std::uint8_t ucSkill, const std::uint32_t (&auiValues)[5],
+                            std::span<const std::uint8_t> kTargets);
+    bool SendSkillToArea(std::uint32_t uiA, std::uint8_t ucSkill, const std::uint32_t (&auiValues)[3],
+                         std::span<const std::uint8_t> kTargets);
+    // (6, 12) and (6, 14).
+    bool SendActToTargets(std::uint32_t uiA, std::uint8_t ucB, const std::uint32_t (&auiValues)[5],
+                          std::span<const std::uint8_t> kTargets);
+    bool SendAct(std::uint32_t uiA, std::uint8_t ucB, std::uint32_t uiC, std::uint32_t uiD);
+
+    static bool RecvActResult(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvCastingResult(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvCastingCancel(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvActSuccess(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvItemSuccess(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvActMiss(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvCastingTimeChange(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDie(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvPushAfterDamage(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDashAttack(const char* pMsg, std::uint32_t uiLength);
+    // 13, 24, 25: a ship; 17, 19, 22, 31 and 26-30: a user's ship; false when missing or of another class.
+    static bool RecvShipAct(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvUserShipAct(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvActError(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvAttendance(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
+
+    // The command names the result handlers build.
+    static constexpr const char* CASTING_RESULT = "CID_CASTINGRESULT";
+    static constexpr const char* CASTING_CANCEL = "CID_ACTCASTINGCANCEL";
+    static constexpr const char* ACT_SUCCESS = "CID_ACTSUCCESS";
+    static constexpr const char* ITEM_SUCCESS = "CID_ITEMSUCCESS";
+    static constexpr const char* ACT_MISS = "CID_ACTMISS";
+    static constexpr const char* CASTING_TIME = "CID_ACTCASTINGTIMECHANGE";
+    static constexpr const char* DIE = "CID_DIE";
+    static constexpr const char* PUSH_AFTER_DAMAGE = "CID_PUSHPOSAFTERDAMAGE";
+    static constexpr const char* DASH_ATTACK = "CID_DASHATTACKALTER";
+
+private:
+    // The skill window's check before 4, 10 and 11: false (message shown) for a known, unusable skill.
+    static bool CheckSkill(std::uint32_t uiSkill);
+    std::uint32_t NextSequence() { return ++m_uiSequence; }
+
+    static const CAppMsgHandlerEntry ms_akHandlers[];
+    std::uint32_t m_uiSequence = 0;
+};

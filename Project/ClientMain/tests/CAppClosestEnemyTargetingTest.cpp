@@ -1,0 +1,157 @@
+// The nearest-enemy key's cycle over hostile actors around the avatar, and the pick-up key's choice of the
+// nearest lootable body, both driven through their commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
+#include "CAppAutoPickUp.h"
+#include "CAppAvatarActor.h"
+#include "CAppClientEffectLinks.h"
+#include "CAppClosestEnemyTargeting.h"
+#include "CAppMonsterActor.h"
+#include "CAppNPCActor.h"
+#include "CAppObjectRegistry.h"
+#include "RegisteredTestObjects.h"
+#include "CAppStageManager.h"
+#include "CmdClientAction.h"
+#include "NiNode.h"
+
+namespace
+{
+class TargetLinks : public CAppClientEffectLinks
+{
+public:
+    void SelectTargetById(uint32_t uiObjectID) override { m_kSelected.push_back(uiObjectID); }
+    bool IsLootableByMe(CAppObjectBase* pkObject) override { return pkObject->GetObjectID() != m_uiRefused; }
+
+    std::vector<uint32_t> m_kSelected;
+    uint32_t m_uiRefused = 0;
+};
+
+class EnemyKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetObjectServices(&m_kLinks);
+        SetItemSkillServices(&m_kLinks);
+        CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+        auto spAvatar = std::make_unique<CAppAvatarActor>(1);
+        spAvatar->SetCampValues(1, 0);
+        m_pkAvatar = Add(std::move(spAvatar), 0.0f);
+        SetAvatarObjectID(1);
+        SetAvatar(m_pkAvatar);
+    }
+    void TearDown() override
+    {
+        CAppClosestEnemyTargeting::DestroyInstance();
+        SetAvatar(nullptr);
+        SetAvatarObjectID(0xFFFFFFFFu);
+        m_kObjects.Clear();
+        CAppObjectRegistry::DestroyInstance();
+        CAppStageManager::DestroyInstance();
+        SetItemSkillServices(nullptr);
+        SetObjectServices(nullptr);
+    }
+    template <class T> CAppObjectBase* Add(std::unique_ptr<T> spObject, float fX)
+    {
+        CAppObjectBase* pkObject = spObject.get();
+        pkObject->SetupAt(NiVector3(fX, 0.0f, 0.0f));
+        pkObject->GetNode()->Update(0.0f);
+        return m_kObjects.Add(std::move(spObject));
+    }
+    // A monster of the neutral camp (hostile to the avatar) at the distance.
+    CAppObjectBase* Monster(AppObjectID uiID, float fX)
+    {
+        auto spMonster = std::make_unique<CAppMonsterActor>(uiID);
+        spMonster->SetCamp(2, 0);
+        return Add(std::move(spMonster), fX);
+    }
+    std::vector<uint32_t> Presses(int iCount)
+    {
+        m_kLinks.m_kSelected.clear();
+        for (int i = 0; i < iCount; ++i)
+            CmdTargetClosestEnemy().Execute();
+        return m_kLinks.m_kSelected;
+    }
+
+    TargetLinks m_kLinks;
+    RegisteredTestObjects m_kObjects;
+    CAppObjectBase* m_pkAvatar = nullptr;
+};
+
+using Ids = std::vector<uint32_t>;
+
+TEST_F(EnemyKeysTest, PressesCycleFromNearToFarAndWrap)
+{
+    ClientActionHooks::Get().m_pfnTargetClosestEnemy = [] { CAppClosestEnemyTargeting::GetInstance()->SelectNext(); };
+    Monster(12, 1000.0f);
+    Monster(13, 2000.0f);
+    Monster(11, 500.0f);
+    Monster(14, 3500.0f);
+    // A friendly NPC nearer than all of them is never a candidate.
+    auto spMerchant = std::make_unique<CAppNPCActor>(15, obj_tbl_merchant);
+    spMerchant->SetCamp(1, 0);
+    Add(std::move(spMerchant), 100.0f);
+    EXPECT_EQ(Presses(4), (Ids{11, 12, 13, 11}));
+    EXPECT_EQ(CAppClosestEnemyTargeting::GetInstance()->GetCandidateCount(), 3);
+
+    // At sea the range is 10000: the one at 3500 joins the cycle. After a reset the nearest is the last target
+    // again, so with more than two around the press moves on to the next.
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    CAppClosestEnemyTargeting::GetInstance()->ResetCycle();
+    EXPECT_EQ(Presses(5), (Ids{12, 13, 14, 11, 12}));
+    ClientActionHooks::Get().m_pfnTargetClosestEnemy = nullptr;
+}
+
+TEST_F(EnemyKeysTest, OneEnemyNoEnemyAndEqualDistances)
+{
+    CAppClosestEnemyTargeting* pkTargeting = CAppClosestEnemyTargeting::GetInstance();
+    auto Press = [&](int iCount)
+    {
+        m_kLinks.m_kSelected.clear();
+        for (int i = 0; i < iCount; ++i)
+            pkTargeting->SelectNext();
+        return m_kLinks.m_kSelected;
+    };
+    EXPECT_TRUE(Press(2).empty());
+    Monster(21, 4000.0f);
+    EXPECT_TRUE(Press(1).empty());
+    Monster(22, 800.0f);
+    EXPECT_EQ(Press(3), (Ids{22, 22, 22}));
+
+    // Three enemies at one distance and none farther: a press ends (the search does not go round for ever) and
+    // selects one of them.
+    CAppObjectRegistry::GetInstance()->Unregister(22);
+    Monster(23, 600.0f);
+    Monster(24, -600.0f);
+    auto spThird = std::make_unique<CAppMonsterActor>(25);
+    spThird->SetCamp(2, 0);
+    CAppObjectBase* pkThird = Add(std::move(spThird), 0.0f);
+    pkThird->GetNode()->SetTranslate(NiVector3(0.0f, 600.0f, 0.0f));
+    pkThird->GetNode()->Update(0.0f);
+    pkTargeting->ResetCycle();
+    const Ids kSelected = Press(3);
+    ASSERT_EQ(kSelected.size(), 3u);
+    for (uint32_t uiId : kSelected)
+        EXPECT_TRUE(uiId == 23 || uiId == 24 || uiId == 25) << uiId;
+}
+
+TEST_F(EnemyKeysTest, PickUpTakesTheNearestLootableWithinRange)
+{
+    CAppAutoPickUp* pkPickUp = CAppAutoPickUp::GetInstance();
+    EXPECT_EQ(pkPickUp->PickUpNearest(), nullptr);
+    Monster(31, 5200.0f);
+    EXPECT_EQ(pkPickUp->PickUpNearest(), nullptr);
+    CAppObjectBase* pkFar = Monster(32, 4500.0f);
+    CAppObjectBase* pkNear = Monster(33, -4000.0f);
+    EXPECT_EQ(pkPickUp->PickUpNearest(), pkNear);
+    EXPECT_TRUE(static_cast<CAppAvatarActor*>(m_pkAvatar)->IsPendingLoot(pkNear));
+    // One the looting system refuses is passed over.
+    m_kLinks.m_uiRefused = 33;
+    EXPECT_EQ(pkPickUp->PickUpNearest(), pkFar);
+}
+} // namespace
