@@ -1,7 +1,8 @@
 // The ship family (14): the demo fleet is one ship with a hull in slot 0, pushed when the character enters the
 // world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag); a
 // ship selection (30) answers 31 for the slot asked; sailing (40), going ashore (50) and repairs (80, 82) succeed,
-// repairs with the "gauge full" result since the demo ship is never damaged.
+// repairs with the "gauge full" result since the demo ship is never damaged. Sailing back from the sea to a port
+// (60) is allowed at once (the port entry 100 with its go flag).
 #include <cstdio>
 #include <iterator>
 
@@ -23,6 +24,12 @@ void OnLandToPort(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
 }
 
+void OnSeaToPort(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (DemoSelectedCharacter(kServer, kRequest))
+        kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
+}
+
 void OnSelectShip(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const std::uint8_t ucSlot = kRequest.m_pucPayload[0];
@@ -41,6 +48,7 @@ const DemoHandler s_akHandlers[] = {
     {30, 1, OnSelectShip},
     {40, 1, OnResult<41, SUCCESS>},
     {50, 1, OnResult<51, SUCCESS>},
+    {60, 1, OnSeaToPort},
     {80, 9, OnResult<81, GAUGE_FULL>},
     {82, 9, OnResult<83, GAUGE_FULL>},
 };

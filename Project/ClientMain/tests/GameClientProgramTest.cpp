@@ -773,6 +773,35 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(512, 384, false);
 }
 
+// From the sea, the game master's sail-back command asks for the port "ac1"; the server's port entry changes to
+// the harbour stage, whose forms the "back-to-port" shot shows.
+TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_sailback";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    const RunResult kRun = RunProgram(kProgram,
+                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
+                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("SAILBACK_SCRIPT_PATH") + "'",
+                                      "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kLog = ReadFile(kScratch / "server.txt");
+    EXPECT_NE(kLog.find("world: family 14 subtype 60 length 7"), std::string::npos) << kLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppPortStage state CAppPortIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    Picture kPort;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "back-to-port", kPort));
+    // The port's information form (its slate panel, as in the port shot of the land's port request).
+    const uint8_t* pucPixel = kPort.kRgb.data() + (size_t(150) * kPort.uiWidth + 880) * 3;
+    EXPECT_NEAR(pucPixel[0], 0x24, 18);
+    EXPECT_NEAR(pucPixel[1], 0x36, 18);
+    EXPECT_NEAR(pucPixel[2], 0x4F, 18);
+}
+
 // The town's port request against demoserver: the server's port entry changes to the port stage, whose frame
 // shows the port's forms (layer 4) over the harbour scene; back on land the dock shows its forms over the dock.
 TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForms)

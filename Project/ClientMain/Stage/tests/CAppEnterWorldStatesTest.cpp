@@ -22,6 +22,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppRadarSystem.h"
 #include "CAppSoundManager.h"
 #include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
@@ -123,6 +124,8 @@ protected:
         CAppStringTable::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
+        // The idle states made the radar, whose area item goes with the registries.
+        CAppRadarSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         std::error_code kIgnored;

@@ -23,6 +23,7 @@
 #include "CAppPortIdleState.h"
 #include "CAppPortLoadingState.h"
 #include "CAppPortStage.h"
+#include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppShipObjectManager.h"
@@ -140,6 +141,8 @@ protected:
         CAppCommandManager::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
+        // The idle states made the radar, whose area item goes with the registries.
+        CAppRadarSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();

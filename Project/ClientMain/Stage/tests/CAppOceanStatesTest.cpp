@@ -31,6 +31,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppRadarSystem.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSplashImage.h"
@@ -158,6 +159,8 @@ protected:
         CAppCommandManager::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
+        // The idle states made the radar, whose area item goes with the registries.
+        CAppRadarSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         std::error_code kIgnored;

@@ -23,6 +23,7 @@
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppPortExitState.h"
+#include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
@@ -111,6 +112,8 @@ protected:
         CAppCommandManager::DestroyInstance();
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
+        // The idle states made the radar, whose area item goes with the registries.
+        CAppRadarSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         // The frame timer made the developer data controls.
