@@ -9,6 +9,7 @@
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CmdBackGround.h"
+#include "NiAVObject.h"
 
 namespace
 {

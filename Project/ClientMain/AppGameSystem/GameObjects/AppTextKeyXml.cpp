@@ -21,8 +21,10 @@ void CopyName(char (&acOut)[NAME_LENGTH], const char* pcName)
     acOut[0] = '\0';
     if (!pcName)
         return;
-    std::strncpy(acOut, pcName, NAME_LENGTH - 1);
-    acOut[NAME_LENGTH - 1] = '\0';
+    // Names past the field are cut.
+    const std::size_t stLength = strnlen(pcName, NAME_LENGTH - 1);
+    std::memcpy(acOut, pcName, stLength);
+    acOut[stLength] = '\0';
 }
 
 // The index of the text in the table, or the fallback.

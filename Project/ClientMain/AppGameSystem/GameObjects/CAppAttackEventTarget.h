@@ -27,7 +27,7 @@ public:
     int32_t GetResultCount() const { return m_iResultCount; }
     CAppAttackResult* GetResult(int32_t iIndex) const
     {
-        return iIndex >= 0 && iIndex < m_iResultCount ? m_apkResults[iIndex] : nullptr;
+        return iIndex >= 0 && iIndex < m_iResultCount && iIndex < MAX_RESULTS ? m_apkResults[iIndex] : nullptr;
     }
     // Takes ownership; the new result count. A result beyond MAX_RESULTS is deleted unshown.
     int32_t AddResult(CAppAttackResult* pkResult);

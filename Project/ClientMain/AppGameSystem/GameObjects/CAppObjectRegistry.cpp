@@ -5,6 +5,7 @@
 
 #include "CAppCallbackActor.h"
 #include "CAppCameraManager.h"
+#include "CAppObjectServices.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 

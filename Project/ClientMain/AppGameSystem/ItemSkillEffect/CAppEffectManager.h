@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "NiAVObject.h"
 #include "NiRefPtr.h"
 
 class CAppEffectBase;
