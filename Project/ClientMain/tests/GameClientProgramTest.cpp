@@ -638,6 +638,25 @@ void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
     ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
     fs::remove(kFile);
 }
+
+// Runs the client against a demo server of its own with the demo script the variable names, for the frames, in a
+// fresh scratch folder; the server's log is read before the server stops.
+void RunDemoScript(const char* pcScratch, const char* pcScriptVariable, int iFrames, RunResult& kRun, std::string& kLog)
+{
+    const fs::path kScratch = fs::current_path() / pcScratch;
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    DemoServerRun kServer(kScratch);
+    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
+    kRun =
+        RunProgram(TestPath("GAMECLIENT_PATH"),
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=" + std::to_string(iFrames) +
+                       " TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort + " TALUVESTA_DEMO_SCRIPT='" +
+                       TestPath(pcScriptVariable) + "'",
+                   "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    kLog = ReadFile(kScratch / "server.txt");
+}
 } // namespace
 
 TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSelection)
@@ -731,23 +750,13 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
 // shows the sea forms the idle state opened (the ship's information at the top left, its control panel below).
 TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
 {
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_entersea";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    DemoServerRun kServer(kScratch);
-    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    const RunResult kRun = RunProgram(kProgram,
-                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                          "' TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("ENTERSEA_SCRIPT_PATH") + "'",
-                                      "", kScratch);
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_entersea", "ENTERSEA_SCRIPT_PATH", 3000, kRun, kLog));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
         << kRun.kOut;
     // The account's first character (after the three of "demo").
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1004 registered\n"), std::string::npos) << kRun.kOut;
-    const std::string kLog = ReadFile(kScratch / "server.txt");
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
@@ -777,19 +786,9 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
 // the harbour stage, whose forms the "back-to-port" shot shows.
 TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
 {
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_sailback";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    DemoServerRun kServer(kScratch);
-    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    const RunResult kRun = RunProgram(kProgram,
-                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("SAILBACK_SCRIPT_PATH") + "'",
-                                      "", kScratch);
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
-    const std::string kLog = ReadFile(kScratch / "server.txt");
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_sailback", "SAILBACK_SCRIPT_PATH", 4000, kRun, kLog));
     EXPECT_NE(kLog.find("world: family 14 subtype 60 length 7"), std::string::npos) << kLog;
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppPortStage state CAppPortIdleState\n"), std::string::npos)
         << kRun.kOut;
@@ -806,21 +805,11 @@ TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
 // shows the port's forms (layer 4) over the harbour scene; back on land the dock shows its forms over the dock.
 TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForms)
 {
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_portanddock";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    DemoServerRun kServer(kScratch);
-    ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
-    const RunResult kRun = RunProgram(kProgram,
-                                      "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
-                                          "' TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort +
-                                          " TALUVESTA_DEMO_SCRIPT='" + TestPath("PORTANDDOCK_SCRIPT_PATH") + "'",
-                                      "", kScratch);
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_portanddock", "PORTANDDOCK_SCRIPT_PATH", 4000, kRun, kLog));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDockStage state CAppDockIdleState\n"), std::string::npos)
         << kRun.kOut;
-    const std::string kLog = ReadFile(kScratch / "server.txt");
     EXPECT_NE(kLog.find("world: family 14 subtype 20"), std::string::npos) << kLog;
 
     Picture akShots[2];
