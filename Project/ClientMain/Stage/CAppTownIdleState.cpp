@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
+#include "CAppActorManager.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -104,11 +105,15 @@ bool CAppTownIdleState::HasAuthority(uint32_t uiLevel)
 
 void CAppTownIdleState::UpdateWorldObjects(float fAccumulateTime, float fDeltaTime)
 {
+    // The actors of the actor manager's groups were moved by the actor pool's update in the client's frame; the
+    // other registered objects (the avatar, ground items) are moved here, each once a frame.
+    const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->ForEach(
             [&](CAppObjectBase* pkObject)
             {
-                pkObject->Update(fAccumulateTime, fDeltaTime);
+                if (!pkActors || !pkActors->IsGrouped(pkObject->GetObjectID()))
+                    pkObject->Update(fAccumulateTime, fDeltaTime);
                 return false;
             });
 }

@@ -114,6 +114,12 @@ bool CAppActorManager::AddUser(CAppUserActor* pkUser)
     return AddWaitingUser(pkUser);
 }
 
+bool CAppActorManager::IsGrouped(AppObjectID uiObjectID) const
+{
+    return m_kUsers.Find(uiObjectID) || m_kMonsters.Find(uiObjectID) || m_kNpcs.Find(uiObjectID) ||
+           m_kPets.Find(uiObjectID);
+}
+
 bool CAppActorManager::AddWaitingUser(CAppUserActor* pkUser)
 {
     if (!pkUser)

@@ -70,6 +70,8 @@ public:
     CAppObjectGroup* GetNpcGroup() { return &m_kNpcs; }
     uint32_t GetWaitingCount() const { return static_cast<uint32_t>(m_kWaiting.size()); }
     bool IsWaiting(AppObjectID uiObjectID) const { return m_kWaiting.count(uiObjectID) != 0; }
+    // True when one of the four groups holds the object (the actor pool's update moves it each frame).
+    bool IsGrouped(AppObjectID uiObjectID) const;
 
     // The most other players accepted on land (user group plus waiting users); written by the options.
     uint32_t m_uiPlayerCap = 140;

@@ -11,6 +11,8 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -416,3 +418,44 @@ TEST_F(TownStatesTest, CtrlGInTheTestStateFlipsTheGroundGroupsVisibility)
     SetAvatar(nullptr);
 }
 } // namespace
+
+namespace
+{
+// A world object that counts the frames it is moved.
+class CountedObject : public CAppObjectBase
+{
+public:
+    explicit CountedObject(AppObjectID uiObjectID) : CAppObjectBase(uiObjectID, obj_tbl_citizen) {}
+    void Update(float, float) override { ++m_iUpdates; }
+    int m_iUpdates = 0;
+};
+} // namespace
+
+// The actors of the actor manager's groups are moved by the actor pool's update in the client's frame; the idle
+// state's step moves only the other registered objects, so each object moves once a frame.
+TEST(TownIdleWorldObjectsTest, EachRegisteredObjectMovesOnceAFrame)
+{
+    // The group takes the grouped object (its removal hands it to the actor pool, which deletes it).
+    auto* pkGrouped = new CountedObject(7001);
+    CountedObject kLoose(7002);
+    pkGrouped->SetNode(new NiNode);
+    kLoose.SetNode(new NiNode);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    pkRegistry->Register(pkGrouped->GetObjectID(), pkGrouped);
+    pkRegistry->Register(kLoose.GetObjectID(), &kLoose);
+    CAppActorManager* pkActors = CAppActorManager::GetInstance();
+    ASSERT_TRUE(pkActors->GetNpcGroup()->Add(pkGrouped));
+
+    // One frame as the client runs it: the stage's idle step, then the actor pool.
+    CAppTownIdleState::UpdateWorldObjects(1.0f, 0.1f);
+    CAppActorPool::GetInstance()->Update(1.0f, 0.1f);
+    EXPECT_EQ(pkGrouped->m_iUpdates, 1);
+    EXPECT_EQ(kLoose.m_iUpdates, 1);
+
+    pkRegistry->Unregister(pkGrouped->GetObjectID());
+    pkActors->GetNpcGroup()->Remove(7001);
+    pkRegistry->Unregister(kLoose.GetObjectID());
+    CAppActorPool::DestroyInstance();
+    CAppActorManager::DestroyInstance();
+    CAppObjectRegistry::DestroyInstance();
+}
