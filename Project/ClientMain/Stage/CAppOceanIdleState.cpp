@@ -23,6 +23,8 @@
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSoundManager.h"
@@ -212,6 +214,12 @@ void CAppOceanIdleState::EnterState()
         for (const auto& kForm : akForms)
             ShowUIByName(kForm.m_pcForm, kForm.m_bShown);
     }
+
+    // The sea's day-night light from the client clock (or the server's day time once it came); the sea scene
+    // draws once it is bound.
+    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
+        if (CAppSceneOcean* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()))
+            pkOcean->InitDayNightLight(0);
 
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         pkOptions->ApplyCameraAutoRevert();
