@@ -4,9 +4,11 @@
 #include "NiAmbientLight.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
+#include "NiLightColorController.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiPoint3Interpolator.h"
 #include "NiPointLight.h"
 #include "NiSourceTexture.h"
 #include "NiSpotLight.h"
@@ -730,10 +732,14 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
 
     NiNode* pkSky = MakeGroup(spRoot, "sky", "big_sky");
     pkSky->AddChildNode(MakeDome(30000.0f, SKY_COLOR));
-    // The day-night light; its colour controller is given after loading until the animation library streams that
-    // controller's class.
+    // The day-night light: an ambient light whose colour controller (a steady daylight) the sea scene binds and
+    // starts at the day's phase.
     auto* pkAmbient = new NiAmbientLight;
     pkAmbient->SetName("daynight");
+    auto* pkDayNight = new NiLightColorController;
+    pkDayNight->SetColorTargetFlags(NiLightColorController::AMBIENT_TARGET);
+    pkDayNight->SetInterpolator(new NiPoint3Interpolator(NiVector3(0.8f, 0.8f, 0.8f)));
+    pkDayNight->SetTarget(pkAmbient);
     pkSky->AddChildNode(pkAmbient);
 
     // The ocean's template: 16 x 16 cells of 50 (a tile of 800).

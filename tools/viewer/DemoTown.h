@@ -109,7 +109,7 @@ bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
 
 // The demo sea: "map_sea/sea.nif" with an "ocean" water node over a template grid of 17 x 17 vertices 50 apart,
 // the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight"
-// (the day-night light once a colour controller drives it), and "sea.ini" with its [OCEAN_RENDERING] settings.
+// driven by its colour controller (the day-night light), and "sea.ini" with its [OCEAN_RENDERING] settings.
 constexpr const char* SEA_FOLDER = "map_sea";
 constexpr const char* SEA_MAP_RES_NAME = "map_sea1";
 constexpr const char* SEA_FILE_NAME = "sea";

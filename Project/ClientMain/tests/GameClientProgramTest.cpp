@@ -780,6 +780,10 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(100, 40, true);  // the ship's information
     ExpectPanel(512, 700, true); // the ship's control panel
     ExpectPanel(512, 384, false);
+    // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is behind the forms.
+    const uint8_t* pucCentre = kRgb.data() + (size_t(384) * uiWidth + 512) * 3;
+    EXPECT_GT(pucCentre[2], 170);
+    EXPECT_GT(pucCentre[2], pucCentre[0] + 60);
 }
 
 // From the sea, the game master's sail-back command asks for the port "ac1"; the server's port entry changes to
