@@ -398,11 +398,14 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     ASSERT_NE(pkSea->FindPort("harbour"), nullptr);
     ASSERT_NE(pkSea->FindArrow("harbour"), nullptr);
     ASSERT_NE(pkSea->GetPickObject(), nullptr);
-    EXPECT_FALSE(pkSea->InitDayNightLight(50)); // no colour controller on the light yet
+    // The day-night light streams with its colour controller on the ambient colour, which the scene binds.
     NiAVObject* pkLight = pkSea->GetSceneRoot()->FindObjectNamed(NiInternedString("daynight"));
     ASSERT_NE(pkLight, nullptr);
-    pkLight->SetControllers(new NiLightColorController);
+    auto* pkColor = NiCastTo<NiLightColorController>(pkLight->GetControllers());
+    ASSERT_NE(pkColor, nullptr);
+    EXPECT_EQ(pkColor->GetColorTargetFlags() & NiLightColorController::AMBIENT_TARGET, 1u);
     EXPECT_TRUE(pkSea->InitDayNightLight(50));
+    EXPECT_TRUE(pkSea->IsDayNightBound());
 
     pkSea->UpdateNearPort(DemoTown::SEA_PORT + NiVector3(0.0f, -5000.0f, 0.0f));
     EXPECT_EQ(pkSea->GetNearPortName(), "harbour");
