@@ -760,15 +760,10 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
-    const std::string kTag = "gameclient: shot sea ";
-    const size_t stAt = kRun.kOut.find(kTag);
-    ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
-    const std::string kFile = kRun.kOut.substr(stAt + kTag.size(), kRun.kOut.find('\n', stAt) - stAt - kTag.size());
-    uint32_t uiWidth = 0;
-    uint32_t uiHeight = 0;
-    std::vector<uint8_t> kRgb;
-    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
-    fs::remove(kFile);
+    Picture kSea;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "sea", kSea));
+    const uint32_t uiWidth = kSea.uiWidth;
+    const std::vector<uint8_t>& kRgb = kSea.kRgb;
     ASSERT_EQ(uiWidth, 1024u);
     const auto ExpectPanel = [&](std::uint32_t uiX, std::uint32_t uiY, bool bPanel)
     {
