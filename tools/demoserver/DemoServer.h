@@ -97,6 +97,8 @@ public:
     std::map<DWORD, std::size_t> m_kTownSlots;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
+    // The HP of each town slot's demo monster.
+    std::map<DWORD, std::int32_t> m_kMonsterHP;
 
     bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
                    DWORD payloadLength) override;
@@ -126,6 +128,8 @@ void RegisterMoveRequests(DemoServer& kServer);
 void RegisterChatFamily(DemoServer& kServer);
 // Pick-up requests answered with the demo's loot.
 void RegisterGroundFamily(DemoServer& kServer);
+// Skill requests on the demo monster answered with its hits, its death, the experience, a level-up and its loot.
+void RegisterFightFamily(DemoServer& kServer);
 // The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
@@ -147,3 +151,8 @@ constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;
 constexpr float DEMO_START_Y = -600.0f;
 constexpr std::uint16_t DEMO_START_HEADING = 16384;
+// The hostile monster beside the entry point: its id, place and HP.
+constexpr std::uint32_t DEMO_MONSTER_ID = 7001;
+constexpr float DEMO_MONSTER_X = 120.0f;
+constexpr float DEMO_MONSTER_Y = -520.0f;
+constexpr std::int32_t DEMO_MONSTER_HP = 100;

@@ -24,11 +24,12 @@ struct TownObject
     std::uint16_t m_usHeading;
 };
 
-// A merchant and a citizen beside the entry point, and the walking player.
+// A merchant and a citizen beside the entry point, the walking player and a hostile monster.
 constexpr TownObject OBJECTS[] = {
     {2, 1, 5001, -150.0f, -450.0f, 49152},
     {5, 1, 5002, 150.0f, -450.0f, 16384},
     {0, 0, WALKER_ID, 0.0f, -400.0f, 0},
+    {1, 1, DEMO_MONSTER_ID, DEMO_MONSTER_X, DEMO_MONSTER_Y, 32768},
 };
 
 // The walker's loop.
@@ -41,7 +42,7 @@ nettest::Bytes CreateObject(const TownObject& kObject)
     kRecord.U32(0).U8(kObject.m_ucType).U16(kObject.m_usRecord).U32(kObject.m_uiID).U32(0).U32(0);
     kRecord.U32(std::bit_cast<std::uint32_t>(kObject.m_fX)).U32(std::bit_cast<std::uint32_t>(kObject.m_fY)).U32(0);
     kRecord.U16(kObject.m_usHeading).U8(0).U32(0).U32(0).U8(0).U8(0);
-    return kRecord.U32(100).U32(100).U32(100).U32(100).U8(0).Get();
+    return kRecord.U32(DEMO_MONSTER_HP).U32(DEMO_MONSTER_HP).U32(100).U32(100).U8(0).Get();
 }
 
 nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
@@ -58,6 +59,7 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
     for (const townobjects::TownObject& kObject : townobjects::OBJECTS)
         kServer.Push(kRequest, townobjects::FAMILY, 10, townobjects::CreateObject(kObject));
     kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
+    kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
 }
 
 void WalkTownObjects(DemoServer& kServer)

@@ -71,6 +71,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterChatFamily(kServer);
     RegisterGroundFamily(kServer);
     RegisterShipFamily(kServer);
+    RegisterFightFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -9,13 +9,22 @@
 #include <cstdio>
 #include <string>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "AppGameAccessors.h"
+#include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemNetServices.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
 #include "NetworkTestFixture.h"
@@ -277,4 +286,103 @@ TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
 
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_NE(m_kServer.Output().find("pick-up of object 9001"), std::string::npos) << m_kServer.Output();
+}
+
+namespace nettest
+{
+// Stands in for the act result commands: keeps the name it was registered under and the record's first two words.
+struct FightRun
+{
+    std::string m_kName;
+    std::uint32_t m_uiSize;
+    std::uint32_t m_auiWords[2];
+};
+std::vector<FightRun> g_kFightRuns;
+
+class CmdFightRecord : public CAppCommandBase
+{
+public:
+    explicit CmdFightRecord(const char* pcName) : m_kName(pcName) {}
+    CAppCommandBase* Clone() const override { return new CmdFightRecord(m_kName.c_str()); }
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override
+    {
+        m_kRecord.assign(static_cast<const std::uint8_t*>(pvData), static_cast<const std::uint8_t*>(pvData) + uiSize);
+        return true;
+    }
+    std::int32_t Execute() override
+    {
+        FightRun kRun = {m_kName, std::uint32_t(m_kRecord.size()), {}};
+        std::memcpy(kRun.m_auiWords, m_kRecord.data(), std::min<std::size_t>(8, m_kRecord.size()));
+        g_kFightRuns.push_back(kRun);
+        return 0;
+    }
+
+private:
+    std::string m_kName;
+    std::vector<std::uint8_t> m_kRecord;
+};
+
+// The experience and level-up of the fight's last hit.
+struct FightParameters : CAppItemNetServices
+{
+    void SetExperience(std::uint32_t uiKind, double dExperience) override { m_dExperience = dExperience; }
+    void OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel) override { m_iLevel = ucLevel; }
+    void PlayEventSound(const char* pcName) override { m_kSounds.push_back(pcName); }
+    double m_dExperience = 0.0;
+    int m_iLevel = 0;
+    std::vector<std::string> m_kSounds;
+};
+} // namespace nettest
+
+TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
+{
+    nettest::g_kFightRuns.clear();
+    CAppCommandManager* pkCommands = CAppCommandManager::Create();
+    for (const char* pcName : {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::ACT_SUCCESS,
+                               CAppActMsgProtocolManager::DIE})
+        pkCommands->Register(pcName, new nettest::CmdFightRecord(pcName));
+    nettest::FightParameters kParameters;
+    CAppItemNetServices::Set(&kParameters);
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    CAppUserActor kAvatar(1001);
+    SetAvatar(&kAvatar);
+    SetAvatarObjectID(1001);
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+
+    // Anything but the monster cannot be targeted; the act error reaches the game services.
+    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
+    ASSERT_TRUE(pkAct->SendSkillToTarget(0, 3, 0, 5001, 0, 0, 0));
+    // Two hits of 60 on the monster's 100 HP: the first answers cast and hit, the second also the death.
+    ASSERT_TRUE(pkAct->SendSkillToTarget(0, 3, 0, 7001, 0, 0, 0));
+    ASSERT_TRUE(pkAct->SendSkillToTarget(0, 3, 0, 7001, 0, 0, 0));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kParameters.m_iLevel != 0; }));
+    ASSERT_EQ(nettest::g_kFightRuns.size(), 4u);
+    for (std::size_t st : {0, 2})
+    {
+        EXPECT_EQ(nettest::g_kFightRuns[st].m_kName, CAppActMsgProtocolManager::CASTING_RESULT);
+        EXPECT_EQ(nettest::g_kFightRuns[st].m_uiSize, 31u);
+        EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_kName, CAppActMsgProtocolManager::ACT_SUCCESS);
+        EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_uiSize, CAppActMsgProtocolManager::ACT_SUCCESS_SIZE);
+        EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_auiWords[0], 1001u);
+        EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_auiWords[1], 7001u);
+    }
+    // The monster's death is another object's: posted to the low lane (behind the town's objects), not run.
+    {
+        CAppGlobalLockGuard kLock;
+        EXPECT_GE(CAppObjectCommandQueue::GetInstance()->GetLowCount(), 1u);
+        CAppObjectCommandQueue::DestroyInstance();
+    }
+    CAppCommandManager::DestroyInstance();
+    EXPECT_EQ(kParameters.m_dExperience, 250.0);
+    EXPECT_EQ(kParameters.m_iLevel, 2);
+    EXPECT_EQ(kParameters.m_kSounds, std::vector<std::string>{"landlevelup"});
+    SetAvatarObjectID(0xFFFFFFFFu);
+
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    EXPECT_NE(kOutput.find("skill 3 on the monster, serial 3"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("the monster dies"), std::string::npos) << kOutput;
 }

@@ -1,0 +1,114 @@
+// The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point is answered with
+// the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also brings its death
+// (40), the character's experience (8, 20) and land level-up (8, 30), and the loot on the ground where it fell
+// (5, 21), which a pick-up (12, 170) then puts in the inventory. A request on anything else, or on the dead
+// monster, is an act error (37) "cannot target". Each world slot fights its own monster.
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "DemoServer.h"
+
+using nettest::PayloadBuilder;
+
+namespace demofight
+{
+constexpr std::uint8_t ACT_FAMILY = 6;
+constexpr std::uint8_t PARAM_FAMILY = 8;
+constexpr std::uint8_t POSITION_FAMILY = 5;
+constexpr std::uint32_t ACT_SUCCESS_SIZE = 624;
+constexpr std::uint32_t CASTING_RESULT_SIZE = 31;
+constexpr std::uint32_t ACT_CAN_NOT_TARGET = 3;
+constexpr std::int32_t HIT_DAMAGE = 60;
+constexpr double KILL_EXPERIENCE = 250.0;
+// The level-up's new level and maxima (land kind 0: HP and ACT).
+constexpr std::uint8_t LEVEL_AFTER_KILL = 2;
+constexpr std::uint32_t LEVEL_UP_HP = 180;
+constexpr std::uint32_t LEVEL_UP_ACT = 120;
+constexpr std::uint32_t LOOT_OBJECT_ID = 9001;
+constexpr std::uint16_t LOOT_ITEM_INDEX = 42;
+
+PayloadBuilder& F32(PayloadBuilder& kOut, float f)
+{
+    return kOut.U32(std::bit_cast<std::uint32_t>(f));
+}
+
+nettest::Bytes CastingResult(std::uint32_t uiCaster, std::uint16_t usSkill)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(uiCaster).U32(0).U8(0).U16(usSkill).U32(0);
+    F32(F32(F32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
+    nettest::Bytes kBytes = kRecord.U32(DEMO_MONSTER_ID).Get();
+    kBytes.resize(CASTING_RESULT_SIZE, 0);
+    return kBytes;
+}
+
+// One entry: the monster takes the hit.
+nettest::Bytes ActSuccess(std::uint32_t uiCaster, std::uint32_t uiSerial, std::uint16_t usSkill)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(uiCaster).U32(DEMO_MONSTER_ID);
+    F32(F32(F32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
+    kRecord.U32(uiSerial).U16(0).U8(0).U16(usSkill).U8(0).U32(0);
+    F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
+    kRecord.U8(1).U32(DEMO_MONSTER_ID).U8(0).U8(0).U32(std::uint32_t(HIT_DAMAGE)).U8(0).U8(255).U16(0).U32(0);
+    nettest::Bytes kBytes = kRecord.Get();
+    kBytes.resize(ACT_SUCCESS_SIZE, 0);
+    return kBytes;
+}
+
+void OnSkillToTarget(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    if (!pkCharacter)
+        return;
+    std::uint32_t auiFields[8] = {};
+    std::memcpy(auiFields, kRequest.m_pucPayload, sizeof auiFields);
+    const std::uint32_t uiSerial = auiFields[1];
+    const std::uint16_t usSkill = std::uint16_t(auiFields[2] & 0xFF);
+    const std::uint32_t uiTarget = auiFields[4];
+    auto kHP = kServer.m_kMonsterHP.find(kRequest.m_dwSlot);
+    if (uiTarget != DEMO_MONSTER_ID || kHP == kServer.m_kMonsterHP.end() || kHP->second <= 0)
+    {
+        kServer.Reply(kRequest, 37, PayloadBuilder().U32(0).U32(ACT_CAN_NOT_TARGET).Get());
+        return;
+    }
+    std::printf("  skill %u on the monster, serial %u\n", unsigned(usSkill), uiSerial);
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
+    kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
+    kHP->second -= HIT_DAMAGE;
+    if (kHP->second > 0)
+        return;
+
+    std::printf("  the monster dies\n");
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 40, PayloadBuilder().U32(pkCharacter->m_uiID).U32(DEMO_MONSTER_ID).U32(0).Get());
+    const std::uint64_t ullExperience = std::bit_cast<std::uint64_t>(KILL_EXPERIENCE);
+    kServer.Push(kRequest, PARAM_FAMILY, 20,
+                 PayloadBuilder().U32(0).U32(std::uint32_t(ullExperience)).U32(std::uint32_t(ullExperience >> 32)).Get());
+    kServer.Push(kRequest, PARAM_FAMILY, 30,
+                 PayloadBuilder()
+                     .U8(0)
+                     .U8(0)
+                     .U8(0)
+                     .U8(0)
+                     .U8(LEVEL_AFTER_KILL)
+                     .U32(pkCharacter->m_uiID)
+                     .U32(LEVEL_UP_HP)
+                     .U32(LEVEL_UP_ACT)
+                     .U32(0)
+                     .Get());
+    // The loot where the monster fell.
+    kServer.Push(kRequest, POSITION_FAMILY, 21,
+                 PayloadBuilder().U32(LOOT_OBJECT_ID).U8(1).U16(LOOT_ITEM_INDEX).U16(0).U16(1).U32(0).Get());
+}
+
+const DemoHandler s_akHandlers[] = {{4, 32, OnSkillToTarget}};
+} // namespace demofight
+
+void RegisterFightFamily(DemoServer& kServer)
+{
+    kServer.RegisterFamily(demofight::ACT_FAMILY, demofight::s_akHandlers, std::size(demofight::s_akHandlers));
+}
