@@ -2,9 +2,13 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppCallbackActor.h"
 #include "CAppChattingSystem.h"
+#include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -146,4 +150,26 @@ const char* CAppClientOptionsServices::GetAvatarName()
 {
     const CAppObjectBase* pkAvatar = GetAvatar();
     return pkAvatar ? pkAvatar->GetName().c_str() : nullptr;
+}
+
+void CAppClientOptionsServices::StopAct(std::uint32_t uiObjectID)
+{
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkMaps ? pkMaps->GetCurrentMapInfo() : nullptr;
+    // On a map of kind 3 the act ends with every effect on the screen.
+    if (pkMap && pkMap->GetType() == 3)
+    {
+        if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject))
+            pkActor->SetActionFlag(false);
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->RemoveAllEffects();
+        return;
+    }
+    if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
+    {
+        pkActor->SetActionFlag(false);
+        pkActor->ForceActionState(13, 0, 0);
+    }
 }

@@ -39,11 +39,12 @@ public:
     void SetOptionsUserFile(const char* pcAccount) override;
 
     // The act family's answers: messages by key, the chat window's system line, the avatar's reset after an act
-    // error, the ship classes, the attendance effect and sound.
+    // error, the ship classes, the attendance effect and sound, an actor's act stopped by the server.
     void DispatchMessage(const char* pcKey) override;
     void ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2, std::uint32_t uiArg3) override;
     bool OnActError() override;
     int ShipKind(std::uint32_t uiObjectID) override;
     void OnAttendanceComplete() override;
     const char* GetAvatarName() override;
+    void StopAct(std::uint32_t uiObjectID) override;
 };

@@ -10,7 +10,9 @@
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
+#include "CAppItemNetServices.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppStageManager.h"
 
 namespace
 {
@@ -27,8 +29,31 @@ std::uint32_t ReadU32At(const char* pMsg, std::uint32_t uiOffset)
     return uiValue;
 }
 
-// Builds the named command with a copy of the record: the own character's runs at once, another's is posted to
-// the low lane. A payload shorter than the record fails; the command handlers take every whole record.
+// Builds the named command with a copy of the record (no record when uiSize is 0) and runs it at once, or posts
+// it to the low lane. A name the registry does not know builds nothing.
+void IssueActCommand(const char* pcCommand, const void* pvRecord, std::uint32_t uiSize, bool bRunNow)
+{
+    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
+    if (!pkCommand)
+        return;
+    if (uiSize != 0 && !pkCommand->SetRecord(pvRecord, uiSize))
+    {
+        delete pkCommand;
+        return;
+    }
+    if (bRunNow)
+    {
+        pkCommand->Execute();
+        delete pkCommand;
+        return;
+    }
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+}
+
+// The own character's command runs at once, another's is posted to the low lane. A payload shorter than the
+// record fails; the command handlers take every whole record.
 bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiLength, std::uint32_t uiRecordSize,
                       std::uint32_t uiIdOffset)
 {
@@ -37,25 +62,21 @@ bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiL
     const bool bOwn = ReadU32At(pMsg, uiIdOffset) == GetAvatarObjectID();
     if (bOwn)
         CAppNetGameServices::Get()->ClearTargetPending();
-    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
-    if (!pkCommand)
-        return true;
-    if (!pkCommand->SetRecord(pMsg, uiRecordSize))
-    {
-        delete pkCommand;
-        return true;
-    }
-    if (bOwn)
-    {
-        pkCommand->Execute();
-        delete pkCommand;
-        return true;
-    }
-    CAppGlobalLockGuard kLock;
-    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+    IssueActCommand(pcCommand, pMsg, uiRecordSize, bOwn);
     return true;
 }
+
+bool IsActLandOrSea(std::int32_t iWorld)
+{
+    return iWorld == eWorldLand || iWorld == eWorldSea;
+}
+
+std::int32_t ActWorldType()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages ? pkStages->GetWorldType() : eWorldNone;
+}
+
 } // namespace
 
 const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {
@@ -65,7 +86,12 @@ const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {
     {28, &RecvUserShipAct}, {29, &RecvUserShipAct},     {30, &RecvUserShipAct},  {23, &RecvActSuccess},
     {33, &RecvItemSuccess}, {37, &RecvActError},        {38, &RecvActMiss},      {39, &RecvCastingTimeChange},
     {40, &RecvDie},         {61, &RecvPushAfterDamage}, {62, &RecvDashAttack},   {81, &RecvIgnored},
-    {84, &RecvIgnored},     {112, &RecvIgnored},        {136, &RecvAttendance}};
+    {84, &RecvIgnored},     {112, &RecvIgnored},        {136, &RecvAttendance},  {2, &RecvActStop},
+    {3, &RecvCoolTime},     {32, &RecvMineAct},         {47, &RecvExploMine},    {52, &RecvSkillAdd},
+    {53, &RecvSkillUpdate}, {60, &RecvStun},            {77, &RecvBonusGameStartResult},
+    {79, &RecvBonusSkill},  {82, &RecvBonusGameStart},  {101, &RecvPetMessage<101>},  {103, &RecvPetMessage<103>},
+    {109, &RecvPetMessage<109>}, {111, &RecvIgnored},        {113, &RecvPetMessage<113>},  {122, &RecvPetSkillAdd},
+    {123, &RecvPetSkillList}, {125, &RecvPetSkillUpdate}};
 
 CAppActMsgProtocolManager::CAppActMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -159,6 +185,7 @@ bool CAppActMsgProtocolManager::SendActToTargets(std::uint32_t uiA, std::uint8_t
 {
     if (kTargets.size() > 255)
         return false;
+    CAppNetGameServices::Get()->TutorialEvent(5);
     CAppMsgWriter<30 + 255> kRecord;
     kRecord.U32(0, uiA);
     kRecord.U8(4, ucB);
@@ -179,6 +206,147 @@ bool CAppActMsgProtocolManager::SendAct(std::uint32_t uiA, std::uint8_t ucB, std
     kRecord.U32(9, uiC);
     kRecord.U32(13, uiD);
     return SendMsg(14, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppActMsgProtocolManager::SendShipRequest(std::uint8_t ucSubtype, std::span<const std::uint8_t> kRecord)
+{
+    CAppNetGameServices::Get()->TutorialEvent(7);
+    std::uint8_t aucRecord[SHIP_FIRE_MAX_SIZE];
+    std::memcpy(aucRecord, kRecord.data(), kRecord.size());
+    const std::uint32_t uiSequence = NextSequence();
+    std::memcpy(aucRecord, &uiSequence, sizeof uiSequence);
+    return SendMsg(ucSubtype, aucRecord, std::uint16_t(kRecord.size()));
+}
+
+bool CAppActMsgProtocolManager::SendShipFire(std::span<const std::uint8_t> kRecord)
+{
+    if (kRecord.size() < 9 || kRecord.size() != 8u * kRecord[8] + 9u)
+        return false;
+    return SendShipRequest(15, kRecord);
+}
+
+bool CAppActMsgProtocolManager::SendShipWeaponTarget(std::uint32_t uiA, const std::uint8_t (&aucRecord)[12])
+{
+    CAppMsgWriter<20> kRecord;
+    kRecord.U32(4, uiA);
+    kRecord.Put(8, aucRecord, 12);
+    return SendShipRequest(16, {kRecord.Data(), kRecord.Size()});
+}
+
+bool CAppActMsgProtocolManager::SendShipWeapon(const std::uint8_t (&aucRecord)[12])
+{
+    CAppMsgWriter<16> kRecord;
+    kRecord.Put(4, aucRecord, 12);
+    return SendShipRequest(18, {kRecord.Data(), kRecord.Size()});
+}
+
+bool CAppActMsgProtocolManager::SendShipWeaponPosition(const float (&afPosition)[3])
+{
+    CAppMsgWriter<16> kRecord;
+    kRecord.Put(4, afPosition, sizeof afPosition);
+    return SendShipRequest(20, {kRecord.Data(), kRecord.Size()});
+}
+
+bool CAppActMsgProtocolManager::SendShipWeaponEx(const std::uint8_t (&aucRecord)[12])
+{
+    CAppMsgWriter<20> kRecord;
+    kRecord.Put(8, aucRecord, 12);
+    return SendShipRequest(21, {kRecord.Data(), kRecord.Size()});
+}
+
+bool CAppActMsgProtocolManager::SendBonusAnswer(std::uint8_t ucA, std::span<const std::uint8_t> kAnswer)
+{
+    if (kAnswer.size() > 255)
+        return false;
+    CAppMsgWriter<2 + 255> kRecord;
+    kRecord.U8(0, ucA);
+    kRecord.U8(1, std::uint8_t(kAnswer.size()));
+    kRecord.Put(2, kAnswer.data(), std::uint32_t(kAnswer.size()));
+    return SendMsg(78, kRecord.Data(), std::uint16_t(2 + kAnswer.size()));
+}
+
+bool CAppActMsgProtocolManager::SendBonusStart()
+{
+    const std::uint8_t ucZero = 0;
+    return SendMsg(80, &ucZero, 1);
+}
+
+bool CAppActMsgProtocolManager::SendBonusEnd()
+{
+    const std::uint8_t ucZero = 0;
+    return SendMsg(83, &ucZero, 1);
+}
+
+bool CAppActMsgProtocolManager::SendTutorialAct(std::uint8_t ucA, std::uint32_t uiB, std::uint32_t uiC)
+{
+    CAppMsgWriter<9> kRecord;
+    kRecord.U8(0, ucA);
+    kRecord.U32(1, uiB);
+    kRecord.U32(5, uiC);
+    return SendMsg(90, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppActMsgProtocolManager::SendPetSummon()
+{
+    const std::uint8_t ucUnused = 0;
+    return SendMsg(100, &ucUnused, 1);
+}
+
+bool CAppActMsgProtocolManager::SendPetUnsummon()
+{
+    const std::uint8_t ucUnused = 0;
+    return SendMsg(102, &ucUnused, 1);
+}
+
+bool CAppActMsgProtocolManager::SendPetOrderA()
+{
+    const std::uint8_t ucUnused = 0;
+    return SendMsg(105, &ucUnused, 1);
+}
+
+bool CAppActMsgProtocolManager::SendPetOrderB()
+{
+    const std::uint8_t ucUnused = 0;
+    return SendMsg(106, &ucUnused, 1);
+}
+
+bool CAppActMsgProtocolManager::SendPetAct(std::uint32_t uiValue)
+{
+    return SendMsg(104, &uiValue, 4);
+}
+
+bool CAppActMsgProtocolManager::SendPetSkill(std::uint32_t uiValue)
+{
+    return SendMsg(107, &uiValue, 4);
+}
+
+bool CAppActMsgProtocolManager::SendPetValue(std::uint32_t uiValue)
+{
+    return SendMsg(110, &uiValue, 4);
+}
+
+bool CAppActMsgProtocolManager::SendSkillLearn(std::uint8_t ucB, std::uint32_t uiA)
+{
+    CAppMsgWriter<17> kRecord;
+    kRecord.U8(0, ucB);
+    kRecord.U32(1, uiA);
+    return SendMsg(120, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppActMsgProtocolManager::SendSkillLevel(std::uint8_t ucD, std::uint32_t uiA, std::uint32_t uiB,
+                                               std::uint32_t uiC)
+{
+    CAppMsgWriter<13> kRecord;
+    kRecord.U8(0, ucD);
+    kRecord.U32(1, uiA);
+    kRecord.U32(5, uiB);
+    kRecord.U32(9, uiC);
+    return SendMsg(121, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppActMsgProtocolManager::SendTargetAct(std::uint8_t ucValue)
+{
+    return SendMsg(135, &ucValue, 1);
 }
 
 bool CAppActMsgProtocolManager::RecvActResult(const char* pMsg, std::uint32_t uiLength)
@@ -291,5 +459,141 @@ bool CAppActMsgProtocolManager::RecvAttendance(const char* pMsg, std::uint32_t u
 
 bool CAppActMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
 {
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvActStop(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    CAppNetGameServices::Get()->StopAct(ReadU32At(pMsg, 0));
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvCoolTime(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 5)
+        return false;
+    const std::int32_t iWorld = ActWorldType();
+    if (!IsActLandOrSea(iWorld))
+        return true;
+    const std::uint8_t ucKey = std::uint8_t(pMsg[0]);
+    CAppNetGameServices* pkServices = CAppNetGameServices::Get();
+    if (ucKey != 255)
+        pkServices->StartCoolTime(ucKey, ReadU32At(pMsg, 1));
+    else if (iWorld == eWorldSea)
+        pkServices->ShipCoolTime(pMsg, uiLength);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvMineAct(const char* pMsg, std::uint32_t uiLength)
+{
+    return pMsg && uiLength >= 4 && CAppNetGameServices::Get()->MineAct(ReadU32At(pMsg, 0), pMsg, uiLength);
+}
+
+bool CAppActMsgProtocolManager::RecvExploMine(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 12)
+        return false;
+    IssueActCommand(EXPLO_MINE, pMsg, 12, false);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvSkillAdd(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    std::int16_t sSkill = 0;
+    std::memcpy(&sSkill, pMsg + 2, sizeof sSkill);
+    CAppNetGameServices::Get()->AddSkill(false, std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sSkill);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvSkillUpdate(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 1)
+        return false;
+    CAppNetGameServices::Get()->UpdateSkillList(false, std::uint8_t(pMsg[0]), 0);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvStun(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 5)
+        return false;
+    IssueActCommand(STUN, pMsg, 5, false);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvBonusGameStartResult(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 8)
+        return false;
+    CAppBonusQuizStart kStart;
+    kStart.m_fTime = float(std::uint8_t(pMsg[0]));
+    kStart.m_ucA = std::uint8_t(pMsg[1]);
+    std::memcpy(&kStart.m_sB, pMsg + 2, sizeof kStart.m_sB);
+    std::memcpy(kStart.m_aucBytes, pMsg + 4, 3);
+    kStart.m_ucD = std::uint8_t(pMsg[7]);
+    kStart.m_pcBlock = pMsg + 8;
+    kStart.m_uiBlockSize = uiLength - 8;
+    CAppNetGameServices::Get()->BonusQuizStart(kStart);
+    IssueActCommand(BONUS_GAME_START_RESULT, nullptr, 0, true);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvBonusSkill(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    // The command's record: the three bytes, then the time as a float.
+    std::uint8_t aucRecord[7];
+    std::memcpy(aucRecord, pMsg, 3);
+    const float fTime = float(std::uint8_t(pMsg[3]));
+    std::memcpy(aucRecord + 3, &fTime, sizeof fTime);
+    IssueActCommand(SUCCESS_BONUS_SKILL, aucRecord, sizeof aucRecord, true);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvBonusGameStart(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 1)
+        return false;
+    const float fTime = float(std::uint8_t(pMsg[0]));
+    IssueActCommand(BONUS_GAME_START, &fTime, sizeof fTime, true);
+    return true;
+}
+
+template <std::int32_t SUBTYPE> bool CAppActMsgProtocolManager::RecvPetMessage(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    CAppItemNetServices::Get()->PetEvent(FAMILY, SUBTYPE, pMsg, uiLength);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvPetSkillAdd(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    std::int16_t sSkill = 0;
+    std::memcpy(&sSkill, pMsg + 2, sizeof sSkill);
+    CAppNetGameServices::Get()->AddSkill(true, std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sSkill);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvPetSkillList(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 8)
+        return false;
+    CAppNetGameServices::Get()->UpdateSkillList(true, ReadU32At(pMsg, 4), ReadU32At(pMsg, 0));
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvPetSkillUpdate(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 1)
+        return false;
+    CAppNetGameServices::Get()->UpdateSkillList(true, std::uint8_t(pMsg[0]), 0);
     return true;
 }

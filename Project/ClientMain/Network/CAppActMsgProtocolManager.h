@@ -15,6 +15,8 @@ class CAppActMsgProtocolManager : public CAppMsgProtocolManager
 public:
     static constexpr std::int32_t FAMILY = 6;
     static constexpr std::uint32_t ACT_SUCCESS_SIZE = 624;
+    // The longest ship fire request: 255 entries of 8 bytes after its 9-byte head.
+    static constexpr std::uint32_t SHIP_FIRE_MAX_SIZE = 8 * 255 + 9;
 
     CAppActMsgProtocolManager();
 
@@ -38,6 +40,32 @@ public:
                           std::span<const std::uint8_t> kTargets);
     bool SendAct(std::uint32_t uiA, std::uint8_t ucB, std::uint32_t uiC, std::uint32_t uiD);
 
+    // Ship weapon requests (15-21); each first tells the tutorial its event 7 and carries the next seq.
+    // (6, 15): the caller's record of 8n + 9 bytes (n the byte at 8, at most 255); its first word becomes the seq.
+    bool SendShipFire(std::span<const std::uint8_t> kRecord);
+    bool SendShipWeaponTarget(std::uint32_t uiA, const std::uint8_t (&aucRecord)[12]);
+    bool SendShipWeapon(const std::uint8_t (&aucRecord)[12]);
+    bool SendShipWeaponPosition(const float (&afPosition)[3]);
+    bool SendShipWeaponEx(const std::uint8_t (&aucRecord)[12]);
+    // The bonus-skill quiz: an answer of at most 255 bytes, the start and the end.
+    bool SendBonusAnswer(std::uint8_t ucA, std::span<const std::uint8_t> kAnswer);
+    bool SendBonusStart();
+    bool SendBonusEnd();
+    bool SendTutorialAct(std::uint8_t ucA, std::uint32_t uiB, std::uint32_t uiC);
+    // The pet system: summon (100), unsummon (102), the two orders (105, 106) carry one unused byte; the act
+    // (104), skill (107) and value (110) one word.
+    bool SendPetSummon();
+    bool SendPetUnsummon();
+    bool SendPetOrderA();
+    bool SendPetOrderB();
+    bool SendPetAct(std::uint32_t uiValue);
+    bool SendPetSkill(std::uint32_t uiValue);
+    bool SendPetValue(std::uint32_t uiValue);
+    // The skill window: a skill learnt (120) and a skill's level (121).
+    bool SendSkillLearn(std::uint8_t ucB, std::uint32_t uiA);
+    bool SendSkillLevel(std::uint8_t ucD, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC);
+    bool SendTargetAct(std::uint8_t ucValue);
+
     static bool RecvActResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvCastingResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvCastingCancel(const char* pMsg, std::uint32_t uiLength);
@@ -54,6 +82,21 @@ public:
     static bool RecvActError(const char* pMsg, std::uint32_t uiLength);
     static bool RecvAttendance(const char* pMsg, std::uint32_t uiLength);
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvActStop(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvCoolTime(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvMineAct(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvExploMine(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvSkillAdd(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvSkillUpdate(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvStun(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvBonusGameStartResult(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvBonusSkill(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvBonusGameStart(const char* pMsg, std::uint32_t uiLength);
+    // 101, 103, 109 and 113: the pet system takes the whole payload.
+    template <std::int32_t SUBTYPE> static bool RecvPetMessage(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvPetSkillAdd(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvPetSkillList(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvPetSkillUpdate(const char* pMsg, std::uint32_t uiLength);
 
     // The command names the result handlers build.
     static constexpr const char* CASTING_RESULT = "CID_CASTINGRESULT";
@@ -65,11 +108,18 @@ public:
     static constexpr const char* DIE = "CID_DIE";
     static constexpr const char* PUSH_AFTER_DAMAGE = "CID_PUSHPOSAFTERDAMAGE";
     static constexpr const char* DASH_ATTACK = "CID_DASHATTACKALTER";
+    static constexpr const char* EXPLO_MINE = "CID_EXPLOMINE";
+    static constexpr const char* STUN = "CID_STUN";
+    static constexpr const char* BONUS_GAME_START_RESULT = "CID_BONUSGAMESTARTRESULT";
+    static constexpr const char* SUCCESS_BONUS_SKILL = "CID_SUCCESSBONUSSKILL";
+    static constexpr const char* BONUS_GAME_START = "CID_BONUSGAMESTART";
 
 private:
     // The skill window's check before 4, 10 and 11: false (message shown) for a known, unusable skill.
     static bool CheckSkill(std::uint32_t uiSkill);
     std::uint32_t NextSequence() { return ++m_uiSequence; }
+    // A ship weapon request: the tutorial's event 7, then the record with the next seq in its first word.
+    bool SendShipRequest(std::uint8_t ucSubtype, std::span<const std::uint8_t> kRecord);
 
     static const CAppMsgHandlerEntry ms_akHandlers[];
     std::uint32_t m_uiSequence = 0;

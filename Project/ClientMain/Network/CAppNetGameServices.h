@@ -7,6 +7,18 @@
 
 #include <cstdint>
 
+// The bonus-skill quiz's start answer: its time, values and question block (valid during the call).
+struct CAppBonusQuizStart
+{
+    float m_fTime = 0.0f;
+    std::uint8_t m_ucA = 0;
+    std::int16_t m_sB = 0;
+    std::uint8_t m_aucBytes[3] = {};
+    std::uint8_t m_ucD = 0;
+    const char* m_pcBlock = nullptr;
+    std::uint32_t m_uiBlockSize = 0;
+};
+
 class CAppNetGameServices
 {
 public:
@@ -56,4 +68,20 @@ public:
     virtual void OnAttendanceComplete() {}
     // The avatar's name, or null without one.
     virtual const char* GetAvatarName() { return nullptr; }
+    // The server stopped an actor's act: on a map of kind 3 the actor stops and every effect goes, elsewhere a
+    // callback actor is marked stopped and starts its action 13.
+    virtual void StopAct(std::uint32_t uiObjectID) {}
+    // The skill window starts a cool-down of the key; at sea the ship control takes a cool-down payload.
+    virtual void StartCoolTime(std::uint8_t ucKey, std::uint32_t uiValue) {}
+    virtual void ShipCoolTime(const char* pMsg, std::uint32_t uiLength) {}
+    // The skill window's skill list (bPet: its pet-skill list): a skill added or updated, the list updated with
+    // two values.
+    virtual void AddSkill(bool bPet, std::uint8_t ucKind, std::uint8_t ucLevel, std::int16_t sSkill) {}
+    virtual void UpdateSkillList(bool bPet, std::uint32_t uiA, std::uint32_t uiB) {}
+    // A user ship whose special weapon is the mine controller takes the payload; false for any other object.
+    virtual bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) { return false; }
+    // The bonus-skill quiz takes its start answer.
+    virtual void BonusQuizStart(const CAppBonusQuizStart& kStart) {}
+    // The tutorial hears one of its events (5 before an act on targets, 7 before a ship weapon request).
+    virtual void TutorialEvent(std::int32_t iEvent) {}
 };

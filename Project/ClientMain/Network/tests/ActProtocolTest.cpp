@@ -2,6 +2,7 @@
 // peer, and the handlers on messages given straight to the handler table: record commands built from the command
 // registry (the own character's run at once, others' posted low), short records refused, act errors and ship
 // messages for missing objects.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
+#include "CAppItemNetServices.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppStageManager.h"
 #include "LoginExchangeFixture.h"
 
 using nettest::Bytes;
@@ -36,10 +39,49 @@ struct RecordingActServices : CAppNetGameServices
         return true;
     }
     int ShipKind(std::uint32_t uiObjectID) override { return uiObjectID == 500 ? 1 : uiObjectID == 501 ? 2 : 0; }
+    void StopAct(std::uint32_t uiObjectID) override { Log("stop " + std::to_string(uiObjectID)); }
+    void StartCoolTime(std::uint8_t ucKey, std::uint32_t uiValue) override
+    {
+        Log("cool " + std::to_string(ucKey) + " " + std::to_string(uiValue));
+    }
+    void ShipCoolTime(const char*, std::uint32_t uiLength) override { Log("ship cool " + std::to_string(uiLength)); }
+    void AddSkill(bool bPet, std::uint8_t ucKind, std::uint8_t ucLevel, std::int16_t sSkill) override
+    {
+        Log(std::string(bPet ? "pet " : "") + "skill " + std::to_string(ucKind) + " " + std::to_string(ucLevel) + " " +
+            std::to_string(sSkill));
+    }
+    void UpdateSkillList(bool bPet, std::uint32_t uiA, std::uint32_t uiB) override
+    {
+        Log(std::string(bPet ? "pet " : "") + "list " + std::to_string(uiA) + " " + std::to_string(uiB));
+    }
+    bool MineAct(std::uint32_t uiShipID, const char*, std::uint32_t uiLength) override
+    {
+        Log("mine " + std::to_string(uiShipID) + " " + std::to_string(uiLength));
+        return uiShipID == 501;
+    }
+    void BonusQuizStart(const CAppBonusQuizStart& kStart) override
+    {
+        Log("quiz " + std::to_string(int(kStart.m_fTime)) + " " + std::to_string(kStart.m_ucA) + " " +
+            std::to_string(kStart.m_sB) + " " + std::to_string(kStart.m_aucBytes[2]) + " " +
+            std::to_string(kStart.m_ucD) + " " + std::string(kStart.m_pcBlock, kStart.m_uiBlockSize));
+    }
+    void TutorialEvent(std::int32_t iEvent) override { Log("tutorial " + std::to_string(iEvent)); }
+    void Log(const std::string& kLine) { m_kLog.push_back(kLine); }
 
     std::int32_t m_iUnusable = -1;
     std::vector<std::string> m_kMessages;
+    std::vector<std::string> m_kLog;
     int m_iResets = 0;
+};
+
+// The pet system's messages of the act family.
+struct RecordingPetServices : CAppItemNetServices
+{
+    void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char*, std::uint32_t uiLength) override
+    {
+        m_kLog.push_back(std::to_string(iFamily) + "," + std::to_string(iSubtype) + " " + std::to_string(uiLength));
+    }
+    std::vector<std::string> m_kLog;
 };
 
 // Stands in for the act-result commands: keeps the record it was given and counts its runs.
@@ -63,7 +105,8 @@ class CmdRecordingAct : public CAppCommandBase
     std::int32_t Execute() override
     {
         std::uint32_t uiWord = 0;
-        std::memcpy(&uiWord, m_kRecord.data(), 4);
+        if (!m_kRecord.empty())
+            std::memcpy(&uiWord, m_kRecord.data(), std::min<std::size_t>(4, m_kRecord.size()));
         g_kRuns.push_back({"run", std::uint32_t(m_kRecord.size()), uiWord});
         return 0;
     }
@@ -215,5 +258,145 @@ TEST_F(ActProtocolTest, ErrorsAttendanceAndShipMessages)
     EXPECT_FALSE(Dispatch(6, 31, PayloadBuilder().U8(1).Get()));
     EXPECT_TRUE(Dispatch(6, 1, PayloadBuilder().U32(0).Get()));
     EXPECT_FALSE(Dispatch(6, 1, PayloadBuilder().U32(4).Get()));
+}
+TEST_F(ActProtocolTest, ShipWeaponRequestsTakeTheNextSequenceAfterTheTutorialsEvent)
+{
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    const std::uint32_t uiFirst = m_pkAct->GetSequence() + 1;
+    const std::uint8_t aucWeapon[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Bytes kWeapon(std::begin(aucWeapon), std::end(aucWeapon));
+    // The fire record's first word is replaced by the sequence; two entries of 8 bytes follow its head.
+    const Bytes kFire = PayloadBuilder().U32(0xDEAD).U32(9).U8(2).Fill(16).Get();
+    ASSERT_TRUE(m_pkAct->SendShipFire(kFire));
+    Expect(LOGIN_SERVER, 6, 15, PayloadBuilder().U32(uiFirst).U32(9).U8(2).Fill(16).Get());
+    ASSERT_TRUE(m_pkAct->SendShipWeaponTarget(44, aucWeapon));
+    Expect(LOGIN_SERVER, 6, 16, PayloadBuilder().U32(uiFirst + 1).U32(44).Append(kWeapon).Get());
+    ASSERT_TRUE(m_pkAct->SendShipWeapon(aucWeapon));
+    Expect(LOGIN_SERVER, 6, 18, PayloadBuilder().U32(uiFirst + 2).Append(kWeapon).Get());
+    const float afAt[3] = {1.0f, 2.0f, 3.0f};
+    ASSERT_TRUE(m_pkAct->SendShipWeaponPosition(afAt));
+    Expect(LOGIN_SERVER, 6, 20,
+           PayloadBuilder().U32(uiFirst + 3).U32(0x3F800000).U32(0x40000000).U32(0x40400000).Get());
+    ASSERT_TRUE(m_pkAct->SendShipWeaponEx(aucWeapon));
+    Expect(LOGIN_SERVER, 6, 21, PayloadBuilder().U32(uiFirst + 4).U32(0).Append(kWeapon).Get());
+    EXPECT_EQ(m_kServices.m_kLog, std::vector<std::string>(5, "tutorial 7"));
+
+    // A fire record whose length does not match its entry count goes nowhere and keeps the counter.
+    for (const Bytes& kBad : {PayloadBuilder().Fill(8).Get(), PayloadBuilder().U32(0).U32(0).U8(2).Fill(15).Get(),
+                              PayloadBuilder().U32(0).U32(0).U8(1).Fill(9).Get()})
+        EXPECT_FALSE(m_pkAct->SendShipFire(kBad)) << kBad.size();
+    EXPECT_EQ(m_pkAct->GetSequence(), uiFirst + 4);
+
+    // The quiz, tutorial, pet and skill-window requests: payloads as the server reads them, no sequence taken.
+    const std::uint8_t aucAnswer[] = {7, 8};
+    ASSERT_TRUE(m_pkAct->SendBonusAnswer(3, aucAnswer));
+    Expect(LOGIN_SERVER, 6, 78, PayloadBuilder().U8(3).U8(2).U8(7).U8(8).Get());
+    ASSERT_TRUE(m_pkAct->SendBonusStart());
+    Expect(LOGIN_SERVER, 6, 80, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendBonusEnd());
+    Expect(LOGIN_SERVER, 6, 83, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendTutorialAct(1, 2, 3));
+    Expect(LOGIN_SERVER, 6, 90, PayloadBuilder().U8(1).U32(2).U32(3).Get());
+    ASSERT_TRUE(m_pkAct->SendPetSummon());
+    Expect(LOGIN_SERVER, 6, 100, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendPetUnsummon());
+    Expect(LOGIN_SERVER, 6, 102, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendPetOrderA());
+    Expect(LOGIN_SERVER, 6, 105, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendPetOrderB());
+    Expect(LOGIN_SERVER, 6, 106, PayloadBuilder().U8(0).Get());
+    ASSERT_TRUE(m_pkAct->SendPetAct(11));
+    Expect(LOGIN_SERVER, 6, 104, PayloadBuilder().U32(11).Get());
+    ASSERT_TRUE(m_pkAct->SendPetSkill(12));
+    Expect(LOGIN_SERVER, 6, 107, PayloadBuilder().U32(12).Get());
+    ASSERT_TRUE(m_pkAct->SendPetValue(13));
+    Expect(LOGIN_SERVER, 6, 110, PayloadBuilder().U32(13).Get());
+    ASSERT_TRUE(m_pkAct->SendSkillLearn(4, 300));
+    Expect(LOGIN_SERVER, 6, 120, PayloadBuilder().U8(4).U32(300).Fill(12).Get());
+    ASSERT_TRUE(m_pkAct->SendSkillLevel(5, 6, 7, 8));
+    Expect(LOGIN_SERVER, 6, 121, PayloadBuilder().U8(5).U32(6).U32(7).U32(8).Get());
+    ASSERT_TRUE(m_pkAct->SendTargetAct(9));
+    Expect(LOGIN_SERVER, 6, 135, PayloadBuilder().U8(9).Get());
+    EXPECT_EQ(m_pkAct->GetSequence(), uiFirst + 4);
+    EXPECT_FALSE(m_pkAct->SendBonusAnswer(0, Bytes(256, 0)));
+}
+
+TEST_F(ActProtocolTest, StopsCoolDownsSkillListsAndMines)
+{
+    // The cool-down is for land and sea only; key 255 is the ship control's, and only at sea.
+    EXPECT_TRUE(Dispatch(6, 3, PayloadBuilder().U8(4).U32(1500).Get()));
+    EXPECT_TRUE(m_kServices.m_kLog.empty());
+    for (std::int32_t iWorld : {eWorldLand, eWorldSea, eWorldPort})
+    {
+        CAppStageManager::GetInstance()->SetWorldType(iWorld);
+        EXPECT_TRUE(Dispatch(6, 3, PayloadBuilder().U8(4).U32(1500).Get()));
+        EXPECT_TRUE(Dispatch(6, 3, PayloadBuilder().U8(255).U32(1500).U32(2).Get()));
+    }
+    CAppStageManager::DestroyInstance();
+    EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"cool 4 1500", "cool 4 1500", "ship cool 9"}));
+
+    m_kServices.m_kLog.clear();
+    EXPECT_TRUE(Dispatch(6, 2, PayloadBuilder().U32(88).Get()));
+    EXPECT_TRUE(Dispatch(6, 52, PayloadBuilder().U8(1).U8(3).U16(0xFFFE).Get()));
+    EXPECT_TRUE(Dispatch(6, 53, PayloadBuilder().U8(6).Get()));
+    EXPECT_TRUE(Dispatch(6, 122, PayloadBuilder().U8(2).U8(1).U16(77).Get()));
+    EXPECT_TRUE(Dispatch(6, 123, PayloadBuilder().U32(10).U32(20).Get()));
+    EXPECT_TRUE(Dispatch(6, 125, PayloadBuilder().U8(5).Get()));
+    // The mine controller's ship takes the payload; any other object fails.
+    EXPECT_TRUE(Dispatch(6, 32, PayloadBuilder().U32(501).U32(1).Get()));
+    EXPECT_FALSE(Dispatch(6, 32, PayloadBuilder().U32(500).U32(1).Get()));
+    EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"stop 88", "skill 1 3 -2", "list 6 0", "pet skill 2 1 77",
+                                                            "pet list 20 10", "pet list 5 0", "mine 501 8",
+                                                            "mine 500 8"}));
+
+    // Short payloads fail and reach nothing.
+    m_kServices.m_kLog.clear();
+    struct Short
+    {
+        std::int32_t m_iSubtype;
+        std::size_t m_stLength;
+    } const akShort[] = {{2, 3},  {3, 4},  {32, 3},  {47, 11},  {52, 3},  {53, 0},  {60, 4},   {77, 7},
+                         {79, 3}, {82, 0}, {101, 3}, {103, 3},  {109, 3}, {113, 3}, {122, 3}, {123, 7}, {125, 0}};
+    for (const Short& kShort : akShort)
+        EXPECT_FALSE(Dispatch(6, kShort.m_iSubtype, PayloadBuilder().Fill(kShort.m_stLength).Get()))
+            << kShort.m_iSubtype;
+    EXPECT_TRUE(m_kServices.m_kLog.empty());
+}
+
+TEST_F(ActProtocolTest, StunsAndMinesArePostedQuizCommandsRunAtOncePetsReachThePetSystem)
+{
+    for (const char* pcName : {CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::EXPLO_MINE,
+                               CAppActMsgProtocolManager::BONUS_GAME_START_RESULT,
+                               CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL,
+                               CAppActMsgProtocolManager::BONUS_GAME_START})
+        CAppCommandManager::Create()->Register(pcName, new CmdRecordingAct);
+    // A stun and an explosion are posted even for the own character.
+    SetAvatarObjectID(77);
+    ASSERT_TRUE(Dispatch(6, 60, PayloadBuilder().U8(3).U32(77).Get()));
+    ASSERT_TRUE(Dispatch(6, 47, PayloadBuilder().U32(1).U32(2).U32(3).Get()));
+    EXPECT_TRUE(g_kRuns.empty());
+    EXPECT_EQ(Queued(), 2u);
+
+    // The quiz: its system takes the start answer, then the three commands run at once.
+    ASSERT_TRUE(Dispatch(6, 77, PayloadBuilder().U8(30).U8(2).U16(500).U8(7).U8(8).U8(9).U8(4).Text("q?", 2).Get()));
+    EXPECT_EQ(m_kServices.m_kLog, std::vector<std::string>{"quiz 30 2 500 9 4 q?"});
+    ASSERT_TRUE(Dispatch(6, 79, PayloadBuilder().U8(1).U8(2).U8(3).U8(15).Get()));
+    ASSERT_TRUE(Dispatch(6, 82, PayloadBuilder().U8(10).Get()));
+    ASSERT_EQ(g_kRuns.size(), 3u);
+    EXPECT_EQ(g_kRuns[0].m_uiSize, 0u);
+    // The bonus skill: the three bytes, then the time as a float; the start: the time as a float.
+    EXPECT_EQ(g_kRuns[1].m_uiSize, 7u);
+    EXPECT_EQ(g_kRuns[1].m_uiFirstWord, 0x00030201u);
+    EXPECT_EQ(g_kRuns[2].m_uiSize, 4u);
+    EXPECT_EQ(g_kRuns[2].m_uiFirstWord, 0x41200000u); // 10.0f
+    EXPECT_EQ(Queued(), 2u);
+
+    RecordingPetServices kPets;
+    CAppItemNetServices::Set(&kPets);
+    for (std::int32_t iSubtype : {101, 103, 109, 111, 113})
+        EXPECT_TRUE(Dispatch(6, iSubtype, PayloadBuilder().U32(1).Get())) << iSubtype;
+    CAppItemNetServices::Set(nullptr);
+    EXPECT_EQ(kPets.m_kLog, (std::vector<std::string>{"6,101 4", "6,103 4", "6,109 4", "6,113 4"}));
 }
 } // namespace acttest

@@ -54,6 +54,11 @@ public:
         m_kBytes.insert(m_kBytes.end(), stCount, uc);
         return *this;
     }
+    PayloadBuilder& Append(const Bytes& kBytes)
+    {
+        m_kBytes.insert(m_kBytes.end(), kBytes.begin(), kBytes.end());
+        return *this;
+    }
     Bytes Get() const { return m_kBytes; }
 
 private:
