@@ -1,8 +1,8 @@
-// The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point is answered with
-// the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also brings its death
-// (40), the character's experience (8, 20) and land level-up (8, 30), and the loot on the ground where it fell
-// (5, 21), which a pick-up (12, 170) then puts in the inventory. A request on anything else, or on the dead
-// monster, is an act error (37) "cannot target". Each world slot fights its own monster.
+// The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point, or an attack (10),
+// is answered with the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also
+// brings its death (40), the character's experience (8, 20) and land level-up (8, 30), and the loot on the ground
+// where it fell (5, 21), which a pick-up (12, 170) then puts in the inventory. A skill on anything else, or any
+// request on the dead monster, is an act error (37) "cannot target". Each world slot fights its own monster.
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -58,36 +58,28 @@ nettest::Bytes ActSuccess(std::uint32_t uiCaster, std::uint32_t uiSerial, std::u
     return kBytes;
 }
 
-void OnSkillToTarget(DemoServer& kServer, const DemoRequest& kRequest)
+// One hit of the character on its monster; false (nothing sent) when the monster is dead or gone.
+bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiSerial, std::uint16_t usSkill)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
-    if (!pkCharacter)
-        return;
-    std::uint32_t auiFields[8] = {};
-    std::memcpy(auiFields, kRequest.m_pucPayload, sizeof auiFields);
-    const std::uint32_t uiSerial = auiFields[1];
-    const std::uint16_t usSkill = std::uint16_t(auiFields[2] & 0xFF);
-    const std::uint32_t uiTarget = auiFields[4];
     auto kHP = kServer.m_kMonsterHP.find(kRequest.m_dwSlot);
-    if (uiTarget != DEMO_MONSTER_ID || kHP == kServer.m_kMonsterHP.end() || kHP->second <= 0)
-    {
-        kServer.Reply(kRequest, 37, PayloadBuilder().U32(0).U32(ACT_CAN_NOT_TARGET).Get());
-        return;
-    }
+    if (!pkCharacter || kHP == kServer.m_kMonsterHP.end() || kHP->second <= 0)
+        return false;
     std::printf("  skill %u on the monster, serial %u\n", unsigned(usSkill), uiSerial);
     std::fflush(stdout);
     kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
     kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
     kHP->second -= HIT_DAMAGE;
     if (kHP->second > 0)
-        return;
+        return true;
 
     std::printf("  the monster dies\n");
     std::fflush(stdout);
     kServer.Reply(kRequest, 40, PayloadBuilder().U32(pkCharacter->m_uiID).U32(DEMO_MONSTER_ID).U32(0).Get());
     const std::uint64_t ullExperience = std::bit_cast<std::uint64_t>(KILL_EXPERIENCE);
-    kServer.Push(kRequest, PARAM_FAMILY, 20,
-                 PayloadBuilder().U32(0).U32(std::uint32_t(ullExperience)).U32(std::uint32_t(ullExperience >> 32)).Get());
+    kServer.Push(
+        kRequest, PARAM_FAMILY, 20,
+        PayloadBuilder().U32(0).U32(std::uint32_t(ullExperience)).U32(std::uint32_t(ullExperience >> 32)).Get());
     kServer.Push(kRequest, PARAM_FAMILY, 30,
                  PayloadBuilder()
                      .U8(0)
@@ -103,9 +95,33 @@ void OnSkillToTarget(DemoServer& kServer, const DemoRequest& kRequest)
     // The loot where the monster fell.
     kServer.Push(kRequest, POSITION_FAMILY, 21,
                  PayloadBuilder().U32(LOOT_OBJECT_ID).U8(1).U16(LOOT_ITEM_INDEX).U16(0).U16(1).U32(0).Get());
+    return true;
 }
 
-const DemoHandler s_akHandlers[] = {{4, 32, OnSkillToTarget}};
+std::uint32_t ReadWord(const DemoRequest& kRequest, std::uint32_t uiOffset)
+{
+    std::uint32_t uiValue = 0;
+    std::memcpy(&uiValue, kRequest.m_pucPayload + uiOffset, sizeof uiValue);
+    return uiValue;
+}
+
+// A skill on a target (4): only the monster can be targeted.
+void OnSkillToTarget(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const bool bOnMonster = ReadWord(kRequest, 16) == DEMO_MONSTER_ID;
+    if (!bOnMonster ||
+        !HitMonster(kServer, kRequest, ReadWord(kRequest, 4), std::uint16_t(ReadWord(kRequest, 8) & 0xFF)))
+        kServer.Reply(kRequest, 37, PayloadBuilder().U32(0).U32(ACT_CAN_NOT_TARGET).Get());
+}
+
+// An attack (10): the town's one monster takes it.
+void OnSkillToTargets(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!HitMonster(kServer, kRequest, ReadWord(kRequest, 5), kRequest.m_pucPayload[4]))
+        kServer.Reply(kRequest, 37, PayloadBuilder().U32(0).U32(ACT_CAN_NOT_TARGET).Get());
+}
+
+const DemoHandler s_akHandlers[] = {{4, 32, OnSkillToTarget}, {10, 30, OnSkillToTargets}};
 } // namespace demofight
 
 void RegisterFightFamily(DemoServer& kServer)
