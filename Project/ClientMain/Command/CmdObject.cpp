@@ -7,6 +7,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -25,6 +26,9 @@ std::int32_t CmdCreateObject::Execute()
     case obj_tbl_player:
         pkActor = new (std::nothrow) CAppUserActor(m_kInfo.m_uiObjectID);
         break;
+    case obj_tbl_monster:
+        pkActor = new (std::nothrow) CAppMonsterActor(m_kInfo.m_uiObjectID);
+        break;
     case obj_tbl_merchant:
     case obj_tbl_guard:
     case obj_tbl_citizen:
@@ -38,9 +42,22 @@ std::int32_t CmdCreateObject::Execute()
     pkActor->SetObjectTableType(m_kInfo.m_iTableType);
     pkActor->SetupAt(CAppObjectFactoryBase::PositionOf(m_kInfo));
     pkActor->SetHeading(m_kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS);
+    // A monster fights with the HP it was created with.
+    if (m_kInfo.m_iTableType == obj_tbl_monster)
+    {
+        pkActor->SetMaxHP(m_kInfo.m_iMaxHP);
+        CAppHPChange kChange;
+        kChange.m_iNewHP = m_kInfo.m_iHP;
+        pkActor->ApplyHPChange(kChange);
+    }
     pkRegistry->Register(m_kInfo.m_uiObjectID, pkActor);
-    const bool bAdded = m_kInfo.m_iTableType == obj_tbl_player ? pkActors->AddUser(static_cast<CAppUserActor*>(pkActor))
-                                                               : pkActors->AddNpc(pkActor);
+    bool bAdded = false;
+    if (m_kInfo.m_iTableType == obj_tbl_player)
+        bAdded = pkActors->AddUser(static_cast<CAppUserActor*>(pkActor));
+    else if (m_kInfo.m_iTableType == obj_tbl_monster)
+        bAdded = pkActors->AddMonster(pkActor);
+    else
+        bAdded = pkActors->AddNpc(pkActor);
     if (!bAdded)
     {
         pkRegistry->Unregister(m_kInfo.m_uiObjectID);

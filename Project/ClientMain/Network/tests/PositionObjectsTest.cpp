@@ -8,6 +8,7 @@
 #include "CAppActorPool.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
+#include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
@@ -114,7 +115,7 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
 {
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 10.0f, 20.0f, 0)));
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, -150.0f, -450.0f, 49152)));
-    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(1, 8001, 0.0f, 0.0f, 0)));   // monsters are not built here yet
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(1, 8001, 0.0f, 0.0f, 0)));
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 99.0f, 99.0f, 0))); // an id already there keeps its object
     RunQueued();
     CAppObjectBase* pkPlayer = Object(6001);
@@ -127,7 +128,12 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_TRUE(NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkMerchant));
     EXPECT_EQ(CAppActorManager::GetInstance()->FindNpc(5001), pkMerchant);
     EXPECT_NEAR(static_cast<CAppActorBase*>(pkMerchant)->GetHeading(), 4.712f, 0.01f);
-    EXPECT_EQ(Object(8001), nullptr);
+    // A monster comes with the HP of its record (maximum 100, current 90).
+    CAppObjectBase* pkMonster = Object(8001);
+    ASSERT_NE(pkMonster, nullptr);
+    EXPECT_TRUE(NiIsKindOf(CAppMonsterActor::ms_kTypeRecord, pkMonster));
+    EXPECT_EQ(pkMonster->GetMaxHP(), 100);
+    EXPECT_EQ(pkMonster->GetHP(), 90);
 
     // A walk: the player (without a model yet) stands at the destination; an unknown id and a cut message change
     // nothing.
