@@ -4,6 +4,8 @@
 #include "AppObjectDefine.h"
 #include "CAppActorBase.h"
 #include "CAppItemSkillServices.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppStageManager.h"
@@ -22,6 +24,13 @@ CAppClosestEnemyQuery::CAppClosestEnemyQuery(const NiVector3& kOrigin, float fMi
 {
 }
 
+bool CAppClosestEnemyQuery::IsPortWarMap()
+{
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkMaps ? pkMaps->GetCurrentMapInfo() : nullptr;
+    return pkMap && pkMap->GetType() == PORT_WAR_MAP_TYPE;
+}
+
 bool CAppClosestEnemyQuery::Test(CAppObjectBase* pkObject)
 {
     const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
@@ -29,9 +38,15 @@ bool CAppClosestEnemyQuery::Test(CAppObjectBase* pkObject)
     if (!pkAvatar || !pkActor || pkActor == pkAvatar || CAppObjectBase::IsDead(pkActor))
         return false;
     CAppItemSkillServices& kSkills = GetItemSkillServices();
-    if (!IsHostile(pkAvatar->GetCampCode(), pkAvatar->GetCampID(), pkActor->GetCampCode(), pkActor->GetCampID(),
-                   kSkills.GetAreaType(), pkActor->GetPvPState(), kSkills.IsPartyMember(pkActor),
-                   kSkills.IsMyPet(pkActor), false))
+    // In the port war only the other camps are enemies, whatever their PvP state.
+    if (IsPortWarMap())
+    {
+        if (!IsEnemyCamp(pkAvatar, pkActor))
+            return false;
+    }
+    else if (!IsHostile(pkAvatar->GetCampCode(), pkAvatar->GetCampID(), pkActor->GetCampCode(), pkActor->GetCampID(),
+                        kSkills.GetAreaType(), pkActor->GetPvPState(), kSkills.IsPartyMember(pkActor),
+                        kSkills.IsMyPet(pkActor), false))
         return false;
     const float fDistance = (PositionOf(pkActor) - m_kOrigin).Length();
     if (fDistance <= m_fRange)

@@ -18,9 +18,14 @@ public:
     CAppClosestEnemyQuery(const NiVector3& kOrigin, float fMinDistance, float fRange);
     virtual ~CAppClosestEnemyQuery() = default;
 
+    // The map type of the port war, where hostility is the camps' alone.
+    static constexpr int32_t PORT_WAR_MAP_TYPE = 6;
+
     // Counts a hostile, living actor within range and keeps the nearest one beyond the minimum distance (at equal
     // distances the one met last). Always false, so that every object is seen.
     virtual bool Test(CAppObjectBase* pkObject);
+    // The current map is the port war's.
+    static bool IsPortWarMap();
 
     NiVector3 m_kOrigin;
     float m_fMinDistance;

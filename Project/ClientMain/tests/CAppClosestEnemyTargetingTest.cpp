@@ -11,6 +11,8 @@
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClosestEnemyTargeting.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
@@ -105,6 +107,37 @@ TEST_F(EnemyKeysTest, PressesCycleFromNearToFarAndWrap)
     CAppClosestEnemyTargeting::GetInstance()->ResetCycle();
     EXPECT_EQ(Presses(5), (Ids{12, 13, 14, 11, 12}));
     ClientActionHooks::Get().m_pfnTargetClosestEnemy = nullptr;
+}
+
+TEST_F(EnemyKeysTest, InThePortWarOnlyOtherCampsAreEnemies)
+{
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->AddRecord(new CAppMapInfo(9601, CAppClosestEnemyQuery::PORT_WAR_MAP_TYPE, "pw1"));
+    pkMaps->SetCurrentMapID(9601);
+    static_cast<CAppActorBase*>(m_pkAvatar)->SetCamp(1, 10);
+    struct Camp
+    {
+        AppObjectID m_uiID;
+        int32_t m_iCode;
+        int32_t m_iCampID;
+        int32_t m_iPvP;
+    } const akCamps[] = {{31, 2, 10, 1}, // the own camp, even in PvP
+                         {32, 0, 20, 1}, // no camp code
+                         {33, 2, 20, 0}, // another camp, whatever its PvP state
+                         {34, 3, 30, 0}};
+    float fX = 500.0f;
+    for (const Camp& kCamp : akCamps)
+    {
+        auto spActor = std::make_unique<CAppMonsterActor>(kCamp.m_uiID);
+        spActor->SetCamp(kCamp.m_iCode, kCamp.m_iCampID);
+        spActor->SetPvPState(kCamp.m_iPvP);
+        Add(std::move(spActor), fX);
+        fX += 500.0f;
+    }
+    ClientActionHooks::Get().m_pfnTargetClosestEnemy = [] { CAppClosestEnemyTargeting::GetInstance()->SelectNext(); };
+    EXPECT_EQ(Presses(3), (Ids{33, 34, 33}));
+    ClientActionHooks::Get().m_pfnTargetClosestEnemy = nullptr;
+    CAppMapInfoTable::DestroyInstance();
 }
 
 TEST_F(EnemyKeysTest, OneEnemyNoEnemyAndEqualDistances)
