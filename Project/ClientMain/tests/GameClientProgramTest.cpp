@@ -743,6 +743,8 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     const uint8_t* pucSky = Pixel(akShots[1], 512, 100);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
     ExpectColour(akShots[1], 700, 140, 115, 77);
+    // The land's experience bar for a 1024-wide screen along the bottom edge.
+    ExpectColour(akShots[1], 764, 39, 61, 85);
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the
