@@ -271,6 +271,26 @@ TEST_F(ContextMenuTest, OwnCharacterMenusByPartyRole)
     EXPECT_EQ(Entries(), (Names{"SURRENDER"}));
 }
 
+TEST_F(ContextMenuTest, TheDemoMenuTableHoldsTheOwnCharacterMenus)
+{
+    UIPopupMenuManager* pkTable = UIPopupMenuManager::GetInstance();
+    pkTable->RemoveAll();
+    ASSERT_TRUE(pkTable->Load(DEMO_MENU_TABLE_PATH));
+    m_kLinks.m_kMembers = {1, 7};
+    m_kLinks.m_bLeader = true;
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
+    EXPECT_EQ(Entries(), (Names{"LOOTINGTYPE", "PARTYLEAVE", "PARTYBREAK", "-SURRENDER"}));
+    ClosePopup();
+    m_kLinks.m_bLeader = false;
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
+    EXPECT_EQ(Entries(), (Names{"LOOTINGTYPE", "PARTYLEAVE", "-SURRENDER"}));
+    ClosePopup();
+    m_kLinks.m_kMembers.clear();
+    m_pkAvatar->SetStateFlags(CAppContextMenuSystem::FLAG_BATTLE);
+    m_pkMenus->ShowObjectMenu(1, MenuPoint(10, 10));
+    EXPECT_EQ(Entries(), (Names{"SURRENDER"}));
+}
+
 TEST_F(ContextMenuTest, RightClicksAndTargetMenus)
 {
     // A monster as target: nothing opens and the menu still counts as the target's.
