@@ -265,6 +265,25 @@ int main(int iArgc, char** ppcArgv)
         {"act_error", 6, 37, PayloadBuilder().U32(0).U32(11).Get()},
         {"attendance", 6, 136, PayloadBuilder().U32(1).U32(3).U32(7).Get()},
         {"ship_act", 6, 13, PayloadBuilder().U32(6001).Fill(8).Get()},
+        // The demo fight's hit and death of its monster, and the act family's other messages at their edges.
+        {"act_success_monster", 6, 23,
+         PayloadBuilder().U32(1001).U32(7001).Fill(38).U8(1).U32(7001).Fill(14).Fill(559).Get()},
+        {"die_monster", 6, 40, PayloadBuilder().U32(1001).U32(7001).U32(0).Get()},
+        {"act_stop", 6, 2, PayloadBuilder().U32(6001).Get()},
+        {"cool_time", 6, 3, PayloadBuilder().U8(255).U32(1500).Get()},
+        {"cool_time_short", 6, 3, PayloadBuilder().U8(4).U16(0).Get()},
+        {"mine_act", 6, 32, PayloadBuilder().U32(6001).Fill(12).Get()},
+        {"explo_mine", 6, 47, PayloadBuilder().U32(0).U32(0).U32(0).Get()},
+        {"explo_mine_short", 6, 47, PayloadBuilder().U32(0).U32(0).Fill(3).Get()},
+        {"skill_add", 6, 52, PayloadBuilder().U8(1).U8(3).U16(0xFFFE).Get()},
+        {"stun", 6, 60, PayloadBuilder().U8(2).U32(6001).Get()},
+        {"stun_short", 6, 60, PayloadBuilder().U8(2).U16(6001).Get()},
+        {"bonus_start_result", 6, 77,
+         PayloadBuilder().U8(30).U8(2).U16(500).U8(7).U8(8).U8(9).U8(4).Fill(16, 'q').Get()},
+        {"bonus_skill", 6, 79, PayloadBuilder().U8(1).U8(2).U8(3).U8(15).Get()},
+        {"bonus_start", 6, 82, PayloadBuilder().U8(10).Get()},
+        {"pet_summon", 6, 101, PayloadBuilder().U32(1).Fill(20).Get()},
+        {"pet_skill_list", 6, 123, PayloadBuilder().U32(10).U32(20).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)
