@@ -249,11 +249,14 @@ struct Harness
         m_kDown.CreateShips();
         CAppDownGameServices::Set(&m_kDown);
         CAppCommandManager* pkCommands = CAppCommandManager::Create();
-        for (const char* pcName : {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
-                                   CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
-                                   CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
-                                   CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
-                                   CAppActMsgProtocolManager::DASH_ATTACK})
+        for (const char* pcName :
+             {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
+              CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
+              CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
+              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
+              CAppActMsgProtocolManager::DASH_ATTACK, CAppActMsgProtocolManager::EXPLO_MINE,
+              CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::BONUS_GAME_START_RESULT,
+              CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL, CAppActMsgProtocolManager::BONUS_GAME_START})
             pkCommands->Register(pcName, new CmdFuzzActRecord);
     }
     ~Harness()
