@@ -66,6 +66,26 @@ bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiL
     return true;
 }
 
+// A skill (kind, level, i16 id) for the skill window's skill or pet-skill list.
+bool TakeSkillAdd(bool bPet, const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    std::int16_t sSkill = 0;
+    std::memcpy(&sSkill, pMsg + 2, sizeof sSkill);
+    CAppNetGameServices::Get()->AddSkill(bPet, std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sSkill);
+    return true;
+}
+
+// A one-byte update of the skill or pet-skill list.
+bool TakeSkillListByte(bool bPet, const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 1)
+        return false;
+    CAppNetGameServices::Get()->UpdateSkillList(bPet, std::uint8_t(pMsg[0]), 0);
+    return true;
+}
+
 bool IsActLandOrSea(std::int32_t iWorld)
 {
     return iWorld == eWorldLand || iWorld == eWorldSea;
@@ -141,8 +161,7 @@ bool CAppActMsgProtocolManager::SendSkillToTarget(std::uint32_t uiA, std::uint32
 
 bool CAppActMsgProtocolManager::SendCastCancel()
 {
-    const std::uint8_t ucZero = 0;
-    return SendMsg(6, &ucZero, 1);
+    return SendZeroByte(6);
 }
 
 bool CAppActMsgProtocolManager::SendSkillToTargets(std::uint32_t uiA, std::uint8_t ucSkill,
@@ -208,6 +227,12 @@ bool CAppActMsgProtocolManager::SendAct(std::uint32_t uiA, std::uint8_t ucB, std
     return SendMsg(14, kRecord.Data(), kRecord.Size());
 }
 
+bool CAppActMsgProtocolManager::SendZeroByte(std::uint8_t ucSubtype)
+{
+    const std::uint8_t ucZero = 0;
+    return SendMsg(ucSubtype, &ucZero, 1);
+}
+
 bool CAppActMsgProtocolManager::SendShipRequest(std::uint8_t ucSubtype, std::span<const std::uint8_t> kRecord)
 {
     CAppNetGameServices::Get()->TutorialEvent(7);
@@ -267,14 +292,12 @@ bool CAppActMsgProtocolManager::SendBonusAnswer(std::uint8_t ucA, std::span<cons
 
 bool CAppActMsgProtocolManager::SendBonusStart()
 {
-    const std::uint8_t ucZero = 0;
-    return SendMsg(80, &ucZero, 1);
+    return SendZeroByte(80);
 }
 
 bool CAppActMsgProtocolManager::SendBonusEnd()
 {
-    const std::uint8_t ucZero = 0;
-    return SendMsg(83, &ucZero, 1);
+    return SendZeroByte(83);
 }
 
 bool CAppActMsgProtocolManager::SendTutorialAct(std::uint8_t ucA, std::uint32_t uiB, std::uint32_t uiC)
@@ -288,26 +311,22 @@ bool CAppActMsgProtocolManager::SendTutorialAct(std::uint8_t ucA, std::uint32_t 
 
 bool CAppActMsgProtocolManager::SendPetSummon()
 {
-    const std::uint8_t ucUnused = 0;
-    return SendMsg(100, &ucUnused, 1);
+    return SendZeroByte(100);
 }
 
 bool CAppActMsgProtocolManager::SendPetUnsummon()
 {
-    const std::uint8_t ucUnused = 0;
-    return SendMsg(102, &ucUnused, 1);
+    return SendZeroByte(102);
 }
 
 bool CAppActMsgProtocolManager::SendPetOrderA()
 {
-    const std::uint8_t ucUnused = 0;
-    return SendMsg(105, &ucUnused, 1);
+    return SendZeroByte(105);
 }
 
 bool CAppActMsgProtocolManager::SendPetOrderB()
 {
-    const std::uint8_t ucUnused = 0;
-    return SendMsg(106, &ucUnused, 1);
+    return SendZeroByte(106);
 }
 
 bool CAppActMsgProtocolManager::SendPetAct(std::uint32_t uiValue)
@@ -501,20 +520,12 @@ bool CAppActMsgProtocolManager::RecvExploMine(const char* pMsg, std::uint32_t ui
 
 bool CAppActMsgProtocolManager::RecvSkillAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    if (!pMsg || uiLength < 4)
-        return false;
-    std::int16_t sSkill = 0;
-    std::memcpy(&sSkill, pMsg + 2, sizeof sSkill);
-    CAppNetGameServices::Get()->AddSkill(false, std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sSkill);
-    return true;
+    return TakeSkillAdd(false, pMsg, uiLength);
 }
 
 bool CAppActMsgProtocolManager::RecvSkillUpdate(const char* pMsg, std::uint32_t uiLength)
 {
-    if (!pMsg || uiLength < 1)
-        return false;
-    CAppNetGameServices::Get()->UpdateSkillList(false, std::uint8_t(pMsg[0]), 0);
-    return true;
+    return TakeSkillListByte(false, pMsg, uiLength);
 }
 
 bool CAppActMsgProtocolManager::RecvStun(const char* pMsg, std::uint32_t uiLength)
@@ -574,12 +585,7 @@ template <std::int32_t SUBTYPE> bool CAppActMsgProtocolManager::RecvPetMessage(c
 
 bool CAppActMsgProtocolManager::RecvPetSkillAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    if (!pMsg || uiLength < 4)
-        return false;
-    std::int16_t sSkill = 0;
-    std::memcpy(&sSkill, pMsg + 2, sizeof sSkill);
-    CAppNetGameServices::Get()->AddSkill(true, std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sSkill);
-    return true;
+    return TakeSkillAdd(true, pMsg, uiLength);
 }
 
 bool CAppActMsgProtocolManager::RecvPetSkillList(const char* pMsg, std::uint32_t uiLength)
@@ -592,8 +598,5 @@ bool CAppActMsgProtocolManager::RecvPetSkillList(const char* pMsg, std::uint32_t
 
 bool CAppActMsgProtocolManager::RecvPetSkillUpdate(const char* pMsg, std::uint32_t uiLength)
 {
-    if (!pMsg || uiLength < 1)
-        return false;
-    CAppNetGameServices::Get()->UpdateSkillList(true, std::uint8_t(pMsg[0]), 0);
-    return true;
+    return TakeSkillListByte(true, pMsg, uiLength);
 }

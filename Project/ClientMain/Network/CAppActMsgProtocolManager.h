@@ -118,6 +118,8 @@ private:
     // The skill window's check before 4, 10 and 11: false (message shown) for a known, unusable skill.
     static bool CheckSkill(std::uint32_t uiSkill);
     std::uint32_t NextSequence() { return ++m_uiSequence; }
+    // A request whose one byte is 0 (or unused by the server).
+    bool SendZeroByte(std::uint8_t ucSubtype);
     // A ship weapon request: the tutorial's event 7, then the record with the next seq in its first word.
     bool SendShipRequest(std::uint8_t ucSubtype, std::span<const std::uint8_t> kRecord);
 
