@@ -6,11 +6,11 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
+#include "CAppItemNetServices.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
-#include "CAppItemNetServices.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppStageManager.h"
 
@@ -99,19 +99,51 @@ std::int32_t ActWorldType()
 
 } // namespace
 
-const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {
-    {1, &RecvActResult},    {5, &RecvCastingResult},    {7, &RecvCastingCancel}, {13, &RecvShipAct},
-    {24, &RecvShipAct},     {25, &RecvShipAct},         {17, &RecvUserShipAct},  {19, &RecvUserShipAct},
-    {22, &RecvUserShipAct}, {31, &RecvUserShipAct},     {26, &RecvUserShipAct},  {27, &RecvUserShipAct},
-    {28, &RecvUserShipAct}, {29, &RecvUserShipAct},     {30, &RecvUserShipAct},  {23, &RecvActSuccess},
-    {33, &RecvItemSuccess}, {37, &RecvActError},        {38, &RecvActMiss},      {39, &RecvCastingTimeChange},
-    {40, &RecvDie},         {61, &RecvPushAfterDamage}, {62, &RecvDashAttack},   {81, &RecvIgnored},
-    {84, &RecvIgnored},     {112, &RecvIgnored},        {136, &RecvAttendance},  {2, &RecvActStop},
-    {3, &RecvCoolTime},     {32, &RecvMineAct},         {47, &RecvExploMine},    {52, &RecvSkillAdd},
-    {53, &RecvSkillUpdate}, {60, &RecvStun},            {77, &RecvBonusGameStartResult},
-    {79, &RecvBonusSkill},  {82, &RecvBonusGameStart},  {101, &RecvPetMessage<101>},  {103, &RecvPetMessage<103>},
-    {109, &RecvPetMessage<109>}, {111, &RecvIgnored},        {113, &RecvPetMessage<113>},  {122, &RecvPetSkillAdd},
-    {123, &RecvPetSkillList}, {125, &RecvPetSkillUpdate}};
+const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {{1, &RecvActResult},
+                                                                        {5, &RecvCastingResult},
+                                                                        {7, &RecvCastingCancel},
+                                                                        {13, &RecvShipAct},
+                                                                        {24, &RecvShipAct},
+                                                                        {25, &RecvShipAct},
+                                                                        {17, &RecvUserShipAct},
+                                                                        {19, &RecvUserShipAct},
+                                                                        {22, &RecvUserShipAct},
+                                                                        {31, &RecvUserShipAct},
+                                                                        {26, &RecvUserShipAct},
+                                                                        {27, &RecvUserShipAct},
+                                                                        {28, &RecvUserShipAct},
+                                                                        {29, &RecvUserShipAct},
+                                                                        {30, &RecvUserShipAct},
+                                                                        {23, &RecvActSuccess},
+                                                                        {33, &RecvItemSuccess},
+                                                                        {37, &RecvActError},
+                                                                        {38, &RecvActMiss},
+                                                                        {39, &RecvCastingTimeChange},
+                                                                        {40, &RecvDie},
+                                                                        {61, &RecvPushAfterDamage},
+                                                                        {62, &RecvDashAttack},
+                                                                        {81, &RecvIgnored},
+                                                                        {84, &RecvIgnored},
+                                                                        {112, &RecvIgnored},
+                                                                        {136, &RecvAttendance},
+                                                                        {2, &RecvActStop},
+                                                                        {3, &RecvCoolTime},
+                                                                        {32, &RecvMineAct},
+                                                                        {47, &RecvExploMine},
+                                                                        {52, &RecvSkillAdd},
+                                                                        {53, &RecvSkillUpdate},
+                                                                        {60, &RecvStun},
+                                                                        {77, &RecvBonusGameStartResult},
+                                                                        {79, &RecvBonusSkill},
+                                                                        {82, &RecvBonusGameStart},
+                                                                        {101, &RecvPetMessage<101>},
+                                                                        {103, &RecvPetMessage<103>},
+                                                                        {109, &RecvPetMessage<109>},
+                                                                        {111, &RecvIgnored},
+                                                                        {113, &RecvPetMessage<113>},
+                                                                        {122, &RecvPetSkillAdd},
+                                                                        {123, &RecvPetSkillList},
+                                                                        {125, &RecvPetSkillUpdate}};
 
 CAppActMsgProtocolManager::CAppActMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

@@ -16,10 +16,10 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
-#include "RegisteredTestObjects.h"
 #include "CAppStageManager.h"
 #include "CmdClientAction.h"
 #include "NiNode.h"
+#include "RegisteredTestObjects.h"
 
 namespace
 {

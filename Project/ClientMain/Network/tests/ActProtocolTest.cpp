@@ -346,9 +346,9 @@ TEST_F(ActProtocolTest, StopsCoolDownsSkillListsAndMines)
     // The mine controller's ship takes the payload; any other object fails.
     EXPECT_TRUE(Dispatch(6, 32, PayloadBuilder().U32(501).U32(1).Get()));
     EXPECT_FALSE(Dispatch(6, 32, PayloadBuilder().U32(500).U32(1).Get()));
-    EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"stop 88", "skill 1 3 -2", "list 6 0", "pet skill 2 1 77",
-                                                            "pet list 20 10", "pet list 5 0", "mine 501 8",
-                                                            "mine 500 8"}));
+    EXPECT_EQ(m_kServices.m_kLog,
+              (std::vector<std::string>{"stop 88", "skill 1 3 -2", "list 6 0", "pet skill 2 1 77", "pet list 20 10",
+                                        "pet list 5 0", "mine 501 8", "mine 500 8"}));
 
     // Short payloads fail and reach nothing.
     m_kServices.m_kLog.clear();
@@ -356,8 +356,8 @@ TEST_F(ActProtocolTest, StopsCoolDownsSkillListsAndMines)
     {
         std::int32_t m_iSubtype;
         std::size_t m_stLength;
-    } const akShort[] = {{2, 3},  {3, 4},  {32, 3},  {47, 11},  {52, 3},  {53, 0},  {60, 4},   {77, 7},
-                         {79, 3}, {82, 0}, {101, 3}, {103, 3},  {109, 3}, {113, 3}, {122, 3}, {123, 7}, {125, 0}};
+    } const akShort[] = {{2, 3},  {3, 4},   {32, 3},  {47, 11}, {52, 3},  {53, 0},  {60, 4},  {77, 7}, {79, 3},
+                         {82, 0}, {101, 3}, {103, 3}, {109, 3}, {113, 3}, {122, 3}, {123, 7}, {125, 0}};
     for (const Short& kShort : akShort)
         EXPECT_FALSE(Dispatch(6, kShort.m_iSubtype, PayloadBuilder().Fill(kShort.m_stLength).Get()))
             << kShort.m_iSubtype;
@@ -366,10 +366,10 @@ TEST_F(ActProtocolTest, StopsCoolDownsSkillListsAndMines)
 
 TEST_F(ActProtocolTest, StunsAndMinesArePostedQuizCommandsRunAtOncePetsReachThePetSystem)
 {
-    for (const char* pcName : {CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::EXPLO_MINE,
-                               CAppActMsgProtocolManager::BONUS_GAME_START_RESULT,
-                               CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL,
-                               CAppActMsgProtocolManager::BONUS_GAME_START})
+    for (const char* pcName :
+         {CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::EXPLO_MINE,
+          CAppActMsgProtocolManager::BONUS_GAME_START_RESULT, CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL,
+          CAppActMsgProtocolManager::BONUS_GAME_START})
         CAppCommandManager::Create()->Register(pcName, new CmdRecordingAct);
     // A stun and an explosion are posted even for the own character.
     SetAvatarObjectID(77);
