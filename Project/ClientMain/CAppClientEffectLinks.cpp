@@ -8,6 +8,7 @@
 #include "CAppActorBuff.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
@@ -553,4 +554,39 @@ void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActReques
     default:
         break;
     }
+}
+
+uint32_t CAppClientEffectLinks::GetTargetId()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? static_cast<uint32_t>(pkTarget->GetTargetId()) : 0xFFFFFFFFu;
+}
+
+CAppObjectBase* CAppClientEffectLinks::GetTargetObject()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? pkTarget->GetTargetObject() : nullptr;
+}
+
+void CAppClientEffectLinks::ClearTarget()
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+}
+
+void CAppClientEffectLinks::ReleaseTarget()
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ReleaseTarget();
+}
+
+void CAppClientEffectLinks::SelectTargetById(uint32_t uiObjectID)
+{
+    CAppTargetInfoSystem::GetInstance()->SelectTargetById(uiObjectID);
+}
+
+bool CAppClientEffectLinks::TargetPanelHitTest(int16_t sX, int16_t sY)
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget && pkTarget->IsPointOnView(sX, sY);
 }

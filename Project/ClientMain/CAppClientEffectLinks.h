@@ -61,6 +61,13 @@ public:
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;
+    // The target panel's current target and its selection (CAppTargetInfoSystem).
+    uint32_t GetTargetId() override;
+    CAppObjectBase* GetTargetObject() override;
+    void ClearTarget() override;
+    void ReleaseTarget() override;
+    void SelectTargetById(uint32_t uiObjectID) override;
+    bool TargetPanelHitTest(int16_t sX, int16_t sY) override;
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;
 

@@ -8,6 +8,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppMessageArg.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 
 namespace
 {
@@ -58,4 +59,30 @@ void CAppClientItemNetLinks::PlayEventSound(const char* pcName)
 void CAppClientItemNetLinks::OnJobChanged(std::uint32_t uiNewClass)
 {
     CAppChangeJobSystem::GetInstance()->OnJobChanged(static_cast<std::int32_t>(uiNewClass));
+}
+
+void CAppClientItemNetLinks::SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel)
+{
+    CAppTargetInfoSystem::GetInstance()->OnSelectAnswer(0, uiObjectID, static_cast<std::int32_t>(uiLevel));
+}
+
+void CAppClientItemNetLinks::ClearPanelTarget()
+{
+    CAppTargetInfoSystem::GetInstance()->ClearTarget();
+}
+
+void CAppClientItemNetLinks::ConfirmPanelTarget()
+{
+    CAppTargetInfoSystem::GetInstance()->OnReleaseAnswer(0);
+}
+
+std::uint32_t CAppClientItemNetLinks::GetPanelTargetID()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? static_cast<std::uint32_t>(pkTarget->GetTargetId()) : 0xFFFFFFFFu;
+}
+
+void CAppClientItemNetLinks::ShowPanelTargetName(const char* pcName)
+{
+    CAppTargetInfoSystem::GetInstance()->SetTargetName(pcName);
 }

@@ -17,4 +17,10 @@ public:
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;
+    // The select and release answers and name changes reach the target panel.
+    void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) override;
+    void ClearPanelTarget() override;
+    void ConfirmPanelTarget() override;
+    std::uint32_t GetPanelTargetID() override;
+    void ShowPanelTargetName(const char* pcName) override;
 };

@@ -43,6 +43,7 @@
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
@@ -243,7 +244,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
-    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppTargetInfoSystem", CreateSingleton<CAppTargetInfoSystem>, DestroySingleton<CAppTargetInfoSystem>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
      DestroySingleton<CAppItemModelResourceManager>},
@@ -402,7 +403,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
      DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
-    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppTargetInfoSystem", CreateSingleton<CAppTargetInfoSystem>, DestroySingleton<CAppTargetInfoSystem>},
     {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},

@@ -21,6 +21,7 @@
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -62,6 +63,12 @@ void OceanUpdateWorldMap(float fA, float)
 {
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Update(fA);
+}
+
+void OceanUpdateTarget(float, float)
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->Update();
 }
 
 void OceanUpdateRadar(float, float fD)
@@ -125,7 +132,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppGroundObjectManager", nullptr},
     {"CAppMailNotifySystem", nullptr},
     {"CAppTimeLimitObjectManager", nullptr},
-    {"CAppTargetInfoSystem", nullptr},
+    {"CAppTargetInfoSystem", OceanUpdateTarget},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", nullptr},

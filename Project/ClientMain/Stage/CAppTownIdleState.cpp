@@ -17,6 +17,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPickManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -62,6 +63,12 @@ void UpdateUI(float fA, float fD)
 {
     if (IsUIRenderOn())
         CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+void UpdateTarget(float, float)
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->Update();
 }
 
 void UpdateRadar(float, float fD)
@@ -180,7 +187,7 @@ void CAppTownIdleState::AttachToActorGroup(NiNode* pkNode, float fAccumulateTime
 const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
     {"CAppObjectRegistry::ClearFrameMap", nullptr},
     {"scene", UpdateScene},
-    {"CAppTargetInfoSystem", nullptr},
+    {"CAppTargetInfoSystem", UpdateTarget},
     {"CAppLandMarkEffectManager", UpdateLandMark},
     {"CAppUIManager", UpdateUI},
     {"CAppSkillWindow", nullptr},

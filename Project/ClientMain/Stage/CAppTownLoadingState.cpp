@@ -18,6 +18,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -102,6 +103,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 3:
         if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
             pkRadar->Create();
+        CAppTargetInfoSystem::GetInstance()->BindControls();
         break;
     case 4:
         if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())

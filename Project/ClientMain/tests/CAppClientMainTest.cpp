@@ -568,6 +568,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppMapLoader",
                                                        "CAppPortalSystem",
                                                        "CAppRadarSystem",
+                                                       "CAppTargetInfoSystem",
                                                        "CAppReservedTarget",
                                                        "CAppSkillVisualTable",
                                                        "CAppActorResourceDataManager",

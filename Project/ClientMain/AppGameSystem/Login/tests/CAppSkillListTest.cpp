@@ -1,0 +1,270 @@
+#include "CAppCombatSkillList.h"
+#include "CAppNavalSkillList.h"
+#include "CAppPetSkillList.h"
+#include "CAppSkillServices.h"
+
+#include "AppSkillTables.h"
+#include "CAppSkillObjectBase.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records the requests and messages the lists send, and plays the quick-slot bar.
+struct RecordingSkillServices : public CAppSkillServices
+{
+    bool HasAvatar() override { return m_bAvatar; }
+    bool RequestAvatarAction(CAppObjectBase*, int32_t iActType, CAppSkillObjectBase*, float, float, float) override
+    {
+        m_kCalls.push_back("action " + std::to_string(iActType));
+        return true;
+    }
+    bool GetAvatarPosition(float& fX, float& fY, float& fZ) override
+    {
+        fX = 1.0f;
+        fY = 2.0f;
+        fZ = 3.0f;
+        return m_bAvatar;
+    }
+    bool RequestCast(int32_t iActType, uint8_t ucSlot, const CAppObjectBase*, float, float, float) override
+    {
+        m_kCalls.push_back("cast " + std::to_string(iActType) + " " + std::to_string(ucSlot));
+        return true;
+    }
+    bool RequestNavalSkill(int32_t iActType, uint8_t ucSlot, int32_t iMode, uint32_t uiTarget) override
+    {
+        m_kCalls.push_back("naval " + std::to_string(iActType) + " " + std::to_string(ucSlot) + " " +
+                           std::to_string(iMode) + " " + std::to_string(uiTarget));
+        return true;
+    }
+    bool RequestGroundSkill(int32_t, float fX, float, float, const std::vector<uint8_t>&, uint8_t ucSlot) override
+    {
+        m_kCalls.push_back("ground " + std::to_string(int(fX)) + " " + std::to_string(ucSlot));
+        return true;
+    }
+    void ShowMessage(const char* pcKey) override { m_kCalls.push_back(pcKey); }
+    bool IsSkillToolState() override { return m_bTool; }
+    int32_t FindQuickSlotOf(const CAppSkillObjectBase* pkSkill) override
+    {
+        for (std::size_t i = 0; i < m_kQuick.size(); i++)
+            if (m_kQuick[i] == pkSkill)
+                return int32_t(i);
+        return NO_QUICK_SLOT;
+    }
+    void ClearQuickSlot(int32_t iSlot) override { m_kQuick[iSlot] = nullptr; }
+    void LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill) override { m_kQuick[iSlot] = pkSkill; }
+    bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override
+    {
+        usPosition = iSlot == 2 ? 1 : 0xFFFF;
+        return true;
+    }
+
+    std::vector<std::string> m_kCalls;
+    std::vector<const CAppSkillObjectBase*> m_kQuick = std::vector<const CAppSkillObjectBase*>(4, nullptr);
+    bool m_bAvatar = true;
+    bool m_bTool = false;
+};
+
+constexpr uint32_t LEVEL_CODE = offsetof(CAppSkillActionRecord, m_kHead.m_acCode);
+constexpr uint32_t GROUP_CODE = offsetof(CAppSkillActionRecord, m_acPrototypeCode);
+constexpr uint32_t SKILL_TYPE = offsetof(CAppSkillActionRecord, m_iTrigger);
+constexpr uint32_t TARGET_KIND = offsetof(CAppSkillActionRecord, m_iTargeting);
+constexpr uint32_t CAST_MS = offsetof(CAppSkillActionRecord, m_iCastMs);
+constexpr uint32_t COOL_MS = offsetof(CAppSkillActionRecord, m_iCoolMs);
+
+class CAppSkillListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CAppSkillServices::Set(&m_kServices);
+        // Every row of every table gets a code no fixed table holds.
+        for (int32_t iActType : {2, 3, 4, 10})
+            for (uint16_t usRow = 0; usRow < ROWS; usRow++)
+                Row(iActType, usRow, "zz" + std::to_string(iActType * 100 + usRow), "zz", 0, 0);
+        // Warrior skills: two levels of "ck003900", the fishing skill and a passive.
+        Row(2, 0, "ck003901", "ck003900", 0, 0);
+        Row(2, 1, "ck003902", "ck003900", 0, 0);
+        Row(2, 2, "ck500000", "ck500000", 0, 0);
+        Row(2, 3, "ck000101", "ck000100", 1, 0);
+        Row(2, 4, "ck777701", "ck777700", 0, 0);
+        // Naval: the first skill casts, the second does not, the third is a toggle.
+        Row(4, 0, "sksinso00", "sksinso00", 0, 0, 1500);
+        Row(4, 1, "skpogye00", "skpogye00", 0, 0, 0);
+        Row(4, 2, "skjojun00", "skjojun00", 2, 0, 0);
+    }
+    void TearDown() override { CAppSkillServices::Set(nullptr); }
+
+    static void Row(int32_t iActType, uint16_t usRow, const std::string& kLevel, const std::string& kGroup,
+                    int32_t iType, int32_t iTargetKind, int32_t iCastMs = 0)
+    {
+        ASSERT_TRUE(ItemTableTree::PutSkillText(iActType, usRow, LEVEL_CODE, kLevel.c_str(), 12));
+        ASSERT_TRUE(ItemTableTree::PutSkillText(iActType, usRow, GROUP_CODE, kGroup.c_str(), 12));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(iActType, usRow, SKILL_TYPE, iType));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(iActType, usRow, TARGET_KIND, iTargetKind));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(iActType, usRow, CAST_MS, iCastMs));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(iActType, usRow, COOL_MS, 2000));
+    }
+
+    static constexpr uint16_t ROWS = 70;
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path(), ROWS};
+    RecordingSkillServices m_kServices;
+};
+
+TEST(CAppCombatSkillTables, GroupsInOrder)
+{
+    const int32_t aiCounts[] = {30, 7, 29, 30, 30};
+    const char* apcFirst[] = {"ck003900", "ck001600", "ck000700", "cp007000", "cp003100"};
+    const char* apcLast[] = {"ck007200", "ck001800", "ck009200", "cp010200", "cp010300"};
+    const int32_t aiFishing[] = {20, -1, 16, 19, 19};
+    for (int32_t iGroup = 0; iGroup < CAppCombatSkillList::GROUP_COUNT; iGroup++)
+    {
+        EXPECT_EQ(CAppCombatSkillList::GetGroupSkillCount(iGroup), aiCounts[iGroup]);
+        EXPECT_STREQ(CAppCombatSkillList::GetGroupSkillCode(iGroup, 0), apcFirst[iGroup]);
+        EXPECT_STREQ(CAppCombatSkillList::GetGroupSkillCode(iGroup, aiCounts[iGroup] - 1), apcLast[iGroup]);
+        EXPECT_EQ(CAppCombatSkillList::GetGroupSkillCode(iGroup, aiCounts[iGroup]), nullptr);
+        int32_t iFishing = -1;
+        for (int32_t i = 0; i < aiCounts[iGroup]; i++)
+            if (std::string(CAppCombatSkillList::GetGroupSkillCode(iGroup, i)) == "ck500000")
+                iFishing = i;
+        EXPECT_EQ(iFishing, aiFishing[iGroup]) << "group " << iGroup;
+    }
+    const int32_t aiGroupOfClass[] = {0, 1, 2, 3, 4, 0, 0, 2, 2, 3, 3, 4, 4, 0, 0, 21};
+    for (int32_t iClass = 0; iClass < 16; iClass++)
+        EXPECT_EQ(CAppCombatSkillList::GroupOfClass(iClass), aiGroupOfClass[iClass]) << iClass;
+    EXPECT_STREQ(CAppNavalSkillList::GetSkillCode(43), "sklimit00");
+    EXPECT_EQ(CAppCombatSkillList::ActTypeOfCode("cp003400"), 3);
+    EXPECT_EQ(CAppCombatSkillList::ActTypeOfCode("ck003400"), 2);
+}
+
+TEST_F(CAppSkillListTest, InitFillsTheGroupUnlearntAndLearningKeepsOrReplaces)
+{
+    CAppCombatSkillList kList;
+    kList.InitForClass(5);
+    EXPECT_EQ(kList.GetClassGroup(), 0);
+    EXPECT_STREQ(kList.GetTreeName(), "UID_WARRIOR_COMBATSKILL_TREE");
+    ASSERT_EQ(kList.GetCount(), 30);
+    CAppSkillObjectBase* pkFirst = kList.GetAt(0);
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_FALSE(pkFirst->IsLearnt());
+    EXPECT_EQ(pkFirst->GetListPosition(), 0);
+    EXPECT_NE(kList.GetAt(20), nullptr) << "the fishing skill";
+    EXPECT_EQ(kList.GetAt(2), nullptr) << "no record, no object";
+    EXPECT_EQ(kList.GetAt(30), nullptr);
+    EXPECT_EQ(kList.GetAt(-1), nullptr);
+
+    // An unlearnt skill still carries slot 255, which never matches.
+    EXPECT_EQ(kList.FindBySlot(255), nullptr);
+
+    // The same level code: the object and its quick-slot link stay.
+    m_kServices.m_kQuick[1] = pkFirst;
+    EXPECT_EQ(kList.LearnSkill(2, 9, 0), pkFirst);
+    EXPECT_TRUE(pkFirst->IsLearnt());
+    EXPECT_EQ(kList.FindBySlot(9), pkFirst);
+
+    // A level-up replaces the object and moves the quick slot's link to it.
+    CAppSkillObjectBase* pkNext = kList.LevelUp(9, 1);
+    ASSERT_NE(pkNext, nullptr);
+    EXPECT_NE(pkNext, pkFirst);
+    EXPECT_EQ(kList.GetAt(0), pkNext);
+    EXPECT_EQ(pkNext->GetListIndex(), 9);
+    EXPECT_EQ(m_kServices.m_kQuick[1], pkNext);
+
+    // Resetting points rebuilds the base level and keeps the link.
+    CAppSkillObjectBase* pkBase = kList.RebuildAt(0);
+    ASSERT_NE(pkBase, nullptr);
+    EXPECT_STREQ(pkBase->GetSkillData()->m_kHead.m_acCode, "ck003901");
+    EXPECT_EQ(m_kServices.m_kQuick[1], pkBase);
+    EXPECT_EQ(kList.RebuildAt(20), nullptr) << "an unlearnt position is left alone";
+}
+
+TEST_F(CAppSkillListTest, UnknownGroupsOnlyInTheSkillTools)
+{
+    CAppCombatSkillList kList;
+    kList.InitForClass(0);
+    EXPECT_EQ(kList.LearnSkill(2, 3, 4), nullptr);
+    EXPECT_EQ(kList.GetCount(), 30);
+    m_kServices.m_bTool = true;
+    CAppSkillObjectBase* pkSkill = kList.LearnSkill(2, 3, 4);
+    ASSERT_NE(pkSkill, nullptr);
+    EXPECT_EQ(kList.GetCount(), 31);
+    EXPECT_EQ(pkSkill->GetListPosition(), 30);
+
+    // Removal frees the position and forgets the quick-slot links.
+    m_kServices.m_kQuick[0] = pkSkill;
+    m_kServices.m_kQuick[3] = pkSkill;
+    EXPECT_EQ(kList.RemoveBySlot(3), 30);
+    EXPECT_EQ(m_kServices.m_kQuick[0], nullptr);
+    EXPECT_EQ(m_kServices.m_kQuick[3], nullptr);
+    EXPECT_EQ(kList.RemoveBySlot(3), -1);
+}
+
+TEST_F(CAppSkillListTest, UsesBecomeRequestsByKind)
+{
+    CAppCombatSkillList kCombat;
+    kCombat.InitForClass(0);
+    kCombat.LearnSkill(2, 4, 3);
+    CAppSkillObjectBase* pkPassive = kCombat.FindBySlot(4);
+    ASSERT_NE(pkPassive, nullptr);
+    kCombat.UseByType(pkPassive, nullptr, 0.0f, 0.0f, 0.0f, 3, 0);
+    kCombat.Use(kCombat.GetAt(0), nullptr);
+
+    CAppNavalSkillList kNaval;
+    kNaval.InitNavalSkills();
+    ASSERT_EQ(kNaval.GetCount(), 44);
+    for (uint8_t i = 0; i < 3; i++)
+    {
+        kNaval.LearnSkill(4, uint8_t(10 + i), i);
+        kNaval.Use(kNaval.FindBySlot(uint8_t(10 + i)), nullptr);
+    }
+    CAppPetSkillList kPets;
+    kPets.LoadPetSkills();
+    kPets.Use(kPets.GetAt(0), nullptr);
+
+    EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"ERR_PASSIVESKILLCANTUSE", "action 2", "cast 4 10",
+                                                              "naval 4 11 3 0", "naval 4 12 3 0"}));
+}
+
+TEST_F(CAppSkillListTest, RunningSkillsAndCooldowns)
+{
+    CAppCombatSkillList kList;
+    kList.InitForClass(0);
+    CAppSkillObjectBase* pkSkill = kList.LearnSkill(2, 6, 0);
+    ASSERT_NE(pkSkill, nullptr);
+    kList.StartCooldown(6, 500);
+    kList.AddRunningBySlot(6);
+    EXPECT_EQ(kList.GetRunning().size(), 1u) << "one entry per slot number";
+    float fTotal = 0.0f, fElapsed = 0.0f;
+    pkSkill->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 2.0f);
+    EXPECT_FLOAT_EQ(fElapsed, 1.5f);
+    kList.Update(1.0f, 0.25f);
+    EXPECT_EQ(kList.GetRunning().size(), 1u);
+    kList.Update(2.0f, 0.5f);
+    EXPECT_TRUE(kList.GetRunning().empty());
+}
+
+TEST_F(CAppSkillListTest, PetSkillsStopAtTheListSize)
+{
+    for (uint16_t usRow = 0; usRow < ROWS; usRow++)
+        Row(10, usRow, "pt" + std::to_string(usRow), "pt" + std::to_string(usRow), 0, 0);
+    CAppPetSkillList kPets;
+    kPets.LoadPetSkills();
+    EXPECT_EQ(kPets.GetCount(), CAppSkillList::MAX_SKILLS);
+    EXPECT_EQ(kPets.GetLoadedCount(), CAppSkillList::MAX_SKILLS);
+    kPets.ApplyPetSlots();
+    EXPECT_TRUE(kPets.GetAt(1)->IsLearnt());
+    EXPECT_EQ(kPets.GetAt(1)->GetListIndex(), 2);
+    kPets.ResetLearnt();
+    EXPECT_FALSE(kPets.GetAt(1)->IsLearnt());
+    EXPECT_EQ(kPets.Append(1, kPets.GetAt(0)), false) << "a full list takes no more";
+}
+} // namespace
