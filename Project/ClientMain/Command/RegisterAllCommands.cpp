@@ -10,6 +10,7 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
+#include "CmdSkillWindow.h"
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
 #include "CmdUIForm.h"

@@ -83,6 +83,56 @@ public:
     virtual void ClearQuickSlot(int32_t /*iSlot*/) {}
     virtual void LinkQuickSlot(int32_t /*iSlot*/, CAppSkillObjectBase* /*pkSkill*/) {}
 
+    // --- What the skill-use checker reads ---
+    virtual bool IsFishing() { return false; }
+    // The land world (cooldown refusals are silent there: the skill is armed instead).
+    virtual bool IsLandWorld() { return true; }
+    // A dock or port world, where no skill is used.
+    virtual bool IsDockOrPortWorld() { return false; }
+    // The main HUD's figure mode; an act request pending at the gate.
+    virtual bool IsFigureMode() { return false; }
+    virtual bool IsActPending() { return false; }
+    // The seated avatar stands up (position family 8 {0}).
+    virtual void SendStandUp() {}
+    // The action points at hand: the character's ACT on land (side 0), the current ship's at sea (1).
+    virtual int32_t GetActionPoints(int32_t /*iSide*/) { return 0; }
+    // The avatar's weapon type (0-7, -1 none) and whether the weapon set's second slot holds equipment.
+    virtual int32_t GetAvatarWeaponType() { return -1; }
+    virtual bool HasSecondSlotEquipment() { return false; }
+    // The inventory's bullet test of a record (shows its own message); true when nothing is needed.
+    virtual bool CheckBullets(const CAppSkillObjectBase* /*pkSkill*/) { return true; }
+    // 0 usable, 1 no avatar ship, 2 the ship's state forbids skills, 3 a special weapon is busy.
+    virtual int32_t GetShipSkillState() { return 0; }
+    // The record's ship class is empty or the current ship's.
+    virtual bool IsShipClassOk(const CAppSkillObjectBase* /*pkSkill*/) { return true; }
+    // The avatar's combat level.
+    virtual int32_t GetCombatLevel() { return 0; }
+    // The cast-time modifiers of the character (addend ms, factor).
+    virtual void GetCastModifiers(float& fAddend, float& fFactor) { fAddend = fFactor = 0.0f; }
+
+    // --- What the skill window sends and starts ---
+    // Parameter family 41 {slot, table kind, row} and 36 {side}; act family 6 {0} (cast cancel) and 45 {slot}.
+    virtual bool SendLevelUp(uint8_t /*ucSlot*/, uint8_t /*ucActType*/, uint16_t /*usRow*/) { return false; }
+    virtual bool SendSkillReset(uint8_t /*ucSide*/) { return false; }
+    virtual bool SendCastCancel() { return false; }
+    virtual bool SendToggleOff(uint8_t /*ucSlot*/) { return false; }
+    // The avatar's cast action, its skill start, its skill position and its waiting byte and target list.
+    virtual void StartAvatarCast(int32_t /*iActType*/, int32_t /*iRow*/, float /*fCastMs*/, int32_t /*iTargetID*/,
+                                 float /*fX*/, float /*fY*/, float /*fZ*/)
+    {
+    }
+    virtual void StartAvatarSkill(int32_t /*iActType*/, int32_t /*iRow*/, int32_t /*iValue*/, int32_t /*iTargetID*/) {}
+    virtual void SetAvatarSkillPosition(float /*fX*/, float /*fY*/, float /*fZ*/) {}
+    // The combat reservation cleared, the gate's pending act cleared, the area-skill cursor (range) and the mouse.
+    virtual void ClearReservation() {}
+    virtual void ClearActPending() {}
+    virtual void SetAreaCursor(bool /*bOn*/, float /*fRange*/) {}
+    virtual bool IsAreaCursorOn() { return false; }
+    virtual void SetMouseCursor(uint32_t /*uiCursor*/) {}
+    // The global time in seconds; whether the current map is a land map.
+    virtual float GetGlobalTime() { return 0.0f; }
+    virtual bool IsLandMap() { return true; }
+
     // --- Stage, messages, pets ---
     // Whether a developer skill tool state is the current stage state (lists then accept unknown skills).
     virtual bool IsSkillToolState() { return false; }
