@@ -68,6 +68,17 @@ public:
     void ReleaseTarget() override;
     void SelectTargetById(uint32_t uiObjectID) override;
     bool TargetPanelHitTest(int16_t sX, int16_t sY) override;
+    // The skill window's selection, arming, casting and skill use (CAppSkillWindow).
+    bool SkillWindowHasSelectedSkill() override;
+    bool SkillWindowHasArmedSkill() override;
+    void SkillWindowDisarmSkill() override;
+    void SkillWindowCancelCasting() override;
+    bool SkillWindowIsCasting() override;
+    void SkillWindowOnCastCancelled() override;
+    void SkillWindowChangeCastingTime(int32_t iValue) override;
+    void SkillWindowUseSkill(uint32_t uiTargetID, int32_t iSkill, float fX, float fY, float fZ) override;
+    CAppSkillObjectBase* FindLearntSkill(const char* pcCode) override;
+    void SetSkillCasting(bool bCasting) override;
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;
 

@@ -43,6 +43,9 @@
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppClientSkillLinks.h"
+#include "CAppSkillUseChecker.h"
+#include "CAppSkillWindow.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
@@ -118,6 +121,21 @@ void CreateEffectManager()
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
     CAppClientEffectLinks::Install();
+}
+
+// The skill window and its checker answer the skill lists through the client's skill links.
+void CreateSkillWindow()
+{
+    CAppSkillWindow::GetInstance();
+    CAppSkillUseChecker::GetInstance();
+    CAppClientSkillLinks::Install();
+}
+
+void DestroySkillWindow()
+{
+    CAppClientSkillLinks::Uninstall();
+    CAppSkillWindow::DestroyInstance();
+    CAppSkillUseChecker::DestroyInstance();
 }
 
 void DestroyEffectManager()
@@ -235,7 +253,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
-    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
@@ -412,7 +430,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
-    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},

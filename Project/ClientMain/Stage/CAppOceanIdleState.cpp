@@ -21,6 +21,8 @@
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillWindow.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -63,6 +65,13 @@ void OceanUpdateWorldMap(float fA, float)
 {
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Update(fA);
+}
+
+void OceanUpdateSkillWindow(float, float fD)
+{
+    // The cast clock is the skill services' global time, the one a cast starts at.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
 }
 
 void OceanUpdateTarget(float, float)
@@ -122,7 +131,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppLandMarkEffectManager", OceanUpdateLandMark},
     {"CAppUIManager", OceanUpdateUI},
     {"CAppReservedTarget", nullptr},
-    {"CAppSkillWindow", nullptr},
+    {"CAppSkillWindow", OceanUpdateSkillWindow},
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
@@ -179,6 +188,9 @@ NiVector3 CAppOceanIdleState::ShipCameraOffset(CAppShipBase* pkShip)
 void CAppOceanIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
+    // The skill window uses the list of the world entered.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetListMode(1);
     if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
         pkPortals->Activate();
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())

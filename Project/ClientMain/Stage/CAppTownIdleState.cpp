@@ -17,6 +17,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPickManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillWindow.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -63,6 +65,13 @@ void UpdateUI(float fA, float fD)
 {
     if (IsUIRenderOn())
         CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+void UpdateSkillWindow(float, float fD)
+{
+    // The cast clock is the skill services' global time, the one a cast starts at.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
 }
 
 void UpdateTarget(float, float)
@@ -190,7 +199,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppTargetInfoSystem", UpdateTarget},
     {"CAppLandMarkEffectManager", UpdateLandMark},
     {"CAppUIManager", UpdateUI},
-    {"CAppSkillWindow", nullptr},
+    {"CAppSkillWindow", UpdateSkillWindow},
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
@@ -306,6 +315,9 @@ void CAppTownIdleState::ShowCheatFailure()
 void CAppTownIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
+    // The skill window uses the list of the world entered.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetListMode(0);
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         pkIme->SetEditBox(nullptr);
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())

@@ -569,6 +569,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppPortalSystem",
                                                        "CAppRadarSystem",
                                                        "CAppTargetInfoSystem",
+                                                       "CAppSkillWindow",
                                                        "CAppReservedTarget",
                                                        "CAppSkillVisualTable",
                                                        "CAppActorResourceDataManager",
