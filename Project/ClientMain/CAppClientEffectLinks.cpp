@@ -8,9 +8,6 @@
 #include "CAppActorBuff.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
-#include "CAppSkillObjectBase.h"
-#include "CAppSkillWindow.h"
-#include "CAppTargetInfoSystem.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
@@ -29,9 +26,12 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppSceneOcean.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
@@ -649,8 +649,7 @@ void CAppClientEffectLinks::SkillWindowUseSkill(uint32_t uiTargetID, int32_t iSk
         if (CAppSkillObjectBase* pkSkill = pkList->GetAt(i); pkSkill && pkSkill->GetSkillIndex() == iSkill)
         {
             CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-            pkWindow->ExecuteSkill(pkSkill, pkRegistry ? pkRegistry->GetObject(uiTargetID) : nullptr, fX, fY, fZ, 3,
-                                   0);
+            pkWindow->ExecuteSkill(pkSkill, pkRegistry ? pkRegistry->GetObject(uiTargetID) : nullptr, fX, fY, fZ, 3, 0);
             return;
         }
 }

@@ -45,8 +45,8 @@ bool CAppClientSkillLinks::HasAvatar()
     return GetAvatarActor() != nullptr;
 }
 
-bool CAppClientSkillLinks::RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType,
-                                               CAppSkillObjectBase* pkSkill, float fX, float fY, float fZ)
+bool CAppClientSkillLinks::RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType, CAppSkillObjectBase* pkSkill,
+                                               float fX, float fY, float fZ)
 {
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     return pkAvatar && pkSkill && pkAvatar->RequestAction(pkTarget, iActType, pkSkill->GetSkillIndex(), fX, fY, fZ);
@@ -75,8 +75,8 @@ CAppObjectBase* CAppClientSkillLinks::GetCurrentTarget()
     return pkTarget ? pkTarget->GetTargetObject() : nullptr;
 }
 
-bool CAppClientSkillLinks::RequestCast(int32_t iActType, uint8_t ucSlot, const CAppObjectBase* pkTarget, float,
-                                       float, float)
+bool CAppClientSkillLinks::RequestCast(int32_t iActType, uint8_t ucSlot, const CAppObjectBase* pkTarget, float, float,
+                                       float)
 {
     return CAppActionRequestGate::GetInstance()->RequestSkill(iActType, ucSlot, pkTarget, 0, 0, 0);
 }

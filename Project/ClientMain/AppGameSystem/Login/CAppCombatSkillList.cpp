@@ -17,8 +17,7 @@ const char* const s_apcGroup0[] = {"ck003900", "ck000100", "ck000400", "ck004600
                                    "ck004300", "ck000500", "ck000200", "ck000300", "ck005100", "ck005000",
                                    "ck004900", "ck000600", "ck500000", "ck008900", "ck007500", "ck007600",
                                    "ck007000", "ck007100", "ck007400", "ck007800", "ck007700", "ck007200"};
-const char* const s_apcGroup1[] = {"ck001600", "ck001700", "ck002100", "ck002000", "ck002200", "ck001900",
-                                   "ck001800"};
+const char* const s_apcGroup1[] = {"ck001600", "ck001700", "ck002100", "ck002000", "ck002200", "ck001900", "ck001800"};
 const char* const s_apcGroup2[] = {"ck000700", "ck005200", "ck000800", "ck005300", "ck001000", "ck005800",
                                    "ck000900", "ck001100", "ck005900", "ck001200", "ck005400", "ck001500",
                                    "ck005600", "ck005700", "ck001300", "ck005500", "ck500000", "ck008800",
@@ -41,12 +40,11 @@ struct SkillGroup
     int32_t m_iCount;
     const char* m_pcTree;
 };
-const SkillGroup s_akGroups[CAppCombatSkillList::GROUP_COUNT] = {
-    {s_apcGroup0, 30, "UID_WARRIOR_COMBATSKILL_TREE"},
-    {s_apcGroup1, 7, ""},
-    {s_apcGroup2, 29, "UID_EXPLORER_COMBATSKILL_TREE"},
-    {s_apcGroup3, 30, "UID_NOBILLITY_COMBATSKILL_TREE"},
-    {s_apcGroup4, 30, "UID_SOULARCHER_COMBATSKILL_TREE"}};
+const SkillGroup s_akGroups[CAppCombatSkillList::GROUP_COUNT] = {{s_apcGroup0, 30, "UID_WARRIOR_COMBATSKILL_TREE"},
+                                                                 {s_apcGroup1, 7, ""},
+                                                                 {s_apcGroup2, 29, "UID_EXPLORER_COMBATSKILL_TREE"},
+                                                                 {s_apcGroup3, 30, "UID_NOBILLITY_COMBATSKILL_TREE"},
+                                                                 {s_apcGroup4, 30, "UID_SOULARCHER_COMBATSKILL_TREE"}};
 static_assert(sizeof s_apcGroup0 / sizeof *s_apcGroup0 == 30 && sizeof s_apcGroup1 / sizeof *s_apcGroup1 == 7 &&
               sizeof s_apcGroup2 / sizeof *s_apcGroup2 == 29 && sizeof s_apcGroup3 / sizeof *s_apcGroup3 == 30 &&
               sizeof s_apcGroup4 / sizeof *s_apcGroup4 == 30);
@@ -130,8 +128,8 @@ void CAppCombatSkillList::ExecuteOnTarget(CAppSkillObjectBase* pkSkill, CAppObje
                                  pkSkill->GetListIndex());
 }
 
-void CAppCombatSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX,
-                                            float fY, float fZ, int32_t, int32_t)
+void CAppCombatSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
+                                            float fZ, int32_t, int32_t)
 {
     if (!pkSkill)
         return;

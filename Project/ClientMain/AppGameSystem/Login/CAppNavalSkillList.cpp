@@ -10,12 +10,11 @@
 namespace
 {
 const char* const s_apcNavalSkills[CAppNavalSkillList::CAPACITY] = {
-    "sksinso00", "skpogye00", "skjojun00", "skwehyu00", "skpokba00", "skchain00", "skadomi00", "skhwaks00",
-    "skstst000", "skgwant00", "skrange00", "skunpro00", "skgyeon00", "skjilju00", "skwinds00", "skpagoe00",
-    "skransh00", "skadest00", "skyeonb00", "skgeunj00", "skangae00", "skhide000", "skdarks00", "skchung00",
-    "skload000", "skflash00", "skavoid00", "skjaesa00", "skhambo00", "sksiles00", "skchiyu00", "skshipr00",
-    "skchund00", "skendur00", "sksick000", "skspecs00", "skturn000", "skyuck000", "skjunja00", "skgyeol00",
-    "skjunso00", "skshotm00", "skdouca00", "sklimit00"};
+    "sksinso00", "skpogye00", "skjojun00", "skwehyu00", "skpokba00", "skchain00", "skadomi00", "skhwaks00", "skstst000",
+    "skgwant00", "skrange00", "skunpro00", "skgyeon00", "skjilju00", "skwinds00", "skpagoe00", "skransh00", "skadest00",
+    "skyeonb00", "skgeunj00", "skangae00", "skhide000", "skdarks00", "skchung00", "skload000", "skflash00", "skavoid00",
+    "skjaesa00", "skhambo00", "sksiles00", "skchiyu00", "skshipr00", "skchund00", "skendur00", "sksick000", "skspecs00",
+    "skturn000", "skyuck000", "skjunja00", "skgyeol00", "skjunso00", "skshotm00", "skdouca00", "sklimit00"};
 } // namespace
 
 const char* CAppNavalSkillList::GetSkillCode(int32_t iIndex)
@@ -75,8 +74,8 @@ void CAppNavalSkillList::ExecuteOnTarget(CAppSkillObjectBase* pkSkill, CAppObjec
     kServices.RequestNavalSkill(pkSkill->GetSkillTableKind(), pkSkill->GetListIndex(), 3, uiTarget);
 }
 
-void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase*, float fX, float fY,
-                                           float fZ, int32_t, int32_t iWeapon)
+void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase*, float fX, float fY, float fZ,
+                                           int32_t, int32_t iWeapon)
 {
     if (!pkSkill)
         return;
@@ -85,12 +84,11 @@ void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObj
     kServices.GetShellSlots(iWeapon, kShells);
     if (!kServices.CheckShells(pkSkill, kShells))
         return;
-    kServices.RequestNavalPosition(fX, fY, fZ, pkSkill->GetSkillTableKind(), iWeapon, kShells,
-                                   pkSkill->GetListIndex());
+    kServices.RequestNavalPosition(fX, fY, fZ, pkSkill->GetSkillTableKind(), iWeapon, kShells, pkSkill->GetListIndex());
 }
 
-void CAppNavalSkillList::ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX,
-                                             float fY, float fZ, int32_t iMode, int32_t iWeapon)
+void CAppNavalSkillList::ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
+                                             float fZ, int32_t iMode, int32_t iWeapon)
 {
     if (!pkSkill)
         return;

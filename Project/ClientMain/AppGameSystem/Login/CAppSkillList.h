@@ -35,8 +35,8 @@ public:
                            int32_t iMode, int32_t iWeapon);
     virtual void ExecuteOnTarget(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
                                  int32_t iMode, int32_t iWeapon) = 0;
-    virtual void ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
-                                   float fZ, int32_t iMode, int32_t iWeapon) = 0;
+    virtual void ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
+                                   int32_t iMode, int32_t iWeapon) = 0;
     virtual void ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
                                      float fZ, int32_t iMode, int32_t iWeapon) = 0;
 

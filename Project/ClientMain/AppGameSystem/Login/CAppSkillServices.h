@@ -40,8 +40,8 @@ public:
     virtual CAppObjectBase* GetCurrentTarget() { return nullptr; }
 
     // --- The action request gate (act family 4, 10, 11, 12, 14) ---
-    virtual bool RequestCast(int32_t /*iActType*/, uint8_t /*ucSlot*/, const CAppObjectBase* /*pkTarget*/,
-                             float /*fX*/, float /*fY*/, float /*fZ*/)
+    virtual bool RequestCast(int32_t /*iActType*/, uint8_t /*ucSlot*/, const CAppObjectBase* /*pkTarget*/, float /*fX*/,
+                             float /*fY*/, float /*fZ*/)
     {
         return false;
     }
@@ -61,8 +61,7 @@ public:
     {
         return false;
     }
-    virtual bool RequestNavalSkill(int32_t /*iActType*/, uint8_t /*ucSlot*/, int32_t /*iMode*/,
-                                   uint32_t /*uiTargetID*/)
+    virtual bool RequestNavalSkill(int32_t /*iActType*/, uint8_t /*ucSlot*/, int32_t /*iMode*/, uint32_t /*uiTargetID*/)
     {
         return false;
     }

@@ -91,7 +91,8 @@ int32_t CAppSkillUseChecker::CheckCombatSkill(CAppSkillObjectBase* pkSkill, CApp
         return eREFUSE;
     }
     CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (CAppSkillList::SkillTypeOf(pkSkill->GetSkillData()) == 1 || (!pkSkill->GetSkillData() && pkSkill->GetSkillType() == 1))
+    if (CAppSkillList::SkillTypeOf(pkSkill->GetSkillData()) == 1 ||
+        (!pkSkill->GetSkillData() && pkSkill->GetSkillType() == 1))
     {
         if (IsSkill(pkSkill, "ck500000"))
             return eUSE;
@@ -333,9 +334,9 @@ int32_t CAppSkillUseChecker::CheckTarget(const CAppSkillObjectBase* pkSkill, CAp
     const auto* pkAvatar = NiCastTo<CAppActorBase>(pkAvatarObject);
     const int32_t iMine = pkAvatar ? pkAvatar->GetCampCode() : 0;
     const int32_t iTheirs = pkActor->GetCampCode();
-    const bool bSameSide = iMine != 0 && iTheirs != 0 &&
-                           ((iMine <= 10000 && iTheirs <= 10000) || (iMine > 10000 && iTheirs > 10000) || iMine == 2 ||
-                            iTheirs == 2);
+    const bool bSameSide =
+        iMine != 0 && iTheirs != 0 &&
+        ((iMine <= 10000 && iTheirs <= 10000) || (iMine > 10000 && iTheirs > 10000) || iMine == 2 || iTheirs == 2);
     const bool bIsAvatar = NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkTarget);
     const bool bIsPet = NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkTarget);
     if (IsSkill(pkSkill, "cp006600") && !IsTameableFor(pkActor, CAppSkillServices::Get().GetCombatLevel()))

@@ -167,8 +167,8 @@ CAppSkillObjectBase* CAppSkillWindow::FindLearntSkill(const char* pcCode) const
 {
     if (!pcCode)
         return nullptr;
-    for (const CAppSkillList* pkList : {static_cast<const CAppSkillList*>(&m_kCombatList),
-                                        static_cast<const CAppSkillList*>(&m_kNavalList)})
+    for (const CAppSkillList* pkList :
+         {static_cast<const CAppSkillList*>(&m_kCombatList), static_cast<const CAppSkillList*>(&m_kNavalList)})
         for (int32_t i = 0; i < pkList->GetCount(); i++)
         {
             CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
@@ -356,8 +356,8 @@ void CAppSkillWindow::SetToggleFromServer(int32_t iActType, uint16_t usRow, bool
         pkTables && iActType <= 11 ? pkTables->GetSkillActionRecord(iActType, usRow) : nullptr;
     if (!pkRecord || CAppSkillList::SkillTypeOf(pkRecord) != 2)
         return;
-    CAppSkillList* pkList = iActType == 4 || iActType == 5 ? static_cast<CAppSkillList*>(&m_kNavalList)
-                                                           : &m_kCombatList;
+    CAppSkillList* pkList =
+        iActType == 4 || iActType == 5 ? static_cast<CAppSkillList*>(&m_kNavalList) : &m_kCombatList;
     CAppSkillObjectBase* pkSkill = pkList->GetAt(pkList->FindIndexByGroupCode(GroupOf(pkRecord).c_str()));
     if (!pkSkill || !NiIsKindOf(CAppActiveSkillObject::ms_kTypeRecord, pkSkill))
         return;

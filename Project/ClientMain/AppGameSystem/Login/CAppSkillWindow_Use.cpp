@@ -82,8 +82,8 @@ void CAppSkillWindow::UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID
         m_pkCurrentList->Use(pkSkill, pkTarget);
 }
 
-void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
-                                   float fZ, int32_t iMode, int32_t iWeapon)
+void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
+                                   int32_t iMode, int32_t iWeapon)
 {
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     if (!pkRecord)
@@ -139,8 +139,7 @@ void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase*
         ClearSelectedSkill();
     if (pkRecord->m_iCastMs == 0)
         StartGlobalCooldown();
-    kServices.StartAvatarSkill(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(), pkRecord->m_iActUse,
-                               iTargetID);
+    kServices.StartAvatarSkill(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(), pkRecord->m_iActUse, iTargetID);
 }
 
 void CAppSkillWindow::FireArmedSkill(uint32_t uiTargetID)

@@ -19,8 +19,7 @@ bool CmdUseSkillSlot::SetArgument(const char* pcArgument)
 std::int32_t CmdUseSkillSlot::Execute()
 {
     const CAppObjectBase* pkTarget = CAppSkillServices::Get().GetCurrentTarget();
-    CAppSkillWindow::GetInstance()->UseSkillAtPosition(m_iPosition,
-                                                       pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu);
+    CAppSkillWindow::GetInstance()->UseSkillAtPosition(m_iPosition, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu);
     return 0;
 }
 

@@ -1,5 +1,5 @@
-#include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
+#include "CAppSkillUseChecker.h"
 #include "CmdSkillWindow.h"
 #include "SkillTableFixture.h"
 
@@ -105,14 +105,24 @@ TEST_F(CAppSkillWindowTest, CheckerAnswersAndMessages)
     } akCases[] = {
         {"usable, enemy target", [] {}, pkCast, 2, {"ERR_NOTARGET"}},
         {"cooldown on land arms silently", [&] { pkCast->SetCooldown(2.0f, 0.5f); }, pkCast, 4, {}},
-        {"cooldown elsewhere tells", [&] {
+        {"cooldown elsewhere tells",
+         [&]
+         {
              pkCast->SetCooldown(2.0f, 0.5f);
              m_kServices.m_bLand = false;
-         }, pkCast, 4, {"ERR_SKILLCOOLTIME"}},
-        {"a switched-on toggle passes its cooldown", [&] {
+         },
+         pkCast,
+         4,
+         {"ERR_SKILLCOOLTIME"}},
+        {"a switched-on toggle passes its cooldown",
+         [&]
+         {
              pkToggle->SetCooldown(2.0f, 0.5f);
              pkToggle->SetToggled(true);
-         }, pkToggle, 2, {"ERR_NOTARGET"}},
+         },
+         pkToggle,
+         2,
+         {"ERR_NOTARGET"}},
         {"casting arms", [&] { m_pkChecker->SetCastingFlag(true); }, pkCast, 4, {}},
         {"passive refused", [] {}, pkPassive, 0, {"ERR_PASSIVESKILLCANTUSE"}},
         {"port refuses", [&] { m_kServices.m_bPort = true; }, pkCast, 0, {"ERR_WRONGAREA"}},
@@ -162,7 +172,7 @@ TEST_F(CAppSkillWindowTest, FishingHealthAndTargets)
         const char* pcLetters;
         bool bTarget;
         int32_t iExpected;
-    } akCases[] = {{"M", false, 3}, {"M", true, 3}, {"O", false, 0}, {"O", true, 1}, {"P", true, 1},
+    } akCases[] = {{"M", false, 3}, {"M", true, 3},  {"O", false, 0}, {"O", true, 1}, {"P", true, 1},
                    {"E", false, 0}, {"H", false, 3}, {"H", true, 3},  {"Q", true, 2}};
     for (const Case& kCase : akCases)
     {
@@ -287,8 +297,8 @@ TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)
     // A parent that is not learnt stops the level-up.
     ASSERT_TRUE(ItemTableTree::PutSkillText(3, 13, PARENTS, "cp002300l1", 12));
     kUp.Execute();
-    EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"8/41 1 3 13", "NOTSKILLUPGRADSTATE",
-                                                              "LEARN_SKILL_FAIL_BY_PARENT"}));
+    EXPECT_EQ(m_kServices.m_kCalls,
+              (std::vector<std::string>{"8/41 1 3 13", "NOTSKILLUPGRADSTATE", "LEARN_SKILL_FAIL_BY_PARENT"}));
 
     m_kServices.m_kCalls.clear();
     CmdSendSkillInit kReset;

@@ -186,4 +186,3 @@ protected:
     ItemTableTree m_kTables{m_kFolder.Path(), ROWS};
     RecordingSkillServices m_kServices;
 };
-

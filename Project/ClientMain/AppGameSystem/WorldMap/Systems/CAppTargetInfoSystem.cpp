@@ -171,12 +171,15 @@ CAppTargetInfoSystem::~CAppTargetInfoSystem()
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     if (!pkRegistry)
         return;
-    const std::pair<const char*, CAppDataItem*> akItems[] = {
-        {"DID_TARGETING", m_pkTargeting},         {"DID_TARGETNAME", m_pkName},
-        {"DID_TARGETHP", m_pkHP},                 {"DID_TARGETSERIAL", m_pkSerial},
-        {"DID_TARGETSTRLEVEL", m_pkLevel},        {"DID_TARGETSHIP_RPDURA", m_pkDurability},
-        {"DID_TARGETPOS", m_pkPosition},          {"DID_TARGETBUFICONARRAY", m_pkBuffIcons},
-        {"DID_TARGET_DEBUFICONARRAY", m_pkDebuffIcons}};
+    const std::pair<const char*, CAppDataItem*> akItems[] = {{"DID_TARGETING", m_pkTargeting},
+                                                             {"DID_TARGETNAME", m_pkName},
+                                                             {"DID_TARGETHP", m_pkHP},
+                                                             {"DID_TARGETSERIAL", m_pkSerial},
+                                                             {"DID_TARGETSTRLEVEL", m_pkLevel},
+                                                             {"DID_TARGETSHIP_RPDURA", m_pkDurability},
+                                                             {"DID_TARGETPOS", m_pkPosition},
+                                                             {"DID_TARGETBUFICONARRAY", m_pkBuffIcons},
+                                                             {"DID_TARGET_DEBUFICONARRAY", m_pkDebuffIcons}};
     for (const auto& kItem : akItems)
         if (kItem.second)
             pkRegistry->RemoveNamed(kItem.first, kItem.second);
@@ -297,14 +300,16 @@ void CAppTargetInfoSystem::ApplyTarget(uint32_t uiObjectID, int32_t iLevel)
     }
     CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        pkRegistry->ForEach([](CAppObjectBase* pkEach) {
-            if (pkEach && pkEach->GetObjectTableType() == OBJ_TBL_MONSTER && pkEach->GetHeadInfo())
+        pkRegistry->ForEach(
+            [](CAppObjectBase* pkEach)
             {
-                pkEach->GetHeadInfo()->ShowHPBar(false);
-                pkEach->GetHeadInfo()->ShowHighlight(false);
-            }
-            return false;
-        });
+                if (pkEach && pkEach->GetObjectTableType() == OBJ_TBL_MONSTER && pkEach->GetHeadInfo())
+                {
+                    pkEach->GetHeadInfo()->ShowHPBar(false);
+                    pkEach->GetHeadInfo()->ShowHighlight(false);
+                }
+                return false;
+            });
     if (kHooks.IsHpMpBarShown() && pkObject->GetHeadInfo())
     {
         pkObject->GetHeadInfo()->ShowHPBar(true);
@@ -445,7 +450,8 @@ void CAppTargetInfoSystem::RefreshBuffIcons(uint32_t uiObjectID)
     const int32_t iWorld = CAppWorldMapHooks::Get().GetWorldType();
     const bool bSea = iWorld == 2 || iWorld == 5;
     CAppActorBuffList& kBuffs = pkActor->GetBuffList();
-    auto Fill = [&kBuffs](CAppIconListData* pkList, CAppActorBuffList::Group eGroup) {
+    auto Fill = [&kBuffs](CAppIconListData* pkList, CAppActorBuffList::Group eGroup)
+    {
         if (!pkList)
             return;
         for (std::size_t i = 0; i < kBuffs.GetCount(eGroup); i++)
@@ -498,8 +504,8 @@ void CAppTargetInfoSystem::LoadPortrait(uint32_t uiObjectID)
     const char* pcFolder = g_pkAppPathManager->GetResourcePath(iType);
     std::string kModel(pkRow->m_acModel, strnlen(pkRow->m_acModel, sizeof pkRow->m_acModel));
     std::string kVariant(pkRow->m_kHead.m_acCode, strnlen(pkRow->m_kHead.m_acCode, sizeof pkRow->m_kHead.m_acCode));
-    const std::string kWithVariant = BuildPortraitName(pcFolder ? pcFolder : "", kModel.c_str(), kVariant.c_str(),
-                                                       cLetter, bPlayer, true);
+    const std::string kWithVariant =
+        BuildPortraitName(pcFolder ? pcFolder : "", kModel.c_str(), kVariant.c_str(), cLetter, bPlayer, true);
     const std::string kFile =
         BuildPortraitName(pcFolder ? pcFolder : "", kModel.c_str(), kVariant.c_str(), cLetter, bPlayer,
                           cLetter == '#' && !bPlayer && NiEngineFile::Exists(kWithVariant.c_str()));

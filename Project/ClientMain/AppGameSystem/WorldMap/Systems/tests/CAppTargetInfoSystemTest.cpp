@@ -276,9 +276,9 @@ TEST(CAppTargetPortraitName, FileFormsByLetterAndVariant)
         {'W', false, true, "P/wolf\\wolf.png"},
     };
     for (const Case& kCase : akCases)
-        EXPECT_EQ(CAppTargetInfoSystem::BuildPortraitName("P/", "wolf", "m01", kCase.cLetter, kCase.bPlayer,
-                                                          kCase.bVariant),
-                  kCase.pcExpected)
+        EXPECT_EQ(
+            CAppTargetInfoSystem::BuildPortraitName("P/", "wolf", "m01", kCase.cLetter, kCase.bPlayer, kCase.bVariant),
+            kCase.pcExpected)
             << kCase.cLetter << kCase.bPlayer << kCase.bVariant;
 }
 } // namespace
