@@ -26,9 +26,12 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppSceneOcean.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
@@ -553,4 +556,112 @@ void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActReques
     default:
         break;
     }
+}
+
+uint32_t CAppClientEffectLinks::GetTargetId()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? static_cast<uint32_t>(pkTarget->GetTargetId()) : 0xFFFFFFFFu;
+}
+
+CAppObjectBase* CAppClientEffectLinks::GetTargetObject()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? pkTarget->GetTargetObject() : nullptr;
+}
+
+void CAppClientEffectLinks::ClearTarget()
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+}
+
+void CAppClientEffectLinks::ReleaseTarget()
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ReleaseTarget();
+}
+
+void CAppClientEffectLinks::SelectTargetById(uint32_t uiObjectID)
+{
+    CAppTargetInfoSystem::GetInstance()->SelectTargetById(uiObjectID);
+}
+
+bool CAppClientEffectLinks::TargetPanelHitTest(int16_t sX, int16_t sY)
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget && pkTarget->IsPointOnView(sX, sY);
+}
+
+bool CAppClientEffectLinks::SkillWindowHasSelectedSkill()
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow && pkWindow->GetSelectedSkill();
+}
+
+bool CAppClientEffectLinks::SkillWindowHasArmedSkill()
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow && pkWindow->GetArmedSkillIndex() != CAppSkillWindow::NO_SLOT;
+}
+
+void CAppClientEffectLinks::SkillWindowDisarmSkill()
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->DisarmSkill();
+}
+
+void CAppClientEffectLinks::SkillWindowCancelCasting()
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer(); pkWindow && pkWindow->IsCasting())
+    {
+        pkWindow->CancelCasting();
+        pkWindow->SetCasting(false);
+    }
+}
+
+bool CAppClientEffectLinks::SkillWindowIsCasting()
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow && pkWindow->IsCasting();
+}
+
+void CAppClientEffectLinks::SkillWindowOnCastCancelled()
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer(); pkWindow && pkWindow->IsCasting())
+        pkWindow->ResetCastingBar();
+}
+
+void CAppClientEffectLinks::SkillWindowChangeCastingTime(int32_t iValue)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->ExtendCast(static_cast<float>(iValue));
+}
+
+void CAppClientEffectLinks::SkillWindowUseSkill(uint32_t uiTargetID, int32_t iSkill, float fX, float fY, float fZ)
+{
+    // The avatar carries out a skill action: the current list's skill of that row executes.
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    CAppSkillList* pkList = pkWindow ? pkWindow->GetCurrentSkillList() : nullptr;
+    if (!pkList)
+        return;
+    for (int32_t i = 0; i < pkList->GetCount(); i++)
+        if (CAppSkillObjectBase* pkSkill = pkList->GetAt(i); pkSkill && pkSkill->GetSkillIndex() == iSkill)
+        {
+            CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+            pkWindow->ExecuteSkill(pkSkill, pkRegistry ? pkRegistry->GetObject(uiTargetID) : nullptr, fX, fY, fZ, 3, 0);
+            return;
+        }
+}
+
+CAppSkillObjectBase* CAppClientEffectLinks::FindLearntSkill(const char* pcCode)
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow ? pkWindow->FindLearntSkill(pcCode) : nullptr;
+}
+
+void CAppClientEffectLinks::SetSkillCasting(bool bCasting)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetCasting(bCasting);
 }

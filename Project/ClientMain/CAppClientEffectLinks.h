@@ -61,6 +61,24 @@ public:
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;
+    // The target panel's current target and its selection (CAppTargetInfoSystem).
+    uint32_t GetTargetId() override;
+    CAppObjectBase* GetTargetObject() override;
+    void ClearTarget() override;
+    void ReleaseTarget() override;
+    void SelectTargetById(uint32_t uiObjectID) override;
+    bool TargetPanelHitTest(int16_t sX, int16_t sY) override;
+    // The skill window's selection, arming, casting and skill use (CAppSkillWindow).
+    bool SkillWindowHasSelectedSkill() override;
+    bool SkillWindowHasArmedSkill() override;
+    void SkillWindowDisarmSkill() override;
+    void SkillWindowCancelCasting() override;
+    bool SkillWindowIsCasting() override;
+    void SkillWindowOnCastCancelled() override;
+    void SkillWindowChangeCastingTime(int32_t iValue) override;
+    void SkillWindowUseSkill(uint32_t uiTargetID, int32_t iSkill, float fX, float fY, float fZ) override;
+    CAppSkillObjectBase* FindLearntSkill(const char* pcCode) override;
+    void SetSkillCasting(bool bCasting) override;
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;
 

@@ -17,4 +17,13 @@ public:
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;
+    // The parameter family's skill messages reach the skill window.
+    void SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC,
+                          const char* pcBlock, std::uint32_t uiBlockSize) override;
+    // The select and release answers and name changes reach the target panel.
+    void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) override;
+    void ClearPanelTarget() override;
+    void ConfirmPanelTarget() override;
+    std::uint32_t GetPanelTargetID() override;
+    void ShowPanelTargetName(const char* pcName) override;
 };

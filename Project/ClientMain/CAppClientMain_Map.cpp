@@ -10,17 +10,22 @@
 #include "CAppActorResourceData.h"
 #include "CAppCollisionMesh.h"
 #include "CAppEffectManager.h"
+#include "CAppEventSound.h"
+#include "CAppGameOptions.h"
 #include "CAppItemModelResourceManager.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
-#include "CAppSelectCharacterState.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSelectCharacterState.h"
 #include "CAppSoundManager.h"
+#include "CAppStageManager.h"
+#include "CAppTargetTracker.h"
 #include "CAppWorldMapHooks.h"
-#include "CAppEventSound.h"
 #include "NiApplication.h"
 #include "NiVector3.h"
 
@@ -70,6 +75,37 @@ public:
     bool IsWindowed() const override
     {
         return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();
+    }
+    // The target panel's requests go to the parameter family; the rest reads the stage, options and tracker.
+    bool SendSelectTarget(std::uint32_t uiSecondID, std::uint32_t uiObjectID) override
+    {
+        CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+        return pkParam && pkParam->SendSelectTarget(uiSecondID, uiObjectID);
+    }
+    bool SendReleaseTarget() override
+    {
+        CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+        return pkParam && pkParam->SendReleaseTarget();
+    }
+    bool IsNetworkStarted() const override { return CAppNetworkManager::GetInstance() != nullptr; }
+    std::int32_t GetWorldType() const override
+    {
+        CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        return pkStages ? pkStages->GetWorldType() : 0;
+    }
+    void HideLandMark() override
+    {
+        if (CAppLandMarkEffectManager* pkLandMark = CAppLandMarkEffectManager::GetInstancePointer())
+            pkLandMark->HideLandMark();
+    }
+    bool IsHpMpBarShown() const override
+    {
+        CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+        return pkOptions && pkOptions->IsHpMpBarShown();
+    }
+    bool IsTrackedObject(std::uint32_t uiObjectID) const override
+    {
+        return CAppTargetTracker::GetInstance()->GetHoveredId() == static_cast<std::int32_t>(uiObjectID);
     }
 };
 

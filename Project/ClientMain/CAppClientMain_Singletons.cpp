@@ -18,6 +18,7 @@
 #include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppDamageTable.h"
@@ -51,8 +52,11 @@
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillUseChecker.h"
 #include "CAppSkillVisualTable.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundOptions.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
@@ -117,6 +121,21 @@ void CreateEffectManager()
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
     CAppClientEffectLinks::Install();
+}
+
+// The skill window and its checker answer the skill lists through the client's skill links.
+void CreateSkillWindow()
+{
+    CAppSkillWindow::GetInstance();
+    CAppSkillUseChecker::GetInstance();
+    CAppClientSkillLinks::Install();
+}
+
+void DestroySkillWindow()
+{
+    CAppClientSkillLinks::Uninstall();
+    CAppSkillWindow::DestroyInstance();
+    CAppSkillUseChecker::DestroyInstance();
 }
 
 void DestroyEffectManager()
@@ -234,7 +253,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},
-    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", nullptr, nullptr},
@@ -243,7 +262,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
-    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppTargetInfoSystem", CreateSingleton<CAppTargetInfoSystem>, DestroySingleton<CAppTargetInfoSystem>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
      DestroySingleton<CAppItemModelResourceManager>},
@@ -402,7 +421,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemModelResourceManager", CreateSingleton<CAppItemModelResourceManager>,
      DestroySingleton<CAppItemModelResourceManager>},
     {"CAppActorResourceDataManager", CreateActorResources, DestroySingleton<CAppActorResourceDataManager>},
-    {"CAppTargetInfoSystem", nullptr, nullptr},
+    {"CAppTargetInfoSystem", CreateSingleton<CAppTargetInfoSystem>, DestroySingleton<CAppTargetInfoSystem>},
     {"CAppGroundObjectManager", CreateSingleton<CAppGroundObjectManager>, DestroySingleton<CAppGroundObjectManager>},
     {"CAppActorManager", CreateSingleton<CAppActorManager>, DestroySingleton<CAppActorManager>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
@@ -411,7 +430,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppQuickSlotSystem", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
-    {"CAppSkillWindow", nullptr, nullptr},
+    {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
     {"CAppInventorySystem", nullptr, nullptr},
     {"CAppBankSystem", nullptr, nullptr},

@@ -123,9 +123,9 @@ public:
     virtual void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) {}
     virtual void SetPetName(const char* pcName) {}
 
-    // The target info panel: takes a target (a, b), clears it, confirms the selection; the pending appearance
-    // flag cleared.
-    virtual void SetPanelTarget(std::uint32_t uiA, std::uint32_t uiB) {}
+    // The target info panel: the select answer's target (object id, level) applied or (refused) cleared, the
+    // release answer's success clearing it; the pending appearance flag cleared.
+    virtual void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) {}
     virtual void ClearPanelTarget() {}
     virtual void ConfirmPanelTarget() {}
     virtual void ClearPanelPending() {}

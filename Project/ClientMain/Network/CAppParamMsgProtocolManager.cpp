@@ -323,11 +323,11 @@ bool CAppParamMsgProtocolManager::SendJobChange(std::uint32_t uiClass)
     return SendMsg(80, kRecord.Data(), kRecord.Size());
 }
 
-bool CAppParamMsgProtocolManager::SendSelectTarget(std::uint32_t uiObjectID, std::uint32_t uiNodeValue)
+bool CAppParamMsgProtocolManager::SendSelectTarget(std::uint32_t uiSecondID, std::uint32_t uiObjectID)
 {
     CAppMsgWriter<8> kRecord;
-    kRecord.U32(0, uiObjectID);
-    kRecord.U32(4, uiNodeValue);
+    kRecord.U32(0, uiSecondID);
+    kRecord.U32(4, uiObjectID);
     return SendMsg(120, kRecord.Data(), kRecord.Size());
 }
 
@@ -652,16 +652,17 @@ bool CAppParamMsgProtocolManager::RecvAddRespList(const char* pMsg, std::uint32_
 
 bool CAppParamMsgProtocolManager::RecvTargetInfo(const char* pMsg, std::uint32_t uiLength)
 {
+    // i32 result, u32 object id, u8 level.
     CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t uiFlag = 0;
-    std::uint32_t uiA = 0;
-    std::uint32_t uiB = 0;
-    if (!kReader.U32(uiFlag) || !kReader.U32(uiA) || !kReader.U32(uiB))
+    std::uint32_t uiResult = 0;
+    std::uint32_t uiObjectID = 0;
+    std::uint8_t ucLevel = 0;
+    if (!kReader.U32(uiResult) || !kReader.U32(uiObjectID) || !kReader.U8(ucLevel))
         return false;
-    if (uiFlag != 0)
+    if (uiResult != 0)
         ParamServices()->ClearPanelTarget();
     else
-        ParamServices()->SetPanelTarget(uiA, uiB);
+        ParamServices()->SetPanelTarget(uiObjectID, ucLevel);
     return true;
 }
 

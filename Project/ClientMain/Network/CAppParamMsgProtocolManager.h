@@ -37,7 +37,7 @@ public:
     // u8 c, u32 b, u8 a.
     bool SendParam70(std::uint8_t ucA, std::uint32_t uiB, std::uint8_t ucC);
     bool SendJobChange(std::uint32_t uiClass);
-    bool SendSelectTarget(std::uint32_t uiObjectID, std::uint32_t uiNodeValue);
+    bool SendSelectTarget(std::uint32_t uiSecondID, std::uint32_t uiObjectID);
     bool SendReleaseTarget();
     bool SendParam162(std::uint16_t usValue);
 

@@ -27,10 +27,13 @@
 #include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
@@ -62,6 +65,19 @@ void OceanUpdateWorldMap(float fA, float)
 {
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Update(fA);
+}
+
+void OceanUpdateSkillWindow(float, float fD)
+{
+    // The cast clock is the skill services' global time, the one a cast starts at.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
+}
+
+void OceanUpdateTarget(float, float)
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->Update();
 }
 
 void OceanUpdateRadar(float, float fD)
@@ -115,7 +131,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppLandMarkEffectManager", OceanUpdateLandMark},
     {"CAppUIManager", OceanUpdateUI},
     {"CAppReservedTarget", nullptr},
-    {"CAppSkillWindow", nullptr},
+    {"CAppSkillWindow", OceanUpdateSkillWindow},
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
@@ -125,7 +141,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppGroundObjectManager", nullptr},
     {"CAppMailNotifySystem", nullptr},
     {"CAppTimeLimitObjectManager", nullptr},
-    {"CAppTargetInfoSystem", nullptr},
+    {"CAppTargetInfoSystem", OceanUpdateTarget},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", nullptr},
@@ -172,6 +188,9 @@ NiVector3 CAppOceanIdleState::ShipCameraOffset(CAppShipBase* pkShip)
 void CAppOceanIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
+    // The skill window uses the list of the world entered.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetListMode(1);
     if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
         pkPortals->Activate();
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())

@@ -20,9 +20,12 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillWindow.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -62,6 +65,19 @@ void UpdateUI(float fA, float fD)
 {
     if (IsUIRenderOn())
         CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+void UpdateSkillWindow(float, float fD)
+{
+    // The cast clock is the skill services' global time, the one a cast starts at.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
+}
+
+void UpdateTarget(float, float)
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->Update();
 }
 
 void UpdateRadar(float, float fD)
@@ -180,10 +196,10 @@ void CAppTownIdleState::AttachToActorGroup(NiNode* pkNode, float fAccumulateTime
 const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
     {"CAppObjectRegistry::ClearFrameMap", nullptr},
     {"scene", UpdateScene},
-    {"CAppTargetInfoSystem", nullptr},
+    {"CAppTargetInfoSystem", UpdateTarget},
     {"CAppLandMarkEffectManager", UpdateLandMark},
     {"CAppUIManager", UpdateUI},
-    {"CAppSkillWindow", nullptr},
+    {"CAppSkillWindow", UpdateSkillWindow},
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
@@ -299,6 +315,9 @@ void CAppTownIdleState::ShowCheatFailure()
 void CAppTownIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
+    // The skill window uses the list of the world entered.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetListMode(0);
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         pkIme->SetEditBox(nullptr);
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())

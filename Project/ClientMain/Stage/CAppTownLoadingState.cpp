@@ -22,6 +22,7 @@
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppWorldMapSystem.h"
 #include "NiColorA.h"
@@ -102,6 +103,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 3:
         if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
             pkRadar->Create();
+        CAppTargetInfoSystem::GetInstance()->BindControls();
         break;
     case 4:
         if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())

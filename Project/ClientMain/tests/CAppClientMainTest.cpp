@@ -568,6 +568,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppMapLoader",
                                                        "CAppPortalSystem",
                                                        "CAppRadarSystem",
+                                                       "CAppTargetInfoSystem",
+                                                       "CAppSkillWindow",
                                                        "CAppReservedTarget",
                                                        "CAppSkillVisualTable",
                                                        "CAppActorResourceDataManager",

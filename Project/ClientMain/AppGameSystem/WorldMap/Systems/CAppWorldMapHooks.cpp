@@ -6,6 +6,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
 #include "CAppStringTable.h"
+#include "CAppUserActor.h"
 #include "PathFinding.h"
 
 #include "NiVector3.h"
@@ -72,4 +73,17 @@ std::string CAppWorldMapHooks::GetText(const char* pcKey) const
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings && pcKey ? pkStrings->GetString(pcKey) : nullptr;
     return pcText ? pcText : (pcKey ? pcKey : "");
+}
+
+bool CAppWorldMapHooks::GetPlayerPortraitClass(const CAppObjectBase* pkObject, std::int32_t& iOrigin,
+                                               std::int32_t& iSex, char& cLetter) const
+{
+    const auto* pkUser = pkObject ? NiCastTo<CAppUserActor>(pkObject) : nullptr;
+    if (!pkUser)
+        return false;
+    // Without a class definition table every class shares the origin class's portrait.
+    iOrigin = pkUser->GetClassInfo().GetRootClass();
+    iSex = pkUser->GetSex();
+    cLetter = '#';
+    return true;
 }

@@ -76,4 +76,23 @@ public:
     virtual std::uint32_t GetTerritoryMark(std::int32_t /*iTown*/) const { return 0xFFFFFFFFu; }
     // An event sound of the UI ("worldmapopen", "worldmapclose").
     virtual void PlayEventSound(const char* /*pcName*/) {}
+
+    // The target panel: the select (parameter family 120: second id, object id) and release (125) requests and
+    // whether a network exists to send them; false when nothing was sent.
+    virtual bool SendSelectTarget(std::uint32_t /*uiSecondID*/, std::uint32_t /*uiObjectID*/) { return false; }
+    virtual bool SendReleaseTarget() { return false; }
+    virtual bool IsNetworkStarted() const { return false; }
+    // The stage manager's world type (0 land, 2 sea, ...).
+    virtual std::int32_t GetWorldType() const { return 0; }
+    virtual void HideLandMark() {}
+    // The game option that shows HP and MP bars over heads.
+    virtual bool IsHpMpBarShown() const { return false; }
+    // Whether the target tracker holds the object (its head display is the tracker's then).
+    virtual bool IsTrackedObject(std::uint32_t /*uiObjectID*/) const { return false; }
+    // The tutorial's hook for a newly applied target.
+    virtual void OnTutorialTarget(CAppObjectBase* /*pkObject*/) {}
+    // A player's origin class, sex and class letter for its portrait; false leaves the portrait unchanged. The
+    // default reads a user actor's class record.
+    virtual bool GetPlayerPortraitClass(const CAppObjectBase* pkObject, std::int32_t& iOrigin, std::int32_t& iSex,
+                                        char& cLetter) const;
 };

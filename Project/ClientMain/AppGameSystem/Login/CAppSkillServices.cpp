@@ -1,0 +1,23 @@
+#include "CAppSkillServices.h"
+
+#include <cfloat>
+
+namespace
+{
+CAppSkillServices s_kNeutralSkillServices;
+CAppSkillServices* s_pkSkillServices = &s_kNeutralSkillServices;
+} // namespace
+
+const float CAppSkillServices::NO_POSITION = FLT_MAX;
+
+CAppSkillServices::~CAppSkillServices() = default;
+
+CAppSkillServices& CAppSkillServices::Get()
+{
+    return *s_pkSkillServices;
+}
+
+void CAppSkillServices::Set(CAppSkillServices* pkServices)
+{
+    s_pkSkillServices = pkServices ? pkServices : &s_kNeutralSkillServices;
+}

@@ -1,0 +1,142 @@
+// CAppSkillServices: what the skill lists, the skill-use checker and the skill window ask of systems built
+// elsewhere: the avatar's action request and position, the action request gate's skill requests, the inventory's
+// bullet and shell slots, the quick-slot bar's links, the developer skill tools, the player's messages and the
+// summoned pet's skill slots. Neutral answers by default (no avatar, nothing sent, no quick-slot links).
+//
+// The client installs its implementation with Set (tests install recording fakes); Get never returns null. The
+// installed object is not owned. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CAppObjectBase;
+class CAppSkillObjectBase;
+
+class CAppSkillServices
+{
+public:
+    // "No position": FLT_MAX in all three coordinates.
+    static const float NO_POSITION;
+    // What the quick-slot bar answers when no slot links a skill.
+    static constexpr int32_t NO_QUICK_SLOT = 120;
+
+    virtual ~CAppSkillServices();
+    static CAppSkillServices& Get();
+    // Null restores the neutral services.
+    static void Set(CAppSkillServices* pkServices);
+
+    // --- The avatar ---
+    virtual bool HasAvatar() { return false; }
+    // The avatar's action request for a skill; false without an avatar.
+    virtual bool RequestAvatarAction(CAppObjectBase* /*pkTarget*/, int32_t /*iActType*/,
+                                     CAppSkillObjectBase* /*pkSkill*/, float /*fX*/, float /*fY*/, float /*fZ*/)
+    {
+        return false;
+    }
+    virtual bool GetAvatarPosition(float& /*fX*/, float& /*fY*/, float& /*fZ*/) { return false; }
+    virtual CAppObjectBase* GetAvatarObject() { return nullptr; }
+    // The target panel's current target object, null without one.
+    virtual CAppObjectBase* GetCurrentTarget() { return nullptr; }
+
+    // --- The action request gate (act family 4, 10, 11, 12, 14) ---
+    virtual bool RequestCast(int32_t /*iActType*/, uint8_t /*ucSlot*/, const CAppObjectBase* /*pkTarget*/, float /*fX*/,
+                             float /*fY*/, float /*fZ*/)
+    {
+        return false;
+    }
+    virtual bool RequestTargetSkill(int32_t /*iActType*/, uint32_t /*uiSecondID*/, uint32_t /*uiTargetID*/,
+                                    float /*fX*/, float /*fY*/, float /*fZ*/, const std::vector<uint8_t>& /*kBullets*/,
+                                    uint8_t /*ucSlot*/)
+    {
+        return false;
+    }
+    virtual bool RequestGroundSkill(int32_t /*iActType*/, float /*fX*/, float /*fY*/, float /*fZ*/,
+                                    const std::vector<uint8_t>& /*kBullets*/, uint8_t /*ucSlot*/)
+    {
+        return false;
+    }
+    virtual bool RequestNavalPosition(float /*fX*/, float /*fY*/, float /*fZ*/, int32_t /*iActType*/,
+                                      int32_t /*iWeapon*/, const std::vector<uint8_t>& /*kShells*/, uint8_t /*ucSlot*/)
+    {
+        return false;
+    }
+    virtual bool RequestNavalSkill(int32_t /*iActType*/, uint8_t /*ucSlot*/, int32_t /*iMode*/, uint32_t /*uiTargetID*/)
+    {
+        return false;
+    }
+
+    // --- Inventory ---
+    // The bag slots of the linked bullets (land skills) and of a ship weapon's shells.
+    virtual void GetBulletSlots(std::vector<uint8_t>& kSlots) { kSlots.clear(); }
+    virtual void GetShellSlots(int32_t /*iWeapon*/, std::vector<uint8_t>& kSlots) { kSlots.clear(); }
+    // The checker's shell check of a naval position skill.
+    virtual bool CheckShells(const CAppSkillObjectBase* /*pkSkill*/, const std::vector<uint8_t>& /*kShells*/)
+    {
+        return true;
+    }
+
+    // --- Quick-slot bar ---
+    // The first quick slot that links the skill, NO_QUICK_SLOT for none.
+    virtual int32_t FindQuickSlotOf(const CAppSkillObjectBase* /*pkSkill*/) { return NO_QUICK_SLOT; }
+    virtual void ClearQuickSlot(int32_t /*iSlot*/) {}
+    virtual void LinkQuickSlot(int32_t /*iSlot*/, CAppSkillObjectBase* /*pkSkill*/) {}
+
+    // --- What the skill-use checker reads ---
+    virtual bool IsFishing() { return false; }
+    // The land world (cooldown refusals are silent there: the skill is armed instead).
+    virtual bool IsLandWorld() { return true; }
+    // A dock or port world, where no skill is used.
+    virtual bool IsDockOrPortWorld() { return false; }
+    // The main HUD's figure mode; an act request pending at the gate.
+    virtual bool IsFigureMode() { return false; }
+    virtual bool IsActPending() { return false; }
+    // The seated avatar stands up (position family 8 {0}).
+    virtual void SendStandUp() {}
+    // The action points at hand: the character's ACT on land (side 0), the current ship's at sea (1).
+    virtual int32_t GetActionPoints(int32_t /*iSide*/) { return 0; }
+    // The avatar's weapon type (0-7, -1 none) and whether the weapon set's second slot holds equipment.
+    virtual int32_t GetAvatarWeaponType() { return -1; }
+    virtual bool HasSecondSlotEquipment() { return false; }
+    // The inventory's bullet test of a record (shows its own message); true when nothing is needed.
+    virtual bool CheckBullets(const CAppSkillObjectBase* /*pkSkill*/) { return true; }
+    // 0 usable, 1 no avatar ship, 2 the ship's state forbids skills, 3 a special weapon is busy.
+    virtual int32_t GetShipSkillState() { return 0; }
+    // The record's ship class is empty or the current ship's.
+    virtual bool IsShipClassOk(const CAppSkillObjectBase* /*pkSkill*/) { return true; }
+    // The avatar's combat level.
+    virtual int32_t GetCombatLevel() { return 0; }
+    // The cast-time modifiers of the character (addend ms, factor).
+    virtual void GetCastModifiers(float& fAddend, float& fFactor) { fAddend = fFactor = 0.0f; }
+
+    // --- What the skill window sends and starts ---
+    // Parameter family 41 {slot, table kind, row} and 36 {side}; act family 6 {0} (cast cancel) and 45 {slot}.
+    virtual bool SendLevelUp(uint8_t /*ucSlot*/, uint8_t /*ucActType*/, uint16_t /*usRow*/) { return false; }
+    virtual bool SendSkillReset(uint8_t /*ucSide*/) { return false; }
+    virtual bool SendCastCancel() { return false; }
+    virtual bool SendToggleOff(uint8_t /*ucSlot*/) { return false; }
+    // The avatar's cast action, its skill start, its skill position and its waiting byte and target list.
+    virtual void StartAvatarCast(int32_t /*iActType*/, int32_t /*iRow*/, float /*fCastMs*/, int32_t /*iTargetID*/,
+                                 float /*fX*/, float /*fY*/, float /*fZ*/)
+    {
+    }
+    virtual void StartAvatarSkill(int32_t /*iActType*/, int32_t /*iRow*/, int32_t /*iValue*/, int32_t /*iTargetID*/) {}
+    virtual void SetAvatarSkillPosition(float /*fX*/, float /*fY*/, float /*fZ*/) {}
+    // The combat reservation cleared, the gate's pending act cleared, the area-skill cursor (range) and the mouse.
+    virtual void ClearReservation() {}
+    virtual void ClearActPending() {}
+    virtual void SetAreaCursor(bool /*bOn*/, float /*fRange*/) {}
+    virtual bool IsAreaCursorOn() { return false; }
+    virtual void SetMouseCursor(uint32_t /*uiCursor*/) {}
+    // The global time in seconds; whether the current map is a land map.
+    virtual float GetGlobalTime() { return 0.0f; }
+    virtual bool IsLandMap() { return true; }
+
+    // --- Stage, messages, pets ---
+    // Whether a developer skill tool state is the current stage state (lists then accept unknown skills).
+    virtual bool IsSkillToolState() { return false; }
+    // The string table's entry of the key through the game message dispatcher.
+    virtual void ShowMessage(const char* /*pcKey*/) {}
+    // The summoned pet's skill in slot 0-4 (0xFFFF empty); false without a pet record.
+    virtual bool GetPetSkillSlot(int32_t /*iSlot*/, uint16_t& /*usPosition*/) { return false; }
+};

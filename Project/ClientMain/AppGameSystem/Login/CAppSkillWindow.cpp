@@ -1,0 +1,372 @@
+#include "CAppSkillWindow.h"
+
+#include "AppDataItemUtil.h"
+#include "AppSkillTables.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppObjectBase.h"
+#include "CAppScalarData.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillUseChecker.h"
+#include "CAppUIManager.h"
+#include "UIForm.h"
+
+#include <cfloat>
+#include <cstring>
+#include <string>
+
+namespace
+{
+const char* const s_apcPointItems[2] = {"DID_LANDSKILLPOINT", "DID_SEASKILLPOINT"};
+const char* const s_apcResetItems[2] = {"DID_LANDINITSKILLPOINT", "DID_SEAINITSKILLPOINT"};
+
+// The tree words of "CID_SKILLLEVELUP" are told apart by this hash.
+uint32_t TreeWordHash(const char* pcWord)
+{
+    uint32_t uiHash = 5381;
+    for (const char* pc = pcWord; pc && *pc; ++pc)
+        uiHash = uiHash * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*pc)));
+    return uiHash;
+}
+
+bool IsGroup(const CAppSkillActionRecord* pkRecord, const char* pcGroup)
+{
+    return pkRecord && std::strncmp(pkRecord->m_acPrototypeCode, pcGroup, sizeof pkRecord->m_acPrototypeCode) == 0;
+}
+
+std::string GroupOf(const CAppSkillActionRecord* pkRecord)
+{
+    return pkRecord ? std::string(pkRecord->m_acPrototypeCode,
+                                  strnlen(pkRecord->m_acPrototypeCode, sizeof pkRecord->m_acPrototypeCode))
+                    : std::string();
+}
+
+void SetIntItem(CAppIntData* pkItem, int32_t iValue)
+{
+    if (pkItem)
+        pkItem->SetIntValue(static_cast<uint32_t>(iValue));
+}
+} // namespace
+
+CAppSkillWindow::CAppSkillWindow()
+{
+    using namespace AppDataItemUtil;
+    for (int32_t i = 0; i < 2; i++)
+    {
+        m_apkSkillPointItems[i] = Make<CAppIntData>(s_apcPointItems[i], eINT);
+        m_apkResetPointItems[i] = Make<CAppIntData>(s_apcResetItems[i], eINT);
+        SetIntItem(m_apkResetPointItems[i], 0);
+    }
+    m_pkTabIndex = Make<CAppIntData>("DID_SKILL_UITABINDEX", eINT);
+    SetIntItem(m_pkTabIndex, 0);
+    m_pkCastingTime = MakeFloat("DID_CASTINGTIME", 0.0f, 0.0f, 100.0f, 1.0f);
+    m_afCastAt[0] = m_afCastAt[1] = m_afCastAt[2] = FLT_MAX;
+}
+
+CAppSkillWindow::~CAppSkillWindow()
+{
+    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+    {
+        for (int32_t i = 0; i < 2; i++)
+        {
+            pkRegistry->RemoveNamed(s_apcPointItems[i], m_apkSkillPointItems[i]);
+            pkRegistry->RemoveNamed(s_apcResetItems[i], m_apkResetPointItems[i]);
+        }
+        pkRegistry->RemoveNamed("DID_SKILL_UITABINDEX", m_pkTabIndex);
+        pkRegistry->RemoveNamed("DID_CASTINGTIME", m_pkCastingTime);
+    }
+}
+
+CAppSkillWindow* CAppSkillWindow::GetInstance()
+{
+    if (ms_pkInstance == nullptr)
+        ms_pkInstance = new CAppSkillWindow;
+    return ms_pkInstance;
+}
+
+bool CAppSkillWindow::Create()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIForm* pkView = pkUI ? pkUI->FindForm("UID_SKILLVIEW") : nullptr;
+    if (!pkView)
+        return false;
+    m_spCastingBar = pkUI->FindObject("UID_CASTINGBAR_VIEW");
+    if (m_spCastingBar)
+    {
+        m_spCastingBar->SetShow(false);
+        m_spCastEnd = pkUI->FindObject("UID_CASTEND_ANI");
+        if (m_spCastEnd)
+            m_spCastEnd->SetShow(false);
+    }
+    SetIntItem(m_pkTabIndex, 0);
+    ShowCastingBar(false);
+    return true;
+}
+
+void CAppSkillWindow::Release()
+{
+    ClearSelectedSkill();
+    DisarmSkill();
+    m_kCombatList.Clear();
+    m_kNavalList.Clear();
+    m_kPetList.Clear();
+    m_pkCurrentList = nullptr;
+    m_iListMode = -1;
+    m_spCastingBar = nullptr;
+    m_spCastEnd = nullptr;
+    m_ucDeferredToggleSlot = 0;
+    m_ucDeferredToggleOn = 0;
+}
+
+void CAppSkillWindow::InitLists(int32_t iClassId)
+{
+    m_kCombatList.InitForClass(iClassId);
+    m_kNavalList.InitNavalSkills();
+    m_kPetList.LoadPetSkills();
+}
+
+void CAppSkillWindow::SetListMode(int32_t iMode)
+{
+    CAppSkillUseChecker* pkChecker = CAppSkillUseChecker::GetInstance();
+    switch (iMode)
+    {
+    case 0:
+    case 2:
+        m_pkCurrentList = &m_kCombatList;
+        break;
+    case 1:
+    case 3:
+        m_pkCurrentList = &m_kNavalList;
+        break;
+    default:
+        m_pkCurrentList = nullptr;
+        m_iListMode = iMode;
+        return;
+    }
+    m_iListMode = iMode;
+    if (iMode > 1)
+        return;
+    pkChecker->SetWorldSide(iMode);
+    if (m_ucDeferredToggleOn)
+    {
+        SetToggleState(m_ucDeferredToggleSlot, m_ucDeferredToggleOn != 0);
+        m_ucDeferredToggleSlot = 0;
+        m_ucDeferredToggleOn = 0;
+    }
+}
+
+CAppSkillObjectBase* CAppSkillWindow::FindSkill(uint8_t ucSlot) const
+{
+    if (CAppSkillObjectBase* pkSkill = m_kCombatList.FindBySlot(ucSlot))
+        return pkSkill;
+    return m_kNavalList.FindBySlot(ucSlot);
+}
+
+CAppSkillObjectBase* CAppSkillWindow::FindLearntSkill(const char* pcCode) const
+{
+    if (!pcCode)
+        return nullptr;
+    for (const CAppSkillList* pkList :
+         {static_cast<const CAppSkillList*>(&m_kCombatList), static_cast<const CAppSkillList*>(&m_kNavalList)})
+        for (int32_t i = 0; i < pkList->GetCount(); i++)
+        {
+            CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
+            const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
+            if (pkRecord && pkSkill->IsLearnt() &&
+                (IsGroup(pkRecord, pcCode) ||
+                 std::strncmp(pkRecord->m_kHead.m_acCode, pcCode, sizeof pkRecord->m_kHead.m_acCode) == 0))
+                return pkSkill;
+        }
+    return nullptr;
+}
+
+int32_t CAppSkillWindow::GetActiveTab() const
+{
+    // The tab controls write the item; without the registries the last value set here counts.
+    return m_pkTabIndex ? m_pkTabIndex->GetInt() : m_iActiveTab;
+}
+
+void CAppSkillWindow::SetActiveTab(int32_t iTab)
+{
+    m_iActiveTab = iTab;
+    SetIntItem(m_pkTabIndex, iTab);
+}
+
+CAppSkillList* CAppSkillWindow::ListOfActType(int32_t iActType)
+{
+    if (iActType == 2 || iActType == 3)
+        return &m_kCombatList;
+    if (iActType == 4 || iActType == 5)
+        return &m_kNavalList;
+    return nullptr;
+}
+
+void CAppSkillWindow::SetSkillPoints(int32_t iSide, int32_t iValue)
+{
+    if (iSide != 0 && iSide != 1)
+        return;
+    m_aiSkillPoints[iSide] = iValue;
+    SetIntItem(m_apkSkillPointItems[iSide], iValue);
+}
+
+void CAppSkillWindow::SetResetPoints(int32_t iSide, int32_t iValue)
+{
+    if (iSide != 0 && iSide != 1)
+        return;
+    m_aiResetPoints[iSide] = iValue;
+    SetIntItem(m_apkResetPointItems[iSide], iValue);
+}
+
+void CAppSkillWindow::RequestLevelUp(const char* pcTreeWord, int32_t iPosition)
+{
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    if (m_ucCasting || m_pkSelectedSkill)
+    {
+        kServices.ShowMessage("NOTSKILLUPGRADSTATE");
+        return;
+    }
+    const uint32_t uiHash = TreeWordHash(pcTreeWord);
+    CAppSkillList* pkList = nullptr;
+    int32_t iSide = 0;
+    if (uiHash == TreeWordHash("sea"))
+    {
+        pkList = &m_kNavalList;
+        iSide = 1;
+    }
+    else if (uiHash == TreeWordHash("land"))
+        pkList = &m_kCombatList;
+    else
+        return;
+    // A position outside the list is ignored.
+    CAppSkillObjectBase* pkSkill = pkList->GetAt(iPosition);
+    const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
+    if (!pkRecord)
+        return;
+    if (!CAppSkillUseChecker::GetInstance()->CheckParentsLearnt(pkSkill, pkList))
+    {
+        kServices.ShowMessage("LEARN_SKILL_FAIL_BY_PARENT");
+        return;
+    }
+    if (m_aiSkillPoints[iSide] >= pkRecord->m_iLearnSP && m_aiSkillPoints[iSide] > 0)
+        kServices.SendLevelUp(pkSkill->GetListIndex(), static_cast<uint8_t>(pkSkill->GetSkillTableKind()),
+                              static_cast<uint16_t>(pkSkill->GetSkillIndex()));
+}
+
+void CAppSkillWindow::RequestSkillReset(int32_t iSide)
+{
+    if (iSide != 0 && iSide != 1)
+        return;
+    if (m_aiResetPoints[iSide] > 0)
+        CAppSkillServices::Get().SendSkillReset(static_cast<uint8_t>(iSide));
+    else
+        CAppSkillServices::Get().ShowMessage("SKILLRESETPOINT_NOTHING");
+}
+
+void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t usRow, const int32_t* piPoints)
+{
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables || !pkTables->GetSkillActionRecord(iActType, usRow))
+        return;
+    if (CAppSkillList* pkList = ListOfActType(iActType))
+        pkList->LearnSkill(iActType, ucSlot, usRow);
+    if (piPoints)
+    {
+        SetSkillPoints(0, piPoints[0]);
+        SetSkillPoints(1, piPoints[1]);
+    }
+}
+
+void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
+{
+    if (m_kCombatList.FindBySlot(ucSlot))
+        m_kCombatList.LevelUp(ucSlot, usRow);
+    else if (m_kNavalList.FindBySlot(ucSlot))
+        m_kNavalList.LevelUp(ucSlot, usRow);
+}
+
+void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
+{
+    if (m_pkSelectedSkill && m_pkSelectedSkill->GetListIndex() == ucSlot)
+        ClearSelectedSkill();
+    if (m_ucArmedSlot == ucSlot)
+        DisarmSkill();
+    if (m_kCombatList.RemoveBySlot(ucSlot) == -1)
+        m_kNavalList.RemoveBySlot(ucSlot);
+}
+
+void CAppSkillWindow::OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries)
+{
+    if (iSide != 0 && iSide != 1)
+        return;
+    SetSkillPoints(iSide, iPoints);
+    CAppSkillList* pkList = iSide == 0 ? static_cast<CAppSkillList*>(&m_kCombatList) : &m_kNavalList;
+    // A rebuilt skill replaces the object the selection may point at.
+    ClearSelectedSkill();
+    for (uint32_t i = 0; pucEntries && i < uiCount; i++)
+        if (CAppSkillObjectBase* pkSkill = pkList->FindBySlot(pucEntries[i * 4 + 3]))
+            pkList->RebuildAt(pkSkill->GetListPosition());
+    pkList->ClearRunning();
+}
+
+void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)
+{
+    CAppSkillObjectBase* pkSkill = m_pkCurrentList ? m_pkCurrentList->FindBySlot(ucSlot) : nullptr;
+    if (!pkSkill)
+        return;
+    pkSkill->SetCooldown(static_cast<float>(iMilliseconds) / 1000.0f, 0.0f);
+    m_pkCurrentList->AddRunning(pkSkill);
+}
+
+void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
+{
+    m_kCombatList.StartCooldown(ucSlot, iRemainingMs);
+    m_kNavalList.StartCooldown(ucSlot, iRemainingMs);
+}
+
+void CAppSkillWindow::StartGlobalCooldown()
+{
+    CAppSkillList* pkList = CAppSkillUseChecker::GetInstance()->GetWorldSide() == 0
+                                ? static_cast<CAppSkillList*>(&m_kCombatList)
+                                : &m_kNavalList;
+    for (int32_t i = 0; i < pkList->GetCount(); i++)
+    {
+        CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
+        if (!pkSkill || !pkSkill->IsLearnt() || CAppSkillList::SkillTypeOf(pkSkill->GetSkillData()) == 1)
+            continue;
+        pkSkill->SetSecondCooldown(0.5f, 0.0f);
+        pkList->AddRunning(pkSkill);
+    }
+}
+
+void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
+{
+    CAppSkillObjectBase* pkSkill = m_pkCurrentList ? m_pkCurrentList->FindBySlot(ucSlot) : nullptr;
+    if (!pkSkill)
+        return;
+    pkSkill->SetToggled(bOn);
+    pkSkill->SetRepeatTimer(bOn ? 2.0f : 0.0f, 0.0f);
+    m_pkCurrentList->AddRunning(pkSkill);
+}
+
+void CAppSkillWindow::SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn)
+{
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRecord* pkRecord =
+        pkTables && iActType <= 11 ? pkTables->GetSkillActionRecord(iActType, usRow) : nullptr;
+    if (!pkRecord || CAppSkillList::SkillTypeOf(pkRecord) != 2)
+        return;
+    CAppSkillList* pkList =
+        iActType == 4 || iActType == 5 ? static_cast<CAppSkillList*>(&m_kNavalList) : &m_kCombatList;
+    CAppSkillObjectBase* pkSkill = pkList->GetAt(pkList->FindIndexByGroupCode(GroupOf(pkRecord).c_str()));
+    if (!pkSkill || !NiIsKindOf(CAppActiveSkillObject::ms_kTypeRecord, pkSkill))
+        return;
+    pkSkill->SetToggled(bOn);
+    if (m_pkCurrentList)
+        SetToggleState(pkSkill->GetListIndex(), bOn);
+    else
+    {
+        m_ucDeferredToggleSlot = pkSkill->GetListIndex();
+        m_ucDeferredToggleOn = bOn ? 1 : 0;
+    }
+}

@@ -1,0 +1,132 @@
+// CAppSkillWindow: the skill window behind "UID_SKILLVIEW": it owns the combat, naval and pet skill lists, keeps
+// the skill and reset points, learns, levels, removes and resets skills as the server says, runs the toggles and
+// timers, and carries every skill use: UseSkill asks the skill-use checker, hands the skill to the current list
+// and, when the avatar carries the action out, ExecuteSkill starts a cast (the cast request at once, the effect
+// request when it ends) or sends the effect request. Selected skills wait for a ground click, armed skills for the
+// combat reservation. World facts and requests go through CAppSkillServices.
+//
+// An AppSingletonBase singleton created on first use; it owns its lists and data items. Main thread only.
+#pragma once
+
+#include "AppSingletonBase.h"
+#include "CAppCombatSkillList.h"
+#include "CAppNavalSkillList.h"
+#include "CAppPetSkillList.h"
+#include "NiRefPtr.h"
+
+#include <cstdint>
+
+class CAppFloatData;
+class CAppIntData;
+class CAppObjectBase;
+class CAppSkillObjectBase;
+struct CAppSkillActionRecord;
+class UIObjectBase;
+
+class CAppSkillWindow : public AppSingletonBase<CAppSkillWindow>
+{
+public:
+    static constexpr uint8_t NO_SLOT = 255;
+    // The extra time every cast takes, in milliseconds.
+    static constexpr float CAST_EXTRA_MS = 300.0f;
+
+    CAppSkillWindow();
+    ~CAppSkillWindow() override;
+    static CAppSkillWindow* GetInstance();
+
+    // Binds the casting bar of the loaded layout; false without the skill view.
+    bool Create();
+    void Release();
+    void InitLists(int32_t iClassId);
+    // 0 land, 1 naval (these also set the checker's side and apply a deferred toggle), 2 and 3 the same lists
+    // without icons, anything else no list.
+    void SetListMode(int32_t iMode);
+
+    CAppCombatSkillList* GetCombatList() { return &m_kCombatList; }
+    CAppNavalSkillList* GetNavalList() { return &m_kNavalList; }
+    CAppPetSkillList* GetPetList() { return &m_kPetList; }
+    CAppSkillList* GetCurrentSkillList() const { return m_pkCurrentList; }
+    int32_t GetListMode() const { return m_iListMode; }
+    // The combat list's skill with that slot number, else the naval list's.
+    CAppSkillObjectBase* FindSkill(uint8_t ucSlot) const;
+    // The learnt skill of either list whose level or group code is the text.
+    CAppSkillObjectBase* FindLearntSkill(const char* pcCode) const;
+    int32_t GetActiveTab() const;
+    void SetActiveTab(int32_t iTab);
+
+    // --- Points, learning, timers, toggles ---
+    void SetSkillPoints(int32_t iSide, int32_t iValue);
+    int32_t GetSkillPoints(int32_t iSide) const { return iSide == 0 ? m_aiSkillPoints[0] : m_aiSkillPoints[1]; }
+    void SetResetPoints(int32_t iSide, int32_t iValue);
+    // "land" or "sea" and a list position; the level-up request when the parents are learnt and points suffice.
+    void RequestLevelUp(const char* pcTreeWord, int32_t iPosition);
+    void RequestSkillReset(int32_t iSide);
+    void OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t usRow, const int32_t* piPoints);
+    void OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow);
+    void OnSkillRemoved(uint8_t ucSlot);
+    // Entries are 4 bytes each; the fourth byte is the slot number of a skill to rebuild.
+    void OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries);
+    void StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds);
+    void ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs);
+    void StartGlobalCooldown();
+    void SetToggleState(uint8_t ucSlot, bool bOn);
+    void SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn);
+    bool HasDeferredToggle() const { return m_ucDeferredToggleOn != 0; }
+
+    // --- Use, selection, arming, casting ---
+    void UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID);
+    // The current list's skill at a list position ("CID_USESKILLSLOT"); the tab must match the world side.
+    void UseSkillAtPosition(int32_t iPosition, uint32_t uiTargetID);
+    void ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
+                      int32_t iMode, int32_t iWeapon);
+    void FireArmedSkill(uint32_t uiTargetID);
+    void SelectSkill(CAppSkillObjectBase* pkSkill);
+    void ClearSelectedSkill();
+    CAppSkillObjectBase* GetSelectedSkill() const { return m_pkSelectedSkill; }
+    void ArmSkill(CAppSkillObjectBase* pkSkill);
+    void DisarmSkill();
+    uint8_t GetArmedSkillIndex() const { return m_ucArmedSlot; }
+    void SendToggleOff(const CAppSkillObjectBase* pkSkill);
+    void StartCasting(float fDurationMs, int32_t iActType, int32_t iRow, CAppObjectBase* pkTarget, float fX, float fY,
+                      float fZ);
+    void SetCasting(bool bOn);
+    bool IsCasting() const { return m_ucCasting != 0; }
+    float GetCastDuration() const { return m_fCastDuration; }
+    const CAppSkillActionRecord* GetCastRecord() const { return m_pkCastRecord; }
+    void ShowCastingBar(bool bOn);
+    void ExtendCast(float fMilliseconds);
+    void CancelCasting();
+    void ResetCastingBar();
+    void Update(float fNow, float fDelta);
+
+private:
+    CAppSkillList* ListOfActType(int32_t iActType);
+
+    CAppCombatSkillList m_kCombatList;
+    CAppNavalSkillList m_kNavalList;
+    CAppPetSkillList m_kPetList;
+    CAppSkillList* m_pkCurrentList = nullptr;
+    int32_t m_iListMode = -1;
+    int32_t m_aiSkillPoints[2] = {};
+    int32_t m_aiResetPoints[2] = {};
+    CAppIntData* m_apkSkillPointItems[2] = {};
+    CAppIntData* m_apkResetPointItems[2] = {};
+    CAppIntData* m_pkTabIndex = nullptr;
+    int32_t m_iActiveTab = 0;
+    CAppFloatData* m_pkCastingTime = nullptr;
+    NiRefPtr<UIObjectBase> m_spCastingBar;
+    NiRefPtr<UIObjectBase> m_spCastEnd;
+    uint8_t m_ucSelectedSlot = NO_SLOT;
+    CAppSkillObjectBase* m_pkSelectedSkill = nullptr;
+    uint8_t m_ucArmedSlot = NO_SLOT;
+    float m_fCastDuration = 0.0f;
+    int32_t m_iCastActType = 0;
+    int32_t m_iCastRow = 0;
+    int32_t m_iCastTargetID = -1;
+    float m_afCastAt[3] = {};
+    const CAppSkillActionRecord* m_pkCastRecord = nullptr;
+    float m_fCastStart = 0.0f;
+    uint8_t m_ucCasting = 0;
+    uint8_t m_ucDeferredToggleSlot = 0;
+    uint8_t m_ucDeferredToggleOn = 0;
+};

@@ -1,0 +1,52 @@
+#include "CmdSkillWindow.h"
+
+#include "CAppObjectBase.h"
+#include "CAppSkillServices.h"
+#include "CAppSkillWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool CmdUseSkillSlot::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    m_iPosition = std::atoi(pcArgument);
+    return true;
+}
+
+std::int32_t CmdUseSkillSlot::Execute()
+{
+    const CAppObjectBase* pkTarget = CAppSkillServices::Get().GetCurrentTarget();
+    CAppSkillWindow::GetInstance()->UseSkillAtPosition(m_iPosition, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu);
+    return 0;
+}
+
+bool CmdSkillUpgrade::SetArgument(const char* pcArgument)
+{
+    const char* pcComma = pcArgument ? std::strchr(pcArgument, ',') : nullptr;
+    if (!pcComma)
+        return false;
+    m_kTreeWord.assign(pcArgument, pcComma);
+    m_iPosition = std::atoi(pcComma + 1);
+    return true;
+}
+
+std::int32_t CmdSkillUpgrade::Execute()
+{
+    CAppSkillWindow::GetInstance()->RequestLevelUp(m_kTreeWord.c_str(), m_iPosition);
+    return 0;
+}
+
+bool CmdSendSkillInit::SetArgument(const char* pcArgument)
+{
+    return pcArgument && std::sscanf(pcArgument, "%d,%d", &m_iSide, &m_iButton) == 2;
+}
+
+std::int32_t CmdSendSkillInit::Execute()
+{
+    if (m_iButton == 0)
+        CAppSkillWindow::GetInstance()->RequestSkillReset(m_iSide);
+    return 0;
+}

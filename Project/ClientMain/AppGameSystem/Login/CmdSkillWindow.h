@@ -1,0 +1,44 @@
+// The skill window's commands: "CID_USESKILLSLOT" (a position of the current list, used on the current target),
+// "CID_SKILLLEVELUP" ("land" or "sea", a comma and a list position) and "CID_SKILLINITSENDPOINT" ("side,button":
+// button 0 sends the skill reset of that side). Each runs CAppSkillWindow's operation. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CAppCommandBase.h"
+
+class CmdUseSkillSlot : public CAppCommandBase
+{
+    AppDeclareCommand(CmdUseSkillSlot, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iPosition = -1;
+};
+
+class CmdSkillUpgrade : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSkillUpgrade, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::string m_kTreeWord;
+    std::int32_t m_iPosition = -1;
+};
+
+class CmdSendSkillInit : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendSkillInit, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iSide = -1;
+    std::int32_t m_iButton = -1;
+};

@@ -1,0 +1,182 @@
+#include "CAppClientSkillLinks.h"
+
+#include "AppGameAccessors.h"
+#include "CAppActionRequestGate.h"
+#include "CAppAvatarActor.h"
+#include "CAppItemSkillServices.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
+#include "NiNode.h"
+#include "NiVector3.h"
+
+#include <cstring>
+
+namespace
+{
+CAppClientSkillLinks s_kSkillLinks;
+
+bool SendFamily(uint8_t ucFamily, uint8_t ucSubtype, const uint8_t* pucPayload, uint16_t usLength)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    if (!pkNetwork)
+        return false;
+    const BYTE aucHeader[2] = {ucFamily, ucSubtype};
+    return pkNetwork->Send(0, 0, aucHeader, pucPayload, usLength);
+}
+} // namespace
+
+void CAppClientSkillLinks::Install()
+{
+    CAppSkillServices::Set(&s_kSkillLinks);
+}
+
+void CAppClientSkillLinks::Uninstall()
+{
+    if (&CAppSkillServices::Get() == &s_kSkillLinks)
+        CAppSkillServices::Set(nullptr);
+}
+
+bool CAppClientSkillLinks::HasAvatar()
+{
+    return GetAvatarActor() != nullptr;
+}
+
+bool CAppClientSkillLinks::RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType, CAppSkillObjectBase* pkSkill,
+                                               float fX, float fY, float fZ)
+{
+    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    return pkAvatar && pkSkill && pkAvatar->RequestAction(pkTarget, iActType, pkSkill->GetSkillIndex(), fX, fY, fZ);
+}
+
+bool CAppClientSkillLinks::GetAvatarPosition(float& fX, float& fY, float& fZ)
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkAvatar || !pkAvatar->GetNode())
+        return false;
+    const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
+    fX = kAt.x;
+    fY = kAt.y;
+    fZ = kAt.z;
+    return true;
+}
+
+CAppObjectBase* CAppClientSkillLinks::GetAvatarObject()
+{
+    return GetAvatar();
+}
+
+CAppObjectBase* CAppClientSkillLinks::GetCurrentTarget()
+{
+    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTarget ? pkTarget->GetTargetObject() : nullptr;
+}
+
+bool CAppClientSkillLinks::RequestCast(int32_t iActType, uint8_t ucSlot, const CAppObjectBase* pkTarget, float, float,
+                                       float)
+{
+    return CAppActionRequestGate::GetInstance()->RequestSkill(iActType, ucSlot, pkTarget, 0, 0, 0);
+}
+
+bool CAppClientSkillLinks::RequestTargetSkill(int32_t iActType, uint32_t, uint32_t uiTargetID, float fX, float fY,
+                                              float fZ, const std::vector<uint8_t>& kBullets, uint8_t ucSlot)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkTarget = pkRegistry ? pkRegistry->GetObject(uiTargetID) : nullptr;
+    return CAppActionRequestGate::GetInstance()->RequestSkillAt(iActType, ucSlot, pkTarget, NiVector3(fX, fY, fZ),
+                                                                static_cast<int32_t>(kBullets.size()));
+}
+
+bool CAppClientSkillLinks::RequestGroundSkill(int32_t iActType, float fX, float fY, float fZ,
+                                              const std::vector<uint8_t>& kBullets, uint8_t ucSlot)
+{
+    return CAppActionRequestGate::GetInstance()->RequestAreaSkill(iActType, ucSlot, NiVector3(fX, fY, fZ),
+                                                                  static_cast<int32_t>(kBullets.size()));
+}
+
+bool CAppClientSkillLinks::RequestNavalPosition(float fX, float fY, float fZ, int32_t iActType, int32_t,
+                                                const std::vector<uint8_t>&, uint8_t ucSlot)
+{
+    return CAppActionRequestGate::GetInstance()->RequestCannonSlot(iActType, ucSlot, nullptr, NiVector3(fX, fY, fZ));
+}
+
+bool CAppClientSkillLinks::RequestNavalSkill(int32_t iActType, uint8_t ucSlot, int32_t iMode, uint32_t uiTargetID)
+{
+    const CAppObjectBase* pkTarget = uiTargetID != 0 ? GetCurrentTarget() : nullptr;
+    return CAppActionRequestGate::GetInstance()->RequestShipSkillSlot(iActType, ucSlot, pkTarget,
+                                                                      NiVector3(0.0f, 0.0f, 0.0f), iMode);
+}
+
+bool CAppClientSkillLinks::IsLandWorld()
+{
+    return GetItemSkillServices().IsLandWorld();
+}
+
+bool CAppClientSkillLinks::IsDockOrPortWorld()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && (pkStages->IsDockWorld() || pkStages->IsPortWorld());
+}
+
+bool CAppClientSkillLinks::IsActPending()
+{
+    const CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer();
+    return pkGate && pkGate->IsActPending();
+}
+
+void CAppClientSkillLinks::SendStandUp()
+{
+    GetItemSkillServices().SendSitState(0);
+}
+
+void CAppClientSkillLinks::ShowMessage(const char* pcKey)
+{
+    GetItemSkillServices().ShowMessage(pcKey);
+}
+
+float CAppClientSkillLinks::GetGlobalTime()
+{
+    return GetObjectServices().GetGlobalTime();
+}
+
+void CAppClientSkillLinks::ClearReservation()
+{
+    GetObjectServices().ReservationClear();
+}
+
+void CAppClientSkillLinks::ClearActPending()
+{
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
+        pkGate->SetActPending(false);
+}
+
+void CAppClientSkillLinks::SetAreaCursor(bool bOn, float)
+{
+    GetObjectServices().SetAreaSkillTargeting(bOn);
+}
+
+bool CAppClientSkillLinks::SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16_t usRow)
+{
+    uint8_t aucPayload[4] = {ucSlot, ucActType, 0, 0};
+    std::memcpy(aucPayload + 2, &usRow, sizeof usRow);
+    return SendFamily(8, 41, aucPayload, sizeof aucPayload);
+}
+
+bool CAppClientSkillLinks::SendSkillReset(uint8_t ucSide)
+{
+    return SendFamily(8, 36, &ucSide, 1);
+}
+
+bool CAppClientSkillLinks::SendCastCancel()
+{
+    const uint8_t ucZero = 0;
+    return SendFamily(6, 6, &ucZero, 1);
+}
+
+bool CAppClientSkillLinks::SendToggleOff(uint8_t ucSlot)
+{
+    return SendFamily(6, 45, &ucSlot, 1);
+}

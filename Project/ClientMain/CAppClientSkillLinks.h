@@ -1,0 +1,46 @@
+// CAppClientSkillLinks: the client's answers to what the skill lists, the skill-use checker and the skill window
+// ask (CAppSkillServices): the avatar and its action request, the action request gate's skill requests, the
+// target panel's target, the stage's world, the game messages and the skill requests of the parameter and act
+// families. Installed with the game's singletons, removed before they go. Main thread only.
+#pragma once
+
+#include "CAppSkillServices.h"
+
+class CAppClientSkillLinks : public CAppSkillServices
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    bool HasAvatar() override;
+    bool RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType, CAppSkillObjectBase* pkSkill, float fX,
+                             float fY, float fZ) override;
+    bool GetAvatarPosition(float& fX, float& fY, float& fZ) override;
+    CAppObjectBase* GetAvatarObject() override;
+    CAppObjectBase* GetCurrentTarget() override;
+
+    bool RequestCast(int32_t iActType, uint8_t ucSlot, const CAppObjectBase* pkTarget, float fX, float fY,
+                     float fZ) override;
+    bool RequestTargetSkill(int32_t iActType, uint32_t uiSecondID, uint32_t uiTargetID, float fX, float fY, float fZ,
+                            const std::vector<uint8_t>& kBullets, uint8_t ucSlot) override;
+    bool RequestGroundSkill(int32_t iActType, float fX, float fY, float fZ, const std::vector<uint8_t>& kBullets,
+                            uint8_t ucSlot) override;
+    bool RequestNavalPosition(float fX, float fY, float fZ, int32_t iActType, int32_t iWeapon,
+                              const std::vector<uint8_t>& kShells, uint8_t ucSlot) override;
+    bool RequestNavalSkill(int32_t iActType, uint8_t ucSlot, int32_t iMode, uint32_t uiTargetID) override;
+
+    bool IsLandWorld() override;
+    bool IsDockOrPortWorld() override;
+    bool IsActPending() override;
+    void SendStandUp() override;
+    void ShowMessage(const char* pcKey) override;
+    float GetGlobalTime() override;
+    void ClearReservation() override;
+    void ClearActPending() override;
+    void SetAreaCursor(bool bOn, float fRange) override;
+
+    bool SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16_t usRow) override;
+    bool SendSkillReset(uint8_t ucSide) override;
+    bool SendCastCancel() override;
+    bool SendToggleOff(uint8_t ucSlot) override;
+};
