@@ -41,13 +41,15 @@ enum eRuleColumn
     eWeaponType,
     eValue,
     eAccessoryClass,
+    eAmmoWeapon,
     eRuleColumnCount
 };
 
 const char* const s_apcRuleColumns[eRuleColumnCount] = {
     "퀘스트용", "매매가능", "버림가능",     "교환가능",       "개인상점거래가능", "판매가격", "기준가격",
     "기준단가", "처분가격", "중복가능수",   "최대중복개수",   "사용직업",         "클래스",   "육상LV",
-    "해상LV",   "사용성별", "최대업글단계", "업그레이드코드", "무기타입",         "가치",     "구분코드"};
+    "해상LV",   "사용성별", "최대업글단계", "업그레이드코드", "무기타입",         "가치",     "구분코드",
+    "사용가능무기"};
 
 // In-memory offsets of the rule columns in each kind's item record (-1: the list has no such column).
 using Offsets = std::array<int32_t, eRuleColumnCount>;
@@ -257,6 +259,13 @@ int32_t GetItemWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord)
     if (GetItemCategoryOfKind(iKind) != item_cat_equip || !pkRecord)
         return -1;
     return GetWeaponTypeOfLetter(TextField(iKind, pkRecord, eWeaponType, 12).c_str()[0]);
+}
+
+int32_t GetAmmoWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord)
+{
+    if (GetItemCategoryOfKind(iKind) != item_cat_ammo || !pkRecord)
+        return -1;
+    return GetWeaponTypeOfLetter(TextField(iKind, pkRecord, eAmmoWeapon, 12).c_str()[0]);
 }
 
 int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkRecord)

@@ -38,6 +38,9 @@ int32_t GetRecordWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // GetWeaponTypeOfLetter of the first letter of the record's "무기타입" (the weapon type of an item the player
 // holds).
 int32_t GetItemWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// GetWeaponTypeOfLetter of the first letter of an ammunition record's "사용가능무기" (the weapon type the bullet
+// or bait serves); -1 without a record or for another category.
+int32_t GetAmmoWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The row of the item in the fusion-option table; 26 for items without one.
 int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The model file of an equipped item (class index 0-20, gender 0 or 1, the resource row); an empty string when
