@@ -19,6 +19,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -553,4 +554,23 @@ void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActReques
     default:
         break;
     }
+}
+
+int32_t CAppClientEffectLinks::GetBagTotal(int32_t iItemType, uint16_t usItemIndex)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory ? pkInventory->CountBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : 0;
+}
+
+CAppItemBase* CAppClientEffectLinks::FindFirstBagStack(int32_t iItemType, uint16_t usItemIndex)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory ? pkInventory->FindBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : nullptr;
+}
+
+void CAppClientEffectLinks::RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType,
+                                                    uint16_t usItemIndex)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->DetachLinkFromConsumables(pkLink, iItemType, static_cast<int16_t>(usItemIndex));
 }

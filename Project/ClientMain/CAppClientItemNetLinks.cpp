@@ -6,6 +6,10 @@
 #include "CAppChattingSystem.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppMessageArg.h"
 #include "CAppStringTable.h"
 
@@ -58,4 +62,140 @@ void CAppClientItemNetLinks::PlayEventSound(const char* pcName)
 void CAppClientItemNetLinks::OnJobChanged(std::uint32_t uiNewClass)
 {
     CAppChangeJobSystem::GetInstance()->OnJobChanged(static_cast<std::int32_t>(uiNewClass));
+}
+
+bool CAppClientItemNetLinks::HasItem(std::uint16_t usSerial)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory && pkInventory->FindItemBySerial(usSerial);
+}
+
+std::int32_t CAppClientItemNetLinks::GetItemSlot(std::uint16_t usSerial)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
+    return pkItem && pkItem->GetStorage() == 0 ? pkItem->GetSlot() : -1;
+}
+
+void CAppClientItemNetLinks::SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
+        pkInventory->MoveToBagSlot(usSerial, static_cast<std::uint16_t>(iSlot));
+}
+
+void CAppClientItemNetLinks::ClearSlot(std::int32_t iSlot)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
+        pkInventory->PlaceInBag(static_cast<std::uint16_t>(iSlot), nullptr);
+}
+
+bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    // A known serial is refused before anything is made.
+    if (pkInventory->FindItemBySerial(kItem.m_usSerial))
+        return false;
+    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
+        kItem.m_usSerial, kItem.m_ucInvenIndex, kItem.m_ucType, kItem.m_usIndex, &kItem.m_usUpgrade,
+        static_cast<std::int32_t>(kItem.m_uiExpiry), kItem.m_usAmount, 0);
+    if (!pkItem)
+        return false;
+    pkItem->SetStateFlag(kItem.m_ucInfoByte);
+    if (!pkInventory->PlaceNewItem(pkItem, kItem.m_ucStorage, kItem.m_usPosition))
+    {
+        delete pkItem;
+        return false;
+    }
+    pkInventory->RefreshAll();
+    return true;
+}
+
+void CAppClientItemNetLinks::RemoveItem(std::uint16_t usSerial)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory && pkInventory->DeleteItem(usSerial))
+        pkInventory->RefreshAll();
+}
+
+void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t, std::uint32_t)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
+    if (!pkItem)
+        return;
+    pkItem->SetAmount(usAmount);
+    if (pkItem->GetStorage() == 0)
+        pkInventory->RefreshBagSlot(pkItem->GetSlot());
+}
+
+void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)
+{
+    if (iExtraSlots >= 0)
+        CAppInventorySystem::GetInstance()->ApplyBagSize(static_cast<std::uint32_t>(iExtraSlots));
+}
+
+void CAppClientItemNetLinks::SetLayout(std::int32_t iLayout)
+{
+    CAppInventorySystem::GetInstance()->SetWeaponSet(iLayout);
+}
+
+void CAppClientItemNetLinks::RefreshInventory()
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshAll();
+}
+
+void CAppClientItemNetLinks::SetShellLink(std::int16_t sSerial)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetShellLink(static_cast<std::uint16_t>(sSerial));
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    // The unlink value names no item: the set links nothing.
+    if (sSerial == -1)
+        pkInventory->UnlinkAmmo(ucIndex);
+    else
+        pkInventory->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetConsumableLink(std::uint16_t usValue)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetCrewItem(static_cast<std::int16_t>(usValue));
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)
+{
+    CAppInventorySystem::GetInstance()->StartCooldown(ucGroup, static_cast<float>(uiMilliseconds) / 1000.0f);
+}
+
+std::int32_t CAppClientItemNetLinks::GetCurrentShipSlot()
+{
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    return pkFleet ? pkFleet->GetSelectedSlot() : CAppShipStatusWindow::NO_SLOT;
+}
+
+void CAppClientItemNetLinks::SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB)
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->SetEnergy(ucSlot, static_cast<std::int32_t>(uiA));
+    pkFleet->SetMaxEnergy(static_cast<std::int32_t>(uiB));
+}
+
+void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+{
+    if (uiIndex < static_cast<std::uint32_t>(CAppShipStatusWindow::STAT_COUNT))
+        CAppShipStatusWindow::GetInstance()->SetShipStat(static_cast<std::int32_t>(uiIndex),
+                                                         static_cast<std::int32_t>(uiValue));
+}
+
+void CAppClientItemNetLinks::RefreshShipStats()
+{
+    CAppShipStatusWindow::GetInstance()->RefreshShipStats();
 }

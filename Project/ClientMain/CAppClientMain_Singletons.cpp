@@ -16,6 +16,7 @@
 #include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -31,6 +32,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
@@ -213,6 +215,19 @@ void DestroyChangeJobSystem()
     CAppChangeJobSystem::DestroyInstance();
 }
 
+// The inventory takes the download's items and fleet through the client's links of the download family.
+void CreateInventory()
+{
+    CAppInventorySystem::GetInstance();
+    CAppClientDownLinks::Install();
+}
+
+void DestroyInventory()
+{
+    CAppClientDownLinks::Uninstall();
+    CAppInventorySystem::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -232,7 +247,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
-    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
@@ -413,7 +428,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSkillWindow", nullptr, nullptr},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
-    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,

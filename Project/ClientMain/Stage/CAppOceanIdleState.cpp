@@ -7,6 +7,7 @@
 #include "CAppActorManager.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppInventorySystem.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -69,6 +70,12 @@ void OceanUpdateRadar(float, float fD)
     CAppRadarSystem::GetInstance()->Update(fD);
 }
 
+void OceanUpdateInventory(float fA, float fD)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->Update(fA, fD);
+}
+
 void OceanUpdateShipControl(float, float fD)
 {
     CAppShipControlHud::GetInstance()->Update(fD);
@@ -116,7 +123,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppUIManager", OceanUpdateUI},
     {"CAppReservedTarget", nullptr},
     {"CAppSkillWindow", nullptr},
-    {"CAppInventorySystem", nullptr},
+    {"CAppInventorySystem", OceanUpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", nullptr},

@@ -10,6 +10,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
@@ -67,6 +68,12 @@ void UpdateUI(float fA, float fD)
 void UpdateRadar(float, float fD)
 {
     CAppRadarSystem::GetInstance()->Update(fD);
+}
+
+void UpdateInventory(float fA, float fD)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->Update(fA, fD);
 }
 
 void UpdateWorldMap(float fA, float)
@@ -184,7 +191,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppLandMarkEffectManager", UpdateLandMark},
     {"CAppUIManager", UpdateUI},
     {"CAppSkillWindow", nullptr},
-    {"CAppInventorySystem", nullptr},
+    {"CAppInventorySystem", UpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
     {"CAppTimeLimitObjectManager", nullptr},

@@ -591,7 +591,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "port ship display",
                                                        "CAppDockShipInfo",
                                                        "CAppDockSystem",
-                                                       "CAppGroundObjectManager"};
+                                                       "CAppGroundObjectManager",
+                                                       "CAppInventorySystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -108,6 +108,17 @@ public:
     // Re-keys the map after the server renumbered the items: every held item under its current serial.
     void RebuildSerialMap();
 
+    // --- Server updates ---
+    // Takes over a new item at (storage, slot): storage 0 the bag (NO_SLOT: the first free usable slot), 1 the
+    // equipment, 2 the commerce slots. False, the caller keeping the item, for a held serial, another storage, a
+    // slot out of range or already taken.
+    bool PlaceNewItem(CAppItemBase* pkItem, int32_t iStorage, uint16_t usSlot);
+    // The item moves to the bag slot (its old bag slot empties when it still holds it); false for an unknown
+    // serial or a slot outside the bag.
+    bool MoveToBagSlot(uint16_t usSerial, uint16_t usSlot);
+    // The bag's usable slot count from the server: views open until they hold it, then SetBagSlotCount.
+    void ApplyBagSize(uint32_t uiSlots);
+
     // --- Whole inventory ---
     // Deletes every item, empties the slots and releases the three ammunition links (shell and crew stay).
     void ClearAll();

@@ -1,0 +1,25 @@
+// CAppClientDownLinks: the client's answers to what the character-data download asks (CAppDownGameServices): the
+// item list, bag size, serial renumbering and amounts go to the inventory, the fleet to the ship status window.
+// The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
+// the game's singletons exist. Main thread only.
+#pragma once
+
+#include "CAppDownGameServices.h"
+
+class CAppClientDownLinks : public CAppDownGameServices
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    CAppItemHolder& GetInventory() override;
+    void AddBagPage() override;
+    void SetExtraBagSlots(std::int32_t iSlots) override;
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t ucInvenIndex) override;
+    void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override;
+    void UpdateItemAmount(std::int32_t iCode, std::uint8_t ucInvenIndex, std::uint16_t usAmount) override;
+
+    void ResetShipList(std::uint8_t ucOpenSlots) override;
+    CAppShipData* GetShipData(std::uint8_t ucSlot) override;
+    void SelectShip(std::uint8_t ucSlot) override;
+};

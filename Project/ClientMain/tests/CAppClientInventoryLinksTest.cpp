@@ -1,0 +1,136 @@
+// The item, link, item-use and download families reach the inventory and the fleet through the client's links:
+// items are made, moved, counted and removed, the bag grows, links and cooldowns are kept.
+#include <gtest/gtest.h>
+
+#include "AppItemKind.h"
+#include "CAppClientDownLinks.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppShipStatusWindow.h"
+#include "ItemTableTree.h"
+#include "NetPayloadBuilder.h"
+#include "NetworkTestFixture.h"
+#include "TestFolder.h"
+
+namespace invlinks
+{
+// An obtained-item answer (family 7 subtype 80) of a bag or equipment item.
+nettest::Bytes Obtained(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount, std::uint8_t ucStorage,
+                        std::uint16_t usPosition, std::uint16_t usSerial)
+{
+    nettest::Bytes kBytes = nettest::PayloadBuilder()
+                                .U32(0)
+                                .U8(ucType)
+                                .U16(usIndex)
+                                .U16(0)
+                                .U16(usAmount)
+                                .U32(0)
+                                .U8(ucStorage)
+                                .U16(usPosition)
+                                .U16(usSerial)
+                                .U8(static_cast<std::uint8_t>(usPosition))
+                                .Get();
+    kBytes.resize(516, 0);
+    return kBytes;
+}
+} // namespace invlinks
+
+class ClientInventoryLinksTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CAppClientItemNetLinks::Install();
+        CAppClientDownLinks::Install();
+        m_pkInven = CAppInventorySystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppClientDownLinks::Uninstall();
+        CAppClientItemNetLinks::Uninstall();
+        CAppInventorySystem::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        NetworkFixture::TearDown();
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    CAppInventorySystem* m_pkInven = nullptr;
+};
+
+TEST_F(ClientInventoryLinksTest, ItemAnswersMakeMoveCountAndRemoveInventoryItems)
+{
+    using invlinks::Obtained;
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 5, 0, 3, 40)));
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 2, 0, 0xFFFF, 41)));
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_hat, 1, 1, 1, 0, 42)));
+    // A known serial and a taken slot are refused.
+    EXPECT_FALSE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 1, 0, 7, 40)));
+    EXPECT_FALSE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 1, 0, 3, 43)));
+    EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+    EXPECT_EQ(m_pkInven->GetBagItem(3)->GetSerial(), 40);
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 41) << "no slot: the first free one";
+    EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 42);
+    EXPECT_EQ(m_pkInven->CountBagConsumable(item_tbl_consume, 1), 7);
+    ASSERT_NE(m_pkInven->GetSlotIcon(0, 3), nullptr);
+
+    // Swap of the two bag stacks, then one moved to an empty slot.
+    ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(40).U8(3).U16(41).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 40);
+    EXPECT_EQ(m_pkInven->GetBagItem(3)->GetSerial(), 41);
+    ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(41).U8(3).U16(999).U8(9).Get()));
+    EXPECT_EQ(m_pkInven->GetBagItem(3), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(9)->GetSerial(), 41);
+
+    ASSERT_TRUE(Dispatch(7, 110, nettest::PayloadBuilder().U32(0).U16(40).U16(9).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->CountBagConsumable(item_tbl_consume, 1), 11);
+    ASSERT_TRUE(Dispatch(7, 90, nettest::PayloadBuilder().U32(0).U16(41).Get()));
+    EXPECT_EQ(m_pkInven->FindItemBySerial(41), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(9), nullptr);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 9), nullptr);
+}
+
+TEST_F(ClientInventoryLinksTest, BagSizeLinksAndCooldownsReachTheInventory)
+{
+    // 18 + 49: three views, 49 usable slots.
+    ASSERT_TRUE(Dispatch(7, 0, nettest::PayloadBuilder().U16(18 + 49).Get()));
+    EXPECT_EQ(m_pkInven->GetOpenViewCount(), 3);
+    EXPECT_EQ(m_pkInven->GetBagSlotCount(), 49);
+
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(6).U32(24).U8(1).Get()));
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_iKind, item_tbl_bullet);
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_sIndex, 6);
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(0xFFFF).U32(24).U8(1).Get()));
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_iKind, 48);
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(2).U32(23).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->GetShellLink(), 2);
+    ASSERT_TRUE(Dispatch(16, 6, nettest::PayloadBuilder().U32(0).U32(0).U16(3).Get()));
+    EXPECT_EQ(m_pkInven->GetCrewItem(), 3);
+
+    ASSERT_TRUE(Dispatch(15, 3, nettest::PayloadBuilder().U8(4).U32(1500).Get()));
+    EXPECT_FLOAT_EQ(m_pkInven->GetCooldownTable().GetDuration(4), 1.5f);
+    ASSERT_TRUE(Dispatch(15, 3, nettest::PayloadBuilder().U8(200).U32(1500).Get()));
+    EXPECT_TRUE(m_pkInven->GetCooldownTable().IsReady(200));
+}
+
+TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
+{
+    // Bag size 18 + 30, three records: a bag stack at 2, a hat worn in slot 0, one without a slot.
+    nettest::PayloadBuilder kList;
+    kList.U32(0).U8(18 + 30).U8(0).U16(3);
+    kList.U8(item_tbl_consume).U16(1).U8(0).U16(2).U8(2).U16(70).U8(0);
+    kList.U8(item_tbl_hat).U16(1).U8(1).U16(0).U8(0).U16(71).U8(0);
+    kList.U8(item_tbl_consume).U16(2).U8(0).U16(0xFFFF).U8(0).U16(72).U8(0);
+    ASSERT_TRUE(Dispatch(17, 11, kList.Get()));
+    EXPECT_EQ(m_pkInven->GetBagSlotCount(), 30);
+    EXPECT_EQ(m_pkInven->GetOpenViewCount(), 2);
+    EXPECT_EQ(m_pkInven->GetBagItem(2)->GetSerial(), 70);
+    EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 71);
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 72);
+    EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+}
