@@ -97,6 +97,15 @@ std::string Tenths(int32_t iValue)
     return acText;
 }
 
+// A gauge text "value / maximum"; a negative figure shows as 0 rather than wrapping to a huge unsigned number.
+std::string GaugeText(int32_t iValue, int32_t iMaximum)
+{
+    char acText[48];
+    std::snprintf(acText, sizeof acText, "%u / %u", static_cast<uint32_t>(iValue < 0 ? 0 : iValue),
+                  static_cast<uint32_t>(iMaximum < 0 ? 0 : iMaximum));
+    return acText;
+}
+
 std::string Decimal(int32_t iValue)
 {
     return std::to_string(iValue);
@@ -223,10 +232,7 @@ int32_t CAppShipStatusWindow::GetCrewCondition() const
 
 void CAppShipStatusWindow::ShowDurabilityGauge(const CAppShipData& kShip)
 {
-    char acText[48];
-    std::snprintf(acText, sizeof acText, "%u / %u", static_cast<uint32_t>(kShip.GetCurDurability()),
-                  static_cast<uint32_t>(kShip.GetMaxDurability()));
-    SetText("DID_SHIP_INFODURAGAGESTRING", acText);
+    SetText("DID_SHIP_INFODURAGAGESTRING", GaugeText(kShip.GetCurDurability(), kShip.GetMaxDurability()).c_str());
 }
 
 void CAppShipStatusWindow::ShowDamageText(const CAppShipData& kShip)
@@ -244,10 +250,7 @@ void CAppShipStatusWindow::ShowDamageText(const CAppShipData& kShip)
 
 void CAppShipStatusWindow::ShowEnergyGauge(const CAppShipData& kShip)
 {
-    char acText[48];
-    std::snprintf(acText, sizeof acText, "%u / %u", static_cast<uint32_t>(kShip.GetCurEnergy()),
-                  static_cast<uint32_t>(kShip.GetMaxEnergy()));
-    SetText("DID_SHIP_INFOENERGEGAGESTRING", acText);
+    SetText("DID_SHIP_INFOENERGEGAGESTRING", GaugeText(kShip.GetCurEnergy(), kShip.GetMaxEnergy()).c_str());
 }
 
 void CAppShipStatusWindow::SetDurability(int32_t iSlot, int32_t iValue)
