@@ -14,10 +14,7 @@ CAppShipStatusWindow::CAppShipStatusWindow()
     CreateDataItems();
 }
 
-CAppShipStatusWindow::~CAppShipStatusWindow()
-{
-    RemoveDataItems();
-}
+CAppShipStatusWindow::~CAppShipStatusWindow() = default;
 
 CAppShipStatusWindow* CAppShipStatusWindow::GetInstance()
 {

@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
 #include "CAppShipData.h"
 #include "NiRefPtr.h"
-
-class CAppDataItem;
 
 class CAppShipStatusWindow : public AppSingletonBase<CAppShipStatusWindow>
 {
@@ -109,11 +108,9 @@ public:
 
 private:
     void CreateDataItems();
-    void RemoveDataItems();
-    CAppDataItem* Item(const char* pcName) const;
-    void SetText(const char* pcName, const char* pcText) const;
+    void SetText(const char* pcName, const char* pcText) const { m_kItems.SetText(pcName, pcText); }
     void SetColoredText(const char* pcName, const std::string& kText, const Colour& kColour) const;
-    void SetUInt(const char* pcName, uint32_t uiValue) const;
+    void SetUInt(const char* pcName, uint32_t uiValue) const { m_kItems.SetUInt(pcName, uiValue); }
     void SetColoredUInt(const char* pcName, uint32_t uiValue, const Colour& kColour) const;
     void ShowDurabilityGauge(const CAppShipData& kShip);
     void ShowDamageText(const CAppShipData& kShip);
@@ -128,5 +125,5 @@ private:
     int32_t m_aiShipStat[STAT_COUNT] = {};
     int32_t m_aiPage[2] = {-1, 0};
     int32_t m_iLastDurability = 0;
-    std::vector<std::pair<std::string, CAppDataItem*>> m_kItems;
+    CAppDataItemSet m_kItems;
 };

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "AppDataItemUtil.h"
 #include "CAppScalarData.h"
 #include "CAppStringTable.h"
 
@@ -122,62 +121,20 @@ CAppShipStatusWindow::Colour CAppShipStatusWindow::Warning(int32_t iMaximum, int
 void CAppShipStatusWindow::CreateDataItems()
 {
     for (const ShipItemName& kName : s_akShipItems)
-    {
-        CAppDataItem* pkItem = AppDataItemUtil::Make<CAppDataItem>(kName.m_pcName, kName.m_eType);
-        if (!pkItem)
-            continue;
-        m_kItems.emplace_back(kName.m_pcName, pkItem);
-        if (kName.m_pcText)
-            pkItem->SetText(kName.m_pcText);
-    }
+        m_kItems.Add(kName.m_pcName, kName.m_eType, kName.m_pcText);
     SetUInt("DID_CURSELECTSHIP", NO_SLOT);
     CyclePage(0);
     CyclePage(1);
 }
 
-void CAppShipStatusWindow::RemoveDataItems()
-{
-    for (const auto& kEntry : m_kItems)
-    {
-        const CAppDataItem* pkItem = kEntry.second;
-        const char* pcName = kEntry.first.c_str();
-        AppDataItemUtil::RemoveItems(&pcName, &pkItem, 1);
-    }
-    m_kItems.clear();
-}
-
-CAppDataItem* CAppShipStatusWindow::Item(const char* pcName) const
-{
-    for (const auto& kEntry : m_kItems)
-    {
-        if (kEntry.first == pcName)
-            return kEntry.second;
-    }
-    return nullptr;
-}
-
-void CAppShipStatusWindow::SetText(const char* pcName, const char* pcText) const
-{
-    if (CAppDataItem* pkItem = Item(pcName))
-        pkItem->SetText(pcText);
-}
-
 void CAppShipStatusWindow::SetColoredText(const char* pcName, const std::string& kText, const Colour& kColour) const
 {
-    if (CAppDataItem* pkItem = Item(pcName))
-        pkItem->SetColoredText(kText.c_str(), kColour.m_fR, kColour.m_fG, kColour.m_fB, kColour.m_fA);
-}
-
-void CAppShipStatusWindow::SetUInt(const char* pcName, uint32_t uiValue) const
-{
-    if (CAppDataItem* pkItem = Item(pcName))
-        pkItem->SetIntValue(uiValue);
+    m_kItems.SetColoredText(pcName, kText.c_str(), kColour.m_fR, kColour.m_fG, kColour.m_fB, kColour.m_fA);
 }
 
 void CAppShipStatusWindow::SetColoredUInt(const char* pcName, uint32_t uiValue, const Colour& kColour) const
 {
-    if (CAppDataItem* pkItem = Item(pcName))
-        pkItem->SetColoredValue(uiValue, kColour.m_fR, kColour.m_fG, kColour.m_fB, kColour.m_fA);
+    m_kItems.SetColoredValue(pcName, uiValue, kColour.m_fR, kColour.m_fG, kColour.m_fB, kColour.m_fA);
 }
 
 // --- Counts ---
@@ -277,10 +234,7 @@ void CAppShipStatusWindow::SetShownMaxDurability(int32_t iValue)
     pkShip->SetMaxDurability(iValue);
     SetUInt("DID_SHIP_MAXDURA", static_cast<uint32_t>(iValue));
     for (const char* pcName : {"DID_SHIP_RPDURA", "DID_SHIP_DURA"})
-    {
-        if (CAppDataItem* pkItem = Item(pcName))
-            pkItem->SetRange(0, static_cast<uint32_t>(iValue), 1);
-    }
+        m_kItems.SetRange(pcName, static_cast<uint32_t>(iValue));
     SetColoredUInt("DID_SHIP_DURA", static_cast<uint32_t>(pkShip->GetCurDurability()),
                    Warning(iValue, pkShip->GetCurDurability(), 10));
     ShowDurabilityGauge(*pkShip);
@@ -318,8 +272,7 @@ void CAppShipStatusWindow::SetMaxEnergy(int32_t iValue)
         return;
     pkShip->SetMaxEnergy(iValue);
     SetUInt("DID_MAXENERGY", static_cast<uint32_t>(iValue));
-    if (CAppDataItem* pkItem = Item("DID_CURENERGY"))
-        pkItem->SetRange(0, static_cast<uint32_t>(iValue), 1);
+    m_kItems.SetRange("DID_CURENERGY", static_cast<uint32_t>(iValue));
     ShowEnergyGauge(*pkShip);
 }
 
