@@ -19,6 +19,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
@@ -573,4 +574,10 @@ void CAppClientEffectLinks::RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, 
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->DetachLinkFromConsumables(pkLink, iItemType, static_cast<int16_t>(usItemIndex));
+}
+
+int32_t CAppClientEffectLinks::GetAvatarLevel(int32_t iKind)
+{
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkWindow && (iKind == 0 || iKind == 1) ? pkWindow->GetLevel(iKind) : 0;
 }

@@ -2,15 +2,21 @@
 
 #include <cstdio>
 
+#include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
 #include "CAppEventSound.h"
+#include "CAppEffectManager.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGameOptions.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppMessageArg.h"
+#include "CAppMsgReader.h"
+#include "CAppObjectBase.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppStringTable.h"
 
 namespace
@@ -21,12 +27,14 @@ CAppClientItemNetLinks s_kItemNetLinks;
 void CAppClientItemNetLinks::Install()
 {
     CAppItemNetServices::Set(&s_kItemNetLinks);
+    CAppCharacterStatusWindow::SetServices(&s_kItemNetLinks);
 }
 
 void CAppClientItemNetLinks::Uninstall()
 {
     if (CAppItemNetServices::Get() == &s_kItemNetLinks)
         CAppItemNetServices::Set(nullptr);
+    CAppCharacterStatusWindow::SetServices(nullptr);
 }
 
 void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
@@ -198,4 +206,104 @@ void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t ui
 void CAppClientItemNetLinks::RefreshShipStats()
 {
     CAppShipStatusWindow::GetInstance()->RefreshShipStats();
+}
+
+void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperience)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetExperience(static_cast<std::int32_t>(uiKind), dExperience);
+}
+
+void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetLevel(ucKind, ucLevel);
+}
+
+void CAppClientItemNetLinks::SetCurrentHP(std::int32_t iHP)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetHP(iHP);
+}
+
+void CAppClientItemNetLinks::SetCurrentACT(std::int32_t iACT)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetACT(iACT);
+}
+
+void CAppClientItemNetLinks::SetStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+{
+    if (uiIndex < static_cast<std::uint32_t>(CAppCharacterStatusWindow::STAT_COUNT))
+        CAppCharacterStatusWindow::GetInstance()->SetStat(static_cast<std::int32_t>(uiIndex),
+                                                          static_cast<std::int32_t>(uiValue));
+}
+
+void CAppClientItemNetLinks::RefreshStats()
+{
+    CAppCharacterStatusWindow::GetInstance()->RefreshStats();
+}
+
+void CAppClientItemNetLinks::SetCharStats(const char* pcRecord, std::uint32_t uiSize)
+{
+    // Eight base stats, STR to BAL.
+    CAppMsgReader kReader(pcRecord, uiSize);
+    std::uint16_t ausStats[8] = {};
+    for (std::uint16_t& usStat : ausStats)
+        kReader.U16(usStat);
+    if (!kReader.Failed())
+        CAppCharacterStatusWindow::GetInstance()->SetBaseStats(ausStats);
+}
+
+void CAppClientItemNetLinks::SetCharValue(std::uint32_t uiValue)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetInitStatusPointValue(uiValue);
+}
+
+void CAppClientItemNetLinks::SetStatusPoints(std::uint16_t usPoints)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetStatusPoint(usPoints);
+}
+
+void CAppClientItemNetLinks::SetAvatarName(const char* pcName)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetName(pcName);
+}
+
+void CAppClientItemNetLinks::SetAvatarFeature(std::uint32_t uiClassWord)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetFeature(uiClassWord);
+}
+
+void CAppClientItemNetLinks::ShowGameMessage(const char* pcKey, const char* pcArg)
+{
+    ShowMessage(pcKey, pcArg ? std::vector<std::string>{pcArg} : std::vector<std::string>{});
+}
+
+bool CAppClientItemNetLinks::IsShowExpOn()
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsExpShown();
+}
+
+void CAppClientItemNetLinks::OnLevelChanged(std::int32_t, const char* pcEffectFile)
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkAvatar && pkAvatar->GetNode() && pkEffects)
+        pkEffects->CreateEffectOnNode(pcEffectFile, pkAvatar->GetNode(), true, pkAvatar->GetObjectID(), false, false,
+                                      false);
+    // The bag's icons follow the level rules.
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshBagSlots();
+}
+
+bool CAppClientItemNetLinks::SendStatReset()
+{
+    // {u8 1, i32 8}: the reset request's fixed payload.
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    return pkParam && pkParam->SendStatIncrease(1, 8);
+}
+
+bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)
+{
+    // One byte, the stat index.
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    return pkParam && pkParam->SendClassInit(ucStat);
 }

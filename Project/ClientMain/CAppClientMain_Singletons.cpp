@@ -15,6 +15,7 @@
 #include "CAppAutoPickUp.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
@@ -237,7 +238,8 @@ void SaveKeyMapTable()
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
-    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
+     DestroySingleton<CAppCharacterStatusWindow>},
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
@@ -440,7 +442,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", nullptr, nullptr},
-    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
+     DestroySingleton<CAppCharacterStatusWindow>},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},

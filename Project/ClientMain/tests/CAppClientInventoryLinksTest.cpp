@@ -4,6 +4,7 @@
 
 #include "AppItemKind.h"
 #include "CAppClientDownLinks.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -54,6 +55,7 @@ protected:
         CAppClientItemNetLinks::Uninstall();
         CAppInventorySystem::DestroyInstance();
         CAppShipStatusWindow::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
         CAppItemFactory::DestroyInstance();
         NetworkFixture::TearDown();
     }
@@ -133,4 +135,27 @@ TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
     EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 71);
     EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 72);
     EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+}
+
+TEST_F(ClientInventoryLinksTest, ParameterAnswersReachTheStatusWindows)
+{
+    CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstance();
+    // Changed statistics: the maximum HP and a pair outside the table, which is ignored.
+    ASSERT_TRUE(Dispatch(8, 51, nettest::PayloadBuilder().U8(2).U32(8).U32(500).U32(99).U32(7).Get()));
+    EXPECT_EQ(pkWindow->GetStat(8), 500);
+    ASSERT_TRUE(Dispatch(8, 44, nettest::PayloadBuilder().U16(3).Get()));
+    EXPECT_TRUE(pkWindow->AreStatButtonsShown());
+    ASSERT_TRUE(Dispatch(8, 32, nettest::PayloadBuilder().U16(11).U16(12).U16(13).U16(14).U16(15).U16(16).U16(17).U16(18).Get()));
+    EXPECT_EQ(pkWindow->GetStat(7), 18);
+
+    // The selected ship's statistics and energy.
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(1);
+    pkFleet->GetOrCreateShip(0);
+    pkFleet->SelectShip(0);
+    ASSERT_TRUE(Dispatch(8, 61, nettest::PayloadBuilder().U32(14).U32(55).Get()));
+    EXPECT_EQ(pkFleet->GetShipStat(14), 55);
+    ASSERT_TRUE(Dispatch(8, 12, nettest::PayloadBuilder().U8(0).U32(20).U32(80).Get()));
+    EXPECT_EQ(pkFleet->GetCurrentShip()->GetCurEnergy(), 20);
+    EXPECT_EQ(pkFleet->GetCurrentShip()->GetMaxEnergy(), 80);
 }

@@ -592,7 +592,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppDockShipInfo",
                                                        "CAppDockSystem",
                                                        "CAppGroundObjectManager",
-                                                       "CAppInventorySystem"};
+                                                       "CAppInventorySystem",
+                                                       "CAppCharacterStatusWindow"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -283,13 +283,8 @@ void CAppCharacterStatusWindow::SetExperience(int32_t iKind, double dExperience)
         return;
     const double dGained = dExperience - static_cast<double>(m_auiExperience[iKind]);
     if (dGained > 0.0 && s_pkStatusServices->IsShowExpOn())
-    {
-        CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-        const char* pcKey = iKind == 0 ? "COMBATEXP_GET" : "NAVALCOMBATEXP_GET";
-        const int32_t iGained = static_cast<int32_t>(dGained);
-        const char* pcText = pkTable ? pkTable->FormatString(pcKey, iGained) : nullptr;
-        s_pkStatusServices->ShowMessage(pcText ? pcText : pcKey);
-    }
+        s_pkStatusServices->ShowGameMessage(iKind == 0 ? "COMBATEXP_GET" : "NAVALCOMBATEXP_GET",
+                                            std::to_string(static_cast<int64_t>(dGained)).c_str());
     m_auiExperience[iKind] = static_cast<uint32_t>(static_cast<int64_t>(dExperience));
     m_kItems.SetUInt(iKind == 0 ? "DID_AVATAR_COMBATEXP" : "DID_AVATAR_NAVALCOMBATEXP", m_auiExperience[iKind]);
     const float fPercent = Percent(dExperience, iKind, m_aucLevel[iKind]);
@@ -438,6 +433,12 @@ void CAppCharacterStatusWindow::SetInitStatusPoint(uint32_t uiCount)
     m_kItems.SetUInt("DID_AVATAR_INITSTATUSPOINT", uiCount);
 }
 
+void CAppCharacterStatusWindow::SetInitStatusPointValue(uint32_t uiCount)
+{
+    m_uiInitStatusPoints = uiCount & 0xFFFF;
+    m_kItems.SetUInt("DID_AVATAR_INITSTATUSPOINT", m_uiInitStatusPoints);
+}
+
 bool CAppCharacterStatusWindow::IsResetEnabled() const
 {
     if (m_uiInitStatusPoints == 0)
@@ -462,7 +463,7 @@ void CAppCharacterStatusWindow::RequestStatusReset()
     if (m_uiInitStatusPoints != 0)
         s_pkStatusServices->SendStatReset();
     else
-        s_pkStatusServices->ShowMessage(TextOf("STATERESETPOINT_NOTHING"));
+        s_pkStatusServices->ShowGameMessage("STATERESETPOINT_NOTHING", nullptr);
 }
 
 bool CAppCharacterStatusWindow::RequestStatPoint(int32_t iStat)

@@ -18,8 +18,8 @@ class CAppStatusWindowServices
 {
 public:
     virtual ~CAppStatusWindowServices() = default;
-    // A formatted text for the player (the game message dispatcher).
-    virtual void ShowMessage(const char* /*pcText*/) {}
+    // The string-table entry of the key for the player, formatted with the argument when there is one.
+    virtual void ShowGameMessage(const char* /*pcKey*/, const char* /*pcArg*/) {}
     // The option that shows experience gains.
     virtual bool IsShowExpOn() { return false; }
     // The level-up effect on the player's actor, then the systems that follow the levels.
@@ -92,6 +92,8 @@ public:
     // The six stat buttons are shown while points are left.
     bool AreStatButtonsShown() const { return m_bStatButtonsShown; }
     void SetInitStatusPoint(uint32_t uiCount);
+    // The server's reset count: the low 16 bits are stored, nothing else changes.
+    void SetInitStatusPointValue(uint32_t uiCount);
     // The reset button is enabled with resets left and stats other than the origin class's base values.
     bool IsResetEnabled() const;
     // Sends the stat reset when resets are left, else tells the player there are none.

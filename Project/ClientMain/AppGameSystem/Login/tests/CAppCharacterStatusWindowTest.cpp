@@ -13,7 +13,10 @@ namespace statuswindowtest
 // Records what the window asks of the systems around it.
 struct RecordingStatusServices : CAppStatusWindowServices
 {
-    void ShowMessage(const char* pcText) override { m_kMessages.emplace_back(pcText); }
+    void ShowGameMessage(const char* pcKey, const char* pcArg) override
+    {
+        m_kMessages.push_back(std::string(pcKey) + (pcArg ? std::string(" ") + pcArg : ""));
+    }
     bool IsShowExpOn() override { return m_bShowExp; }
     void OnLevelChanged(int32_t iKind, const char* pcEffectFile) override
     {
@@ -106,7 +109,7 @@ TEST_F(CharacterStatusWindowTest, ExperiencePercentAndItsColour)
     EXPECT_EQ(String("DID_AVATAR_COMBATEXPSTRING")->m_kColor.g, 1.0f);
     EXPECT_TRUE(m_kServices.m_kMessages.empty());
     m_pkWindow->SetExperience(0, 40.0);
-    ASSERT_EQ(m_kServices.m_kMessages.size(), 1u);
+    EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"COMBATEXP_GET 40"});
     m_kServices.m_bShowExp = false;
     m_pkWindow->SetExperience(0, 90.0);
     m_kServices.m_bShowExp = true;
