@@ -89,6 +89,8 @@ namespace
 {
 // The context menus' place in the exit login state's binding order.
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
+// The inventory's place in that order.
+constexpr int32_t INVENTORY_BIND_STEP = 3;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -216,15 +218,18 @@ void DestroyChangeJobSystem()
     CAppChangeJobSystem::DestroyInstance();
 }
 
-// The inventory takes the download's items and fleet through the client's links of the download family.
+// The inventory takes the download's items and fleet through the client's links of the download family and binds
+// its view windows when the game's layouts are bound.
 void CreateInventory()
 {
     CAppInventorySystem::GetInstance();
     CAppClientDownLinks::Install();
+    CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
 void DestroyInventory()
 {
+    CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
     CAppClientDownLinks::Uninstall();
     CAppInventorySystem::DestroyInstance();
 }

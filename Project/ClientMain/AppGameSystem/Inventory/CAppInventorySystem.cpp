@@ -42,6 +42,7 @@ CAppInventorySystem::CAppInventorySystem()
 
 CAppInventorySystem::~CAppInventorySystem()
 {
+    SaveLayout();
     ClearAll();
     RemoveDataItems();
 }
@@ -447,6 +448,7 @@ void CAppInventorySystem::ClearAll()
 
 void CAppInventorySystem::Reset()
 {
+    SaveLayout();
     ClearAll();
     if (m_pkBagIcons)
         m_pkBagIcons->RemoveAll();
@@ -459,6 +461,8 @@ void CAppInventorySystem::Reset()
     m_ucWeaponSlotsLocked = 0;
     ApplyPendingWeaponSet();
     m_ucOpenViewCount = 1;
+    for (UIObjectBase*& pkWindow : m_apkViewWindows)
+        pkWindow = nullptr;
     SetUInt(m_pkTabIndex, 0);
     SetUInt(m_pkUseSlotCount, 0);
 }

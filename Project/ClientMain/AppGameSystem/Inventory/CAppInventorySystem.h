@@ -24,6 +24,7 @@ class CAppItemBase;
 class CAppLinkObjectBase;
 class CAppStringData;
 class CAppUIntData;
+class UIObjectBase;
 
 class CAppInventorySystem : public AppSingletonBase<CAppInventorySystem>
 {
@@ -172,6 +173,25 @@ public:
     bool IsViewChecked(int32_t iView) const;
     void SetViewChecked(int32_t iView, bool bChecked);
 
+    // --- Window ---
+    // Binds the five view windows ("UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW") found in the UI, then reads the
+    // saved layout.
+    void InitWindow();
+    // One view window (null unbinds); the window is held, not owned.
+    void BindViewWindow(int32_t iView, UIObjectBase* pkWindow);
+    // "UI.ini" in the settings folder: per open view its rectangle and whether it was open, and the open mode. A
+    // window off the screen (left or top outside it, top above 70, right or bottom past it) is kept at (0, 70)
+    // with its own size.
+    void SaveLayout();
+    void SaveLayout(const char* pcFile);
+    // Only when the file exists: the views' positions and open flags, then ApplyOpenMode of the saved mode.
+    void LoadLayout();
+    void LoadLayout(const char* pcFile);
+    // View-window mode: every view's check takes its saved open flag.
+    void ApplyOpenMode(bool bMulti);
+    // Switches between one window with pages and separate view windows, keeping the views that were open.
+    void ToggleOpenMode();
+
     // --- Display ---
     // The bag slot's icon rebuilt from its item (in-use mark, cooldown, outline, link and expiry marks), or
     // removed for an empty slot.
@@ -210,6 +230,8 @@ private:
     int32_t m_iPendingWeaponSet = NO_WEAPON_SET;
     int32_t m_iWeaponSet = 0;
     bool m_abViewChecked[VIEW_CNT] = {true, false, false, false, false};
+    bool m_abSavedOpen[VIEW_CNT] = {true, false, false, false, false};
+    UIObjectBase* m_apkViewWindows[VIEW_CNT] = {};
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;

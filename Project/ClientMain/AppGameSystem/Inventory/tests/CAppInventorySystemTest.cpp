@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppIniUtil.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
@@ -15,6 +16,7 @@
 #include "CAppScalarData.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
+#include "UIForm.h"
 
 class InventorySystemTest : public ::testing::Test
 {
@@ -312,4 +314,80 @@ TEST_F(InventorySystemTest, ResetEmptiesTheInventoryAndSettlesThePendingWeaponSe
     EXPECT_EQ(m_pkInven->GetWeaponSet(), 2);
     EXPECT_EQ(m_pkInven->GetPendingWeaponSet(), 3);
     EXPECT_EQ(UInt("DID_INVENWEAPONSET"), 2u);
+}
+
+class InventoryLayoutTest : public InventorySystemTest
+{
+protected:
+    void SetUp() override
+    {
+        InventorySystemTest::SetUp();
+        UIObjectBase::SetScreenSize(1024, 768);
+        for (int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+        {
+            m_aspViews[i] = new UIForm;
+            m_aspViews[i]->SetRect(UIRect(100, 100, 300, 400));
+            m_pkInven->BindViewWindow(i, m_aspViews[i]);
+        }
+        m_kFile = m_kFolder.Path() + "/UI.ini";
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+            m_pkInven->BindViewWindow(i, nullptr);
+        InventorySystemTest::TearDown();
+        UIObjectBase::SetScreenSize(0, 0);
+    }
+    NiRefPtr<UIForm> m_aspViews[CAppInventorySystem::VIEW_CNT];
+    std::string m_kFile;
+};
+
+TEST_F(InventoryLayoutTest, AWindowSavedOffTheScreenComesBackAtTheTopLeft)
+{
+    m_aspViews[0]->SetRect(UIRect(-20, 150, 180, 450));
+    m_pkInven->SaveLayout(m_kFile.c_str());
+    EXPECT_EQ(GetINI_Int(m_kFile.c_str(), "UID_CHARINVENVIEW", "LEFT", 99), 0);
+    EXPECT_EQ(GetINI_Int(m_kFile.c_str(), "UID_CHARINVENVIEW", "TOP", 99), 70);
+    EXPECT_EQ(GetINI_Int(m_kFile.c_str(), "UID_CHARINVENVIEW", "RIGHT", 99), 200);
+
+    m_aspViews[0]->SetRect(UIRect(500, 300, 700, 600));
+    m_pkInven->LoadLayout(m_kFile.c_str());
+    EXPECT_EQ(m_aspViews[0]->GetRect().m_sLeft, 0);
+    EXPECT_EQ(m_aspViews[0]->GetRect().m_sTop, 70);
+    EXPECT_EQ(m_aspViews[0]->GetRect().GetWidth(), 200);
+    EXPECT_EQ(m_pkInven->GetOpenMode(), 0);
+}
+
+TEST_F(InventoryLayoutTest, WithoutTheFileTheLayoutAndOneWindowModeStay)
+{
+    m_pkInven->LoadLayout(m_kFile.c_str());
+    EXPECT_EQ(m_aspViews[0]->GetRect().m_sLeft, 100);
+    EXPECT_EQ(m_pkInven->GetOpenMode(), 0);
+}
+
+TEST_F(InventoryLayoutTest, ViewModeRestoresExactlyTheViewsThatWereOpen)
+{
+    m_pkInven->ApplyBagSize(96);
+    ASSERT_EQ(m_pkInven->GetOpenViewCount(), 4);
+    m_pkInven->ToggleOpenMode();
+    ASSERT_EQ(m_pkInven->GetOpenMode(), 1);
+    m_pkInven->SetViewChecked(0, true);
+    m_pkInven->SetViewChecked(1, false);
+    m_pkInven->SetViewChecked(2, true);
+    m_pkInven->SetViewChecked(3, false);
+    m_pkInven->ToggleOpenMode();
+    EXPECT_EQ(m_pkInven->GetOpenMode(), 0);
+    EXPECT_FALSE(m_pkInven->IsViewChecked(2));
+    m_pkInven->ToggleOpenMode();
+    const bool abExpected[] = {true, false, true, false, false};
+    for (int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+        EXPECT_EQ(m_pkInven->IsViewChecked(i), abExpected[i]) << i;
+
+    // Saved in view mode, the same views come back on the next load.
+    m_pkInven->SaveLayout(m_kFile.c_str());
+    m_pkInven->ToggleOpenMode();
+    m_pkInven->LoadLayout(m_kFile.c_str());
+    EXPECT_EQ(m_pkInven->GetOpenMode(), 1);
+    for (int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+        EXPECT_EQ(m_pkInven->IsViewChecked(i), abExpected[i]) << i;
 }
