@@ -12,6 +12,7 @@
 #include "CmdRadar.h"
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
+#include "CmdStatusWindows.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"
