@@ -10,6 +10,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
 #include "CAppDataTableManager.h"
@@ -19,7 +20,6 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
-#include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
@@ -569,8 +569,7 @@ CAppItemBase* CAppClientEffectLinks::FindFirstBagStack(int32_t iItemType, uint16
     return pkInventory ? pkInventory->FindBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : nullptr;
 }
 
-void CAppClientEffectLinks::RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType,
-                                                    uint16_t usItemIndex)
+void CAppClientEffectLinks::RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType, uint16_t usItemIndex)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->DetachLinkFromConsumables(pkLink, iItemType, static_cast<int16_t>(usItemIndex));

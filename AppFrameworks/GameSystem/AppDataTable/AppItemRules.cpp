@@ -46,10 +46,10 @@ enum eRuleColumn
 };
 
 const char* const s_apcRuleColumns[eRuleColumnCount] = {
-    "퀘스트용", "매매가능", "버림가능",     "교환가능",       "개인상점거래가능", "판매가격", "기준가격",
-    "기준단가", "처분가격", "중복가능수",   "최대중복개수",   "사용직업",         "클래스",   "육상LV",
-    "해상LV",   "사용성별", "최대업글단계", "업그레이드코드", "무기타입",         "가치",     "구분코드",
-    "사용가능무기"};
+    "퀘스트용", "매매가능", "버림가능", "교환가능",    "개인상점거래가능", "판매가격",
+    "기준가격", "기준단가", "처분가격", "중복가능수",  "최대중복개수",     "사용직업",
+    "클래스",   "육상LV",   "해상LV",   "사용성별",    "최대업글단계",     "업그레이드코드",
+    "무기타입", "가치",     "구분코드", "사용가능무기"};
 
 // In-memory offsets of the rule columns in each kind's item record (-1: the list has no such column).
 using Offsets = std::array<int32_t, eRuleColumnCount>;

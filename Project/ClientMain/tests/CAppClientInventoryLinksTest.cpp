@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AppItemKind.h"
-#include "CAppClientDownLinks.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppClientDownLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -145,7 +145,8 @@ TEST_F(ClientInventoryLinksTest, ParameterAnswersReachTheStatusWindows)
     EXPECT_EQ(pkWindow->GetStat(8), 500);
     ASSERT_TRUE(Dispatch(8, 44, nettest::PayloadBuilder().U16(3).Get()));
     EXPECT_TRUE(pkWindow->AreStatButtonsShown());
-    ASSERT_TRUE(Dispatch(8, 32, nettest::PayloadBuilder().U16(11).U16(12).U16(13).U16(14).U16(15).U16(16).U16(17).U16(18).Get()));
+    ASSERT_TRUE(Dispatch(
+        8, 32, nettest::PayloadBuilder().U16(11).U16(12).U16(13).U16(14).U16(15).U16(16).U16(17).U16(18).Get()));
     EXPECT_EQ(pkWindow->GetStat(7), 18);
 
     // The selected ship's statistics and energy.

@@ -11,14 +11,13 @@
 
 namespace
 {
-const char* const s_apcViewChecks[CAppInventorySystem::VIEW_CNT] = {
-    "DID_INVENUICHECKBTN1", "DID_INVENUICHECKBTN2", "DID_INVENUICHECKBTN3", "DID_INVENUICHECKBTN4",
-    "DID_INVENUICHECKBTN5"};
+const char* const s_apcViewChecks[CAppInventorySystem::VIEW_CNT] = {"DID_INVENUICHECKBTN1", "DID_INVENUICHECKBTN2",
+                                                                    "DID_INVENUICHECKBTN3", "DID_INVENUICHECKBTN4",
+                                                                    "DID_INVENUICHECKBTN5"};
 
 bool IsInventoryWeapon(int32_t iKind)
 {
-    return iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball ||
-           iKind == item_tbl_fishing;
+    return iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball || iKind == item_tbl_fishing;
 }
 
 bool IsConsumeOf(const CAppItemBase* pkItem, int32_t iKind, int16_t sIndex)
@@ -103,10 +102,10 @@ void CAppInventorySystem::RemoveDataItems()
                                     s_apcViewChecks[2],
                                     s_apcViewChecks[3],
                                     s_apcViewChecks[4]};
-    const CAppDataItem* const apkItems[] = {m_pkMoney,        m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,
-                                            m_pkCrewIcon,     m_pkUseSlotCount,   m_pkMaxSlotCount,   m_pkTabIndex,
-                                            m_pkWeaponSetItem, m_apkViewChecks[0], m_apkViewChecks[1], m_apkViewChecks[2],
-                                            m_apkViewChecks[3], m_apkViewChecks[4]};
+    const CAppDataItem* const apkItems[] = {
+        m_pkMoney,          m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,     m_pkCrewIcon,
+        m_pkUseSlotCount,   m_pkMaxSlotCount,   m_pkTabIndex,       m_pkWeaponSetItem, m_apkViewChecks[0],
+        m_apkViewChecks[1], m_apkViewChecks[2], m_apkViewChecks[3], m_apkViewChecks[4]};
     static_assert(sizeof apcNames / sizeof apcNames[0] == sizeof apkItems / sizeof apkItems[0]);
     AppDataItemUtil::RemoveItems(apcNames, apkItems, static_cast<int>(sizeof apcNames / sizeof apcNames[0]));
 }

@@ -26,8 +26,8 @@ UIRect FitOnScreen(int32_t iLeft, int32_t iTop, int32_t iWidth, int32_t iHeight)
     const int32_t iScreenH = UIObjectBase::GetScreenHeight();
     const int32_t iRight = iLeft + iWidth;
     const int32_t iBottom = iTop + iHeight;
-    if (iLeft < 0 || iLeft > iScreenW || iTop < LAYOUT_MIN_TOP || iTop > iScreenH || iRight < 0 ||
-        iRight > iScreenW || iBottom < 0 || iBottom > iScreenH)
+    if (iLeft < 0 || iLeft > iScreenW || iTop < LAYOUT_MIN_TOP || iTop > iScreenH || iRight < 0 || iRight > iScreenW ||
+        iBottom < 0 || iBottom > iScreenH)
     {
         iLeft = 0;
         iTop = LAYOUT_MIN_TOP;

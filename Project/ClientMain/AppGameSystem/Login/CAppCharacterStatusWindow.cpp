@@ -343,7 +343,8 @@ void CAppCharacterStatusWindow::DrawPage(int32_t iSide)
         std::string m_kValue;
     };
     const auto I = [this](int32_t i) { return std::to_string(m_aiStat[i]); };
-    const auto Pair = [this](int32_t a, int32_t b) { return std::to_string(m_aiStat[a]) + "~" + std::to_string(m_aiStat[b]); };
+    const auto Pair = [this](int32_t a, int32_t b)
+    { return std::to_string(m_aiStat[a]) + "~" + std::to_string(m_aiStat[b]); };
     const auto Seconds = [this](int32_t i) { return Format("%0.2fsec", static_cast<float>(m_aiStat[i]) / 1000.0f); };
     const auto Metres = [this](int32_t i)
     { return Format("%.1fm", static_cast<float>(static_cast<uint32_t>(m_aiStat[i])) / 100.0f); };
@@ -353,12 +354,18 @@ void CAppCharacterStatusWindow::DrawPage(int32_t iSide)
     {
     case 0:
         pcTitle = "MELEE";
-        kRows = {{"PHATTACK", Pair(10, 11)}, {"HIT2", I(12)}, {"ATTACKSPEED", Seconds(13)}, {"CRITICAL", I(15)},
+        kRows = {{"PHATTACK", Pair(10, 11)},
+                 {"HIT2", I(12)},
+                 {"ATTACKSPEED", Seconds(13)},
+                 {"CRITICAL", I(15)},
                  {"RANGE", Metres(14)}};
         break;
     case 1:
         pcTitle = "DISTANCEWAY";
-        kRows = {{"PHATTACK", Pair(16, 17)}, {"HIT2", I(18)}, {"ATTACKSPEED", Seconds(19)}, {"CRITICAL", I(21)},
+        kRows = {{"PHATTACK", Pair(16, 17)},
+                 {"HIT2", I(18)},
+                 {"ATTACKSPEED", Seconds(19)},
+                 {"CRITICAL", I(21)},
                  {"RANGE", Metres(20)}};
         break;
     case 2:

@@ -36,8 +36,8 @@ protected:
     // A new item from the generated tables, held by the inventory in the bag slot (or in no slot for NO_SLOT).
     CAppItemBase* Add(uint16_t usSerial, int32_t iKind, uint16_t usIndex, uint16_t usSlot, int32_t iAmount = 1)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
-            usSerial, static_cast<uint8_t>(usSlot), iKind, usIndex, nullptr, 0, iAmount, 0);
+        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<uint8_t>(usSlot), iKind,
+                                                                          usIndex, nullptr, 0, iAmount, 0);
         EXPECT_NE(pkItem, nullptr);
         if (!pkItem || !m_pkInven->AddToItemMap(pkItem))
         {
@@ -164,8 +164,10 @@ TEST_F(InventorySystemTest, EquippingAWeaponReleasesABulletLinkOfAnotherClassOnl
 {
     // Gun row 1 is a 'P' weapon; bullet row 1 serves 'R' weapons, bullet row 2 'P' weapons.
     ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acWeaponType), "P", 12));
-    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_bullet, 1, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), "R", 12));
-    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_bullet, 2, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), "P", 12));
+    ASSERT_TRUE(
+        ItemTableTree::PutItemText(item_tbl_bullet, 1, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), "R", 12));
+    ASSERT_TRUE(
+        ItemTableTree::PutItemText(item_tbl_bullet, 2, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), "P", 12));
     Add(10, item_tbl_bullet, 1, 0, 50);
     Add(11, item_tbl_bullet, 2, 1, 50);
     CAppItemBase* pkGun = Add(12, item_tbl_gun, 1, CAppInventorySystem::NO_SLOT);

@@ -94,9 +94,9 @@ TEST_F(CharacterStatusWindowTest, ExperiencePercentAndItsColour)
         float m_fPercent;
     };
     const Case akCases[] = {
-        {150, 100, 200, 50.0f}, {50, 100, 200, -50.0f}, {0, 100, 200, 0.0f},
-        {150, 100, -1, 0.0f},   // past the level table
-        {150, 100, 100, 0.0f},  // a level without width
+        {150, 100, 200, 50.0f}, {50, 100, 200, -50.0f},
+        {0, 100, 200, 0.0f},    {150, 100, -1, 0.0f}, // past the level table
+        {150, 100, 100, 0.0f},                        // a level without width
     };
     for (const Case& kCase : akCases)
         EXPECT_FLOAT_EQ(CAppCharacterStatusWindow::Percent(kCase.m_dExp, kCase.m_dStart, kCase.m_dEnd),

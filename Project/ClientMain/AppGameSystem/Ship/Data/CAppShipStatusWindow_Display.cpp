@@ -316,8 +316,8 @@ void CAppShipStatusWindow::ShowPageLabels(int32_t iSide)
     SetText(iSide == 0 ? "DID_SHIP_COMBO_LEFTTITLE" : "DID_SHIP_COMBO_REFTTITLE", StringOf(kPage.m_pcTitle));
     for (int32_t i = 0; i < 4; ++i)
     {
-        const std::string kName = std::string(iSide == 0 ? "DID_SHIP_COMBO_LTEXT" : "DID_SHIP_COMBO_RTEXT") +
-                                  std::to_string(i + 1);
+        const std::string kName =
+            std::string(iSide == 0 ? "DID_SHIP_COMBO_LTEXT" : "DID_SHIP_COMBO_RTEXT") + std::to_string(i + 1);
         SetText(kName.c_str(), StringOf(kPage.m_apcLabels[i]));
     }
 }
@@ -366,8 +366,8 @@ void CAppShipStatusWindow::RefreshCombo()
                 StringOf(s_akComboPages[iPage].m_pcTitle));
         for (int32_t i = 0; i < 4; ++i)
         {
-            const std::string kName = std::string(iSide == 0 ? "DID_SHIP_COMBO_LDATA" : "DID_SHIP_COMBO_RDATA") +
-                                      std::to_string(i + 1);
+            const std::string kName =
+                std::string(iSide == 0 ? "DID_SHIP_COMBO_LDATA" : "DID_SHIP_COMBO_RDATA") + std::to_string(i + 1);
             SetText(kName.c_str(), akValues[i].c_str());
         }
     }
