@@ -69,12 +69,7 @@ void CAppClientDownLinks::RebuildSerialMap(const std::vector<CAppItemBase*>&)
 void CAppClientDownLinks::UpdateItemAmount(std::int32_t, std::uint8_t ucInvenIndex, std::uint16_t usAmount)
 {
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
-    CAppItemBase* pkItem = pkInventory->FindItemByInvenIndex(ucInvenIndex);
-    if (!pkItem)
-        return;
-    pkItem->SetAmount(usAmount);
-    if (pkItem->GetStorage() == 0)
-        pkInventory->RefreshBagSlot(pkItem->GetSlot());
+    pkInventory->SetItemAmount(pkInventory->FindItemByInvenIndex(ucInvenIndex), usAmount);
 }
 
 void CAppClientDownLinks::ResetShipList(std::uint8_t ucOpenSlots)

@@ -127,13 +127,8 @@ void CAppClientItemNetLinks::RemoveItem(std::uint16_t usSerial)
 
 void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t, std::uint32_t)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
-    if (!pkItem)
-        return;
-    pkItem->SetAmount(usAmount);
-    if (pkItem->GetStorage() == 0)
-        pkInventory->RefreshBagSlot(pkItem->GetSlot());
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->SetItemAmount(pkInventory->FindItemBySerial(usSerial), usAmount);
 }
 
 void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)

@@ -23,6 +23,11 @@ float GetItemDisposalPrice(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // "중복가능수" (or "최대중복개수" for shells, bullets and bait), read as 16 bits; 1 for the other categories.
 uint16_t GetItemMaxStack(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemRequiredLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// "해상LV" of equipment, ship parts and random boxes; 0 for the other categories.
+int32_t GetItemRequiredSeaLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// The level an item asks of its user before it serves: ammunition "제한레벨", random boxes "육상LV", else
+// GetItemRequiredLevel.
+int32_t GetItemLandLevelLimit(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemSealLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemGender(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemMaxUpgradeLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);

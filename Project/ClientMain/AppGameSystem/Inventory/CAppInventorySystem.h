@@ -117,6 +117,8 @@ public:
     // The item moves to the bag slot (its old bag slot empties when it still holds it); false for an unknown
     // serial or a slot outside the bag.
     bool MoveToBagSlot(uint16_t usSerial, uint16_t usSlot);
+    // A held item's new amount, shown at once when it lies in the bag.
+    void SetItemAmount(CAppItemBase* pkItem, uint16_t usAmount);
     // The bag's usable slot count from the server: views open until they hold it, then SetBagSlotCount.
     void ApplyBagSize(uint32_t uiSlots);
 

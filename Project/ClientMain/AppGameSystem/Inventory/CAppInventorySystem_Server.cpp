@@ -52,6 +52,15 @@ bool CAppInventorySystem::MoveToBagSlot(uint16_t usSerial, uint16_t usSlot)
     return true;
 }
 
+void CAppInventorySystem::SetItemAmount(CAppItemBase* pkItem, uint16_t usAmount)
+{
+    if (!pkItem)
+        return;
+    pkItem->SetAmount(usAmount);
+    if (pkItem->GetStorage() == 0)
+        RefreshBagSlot(pkItem->GetSlot());
+}
+
 void CAppInventorySystem::ApplyBagSize(uint32_t uiSlots)
 {
     if (uiSlots > BAG_SLOT_CNT)

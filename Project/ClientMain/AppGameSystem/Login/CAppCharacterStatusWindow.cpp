@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "AppCharacterTables.h"
+#include "AppItemKind.h"
+#include "AppItemRules.h"
 #include "AppObjectDefine.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
@@ -487,4 +489,46 @@ void CAppCharacterStatusWindow::UpdateCombatTimer(float fDelta)
     m_fCombatTimer -= fDelta;
     if (m_fCombatTimer <= 0.0f)
         m_fCombatTimer = 0.0f;
+}
+
+bool CAppCharacterStatusWindow::CanUseItemCode(const char* pcCode) const
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables || !pcCode)
+        return false;
+    int32_t iKind = ITEM_TBL_CNT;
+    const CAppTableRecordHead* pkRecord = pkTables->FindItemRecordByCode(pcCode, iKind);
+    if (!pkRecord)
+        return false;
+    const int32_t iCombat = m_aucLevel[0];
+    const int32_t iNaval = m_aucLevel[1];
+    switch (GetItemCategoryOfKind(iKind))
+    {
+    case item_cat_equip:
+    {
+        if (!CanClassUseItem(iKind, pkRecord, m_iClassType))
+            return false;
+        if (iCombat < GetItemRequiredLevel(iKind, pkRecord) || iNaval < GetItemRequiredSeaLevel(iKind, pkRecord))
+            return false;
+        const int32_t iGender = GetItemGender(iKind, pkRecord);
+        return (iGender != 0 && iGender != 1) || iGender == m_iSexType;
+    }
+    case item_cat_ship:
+        return iNaval >= GetItemRequiredSeaLevel(iKind, pkRecord);
+    case item_cat_accessory:
+        return CanClassUseItem(iKind, pkRecord, m_iClassType) && iCombat >= GetItemRequiredLevel(iKind, pkRecord);
+    case item_cat_ammo:
+        if (iKind == item_tbl_bullet)
+            return GetItemLandLevelLimit(iKind, pkRecord) <= iCombat;
+        if (iKind == item_tbl_shell)
+            return GetItemLandLevelLimit(iKind, pkRecord) <= iNaval;
+        return true;
+    case item_cat_randombox:
+        if (iKind == item_tbl_randombox)
+            return GetItemLandLevelLimit(iKind, pkRecord) <= iCombat &&
+                   GetItemRequiredSeaLevel(iKind, pkRecord) <= iNaval;
+        return true;
+    default:
+        return true;
+    }
 }

@@ -101,6 +101,11 @@ public:
     // Sends one stat point for STR, DEX, CON, INT, WIS or VOL (0-5); false for another stat.
     bool RequestStatPoint(int32_t iStat);
 
+    // Whether the character meets the item's requirements, by the category of its kind: equipment (class, both
+    // levels, sex), ship parts (sea level), accessories (class, land level), bullets and shells (their level
+    // limit), random boxes (both levels); other categories pass. An unknown code fails.
+    bool CanUseItemCode(const char* pcCode) const;
+
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
     bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
     void UpdateCombatTimer(float fDelta);

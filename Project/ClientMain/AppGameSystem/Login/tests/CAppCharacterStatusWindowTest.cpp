@@ -1,12 +1,17 @@
 #include "CAppCharacterStatusWindow.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CAppDataRegistry.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "CAppScalarData.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
 
 namespace statuswindowtest
 {
@@ -202,4 +207,52 @@ TEST_F(CharacterStatusWindowTest, ClassRaceAndSexTextsAndTheCombatTimer)
     EXPECT_TRUE(m_pkWindow->IsInCombat());
     m_pkWindow->UpdateCombatTimer(0.5f);
     EXPECT_FALSE(m_pkWindow->IsInCombat());
+}
+
+TEST_F(CharacterStatusWindowTest, ItemRequirementsByCategory)
+{
+    TestFolder kFolder;
+    ItemTableTree kTables(kFolder.Path());
+    ASSERT_TRUE(kTables.IsLoaded());
+    // Hat row 1: classes E and W, land level 10, sea level 5, female only.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_hat, 1, 52, "EW", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 64, 10));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 68, 5));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 48, 1));
+    // Bullet row 1 and shell row 1: level limit 20.
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_bullet, 1, offsetof(CAppAmmoItemRecord, m_iLevelLimit), 20));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_shell, 1, offsetof(CAppAmmoItemRecord, m_iLevelLimit), 20));
+
+    struct Case
+    {
+        const char* m_pcCode;
+        int32_t m_iClass, m_iSex;
+        uint8_t m_ucLand, m_ucSea;
+        bool m_bUsable;
+    };
+    const Case akCases[] = {
+        {"ah0001", 0, 1, 10, 5, true},   // warrior, both levels met
+        {"ah0001", 2, 1, 10, 5, true},   // explorer
+        {"ah0001", 16, 1, 10, 5, false}, // a later class whose own letter is not listed
+        {"ah0001", 1, 1, 10, 5, false},  // pirate: not in the class list
+        {"ah0001", 0, 1, 9, 5, false},   // land level short
+        {"ah0001", 0, 1, 10, 4, false},  // sea level short
+        {"ah0001", 0, 0, 10, 5, false},  // male
+        {"bb0001", 0, 0, 20, 0, true},   // bullets by the land level
+        {"bb0001", 0, 0, 19, 30, false},
+        {"bs0001", 0, 0, 0, 20, true},   // shells by the sea level
+        {"bs0001", 0, 0, 30, 19, false},
+        {"ci0001", 0, 0, 0, 0, true},    // consumables: no requirement here
+        {"zz9999", 0, 0, 99, 99, false}, // unknown code
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_pkWindow->SetClassType(kCase.m_iClass);
+        m_pkWindow->SetSexType(kCase.m_iSex);
+        m_pkWindow->SetLevel(0, kCase.m_ucLand);
+        m_pkWindow->SetLevel(1, kCase.m_ucSea);
+        EXPECT_EQ(m_pkWindow->CanUseItemCode(kCase.m_pcCode), kCase.m_bUsable)
+            << kCase.m_pcCode << " class " << kCase.m_iClass << " levels " << int(kCase.m_ucLand) << "/"
+            << int(kCase.m_ucSea);
+    }
 }
