@@ -18,6 +18,7 @@
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppStringTable.h"
+#include "NiNode.h"
 
 namespace
 {
