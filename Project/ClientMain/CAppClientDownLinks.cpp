@@ -1,5 +1,6 @@
 #include "CAppClientDownLinks.h"
 
+#include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppShipStatusWindow.h"
@@ -37,6 +38,33 @@ void CAppClientDownLinks::Uninstall()
 {
     if (CAppDownGameServices::Get() == &s_kDownLinks)
         CAppDownGameServices::Set(nullptr);
+}
+
+void CAppClientDownLinks::SetCharacterInfo(const CAppDownCharacterInfo& kInfo)
+{
+    CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstance();
+    pkWindow->SetStatusPoint(kInfo.m_usStatusPoints);
+    pkWindow->SetInitStatusPoint(kInfo.m_ucResetPoints);
+    pkWindow->SetIdentity(kInfo.m_uiIdentity);
+    pkWindow->SetName(kInfo.m_kName.c_str());
+    pkWindow->SetFeature(kInfo.m_uiFeature);
+    pkWindow->SetEquip(kInfo.m_uiEquip);
+    pkWindow->SetRaceType(kInfo.m_ucRace);
+    pkWindow->SetClassType(kInfo.m_ucClass);
+    pkWindow->SetSexType(kInfo.m_ucSex);
+    pkWindow->SetHP(kInfo.m_iHP);
+    pkWindow->SetACT(kInfo.m_iACT);
+    for (int32_t iKind = 0; iKind < 2; ++iKind)
+    {
+        pkWindow->SetLevel(iKind, kInfo.m_aucLevel[iKind]);
+        pkWindow->SetExperience(iKind, kInfo.m_adExperience[iKind]);
+    }
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetMoney(kInfo.m_dMoney);
+    if (kInfo.m_iWeaponSet >= 0)
+        pkInventory->SetWeaponSet(kInfo.m_iWeaponSet);
+    for (int32_t i = 0; i < 2; ++i)
+        pkWindow->SetSavePoint(i, kInfo.m_akSaveCode[i].c_str(), kInfo.m_akSaveMap[i].c_str());
 }
 
 CAppItemHolder& CAppClientDownLinks::GetInventory()

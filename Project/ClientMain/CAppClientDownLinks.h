@@ -1,5 +1,6 @@
 // CAppClientDownLinks: the client's answers to what the character-data download asks (CAppDownGameServices): the
-// item list, bag size, serial renumbering and amounts go to the inventory, the fleet to the ship status window.
+// basic record to the character status window (money and weapon set to the inventory), the item list, bag size,
+// serial renumbering and amounts to the inventory, the fleet to the ship status window.
 // The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
 // the game's singletons exist. Main thread only.
 #pragma once
@@ -12,6 +13,7 @@ public:
     static void Install();
     static void Uninstall();
 
+    void SetCharacterInfo(const CAppDownCharacterInfo& kInfo) override;
     CAppItemHolder& GetInventory() override;
     void AddBagPage() override;
     void SetExtraBagSlots(std::int32_t iSlots) override;

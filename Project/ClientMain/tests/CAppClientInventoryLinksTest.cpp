@@ -2,6 +2,8 @@
 // items are made, moved, counted and removed, the bag grows, links and cooldowns are kept.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "AppItemKind.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
@@ -159,4 +161,51 @@ TEST_F(ClientInventoryLinksTest, ParameterAnswersReachTheStatusWindows)
     ASSERT_TRUE(Dispatch(8, 12, nettest::PayloadBuilder().U8(0).U32(20).U32(80).Get()));
     EXPECT_EQ(pkFleet->GetCurrentShip()->GetCurEnergy(), 20);
     EXPECT_EQ(pkFleet->GetCurrentShip()->GetMaxEnergy(), 80);
+}
+
+TEST_F(ClientInventoryLinksTest, DownloadedBasicRecordFillsTheStatusWindowAndMoney)
+{
+    nettest::Bytes kRecord(210, 0);
+    const auto PutU32 = [&](std::size_t st, std::uint32_t ui)
+    {
+        for (int i = 0; i < 4; ++i)
+            kRecord[st + i] = static_cast<std::uint8_t>(ui >> (8 * i));
+    };
+    const auto PutF64 = [&](std::size_t st, double d)
+    {
+        std::uint64_t ull = 0;
+        std::memcpy(&ull, &d, sizeof d);
+        for (int i = 0; i < 8; ++i)
+            kRecord[st + i] = static_cast<std::uint8_t>(ull >> (8 * i));
+    };
+    PutU32(4, 77);
+    kRecord[8] = 'K'; // UTF-16 "Ka"
+    kRecord[10] = 'a';
+    kRecord[71] = 16; // class
+    kRecord[72] = 1;  // sex
+    kRecord[92] = 12;
+    kRecord[93] = 3;
+    PutF64(118, 2500.0);
+    PutU32(126, 90);
+    PutU32(130, 40);
+    kRecord[136] = 8; // weapon set 2
+    kRecord[137] = 5; // status points
+    kRecord[143] = 1;
+    std::memcpy(&kRecord[176], "tn1", 3);
+    std::memcpy(&kRecord[183], "sp01", 4);
+    std::memcpy(&kRecord[200], "sp02", 4);
+    ASSERT_TRUE(Dispatch(17, 2, kRecord));
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    ASSERT_NE(pkWindow, nullptr);
+    EXPECT_EQ(pkWindow->GetClassType(), 16);
+    EXPECT_EQ(pkWindow->GetLevel(0), 12);
+    EXPECT_EQ(pkWindow->GetLevel(1), 3);
+    EXPECT_EQ(pkWindow->GetStatusPoint(), 5u);
+    EXPECT_TRUE(pkWindow->AreStatButtonsShown());
+    EXPECT_EQ(pkWindow->GetACT(), 40);
+    EXPECT_STREQ(pkWindow->GetSavePointMapKey(0), "tn1");
+    EXPECT_STREQ(pkWindow->GetSavePointCode(0), "sp01");
+    EXPECT_STREQ(pkWindow->GetSavePointCode(1), "sp02");
+    EXPECT_EQ(m_pkInven->GetMoney(), 2500.0);
+    EXPECT_EQ(m_pkInven->GetWeaponSet(), 2);
 }

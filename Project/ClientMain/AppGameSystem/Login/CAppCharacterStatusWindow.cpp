@@ -532,3 +532,21 @@ bool CAppCharacterStatusWindow::CanUseItemCode(const char* pcCode) const
         return true;
     }
 }
+
+void CAppCharacterStatusWindow::SetSavePoint(int32_t iPoint, const char* pcCode, const char* pcMapKey)
+{
+    if (iPoint != 0 && iPoint != 1)
+        return;
+    m_akSaveCode[iPoint] = pcCode ? pcCode : "";
+    m_akSaveMapKey[iPoint] = pcMapKey ? pcMapKey : "";
+}
+
+const char* CAppCharacterStatusWindow::GetSavePointCode(int32_t iPoint) const
+{
+    return iPoint == 0 || iPoint == 1 ? m_akSaveCode[iPoint].c_str() : "";
+}
+
+const char* CAppCharacterStatusWindow::GetSavePointMapKey(int32_t iPoint) const
+{
+    return iPoint == 0 || iPoint == 1 ? m_akSaveMapKey[iPoint].c_str() : "";
+}

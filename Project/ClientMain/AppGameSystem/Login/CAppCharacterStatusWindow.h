@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "AppSingletonBase.h"
 #include "CAppDataItemSet.h"
@@ -106,6 +107,11 @@ public:
     // limit), random boxes (both levels); other categories pass. An unknown code fails.
     bool CanUseItemCode(const char* pcCode) const;
 
+    // Save point 0 or 1: its code and the key of its map, as the character download gives them.
+    void SetSavePoint(int32_t iPoint, const char* pcCode, const char* pcMapKey);
+    const char* GetSavePointCode(int32_t iPoint) const;
+    const char* GetSavePointMapKey(int32_t iPoint) const;
+
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
     bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
     void UpdateCombatTimer(float fDelta);
@@ -133,4 +139,6 @@ private:
     uint32_t m_uiInitStatusPoints = 0;
     bool m_bStatButtonsShown = false;
     float m_fCombatTimer = 0.0f;
+    std::string m_akSaveCode[2];
+    std::string m_akSaveMapKey[2];
 };
