@@ -10,6 +10,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
 #include "CAppDataTableManager.h"
@@ -19,6 +20,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -664,4 +666,26 @@ void CAppClientEffectLinks::SetSkillCasting(bool bCasting)
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetCasting(bCasting);
+int32_t CAppClientEffectLinks::GetBagTotal(int32_t iItemType, uint16_t usItemIndex)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory ? pkInventory->CountBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : 0;
+}
+
+CAppItemBase* CAppClientEffectLinks::FindFirstBagStack(int32_t iItemType, uint16_t usItemIndex)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory ? pkInventory->FindBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : nullptr;
+}
+
+void CAppClientEffectLinks::RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType, uint16_t usItemIndex)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->DetachLinkFromConsumables(pkLink, iItemType, static_cast<int16_t>(usItemIndex));
+}
+
+int32_t CAppClientEffectLinks::GetAvatarLevel(int32_t iKind)
+{
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkWindow && (iKind == 0 || iKind == 1) ? pkWindow->GetLevel(iKind) : 0;
 }

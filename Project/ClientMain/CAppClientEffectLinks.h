@@ -92,6 +92,13 @@ public:
     float GetLandHeight(float fX, float fY) const override;
     void ClearWorldObjects() override;
 
+    // The character status window's land (0) and sea (1) level; 0 without the window.
+    int32_t GetAvatarLevel(int32_t iKind) override;
+    // The inventory's bag stacks (none while the inventory does not exist).
+    int32_t GetBagTotal(int32_t iItemType, uint16_t usItemIndex) override;
+    CAppItemBase* FindFirstBagStack(int32_t iItemType, uint16_t usItemIndex) override;
+    void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType, uint16_t usItemIndex) override;
+
     bool IsSeaWorld() override;
     bool IsShowHPBarOn() override;
     bool IsCameraShakeOn() override;

@@ -2,14 +2,25 @@
 
 #include <cstdio>
 
+#include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
+#include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGameOptions.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
 #include "CAppMessageArg.h"
+#include "CAppMsgReader.h"
+#include "CAppObjectBase.h"
+#include "CAppParamMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
+#include "NiNode.h"
 
 namespace
 {
@@ -19,12 +30,14 @@ CAppClientItemNetLinks s_kItemNetLinks;
 void CAppClientItemNetLinks::Install()
 {
     CAppItemNetServices::Set(&s_kItemNetLinks);
+    CAppCharacterStatusWindow::SetServices(&s_kItemNetLinks);
 }
 
 void CAppClientItemNetLinks::Uninstall()
 {
     if (CAppItemNetServices::Get() == &s_kItemNetLinks)
         CAppItemNetServices::Set(nullptr);
+    CAppCharacterStatusWindow::SetServices(nullptr);
 }
 
 void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
@@ -121,4 +134,233 @@ void CAppClientItemNetLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32
     default:
         break;
     }
+bool CAppClientItemNetLinks::HasItem(std::uint16_t usSerial)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory && pkInventory->FindItemBySerial(usSerial);
+}
+
+std::int32_t CAppClientItemNetLinks::GetItemSlot(std::uint16_t usSerial)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
+    return pkItem && pkItem->GetStorage() == 0 ? pkItem->GetSlot() : -1;
+}
+
+void CAppClientItemNetLinks::SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
+        pkInventory->MoveToBagSlot(usSerial, static_cast<std::uint16_t>(iSlot));
+}
+
+void CAppClientItemNetLinks::ClearSlot(std::int32_t iSlot)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
+        pkInventory->PlaceInBag(static_cast<std::uint16_t>(iSlot), nullptr);
+}
+
+bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    // A known serial is refused before anything is made.
+    if (pkInventory->FindItemBySerial(kItem.m_usSerial))
+        return false;
+    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
+        kItem.m_usSerial, kItem.m_ucInvenIndex, kItem.m_ucType, kItem.m_usIndex, &kItem.m_usUpgrade,
+        static_cast<std::int32_t>(kItem.m_uiExpiry), kItem.m_usAmount, 0);
+    if (!pkItem)
+        return false;
+    pkItem->SetStateFlag(kItem.m_ucInfoByte);
+    if (!pkInventory->PlaceNewItem(pkItem, kItem.m_ucStorage, kItem.m_usPosition))
+    {
+        delete pkItem;
+        return false;
+    }
+    pkInventory->RefreshAll();
+    return true;
+}
+
+void CAppClientItemNetLinks::RemoveItem(std::uint16_t usSerial)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory && pkInventory->DeleteItem(usSerial))
+        pkInventory->RefreshAll();
+}
+
+void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t, std::uint32_t)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->SetItemAmount(pkInventory->FindItemBySerial(usSerial), usAmount);
+}
+
+void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)
+{
+    if (iExtraSlots >= 0)
+        CAppInventorySystem::GetInstance()->ApplyBagSize(static_cast<std::uint32_t>(iExtraSlots));
+}
+
+void CAppClientItemNetLinks::SetLayout(std::int32_t iLayout)
+{
+    CAppInventorySystem::GetInstance()->SetWeaponSet(iLayout);
+}
+
+void CAppClientItemNetLinks::RefreshInventory()
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshAll();
+}
+
+void CAppClientItemNetLinks::SetShellLink(std::int16_t sSerial)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetShellLink(static_cast<std::uint16_t>(sSerial));
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    // The unlink value names no item: the set links nothing.
+    if (sSerial == -1)
+        pkInventory->UnlinkAmmo(ucIndex);
+    else
+        pkInventory->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetConsumableLink(std::uint16_t usValue)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetCrewItem(static_cast<std::int16_t>(usValue));
+    pkInventory->RefreshBagSlots();
+}
+
+void CAppClientItemNetLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)
+{
+    CAppInventorySystem::GetInstance()->StartCooldown(ucGroup, static_cast<float>(uiMilliseconds) / 1000.0f);
+}
+
+std::int32_t CAppClientItemNetLinks::GetCurrentShipSlot()
+{
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    return pkFleet ? pkFleet->GetSelectedSlot() : CAppShipStatusWindow::NO_SLOT;
+}
+
+void CAppClientItemNetLinks::SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB)
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->SetEnergy(ucSlot, static_cast<std::int32_t>(uiA));
+    pkFleet->SetMaxEnergy(static_cast<std::int32_t>(uiB));
+}
+
+void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+{
+    if (uiIndex < static_cast<std::uint32_t>(CAppShipStatusWindow::STAT_COUNT))
+        CAppShipStatusWindow::GetInstance()->SetShipStat(static_cast<std::int32_t>(uiIndex),
+                                                         static_cast<std::int32_t>(uiValue));
+}
+
+void CAppClientItemNetLinks::RefreshShipStats()
+{
+    CAppShipStatusWindow::GetInstance()->RefreshShipStats();
+}
+
+void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperience)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetExperience(static_cast<std::int32_t>(uiKind), dExperience);
+}
+
+void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetLevel(ucKind, ucLevel);
+}
+
+void CAppClientItemNetLinks::SetCurrentHP(std::int32_t iHP)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetHP(iHP);
+}
+
+void CAppClientItemNetLinks::SetCurrentACT(std::int32_t iACT)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetACT(iACT);
+}
+
+void CAppClientItemNetLinks::SetStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+{
+    if (uiIndex < static_cast<std::uint32_t>(CAppCharacterStatusWindow::STAT_COUNT))
+        CAppCharacterStatusWindow::GetInstance()->SetStat(static_cast<std::int32_t>(uiIndex),
+                                                          static_cast<std::int32_t>(uiValue));
+}
+
+void CAppClientItemNetLinks::RefreshStats()
+{
+    CAppCharacterStatusWindow::GetInstance()->RefreshStats();
+}
+
+void CAppClientItemNetLinks::SetCharStats(const char* pcRecord, std::uint32_t uiSize)
+{
+    // Eight base stats, STR to BAL.
+    CAppMsgReader kReader(pcRecord, uiSize);
+    std::uint16_t ausStats[8] = {};
+    for (std::uint16_t& usStat : ausStats)
+        kReader.U16(usStat);
+    if (!kReader.Failed())
+        CAppCharacterStatusWindow::GetInstance()->SetBaseStats(ausStats);
+}
+
+void CAppClientItemNetLinks::SetCharValue(std::uint32_t uiValue)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetInitStatusPointValue(uiValue);
+}
+
+void CAppClientItemNetLinks::SetStatusPoints(std::uint16_t usPoints)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetStatusPoint(usPoints);
+}
+
+void CAppClientItemNetLinks::SetAvatarName(const char* pcName)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetName(pcName);
+}
+
+void CAppClientItemNetLinks::SetAvatarFeature(std::uint32_t uiClassWord)
+{
+    CAppCharacterStatusWindow::GetInstance()->SetFeature(uiClassWord);
+}
+
+void CAppClientItemNetLinks::ShowGameMessage(const char* pcKey, const char* pcArg)
+{
+    ShowMessage(pcKey, pcArg ? std::vector<std::string>{pcArg} : std::vector<std::string>{});
+}
+
+bool CAppClientItemNetLinks::IsShowExpOn()
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsExpShown();
+}
+
+void CAppClientItemNetLinks::OnLevelChanged(std::int32_t, const char* pcEffectFile)
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkAvatar && pkAvatar->GetNode() && pkEffects)
+        pkEffects->CreateEffectOnNode(pcEffectFile, pkAvatar->GetNode(), true, pkAvatar->GetObjectID(), false, false,
+                                      false);
+    // The bag's icons follow the level rules.
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshBagSlots();
+}
+
+bool CAppClientItemNetLinks::SendStatReset()
+{
+    // {u8 1, i32 8}: the reset request's fixed payload.
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    return pkParam && pkParam->SendStatIncrease(1, 8);
+}
+
+bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)
+{
+    // One byte, the stat index.
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    return pkParam && pkParam->SendClassInit(ucStat);
 }

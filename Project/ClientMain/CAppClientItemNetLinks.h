@@ -1,19 +1,42 @@
 // CAppClientItemNetLinks: the client's answers to what the parameter, item, ground item, item use and item link
 // families ask (CAppItemNetServices): their game messages go through the game message dispatcher, their chat
 // system lines into the chatting system, their event sounds to the event sound player, a successful job change to the
-// job change system. The inventory, the windows and the pet system those families also feed are not built yet, so those
-// questions keep the neutral answers. Installed while the game's singletons exist. Main thread only.
+// job change system, the items, slots, links, bag size and cooldowns to the inventory, the ship's energy and
+// statistics to the ship status window, the avatar's status to the character status window (whose messages,
+// level-up effect and stat requests it carries out). The windows and the pet system
+// those families also feed are not built yet, so those questions keep the neutral answers. Installed while the game's
+// singletons exist. Main thread only.
 #pragma once
 
+#include "CAppCharacterStatusWindow.h"
 #include "CAppItemNetServices.h"
 
-class CAppClientItemNetLinks : public CAppItemNetServices
+class CAppClientItemNetLinks : public CAppItemNetServices, public CAppStatusWindowServices
 {
 public:
     static void Install();
     static void Uninstall();
 
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
+
+    // The character status window.
+    void SetExperience(std::uint32_t uiKind, double dExperience) override;
+    void OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel) override;
+    void SetCurrentHP(std::int32_t iHP) override;
+    void SetCurrentACT(std::int32_t iACT) override;
+    void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override;
+    void RefreshStats() override;
+    void SetCharStats(const char* pcRecord, std::uint32_t uiSize) override;
+    void SetCharValue(std::uint32_t uiValue) override;
+    void SetStatusPoints(std::uint16_t usPoints) override;
+    void SetAvatarName(const char* pcName) override;
+    void SetAvatarFeature(std::uint32_t uiClassWord) override;
+    // What the character status window asks.
+    void ShowGameMessage(const char* pcKey, const char* pcArg) override;
+    bool IsShowExpOn() override;
+    void OnLevelChanged(std::int32_t iKind, const char* pcEffectFile) override;
+    bool SendStatReset() override;
+    bool SendStatPoint(std::uint8_t ucStat) override;
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;
@@ -26,4 +49,27 @@ public:
     void ConfirmPanelTarget() override;
     std::uint32_t GetPanelTargetID() override;
     void ShowPanelTargetName(const char* pcName) override;
+
+    // The ship status window: the selected slot, energy, the statistic table.
+    std::int32_t GetCurrentShipSlot() override;
+    void SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB) override;
+    void SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue) override;
+    void RefreshShipStats() override;
+
+    // The inventory (nothing held while it does not exist).
+    bool HasItem(std::uint16_t usSerial) override;
+    std::int32_t GetItemSlot(std::uint16_t usSerial) override;
+    void SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot) override;
+    void ClearSlot(std::int32_t iSlot) override;
+    bool AddItem(const CAppNetItem& kItem) override;
+    void RemoveItem(std::uint16_t usSerial) override;
+    void SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t ucStorage,
+                       std::uint32_t uiReason) override;
+    void SetExtraSlots(std::int32_t iExtraSlots) override;
+    void SetLayout(std::int32_t iLayout) override;
+    void RefreshInventory() override;
+    void SetShellLink(std::int16_t sSerial) override;
+    void SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType) override;
+    void SetConsumableLink(std::uint16_t usValue) override;
+    void SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds) override;
 };

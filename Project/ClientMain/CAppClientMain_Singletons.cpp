@@ -15,7 +15,9 @@
 #include "CAppAutoPickUp.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientSkillLinks.h"
@@ -32,6 +34,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
@@ -90,6 +93,8 @@ namespace
 {
 // The context menus' place in the exit login state's binding order.
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
+// The inventory's place in that order.
+constexpr int32_t INVENTORY_BIND_STEP = 3;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -232,6 +237,22 @@ void DestroyChangeJobSystem()
     CAppChangeJobSystem::DestroyInstance();
 }
 
+// The inventory takes the download's items and fleet through the client's links of the download family and binds
+// its view windows when the game's layouts are bound.
+void CreateInventory()
+{
+    CAppInventorySystem::GetInstance();
+    CAppClientDownLinks::Install();
+    CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
+}
+
+void DestroyInventory()
+{
+    CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
+    CAppClientDownLinks::Uninstall();
+    CAppInventorySystem::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -241,7 +262,8 @@ void SaveKeyMapTable()
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
-    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
+     DestroySingleton<CAppCharacterStatusWindow>},
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
@@ -251,7 +273,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
-    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", nullptr, nullptr},
@@ -432,7 +454,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
-    {"CAppInventorySystem", nullptr, nullptr},
+    {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
@@ -444,7 +466,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", nullptr, nullptr},
-    {"CAppCharacterStatusWindow", nullptr, nullptr},
+    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
+     DestroySingleton<CAppCharacterStatusWindow>},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},

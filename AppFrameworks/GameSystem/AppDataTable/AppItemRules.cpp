@@ -41,13 +41,16 @@ enum eRuleColumn
     eWeaponType,
     eValue,
     eAccessoryClass,
+    eAmmoWeapon,
+    eLimitLevel,
     eRuleColumnCount
 };
 
 const char* const s_apcRuleColumns[eRuleColumnCount] = {
-    "퀘스트용", "매매가능", "버림가능",     "교환가능",       "개인상점거래가능", "판매가격", "기준가격",
-    "기준단가", "처분가격", "중복가능수",   "최대중복개수",   "사용직업",         "클래스",   "육상LV",
-    "해상LV",   "사용성별", "최대업글단계", "업그레이드코드", "무기타입",         "가치",     "구분코드"};
+    "퀘스트용", "매매가능", "버림가능", "교환가능",    "개인상점거래가능", "판매가격",
+    "기준가격", "기준단가", "처분가격", "중복가능수",  "최대중복개수",     "사용직업",
+    "클래스",   "육상LV",   "해상LV",   "사용성별",    "최대업글단계",     "업그레이드코드",
+    "무기타입", "가치",     "구분코드", "사용가능무기", "제한레벨"};
 
 // In-memory offsets of the rule columns in each kind's item record (-1: the list has no such column).
 using Offsets = std::array<int32_t, eRuleColumnCount>;
@@ -203,6 +206,22 @@ int32_t GetItemRequiredLevel(int32_t iKind, const CAppTableRecordHead* pkRecord)
     return 0;
 }
 
+int32_t GetItemRequiredSeaLevel(int32_t iKind, const CAppTableRecordHead* pkRecord)
+{
+    if (InCategories(iKind, {item_cat_equip, item_cat_ship, item_cat_randombox}))
+        return IntField(iKind, pkRecord, eSeaLevel, 0);
+    return 0;
+}
+
+int32_t GetItemLandLevelLimit(int32_t iKind, const CAppTableRecordHead* pkRecord)
+{
+    if (GetItemCategoryOfKind(iKind) == item_cat_ammo)
+        return IntField(iKind, pkRecord, eLimitLevel, 0);
+    if (GetItemCategoryOfKind(iKind) == item_cat_randombox)
+        return IntField(iKind, pkRecord, eLandLevel, 0);
+    return GetItemRequiredLevel(iKind, pkRecord);
+}
+
 int32_t GetItemSealLevel(int32_t iKind, const CAppTableRecordHead* pkRecord)
 {
     if (iKind == item_tbl_quest)
@@ -257,6 +276,13 @@ int32_t GetItemWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord)
     if (GetItemCategoryOfKind(iKind) != item_cat_equip || !pkRecord)
         return -1;
     return GetWeaponTypeOfLetter(TextField(iKind, pkRecord, eWeaponType, 12).c_str()[0]);
+}
+
+int32_t GetAmmoWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord)
+{
+    if (GetItemCategoryOfKind(iKind) != item_cat_ammo || !pkRecord)
+        return -1;
+    return GetWeaponTypeOfLetter(TextField(iKind, pkRecord, eAmmoWeapon, 12).c_str()[0]);
 }
 
 int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkRecord)

@@ -23,6 +23,11 @@ float GetItemDisposalPrice(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // "중복가능수" (or "최대중복개수" for shells, bullets and bait), read as 16 bits; 1 for the other categories.
 uint16_t GetItemMaxStack(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemRequiredLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// "해상LV" of equipment, ship parts and random boxes; 0 for the other categories.
+int32_t GetItemRequiredSeaLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// The level an item asks of its user before it serves: ammunition "제한레벨", random boxes "육상LV", else
+// GetItemRequiredLevel.
+int32_t GetItemLandLevelLimit(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemSealLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemGender(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetItemMaxUpgradeLevel(int32_t iKind, const CAppTableRecordHead* pkRecord);
@@ -38,6 +43,9 @@ int32_t GetRecordWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // GetWeaponTypeOfLetter of the first letter of the record's "무기타입" (the weapon type of an item the player
 // holds).
 int32_t GetItemWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// GetWeaponTypeOfLetter of the first letter of an ammunition record's "사용가능무기" (the weapon type the bullet
+// or bait serves); -1 without a record or for another category.
+int32_t GetAmmoWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The row of the item in the fusion-option table; 26 for items without one.
 int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The model file of an equipped item (class index 0-20, gender 0 or 1, the resource row); an empty string when

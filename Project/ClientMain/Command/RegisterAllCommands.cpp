@@ -13,6 +13,7 @@
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
 #include "CmdSkillWindow.h"
+#include "CmdStatusWindows.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"

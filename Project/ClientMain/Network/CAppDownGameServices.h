@@ -5,12 +5,37 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CAppItemRecords.h"
 
 class CAppItemBase;
 class CAppShipData;
+
+// The character's basic record as the download carries it.
+struct CAppDownCharacterInfo
+{
+    std::uint16_t m_usStatusPoints = 0;
+    std::uint8_t m_ucResetPoints = 0;
+    std::uint32_t m_uiIdentity = 0;
+    std::string m_kName;
+    std::uint32_t m_uiFeature = 0;
+    std::uint32_t m_uiEquip = 0;
+    std::uint8_t m_ucRace = 0;
+    std::uint8_t m_ucClass = 0;
+    std::uint8_t m_ucSex = 0;
+    std::int32_t m_iHP = 0;
+    std::int32_t m_iACT = 0;
+    std::uint8_t m_aucLevel[2] = {};
+    double m_adExperience[2] = {};
+    double m_dMoney = 0.0;
+    // The inventory mode's weapon set 0-2; -1 when the mode names none.
+    std::int32_t m_iWeaponSet = -1;
+    // Two save points, each a map code and a save-point code.
+    std::string m_akSaveMap[2];
+    std::string m_akSaveCode[2];
+};
 
 class CAppDownGameServices
 {
@@ -21,6 +46,10 @@ public:
     static CAppDownGameServices* Get();
     // Installs one (null restores the default); the caller keeps ownership.
     static void Set(CAppDownGameServices* pkServices);
+
+    // --- Character ---
+    // The basic record: the character status window, the money and the weapon set.
+    virtual void SetCharacterInfo(const CAppDownCharacterInfo& /*kInfo*/) {}
 
     // --- Inventory ---
     // The bag with the equipment and the cargo hold.

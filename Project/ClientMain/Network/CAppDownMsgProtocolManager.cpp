@@ -6,6 +6,7 @@
 #include "CAppDownGameServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemBase.h"
+#include "CAppItemNetServices.h"
 #include "CAppItemRecords.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
@@ -37,6 +38,55 @@ std::string FieldText(const char* pcField, std::size_t stSize)
 {
     const void* pvEnd = std::memchr(pcField, 0, stSize);
     return std::string(pcField, pvEnd ? static_cast<const char*>(pvEnd) - pcField : stSize);
+}
+
+double DownF64(const char* pc)
+{
+    std::uint64_t ullBits = 0;
+    for (int i = 7; i >= 0; --i)
+        ullBits = (ullBits << 8) | static_cast<std::uint8_t>(pc[i]);
+    double d = 0.0;
+    std::memcpy(&d, &ullBits, sizeof d);
+    return d;
+}
+
+std::uint32_t DownU32(const char* pc)
+{
+    std::uint32_t ui = 0;
+    for (int i = 3; i >= 0; --i)
+        ui = (ui << 8) | static_cast<std::uint8_t>(pc[i]);
+    return ui;
+}
+
+// The basic record's fields (the caller checked its fixed size); the last save-point code ends at its terminator
+// or at the end of the payload.
+CAppDownCharacterInfo ReadCharacterInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppDownCharacterInfo kInfo;
+    kInfo.m_uiIdentity = DownU32(pMsg + 4);
+    kInfo.m_kName = ReadWireName(pMsg + 8);
+    kInfo.m_uiFeature = DownU32(pMsg + 62);
+    kInfo.m_uiEquip = DownU32(pMsg + 66);
+    kInfo.m_ucRace = static_cast<std::uint8_t>(pMsg[70]);
+    kInfo.m_ucClass = static_cast<std::uint8_t>(pMsg[71]);
+    kInfo.m_ucSex = static_cast<std::uint8_t>(pMsg[72]);
+    kInfo.m_aucLevel[0] = static_cast<std::uint8_t>(pMsg[92]);
+    kInfo.m_aucLevel[1] = static_cast<std::uint8_t>(pMsg[93]);
+    kInfo.m_adExperience[0] = DownF64(pMsg + 94);
+    kInfo.m_adExperience[1] = DownF64(pMsg + 102);
+    kInfo.m_dMoney = DownF64(pMsg + 118);
+    kInfo.m_iHP = static_cast<std::int32_t>(DownU32(pMsg + 126));
+    kInfo.m_iACT = static_cast<std::int32_t>(DownU32(pMsg + 130));
+    const std::uint8_t ucMode = static_cast<std::uint8_t>(pMsg[136]);
+    kInfo.m_iWeaponSet = ucMode == 4 || ucMode == 6 || ucMode == 8 ? (ucMode - 4) / 2 : -1;
+    kInfo.m_usStatusPoints = static_cast<std::uint16_t>(static_cast<std::uint8_t>(pMsg[137]) |
+                                                        static_cast<std::uint8_t>(pMsg[138]) << 8);
+    kInfo.m_ucResetPoints = static_cast<std::uint8_t>(pMsg[143]);
+    kInfo.m_akSaveMap[0] = FieldText(pMsg + 176, 7);
+    kInfo.m_akSaveCode[0] = FieldText(pMsg + 183, 10);
+    kInfo.m_akSaveMap[1] = FieldText(pMsg + 193, 7);
+    kInfo.m_akSaveCode[1] = FieldText(pMsg + 200, uiLength - 200);
+    return kInfo;
 }
 
 float ReadF32(const char* pc)
@@ -117,6 +167,7 @@ bool CAppDownMsgProtocolManager::RecvDownloadCharInfo(const char* pMsg, std::uin
     if (uiLength < BASIC_RECORD_SIZE)
         return false;
     CAppMainActorHud::SetAvatarID(uiIdentity);
+    CAppDownGameServices::Get()->SetCharacterInfo(ReadCharacterInfo(pMsg, uiLength));
     CAppMainActorHud::SetMapName(FieldText(pMsg + 73, 7).c_str());
     // The position travels as three 32-bit floats.
     CAppMainActorHud::SetSavedPosition(NiVector3(ReadF32(pMsg + 80), ReadF32(pMsg + 84), ReadF32(pMsg + 88)));

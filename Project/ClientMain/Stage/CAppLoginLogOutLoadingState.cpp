@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppSplashImage.h"
@@ -30,7 +31,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppShipStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
     {"CAppQuickSlotSystem", nullptr},
-    {"CAppInventorySystem", nullptr},
+    {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
     {"CAppBankSystem", nullptr},
     {"CAppSkillWindow", nullptr},
     {"CAppSocialActionSystem", nullptr},

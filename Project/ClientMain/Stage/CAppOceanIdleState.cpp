@@ -13,6 +13,7 @@
 #include "CAppFogManager.h"
 #include "CAppGameOptions.h"
 #include "CAppHotKeySystem.h"
+#include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppObjectRegistry.h"
@@ -85,6 +86,12 @@ void OceanUpdateRadar(float, float fD)
     CAppRadarSystem::GetInstance()->Update(fD);
 }
 
+void OceanUpdateInventory(float fA, float fD)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->Update(fA, fD);
+}
+
 void OceanUpdateShipControl(float, float fD)
 {
     CAppShipControlHud::GetInstance()->Update(fD);
@@ -132,7 +139,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppUIManager", OceanUpdateUI},
     {"CAppReservedTarget", nullptr},
     {"CAppSkillWindow", OceanUpdateSkillWindow},
-    {"CAppInventorySystem", nullptr},
+    {"CAppInventorySystem", OceanUpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", nullptr},

@@ -10,6 +10,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
@@ -83,6 +84,12 @@ void UpdateTarget(float, float)
 void UpdateRadar(float, float fD)
 {
     CAppRadarSystem::GetInstance()->Update(fD);
+}
+
+void UpdateInventory(float fA, float fD)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->Update(fA, fD);
 }
 
 void UpdateWorldMap(float fA, float)
@@ -200,7 +207,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppLandMarkEffectManager", UpdateLandMark},
     {"CAppUIManager", UpdateUI},
     {"CAppSkillWindow", UpdateSkillWindow},
-    {"CAppInventorySystem", nullptr},
+    {"CAppInventorySystem", UpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
     {"CAppTimeLimitObjectManager", nullptr},

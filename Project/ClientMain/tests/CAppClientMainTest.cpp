@@ -593,7 +593,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "port ship display",
                                                        "CAppDockShipInfo",
                                                        "CAppDockSystem",
-                                                       "CAppGroundObjectManager"};
+                                                       "CAppGroundObjectManager",
+                                                       "CAppInventorySystem",
+                                                       "CAppCharacterStatusWindow"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -11,6 +11,7 @@ bool IsShipSlot(int32_t iSlot)
 CAppShipStatusWindow::CAppShipStatusWindow()
 {
     ms_pkInstance = this;
+    CreateDataItems();
 }
 
 CAppShipStatusWindow::~CAppShipStatusWindow() = default;
@@ -27,6 +28,14 @@ int32_t CAppShipStatusWindow::OpenNextSlot()
     if (m_iOpenSlots < SLOT_COUNT)
         ++m_iOpenSlots;
     return m_iOpenSlots;
+}
+
+void CAppShipStatusWindow::ResetSlots(int32_t iOpenSlots)
+{
+    for (int32_t i = 0; i < SLOT_COUNT; ++i)
+        RemoveShip(i);
+    m_ucSelected = NO_SLOT;
+    m_iOpenSlots = iOpenSlots < 0 ? 0 : (iOpenSlots > SLOT_COUNT ? SLOT_COUNT : iOpenSlots);
 }
 
 CAppShipData* CAppShipStatusWindow::GetOrCreateShip(int32_t iSlot)
@@ -92,28 +101,26 @@ bool CAppShipStatusWindow::HasShipWithHull() const
     return false;
 }
 
-void CAppShipStatusWindow::SetCrew(uint16_t usCrew)
-{
-    if (CAppShipData* pkShip = GetCurrentShip())
-        pkShip->SetCrew(usCrew);
-}
-
 void CAppShipStatusWindow::SetCurrentDurability(int32_t iSlot, int32_t iValue)
 {
     if (CAppShipData* pkShip = GetShip(iSlot))
         pkShip->SetCurDurability(iValue);
+    SetDurability(iSlot, iValue);
 }
 
 void CAppShipStatusWindow::SetRPDurability(int32_t iSlot, int32_t iValue)
 {
     if (CAppShipData* pkShip = GetShip(iSlot))
         pkShip->SetRPDurability(iValue);
+    SetRepairPoints(iSlot, iValue);
 }
 
 void CAppShipStatusWindow::SetMaxDurability(int32_t iSlot, int32_t iValue)
 {
     if (CAppShipData* pkShip = GetShip(iSlot))
         pkShip->SetMaxDurability(iValue);
+    if (iSlot == m_ucSelected)
+        SetShownMaxDurability(iValue);
 }
 
 void CAppShipStatusWindow::ClearGauges()

@@ -1,14 +1,19 @@
 // CAppShipStatusWindow: the player's fleet as the ship windows show it: up to ten ship slots (the ones the server
-// opened), the ship data of each, the selected slot and its crew condition. The ship messages fill it; the port,
-// dock and sea windows read it. Drawing joins with the ship windows.
+// opened), the ship data of each, the selected slot and its crew condition, and the selected ship's values as the
+// ship information window shows them ("DID_SHIP_...": durability, repair points and energy with their warning
+// colours, speeds, resistances, the 37-entry statistic table and the two combo pages). The ship messages fill it;
+// the port, dock and sea windows read it.
 //
-// Created on first use. Main thread. Slots outside 0-9 are ignored on write and read as empty.
+// Created on first use. Main thread. Slots outside 0-9 and statistic indexes outside 0-36 are ignored on write and
+// read as empty.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
 #include "CAppShipData.h"
 #include "NiRefPtr.h"
 
@@ -17,6 +22,19 @@ class CAppShipStatusWindow : public AppSingletonBase<CAppShipStatusWindow>
 public:
     static constexpr int32_t SLOT_COUNT = 10;
     static constexpr uint8_t NO_SLOT = 255;
+    static constexpr int32_t STAT_COUNT = 37;
+    static constexpr int32_t PAGE_COUNT = 4;
+    // The colour of a gauge value: red when the maximum is non-zero and the value is at most the given percent of
+    // it, else white.
+    struct Colour
+    {
+        float m_fR, m_fG, m_fB, m_fA;
+        bool operator==(const Colour& kOther) const
+        {
+            return m_fR == kOther.m_fR && m_fG == kOther.m_fG && m_fB == kOther.m_fB && m_fA == kOther.m_fA;
+        }
+    };
+    static Colour Warning(int32_t iMaximum, int32_t iValue, int32_t iPercent);
 
     CAppShipStatusWindow();
     ~CAppShipStatusWindow() override;
@@ -25,6 +43,8 @@ public:
     // One more ship slot usable (at most ten); the new number of usable slots.
     int32_t OpenNextSlot();
     int32_t GetOpenSlotCount() const { return m_iOpenSlots; }
+    // Every ship forgotten, no selection, and that many slots usable (at most ten): the fleet download starts so.
+    void ResetSlots(int32_t iOpenSlots);
 
     // The slot's ship data, made on first use (null for a slot outside 0-9).
     CAppShipData* GetOrCreateShip(int32_t iSlot);
@@ -41,10 +61,38 @@ public:
     // True when some slot holds a ship with a body part.
     bool HasShipWithHull() const;
 
-    // The current ship's crew and its condition.
+    // Owned slots (they are opened from slot 0 up), those holding a ship, the first of those (255 without).
+    int32_t GetShipCount() const { return m_iOpenSlots; }
+    int32_t GetUsableShipCount() const;
+    uint8_t GetFirstShipSlot() const;
+    // A slot outside 0-9, not owned, or owned without a ship.
+    bool IsSlotWithoutShip(int32_t iSlot) const;
+
+    // The current ship's crew and its condition (6, no crew, without a ship or crew).
     void SetCrew(uint16_t usCrew);
-    void SetCrewCondition(int32_t iCondition) { m_iCrewCondition = iCondition; }
-    int32_t GetCrewCondition() const { return m_iCrewCondition; }
+    void SetCrewCondition(int32_t iCondition);
+    int32_t GetCrewCondition() const;
+
+    // The selected ship's gauges as shown: durability (clamped to 0..maximum, red at 10% or less), repair points
+    // with the damage text (at most 50%, red from 50%), energy (red at 10% or less) and the gauge texts.
+    void SetDurability(int32_t iSlot, int32_t iValue);
+    void SetShownMaxDurability(int32_t iValue);
+    void SetRepairPoints(int32_t iSlot, int32_t iValue);
+    void SetEnergy(int32_t iSlot, int32_t iValue);
+    void SetMaxEnergy(int32_t iValue);
+    int32_t GetLastDurability() const { return m_iLastDurability; }
+
+    // The statistic table of the selected ship; RefreshShipStats shows it (speeds, turning, resistances, combo).
+    void SetShipStat(int32_t iIndex, int32_t iValue);
+    int32_t GetShipStat(int32_t iIndex) const;
+    void RefreshShipStats();
+    // Side 0 left, 1 right: the next combo page (0 after 3); RefreshCombo writes both sides' titles and values.
+    void CyclePage(int32_t iSide);
+    int32_t GetPage(int32_t iSide) const;
+    void RefreshCombo();
+    // The shown values back to zero; ResetIfNoShip also forgets the selection when no slot holds a ship.
+    void ResetWindow();
+    void ResetIfNoShip();
 
     void SetCurrentDurability(int32_t iSlot, int32_t iValue);
     void SetRPDurability(int32_t iSlot, int32_t iValue);
@@ -59,10 +107,23 @@ public:
     void DisjointPart(int32_t iSlot, uint16_t usSerial, uint16_t usPosition, uint16_t usItem, int32_t iPartSlot);
 
 private:
+    void CreateDataItems();
+    void SetText(const char* pcName, const char* pcText) const { m_kItems.SetText(pcName, pcText); }
+    void SetColoredText(const char* pcName, const std::string& kText, const Colour& kColour) const;
+    void SetUInt(const char* pcName, uint32_t uiValue) const { m_kItems.SetUInt(pcName, uiValue); }
+    void SetColoredUInt(const char* pcName, uint32_t uiValue, const Colour& kColour) const;
+    void ShowDurabilityGauge(const CAppShipData& kShip);
+    void ShowDamageText(const CAppShipData& kShip);
+    void ShowEnergyGauge(const CAppShipData& kShip);
+    void ShowPageLabels(int32_t iSide);
+
     NiRefPtr<CAppShipData> m_aspShips[SLOT_COUNT];
     bool m_abShown[SLOT_COUNT] = {};
     int32_t m_iOpenSlots = 0;
     uint8_t m_ucSelected = NO_SLOT;
-    int32_t m_iCrewCondition = 0;
     std::vector<uint16_t> m_kFittedSerials;
+    int32_t m_aiShipStat[STAT_COUNT] = {};
+    int32_t m_aiPage[2] = {-1, 0};
+    int32_t m_iLastDurability = 0;
+    CAppDataItemSet m_kItems;
 };

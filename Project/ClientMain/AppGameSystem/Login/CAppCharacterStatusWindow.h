@@ -1,0 +1,144 @@
+// CAppCharacterStatusWindow: the player character's own status and the model of the character information window
+// and the land gauges: one "DID_AVATAR_" data item per shown value, the server's 55-entry statistic table, the
+// two combo pages, the experience percentages, the stat-point and stat-reset requests and the recently-hit timer.
+// GetLevel is the one source of the land (0) and sea (1) levels every other system reads.
+//
+// The parameter and download families feed it through the client's links; what it asks of systems outside the
+// login library (messages, the level-up effect, the option that shows experience gains, refreshes that follow a
+// level change) goes through CAppStatusWindowServices, neutral until the client installs its own. Statistic
+// indexes outside 0-54 and class types above 20 are ignored. Created on first use. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
+
+class CAppStatusWindowServices
+{
+public:
+    virtual ~CAppStatusWindowServices() = default;
+    // The string-table entry of the key for the player, formatted with the argument when there is one.
+    virtual void ShowGameMessage(const char* /*pcKey*/, const char* /*pcArg*/) {}
+    // The option that shows experience gains.
+    virtual bool IsShowExpOn() { return false; }
+    // The level-up effect on the player's actor, then the systems that follow the levels.
+    virtual void OnLevelChanged(int32_t /*iKind*/, const char* /*pcEffectFile*/) {}
+    // The stat requests of the parameter family: 31 the stat reset, 34 one stat point.
+    virtual bool SendStatReset() { return false; }
+    virtual bool SendStatPoint(uint8_t /*ucStat*/) { return false; }
+};
+
+class CAppCharacterStatusWindow : public AppSingletonBase<CAppCharacterStatusWindow>
+{
+public:
+    static constexpr int32_t STAT_COUNT = 55;
+    static constexpr int32_t CLASS_COUNT = 21;
+    static constexpr float COMBAT_TIME = 10.0f;
+
+    CAppCharacterStatusWindow();
+    ~CAppCharacterStatusWindow() override;
+    static CAppCharacterStatusWindow* GetInstance();
+    // The services the window asks (null restores the neutral ones); the caller keeps ownership.
+    static void SetServices(CAppStatusWindowServices* pkServices);
+
+    void SetIdentity(uint32_t uiIdentity);
+    void SetName(const char* pcName);
+    void SetFeature(uint32_t uiFeature);
+    void SetEquip(uint32_t uiEquip);
+    // Race byte 0 is human; every other byte shows the unknown race text.
+    void SetRaceType(uint32_t uiRace);
+    // The class and its origin class; ignored above 20.
+    void SetClassType(int32_t iClass);
+    // 0 male, 1 female; another value keeps the text it had.
+    void SetSexType(int32_t iSex);
+    int32_t GetClassType() const { return m_iClassType; }
+    int32_t GetOriginClassType() const { return m_iOriginClass; }
+    int32_t GetSexType() const { return m_iSexType; }
+
+    // HP is shown clamped to 0..maximum; the last HP given is re-applied when the maximum changes. ACT is not
+    // clamped.
+    void SetHP(int32_t iHP);
+    void SetMaxHP(int32_t iMax);
+    void SetACT(int32_t iACT);
+    void SetMaxACT(int32_t iMax);
+    int32_t GetLastHP() const { return m_iLastHP; }
+    int32_t GetHP() const { return m_iHP; }
+    int32_t GetACT() const { return m_iACT; }
+
+    // Kind 0 land, 1 sea; 255 (level) or -1 (experience) for another kind.
+    void SetLevel(int32_t iKind, uint8_t ucLevel);
+    uint8_t GetLevel(int32_t iKind) const;
+    void SetExperience(int32_t iKind, double dExperience);
+    double GetExperience(int32_t iKind) const;
+    // The share of the level already earned, in percent; 0 for 0 experience, past the level table or for a level
+    // whose end equals its start.
+    static float Percent(double dExperience, int32_t iKind, uint8_t ucLevel);
+    // The same between a level's start and end (a negative end: past the table).
+    static float Percent(double dExperience, double dStart, double dEnd);
+
+    void SetStat(int32_t iIndex, int32_t iValue);
+    int32_t GetStat(int32_t iIndex) const;
+    void SetBaseStats(const uint16_t (&ausStats)[8]);
+    // The stat and resistance items, both combo pages and the maxima from the table.
+    void RefreshStats();
+    // Side 0 left, 1 right: pages 0, 1, 2, 3, 5, then 0 again.
+    void CyclePage(int32_t iSide);
+    int32_t GetPage(int32_t iSide) const;
+    void SetPage(int32_t iSide, int32_t iPage);
+
+    void SetStatusPoint(uint32_t uiPoints);
+    uint32_t GetStatusPoint() const { return m_uiStatusPoints; }
+    // The six stat buttons are shown while points are left.
+    bool AreStatButtonsShown() const { return m_bStatButtonsShown; }
+    void SetInitStatusPoint(uint32_t uiCount);
+    // The server's reset count: the low 16 bits are stored, nothing else changes.
+    void SetInitStatusPointValue(uint32_t uiCount);
+    // The reset button is enabled with resets left and stats other than the origin class's base values.
+    bool IsResetEnabled() const;
+    // Sends the stat reset when resets are left, else tells the player there are none.
+    void RequestStatusReset();
+    // Sends one stat point for STR, DEX, CON, INT, WIS or VOL (0-5); false for another stat.
+    bool RequestStatPoint(int32_t iStat);
+
+    // Whether the character meets the item's requirements, by the category of its kind: equipment (class, both
+    // levels, sex), ship parts (sea level), accessories (class, land level), bullets and shells (their level
+    // limit), random boxes (both levels); other categories pass. An unknown code fails.
+    bool CanUseItemCode(const char* pcCode) const;
+
+    // Save point 0 or 1: its code and the key of its map, as the character download gives them.
+    void SetSavePoint(int32_t iPoint, const char* pcCode, const char* pcMapKey);
+    const char* GetSavePointCode(int32_t iPoint) const;
+    const char* GetSavePointMapKey(int32_t iPoint) const;
+
+    void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
+    bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
+    void UpdateCombatTimer(float fDelta);
+
+private:
+    void CreateDataItems();
+    void ShowHPGauge();
+    void ShowACTGauge();
+    void DrawPage(int32_t iSide);
+
+    CAppDataItemSet m_kItems;
+    int32_t m_aiStat[STAT_COUNT] = {};
+    int32_t m_aiPage[2] = {0, 0};
+    int32_t m_iClassType = 0;
+    int32_t m_iOriginClass = 0;
+    int32_t m_iSexType = 0;
+    int32_t m_iLastHP = 0;
+    int32_t m_iHP = 0;
+    int32_t m_iMaxHP = 0;
+    int32_t m_iACT = 0;
+    int32_t m_iMaxACT = 0;
+    uint8_t m_aucLevel[2] = {};
+    uint32_t m_auiExperience[2] = {};
+    uint32_t m_uiStatusPoints = 0;
+    uint32_t m_uiInitStatusPoints = 0;
+    bool m_bStatButtonsShown = false;
+    float m_fCombatTimer = 0.0f;
+    std::string m_akSaveCode[2];
+    std::string m_akSaveMapKey[2];
+};

@@ -1,0 +1,258 @@
+#include "CAppCharacterStatusWindow.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAppDataRegistry.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "CAppScalarData.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
+
+namespace statuswindowtest
+{
+// Records what the window asks of the systems around it.
+struct RecordingStatusServices : CAppStatusWindowServices
+{
+    void ShowGameMessage(const char* pcKey, const char* pcArg) override
+    {
+        m_kMessages.push_back(std::string(pcKey) + (pcArg ? std::string(" ") + pcArg : ""));
+    }
+    bool IsShowExpOn() override { return m_bShowExp; }
+    void OnLevelChanged(int32_t iKind, const char* pcEffectFile) override
+    {
+        m_kLevels.push_back(std::to_string(iKind) + " " + pcEffectFile);
+    }
+    bool SendStatReset() override
+    {
+        m_kSent.push_back(31);
+        return true;
+    }
+    bool SendStatPoint(uint8_t ucStat) override
+    {
+        m_kSent.push_back(340 + ucStat);
+        return true;
+    }
+    bool m_bShowExp = true;
+    std::vector<std::string> m_kMessages;
+    std::vector<std::string> m_kLevels;
+    std::vector<int32_t> m_kSent;
+};
+} // namespace statuswindowtest
+
+class CharacterStatusWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        CAppCharacterStatusWindow::SetServices(&m_kServices);
+        m_pkWindow = CAppCharacterStatusWindow::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppCharacterStatusWindow::SetServices(nullptr);
+        DestroyDataRegistries();
+    }
+    static const char* Text(const char* pcName)
+    {
+        auto* pkItem = static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+        return pkItem ? pkItem->GetText() : "(none)";
+    }
+    static const CAppStringData* String(const char* pcName)
+    {
+        return static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+    }
+
+    statuswindowtest::RecordingStatusServices m_kServices;
+    CAppCharacterStatusWindow* m_pkWindow = nullptr;
+};
+
+TEST_F(CharacterStatusWindowTest, HPIsClampedAndReappliedWhenTheMaximumChangesButACTIsNot)
+{
+    m_pkWindow->SetMaxHP(100);
+    m_pkWindow->SetHP(150);
+    EXPECT_STREQ(Text("DID_AVATAR_HPGAUGESTRING"), "100 / 100");
+    m_pkWindow->SetMaxHP(200);
+    EXPECT_STREQ(Text("DID_AVATAR_HPGAUGESTRING"), "150 / 200");
+    m_pkWindow->SetHP(-4);
+    EXPECT_STREQ(Text("DID_AVATAR_HPGAUGESTRING"), "0 / 200");
+    EXPECT_EQ(m_pkWindow->GetLastHP(), -4);
+
+    m_pkWindow->SetMaxACT(50);
+    m_pkWindow->SetACT(80);
+    EXPECT_STREQ(Text("DID_AVATAR_ACTGAUGESTRING"), "80 / 50");
+    m_pkWindow->SetACT(-3);
+    EXPECT_STREQ(Text("DID_AVATAR_ACTGAUGESTRING"), "-3 / 50");
+}
+
+TEST_F(CharacterStatusWindowTest, ExperiencePercentAndItsColour)
+{
+    struct Case
+    {
+        double m_dExp, m_dStart, m_dEnd;
+        float m_fPercent;
+    };
+    const Case akCases[] = {
+        {150, 100, 200, 50.0f}, {50, 100, 200, -50.0f},
+        {0, 100, 200, 0.0f},    {150, 100, -1, 0.0f}, // past the level table
+        {150, 100, 100, 0.0f},                        // a level without width
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_FLOAT_EQ(CAppCharacterStatusWindow::Percent(kCase.m_dExp, kCase.m_dStart, kCase.m_dEnd),
+                        kCase.m_fPercent)
+            << kCase.m_dExp << " " << kCase.m_dEnd;
+
+    // 0 experience: "0.00%" in white; a gain is reported only when positive and with the option on.
+    m_pkWindow->SetExperience(0, 0.0);
+    EXPECT_STREQ(Text("DID_AVATAR_COMBATEXPSTRING"), "0.00%");
+    EXPECT_EQ(String("DID_AVATAR_COMBATEXPSTRING")->m_kColor.g, 1.0f);
+    EXPECT_TRUE(m_kServices.m_kMessages.empty());
+    m_pkWindow->SetExperience(0, 40.0);
+    EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"COMBATEXP_GET 40"});
+    m_kServices.m_bShowExp = false;
+    m_pkWindow->SetExperience(0, 90.0);
+    m_kServices.m_bShowExp = true;
+    m_pkWindow->SetExperience(0, 10.0);
+    EXPECT_EQ(m_kServices.m_kMessages.size(), 1u);
+    EXPECT_EQ(m_pkWindow->GetExperience(0), 10.0);
+    EXPECT_EQ(m_pkWindow->GetExperience(2), -1.0);
+}
+
+TEST_F(CharacterStatusWindowTest, LevelsAreTheOneSourceForLandAndSea)
+{
+    m_pkWindow->SetLevel(0, 12);
+    m_pkWindow->SetLevel(1, 7);
+    m_pkWindow->SetLevel(2, 99);
+    EXPECT_EQ(m_pkWindow->GetLevel(0), 12);
+    EXPECT_EQ(m_pkWindow->GetLevel(1), 7);
+    EXPECT_EQ(m_pkWindow->GetLevel(2), 255);
+    EXPECT_EQ(m_kServices.m_kLevels, (std::vector<std::string>{"0 levelup_com.nif", "1 levelup_seacomland.nif"}));
+}
+
+TEST_F(CharacterStatusWindowTest, ComboPagesCycleAndShowTheirStatistics)
+{
+    m_pkWindow->SetStat(16, 30);
+    m_pkWindow->SetStat(17, 45);
+    m_pkWindow->SetStat(20, 1250);
+    m_pkWindow->SetStat(22, 7);
+    m_pkWindow->SetStat(23, 9);
+    m_pkWindow->SetStat(13, 1500);
+    m_pkWindow->SetStat(55, 1); // outside the table: ignored
+    m_pkWindow->SetStat(-1, 1);
+    EXPECT_EQ(m_pkWindow->GetStat(55), 0);
+    m_pkWindow->RefreshStats();
+    EXPECT_STREQ(Text("DID_AVATAR_LEFTCOMBOTEXT"), "MELEE");
+    EXPECT_STREQ(Text("DID_AVATAR_COMBODBL3"), "1.50sec");
+
+    const int32_t aiCycle[] = {1, 2, 3, 5, 0};
+    for (int32_t iExpected : aiCycle)
+    {
+        m_pkWindow->CyclePage(0);
+        EXPECT_EQ(m_pkWindow->GetPage(0), iExpected);
+        if (iExpected == 2)
+        {
+            // The spell page shows the ranged range.
+            EXPECT_STREQ(Text("DID_AVATAR_COMBODBL1"), "7~9");
+            EXPECT_STREQ(Text("DID_AVATAR_COMBODBL4"), "12.5m");
+            EXPECT_STREQ(Text("DID_AVATAR_COMBODBL5"), "");
+        }
+    }
+    m_pkWindow->SetPage(1, 4);
+    EXPECT_STREQ(Text("DID_AVATAR_RIGHTCOMBOTEXT"), "ELEMENT");
+}
+
+TEST_F(CharacterStatusWindowTest, StatPointsAndResetsGateTheirButtonsAndRequests)
+{
+    EXPECT_FALSE(m_pkWindow->AreStatButtonsShown());
+    m_pkWindow->SetStatusPoint(1);
+    EXPECT_TRUE(m_pkWindow->AreStatButtonsShown());
+    m_pkWindow->SetStatusPoint(0);
+    EXPECT_FALSE(m_pkWindow->AreStatButtonsShown());
+
+    EXPECT_FALSE(m_pkWindow->IsResetEnabled());
+    m_pkWindow->RequestStatusReset();
+    EXPECT_TRUE(m_kServices.m_kSent.empty());
+    EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"STATERESETPOINT_NOTHING"});
+    m_pkWindow->SetInitStatusPoint(2);
+    EXPECT_TRUE(m_pkWindow->IsResetEnabled());
+    m_pkWindow->RequestStatusReset();
+    EXPECT_TRUE(m_pkWindow->RequestStatPoint(5));
+    EXPECT_FALSE(m_pkWindow->RequestStatPoint(6));
+    EXPECT_EQ(m_kServices.m_kSent, (std::vector<int32_t>{31, 345}));
+}
+
+TEST_F(CharacterStatusWindowTest, ClassRaceAndSexTextsAndTheCombatTimer)
+{
+    m_pkWindow->SetClassType(16);
+    EXPECT_EQ(m_pkWindow->GetOriginClassType(), 2);
+    EXPECT_STREQ(Text("DID_AVATAR_CLASSTYPESTRING"), "SHADOWHUNTER");
+    m_pkWindow->SetClassType(21);
+    EXPECT_EQ(m_pkWindow->GetClassType(), 16);
+    m_pkWindow->SetRaceType(0x0100);
+    EXPECT_STREQ(Text("DID_AVATAR_RACETYPESTRING"), "HUMAN");
+    m_pkWindow->SetRaceType(3);
+    EXPECT_STREQ(Text("DID_AVATAR_RACETYPESTRING"), "UNKNOWNE");
+    m_pkWindow->SetSexType(1);
+    m_pkWindow->SetSexType(2);
+    EXPECT_STREQ(Text("DID_AVATAR_SEXTYPESTRING"), "FEMALE");
+
+    m_pkWindow->StartCombatTimer();
+    m_pkWindow->UpdateCombatTimer(9.5f);
+    EXPECT_TRUE(m_pkWindow->IsInCombat());
+    m_pkWindow->UpdateCombatTimer(0.5f);
+    EXPECT_FALSE(m_pkWindow->IsInCombat());
+}
+
+TEST_F(CharacterStatusWindowTest, ItemRequirementsByCategory)
+{
+    TestFolder kFolder;
+    ItemTableTree kTables(kFolder.Path());
+    ASSERT_TRUE(kTables.IsLoaded());
+    // Hat row 1: classes E and W, land level 10, sea level 5, female only.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_hat, 1, 52, "EW", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 64, 10));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 68, 5));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, 1, 48, 1));
+    // Bullet row 1 and shell row 1: level limit 20.
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_bullet, 1, offsetof(CAppAmmoItemRecord, m_iLevelLimit), 20));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_shell, 1, offsetof(CAppAmmoItemRecord, m_iLevelLimit), 20));
+
+    struct Case
+    {
+        const char* m_pcCode;
+        int32_t m_iClass, m_iSex;
+        uint8_t m_ucLand, m_ucSea;
+        bool m_bUsable;
+    };
+    const Case akCases[] = {
+        {"ah0001", 0, 1, 10, 5, true},   // warrior, both levels met
+        {"ah0001", 2, 1, 10, 5, true},   // explorer
+        {"ah0001", 16, 1, 10, 5, false}, // a later class whose own letter is not listed
+        {"ah0001", 1, 1, 10, 5, false},  // pirate: not in the class list
+        {"ah0001", 0, 1, 9, 5, false},   // land level short
+        {"ah0001", 0, 1, 10, 4, false},  // sea level short
+        {"ah0001", 0, 0, 10, 5, false},  // male
+        {"bb0001", 0, 0, 20, 0, true},   // bullets by the land level
+        {"bb0001", 0, 0, 19, 30, false},
+        {"bs0001", 0, 0, 0, 20, true},   // shells by the sea level
+        {"bs0001", 0, 0, 30, 19, false},
+        {"ci0001", 0, 0, 0, 0, true},    // consumables: no requirement here
+        {"zz9999", 0, 0, 99, 99, false}, // unknown code
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_pkWindow->SetClassType(kCase.m_iClass);
+        m_pkWindow->SetSexType(kCase.m_iSex);
+        m_pkWindow->SetLevel(0, kCase.m_ucLand);
+        m_pkWindow->SetLevel(1, kCase.m_ucSea);
+        EXPECT_EQ(m_pkWindow->CanUseItemCode(kCase.m_pcCode), kCase.m_bUsable)
+            << kCase.m_pcCode << " class " << kCase.m_iClass << " levels " << int(kCase.m_ucLand) << "/"
+            << int(kCase.m_ucSea);
+    }
+}

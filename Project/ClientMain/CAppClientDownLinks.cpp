@@ -1,0 +1,126 @@
+#include "CAppClientDownLinks.h"
+
+#include "CAppCharacterStatusWindow.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppShipStatusWindow.h"
+
+namespace
+{
+// The inventory as the download's records fill it: the bag, the equipment and the commerce slots.
+class InventoryItemHolder : public CAppItemHolder
+{
+public:
+    bool HasItemSerial(std::uint16_t usSerial) override
+    {
+        return CAppInventorySystem::GetInstance()->FindItemBySerial(usSerial) != nullptr;
+    }
+    bool PlaceItem(CAppItemBase* pkItem, std::uint8_t ucStorage, std::uint16_t usPosition) override
+    {
+        CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+        if (!pkInventory->PlaceNewItem(pkItem, ucStorage, usPosition))
+            return false;
+        pkInventory->RefreshAll();
+        return true;
+    }
+};
+
+InventoryItemHolder s_kInventoryHolder;
+CAppClientDownLinks s_kDownLinks;
+} // namespace
+
+void CAppClientDownLinks::Install()
+{
+    CAppDownGameServices::Set(&s_kDownLinks);
+}
+
+void CAppClientDownLinks::Uninstall()
+{
+    if (CAppDownGameServices::Get() == &s_kDownLinks)
+        CAppDownGameServices::Set(nullptr);
+}
+
+void CAppClientDownLinks::SetCharacterInfo(const CAppDownCharacterInfo& kInfo)
+{
+    CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstance();
+    pkWindow->SetStatusPoint(kInfo.m_usStatusPoints);
+    pkWindow->SetInitStatusPoint(kInfo.m_ucResetPoints);
+    pkWindow->SetIdentity(kInfo.m_uiIdentity);
+    pkWindow->SetName(kInfo.m_kName.c_str());
+    pkWindow->SetFeature(kInfo.m_uiFeature);
+    pkWindow->SetEquip(kInfo.m_uiEquip);
+    pkWindow->SetRaceType(kInfo.m_ucRace);
+    pkWindow->SetClassType(kInfo.m_ucClass);
+    pkWindow->SetSexType(kInfo.m_ucSex);
+    pkWindow->SetHP(kInfo.m_iHP);
+    pkWindow->SetACT(kInfo.m_iACT);
+    for (int32_t iKind = 0; iKind < 2; ++iKind)
+    {
+        pkWindow->SetLevel(iKind, kInfo.m_aucLevel[iKind]);
+        pkWindow->SetExperience(iKind, kInfo.m_adExperience[iKind]);
+    }
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetMoney(kInfo.m_dMoney);
+    if (kInfo.m_iWeaponSet >= 0)
+        pkInventory->SetWeaponSet(kInfo.m_iWeaponSet);
+    for (int32_t i = 0; i < 2; ++i)
+        pkWindow->SetSavePoint(i, kInfo.m_akSaveCode[i].c_str(), kInfo.m_akSaveMap[i].c_str());
+}
+
+CAppItemHolder& CAppClientDownLinks::GetInventory()
+{
+    return s_kInventoryHolder;
+}
+
+void CAppClientDownLinks::AddBagPage()
+{
+    CAppInventorySystem::GetInstance()->OpenNextView();
+}
+
+void CAppClientDownLinks::SetExtraBagSlots(std::int32_t iSlots)
+{
+    if (iSlots >= 0)
+        CAppInventorySystem::GetInstance()->ApplyBagSize(static_cast<std::uint32_t>(iSlots));
+}
+
+CAppItemBase* CAppClientDownLinks::FindItemByInvenIndex(std::uint8_t ucInvenIndex)
+{
+    return CAppInventorySystem::GetInstance()->FindItemByInvenIndex(ucInvenIndex);
+}
+
+void CAppClientDownLinks::RebuildSerialMap(const std::vector<CAppItemBase*>&)
+{
+    // The items already carry their new serials; the map is keyed anew from them.
+    CAppInventorySystem::GetInstance()->RebuildSerialMap();
+}
+
+void CAppClientDownLinks::UpdateItemAmount(std::int32_t, std::uint8_t ucInvenIndex, std::uint16_t usAmount)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetItemAmount(pkInventory->FindItemByInvenIndex(ucInvenIndex), usAmount);
+}
+
+void CAppClientDownLinks::ResetShipList(std::uint8_t ucOpenSlots)
+{
+    CAppShipStatusWindow::GetInstance()->ResetSlots(ucOpenSlots);
+}
+
+CAppShipData* CAppClientDownLinks::GetShipData(std::uint8_t ucSlot)
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    // Only the slots the server opened hold ships.
+    if (ucSlot >= pkFleet->GetOpenSlotCount())
+        return nullptr;
+    CAppShipData* pkShip = pkFleet->GetOrCreateShip(ucSlot);
+    pkFleet->ShowShip(ucSlot);
+    return pkShip;
+}
+
+void CAppClientDownLinks::SelectShip(std::uint8_t ucSlot)
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    if (pkFleet->GetShip(ucSlot))
+        pkFleet->SelectShip(ucSlot);
+    else
+        pkFleet->ShowFirstShip();
+}

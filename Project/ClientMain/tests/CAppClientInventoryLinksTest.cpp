@@ -1,0 +1,211 @@
+// The item, link, item-use and download families reach the inventory and the fleet through the client's links:
+// items are made, moved, counted and removed, the bag grows, links and cooldowns are kept.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AppItemKind.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppClientDownLinks.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppShipStatusWindow.h"
+#include "ItemTableTree.h"
+#include "NetPayloadBuilder.h"
+#include "NetworkTestFixture.h"
+#include "TestFolder.h"
+
+namespace invlinks
+{
+// An obtained-item answer (family 7 subtype 80) of a bag or equipment item.
+nettest::Bytes Obtained(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount, std::uint8_t ucStorage,
+                        std::uint16_t usPosition, std::uint16_t usSerial)
+{
+    nettest::Bytes kBytes = nettest::PayloadBuilder()
+                                .U32(0)
+                                .U8(ucType)
+                                .U16(usIndex)
+                                .U16(0)
+                                .U16(usAmount)
+                                .U32(0)
+                                .U8(ucStorage)
+                                .U16(usPosition)
+                                .U16(usSerial)
+                                .U8(static_cast<std::uint8_t>(usPosition))
+                                .Get();
+    kBytes.resize(516, 0);
+    return kBytes;
+}
+} // namespace invlinks
+
+class ClientInventoryLinksTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CAppClientItemNetLinks::Install();
+        CAppClientDownLinks::Install();
+        m_pkInven = CAppInventorySystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppClientDownLinks::Uninstall();
+        CAppClientItemNetLinks::Uninstall();
+        CAppInventorySystem::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        NetworkFixture::TearDown();
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    CAppInventorySystem* m_pkInven = nullptr;
+};
+
+TEST_F(ClientInventoryLinksTest, ItemAnswersMakeMoveCountAndRemoveInventoryItems)
+{
+    using invlinks::Obtained;
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 5, 0, 3, 40)));
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 2, 0, 0xFFFF, 41)));
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_hat, 1, 1, 1, 0, 42)));
+    // A known serial and a taken slot are refused.
+    EXPECT_FALSE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 1, 0, 7, 40)));
+    EXPECT_FALSE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 1, 0, 3, 43)));
+    EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+    EXPECT_EQ(m_pkInven->GetBagItem(3)->GetSerial(), 40);
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 41) << "no slot: the first free one";
+    EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 42);
+    EXPECT_EQ(m_pkInven->CountBagConsumable(item_tbl_consume, 1), 7);
+    ASSERT_NE(m_pkInven->GetSlotIcon(0, 3), nullptr);
+
+    // Swap of the two bag stacks, then one moved to an empty slot.
+    ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(40).U8(3).U16(41).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 40);
+    EXPECT_EQ(m_pkInven->GetBagItem(3)->GetSerial(), 41);
+    ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(41).U8(3).U16(999).U8(9).Get()));
+    EXPECT_EQ(m_pkInven->GetBagItem(3), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(9)->GetSerial(), 41);
+
+    ASSERT_TRUE(Dispatch(7, 110, nettest::PayloadBuilder().U32(0).U16(40).U16(9).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->CountBagConsumable(item_tbl_consume, 1), 11);
+    ASSERT_TRUE(Dispatch(7, 90, nettest::PayloadBuilder().U32(0).U16(41).Get()));
+    EXPECT_EQ(m_pkInven->FindItemBySerial(41), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(9), nullptr);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 9), nullptr);
+}
+
+TEST_F(ClientInventoryLinksTest, BagSizeLinksAndCooldownsReachTheInventory)
+{
+    // 18 + 49: three views, 49 usable slots.
+    ASSERT_TRUE(Dispatch(7, 0, nettest::PayloadBuilder().U16(18 + 49).Get()));
+    EXPECT_EQ(m_pkInven->GetOpenViewCount(), 3);
+    EXPECT_EQ(m_pkInven->GetBagSlotCount(), 49);
+
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(6).U32(24).U8(1).Get()));
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_iKind, item_tbl_bullet);
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_sIndex, 6);
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(0xFFFF).U32(24).U8(1).Get()));
+    EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_iKind, 48);
+    ASSERT_TRUE(Dispatch(16, 3, nettest::PayloadBuilder().U16(2).U32(23).U8(0).Get()));
+    EXPECT_EQ(m_pkInven->GetShellLink(), 2);
+    ASSERT_TRUE(Dispatch(16, 6, nettest::PayloadBuilder().U32(0).U32(0).U16(3).Get()));
+    EXPECT_EQ(m_pkInven->GetCrewItem(), 3);
+
+    ASSERT_TRUE(Dispatch(15, 3, nettest::PayloadBuilder().U8(4).U32(1500).Get()));
+    EXPECT_FLOAT_EQ(m_pkInven->GetCooldownTable().GetDuration(4), 1.5f);
+    ASSERT_TRUE(Dispatch(15, 3, nettest::PayloadBuilder().U8(200).U32(1500).Get()));
+    EXPECT_TRUE(m_pkInven->GetCooldownTable().IsReady(200));
+}
+
+TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
+{
+    // Bag size 18 + 30, three records: a bag stack at 2, a hat worn in slot 0, one without a slot.
+    nettest::PayloadBuilder kList;
+    kList.U32(0).U8(18 + 30).U8(0).U16(3);
+    kList.U8(item_tbl_consume).U16(1).U8(0).U16(2).U8(2).U16(70).U8(0);
+    kList.U8(item_tbl_hat).U16(1).U8(1).U16(0).U8(0).U16(71).U8(0);
+    kList.U8(item_tbl_consume).U16(2).U8(0).U16(0xFFFF).U8(0).U16(72).U8(0);
+    ASSERT_TRUE(Dispatch(17, 11, kList.Get()));
+    EXPECT_EQ(m_pkInven->GetBagSlotCount(), 30);
+    EXPECT_EQ(m_pkInven->GetOpenViewCount(), 2);
+    EXPECT_EQ(m_pkInven->GetBagItem(2)->GetSerial(), 70);
+    EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 71);
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 72);
+    EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+}
+
+TEST_F(ClientInventoryLinksTest, ParameterAnswersReachTheStatusWindows)
+{
+    CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstance();
+    // Changed statistics: the maximum HP and a pair outside the table, which is ignored.
+    ASSERT_TRUE(Dispatch(8, 51, nettest::PayloadBuilder().U8(2).U32(8).U32(500).U32(99).U32(7).Get()));
+    EXPECT_EQ(pkWindow->GetStat(8), 500);
+    ASSERT_TRUE(Dispatch(8, 44, nettest::PayloadBuilder().U16(3).Get()));
+    EXPECT_TRUE(pkWindow->AreStatButtonsShown());
+    ASSERT_TRUE(Dispatch(
+        8, 32, nettest::PayloadBuilder().U16(11).U16(12).U16(13).U16(14).U16(15).U16(16).U16(17).U16(18).Get()));
+    EXPECT_EQ(pkWindow->GetStat(7), 18);
+
+    // The selected ship's statistics and energy.
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(1);
+    pkFleet->GetOrCreateShip(0);
+    pkFleet->SelectShip(0);
+    ASSERT_TRUE(Dispatch(8, 61, nettest::PayloadBuilder().U32(14).U32(55).Get()));
+    EXPECT_EQ(pkFleet->GetShipStat(14), 55);
+    ASSERT_TRUE(Dispatch(8, 12, nettest::PayloadBuilder().U8(0).U32(20).U32(80).Get()));
+    EXPECT_EQ(pkFleet->GetCurrentShip()->GetCurEnergy(), 20);
+    EXPECT_EQ(pkFleet->GetCurrentShip()->GetMaxEnergy(), 80);
+}
+
+TEST_F(ClientInventoryLinksTest, DownloadedBasicRecordFillsTheStatusWindowAndMoney)
+{
+    nettest::Bytes kRecord(210, 0);
+    const auto PutU32 = [&](std::size_t st, std::uint32_t ui)
+    {
+        for (int i = 0; i < 4; ++i)
+            kRecord[st + i] = static_cast<std::uint8_t>(ui >> (8 * i));
+    };
+    const auto PutF64 = [&](std::size_t st, double d)
+    {
+        std::uint64_t ull = 0;
+        std::memcpy(&ull, &d, sizeof d);
+        for (int i = 0; i < 8; ++i)
+            kRecord[st + i] = static_cast<std::uint8_t>(ull >> (8 * i));
+    };
+    PutU32(4, 77);
+    kRecord[8] = 'K'; // UTF-16 "Ka"
+    kRecord[10] = 'a';
+    kRecord[71] = 16; // class
+    kRecord[72] = 1;  // sex
+    kRecord[92] = 12;
+    kRecord[93] = 3;
+    PutF64(118, 2500.0);
+    PutU32(126, 90);
+    PutU32(130, 40);
+    kRecord[136] = 8; // weapon set 2
+    kRecord[137] = 5; // status points
+    kRecord[143] = 1;
+    std::memcpy(&kRecord[176], "tn1", 3);
+    std::memcpy(&kRecord[183], "sp01", 4);
+    std::memcpy(&kRecord[200], "sp02", 4);
+    ASSERT_TRUE(Dispatch(17, 2, kRecord));
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    ASSERT_NE(pkWindow, nullptr);
+    EXPECT_EQ(pkWindow->GetClassType(), 16);
+    EXPECT_EQ(pkWindow->GetLevel(0), 12);
+    EXPECT_EQ(pkWindow->GetLevel(1), 3);
+    EXPECT_EQ(pkWindow->GetStatusPoint(), 5u);
+    EXPECT_TRUE(pkWindow->AreStatButtonsShown());
+    EXPECT_EQ(pkWindow->GetACT(), 40);
+    EXPECT_STREQ(pkWindow->GetSavePointMapKey(0), "tn1");
+    EXPECT_STREQ(pkWindow->GetSavePointCode(0), "sp01");
+    EXPECT_STREQ(pkWindow->GetSavePointCode(1), "sp02");
+    EXPECT_EQ(m_pkInven->GetMoney(), 2500.0);
+    EXPECT_EQ(m_pkInven->GetWeaponSet(), 2);
+}
