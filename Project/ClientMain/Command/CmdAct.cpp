@@ -7,13 +7,21 @@
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppCommandManager.h"
+#include "CAppDelayedActionList.h"
+#include "CAppGlobalLock.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppTutorialSystem.h"
 
 namespace
 {
 // The act type of a buff put on by an object that may already be gone.
 constexpr std::uint8_t ACT_TYPE_BUFF_OBJECT = 9;
 constexpr std::uint32_t ACT_TYPE_OFFSET = 26;
+// The tutorial's battle event of a monster the player killed.
+constexpr std::int32_t BATTLE_EVENT_KILL_MONSTER = 1;
+constexpr std::uint32_t DEATH_REASON = 8;
 
 CAppActorBase* FindActActor(std::uint32_t uiID)
 {
@@ -107,6 +115,51 @@ std::int32_t CmdStun::Execute()
     return 0;
 }
 
+bool CmdDie::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    if (!CmdActRecord::SetRecord(pvData, uiSize))
+        return false;
+    // Only the own character's kills are tried again for an object that is not there yet.
+    m_bRetry = WordAt(4) == GetAvatarObjectID();
+    return true;
+}
+
+std::int32_t CmdDie::Execute()
+{
+    CAppGlobalLockGuard kLock;
+    if (!m_uiLength)
+        return 0;
+    const std::uint32_t uiDead = WordAt(0);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(uiDead)) : nullptr;
+    if (!pkObject)
+    {
+        if (m_bRetry)
+        {
+            CmdDie* pkCopy = new CmdDie;
+            pkCopy->CmdActRecord::SetRecord(m_aucRecord, m_uiLength);
+            CAppObjectCommandQueue::GetInstance()->PostLow(pkCopy);
+        }
+        return 0;
+    }
+    if (!NiCastTo<CAppActorBase>(pkObject))
+        return 0;
+    if (GetAvatarActor())
+    {
+        CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstancePointer();
+        if (pkObject->GetHP() > 0 && pkDelayed)
+            pkDelayed->PushDeath(std::int32_t(uiDead));
+        else if (pkObject->GetHP() <= 0)
+            UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, DEATH_REASON);
+    }
+    if (GetAvatarShip() && CAppObjectBase::IsNotDead(pkObject))
+        UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, DEATH_REASON);
+    if (WordAt(4) == GetAvatarObjectID() && pkObject->IsObjectType(obj_tbl_monster))
+        if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+            pkTutorial->OnBattleEvent(BATTLE_EVENT_KILL_MONSTER);
+    return 0;
+}
+
 void RegisterActCommands()
 {
     RegisterCommand(CmdCastingResult::NAME, new CmdCastingResult);
@@ -116,4 +169,5 @@ void RegisterActCommands()
     RegisterCommand(CmdItemSuccess::NAME, new CmdItemSuccess);
     RegisterCommand(CmdActMiss::NAME, new CmdActMiss);
     RegisterCommand(CmdStun::NAME, new CmdStun);
+    RegisterCommand(CmdDie::NAME, new CmdDie);
 }

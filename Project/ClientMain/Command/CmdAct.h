@@ -13,6 +13,10 @@
 // CmdActMiss ("CID_ACTMISS", 18 or more bytes): the caster (id at 0) takes the miss; the own character's miss
 // also clears the act-request gate's pending flag.
 // CmdStun ("CID_STUN", 5 bytes: u8 stun value, u32 id at 1): a living actor is stunned (non-zero) or freed.
+// CmdDie ("CID_DIE", 12 bytes: dead object id, killer id, u32): under the global lock the dead actor gets its dead
+// flag (reason 8); on land one that still has HP dies by a delayed action once its HP change arrives. A monster the
+// local player killed raises the tutorial's kill event. A death the own character caused for an object not yet
+// created is tried once more from the low lane.
 //
 // A record shorter than its command's fixed part is refused (SetRecord false); a longer one is cut to the
 // command's room. Argument texts are not taken.
@@ -124,6 +128,23 @@ class CmdStun : public CmdActRecord
 protected:
     std::uint32_t GetMinLength() const override { return 5; }
     std::uint32_t GetMaxLength() const override { return 5; }
+};
+
+class CmdDie : public CmdActRecord
+{
+    AppDeclareCommand(CmdDie, CmdActRecord)
+
+        public : static constexpr const char* NAME = "CID_DIE";
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
+    std::int32_t Execute() override;
+    bool GetRetry() const { return m_bRetry; }
+
+protected:
+    std::uint32_t GetMinLength() const override { return 12; }
+    std::uint32_t GetMaxLength() const override { return 12; }
+
+private:
+    bool m_bRetry = false;
 };
 
 // Registers the act result commands under their names (the act family's handlers build them by name).

@@ -32,7 +32,7 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
     // The act family's result commands follow the table.
     const char* const apcActs[] = {"CID_CASTINGRESULT", "CID_ACTCASTINGCANCEL", "CID_ACTCASTINGTIMECHANGE",
                                    "CID_ACTSUCCESS",    "CID_ITEMSUCCESS",      "CID_ACTMISS",
-                                   "CID_STUN"};
+                                   "CID_STUN",          "CID_DIE"};
     EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;
     for (std::int32_t i = 0; i < 602; i++)
@@ -83,7 +83,7 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
-    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(609));
+    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(610));
 }
 
 TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamilies)

@@ -11,11 +11,13 @@
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppAttackResult.h"
+#include "CAppAvatarActor.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectStateFlags.h"
+#include "CAppTutorialSystem.h"
 #include "CmdAct.h"
 #include "LoginExchangeFixture.h"
 
@@ -67,6 +69,7 @@ protected:
         m_kActors.clear();
         CAppObjectRegistry::DestroyInstance();
         CAppActionRequestGate::DestroyInstance();
+        CAppTutorialSystem::DestroyInstance();
         CAppCommandManager::DestroyInstance();
         SetAvatarObjectID(0xFFFFFFFFu);
         LoginExchangeFixture::TearDown();
@@ -224,5 +227,30 @@ TEST_F(ActResultsTest, StunCommandStunsAndFreesOnlyLivingActors)
         EXPECT_FALSE(pkCommand->SetRecord(kZeros.data(), kShort.m_uiLength)) << kShort.m_pcName;
         EXPECT_TRUE(pkCommand->SetRecord(kZeros.data(), kShort.m_uiLength + 1)) << kShort.m_pcName;
     }
+}
+TEST_F(ActResultsTest, DeathsMarkTheActorAndTheOwnKillOfAMissingObjectIsTriedOnceMore)
+{
+    // On land (the avatar is a land actor) an actor without HP dies at once.
+    CAppAvatarActor kAvatar(OWN);
+    SetAvatar(&kAvatar);
+    CAppTutorialSystem::GetInstance();
+    CastingActor* pkMonster = Actor(88);
+    pkMonster->SetObjectTableType(obj_tbl_monster);
+    CastingActor* pkPlayer = Actor(89);
+    pkPlayer->SetObjectTableType(obj_tbl_player);
+
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(88).U32(OWN).U32(0).Get()));
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkMonster));
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(89).U32(OWN).U32(0).Get()));
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkPlayer));
+    // Only the monster the own character killed counts as a kill for the tutorial.
+    EXPECT_EQ(CAppTutorialSystem::GetInstance()->GetBattleEvents(), (std::vector<int32_t>{1}));
+
+    // Another's kill of an unknown object is dropped; the own one is posted once more, then dropped.
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(500).U32(90).U32(0).Get()));
+    EXPECT_EQ(RunLow(), 1u);
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(500).U32(OWN).U32(0).Get()));
+    EXPECT_EQ(RunLow(), 1u);
+    SetAvatar(nullptr);
 }
 } // namespace actresults
