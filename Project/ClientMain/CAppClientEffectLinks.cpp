@@ -10,11 +10,13 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCameraManager.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -26,9 +28,11 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppSceneOcean.h"
+#include "CAppSkillVisualTable.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetCamera.h"
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
@@ -553,4 +557,23 @@ void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActReques
     default:
         break;
     }
+}
+
+const CAppSkillVisualView* CAppClientEffectLinks::FindSkillVisual(const char* pcCode)
+{
+    const CAppSkillVisualTable* pkTable = CAppSkillVisualTable::GetInstancePointer();
+    return pkTable && pcCode ? pkTable->Find(pcCode) : nullptr;
+}
+
+void CAppClientEffectLinks::StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr)
+        pkCamera->StartShake(iKind, kShake);
+}
+
+bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& kPosition)
+{
+    CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
+    return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
 }
