@@ -470,6 +470,11 @@ bool CAppClientEffectLinks::FindBuffData(int32_t iActType, uint16_t usIndex, boo
         kOut.m_afEffectValue[i] = pkAction->m_akLasting[i].m_fValue;
     }
     kOut.m_iDurationMs = pkAction->m_iDurationMs;
+    // The table's UI category tells buffs (2) from debuffs, its effect trigger class marks permanent effects (2),
+    // and its response lasting-effect code names the condition (-1: none).
+    kOut.m_iBenefit = pkAction->m_iUICategory;
+    kOut.m_iDurationKind = pkAction->m_iTrigger;
+    kOut.m_iCondition = pkAction->m_iResponseLastingCode;
     if (const CAppSkillActionBuffRecord* pkBuff = pkTables->GetSkillActionBuffRecord(iActType, usIndex))
     {
         for (int i = 0; i < 4; i++)
