@@ -27,6 +27,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
+#include "CAppProjectileEffect.h"
 #include "CAppSceneOcean.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSoundManager.h"
@@ -581,4 +582,13 @@ bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& 
 {
     CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
     return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
+}
+
+CAppAttackProjectile* CAppClientEffectLinks::CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
+                                                                    uint32_t uiAttackerID, int32_t iKey,
+                                                                    int32_t iIndex, uint8_t ucEffectFlag)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? pkEffects->CreateProjectileEffect(pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
+                     : nullptr;
 }

@@ -126,6 +126,10 @@ public:
     // The skill visual table's entry (null before the table exists); a camera shake on the current target camera;
     // a "foot" text key's footstep.
     const CAppSkillVisualView* FindSkillVisual(const char* pcCode) override;
+    // The effect manager's projectile (null without the manager or the model).
+    CAppAttackProjectile* CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
+                                                 uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
+                                                 uint8_t ucEffectFlag) override;
     void StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind) override;
     bool PlayFootstepKey(const char* pcKey, const NiVector3& kPosition) override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
