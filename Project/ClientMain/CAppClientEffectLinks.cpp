@@ -585,8 +585,8 @@ bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& 
 }
 
 CAppAttackProjectile* CAppClientEffectLinks::CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
-                                                                    uint32_t uiAttackerID, int32_t iKey,
-                                                                    int32_t iIndex, uint8_t ucEffectFlag)
+                                                                    uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
+                                                                    uint8_t ucEffectFlag)
 {
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     return pkEffects ? pkEffects->CreateProjectileEffect(pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)

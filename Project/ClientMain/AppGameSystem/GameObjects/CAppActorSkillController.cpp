@@ -237,9 +237,8 @@ void CAppActorSkillController::Shoot()
     if (!pkActor || !m_pkVisual || !m_pkVisual->GetShot(kShot))
         return;
     CAppCombatResultList& kResults = pkActor->GetCombatResults();
-    NiRefPtr<CAppAttackEvent> spEvent = new CAppAttackEvent(pkActor, int32_t(kResults.GetActSerial()),
-                                                            kShot.m_bTracer, 0, kShot.m_fSpeed,
-                                                            kShot.m_iProjectileType, kShot.m_kNames);
+    NiRefPtr<CAppAttackEvent> spEvent = new CAppAttackEvent(pkActor, int32_t(kResults.GetActSerial()), kShot.m_bTracer,
+                                                            0, kShot.m_fSpeed, kShot.m_iProjectileType, kShot.m_kNames);
     NiAVObject* pkFire = FindNamedNode(pkActor, kShot.m_pcFireNode);
     if (!pkFire)
         return;

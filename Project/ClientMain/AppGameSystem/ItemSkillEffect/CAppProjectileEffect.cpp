@@ -27,8 +27,8 @@ CAppObjectBase* FindProjectileObject(int32_t iID)
 
 CAppProjectileEffect::CAppProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue,
                                            uint32_t uiAttackerID, int32_t iKey, int32_t iIndex, uint8_t)
-    : m_spRoot(new NiNode(0)), m_kName(CutName(pcName)), m_pkQueue(pkQueue), m_uiAttackerID(uiAttackerID),
-      m_iKey(iKey), m_iIndex(iIndex)
+    : m_spRoot(new NiNode(0)), m_kName(CutName(pcName)), m_pkQueue(pkQueue), m_uiAttackerID(uiAttackerID), m_iKey(iKey),
+      m_iIndex(iIndex)
 {
     if (pkModel)
         m_spRoot->AddChildNode(pkModel);
@@ -49,8 +49,8 @@ void CAppProjectileEffect::SetResultNames(const char* pcTargetEffect, const char
             m_akNames[i] = CutName(apcNames[i]);
 }
 
-void CAppProjectileEffect::SetTargetPosition(NiAVObject* pkStart, float fX, float fY, float fZ, float fSpeed,
-                                             int32_t, bool)
+void CAppProjectileEffect::SetTargetPosition(NiAVObject* pkStart, float fX, float fY, float fZ, float fSpeed, int32_t,
+                                             bool)
 {
     m_kPosition = pkStart ? pkStart->GetWorldTranslate() : NiVector3(fX, fY, fZ);
     m_kGoal = NiVector3(fX, fY, fZ);

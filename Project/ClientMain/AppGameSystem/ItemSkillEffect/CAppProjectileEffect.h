@@ -28,8 +28,8 @@ public:
     // A projectile without a speed flies at this one.
     static constexpr float DEFAULT_SPEED = 1000.0f;
 
-    CAppProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue,
-                         uint32_t uiAttackerID, int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag);
+    CAppProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue, uint32_t uiAttackerID,
+                         int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag);
     ~CAppProjectileEffect() override;
 
     // CAppAttackProjectile

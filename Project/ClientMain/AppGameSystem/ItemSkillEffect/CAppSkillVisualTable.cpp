@@ -489,7 +489,8 @@ const CAppSkillAniInfo* CAppSkillVisual::FindActivityAni(int32_t iWeaponCode, bo
 int32_t CAppSkillVisual::FindMotion(bool bRelease, int32_t iWeaponClass,
                                     const AppTextKeyXml::CAppTextKeyEventBinding*& pkTextKeys) const
 {
-    const CAppSkillAniInfo* pkAni = bRelease ? FindActivityAni(iWeaponClass, false) : FindCastingAni(iWeaponClass, false);
+    const CAppSkillAniInfo* pkAni =
+        bRelease ? FindActivityAni(iWeaponClass, false) : FindCastingAni(iWeaponClass, false);
     pkTextKeys = pkAni ? &pkAni->GetTextKeys() : nullptr;
     return pkAni ? pkAni->GetAniID() : -1;
 }

@@ -195,7 +195,8 @@ TEST_F(ActResultsTest, StunCommandStunsAndFreesOnlyLivingActors)
     CastingActor* pkLiving = Actor(88);
     CastingActor* pkDead = Actor(89);
     pkDead->SetStateFlags(OBJ_STATE_DEAD);
-    auto Stun = [](std::uint8_t ucValue, std::uint32_t uiID) {
+    auto Stun = [](std::uint8_t ucValue, std::uint32_t uiID)
+    {
         std::unique_ptr<CAppCommandBase> pkCommand(CAppCommandManager::GetInstance()->CreateCommand(CmdStun::NAME));
         ASSERT_NE(pkCommand, nullptr);
         const Bytes kRecord = PayloadBuilder().U8(ucValue).U32(uiID).Get();
@@ -215,9 +216,12 @@ TEST_F(ActResultsTest, StunCommandStunsAndFreesOnlyLivingActors)
     {
         const char* m_pcName;
         std::uint32_t m_uiLength;
-    } const akShort[] = {{CmdStun::NAME, 4},           {CmdActSuccess::NAME, 46},
-                         {CmdActMiss::NAME, 17},       {CmdCastingResult::NAME, 30},
-                         {CmdItemSuccess::NAME, 16},   {CmdActCastingCancel::NAME, 11},
+    } const akShort[] = {{CmdStun::NAME, 4},
+                         {CmdActSuccess::NAME, 46},
+                         {CmdActMiss::NAME, 17},
+                         {CmdCastingResult::NAME, 30},
+                         {CmdItemSuccess::NAME, 16},
+                         {CmdActCastingCancel::NAME, 11},
                          {CmdActCastingTimeChange::NAME, 11}};
     const std::vector<std::uint8_t> kZeros(64, 0);
     for (const Short& kShort : akShort)

@@ -26,8 +26,8 @@ public:
                                                  uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
                                                  uint8_t ucFlag) override
     {
-        m_spProjectile.reset(new CAppProjectileEffect(new NiNode(0), pcName, pkQueue, uiAttackerID, iKey, iIndex,
-                                                      ucFlag));
+        m_spProjectile.reset(
+            new CAppProjectileEffect(new NiNode(0), pcName, pkQueue, uiAttackerID, iKey, iIndex, ucFlag));
         return m_spProjectile.get();
     }
     void ApplyAttackResult(const CAppAttackResult& kResult) override { m_kDamages.push_back(kResult.GetDamage()); }
