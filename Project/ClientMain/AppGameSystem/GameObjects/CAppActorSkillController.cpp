@@ -6,6 +6,7 @@
 #include "AppObjectDefine.h"
 #include "AppTextKeyXml.h"
 #include "CAppActorBase.h"
+#include "CAppActorModelInstance.h"
 #include "CAppAttackEvent.h"
 #include "CAppAttackEventTarget.h"
 #include "CAppAttackResult.h"
