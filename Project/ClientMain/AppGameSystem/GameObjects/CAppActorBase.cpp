@@ -64,6 +64,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);
     m_kAttachedEffects.Update(fTime, fElapsed);
+    m_kSkillController.Update(fTime, fElapsed);
     m_kBuffList.Update(fTime);
     ExpirePendingHPChanges(fTime);
 }

@@ -67,10 +67,88 @@ int32_t CAppActorSkillController::ChooseReleaseMotion(int32_t iWeaponClass)
     return m_pkVisual ? m_pkVisual->FindMotion(true, iWeaponClass, m_pkMotion) : -1;
 }
 
+void CAppActorSkillController::StartCast()
+{
+    StartEvents(false, m_kCastEffects);
+    m_kCastEffects.SetHidden(m_bHidden);
+    m_bCasting = true;
+}
+
+void CAppActorSkillController::StartRelease(float)
+{
+    StartEvents(true, m_kReleaseEffects);
+    m_kReleaseEffects.SetHidden(m_bHidden);
+}
+
+void CAppActorSkillController::CancelCasting()
+{
+    m_kCastEffects.RemoveAll();
+    m_bCasting = false;
+}
+
 void CAppActorSkillController::Reset()
 {
-    m_bCasting = false;
+    CancelCasting();
+    StopRelease();
     m_pkMotion = nullptr;
+}
+
+void CAppActorSkillController::Update(float fTime, float fDelta)
+{
+    m_kCastEffects.Update(fTime, fDelta);
+    m_kReleaseEffects.Update(fTime, fDelta);
+}
+
+void CAppActorSkillController::SetHidden(bool bHidden)
+{
+    m_bHidden = bHidden;
+    m_kCastEffects.SetHidden(bHidden);
+    m_kReleaseEffects.SetHidden(bHidden);
+}
+
+void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList& kList)
+{
+    if (!m_pkVisual || m_bHidden)
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    CAppSkillEffectEvent kEvent;
+    for (std::size_t i = 0; m_pkVisual->GetEffectEvent(bRelease, i, kEvent); i++)
+    {
+        if (kEvent.m_iType != 0)
+        {
+            // Sounds: at the actor (its head when known) or the act position, never at the targets.
+            if (kEvent.m_bLooping || kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::OTHER)
+                continue;
+            if (kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::AREA)
+                kServices.PlaySoundAt(kEvent.m_pcName, m_pkOwner->GetActPosition());
+            else if (NiAVObject* pkNode = m_pkSoundNode ? m_pkSoundNode : FindNamedNode(m_pkOwner, kEvent.m_pcDummy))
+                kServices.PlaySoundAt(kEvent.m_pcName, pkNode->GetWorldTranslate());
+            continue;
+        }
+        switch (kEvent.m_iTarget)
+        {
+        case AppTextKeyXml::CAppTextKeyEvent::SELF:
+            if (NiAVObject* pkNode = FindNamedNode(m_pkOwner, kEvent.m_pcDummy))
+                kList.AddEffect(kEvent.m_pcName, pkNode, m_pkOwner->GetObjectID(), 1, 1.0f);
+            break;
+        case AppTextKeyXml::CAppTextKeyEvent::OTHER:
+            for (uint32_t uiTarget : m_pkOwner->GetActTargets())
+            {
+                CAppObjectBase* pkTarget = FindSkillObject(uiTarget);
+                if (NiAVObject* pkNode = FindNamedNode(pkTarget, kEvent.m_pcDummy))
+                    kList.AddEffect(kEvent.m_pcName, pkNode, pkTarget->GetObjectID(), 1, 1.0f);
+            }
+            break;
+        case AppTextKeyXml::CAppTextKeyEvent::AREA:
+        {
+            const NiVector3& kAt = m_pkOwner->GetActPosition();
+            kServices.CreateEffectAt(kEvent.m_pcName, kAt.x, kAt.y, kAt.z, 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 void CAppActorSkillController::OnTextKey(const char* pcName)

@@ -373,7 +373,8 @@ void CAppCallbackActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float f
     }
     ForceActionState(0, 0, 0);
     m_fMotionDelay = fDelay;
-    ChangeActionState(3, iSequence, 2);
+    if (ChangeActionState(3, iSequence, 2))
+        GetSkillController().StartRelease(m_kStateCallback.m_fSpeedFactor);
 }
 
 void CAppCallbackActor::StartSocialAction(uint32_t uiCode)

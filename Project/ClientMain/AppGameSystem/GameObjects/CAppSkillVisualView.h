@@ -3,6 +3,7 @@
 // trail names and the projectile shot. The entries live as long as their table. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "CAppAttackEvent.h"
@@ -25,6 +26,17 @@ struct CAppSkillShot
     CAppAttackEvent::Names m_kNames;
 };
 
+// One cast or release event of a skill: an effect (type 0) or a sound (type 1) on the actor (target 0), on each of
+// its act targets (1) or at its act position (2), at the named dummy node. The texts belong to the visual.
+struct CAppSkillEffectEvent
+{
+    int32_t m_iType = 0;
+    const char* m_pcName = nullptr;
+    int32_t m_iTarget = 0;
+    const char* m_pcDummy = nullptr;
+    bool m_bLooping = false;
+};
+
 class CAppSkillVisualView
 {
 public:
@@ -37,4 +49,6 @@ public:
     virtual bool GetTrailNames(int32_t iSlot, const char* apcNames[3]) const = 0;
     // The projectile shot; false without one.
     virtual bool GetShot(CAppSkillShot& kShot) const = 0;
+    // The cast (or release) events in order; false past the last.
+    virtual bool GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const = 0;
 };

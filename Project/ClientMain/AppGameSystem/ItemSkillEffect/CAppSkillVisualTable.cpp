@@ -506,6 +506,19 @@ bool CAppSkillVisual::GetTrailNames(int32_t iSlot, const char* apcNames[3]) cons
     return true;
 }
 
+bool CAppSkillVisual::GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const
+{
+    const CAppSkillEffectInfo* pkInfo = bRelease ? GetActivityEffect(uiIndex) : GetCastingEffect(uiIndex);
+    if (!pkInfo)
+        return false;
+    kEvent.m_iType = pkInfo->m_iEffectType;
+    kEvent.m_pcName = pkInfo->m_acEffectName;
+    kEvent.m_iTarget = pkInfo->m_iTargetType;
+    kEvent.m_pcDummy = pkInfo->m_acDummyName;
+    kEvent.m_bLooping = pkInfo->m_bLooping;
+    return true;
+}
+
 bool CAppSkillVisual::GetShot(CAppSkillShot& kShot) const
 {
     const CAppProjectileInfo* pkInfo = GetProjectile();

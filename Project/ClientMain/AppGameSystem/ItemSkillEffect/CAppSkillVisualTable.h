@@ -139,6 +139,7 @@ public:
                        const AppTextKeyXml::CAppTextKeyEventBinding*& pkTextKeys) const override;
     bool GetTrailNames(int32_t iSlot, const char* apcNames[3]) const override;
     bool GetShot(CAppSkillShot& kShot) const override;
+    bool GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const override;
 
     // Developer editing; the entry takes what it is given.
     void SetCastingAni(std::unique_ptr<CAppSkillAniInfo> spInfo);

@@ -53,6 +53,14 @@ public:
         kShot.m_kNames.m_pcProjectile = "arrow.nif";
         return true;
     }
+    bool GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const override
+    {
+        const std::vector<CAppSkillEffectEvent>& kEvents = bRelease ? m_kRelease : m_kCast;
+        if (uiIndex >= kEvents.size())
+            return false;
+        kEvent = kEvents[uiIndex];
+        return true;
+    }
     void AddEvent(const char* pcKey, int32_t iType, const char* pcName, const char* pcDummy, int32_t iTarget)
     {
         AppTextKeyXml::CAppTextKeyEventList* pkList = m_kTextKeys.GetList(pcKey);
@@ -65,6 +73,8 @@ public:
     }
 
     AppTextKeyXml::CAppTextKeyEventBinding m_kTextKeys;
+    std::vector<CAppSkillEffectEvent> m_kCast;
+    std::vector<CAppSkillEffectEvent> m_kRelease;
     bool m_bShot = true;
     int32_t m_iCount = 3;
 };
@@ -287,6 +297,50 @@ TEST_F(SkillControllerTest, TextKeyEventsPlaceEffectsSoundsAndShakesUnlessHidden
     SetAvatarObjectID(5);
     pkPlayer->OnAnimationTextKey("impact01");
     EXPECT_EQ(m_kSkill.m_kShakes.size(), uiShakes + 1);
+}
+
+TEST_F(SkillControllerTest, CastAndReleaseEventsShowOnTheActorItsTargetsAndTheActPosition)
+{
+    TestVisual& kVisual = m_kSkill.m_kVisual;
+    kVisual.m_kCast = {{0, "cast.nif", 0, "head", false},
+                       {1, "cast.wav", 0, "head", false},
+                       {1, "loop.wav", 0, "head", true},
+                       {0, "missing.nif", 0, "nowhere", false}};
+    kVisual.m_kRelease = {{0, "hit.nif", 1, "hit_dummy", false}, {0, "area.nif", 2, "", false},
+                          {1, "area.wav", 2, "", false},     {1, "other.wav", 1, "", false}};
+    CAppMonsterActor* pkCaster = Actor(1, {"head"});
+    CAppMonsterActor* pkTarget = Actor(2, {"hit_dummy"});
+    CAppActorSkillController& kController = pkCaster->GetSkillController();
+    ASSERT_TRUE(kController.Prepare(m_kSkill.FindSkillRow(2, 5)));
+
+    kController.StartCast();
+    EXPECT_TRUE(kController.IsCasting());
+    ASSERT_EQ(m_kSkill.m_kActorEffects.size(), 1u);
+    EXPECT_EQ(m_kSkill.m_kActorEffects[0].m_kFile, "cast.nif");
+    EXPECT_EQ(m_kSkill.m_kActorEffects[0].m_uiOwner, 1u);
+    // One-shot sounds only: the looping one is not kept.
+    EXPECT_EQ(m_kSkill.m_kSounds, (std::vector<std::string>{"cast.wav"}));
+    EXPECT_EQ(kController.GetCastEffects().GetCount(), 1u);
+    kController.CancelCasting();
+    EXPECT_FALSE(kController.IsCasting());
+    EXPECT_TRUE(kController.GetCastEffects().IsEmpty());
+    EXPECT_EQ(m_kSkill.m_kReleased.size(), 1u);
+
+    // The release shows on each act target and at the act position.
+    Act(*pkCaster, 2, 10, 1);
+    ASSERT_EQ(m_kSkill.m_kActorEffects.size(), 2u);
+    EXPECT_EQ(m_kSkill.m_kActorEffects[1].m_kFile, "hit.nif");
+    EXPECT_EQ(m_kSkill.m_kActorEffects[1].m_uiOwner, pkTarget->GetObjectID());
+    EXPECT_EQ(m_kSkill.m_kEffects, (std::vector<std::string>{"area.nif"}));
+    EXPECT_EQ(m_kSkill.m_kSounds, (std::vector<std::string>{"cast.wav", "area.wav"}));
+    kController.Reset();
+    EXPECT_TRUE(kController.GetReleaseEffects().IsEmpty());
+
+    // A hidden actor starts none of them.
+    pkCaster->SetHidden(true);
+    kController.StartCast();
+    EXPECT_EQ(m_kSkill.m_kActorEffects.size(), 2u);
+    EXPECT_EQ(m_kSkill.m_kSounds.size(), 2u);
 }
 
 TEST_F(SkillControllerTest, ThePlayingAnimationsTextKeysReachTheActor)
