@@ -1,9 +1,9 @@
 // CAppActorSkillController: turns the skill an actor performs into what the player sees at the animation's text
 // keys: the skill's visual is found for the selected skill row, the cast or release animation for the actor's
-// weapon class is chosen with its cast or release effects and sounds, and every text key of the playing animation runs the events bound to it (effects and
-// one-shot sounds on the actor, its act targets or the act position; camera shakes for the local player and for
-// non-players), starts a weapon trail ("r_ton", "l_ton") or sends the skill's projectiles with the pending hit
-// results ("shot00", "impact00"; several projectiles share out one result's damage).
+// weapon class is chosen with its cast or release effects and sounds, and every text key of the playing animation runs
+// the events bound to it (effects and one-shot sounds on the actor, its act targets or the act position; camera shakes
+// for the local player and for non-players), starts a weapon trail ("r_ton", "l_ton") or sends the skill's projectiles
+// with the pending hit results ("shot00", "impact00"; several projectiles share out one result's damage).
 //
 // One per actor, created with it; the visual belongs to the skill visual table. A hidden controller starts no
 // effect, sound or trail. Main thread, or a loader thread under the global lock.

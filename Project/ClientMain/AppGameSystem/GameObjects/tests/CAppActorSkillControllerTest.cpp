@@ -306,8 +306,10 @@ TEST_F(SkillControllerTest, CastAndReleaseEventsShowOnTheActorItsTargetsAndTheAc
                        {1, "cast.wav", 0, "head", false},
                        {1, "loop.wav", 0, "head", true},
                        {0, "missing.nif", 0, "nowhere", false}};
-    kVisual.m_kRelease = {{0, "hit.nif", 1, "hit_dummy", false}, {0, "area.nif", 2, "", false},
-                          {1, "area.wav", 2, "", false},     {1, "other.wav", 1, "", false}};
+    kVisual.m_kRelease = {{0, "hit.nif", 1, "hit_dummy", false},
+                          {0, "area.nif", 2, "", false},
+                          {1, "area.wav", 2, "", false},
+                          {1, "other.wav", 1, "", false}};
     CAppMonsterActor* pkCaster = Actor(1, {"head"});
     CAppMonsterActor* pkTarget = Actor(2, {"hit_dummy"});
     CAppActorSkillController& kController = pkCaster->GetSkillController();
