@@ -4,6 +4,7 @@
 //   BM_ResultCopyReference     the reference: the same 32 entries copied into the same result records
 //   BM_BuffListUpdate          200 actors' buff lists with 16 timed buffs each updated once
 //   BM_BuffTimerReference      the reference: a plain loop recomputing the same 3200 remaining times
+//   BM_BuffRecordFloor         the floor: the same buff records updated straight through one flat pointer list
 // Each benchmark aborts when its work fails.
 #include <benchmark/benchmark.h>
 
@@ -182,4 +183,31 @@ void BM_BuffTimerReference(benchmark::State& kState)
     }
 }
 BENCHMARK(BM_BuffTimerReference);
+
+void BM_BuffRecordFloor(benchmark::State& kState)
+{
+    // The same actors and buff records, each record updated straight through a flat pointer list: what the
+    // records themselves cost (one record of a buff's size per timer), without the lists' group walk.
+    Services();
+    std::vector<std::unique_ptr<CAppMonsterActor>> kActors;
+    std::vector<CAppActorBuff*> kRecords;
+    for (int32_t a = 0; a < ACTORS; a++)
+    {
+        kActors.push_back(std::make_unique<CAppMonsterActor>(uint32_t(a + 1)));
+        for (int32_t b = 0; b < BUFFS; b++)
+            kActors.back()->AddBuff(b, uint16_t(b), 2, 30.0f, 0, -1);
+        kActors.back()->GetBuffList().ForEachRecord([&](CAppActorBuff* pkBuff) { kRecords.push_back(pkBuff); });
+    }
+    if (kRecords.size() != std::size_t(ACTORS * BUFFS))
+        std::abort();
+    float fTime = 2.0f;
+    for (auto _ : kState)
+    {
+        fTime += 0.001f;
+        for (CAppActorBuff* pkBuff : kRecords)
+            pkBuff->Update(fTime);
+        benchmark::DoNotOptimize(kRecords.back()->GetRemaining());
+    }
+}
+BENCHMARK(BM_BuffRecordFloor);
 } // namespace

@@ -10,12 +10,14 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -27,12 +29,15 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
+#include "CAppProjectileEffect.h"
 #include "CAppSceneOcean.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
@@ -471,6 +476,11 @@ bool CAppClientEffectLinks::FindBuffData(int32_t iActType, uint16_t usIndex, boo
         kOut.m_afEffectValue[i] = pkAction->m_akLasting[i].m_fValue;
     }
     kOut.m_iDurationMs = pkAction->m_iDurationMs;
+    // The table's UI category tells buffs (2) from debuffs, its effect trigger class marks permanent effects (2),
+    // and its response lasting-effect code names the condition (-1: none).
+    kOut.m_iBenefit = pkAction->m_iUICategory;
+    kOut.m_iDurationKind = pkAction->m_iTrigger;
+    kOut.m_iCondition = pkAction->m_iResponseLastingCode;
     if (const CAppSkillActionBuffRecord* pkBuff = pkTables->GetSkillActionBuffRecord(iActType, usIndex))
     {
         for (int i = 0; i < 4; i++)
@@ -666,6 +676,8 @@ void CAppClientEffectLinks::SetSkillCasting(bool bCasting)
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetCasting(bCasting);
+}
+
 int32_t CAppClientEffectLinks::GetBagTotal(int32_t iItemType, uint16_t usItemIndex)
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
@@ -688,4 +700,32 @@ int32_t CAppClientEffectLinks::GetAvatarLevel(int32_t iKind)
 {
     const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
     return pkWindow && (iKind == 0 || iKind == 1) ? pkWindow->GetLevel(iKind) : 0;
+}
+
+const CAppSkillVisualView* CAppClientEffectLinks::FindSkillVisual(const char* pcCode)
+{
+    const CAppSkillVisualTable* pkTable = CAppSkillVisualTable::GetInstancePointer();
+    return pkTable && pcCode ? pkTable->Find(pcCode) : nullptr;
+}
+
+void CAppClientEffectLinks::StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr)
+        pkCamera->StartShake(iKind, kShake);
+}
+
+bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& kPosition)
+{
+    CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
+    return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
+}
+
+CAppAttackProjectile* CAppClientEffectLinks::CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
+                                                                    uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
+                                                                    uint8_t ucEffectFlag)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? pkEffects->CreateProjectileEffect(pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
+                     : nullptr;
 }

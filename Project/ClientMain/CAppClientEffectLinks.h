@@ -148,6 +148,15 @@ public:
                               char (*paacNodes)[13]) override;
     // The damage table's entry of the key.
     bool FindHitShake(const char* pcKey, CAppHitShakeDefinition& kOut) override;
+    // The skill visual table's entry (null before the table exists); a camera shake on the current target camera;
+    // a "foot" text key's footstep.
+    const CAppSkillVisualView* FindSkillVisual(const char* pcCode) override;
+    // The effect manager's projectile (null without the manager or the model).
+    CAppAttackProjectile* CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
+                                                 uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
+                                                 uint8_t ucEffectFlag) override;
+    void StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind) override;
+    bool PlayFootstepKey(const char* pcKey, const NiVector3& kPosition) override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;

@@ -134,6 +134,8 @@ void CAppClientItemNetLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32
     default:
         break;
     }
+}
+
 bool CAppClientItemNetLinks::HasItem(std::uint16_t usSerial)
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();

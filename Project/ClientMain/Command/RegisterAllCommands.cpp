@@ -1,6 +1,7 @@
 #include "RegisterAllCommands.h"
 
 #include "CAppCommandManager.h"
+#include "CmdAct.h"
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
@@ -62,6 +63,8 @@ void RegisterAllCommands()
 #define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(#classname));
 #include "CommandTable.inc"
 #undef COMMAND_TABLE_ENTRY
+    // The act family's result commands, built by name by its handlers, after the table so its ids stay.
+    RegisterActCommands();
     // The button menu registers its exit command itself when it is made.
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
 }

@@ -65,6 +65,7 @@ public:
     void SetHidden(bool bHidden) override;
     void RegisterTextKeyEvents(int32_t iSequence) override;
     int32_t GetSequenceAt(uint32_t uiIndex) const override;
+    void SetTextKeySink(NiActorEventSink* pkSink) override { SetEventSink(pkSink); }
 
 protected:
     void SwitchAtOnce(NiControllerSequence* pkDest) override;

@@ -40,6 +40,7 @@ void CAppActorBase::Reset()
     CAppObjectBase::Reset();
     ReleaseMoveAgent();
     m_uiTargetID = 0xFFFFFFFFu;
+    m_kSkillController.Reset();
     if (CAppActorAnimation* pkAnimation = GetActorManager())
         pkAnimation->ResetSequences();
 }
@@ -63,6 +64,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
         pkAnimation->Update(fTime);
     pkNode->Update(fTime, true);
     m_kAttachedEffects.Update(fTime, fElapsed);
+    m_kSkillController.Update(fTime, fElapsed);
     m_kBuffList.Update(fTime);
     ExpirePendingHPChanges(fTime);
 }
@@ -70,6 +72,7 @@ void CAppActorBase::Update(float fTime, float fElapsed)
 void CAppActorBase::SetHidden(bool bHidden)
 {
     CAppObjectBase::SetHidden(bHidden);
+    m_kSkillController.SetHidden(bHidden);
     if (CAppActorAnimation* pkAnimation = GetActorManager())
         pkAnimation->SetHidden(bHidden);
     NiNode* pkNode = GetNode();
@@ -96,6 +99,18 @@ void CAppActorBase::SetModelInstance(CAppActorModelInstance* pkModel)
         return;
     delete m_pkModel;
     m_pkModel = pkModel;
+    // The animation's text keys come to this actor.
+    if (CAppActorAnimation* pkAnimation = GetActorManager())
+        pkAnimation->SetTextKeySink(&m_kTextKeySink);
+}
+
+void CAppActorBase::OnAnimationTextKey(const char* pcName)
+{
+    if (!pcName)
+        return;
+    if (NiNode* pkNode = GetNode())
+        GetObjectServices().PlayFootstepKey(pcName, pkNode->GetWorldTranslate());
+    m_kSkillController.OnTextKey(pcName);
 }
 
 CAppActorAnimation* CAppActorBase::GetActorManager() const
@@ -248,6 +263,7 @@ void CAppActorBase::UpdateHeadHeight()
 bool CAppActorBase::SelectSkillRow(int32_t iActKind, int32_t iSkillCode)
 {
     m_pkSkillRow = GetObjectServices().FindSkillRow(iActKind, iSkillCode);
+    m_kSkillController.Prepare(m_pkSkillRow);
     return m_pkSkillRow != nullptr;
 }
 

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "CAppActorBuffList.h"
+#include "CAppActorSkillController.h"
 #include "CAppAttachedEffectList.h"
 #include "CAppCombatResultList.h"
 #include "CAppKnockBack.h"
 #include "CAppLootOwnershipList.h"
 #include "CAppObjectBase.h"
+#include "NiActorManager.h"
 #include "NiVector3.h"
 
 class CAppActorAnimation;
@@ -141,7 +143,7 @@ public:
                                 uint32_t /*uiTargetID*/, const NiVector3& /*kPosition*/)
     {
     }
-    virtual void CancelCasting() {}
+    virtual void CancelCasting() { m_kSkillController.CancelCasting(); }
     virtual void ChangeCastingTime(int32_t /*iValue*/) {}
     virtual void PlayAttackMotion(bool /*bCritical*/, uint8_t /*ucMotion*/, float /*fDelay*/) {}
     virtual void PlaySkillMotion(int32_t /*iActKind*/, int32_t /*iCode*/, float /*fDelay*/) {}
@@ -176,7 +178,11 @@ public:
     AppObjectID GetDuelOpponent() const { return m_uiDuelOpponent; }
     void SetDuelOpponent(AppObjectID uiID) { m_uiDuelOpponent = uiID; }
     NiNode* GetHeadNode() const { return m_pkHeadNode; }
-    void SetHeadNode(NiNode* pkNode) { m_pkHeadNode = pkNode; }
+    void SetHeadNode(NiNode* pkNode)
+    {
+        m_pkHeadNode = pkNode;
+        m_kSkillController.SetSoundNode(pkNode);
+    }
 
     virtual void SetPvPMode(bool bOn) { m_bPvPMode = bOn; }
     bool IsPvPMode() const { return m_bPvPMode; }
@@ -214,6 +220,30 @@ public:
                          int32_t iCasterID);
     virtual void RemoveBuff(int32_t iBuffID);
     CAppActorBuffList& GetBuffList() { return m_kBuffList; }
+    CAppActorSkillController& GetSkillController() { return m_kSkillController; }
+
+    // A text key of the playing animation: a "foot" key plays a footstep at the actor, and the skill controller
+    // runs what the skill binds to the key.
+    virtual void OnAnimationTextKey(const char* pcName);
+
+    // The receiver of the animation's registered text keys: hands them to its actor.
+    class TextKeySink : public NiActorEventSink
+    {
+    public:
+        explicit TextKeySink(CAppActorBase* pkActor) : m_pkActor(pkActor) {}
+        void OnSequenceStarted(NiActorManager*, int32_t, float, float) override {}
+        void OnSequenceStopped(NiActorManager*, int32_t, float, float) override {}
+        void OnTextKey(NiActorManager*, int32_t, const NiInternedString& kKeyName, NiActorKeyMatcher*, float,
+                       float) override
+        {
+            m_pkActor->OnAnimationTextKey(kKeyName);
+        }
+        void OnEndKey(NiActorManager*, int32_t, float, float) override {}
+
+    private:
+        CAppActorBase* m_pkActor;
+    };
+    NiActorEventSink* GetTextKeySink() { return &m_kTextKeySink; }
     virtual void AddCondition(int32_t iActType, uint16_t usIndex);
     virtual bool RemoveCondition(int32_t iActType, uint16_t usIndex);
 
@@ -249,6 +279,8 @@ private:
     CAppActorBuffList m_kBuffList;
     CAppAttachedEffectList m_kAttachedEffects;
     CAppKnockBack m_kKnockBack;
+    CAppActorSkillController m_kSkillController{this};
+    TextKeySink m_kTextKeySink{this};
     std::vector<uint32_t> m_kActTargets;
     bool m_bTextKeyHitMode = false;
     CAppActorModelInstance* m_pkModel = nullptr;

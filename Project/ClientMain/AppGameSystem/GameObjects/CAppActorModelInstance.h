@@ -11,6 +11,7 @@
 
 #include "NiRefPtr.h"
 
+class NiActorEventSink;
 class NiNode;
 
 class CAppActorAnimation
@@ -32,6 +33,8 @@ public:
     virtual void RegisterTextKeyEvents(int32_t iSequence) = 0;
     // The index-th sequence id, 0 past the end.
     virtual int32_t GetSequenceAt(uint32_t uiIndex) const = 0;
+    // The receiver of the registered text keys (the actor playing the animation); null: none.
+    virtual void SetTextKeySink(NiActorEventSink* /*pkSink*/) {}
 };
 
 class CAppActorModelInstance

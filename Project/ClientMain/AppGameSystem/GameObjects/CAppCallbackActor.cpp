@@ -336,7 +336,10 @@ void CAppCallbackActor::BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int
     if (!SelectSkillRow(iActKind, iSkillCode))
         return;
     SetActPosition(kPosition);
-    ChangeActionState(12, GetCurrentSkillRow()->m_iCastSequence, 0);
+    // The skill's visual picks the cast animation of the weapon; without one the row's sequence plays.
+    const int32_t iVisual = GetSkillController().ChooseCastMotion(GetWeaponCode());
+    if (ChangeActionState(12, iVisual >= 0 ? iVisual : GetCurrentSkillRow()->m_iCastSequence, 0))
+        GetSkillController().StartCast();
 }
 
 void CAppCallbackActor::CancelCasting()
@@ -360,7 +363,8 @@ void CAppCallbackActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float f
         ForceActionState(0, 0, 0);
         return;
     }
-    const int32_t iSequence = GetCurrentSkillRow()->m_iReleaseSequence;
+    const int32_t iVisual = GetSkillController().ChooseReleaseMotion(GetWeaponCode());
+    const int32_t iSequence = iVisual >= 0 ? iVisual : GetCurrentSkillRow()->m_iReleaseSequence;
     if (iSequence == -1)
     {
         m_kStateCallback.m_fSpeedFactor = 1.0f;
@@ -369,7 +373,8 @@ void CAppCallbackActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float f
     }
     ForceActionState(0, 0, 0);
     m_fMotionDelay = fDelay;
-    ChangeActionState(3, iSequence, 2);
+    if (ChangeActionState(3, iSequence, 2))
+        GetSkillController().StartRelease(m_kStateCallback.m_fSpeedFactor);
 }
 
 void CAppCallbackActor::StartSocialAction(uint32_t uiCode)

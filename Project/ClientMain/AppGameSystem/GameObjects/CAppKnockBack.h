@@ -19,8 +19,10 @@ public:
     // True when the slide started.
     bool Push(const NiVector3& kTarget, float fSpeed, uint32_t uiSourceID, bool bStagger, int32_t iKind);
     bool PushDirect(const NiVector3& kTarget, float fSpeed, uint32_t uiSourceID, bool bStagger, int32_t iKind);
-    // While sliding: until the agent stops or the node reaches the target; then idle, and with the stagger flag a
-    // living callback-actor owner is forced into its hit reaction.
+    // While sliding: a living owner turns toward the source; the first update of a kind-1 push moves a source
+    // standing within the owner's radius out of the way; the slide lasts until the agent stops or the node reaches
+    // the target; then idle, and with the stagger flag a living callback-actor owner is forced into its hit
+    // reaction.
     void Update(float fTime, float fDelta);
 
     float GetSpeed() const { return m_fSpeed; }
@@ -28,6 +30,9 @@ public:
     bool IsMoving() const { return m_ucMoving != 0; }
 
 private:
+    // The source walks (or is put) beside the owner, stopping at a wall; a source being pushed itself is pushed
+    // again toward its target by the owner.
+    void PushSourceAside(CAppActorBase& kSource);
     bool Start(const NiVector3& kTarget, float fSpeed, uint32_t uiSourceID, bool bStagger, int32_t iKind,
                bool bPathTest);
 

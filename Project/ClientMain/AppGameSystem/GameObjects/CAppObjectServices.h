@@ -17,6 +17,8 @@
 #include "NiRefPtr.h"
 
 class CAppActorModelInstance;
+class CAppCameraShakeInfo;
+class CAppSkillVisualView;
 class CAppCommandBase;
 class CAppAttackEventQueue;
 struct CAppBuffData;
@@ -307,6 +309,13 @@ public:
     }
     // The damage table's hit shake of the key; false (the definition left as it is) without one.
     virtual bool FindHitShake(const char* /*pcKey*/, CAppHitShakeDefinition& /*kOut*/) { return false; }
+    // The skill visual table's entry of a skill code; null without one.
+    virtual const CAppSkillVisualView* FindSkillVisual(const char* /*pcCode*/) { return nullptr; }
+    // The camera-shake game option, and a shake of the kind given to the current target camera.
+    virtual bool IsCameraShakeOn() { return false; }
+    virtual void StartCameraShake(const CAppCameraShakeInfo& /*kShake*/, int32_t /*iKind*/) {}
+    // An animation text key of an actor at its position: a "foot" key plays a footstep; true when one played.
+    virtual bool PlayFootstepKey(const char* /*pcKey*/, const NiVector3& /*kPosition*/) { return false; }
 };
 
 CAppObjectServices& GetObjectServices();

@@ -109,6 +109,12 @@ public:
     bool AddGroundEffectAt(const char* pcFile, const NiVector3* pkPosition, float fAngle, float fScale);
     void SetPackMode(int32_t iPackMode) { m_iPackMode = iPackMode; }
 
+    // A projectile of an attack event: a clone of the named model, listed and started; null when the model cannot
+    // be loaded (the event then applies the target's results at once).
+    class CAppProjectileEffect* CreateProjectileEffect(const char* pcName, class CAppAttackEventQueue* pkQueue,
+                                                       uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
+                                                       uint8_t ucEffectFlag);
+
     // --- Effects built elsewhere ---
     // Attaches the effect's root under EffectRoot, lists the effect and starts it; null is ignored.
     void AddEffect(CAppEffectBase* pkEffect);

@@ -486,6 +486,62 @@ const CAppSkillAniInfo* CAppSkillVisual::FindActivityAni(int32_t iWeaponCode, bo
     return FindAni(m_kActivityAnis, iWeaponCode, bExact);
 }
 
+int32_t CAppSkillVisual::FindMotion(bool bRelease, int32_t iWeaponClass,
+                                    const AppTextKeyXml::CAppTextKeyEventBinding*& pkTextKeys) const
+{
+    const CAppSkillAniInfo* pkAni =
+        bRelease ? FindActivityAni(iWeaponClass, false) : FindCastingAni(iWeaponClass, false);
+    pkTextKeys = pkAni ? &pkAni->GetTextKeys() : nullptr;
+    return pkAni ? pkAni->GetAniID() : -1;
+}
+
+bool CAppSkillVisual::GetTrailNames(int32_t iSlot, const char* apcNames[3]) const
+{
+    const CAppSwordTracerInfo* pkTracer = GetSwordTracer(iSlot);
+    if (!pkTracer)
+        return false;
+    apcNames[0] = pkTracer->m_acTextureName;
+    apcNames[1] = pkTracer->m_acMainShader;
+    apcNames[2] = pkTracer->m_acBaseMap;
+    return true;
+}
+
+bool CAppSkillVisual::GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const
+{
+    const CAppSkillEffectInfo* pkInfo = bRelease ? GetActivityEffect(uiIndex) : GetCastingEffect(uiIndex);
+    if (!pkInfo)
+        return false;
+    kEvent.m_iType = pkInfo->m_iEffectType;
+    kEvent.m_pcName = pkInfo->m_acEffectName;
+    kEvent.m_iTarget = pkInfo->m_iTargetType;
+    kEvent.m_pcDummy = pkInfo->m_acDummyName;
+    kEvent.m_bLooping = pkInfo->m_bLooping;
+    return true;
+}
+
+bool CAppSkillVisual::GetShot(CAppSkillShot& kShot) const
+{
+    const CAppProjectileInfo* pkInfo = GetProjectile();
+    if (!pkInfo)
+        return false;
+    kShot.m_pcFireNode = pkInfo->m_acShotDummy;
+    kShot.m_pcHitNode = pkInfo->m_acGoalDummy;
+    kShot.m_iCount = pkInfo->m_iShotCount;
+    kShot.m_fSpeed = pkInfo->m_fSpeed;
+    kShot.m_iProjectileType = pkInfo->m_iProjectileType;
+    kShot.m_bTracer = pkInfo->m_bProjTracerUse;
+    kShot.m_kNames.m_pcProjectile = pkInfo->m_acProjectileName;
+    kShot.m_kNames.m_pcShotEffect = pkInfo->m_acShotEffect;
+    kShot.m_kNames.m_pcShotSound = pkInfo->m_acShotSound;
+    kShot.m_kNames.m_pcDefaultResultEffect = pkInfo->m_acDefaultResultEffect;
+    kShot.m_kNames.m_pcDefaultResultSound = pkInfo->m_acDefaultResultSound;
+    kShot.m_kNames.m_pcTargetResultEffect = pkInfo->m_acTargetResultEffect;
+    kShot.m_kNames.m_pcTargetResultSound = pkInfo->m_acTargetResultSound;
+    kShot.m_kNames.m_pcTracerEffect = pkInfo->m_acProjTracerEffect;
+    kShot.m_kNames.m_pcTargetResultNode = pkInfo->m_acTargetResultDummy;
+    return true;
+}
+
 const CAppSkillEffectInfo* CAppSkillVisual::GetCastingEffect(std::size_t uiIndex) const
 {
     return uiIndex < m_kCastingEffects.size() ? m_kCastingEffects[uiIndex].get() : nullptr;

@@ -19,6 +19,7 @@
 
 #include "AppSingletonBase.h"
 #include "AppTextKeyXml.h"
+#include "CAppSkillVisualView.h"
 
 class TiXmlElement;
 
@@ -95,7 +96,7 @@ struct CAppProjectileInfo
 };
 
 // One skill's visuals; owns everything it holds.
-class CAppSkillVisual
+class CAppSkillVisual : public CAppSkillVisualView
 {
 public:
     enum
@@ -105,7 +106,7 @@ public:
     };
 
     explicit CAppSkillVisual(const char* pcCode);
-    ~CAppSkillVisual();
+    ~CAppSkillVisual() override;
     CAppSkillVisual(const CAppSkillVisual&) = delete;
     CAppSkillVisual& operator=(const CAppSkillVisual&) = delete;
 
@@ -131,6 +132,14 @@ public:
     const CAppSwordTracerInfo* GetSwordTracer(int32_t iSlot) const;
     const CAppProjectileInfo* GetProjectile() const { return m_spProjectile.get(); }
     const char* GetCode() const { return m_acCode; }
+
+    // CAppSkillVisualView: the casting (cast) or activity (release) animation with the "HAND" fallback, the sword
+    // tracers' texture and shader names, and the projectile.
+    int32_t FindMotion(bool bRelease, int32_t iWeaponClass,
+                       const AppTextKeyXml::CAppTextKeyEventBinding*& pkTextKeys) const override;
+    bool GetTrailNames(int32_t iSlot, const char* apcNames[3]) const override;
+    bool GetShot(CAppSkillShot& kShot) const override;
+    bool GetEffectEvent(bool bRelease, std::size_t uiIndex, CAppSkillEffectEvent& kEvent) const override;
 
     // Developer editing; the entry takes what it is given.
     void SetCastingAni(std::unique_ptr<CAppSkillAniInfo> spInfo);

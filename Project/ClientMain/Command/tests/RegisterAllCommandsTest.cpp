@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,7 +29,16 @@ protected:
 TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
 {
     EXPECT_EQ(602u, GetCommandTableSize());
-    EXPECT_EQ(602u, m_pkManager->GetPrototypeCount());
+    // The act family's result commands follow the table.
+    const char* const apcActs[] = {"CID_CASTINGRESULT",
+                                   "CID_ACTCASTINGCANCEL",
+                                   "CID_ACTCASTINGTIMECHANGE",
+                                   "CID_ACTSUCCESS",
+                                   "CID_ITEMSUCCESS",
+                                   "CID_ACTMISS",
+                                   "CID_STUN",
+                                   "CID_DIE"};
+    EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;
     for (std::int32_t i = 0; i < 602; i++)
     {
@@ -37,7 +47,13 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
         EXPECT_TRUE(kNames.insert(pcName).second) << pcName;
         EXPECT_EQ(i, m_pkManager->GetCommandID(pcName)) << pcName;
     }
-    EXPECT_EQ(nullptr, m_pkManager->GetCommandName(602));
+    for (std::int32_t i = 0; i < std::int32_t(std::size(apcActs)); i++)
+    {
+        EXPECT_STREQ(apcActs[i], m_pkManager->GetCommandName(602 + i));
+        std::unique_ptr<CAppCommandBase> spAct(m_pkManager->CreateCommandByID(602 + i));
+        EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spAct.get())) << apcActs[i];
+    }
+    EXPECT_EQ(nullptr, m_pkManager->GetCommandName(602 + std::int32_t(std::size(apcActs))));
 
     struct Case
     {
@@ -72,7 +88,7 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
-    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(602));
+    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(610));
 }
 
 TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamilies)

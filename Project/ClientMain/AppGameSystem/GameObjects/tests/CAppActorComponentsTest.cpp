@@ -40,7 +40,9 @@ public:
         const NiVector3 kFrom = m_pkOwnerNode ? m_pkOwnerNode->GetTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
         return new FixedPath(uint32_t((kPosition - kFrom).Length()), m_iPoints);
     }
+    void TurnToward(const NiVector3& kDirection, float) override { m_kTurns.push_back(kDirection); }
     int32_t m_iPoints = 2;
+    std::vector<NiVector3> m_kTurns;
 };
 
 using ActorComponentsTest = CombatFixture;
@@ -107,6 +109,35 @@ TEST_F(ActorComponentsTest, ASlideEndsWhenTheAgentStopsAndAStaggerForcesTheHitRe
     EXPECT_FALSE(kKnock.IsMoving());
     EXPECT_EQ(kKnock.GetSpeed(), 0.0f);
     EXPECT_EQ(kActor.GetActionState(), 7);
+    Registry().Unregister(7);
+}
+
+TEST_F(ActorComponentsTest, ASlidingActorFacesItsSourceAndMovesASourceInItsWayAside)
+{
+    CAppMonsterActor kSource(7);
+    kSource.SetupAt(NiVector3(30.0f, 0.0f, 0.0f));
+    kSource.SetCollisionSize(40, 0);
+    Registry().Register(7, &kSource);
+    CAppMonsterActor kActor(4);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kActor.SetCollisionSize(60, 0);
+    auto* pkAgent = new StraightAgent(kActor.GetNode());
+    kActor.SetMoveAgent(pkAgent);
+    kActor.SetAgentState(1);
+    CAppKnockBack& kKnock = kActor.GetKnockBack();
+    ASSERT_TRUE(kKnock.Push(NiVector3(-300.0f, 0.0f, 0.0f), 600.0f, 7, false, 1));
+    kKnock.Update(1.0f, 0.1f);
+    ASSERT_EQ(pkAgent->m_kTurns.size(), 1u);
+    EXPECT_EQ(pkAgent->m_kTurns[0], NiVector3(30.0f, 0.0f, 0.0f));
+    // The source, inside the owner's radius, turns away from it and goes to the sum of both radii.
+    EXPECT_NEAR(kSource.GetHeading(), CAppActorBase::HeadingOf(NiVector3(1.0f, 0.0f, 0.0f)), 1e-4f);
+    EXPECT_EQ(kSource.GetStopPoint(), NiVector3(100.0f, 0.0f, 0.0f));
+
+    // Only once per push: a source that comes back in the way stays.
+    kSource.SetPosition(NiVector3(20.0f, 0.0f, 0.0f));
+    kSource.SetStopPoint(NiVector3(20.0f, 0.0f, 0.0f));
+    kKnock.Update(1.1f, 0.1f);
+    EXPECT_EQ(kSource.GetStopPoint(), NiVector3(20.0f, 0.0f, 0.0f));
     Registry().Unregister(7);
 }
 

@@ -1,0 +1,173 @@
+#include "CmdAct.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AppGameAccessors.h"
+#include "CAppActionRequestGate.h"
+#include "CAppActorBase.h"
+#include "CAppCommandManager.h"
+#include "CAppDelayedActionList.h"
+#include "CAppGlobalLock.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppTutorialSystem.h"
+
+namespace
+{
+// The act type of a buff put on by an object that may already be gone.
+constexpr std::uint8_t ACT_TYPE_BUFF_OBJECT = 9;
+constexpr std::uint32_t ACT_TYPE_OFFSET = 26;
+// The tutorial's battle event of a monster the player killed.
+constexpr std::int32_t BATTLE_EVENT_KILL_MONSTER = 1;
+constexpr std::uint32_t DEATH_REASON = 8;
+
+CAppActorBase* FindActActor(std::uint32_t uiID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return pkRegistry ? NiCastTo<CAppActorBase>(pkRegistry->GetObject(AppObjectID(uiID))) : nullptr;
+}
+} // namespace
+
+bool CmdActRecord::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    if (!pvData || uiSize < GetMinLength())
+        return false;
+    m_uiLength = std::min({uiSize, GetMaxLength(), CAPACITY});
+    std::memcpy(m_aucRecord, pvData, m_uiLength);
+    return true;
+}
+
+std::uint32_t CmdActRecord::WordAt(std::uint32_t uiOffset) const
+{
+    std::uint32_t uiValue = 0;
+    if (uiOffset + sizeof uiValue <= m_uiLength)
+        std::memcpy(&uiValue, m_aucRecord + uiOffset, sizeof uiValue);
+    return uiValue;
+}
+
+std::int32_t CmdCastingResult::Execute()
+{
+    if (CAppActorBase* pkActor = m_uiLength ? FindActActor(WordAt(0)) : nullptr)
+        pkActor->OnCastingResult(m_aucRecord, m_uiLength);
+    return 0;
+}
+
+std::int32_t CmdActCastingCancel::Execute()
+{
+    if (CAppActorBase* pkActor = m_uiLength ? FindActActor(WordAt(0)) : nullptr)
+        pkActor->CancelCasting();
+    return 0;
+}
+
+std::int32_t CmdActCastingTimeChange::Execute()
+{
+    if (CAppActorBase* pkActor = m_uiLength ? FindActActor(WordAt(4)) : nullptr)
+        pkActor->ChangeCastingTime(std::int32_t(WordAt(8)));
+    return 0;
+}
+
+std::int32_t CmdActSuccess::Execute()
+{
+    if (!m_uiLength)
+        return 0;
+    const std::uint32_t uiCaster = WordAt(0);
+    if (CAppActorBase* pkCaster = FindActActor(uiCaster))
+    {
+        pkCaster->OnActSuccess(m_aucRecord, m_uiLength);
+        return 0;
+    }
+    // The caster is gone (or never seen): its buff still shows on the target.
+    if (m_aucRecord[ACT_TYPE_OFFSET] == ACT_TYPE_BUFF_OBJECT)
+        if (CAppActorBase* pkTarget = FindActActor(WordAt(4)))
+            pkTarget->GetBuffList().AttachCasterEffects(std::int32_t(uiCaster));
+    return 0;
+}
+
+std::int32_t CmdItemSuccess::Execute()
+{
+    if (CAppActorBase* pkActor = m_uiLength ? FindActActor(WordAt(0)) : nullptr)
+        pkActor->OnItemSuccess(m_aucRecord, m_uiLength);
+    return 0;
+}
+
+std::int32_t CmdActMiss::Execute()
+{
+    CAppActorBase* pkActor = m_uiLength ? FindActActor(WordAt(0)) : nullptr;
+    if (!pkActor)
+        return 0;
+    if (pkActor->GetObjectID() == GetAvatarObjectID())
+        CAppActionRequestGate::GetInstance()->SetActPending(false);
+    pkActor->OnActMiss(m_aucRecord, m_uiLength);
+    return 0;
+}
+
+std::int32_t CmdStun::Execute()
+{
+    if (!m_uiLength)
+        return 0;
+    std::uint32_t uiID = 0;
+    std::memcpy(&uiID, m_aucRecord + 1, sizeof uiID);
+    CAppActorBase* pkActor = FindActActor(uiID);
+    if (pkActor && !CAppObjectBase::IsDead(pkActor))
+        pkActor->SetStunned(m_aucRecord[0] != 0);
+    return 0;
+}
+
+bool CmdDie::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    if (!CmdActRecord::SetRecord(pvData, uiSize))
+        return false;
+    // Only the own character's kills are tried again for an object that is not there yet.
+    m_bRetry = WordAt(4) == GetAvatarObjectID();
+    return true;
+}
+
+std::int32_t CmdDie::Execute()
+{
+    CAppGlobalLockGuard kLock;
+    if (!m_uiLength)
+        return 0;
+    const std::uint32_t uiDead = WordAt(0);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(uiDead)) : nullptr;
+    if (!pkObject)
+    {
+        if (m_bRetry)
+        {
+            CmdDie* pkCopy = new CmdDie;
+            pkCopy->CmdActRecord::SetRecord(m_aucRecord, m_uiLength);
+            CAppObjectCommandQueue::GetInstance()->PostLow(pkCopy);
+        }
+        return 0;
+    }
+    if (!NiCastTo<CAppActorBase>(pkObject))
+        return 0;
+    if (GetAvatarActor())
+    {
+        CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstancePointer();
+        if (pkObject->GetHP() > 0 && pkDelayed)
+            pkDelayed->PushDeath(std::int32_t(uiDead));
+        else if (pkObject->GetHP() <= 0)
+            UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, DEATH_REASON);
+    }
+    if (GetAvatarShip() && CAppObjectBase::IsNotDead(pkObject))
+        UpdateObjectStateFlags(pkObject, pkObject->GetStateFlags() | OBJ_STATE_DEAD, DEATH_REASON);
+    if (WordAt(4) == GetAvatarObjectID() && pkObject->IsObjectType(obj_tbl_monster))
+        if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+            pkTutorial->OnBattleEvent(BATTLE_EVENT_KILL_MONSTER);
+    return 0;
+}
+
+void RegisterActCommands()
+{
+    RegisterCommand(CmdCastingResult::NAME, new CmdCastingResult);
+    RegisterCommand(CmdActCastingCancel::NAME, new CmdActCastingCancel);
+    RegisterCommand(CmdActCastingTimeChange::NAME, new CmdActCastingTimeChange);
+    RegisterCommand(CmdActSuccess::NAME, new CmdActSuccess);
+    RegisterCommand(CmdItemSuccess::NAME, new CmdItemSuccess);
+    RegisterCommand(CmdActMiss::NAME, new CmdActMiss);
+    RegisterCommand(CmdStun::NAME, new CmdStun);
+    RegisterCommand(CmdDie::NAME, new CmdDie);
+}

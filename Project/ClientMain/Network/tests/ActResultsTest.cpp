@@ -1,0 +1,260 @@
+// The act family's results reach the actors: records given to the handler table become the registered act
+// commands, which run the own character's at once and the others' from the low lane, and hand their records to
+// the actor the record names.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "AppActRecords.h"
+#include "AppGameAccessors.h"
+#include "CAppActMsgProtocolManager.h"
+#include "CAppActionRequestGate.h"
+#include "CAppActorBase.h"
+#include "CAppAttackResult.h"
+#include "CAppAvatarActor.h"
+#include "CAppCommandManager.h"
+#include "CAppGlobalLock.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppTutorialSystem.h"
+#include "CmdAct.h"
+#include "LoginExchangeFixture.h"
+
+using nettest::Bytes;
+using nettest::PayloadBuilder;
+
+namespace actresults
+{
+// An actor that records the casting calls the act commands make.
+class CastingActor : public CAppActorBase
+{
+public:
+    explicit CastingActor(AppObjectID uiID) : CAppActorBase(uiID, obj_tbl_monster) {}
+    void BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
+                        const NiVector3&) override
+    {
+        m_kCalls.push_back({1, iActKind, iSkillCode, iValue, int32_t(uiTargetID)});
+    }
+    void CancelCasting() override { m_kCalls.push_back({2}); }
+    void ChangeCastingTime(int32_t iValue) override { m_kCalls.push_back({3, iValue}); }
+    void OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength) override
+    {
+        AppItemSuccess kItem;
+        if (ReadItemSuccess(pucRecord, uiLength, kItem))
+            m_kCalls.push_back({4, kItem.m_ucActKind, int32_t(kItem.m_kObjectIDs.size())});
+    }
+
+    std::vector<std::vector<int32_t>> m_kCalls;
+};
+
+class ActResultsTest : public LoginExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginExchangeFixture::SetUp();
+        CAppCommandManager::Create();
+        RegisterActCommands();
+        CAppObjectRegistry::GetInstance();
+        SetAvatarObjectID(OWN);
+    }
+    void TearDown() override
+    {
+        {
+            CAppGlobalLockGuard kLock;
+            CAppObjectCommandQueue::DestroyInstance();
+        }
+        CAppObjectRegistry::GetInstance()->Clear();
+        m_kActors.clear();
+        CAppObjectRegistry::DestroyInstance();
+        CAppActionRequestGate::DestroyInstance();
+        CAppTutorialSystem::DestroyInstance();
+        CAppCommandManager::DestroyInstance();
+        SetAvatarObjectID(0xFFFFFFFFu);
+        LoginExchangeFixture::TearDown();
+    }
+    CastingActor* Actor(AppObjectID uiID)
+    {
+        auto* pkActor = new CastingActor(uiID);
+        pkActor->SetupAt(NiVector3(float(uiID), 0.0f, 0.0f));
+        m_kActors.emplace_back(pkActor);
+        CAppObjectRegistry::GetInstance()->Register(uiID, pkActor);
+        return pkActor;
+    }
+    static Bytes Padded(std::vector<uint8_t> kRecord, std::size_t stSize)
+    {
+        kRecord.resize(std::max(kRecord.size(), stSize), 0);
+        return Bytes(kRecord.begin(), kRecord.end());
+    }
+    // Runs what the handlers posted to the low lane, as the loader thread does.
+    static std::size_t RunLow()
+    {
+        CAppGlobalLockGuard kLock;
+        std::size_t stRun = 0;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+            ++stRun;
+        return stRun;
+    }
+
+    static constexpr AppObjectID OWN = 77;
+    std::vector<std::unique_ptr<CastingActor>> m_kActors;
+};
+
+AppActSuccess Hit(uint32_t uiCaster, uint32_t uiTarget, uint32_t uiSerial, int32_t iDamage)
+{
+    AppActSuccess kAct;
+    kAct.m_uiCasterID = uiCaster;
+    kAct.m_uiMainTargetID = uiTarget;
+    kAct.m_uiActSerial = uiSerial;
+    kAct.m_ucActKind = 0;
+    AppActResultEntry kEntry;
+    kEntry.m_uiTargetID = uiTarget;
+    kEntry.m_iDamage = iDamage;
+    kAct.m_kEntries = {kEntry};
+    return kAct;
+}
+
+TEST_F(ActResultsTest, HitsAndMissesReachTheOwnCasterAtOnceAndOthersFromTheLowLane)
+{
+    CastingActor* pkOwn = Actor(OWN);
+    CastingActor* pkOther = Actor(88);
+    Actor(99);
+    const std::size_t stSize = CAppActMsgProtocolManager::ACT_SUCCESS_SIZE;
+
+    ASSERT_TRUE(Dispatch(6, 23, Padded(WriteActSuccess(Hit(OWN, 99, 5, 120)), stSize)));
+    ASSERT_EQ(pkOwn->GetCombatResults().GetSize(), 1u);
+    EXPECT_EQ(pkOwn->GetCombatResults().GetAt(0)->GetTargetID(), 99);
+    EXPECT_EQ(pkOwn->GetCombatResults().GetAt(0)->GetDamage(), 120);
+    EXPECT_EQ(pkOwn->GetCombatResults().GetActSerial(), 5u);
+
+    // Another caster's hit waits for the loader lane.
+    ASSERT_TRUE(Dispatch(6, 23, Padded(WriteActSuccess(Hit(88, 99, 6, 30)), stSize)));
+    EXPECT_TRUE(pkOther->GetCombatResults().IsEmpty());
+    EXPECT_EQ(RunLow(), 1u);
+    ASSERT_EQ(pkOther->GetCombatResults().GetSize(), 1u);
+    EXPECT_EQ(pkOther->GetCombatResults().GetAt(0)->GetDamage(), 30);
+
+    // The own miss of the same act joins its results as a miss and frees the act-request gate.
+    CAppActionRequestGate::GetInstance()->SetActPending(true);
+    AppActMiss kMiss;
+    kMiss.m_uiCasterID = OWN;
+    kMiss.m_uiActSerial = 5;
+    kMiss.m_uiTargetID = 99;
+    ASSERT_TRUE(Dispatch(6, 38, Padded(WriteActMiss(kMiss), 20)));
+    EXPECT_FALSE(CAppActionRequestGate::GetInstance()->IsActPending());
+    ASSERT_EQ(pkOwn->GetCombatResults().GetSize(), 2u);
+    EXPECT_EQ(pkOwn->GetCombatResults().GetAt(1)->GetResult(), CAppAttackResult::RESULT_MISS);
+
+    // Another's miss leaves the own gate alone.
+    CAppActionRequestGate::GetInstance()->SetActPending(true);
+    kMiss.m_uiCasterID = 88;
+    kMiss.m_uiActSerial = 6;
+    ASSERT_TRUE(Dispatch(6, 38, Padded(WriteActMiss(kMiss), 20)));
+    EXPECT_EQ(RunLow(), 1u);
+    EXPECT_TRUE(CAppActionRequestGate::GetInstance()->IsActPending());
+    EXPECT_EQ(pkOther->GetCombatResults().GetSize(), 2u);
+
+    // An unknown caster changes nothing.
+    ASSERT_TRUE(Dispatch(6, 23, Padded(WriteActSuccess(Hit(5000, 99, 7, 1)), stSize)));
+    EXPECT_EQ(RunLow(), 1u);
+    EXPECT_EQ(pkOwn->GetCombatResults().GetSize(), 2u);
+    EXPECT_EQ(pkOther->GetCombatResults().GetSize(), 2u);
+}
+
+TEST_F(ActResultsTest, CastsCancelsTimeChangesAndItemUsesReachTheirActor)
+{
+    CastingActor* pkOwn = Actor(OWN);
+    CastingActor* pkOther = Actor(88);
+
+    AppActCasting kCast;
+    kCast.m_uiCasterID = OWN;
+    kCast.m_ucActKind = 2;
+    kCast.m_usSkillCode = 31;
+    kCast.m_iCastingValue = 1500;
+    kCast.m_uiTargetID = 88;
+    ASSERT_TRUE(Dispatch(6, 5, Padded(WriteActCasting(kCast), 31)));
+    ASSERT_TRUE(Dispatch(6, 7, PayloadBuilder().U32(OWN).U32(0).U32(3).Get()));
+    // The time change names its actor by the second word; the first decides only who runs it.
+    ASSERT_TRUE(Dispatch(6, 39, PayloadBuilder().U32(OWN).U32(88).U32(900).Get()));
+    EXPECT_EQ(pkOwn->m_kCalls, (std::vector<std::vector<int32_t>>{{1, 2, 31, 1500, 88}, {2}}));
+    EXPECT_EQ(pkOther->m_kCalls, (std::vector<std::vector<int32_t>>{{3, 900}}));
+
+    AppItemSuccess kItem;
+    kItem.m_uiUserID = 88;
+    kItem.m_ucActKind = 7;
+    kItem.m_kObjectIDs = {OWN, 88};
+    ASSERT_TRUE(Dispatch(6, 33, Padded(WriteItemSuccess(kItem), 145)));
+    EXPECT_EQ(pkOther->m_kCalls.size(), 1u);
+    EXPECT_EQ(RunLow(), 1u);
+    EXPECT_EQ(pkOther->m_kCalls.back(), (std::vector<int32_t>{4, 7, 2}));
+}
+
+TEST_F(ActResultsTest, StunCommandStunsAndFreesOnlyLivingActors)
+{
+    CastingActor* pkLiving = Actor(88);
+    CastingActor* pkDead = Actor(89);
+    pkDead->SetStateFlags(OBJ_STATE_DEAD);
+    auto Stun = [](std::uint8_t ucValue, std::uint32_t uiID)
+    {
+        std::unique_ptr<CAppCommandBase> pkCommand(CAppCommandManager::GetInstance()->CreateCommand(CmdStun::NAME));
+        ASSERT_NE(pkCommand, nullptr);
+        const Bytes kRecord = PayloadBuilder().U8(ucValue).U32(uiID).Get();
+        ASSERT_TRUE(pkCommand->SetRecord(kRecord.data(), std::uint32_t(kRecord.size())));
+        pkCommand->Execute();
+    };
+    Stun(1, 88);
+    Stun(1, 89);
+    Stun(1, 4000);
+    EXPECT_TRUE(pkLiving->IsStunned());
+    EXPECT_FALSE(pkDead->IsStunned());
+    Stun(0, 88);
+    EXPECT_FALSE(pkLiving->IsStunned());
+
+    // Records shorter than a command's fixed part are refused.
+    struct Short
+    {
+        const char* m_pcName;
+        std::uint32_t m_uiLength;
+    } const akShort[] = {{CmdStun::NAME, 4},
+                         {CmdActSuccess::NAME, 46},
+                         {CmdActMiss::NAME, 17},
+                         {CmdCastingResult::NAME, 30},
+                         {CmdItemSuccess::NAME, 16},
+                         {CmdActCastingCancel::NAME, 11},
+                         {CmdActCastingTimeChange::NAME, 11}};
+    const std::vector<std::uint8_t> kZeros(64, 0);
+    for (const Short& kShort : akShort)
+    {
+        std::unique_ptr<CAppCommandBase> pkCommand(CAppCommandManager::GetInstance()->CreateCommand(kShort.m_pcName));
+        ASSERT_NE(pkCommand, nullptr) << kShort.m_pcName;
+        EXPECT_FALSE(pkCommand->SetRecord(kZeros.data(), kShort.m_uiLength)) << kShort.m_pcName;
+        EXPECT_TRUE(pkCommand->SetRecord(kZeros.data(), kShort.m_uiLength + 1)) << kShort.m_pcName;
+    }
+}
+TEST_F(ActResultsTest, DeathsMarkTheActorAndTheOwnKillOfAMissingObjectIsTriedOnceMore)
+{
+    // On land (the avatar is a land actor) an actor without HP dies at once.
+    CAppAvatarActor kAvatar(OWN);
+    SetAvatar(&kAvatar);
+    CAppTutorialSystem::GetInstance();
+    CastingActor* pkMonster = Actor(88);
+    pkMonster->SetObjectTableType(obj_tbl_monster);
+    CastingActor* pkPlayer = Actor(89);
+    pkPlayer->SetObjectTableType(obj_tbl_player);
+
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(88).U32(OWN).U32(0).Get()));
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkMonster));
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(89).U32(OWN).U32(0).Get()));
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkPlayer));
+    // Only the monster the own character killed counts as a kill for the tutorial.
+    EXPECT_EQ(CAppTutorialSystem::GetInstance()->GetBattleEvents(), (std::vector<int32_t>{1}));
+
+    // Another's kill of an unknown object is dropped; the own one is posted once more, then dropped.
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(500).U32(90).U32(0).Get()));
+    EXPECT_EQ(RunLow(), 1u);
+    ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(500).U32(OWN).U32(0).Get()));
+    EXPECT_EQ(RunLow(), 1u);
+    SetAvatar(nullptr);
+}
+} // namespace actresults
