@@ -26,6 +26,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppSceneOcean.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -309,6 +310,12 @@ int32_t CAppClientEffectLinks::GetWorldType()
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages ? pkStages->GetWorldType() : 0;
+}
+
+void CAppClientEffectLinks::SendBattleMode(uint8_t ucMode)
+{
+    if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
+        pkShips->SendBattleMode(ucMode);
 }
 
 bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])

@@ -98,6 +98,7 @@ public:
     void ApplyResult(const CAppShipResult& kResult) override;
     float GetProjectileEffectDistance() override;
     int32_t GetWorldType() override;
+    void SendBattleMode(uint8_t ucMode) override;
     bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
     float GetTime() override { return GetGlobalTime(); }
     bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;

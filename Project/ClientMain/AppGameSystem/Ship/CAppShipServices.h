@@ -61,6 +61,8 @@ public:
     // and the blocked report (family 14).
     virtual void SendSeaMove(const NiVector3& /*kFrom*/, const NiVector3& /*kTo*/, float /*fHeading*/) {}
     virtual void SendHeartbeat() {}
+    // The battle mode request of the ship family (subtype 1, the mode as its one byte).
+    virtual void SendBattleMode(uint8_t /*ucMode*/) {}
     virtual void SendSpeed(float /*fSpeed*/) {}
     virtual void SendBlocked(const NiVector3& /*kPosition*/, bool /*bStuck*/) {}
     // A player ship's information request (family 7) and its hull change through the equipment appearance.

@@ -74,6 +74,7 @@ public:
     void SendHeartbeat() override { ++m_iHeartbeats; }
     void SendSpeed(float fSpeed) override { m_kSpeeds.push_back(fSpeed); }
     void SendBlocked(const NiVector3&, bool bStuck) override { m_kBlocked.push_back(bStuck); }
+    void SendBattleMode(uint8_t ucMode) override { m_kBattleModes.push_back(ucMode); }
 
     std::vector<std::string> EffectFiles() const
     {
@@ -96,6 +97,7 @@ public:
     std::vector<Move> m_kMoves;
     std::vector<float> m_kSpeeds;
     std::vector<bool> m_kBlocked;
+    std::vector<uint8_t> m_kBattleModes;
     int m_iHeartbeats = 0;
     bool m_bShake = true;
     float m_fProjectileDistance = 10000.0f;
