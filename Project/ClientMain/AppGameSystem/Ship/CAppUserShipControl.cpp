@@ -11,6 +11,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppShipBattleMode.h"
+#include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipServices.h"
 #include "CAppSteeringFan.h"
@@ -267,11 +268,42 @@ bool CAppUserShipControl::OnLButtonDown()
     return true;
 }
 
+bool CAppUserShipControl::CreateGeneralMode(CAppAvatarShip* pkShip)
+{
+    if (m_upGeneralMode)
+        return true;
+    if (!pkShip)
+        return false;
+    CAppShipRangeRecord kRecord;
+    float fRange = 5000.0f, fHitRadius = 300.0f;
+    if (!GetShipServices().IsStageState(5) && !GetShipServices().GetCannonRecord(fRange, fHitRadius))
+    {
+        GetShipServices().ShowMessage("NOT_EQUIP_NWEAPON");
+        return false;
+    }
+    kRecord.m_fFrontMax = kRecord.m_fSideMax = fRange;
+    kRecord.m_fHitRadius = fHitRadius;
+    m_upGeneralMode = std::make_unique<CAppShipGeneralBattleMode>(pkShip, kRecord);
+    if (m_pkProgress)
+    {
+        m_pkProgress->SetRange(CAppNumericData::FloatBits(0.0f), CAppNumericData::FloatBits(1.0f),
+                               CAppNumericData::FloatBits(0.1f));
+        m_pkProgress->SetIntValue(CAppNumericData::FloatBits(0.0f));
+    }
+    if (m_pkWeaponType)
+    {
+        m_pkWeaponType->SetRange(0, 1, 1);
+        m_pkWeaponType->SetIntValue(0);
+    }
+    return true;
+}
+
 void CAppUserShipControl::ToggleShipMode()
 {
     switch (m_iBattleMode)
     {
     case 0:
+        CreateGeneralMode(m_pkShip);
         RequestBattleMode(1);
         break;
     case 1:

@@ -65,7 +65,10 @@ public:
     CAppShipBattleMode* GetCurrentMode() const { return m_pkCurrentMode; }
     CAppShipBattleMode* GetGeneralMode() const { return m_upGeneralMode.get(); }
     CAppShipBattleMode* GetWeaponMode() const { return m_upWeaponMode.get(); }
-    // Installs the mode objects the battle modes are built from (the control owns them).
+    // Builds the general mode once (true when it exists afterwards): in stage state 5 a range of 5000, otherwise
+    // the cannon range and hit radius the ship services report for the fitted guns (false without guns).
+    bool CreateGeneralMode(CAppAvatarShip* pkShip);
+    // Installs a mode object (the control owns it).
     void SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode);
     void SetWeaponMode(std::unique_ptr<CAppShipBattleMode> upMode, int32_t iWeaponType);
     int32_t GetBattleMode() const { return m_iBattleMode; }

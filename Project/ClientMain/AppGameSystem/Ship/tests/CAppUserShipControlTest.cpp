@@ -32,7 +32,12 @@ public:
     void LeftAttack() override { m_kAttacks += 'L'; }
     void RightAttack() override { m_kAttacks += 'R'; }
     void BackAttack() override { m_kAttacks += 'B'; }
-    void OnClick(const NiVector3& kAt) override { m_kClicks.push_back(kAt); }
+    RecordingBattleMode() : CAppShipBattleMode(nullptr) {}
+    bool OnClick(const NiVector3& kAt) override
+    {
+        m_kClicks.push_back(kAt);
+        return true;
+    }
     void Show(bool bShow) override { m_bShown = bShow; }
     std::string m_kAttacks;
     std::vector<NiVector3> m_kClicks;
