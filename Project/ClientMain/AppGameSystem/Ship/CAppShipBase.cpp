@@ -52,10 +52,14 @@ CAppShipBase::~CAppShipBase()
 
 void CAppShipBase::CreateSailWake()
 {
-    NiNode* pkNode = GetNode();
+    // The wake follows the hull's "center" node (the model node before the hull is fitted), a quarter of the
+    // ship's size A wide at its start.
+    NiNode* pkNode = GetAttachNode(4);
+    if (!pkNode)
+        pkNode = GetNode();
     if (m_upSailWake || !ms_pfnSailWakeFactory || !pkNode)
         return;
-    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, pkNode->GetScale()));
+    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetSizeA() / 4.0f));
 }
 
 void CAppShipBase::RemoveSailWake()

@@ -175,6 +175,9 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
                 ms_fAttackTimer = ATTACK_REPEAT;
         }
     }
+    // In battle the current mode follows the ship and the cursor.
+    if (m_iBattleMode != 0 && m_pkCurrentMode)
+        m_pkCurrentMode->UpdateWithCursor(fTime, fDeltaTime);
     if (m_upFan)
         m_upFan->Update(fDeltaTime);
 }
