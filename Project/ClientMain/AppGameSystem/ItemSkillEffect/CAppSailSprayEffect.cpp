@@ -391,21 +391,29 @@ void CAppSailSprayEffect::BuildStrip(float fTime)
     const NiColorA* pkGridColor = s_kSpray.m_kGridColor.data();
     static const NiVector3 s_akCorners[GRID_COLUMNS] = {
         NiVector3(-1.0f, -1.0f, 0.0f), NiVector3(0.0f, -1.0f, 0.0f), NiVector3(1.0f, -1.0f, 0.0f)};
+    const int32_t iLastRow = iGridRows - 1;
+    const float fRowStep = float(iRing) / float(m_iLive);
+    NiVector3 kMin(1e30f, 1e30f, 1e30f), kMax(-1e30f, -1e30f, -1e30f);
     int32_t iVertex = 0;
+    int32_t iRecord = m_iNewest;
     for (int32_t i = 0; i < m_iLive; i++)
     {
-        const WakeRecord& kRecord = m_kRing[std::size_t((m_iNewest - i + iRing) % iRing)];
+        const WakeRecord& kRecord = m_kRing[std::size_t(iRecord)];
+        iRecord = iRecord == 0 ? iRing - 1 : iRecord - 1;
         const float fScale = (fTime - kRecord.m_fTime) * kSettings.m_fScalePerSecond + m_fStartScale;
-        const int32_t iRow = int32_t(float(i) * float(iRing) / float(m_iLive) + 0.5f);
+        const int32_t iRow = int32_t(float(i) * fRowStep + 0.5f);
         const NiMatrix3x3 kM = kRecord.m_kRotation * fScale;
+        const std::size_t uiRowStart = std::size_t(std::min(iRow, iLastRow)) * GRID_COLUMNS;
         for (int32_t c = 0; c < GRID_COLUMNS; c++)
         {
-            kStrip.m_pkPositions[iVertex] = kRecord.m_kPosition + kM * s_akCorners[c];
+            const NiVector3 kP = kRecord.m_kPosition + kM * s_akCorners[c];
+            kStrip.m_pkPositions[iVertex] = kP;
+            kMin = NiVector3(std::min(kMin.x, kP.x), std::min(kMin.y, kP.y), std::min(kMin.z, kP.z));
+            kMax = NiVector3(std::max(kMax.x, kP.x), std::max(kMax.y, kP.y), std::max(kMax.z, kP.z));
             if (iGridRows > 0)
             {
-                const std::size_t uiEntry = std::size_t(std::min(iRow, iGridRows - 1)) * GRID_COLUMNS + std::size_t(c);
-                const NiColorA& kColor = pkGridColor[uiEntry];
-                kStrip.m_pkTexCoords[iVertex] = pkGridUV[uiEntry];
+                const NiColorA& kColor = pkGridColor[uiRowStart + std::size_t(c)];
+                kStrip.m_pkTexCoords[iVertex] = pkGridUV[uiRowStart + std::size_t(c)];
                 kStrip.m_pkColors[iVertex] = NiColorA(kColor.r, kColor.g, kColor.b, kColor.a * kRecord.m_fAlpha);
             }
             else
@@ -417,5 +425,10 @@ void CAppSailSprayEffect::BuildStrip(float fTime)
         }
     }
     m_iVertexCount = iVertex;
-    CommitStrip(kStrip, iVertex, fTime, (m_iLive - 1) * 4);
+    // The box's sphere holds every vertex; it is cheaper than the tight sphere and the wake is culled rarely.
+    kStrip.m_spData->SetActiveTriangleCount(uint16_t((m_iLive - 1) * 4));
+    kStrip.m_spData->SetActiveVertexCount(uint16_t(iVertex));
+    kStrip.m_spData->SetBound(NiBoundSphere((kMin + kMax) * 0.5f, (kMax - kMin).Length() * 0.5f));
+    kStrip.m_spData->MarkAsChanged(0x01 | 0x04 | 0x08);
+    kStrip.m_spShape->Update(fTime, true);
 }
