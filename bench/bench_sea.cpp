@@ -63,8 +63,7 @@ struct SeaWorld
         CreateDataRegistries();
         kFolder = std::filesystem::temp_directory_path() / ("bench_sea_" + std::to_string(GetCurrentProcessId()));
         CAppPathManager::Create();
-        std::snprintf(g_pkAppPathManager->m_szEffectPath, CAppPathManager::PATH_SIZE, "%s/",
-                      kFolder.string().c_str());
+        std::snprintf(g_pkAppPathManager->m_szEffectPath, CAppPathManager::PATH_SIZE, "%s/", kFolder.string().c_str());
         bReady = EffectFixtures::WriteModel((kFolder / "SailSpray.nif").string(),
                                             EffectFixtures::MakeSailSprayModel(RING, NiColor(1.0f, 1.0f, 1.0f))) &&
                  CAppSailSprayEffect::InitStatics();

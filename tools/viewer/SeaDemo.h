@@ -2,9 +2,9 @@
 // under the records' model names, a sea plane, the local player's ship (built from the ship model cache's hull),
 // an NPC ship and a monster ship made by the sea factory. The avatar sails and turns; the monster fires a
 // broadside at it from written attack and hit records. The avatar trails its wake, click-steers (showing the
-// steering fan) and then goes into the general battle mode, which shows its cannon ranges. Effects the ships ask for are shown as small coloured
-// markers at their place (yellow fire, white water, orange hits), so that the picture shows where they play.
-// Drawn from above through a camera over the avatar.
+// steering fan) and then goes into the general battle mode, which shows its cannon ranges. Effects the ships ask for
+// are shown as small coloured markers at their place (yellow fire, white water, orange hits), so that the picture shows
+// where they play. Drawn from above through a camera over the avatar.
 //
 // Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
 // installs. Main thread. Failure: Start answers false with a message.

@@ -175,8 +175,8 @@ bool LoadSprayPrototype()
     s_kSpray.m_spScene = nullptr;
     s_kSpray.m_kGridUV.clear();
     s_kSpray.m_kGridColor.clear();
-    const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") +
-                              "SailSpray.nif";
+    const std::string kPath =
+        std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") + "SailSpray.nif";
     NiRefPtr<NiAVObject> spScene = CAppEffectManager::LoadEffectFile(kPath.c_str(), false);
     NiAVObject* pkFound = spScene ? spScene->FindObjectNamed("Plane01") : nullptr;
     NiGeometry* pkPrototype = NiCastTo<NiGeometry>(pkFound);
@@ -389,8 +389,8 @@ void CAppSailSprayEffect::BuildStrip(float fTime)
     const int32_t iGridRows = GetGridRows();
     const NiVector2* pkGridUV = s_kSpray.m_kGridUV.data();
     const NiColorA* pkGridColor = s_kSpray.m_kGridColor.data();
-    static const NiVector3 s_akCorners[GRID_COLUMNS] = {
-        NiVector3(-1.0f, -1.0f, 0.0f), NiVector3(0.0f, -1.0f, 0.0f), NiVector3(1.0f, -1.0f, 0.0f)};
+    static const NiVector3 s_akCorners[GRID_COLUMNS] = {NiVector3(-1.0f, -1.0f, 0.0f), NiVector3(0.0f, -1.0f, 0.0f),
+                                                        NiVector3(1.0f, -1.0f, 0.0f)};
     const int32_t iLastRow = iGridRows - 1;
     const float fRowStep = float(iRing) / float(m_iLive);
     NiVector3 kMin(1e30f, 1e30f, 1e30f), kMax(-1e30f, -1e30f, -1e30f);

@@ -16,14 +16,14 @@
 
 namespace
 {
-constexpr int32_t RANGE_VERTICES = 2 * CAppCannonRangeDisplay::SEGMENTS;
+constexpr int32_t CANNON_RANGE_VERTICES = 2 * CAppCannonRangeDisplay::SEGMENTS;
 
 // A sector strip of the given 40 positions over the shared triangles (the first 38).
 NiTriShape* MakeRangeShape(NiVector3* pkPositions, const char* pcName)
 {
     // The index list is shared; the data only borrows it.
-    auto* pkData = new NiTriShapeData(uint16_t(RANGE_VERTICES), pkPositions, nullptr, nullptr, nullptr, 0, 0,
-                                      uint16_t(RANGE_VERTICES - 2), CAppCannonRangeDisplay::SharedIndices(), true);
+    auto* pkData = new NiTriShapeData(uint16_t(CANNON_RANGE_VERTICES), pkPositions, nullptr, nullptr, nullptr, 0, 0,
+                                      uint16_t(CANNON_RANGE_VERTICES - 2), CAppCannonRangeDisplay::SharedIndices(), true);
     pkData->SetKeepFlags(uint8_t(pkData->GetKeepFlags() | 1));
     NiTriShape* pkShape = new NiTriShape(pkData);
     pkShape->SetName(pcName);
@@ -32,7 +32,7 @@ NiTriShape* MakeRangeShape(NiVector3* pkPositions, const char* pcName)
 
 NiVector3* AllocRange()
 {
-    return static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * RANGE_VERTICES));
+    return static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * CANNON_RANGE_VERTICES));
 }
 } // namespace
 
@@ -45,8 +45,8 @@ uint16_t* CAppCannonRangeDisplay::SharedIndices()
         for (int32_t k = 0; k < 20; k++)
         {
             const uint16_t v = uint16_t(2 * k);
-            const uint16_t ausQuad[6] = {v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3),
-                                         uint16_t(v + 2)};
+            const uint16_t ausQuad[6] = {
+                v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3), uint16_t(v + 2)};
             for (int32_t j = 0; j < 6; j++)
                 s_ausIndices[6 * k + j] = ausQuad[j];
         }
@@ -92,7 +92,7 @@ CAppCannonRangeDisplay::CAppCannonRangeDisplay(CAppShipBase* pkShip, const CAppS
     }
     m_spLeft = MakeRangeShape(pkSide, "LeftCannonRange");
     NiVector3* pkRight = AllocRange();
-    for (int32_t i = 0; i < RANGE_VERTICES; i++)
+    for (int32_t i = 0; i < CANNON_RANGE_VERTICES; i++)
         pkRight[i] = pkSide[i];
     m_spRight = MakeRangeShape(pkRight, "RightCannonRange");
     m_spNode->AddChildNode(m_spLeft);

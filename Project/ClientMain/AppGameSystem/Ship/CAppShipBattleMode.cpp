@@ -76,12 +76,20 @@ void CAppShipBattleMode::Show(bool bShow)
     }
 }
 
-bool CAppShipBattleMode::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
+bool CAppShipBattleMode::ReadCooldownRecord(const uint8_t* pucRecord, size_t uiSize, uint32_t& uiMilliseconds)
 {
     if (!pucRecord || uiSize < 5)
         return false;
-    const uint32_t uiMilliseconds = uint32_t(pucRecord[1]) | uint32_t(pucRecord[2]) << 8 |
-                                    uint32_t(pucRecord[3]) << 16 | uint32_t(pucRecord[4]) << 24;
+    uiMilliseconds = uint32_t(pucRecord[1]) | uint32_t(pucRecord[2]) << 8 | uint32_t(pucRecord[3]) << 16 |
+                     uint32_t(pucRecord[4]) << 24;
+    return true;
+}
+
+bool CAppShipBattleMode::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
+{
+    uint32_t uiMilliseconds = 0;
+    if (!ReadCooldownRecord(pucRecord, uiSize, uiMilliseconds))
+        return false;
     m_kCooldown.Start(uiMilliseconds);
     return true;
 }

@@ -66,6 +66,8 @@ public:
 
     // The node the battle displays hang under (the user ship control's mode root).
     static NiNode* GetModeRoot();
+    // The milliseconds of a cooldown record (bytes 1-4, little-endian); false for a record shorter than 5 bytes.
+    static bool ReadCooldownRecord(const uint8_t* pucRecord, size_t uiSize, uint32_t& uiMilliseconds);
 
 protected:
     NiRefPtr<NiNode> m_spDisplay;

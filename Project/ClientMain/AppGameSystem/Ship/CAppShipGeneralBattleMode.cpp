@@ -16,7 +16,7 @@
 namespace
 {
 // The angle between a unit vector and the direction of v (0 when v is a null vector).
-float AngleTo(const NiVector3& kV, const NiVector3& kUnit)
+float ShipZoneAngle(const NiVector3& kV, const NiVector3& kUnit)
 {
     const float fLength = kV.Length();
     if (fLength <= 0.0f)
@@ -25,8 +25,17 @@ float AngleTo(const NiVector3& kV, const NiVector3& kUnit)
     return fCos >= 1.0f ? 0.0f : fCos <= -1.0f ? 3.14159265f : std::acos(fCos);
 }
 
-constexpr int32_t MONSTER_TABLE_TYPE = 1;
-constexpr int32_t SEA_WORLD = 2;
+// The point lies in the band (fNear, fFar) from the apex and less than fArc off the direction.
+bool InShipZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar, const NiVector3& kDirection,
+              float fArc)
+{
+    const NiVector3 kV = kPoint - kApex;
+    const float fLength = kV.Length();
+    return fLength > fNear && fLength < fFar && ShipZoneAngle(kV, kDirection) < fArc;
+}
+
+constexpr int32_t ZONE_MONSTER_TABLE_TYPE = 1;
+constexpr int32_t GENERAL_MODE_SEA_WORLD = 2;
 } // namespace
 
 CAppShipGeneralBattleMode::CAppShipGeneralBattleMode(CAppAvatarShip* pkShip, const CAppShipRangeRecord& kRecord)
@@ -48,16 +57,13 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     const float fA = m_pkShip->GetSizeA();
     const float c = m_upDisplay->GetSideApex(), f = m_upDisplay->GetFrontApex();
     const float fSideNear = fA / 2.0f + m_kRecord.m_fSideMin + c, fSideFar = fA / 2.0f + m_kRecord.m_fSideMax + c;
-    const NiVector3 kRight = kPoint - (kP + kL * c);
-    if (kRight.Length() > fSideNear && kRight.Length() < fSideFar &&
-        AngleTo(kRight, kL * -1.0f) < m_kRecord.m_fSideArc / 2.0f)
+    const float fSideArc = m_kRecord.m_fSideArc / 2.0f;
+    if (InShipZoneSector(kPoint, kP + kL * c, fSideNear, fSideFar, kL * -1.0f, fSideArc))
         return 3;
-    const NiVector3 kLeft = kPoint - (kP - kL * c);
-    if (kLeft.Length() > fSideNear && kLeft.Length() < fSideFar && AngleTo(kLeft, kL) < m_kRecord.m_fSideArc / 2.0f)
+    if (InShipZoneSector(kPoint, kP - kL * c, fSideNear, fSideFar, kL, fSideArc))
         return 2;
-    const NiVector3 kFront = kPoint - (kP - kF * (f / 2.0f));
-    if (kFront.Length() > m_kRecord.m_fFrontMin + f && kFront.Length() < m_kRecord.m_fFrontMax + f &&
-        AngleTo(kFront, kF) < m_kRecord.m_fFrontArc / 2.0f)
+    if (InShipZoneSector(kPoint, kP - kF * (f / 2.0f), m_kRecord.m_fFrontMin + f, m_kRecord.m_fFrontMax + f, kF,
+                 m_kRecord.m_fFrontArc / 2.0f))
         return 0;
     return -1;
 }
@@ -71,11 +77,9 @@ int32_t CAppShipGeneralBattleMode::CloseZone(const NiVector3& kPoint) const
     const NiVector3 kL = m_pkShip->GetShipSide();
     const float c = m_upDisplay->GetSideApex();
     const float fNear = m_pkShip->GetSizeA() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
-    const NiVector3 kRight = kPoint - (kP + kL * c);
-    if (kRight.Length() > fNear && kRight.Length() < fFar && AngleTo(kRight, kL * -1.0f) < CLOSE_ARC)
+    if (InShipZoneSector(kPoint, kP + kL * c, fNear, fFar, kL * -1.0f, CLOSE_ARC))
         return 3;
-    const NiVector3 kLeft = kPoint - (kP - kL * c);
-    if (kLeft.Length() > fNear && kLeft.Length() < fFar && AngleTo(kLeft, kL) < CLOSE_ARC)
+    if (InShipZoneSector(kPoint, kP - kL * c, fNear, fFar, kL, CLOSE_ARC))
         return 2;
     return -1;
 }
@@ -128,7 +132,7 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
         [&](CAppObjectBase* pkObject)
         {
             NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
-            if (!pkNode || pkObject == m_pkShip || !pkObject->IsObjectType(MONSTER_TABLE_TYPE) ||
+            if (!pkNode || pkObject == m_pkShip || !pkObject->IsObjectType(ZONE_MONSTER_TABLE_TYPE) ||
                 CAppObjectBase::IsDead(pkObject) || CannonZone(pkNode->GetWorldTranslate()) != iSide)
                 return false;
             const float fDistance = NiVector3::Distance(pkNode->GetWorldTranslate(), kShip);
@@ -179,7 +183,7 @@ void CAppShipGeneralBattleMode::CollectTargets()
         [this](CAppObjectBase* pkObject)
         {
             NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
-            if (!pkNode || pkObject == m_pkShip || !pkObject->IsObjectType(MONSTER_TABLE_TYPE) ||
+            if (!pkNode || pkObject == m_pkShip || !pkObject->IsObjectType(ZONE_MONSTER_TABLE_TYPE) ||
                 !NiCastTo<CAppActorBase>(pkObject) || CAppObjectBase::IsDead(pkObject))
                 return false;
             if (CloseZone(pkNode->GetWorldTranslate()) != -1)
@@ -212,7 +216,7 @@ void CAppShipGeneralBattleMode::Update(float fTime, float fDeltaTime)
 
 bool CAppShipGeneralBattleMode::OnClick(const NiVector3& kPosition)
 {
-    if (GetShipServices().GetWorldType() != SEA_WORLD)
+    if (GetShipServices().GetWorldType() != GENERAL_MODE_SEA_WORLD)
         return false;
     const int32_t iCannon = CannonZone(kPosition);
     const int32_t iClose = CloseZone(kPosition);
@@ -235,10 +239,9 @@ void CAppShipGeneralBattleMode::Show(bool bShow)
 
 bool CAppShipGeneralBattleMode::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
 {
-    if (!pucRecord || uiSize < 5)
+    uint32_t uiMilliseconds = 0;
+    if (!ReadCooldownRecord(pucRecord, uiSize, uiMilliseconds))
         return false;
-    const uint32_t uiMilliseconds = uint32_t(pucRecord[1]) | uint32_t(pucRecord[2]) << 8 |
-                                    uint32_t(pucRecord[3]) << 16 | uint32_t(pucRecord[4]) << 24;
     if (pucRecord[0] == 1)
         m_kCooldown.Start(uiMilliseconds);
     else if (pucRecord[0] == 0)

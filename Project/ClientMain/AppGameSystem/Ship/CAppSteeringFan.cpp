@@ -31,8 +31,8 @@ CAppSteeringFan::CAppSteeringFan(CAppShipBase* pkShip) : m_pkShip(pkShip)
     for (int32_t k = 0; k < iQuads; k++)
     {
         const uint16_t v = uint16_t(2 * k);
-        const uint16_t ausQuad[6] = {v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3),
-                                     uint16_t(v + 2)};
+        const uint16_t ausQuad[6] = {
+            v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3), uint16_t(v + 2)};
         std::memcpy(pusIndices + 6 * k, ausQuad, sizeof(ausQuad));
     }
     m_spData = new NiTriShapeDynamicData(uint16_t(MAX_VERTICES), pkPositions, nullptr, pkColors, nullptr, 0, 0,

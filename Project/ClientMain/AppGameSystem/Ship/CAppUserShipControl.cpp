@@ -31,11 +31,11 @@ struct ShipKeyInfo
 
 // Key-map entries (the hot-key file's order) and the names the key map writes by default.
 const ShipKeyInfo s_akShipKeys[CAppUserShipControl::KEY_COUNT] = {
-    {0, "W"},   {1, "S"},     {2, "A"},      {3, "D"},     {4, "Q"},        {5, "E"},         {7, "SHIFT"},
-    {8, "UP"},  {9, "LEFT"},  {10, "RIGHT"}, {11, "DOWN"}, {47, "PAGE UP"}, {48, "PAGE DOWN"},
+    {0, "W"},  {1, "S"},    {2, "A"},      {3, "D"},     {4, "Q"},        {5, "E"},          {7, "SHIFT"},
+    {8, "UP"}, {9, "LEFT"}, {10, "RIGHT"}, {11, "DOWN"}, {47, "PAGE UP"}, {48, "PAGE DOWN"},
 };
 
-constexpr int32_t SEA_TUTORIAL_WORLD = 5;
+constexpr int32_t SHIP_CONTROL_TUTORIAL_WORLD = 5;
 } // namespace
 
 const char* CAppUserShipControl::GetDefaultKeyName(int32_t iSlot)
@@ -255,8 +255,8 @@ bool CAppUserShipControl::OnLButtonDown()
         return true;
     kDirection = kDirection * (1.0f / fLength);
     m_upFan->SetDirection(kDirection);
-    const float fAngle = GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f),
-                                            kDirection * -1.0f);
+    const float fAngle =
+        GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f), kDirection * -1.0f);
     if (CAppShipMotion* pkMotion = m_pkShip->GetShipMotion())
         pkMotion->SetDestHeading(1.5707964f + fAngle);
     if (!m_spModeRoot)
@@ -336,7 +336,7 @@ void CAppUserShipControl::RequestBattleMode(int32_t iMode)
     if ((iMode != m_iBattleMode && fNow - m_fLastRequest < MODE_REQUEST_INTERVAL) ||
         m_pkShip->TestFlags(MODE_LOCK_FLAG))
         return;
-    if (GetShipServices().GetWorldType() == SEA_TUTORIAL_WORLD)
+    if (GetShipServices().GetWorldType() == SHIP_CONTROL_TUTORIAL_WORLD)
     {
         m_pkShip->SetWeaponMode(iMode);
         return;

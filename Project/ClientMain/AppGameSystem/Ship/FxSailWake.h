@@ -1,9 +1,9 @@
 // FxSailWake: the foam or spray a ship trails at sea, base of the wake kinds (the spray, kind 1, is the effects'
 // CAppSailSprayEffect; FxSailFoam and FxSailSpray2 are kinds no stage selects). A wake keeps the node it follows
 // (the ship's model), the scale and the record count it was made with; the ship updates it every frame while it
-// is attached, detaches it with Destroy and deletes it. The shared data a wake kind needs (built once for every ship of that kind) exists between the
-// ocean stage's CreateSharedData and ReleaseSharedData calls of its class (both may be called again; a second
-// create keeps the data). Main thread only.
+// is attached, detaches it with Destroy and deletes it. The shared data a wake kind needs (built once for every ship of
+// that kind) exists between the ocean stage's CreateSharedData and ReleaseSharedData calls of its class (both may be
+// called again; a second create keeps the data). Main thread only.
 #pragma once
 
 #include <cstdint>

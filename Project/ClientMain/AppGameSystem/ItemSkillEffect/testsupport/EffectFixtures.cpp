@@ -139,8 +139,8 @@ NiRefPtr<NiNode> MakeSailSprayModel(int32_t iRows, const NiColor& kColor)
                                            std::uint16_t(c + 4)};
         std::memcpy(pusList + 12 * r, ausQuad, sizeof(ausQuad));
     }
-    NiTriShape* pkPlane = new NiTriShape(
-        new NiTriShapeData(usVertices, pkVertex, nullptr, pkColor, pkUV, 1, 0, usTriangles, pusList));
+    NiTriShape* pkPlane =
+        new NiTriShape(new NiTriShapeData(usVertices, pkVertex, nullptr, pkColor, pkUV, 1, 0, usTriangles, pusList));
     pkPlane->SetName("Plane01");
     NiAlphaProperty* pkAlpha = new NiAlphaProperty;
     pkAlpha->SetAlphaBlending(true);

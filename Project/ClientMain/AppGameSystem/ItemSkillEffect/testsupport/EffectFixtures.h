@@ -30,7 +30,8 @@ NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
 NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength);
 // The wake prototype of "SailSpray.nif": a node holding the shape "Plane01", a grid of 3 x iRows vertices at
 // x = -1000, 0, +1000 and y = 100 i (z = 0), texture coordinates (column / 2, row / (rows - 1)) and the colour
-// (alpha 1), with alpha blending (source alpha, inverse source alpha), the vertex colours as emissive, drawn from both sides.
+// (alpha 1), with alpha blending (source alpha, inverse source alpha), the vertex colours as emissive, drawn from both
+// sides.
 NiRefPtr<NiNode> MakeSailSprayModel(int32_t iRows, const NiColor& kColor);
 // Saves a top-level object with the engine's writer into a scene file (its folders made); false on failure.
 bool WriteModel(const std::string& kPath, NiObject* pkTop);

@@ -112,8 +112,7 @@ TEST_F(GeneralModeTest, BowAndBroadsideZonesStartBeyondTheHull)
     };
     for (const auto& kCase : akCases)
     {
-        EXPECT_EQ(m_upMode->CannonZone(kCase.m_kPoint), kCase.m_iCannon)
-            << kCase.m_kPoint.x << "," << kCase.m_kPoint.y;
+        EXPECT_EQ(m_upMode->CannonZone(kCase.m_kPoint), kCase.m_iCannon) << kCase.m_kPoint.x << "," << kCase.m_kPoint.y;
         EXPECT_EQ(m_upMode->CloseZone(kCase.m_kPoint), kCase.m_iClose) << kCase.m_kPoint.x << "," << kCase.m_kPoint.y;
     }
     // Without a ship no zone answers.
@@ -259,8 +258,8 @@ protected:
         m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
         const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
         m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
-        m_spCamera->SetViewFrustum(NiViewFrustum(-RANGE_HALF_VIEW, RANGE_HALF_VIEW, RANGE_HALF_VIEW, -RANGE_HALF_VIEW,
-                                                 1.0f, 3000.0f, true));
+        m_spCamera->SetViewFrustum(
+            NiViewFrustum(-RANGE_HALF_VIEW, RANGE_HALF_VIEW, RANGE_HALF_VIEW, -RANGE_HALF_VIEW, 1.0f, 3000.0f, true));
         m_spCamera->Update(0.0f);
     }
     void TearDown() override

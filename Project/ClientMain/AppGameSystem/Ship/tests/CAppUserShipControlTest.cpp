@@ -201,7 +201,7 @@ TEST_F(UserShipControlTest, TurnAndBrakeKeysFollowTheFocusRules)
         WPARAM m_wKey;
         bool m_bHandled;
         int32_t m_iThrottle;
-    } akMessages[] = {{WM_KEYDOWN, 'W', true, 0}, {WM_KEYUP, 'W', true, 2},  {WM_KEYDOWN, 'S', true, 1},
+    } akMessages[] = {{WM_KEYDOWN, 'W', true, 0}, {WM_KEYUP, 'W', true, 2},    {WM_KEYDOWN, 'S', true, 1},
                       {WM_KEYUP, 'X', false, 1},  {WM_KEYDOWN, 'X', false, 1}, {WM_KEYUP, 'S', true, 2}};
     for (const auto& kCase : akMessages)
     {
