@@ -22,8 +22,9 @@ constexpr int32_t CANNON_RANGE_VERTICES = 2 * CAppCannonRangeDisplay::SEGMENTS;
 NiTriShape* MakeRangeShape(NiVector3* pkPositions, const char* pcName)
 {
     // The index list is shared; the data only borrows it.
-    auto* pkData = new NiTriShapeData(uint16_t(CANNON_RANGE_VERTICES), pkPositions, nullptr, nullptr, nullptr, 0, 0,
-                                      uint16_t(CANNON_RANGE_VERTICES - 2), CAppCannonRangeDisplay::SharedIndices(), true);
+    auto* pkData =
+        new NiTriShapeData(uint16_t(CANNON_RANGE_VERTICES), pkPositions, nullptr, nullptr, nullptr, 0, 0,
+                           uint16_t(CANNON_RANGE_VERTICES - 2), CAppCannonRangeDisplay::SharedIndices(), true);
     pkData->SetKeepFlags(uint8_t(pkData->GetKeepFlags() | 1));
     NiTriShape* pkShape = new NiTriShape(pkData);
     pkShape->SetName(pcName);

@@ -26,8 +26,8 @@ float ShipZoneAngle(const NiVector3& kV, const NiVector3& kUnit)
 }
 
 // The point lies in the band (fNear, fFar) from the apex and less than fArc off the direction.
-bool InShipZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar, const NiVector3& kDirection,
-              float fArc)
+bool InShipZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar,
+                      const NiVector3& kDirection, float fArc)
 {
     const NiVector3 kV = kPoint - kApex;
     const float fLength = kV.Length();
@@ -63,7 +63,7 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     if (InShipZoneSector(kPoint, kP - kL * c, fSideNear, fSideFar, kL, fSideArc))
         return 2;
     if (InShipZoneSector(kPoint, kP - kF * (f / 2.0f), m_kRecord.m_fFrontMin + f, m_kRecord.m_fFrontMax + f, kF,
-                 m_kRecord.m_fFrontArc / 2.0f))
+                         m_kRecord.m_fFrontArc / 2.0f))
         return 0;
     return -1;
 }

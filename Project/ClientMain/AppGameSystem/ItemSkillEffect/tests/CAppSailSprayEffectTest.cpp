@@ -8,6 +8,8 @@
 #include "CAppSailSprayEffect.h"
 #include "CAppScalarData.h"
 #include "EffectTestFixture.h"
+#include "NiGeometry.h"
+#include "NiGeometryData.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiTriShapeDynamicData.h"
@@ -215,4 +217,36 @@ TEST_F(SailSprayTest, WithoutThePrototypeFileThereIsNoPrototype)
     CAppSailSprayEffect kWake(m_spShip, 1.0f, 81);
     EXPECT_FALSE(kWake.IsAttached());
     EXPECT_EQ(kWake.GetStripData(), nullptr);
+}
+
+TEST_F(SailSprayTest, AShortOrScatteredPrototypeStillServesAFullRing)
+{
+    // Two rows only, and a prototype whose vertices miss the grid: rows past the prototype reuse its last row,
+    // missing entries are white with texture coordinates 0.
+    for (int32_t iRows : {2, 5})
+    {
+        NiRefPtr<NiNode> spModel = EffectFixtures::MakeSailSprayModel(iRows, NiColor(0.5f, 0.5f, 0.5f));
+        if (iRows == 5)
+        {
+            NiGeometry* pkPlane = NiCastTo<NiGeometry>(spModel->FindObjectNamed("Plane01"));
+            ASSERT_NE(pkPlane, nullptr);
+            for (uint16_t v = 0; v < pkPlane->GetModelData()->GetVertexCount(); v++)
+                pkPlane->GetModelData()->GetVertices()[v].x += 0.5f;
+        }
+        WriteModel("SailSpray.nif", spModel);
+        ASSERT_TRUE(CAppSailSprayEffect::InitStatics()) << iRows;
+        EXPECT_EQ(CAppSailSprayEffect::GetGridRows(), iRows);
+        CAppSailSprayEffect kWake(m_spShip, 2.0f, 81);
+        for (int i = 0; i < 81; i++)
+        {
+            MoveTo(0.0f, 20.0f * float(i));
+            kWake.Update(0.01f * float(i), 0.01f);
+        }
+        ASSERT_EQ(kWake.GetLiveCount(), 81);
+        ASSERT_EQ(kWake.GetStripData()->GetActiveVertexCount(), 243);
+        const NiColorA& kOldest = kWake.GetColors()[242];
+        EXPECT_FLOAT_EQ(kOldest.r, iRows == 2 ? 0.5f : 1.0f) << iRows;
+        EXPECT_EQ(kWake.GetStripData()->GetTextures()[242].v, iRows == 2 ? 1.0f : 0.0f) << iRows;
+        kWake.Destroy();
+    }
 }
