@@ -394,32 +394,42 @@ void CAppSailSprayEffect::BuildStrip(float fTime)
     const int32_t iLastRow = iGridRows - 1;
     const float fRowStep = float(iRing) / float(m_iLive);
     NiVector3 kMin(1e30f, 1e30f, 1e30f), kMax(-1e30f, -1e30f, -1e30f);
+    // Local copies: the stores below could otherwise alias the strip's and the ring's pointers.
+    NiVector3* const pkPositions = kStrip.m_pkPositions;
+    NiVector2* const pkTexCoords = kStrip.m_pkTexCoords;
+    NiColorA* const pkColors = kStrip.m_pkColors;
+    const WakeRecord* const pkRing = m_kRing.data();
+    const int32_t iLive = m_iLive;
+    const float fScalePerSecond = kSettings.m_fScalePerSecond, fStartScale = m_fStartScale;
     int32_t iVertex = 0;
     int32_t iRecord = m_iNewest;
-    for (int32_t i = 0; i < m_iLive; i++)
+    for (int32_t i = 0; i < iLive; i++)
     {
-        const WakeRecord& kRecord = m_kRing[std::size_t(iRecord)];
+        const WakeRecord& kRecord = pkRing[iRecord];
         iRecord = iRecord == 0 ? iRing - 1 : iRecord - 1;
-        const float fScale = (fTime - kRecord.m_fTime) * kSettings.m_fScalePerSecond + m_fStartScale;
+        const float fScale = (fTime - kRecord.m_fTime) * fScalePerSecond + fStartScale;
         const int32_t iRow = int32_t(float(i) * fRowStep + 0.5f);
         const NiMatrix3x3 kM = kRecord.m_kRotation * fScale;
         const std::size_t uiRowStart = std::size_t(std::min(iRow, iLastRow)) * GRID_COLUMNS;
         for (int32_t c = 0; c < GRID_COLUMNS; c++)
         {
             const NiVector3 kP = kRecord.m_kPosition + kM * s_akCorners[c];
-            kStrip.m_pkPositions[iVertex] = kP;
+            // Component stores: a whole-vector copy goes through the stack and stalls on the reload.
+            pkPositions[iVertex].x = kP.x;
+            pkPositions[iVertex].y = kP.y;
+            pkPositions[iVertex].z = kP.z;
             kMin = NiVector3(std::min(kMin.x, kP.x), std::min(kMin.y, kP.y), std::min(kMin.z, kP.z));
             kMax = NiVector3(std::max(kMax.x, kP.x), std::max(kMax.y, kP.y), std::max(kMax.z, kP.z));
             if (iGridRows > 0)
             {
                 const NiColorA& kColor = pkGridColor[uiRowStart + std::size_t(c)];
-                kStrip.m_pkTexCoords[iVertex] = pkGridUV[uiRowStart + std::size_t(c)];
-                kStrip.m_pkColors[iVertex] = NiColorA(kColor.r, kColor.g, kColor.b, kColor.a * kRecord.m_fAlpha);
+                pkTexCoords[iVertex] = pkGridUV[uiRowStart + std::size_t(c)];
+                pkColors[iVertex] = NiColorA(kColor.r, kColor.g, kColor.b, kColor.a * kRecord.m_fAlpha);
             }
             else
             {
-                kStrip.m_pkTexCoords[iVertex] = NiVector2(0.0f, 0.0f);
-                kStrip.m_pkColors[iVertex] = NiColorA(1.0f, 1.0f, 1.0f, kRecord.m_fAlpha);
+                pkTexCoords[iVertex] = NiVector2(0.0f, 0.0f);
+                pkColors[iVertex] = NiColorA(1.0f, 1.0f, 1.0f, kRecord.m_fAlpha);
             }
             iVertex++;
         }
