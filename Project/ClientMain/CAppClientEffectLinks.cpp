@@ -1,6 +1,7 @@
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
+#include "AppItemTables.h"
 #include "AppSkillTables.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
@@ -10,6 +11,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCombatResultList.h"
@@ -31,6 +33,7 @@
 #include "CAppPathEngine.h"
 #include "CAppProjectileEffect.h"
 #include "CAppSceneOcean.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
@@ -319,6 +322,38 @@ int32_t CAppClientEffectLinks::GetWorldType()
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages ? pkStages->GetWorldType() : 0;
+}
+
+void CAppClientEffectLinks::SendBattleMode(uint8_t ucMode)
+{
+    if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
+        pkShips->SendBattleMode(ucMode);
+}
+
+bool CAppClientEffectLinks::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool, int32_t iTargetID)
+{
+    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
+    return pkGate && pkGate->RequestCannon(iSide, nullptr, kPoint, iTargetID);
+}
+
+bool CAppClientEffectLinks::SendCloseAttack(int32_t iSide)
+{
+    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
+    CAppAvatarShip* pkShip = GetAvatarShip();
+    NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr;
+    return pkGate && pkNode && pkGate->RequestShipSkillSlot(255, 255, nullptr, pkNode->GetTranslate(), iSide);
+}
+
+bool CAppClientEffectLinks::GetCannonRecord(float& fRange, float& fHitRadius)
+{
+    const CAppAvatarShip* pkShip = GetAvatarShip();
+    const CAppShipItemRecord* pkCannon = pkShip ? pkShip->GetPartRow(7) : nullptr;
+    if (!pkCannon)
+        return false;
+    const CAppShipItemRecord* pkBody = pkShip->GetPartRow(0);
+    fRange = float(pkCannon->m_iMaxRange);
+    fHitRadius = pkBody && pkBody->m_iBroadsideGuns > 1 ? 300.0f : 100.0f;
+    return true;
 }
 
 bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])

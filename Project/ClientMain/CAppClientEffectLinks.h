@@ -123,6 +123,14 @@ public:
     void ApplyResult(const CAppShipResult& kResult) override;
     float GetProjectileEffectDistance() override;
     int32_t GetWorldType() override;
+    void SendBattleMode(uint8_t ucMode) override;
+    // Cannon volleys through the gate's cannon act (the side as the skill, the target's second id as the value),
+    // close attacks as ship-skill act 255 with the side as the value.
+    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override;
+    bool SendCloseAttack(int32_t iSide) override;
+    // The avatar ship's fitted cannon: its maximum range; hit radius 300 for a body with more than one broadside
+    // gun, else 100.
+    bool GetCannonRecord(float& fRange, float& fHitRadius) override;
     bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
     float GetTime() override { return GetGlobalTime(); }
     bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;

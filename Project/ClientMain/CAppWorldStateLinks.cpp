@@ -10,11 +10,14 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppInputController.h"
+#include "CAppKeyMapTable.h"
 #include "CAppMainActorHud.h"
+#include "CAppOceanSystem.h"
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppTargetTracker.h"
+#include "CAppUserShipControl.h"
 #include "CAppWallPathQuery.h"
 #include "CAppWorldStateHooks.h"
 #include "NiRayPicker.h"
@@ -123,6 +126,19 @@ void DressAvatar(CAppObjectBase* pkAvatar)
     CAppDevActorSpawner::GiveDemoModel(NiCastTo<CAppActorBase>(pkAvatar));
 }
 
+// The sea point under the mouse for click steering.
+bool SeaPick(NiVector3& kPoint)
+{
+    CAppObjectBase* pkObject = nullptr;
+    return CAppCollisionMesh::GetInstance()->PickSea(kPoint, pkObject) == CAppCollisionMesh::ePickSea;
+}
+
+const char* ShipKeyName(uint32_t uiEntry)
+{
+    const CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstancePointer();
+    return pkKeys ? pkKeys->GetKey(uiEntry).c_str() : nullptr;
+}
+
 void RecvChat(int32_t iKind, const char* pcText, const char*)
 {
     if (CAppGameMessageOutput* pkOutput = CAppGameMessageDispatcher::GetInstance()->GetOutput())
@@ -148,6 +164,10 @@ void CAppWorldStateLinks::Install()
     kHooks.m_pfnDressAvatar = DressAvatar;
     CAppPathQuery::Set(&CAppWallPathQuery::GetClientQuery());
     CAppInputController::SetPickFunction(Pick);
+    CAppUserShipControl::SetSeaPickFunction(SeaPick);
+    CAppUserShipControl::SetKeyNameSource(ShipKeyName);
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->GetUserShipControl().LoadKeys();
 }
 
 void CAppWorldStateLinks::Uninstall()
@@ -155,6 +175,8 @@ void CAppWorldStateLinks::Uninstall()
     CAppWorldStateHooks::Get() = CAppWorldStateHooks();
     CAppPathQuery::Set(nullptr);
     CAppInputController::SetPickFunction(nullptr);
+    CAppUserShipControl::SetSeaPickFunction(nullptr);
+    CAppUserShipControl::SetKeyNameSource(nullptr);
     // The land avatar (the server's or the spawner's) and its model go while the renderer still exists.
     CAppMainActorHud::ReleaseAvatar();
     CAppDevActorSpawner::DestroyInstance();

@@ -9,12 +9,20 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppEffectManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppSailSprayEffect.h"
+#include "CAppShipBattleMode.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipRecords.h"
+#include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
+#include "EffectFixtures.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiNode.h"
@@ -60,6 +68,19 @@ NiColor MarkerColor(const std::string& kFile)
     return NiColor(1.0f, 0.5f, 0.0f);
 }
 
+// The sea point the demo's click steer picks.
+NiVector3 g_kDemoClick;
+bool PickDemoSea(NiVector3& kPoint)
+{
+    kPoint = g_kDemoClick;
+    return true;
+}
+
+FxSailWake* MakeDemoWake(NiNode* pkNode, float fScale)
+{
+    return CAppSailSprayEffect::HasPrototype() ? new CAppSailSprayEffect(pkNode, fScale, 81) : nullptr;
+}
+
 CAppObjectFactoryBase::CreateInfo ShipInfo(uint32_t uiID, int32_t iType, const NiVector3& kAt, float fHeading)
 {
     CAppObjectFactoryBase::CreateInfo kInfo;
@@ -89,6 +110,13 @@ SeaDemo::~SeaDemo()
         return;
     SetAvatar(nullptr);
     delete m_pkAvatar;
+    CAppOceanSystem::DestroyInstance();
+    CAppUserShipControl::SetSeaPickFunction(nullptr);
+    CAppShipBase::SetSailWakeFactory(nullptr);
+    CAppSailSprayEffect::ReleaseStatics();
+    CAppEffectManager::DestroyInstance();
+    // The frame timer made the developer panel.
+    CAppDevDataControlManager::DestroyInstance();
     CAppShipObjectManager::DestroyInstance();
     CAppShipModelCache::DestroyInstance();
     CAppActorManager::DestroyInstance();
@@ -147,13 +175,25 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
     }
 
     // The sea.
-    m_spRoot->AddChildNode(Square(20000.0f, 0.0f, NiColor(0.1f, 0.3f, 0.6f)));
+    // The sea plane lies just below the water line, where wakes are drawn.
+    m_spRoot->AddChildNode(Square(20000.0f, -2.0f, NiColor(0.1f, 0.3f, 0.6f)));
     CAppObjectRegistry::GetInstance();
     CAppActorPool::GetInstance();
     CAppActorManager::GetInstance();
     CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
     for (int32_t iKind = 0; iKind < 3; iKind++)
         pkShips->GetGroup(static_cast<CAppShipObjectManager::Kind>(iKind))->AttachTo(m_spRoot);
+
+    // The wake prototype in the effect folder; the ships' wakes hang under the effect root.
+    const std::string kSpray = Native(std::string(g_pkAppPathManager->m_szEffectPath) + "SailSpray.nif");
+    if (!EffectFixtures::WriteModel(kSpray, EffectFixtures::MakeSailSprayModel(81, NiColor(0.9f, 0.95f, 1.0f))))
+    {
+        kError = "cannot write " + kSpray;
+        return false;
+    }
+    CAppEffectManager::GetInstance()->AttachToScene(m_spRoot);
+    CAppSailSprayEffect::InitStatics();
+    CAppShipBase::SetSailWakeFactory(&MakeDemoWake);
 
     // The local player's ship from the cache's hull of its record.
     NiRefPtr<NiActorManager> spHull;
@@ -169,6 +209,11 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
     m_spRoot->AddChildNode(m_pkAvatar->GetNode());
     SetAvatarObjectID(AVATAR_ID);
     SetAvatar(m_pkAvatar);
+    m_pkAvatar->CreateSailWake();
+    // The player's ship control: its displays hang under the demo's root.
+    CAppOceanSystem::GetInstance()->SetUserShip(m_pkAvatar);
+    CAppOceanSystem::GetInstance()->GetUserShipControl().SetModeRoot(m_spRoot);
+    CAppUserShipControl::SetSeaPickFunction(&PickDemoSea);
 
     // The NPC and the monster through the sea factory.
     if (!CAppUserShipFactory::CreateAvatarShip(ShipInfo(NPC_ID, 5, NiVector3(700.0f, 600.0f, 0.0f), 90.0f)) ||
@@ -194,6 +239,10 @@ void SeaDemo::Step(float fTime, float fDelta)
     m_fTime = fTime;
     if (m_pkAvatar)
         m_pkAvatar->Update(fTime, fDelta);
+    // The control's click timing runs on the frame timer.
+    CAppFrameTimer::GetGlobal().Advance(fDelta);
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->Update(fTime, fDelta);
     if (CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer())
         pkShips->Update(fTime, fDelta);
     m_spRoot->Update(fTime);
@@ -231,9 +280,21 @@ void SeaDemo::Run(uint32_t uiFrames)
     m_pkAvatar->SetThrottleState(0);
     m_pkAvatar->SetTurnState(1);
     const uint32_t uiFireFrame = uiFrames / 2;
+    CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
     for (uint32_t i = 0; i < uiFrames; i++)
     {
         const float fTime = static_cast<float>(i + 1) * fDelta;
+        if (i + 10 == uiFrames)
+        {
+            // Near the end a click steer to port of the bow shows the steering fan; then the ship goes into battle
+            // and shows its cannon ranges.
+            const NiVector3 kBow = m_pkAvatar->GetShipForward() * -1.0f;
+            const NiVector3 kPort(kBow.x * 0.5f - kBow.y * 0.87f, kBow.y * 0.5f + kBow.x * 0.87f, 0.0f);
+            g_kDemoClick = m_pkAvatar->GetNode()->GetTranslate() + kPort * 1500.0f;
+            kControl.OnLButtonDown();
+        }
+        if (i + 5 == uiFrames && kControl.CreateGeneralMode(m_pkAvatar))
+            m_pkAvatar->SetWeaponMode(1);
         if (i == uiFireFrame)
         {
             m_pkAvatar->SetTurnState(2);

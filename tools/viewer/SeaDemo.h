@@ -1,9 +1,10 @@
 // SeaDemo: ships at sea on a generated installation: the skeleton data tables with the demo ship models written
 // under the records' model names, a sea plane, the local player's ship (built from the ship model cache's hull),
 // an NPC ship and a monster ship made by the sea factory. The avatar sails and turns; the monster fires a
-// broadside at it from written attack and hit records. Effects the ships ask for are shown as small coloured
-// markers at their place (yellow fire, white water, orange hits), so that the picture shows where they play.
-// Drawn from above through a camera over the avatar.
+// broadside at it from written attack and hit records. The avatar trails its wake, click-steers (showing the
+// steering fan) and then goes into the general battle mode, which shows its cannon ranges. Effects the ships ask for
+// are shown as small coloured markers at their place (yellow fire, white water, orange hits), so that the picture shows
+// where they play. Drawn from above through a camera over the avatar.
 //
 // Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
 // installs. Main thread. Failure: Start answers false with a message.
@@ -65,6 +66,13 @@ public:
     void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     bool GetAvatarPosition(NiVector3& kPosition) override;
     int32_t GetWorldType() override { return 2; }
+    // The demo ship's guns reach 2500; its shots hit within 300.
+    bool GetCannonRecord(float& fRange, float& fHitRadius) override
+    {
+        fRange = 2500.0f;
+        fHitRadius = 300.0f;
+        return true;
+    }
 
 private:
     void AddMarker(const char* pcFile, const NiVector3& kAt);

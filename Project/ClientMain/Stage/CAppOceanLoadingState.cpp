@@ -158,6 +158,7 @@ void CAppOceanLoadingState::PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccum
         pkRegistry->Register(pkShip->GetObjectID(), pkShip);
     AttachAvatarShip(pkShip, fAccumulateTime);
     pkShip->GetWaveFloat().SetEnabled(true);
+    CAppOceanSystem::GetInstance()->SetUserShip(pkShip);
     pkShip->RemoveSailWake();
     pkShip->CreateSailWake();
     if (NiNode* pkNode = pkShip->GetNode())

@@ -5,9 +5,9 @@
 #include "CAppOceanExitState.h"
 #include "CAppOceanIdleState.h"
 #include "CAppOceanLoadingState.h"
+#include "CAppSailSprayEffect.h"
 #include "CAppShipBase.h"
 #include "FxSailFoam.h"
-#include "FxSailSpray.h"
 #include "FxSailSpray2.h"
 
 CAppOceanStage::CAppOceanStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
@@ -22,7 +22,7 @@ bool CAppOceanStage::Initialize()
     if (!CreateStates())
         return false;
     ms_eSailWakeKind = eWakeSpray;
-    FxSailSpray::CreateSharedData();
+    CAppSailSprayEffect::InitStatics();
     CAppShipBase::SetSailWakeFactory(&CreateSailWake);
     return true;
 }
@@ -36,7 +36,7 @@ void CAppOceanStage::Terminate()
         FxSailFoam::ReleaseSharedData();
         break;
     case eWakeSpray:
-        FxSailSpray::ReleaseSharedData();
+        CAppSailSprayEffect::ReleaseStatics();
         break;
     case eWakeSpray2:
         FxSailSpray2::ReleaseSharedData();
@@ -64,7 +64,10 @@ FxSailWake* CAppOceanStage::CreateSailWake(NiNode* pkAttachNode, float fScale)
     switch (ms_eSailWakeKind)
     {
     case eWakeSpray:
-        return new (std::nothrow) FxSailSpray(pkAttachNode, fScale, SPRAY_COUNT);
+        // Without the prototype a wake would have nothing to draw from.
+        if (!CAppSailSprayEffect::HasPrototype())
+            return nullptr;
+        return new (std::nothrow) CAppSailSprayEffect(pkAttachNode, fScale, SPRAY_COUNT);
     case eWakeSpray2:
         return new (std::nothrow) FxSailSpray2(pkAttachNode, SPRAY2_COUNT);
     default:

@@ -1,7 +1,7 @@
 // CAppOceanStage: the stage of stage type 3, where the player sails a sea map. Its argument text is the map's
 // resource name, handed to the loading state. States: 0 loading, 1 idle, 2 exit. The stage chooses the sail wake
-// ships draw (FxSailFoam, FxSailSpray or FxSailSpray2 by the wake kind shared by every ocean stage), builds that
-// wake's shared data while it runs and installs itself as the ships' wake maker, and draws the inventory's preview
+// ships draw (FxSailFoam, CAppSailSprayEffect or FxSailSpray2 by the wake kind shared by every ocean stage), builds
+// that wake's shared data while it runs and installs itself as the ships' wake maker, and draws the inventory's preview
 // before each frame. Main thread, under the global lock.
 #pragma once
 
@@ -43,7 +43,7 @@ public:
     void PreRender(NiRenderer* pkRenderer) override;
 
     // The wake of the stored kind on the node (the ship owns it): null for the foam and unknown kinds, the spray
-    // with the scale, the second spray without it.
+    // with the scale (null while its prototype is not loaded), the second spray without it.
     static FxSailWake* CreateSailWake(NiNode* pkAttachNode, float fScale);
     static int32_t GetSailWakeKind() { return ms_eSailWakeKind; }
     static void SetSailWakeKind(int32_t eKind) { ms_eSailWakeKind = eKind; }

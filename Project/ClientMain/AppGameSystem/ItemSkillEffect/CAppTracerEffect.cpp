@@ -82,6 +82,13 @@ TracerIndexList::TracerIndexList(int32_t iPairs) : m_iPairs(std::max(iPairs, 1))
     }
 }
 
+TracerIndexList::TracerIndexList(int32_t iPairs, std::vector<uint16_t> kIndices)
+    : m_iPairs(std::max(iPairs, 1)), m_kIndices(std::move(kIndices))
+{
+    // Every strip over the list reads (2 x pairs - 2) triangles of it.
+    m_kIndices.resize(std::max(m_kIndices.size(), std::size_t(m_iPairs) * 6), 0);
+}
+
 const TracerIndexList& TracerIndexList::GetShared()
 {
     static const TracerIndexList s_kShared(300);
@@ -136,13 +143,18 @@ CAppTracerEffect::Strip* CAppTracerEffect::AddStrip(const char* pcName)
 
 void CAppTracerEffect::Destroy()
 {
+    ReleaseStrips();
+    delete this;
+}
+
+void CAppTracerEffect::ReleaseStrips()
+{
     for (Strip& kStrip : m_kStrips)
     {
         kStrip.m_spData->SetActiveTriangleCount(0);
         kStrip.m_spData->SetActiveVertexCount(0);
     }
     m_kStrips.clear();
-    delete this;
 }
 
 NiTriShape* CAppTracerEffect::GetShape(int32_t iStrip) const
@@ -183,9 +195,9 @@ bool CAppTracerEffect::ScreenDistance(NiCamera* pkCamera, const NiVector3& kA, c
     return true;
 }
 
-void CAppTracerEffect::CommitStrip(Strip& kStrip, int32_t iVertices, float fTime) const
+void CAppTracerEffect::CommitStrip(Strip& kStrip, int32_t iVertices, float fTime, int32_t iTriangles) const
 {
-    kStrip.m_spData->SetActiveTriangleCount(uint16_t(std::max(iVertices - 2, 0)));
+    kStrip.m_spData->SetActiveTriangleCount(uint16_t(iTriangles >= 0 ? iTriangles : std::max(iVertices - 2, 0)));
     kStrip.m_spData->SetActiveVertexCount(uint16_t(iVertices));
     NiVector3 kMin(FLT_MAX, FLT_MAX, FLT_MAX), kMax(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     for (int32_t i = 0; i < iVertices; i++)

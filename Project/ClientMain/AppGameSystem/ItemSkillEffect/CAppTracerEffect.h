@@ -33,6 +33,8 @@ class TracerIndexList
 {
 public:
     explicit TracerIndexList(int32_t iPairs);
+    // A list of the caller's own layout that covers this many pairs.
+    TracerIndexList(int32_t iPairs, std::vector<uint16_t> kIndices);
     const uint16_t* Get() const { return m_kIndices.data(); }
     int32_t GetPairs() const { return m_iPairs; }
     // The list of 300 pairs the after-image and projectile creators share.
@@ -95,8 +97,11 @@ protected:
     CAppTracerEffect(const TracerIndexList* pkIndices, int32_t iCapacity);
     // Adds a strip under the root, named; null index list or capacity 0 build nothing.
     Strip* AddStrip(const char* pcName);
-    // Active counts, model bound and shape update of a strip with this many output vertices.
-    void CommitStrip(Strip& kStrip, int32_t iVertices, float fTime) const;
+    // Active counts, model bound and shape update of a strip with this many output vertices (and, when not
+    // negative, this many triangles instead of the strip's vertices - 2).
+    void CommitStrip(Strip& kStrip, int32_t iVertices, float fTime, int32_t iTriangles = -1) const;
+    // Empties the strips and drops their geometry; the tracer itself stays.
+    void ReleaseStrips();
     static void ApplyShaderName(Strip& kStrip, const char* pcName);
     static void ApplyTexture(Strip& kStrip, const char* pcName);
     static void ApplyShaderMap(Strip& kStrip, const char* pcName, const std::string& kShaderName);

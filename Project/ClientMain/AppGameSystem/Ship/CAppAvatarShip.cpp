@@ -1,7 +1,9 @@
 #include "CAppAvatarShip.h"
 
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppShipServices.h"
+#include "CAppUserShipControl.h"
 #include "NiUtilFunc.h"
 
 #include <algorithm>
@@ -39,7 +41,21 @@ CAppAvatarShip::CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID
     m_bHudSpeedInput = GetShipServices().IsStageState(5);
 }
 
-CAppAvatarShip::~CAppAvatarShip() = default;
+CAppAvatarShip::~CAppAvatarShip()
+{
+    // The user ship control must not keep a deleted ship.
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        if (pkOcean->GetUserShipControl().GetShip() == this)
+            pkOcean->GetUserShipControl().SetShip(nullptr);
+}
+
+void CAppAvatarShip::SetWeaponMode(int32_t iMode)
+{
+    CAppUserShip::SetWeaponMode(iMode);
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        if (pkOcean->GetUserShipControl().GetShip() == this)
+            pkOcean->GetUserShipControl().SetBattleMode(iMode);
+}
 
 void CAppAvatarShip::ResetReports()
 {

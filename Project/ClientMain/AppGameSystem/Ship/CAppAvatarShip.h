@@ -23,12 +23,17 @@ public:
 
     void Update(float fTime, float fElapsed) override;
     void SetFullSpeed() override {}
+    // Also puts the mode in force in the user ship control that steers this ship.
+    void SetWeaponMode(int32_t iMode) override;
 
     // 0 heading decreases, 1 increases, 2 no turn.
     void SetTurnState(int32_t iState) { m_iTurnState = iState; }
+    int32_t GetTurnState() const { return m_iTurnState; }
     // 0 faster, 1 slower, 2 none.
     void SetThrottleState(int32_t iState) { m_iThrottleState = iState; }
+    int32_t GetThrottleState() const { return m_iThrottleState; }
     void SetHeartbeatOff(int32_t iOff) { m_iHeartbeatOff = iOff; }
+    int32_t GetHeartbeatOff() const { return m_iHeartbeatOff; }
     void SetBrake(bool bOn) { m_bBrake = bOn; }
     void SetFollowTarget(int32_t iTarget) { m_iFollowTarget = iTarget; }
     int32_t GetFollowTarget() const { return m_iFollowTarget; }

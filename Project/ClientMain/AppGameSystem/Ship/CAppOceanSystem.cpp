@@ -1,14 +1,19 @@
 #include "CAppOceanSystem.h"
 
 #include "CAppShipObjectManager.h"
+#include "CAppShipServices.h"
+#include "CAppUserShipControl.h"
 #include "NiNode.h"
 
-CAppOceanSystem::CAppOceanSystem()
+CAppOceanSystem::CAppOceanSystem() : m_upControl(std::make_unique<CAppUserShipControl>())
 {
     ms_pkInstance = this;
 }
 
-CAppOceanSystem::~CAppOceanSystem() = default;
+CAppOceanSystem::~CAppOceanSystem()
+{
+    m_upControl.reset();
+}
 
 CAppOceanSystem* CAppOceanSystem::GetInstance()
 {
@@ -17,7 +22,22 @@ CAppOceanSystem* CAppOceanSystem::GetInstance()
     return ms_pkInstance;
 }
 
-void CAppOceanSystem::Reset() {}
+void CAppOceanSystem::Reset()
+{
+    m_upControl->Reset();
+}
+
+void CAppOceanSystem::SetUserShip(CAppAvatarShip* pkShip)
+{
+    if (pkShip)
+        m_upControl->SetShip(pkShip);
+}
+
+void CAppOceanSystem::StopSteering(bool bStop)
+{
+    if (bStop)
+        m_upControl->StopSteering();
+}
 
 void CAppOceanSystem::AttachShipRoots(NiNode* pkNode)
 {
@@ -31,9 +51,14 @@ void CAppOceanSystem::AttachShipRoots(NiNode* pkNode)
     }
 }
 
-void CAppOceanSystem::Update(float, float) {}
-
-bool CAppOceanSystem::WndProc(HWND, UINT, WPARAM, LPARAM)
+void CAppOceanSystem::Update(float fAccumulateTime, float fDeltaTime)
 {
-    return false;
+    const int32_t iWorld = GetShipServices().GetWorldType();
+    if (iWorld == 2 || iWorld == 5)
+        m_upControl->Update(fAccumulateTime, fDeltaTime);
+}
+
+bool CAppOceanSystem::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    return m_upControl->OnMessage(hWnd, uiMsg, wParam, lParam);
 }

@@ -1,13 +1,17 @@
-// CAppOceanSystem: the sea control of the player's fleet. Here it places the ship object roots (player, monster
-// and NPC ships) under a scene's group node, so the ships show in the port, the dock and at sea, and is updated
-// and asked for window messages by the world stages; the sea control's own work joins it with the sea stages.
+// CAppOceanSystem: the sea control of the player's fleet. It places the ship object roots (player, monster and
+// NPC ships) under a scene's group node, so the ships show in the port, the dock and at sea, and holds the user
+// ship control: the sea stages update it every frame and hand it their window messages.
 //
 // Created on first use. Main thread.
 #pragma once
 
+#include <memory>
+
 #include "AppSingletonBase.h"
 #include "windef.h"
 
+class CAppAvatarShip;
+class CAppUserShipControl;
 class NiNode;
 
 class CAppOceanSystem : public AppSingletonBase<CAppOceanSystem>
@@ -17,12 +21,21 @@ public:
     ~CAppOceanSystem() override;
     static CAppOceanSystem* GetInstance();
 
-    // Nothing is kept between maps yet.
+    CAppUserShipControl& GetUserShipControl() { return *m_upControl; }
+    // Leaving the sea, the port or the dock: the control leaves battle mode and drops its steering display.
     void Reset();
     // The three ship groups' roots leave their parent and go under the node (a scene's ship group); null only
     // detaches them.
     void AttachShipRoots(NiNode* pkNode);
+    // The control of the player's ship takes the ship (null is ignored).
+    void SetUserShip(CAppAvatarShip* pkShip);
+    // At sea (world types 2 and 5) the user ship control's frame.
     void Update(float fAccumulateTime, float fDeltaTime);
-    // No message is taken yet: false.
+    // The user ship control's message handling; true when it took the message.
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+    // With bStop, the click steer ends at full speed and the fan goes.
+    void StopSteering(bool bStop);
+
+private:
+    std::unique_ptr<CAppUserShipControl> m_upControl;
 };

@@ -42,7 +42,7 @@ CAppShipBase::CAppShipBase(AppObjectID uiObjectID, int32_t iTableType)
 
 CAppShipBase::~CAppShipBase()
 {
-    m_upSailWake.reset();
+    RemoveSailWake();
     m_upMotion.reset();
     for (CAppShipVolleyContainer& kVolleys : m_akVolleys)
         kVolleys.Clear();
@@ -52,10 +52,21 @@ CAppShipBase::~CAppShipBase()
 
 void CAppShipBase::CreateSailWake()
 {
-    NiNode* pkNode = GetNode();
+    // The wake follows the hull's "center" node (the model node before the hull is fitted), a quarter of the
+    // ship's size A wide at its start.
+    NiNode* pkNode = GetAttachNode(4);
+    if (!pkNode)
+        pkNode = GetNode();
     if (m_upSailWake || !ms_pfnSailWakeFactory || !pkNode)
         return;
-    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, pkNode->GetScale()));
+    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetSizeA() / 4.0f));
+}
+
+void CAppShipBase::RemoveSailWake()
+{
+    if (m_upSailWake)
+        m_upSailWake->Destroy();
+    m_upSailWake.reset();
 }
 
 bool CAppShipBase::PlaceAt(const NiVector3& kPosition)
@@ -96,6 +107,8 @@ void CAppShipBase::Update(float fTime, float fElapsed)
     m_kWaveFloat.Update(fTime);
     if (NiNode* pkNode = GetNode())
         pkNode->Update(fTime, true);
+    if (m_upSailWake && m_upSailWake->IsAttached())
+        m_upSailWake->Update(fTime, fElapsed);
     if (m_iAction != SEQ_SINK)
         UpdateWindAction(fTime, fElapsed);
     m_kRightFx.Update(fTime);

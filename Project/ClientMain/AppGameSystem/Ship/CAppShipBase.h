@@ -82,10 +82,12 @@ public:
     virtual void SetModel(NiActorManager* pkController);
     NiActorManager* GetController() const { return m_spController; }
     virtual void CreateWake() {}
-    // Without a wake yet, the installed maker makes one on the model node at the node's scale (none without a
-    // maker, a model or when the maker gives null). The ship owns the wake.
+    // Without a wake yet, the installed maker makes one on the hull's "center" node (the model node without it),
+    // a quarter of size A wide at its start (none without a maker, a node or when the maker gives null). The ship
+    // owns the wake.
     void CreateSailWake();
-    void RemoveSailWake() { m_upSailWake.reset(); }
+    // Detaches the wake for good and deletes it.
+    void RemoveSailWake();
     FxSailWake* GetSailWake() const { return m_upSailWake.get(); }
     void PlaceShip(const NiVector3& kTarget, const NiVector3& kPosition, float fHeading, float fSpeed, float fTurnRate);
     virtual void SetFullSpeed() { m_upMotion->SetSpeed(FULL_SPEED); }

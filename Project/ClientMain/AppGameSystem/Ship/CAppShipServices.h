@@ -61,6 +61,24 @@ public:
     // and the blocked report (family 14).
     virtual void SendSeaMove(const NiVector3& /*kFrom*/, const NiVector3& /*kTo*/, float /*fHeading*/) {}
     virtual void SendHeartbeat() {}
+    // The battle mode request of the ship family (subtype 1, the mode as its one byte).
+    virtual void SendBattleMode(uint8_t /*ucMode*/) {}
+    // The general battle mode's requests through the action request gate: a cannon volley at a sea point from a
+    // side (automatic shots name their target's second id, manual ones -1) and a close attack from a side; false
+    // when refused.
+    virtual bool SendCannonRequest(const NiVector3& /*kPoint*/, int32_t /*iSide*/, bool /*bAutomatic*/,
+                                   int32_t /*iTargetID*/)
+    {
+        return false;
+    }
+    virtual bool SendCloseAttack(int32_t /*iSide*/) { return false; }
+    // The fitted cannon's range and the hit radius of its shots (300 with more than one broadside gun, else 100);
+    // false without a cannon.
+    virtual bool GetCannonRecord(float& /*fRange*/, float& /*fHitRadius*/) { return false; }
+    // A player-facing message by its string-table key.
+    virtual void ShowMessage(const char* /*pcKey*/) {}
+    // The landmark marker of a manual cannon target, shown for the lifetime.
+    virtual void ShowCannonTarget(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
     virtual void SendSpeed(float /*fSpeed*/) {}
     virtual void SendBlocked(const NiVector3& /*kPosition*/, bool /*bStuck*/) {}
     // A player ship's information request (family 7) and its hull change through the equipment appearance.

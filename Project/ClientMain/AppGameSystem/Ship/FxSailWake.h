@@ -1,8 +1,9 @@
-// FxSailWake: the foam or spray a ship trails at sea, base of FxSailFoam, FxSailSpray and FxSailSpray2. A wake
-// keeps the node it follows (the ship's model), the scale and the particle count it was made with; the ship owns
-// and deletes it. The shared data a wake kind needs (built once for every ship of that kind) exists between the
-// ocean stage's CreateSharedData and ReleaseSharedData calls of its class (both may be called again; a second
-// create keeps the data). Main thread only.
+// FxSailWake: the foam or spray a ship trails at sea, base of the wake kinds (the spray, kind 1, is the effects'
+// CAppSailSprayEffect; FxSailFoam and FxSailSpray2 are kinds no stage selects). A wake keeps the node it follows
+// (the ship's model), the scale and the record count it was made with; the ship updates it every frame while it
+// is attached, detaches it with Destroy and deletes it. The shared data a wake kind needs (built once for every ship of
+// that kind) exists between the ocean stage's CreateSharedData and ReleaseSharedData calls of its class (both may be
+// called again; a second create keeps the data). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,13 @@ public:
     NiNode* GetAttachNode() const { return m_spAttachNode; }
     float GetScale() const { return m_fScale; }
     int32_t GetCount() const { return m_iCount; }
+
+    // The ship's calls: Update every frame while IsAttached (the result is not used), Start to attach, Destroy
+    // to detach for good. The kinds without geometry are never attached.
+    virtual bool IsAttached() const { return false; }
+    virtual bool Update(float /*fTime*/, float /*fDeltaTime*/) { return false; }
+    virtual void Start() {}
+    virtual void Destroy() {}
 
 private:
     NiRefPtr<NiNode> m_spAttachNode;

@@ -32,6 +32,7 @@
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppSailSprayEffect.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSplashImage.h"
@@ -39,8 +40,8 @@
 #include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
+#include "EffectFixtures.h"
 #include "FxSailFoam.h"
-#include "FxSailSpray.h"
 #include "FxSailSpray2.h"
 #include "NetworkTestSupport.h"
 #include "NiEngineAlloc.h"
@@ -138,7 +139,7 @@ protected:
         SetAvatar(nullptr);
         CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
         FxSailFoam::ReleaseSharedData();
-        FxSailSpray::ReleaseSharedData();
+        CAppSailSprayEffect::ReleaseStatics();
         FxSailSpray2::ReleaseSharedData();
         CAppShipBase::SetSailWakeFactory(nullptr);
         CAppCommandQueue::GetInstance()->Clear();
@@ -211,13 +212,18 @@ TEST_F(OceanStatesTest, TheStageChoosesTheSprayWhileItRunsAndFreesTheStoredKinds
         RefusingOceanStage kRefusing;
         EXPECT_FALSE(kRefusing.Initialize());
         EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeFoam);
-        EXPECT_FALSE(FxSailSpray::HasSharedData());
+        EXPECT_FALSE(CAppSailSprayEffect::HasPrototype());
         EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), nullptr);
         kRefusing.Terminate();
         EXPECT_FALSE(FxSailFoam::HasSharedData());
     }
 
-    // The stage manager builds the ocean stage for type 3 with its three states.
+    // The stage manager builds the ocean stage for type 3 with its three states; the spray's prototype comes from
+    // the effect folder.
+    std::snprintf(g_pkAppPathManager->m_szEffectPath, CAppPathManager::PATH_SIZE, "%s",
+                  (m_kRoot / "Effect/").string().c_str());
+    ASSERT_TRUE(EffectFixtures::WriteModel((m_kRoot / "Effect" / "SailSpray.nif").string(),
+                                           EffectFixtures::MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))));
     CAppStageBase* pkCreated = CAppStageManager::GetInstance()->CreateStage(3, 0, "map_sea1");
     CAppOceanStage* pkStage = NiCastTo<CAppOceanStage>(pkCreated);
     ASSERT_NE(pkStage, nullptr);
@@ -228,7 +234,7 @@ TEST_F(OceanStatesTest, TheStageChoosesTheSprayWhileItRunsAndFreesTheStoredKinds
     EXPECT_NE(NiCastTo<CAppOceanIdleState>(pkStage->FindState(1)), nullptr);
     EXPECT_NE(NiCastTo<CAppOceanExitState>(pkStage->FindState(2)), nullptr);
     EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeSpray);
-    EXPECT_TRUE(FxSailSpray::HasSharedData());
+    EXPECT_TRUE(CAppSailSprayEffect::HasPrototype());
 
     // The kinds' wakes: the spray keeps the scale and has 81 particles, the second spray 100 and no scale.
     const struct
@@ -263,7 +269,9 @@ TEST_F(OceanStatesTest, TheStageChoosesTheSprayWhileItRunsAndFreesTheStoredKinds
         kShip.ReleaseVisuals();
     }
     pkStage->Terminate();
-    EXPECT_FALSE(FxSailSpray::HasSharedData());
+    EXPECT_FALSE(CAppSailSprayEffect::HasPrototype());
+    // Without the prototype the spray kind makes no wake.
+    EXPECT_EQ(CAppOceanStage::CreateSailWake(spHull, 2.0f), nullptr);
     EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeSpray);
     EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), nullptr);
     delete pkCreated;

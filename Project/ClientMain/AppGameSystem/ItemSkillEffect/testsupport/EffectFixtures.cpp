@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NiAlphaProperty.h"
 #include "NiBillboardNode.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
@@ -16,6 +17,8 @@
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
+#include "NiVector2.h"
+#include "NiVertexColorProperty.h"
 
 namespace EffectFixtures
 {
@@ -97,6 +100,63 @@ NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float f
     pkGlyphs->SetName(pcGlyphNode);
     spRoot->AddChildNode(pkGlyphs);
     AddAnimation(spRoot, fAnimLength);
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeSailSprayModel(int32_t iRows, const NiColor& kColor)
+{
+    const std::uint16_t usRows = std::uint16_t(iRows < 2 ? 2 : iRows > 1000 ? 1000 : iRows);
+    const std::uint16_t usVertices = std::uint16_t(3 * usRows);
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(usVertices * sizeof(NiVector3)));
+    auto* pkColor = static_cast<NiColorA*>(NiEngineAlloc(usVertices * sizeof(NiColorA)));
+    auto* pkUV = static_cast<NiVector2*>(NiEngineAlloc(usVertices * sizeof(NiVector2)));
+    for (std::uint16_t r = 0; r < usRows; r++)
+    {
+        for (std::uint16_t c = 0; c < 3; c++)
+        {
+            const std::uint16_t v = std::uint16_t(3 * r + c);
+            pkVertex[v] = NiVector3(-1000.0f + 1000.0f * float(c), 100.0f * float(r), 0.0f);
+            pkColor[v] = NiColorA(kColor.r, kColor.g, kColor.b, 1.0f);
+            pkUV[v] = NiVector2(0.5f * float(c), float(r) / float(usRows - 1));
+        }
+    }
+    const std::uint16_t usTriangles = std::uint16_t(4 * (usRows - 1));
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * usTriangles * sizeof(std::uint16_t)));
+    for (std::uint16_t r = 0; r + 1 < usRows; r++)
+    {
+        const std::uint16_t c = std::uint16_t(3 * r);
+        const std::uint16_t ausQuad[12] = {c,
+                                           std::uint16_t(c + 1),
+                                           std::uint16_t(c + 3),
+                                           std::uint16_t(c + 1),
+                                           std::uint16_t(c + 4),
+                                           std::uint16_t(c + 3),
+                                           std::uint16_t(c + 1),
+                                           std::uint16_t(c + 2),
+                                           std::uint16_t(c + 4),
+                                           std::uint16_t(c + 2),
+                                           std::uint16_t(c + 5),
+                                           std::uint16_t(c + 4)};
+        std::memcpy(pusList + 12 * r, ausQuad, sizeof(ausQuad));
+    }
+    NiTriShape* pkPlane =
+        new NiTriShape(new NiTriShapeData(usVertices, pkVertex, nullptr, pkColor, pkUV, 1, 0, usTriangles, pusList));
+    pkPlane->SetName("Plane01");
+    NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    pkPlane->AddRenderProperty(pkAlpha);
+    NiVertexColorProperty* pkColors = new NiVertexColorProperty;
+    pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkPlane->AddRenderProperty(pkColors);
+    NiStencilProperty* pkTwoSided = new NiStencilProperty;
+    pkTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkPlane->AddRenderProperty(pkTwoSided);
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("SailSpray");
+    spRoot->AddChildNode(pkPlane);
     return spRoot;
 }
 
@@ -289,6 +349,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
         NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor);
         bOk = WriteModel(kEffect + kDemo.m_pcName, spModel) && bOk;
     }
+    bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;
     bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;

@@ -28,6 +28,11 @@ NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
 // A font dummy: a node with a glyph node of the name (a billboard node, or a plain node when bBillboard is
 // false) and a controller ending at fAnimLength.
 NiRefPtr<NiNode> MakeFontDummy(const char* pcGlyphNode, bool bBillboard, float fAnimLength);
+// The wake prototype of "SailSpray.nif": a node holding the shape "Plane01", a grid of 3 x iRows vertices at
+// x = -1000, 0, +1000 and y = 100 i (z = 0), texture coordinates (column / 2, row / (rows - 1)) and the colour
+// (alpha 1), with alpha blending (source alpha, inverse source alpha), the vertex colours as emissive, drawn from both
+// sides.
+NiRefPtr<NiNode> MakeSailSprayModel(int32_t iRows, const NiColor& kColor);
 // Saves a top-level object with the engine's writer into a scene file (its folders made); false on failure.
 bool WriteModel(const std::string& kPath, NiObject* pkTop);
 bool WriteBytes(const std::string& kPath, const std::vector<std::uint8_t>& kBytes);
@@ -49,7 +54,8 @@ std::string SeaSkillEffectXml();
 std::string DamageXml();
 std::string GroundEffectText();
 
-// Writes the effect folder below a data folder ("<data>/Effect/" with the demo effects, the tables, the ground-
+// Writes the effect folder below a data folder ("<data>/Effect/" with the demo effects, the 81-row white wake
+// prototype "SailSpray.nif", the tables, the ground-
 // effect file "GroundEffect.txt" and "Font/" with the 43 font models) and "<data>/Actor/Damage.xml". False when a
 // file cannot be written.
 bool WriteEffectFolder(const std::string& kDataFolder);

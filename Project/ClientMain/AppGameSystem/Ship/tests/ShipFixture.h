@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CAppObjectRegistry.h"
@@ -74,6 +75,28 @@ public:
     void SendHeartbeat() override { ++m_iHeartbeats; }
     void SendSpeed(float fSpeed) override { m_kSpeeds.push_back(fSpeed); }
     void SendBlocked(const NiVector3&, bool bStuck) override { m_kBlocked.push_back(bStuck); }
+    void SendBattleMode(uint8_t ucMode) override { m_kBattleModes.push_back(ucMode); }
+    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override
+    {
+        m_kCannonRequests.push_back({kPoint, iSide, bAutomatic, iTargetID});
+        return true;
+    }
+    bool SendCloseAttack(int32_t iSide) override
+    {
+        m_kCloseAttacks.push_back(iSide);
+        return true;
+    }
+    void ShowCannonTarget(const NiVector3& kPoint, float, float fLifetime) override
+    {
+        m_kCannonMarkers.push_back({kPoint, fLifetime});
+    }
+    bool GetCannonRecord(float& fRange, float& fHitRadius) override
+    {
+        fRange = m_fCannonRange;
+        fHitRadius = 300.0f;
+        return m_fCannonRange > 0.0f;
+    }
+    void ShowMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
 
     std::vector<std::string> EffectFiles() const
     {
@@ -96,6 +119,19 @@ public:
     std::vector<Move> m_kMoves;
     std::vector<float> m_kSpeeds;
     std::vector<bool> m_kBlocked;
+    std::vector<uint8_t> m_kBattleModes;
+    struct CannonRequest
+    {
+        NiVector3 m_kPoint;
+        int32_t m_iSide;
+        bool m_bAutomatic;
+        int32_t m_iTargetID;
+    };
+    std::vector<CannonRequest> m_kCannonRequests;
+    std::vector<int32_t> m_kCloseAttacks;
+    std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;
+    std::vector<std::string> m_kMessages;
+    float m_fCannonRange = 0.0f;
     int m_iHeartbeats = 0;
     bool m_bShake = true;
     float m_fProjectileDistance = 10000.0f;

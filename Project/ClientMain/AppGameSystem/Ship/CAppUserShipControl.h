@@ -1,0 +1,125 @@
+// CAppUserShipControl: the control of the local player's ship at sea. It turns the assigned keys into turn,
+// throttle and brake states of the avatar ship, fires the current battle mode's attacks (at most every 0.5 s),
+// steers the ship towards a clicked sea point (showing the steering fan) and requests battle-mode changes from the
+// server (0.5 s apart while unanswered). The ocean system embeds it; the mode objects and the fan are owned here.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "NiRefPtr.h"
+#include "NiVector3.h"
+#include "windef.h"
+
+class CAppAvatarShip;
+class CAppDataItem;
+class CAppShipBattleMode;
+class CAppSteeringFan;
+class NiNode;
+
+class CAppUserShipControl
+{
+public:
+    // The thirteen key-map entries the control uses, in field order, and their entry numbers in the key map.
+    enum KeySlot : int32_t
+    {
+        KEY_FORWARD,
+        KEY_BACKWARD,
+        KEY_LEFT_TURN,
+        KEY_RIGHT_TURN,
+        KEY_LEFT_STEP,
+        KEY_RIGHT_STEP,
+        KEY_BRAKE,
+        KEY_FRONT_ATTACK,
+        KEY_LEFT_ATTACK,
+        KEY_RIGHT_ATTACK,
+        KEY_BACK_ATTACK,
+        KEY_ZOOM_IN,
+        KEY_ZOOM_OUT,
+        KEY_COUNT
+    };
+    static constexpr float ATTACK_REPEAT = 0.5f;
+    static constexpr float CLICK_INTERVAL = 1.0f;
+    static constexpr float MODE_REQUEST_INTERVAL = 0.5f;
+    static constexpr uint32_t MODE_LOCK_FLAG = 0x40;
+
+    // The key name of a key-map entry (the key map installs it; without one the default names are used).
+    using KeyNameSource = const char* (*)(uint32_t uiEntry);
+    static void SetKeyNameSource(KeyNameSource pfnSource) { ms_pfnKeyNames = pfnSource; }
+    // The sea point under the cursor; false when nothing is hit (the scene installs it).
+    using SeaPickFunction = bool (*)(NiVector3& kPoint);
+    static void SetSeaPickFunction(SeaPickFunction pfnPick) { ms_pfnSeaPick = pfnPick; }
+    static const char* GetDefaultKeyName(int32_t iSlot);
+    static uint32_t GetKeyMapEntry(int32_t iSlot);
+
+    CAppUserShipControl();
+    virtual ~CAppUserShipControl();
+    CAppUserShipControl(const CAppUserShipControl&) = delete;
+    CAppUserShipControl& operator=(const CAppUserShipControl&) = delete;
+
+    void SetShip(CAppAvatarShip* pkShip) { m_pkShip = pkShip; }
+    CAppAvatarShip* GetShip() const { return m_pkShip; }
+    void SetModeRoot(NiNode* pkRoot);
+    NiNode* GetModeRoot() const { return m_spModeRoot; }
+    CAppShipBattleMode* GetCurrentMode() const { return m_pkCurrentMode; }
+    CAppShipBattleMode* GetGeneralMode() const { return m_upGeneralMode.get(); }
+    CAppShipBattleMode* GetWeaponMode() const { return m_upWeaponMode.get(); }
+    // Builds the general mode once (true when it exists afterwards): in stage state 5 a range of 5000, otherwise
+    // the cannon range and hit radius the ship services report for the fitted guns (false without guns).
+    bool CreateGeneralMode(CAppAvatarShip* pkShip);
+    // Installs a mode object (the control owns it).
+    void SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode);
+    void SetWeaponMode(std::unique_ptr<CAppShipBattleMode> upMode, int32_t iWeaponType);
+    int32_t GetBattleMode() const { return m_iBattleMode; }
+    int32_t GetRequestedMode() const { return m_iRequestedMode; }
+    bool IsBrakeHeld() const { return m_bBrake; }
+    CAppSteeringFan* GetSteeringFan() const { return m_upFan.get(); }
+    uint32_t GetKey(int32_t iSlot) const { return iSlot >= 0 && iSlot < KEY_COUNT ? m_auiKeys[iSlot] : 0; }
+
+    // Reads the thirteen keys from the key names.
+    void LoadKeys();
+    virtual void Update(float fTime, float fDeltaTime);
+    bool OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+    virtual bool OnLButtonDown();
+    void ToggleShipMode();
+    void ToggleBattleMode();
+    // Applies a battle mode the server (or the sea tutorial) put in force: 0 navigation, 1 general, 2 weapon.
+    void SetBattleMode(int32_t iMode);
+    void StopSteering();
+    void HideSteeringFan();
+    // Leaving the sea: out of battle mode, fan deleted, request cleared, mode root released.
+    void Reset();
+    // Deletes the fan and the mode objects.
+    void Release();
+
+    // The attack-key repeat timer shared by the whole program (tests start it from a known value).
+    static void SetAttackRepeatTimer(float fSeconds) { ms_fAttackTimer = fSeconds; }
+
+private:
+    void RequestBattleMode(int32_t iMode);
+    bool IsKeyHeld(int32_t iSlot) const;
+    static bool HasKeyboardFocus();
+    static bool IsEditBoxFocused();
+    static float Now();
+
+    CAppAvatarShip* m_pkShip = nullptr;
+    CAppShipBattleMode* m_pkCurrentMode = nullptr;
+    std::unique_ptr<CAppShipBattleMode> m_upWeaponMode;
+    std::unique_ptr<CAppShipBattleMode> m_upGeneralMode;
+    float m_fLastClick;
+    float m_fLastRequest = -1000.0f;
+    bool m_bBrake = false;
+    int32_t m_iBattleMode = 0;
+    int32_t m_iRequestedMode = 0;
+    NiRefPtr<NiNode> m_spModeRoot;
+    std::unique_ptr<CAppSteeringFan> m_upFan;
+    CAppDataItem* m_pkProgress = nullptr;
+    CAppDataItem* m_pkWeaponType = nullptr;
+    int32_t m_iWeaponType = 0;
+    uint32_t m_auiKeys[KEY_COUNT] = {};
+
+    static inline KeyNameSource ms_pfnKeyNames = nullptr;
+    static inline SeaPickFunction ms_pfnSeaPick = nullptr;
+    static inline float ms_fAttackTimer = ATTACK_REPEAT;
+};

@@ -1,0 +1,311 @@
+// The general battle mode: its cannon and close zones around the ship, cooldown records, manual and automatic
+// shots, close attacks, and what its range display draws on the offscreen GL device.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CAppAvatarShip.h"
+#include "CAppCannonRangeDisplay.h"
+#include "CAppDataRegistry.h"
+#include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
+#include "CAppShipGeneralBattleMode.h"
+#include "CAppUserShipControl.h"
+#include "NiCamera.h"
+#include "NiDX9GLRendererTest.h"
+#include "NiFrustumCuller.h"
+#include "NiGeometry.h"
+#include "NiMaterial.h"
+#include "NiVisibleArray.h"
+#include "ShipFixture.h"
+#include "TestFolder.h"
+#include "Win32WindowDetail.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
+
+// A ship of beam A = 100 and length B = 200.
+class SizedShip : public CAppAvatarShip
+{
+public:
+    using CAppAvatarShip::CAppAvatarShip;
+    float GetSizeA() const override { return 100.0f; }
+    float GetSizeB() const override { return 200.0f; }
+};
+
+namespace
+{
+NiVector3 TurnedBy(const NiVector3& kV, float fAngle)
+{
+    const float c = std::cos(fAngle), s = std::sin(fAngle);
+    return NiVector3(c * kV.x - s * kV.y, s * kV.x + c * kV.y, 0.0f);
+}
+
+int g_iRandom = 0;
+std::vector<int> g_kRandoms;
+int NextRandom()
+{
+    return g_kRandoms.empty() ? 0 : g_kRandoms[std::size_t(g_iRandom++) % g_kRandoms.size()];
+}
+} // namespace
+
+class GeneralModeTest : public ShipFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShipFixture::SetUp();
+        CreateDataRegistries();
+        CAppAvatarShip::ResetReports();
+        m_upShip = std::make_unique<SizedShip>(1);
+        m_upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        m_upShip->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+        m_kBow = m_upShip->GetShipForward() * -1.0f;
+        m_kSide = m_upShip->GetShipSide();
+        CAppShipRangeRecord kRecord;
+        kRecord.m_fFrontMax = kRecord.m_fSideMax = 5000.0f;
+        m_upMode = std::make_unique<CAppShipGeneralBattleMode>(m_upShip.get(), kRecord);
+        CAppShipGeneralBattleMode::SetRandomFunction(&NextRandom);
+    }
+    void TearDown() override
+    {
+        CAppShipGeneralBattleMode::SetRandomFunction(nullptr);
+        m_upMode.reset();
+        m_upShip.reset();
+        CAppOceanSystem::DestroyInstance();
+        DestroyDataRegistries();
+        ShipFixture::TearDown();
+    }
+    std::unique_ptr<SizedShip> m_upShip;
+    std::unique_ptr<CAppShipGeneralBattleMode> m_upMode;
+    NiVector3 m_kBow, m_kSide;
+};
+
+TEST_F(GeneralModeTest, BowAndBroadsideZonesStartBeyondTheHull)
+{
+    // The bow is 100 ahead of the centre; the bow arc starts 380 beyond it and is 30 degrees wide, seen from the
+    // front apex 100 behind the centre.
+    const NiVector3 kApex = m_kBow * -100.0f;
+    const struct
+    {
+        NiVector3 m_kPoint;
+        int32_t m_iCannon;
+        int32_t m_iClose;
+    } akCases[] = {
+        {m_kBow * 480.0f, -1, -1},
+        {m_kBow * 481.0f, 0, -1},
+        {m_kBow * 5099.0f, 0, -1},
+        {m_kBow * 5101.0f, -1, -1},
+        {kApex + TurnedBy(m_kBow, 0.2616f) * 1000.0f, 0, -1},
+        {kApex + TurnedBy(m_kBow, 0.2619f) * 1000.0f, -1, -1},
+        {kApex + TurnedBy(m_kBow, -0.2619f) * 1000.0f, -1, -1},
+        // Straight out on the -side (right) and the +side (left) at distance d from the centre.
+        {m_kSide * -40.0f, -1, -1},
+        {m_kSide * -60.0f, -1, 3},
+        {m_kSide * -449.0f, -1, 3},
+        {m_kSide * -450.0f, -1, -1},
+        {m_kSide * -451.0f, 3, -1},
+        {m_kSide * -5049.0f, 3, -1},
+        {m_kSide * -5051.0f, -1, -1},
+        {m_kSide * 60.0f, -1, 2},
+        {m_kSide * 451.0f, 2, -1},
+        {m_kBow * -1000.0f, -1, -1},
+    };
+    for (const auto& kCase : akCases)
+    {
+        EXPECT_EQ(m_upMode->CannonZone(kCase.m_kPoint), kCase.m_iCannon) << kCase.m_kPoint.x << "," << kCase.m_kPoint.y;
+        EXPECT_EQ(m_upMode->CloseZone(kCase.m_kPoint), kCase.m_iClose) << kCase.m_kPoint.x << "," << kCase.m_kPoint.y;
+    }
+    // Without a ship no zone answers.
+    CAppShipGeneralBattleMode kShipless(nullptr, CAppShipRangeRecord{});
+    EXPECT_EQ(kShipless.CannonZone(m_kBow * 1000.0f), -1);
+    EXPECT_EQ(kShipless.CloseZone(m_kSide * 60.0f), -1);
+}
+
+TEST_F(GeneralModeTest, CooldownRecordsSelectTheGunsOrTheCloseRange)
+{
+    const uint8_t aucTwo[5] = {2, 0xE8, 0x03, 0, 0};
+    EXPECT_TRUE(m_upMode->StartCooldown(aucTwo, 5));
+    EXPECT_TRUE(m_upMode->GetCooldown().IsReady());
+    EXPECT_TRUE(m_upMode->GetCloseCooldown().IsReady());
+    EXPECT_FALSE(m_upMode->StartCooldown(aucTwo, 4));
+    // Close range for 1 s: the back key's close attack is refused until it is over.
+    const uint8_t aucClose[5] = {0, 0xE8, 0x03, 0, 0};
+    ASSERT_TRUE(m_upMode->StartCooldown(aucClose, 5));
+    m_upMode->BackAttack();
+    EXPECT_TRUE(m_kServices.m_kCloseAttacks.empty());
+    m_upMode->Update(0.0f, 0.6f);
+    EXPECT_FLOAT_EQ(m_upMode->GetCloseCooldown().m_fProgress, 0.6f);
+    m_upMode->Update(0.0f, 0.5f);
+    m_upMode->BackAttack();
+    EXPECT_EQ(m_kServices.m_kCloseAttacks, std::vector<int32_t>{1});
+    // Guns for 2 s: no shot; the reload sound plays once when they are ready again.
+    const uint8_t aucGuns[5] = {1, 0xD0, 0x07, 0, 0};
+    ASSERT_TRUE(m_upMode->StartCooldown(aucGuns, 5));
+    m_kServices.m_iWorldType = 2;
+    EXPECT_FALSE(m_upMode->FireAt(m_kBow * 1000.0f, 0, false, -1));
+    m_upMode->Update(0.0f, 1.0f);
+    EXPECT_TRUE(m_kServices.m_kSounds.empty());
+    m_upMode->Update(0.0f, 1.0f);
+    m_upMode->Update(0.0f, 1.0f);
+    EXPECT_EQ(m_kServices.m_kSounds, std::vector<std::string>{"SE_Tfire020.wav"});
+    EXPECT_TRUE(m_upMode->FireAt(m_kBow * 1000.0f, 0, false, -1));
+}
+
+TEST_F(GeneralModeTest, ClicksFireInsideARangeOrAttackCloseAndManualShotsKeepTheirMarker)
+{
+    m_kServices.m_iWorldType = 2;
+    ASSERT_TRUE(m_upMode->OnClick(m_kBow * 1000.0f));
+    ASSERT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[0].m_iSide, 0);
+    EXPECT_FALSE(m_kServices.m_kCannonRequests[0].m_bAutomatic);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[0].m_iTargetID, -1);
+    ASSERT_EQ(m_kServices.m_kCannonMarkers.size(), 1u);
+    EXPECT_EQ(m_kServices.m_kCannonMarkers[0].second, 3.0f);
+    // Beside the hull: a close attack on that side; nowhere: nothing.
+    EXPECT_TRUE(m_upMode->OnClick(m_kSide * 100.0f));
+    EXPECT_EQ(m_kServices.m_kCloseAttacks, std::vector<int32_t>{2});
+    EXPECT_FALSE(m_upMode->OnClick(m_kBow * -1000.0f));
+    // Not at sea: the click does nothing.
+    m_kServices.m_iWorldType = 3;
+    EXPECT_FALSE(m_upMode->OnClick(m_kBow * 1000.0f));
+    EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+}
+
+TEST_F(GeneralModeTest, AutomaticShotsAimNearTheNearestMonsterInTheSideZone)
+{
+    CAppObjectBase kFar(20, 1), kNear(21, 1), kBehind(22, 1);
+    kFar.SetupAt(m_kSide * 2000.0f);
+    kNear.SetupAt(m_kSide * 1000.0f);
+    kBehind.SetupAt(m_kBow * -2000.0f);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    for (CAppObjectBase* pkObject : {&kFar, &kNear, &kBehind})
+    {
+        pkObject->Update(0.0f, 0.0f);
+        pkRegistry->Register(pkObject->GetObjectID(), pkObject);
+    }
+    g_kRandoms = {0, 399, 200, 200};
+    g_iRandom = 0;
+    m_upMode->LeftAttack();
+    m_upMode->LeftAttack();
+    // Nothing on the right side or ahead.
+    m_upMode->RightAttack();
+    m_upMode->FrontAttack();
+    ASSERT_EQ(m_kServices.m_kCannonRequests.size(), 2u);
+    const NiVector3 kTarget = m_kSide * 1000.0f;
+    const auto& kFirst = m_kServices.m_kCannonRequests[0];
+    EXPECT_FLOAT_EQ(kFirst.m_kPoint.x, kTarget.x - 200.0f);
+    EXPECT_FLOAT_EQ(kFirst.m_kPoint.y, kTarget.y + 199.0f);
+    EXPECT_EQ(kFirst.m_iSide, 2);
+    EXPECT_TRUE(kFirst.m_bAutomatic);
+    EXPECT_EQ(kFirst.m_iTargetID, int32_t(kNear.GetSecondID()));
+    EXPECT_FLOAT_EQ(m_kServices.m_kCannonRequests[1].m_kPoint.x, kTarget.x);
+    // Automatic shots show no marker.
+    EXPECT_TRUE(m_kServices.m_kCannonMarkers.empty());
+    for (CAppObjectBase* pkObject : {&kFar, &kNear, &kBehind})
+        pkRegistry->Unregister(pkObject->GetObjectID());
+}
+
+TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOne)
+{
+    CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+    CAppOceanSystem::GetInstance()->SetUserShip(m_upShip.get());
+    // Without guns no mode, and the player is told.
+    EXPECT_FALSE(kControl.CreateGeneralMode(m_upShip.get()));
+    EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"NOT_EQUIP_NWEAPON"});
+    m_kServices.m_fCannonRange = 3000.0f;
+    ASSERT_TRUE(kControl.CreateGeneralMode(m_upShip.get()));
+    auto* pkMode = static_cast<CAppShipGeneralBattleMode*>(kControl.GetGeneralMode());
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fFrontMax, 3000.0f);
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fHitRadius, 300.0f);
+    // A new range rebuilds the display; the same range changes nothing.
+    EXPECT_FALSE(pkMode->SetCannonRange(3000.0f));
+    EXPECT_TRUE(pkMode->SetCannonRange(4000.0f));
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fSideMax, 4000.0f);
+
+    HWND hWnd = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    SetFocus(hWnd);
+    kControl.SetBattleMode(1);
+    CAppUserShipControl::SetAttackRepeatTimer(0.0f);
+    detail::InjectKeyEvent(nullptr, VK_DOWN, true);
+    kControl.Update(0.0f, 0.1f);
+    detail::InjectKeyEvent(nullptr, VK_DOWN, false);
+    EXPECT_EQ(m_kServices.m_kCloseAttacks, std::vector<int32_t>{1});
+    SetFocus(nullptr);
+    DestroyWindow(hWnd);
+}
+
+namespace
+{
+constexpr uint32_t RANGE_WIDTH = 64;
+constexpr uint32_t RANGE_HEIGHT = 64;
+constexpr float RANGE_HALF_VIEW = 2000.0f;
+} // namespace
+
+class CannonRangeGLTest : public GeneralModeTest, protected NiDX9GLTestRenderer
+{
+protected:
+    CannonRangeGLTest() : NiDX9GLTestRenderer(true, RANGE_WIDTH, RANGE_HEIGHT) { m_bLibraryStartup = true; }
+    void SetUp() override
+    {
+        GeneralModeTest::SetUp();
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            m_kPreviousPrograms = pcFolder;
+        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
+        StartRenderer();
+        // The sea: a grey of 0.4.
+        m_kBackground = NiColor(0.4f, 0.4f, 0.4f);
+        m_spCamera = new NiCamera;
+        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
+        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
+        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
+        m_spCamera->SetViewFrustum(
+            NiViewFrustum(-RANGE_HALF_VIEW, RANGE_HALF_VIEW, RANGE_HALF_VIEW, -RANGE_HALF_VIEW, 1.0f, 3000.0f, true));
+        m_spCamera->Update(0.0f);
+    }
+    void TearDown() override
+    {
+        m_upMode.reset();
+        m_spCamera = nullptr;
+        StopRenderer();
+        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
+        GeneralModeTest::TearDown();
+    }
+    int GreyAt(const NiTestPicture& kPicture, const NiVector3& kAt) const
+    {
+        const auto uiX = uint32_t((kAt.x + RANGE_HALF_VIEW) / (2.0f * RANGE_HALF_VIEW) * float(RANGE_WIDTH));
+        const auto uiY = uint32_t((RANGE_HALF_VIEW - kAt.y) / (2.0f * RANGE_HALF_VIEW) * float(RANGE_HEIGHT));
+        return int(kPicture.At(uiX, uiY) >> 8 & 0xFF);
+    }
+
+    TestFolder m_kFolder;
+    NiRefPtr<NiCamera> m_spCamera;
+    std::string m_kPreviousPrograms;
+};
+
+TEST_F(CannonRangeGLTest, InsideTheBowSectorTheSeaBrightensBySquares)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    CAppOceanSystem::GetInstance()->GetUserShipControl().SetModeRoot(spRoot);
+    m_upMode->Show(true);
+    ASSERT_TRUE(m_upMode->IsShown());
+    m_upMode->UpdateDisplay(0.0f, 0.0f);
+    spRoot->Update(0.0f);
+    spRoot->RebuildPropertyState();
+    spRoot->RebuildEffectState();
+    NiVisibleArray kVisible(16, 16);
+    NiFrustumCuller kCuller(&kVisible);
+    kCuller.CullScene(m_spCamera, spRoot, nullptr);
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetCameraData(m_spCamera);
+    for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
+        kVisible.GetAt(i)->DrawNow(m_spRenderer);
+    EndFrame();
+    const NiTestPicture kPicture = Picture();
+    // Source colour x source colour + destination x destination: 0.55^2 + 0.4^2 = 0.4625 inside, 0.4 outside.
+    EXPECT_NEAR(GreyAt(kPicture, m_kBow * 1200.0f), 118, 3);
+    EXPECT_NEAR(GreyAt(kPicture, m_kBow * -1200.0f), 102, 2);
+    EXPECT_NEAR(GreyAt(kPicture, m_kSide * -1200.0f), 118, 3);
+    EXPECT_NEAR(GreyAt(kPicture, TurnedBy(m_kBow, 0.785f) * 1200.0f), 102, 2);
+    m_upMode->Show(false);
+    EXPECT_EQ(spRoot->GetChildCount(), 0u);
+}

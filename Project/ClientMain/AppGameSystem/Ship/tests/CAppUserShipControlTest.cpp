@@ -1,0 +1,342 @@
+// The user ship control: keys under the focus rules, the attack-key repeat, the one-click-a-second rule and click
+// steering with its fan, and battle-mode requests.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CAppAvatarShip.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppFrameTimer.h"
+#include "CAppOceanSystem.h"
+#include "CAppShipBattleMode.h"
+#include "CAppShipMotion.h"
+#include "CAppSteeringFan.h"
+#include "CAppUserShipControl.h"
+#include "NiTriShape.h"
+#include "NiTriShapeDynamicData.h"
+#include "ShipFixture.h"
+#include "UIEditBox.h"
+#include "UIFocusManager.h"
+#include "Win32WindowDetail.h"
+#include "winuser_msg.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
+
+namespace
+{
+class RecordingBattleMode : public CAppShipBattleMode
+{
+public:
+    void FrontAttack() override { m_kAttacks += 'F'; }
+    void LeftAttack() override { m_kAttacks += 'L'; }
+    void RightAttack() override { m_kAttacks += 'R'; }
+    void BackAttack() override { m_kAttacks += 'B'; }
+    RecordingBattleMode() : CAppShipBattleMode(nullptr) {}
+    bool OnClick(const NiVector3& kAt) override
+    {
+        m_kClicks.push_back(kAt);
+        return true;
+    }
+    void Show(bool bShow) override { m_bShown = bShow; }
+    std::string m_kAttacks;
+    std::vector<NiVector3> m_kClicks;
+    bool m_bShown = false;
+};
+
+NiVector3 g_kPickPoint;
+bool g_bPickHit = true;
+bool PickTestSea(NiVector3& kPoint)
+{
+    kPoint = g_kPickPoint;
+    return g_bPickHit;
+}
+
+HWND MakeFocusWindow()
+{
+    static bool s_bRegistered = false;
+    if (!s_bRegistered)
+    {
+        WNDCLASSA kClass{};
+        kClass.lpfnWndProc = DefWindowProcA;
+        kClass.lpszClassName = "ShipControlTestWindow";
+        RegisterClassA(&kClass);
+        s_bRegistered = true;
+    }
+    return CreateWindowExA(0, "ShipControlTestWindow", "sea", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+} // namespace
+
+class UserShipControlTest : public ShipFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShipFixture::SetUp();
+        CreateDataRegistries();
+        CAppAvatarShip::ResetReports();
+        CAppUserShipControl::SetAttackRepeatTimer(CAppUserShipControl::ATTACK_REPEAT);
+        CAppUserShipControl::SetSeaPickFunction(&PickTestSea);
+        g_bPickHit = true;
+        m_hWnd = MakeFocusWindow();
+        SetFocus(m_hWnd);
+        m_upShip = std::make_unique<CAppAvatarShip>(1);
+        m_upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        m_upShip->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+        m_pkControl = &CAppOceanSystem::GetInstance()->GetUserShipControl();
+        CAppOceanSystem::GetInstance()->SetUserShip(m_upShip.get());
+        m_spRoot = new NiNode;
+        m_pkControl->SetModeRoot(m_spRoot);
+        // Past the start-up click window.
+        Advance(2.0);
+    }
+    void TearDown() override
+    {
+        for (UINT uiKey : {UINT(VK_UP), UINT(VK_DOWN), UINT(VK_LEFT), UINT('A'), UINT('D'), UINT(VK_SHIFT)})
+            detail::InjectKeyEvent(nullptr, uiKey, false);
+        if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+            pkFocus->SetFocus(nullptr);
+        SetFocus(nullptr);
+        DestroyWindow(m_hWnd);
+        m_upShip.reset();
+        CAppOceanSystem::DestroyInstance();
+        CAppUserShipControl::SetSeaPickFunction(nullptr);
+        CAppDevDataControlManager::DestroyInstance();
+        DestroyDataRegistries();
+        ShipFixture::TearDown();
+    }
+    static void Advance(double dSeconds) { CAppFrameTimer::GetGlobal().Advance(dSeconds); }
+    RecordingBattleMode& EnterGeneralMode()
+    {
+        auto upMode = std::make_unique<RecordingBattleMode>();
+        RecordingBattleMode& kMode = *upMode;
+        m_pkControl->SetGeneralMode(std::move(upMode));
+        m_pkControl->SetBattleMode(1);
+        return kMode;
+    }
+    // The click direction at an angle from the bow, on the side's sign.
+    NiVector3 Bow() const { return m_upShip->GetShipForward() * -1.0f; }
+    static NiVector3 Turned(const NiVector3& kV, float fAngle)
+    {
+        const float c = std::cos(fAngle), s = std::sin(fAngle);
+        return NiVector3(c * kV.x - s * kV.y, s * kV.x + c * kV.y, 0.0f);
+    }
+
+    HWND m_hWnd = nullptr;
+    std::unique_ptr<CAppAvatarShip> m_upShip;
+    CAppUserShipControl* m_pkControl = nullptr;
+    NiRefPtr<NiNode> m_spRoot;
+};
+
+TEST_F(UserShipControlTest, AttackKeysFireAtMostEveryHalfSecondAndTheFrontKeyWins)
+{
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    EXPECT_TRUE(kMode.m_bShown);
+    // From start-up the timer stands at 0.5 s: the front key fires once 0.5 s have gone by.
+    detail::InjectKeyEvent(nullptr, VK_UP, true);
+    m_pkControl->Update(0.0f, 0.3f);
+    EXPECT_EQ(kMode.m_kAttacks, "");
+    m_pkControl->Update(0.0f, 0.2f);
+    EXPECT_EQ(kMode.m_kAttacks, "F");
+    // Held, it repeats every 0.5 s; with the back key held too only the front attack fires.
+    detail::InjectKeyEvent(nullptr, VK_DOWN, true);
+    m_pkControl->Update(0.0f, 0.25f);
+    EXPECT_EQ(kMode.m_kAttacks, "F");
+    m_pkControl->Update(0.0f, 0.25f);
+    EXPECT_EQ(kMode.m_kAttacks, "FF");
+    // After a pause of 0.5 s or more, a press acts at once.
+    detail::InjectKeyEvent(nullptr, VK_UP, false);
+    detail::InjectKeyEvent(nullptr, VK_DOWN, false);
+    m_pkControl->Update(0.0f, 0.7f);
+    EXPECT_EQ(kMode.m_kAttacks, "FF");
+    detail::InjectKeyEvent(nullptr, VK_LEFT, true);
+    m_pkControl->Update(0.0f, 0.01f);
+    EXPECT_EQ(kMode.m_kAttacks, "FFL");
+    // Out of battle mode no attack fires.
+    detail::InjectKeyEvent(nullptr, VK_LEFT, false);
+    m_pkControl->SetBattleMode(0);
+    EXPECT_FALSE(kMode.m_bShown);
+    detail::InjectKeyEvent(nullptr, VK_UP, true);
+    m_pkControl->Update(0.0f, 1.0f);
+    EXPECT_EQ(kMode.m_kAttacks, "FFL");
+}
+
+TEST_F(UserShipControlTest, TurnAndBrakeKeysFollowTheFocusRules)
+{
+    detail::InjectKeyEvent(nullptr, 'A', true);
+    detail::InjectKeyEvent(nullptr, VK_SHIFT, true);
+    m_pkControl->Update(0.0f, 0.1f);
+    EXPECT_EQ(m_upShip->GetTurnState(), 0);
+    EXPECT_TRUE(m_pkControl->IsBrakeHeld());
+    EXPECT_EQ(m_upShip->GetHeartbeatOff(), 0);
+    detail::InjectKeyEvent(nullptr, 'A', false);
+    detail::InjectKeyEvent(nullptr, 'D', true);
+    m_pkControl->Update(0.0f, 0.1f);
+    EXPECT_EQ(m_upShip->GetTurnState(), 1);
+
+    // An edit box with the focus: turn keys do nothing, the turn state is 2, the brake keeps its last state and
+    // no message is handled.
+    NiRefPtr<UIEditBox> spBox = new UIEditBox;
+    UIFocusManager::GetInstance()->SetFocus(spBox.Get());
+    detail::InjectKeyEvent(nullptr, VK_SHIFT, false);
+    m_pkControl->Update(0.0f, 0.1f);
+    EXPECT_EQ(m_upShip->GetTurnState(), 2);
+    EXPECT_TRUE(m_pkControl->IsBrakeHeld());
+    EXPECT_FALSE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, 'W', 0));
+    UIFocusManager::GetInstance()->SetFocus(nullptr);
+
+    // Without the window's keyboard focus the keys are not polled.
+    SetFocus(nullptr);
+    m_upShip->SetTurnState(1);
+    detail::InjectKeyEvent(nullptr, 'D', false);
+    m_pkControl->Update(0.0f, 0.1f);
+    EXPECT_EQ(m_upShip->GetTurnState(), 1);
+    SetFocus(m_hWnd);
+
+    // Throttle by messages: W faster, S slower, key up none; a turn key ends following.
+    const struct
+    {
+        UINT m_uiMsg;
+        WPARAM m_wKey;
+        bool m_bHandled;
+        int32_t m_iThrottle;
+    } akMessages[] = {{WM_KEYDOWN, 'W', true, 0}, {WM_KEYUP, 'W', true, 2},    {WM_KEYDOWN, 'S', true, 1},
+                      {WM_KEYUP, 'X', false, 1},  {WM_KEYDOWN, 'X', false, 1}, {WM_KEYUP, 'S', true, 2}};
+    for (const auto& kCase : akMessages)
+    {
+        EXPECT_EQ(m_pkControl->OnMessage(m_hWnd, kCase.m_uiMsg, kCase.m_wKey, 0), kCase.m_bHandled) << kCase.m_wKey;
+        EXPECT_EQ(m_upShip->GetThrottleState(), kCase.m_iThrottle) << kCase.m_wKey;
+    }
+    m_upShip->SetFollowTarget(77);
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, 'A', 0));
+    EXPECT_EQ(m_upShip->GetFollowTarget(), -1);
+}
+
+TEST_F(UserShipControlTest, OneClickASecondSteersTowardsTheSeaPointAndShowsTheFan)
+{
+    const NiVector3 kBow = Bow();
+    g_kPickPoint = Turned(kBow, 0.35f) * 1000.0f;
+    ASSERT_TRUE(m_pkControl->OnLButtonDown());
+    CAppSteeringFan* pkFan = m_pkControl->GetSteeringFan();
+    ASSERT_NE(pkFan, nullptr);
+    EXPECT_TRUE(pkFan->IsAttached());
+    EXPECT_EQ(pkFan->GetShape()->GetParent(), m_spRoot);
+    const float fHeading = m_upShip->GetShipMotion()->GetDestHeading();
+
+    // A second click 0.9 s later does nothing; 1.0 s after the handled one it steers again.
+    Advance(0.9);
+    g_kPickPoint = Turned(kBow, -1.0f) * 1000.0f;
+    EXPECT_FALSE(m_pkControl->OnLButtonDown());
+    EXPECT_EQ(m_upShip->GetShipMotion()->GetDestHeading(), fHeading);
+    Advance(0.1);
+    EXPECT_TRUE(m_pkControl->OnLButtonDown());
+    EXPECT_NE(m_upShip->GetShipMotion()->GetDestHeading(), fHeading);
+
+    // In battle mode the click goes to the mode.
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    Advance(1.0);
+    g_kPickPoint = NiVector3(10.0f, 20.0f, 30.0f);
+    EXPECT_TRUE(m_pkControl->OnLButtonDown());
+    ASSERT_EQ(kMode.m_kClicks.size(), 1u);
+    EXPECT_EQ(kMode.m_kClicks[0], NiVector3(10.0f, 20.0f, 0.0f));
+}
+
+TEST_F(UserShipControlTest, TheFanIsAGreenSectorFromTheBowToTheClickInTenthRadianSteps)
+{
+    const NiVector3 kBow = Bow();
+    const NiVector3 kClick = Turned(kBow, 0.35f);
+    g_kPickPoint = kClick * 1000.0f;
+    ASSERT_TRUE(m_pkControl->OnLButtonDown());
+    CAppSteeringFan::SetPulse(0);
+    m_pkControl->Update(0.0f, 0.01f);
+    CAppSteeringFan* pkFan = m_pkControl->GetSteeringFan();
+    NiTriShapeDynamicData* pkData = pkFan->GetData();
+    // Angles 0, 0.1, 0.2, 0.3 and 0.35: ten vertices, eight triangles.
+    ASSERT_EQ(pkData->GetActiveVertexCount(), 10);
+    EXPECT_EQ(pkData->GetActiveTriangleCount(), 8);
+    const float afAngles[5] = {0.0f, 0.1f, 0.2f, 0.3f, 0.35f};
+    for (int i = 0; i < 5; i++)
+    {
+        const NiVector3 kRay = Turned(kBow, afAngles[i]);
+        const NiVector3& kOuter = pkData->GetVertices()[2 * i];
+        const NiVector3& kInner = pkData->GetVertices()[2 * i + 1];
+        EXPECT_NEAR(kOuter.x, kRay.x * 2000.0f, 0.05f) << i;
+        EXPECT_NEAR(kOuter.y, kRay.y * 2000.0f, 0.05f) << i;
+        EXPECT_NEAR(kInner.x, kRay.x * 200.0f, 0.01f) << i;
+        EXPECT_NEAR(kInner.y, kRay.y * 200.0f, 0.01f) << i;
+        const NiColorA& kColor = pkData->GetColors()[2 * i];
+        EXPECT_EQ(kColor.r, 0.0f);
+        EXPECT_EQ(kColor.g, 1.0f);
+        // Pulse 1 after one frame: (1/128 + 1) x 0.3.
+        EXPECT_FLOAT_EQ(kColor.a, (1.0f / 128.0f + 1.0f) * 0.3f);
+    }
+    // The other side sweeps the other way.
+    Advance(1.0);
+    g_kPickPoint = Turned(kBow, -0.15f) * 1000.0f;
+    ASSERT_TRUE(m_pkControl->OnLButtonDown());
+    m_pkControl->Update(0.0f, 0.01f);
+    ASSERT_EQ(pkData->GetActiveVertexCount(), 6);
+    EXPECT_NEAR(pkData->GetVertices()[4].x, Turned(kBow, -0.15f).x * 2000.0f, 0.05f);
+
+    // Straight ahead (side product 0) or too close to the bow to draw (three vertices or fewer): detached.
+    const NiVector3 akAhead[2] = {kBow, NiVector3(kBow.x + 1e-5f * kBow.y, kBow.y - 1e-5f * kBow.x, 0.0f)};
+    for (const NiVector3& kAhead : akAhead)
+    {
+        Advance(1.0);
+        g_kPickPoint = kAhead * 1000.0f;
+        ASSERT_TRUE(m_pkControl->OnLButtonDown());
+        EXPECT_TRUE(pkFan->IsAttached());
+        m_pkControl->Update(0.0f, 0.01f);
+        EXPECT_FALSE(pkFan->IsAttached());
+        EXPECT_EQ(pkFan->GetShape()->GetParent(), nullptr);
+    }
+}
+
+TEST_F(UserShipControlTest, ModeRequestsAreSpacedHalfASecondAndRefusedWhileLocked)
+{
+    m_pkControl->ToggleShipMode();
+    ASSERT_EQ(m_kServices.m_kBattleModes, std::vector<uint8_t>{1});
+    EXPECT_EQ(m_pkControl->GetRequestedMode(), 1);
+    // Unanswered and younger than 0.5 s: dropped; after 0.5 s sent again.
+    Advance(0.4);
+    m_pkControl->ToggleShipMode();
+    EXPECT_EQ(m_kServices.m_kBattleModes.size(), 1u);
+    Advance(0.1);
+    m_pkControl->ToggleBattleMode();
+    EXPECT_EQ(m_kServices.m_kBattleModes, (std::vector<uint8_t>{1, 1}));
+    // The server's answer puts the mode in force through the avatar ship.
+    EnterGeneralMode();
+    m_upShip->SetWeaponMode(1);
+    EXPECT_EQ(m_pkControl->GetBattleMode(), 1);
+    // Without a weapon mode the battle toggle asks for nothing; the ship toggle asks for navigation.
+    Advance(1.0);
+    m_pkControl->ToggleBattleMode();
+    EXPECT_EQ(m_kServices.m_kBattleModes.size(), 2u);
+    m_upShip->SetStateFlags(CAppUserShipControl::MODE_LOCK_FLAG);
+    m_pkControl->ToggleShipMode();
+    EXPECT_EQ(m_kServices.m_kBattleModes.size(), 2u);
+    m_upShip->SetStateFlags(0);
+    m_pkControl->ToggleShipMode();
+    EXPECT_EQ(m_kServices.m_kBattleModes, (std::vector<uint8_t>{1, 1, 0}));
+    // In the sea tutorial the mode changes at once and nothing is sent.
+    m_kServices.m_iWorldType = 5;
+    Advance(1.0);
+    m_pkControl->SetBattleMode(0);
+    m_upShip->SetWeaponMode(0);
+    m_pkControl->ToggleShipMode();
+    EXPECT_EQ(m_pkControl->GetBattleMode(), 1);
+    EXPECT_EQ(m_kServices.m_kBattleModes.size(), 3u);
+}
+
+TEST_F(UserShipControlTest, KeysComeFromTheKeyNamesOrTheirDefaults)
+{
+    EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_FORWARD), uint32_t('W'));
+    EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_BRAKE), uint32_t(VK_SHIFT));
+    EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_ZOOM_OUT), uint32_t(VK_NEXT));
+    CAppUserShipControl::SetKeyNameSource([](uint32_t uiEntry) -> const char* { return uiEntry == 8 ? "F5" : ""; });
+    m_pkControl->LoadKeys();
+    CAppUserShipControl::SetKeyNameSource(nullptr);
+    EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_FRONT_ATTACK), uint32_t(VK_F5));
+    EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_BACK_ATTACK), uint32_t(VK_DOWN));
+}
