@@ -15,6 +15,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppItemMsgProtocolManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -340,6 +341,12 @@ CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, i
     auto* pkCommand = new CmdBackGroundEquipItem;
     pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
     return pkCommand;
+}
+
+void CAppClientEffectLinks::RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID)
+{
+    if (CAppItemMsgProtocolManager* pkItems = CAppItemMsgProtocolManager::Get())
+        pkItems->SendAppearanceReq(uiSecondID, uiObjectID);
 }
 
 void CAppClientEffectLinks::ApplyAttackResult(const CAppAttackResult& kResult)
