@@ -1,6 +1,11 @@
 // Another player's equipment view: bound to a window built here (title, 18-slot icon set, exit button) and filled
 // from written answers on the generated data tables (FactoryFixture: five records per item table).
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <string>
 #include <vector>
 
 #include "CAppFontManager.h"
@@ -10,6 +15,7 @@
 #include "EquipViewAnswer.h"
 #include "FactoryFixture.h"
 #include "UIButton.h"
+#include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -74,6 +80,7 @@ protected:
         UIIDRegistry::DestroyInstance();
         CAppFontManager::DestroyInstance();
         UITextureCache::DestroyInstance();
+        UIDescriptorManager::DestroyInstance();
         UIObjectBase::SetScreenSize(0, 0);
         CAppMouseState::GetInstance()->SetPosition(0, 0);
         FactoryFixture::TearDown();
@@ -281,4 +288,55 @@ TEST_F(UserEquipViewTest, RequestsGoOutOnlyForRegisteredObjects)
     ASSERT_EQ(m_kRequests.m_kRequests.size(), 1u);
     EXPECT_EQ(m_kRequests.m_kRequests[0].first, 7021u);
     EXPECT_EQ(m_kRequests.m_kRequests[0].second, PLAYER);
+}
+
+TEST_F(UserEquipViewTest, TheDemoLayoutCarriesTheViewsControls)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_spWindow));
+    m_spWindow->SetID(-1);
+    m_spTitle->SetID(-1);
+    m_spIcons->SetID(-1);
+    m_spExit->SetID(-1);
+    ASSERT_TRUE(
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    CAppUserEquipViewSystem* pkView = CAppUserEquipViewSystem::GetInstance();
+    pkView->Bind();
+    ASSERT_NE(pkView->GetWindow(), nullptr);
+    ASSERT_NE(pkView->GetTitle(), nullptr);
+    ASSERT_NE(pkView->GetExitButton(), nullptr);
+    ASSERT_NE(pkView->GetIconSet(), nullptr);
+    EXPECT_EQ(pkView->GetIconSet()->GetSlotCount(), CAppUserEquipViewSystem::SLOT_COUNT);
+    EXPECT_FALSE(pkView->GetWindow()->IsShow());
+    Show(EquipViewAnswer::Write(0, PLAYER, 2, {Item(0, 0), Item(17, 1)}));
+    EXPECT_TRUE(pkView->GetWindow()->IsShow());
+    EXPECT_NE(pkView->GetIconSet()->GetIconAt(0), nullptr);
+    EXPECT_NE(pkView->GetIconSet()->GetIconAt(17), nullptr);
+}
+
+// The fuzz target's seeds are these answers, byte for byte.
+TEST(UserEquipViewSeeds, TheCorpusHoldsTheWrittenAnswers)
+{
+    const char* pcDir = std::getenv("TALUVESTA_EQUIPVIEW_SEEDS");
+    if (!pcDir)
+        GTEST_SKIP() << "TALUVESTA_EQUIPVIEW_SEEDS names the seed folder";
+    Entry kSword = Item(3, 0);
+    kSword.m_usValue = 7;
+    kSword.m_ucSockets = 1;
+    kSword.m_usFirstSocket = 12;
+    kSword.m_uiOptionExtra = 5;
+    kSword.m_iLast = 1;
+    const std::pair<const char*, std::vector<uint8_t>> akSeeds[] = {
+        {"two_items.bin", EquipViewAnswer::Write(0, 21, 2, {kSword, Item(17, 1)})},
+        {"count_past_entries.bin", EquipViewAnswer::Write(0, 21, 9, {Item(0, 0), Item(40, 1), Item(-1, 2)})},
+        {"failed.bin", EquipViewAnswer::Write(5, 21, 1, {Item(3, 0)})},
+    };
+    for (const auto& kSeed : akSeeds)
+    {
+        std::ifstream kFile(std::string(pcDir) + "/" + kSeed.first, std::ios::binary);
+        const std::vector<uint8_t> kRead{std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(kRead, kSeed.second) << kSeed.first;
+    }
 }
