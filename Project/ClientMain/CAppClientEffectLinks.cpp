@@ -15,7 +15,9 @@
 #include "CAppDataTableManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppItemMsgProtocolManager.h"
+#include "CAppUserShip.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -341,6 +343,12 @@ CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, i
     auto* pkCommand = new CmdBackGroundEquipItem;
     pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
     return pkCommand;
+}
+
+void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode)
+{
+    if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
+        CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
 }
 
 void CAppClientEffectLinks::RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID)
