@@ -22,6 +22,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
+#include "CAppInputController.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -343,6 +344,12 @@ CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, i
     auto* pkCommand = new CmdBackGroundEquipItem;
     pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
     return pkCommand;
+}
+
+void CAppClientEffectLinks::OnMainActorChanged(CAppActorBase*)
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->CancelAreaSkillTargeting();
 }
 
 void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode)

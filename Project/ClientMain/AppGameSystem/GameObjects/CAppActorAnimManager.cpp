@@ -211,6 +211,17 @@ void CAppActorAnimManager::RegisterTextKeyEvents(int32_t iSequence)
         pkSequence->RegisterAllCallBackTextKey(this);
 }
 
+std::vector<int32_t> CAppActorAnimManager::GetSequenceIds() const
+{
+    return GetMappedIds();
+}
+
+const char* CAppActorAnimManager::GetSequenceName(int32_t iSequence) const
+{
+    const NiControllerSequence* pkSequence = FindSequence(iSequence);
+    return pkSequence ? pkSequence->GetName().GetString() : nullptr;
+}
+
 int32_t CAppActorAnimManager::GetSequenceAt(uint32_t uiIndex) const
 {
     const std::vector<int32_t> kIds = GetMappedIds();

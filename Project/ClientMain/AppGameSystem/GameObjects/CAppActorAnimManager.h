@@ -65,6 +65,8 @@ public:
     void SetHidden(bool bHidden) override;
     void RegisterTextKeyEvents(int32_t iSequence) override;
     int32_t GetSequenceAt(uint32_t uiIndex) const override;
+    std::vector<int32_t> GetSequenceIds() const override;
+    const char* GetSequenceName(int32_t iSequence) const override;
 
 protected:
     void SwitchAtOnce(NiControllerSequence* pkDest) override;

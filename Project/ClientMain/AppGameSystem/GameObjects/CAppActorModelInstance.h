@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "NiRefPtr.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void RegisterTextKeyEvents(int32_t iSequence) = 0;
     // The index-th sequence id, 0 past the end.
     virtual int32_t GetSequenceAt(uint32_t uiIndex) const = 0;
+    // The ids of the animation set's definition in their order, and a known sequence's name (null otherwise).
+    virtual std::vector<int32_t> GetSequenceIds() const { return {}; }
+    virtual const char* GetSequenceName(int32_t /*iSequence*/) const { return nullptr; }
 };
 
 class CAppActorModelInstance
