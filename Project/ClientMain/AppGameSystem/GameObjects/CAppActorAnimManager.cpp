@@ -222,6 +222,12 @@ const char* CAppActorAnimManager::GetSequenceName(int32_t iSequence) const
     return pkSequence ? pkSequence->GetName().GetString() : nullptr;
 }
 
+bool CAppActorAnimManager::RebindMorphers()
+{
+    NiControllerManager* pkControllers = GetControllerManager();
+    return pkControllers && pkControllers->RebindAllMorphers();
+}
+
 int32_t CAppActorAnimManager::GetSequenceAt(uint32_t uiIndex) const
 {
     const std::vector<int32_t> kIds = GetMappedIds();

@@ -67,6 +67,7 @@ public:
     int32_t GetSequenceAt(uint32_t uiIndex) const override;
     std::vector<int32_t> GetSequenceIds() const override;
     const char* GetSequenceName(int32_t iSequence) const override;
+    bool RebindMorphers() override;
 
 protected:
     void SwitchAtOnce(NiControllerSequence* pkDest) override;

@@ -36,6 +36,9 @@ public:
     // The ids of the animation set's definition in their order, and a known sequence's name (null otherwise).
     virtual std::vector<int32_t> GetSequenceIds() const { return {}; }
     virtual const char* GetSequenceName(int32_t /*iSequence*/) const { return nullptr; }
+    // Binds every sequence's morph controllers to the model again (after a part's morph data changed), stopping
+    // at the first that fails; false then.
+    virtual bool RebindMorphers() { return true; }
 };
 
 class CAppActorModelInstance
