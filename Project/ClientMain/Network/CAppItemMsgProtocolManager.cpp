@@ -106,7 +106,7 @@ const CAppMsgHandlerEntry CAppItemMsgProtocolManager::ms_akHandlers[] = {{0, &Re
                                                                          {181, &RecvItemService},
                                                                          {183, &RecvItemServiceResult},
                                                                          {190, &RecvPetRecord},
-{191, &RecvUserEquipInfo},
+                                                                         {191, &RecvUserEquipInfo},
                                                                          {192, &RecvItemCooldown}};
 
 CAppItemMsgProtocolManager::CAppItemMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)

@@ -11,9 +11,9 @@
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
-#include "CAppStageManager.h"
 #include "CAppShipData.h"
 #include "CAppShipModelCache.h"
+#include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
 #include "CmdBackGround.h"
@@ -193,16 +193,16 @@ TEST_F(CAppEquipAppearanceManagerTest, ShipPartsTakeTheirCodesAndFailedLoadsLeav
         std::uint16_t m_usShown;
     };
     const Case akCases[] = {
-        {7, 33, true, 33},                       // weapon slots keep the code only
-        {7, 33, false, 33},                      // the code the slot shows already
-        {8, 0x10021, true, 0x21},                // compared and kept as 16 bits
-        {9, 4, true, 4},                         //
-        {11, 5, true, 5},                        // the anchor
-        {0, 2, false, CAppUserShip::NO_PART},    // no hull model loads: unchanged
-        {1, 2, false, CAppUserShip::NO_PART},    // nor an accessory
-        {3, 2, false, CAppUserShip::NO_PART},    // nor a mast
-        {13, 2, false, CAppUserShip::NO_PART},   // no such slot
-        {-1, 2, false, CAppUserShip::NO_PART},   //
+        {7, 33, true, 33},                     // weapon slots keep the code only
+        {7, 33, false, 33},                    // the code the slot shows already
+        {8, 0x10021, true, 0x21},              // compared and kept as 16 bits
+        {9, 4, true, 4},                       //
+        {11, 5, true, 5},                      // the anchor
+        {0, 2, false, CAppUserShip::NO_PART},  // no hull model loads: unchanged
+        {1, 2, false, CAppUserShip::NO_PART},  // nor an accessory
+        {3, 2, false, CAppUserShip::NO_PART},  // nor a mast
+        {13, 2, false, CAppUserShip::NO_PART}, // no such slot
+        {-1, 2, false, CAppUserShip::NO_PART}, //
     };
     for (const Case& kCase : akCases)
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
@@ -18,11 +19,12 @@
 #include "CAppObjectRegistry.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppStageManager.h"
+#include "CAppUIManager.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserEquipViewSystem.h"
-#include "CAppFontManager.h"
-#include "CAppUIManager.h"
+#include "CmdBackGround.h"
+#include "LoginExchangeFixture.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -30,8 +32,6 @@
 #include "UIMouseOverManager.h"
 #include "UIStaticText.h"
 #include "UITextureCache.h"
-#include "CmdBackGround.h"
-#include "LoginExchangeFixture.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;

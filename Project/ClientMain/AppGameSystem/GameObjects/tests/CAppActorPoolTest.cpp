@@ -4,12 +4,12 @@
 #include "ActorTestDoubles.h"
 #include "AppGameAccessors.h"
 #include "CAppActorModelInstance.h"
-#include "CAppDataRegistry.h"
-#include "CAppScalarData.h"
-#include "CAppStructData.h"
 #include "CAppAvatarActor.h"
+#include "CAppDataRegistry.h"
 #include "CAppMonsterActor.h"
 #include "CAppPetActor.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "FactoryFixture.h"
 
 using ActorPoolTest = FactoryFixture;
@@ -155,8 +155,7 @@ TEST_F(ActorPoolTest, TheMainActorCarriesTheListenerPivotAndPublishesItsAnimatio
     EXPECT_NEAR(kTurn.GetEntry(2, 2), 1.0f, 1e-6f);
     EXPECT_NEAR(kTurn.GetEntry(0, 1), 0.0f, 1e-6f);
 
-    auto* pkList =
-        static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST"));
+    auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST"));
     ASSERT_NE(pkList, nullptr);
     ASSERT_EQ(pkList->GetCount(), 2u);
     const struct

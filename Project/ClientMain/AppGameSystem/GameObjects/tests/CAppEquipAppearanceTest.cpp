@@ -13,9 +13,9 @@
 #include "CAppObjectCommandQueue.h"
 #include "FactoryFixture.h"
 #include "ItemModelFixtures.h"
+#include "NiEngineAlloc.h"
 #include "NiGeomMorpherController.h"
 #include "NiMorphData.h"
-#include "NiEngineAlloc.h"
 #include "NiSortAdjustNode.h"
 #include "NiStringExtraData.h"
 #include "NiTriShape.h"
@@ -344,9 +344,10 @@ NiRefPtr<NiTriShape> MorphedTriangle(const char* pcName, uint32_t uiTargets)
 
 uint32_t MorphTargets(NiAVObject* pkObject)
 {
-    const auto* pkMorph = pkObject ? static_cast<NiGeomMorpherController*>(
-                                         pkObject->GetController(NiGeomMorpherController::ms_kTypeRecord))
-                                   : nullptr;
+    const auto* pkMorph =
+        pkObject
+            ? static_cast<NiGeomMorpherController*>(pkObject->GetController(NiGeomMorpherController::ms_kTypeRecord))
+            : nullptr;
     return pkMorph && pkMorph->GetMorphData() ? pkMorph->GetMorphData()->GetNumTargets() : 0;
 }
 } // namespace equiplook
