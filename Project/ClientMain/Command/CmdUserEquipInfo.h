@@ -3,6 +3,7 @@
 // through the equipment view (an id of no registered object sends nothing). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
