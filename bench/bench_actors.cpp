@@ -3,14 +3,28 @@
 //                            manager through its model, its node's update and its pending-HP expiry
 //   BM_DirectCallsReference  the reference: a loop making the same agent, animation-manager and node-update calls
 //                            on the same objects directly
+// The actor pool against building, on a generated data-table tree:
+//   BM_TakePooledUserActor   a player character taken from a filled pool (and released back for the next round)
+//   BM_BuildUserActor        the reference: the same character built as an empty pool builds it (its table
+//                            records looked up, the actor made and its body built), then deleted
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CAppActorModelInstance.h"
+#include "CAppActorPool.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppDataTableSkeleton.h"
 #include "CAppMonsterActor.h"
 #include "CAppMoveAgent.h"
+#include "CAppPathManager.h"
+#include "CAppUserActor.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -144,6 +158,94 @@ void BM_DirectCallsReference(benchmark::State& kState)
     });
 }
 BENCHMARK(BM_DirectCallsReference);
+
+// The generated data tables the pool builds its characters from, in a scratch installation.
+struct PoolWorld
+{
+    std::filesystem::path kFolder;
+    PoolWorld()
+    {
+        GetWorld();
+        kFolder = std::filesystem::temp_directory_path() / ("bench_actorpool_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(kFolder / "Bin");
+        CreateDataRegistries();
+        CAppPathManager::Create();
+        g_pkAppPathManager->BuildFromModuleFileName((kFolder / "Bin" / "gameclient").string().c_str());
+        CAppDataTableSkeleton::Options kOptions;
+        kOptions.m_uiRecords = 5;
+        bLoaded = CAppDataTableSkeleton::Write((kFolder / "Data" / "DataTable").string().c_str(), kOptions) &&
+                  CAppDataTableManager::GetInstance()->LoadAllTables();
+    }
+    ~PoolWorld()
+    {
+        CAppActorPool::DestroyInstance();
+        DestroyDataTableSingletons();
+        CAppPathManager::Destroy();
+        DestroyDataRegistries();
+        std::error_code kError;
+        std::filesystem::remove_all(kFolder, kError);
+    }
+    bool bLoaded = false;
+};
+
+PoolWorld& GetPoolWorld()
+{
+    static PoolWorld s_kWorld;
+    return s_kWorld;
+}
+
+void BM_TakePooledUserActor(benchmark::State& kState)
+{
+    if (!GetPoolWorld().bLoaded)
+    {
+        kState.SkipWithError("the data tables did not load");
+        return;
+    }
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    pkPool->DeleteUserActors();
+    pkPool->Fill();
+    int32_t iSex = 0;
+    for (auto _ : kState)
+    {
+        CAppUserActor* pkUser = pkPool->TakeUserActor(0, iSex);
+        if (!pkUser || pkUser->GetTableRecord() != 0)
+        {
+            kState.SkipWithError("the pool gave no record-0 character");
+            break;
+        }
+        benchmark::DoNotOptimize(pkUser);
+        pkPool->Release(pkUser);
+        iSex ^= 1;
+    }
+    pkPool->DeleteUserActors();
+}
+BENCHMARK(BM_TakePooledUserActor);
+
+void BM_BuildUserActor(benchmark::State& kState)
+{
+    if (!GetPoolWorld().bLoaded)
+    {
+        kState.SkipWithError("the data tables did not load");
+        return;
+    }
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    pkPool->DeleteUserActors();
+    int32_t iSex = 0;
+    for (auto _ : kState)
+    {
+        // The queue is empty: the take builds the character first.
+        CAppUserActor* pkUser = pkPool->TakeUserActor(0, iSex);
+        if (!pkUser || pkUser->GetTableRecord() != 0)
+        {
+            kState.SkipWithError("no record-0 character was built");
+            break;
+        }
+        benchmark::DoNotOptimize(pkUser);
+        delete pkUser;
+        iSex ^= 1;
+    }
+}
+BENCHMARK(BM_BuildUserActor);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -19,13 +19,16 @@
 #include "CAppDataTableManager.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppHitShake.h"
+#include "CAppInputController.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
+#include "CAppItemMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
@@ -45,6 +48,7 @@
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
+#include "CAppUserShip.h"
 #include "CmdBackGround.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -385,6 +389,24 @@ CAppCommandBase* CAppClientEffectLinks::CreateEquipCommand(uint32_t uiActorID, i
     auto* pkCommand = new CmdBackGroundEquipItem;
     pkCommand->SetFields(uiActorID, iKind, iIndex, iClassIndex, iSex, iSlot, sState);
     return pkCommand;
+}
+
+void CAppClientEffectLinks::OnMainActorChanged(CAppActorBase*)
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->CancelAreaSkillTargeting();
+}
+
+void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode)
+{
+    if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
+        CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
+}
+
+void CAppClientEffectLinks::RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID)
+{
+    if (CAppItemMsgProtocolManager* pkItems = CAppItemMsgProtocolManager::Get())
+        pkItems->SendAppearanceReq(uiSecondID, uiObjectID);
 }
 
 void CAppClientEffectLinks::ApplyAttackResult(const CAppAttackResult& kResult)

@@ -58,6 +58,12 @@ public:
     // A CmdBackGroundEquipItem with the fields.
     CAppCommandBase* CreateEquipCommand(uint32_t uiActorID, int32_t iKind, int32_t iIndex, int32_t iSex,
                                         int32_t iClassIndex, int32_t iSlot, int16_t sState) override;
+    // A new main actor ends the input controller's area-skill targeting.
+    void OnMainActorChanged(CAppActorBase* pkActor) override;
+    // A player ship's hull change goes through the equipment appearance manager (part slot 0).
+    void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override;
+    // The equipment view's request of another player's equipment: item family, subtype 191.
+    void RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID) override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;

@@ -62,6 +62,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppUserEquipViewSystem.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateLinks.h"
@@ -95,6 +96,8 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
+// Another player's equipment view binds its controls near the end of that order.
+constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -658,11 +661,15 @@ const CAppSingletonSlot* CAppClientMain::GetSingletonTable(SingletonTable eTable
 void CAppClientMain::CreateGameSingletons()
 {
     RunTable(eCreateGameSingletons, true);
+    // The equipment view is made on first use; its controls are found whenever the game's layouts are bound.
+    CAppExitLoginState::SetBindStep(USER_EQUIP_VIEW_BIND_STEP, [] { CAppUserEquipViewSystem::GetInstance()->Bind(); });
 }
 
 void CAppClientMain::DestroyGameSingletons()
 {
     RunTable(eDestroyGameSingletons, false);
+    CAppExitLoginState::SetBindStep(USER_EQUIP_VIEW_BIND_STEP, nullptr);
+    CAppUserEquipViewSystem::DestroyInstance();
 }
 
 const CAppExplainHandlerSlot* CAppClientMain::GetExplainHandlerTable(bool bIcon, uint32_t& uiCount)

@@ -6,8 +6,12 @@
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppShipData.h"
+#include "CAppShipModelCache.h"
+#include "CAppShipObjectManager.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
+#include "CAppUserShip.h"
 #include "CmdBackGround.h"
 #include "NiAVObject.h"
 
@@ -166,8 +170,73 @@ void CAppEquipAppearanceManager::RemoveAll()
     m_kRecords.clear();
 }
 
-bool CAppEquipAppearanceManager::ChangeShipPart(std::uint32_t, std::int32_t, std::int32_t)
+bool CAppEquipAppearanceManager::ChangePart(CAppUserShip* pkShip, std::int32_t iSlot, std::int32_t iItemCode)
 {
-    // The user ships and their part models come with the ships.
-    return false;
+    const std::uint16_t usCode = static_cast<std::uint16_t>(iItemCode);
+    if (!pkShip || iSlot < 0 || iSlot >= CAppUserShip::PART_SLOTS || pkShip->GetPartCode(iSlot) == usCode)
+        return false;
+    CAppShipModelCache* pkCache = CAppShipModelCache::GetInstance();
+    switch (iSlot)
+    {
+    case 0:
+    {
+        NiRefPtr<NiActorManager> spHull;
+        pkCache->GetHullActorManager(spHull, 0, usCode, true);
+        return spHull && pkShip->AttachPartModel(0, usCode, nullptr, spHull);
+    }
+    case 1:
+    case 2:
+    case 10:
+    case 12:
+    {
+        NiRefPtr<NiNode> spModel;
+        pkCache->GetPartNode(spModel, iSlot, usCode, true);
+        return spModel && pkShip->AttachAccessory(iSlot, usCode, spModel);
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    {
+        // Masts come with their animation set; a part without one is a plain scene.
+        NiRefPtr<NiActorManager> spMast;
+        if (pkCache->GetPartActorManager(spMast, iSlot, usCode, true) && spMast)
+            return pkShip->AttachPartModel(iSlot, usCode, NiCastTo<NiNode>(spMast->GetModelRoot()), spMast);
+        NiRefPtr<NiNode> spModel;
+        pkCache->GetPartNode(spModel, iSlot, usCode, true);
+        return spModel && pkShip->AttachPartModel(iSlot, usCode, spModel);
+    }
+    case 11:
+        pkShip->SetHeadPartCode(usCode);
+        return true;
+    default: // the weapon slots keep only the code
+        pkShip->SetPartItem(iSlot, usCode);
+        return true;
+    }
+}
+
+bool CAppEquipAppearanceManager::ChangeShipPart(std::uint32_t uiShipID, std::int32_t iSlot, std::int32_t iItemCode)
+{
+    const CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer();
+    CAppObjectBase* pkShip = pkShips ? pkShips->FindUserShip(uiShipID) : nullptr;
+    return pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip) &&
+           ChangePart(static_cast<CAppUserShip*>(pkShip), iSlot, iItemCode);
+}
+
+bool CAppEquipAppearanceManager::ApplyShipData(CAppUserShip* pkShip, const CAppShipData* pkData)
+{
+    if (!pkShip || !pkData || pkData->GetSlotIndex() == 0xFF)
+        return false;
+    for (std::int32_t iSlot = 0; iSlot < CAppUserShip::PART_SLOTS; ++iSlot)
+    {
+        const std::uint16_t usItem = pkData->GetPartItem(iSlot);
+        if (usItem != CAppUserShip::NO_PART && !ChangePart(pkShip, iSlot, usItem))
+            return false;
+    }
+    return true;
+}
+
+bool CAppEquipAppearanceManager::ResetShipPart(CAppUserShip* pkShip, std::int32_t iSlot)
+{
+    return pkShip && pkShip->DetachPart(iSlot);
 }

@@ -4,7 +4,8 @@
 // equip command per slot to the low-priority lane of the loader threads' queue).
 //
 // Equipping loads the item's model through the item model cache and hands it to the character's equipment
-// appearance, then records the slot; the ship parts have no ship to go on yet (ChangeShipPart answers false).
+// appearance, then records the slot. Player ships take their thirteen part slots' models from the ship model
+// cache (ChangePart): the hull, accessories, masts, and the codes of the weapon slots and the anchor.
 //
 // A singleton created on first use (it installs itself as the background commands' target) and destroyed at
 // shut-down. Main thread, or the loader thread running a command, both under the global lock.
@@ -17,6 +18,9 @@
 
 #include "AppSingletonBase.h"
 #include "EquipCommandTarget.h"
+
+class CAppShipData;
+class CAppUserShip;
 
 class CAppEquipAppearanceManager : public AppSingletonBase<CAppEquipAppearanceManager>, public EquipCommandTarget
 {
@@ -62,7 +66,16 @@ public:
     void RemoveAll();
     std::size_t GetRecordCount() const { return m_kRecords.size(); }
 
+    // One ship part slot (0-12) shows the item code's model; false without a ship, for the code the slot already
+    // shows, for a slot outside 0-12, or when the model does not load (the slot unchanged).
+    bool ChangePart(CAppUserShip* pkShip, std::int32_t iSlot, std::int32_t iItemCode);
+    // The player ship with the id (ChangePart).
     bool ChangeShipPart(std::uint32_t uiShipID, std::int32_t iSlot, std::int32_t iItemCode) override;
+    // Every non-empty part slot of the ship data, 0 to 12 in order; the first failure stops with false. False
+    // without a ship or for ship data of no slot.
+    bool ApplyShipData(CAppUserShip* pkShip, const CAppShipData* pkData);
+    // The ship's own part reset; false without a ship.
+    bool ResetShipPart(CAppUserShip* pkShip, std::int32_t iSlot);
 
 private:
     CAppEquipAppearanceManager();

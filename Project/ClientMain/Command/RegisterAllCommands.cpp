@@ -20,6 +20,7 @@
 #include "CmdUISelChangeList.h"
 #include "CmdUISound.h"
 #include "CmdUITarget.h"
+#include "CmdUserEquipInfo.h"
 #include "CmdWorldMap.h"
 #include "UIButtonMenuManager.h"
 

@@ -12,6 +12,7 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
+#include "CAppUserEquipViewSystem.h"
 #include "CmdBackGround.h"
 
 namespace
@@ -105,6 +106,7 @@ const CAppMsgHandlerEntry CAppItemMsgProtocolManager::ms_akHandlers[] = {{0, &Re
                                                                          {181, &RecvItemService},
                                                                          {183, &RecvItemServiceResult},
                                                                          {190, &RecvPetRecord},
+                                                                         {191, &RecvUserEquipInfo},
                                                                          {192, &RecvItemCooldown}};
 
 CAppItemMsgProtocolManager::CAppItemMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers)
@@ -535,5 +537,11 @@ bool CAppItemMsgProtocolManager::RecvPetRecord(const char* pMsg, std::uint32_t u
 bool CAppItemMsgProtocolManager::RecvItemCooldown(const char* pMsg, std::uint32_t uiLength)
 {
     ItemServices()->ServiceAnswer(FAMILY, 192, pMsg, uiLength);
+    return true;
+}
+
+bool CAppItemMsgProtocolManager::RecvUserEquipInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppUserEquipViewSystem::GetInstance()->Show(pMsg, uiLength);
     return true;
 }

@@ -66,6 +66,8 @@ public:
     static bool RecvItemServiceResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvPetRecord(const char* pMsg, std::uint32_t uiLength);
     static bool RecvItemCooldown(const char* pMsg, std::uint32_t uiLength);
+    // Another player's equipment: the answer record goes to the equipment view, which reads it bounded.
+    static bool RecvUserEquipInfo(const char* pMsg, std::uint32_t uiLength);
 
 private:
     // The requests of two u32.

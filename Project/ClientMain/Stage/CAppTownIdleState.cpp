@@ -3,7 +3,9 @@
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
+#include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -280,6 +282,8 @@ void CAppTownIdleState::AttachAvatar(float fAccumulateTime)
     if (!pkNode)
         return;
     AttachToActorGroup(pkNode, fAccumulateTime);
+    // The player's character carries the audio listener.
+    CAppActorPool::GetInstance()->SetMainActor(dynamic_cast<CAppActorBase*>(pkAvatar));
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
         {

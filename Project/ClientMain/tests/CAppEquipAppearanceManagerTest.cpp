@@ -11,8 +11,11 @@
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppShipData.h"
+#include "CAppShipModelCache.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
+#include "CAppUserShip.h"
 #include "CmdBackGround.h"
 #include "RegisterAllCommands.h"
 
@@ -176,4 +179,59 @@ TEST_F(CAppEquipAppearanceManagerTest, WeaponSetsGoToPlayerCharactersOnly)
     EXPECT_FALSE(m_pkManager->SetWeaponSet(12345, 0));
     CAppObjectRegistry::GetInstance()->Unregister(900);
     delete pkOther;
+}
+
+TEST_F(CAppEquipAppearanceManagerTest, ShipPartsTakeTheirCodesAndFailedLoadsLeaveTheSlot)
+{
+    EXPECT_FALSE(m_pkManager->ChangePart(nullptr, 7, 3));
+    CAppUserShip kShip(50);
+    struct Case
+    {
+        std::int32_t m_iSlot;
+        std::int32_t m_iCode;
+        bool m_bChanged;
+        std::uint16_t m_usShown;
+    };
+    const Case akCases[] = {
+        {7, 33, true, 33},                     // weapon slots keep the code only
+        {7, 33, false, 33},                    // the code the slot shows already
+        {8, 0x10021, true, 0x21},              // compared and kept as 16 bits
+        {9, 4, true, 4},                       //
+        {11, 5, true, 5},                      // the anchor
+        {0, 2, false, CAppUserShip::NO_PART},  // no hull model loads: unchanged
+        {1, 2, false, CAppUserShip::NO_PART},  // nor an accessory
+        {3, 2, false, CAppUserShip::NO_PART},  // nor a mast
+        {13, 2, false, CAppUserShip::NO_PART}, // no such slot
+        {-1, 2, false, CAppUserShip::NO_PART}, //
+    };
+    for (const Case& kCase : akCases)
+    {
+        EXPECT_EQ(m_pkManager->ChangePart(&kShip, kCase.m_iSlot, kCase.m_iCode), kCase.m_bChanged) << kCase.m_iSlot;
+        EXPECT_EQ(kShip.GetPartCode(kCase.m_iSlot), kCase.m_usShown) << kCase.m_iSlot;
+    }
+    EXPECT_FALSE(m_pkManager->ChangeShipPart(50, 7, 1)); // not among the user ships
+
+    // Ship data: only a data record of a slot; empty parts are skipped; the first failure stops.
+    NiRefPtr<CAppShipData> spData = new CAppShipData;
+    for (std::int32_t iSlot = 0; iSlot < CAppUserShip::PART_SLOTS; ++iSlot)
+        spData->SetPartItem(iSlot, CAppUserShip::NO_PART);
+    spData->SetPartItem(7, 40);
+    spData->SetPartItem(9, 41);
+    spData->SetSlotIndex(0xFF);
+    EXPECT_FALSE(m_pkManager->ApplyShipData(&kShip, spData));
+    EXPECT_EQ(kShip.GetPartCode(7), 33);
+    spData->SetSlotIndex(1);
+    EXPECT_FALSE(m_pkManager->ApplyShipData(nullptr, spData));
+    EXPECT_TRUE(m_pkManager->ApplyShipData(&kShip, spData));
+    EXPECT_EQ(kShip.GetPartCode(7), 40);
+    EXPECT_EQ(kShip.GetPartCode(9), 41);
+    spData->SetPartItem(2, 6); // a rear part whose model does not load
+    spData->SetPartItem(8, 42);
+    EXPECT_FALSE(m_pkManager->ApplyShipData(&kShip, spData));
+    EXPECT_EQ(kShip.GetPartCode(8), 0x21); // slot 8 comes after the failure
+
+    EXPECT_FALSE(m_pkManager->ResetShipPart(nullptr, 7));
+    EXPECT_TRUE(m_pkManager->ResetShipPart(&kShip, 7));
+    EXPECT_EQ(kShip.GetPartCode(7), CAppUserShip::NO_PART);
+    CAppShipModelCache::DestroyInstance();
 }

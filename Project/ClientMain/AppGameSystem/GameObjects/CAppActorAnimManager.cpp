@@ -211,6 +211,23 @@ void CAppActorAnimManager::RegisterTextKeyEvents(int32_t iSequence)
         pkSequence->RegisterAllCallBackTextKey(this);
 }
 
+std::vector<int32_t> CAppActorAnimManager::GetSequenceIds() const
+{
+    return GetMappedIds();
+}
+
+const char* CAppActorAnimManager::GetSequenceName(int32_t iSequence) const
+{
+    const NiControllerSequence* pkSequence = FindSequence(iSequence);
+    return pkSequence ? pkSequence->GetName().GetString() : nullptr;
+}
+
+bool CAppActorAnimManager::RebindMorphers()
+{
+    NiControllerManager* pkControllers = GetControllerManager();
+    return pkControllers && pkControllers->RebindAllMorphers();
+}
+
 int32_t CAppActorAnimManager::GetSequenceAt(uint32_t uiIndex) const
 {
     const std::vector<int32_t> kIds = GetMappedIds();

@@ -66,6 +66,9 @@ public:
     void RegisterTextKeyEvents(int32_t iSequence) override;
     int32_t GetSequenceAt(uint32_t uiIndex) const override;
     void SetTextKeySink(NiActorEventSink* pkSink) override { SetEventSink(pkSink); }
+    std::vector<int32_t> GetSequenceIds() const override;
+    const char* GetSequenceName(int32_t iSequence) const override;
+    bool RebindMorphers() override;
 
 protected:
     void SwitchAtOnce(NiControllerSequence* pkDest) override;

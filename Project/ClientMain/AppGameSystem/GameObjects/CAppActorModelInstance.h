@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "NiRefPtr.h"
 
@@ -35,6 +36,12 @@ public:
     virtual int32_t GetSequenceAt(uint32_t uiIndex) const = 0;
     // The receiver of the registered text keys (the actor playing the animation); null: none.
     virtual void SetTextKeySink(NiActorEventSink* /*pkSink*/) {}
+    // The ids of the animation set's definition in their order, and a known sequence's name (null otherwise).
+    virtual std::vector<int32_t> GetSequenceIds() const { return {}; }
+    virtual const char* GetSequenceName(int32_t /*iSequence*/) const { return nullptr; }
+    // Binds every sequence's morph controllers to the model again (after a part's morph data changed), stopping
+    // at the first that fails; false then.
+    virtual bool RebindMorphers() { return true; }
 };
 
 class CAppActorModelInstance

@@ -1,24 +1,120 @@
 #include "CAppActorPool.h"
 
+#include <cmath>
+#include <vector>
+
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppActorModelInstance.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPetActor.h"
+#include "CAppSoundManager.h"
+#include "CAppStructData.h"
 #include "CAppUserActor.h"
+#include "NiAudioListener.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
+
+namespace
+{
+constexpr const char* ANIMATION_LIST = "DID_MAINACTORANILIST";
+
+// The registered list, made with its three-member layout when missing; null without the registry.
+CAppStructListData* MainActorAnimationList()
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(ANIMATION_LIST, eSTRUCTLIST) : nullptr;
+    if (!pkItem)
+        return nullptr;
+    auto* pkList = static_cast<CAppStructListData*>(pkItem);
+    if (!pkList->GetLayout())
+    {
+        CAppStructLayout* pkLayout = new CAppStructLayout;
+        pkLayout->AddMember(eUINT);
+        pkLayout->AddMember(eSTRING);
+        pkLayout->AddMember(eUINT);
+        pkList->SetLayout(pkLayout);
+    }
+    return pkList;
+}
+} // namespace
 
 CAppActorPool::CAppActorPool()
 {
     ms_pkInstance = this;
+    MainActorAnimationList();
 }
 
 CAppActorPool::~CAppActorPool()
 {
     DeleteUserActors();
     Clear();
+    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+        if (CAppDataItem* pkItem = pkRegistry->Find(ANIMATION_LIST))
+            pkRegistry->Remove(&pkItem);
+}
+
+void CAppActorPool::SetMainActor(CAppActorBase* pkActor)
+{
+    if (!pkActor)
+        return;
+    NiNode* pkAttach = pkActor->GetAttachNode(0);
+    if (!pkAttach)
+        pkAttach = pkActor->GetAttachNode(3);
+    if (!pkAttach && pkActor->GetNode())
+        pkAttach = NiCastTo<NiNode>(pkActor->GetNode()->FindObjectNamed(NiInternedString("top")));
+    if (!pkAttach)
+        return;
+    // The listener faces backwards relative to the node it hangs under: half a turn about the vertical.
+    const float fAngle = 3.1415927f;
+    // The earlier pivot leaves its actor, so repeated calls leave no empty nodes behind.
+    if (m_spListenerPivot && m_spListenerPivot->GetParent())
+        m_spListenerPivot->GetParent()->RemoveChildNode(m_spListenerPivot);
+    m_spListenerPivot = new NiNode(0);
+    m_spListenerPivot->SetRotate(NiMatrix3x3(std::cos(fAngle), std::sin(fAngle), 0.0f, -std::sin(fAngle),
+                                             std::cos(fAngle), 0.0f, 0.0f, 0.0f, 1.0f));
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        if (NiAudioListener* pkListener = pkSound->GetListener())
+        {
+            if (NiNode* pkOld = pkListener->GetParent())
+                pkOld->RemoveChildNode(pkListener);
+            m_spListenerPivot->AddChildNode(pkListener);
+        }
+    m_spListenerPivot->Update(0.0f);
+    pkAttach->AddChildNode(m_spListenerPivot);
+    pkAttach->Update(0.0f);
+    GetObjectServices().OnMainActorChanged(pkActor);
+    RefreshAnimationList();
+}
+
+void CAppActorPool::RefreshAnimationList()
+{
+    CAppStructListData* pkList = MainActorAnimationList();
+    if (!pkList)
+        return;
+    pkList->RemoveAll();
+    const auto* pkAvatar = dynamic_cast<const CAppActorBase*>(GetAvatar());
+    const CAppActorAnimation* pkAnimation = pkAvatar ? pkAvatar->GetActorManager() : nullptr;
+    if (!pkAnimation)
+        return;
+    const std::vector<int32_t> kIds = pkAnimation->GetSequenceIds();
+    for (uint32_t i = 0; i < kIds.size(); ++i)
+    {
+        const char* pcName = pkAnimation->GetSequenceName(kIds[i]);
+        CAppStructData* pkRow = pcName ? pkList->AddStruct() : nullptr;
+        if (!pkRow)
+            continue;
+        pkRow->SetUInt(0, i);
+        pkRow->SetString(1, pcName);
+        pkRow->SetUInt(2, uint32_t(kIds[i]));
+    }
+    pkList->Notify(0, 0, nullptr);
 }
 
 CAppActorPool* CAppActorPool::GetInstance()
@@ -169,6 +265,7 @@ void CAppActorPool::DeleteUserActors()
 
 void CAppActorPool::Clear()
 {
+    RefreshAnimationList();
     for (auto& [usRecord, pkPet] : m_kPets)
         delete pkPet;
     m_kPets.clear();

@@ -3,6 +3,10 @@
 // factory reuses them instead of building new ones; pets and monsters are kept one per table row. It also drives
 // the actor manager's group updates each frame, and the actor-message functions below act on the world's actors.
 //
+// It also makes an actor the main actor: the audio listener hangs under a pivot (turned half a turn about the
+// vertical) at the actor's head, and the main actor's animation list is published as "DID_MAINACTORANILIST"
+// (rows: index, sequence name, sequence id).
+//
 // The pool owns what it keeps and deletes it when destroyed. Main thread, or a loader-thread command under the
 // global lock.
 #pragma once
@@ -13,8 +17,11 @@
 
 #include "AppSingletonBase.h"
 #include "CAppObjectBase.h"
+#include "NiRefPtr.h"
 
+class CAppActorBase;
 class CAppMonsterActor;
+class NiNode;
 class CAppPetActor;
 class CAppUserActor;
 
@@ -47,8 +54,15 @@ public:
     void Update(float fTime, float fElapsed);
 
     void DeleteUserActors();
-    // Deletes every kept pet and monster (a world is left).
+    // Refreshes the main actor's animation list and deletes every kept pet and monster (a world is left).
     void Clear();
+
+    // The audio listener moves under a new pivot at the actor's attach node 0, else 3, else its "top" node (no
+    // such node: nothing changes); area-skill targeting ends and the animation list is refilled. Null: nothing.
+    void SetMainActor(CAppActorBase* pkActor);
+    NiNode* GetListenerPivot() const { return m_spListenerPivot; }
+    // "DID_MAINACTORANILIST" holds the local avatar's sequences in its animation set's order (empty without one).
+    void RefreshAnimationList();
     uint32_t GetKeptCount() const;
     uint32_t GetQueuedCount(int32_t iGroup, int32_t iSex) const;
 
@@ -59,6 +73,7 @@ private:
     std::deque<CAppUserActor*> m_akQueues[RECORD_GROUPS][2];
     std::map<uint16_t, CAppPetActor*> m_kPets;
     std::map<uint16_t, CAppMonsterActor*> m_kMonsters;
+    NiRefPtr<NiNode> m_spListenerPivot;
 };
 
 // The actor manager removes the registry's actor of that id; false for a non-actor or an unknown id.

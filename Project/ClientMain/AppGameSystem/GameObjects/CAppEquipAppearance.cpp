@@ -1,5 +1,8 @@
 #include "CAppEquipAppearance.h"
 
+#include "CAppActorModelInstance.h"
+#include "NiGeomMorpherController.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -325,12 +328,38 @@ bool CAppEquipAppearance::SetHairStyle(int32_t iClass, int32_t iSex, int32_t iSt
     return true;
 }
 
+void CAppEquipAppearance::CopyEyelidMorphs(NiAVObject* pkFaceModel)
+{
+    // The body's eyelid meshes blink with the new face's morph targets: each takes the name and morph data of the
+    // face model's eyelid and is attached again so its parent sees the change.
+    for (const char* pcEyelid : {"r_eyelid", "l_eyelid"})
+    {
+        NiNode* pkBodyEyelid = FindBodyNode(pcEyelid);
+        NiAVObject* pkSource = FindNamedObject(pkFaceModel, pcEyelid);
+        NiRefPtr<NiAVObject> spTarget = FirstChild(pkBodyEyelid);
+        if (!spTarget || !pkSource)
+            continue;
+        const auto* pkSourceMorph =
+            static_cast<NiGeomMorpherController*>(pkSource->GetController(NiGeomMorpherController::ms_kTypeRecord));
+        auto* pkTargetMorph =
+            static_cast<NiGeomMorpherController*>(spTarget->GetController(NiGeomMorpherController::ms_kTypeRecord));
+        spTarget->SetName(pkSource->GetName());
+        if (pkSourceMorph && pkTargetMorph)
+            pkTargetMorph->SetMorphData(pkSourceMorph->GetMorphData(), true);
+        pkBodyEyelid->RemoveChildNode(spTarget);
+        pkBodyEyelid->AddChildNode(spTarget);
+    }
+}
+
 bool CAppEquipAppearance::SetFace(int32_t iClass, int32_t iSex, int32_t iFace)
 {
     NiRefPtr<NiAVObject> spModel = LookPartModel(iClass, iSex, CAppItemModelResourceManager::PART_FACE, iFace);
     if (!spModel)
         return false;
+    CopyEyelidMorphs(spModel);
     AttachNamedPart(spModel, NODE_FACE);
+    if (CAppActorAnimation* pkAnimation = m_pkOwner ? m_pkOwner->GetActorManager() : nullptr)
+        pkAnimation->RebindMorphers();
     return true;
 }
 

@@ -73,6 +73,8 @@ public:
     bool SetEyeColor(int32_t iClass, int32_t iSex, int32_t iColor);
     // The body-part model's "hair" or "face" node into part node 0 or 1; false without that model.
     bool SetHairStyle(int32_t iClass, int32_t iSex, int32_t iStyle);
+    // The face part: the body's eyelids take the new face's morph data, the face goes into part node 1 and the
+    // owner's sequences bind their morph controllers again.
     bool SetFace(int32_t iClass, int32_t iSex, int32_t iFace);
     // Default part 0-5 (hair, face, upper, lower, glove, shoes) of the owner's class and sex, number 0.
     void SetDefaultPart(int32_t iPart);
@@ -131,6 +133,8 @@ private:
     void RestoreHair();
     void UpdateNode(NiNode* pkNode);
     NiNode* FindBodyNode(const char* pcName) const;
+    // The body's eyelid meshes take the name and morph data of the face model's eyelids.
+    void CopyEyelidMorphs(NiAVObject* pkFaceModel);
     int32_t ClassIndex() const;
     int32_t Sex() const;
     uint32_t LooksWord() const;

@@ -16,6 +16,7 @@
 #include "NiAVObject.h"
 #include "NiRefPtr.h"
 
+class CAppActorBase;
 class CAppActorModelInstance;
 class CAppCameraShakeInfo;
 class CAppSkillVisualView;
@@ -162,6 +163,10 @@ public:
     virtual int32_t GetEquipmentKnowledge(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) { return 0; }
     // The item protocol's equipment requests: the whole equipment, or one weapon set of a known player.
     virtual void RequestEquipment(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
+    // The actor pool made the actor the main actor (the input controller ends area-skill targeting).
+    virtual void OnMainActorChanged(CAppActorBase* /*pkActor*/) {}
+    // The equipment-information request of another player's equipment view (second id, object id).
+    virtual void RequestEquipView(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
     virtual void RequestWeaponSet(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}
     virtual void PutOnStoredEquipment(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}
     virtual void SetWeaponSet(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) {}

@@ -39,7 +39,7 @@ public:
     int32_t GetFollowTarget() const { return m_iFollowTarget; }
     float GetDesiredSpeed() const { return m_fDesiredSpeed; }
     void SetDesiredSpeed(float fSpeed);
-    bool SetHeadPartCode(uint16_t usCode);
+    bool SetHeadPartCode(uint16_t usCode) override;
     void ShowStopMarker();
     void HideStopMarker();
     bool IsStopMarkerVisible() const;

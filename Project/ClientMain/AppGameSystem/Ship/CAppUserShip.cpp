@@ -269,6 +269,33 @@ bool CAppUserShip::AttachPartModel(int32_t iSlot, uint16_t usCode, NiNode* pkMod
     return true;
 }
 
+bool CAppUserShip::SetHeadPartCode(uint16_t usCode)
+{
+    SetPartItem(11, usCode);
+    return true;
+}
+
+bool CAppUserShip::AttachAccessory(int32_t iSlot, uint16_t usCode, NiNode* pkModel)
+{
+    if (!pkModel || (iSlot != 1 && iSlot != 2 && iSlot != 10 && iSlot != 12))
+        return false;
+    NiNode* pkNode = m_aspPartNodes[iSlot];
+    if (!pkNode)
+        return false;
+    if (iSlot == 2)
+    {
+        m_aspPartNodes[10] = CAppShipCannonNodes::Find(pkModel, "figure");
+        m_ausPartCodes[10] = NO_PART;
+        m_apkPartRows[10] = nullptr;
+    }
+    SetPartItem(iSlot, usCode);
+    while (pkNode->GetArrayCount() > 0)
+        pkNode->RemoveChildNodeAt(0);
+    pkNode->AddChildNode(pkModel);
+    pkNode->Update(GetShipServices().GetTime());
+    return true;
+}
+
 bool CAppUserShip::DetachPart(int32_t iSlot)
 {
     if (iSlot < 0 || iSlot >= PART_SLOTS)

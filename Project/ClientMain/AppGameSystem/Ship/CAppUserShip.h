@@ -54,6 +54,8 @@ public:
     // Stores the values; while no info was received yet, asks for it; an unchanged key stops there.
     virtual void SetShipInfo(int16_t sKey, uint16_t usHullCode, int32_t iValueA, int32_t iValueB);
     virtual void SetWeaponMode(int32_t iMode);
+    // The anchor part's code (slot 11); true.
+    virtual bool SetHeadPartCode(uint16_t usCode);
     int32_t GetWeaponMode() const { return m_iWeaponMode; }
 
     const CAppShipItemRecord* GetPartRow(int32_t iSlot) const;
@@ -65,6 +67,9 @@ public:
     // A part's model: slot 0 is the hull's animation set; slots 3-6 bring their masts' sets; the others their
     // scene (pkController null). False without a model root or without the slot's part node.
     bool AttachPartModel(int32_t iSlot, uint16_t usCode, NiNode* pkModel, NiActorManager* pkController = nullptr);
+    // An accessory's scene under its part node: slots 1, 10 and 12; slot 2 also makes the new model's "figure"
+    // node part node 10 (its code cleared). False for other slots, without a model or without the part node.
+    bool AttachAccessory(int32_t iSlot, uint16_t usCode, NiNode* pkModel);
     bool DetachPart(int32_t iSlot);
     bool PlaySubAction(int32_t iAction);
     void SetActionTime(float fTime) { m_fActionTime = fTime; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
@@ -18,10 +19,19 @@
 #include "CAppObjectRegistry.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppStageManager.h"
+#include "CAppUIManager.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CAppUserActor.h"
+#include "CAppUserEquipViewSystem.h"
 #include "CmdBackGround.h"
 #include "LoginExchangeFixture.h"
+#include "UIFocusManager.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+#include "UIIconSet.h"
+#include "UIMouseOverManager.h"
+#include "UIStaticText.h"
+#include "UITextureCache.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -568,5 +578,43 @@ TEST_F(ItemFamiliesTest, LinksAndInventoryModes)
         EXPECT_EQ(Dispatch(16, 11, PayloadBuilder().U32(kCase.m_uiResult).U32(kCase.m_uiMode).Get()), kCase.m_bTaken);
         EXPECT_EQ(m_kServices.m_iLayout, kCase.m_iLayout) << kCase.m_uiMode;
     }
+}
+
+TEST_F(ItemFamiliesTest, TheEquipmentAnswerOpensTheEquipmentView)
+{
+    // The view's window with its title and 18-slot icon set, bound as the game's layouts bind it.
+    UIObjectBase::SetScreenSize(1024, 768);
+    NiRefPtr<UIForm> spWindow = new UIForm;
+    spWindow->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_USER_EQUIP_VIEW"));
+    spWindow->SetSize(200, 150);
+    NiRefPtr<UIStaticText> spTitle = new UIStaticText;
+    spTitle->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_USER_EQUIP_VIEW_TITLE"));
+    spTitle->SetSize(180, 16);
+    spTitle->SetFont("TestSans", 12);
+    NiRefPtr<UIIconSet> spIcons = new UIIconSet;
+    spIcons->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_USER_EQUIP_VIEW_ICONSET"));
+    for (std::int16_t i = 0; i < 18; ++i)
+        spIcons->AddSlotRect(UIRect(std::int16_t(32 * i), 0, std::int16_t(32 * i + 30), 30));
+    spWindow->AddChildNode(spTitle);
+    spWindow->AddChildNode(spIcons);
+    CAppUIManager::GetInstance()->AddForm(2, spWindow);
+    CAppUserEquipViewSystem::GetInstance()->Bind();
+    EXPECT_FALSE(spWindow->IsShow());
+    AddObject(new CAppUserActor(PLAYER_ID), PLAYER_ID)->SetName("Wanderer");
+
+    EXPECT_TRUE(Dispatch(7, 191, PayloadBuilder().U32(3).U32(PLAYER_ID).U32(0).Get())); // failed: stays shut
+    EXPECT_FALSE(spWindow->IsShow());
+    EXPECT_TRUE(Dispatch(7, 191, PayloadBuilder().U32(0).U32(PLAYER_ID).U32(0).Get()));
+    EXPECT_TRUE(spWindow->IsShow());
+    EXPECT_STREQ(spTitle->GetText(), "Wanderer");
+
+    CAppUserEquipViewSystem::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIFocusManager::DestroyInstance();
+    UIMouseOverManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppFontManager::DestroyInstance();
+    UITextureCache::DestroyInstance();
+    UIObjectBase::SetScreenSize(0, 0);
 }
 } // namespace itemfamilytest

@@ -1,9 +1,15 @@
 // The actor pool: player characters built ahead by record group and sex, pets and monsters kept one per row, what
 // is deleted instead of kept, and removal with a reason. On the generated data tables (FactoryFixture).
 #include "CAppActorPool.h"
+#include "ActorTestDoubles.h"
+#include "AppGameAccessors.h"
+#include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
+#include "CAppDataRegistry.h"
 #include "CAppMonsterActor.h"
 #include "CAppPetActor.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "FactoryFixture.h"
 
 using ActorPoolTest = FactoryFixture;
@@ -104,4 +110,74 @@ TEST_F(ActorPoolTest, RemovalReasonsShowTheHitEffectOrSinkMonsters)
     EXPECT_TRUE(m_kServices.m_kEffects.size() == 1);
     // An unknown id or a non-actor is no removal.
     EXPECT_FALSE(RemoveActor(99));
+}
+
+namespace
+{
+// An animation set of the ids 5, 7 and 9 whose manager knows sequences 5 and 9 only.
+class NamedAnimation : public RecordingAnimation
+{
+public:
+    std::vector<int32_t> GetSequenceIds() const override { return {5, 7, 9}; }
+    const char* GetSequenceName(int32_t iSequence) const override
+    {
+        return iSequence == 5 ? "Walk" : iSequence == 9 ? "Run" : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(ActorPoolTest, TheMainActorCarriesTheListenerPivotAndPublishesItsAnimations)
+{
+    CAppActorPool* pkPool = CAppActorPool::GetInstance();
+    pkPool->SetMainActor(nullptr);
+    CAppMonsterActor kBare(3);
+    kBare.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    pkPool->SetMainActor(&kBare); // no head, no "top": nothing changes
+    EXPECT_EQ(pkPool->GetListenerPivot(), nullptr);
+
+    CAppMonsterActor kMonster(4);
+    kMonster.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    NiNode* pkRoot = new NiNode(0);
+    NiNode* pkHead = new NiNode(0);
+    pkHead->SetName("head");
+    pkRoot->AddChildNode(pkHead);
+    kMonster.CreateModel(new CAppActorModelInstance(pkRoot, new NamedAnimation), nullptr);
+    SetAvatar(&kMonster);
+    pkPool->SetMainActor(&kMonster);
+    NiRefPtr<NiNode> spPivot = pkPool->GetListenerPivot();
+    NiNode* pkPivot = spPivot;
+    ASSERT_NE(pkPivot, nullptr);
+    EXPECT_EQ(pkPivot->GetParent(), pkHead);
+    // Half a turn about the vertical: x and y point backwards, z stays.
+    const NiMatrix3x3& kTurn = pkPivot->GetRotate();
+    EXPECT_NEAR(kTurn.GetEntry(0, 0), -1.0f, 1e-6f);
+    EXPECT_NEAR(kTurn.GetEntry(1, 1), -1.0f, 1e-6f);
+    EXPECT_NEAR(kTurn.GetEntry(2, 2), 1.0f, 1e-6f);
+    EXPECT_NEAR(kTurn.GetEntry(0, 1), 0.0f, 1e-6f);
+
+    auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST"));
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetCount(), 2u);
+    const struct
+    {
+        uint32_t m_uiIndex;
+        const char* m_pcName;
+        uint32_t m_uiID;
+    } akRows[] = {{0, "Walk", 5}, {2, "Run", 9}};
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        const CAppStructData* pkRow = pkList->GetAt(i);
+        ASSERT_NE(pkRow, nullptr);
+        EXPECT_EQ(static_cast<CAppNumericData*>(pkRow->GetMember(0))->GetUInt(), akRows[i].m_uiIndex);
+        EXPECT_STREQ(static_cast<CAppStringData*>(pkRow->GetMember(1))->GetText(), akRows[i].m_pcName);
+        EXPECT_EQ(static_cast<CAppNumericData*>(pkRow->GetMember(2))->GetUInt(), akRows[i].m_uiID);
+    }
+
+    // A new main actor replaces the pivot; without an avatar the list empties when the world is cleared.
+    pkPool->SetMainActor(&kMonster);
+    EXPECT_NE(pkPool->GetListenerPivot(), pkPivot);
+    EXPECT_EQ(pkHead->GetArrayCount(), 1u); // the old pivot left the head
+    SetAvatar(nullptr);
+    pkPool->Clear();
+    EXPECT_EQ(pkList->GetCount(), 0u);
 }

@@ -12,7 +12,10 @@
 #include "CAppItemModelResourceManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "FactoryFixture.h"
+#include "ItemModelFixtures.h"
 #include "NiEngineAlloc.h"
+#include "NiGeomMorpherController.h"
+#include "NiMorphData.h"
 #include "NiSortAdjustNode.h"
 #include "NiStringExtraData.h"
 #include "NiTriShape.h"
@@ -322,4 +325,58 @@ TEST_F(EquipAppearanceTest, ARobeWithoutNoHairKeepsTheHairAndTheLocalPlayerReloa
     EXPECT_EQ(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0).GetSize(), 1u);
     SetAvatar(nullptr);
     delete pkAvatar;
+}
+
+namespace equiplook
+{
+// A triangle named as given whose morph controller has iTargets targets of three vertices.
+NiRefPtr<NiTriShape> MorphedTriangle(const char* pcName, uint32_t uiTargets)
+{
+    NiRefPtr<NiTriShape> spShape =
+        MakeTriangle(pcName, NiVector3(0.0f, 0.0f, 0.0f), NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f));
+    NiRefPtr<NiMorphData> spData = new NiMorphData;
+    spData->SetTargets(uiTargets, 3);
+    NiRefPtr<NiGeomMorpherController> spMorph = new NiGeomMorpherController;
+    spMorph->SetMorphData(spData, false);
+    spMorph->SetTarget(spShape);
+    return spShape;
+}
+
+uint32_t MorphTargets(NiAVObject* pkObject)
+{
+    const auto* pkMorph =
+        pkObject
+            ? static_cast<NiGeomMorpherController*>(pkObject->GetController(NiGeomMorpherController::ms_kTypeRecord))
+            : nullptr;
+    return pkMorph && pkMorph->GetMorphData() ? pkMorph->GetMorphData()->GetNumTargets() : 0;
+}
+} // namespace equiplook
+
+TEST_F(EquipAppearanceTest, ANewFaceGivesTheBodysEyelidsItsMorphTargets)
+{
+    // The face part 2 of the wearer's class and sex carries a right eyelid of four targets; the left is missing.
+    CAppItemModelResourceManager::DestroyInstance();
+    ASSERT_TRUE(ItemModelFixtures::WriteItemFolder());
+    NiRefPtr<NiNode> spFaceModel = ItemModelFixtures::MakeModel("face_model", {"hmm_face"});
+    spFaceModel->AddChildNode(MorphedTriangle("r_eyelid", 4));
+    const int32_t iClass = m_pkUser->GetClassInfo().GetClassCode();
+    const int32_t iSex = m_pkUser->GetClassInfo().GetSex();
+    ASSERT_TRUE(ItemModelFixtures::WriteModel(
+        ItemModelFixtures::Native(CAppItemModelResourceManager::GetBodyPartPath(iClass, iSex, 1, 2)), spFaceModel));
+    CAppItemModelResourceManager::GetInstance();
+
+    // The body's eyelid nodes each hold a one-target mesh.
+    NiRefPtr<NiNode> spRight = Named("r_eyelid", {MorphedTriangle("eyelid_r_mesh", 1)});
+    NiRefPtr<NiNode> spLeft = Named("l_eyelid", {MorphedTriangle("eyelid_l_mesh", 1)});
+    m_spBody->AddChildNode(spRight);
+    m_spBody->AddChildNode(spLeft);
+    ASSERT_TRUE(m_kAppearance.SetFace(iClass, iSex, 2));
+    ASSERT_EQ(spRight->GetArrayCount(), 1u);
+    EXPECT_STREQ(spRight->GetAt(0)->GetName().GetString(), "r_eyelid");
+    EXPECT_EQ(MorphTargets(spRight->GetAt(0)), 4u);
+    EXPECT_STREQ(spLeft->GetAt(0)->GetName().GetString(), "eyelid_l_mesh");
+    EXPECT_EQ(MorphTargets(spLeft->GetAt(0)), 1u);
+    // A face the tables lack changes nothing.
+    EXPECT_FALSE(m_kAppearance.SetFace(iClass, iSex, 9));
+    EXPECT_EQ(MorphTargets(spRight->GetAt(0)), 4u);
 }

@@ -98,6 +98,31 @@ TEST_F(UserShipTest, PartsHangUnderTheirNodesAndTheMainMastCarriesTheFlag)
     EXPECT_EQ(pkFlag->GetRotate().GetEntry(0, 0), 1.0f);
 }
 
+TEST_F(UserShipTest, AccessoriesHangUnderSlotsOneTwoTenAndTwelveAndTheRearBringsTheFigureNode)
+{
+    auto upShip = Make<CAppUserShip>();
+    EXPECT_FALSE(upShip->AttachAccessory(1, 5, nullptr));
+    NiRefPtr<NiNode> spMast = Named("mast");
+    EXPECT_FALSE(upShip->AttachAccessory(3, 5, spMast)); // not an accessory slot
+    EXPECT_EQ(upShip->GetPartCode(3), CAppUserShip::NO_PART);
+    ASSERT_TRUE(upShip->AttachAccessory(1, 5, Named("bow")));
+    EXPECT_EQ(upShip->GetPartCode(1), 5);
+    EXPECT_STREQ(upShip->GetPartNode(1)->GetAt(0)->GetName(), "bow");
+
+    // The rear's own "figure" node becomes the figurehead's place; the old figurehead code is forgotten.
+    ASSERT_TRUE(upShip->AttachAccessory(10, 7, Named("lion")));
+    NiRefPtr<NiNode> spFigure = Named("figure");
+    NiRefPtr<NiNode> spRear = Named("rear");
+    spRear->AddChildNode(spFigure);
+    ASSERT_TRUE(upShip->AttachAccessory(2, 8, spRear));
+    EXPECT_EQ(upShip->GetPartNode(10), spFigure.Get());
+    EXPECT_EQ(upShip->GetPartCode(10), CAppUserShip::NO_PART);
+    ASSERT_TRUE(upShip->AttachAccessory(10, 9, Named("eagle")));
+    EXPECT_STREQ(spFigure->GetAt(0)->GetName(), "eagle");
+    EXPECT_TRUE(upShip->SetHeadPartCode(4));
+    EXPECT_EQ(upShip->GetPartCode(11), 4);
+}
+
 TEST_F(UserShipTest, AnActionOlderThanThreeSecondsReturnsToFiftyOnce)
 {
     auto upShip = Make<CAppUserShip>();
