@@ -11,6 +11,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
 #include "CAppCameraBlockFader.h"
@@ -53,6 +54,7 @@
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSoundOptions.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWaterManager.h"
@@ -268,8 +270,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
-    {"CAppTimeLimitObjectManager", nullptr, nullptr},
-    {"CAppAreaNameMessage", nullptr, nullptr},
+    {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>, DestroySingleton<CAppTimeLimitObjectManager>},
+    {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
@@ -376,8 +378,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
-    {"CAppAreaNameMessage", nullptr, nullptr},
-    {"CAppTimeLimitObjectManager", nullptr, nullptr},
+    {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
+    {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>, DestroySingleton<CAppTimeLimitObjectManager>},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"map-object manager", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},

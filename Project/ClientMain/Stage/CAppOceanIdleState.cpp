@@ -124,7 +124,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppEffectManager", nullptr},
     {"CAppGroundObjectManager", nullptr},
     {"CAppMailNotifySystem", nullptr},
-    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppTargetInfoSystem", nullptr},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
@@ -227,6 +227,7 @@ void CAppOceanIdleState::EnterState()
         pkSound->SetSeaDistance();
     if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
         pkCalculator->Close();
+    CAppTownIdleState::ShowPendingAreaNames();
 }
 
 void CAppOceanIdleState::ExitState()

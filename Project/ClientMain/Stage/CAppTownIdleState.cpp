@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "AppTextUtil.h"
 #include "CAppActorManager.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -23,6 +24,7 @@
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -187,7 +189,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
-    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppRadarSystem", UpdateRadar},
     {"CAppMailNotifySystem", nullptr},
     {"CAppInputController", UpdateInput},
@@ -288,6 +290,29 @@ void CAppTownIdleState::RenderWorldUI(NiRenderer* pkRenderer)
         pkUI->Render(pkRenderer);
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Draw(pkRenderer);
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->DrawAll(pkRenderer);
+}
+
+void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::ShowPendingAreaNames()
+{
+    CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
+    pkAreaName->SetReady();
+    pkAreaName->FlushPending();
+}
+
+void CAppTownIdleState::ClearScreenMessages()
+{
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->ClearFlags();
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->Clear();
 }
 
 void CAppTownIdleState::ShowCheatFailure()
@@ -328,6 +353,7 @@ void CAppTownIdleState::EnterState()
         for (const auto& kForm : s_akForms)
             ShowUIByName(kForm.m_pcForm, kForm.m_bShown);
 
+    ShowPendingAreaNames();
     // A navigation across maps goes on with its next leg in each map it enters.
     if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
         pkNavigator && pkNavigator->IsActive())
