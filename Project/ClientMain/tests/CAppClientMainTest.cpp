@@ -591,7 +591,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "port ship display",
                                                        "CAppDockShipInfo",
                                                        "CAppDockSystem",
-                                                       "CAppGroundObjectManager"};
+                                                       "CAppGroundObjectManager",
+                                                       "CAppTimeLimitObjectManager",
+                                                       "CAppAreaNameMessage"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
