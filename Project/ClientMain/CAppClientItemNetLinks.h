@@ -17,4 +17,6 @@ public:
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;
+    // The take answer (entry id, corpse id) reaches the looting system.
+    void ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID) override;
 };

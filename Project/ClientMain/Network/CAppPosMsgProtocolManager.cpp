@@ -11,6 +11,7 @@
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
 #include "CAppLandMarkEffectManager.h"
+#include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
@@ -77,7 +78,8 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor},       {172, &RecvAreaEntered}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},       {172, &RecvAreaEntered},
+    {23, &RecvDropAnnounced}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -332,6 +334,20 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
     const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     CAppMainActorHud::SetSavedPosition(kPosition);
     GetAvatar()->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDropAnnounced(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppDropEntry kEntry;
+    if (!kEntry.Decode(pMsg, uiLength))
+        return false;
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
+    pkLoot->AddPendingDrop(kEntry);
+    // A corpse takes its drops at once; a living object keeps them waiting for its death.
+    CAppObjectBase* pkObject = FindServerObject(kEntry.m_uiObjectID);
+    if (pkObject && CAppObjectBase::IsDead(pkObject))
+        pkLoot->ApplyPendingDrops(kEntry.m_uiObjectID);
     return true;
 }
 

@@ -130,7 +130,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", nullptr},
     {"CAppPartySystem", nullptr},
-    {"CAppLootingSystem", nullptr},
+    {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", nullptr},
     {"CAppCashListSystem", nullptr},
     {"CAppPortraitSystem", nullptr},

@@ -13,6 +13,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -204,7 +205,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppActionRequestGate", nullptr},
     {"CAppPartySystem", nullptr},
     {"CAppQuestSystem", nullptr},
-    {"CAppLootingSystem", nullptr},
+    {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
     {"CAppRandomBoxSystem", nullptr},
     {"CAppItemUpgradeSystem", nullptr},
@@ -300,6 +301,15 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
 }
 
+void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
+{
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer();
+    if (!pkLoot)
+        return;
+    pkLoot->Update(fDeltaTime);
+    pkLoot->CloseIfFar();
+}
+
 void CAppTownIdleState::ShowPendingAreaNames()
 {
     CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
@@ -313,6 +323,8 @@ void CAppTownIdleState::ClearScreenMessages()
         pkAreaName->ClearFlags();
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Clear();
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+        pkLoot->ClearAll();
 }
 
 void CAppTownIdleState::ShowCheatFailure()

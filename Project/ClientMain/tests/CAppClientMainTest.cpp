@@ -593,7 +593,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppDockSystem",
                                                        "CAppGroundObjectManager",
                                                        "CAppTimeLimitObjectManager",
-                                                       "CAppAreaNameMessage"};
+                                                       "CAppAreaNameMessage",
+                                                       "CAppLootingSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

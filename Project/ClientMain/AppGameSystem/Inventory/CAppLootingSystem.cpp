@@ -137,6 +137,16 @@ CAppCorpseDropList* CAppLootingSystem::GetDropList(std::uint32_t uiObjectID)
     return kFound == m_kDropLists.end() ? nullptr : &kFound->second;
 }
 
+bool CAppLootingSystem::IsLootableByMe(const CAppObjectBase* pkObject)
+{
+    if (!pkObject || !CAppObjectBase::IsDead(pkObject) || !GetAvatar())
+        return false;
+    const CAppCorpseDropList* pkList = GetDropList(pkObject->GetObjectID());
+    if (!pkList || (!pkList->IsOpen() && pkList->IsEmpty()))
+        return false;
+    return m_iPartyID != -1 || pkList->GetOwner() == static_cast<std::int32_t>(GetAvatarObjectID());
+}
+
 void CAppLootingSystem::StartTakeAll()
 {
     m_kTakeAllTimer.Start(1);

@@ -22,6 +22,7 @@
 #include "CAppLootTimer.h"
 
 class CAppDataItem;
+class CAppObjectBase;
 class CAppStructListData;
 
 class CAppLootingSystem : public AppSingletonBase<CAppLootingSystem>
@@ -66,6 +67,9 @@ public:
     // Null when the object holds no drops.
     CAppCorpseDropList* GetDropList(std::uint32_t uiObjectID);
 
+    // A dead object holding drops (or opened by the server) that the player's party, or the player as the owner
+    // the drops were given to, may open.
+    bool IsLootableByMe(const CAppObjectBase* pkObject);
     bool IsLootedObject(std::int32_t iObjectID) const { return m_iLootedObject == iObjectID; }
     std::int32_t GetLootedObject() const { return m_iLootedObject; }
     const std::vector<std::uint32_t>& GetShownEntries() const { return m_kShownEntries; }
