@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
-#include "CAppAreaNameMessage.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLootingSystem.h"
-#include "CAppMapInfoTable.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
@@ -78,8 +78,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor},       {172, &RecvAreaEntered},
-    {23, &RecvDropAnnounced}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

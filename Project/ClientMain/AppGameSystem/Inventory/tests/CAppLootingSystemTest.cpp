@@ -134,14 +134,14 @@ TEST_F(CAppLootingSystemTest, WhoMayTakeAnEntry)
         bool m_bReceive;
         bool m_bTake;
     } akCases[] = {
-        {-1, -1, PLAYER, 0, true, true},   // no party, mine
-        {-1, -1, 77, 0, false, false},     // no party, someone else's
-        {-1, -1, 77, 1, true, true},       // no party, free for all
-        {5, 5, -1, 0, true, true},         // party entry for any member
-        {5, 5, 77, 0, true, false},        // party entry of another member
-        {5, 5, PLAYER, 0, true, true},     // party entry of mine
-        {5, 5, 77, 1, true, true},         // party entry free for all
-        {5, 6, -1, 1, false, false},       // another party's
+        {-1, -1, PLAYER, 0, true, true}, // no party, mine
+        {-1, -1, 77, 0, false, false},   // no party, someone else's
+        {-1, -1, 77, 1, true, true},     // no party, free for all
+        {5, 5, -1, 0, true, true},       // party entry for any member
+        {5, 5, 77, 0, true, false},      // party entry of another member
+        {5, 5, PLAYER, 0, true, true},   // party entry of mine
+        {5, 5, 77, 1, true, true},       // party entry free for all
+        {5, 6, -1, 1, false, false},     // another party's
     };
     for (const auto& kCase : akCases)
     {

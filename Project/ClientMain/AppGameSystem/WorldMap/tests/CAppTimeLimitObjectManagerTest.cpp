@@ -10,7 +10,10 @@
 class TimeLimitCountingObject : public CAppTimeLimitBaseObject
 {
 public:
-    TimeLimitCountingObject(std::vector<const TimeLimitCountingObject*>& kDeleted, int iLife) : m_kDeleted(kDeleted), m_iLife(iLife) {}
+    TimeLimitCountingObject(std::vector<const TimeLimitCountingObject*>& kDeleted, int iLife)
+        : m_kDeleted(kDeleted), m_iLife(iLife)
+    {
+    }
     ~TimeLimitCountingObject() override { m_kDeleted.push_back(this); }
     bool Update(float, float) override { return ++m_iUpdates < m_iLife; }
     int m_iUpdates = 0;

@@ -34,8 +34,8 @@ protected:
                                                     "1\tNORMAL\tGW_RESURRECT_TIME\trise in &<n> s\tn=%s\r\n"
                                                     "__END\r\n",
                                                     kImage));
-        ASSERT_TRUE(CAppStringTable::GetInstance()->LoadFromMemory(kImage.data(),
-                                                                   static_cast<std::uint32_t>(kImage.size())));
+        ASSERT_TRUE(
+            CAppStringTable::GetInstance()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())));
     }
     void TearDown() override
     {
