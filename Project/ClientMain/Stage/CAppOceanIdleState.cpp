@@ -15,6 +15,7 @@
 #include "CAppHotKeySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
@@ -104,6 +105,12 @@ void OceanUpdateFog(float fA, float fD)
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
         pkFog->Update(fA, fD);
 }
+
+// The buff rows' remaining times of the avatar ship.
+void OceanUpdateBuffTimes(float, float)
+{
+    CAppMainActorHud::UpdateAvatarBuffTimes(true);
+}
 } // namespace
 
 // The sea's per-frame order; empty slots are systems this client does not have yet, and the effects and the
@@ -119,7 +126,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppInventorySystem", nullptr},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
-    {"CAppMainActorHud", nullptr},
+    {"CAppMainActorHud", OceanUpdateBuffTimes},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
     {"CAppEffectManager", nullptr},
     {"CAppGroundObjectManager", nullptr},

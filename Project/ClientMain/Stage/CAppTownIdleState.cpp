@@ -93,6 +93,12 @@ void UpdateCameras(float fA, float fD)
         pkScene->UpdateSceneGraph(fA);
 }
 
+// The buff rows' remaining times of the land avatar.
+void UpdateLandBuffTimes(float, float)
+{
+    CAppMainActorHud::UpdateAvatarBuffTimes(false);
+}
+
 void ToggleUIByName(const char* pcForm)
 {
     if (UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject(pcForm))
@@ -194,7 +200,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppRadarSystem", UpdateRadar},
     {"CAppMailNotifySystem", nullptr},
     {"CAppInputController", UpdateInput},
-    {"CAppMainActorHud", nullptr},
+    {"CAppMainActorHud", UpdateLandBuffTimes},
     {"CAppCameraManager", UpdateCameras},
     // The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
