@@ -645,7 +645,8 @@ void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
         dHud += std::chrono::duration<double>(kMiddle - kStart).count();
         dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
     }
-    const auto* pkFirst = static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LEFTBUFTIME1"));
+    const auto* pkFirst =
+        static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LEFTBUFTIME1"));
     if (!pkFirst || std::strcmp(pkFirst->GetText(), "") != 0 || iPlainWrites == 0)
         kState.SkipWithError("the buff texts did not follow the times");
     kState.counters["ratio"] = dPlain > 0.0 ? dHud / dPlain : 0.0;

@@ -21,10 +21,10 @@
 #include <unistd.h>
 
 #include "AppGameAccessors.h"
-#include "CAppAreaNameMessage.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"

@@ -134,9 +134,8 @@ void CAppMainActorHud::UpdateAvatarBuffTimes(bool bSea)
     const CAppActorBuffList& kList = pkActor->GetBuffList();
     float afTimes[2][BUFF_SLOTS];
     std::uint32_t auiCounts[2] = {};
-    const CAppActorBuffList::Group aeGroups[2] = {
-        bSea ? CAppActorBuffList::SHIP_BUFFS : CAppActorBuffList::BUFFS,
-        bSea ? CAppActorBuffList::SHIP_DEBUFFS : CAppActorBuffList::DEBUFFS};
+    const CAppActorBuffList::Group aeGroups[2] = {bSea ? CAppActorBuffList::SHIP_BUFFS : CAppActorBuffList::BUFFS,
+                                                  bSea ? CAppActorBuffList::SHIP_DEBUFFS : CAppActorBuffList::DEBUFFS};
     for (int iRow = 0; iRow < 2; ++iRow)
         for (std::size_t i = 0; i < kList.GetCount(aeGroups[iRow]) && auiCounts[iRow] < BUFF_SLOTS; ++i)
             if (const CAppActorBuff* pkBuff = kList.GetAt(aeGroups[iRow], i))

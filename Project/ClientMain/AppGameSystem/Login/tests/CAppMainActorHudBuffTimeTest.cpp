@@ -42,7 +42,7 @@ TEST_F(CAppMainActorHudBuffTimeTest, RemainingTimeTakesTheLargestWholeUnit)
     {
         float m_fSeconds;
         const char* m_pcText;
-    } akCases[] = {{0.5f, ""},     {-1.0f, ""},      {1.0f, "1s"},       {59.9f, "59s"},    {60.0f, "1m"},
+    } akCases[] = {{0.5f, ""},       {-1.0f, ""},     {1.0f, "1s"},      {59.9f, "59s"},   {60.0f, "1m"},
                    {3599.0f, "59m"}, {3600.0f, "1h"}, {86399.0f, "23h"}, {86400.0f, "1d"}, {200000.0f, "2d"}};
     for (const auto& kCase : akCases)
         EXPECT_EQ(CAppMainActorHud::FormatRemainingTime(kCase.m_fSeconds), kCase.m_pcText) << kCase.m_fSeconds;
