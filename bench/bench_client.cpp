@@ -594,7 +594,15 @@ namespace
 // at those changes only, in the same run ("ratio", target at most 1.2).
 void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
 {
-    CreateDataRegistries();
+    // The engine's names, which the data items are registered under.
+    if (!ClientForBenchmarks::Get().bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return;
+    }
+    const bool bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;
+    if (bOwnRegistries)
+        CreateDataRegistries();
     constexpr int kFrames = 600;
     constexpr std::uint32_t kSlots = CAppMainActorHud::BUFF_SLOTS;
     constexpr float kFrameTime = 1.0f / 60.0f;
@@ -608,7 +616,7 @@ void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
         }
     float afStart[2 * kSlots];
     for (std::uint32_t i = 0; i < 2 * kSlots; ++i)
-        afStart[i] = 5.0f + 7.3f * float(i);
+        afStart[i] = 12.5f + 7.3f * float(i);
     double dHud = 0.0, dPlain = 0.0;
     std::int64_t iPlainWrites = 0;
     for (auto _ : kState)
@@ -629,9 +637,12 @@ void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
         for (std::int64_t& iShown : aiShown)
             iShown = -1;
         for (int f = 0; f < kFrames; ++f)
+        {
+            // The frame's clock, as the HUD's pass above has it.
+            for (float& fTime : afTimes)
+                fTime -= kFrameTime;
             for (std::uint32_t i = 0; i < 2 * kSlots; ++i)
             {
-                afTimes[i] -= kFrameTime;
                 const std::int64_t iKey = (std::int64_t(afTimes[i]) << 1) | (afTimes[i] <= 10.0f ? 1 : 0);
                 if (iKey == aiShown[i])
                     continue;
@@ -641,17 +652,22 @@ void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
                 kItems[i]->SetColoredText(kText.c_str(), 1.0f, bRed ? 0.0f : 1.0f, bRed ? 0.0f : 1.0f, 1.0f);
                 ++iPlainWrites;
             }
+        }
         const auto kEnd = Clock::now();
         dHud += std::chrono::duration<double>(kMiddle - kStart).count();
         dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
     }
+    // Both loops end on the same texts: the first buff has 2.5 seconds left, shown red.
     const auto* pkFirst =
         static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LEFTBUFTIME1"));
-    if (!pkFirst || std::strcmp(pkFirst->GetText(), "") != 0 || iPlainWrites == 0)
+    const auto* pkPlainFirst = static_cast<const CAppStringData*>(kItems[0]);
+    if (!pkFirst || std::strcmp(pkFirst->GetText(), pkPlainFirst->GetText()) != 0 || pkFirst->GetText()[0] != '2' ||
+        pkFirst->m_kColor.g != 0.0f || iPlainWrites == 0)
         kState.SkipWithError("the buff texts did not follow the times");
     kState.counters["ratio"] = dPlain > 0.0 ? dHud / dPlain : 0.0;
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 2 * kSlots);
-    DestroyDataRegistries();
+    if (bOwnRegistries)
+        DestroyDataRegistries();
 }
 BENCHMARK(BM_BuffTimeTextsAgainstChangesOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

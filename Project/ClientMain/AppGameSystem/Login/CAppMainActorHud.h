@@ -63,7 +63,8 @@ public:
     // are emptied. A text is formatted again only when its whole second or its colour changes.
     static void UpdateBuffTimeTexts(const float* pfBuffs, std::uint32_t uiBuffs, const float* pfDebuffs,
                                     std::uint32_t uiDebuffs);
-    // The 32 time texts empty.
+    // The 32 time texts empty; their data items are looked up again (call it when the data registries were made
+    // again).
     static void ClearBuffTimeTexts();
     // The avatar's character (or, at sea, ship) buff and debuff groups through UpdateBuffTimeTexts.
     static void UpdateAvatarBuffTimes(bool bSea);

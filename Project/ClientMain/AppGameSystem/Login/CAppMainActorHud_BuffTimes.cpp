@@ -19,6 +19,8 @@ struct BuffTimeRow
 {
     const char* m_pcFormat;
     std::int64_t m_aiShownKey[CAppMainActorHud::BUFF_SLOTS];
+    // The slots' data items, found once (ClearBuffTimeTexts forgets them).
+    CAppDataItem* m_apkItems[CAppMainActorHud::BUFF_SLOTS] = {};
 
     explicit BuffTimeRow(const char* pcFormat) : m_pcFormat(pcFormat)
     {
@@ -27,12 +29,15 @@ struct BuffTimeRow
     }
     CAppDataItem* Item(std::uint32_t uiSlot)
     {
+        if (m_apkItems[uiSlot])
+            return m_apkItems[uiSlot];
         CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
         if (!pkRegistry)
             return nullptr;
         char acName[48];
         std::snprintf(acName, sizeof acName, m_pcFormat, static_cast<int>(uiSlot + 1));
-        return pkRegistry->GetOrCreate(acName, eSTRING);
+        m_apkItems[uiSlot] = pkRegistry->GetOrCreate(acName, eSTRING);
+        return m_apkItems[uiSlot];
     }
     void Show(std::uint32_t uiSlot, std::int64_t iKey, float fSeconds)
     {
@@ -57,10 +62,13 @@ struct BuffTimeRow
             // The whole second, with the warning colour in the key's lowest bit.
             const std::int64_t iKey = (static_cast<std::int64_t>(fSeconds) << 1) |
                                       (fSeconds <= CAppMainActorHud::BUFF_WARNING_SECONDS ? 1 : 0);
-            Show(uiSlot++, iKey, fSeconds);
+            if (m_aiShownKey[uiSlot] != iKey)
+                Show(uiSlot, iKey, fSeconds);
+            ++uiSlot;
         }
         for (; uiSlot < CAppMainActorHud::BUFF_SLOTS; ++uiSlot)
-            Show(uiSlot, -2, 0.0f);
+            if (m_aiShownKey[uiSlot] != -2)
+                Show(uiSlot, -2, 0.0f);
     }
 };
 
@@ -73,7 +81,8 @@ BuffTimeRow& BuffRow(int iRow)
 
 const char* TimeUnit(const char* pcKey)
 {
-    CAppStringTable* pkStrings = CAppStringTable::Get();
+    // The unit's key stands for its text while no string table is loaded.
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     return pkStrings ? pkStrings->GetString(pcKey) : pcKey;
 }
 } // namespace
@@ -117,7 +126,8 @@ void CAppMainActorHud::ClearBuffTimeTexts()
     for (int iRow = 0; iRow < 2; ++iRow)
         for (std::uint32_t uiSlot = 0; uiSlot < BUFF_SLOTS; ++uiSlot)
         {
-            // Written even when already empty, so a rebuilt registry gets its items.
+            // Found and written again, so a rebuilt registry gets its items.
+            BuffRow(iRow).m_apkItems[uiSlot] = nullptr;
             BuffRow(iRow).m_aiShownKey[uiSlot] = -3;
             BuffRow(iRow).Show(uiSlot, -2, 0.0f);
         }
