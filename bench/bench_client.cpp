@@ -10,11 +10,13 @@
 // The same passes with both loader threads started and idle against none ("loader_ratio", target at most 1.1:
 // idle loader threads wait for a post instead of taking the global lock in a spin). The radar's update with 200
 // tracked objects against a plain placement loop ("ratio", target at most 1.5; "floor_ratio": that loop with the
-// registry look-up of each object added, which the radar must make). Wall time.
+// registry look-up of each object added, which the radar must make). The HUD's 32 buff time texts for 600 frames
+// against formatting the same texts only when their whole second changes ("ratio", target at most 1.2). Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -26,12 +28,15 @@
 #include "AppGameAccessors.h"
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppMainActorHud.h"
 #include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
+#include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -580,4 +585,89 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
     std::filesystem::remove_all(kFolder, kIgnored);
 }
 BENCHMARK(BM_WorldMapTooltipLinesAgainstFixedControls)->UseRealTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The HUD's buff time texts: 32 timed buffs and debuffs for 600 frames of a sixtieth of a second, the texts
+// formatted and written only when their whole second changes, against a loop that formats and writes the same texts
+// at those changes only, in the same run ("ratio", target at most 1.2).
+void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
+{
+    // The engine's names, which the data items are registered under.
+    if (!ClientForBenchmarks::Get().bReady)
+    {
+        kState.SkipWithError("the client did not start");
+        return;
+    }
+    const bool bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;
+    if (bOwnRegistries)
+        CreateDataRegistries();
+    constexpr int kFrames = 600;
+    constexpr std::uint32_t kSlots = CAppMainActorHud::BUFF_SLOTS;
+    constexpr float kFrameTime = 1.0f / 60.0f;
+    std::vector<CAppDataItem*> kItems;
+    for (const char* pcRow : {"BENCH_BUFTIME%d", "BENCH_DEBUFTIME%d"})
+        for (std::uint32_t i = 1; i <= kSlots; ++i)
+        {
+            char acName[48];
+            std::snprintf(acName, sizeof acName, pcRow, int(i));
+            kItems.push_back(CAppDataRegistry::GetInstance()->GetOrCreate(acName, eSTRING));
+        }
+    float afStart[2 * kSlots];
+    for (std::uint32_t i = 0; i < 2 * kSlots; ++i)
+        afStart[i] = 12.5f + 7.3f * float(i);
+    double dHud = 0.0, dPlain = 0.0;
+    std::int64_t iPlainWrites = 0;
+    for (auto _ : kState)
+    {
+        CAppMainActorHud::ClearBuffTimeTexts();
+        float afTimes[2 * kSlots];
+        std::memcpy(afTimes, afStart, sizeof afTimes);
+        const auto kStart = Clock::now();
+        for (int f = 0; f < kFrames; ++f)
+        {
+            for (float& fTime : afTimes)
+                fTime -= kFrameTime;
+            CAppMainActorHud::UpdateBuffTimeTexts(afTimes, kSlots, afTimes + kSlots, kSlots);
+        }
+        const auto kMiddle = Clock::now();
+        std::memcpy(afTimes, afStart, sizeof afTimes);
+        std::int64_t aiShown[2 * kSlots];
+        for (std::int64_t& iShown : aiShown)
+            iShown = -1;
+        for (int f = 0; f < kFrames; ++f)
+        {
+            // The frame's clock, as the HUD's pass above has it.
+            for (float& fTime : afTimes)
+                fTime -= kFrameTime;
+            for (std::uint32_t i = 0; i < 2 * kSlots; ++i)
+            {
+                const std::int64_t iKey = (std::int64_t(afTimes[i]) << 1) | (afTimes[i] <= 10.0f ? 1 : 0);
+                if (iKey == aiShown[i])
+                    continue;
+                aiShown[i] = iKey;
+                const std::string kText = CAppMainActorHud::FormatRemainingTime(afTimes[i]);
+                const bool bRed = afTimes[i] <= 10.0f;
+                kItems[i]->SetColoredText(kText.c_str(), 1.0f, bRed ? 0.0f : 1.0f, bRed ? 0.0f : 1.0f, 1.0f);
+                ++iPlainWrites;
+            }
+        }
+        const auto kEnd = Clock::now();
+        dHud += std::chrono::duration<double>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    // Both loops end on the same texts: the first buff has 2.5 seconds left, shown red.
+    const auto* pkFirst =
+        static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LEFTBUFTIME1"));
+    const auto* pkPlainFirst = static_cast<const CAppStringData*>(kItems[0]);
+    if (!pkFirst || std::strcmp(pkFirst->GetText(), pkPlainFirst->GetText()) != 0 || pkFirst->GetText()[0] != '2' ||
+        pkFirst->m_kColor.g != 0.0f || iPlainWrites == 0)
+        kState.SkipWithError("the buff texts did not follow the times");
+    kState.counters["ratio"] = dPlain > 0.0 ? dHud / dPlain : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 2 * kSlots);
+    if (bOwnRegistries)
+        DestroyDataRegistries();
+}
+BENCHMARK(BM_BuffTimeTextsAgainstChangesOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

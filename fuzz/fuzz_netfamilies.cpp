@@ -1,8 +1,8 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
-// objects the position family's commands built, the records the act family's commands were given, the wind the
-// notice family set, the items and ships the download's blocks filled in, and the fleet, dock and removed parts
-// of the ship family.
+// objects the position family's commands built, the drops and area names it handed on, the records the act
+// family's commands were given, the wind the notice family set, the items and ships the download's blocks filled
+// in, and the fleet, dock and removed parts of the ship family.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
 // parameter, 12 ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the
@@ -24,6 +24,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
@@ -31,6 +32,7 @@
 #include "CAppDockWindows.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGroundObjectManager.h"
@@ -38,6 +40,7 @@
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
 #include "CAppLoginSystem.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
@@ -50,6 +53,7 @@
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
@@ -376,6 +380,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         CAppChattingSystem::DestroyInstance();
     }
     stSum += s_kHarness.m_kDown.UseAndClear();
+    // The drops and area names the position family handed on.
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+    {
+        stSum += pkLoot->GetPendingCount(0) + pkLoot->GetShownEntries().size();
+        CAppLootingSystem::DestroyInstance();
+    }
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+    {
+        stSum += pkAreaName->GetNameText().size() + pkAreaName->GetPendingCount();
+        CAppAreaNameMessage::DestroyInstance();
+    }
+    CAppTimeLimitObjectManager::DestroyInstance();
+    CAppFontManager::DestroyInstance();
     // The fleet the ship family filled.
     if (CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer())
     {

@@ -5,7 +5,8 @@
 //
 // Writes FOLDER/radar.png and the world map's pictures worldmap.png (the town with NPC markers, a party member, a
 // mission marker and a tooltip line), worldmap-chart.png (the world chart) and worldmap-sea.png (a sea chart in the
-// area view) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// area view), areaname.png (an area's name with its discovery line) and countdown.png (the battle-area
+// countdown) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -43,11 +44,13 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
         struct Shot
         {
             const char* m_pcFile;
-            int m_iWorldMap; // -1: the radar
+            int m_iWorldMap; // -1: the radar, -2 and -3: the area name and the countdown
         } const akShots[] = {{"radar.png", -1},
                              {"worldmap.png", HudShot::eTownMap},
                              {"worldmap-chart.png", HudShot::eWorldChart},
-                             {"worldmap-sea.png", HudShot::eSeaChart}};
+                             {"worldmap-sea.png", HudShot::eSeaChart},
+                             {"areaname.png", -2},
+                             {"countdown.png", -3}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)
@@ -59,7 +62,10 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
                 iResult = 1;
                 break;
             }
-            if (kShotFile.m_iWorldMap < 0)
+            if (kShotFile.m_iWorldMap == -2 || kShotFile.m_iWorldMap == -3)
+                kShot.DrawScreenMessage(kViewer.GetRenderer(),
+                                        kShotFile.m_iWorldMap == -2 ? HudShot::eAreaName : HudShot::eCountdown);
+            else if (kShotFile.m_iWorldMap < 0)
                 kShot.DrawRadar(kViewer.GetRenderer());
             else
                 kShot.DrawWorldMap(kViewer.GetRenderer(), HudShot::WorldMapShot(kShotFile.m_iWorldMap));

@@ -29,6 +29,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
+#include "CAppLootingSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
@@ -175,6 +176,34 @@ float CAppClientEffectLinks::GetActorCullingDistance()
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         return pkOptions->GetActorCullingDistance();
     return CAppObjectServices::GetActorCullingDistance();
+}
+
+bool CAppClientEffectLinks::IsLootableByMe(CAppObjectBase* pkObject)
+{
+    return CAppLootingSystem::GetInstance()->IsLootableByMe(pkObject);
+}
+
+bool CAppClientEffectLinks::IsLootSource(uint32_t uiObjectID)
+{
+    const CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer();
+    return pkLoot && pkLoot->IsLootedObject(static_cast<std::int32_t>(uiObjectID));
+}
+
+void CAppClientEffectLinks::CloseLooting()
+{
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+        pkLoot->CloseLooting();
+}
+
+void CAppClientEffectLinks::OpenLootWindow(CAppObjectBase* pkObject)
+{
+    if (pkObject)
+        CAppLootingSystem::GetInstance()->OpenLooting(pkObject->GetObjectID());
+}
+
+void CAppClientEffectLinks::StartLootTimer()
+{
+    CAppLootingSystem::GetInstance()->StartTakeAll();
 }
 
 void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)

@@ -41,6 +41,11 @@ public:
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
+    bool IsLootableByMe(CAppObjectBase* pkObject) override;
+    bool IsLootSource(uint32_t uiObjectID) override;
+    void CloseLooting() override;
+    void OpenLootWindow(CAppObjectBase* pkObject) override;
+    void StartLootTimer() override;
     // The avatar's walks and stops go to the server through the action request gate; a walk is never refused here.
     bool RequestMove(const NiVector3& kFrom, const NiVector3& kTo, uint8_t ucRun) override;
     void RequestStop(const NiVector3& kAt) override;

@@ -9,9 +9,11 @@
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
+#include "CAppGroundMsgProtocolManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppLootingSystem.h"
 #include "CAppMessageArg.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
@@ -25,12 +27,36 @@
 namespace
 {
 CAppClientItemNetLinks s_kItemNetLinks;
+
+// The loot window's requests go out through the ground family.
+class LootNetSender : public CAppLootingSystem::Sender
+{
+public:
+    bool SendTake(std::uint32_t uiKind, std::uint32_t uiSecondValue, std::uint32_t uiEntryID) override
+    {
+        CAppGroundMsgProtocolManager* pkGround = CAppGroundMsgProtocolManager::Get();
+        return pkGround && pkGround->SendPickupItem(uiKind, uiEntryID, uiSecondValue);
+    }
+    bool SendLeave(std::uint32_t uiObjectID, std::uint32_t uiSecondID) override
+    {
+        CAppGroundMsgProtocolManager* pkGround = CAppGroundMsgProtocolManager::Get();
+        return pkGround && pkGround->SendGroundObjectInfo(uiObjectID, uiSecondID);
+    }
+};
+LootNetSender s_kLootSender;
+
+void ShowLootMessage(const char* pcKey)
+{
+    s_kItemNetLinks.ShowMessage(pcKey, {});
+}
 } // namespace
 
 void CAppClientItemNetLinks::Install()
 {
     CAppItemNetServices::Set(&s_kItemNetLinks);
     CAppCharacterStatusWindow::SetServices(&s_kItemNetLinks);
+    CAppLootingSystem::SetSender(&s_kLootSender);
+    CAppLootingSystem::SetMessageFunction(&ShowLootMessage);
 }
 
 void CAppClientItemNetLinks::Uninstall()
@@ -38,6 +64,13 @@ void CAppClientItemNetLinks::Uninstall()
     if (CAppItemNetServices::Get() == &s_kItemNetLinks)
         CAppItemNetServices::Set(nullptr);
     CAppCharacterStatusWindow::SetServices(nullptr);
+    CAppLootingSystem::SetSender(nullptr);
+    CAppLootingSystem::SetMessageFunction(nullptr);
+}
+
+void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
+{
+    CAppLootingSystem::GetInstance()->OnItemPicked(uiEntryID, static_cast<std::int32_t>(uiObjectID));
 }
 
 void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)

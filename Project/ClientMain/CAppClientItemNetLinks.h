@@ -72,4 +72,6 @@ public:
     void SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType) override;
     void SetConsumableLink(std::uint16_t usValue) override;
     void SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds) override;
+    // The take answer (entry id, corpse id) reaches the looting system.
+    void ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID) override;
 };

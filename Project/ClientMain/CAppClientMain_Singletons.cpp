@@ -11,6 +11,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
 #include "CAppCameraBlockFader.h"
@@ -40,6 +41,7 @@
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
+#include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
@@ -60,6 +62,7 @@
 #include "CAppSkillWindow.h"
 #include "CAppSoundOptions.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUserEquipViewSystem.h"
@@ -312,12 +315,13 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPCTradeSystem", nullptr, nullptr},
-    {"CAppTimeLimitObjectManager", nullptr, nullptr},
-    {"CAppAreaNameMessage", nullptr, nullptr},
+    {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
+     DestroySingleton<CAppTimeLimitObjectManager>},
+    {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppCrewEmploySystem", nullptr, nullptr},
-    {"CAppLootingSystem", nullptr, nullptr},
+    {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
@@ -420,8 +424,9 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCrewEmploySystem", nullptr, nullptr},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
-    {"CAppAreaNameMessage", nullptr, nullptr},
-    {"CAppTimeLimitObjectManager", nullptr, nullptr},
+    {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
+    {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
+     DestroySingleton<CAppTimeLimitObjectManager>},
     {"CAppPCTradeSystem", nullptr, nullptr},
     {"map-object manager", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
@@ -468,7 +473,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
-    {"CAppLootingSystem", nullptr, nullptr},
+    {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
     {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
      DestroySingleton<CAppCharacterStatusWindow>},
     {"CAppItemChangeSystem", nullptr, nullptr},

@@ -1,15 +1,20 @@
 #include "HudShot.h"
 
 #include "AppGameAccessors.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppBattleStartCountdown.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
+#include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppStringTable.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
@@ -34,6 +39,9 @@
 
 namespace
 {
+// The pictures have no sound.
+void PlayNoAreaMusic(const char*) {}
+
 constexpr std::uint32_t MINIMAP_SIDE = 256;
 
 bool WriteText(const std::filesystem::path& kPath, const std::string& kText)
@@ -314,7 +322,52 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     pkRadar->AddObject(m_kObjects[1].get(), false, false);
     pkRadar->ChangeTarget(NPC_ID, true);
     pkRadar->Update(0.0f);
-    return StartWorldMap(kMap, kError);
+    return StartWorldMap(kMap, kError) && StartScreenMessages(kError);
+}
+
+bool HudShot::StartScreenMessages(std::string& kError)
+{
+    m_bOwnStrings = CAppStringTable::GetInstancePointer() == nullptr;
+    std::vector<std::uint8_t> kImage;
+    if (!CAppStringTable::BuildFileImage("1\tNORMAL\tDISCOVERYMSG2\tYou have entered &<n>\tn=%s\r\n"
+                                         "1\tNORMAL\tBATTLEAREAOVER\tYou are leaving the battle area\r\n"
+                                         "1\tNORMAL\tBATTLESTART_INAREA\tReturn within &<n> seconds\tn=%d\r\n"
+                                         "__END\r\n",
+                                         kImage) ||
+        !CAppStringTable::GetInstance()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())))
+    {
+        kError = "cannot load the screen messages' string table";
+        return false;
+    }
+    auto* pkArea = new CAppMapInfo(900, 0, AREA_CODE);
+    pkArea->SetDisplayName(AREA_NAME);
+    CAppMapInfoTable::GetInstance()->AddRecord(pkArea);
+    CAppAreaNameMessage::SetMusicFunction(&PlayNoAreaMusic);
+    return true;
+}
+
+void HudShot::DrawScreenMessage(NiRenderer* pkRenderer, ScreenMessageShot eShot)
+{
+    CAppTimeLimitObjectManager* pkManager = CAppTimeLimitObjectManager::GetInstance();
+    pkManager->Clear();
+    if (eShot == eAreaName)
+    {
+        CAppAreaNameMessage* pkMessage = CAppAreaNameMessage::GetInstance();
+        pkMessage->SetReady();
+        CAppAreaNameMessage::Entry kEntry;
+        kEntry.m_ucType = 7;
+        std::snprintf(kEntry.m_acCode, sizeof kEntry.m_acCode, "%s", AREA_CODE);
+        pkMessage->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
+    }
+    else
+    {
+        auto* pkCountdown = new CAppBattleStartCountdown;
+        pkCountdown->Start(3.0f, 1);
+        pkManager->Add(pkCountdown, CAppBattleStartCountdown::REGISTRY_NAME, 2, true);
+    }
+    if (pkRenderer)
+        pkRenderer->SetScreenSpaceCameraData();
+    pkManager->DrawAll(pkRenderer);
 }
 
 void HudShot::DrawRadar(NiRenderer* pkRenderer)
@@ -331,6 +384,11 @@ void HudShot::Stop()
     if (!m_bStarted)
         return;
     m_bStarted = false;
+    CAppAreaNameMessage::DestroyInstance();
+    CAppTimeLimitObjectManager::DestroyInstance();
+    CAppAreaNameMessage::SetMusicFunction(nullptr);
+    if (m_bOwnStrings)
+        CAppStringTable::DestroyInstance();
     CAppWorldMapSystem::DestroyInstance();
     CAppWorldMapHooks::SetHooks(nullptr);
     m_spMapHooks.reset();

@@ -4,7 +4,9 @@
 // the arrow, cone, target ring and markers. The world map window "UID_WORLDMAP_FORM" shows the same town with two
 // NPC markers (one under the mouse, with its tooltip line), a party member and a mission marker, the world chart
 // "map_as1" and the sea chart "map_sea" in the area view; its pictures (NPC and party strips, the player point,
-// the marks) are generated solid colours. Each window is drawn into the viewer's open frame.
+// the marks) are generated solid colours. The area-name message shows "Harbour Square" with its discovery line and
+// the battle-area countdown its warning, from a small string table. Each window is drawn into the viewer's open
+// frame.
 //
 // The positions and colours the pictures are checked at are public below. Needs the engine started and an
 // OffscreenViewer started (the current renderer) before Start; the data registries and the path object are made unless
@@ -70,6 +72,17 @@ public:
     // Opens the world map window on the picture and draws it (form, picture and markers) into the open frame.
     void DrawWorldMap(NiRenderer* pkRenderer, WorldMapShot eShot);
 
+    // The short-lived screen messages: the area name with its discovery line, and the battle-area countdown.
+    enum ScreenMessageShot
+    {
+        eAreaName,
+        eCountdown
+    };
+    // Registers the message with the time-limited object registry and draws the registry into the open frame.
+    void DrawScreenMessage(NiRenderer* pkRenderer, ScreenMessageShot eShot);
+    static constexpr const char* AREA_CODE = "A_HUDSQUARE";
+    static constexpr const char* AREA_NAME = "Harbour Square";
+
     // The world map's image control (left, top, right, bottom), its NPCs and pictures' colours.
     static constexpr std::int16_t IMAGE_LEFT = 40, IMAGE_TOP = 60, IMAGE_RIGHT = 552, IMAGE_BOTTOM = 572;
     static inline const NiVector3 SHOP_NPC{2500.0f, 7500.0f, 0.0f};
@@ -91,6 +104,7 @@ public:
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
+    bool StartScreenMessages(std::string& kError);
 
     std::string m_kFolder;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
@@ -100,4 +114,5 @@ private:
     bool m_bStarted = false;
     bool m_bOwnRegistries = false;
     bool m_bOwnPathManager = false;
+    bool m_bOwnStrings = false;
 };

@@ -1,15 +1,19 @@
 #include "CAppPosMsgProtocolManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
 #include "CAppLandMarkEffectManager.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
@@ -74,7 +78,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -319,6 +323,9 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
         return false;
     if (uiFlag == 0)
         return true;
+    // Area names arriving while the avatar is moved wait for the stage to be ready again.
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->SetNotReady();
     if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
         pkReserved->Clear();
     if (CAppLandMarkEffectManager* pkMarker = CAppLandMarkEffectManager::GetInstancePointer())
@@ -326,6 +333,41 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
     const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     CAppMainActorHud::SetSavedPosition(kPosition);
     GetAvatar()->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDropAnnounced(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppDropEntry kEntry;
+    if (!kEntry.Decode(pMsg, uiLength))
+        return false;
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
+    pkLoot->AddPendingDrop(kEntry);
+    // A corpse takes its drops at once; a living object keeps them waiting for its death.
+    CAppObjectBase* pkObject = FindServerObject(kEntry.m_uiObjectID);
+    if (pkObject && CAppObjectBase::IsDead(pkObject))
+        pkLoot->ApplyPendingDrops(kEntry.m_uiObjectID);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvAreaEntered(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    CAppAreaNameMessage::Entry kEntry;
+    if (!kReader.U8(kEntry.m_ucDiscovery) || !kReader.U8(kEntry.m_ucType))
+        return false;
+    // The code is a text of at most twelve bytes, not always terminated.
+    const std::uint32_t uiCode = std::min(kReader.Remaining(), CAppAreaNameMessage::CODE_SIZE);
+    if (uiCode == 0 || !kReader.Bytes(kEntry.m_acCode, uiCode))
+        return false;
+    kEntry.m_acCode[uiCode] = '\0';
+    if (kEntry.m_ucDiscovery)
+    {
+        CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+        if (!pkMaps || !pkMaps->AddExploredArea(kEntry.m_acCode))
+            return false;
+    }
+    CAppAreaNameMessage::GetInstance()->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // character (5), the map-ready report (160) with its ready flag, and the other objects' appearance (10), removal
 // (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
 // (62, 161), objects' state flags (50), the own character's warp (70), stops (93), the dock entry (102, 103), the
-// echo (253 answered by 254) and the target-position request (100). Main thread only.
+// echo (253 answered by 254), the target-position request (100), the drops (23) for the looting system and the area
+// entries (172) for the area-name message. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,12 @@ public:
     // (5, 70): u32 flag, position at 4. Without an avatar false; a zero flag changes nothing; otherwise the
     // reserved target and the click marker go and the avatar stands at the position at once.
     static bool RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength);
+    // (5, 23): a dropped entry (33 bytes) for the looting system; a dead holder takes it at once.
+    static bool RecvDropAnnounced(const char* pMsg, std::uint32_t uiLength);
+    // (5, 172): u8 discovery flag, u8 area type, area code (at most 12 bytes). A discovered area joins the
+    // explored areas (an unknown one ends the handler with false); the area-name message shows the area for
+    // five seconds, or queues it during a map change.
+    static bool RecvAreaEntered(const char* pMsg, std::uint32_t uiLength);
     // (5, 93): u32 id, u32. The actor stops where it stands.
     static bool RecvStopActor(const char* pMsg, std::uint32_t uiLength);
     // (5, 100): the target's two values; nothing is sent (false) when either is -1.

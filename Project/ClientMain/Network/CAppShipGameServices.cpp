@@ -1,6 +1,7 @@
 #include "CAppShipGameServices.h"
 
 #include "AppActorCombatText.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
 #include "CAppNetMessageBox.h"
 
@@ -24,6 +25,12 @@ CAppShipGameServices* CAppShipGameServices::Get()
 void CAppShipGameServices::Set(CAppShipGameServices* pkServices)
 {
     ShipServicesSlot(true, pkServices);
+}
+
+void CAppShipGameServices::ResetAreaName()
+{
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->SetNotReady();
 }
 
 void CAppShipGameServices::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)

@@ -37,8 +37,8 @@ public:
     virtual void OnCrewDismissed() {}
     virtual void SetInventoryShipSlot(std::int32_t iSlot) {}
     virtual void RemoveInventoryShipSlot(std::int32_t iSlot) {}
-    // The area-name message forgotten (leaving for the port).
-    virtual void ResetAreaName() {}
+    // Area names arriving during the stage change wait for the next stage (leaving for the port).
+    virtual void ResetAreaName();
     // The map table knows the current map.
     virtual bool IsCurrentMapKnown() { return true; }
     // "shiprepair.nif" on the harbour's or dock's ship place or on the avatar ship, by world type.

@@ -9,6 +9,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppShipControlHud.h"
 #include "CAppSplashImage.h"
+#include "CAppTownIdleState.h"
 #include "CAppWorldMapSystem.h"
 
 CAppOceanExitState::CAppOceanExitState()
@@ -40,6 +41,7 @@ void CAppOceanExitState::ExitState()
         pkWorldMap->Release();
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         pkHud->Close();
+    CAppTownIdleState::ClearScreenMessages();
     if (CAppObjectBase* pkAvatar = GetAvatar())
         pkAvatar->FlushPendingHPChanges();
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())

@@ -16,6 +16,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
@@ -127,6 +128,12 @@ void OceanUpdateFog(float fA, float fD)
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
         pkFog->Update(fA, fD);
 }
+
+// The buff rows' remaining times of the avatar ship.
+void OceanUpdateBuffTimes(float, float)
+{
+    CAppMainActorHud::UpdateAvatarBuffTimes(true);
+}
 } // namespace
 
 // The sea's per-frame order; empty slots are systems this client does not have yet, and the effects and the
@@ -142,18 +149,18 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppInventorySystem", OceanUpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
-    {"CAppMainActorHud", nullptr},
+    {"CAppMainActorHud", OceanUpdateBuffTimes},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
     {"CAppEffectManager", nullptr},
     {"CAppGroundObjectManager", nullptr},
     {"CAppMailNotifySystem", nullptr},
-    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppTargetInfoSystem", OceanUpdateTarget},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", nullptr},
     {"CAppPartySystem", nullptr},
-    {"CAppLootingSystem", nullptr},
+    {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", nullptr},
     {"CAppCashListSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
@@ -253,6 +260,7 @@ void CAppOceanIdleState::EnterState()
         pkSound->SetSeaDistance();
     if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
         pkCalculator->Close();
+    CAppTownIdleState::ShowPendingAreaNames();
 }
 
 void CAppOceanIdleState::ExitState()

@@ -7,6 +7,7 @@
 #include "CAppObjectBase.h"
 #include "CAppRadarSystem.h"
 #include "CAppSplashImage.h"
+#include "CAppTownIdleState.h"
 
 CAppTownExitState::CAppTownExitState()
 {
@@ -33,6 +34,7 @@ eUpdateState CAppTownExitState::Update(float fAccumulateTime, float fDeltaTime)
 
 void CAppTownExitState::ExitState()
 {
+    CAppTownIdleState::ClearScreenMessages();
     if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
         pkRadar->Release();
     if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())

@@ -6,6 +6,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -15,6 +16,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -29,6 +31,7 @@
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -113,6 +116,12 @@ void UpdateCameras(float fA, float fD)
         pkCameras->Update(fA, fD);
     if (CAppSceneBase* pkScene = CurrentScene())
         pkScene->UpdateSceneGraph(fA);
+}
+
+// The buff rows' remaining times of the land avatar.
+void UpdateLandBuffTimes(float, float)
+{
+    CAppMainActorHud::UpdateAvatarBuffTimes(false);
 }
 
 void ToggleUIByName(const char* pcForm)
@@ -212,11 +221,11 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppInventorySystem", UpdateInventory},
     {"CAppQuickSlotSystem", nullptr},
     {"CAppWorldMapSystem", UpdateWorldMap},
-    {"CAppTimeLimitObjectManager", nullptr},
+    {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppRadarSystem", UpdateRadar},
     {"CAppMailNotifySystem", nullptr},
     {"CAppInputController", UpdateInput},
-    {"CAppMainActorHud", nullptr},
+    {"CAppMainActorHud", UpdateLandBuffTimes},
     {"CAppCameraManager", UpdateCameras},
     // The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
@@ -227,7 +236,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppActionRequestGate", nullptr},
     {"CAppPartySystem", nullptr},
     {"CAppQuestSystem", nullptr},
-    {"CAppLootingSystem", nullptr},
+    {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
     {"CAppRandomBoxSystem", nullptr},
     {"CAppItemUpgradeSystem", nullptr},
@@ -315,6 +324,40 @@ void CAppTownIdleState::RenderWorldUI(NiRenderer* pkRenderer)
         pkUI->Render(pkRenderer);
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Draw(pkRenderer);
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->DrawAll(pkRenderer);
+}
+
+void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
+{
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer();
+    if (!pkLoot)
+        return;
+    pkLoot->Update(fDeltaTime);
+    pkLoot->CloseIfFar();
+}
+
+void CAppTownIdleState::ShowPendingAreaNames()
+{
+    CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
+    pkAreaName->SetReady();
+    pkAreaName->FlushPending();
+}
+
+void CAppTownIdleState::ClearScreenMessages()
+{
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->ClearFlags();
+    if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
+        pkTimeLimit->Clear();
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+        pkLoot->ClearAll();
 }
 
 void CAppTownIdleState::ShowCheatFailure()
@@ -358,6 +401,7 @@ void CAppTownIdleState::EnterState()
         for (const auto& kForm : s_akForms)
             ShowUIByName(kForm.m_pcForm, kForm.m_bShown);
 
+    ShowPendingAreaNames();
     // A navigation across maps goes on with its next leg in each map it enters.
     if (CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstancePointer();
         pkNavigator && pkNavigator->IsActive())

@@ -70,6 +70,14 @@ public:
     static void AttachToActorGroup(NiNode* pkNode, float fAccumulateTime);
     // Every registered world object advances.
     static void UpdateWorldObjects(float fAccumulateTime, float fDeltaTime);
+    // The short-lived screen objects advance; those whose time is over go.
+    static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
+    // The loot window's timers run and the window closes when the player walked away.
+    static void UpdateLooting(float fAccumulateTime, float fDeltaTime);
+    // The area-name message becomes ready and shows what queued during the stage change.
+    static void ShowPendingAreaNames();
+    // The stage is left: the area-name message queues again, the short-lived screen objects and the drops go.
+    static void ClearScreenMessages();
     // The account has the authority level.
     static bool HasAuthority(uint32_t uiLevel);
     // The scene manager's current scene, or null.

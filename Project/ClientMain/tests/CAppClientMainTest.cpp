@@ -595,7 +595,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppDockSystem",
                                                        "CAppGroundObjectManager",
                                                        "CAppInventorySystem",
-                                                       "CAppCharacterStatusWindow"};
+                                                       "CAppCharacterStatusWindow",
+                                                       "CAppTimeLimitObjectManager",
+                                                       "CAppAreaNameMessage",
+                                                       "CAppLootingSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

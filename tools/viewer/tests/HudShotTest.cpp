@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -229,5 +231,67 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarAndWorldMapPictures)
     }
     std::error_code kError;
     std::filesystem::remove_all(acFolder, kError);
+}
+} // namespace
+
+namespace
+{
+// The rows of the capture holding light text pixels (every channel above 200) between x0 and x1, in bands: each
+// band is a run of rows with text, as (first row, last row).
+std::vector<std::pair<int, int>> TextBands(const OffscreenViewer& kViewer, int iX0, int iX1, int& iLeft, int& iRight)
+{
+    std::vector<std::pair<int, int>> kBands;
+    iLeft = iX1;
+    iRight = iX0;
+    for (int y = 0; y < int(HUD_HEIGHT); ++y)
+    {
+        bool bText = false;
+        for (int x = iX0; x < iX1; ++x)
+        {
+            const std::uint32_t ui = kViewer.GetPixel(x, y);
+            if (((ui >> 16) & 0xFF) > 200 && ((ui >> 8) & 0xFF) > 200 && (ui & 0xFF) > 200)
+            {
+                bText = true;
+                iLeft = std::min(iLeft, x);
+                iRight = std::max(iRight, x);
+            }
+        }
+        if (!bText)
+            continue;
+        if (!kBands.empty() && kBands.back().second == y - 1)
+            kBands.back().second = y;
+        else
+            kBands.emplace_back(y, y);
+    }
+    return kBands;
+}
+
+TEST_F(HudShotTest, ScreenMessagesDrawTheirLinesWhereTheLayoutPutsThem)
+{
+    // The area name 300 pixels above the screen centre with its discovery line right below; the countdown's two
+    // lines at 30 % of the height and 42 pixels lower. Both centred.
+    const struct
+    {
+        HudShot::ScreenMessageShot m_eShot;
+        int m_iFirstTop, m_iFirstBottom, m_iSecondTop, m_iSecondBottom;
+    } akCases[] = {
+        {HudShot::eAreaName, 76, 94, 88, 108},
+        {HudShot::eCountdown, 228, 246, 270, 290},
+    };
+    for (const auto& kCase : akCases)
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.2f, 0.25f, 0.3f)));
+        m_kShot.DrawScreenMessage(m_kViewer.GetRenderer(), kCase.m_eShot);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        int iLeft = 0, iRight = 0;
+        const auto kBands = TextBands(m_kViewer, 0, int(HUD_WIDTH), iLeft, iRight);
+        ASSERT_EQ(kBands.size(), 2u) << int(kCase.m_eShot);
+        EXPECT_GE(kBands[0].first, kCase.m_iFirstTop);
+        EXPECT_LE(kBands[0].second, kCase.m_iFirstBottom);
+        EXPECT_GE(kBands[1].first, kCase.m_iSecondTop);
+        EXPECT_LE(kBands[1].second, kCase.m_iSecondBottom);
+        // Centred: the text spans both sides of the middle about equally.
+        EXPECT_NEAR((iLeft + iRight) / 2.0, HUD_WIDTH / 2.0, 6.0) << int(kCase.m_eShot);
+    }
 }
 } // namespace

@@ -52,6 +52,23 @@ public:
     // Everything back to the start-up values (the avatar is released first).
     static void Reset();
 
+    // The buff rows' remaining times: at most BUFF_SLOTS per row.
+    static constexpr std::uint32_t BUFF_SLOTS = 16;
+    static constexpr float BUFF_WARNING_SECONDS = 10.0f;
+    // Below 1 s the empty text; else the whole seconds, minutes, hours or days with the string table's "SECOND",
+    // "MINUTE", "HOUR" or "DAY".
+    static std::string FormatRemainingTime(float fSeconds);
+    // The k-th timed entry of each row writes "DID_AVATAR_LEFTBUFTIME<k>" ("DID_AVATAR_LEFTDEBUFTIME<k>"), white, or
+    // red at 10 seconds and less; permanent entries (negative times) take no slot, the slots after the last entry
+    // are emptied. A text is formatted again only when its whole second or its colour changes.
+    static void UpdateBuffTimeTexts(const float* pfBuffs, std::uint32_t uiBuffs, const float* pfDebuffs,
+                                    std::uint32_t uiDebuffs);
+    // The 32 time texts empty; their data items are looked up again (call it when the data registries were made
+    // again).
+    static void ClearBuffTimeTexts();
+    // The avatar's character (or, at sea, ship) buff and debuff groups through UpdateBuffTimeTexts.
+    static void UpdateAvatarBuffTimes(bool bSea);
+
 private:
     static std::string ms_kMapName;
     static NiVector3 ms_kSavedPosition;

@@ -51,6 +51,8 @@ public:
     const char* GetDisplayName() const { return m_kDisplayName.c_str(); }
     // Whether the area-name table gave the record a name (the blank stands for none).
     bool HasOwnDisplayName() const { return m_kDisplayName != " "; }
+    // The name of a record made by hand (tools); null keeps the blank.
+    void SetDisplayName(const char* pcName) { m_kDisplayName = pcName ? pcName : " "; }
     const char* GetMapFolder() const { return m_kMapFolder.c_str(); }
     const char* GetMiniTextureName() const { return m_kMiniTexture.c_str(); }
     const char* GetCityNameImage() const { return m_kCityNameImage.c_str(); }

@@ -1,0 +1,107 @@
+// CAppLootingSystem: what dead monsters dropped for the local player and the loot window "UID_ITEMLOOTINGFORM".
+// The server announces each entry (money or an item) with its owner and party; entries the player may receive are
+// kept on the corpse's drop list once the corpse is dead. Opening a corpse fills "DID_LOOTINGLIST" ({icon, text}
+// rows) and "DID_LOOTINGMOBNAME"; a row is taken with PickUp, or every entry one after another (take all, every
+// 0.5 s). An emptied corpse is left (the leave request) and its window closes 0.3 s later; opening another corpse
+// while one is open closes the first and opens the new one 0.3 s later; the window closes when the player walks
+// more than 500 units away.
+//
+// The drop lists are kept here by object id until the objects carry their own. Requests go through the installed
+// sender (none: nothing is sent), refusals through the message function. An AppSingletonBase singleton, main
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "AppSingletonBase.h"
+#include "CAppCorpseDropList.h"
+#include "CAppDropEntry.h"
+#include "CAppLootTimer.h"
+
+class CAppDataItem;
+class CAppObjectBase;
+class CAppStructListData;
+
+class CAppLootingSystem : public AppSingletonBase<CAppLootingSystem>
+{
+public:
+    static constexpr float TAKE_ALL_INTERVAL = 0.5f;
+    static constexpr float REOPEN_DELAY = 0.3f;
+    static constexpr float CLOSE_DELAY = 0.3f;
+    static constexpr float CLOSE_DISTANCE = 500.0f;
+    static constexpr std::uint32_t TAKE_REQUEST_KIND = 7;
+
+    // The requests of the loot window (the client installs the network's).
+    class Sender
+    {
+    public:
+        virtual ~Sender() = default;
+        // (12, 170): {7, the entry's second value, the entry id}.
+        virtual bool SendTake(std::uint32_t uiKind, std::uint32_t uiSecondValue, std::uint32_t uiEntryID) = 0;
+        // (12, 161): the corpse is left.
+        virtual bool SendLeave(std::uint32_t uiObjectID, std::uint32_t uiSecondID) = 0;
+    };
+    using MessageFunction = void (*)(const char* pcKey);
+
+    static CAppLootingSystem* GetInstance();
+    CAppLootingSystem();
+    ~CAppLootingSystem() override;
+
+    // Not owned; null sends nothing.
+    static void SetSender(Sender* pkSender);
+    static void SetMessageFunction(MessageFunction pfnMessage);
+
+    // The local player's party id (-1 none), kept here until the party system gives it.
+    void SetPartyID(std::int32_t iPartyID) { m_iPartyID = iPartyID; }
+    std::int32_t GetPartyID() const { return m_iPartyID; }
+    bool MayReceive(const CAppDropEntry& kEntry) const;
+    bool MayTake(const CAppDropEntry& kEntry) const;
+
+    // The entry waits for its object; ApplyPendingDrops moves what the player may receive to the corpse.
+    void AddPendingDrop(const CAppDropEntry& kEntry);
+    void ApplyPendingDrops(std::uint32_t uiObjectID);
+    std::size_t GetPendingCount(std::uint32_t uiObjectID) const;
+    // Null when the object holds no drops.
+    CAppCorpseDropList* GetDropList(std::uint32_t uiObjectID);
+
+    // A dead object holding drops (or opened by the server) that the player's party, or the player as the owner
+    // the drops were given to, may open.
+    bool IsLootableByMe(const CAppObjectBase* pkObject);
+    bool IsLootedObject(std::int32_t iObjectID) const { return m_iLootedObject == iObjectID; }
+    std::int32_t GetLootedObject() const { return m_iLootedObject; }
+    const std::vector<std::uint32_t>& GetShownEntries() const { return m_kShownEntries; }
+
+    void StartTakeAll();
+    // False when the form is missing or already shows this object, or the object is no dead monster or guard.
+    bool OpenLooting(std::uint32_t uiObjectID);
+    // Money rows only until the item tables give names and icons: false for items.
+    bool AddLootRow(const CAppDropEntry& kEntry, std::int32_t iRow, bool bMayTake);
+    bool RemoveLootRow(std::uint32_t uiEntryID);
+    void PickUp(std::int32_t iRow);
+    // The take answer: the entry leaves the corpse and its row; an emptied corpse is left.
+    void OnItemPicked(std::uint32_t uiEntryID, std::int32_t iObjectID);
+    void TakeNext(std::uint32_t uiObjectID);
+    bool HideLootForm();
+    bool CloseLooting();
+    bool CloseIfFar();
+    // The three timers: take all, reopen, close.
+    void Update(float fFrameTime);
+    // The window closes and every pending and held drop goes (the world is left).
+    void ClearAll();
+
+private:
+    CAppStructListData* m_pkLootList = nullptr;
+    CAppDataItem* m_pkCorpseName = nullptr;
+    std::vector<std::uint32_t> m_kShownEntries;
+    std::map<std::uint32_t, std::deque<CAppDropEntry>> m_kPending;
+    std::map<std::uint32_t, CAppCorpseDropList> m_kDropLists;
+    std::int32_t m_iLootedObject = -1;
+    CAppLootTimer m_kTakeAllTimer{TAKE_ALL_INTERVAL};
+    CAppLootTimer m_kReopenTimer{REOPEN_DELAY};
+    CAppLootTimer m_kCloseTimer{CLOSE_DELAY};
+    bool m_bTakeAll = false;
+    std::int32_t m_iPartyID = -1;
+};

@@ -1,0 +1,292 @@
+// Looting with a recording sender: who may take what, drop entries decoded from their 33 bytes, the money row,
+// taking the last entry, take all, reopening another corpse and walking away.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
+#include "CAppLootingSystem.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
+#include "CAppUIManager.h"
+#include "NiNode.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+
+class RecordingLootSender : public CAppLootingSystem::Sender
+{
+public:
+    bool SendTake(std::uint32_t uiKind, std::uint32_t uiSecond, std::uint32_t uiEntry) override
+    {
+        m_kSent.push_back("take " + std::to_string(uiKind) + " " + std::to_string(uiSecond) + " " +
+                          std::to_string(uiEntry));
+        return true;
+    }
+    bool SendLeave(std::uint32_t uiObject, std::uint32_t uiSecond) override
+    {
+        m_kSent.push_back("leave " + std::to_string(uiObject) + " " + std::to_string(uiSecond));
+        return true;
+    }
+    std::vector<std::string> m_kSent;
+};
+
+std::vector<std::string>& LootMessages()
+{
+    static std::vector<std::string> s_kMessages;
+    return s_kMessages;
+}
+
+class CAppLootingSystemTest : public ::testing::Test
+{
+protected:
+    static constexpr std::uint32_t PLAYER = 10;
+    static constexpr std::uint32_t CORPSE = 500;
+    static constexpr std::uint32_t OTHER_CORPSE = 501;
+
+    void SetUp() override
+    {
+        LootMessages().clear();
+        CAppLootingSystem::SetSender(&m_kSender);
+        CAppLootingSystem::SetMessageFunction([](const char* pcKey) { LootMessages().push_back(pcKey); });
+        m_spAvatar = MakeObject(PLAYER, 0, NiVector3(0.0f, 0.0f, 0.0f));
+        SetAvatarObjectID(PLAYER);
+        SetAvatar(m_spAvatar.get());
+        m_kCorpses.push_back(MakeObject(CORPSE, 1, NiVector3(100.0f, 0.0f, 0.0f)));
+        m_kCorpses.push_back(MakeObject(OTHER_CORPSE, 4, NiVector3(0.0f, 100.0f, 0.0f)));
+        m_pkForm = new UIForm;
+        m_pkForm->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ITEMLOOTINGFORM"));
+        m_pkForm->SetShow(false);
+        CAppUIManager::GetInstance()->AddForm(2, m_pkForm);
+        m_pkLoot = CAppLootingSystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppLootingSystem::DestroyInstance();
+        CAppLootingSystem::SetSender(nullptr);
+        CAppLootingSystem::SetMessageFunction(nullptr);
+        SetAvatar(nullptr);
+        SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+        m_kCorpses.clear();
+        m_spAvatar.reset();
+        CAppObjectRegistry::DestroyInstance();
+        CAppUIManager::DestroyInstance();
+        UIIDRegistry::DestroyInstance();
+        DestroyDataRegistries();
+    }
+    static std::unique_ptr<CAppObjectBase> MakeObject(std::uint32_t uiID, std::int32_t iType, const NiVector3& kAt)
+    {
+        auto spObject = std::make_unique<CAppObjectBase>(uiID, iType);
+        spObject->SetNode(new NiNode);
+        spObject->SetPosition(kAt);
+        spObject->SetName(("corpse " + std::to_string(uiID)).c_str());
+        CAppObjectRegistry::GetInstance()->Register(uiID, spObject.get());
+        return spObject;
+    }
+    static CAppDropEntry Money(std::uint32_t uiEntry, std::uint32_t uiAmount, std::uint32_t uiObject = CORPSE)
+    {
+        CAppDropEntry kEntry;
+        kEntry.m_uiEntryID = uiEntry;
+        kEntry.m_uiMoney = uiAmount;
+        kEntry.m_iOwner = static_cast<std::int32_t>(PLAYER);
+        kEntry.m_uiObjectID = uiObject;
+        kEntry.m_uiSecondValue = uiEntry + 1000;
+        return kEntry;
+    }
+    void Drop(const CAppDropEntry& kEntry)
+    {
+        m_pkLoot->AddPendingDrop(kEntry);
+        m_pkLoot->ApplyPendingDrops(kEntry.m_uiObjectID);
+    }
+    // Frames of the main loop, one 0.05 s step after another.
+    void Run(float fSeconds)
+    {
+        for (float f = 0.0f; f < fSeconds - 1e-4f; f += 0.05f)
+            m_pkLoot->Update(0.05f);
+    }
+    static const char* Text(CAppDataItem* pkItem) { return static_cast<CAppStringData*>(pkItem)->GetText(); }
+    CAppStructListData* LootList() const
+    {
+        return static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_LOOTINGLIST"));
+    }
+
+    RecordingLootSender m_kSender;
+    std::unique_ptr<CAppObjectBase> m_spAvatar;
+    std::vector<std::unique_ptr<CAppObjectBase>> m_kCorpses;
+    UIForm* m_pkForm = nullptr;
+    CAppLootingSystem* m_pkLoot = nullptr;
+};
+
+TEST_F(CAppLootingSystemTest, WhoMayTakeAnEntry)
+{
+    const struct
+    {
+        std::int32_t m_iMyParty;
+        std::int32_t m_iEntryParty;
+        std::int32_t m_iOwner;
+        std::uint8_t m_ucFree;
+        bool m_bReceive;
+        bool m_bTake;
+    } akCases[] = {
+        {-1, -1, PLAYER, 0, true, true}, // no party, mine
+        {-1, -1, 77, 0, false, false},   // no party, someone else's
+        {-1, -1, 77, 1, true, true},     // no party, free for all
+        {5, 5, -1, 0, true, true},       // party entry for any member
+        {5, 5, 77, 0, true, false},      // party entry of another member
+        {5, 5, PLAYER, 0, true, true},   // party entry of mine
+        {5, 5, 77, 1, true, true},       // party entry free for all
+        {5, 6, -1, 1, false, false},     // another party's
+    };
+    for (const auto& kCase : akCases)
+    {
+        m_pkLoot->SetPartyID(kCase.m_iMyParty);
+        CAppDropEntry kEntry;
+        kEntry.m_iPartyID = kCase.m_iEntryParty;
+        kEntry.m_iOwner = kCase.m_iOwner;
+        kEntry.m_ucFreeForAll = kCase.m_ucFree;
+        EXPECT_EQ(m_pkLoot->MayReceive(kEntry), kCase.m_bReceive) << kCase.m_iMyParty << " " << kCase.m_iOwner;
+        EXPECT_EQ(m_pkLoot->MayTake(kEntry), kCase.m_bTake) << kCase.m_iMyParty << " " << kCase.m_iOwner;
+    }
+}
+
+TEST_F(CAppLootingSystemTest, DropEntryReadsItsThirtyThreeBytesAndRefusesShortRecords)
+{
+    unsigned char acRecord[33] = {};
+    const std::uint32_t uiEntry = 0x01020304, uiMoney = 1500, uiObject = CORPSE, uiSecond = 0xABCD;
+    const std::int32_t iOwner = -1, iParty = 9;
+    const std::uint16_t usIndex = 0x1234, usIcon = 7;
+    std::memcpy(acRecord + 0, &uiEntry, 4);
+    acRecord[4] = 22;
+    std::memcpy(acRecord + 5, &usIndex, 2);
+    std::memcpy(acRecord + 9, &usIcon, 2);
+    acRecord[11] = 2;
+    std::memcpy(acRecord + 12, &uiMoney, 4);
+    std::memcpy(acRecord + 16, &iOwner, 4);
+    std::memcpy(acRecord + 20, &iParty, 4);
+    acRecord[24] = 1;
+    std::memcpy(acRecord + 25, &uiObject, 4);
+    std::memcpy(acRecord + 29, &uiSecond, 4);
+    CAppDropEntry kEntry;
+    EXPECT_FALSE(kEntry.Decode(reinterpret_cast<const char*>(acRecord), 32));
+    EXPECT_EQ(kEntry.m_uiEntryID, 0u);
+    ASSERT_TRUE(kEntry.Decode(reinterpret_cast<const char*>(acRecord), 33));
+    EXPECT_EQ(kEntry.m_uiEntryID, uiEntry);
+    EXPECT_EQ(kEntry.m_ucItemKind, 22);
+    EXPECT_EQ(kEntry.m_usItemIndex, usIndex);
+    EXPECT_EQ(kEntry.m_usIconIndex, usIcon);
+    EXPECT_EQ(kEntry.m_ucSockets, 2);
+    EXPECT_EQ(kEntry.m_uiMoney, uiMoney);
+    EXPECT_EQ(kEntry.m_iOwner, -1);
+    EXPECT_EQ(kEntry.m_iPartyID, 9);
+    EXPECT_EQ(kEntry.m_ucFreeForAll, 1);
+    EXPECT_EQ(kEntry.m_uiObjectID, uiObject);
+    EXPECT_EQ(kEntry.m_uiSecondValue, uiSecond);
+}
+
+TEST_F(CAppLootingSystemTest, OthersEntriesAreDroppedAndMoneyShowsItsAmountUnderTheMoneyIcon)
+{
+    CAppDropEntry kTheirs = Money(2, 80);
+    kTheirs.m_iOwner = 77;
+    Drop(kTheirs);
+    Drop(Money(1, 1500));
+    EXPECT_EQ(m_pkLoot->GetPendingCount(CORPSE), 0u);
+    ASSERT_NE(m_pkLoot->GetDropList(CORPSE), nullptr);
+    EXPECT_EQ(m_pkLoot->GetDropList(CORPSE)->GetCount(), 1u);
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    EXPECT_TRUE(m_pkForm->IsShow());
+    EXPECT_TRUE(m_pkLoot->IsLootedObject(CORPSE));
+    ASSERT_EQ(LootList()->GetCount(), 1u);
+    CAppStructData* pkRow = LootList()->GetAt(0);
+    char acCode[9] = {};
+    std::uint32_t uiIconIndex = 0;
+    std::int32_t iNumber = 0;
+    static_cast<CAppIconData*>(pkRow->GetMember(0))->GetIcon(acCode, uiIconIndex, iNumber);
+    EXPECT_STREQ(acCode, "def004");
+    EXPECT_EQ(uiIconIndex, 1u);
+    EXPECT_STREQ(Text(pkRow->GetMember(1)), "1500 GELT");
+    EXPECT_STREQ(Text(CAppDataRegistry::GetInstance()->Find("DID_LOOTINGMOBNAME")), "corpse 500");
+    // A second open of the same corpse does nothing; the living avatar is no corpse.
+    EXPECT_FALSE(m_pkLoot->OpenLooting(CORPSE));
+}
+
+TEST_F(CAppLootingSystemTest, TakingTheLastEntryLeavesTheCorpseAndClosesLater)
+{
+    Drop(Money(1, 1500));
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    m_pkLoot->PickUp(0);
+    EXPECT_EQ(m_kSender.m_kSent, std::vector<std::string>{"take 7 1001 1"});
+    m_pkLoot->PickUp(3);
+    EXPECT_EQ(m_kSender.m_kSent.size(), 1u);
+    m_pkLoot->OnItemPicked(1, CORPSE);
+    EXPECT_EQ(m_kSender.m_kSent.back(), "leave 500 0");
+    EXPECT_EQ(m_pkLoot->GetLootedObject(), -1);
+    EXPECT_TRUE(m_pkForm->IsShow());
+    Run(0.25f);
+    EXPECT_TRUE(m_pkForm->IsShow());
+    Run(0.1f);
+    EXPECT_FALSE(m_pkForm->IsShow());
+}
+
+TEST_F(CAppLootingSystemTest, TakeAllAsksForEachEntryHalfASecondAfterTheLastAnswer)
+{
+    for (std::uint32_t u = 1; u <= 3; ++u)
+        Drop(Money(u, 100 * u));
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    m_pkLoot->StartTakeAll();
+    Run(0.45f);
+    EXPECT_TRUE(m_kSender.m_kSent.empty());
+    Run(0.1f);
+    EXPECT_EQ(m_kSender.m_kSent, std::vector<std::string>{"take 7 1001 1"});
+    m_pkLoot->OnItemPicked(1, CORPSE);
+    Run(0.45f);
+    EXPECT_EQ(m_kSender.m_kSent.size(), 1u);
+    Run(0.1f);
+    EXPECT_EQ(m_kSender.m_kSent.back(), "take 7 1002 2");
+    m_pkLoot->OnItemPicked(2, CORPSE);
+    Run(0.55f);
+    EXPECT_EQ(m_kSender.m_kSent.back(), "take 7 1003 3");
+    m_pkLoot->OnItemPicked(3, CORPSE);
+    EXPECT_EQ(m_kSender.m_kSent.back(), "leave 500 0");
+    Run(2.0f);
+    EXPECT_EQ(m_kSender.m_kSent.size(), 4u);
+}
+
+TEST_F(CAppLootingSystemTest, AnotherCorpseReopensLaterAndWalkingAwayCloses)
+{
+    Drop(Money(1, 10));
+    Drop(Money(2, 20, OTHER_CORPSE));
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    m_pkLoot->GetDropList(CORPSE)->SetOpen(true);
+    EXPECT_TRUE(m_pkLoot->OpenLooting(OTHER_CORPSE));
+    EXPECT_FALSE(m_pkForm->IsShow());
+    EXPECT_EQ(m_kSender.m_kSent, std::vector<std::string>{"leave 500 0"});
+    Run(0.35f);
+    EXPECT_TRUE(m_pkForm->IsShow());
+    EXPECT_TRUE(m_pkLoot->IsLootedObject(OTHER_CORPSE));
+    EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)), "20 GELT");
+
+    EXPECT_FALSE(m_pkLoot->CloseIfFar());
+    m_spAvatar->SetPosition(NiVector3(0.0f, 601.0f, 0.0f));
+    EXPECT_TRUE(m_pkLoot->CloseIfFar());
+    EXPECT_FALSE(m_pkForm->IsShow());
+    EXPECT_EQ(m_pkLoot->GetLootedObject(), -1);
+}
+
+TEST_F(CAppLootingSystemTest, EntriesThePlayerMayNotTakeAreRefusedWithAMessage)
+{
+    CAppDropEntry kEntry = Money(1, 10);
+    m_pkLoot->SetPartyID(5);
+    kEntry.m_iPartyID = 5;
+    kEntry.m_iOwner = 77;
+    Drop(kEntry);
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    m_pkLoot->PickUp(0);
+    EXPECT_TRUE(m_kSender.m_kSent.empty());
+    EXPECT_EQ(LootMessages(), std::vector<std::string>{"CANNOTPICKUPITEM"});
+}

@@ -1,0 +1,142 @@
+// Fuzzes the HUD's server messages: the input is a run of records, each a kind byte and a payload. Kind 0 is a
+// dropped entry (33 bytes) announced for one of two demo corpses, kind 1 a take answer (entry id, corpse), kind 2
+// an area entry (discovery flag, type, area code). The looting system and the area-name message take them as the
+// handlers do, and every record is followed by what the player does with them: opening the corpse, taking rows,
+// frames of the timers and of the short-lived screen objects, and reading the rows and texts back.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "AppGameAccessors.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppDataRegistry.h"
+#include "CAppFontManager.h"
+#include "CAppLootingSystem.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppStructData.h"
+#include "CAppTimeLimitObjectManager.h"
+#include "CAppUIManager.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+#include "NiNode.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+
+namespace
+{
+volatile std::size_t s_stSink = 0;
+
+void NoAreaMusic(const char*) {}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    CAppAreaNameMessage::SetMusicFunction(&NoAreaMusic);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
+{
+    std::unique_ptr<CAppObjectBase> akObjects[3];
+    for (std::uint32_t u = 0; u < 3; ++u)
+    {
+        akObjects[u] = std::make_unique<CAppObjectBase>(10 + u, u == 0 ? 0 : 1);
+        akObjects[u]->SetNode(new NiNode);
+        akObjects[u]->SetPosition(NiVector3(float(u) * 100.0f, 0.0f, 0.0f));
+        CAppObjectRegistry::GetInstance()->Register(10 + u, akObjects[u].get());
+    }
+    akObjects[1]->SetStateFlags(2);
+    SetAvatarObjectID(10);
+    SetAvatar(akObjects[0].get());
+    auto* pkForm = new UIForm;
+    pkForm->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ITEMLOOTINGFORM"));
+    CAppUIManager::GetInstance()->AddForm(2, pkForm);
+    auto* pkMaps = new CAppMapInfoTable;
+    pkMaps->AddRecord(new CAppMapInfo(1, 0, "A_FUZZ"));
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
+    CAppAreaNameMessage* pkArea = CAppAreaNameMessage::GetInstance();
+    CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstance();
+
+    std::size_t stPos = 0;
+    std::size_t stSum = 0;
+    while (stPos < stSize)
+    {
+        const std::uint8_t ucKind = pucData[stPos++] % 3;
+        const char* pRecord = reinterpret_cast<const char*>(pucData + stPos);
+        const std::size_t stLeft = stSize - stPos;
+        if (ucKind == 0)
+        {
+            CAppDropEntry kEntry;
+            if (!kEntry.Decode(pRecord, static_cast<std::uint32_t>(stLeft)))
+                break;
+            stPos += CAppDropEntry::RECORD_SIZE;
+            pkLoot->SetPartyID(kEntry.m_ucSockets & 1 ? kEntry.m_iPartyID : -1);
+            pkLoot->AddPendingDrop(kEntry);
+            pkLoot->ApplyPendingDrops(kEntry.m_uiObjectID);
+            pkLoot->OpenLooting(kEntry.m_uiObjectID);
+            pkLoot->PickUp(static_cast<std::int32_t>(kEntry.m_usIconIndex % 4));
+            if (kEntry.m_ucFreeForAll & 2)
+                pkLoot->StartTakeAll();
+        }
+        else if (ucKind == 1)
+        {
+            if (stLeft < 8)
+                break;
+            std::uint32_t uiEntry = 0;
+            std::int32_t iObject = 0;
+            std::memcpy(&uiEntry, pRecord, 4);
+            std::memcpy(&iObject, pRecord + 4, 4);
+            stPos += 8;
+            pkLoot->OnItemPicked(uiEntry, iObject);
+        }
+        else
+        {
+            if (stLeft < 3)
+                break;
+            CAppAreaNameMessage::Entry kEntry;
+            kEntry.m_ucDiscovery = static_cast<std::uint8_t>(pRecord[0]);
+            kEntry.m_ucType = static_cast<std::uint8_t>(pRecord[1]);
+            const std::size_t stCode = std::min<std::size_t>(stLeft - 2, CAppAreaNameMessage::CODE_SIZE);
+            std::memcpy(kEntry.m_acCode, pRecord + 2, stCode);
+            stPos += 2 + stCode;
+            if (kEntry.m_ucType & 0x80)
+                pkArea->SetNotReady();
+            else if (kEntry.m_ucType & 0x40)
+                pkArea->SetReady();
+            pkArea->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
+            if (!pkArea->IsReady() && (kEntry.m_ucDiscovery & 4))
+                pkArea->FlushPending();
+        }
+        pkLoot->Update(0.2f);
+        pkLoot->CloseIfFar();
+        pkTimeLimit->Update(float(stPos), 1.0f);
+        if (auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_LOOTINGLIST")))
+            for (std::uint16_t i = 0; i < pkList->GetCount(); ++i)
+                stSum += pkList->GetAt(i)->GetUserData();
+        stSum += pkArea->GetNameText().size() + pkArea->GetSecondLineText().size() + pkLoot->GetShownEntries().size();
+    }
+    s_stSink = stSum;
+
+    pkLoot->ClearAll();
+    CAppLootingSystem::DestroyInstance();
+    CAppAreaNameMessage::DestroyInstance();
+    CAppTimeLimitObjectManager::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
+    CAppFontManager::DestroyInstance();
+    SetAvatar(nullptr);
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+    for (auto& spObject : akObjects)
+        spObject.reset();
+    CAppObjectRegistry::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    DestroyDataRegistries();
+    return 0;
+}
