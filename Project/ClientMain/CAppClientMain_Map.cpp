@@ -19,6 +19,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSoundManager.h"
+#include "CAppStageManager.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppEventSound.h"
 #include "NiApplication.h"
@@ -70,6 +71,11 @@ public:
     bool IsWindowed() const override
     {
         return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();
+    }
+    std::int32_t GetWorldType() const override
+    {
+        CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        return pkStages ? pkStages->GetWorldType() : 0;
     }
 };
 

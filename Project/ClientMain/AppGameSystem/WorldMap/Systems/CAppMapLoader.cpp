@@ -17,6 +17,7 @@
 #include "CAppPortalSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldMapHooks.h"
 #include "NiCamera.h"
@@ -345,9 +346,10 @@ bool CAppMapLoader::FinishMap(NiNode* pkRoot, const CAppMapInfo* pkRecord)
     if (!pkScene)
         return false;
     pkScene->Init();
+    CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
+    RebuildCameras(pkRoot, kHooks.GetWorldType() != 2);
     CAppSceneManager::GetInstance()->SetScene(pkScene);
 
-    CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
     kHooks.LoadGroundEffects((std::string(pkRecord->GetFolder()) + pkRecord->GetFileName() + "_effect.dat").c_str());
     kHooks.LoadMonsterData(pkRecord->GetMapFolder());
 
@@ -453,6 +455,24 @@ void CAppMapLoader::NameGroupNodes(NiAVObject* pkObject)
 void CAppMapLoader::ReloadLightMaps(NiAVObject* pkObject)
 {
     ReloadLightMapsBelow(pkObject, 0);
+}
+
+void CAppMapLoader::RebuildCameras(NiNode* pkRoot, bool bKeepHeading)
+{
+    // The map's cameras: the target camera (current) that the stage later points at the player, the scene's own
+    // cameras, and a free camera starting where the target camera stands.
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->Rebuild(pkRoot, bKeepHeading);
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    NiCamera* pkSource = pkTarget ? pkTarget->GetNiCamera() : nullptr;
+    if (!pkSource)
+        return;
+    NiRefPtr<NiCamera> spCopy = NiCastTo<NiCamera>(pkSource->Clone());
+    if (!spCopy)
+        return;
+    spCopy->SetRotate(pkSource->GetRotate());
+    spCopy->Update(0.0f);
+    pkCameras->AddSceneCamera(spCopy);
 }
 
 bool CAppMapLoader::SelectSceneCamera(const char* pcName)

@@ -50,6 +50,8 @@ public:
     virtual bool HasPath(const NiVector3& kFrom, const NiVector3& kTo) const;
     // Whether the current stage is the ocean stage (or one derived from it).
     virtual bool IsOceanStage() const { return false; }
+    // The stage manager's world type (2 at sea); the map loader's target camera keeps its heading elsewhere.
+    virtual std::int32_t GetWorldType() const { return 0; }
     // The avatar's approach distance (the click-to-move stops this far from an NPC).
     virtual std::int32_t GetApproachDistance() const { return 100; }
     // A click-to-move started: the input controller's move mode goes to 0 (when asked) and the landmark marker
