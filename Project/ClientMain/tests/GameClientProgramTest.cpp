@@ -776,13 +776,17 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(512, 700, true); // the ship's control panel
     ExpectPanel(512, 384, false);
     // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is behind the forms.
-    const uint8_t* pucCentre = kRgb.data() + (size_t(384) * uiWidth + 512) * 3;
-    EXPECT_GT(pucCentre[2], 170);
-    EXPECT_GT(pucCentre[2], pucCentre[0] + 60);
+    const uint8_t* pucSky = kRgb.data() + (size_t(100) * uiWidth + 512) * 3;
+    EXPECT_GT(pucSky[2], 170);
+    EXPECT_GT(pucSky[2], pucSky[0] + 60);
+    // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture.
+    const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
+    EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);
+    EXPECT_GT(pucHull[1], pucHull[2] + 20);
 }
 
-// From the sea, the game master's sail-back command asks for the port "ac1"; the server's port entry changes to
-// the harbour stage, whose forms the "back-to-port" shot shows.
+// From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour
+// stage, whose forms the "back-to-port" shot shows.
 TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
 {
     RunResult kRun;

@@ -459,10 +459,13 @@ void CAppMapLoader::ReloadLightMaps(NiAVObject* pkObject)
 
 void CAppMapLoader::RebuildCameras(NiNode* pkRoot, bool bKeepHeading)
 {
-    // The map's cameras: the target camera (current) that the stage later points at the player, the scene's own
-    // cameras, and a free camera starting where the target camera stands.
+    // The map's cameras: the target camera (current) that the stage later points at the player and a free camera
+    // starting where the target camera stands. The scene's own cameras stay out of the list: a free camera would
+    // take its engine camera's transform, and the login, barracks and dock views select those cameras by name
+    // from the scene with their transforms as the map file placed them.
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
-    pkCameras->Rebuild(pkRoot, bKeepHeading);
+    pkCameras->RemoveAll();
+    pkCameras->AddTargetCamera(pkRoot, bKeepHeading);
     CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
     NiCamera* pkSource = pkTarget ? pkTarget->GetNiCamera() : nullptr;
     if (!pkSource)
