@@ -75,8 +75,8 @@ world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000
 screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
 # The sea: the "gm" account's character is saved on the demo sea; "sea" shows its ship on the sea with the sea forms,
-# and the game master's sail-back command returns to a port ("back-to-port").
-sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+# the game master's Ctrl+F5 returns to a port ("back-to-port") and sailing from there back to the sea ("port-to-sea").
+sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=5000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/SailBackToPort.txt" ./gameclient.bin "${client_args[@]}")"
 # The port and the dock: the same server; the town's "CID_SENDLANDTOPORT" enters the port ("port"), then the dock
 # ("dock").
@@ -102,7 +102,7 @@ for name in entering town walk-click walk-keys; do
     fi
     echo "run.sh: $name shot saved to $world_shot"
 done
-for name in sea back-to-port; do
+for name in sea back-to-port port-to-sea; do
     sea_shot="$(printf '%s\n' "$sea_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$sea_shot" ] || [ ! -s "$sea_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2

@@ -24,6 +24,7 @@
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
+#include "CmdRecvMapOutResult.h"
 #include "CmdObject.h"
 #include "NiNode.h"
 
@@ -74,9 +75,19 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},     {150, &RecvMapOutResult}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
+
+bool CAppPosMsgProtocolManager::RecvMapOutResult(const char* pMsg, std::uint32_t uiLength)
+{
+    // One command for every map-out answer, run at once outside the queue.
+    static CmdRecvMapOutResult s_kCommand;
+    if (!s_kCommand.SetBody(pMsg, uiLength))
+        return false;
+    s_kCommand.Execute();
+    return true;
+}
 
 bool CAppPosMsgProtocolManager::SendMapReady()
 {

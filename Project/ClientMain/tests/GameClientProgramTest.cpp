@@ -786,14 +786,20 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
 }
 
 // From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour
-// stage, whose forms the "back-to-port" shot shows.
+// stage, whose forms the "back-to-port" shot shows; sailing from there returns to the sea.
 TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
 {
     RunResult kRun;
     std::string kLog;
-    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_sailback", "SAILBACK_SCRIPT_PATH", 4000, kRun, kLog));
-    EXPECT_NE(kLog.find("world: family 14 subtype 60 length 7"), std::string::npos) << kLog;
-    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppPortStage state CAppPortIdleState\n"), std::string::npos)
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_sailback", "SAILBACK_SCRIPT_PATH", 5000, kRun, kLog));
+    const std::size_t stSeaToPort = kLog.find("world: family 14 subtype 60 length 7");
+    EXPECT_NE(stSeaToPort, std::string::npos) << kLog;
+    // Sailing from the port: the server's map-out answer takes the ship to the demo sea, whose loading reports the
+    // map ready (5, 160); the run ends in the ocean's idle state.
+    const std::size_t stPortToSea = kLog.find("world: family 14 subtype 40", stSeaToPort);
+    EXPECT_NE(stPortToSea, std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("world: family 5 subtype 160", stPortToSea), std::string::npos) << kLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
         << kRun.kOut;
     Picture kPort;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "back-to-port", kPort));
