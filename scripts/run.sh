@@ -4,7 +4,7 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
 # click ("walk-click") and by holding W ("walk-keys"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), sails the "gm" account's character on the demo sea ("sea") and back to a port ("back-to-port"), enters the port and the dock ("port", "dock"), and a run without the server
+# "characters", "create"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its

@@ -388,8 +388,7 @@ extern "C" BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState)
     if (lpKeyState == nullptr)
         return FALSE;
     for (int key = 0; key < 256; ++key)
-        detail::g_aucKeyState[key].store(
-            uint8_t(lpKeyState[key] & (detail::kKeyDownBit | detail::kKeyToggledBit)));
+        detail::g_aucKeyState[key].store(uint8_t(lpKeyState[key] & (detail::kKeyDownBit | detail::kKeyToggledBit)));
     return TRUE;
 }
 

@@ -52,21 +52,20 @@ bool CmdRecvMapOutResult::FindTarget(std::int32_t iCurrentStage, std::int32_t iM
         iStageType = eStageTown;
         return iMapKind == 0;
     case eStageTown:
+    case eStagePortWar:
+    {
+        // The port war map is kind 6; a kind-7 destination leads nowhere from either stage.
         if (iMapKind == 7)
             return false;
         iStageType = iMapKind == 3 ? eStageOcean : iMapKind == 6 ? eStagePortWar : eStageTown;
-        iEntryMode = iMapKind == 6 ? 3 : 2;
+        const bool bTown = iCurrentStage == static_cast<std::int32_t>(eStageTown);
+        iEntryMode = iMapKind == 6 ? (bTown ? 3 : 2) : (bTown ? 2 : 4);
         return true;
+    }
     case eStagePort:
     case eStageOceanTutorial:
     case eStageOcean:
         iStageType = iMapKind == 3 ? eStageOcean : eStageTown;
-        return true;
-    case eStagePortWar:
-        if (iMapKind == 7)
-            return false;
-        iStageType = iMapKind == 3 ? eStageOcean : iMapKind == 6 ? eStagePortWar : eStageTown;
-        iEntryMode = iMapKind == 6 ? 2 : 4;
         return true;
     default:
         return false;
@@ -89,13 +88,12 @@ std::int32_t CmdRecvMapOutResult::Execute()
     const auto iCurrent = static_cast<std::uint32_t>(pkStage->GetStageID());
     CAppStageStateBase* pkState = pkStage->GetCurrentState();
     // Town, port, sea tutorial and ocean leave only from their idle state; the dock and the port war from any.
-    const bool bNeedsIdle = iCurrent == eStageTown || iCurrent == eStagePort || iCurrent == eStageOceanTutorial ||
-                            iCurrent == eStageOcean;
+    const bool bNeedsIdle =
+        iCurrent == eStageTown || iCurrent == eStagePort || iCurrent == eStageOceanTutorial || iCurrent == eStageOcean;
     if (!pkState || (bNeedsIdle && pkState != pkStage->FindState(CAppStageBase::eIdle)))
         return 1;
     // An unknown destination has no stage to load.
-    const CAppMapInfo* pkMap =
-        CAppMapInfoTable::GetInstance()->FindByName((std::string("map_") + m_acMapCode).c_str());
+    const CAppMapInfo* pkMap = CAppMapInfoTable::GetInstance()->FindByName((std::string("map_") + m_acMapCode).c_str());
     std::int32_t iStageType = 0;
     std::int32_t iEntryMode = 0;
     if (!pkMap || !FindTarget(pkStage->GetStageID(), pkMap->GetType(), iStageType, iEntryMode))

@@ -24,8 +24,8 @@
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
-#include "CmdRecvMapOutResult.h"
 #include "CmdObject.h"
+#include "CmdRecvMapOutResult.h"
 #include "NiNode.h"
 
 namespace
@@ -75,7 +75,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor},     {150, &RecvMapOutResult}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},    {150, &RecvMapOutResult}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 

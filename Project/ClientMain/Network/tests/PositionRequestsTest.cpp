@@ -192,13 +192,20 @@ TEST(CmdRecvMapOutResultTest, TheTargetFollowsTheCurrentStageAndTheMapKind)
         std::int32_t m_iTarget;
         std::int32_t m_iMode;
     } akCases[] = {
-        {eStageTown, 3, true, eStageOcean, 2},    {eStageTown, 6, true, eStagePortWar, 3},
-        {eStageTown, 0, true, eStageTown, 2},     {eStageTown, 7, false, 0, 0},
-        {eStagePort, 3, true, eStageOcean, 2},    {eStagePort, 6, true, eStageTown, 2},
-        {eStageOcean, 3, true, eStageOcean, 2},   {eStageOcean, 7, true, eStageTown, 2},
-        {eStageDock, 0, true, eStageTown, 2},     {eStageDock, 3, false, 0, 0},
-        {eStagePortWar, 3, true, eStageOcean, 4}, {eStagePortWar, 6, true, eStagePortWar, 2},
-        {eStagePortWar, 0, true, eStageTown, 4},  {eStagePortWar, 7, false, 0, 0},
+        {eStageTown, 3, true, eStageOcean, 2},
+        {eStageTown, 6, true, eStagePortWar, 3},
+        {eStageTown, 0, true, eStageTown, 2},
+        {eStageTown, 7, false, 0, 0},
+        {eStagePort, 3, true, eStageOcean, 2},
+        {eStagePort, 6, true, eStageTown, 2},
+        {eStageOcean, 3, true, eStageOcean, 2},
+        {eStageOcean, 7, true, eStageTown, 2},
+        {eStageDock, 0, true, eStageTown, 2},
+        {eStageDock, 3, false, 0, 0},
+        {eStagePortWar, 3, true, eStageOcean, 4},
+        {eStagePortWar, 6, true, eStagePortWar, 2},
+        {eStagePortWar, 0, true, eStageTown, 4},
+        {eStagePortWar, 7, false, 0, 0},
         {eStageLogin, 0, false, 0, 0},
     };
     for (const auto& kCase : akCases)

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <thread>
 
-#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
-#include "CAppSoundManager.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathEngine.h"
@@ -17,6 +16,7 @@
 #include "CAppPortalSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSoundManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldMapHooks.h"

@@ -1,10 +1,10 @@
 #include "WorldMapFixture.h"
 
 #include "CAppEnvironmentSoundManager.h"
-#include "CAppSoundManager.h"
+#include "CAppFreeCamera.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
-#include "CAppFreeCamera.h"
+#include "CAppSoundManager.h"
 #include "CAppTargetCamera.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
