@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "AppWorldTables.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -129,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppShadowManager::DestroyInstance();
     CAppWaterManager::DestroyInstance();
     CAppMapInfoTable::DestroyInstance();
+    // The map loader gives each map its cameras.
+    CAppCameraManager::DestroyInstance();
 
     char acError[128];
     const std::string kFolder = s_kHarness.m_kRoot.string() + "/Map/";

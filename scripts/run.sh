@@ -4,7 +4,7 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
 # click ("walk-click") and by holding W ("walk-keys"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), sails the "gm" account's character on the demo sea ("sea") and back to a port ("back-to-port"), enters the port and the dock ("port", "dock"), and a run without the server
+# "characters", "create"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
@@ -75,8 +75,8 @@ world_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000
 screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=2000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LoginScreens.txt" ./gameclient.bin "${client_args[@]}")"
 # The sea: the "gm" account's character is saved on the demo sea; "sea" shows its ship on the sea with the sea forms,
-# and the game master's sail-back command returns to a port ("back-to-port").
-sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
+# the game master's Ctrl+F5 returns to a port ("back-to-port") and sailing from there back to the sea ("port-to-sea").
+sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=5000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/SailBackToPort.txt" ./gameclient.bin "${client_args[@]}")"
 # The port and the dock: the same server; the town's "CID_SENDLANDTOPORT" enters the port ("port"), then the dock
 # ("dock").
@@ -102,7 +102,7 @@ for name in entering town walk-click walk-keys; do
     fi
     echo "run.sh: $name shot saved to $world_shot"
 done
-for name in sea back-to-port; do
+for name in sea back-to-port port-to-sea; do
     sea_shot="$(printf '%s\n' "$sea_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$sea_shot" ] || [ ! -s "$sea_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2

@@ -138,7 +138,16 @@ void CAppClientMain::CountFrame()
         kHost.m_pfnPost = &CAppClientMain::PostCommandText;
         kHost.m_pfnShot = [this](const std::string& kName) { TakeScreenshot(kName); };
         kHost.m_pfnInput = [this](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)
-        { WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)); };
+        {
+            // A scripted key changes the key state as a keyboard would, so modifier checks (Ctrl+F5) see it.
+            BYTE aucKeys[256];
+            if ((uiMessage == WM_KEYDOWN || uiMessage == WM_KEYUP) && wParam < 256 && GetKeyboardState(aucKeys))
+            {
+                aucKeys[wParam] = BYTE((aucKeys[wParam] & 0x01u) | (uiMessage == WM_KEYDOWN ? 0x80u : 0x00u));
+                SetKeyboardState(aucKeys);
+            }
+            WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+        };
         kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };
         kHost.m_pfnAvatar = []
         {

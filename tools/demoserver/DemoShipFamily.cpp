@@ -1,8 +1,10 @@
 // The ship family (14): the demo fleet is one ship with a hull in slot 0, pushed when the character enters the
 // world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag); a
-// ship selection (30) answers 31 for the slot asked; sailing (40), going ashore (50) and repairs (80, 82) succeed,
-// repairs with the "gauge full" result since the demo ship is never damaged. Sailing back from the sea to a port
+// ship selection (30) answers 31 for the slot asked; sailing (40) succeeds and the map-out answer (5, 150) sends the
+// ship to the demo sea; going ashore (50) and repairs (80, 82) succeed, repairs with the "gauge full" result since
+// the demo ship is never damaged. Sailing back from the sea to a port
 // (60) is allowed at once (the port entry 100 with its go flag).
+#include <bit>
 #include <cstdio>
 #include <iterator>
 
@@ -37,6 +39,19 @@ void OnSelectShip(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 31, PayloadBuilder().U32(ucSlot == 0 ? SUCCESS : 1).U8(ucSlot).Get());
 }
 
+void OnPortToSea(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    kServer.Reply(kRequest, 41, PayloadBuilder().U32(SUCCESS).Get());
+    // The map-out answer: the sea's code, the ship's place before the harbour and its heading, kind 3 (a sea map).
+    PayloadBuilder kMapOut;
+    kMapOut.Text(DEMO_SEA_MAP_CODE, 7);
+    kMapOut.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(std::bit_cast<std::uint32_t>(0.0f)).U32(0);
+    kMapOut.U16(DEMO_START_HEADING).U8(3).U8(0).U8(0);
+    kServer.Push(kRequest, 5, 150, kMapOut.Get());
+}
+
 template <std::uint8_t ANSWER, std::uint32_t RESULT> void OnResult(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (DemoSelectedCharacter(kServer, kRequest))
@@ -46,7 +61,7 @@ template <std::uint8_t ANSWER, std::uint32_t RESULT> void OnResult(DemoServer& k
 const DemoHandler s_akHandlers[] = {
     {20, 1, OnLandToPort},
     {30, 1, OnSelectShip},
-    {40, 1, OnResult<41, SUCCESS>},
+    {40, 1, OnPortToSea},
     {50, 1, OnResult<51, SUCCESS>},
     {60, 1, OnSeaToPort},
     {80, 9, OnResult<81, GAUGE_FULL>},

@@ -742,7 +742,9 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     pkDayNight->SetTarget(pkAmbient);
     pkSky->AddChildNode(pkAmbient);
 
-    // The ocean's template: 16 x 16 cells of 50 (a tile of 800).
+    // The ocean's template: 16 x 16 cells of 500 (a tile of 8000). The client lays out tiles in grid order up to as
+    // many as the template has vertices, so the tiles must be large enough that every tile within its view
+    // distance fits (13 x 13 candidates here).
     NiNode* pkWater = MakeGroup(spRoot, "water");
     auto* pkOcean = new NiNode;
     pkOcean->SetName("ocean");
@@ -750,7 +752,7 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     for (int iRow = 0; iRow < 17; iRow++)
         for (int iColumn = 0; iColumn < 17; iColumn++)
         {
-            kGrid.kVertices.emplace_back(iColumn * 50.0f, iRow * 50.0f, 0.0f);
+            kGrid.kVertices.emplace_back(iColumn * 500.0f, iRow * 500.0f, 0.0f);
             kGrid.kSet0.emplace_back(iColumn / 17.0f, iRow / 17.0f);
         }
     for (int iRow = 0; iRow < 16; iRow++)

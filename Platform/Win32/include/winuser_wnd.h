@@ -303,6 +303,10 @@ extern "C"
     BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
     SHORT WINAPI GetKeyState(int nVirtKey);
     SHORT WINAPI GetAsyncKeyState(int vKey);
+    // The 256 key states (bit 0x80 down, bit 0x01 toggled). The headless backend keeps one state for the whole
+    // program, so a state set here is also what GetAsyncKeyState answers.
+    BOOL WINAPI GetKeyboardState(PBYTE lpKeyState);
+    BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState);
 
     // Messages.
     LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -374,6 +374,24 @@ extern "C" SHORT WINAPI GetAsyncKeyState(int vKey)
     return (detail::g_aucKeyState[vKey].load() & detail::kKeyDownBit) != 0 ? SHORT(0x8000) : SHORT(0);
 }
 
+extern "C" BOOL WINAPI GetKeyboardState(PBYTE lpKeyState)
+{
+    if (lpKeyState == nullptr)
+        return FALSE;
+    for (int key = 0; key < 256; ++key)
+        lpKeyState[key] = BYTE(detail::g_aucKeyState[key].load() & (detail::kKeyDownBit | detail::kKeyToggledBit));
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState)
+{
+    if (lpKeyState == nullptr)
+        return FALSE;
+    for (int key = 0; key < 256; ++key)
+        detail::g_aucKeyState[key].store(uint8_t(lpKeyState[key] & (detail::kKeyDownBit | detail::kKeyToggledBit)));
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI GetCursorPos(LPPOINT lpPoint)
 {
     if (lpPoint == nullptr)

@@ -278,3 +278,33 @@ TEST_F(WindowTest, InjectedKeysSetTheKeyStateAndReachTheFocusWindow)
     EXPECT_EQ(GetAsyncKeyState(0x100), 0);
     EXPECT_EQ(GetKeyState(0x1FF), 0);
 }
+
+// The whole key table read and written at once: a key set down there is down for both state queries, toggles are
+// kept, and nothing reaches a window.
+TEST_F(WindowTest, KeyboardStateIsReadAndWrittenAsOneTable)
+{
+    SetFocus(m_hWnd);
+    Pump();
+    s_kSeen.clear();
+    BYTE aucKeys[256];
+    ASSERT_TRUE(GetKeyboardState(aucKeys));
+    const BYTE ucCapsBefore = aucKeys[VK_CAPITAL];
+    aucKeys[VK_CONTROL] = 0x80;
+    aucKeys[VK_NUMLOCK] = 0x01;
+    ASSERT_TRUE(SetKeyboardState(aucKeys));
+    EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+    EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_NUMLOCK), 1);
+    BYTE aucRead[256];
+    ASSERT_TRUE(GetKeyboardState(aucRead));
+    EXPECT_EQ(aucRead[VK_CONTROL], 0x80);
+    EXPECT_EQ(aucRead[VK_CAPITAL], ucCapsBefore);
+    aucRead[VK_CONTROL] = 0;
+    aucRead[VK_NUMLOCK] = 0;
+    ASSERT_TRUE(SetKeyboardState(aucRead));
+    EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_FALSE(GetKeyboardState(nullptr));
+    EXPECT_FALSE(SetKeyboardState(nullptr));
+    Pump();
+    EXPECT_TRUE(s_kSeen.empty());
+}

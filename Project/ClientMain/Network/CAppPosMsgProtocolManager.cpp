@@ -29,6 +29,7 @@
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
 #include "CmdObject.h"
+#include "CmdRecvMapOutResult.h"
 #include "NiNode.h"
 
 namespace
@@ -78,9 +79,20 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {9, &RecvIgnored},     {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
     {91, &RecvIgnored},    {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},      {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar}, {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced}};
+    {70, &RecvWarpAvatar}, {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
+    {150, &RecvMapOutResult}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
+
+bool CAppPosMsgProtocolManager::RecvMapOutResult(const char* pMsg, std::uint32_t uiLength)
+{
+    // One command for every map-out answer, run at once outside the queue.
+    static CmdRecvMapOutResult s_kCommand;
+    if (!s_kCommand.SetBody(pMsg, uiLength))
+        return false;
+    s_kCommand.Execute();
+    return true;
+}
 
 bool CAppPosMsgProtocolManager::SendMapReady()
 {

@@ -63,6 +63,8 @@ public:
     static bool RecvDockEnter(const char* pMsg, std::uint32_t uiLength);
     // (5, 103): u32 code; code 24 tells the player the level is too low.
     static bool RecvDockEnterFail(const char* pMsg, std::uint32_t uiLength);
+    // (5, 150): the 24-byte map-out answer, run through the map-out command (false when shorter).
+    static bool RecvMapOutResult(const char* pMsg, std::uint32_t uiLength);
     // Subtypes taken and ignored.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

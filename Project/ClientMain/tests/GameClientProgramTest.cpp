@@ -778,20 +778,30 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(512, 700, true); // the ship's control panel
     ExpectPanel(512, 384, false);
     // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is behind the forms.
-    const uint8_t* pucCentre = kRgb.data() + (size_t(384) * uiWidth + 512) * 3;
-    EXPECT_GT(pucCentre[2], 170);
-    EXPECT_GT(pucCentre[2], pucCentre[0] + 60);
+    const uint8_t* pucSky = kRgb.data() + (size_t(100) * uiWidth + 512) * 3;
+    EXPECT_GT(pucSky[2], 170);
+    EXPECT_GT(pucSky[2], pucSky[0] + 60);
+    // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture.
+    const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
+    EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);
+    EXPECT_GT(pucHull[1], pucHull[2] + 20);
 }
 
-// From the sea, the game master's sail-back command asks for the port "ac1"; the server's port entry changes to
-// the harbour stage, whose forms the "back-to-port" shot shows.
+// From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour
+// stage, whose forms the "back-to-port" shot shows; sailing from there returns to the sea.
 TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
 {
     RunResult kRun;
     std::string kLog;
-    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_sailback", "SAILBACK_SCRIPT_PATH", 4000, kRun, kLog));
-    EXPECT_NE(kLog.find("world: family 14 subtype 60 length 7"), std::string::npos) << kLog;
-    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppPortStage state CAppPortIdleState\n"), std::string::npos)
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_sailback", "SAILBACK_SCRIPT_PATH", 5000, kRun, kLog));
+    const std::size_t stSeaToPort = kLog.find("world: family 14 subtype 60 length 7");
+    EXPECT_NE(stSeaToPort, std::string::npos) << kLog;
+    // Sailing from the port: the server's map-out answer takes the ship to the demo sea, whose loading reports the
+    // map ready (5, 160); the run ends in the ocean's idle state.
+    const std::size_t stPortToSea = kLog.find("world: family 14 subtype 40", stSeaToPort);
+    EXPECT_NE(stPortToSea, std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("world: family 5 subtype 160", stPortToSea), std::string::npos) << kLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
         << kRun.kOut;
     Picture kPort;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "back-to-port", kPort));

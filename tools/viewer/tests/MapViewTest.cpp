@@ -29,6 +29,8 @@
 #include "OffscreenViewer.h"
 #include "ViewerTestPixels.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -392,7 +394,7 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     CAppWaterSurface* pkWater = CAppWaterManager::GetInstance()->GetWater();
     ASSERT_NE(pkWater, nullptr);
     ASSERT_TRUE(pkWater->IsOcean());
-    EXPECT_FLOAT_EQ(static_cast<CAppOceanWater*>(pkWater)->GetTileSide(), 800.0f);
+    EXPECT_FLOAT_EQ(static_cast<CAppOceanWater*>(pkWater)->GetTileSide(), 8000.0f);
     // The settings file asked for level 0; the map's shader type is kept.
     EXPECT_EQ(CAppCoastWater::GetMapShaderType(), 0);
     ASSERT_NE(pkSea->FindPort("harbour"), nullptr);
@@ -414,8 +416,12 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
     m_pkView->RenderFrame(0.0f, 0.0f);
     ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
-    // The ocean's tiles around the player were laid out for the frame.
-    EXPECT_GT(static_cast<CAppOceanWater*>(pkWater)->GetFilledSets().size(), 9u);
+    // The ocean's tiles around the player were laid out for the frame, the one under the player among them: its
+    // tiles are large enough that every candidate within the view distance fits the tile list.
+    const auto* pkOcean = static_cast<CAppOceanWater*>(pkWater);
+    EXPECT_GT(pkOcean->GetFilledSets().size(), 9u);
+    const std::vector<NiVector3>& kTiles = pkOcean->GetTiles();
+    EXPECT_NE(std::find(kTiles.begin(), kTiles.end(), NiVector3(0.0f, 0.0f, 0.0f)), kTiles.end());
 }
 
 TEST_F(MapViewTest, TheTownDrawsThroughTheGlowAndTheSepiaFilter)

@@ -70,6 +70,8 @@ public:
     const float* GetTileTexCoords() const { return m_kTileTexCoords.data(); }
     // The index set each filled tile used this frame, in fill order.
     const std::vector<uint8_t>& GetFilledSets() const { return m_kFilledSets; }
+    // The corners of the tiles laid out this frame.
+    const std::vector<NiVector3>& GetTiles() const { return m_kTiles; }
 
 private:
     void BuildMesh(NiGeometry* pkTemplate);

@@ -1,15 +1,21 @@
 // The position family's dock entry: its answer leaves the town's idle state for the exit state with the dock as the
-// next stage, only from there and on a known map; its failure code 24 tells the player the level is too low.
+// next stage, only from there and on a known map; its failure code 24 tells the player the level is too low. The
+// map-out answer leaves an idle state for the stage its destination's map kind needs.
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppNetGameServices.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
+#include "CmdRecvMapOutResult.h"
 #include "NetworkTestFixture.h"
 
 using nettest::PayloadBuilder;
@@ -126,4 +132,92 @@ TEST_F(PositionRequestsTest, AFailedDockEntryTellsThePlayerOnlyAboutTheLevel)
     EXPECT_TRUE(Dispatch(5, 103, PayloadBuilder().U32(24).Get()));
     EXPECT_EQ(m_kMessages.m_kShown, std::vector<std::string>{"IMPOSSIBLELEVEL_MSG2|5"});
     EXPECT_FALSE(Dispatch(5, 103, PayloadBuilder().U8(24).Get()));
+}
+
+namespace
+{
+// A map-out body: the map code, x, y, z, the direction and the kind.
+nettest::Bytes MapOut(const char* pcCode, float fX, float fY, std::uint16_t usDirection, std::uint8_t ucKind)
+{
+    PayloadBuilder k;
+    k.Text(pcCode, 7).U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+    return k.U16(usDirection).U8(ucKind).U8(0).U8(0).Get();
+}
+} // namespace
+
+TEST_F(PositionRequestsTest, TheMapOutAnswerLeavesTheIdleStateForTheDestinationsStage)
+{
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    const struct
+    {
+        const char* m_pcCode;
+        std::int32_t m_iKind;
+    } akMaps[] = {{"sea1", 3}, {"tn2", 0}};
+    for (const auto& kMap : akMaps)
+    {
+        auto* pkRecord = new CAppMapInfo(200 + kMap.m_iKind, kMap.m_iKind, kMap.m_pcCode);
+        pkRecord->SetResName((std::string("map_") + kMap.m_pcCode).c_str());
+        pkMaps->AddRecord(pkRecord);
+    }
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    pkStages->SetEntryMode(0);
+    // Short bodies are refused; an unknown destination and the same-map kind change no stage.
+    CAppStageBase* pkTown = EnterTownIdle();
+    EXPECT_FALSE(Dispatch(5, 150, PayloadBuilder().U32(0).Get()));
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("nowhere", 1.0f, 2.0f, 0, 0)));
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 1.0f, 2.0f, 0, CmdRecvMapOutResult::KIND_SAME_MAP)));
+    EXPECT_EQ(PendingChange(pkTown), nullptr);
+    EXPECT_EQ(pkStages->GetEntryMode(), 0);
+
+    // To the sea: the ocean stage on the sea's map in mode 2, the destination saved for the loading state.
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 100.0f, -50.0f, 16384, 3)));
+    const CmdChangeStage* pkChange = PendingChange(pkTown);
+    ASSERT_NE(pkChange, nullptr);
+    EXPECT_EQ(pkChange->GetStageType(), 3);
+    EXPECT_EQ(pkChange->GetStateID(), 0);
+    EXPECT_STREQ(pkChange->GetArgument(), "map_sea1");
+    EXPECT_EQ(pkStages->GetEntryMode(), 2);
+    EXPECT_EQ(pkTown->GetCurrentState()->GetNextStateID(), CAppStageBase::eExit);
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(100.0f, -50.0f, 0.0f));
+    EXPECT_NEAR(CAppMainActorHud::GetSavedHeading(), 1.5708f, 1e-3f);
+}
+
+TEST(CmdRecvMapOutResultTest, TheTargetFollowsTheCurrentStageAndTheMapKind)
+{
+    const struct
+    {
+        std::int32_t m_iStage;
+        std::int32_t m_iKind;
+        bool m_bFound;
+        std::int32_t m_iTarget;
+        std::int32_t m_iMode;
+    } akCases[] = {
+        {eStageTown, 3, true, eStageOcean, 2},
+        {eStageTown, 6, true, eStagePortWar, 3},
+        {eStageTown, 0, true, eStageTown, 2},
+        {eStageTown, 7, false, 0, 0},
+        {eStagePort, 3, true, eStageOcean, 2},
+        {eStagePort, 6, true, eStageTown, 2},
+        {eStageOcean, 3, true, eStageOcean, 2},
+        {eStageOcean, 7, true, eStageTown, 2},
+        {eStageDock, 0, true, eStageTown, 2},
+        {eStageDock, 3, false, 0, 0},
+        {eStagePortWar, 3, true, eStageOcean, 4},
+        {eStagePortWar, 6, true, eStagePortWar, 2},
+        {eStagePortWar, 0, true, eStageTown, 4},
+        {eStagePortWar, 7, false, 0, 0},
+        {eStageLogin, 0, false, 0, 0},
+    };
+    for (const auto& kCase : akCases)
+    {
+        std::int32_t iTarget = 0;
+        std::int32_t iMode = 0;
+        EXPECT_EQ(CmdRecvMapOutResult::FindTarget(kCase.m_iStage, kCase.m_iKind, iTarget, iMode), kCase.m_bFound)
+            << kCase.m_iStage << " " << kCase.m_iKind;
+        if (kCase.m_bFound)
+        {
+            EXPECT_EQ(iTarget, kCase.m_iTarget) << kCase.m_iStage << " " << kCase.m_iKind;
+            EXPECT_EQ(iMode, kCase.m_iMode) << kCase.m_iStage << " " << kCase.m_iKind;
+        }
+    }
 }

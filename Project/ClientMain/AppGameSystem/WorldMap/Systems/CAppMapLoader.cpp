@@ -5,11 +5,10 @@
 #include <cstring>
 #include <thread>
 
-#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
-#include "CAppSoundManager.h"
 #include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathEngine.h"
@@ -17,6 +16,8 @@
 #include "CAppPortalSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSoundManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldMapHooks.h"
 #include "NiCamera.h"
@@ -345,9 +346,10 @@ bool CAppMapLoader::FinishMap(NiNode* pkRoot, const CAppMapInfo* pkRecord)
     if (!pkScene)
         return false;
     pkScene->Init();
+    CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
+    RebuildCameras(pkRoot, kHooks.GetWorldType() != 2);
     CAppSceneManager::GetInstance()->SetScene(pkScene);
 
-    CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
     kHooks.LoadGroundEffects((std::string(pkRecord->GetFolder()) + pkRecord->GetFileName() + "_effect.dat").c_str());
     kHooks.LoadMonsterData(pkRecord->GetMapFolder());
 
@@ -453,6 +455,27 @@ void CAppMapLoader::NameGroupNodes(NiAVObject* pkObject)
 void CAppMapLoader::ReloadLightMaps(NiAVObject* pkObject)
 {
     ReloadLightMapsBelow(pkObject, 0);
+}
+
+void CAppMapLoader::RebuildCameras(NiNode* pkRoot, bool bKeepHeading)
+{
+    // The map's cameras: the target camera (current) that the stage later points at the player and a free camera
+    // starting where the target camera stands. The scene's own cameras stay out of the list: a free camera would
+    // take its engine camera's transform, and the login, barracks and dock views select those cameras by name
+    // from the scene with their transforms as the map file placed them.
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->RemoveAll();
+    pkCameras->AddTargetCamera(pkRoot, bKeepHeading);
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    NiCamera* pkSource = pkTarget ? pkTarget->GetNiCamera() : nullptr;
+    if (!pkSource)
+        return;
+    NiRefPtr<NiCamera> spCopy = NiCastTo<NiCamera>(pkSource->Clone());
+    if (!spCopy)
+        return;
+    spCopy->SetRotate(pkSource->GetRotate());
+    spCopy->Update(0.0f);
+    pkCameras->AddSceneCamera(spCopy);
 }
 
 bool CAppMapLoader::SelectSceneCamera(const char* pcName)

@@ -65,6 +65,10 @@ public:
     // Every "CompleteMap" texture below the node is created again from its file (the current search folders).
     static void ReloadLightMaps(NiAVObject* pkObject);
 
+    // Replaces the camera manager's cameras for a map's root: the target camera (current, keeping its heading when
+    // the flag is set) and a free camera copied from it.
+    static void RebuildCameras(NiNode* pkRoot, bool bKeepHeading);
+
     // Makes the engine camera of that name in the current scene current in the camera manager; false when the
     // scene has none.
     static bool SelectSceneCamera(const char* pcName);

@@ -50,6 +50,9 @@ public:
     virtual bool HasPath(const NiVector3& kFrom, const NiVector3& kTo) const;
     // Whether the current stage is the ocean stage (or one derived from it).
     virtual bool IsOceanStage() const { return false; }
+    // The stage manager's world type (0 land, 2 sea, ...); the map loader's target camera keeps its heading
+    // except at sea.
+    virtual std::int32_t GetWorldType() const { return 0; }
     // The avatar's approach distance (the click-to-move stops this far from an NPC).
     virtual std::int32_t GetApproachDistance() const { return 100; }
     // A click-to-move started: the input controller's move mode goes to 0 (when asked) and the landmark marker
@@ -82,8 +85,6 @@ public:
     virtual bool SendSelectTarget(std::uint32_t /*uiSecondID*/, std::uint32_t /*uiObjectID*/) { return false; }
     virtual bool SendReleaseTarget() { return false; }
     virtual bool IsNetworkStarted() const { return false; }
-    // The stage manager's world type (0 land, 2 sea, ...).
-    virtual std::int32_t GetWorldType() const { return 0; }
     virtual void HideLandMark() {}
     // The game option that shows HP and MP bars over heads.
     virtual bool IsHpMpBarShown() const { return false; }

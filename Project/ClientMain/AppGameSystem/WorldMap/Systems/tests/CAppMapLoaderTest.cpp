@@ -1,9 +1,12 @@
 #include "WorldMapFixture.h"
 
 #include "CAppEnvironmentSoundManager.h"
-#include "CAppSoundManager.h"
+#include "CAppFreeCamera.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
+#include "CAppSoundManager.h"
+#include "CAppTargetCamera.h"
+#include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiGeometryData.h"
 #include "NiSourceTexture.h"
@@ -112,6 +115,53 @@ TEST_F(CAppMapLoaderTest, LoadsTheSceneNamesItsGroupsAndMakesTheMapCurrent)
     EXPECT_EQ(Scene(), pkScene);
     EXPECT_TRUE(pkLoader->LoadMap("map_login", true));
     EXPECT_NE(Scene(), nullptr);
+    EXPECT_TRUE(s_kBoxes.empty());
+}
+
+// Each map replaces the cameras: the target camera current at index 0 (orbiting the map's root until the stage
+// points it at the player, keeping its heading except at sea), then a free camera that starts where the target
+// camera stands. The scene's own camera keeps its place and transform, so a view can still select it by name.
+TEST_F(CAppMapLoaderTest, EachMapRebuildsTheCamerasAroundATargetCamera)
+{
+    WriteMapTable({{"town", 0}, {"sea", 3}});
+    NiNode* pkTown = MakeTownRoot("town");
+    auto* pkSceneCamera = new NiCamera;
+    pkSceneCamera->SetName("main Camera");
+    pkSceneCamera->SetTranslate(NiVector3(10.0f, 20.0f, 30.0f));
+    pkTown->AddChildNode(pkSceneCamera);
+    WriteMap("town", pkTown);
+    WriteMap("sea", MakeTownRoot("sea"));
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    const struct
+    {
+        const char* m_pcMap;
+        std::int32_t m_iWorldType;
+        std::uint32_t m_uiCameras;
+        bool m_bKeepHeading;
+    } akCases[] = {{"map_town", 0, 2, true}, {"map_sea", 2, 2, false}};
+    for (const auto& kCase : akCases)
+    {
+        m_kHooks.m_iWorldType = kCase.m_iWorldType;
+        ASSERT_TRUE(CAppMapLoader::GetInstance()->LoadMap(kCase.m_pcMap, false)) << kCase.m_pcMap;
+        ASSERT_EQ(pkCameras->GetCameraCount(), kCase.m_uiCameras) << kCase.m_pcMap;
+        CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+        ASSERT_NE(pkTarget, nullptr);
+        EXPECT_EQ(pkCameras->GetCamera(0), pkTarget);
+        EXPECT_EQ(pkCameras->GetCurrentCamera(), pkTarget);
+        EXPECT_EQ(pkTarget->GetTarget(), Scene()->GetWorldRoot());
+        EXPECT_EQ(pkTarget->GetTargetFlag(), kCase.m_bKeepHeading);
+        CAppCameraBase* pkCopy = pkCameras->GetCamera(kCase.m_uiCameras - 1);
+        ASSERT_NE(pkCopy, nullptr);
+        EXPECT_NE(pkCopy->GetNiCamera(), pkTarget->GetNiCamera());
+        EXPECT_NE(NiCastTo<CAppFreeCamera>(pkCopy), nullptr);
+    }
+    m_kHooks.m_iWorldType = 0;
+    ASSERT_TRUE(CAppMapLoader::GetInstance()->LoadMap("map_town", false));
+    ASSERT_TRUE(CAppMapLoader::SelectSceneCamera("main Camera"));
+    NiCamera* pkMain = pkCameras->GetCurrentNiCamera();
+    ASSERT_NE(pkMain, nullptr);
+    EXPECT_STREQ(pkMain->GetName().GetString(), "main Camera");
+    EXPECT_EQ(pkMain->GetTranslate(), NiVector3(10.0f, 20.0f, 30.0f));
     EXPECT_TRUE(s_kBoxes.empty());
 }
 

@@ -57,9 +57,11 @@ struct RecordingWorldMapHooks : public CAppWorldMapHooks
         m_kRequests.push_back(usPortalID);
         return true;
     }
+    std::int32_t GetWorldType() const override { return m_iWorldType; }
     std::vector<std::string> m_kEffectFiles;
     std::vector<Effect> m_kEffects;
     std::vector<std::uint16_t> m_kRequests;
+    std::int32_t m_iWorldType = 0;
 };
 
 class WorldMapFixture : public ::testing::Test
