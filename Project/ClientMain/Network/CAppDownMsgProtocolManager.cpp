@@ -79,8 +79,8 @@ CAppDownCharacterInfo ReadCharacterInfo(const char* pMsg, std::uint32_t uiLength
     kInfo.m_iACT = static_cast<std::int32_t>(DownU32(pMsg + 130));
     const std::uint8_t ucMode = static_cast<std::uint8_t>(pMsg[136]);
     kInfo.m_iWeaponSet = ucMode == 4 || ucMode == 6 || ucMode == 8 ? (ucMode - 4) / 2 : -1;
-    kInfo.m_usStatusPoints = static_cast<std::uint16_t>(static_cast<std::uint8_t>(pMsg[137]) |
-                                                        static_cast<std::uint8_t>(pMsg[138]) << 8);
+    kInfo.m_usStatusPoints =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(pMsg[137]) | static_cast<std::uint8_t>(pMsg[138]) << 8);
     kInfo.m_ucResetPoints = static_cast<std::uint8_t>(pMsg[143]);
     kInfo.m_akSaveMap[0] = FieldText(pMsg + 176, 7);
     kInfo.m_akSaveCode[0] = FieldText(pMsg + 183, 10);

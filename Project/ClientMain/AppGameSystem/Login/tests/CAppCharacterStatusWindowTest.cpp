@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppDataRegistry.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
@@ -231,19 +231,17 @@ TEST_F(CharacterStatusWindowTest, ItemRequirementsByCategory)
         bool m_bUsable;
     };
     const Case akCases[] = {
-        {"ah0001", 0, 1, 10, 5, true},   // warrior, both levels met
-        {"ah0001", 2, 1, 10, 5, true},   // explorer
-        {"ah0001", 16, 1, 10, 5, false}, // a later class whose own letter is not listed
-        {"ah0001", 1, 1, 10, 5, false},  // pirate: not in the class list
-        {"ah0001", 0, 1, 9, 5, false},   // land level short
-        {"ah0001", 0, 1, 10, 4, false},  // sea level short
-        {"ah0001", 0, 0, 10, 5, false},  // male
-        {"bb0001", 0, 0, 20, 0, true},   // bullets by the land level
-        {"bb0001", 0, 0, 19, 30, false},
-        {"bs0001", 0, 0, 0, 20, true},   // shells by the sea level
-        {"bs0001", 0, 0, 30, 19, false},
-        {"ci0001", 0, 0, 0, 0, true},    // consumables: no requirement here
-        {"zz9999", 0, 0, 99, 99, false}, // unknown code
+        {"ah0001", 0, 1, 10, 5, true},                                  // warrior, both levels met
+        {"ah0001", 2, 1, 10, 5, true},                                  // explorer
+        {"ah0001", 16, 1, 10, 5, false},                                // a later class whose own letter is not listed
+        {"ah0001", 1, 1, 10, 5, false},                                 // pirate: not in the class list
+        {"ah0001", 0, 1, 9, 5, false},                                  // land level short
+        {"ah0001", 0, 1, 10, 4, false},                                 // sea level short
+        {"ah0001", 0, 0, 10, 5, false},                                 // male
+        {"bb0001", 0, 0, 20, 0, true},                                  // bullets by the land level
+        {"bb0001", 0, 0, 19, 30, false}, {"bs0001", 0, 0, 0, 20, true}, // shells by the sea level
+        {"bs0001", 0, 0, 30, 19, false}, {"ci0001", 0, 0, 0, 0, true},  // consumables: no requirement here
+        {"zz9999", 0, 0, 99, 99, false},                                // unknown code
     };
     for (const Case& kCase : akCases)
     {

@@ -40,8 +40,7 @@ private:
 void PutRow(int32_t iActType, uint16_t usRow, const char* pcCode, int32_t iType, int32_t iCastMs)
 {
     const std::string kLevel = std::string(pcCode).substr(0, 10) + (usRow % 2 ? "1" : "0");
-    ItemTableTree::PutSkillText(iActType, usRow, offsetof(CAppSkillActionRecord, m_kHead.m_acCode), kLevel.c_str(),
-                                12);
+    ItemTableTree::PutSkillText(iActType, usRow, offsetof(CAppSkillActionRecord, m_kHead.m_acCode), kLevel.c_str(), 12);
     ItemTableTree::PutSkillText(iActType, usRow, offsetof(CAppSkillActionRecord, m_acPrototypeCode), pcCode, 12);
     ItemTableTree::PutSkillI32(iActType, usRow, offsetof(CAppSkillActionRecord, m_iTrigger), iType);
     ItemTableTree::PutSkillI32(iActType, usRow, offsetof(CAppSkillActionRecord, m_iTargeting), usRow % 6);
