@@ -7,6 +7,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
+#include "CAppOceanSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"

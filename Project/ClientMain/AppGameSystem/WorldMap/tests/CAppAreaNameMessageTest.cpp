@@ -2,6 +2,7 @@
 // entry that replaces itself and expires, and the music only for messages shown at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ void RecordMusic(const char* pcCode)
 
 CAppAreaNameMessage::Entry MakeEntry(const char* pcCode, std::uint8_t ucType, std::uint8_t ucDiscovery = 0)
 {
-    CAppAreaNameMessage::Entry kEntry;
+    CAppAreaNameMessage::Entry kEntry{};
     kEntry.m_ucType = ucType;
     kEntry.m_ucDiscovery = ucDiscovery;
-    std::strncpy(kEntry.m_acCode, pcCode, CAppAreaNameMessage::CODE_SIZE);
+    // At most the code size is copied; the field keeps its terminator.
+    std::memcpy(kEntry.m_acCode, pcCode, std::min<std::size_t>(std::strlen(pcCode), CAppAreaNameMessage::CODE_SIZE));
     return kEntry;
 }
 } // namespace
