@@ -8,6 +8,7 @@
 #include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"

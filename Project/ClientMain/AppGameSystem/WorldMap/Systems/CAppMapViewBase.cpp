@@ -107,7 +107,7 @@ void CAppMapViewBase::OnObjectRegistered(AppObjectID uiObjectID, CAppObjectBase*
         return;
     const std::int32_t iType = pkObject->GetObjectTableType();
     if (iType == obj_tbl_player || iType == obj_tbl_gwobject)
-        m_kWarObjects[uiObjectID] = pkObject;
+        m_kWarObjects[uiObjectID] = WarObject{pkObject};
 }
 
 void CAppMapViewBase::OnObjectUnregistered(AppObjectID uiObjectID)
@@ -133,6 +133,8 @@ void CAppMapViewBase::FollowRegistry(CAppObjectRegistry* pkRegistry)
     if (m_pkRegistry)
         m_pkRegistry->RemoveListener(this);
     m_kWarObjects.clear();
+    m_kObjectMarkers.clear();
+    m_kObjectColors.clear();
     m_pkRegistry = pkRegistry;
     pkRegistry->AddListener(this);
     pkRegistry->ForEach(
@@ -395,6 +397,8 @@ void CAppMapViewBase::Reset()
     m_kPartyMarkers.clear();
     m_kObjectMarkers.clear();
     m_kObjectColors.clear();
+    for (auto& [uiID, kWar] : m_kWarObjects)
+        kWar.m_pkButton = nullptr;
     m_kTooltipLines.clear();
     m_uiDrawnLines = 0;
     m_kNpcMarkers.clear();
@@ -482,16 +486,16 @@ void CAppMapViewBase::UpdateObjectMarkers(std::int32_t iPoint)
     if (pkSelf && pkRegistry->GetObject(pkSelf->GetObjectID()) == pkSelf)
         PlacePlayerPoint();
     CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
-    for (const auto& [uiID, pkObject] : m_kWarObjects)
+    for (auto& [uiID, kWar] : m_kWarObjects)
     {
+        CAppObjectBase* pkObject = kWar.m_pkObject;
         if (pkObject == pkSelf)
             continue;
         const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
         const std::int32_t iSide = pkActor ? pkActor->GetCampID() : -1;
         const std::int32_t iType = pkObject->GetObjectTableType();
         std::int32_t iJob = -1;
-        auto kFound = m_kObjectMarkers.find(uiID);
-        if (kFound == m_kObjectMarkers.end())
+        if (!kWar.m_pkButton)
         {
             NiRefPtr<UIButton> spButton;
             if (iType == obj_tbl_player && pkActor && iSide == iMySide)
@@ -500,9 +504,11 @@ void CAppMapViewBase::UpdateObjectMarkers(std::int32_t iPoint)
                 spButton = CloneMarker<UIButton>(m_pkOwner ? m_pkOwner->GetNpcImage(iJob) : nullptr);
             if (!spButton)
                 continue;
-            kFound = m_kObjectMarkers.emplace(uiID, spButton).first;
+            m_kObjectMarkers[uiID] = spButton;
+            kWar.m_pkButton = spButton;
+            kWar.m_afColor = {};
         }
-        UIButton* pkButton = kFound->second;
+        UIButton* pkButton = kWar.m_pkButton;
         const NiNode* pkNode = pkObject->GetNode();
         const NiVector3 kAt = pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
         float fX = 0.0f, fY = 0.0f;
@@ -516,7 +522,11 @@ void CAppMapViewBase::UpdateObjectMarkers(std::int32_t iPoint)
         else if (iSide == 1)
             afColor = {1.0f, 0.0f, 0.0f, 1.0f};
         pkButton->SetTextColor(NiColorA(afColor[0], afColor[1], afColor[2], afColor[3]));
-        m_kObjectColors[uiID] = afColor;
+        if (afColor != kWar.m_afColor)
+        {
+            kWar.m_afColor = afColor;
+            m_kObjectColors[uiID] = afColor;
+        }
         if (IsInside(iPoint, fX, fY))
         {
             pkButton->SetState(0);

@@ -239,8 +239,15 @@ protected:
     std::map<std::uint32_t, NiRefPtr<UIButton>> m_kObjectMarkers;
     std::map<std::uint32_t, std::array<float, 4>> m_kObjectColors;
     // The registry followed (null: none yet) and its players and guild-war objects by id.
+    // Each keeps its marker (held by m_kObjectMarkers) and the colour last given, so that a frame looks nothing up.
+    struct WarObject
+    {
+        CAppObjectBase* m_pkObject = nullptr;
+        UIButton* m_pkButton = nullptr;
+        std::array<float, 4> m_afColor = {};
+    };
     CAppObjectRegistry* m_pkRegistry = nullptr;
-    std::map<AppObjectID, CAppObjectBase*> m_kWarObjects;
+    std::map<AppObjectID, WarObject> m_kWarObjects;
     NiRefPtr<UIButton> m_spPartyTemplate;
     std::map<std::string, TooltipLine> m_kTooltipLines;
     NiRefPtr<UIStaticImage> m_spTooltipBox;
