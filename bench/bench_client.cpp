@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
-#include "CAppActorBase.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
@@ -392,6 +392,25 @@ bool StartHudShot(benchmark::State& kState, HudShot& kShot, const char* pcPrefix
     return true;
 }
 
+void StopHudShot(HudShot& kShot, const std::filesystem::path& kFolder)
+{
+    kShot.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kFolder, kIgnored);
+}
+
+// The world map opened on HudShot's town; null (the benchmark skipped) when it did not open.
+CAppMapViewBase* OpenTownMap(benchmark::State& kState)
+{
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    pkMap->Toggle(1);
+    pkMap->Open();
+    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    if (!pkView)
+        kState.SkipWithError("the world map did not open on the town");
+    return pkView;
+}
+
 // The radar's per-frame update with 200 tracked objects (registry look-up, placement, hit rectangle, plus the map
 // cut, cone and arrow) against a plain loop placing the same marker nodes from the same object nodes in the same
 // run ("ratio", target at most 1.5). The radar is set up by HudShot on the recording device; every object stays
@@ -498,9 +517,7 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
     for (auto& spObject : kTracked)
         CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
     kTracked.clear();
-    kShot.Stop();
-    std::error_code kIgnored;
-    std::filesystem::remove_all(kFolder, kIgnored);
+    StopHudShot(kShot, kFolder);
 }
 BENCHMARK(BM_RadarUpdateAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
@@ -516,15 +533,9 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
     std::filesystem::path kFolder;
     if (!StartHudShot(kState, kShot, "bench_worldmap_", kFolder))
         return;
-    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
-    pkMap->Toggle(1);
-    pkMap->Open();
-    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    CAppMapViewBase* pkView = OpenTownMap(kState);
     if (!pkView)
-    {
-        kState.SkipWithError("the world map did not open on the town");
         return;
-    }
     std::vector<CAppMapNpcEntry> kEntries(10);
     for (int i = 0; i < 10; ++i)
     {
@@ -583,9 +594,7 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
         kState.SkipWithError("the view did not keep its ten line controls");
     kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 10);
-    kShot.Stop();
-    std::error_code kIgnored;
-    std::filesystem::remove_all(kFolder, kIgnored);
+    StopHudShot(kShot, kFolder);
 }
 BENCHMARK(BM_WorldMapTooltipLinesAgainstFixedControls)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -599,19 +608,22 @@ void BM_WorldMapWarMarkersAgainstPlainPlacement(benchmark::State& kState)
     std::filesystem::path kFolder;
     if (!StartHudShot(kState, kShot, "bench_warmap_", kFolder))
         return;
-    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
-    pkMap->Toggle(1);
-    pkMap->Open();
-    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    CAppMapViewBase* pkView = OpenTownMap(kState);
     if (!pkView)
-    {
-        kState.SkipWithError("the world map did not open on the town");
         return;
-    }
     const CAppActorBase* pkSelf = NiCastTo<CAppActorBase>(GetAvatar());
     const std::int32_t iMySide = pkSelf ? pkSelf->GetCampID() : -1;
     constexpr std::uint32_t kObjects = 2000, kMarked = 100;
-    std::vector<std::unique_ptr<CAppObjectBase>> kObjectsHeld;
+    // The objects leave the registry before they are destroyed, on every way out.
+    struct HeldObjects : public std::vector<std::unique_ptr<CAppObjectBase>>
+    {
+        ~HeldObjects()
+        {
+            if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+                for (auto& spObject : *this)
+                    pkRegistry->Unregister(spObject->GetObjectID());
+        }
+    } kObjectsHeld;
     for (std::uint32_t i = 0; i < kObjects; ++i)
     {
         // Every twentieth object is a player of the avatar's side; the others monsters and NPCs.
@@ -686,14 +698,10 @@ void BM_WorldMapWarMarkersAgainstPlainPlacement(benchmark::State& kState)
         kState.SkipWithError("the update lost a marker");
     kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * kMarked);
-    for (auto& spObject : kObjectsHeld)
-        CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
+    CAppObjectRegistry::GetInstance()->Unregister(50000);
     if (pkView->GetObjectMarkers().count(50000))
         kState.SkipWithError("a departed object kept its marker");
-    kObjectsHeld.clear();
-    kShot.Stop();
-    std::error_code kIgnored;
-    std::filesystem::remove_all(kFolder, kIgnored);
+    StopHudShot(kShot, kFolder);
 }
 BENCHMARK(BM_WorldMapWarMarkersAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -38,7 +38,10 @@ TEST_F(RegistryTest, ListenersHearEveryMembershipChangeAndTheRegistryGoing)
 {
     struct Listener : public CAppObjectRegistryListener
     {
-        void OnObjectRegistered(AppObjectID uiID, CAppObjectBase*) override { m_kEvents.push_back("+" + std::to_string(uiID)); }
+        void OnObjectRegistered(AppObjectID uiID, CAppObjectBase*) override
+        {
+            m_kEvents.push_back("+" + std::to_string(uiID));
+        }
         void OnObjectUnregistered(AppObjectID uiID) override { m_kEvents.push_back("-" + std::to_string(uiID)); }
         void OnRegistryCleared(bool bDetached) override { m_kEvents.push_back(bDetached ? "gone" : "clear"); }
         std::vector<std::string> m_kEvents;

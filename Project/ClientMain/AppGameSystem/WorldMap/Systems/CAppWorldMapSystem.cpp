@@ -532,8 +532,8 @@ bool CAppWorldMapSystem::OnWindowMessage(HWND, UINT uiMessage, WPARAM, LPARAM lP
         return false;
     // While the mouse rests on the window, what lies under it in the world is not picked.
     if (uiMessage == WM_MOUSEMOVE && m_spForm)
-        CAppWorldMapHooks::Get().SetWorldPickBlocked(
-            m_spForm->IsInside(std::int16_t(std::uint32_t(lParam) & 0xFFFF), std::int16_t(std::uint32_t(lParam) >> 16)));
+        CAppWorldMapHooks::Get().SetWorldPickBlocked(m_spForm->IsInside(std::int16_t(std::uint32_t(lParam) & 0xFFFF),
+                                                                        std::int16_t(std::uint32_t(lParam) >> 16)));
     if (uiMessage == WM_LBUTTONDOWN)
         m_pkCurrentView->UpdateHoveredArea(std::int32_t(lParam));
     else if (uiMessage == WM_RBUTTONDOWN)
