@@ -399,9 +399,12 @@ void StopHudShot(HudShot& kShot, const std::filesystem::path& kFolder)
     std::filesystem::remove_all(kFolder, kIgnored);
 }
 
-// The world map opened on HudShot's town; null (the benchmark skipped) when it did not open.
-CAppMapViewBase* OpenTownMap(benchmark::State& kState)
+// HudShot started and the world map opened on its town; null (the benchmark skipped) when either failed.
+CAppMapViewBase* OpenTownMap(benchmark::State& kState, HudShot& kShot, const char* pcPrefix,
+                             std::filesystem::path& kFolder)
 {
+    if (!StartHudShot(kState, kShot, pcPrefix, kFolder))
+        return nullptr;
     CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
     pkMap->Toggle(1);
     pkMap->Open();
@@ -531,9 +534,7 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
 {
     HudShot kShot;
     std::filesystem::path kFolder;
-    if (!StartHudShot(kState, kShot, "bench_worldmap_", kFolder))
-        return;
-    CAppMapViewBase* pkView = OpenTownMap(kState);
+    CAppMapViewBase* pkView = OpenTownMap(kState, kShot, "bench_worldmap_", kFolder);
     if (!pkView)
         return;
     std::vector<CAppMapNpcEntry> kEntries(10);
@@ -606,9 +607,7 @@ void BM_WorldMapWarMarkersAgainstPlainPlacement(benchmark::State& kState)
 {
     HudShot kShot;
     std::filesystem::path kFolder;
-    if (!StartHudShot(kState, kShot, "bench_warmap_", kFolder))
-        return;
-    CAppMapViewBase* pkView = OpenTownMap(kState);
+    CAppMapViewBase* pkView = OpenTownMap(kState, kShot, "bench_warmap_", kFolder);
     if (!pkView)
         return;
     const CAppActorBase* pkSelf = NiCastTo<CAppActorBase>(GetAvatar());
