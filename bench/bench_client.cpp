@@ -26,12 +26,14 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppClientMain.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
 #include "CAppMapViewBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -51,6 +53,7 @@
 #include "NiNode.h"
 #include "NiRenderer.h"
 #include "NiScreenElements.h"
+#include "UIButton.h"
 #include "UIStaticText.h"
 #include "windows.h"
 
@@ -389,6 +392,28 @@ bool StartHudShot(benchmark::State& kState, HudShot& kShot, const char* pcPrefix
     return true;
 }
 
+void StopHudShot(HudShot& kShot, const std::filesystem::path& kFolder)
+{
+    kShot.Stop();
+    std::error_code kIgnored;
+    std::filesystem::remove_all(kFolder, kIgnored);
+}
+
+// HudShot started and the world map opened on its town; null (the benchmark skipped) when either failed.
+CAppMapViewBase* OpenTownMap(benchmark::State& kState, HudShot& kShot, const char* pcPrefix,
+                             std::filesystem::path& kFolder)
+{
+    if (!StartHudShot(kState, kShot, pcPrefix, kFolder))
+        return nullptr;
+    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
+    pkMap->Toggle(1);
+    pkMap->Open();
+    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    if (!pkView)
+        kState.SkipWithError("the world map did not open on the town");
+    return pkView;
+}
+
 // The radar's per-frame update with 200 tracked objects (registry look-up, placement, hit rectangle, plus the map
 // cut, cone and arrow) against a plain loop placing the same marker nodes from the same object nodes in the same
 // run ("ratio", target at most 1.5). The radar is set up by HudShot on the recording device; every object stays
@@ -495,9 +520,7 @@ void BM_RadarUpdateAgainstPlainPlacement(benchmark::State& kState)
     for (auto& spObject : kTracked)
         CAppObjectRegistry::GetInstance()->Unregister(spObject->GetObjectID());
     kTracked.clear();
-    kShot.Stop();
-    std::error_code kIgnored;
-    std::filesystem::remove_all(kFolder, kIgnored);
+    StopHudShot(kShot, kFolder);
 }
 BENCHMARK(BM_RadarUpdateAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
@@ -511,17 +534,9 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
 {
     HudShot kShot;
     std::filesystem::path kFolder;
-    if (!StartHudShot(kState, kShot, "bench_worldmap_", kFolder))
-        return;
-    CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstance();
-    pkMap->Toggle(1);
-    pkMap->Open();
-    CAppMapViewBase* pkView = pkMap->GetCurrentView();
+    CAppMapViewBase* pkView = OpenTownMap(kState, kShot, "bench_worldmap_", kFolder);
     if (!pkView)
-    {
-        kState.SkipWithError("the world map did not open on the town");
         return;
-    }
     std::vector<CAppMapNpcEntry> kEntries(10);
     for (int i = 0; i < 10; ++i)
     {
@@ -580,11 +595,114 @@ void BM_WorldMapTooltipLinesAgainstFixedControls(benchmark::State& kState)
         kState.SkipWithError("the view did not keep its ten line controls");
     kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
     kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * 10);
-    kShot.Stop();
-    std::error_code kIgnored;
-    std::filesystem::remove_all(kFolder, kIgnored);
+    StopHudShot(kShot, kFolder);
 }
 BENCHMARK(BM_WorldMapTooltipLinesAgainstFixedControls)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The war-map object markers: a frame's marker update with 2,000 registry objects of which 100 are players of the
+// avatar's side (the view follows the registry through its add and remove hooks and walks only players and
+// guild-war objects), against a loop placing the same 100 marker buttons from the same object nodes in the same
+// run ("ratio", target at most 1.5). The view is HudShot's town; the update places the avatar's point as well.
+void BM_WorldMapWarMarkersAgainstPlainPlacement(benchmark::State& kState)
+{
+    HudShot kShot;
+    std::filesystem::path kFolder;
+    CAppMapViewBase* pkView = OpenTownMap(kState, kShot, "bench_warmap_", kFolder);
+    if (!pkView)
+        return;
+    const CAppActorBase* pkSelf = NiCastTo<CAppActorBase>(GetAvatar());
+    const std::int32_t iMySide = pkSelf ? pkSelf->GetCampID() : -1;
+    constexpr std::uint32_t kObjects = 2000, kMarked = 100;
+    // The objects leave the registry before they are destroyed, on every way out.
+    struct HeldObjects : public std::vector<std::unique_ptr<CAppObjectBase>>
+    {
+        ~HeldObjects()
+        {
+            if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+                for (auto& spObject : *this)
+                    pkRegistry->Unregister(spObject->GetObjectID());
+        }
+    } kObjectsHeld;
+    for (std::uint32_t i = 0; i < kObjects; ++i)
+    {
+        // Every twentieth object is a player of the avatar's side; the others monsters and NPCs.
+        const bool bPlayer = i % (kObjects / kMarked) == 0;
+        auto spActor = std::make_unique<CAppActorBase>(50000 + i, bPlayer ? 0 : 1 + std::int32_t(i % 3));
+        spActor->SetNode(new NiNode);
+        spActor->SetPosition(NiVector3(HudShot::AVATAR.x - 1000.0f + float(i % 50) * 40.0f,
+                                       HudShot::AVATAR.y - 1000.0f + float(i / 50) * 50.0f, 0.0f));
+        spActor->GetNode()->Update(0.0f);
+        spActor->SetCamp(0, iMySide);
+        CAppObjectRegistry::GetInstance()->Register(spActor->GetObjectID(), spActor.get());
+        kObjectsHeld.push_back(std::move(spActor));
+    }
+    const std::int32_t iOutside = 0;
+    pkView->UpdateObjectMarkers(iOutside);
+    // The reference's inputs: the same object nodes and the view's own marker buttons.
+    struct Plain
+    {
+        NiNode* pkNode;
+        UIButton* pkButton;
+    };
+    std::vector<Plain> kPlain;
+    for (const auto& spObject : kObjectsHeld)
+    {
+        auto kFound = pkView->GetObjectMarkers().find(spObject->GetObjectID());
+        if (kFound != pkView->GetObjectMarkers().end())
+            kPlain.push_back({spObject->GetNode(), kFound->second});
+    }
+    if (kPlain.size() != kMarked)
+    {
+        kState.SkipWithError("the view did not mark the hundred players of the avatar's side");
+        return;
+    }
+    // The town's mini-map rectangle, as the view took it from its record.
+    float afRect[4] = {};
+    if (!pkView->GetMapInfo() || !pkView->GetMapInfo()->GetMiniMapRect(afRect))
+    {
+        kState.SkipWithError("the view shows no map with a mini-map rectangle");
+        return;
+    }
+    const auto PlainPass = [&]
+    {
+        for (Plain& kEntry : kPlain)
+        {
+            const NiVector3& kAt = kEntry.pkNode->GetWorldTranslate();
+            float fX = 0.0f, fY = 0.0f;
+            pkView->Transform(kAt.x, kAt.y, afRect, fX, fY);
+            kEntry.pkButton->SetShow(true);
+            kEntry.pkButton->SetPos(CAppMapViewBase::PixelOf(fX), CAppMapViewBase::PixelOf(fY));
+            kEntry.pkButton->UpdateRect();
+            kEntry.pkButton->SetTextColor(NiColorA(0.07f, 0.52f, 0.92f, 1.0f));
+            kEntry.pkButton->SetState(CAppMapViewBase::IsInside(iOutside, fX, fY) ? 0 : 1);
+        }
+    };
+    using BenchClock = std::chrono::steady_clock;
+    constexpr int kFrames = 200;
+    double dView = 0.0, dPlain = 0.0;
+    for (auto _ : kState)
+    {
+        const auto kStart = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            pkView->UpdateObjectMarkers(iOutside);
+        const auto kMiddle = BenchClock::now();
+        for (int i = 0; i < kFrames; ++i)
+            PlainPass();
+        const auto kEnd = BenchClock::now();
+        dView += std::chrono::duration<double>(kMiddle - kStart).count();
+        dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    // The markers must still stand where their objects are.
+    if (pkView->GetObjectMarkers().count(50000) != 1 || !pkView->GetObjectMarkers().at(50000)->IsShow())
+        kState.SkipWithError("the update lost a marker");
+    kState.counters["ratio"] = dPlain > 0.0 ? dView / dPlain : 0.0;
+    kState.SetItemsProcessed(int64_t(kState.iterations()) * kFrames * kMarked);
+    CAppObjectRegistry::GetInstance()->Unregister(50000);
+    if (pkView->GetObjectMarkers().count(50000))
+        kState.SkipWithError("a departed object kept its marker");
+    StopHudShot(kShot, kFolder);
+}
+BENCHMARK(BM_WorldMapWarMarkersAgainstPlainPlacement)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace

@@ -72,6 +72,7 @@ public:
     }
     // The world map's open and close sounds are event sounds.
     void PlayEventSound(const char* pcName) override { CAppEventSound::GetInstance()->Play(pcName); }
+    void SetWorldPickBlocked(bool bBlocked) override { CAppCollisionMesh::GetInstance()->SetPickBlocked(bBlocked); }
     bool IsWindowed() const override
     {
         return NiApplication::ms_pkCurrentApp && !NiApplication::ms_pkCurrentApp->IsFullscreen();

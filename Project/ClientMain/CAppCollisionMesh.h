@@ -58,6 +58,11 @@ public:
     const NiVector3* FindWallCrossing(IPFAgent* pkAgent, const NiVector3& kStart, const NiVector3& kEnd, float fMargin,
                                       bool bMeasureFromEnd);
 
+    // Set while the mouse rests on a window that covers the world (the world map): the mouse picks below then
+    // answer nothing, so that a click on the window does not also act on the world under it.
+    void SetPickBlocked(bool bBlocked) { m_ucPickBlocked = bBlocked ? 1 : 0; }
+    bool IsPickBlocked() const { return m_ucPickBlocked != 0; }
+
     // Mouse picking: the kind of what is under the mouse; kPoint gets the hit point, pkObject the object.
     int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters);
     // The game object under the mouse (not the avatar), or null; kPoint gets the hit point.
@@ -89,4 +94,5 @@ private:
 
     std::string m_kCurrentPath;
     std::vector<float> m_kSegments; // four floats per segment
+    uint8_t m_ucPickBlocked = 0;
 };

@@ -54,7 +54,7 @@ CAppObjectBase* CAppCollisionMesh::PickObject(NiVector3& kPoint, bool bSkipDeadM
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!pkRegistry || !MouseRay(kOrigin, kDirection))
+    if (!pkRegistry || m_ucPickBlocked || !MouseRay(kOrigin, kDirection))
         return nullptr;
 
     // Each object's own node is its pick root, so the nearest hit names its object directly (no pointer needs to
@@ -128,7 +128,7 @@ NiAVObject* CAppCollisionMesh::PickSeaSurface()
     NiAVObject* pkSurface = pkOcean ? pkOcean->GetPickObject() : nullptr;
     NiVector3 kOrigin;
     NiVector3 kDirection;
-    if (!pkSurface || !MouseRay(kOrigin, kDirection))
+    if (!pkSurface || m_ucPickBlocked || !MouseRay(kOrigin, kDirection))
         return nullptr;
     NiVector3 kHit;
     return FirstHitUnder(pkSurface, kOrigin, kDirection, kHit) > 0.0f ? pkSurface : nullptr;
@@ -201,7 +201,7 @@ bool CAppCollisionMesh::GetGroundPoint(NiVector3& kPoint)
 {
     CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
-    return pkScene && pkScene->PickGroundUnderCursor(kPoint);
+    return !m_ucPickBlocked && pkScene && pkScene->PickGroundUnderCursor(kPoint);
 }
 
 int32_t CAppCollisionMesh::Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)

@@ -138,6 +138,25 @@ TEST_F(CAppCollisionMeshPickTest, PickWeighsTheObjectAgainstTheGroundAndItsType)
     EXPECT_EQ(pkObject, nullptr);
 }
 
+// While a window covering the world holds the mouse, an object and the ground under it are not picked.
+TEST_F(CAppCollisionMeshPickTest, ABlockedPickAnswersNothingUntilReleased)
+{
+    CAppCollisionMesh* pkMesh = CAppCollisionMesh::GetInstance();
+    CAppObjectBase* pkWall = AddObject(7, 0, 1000.0f);
+    m_pkScene->m_oGround = NiVector3(500.0f, 0.0f, 0.0f);
+    pkMesh->SetPickBlocked(true);
+    NiVector3 kPoint(-1.0f, -1.0f, -1.0f);
+    CAppObjectBase* pkObject = nullptr;
+    EXPECT_EQ(pkMesh->Pick(kPoint, pkObject, true, false), CAppCollisionMesh::ePickNothing);
+    EXPECT_EQ(pkObject, nullptr);
+    EXPECT_EQ(pkMesh->PickObject(kPoint, false), nullptr);
+    EXPECT_FALSE(pkMesh->GetGroundPoint(kPoint));
+    EXPECT_FLOAT_EQ(kPoint.x, -1.0f);
+    pkMesh->SetPickBlocked(false);
+    EXPECT_EQ(pkMesh->Pick(kPoint, pkObject, true, false), CAppCollisionMesh::ePickGround);
+    EXPECT_EQ(pkMesh->PickObject(kPoint, false), pkWall);
+}
+
 // PickObject answers the nearest object's hit; the avatar is never picked and dead monsters only when asked for.
 TEST_F(CAppCollisionMeshPickTest, PickObjectTakesTheNearestButNotTheAvatarNorADeadMonster)
 {

@@ -2,6 +2,8 @@
 #include "CAppBoundObject.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "CAppCallbackActor.h"
 #include "CAppCameraManager.h"
@@ -14,7 +16,14 @@ CAppObjectRegistry::CAppObjectRegistry() : m_kFrameSet(37), m_kMaster(37)
     ms_pkInstance = this;
 }
 
-CAppObjectRegistry::~CAppObjectRegistry() = default;
+CAppObjectRegistry::~CAppObjectRegistry()
+{
+    // A listener may remove itself while it is told.
+    const std::vector<CAppObjectRegistryListener*> kListeners = std::move(m_kListeners);
+    m_kListeners.clear();
+    for (CAppObjectRegistryListener* pkListener : kListeners)
+        pkListener->OnRegistryCleared(true);
+}
 
 CAppObjectRegistry* CAppObjectRegistry::GetInstance()
 {
@@ -37,6 +46,8 @@ void CAppObjectRegistry::Register(AppObjectID uiObjectID, CAppObjectBase* pkObje
     m_kMaster.SetAt(uiObjectID, pkObject);
     m_kFrameSet.SetAt(uiObjectID, pkObject);
     m_bMapOrderValid = false;
+    for (std::size_t i = 0; i < m_kListeners.size(); ++i)
+        m_kListeners[i]->OnObjectRegistered(uiObjectID, pkObject);
 }
 
 bool CAppObjectRegistry::Unregister(AppObjectID uiObjectID)
@@ -47,6 +58,8 @@ bool CAppObjectRegistry::Unregister(AppObjectID uiObjectID)
         m_kFrameSet.RemoveAt(uiObjectID);
         m_bMapOrderValid = false;
         GetObjectServices().ForgetHoveredObject(uiObjectID);
+        for (std::size_t i = 0; i < m_kListeners.size(); ++i)
+            m_kListeners[i]->OnObjectUnregistered(uiObjectID);
     }
     return bFound;
 }
@@ -59,6 +72,19 @@ void CAppObjectRegistry::Clear()
     m_kMapOrder.clear();
     m_bMapOrderValid = true;
     m_kFrameSet.RemoveAll();
+    for (std::size_t i = 0; i < m_kListeners.size(); ++i)
+        m_kListeners[i]->OnRegistryCleared(false);
+}
+
+void CAppObjectRegistry::AddListener(CAppObjectRegistryListener* pkListener)
+{
+    if (pkListener && std::find(m_kListeners.begin(), m_kListeners.end(), pkListener) == m_kListeners.end())
+        m_kListeners.push_back(pkListener);
+}
+
+void CAppObjectRegistry::RemoveListener(CAppObjectRegistryListener* pkListener)
+{
+    m_kListeners.erase(std::remove(m_kListeners.begin(), m_kListeners.end(), pkListener), m_kListeners.end());
 }
 
 void ForEachInObjectMap(const NiTMap<AppObjectID, CAppObjectBase*>& kMap, const CAppObjectFunctor& kFunctor)

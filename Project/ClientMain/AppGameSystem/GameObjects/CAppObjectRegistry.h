@@ -21,6 +21,19 @@ using CAppObjectFunctor = std::function<bool(CAppObjectBase*)>;
 // Calls the functor with each object of the map, in map order, until it returns true.
 void ForEachInObjectMap(const NiTMap<AppObjectID, CAppObjectBase*>& kMap, const CAppObjectFunctor& kFunctor);
 
+// Told of every object entering and leaving the master map, so that a system following a few kinds of objects
+// keeps its own set instead of walking the whole registry each frame.
+class CAppObjectRegistryListener
+{
+public:
+    virtual ~CAppObjectRegistryListener() = default;
+    virtual void OnObjectRegistered(AppObjectID uiObjectID, CAppObjectBase* pkObject) = 0;
+    // The object may already be destroyed: only its id is given.
+    virtual void OnObjectUnregistered(AppObjectID uiObjectID) = 0;
+    // Every object left (Clear), or the registry itself is going away (bDetached: the listener is no longer held).
+    virtual void OnRegistryCleared(bool bDetached) = 0;
+};
+
 class CAppObjectRegistry : public AppSingletonBase<CAppObjectRegistry>
 {
 public:
@@ -40,6 +53,9 @@ public:
     void Clear();
 
     void ForEach(const CAppObjectFunctor& kFunctor) const;
+    // Listeners are not owned; a listener removes itself before it is destroyed.
+    void AddListener(CAppObjectRegistryListener* pkListener);
+    void RemoveListener(CAppObjectRegistryListener* pkListener);
     // Sorts the master map's objects by distance from the current camera, nearest first; at equal distances the
     // object later in map order comes first.
     void SortByCameraDistance();
@@ -78,4 +94,5 @@ private:
     };
     std::vector<SortEntry> m_kSorted;
     uint32_t m_uiBoundToggles = 0;
+    std::vector<CAppObjectRegistryListener*> m_kListeners;
 };

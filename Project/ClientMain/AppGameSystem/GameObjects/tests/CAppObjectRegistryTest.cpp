@@ -33,6 +33,37 @@ TEST_F(RegistryTest, SecondRegisterKeepsTheFirstAndOneUnregisterEmptiesBothMaps)
     EXPECT_FALSE(Registry().Unregister(7));
 }
 
+// The add and remove hooks tell a listener of real membership changes only, and of the registry's going.
+TEST_F(RegistryTest, ListenersHearEveryMembershipChangeAndTheRegistryGoing)
+{
+    struct Listener : public CAppObjectRegistryListener
+    {
+        void OnObjectRegistered(AppObjectID uiID, CAppObjectBase*) override
+        {
+            m_kEvents.push_back("+" + std::to_string(uiID));
+        }
+        void OnObjectUnregistered(AppObjectID uiID) override { m_kEvents.push_back("-" + std::to_string(uiID)); }
+        void OnRegistryCleared(bool bDetached) override { m_kEvents.push_back(bDetached ? "gone" : "clear"); }
+        std::vector<std::string> m_kEvents;
+    } kListener, kRemoved;
+    CAppMonsterActor kFirst(7);
+    CAppMonsterActor kSecond(7);
+    CAppMonsterActor kThird(8);
+    Registry().AddListener(&kListener);
+    Registry().AddListener(&kListener); // once is enough
+    Registry().AddListener(&kRemoved);
+    Registry().RemoveListener(&kRemoved);
+    Registry().Register(7, &kFirst);
+    Registry().Register(7, &kSecond); // kept out: no news
+    Registry().Register(8, &kThird);
+    Registry().Unregister(7);
+    Registry().Unregister(7); // not there any more
+    Registry().Clear();
+    CAppObjectRegistry::DestroyInstance();
+    EXPECT_EQ(kListener.m_kEvents, (std::vector<std::string>{"+7", "+8", "-7", "clear", "gone"}));
+    EXPECT_TRUE(kRemoved.m_kEvents.empty());
+}
+
 TEST_F(RegistryTest, WalksFollowBucketOrderNewestFirstAndStopAtTrue)
 {
     // 1 and 38 share bucket 1 of 37; 38 came later, so it is met first.

@@ -95,7 +95,56 @@ bool ParseNpcEntries(const std::uint8_t* pucData, std::size_t stSize, std::vecto
 
 CAppMapViewBase::CAppMapViewBase(CAppWorldMapSystem* pkOwner) : m_pkOwner(pkOwner) {}
 
-CAppMapViewBase::~CAppMapViewBase() = default;
+CAppMapViewBase::~CAppMapViewBase()
+{
+    if (m_pkRegistry)
+        m_pkRegistry->RemoveListener(this);
+}
+
+void CAppMapViewBase::OnObjectRegistered(AppObjectID uiObjectID, CAppObjectBase* pkObject)
+{
+    if (!pkObject)
+        return;
+    const std::int32_t iType = pkObject->GetObjectTableType();
+    if (iType == obj_tbl_player || iType == obj_tbl_gwobject)
+        m_kWarObjects[uiObjectID] = WarObject{pkObject};
+}
+
+void CAppMapViewBase::OnObjectUnregistered(AppObjectID uiObjectID)
+{
+    m_kWarObjects.erase(uiObjectID);
+    m_kObjectMarkers.erase(uiObjectID);
+    m_kObjectColors.erase(uiObjectID);
+}
+
+void CAppMapViewBase::OnRegistryCleared(bool bDetached)
+{
+    m_kWarObjects.clear();
+    m_kObjectMarkers.clear();
+    m_kObjectColors.clear();
+    if (bDetached)
+        m_pkRegistry = nullptr;
+}
+
+void CAppMapViewBase::FollowRegistry(CAppObjectRegistry* pkRegistry)
+{
+    if (m_pkRegistry == pkRegistry)
+        return;
+    if (m_pkRegistry)
+        m_pkRegistry->RemoveListener(this);
+    m_kWarObjects.clear();
+    m_kObjectMarkers.clear();
+    m_kObjectColors.clear();
+    m_pkRegistry = pkRegistry;
+    pkRegistry->AddListener(this);
+    pkRegistry->ForEach(
+        [this](CAppObjectBase* pkObject)
+        {
+            if (pkObject)
+                OnObjectRegistered(pkObject->GetObjectID(), pkObject);
+            return false;
+        });
+}
 
 const char* CAppMapViewBase::GetJobKey(std::int32_t iJob)
 {
@@ -348,6 +397,8 @@ void CAppMapViewBase::Reset()
     m_kPartyMarkers.clear();
     m_kObjectMarkers.clear();
     m_kObjectColors.clear();
+    for (auto& [uiID, kWar] : m_kWarObjects)
+        kWar.m_pkButton = nullptr;
     m_kTooltipLines.clear();
     m_uiDrawnLines = 0;
     m_kNpcMarkers.clear();
@@ -428,63 +479,66 @@ void CAppMapViewBase::UpdateObjectMarkers(std::int32_t iPoint)
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     if (!pkRegistry || !m_bWorldRect)
         return;
+    FollowRegistry(pkRegistry);
     CAppObjectBase* pkSelf = GetAvatar();
     const CAppActorBase* pkSelfActor = pkSelf ? NiCastTo<CAppActorBase>(pkSelf) : nullptr;
     const std::int32_t iMySide = pkSelfActor ? pkSelfActor->GetCampID() : -1;
+    if (pkSelf && pkRegistry->GetObject(pkSelf->GetObjectID()) == pkSelf)
+        PlacePlayerPoint();
     CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
-    pkRegistry->ForEach(
-        [&](CAppObjectBase* pkObject)
+    for (auto& [uiID, kWar] : m_kWarObjects)
+    {
+        CAppObjectBase* pkObject = kWar.m_pkObject;
+        if (pkObject == pkSelf)
+            continue;
+        const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+        const std::int32_t iSide = pkActor ? pkActor->GetCampID() : -1;
+        const std::int32_t iType = pkObject->GetObjectTableType();
+        std::int32_t iJob = -1;
+        if (!kWar.m_pkButton)
         {
-            if (pkObject == pkSelf)
-            {
-                PlacePlayerPoint();
-                return false;
-            }
-            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
-            const std::int32_t iSide = pkActor ? pkActor->GetCampID() : -1;
-            const std::int32_t iType = pkObject->GetObjectTableType();
-            std::int32_t iJob = -1;
-            auto kFound = m_kObjectMarkers.find(pkObject->GetObjectID());
-            if (kFound == m_kObjectMarkers.end())
-            {
-                NiRefPtr<UIButton> spButton;
-                if (iType == obj_tbl_player && pkActor && iSide == iMySide)
-                    spButton = CloneMarker<UIButton>(m_spPartyTemplate);
-                else if (iType == obj_tbl_gwobject && (iJob = kHooks.GetWarObjectJob(pkObject)) >= 35 && iJob <= 37)
-                    spButton = CloneMarker<UIButton>(m_pkOwner ? m_pkOwner->GetNpcImage(iJob) : nullptr);
-                if (!spButton)
-                    return false;
-                kFound = m_kObjectMarkers.emplace(pkObject->GetObjectID(), spButton).first;
-            }
-            UIButton* pkButton = kFound->second;
-            const NiNode* pkNode = pkObject->GetNode();
-            const NiVector3 kAt = pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
-            float fX = 0.0f, fY = 0.0f;
-            Transform(kAt.x, kAt.y, m_afWorldRect, fX, fY);
-            pkButton->SetShow(true);
-            MoveButton(pkButton, fX, fY);
-            // Side 0 blue, side 1 red, no side yellow.
-            std::array<float, 4> afColor = {1.0f, 1.0f, 0.0f, 1.0f};
-            if (iSide == 0)
-                afColor = {0.07f, 0.52f, 0.92f, 1.0f};
-            else if (iSide == 1)
-                afColor = {1.0f, 0.0f, 0.0f, 1.0f};
-            pkButton->SetTextColor(NiColorA(afColor[0], afColor[1], afColor[2], afColor[3]));
-            m_kObjectColors[pkObject->GetObjectID()] = afColor;
-            if (IsInside(iPoint, fX, fY))
-            {
-                pkButton->SetState(0);
-                const std::string& kName = pkObject->GetName();
-                if (iType == obj_tbl_player)
-                    m_kTooltipLines[kName] = {0, kName};
-                else
-                    m_kTooltipLines[kName] = {1, kHooks.GetText(GetJobKey(kHooks.GetWarObjectJob(pkObject))) + " " +
-                                                     kName};
-            }
+            NiRefPtr<UIButton> spButton;
+            if (iType == obj_tbl_player && pkActor && iSide == iMySide)
+                spButton = CloneMarker<UIButton>(m_spPartyTemplate);
+            else if (iType == obj_tbl_gwobject && (iJob = kHooks.GetWarObjectJob(pkObject)) >= 35 && iJob <= 37)
+                spButton = CloneMarker<UIButton>(m_pkOwner ? m_pkOwner->GetNpcImage(iJob) : nullptr);
+            if (!spButton)
+                continue;
+            m_kObjectMarkers[uiID] = spButton;
+            kWar.m_pkButton = spButton;
+            kWar.m_afColor = {};
+        }
+        UIButton* pkButton = kWar.m_pkButton;
+        const NiNode* pkNode = pkObject->GetNode();
+        const NiVector3 kAt = pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
+        float fX = 0.0f, fY = 0.0f;
+        Transform(kAt.x, kAt.y, m_afWorldRect, fX, fY);
+        pkButton->SetShow(true);
+        MoveButton(pkButton, fX, fY);
+        // Side 0 blue, side 1 red, no side yellow.
+        std::array<float, 4> afColor = {1.0f, 1.0f, 0.0f, 1.0f};
+        if (iSide == 0)
+            afColor = {0.07f, 0.52f, 0.92f, 1.0f};
+        else if (iSide == 1)
+            afColor = {1.0f, 0.0f, 0.0f, 1.0f};
+        pkButton->SetTextColor(NiColorA(afColor[0], afColor[1], afColor[2], afColor[3]));
+        if (afColor != kWar.m_afColor)
+        {
+            kWar.m_afColor = afColor;
+            m_kObjectColors[uiID] = afColor;
+        }
+        if (IsInside(iPoint, fX, fY))
+        {
+            pkButton->SetState(0);
+            const std::string& kName = pkObject->GetName();
+            if (iType == obj_tbl_player)
+                m_kTooltipLines[kName] = {0, kName};
             else
-                pkButton->SetState(1);
-            return false;
-        });
+                m_kTooltipLines[kName] = {1, kHooks.GetText(GetJobKey(kHooks.GetWarObjectJob(pkObject))) + " " + kName};
+        }
+        else
+            pkButton->SetState(1);
+    }
 }
 
 void CAppMapViewBase::BuildTooltipLines()

@@ -8,6 +8,7 @@
 // the image rectangle and ratios and the player point belong to the window. Main thread only.
 #pragma once
 
+#include "CAppObjectRegistry.h"
 #include "NiRefPtr.h"
 #include "UIRect.h"
 
@@ -79,7 +80,7 @@ struct CAppMapPlayerPoint
     std::string m_kParentName;
 };
 
-class CAppMapViewBase
+class CAppMapViewBase : private CAppObjectRegistryListener
 {
 public:
     static constexpr float MARKER_SIZE = 17.0f;
@@ -127,7 +128,7 @@ public:
     };
 
     explicit CAppMapViewBase(CAppWorldMapSystem* pkOwner);
-    virtual ~CAppMapViewBase();
+    ~CAppMapViewBase() override;
 
     virtual void Draw(NiRenderer* pkRenderer);
     virtual void Update(float fTime, std::int32_t iPoint) = 0;
@@ -171,7 +172,9 @@ public:
     void BuildAreaLabels();
     void Reset();
 
-    // The war-map object markers, walked from the object registry.
+    // The war-map object markers of the registry's players and guild-war objects. The view follows the registry
+    // through its add and remove hooks (the first update takes the objects already there), so that a frame walks
+    // only those objects; an object leaving the registry takes its marker with it.
     void UpdateObjectMarkers(std::int32_t iPoint);
     void UpdatePartyHover(std::int32_t iPoint);
     void ClearTooltipLines() { m_kTooltipLines.clear(); }
@@ -206,6 +209,10 @@ public:
     static std::int16_t PixelOf(float f);
 
 protected:
+    void OnObjectRegistered(AppObjectID uiObjectID, CAppObjectBase* pkObject) override;
+    void OnObjectUnregistered(AppObjectID uiObjectID) override;
+    void OnRegistryCleared(bool bDetached) override;
+    void FollowRegistry(CAppObjectRegistry* pkRegistry);
     void MoveButton(UIButton* pkButton, float fX, float fY) const;
     void AddQuestMark(const ViewMarker& kMarker, std::int32_t iState);
     void DrawPlayerPoint(NiRenderer* pkRenderer) const;
@@ -231,6 +238,16 @@ protected:
     std::map<std::uint32_t, ViewMarker> m_kPartyMarkers;
     std::map<std::uint32_t, NiRefPtr<UIButton>> m_kObjectMarkers;
     std::map<std::uint32_t, std::array<float, 4>> m_kObjectColors;
+    // The registry followed (null: none yet) and its players and guild-war objects by id.
+    // Each keeps its marker (held by m_kObjectMarkers) and the colour last given, so that a frame looks nothing up.
+    struct WarObject
+    {
+        CAppObjectBase* m_pkObject = nullptr;
+        UIButton* m_pkButton = nullptr;
+        std::array<float, 4> m_afColor = {};
+    };
+    CAppObjectRegistry* m_pkRegistry = nullptr;
+    std::map<AppObjectID, WarObject> m_kWarObjects;
     NiRefPtr<UIButton> m_spPartyTemplate;
     std::map<std::string, TooltipLine> m_kTooltipLines;
     NiRefPtr<UIStaticImage> m_spTooltipBox;

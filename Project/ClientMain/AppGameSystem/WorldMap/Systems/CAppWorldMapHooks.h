@@ -77,6 +77,8 @@ public:
     virtual std::string GetTerritoryOwner(std::int32_t /*iTown*/) const { return std::string(); }
     // The owner guild's mark key of the territory towns 0..3 (0xFFFFFFFF: none).
     virtual std::uint32_t GetTerritoryMark(std::int32_t /*iTown*/) const { return 0xFFFFFFFFu; }
+    // Whether the mouse picks of the world answer nothing (the mouse rests on the world map); Close clears it.
+    virtual void SetWorldPickBlocked(bool /*bBlocked*/) {}
     // An event sound of the UI ("worldmapopen", "worldmapclose").
     virtual void PlayEventSound(const char* /*pcName*/) {}
 

@@ -469,6 +469,8 @@ void CAppWorldMapSystem::Close()
     // The camera takes the mouse again once the map is gone.
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         pkCameras->EnableInput();
+    // Nor does the window hold back the world's mouse picks any longer.
+    CAppWorldMapHooks::Get().SetWorldPickBlocked(false);
     if (m_pkWorldView)
         m_pkWorldView->Reset();
     if (m_pkAreaView)
@@ -528,6 +530,10 @@ bool CAppWorldMapSystem::OnWindowMessage(HWND, UINT uiMessage, WPARAM, LPARAM lP
 {
     if (!m_bShown || !m_pkCurrentView)
         return false;
+    // While the mouse rests on the window, what lies under it in the world is not picked.
+    if (uiMessage == WM_MOUSEMOVE && m_spForm)
+        CAppWorldMapHooks::Get().SetWorldPickBlocked(m_spForm->IsInside(std::int16_t(std::uint32_t(lParam) & 0xFFFF),
+                                                                        std::int16_t(std::uint32_t(lParam) >> 16)));
     if (uiMessage == WM_LBUTTONDOWN)
         m_pkCurrentView->UpdateHoveredArea(std::int32_t(lParam));
     else if (uiMessage == WM_RBUTTONDOWN)

@@ -99,7 +99,9 @@ struct MapHooks : public RecordingWorldMapHooks
     }
     std::string GetTerritoryOwner(std::int32_t iTown) const override { return m_akOwners[iTown]; }
     std::uint32_t GetTerritoryMark(std::int32_t iTown) const override { return m_auiMarks[iTown]; }
+    void SetWorldPickBlocked(bool bBlocked) override { m_bPickBlocked = bBlocked; }
 
+    bool m_bPickBlocked = false;
     std::vector<NiVector3> m_kMoves;
     mutable int m_iPathQueries = 0;
     bool m_bPaths = true;
@@ -547,6 +549,49 @@ TEST_F(CAppWorldMapSystemTest, WarMapsMarkTheOwnSideAndWarObjectsInSideColours)
     CAppWorldMapHooks::SetHooks(&m_kMapHooks);
 }
 
+TEST_F(CAppWorldMapSystemTest, WarMapMarkersFollowObjectsEnteringAndLeavingTheRegistry)
+{
+    CAppMapInfoTable::GetInstance()->SetCurrentMap("map_aw1");
+    static_cast<CAppActorBase*>(m_spAvatar.get())->SetCamp(0, 0);
+    m_kObjects.push_back(MakeActor(50, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 0));
+    m_kMapHooks.m_kMembers.clear();
+    CAppMapViewBase* pkView = OpenOn(1)->GetCurrentView();
+    ASSERT_EQ(pkView->GetMapCase(), CAppMapViewBase::eWarMap);
+    pkView->Update(0.0f, Point(0, 0));
+    ASSERT_EQ(pkView->GetObjectMarkers().count(50), 1u);
+
+    // Objects arriving after the first update are marked on the next one; a monster never is.
+    auto spLate = MakeActor(52, 0, NiVector3(2500.0f, 7500.0f, 0.0f), 0);
+    auto spMonster = MakeActor(53, 1, NiVector3(2500.0f, 7500.0f, 0.0f), 0);
+    pkView->Update(0.0f, Point(0, 0));
+    EXPECT_EQ(pkView->GetObjectMarkers().count(52), 1u);
+    EXPECT_EQ(pkView->GetObjectMarkers().count(53), 0u);
+
+    // A departed object takes its marker and colour along, and is never read again once destroyed.
+    CAppObjectRegistry::GetInstance()->Unregister(52);
+    spLate.reset();
+    EXPECT_EQ(pkView->GetObjectMarkers().count(52), 0u);
+    EXPECT_EQ(pkView->GetObjectColors().count(52), 0u);
+    pkView->Update(0.0f, Point(0, 0));
+    EXPECT_EQ(pkView->GetObjectMarkers().count(52), 0u);
+
+    // Leaving the world empties the registry and the markers with it.
+    CAppObjectRegistry::GetInstance()->Clear();
+    EXPECT_TRUE(pkView->GetObjectMarkers().empty());
+    pkView->Update(0.0f, Point(0, 0));
+    EXPECT_TRUE(pkView->GetObjectMarkers().empty());
+
+    // A registry made anew is followed from its own objects; the old one's going leaves the view nothing to read.
+    CAppObjectRegistry::DestroyInstance();
+    auto spNext = MakeActor(54, 0, NiVector3(2000.0f, 8000.0f, 0.0f), 0);
+    CAppObjectRegistry::GetInstance()->Register(1, m_spAvatar.get());
+    pkView->Update(0.0f, Point(0, 0));
+    EXPECT_EQ(pkView->GetObjectMarkers().count(54), 1u);
+    EXPECT_EQ(pkView->GetObjectMarkers().count(50), 0u);
+    CAppObjectRegistry::GetInstance()->Unregister(54);
+    spMonster.reset();
+}
+
 TEST_F(CAppWorldMapSystemTest, MissionMarkersFollowTheirStepsAndTheShownMap)
 {
     CAppMapQuest kQuest;
@@ -631,7 +676,7 @@ TEST_F(CAppWorldMapSystemTest, NothingIsDrawnWhileAComboListIsOpen)
     pkMap->Draw(m_spRenderer);
     EXPECT_EQ(m_spRenderer->GetCalls().size(), stDrawn);
 }
-TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCameraTheMouseBack)
+TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCameraAndTheWorldTheMouseBack)
 {
     CAppCommandManager::Create();
     WriteFile("Calculator.xml", UI_TEST_CALCULATOR_LAYOUT);
@@ -652,8 +697,19 @@ TEST_F(CAppWorldMapSystemTest, OpeningClosesTheAmountDialogAndClosingGivesTheCam
     ASSERT_TRUE(pkMap->IsShown());
     EXPECT_FALSE(pkCalculator->IsOpen());
     EXPECT_TRUE(pkCameras->IsInputDisabled());
+    // The world under the window is not picked while the mouse rests on it, and is again beside it.
+    pkMap->OnWindowMessage(nullptr, WM_MOUSEMOVE, 0, Point(500.0f, 300.0f));
+    EXPECT_TRUE(m_kMapHooks.m_bPickBlocked);
+    pkMap->OnWindowMessage(nullptr, WM_MOUSEMOVE, 0, Point(1100.0f, 800.0f));
+    EXPECT_FALSE(m_kMapHooks.m_bPickBlocked);
+    pkMap->OnWindowMessage(nullptr, WM_MOUSEMOVE, 0, Point(10.0f, 10.0f));
+    ASSERT_TRUE(m_kMapHooks.m_bPickBlocked);
     pkMap->Close();
     EXPECT_FALSE(pkCameras->IsInputDisabled());
+    EXPECT_FALSE(m_kMapHooks.m_bPickBlocked);
+    // A closed window holds nothing back.
+    pkMap->OnWindowMessage(nullptr, WM_MOUSEMOVE, 0, Point(10.0f, 10.0f));
+    EXPECT_FALSE(m_kMapHooks.m_bPickBlocked);
 
     // Closing through the toggle leaves a dialog opened over the map alone.
     pkMap->Toggle(1);
