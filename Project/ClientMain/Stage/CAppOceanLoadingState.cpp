@@ -9,7 +9,6 @@
 #include "CAppNetMessageBox.h"
 #include "CAppOceanSystem.h"
 #include "CAppObjectRegistry.h"
-#include "CAppOceanSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"
