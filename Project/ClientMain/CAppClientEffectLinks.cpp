@@ -850,12 +850,12 @@ std::unique_ptr<CAppLoopSound> CAppClientEffectLinks::StartLoopSound(const char*
     return spSound;
 }
 
-NiAVObject* CAppClientEffectLinks::GetShipHitNode(CAppObjectBase* pkObject, const NiVector3& kPoint)
+NiAVObject* CAppClientEffectLinks::GetShipHitNode(CAppObjectBase* pkObject, const NiVector3* pkPoint)
 {
     auto* pkShip = NiCastTo<CAppShipBase>(pkObject);
     if (!pkShip)
         return nullptr;
-    NiNode* pkNode = pkShip->GetNearestDamageNode(kPoint);
+    NiNode* pkNode = pkPoint ? pkShip->GetNearestDamageNode(*pkPoint) : nullptr;
     return pkNode ? pkNode : pkShip->GetAttachNode(4);
 }
 

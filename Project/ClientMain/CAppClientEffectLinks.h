@@ -172,7 +172,7 @@ public:
     // The skill visual table's entry (null before the table exists); a camera shake on the current target camera;
     // a "foot" text key's footstep.
     const CAppSkillVisualView* FindSkillVisual(const char* pcCode) override;
-    NiAVObject* GetShipHitNode(CAppObjectBase* pkObject, const NiVector3& kPoint) override;
+    NiAVObject* GetShipHitNode(CAppObjectBase* pkObject, const NiVector3* pkPoint) override;
     // A looping positional sound of the sound manager (null without it or the file).
     std::unique_ptr<CAppLoopSound> StartLoopSound(const char* pcFile, const NiVector3& kPosition, bool bMuted) override;
     // The projectile tail's size from the game options (0 when not set).

@@ -304,8 +304,9 @@ public:
     {
         return nullptr;
     }
-    // Where a shot hits a ship: its damage node nearest to the point, else its hull node; null for other objects.
-    virtual NiAVObject* GetShipHitNode(CAppObjectBase* /*pkObject*/, const NiVector3& /*kPoint*/) { return nullptr; }
+    // Where a shot hits a ship: its damage node nearest to the point (without a point, or without damage nodes, its
+    // hull node); null for other objects.
+    virtual NiAVObject* GetShipHitNode(CAppObjectBase* /*pkObject*/, const NiVector3* /*pkPoint*/) { return nullptr; }
     // The length (sample pairs, 0 for no tail) and width of projectile tails, from the game options.
     virtual int32_t GetProjectileTracerLength() { return 0; }
     virtual float GetProjectileTracerWidth() { return 0.0f; }

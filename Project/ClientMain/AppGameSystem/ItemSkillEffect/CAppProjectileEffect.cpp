@@ -1,6 +1,7 @@
 #include "CAppProjectileEffect.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "CAppAttackEventQueue.h"
@@ -224,7 +225,7 @@ bool CAppProjectileEffect::Update(float fTime, float /*fDeltaTime*/)
         m_bStarted = true;
         m_fStartTime = fTime;
         m_fArrival = fTime + m_fFlightTime;
-        m_fEndTime = m_fArrival + END_DELAY;
+        m_fEndTime = m_bEnds ? m_fArrival + END_DELAY : FLT_MAX;
     }
     NiVector3 kPosition = PositionAt(fTime - m_fStartTime);
 
@@ -319,7 +320,7 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
         if (!pkTarget || !pkTarget->GetNode() || pkTarget->GetNode()->GetAppCulled())
             continue;
         // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
-        NiAVObject* pkNode = kServices.GetShipHitNode(pkTarget, kPosition);
+        NiAVObject* pkNode = kServices.GetShipHitNode(pkTarget, &kPosition);
         const bool bShip = pkNode != nullptr;
         if (!pkNode)
             if (auto* pkActor = NiCastTo<CAppCallbackActor>(pkTarget))
@@ -332,6 +333,66 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
             kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
         if (!m_akNames[1].empty())
             kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+    }
+}
+
+CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
+                                                                 CAppAttackEventQueue* pkQueue, uint32_t uiAttackerID,
+                                                                 int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag)
+    : CAppProjectileEffect(pkModel, pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
+{
+    m_bEnds = false;
+}
+
+void CAppAttachedHitProjectileEffect::Arrive(const NiVector3& kPosition)
+{
+    // The fired list is left when the effect is deleted, right after this.
+    StopTail();
+    if (!m_kResults.empty())
+        OnHit(kPosition);
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!m_akNames[3].empty())
+        kServices.PlaySoundAt(m_akNames[3].c_str(), m_kTarget);
+    if (!m_akNames[2].empty())
+        kServices.CreateEffectAt(m_akNames[2].c_str(), m_kTarget.x, m_kTarget.y, m_kTarget.z, 0);
+}
+
+NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget, bool bSea) const
+{
+    NiNode* pkRoot = kTarget.GetNode();
+    const std::string& kDummy = m_akNames[4];
+    NiAVObject* pkNode = kDummy.empty() ? nullptr : pkRoot->FindObjectNamed(kDummy.c_str());
+    auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget);
+    if (pkNode)
+        return pkNode;
+    if (!bSea)
+        return pkActor ? pkActor->GetAttachNode(2) : nullptr;
+    // At sea a ship's "head" and "top" stand in for each other.
+    if (kDummy == "head" || kDummy == "top")
+        pkNode = pkRoot->FindObjectNamed(kDummy == "head" ? "top" : "head");
+    if (!pkNode)
+        pkNode = GetObjectServices().GetShipHitNode(&kTarget, nullptr);
+    if (!pkNode && pkActor)
+        pkNode = pkActor->GetAttachNode(2);
+    return pkNode;
+}
+
+void CAppAttachedHitProjectileEffect::OnHit(const NiVector3& kPosition)
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    const bool bSea = kServices.IsSeaWorldStage();
+    std::vector<std::unique_ptr<CAppAttackResult>> kResults;
+    kResults.swap(m_kResults);
+    for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
+    {
+        kServices.ApplyAttackResult(*spResult);
+        CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
+        if (!pkTarget || !pkTarget->GetNode() || pkTarget->GetNode()->GetAppCulled())
+            continue;
+        if (!m_akNames[1].empty())
+            kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
+        if (NiAVObject* pkNode = FindHitNode(*pkTarget, bSea); pkNode && !m_akNames[0].empty())
+            kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, pkTarget->GetObjectID());
     }
 }
 

@@ -23,6 +23,7 @@
 
 class CAppAttackEventQueue;
 class CAppAttackResult;
+class CAppObjectBase;
 class CAppProjectileTail;
 
 class CAppProjectileEffect : public CAppEffectBase, public CAppAttackProjectile
@@ -70,7 +71,7 @@ public:
     // The position t seconds after the start.
     NiVector3 PositionAt(float fT) const;
     // Every pending result shown on its target and applied.
-    void OnHit(const NiVector3& kPosition);
+    virtual void OnHit(const NiVector3& kPosition);
     void StopTail();
 
     const NiVector3& GetPosition() const { return m_kPosition; }
@@ -79,19 +80,26 @@ public:
     std::size_t GetResultCount() const { return m_kResults.size(); }
     CAppProjectileTail* GetTail() const { return m_pkTail; }
 
+protected:
+    // Shows what the shot brought where it landed.
+    virtual void Arrive(const NiVector3& kPosition);
+
+    std::string m_akNames[5]; // target effect, target sound, default effect, default sound, target node
+    std::vector<std::unique_ptr<CAppAttackResult>> m_kResults;
+    NiVector3 m_kTarget{0.0f, 0.0f, 0.0f};
+    // Whether the effect ends 0.8 s after its arrival time even when it has not arrived.
+    bool m_bEnds = true;
+
 private:
     void Launch(NiAVObject* pkStart, const NiVector3& kTarget, int32_t iType);
     void AttachTail(const char* pcTracer);
     // Points the root along the flight.
     void Face(const NiVector3& kPosition);
-    void Arrive(const NiVector3& kPosition);
     // The attacker's fired attack of this projectile goes (the attacker may be gone).
     void LeaveFiredList();
 
     NiRefPtr<NiNode> m_spRoot;
     std::string m_kName;
-    std::string m_akNames[5]; // target effect, target sound, default effect, default sound, target node
-    std::vector<std::unique_ptr<CAppAttackResult>> m_kResults;
     CAppAttackEventQueue* m_pkQueue;
     uint32_t m_uiAttackerID;
     int32_t m_iKey;
@@ -100,7 +108,6 @@ private:
     NiRefPtr<NiAVObject> m_spTargetNode;
     CAppProjectileTail* m_pkTail = nullptr;
     NiVector3 m_kStart{0.0f, 0.0f, 0.0f};
-    NiVector3 m_kTarget{0.0f, 0.0f, 0.0f};
     NiVector3 m_kPrevious{0.0f, 0.0f, 0.0f};
     NiVector3 m_kPosition{0.0f, 0.0f, 0.0f};
     NiVector3 m_kDirection{0.0f, 0.0f, 0.0f};
@@ -116,4 +123,21 @@ private:
     bool m_bStarted = false;
     bool m_bHoming = false;
     bool m_bFired = true;
+};
+
+// A projectile whose hits attach the target result effect to the target's node named by the target result dummy
+// (the sound plays where the shot landed), and which always shows the default result at the target point on
+// arrival. It has no end time of its own.
+class CAppAttachedHitProjectileEffect : public CAppProjectileEffect
+{
+public:
+    CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue,
+                                    uint32_t uiAttackerID, int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag);
+    void OnHit(const NiVector3& kPosition) override;
+
+protected:
+    void Arrive(const NiVector3& kPosition) override;
+
+private:
+    NiAVObject* FindHitNode(CAppObjectBase& kTarget, bool bSea) const;
 };

@@ -42,6 +42,11 @@ public:
         m_kEffectAt = NiVector3(fX, fY, fZ);
     }
     void PlaySoundAt(const char* pcFile, const NiVector3&) override { m_kSounds.push_back(pcFile); }
+    void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t) override
+    {
+        const char* pcNode = pkNode ? static_cast<const char*>(pkNode->GetName()) : nullptr;
+        m_kNodeEffects.push_back(std::string(pcFile) + "@" + (pcNode ? pcNode : ""));
+    }
     bool IsSeaWorldStage() override { return m_bSea; }
     int32_t GetProjectileTracerLength() override { return m_iTracerLength; }
     float GetProjectileTracerWidth() override { return 6.0f; }
@@ -50,6 +55,7 @@ public:
     std::vector<int32_t> m_kDamages;
     std::vector<std::string> m_kEffects;
     std::vector<std::string> m_kSounds;
+    std::vector<std::string> m_kNodeEffects;
     float m_fEffectX = 0.0f;
     NiVector3 m_kEffectAt{0.0f, 0.0f, 0.0f};
     bool m_bSea = false;
@@ -284,6 +290,45 @@ TEST_F(ProjectileEffectTest, HitsAtSeaShowTheSeaHitEffectAndHiddenTargetsShowNot
         EXPECT_EQ(m_kServices.m_kDamages.size(), 1u);
         EXPECT_EQ(m_kServices.m_kEffects,
                   bHidden ? std::vector<std::string>{} : std::vector<std::string>{"ES_Nhit000.nif"});
+        CAppObjectRegistry::GetInstance()->Unregister(2);
+    }
+}
+
+TEST_F(ProjectileEffectTest, AnAttachedHitShotPutsItsEffectOnTheNamedNodeAndAlwaysShowsTheDefaultAtTheTarget)
+{
+    struct Case
+    {
+        bool bSea;
+        const char* pcDummy;
+        const char* pcNodeEffect;
+    };
+    // The named dummy; at sea a missing "head" falls back to "top"; on land a missing dummy to attach node 2.
+    const Case akCases[] = {{false, "top", "boom.nif@top"}, {true, "head", "boom.nif@top"}, {false, "head", ""}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.m_bSea = kCase.bSea;
+        m_kServices.m_kNodeEffects.clear();
+        m_kServices.m_kEffects.clear();
+        CAppMonsterActor kTarget(2);
+        kTarget.SetupAt(NiVector3(100.0f, 0.0f, 0.0f));
+        NiNode* pkTop = new NiNode(0);
+        pkTop->SetName("top");
+        kTarget.GetNode()->AddChildNode(pkTop);
+        kTarget.GetNode()->Update(0.0f, true);
+        CAppObjectRegistry::GetInstance()->Register(2, &kTarget);
+        NiRefPtr<NiNode> spStart = NodeAt(NiVector3(0.0f, 0.0f, 0.0f));
+        CAppAttachedHitProjectileEffect kShot(nullptr, "ball.nif", nullptr, 1, 0, 0, 1);
+        kShot.SetResultNames("boom.nif", "boom.wav", "dust.nif", "dust.wav", kCase.pcDummy);
+        kShot.SetTargetActor(spStart, pkTop, 2, 1000.0f, nullptr, CAppProjectileEffect::TYPE_STRAIGHT);
+        kShot.AddAttackResult(new CAppAttackResult(1, 2));
+        EXPECT_TRUE(kShot.Update(0.0f, 0.0f));
+        // No end time: a late frame still lands it.
+        EXPECT_FALSE(kShot.Update(5.0f, 5.0f));
+        EXPECT_EQ(m_kServices.m_kNodeEffects,
+                  kCase.pcNodeEffect[0] ? std::vector<std::string>{kCase.pcNodeEffect} : std::vector<std::string>{})
+            << kCase.pcDummy;
+        EXPECT_EQ(m_kServices.m_kEffects, (std::vector<std::string>{"dust.nif"}));
+        EXPECT_LT(Distance(m_kServices.m_kEffectAt, NiVector3(100.0f, 0.0f, 0.0f)), 1e-3f);
         CAppObjectRegistry::GetInstance()->Unregister(2);
     }
 }
