@@ -316,24 +316,30 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
     for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
     {
         kServices.ApplyAttackResult(*spResult);
+        // Results whose target is gone or hidden show nothing.
         CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
-        if (!pkTarget || !pkTarget->GetNode() || pkTarget->GetNode()->GetAppCulled())
-            continue;
-        // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
-        NiAVObject* pkNode = kServices.GetShipHitNode(pkTarget, &kPosition);
-        const bool bShip = pkNode != nullptr;
-        if (!pkNode)
-            if (auto* pkActor = NiCastTo<CAppCallbackActor>(pkTarget))
-                pkNode = m_spTargetNode ? m_spTargetNode.Get() : pkActor->GetAttachNode(2);
-        if (!pkNode)
-            continue;
-        const NiVector3 kAt = pkNode->GetWorldTranslate();
-        const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
-        if (pcEffect[0])
-            kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
-        if (!m_akNames[1].empty())
-            kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled())
+            ShowHit(*pkTarget, kPosition, bSea);
     }
+}
+
+void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+{
+    // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
+    CAppObjectServices& kServices = GetObjectServices();
+    NiAVObject* pkNode = kServices.GetShipHitNode(&kTarget, &kPosition);
+    const bool bShip = pkNode != nullptr;
+    if (!pkNode)
+        if (auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget))
+            pkNode = m_spTargetNode ? m_spTargetNode.Get() : pkActor->GetAttachNode(2);
+    if (!pkNode)
+        return;
+    const NiVector3 kAt = pkNode->GetWorldTranslate();
+    const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
+    if (pcEffect[0])
+        kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
+    if (!m_akNames[1].empty())
+        kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
 }
 
 CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
@@ -377,23 +383,13 @@ NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget
     return pkNode;
 }
 
-void CAppAttachedHitProjectileEffect::OnHit(const NiVector3& kPosition)
+void CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     CAppObjectServices& kServices = GetObjectServices();
-    const bool bSea = kServices.IsSeaWorldStage();
-    std::vector<std::unique_ptr<CAppAttackResult>> kResults;
-    kResults.swap(m_kResults);
-    for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
-    {
-        kServices.ApplyAttackResult(*spResult);
-        CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
-        if (!pkTarget || !pkTarget->GetNode() || pkTarget->GetNode()->GetAppCulled())
-            continue;
-        if (!m_akNames[1].empty())
-            kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
-        if (NiAVObject* pkNode = FindHitNode(*pkTarget, bSea); pkNode && !m_akNames[0].empty())
-            kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, pkTarget->GetObjectID());
-    }
+    if (!m_akNames[1].empty())
+        kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
+    if (NiAVObject* pkNode = FindHitNode(kTarget, bSea); pkNode && !m_akNames[0].empty())
+        kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
 }
 
 void CAppProjectileEffect::LeaveFiredList()

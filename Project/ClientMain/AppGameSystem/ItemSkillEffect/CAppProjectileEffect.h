@@ -70,8 +70,8 @@ public:
     void SolveArcForTime(float fTime);
     // The position t seconds after the start.
     NiVector3 PositionAt(float fT) const;
-    // Every pending result shown on its target and applied.
-    virtual void OnHit(const NiVector3& kPosition);
+    // Every pending result applied and shown on its target.
+    void OnHit(const NiVector3& kPosition);
     void StopTail();
 
     const NiVector3& GetPosition() const { return m_kPosition; }
@@ -83,6 +83,8 @@ public:
 protected:
     // Shows what the shot brought where it landed.
     virtual void Arrive(const NiVector3& kPosition);
+    // The hit effect and sound of one result on its visible target.
+    virtual void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea);
 
     std::string m_akNames[5]; // target effect, target sound, default effect, default sound, target node
     std::vector<std::unique_ptr<CAppAttackResult>> m_kResults;
@@ -133,10 +135,10 @@ class CAppAttachedHitProjectileEffect : public CAppProjectileEffect
 public:
     CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue,
                                     uint32_t uiAttackerID, int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag);
-    void OnHit(const NiVector3& kPosition) override;
 
 protected:
     void Arrive(const NiVector3& kPosition) override;
+    void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea) override;
 
 private:
     NiAVObject* FindHitNode(CAppObjectBase& kTarget, bool bSea) const;
