@@ -37,11 +37,13 @@
 #include "CAppPathEngine.h"
 #include "CAppProjectileEffect.h"
 #include "CAppSceneOcean.h"
+#include "CAppShipBase.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
+#include "CAppSoundSource.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetCamera.h"
@@ -56,6 +58,8 @@
 #include "NiVector3.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -805,6 +809,66 @@ bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& 
 {
     CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
     return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
+}
+
+namespace
+{
+// A looping source of the sound manager; muting sets its volume to 0, deleting it stops it and takes it out.
+class CAppManagedLoopSound : public CAppLoopSound
+{
+public:
+    CAppManagedLoopSound(NiRefPtr<CAppSoundSource> spSource, float fVolume)
+        : m_spSource(std::move(spSource)), m_fVolume(fVolume)
+    {
+    }
+    ~CAppManagedLoopSound() override
+    {
+        m_spSource->Stop();
+        if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
+            pkSounds->StopSound3D(m_spSource);
+    }
+    void SetMuted(bool bMuted) override { m_spSource->SetVolume(bMuted ? 0.0f : m_fVolume); }
+
+private:
+    NiRefPtr<CAppSoundSource> m_spSource;
+    float m_fVolume;
+};
+} // namespace
+
+std::unique_ptr<CAppLoopSound> CAppClientEffectLinks::StartLoopSound(const char* pcFile, const NiVector3& kPosition,
+                                                                     bool bMuted)
+{
+    CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer();
+    if (!pkSounds || !pcFile || !pcFile[0])
+        return nullptr;
+    NiRefPtr<CAppSoundSource> spSource = pkSounds->PlayLoopSound3D(pcFile, kPosition.x, kPosition.y, kPosition.z);
+    if (!spSource)
+        return nullptr;
+    auto spSound = std::make_unique<CAppManagedLoopSound>(std::move(spSource), pkSounds->GetEffectVolume());
+    if (bMuted)
+        spSound->SetMuted(true);
+    return spSound;
+}
+
+NiAVObject* CAppClientEffectLinks::GetShipHitNode(CAppObjectBase* pkObject, const NiVector3* pkPoint)
+{
+    auto* pkShip = NiCastTo<CAppShipBase>(pkObject);
+    if (!pkShip)
+        return nullptr;
+    NiNode* pkNode = pkPoint ? pkShip->GetNearestDamageNode(*pkPoint) : nullptr;
+    return pkNode ? pkNode : pkShip->GetAttachNode(4);
+}
+
+int32_t CAppClientEffectLinks::GetProjectileTracerLength()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->GetTracerLength() > 0 ? pkOptions->GetTracerLength() : 0;
+}
+
+float CAppClientEffectLinks::GetProjectileTracerWidth()
+{
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->GetTracerWidth() > 0 ? float(pkOptions->GetTracerWidth()) : 0.0f;
 }
 
 CAppAttackProjectile* CAppClientEffectLinks::CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,

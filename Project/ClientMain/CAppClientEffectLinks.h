@@ -9,6 +9,8 @@
 // Main thread.
 #pragma once
 
+#include <memory>
+
 #include "CAppCombatServices.h"
 #include "CAppItemSkillServices.h"
 #include "CAppObjectServices.h"
@@ -170,6 +172,12 @@ public:
     // The skill visual table's entry (null before the table exists); a camera shake on the current target camera;
     // a "foot" text key's footstep.
     const CAppSkillVisualView* FindSkillVisual(const char* pcCode) override;
+    NiAVObject* GetShipHitNode(CAppObjectBase* pkObject, const NiVector3* pkPoint) override;
+    // A looping positional sound of the sound manager (null without it or the file).
+    std::unique_ptr<CAppLoopSound> StartLoopSound(const char* pcFile, const NiVector3& kPosition, bool bMuted) override;
+    // The projectile tail's size from the game options (0 when not set).
+    int32_t GetProjectileTracerLength() override;
+    float GetProjectileTracerWidth() override;
     // The effect manager's projectile (null without the manager or the model).
     CAppAttackProjectile* CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
                                                  uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,

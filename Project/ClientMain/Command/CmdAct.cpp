@@ -11,6 +11,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppTutorialSystem.h"
 
@@ -19,6 +20,7 @@ namespace
 // The act type of a buff put on by an object that may already be gone.
 constexpr std::uint8_t ACT_TYPE_BUFF_OBJECT = 9;
 constexpr std::uint32_t ACT_TYPE_OFFSET = 26;
+constexpr std::uint32_t ACT_INDEX_OFFSET = 27;
 // The tutorial's battle event of a monster the player killed.
 constexpr std::int32_t BATTLE_EVENT_KILL_MONSTER = 1;
 constexpr std::uint32_t DEATH_REASON = 8;
@@ -78,10 +80,18 @@ std::int32_t CmdActSuccess::Execute()
         pkCaster->OnActSuccess(m_aucRecord, m_uiLength);
         return 0;
     }
-    // The caster is gone (or never seen): its buff still shows on the target.
-    if (m_aucRecord[ACT_TYPE_OFFSET] == ACT_TYPE_BUFF_OBJECT)
-        if (CAppActorBase* pkTarget = FindActActor(WordAt(4)))
-            pkTarget->GetBuffList().AttachCasterEffects(std::int32_t(uiCaster));
+    // The caster is gone (or never seen, as a war object's own skill): the skill's visual plays on the target
+    // and the caster's buffs still show there.
+    if (m_aucRecord[ACT_TYPE_OFFSET] != ACT_TYPE_BUFF_OBJECT)
+        return 0;
+    CAppActorBase* pkTarget = FindActActor(WordAt(4));
+    if (!pkTarget)
+        return 0;
+    std::uint16_t usIndex = 0;
+    std::memcpy(&usIndex, m_aucRecord + ACT_INDEX_OFFSET, sizeof usIndex);
+    if (GetObjectServices().FindSkillRow(ACT_TYPE_BUFF_OBJECT, usIndex))
+        pkTarget->PlaySkillMotion(ACT_TYPE_BUFF_OBJECT, usIndex, 0.0f);
+    pkTarget->GetBuffList().AttachCasterEffects(std::int32_t(uiCaster));
     return 0;
 }
 

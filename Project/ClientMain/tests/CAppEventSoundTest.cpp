@@ -1,8 +1,9 @@
-// Event sounds read from the settings file on every call, and footsteps at the actor on "foot" text keys, played
-// by the sound manager on the loopback device of a temporary installation.
+// Event sounds read from the settings file on every call, footsteps at the actor on "foot" text keys, and the skill
+// loops the client links start, played by the sound manager on the loopback device of a temporary installation.
 #include <gtest/gtest.h>
 
 #include "CAppCameraManager.h"
+#include "CAppClientEffectLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEnvironmentSoundManager.h"
@@ -11,6 +12,7 @@
 #include "CAppPathManager.h"
 #include "CAppSoundManager.h"
 #include "CAppSoundOptions.h"
+#include "CAppSoundSource.h"
 #include "MilesDetail.h"
 #include "MilesTestTones.h"
 #include "NiAudioLibrary.h"
@@ -107,5 +109,36 @@ TEST_F(EventSoundTest, FootKeysPlayFootstepsAtTheActor)
     ASSERT_EQ(pkEffects->GetChildCount(), 2u);
     EXPECT_EQ(pkEffects->GetAt(0)->GetTranslate(), kFirst);
     EXPECT_EQ(pkEffects->GetAt(1)->GetTranslate(), kSecond);
+}
+TEST_F(EventSoundTest, SkillLoopsPlayAtTheirPlaceMuteAndGoBackToTheManagerWhenDeleted)
+{
+    CAppClientEffectLinks kLinks;
+    const NiVector3 kAt(30.0f, 40.0f, 0.0f);
+    EXPECT_EQ(kLinks.StartLoopSound("missing.wav", kAt, false), nullptr);
+    EXPECT_EQ(kLinks.StartLoopSound(nullptr, kAt, false), nullptr);
+
+    std::unique_ptr<CAppLoopSound> spLoop = kLinks.StartLoopSound("stone_03.wav", kAt, false);
+    ASSERT_NE(spLoop, nullptr);
+    NiNode* pkEffects = m_pkSounds->GetEffectGroup();
+    ASSERT_EQ(pkEffects->GetChildCount(), 1u);
+    auto* pkSource = NiCastTo<CAppSoundSource>(pkEffects->GetAt(0));
+    ASSERT_NE(pkSource, nullptr);
+    EXPECT_EQ(pkSource->GetTranslate(), kAt);
+    EXPECT_EQ(pkSource->GetStatus(), NiAudioSource::STATUS_PLAYING);
+    EXPECT_GT(pkSource->GetBaseVolume(), 0.0f);
+    spLoop->SetMuted(true);
+    EXPECT_EQ(pkSource->GetBaseVolume(), 0.0f);
+    spLoop->SetMuted(false);
+    EXPECT_EQ(pkSource->GetBaseVolume(), m_pkSounds->GetEffectVolume());
+
+    // A loop started muted is silent from its start.
+    std::unique_ptr<CAppLoopSound> spMuted = kLinks.StartLoopSound("stone_03.wav", kAt, true);
+    ASSERT_NE(spMuted, nullptr);
+    ASSERT_EQ(pkEffects->GetChildCount(), 2u);
+    EXPECT_EQ(NiCastTo<CAppSoundSource>(pkEffects->GetAt(1))->GetBaseVolume(), 0.0f);
+
+    spLoop.reset();
+    spMuted.reset();
+    EXPECT_EQ(pkEffects->GetChildCount(), 0u);
 }
 } // namespace

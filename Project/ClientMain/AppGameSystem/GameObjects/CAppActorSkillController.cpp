@@ -67,23 +67,34 @@ int32_t CAppActorSkillController::ChooseReleaseMotion(int32_t iWeaponClass)
     return m_pkVisual ? m_pkVisual->FindMotion(true, iWeaponClass, m_pkMotion) : -1;
 }
 
+CAppActorSkillController::CAppActorSkillController(CAppActorBase* pkOwner) : m_pkOwner(pkOwner) {}
+
+CAppActorSkillController::~CAppActorSkillController() = default;
+
 void CAppActorSkillController::StartCast()
 {
-    StartEvents(false, m_kCastEffects);
+    StartEvents(false, m_kCastEffects, m_kCastSounds);
     m_kCastEffects.SetHidden(m_bHidden);
     m_bCasting = true;
 }
 
 void CAppActorSkillController::StartRelease(float)
 {
-    StartEvents(true, m_kReleaseEffects);
+    StartEvents(true, m_kReleaseEffects, m_kReleaseSounds);
     m_kReleaseEffects.SetHidden(m_bHidden);
 }
 
 void CAppActorSkillController::CancelCasting()
 {
     m_kCastEffects.RemoveAll();
+    m_kCastSounds.clear();
     m_bCasting = false;
+}
+
+void CAppActorSkillController::StopRelease()
+{
+    m_kReleaseEffects.RemoveAll();
+    m_kReleaseSounds.clear();
 }
 
 void CAppActorSkillController::Reset()
@@ -104,11 +115,40 @@ void CAppActorSkillController::SetHidden(bool bHidden)
     m_bHidden = bHidden;
     m_kCastEffects.SetHidden(bHidden);
     m_kReleaseEffects.SetHidden(bHidden);
+    for (const std::unique_ptr<CAppLoopSound>& spSound : m_kCastSounds)
+        spSound->SetMuted(bHidden);
+    for (const std::unique_ptr<CAppLoopSound>& spSound : m_kReleaseSounds)
+        spSound->SetMuted(bHidden);
 }
 
-void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList& kList)
+void CAppActorSkillController::StartSound(const CAppSkillEffectEvent& kEvent,
+                                          std::vector<std::unique_ptr<CAppLoopSound>>& kSounds)
 {
-    if (!m_pkVisual || m_bHidden)
+    // Sounds: at the actor (its head when known) or the act position, never at the targets.
+    NiVector3 kAt;
+    if (kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::AREA)
+        kAt = m_pkOwner->GetActPosition();
+    else if (kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::OTHER)
+        return;
+    else if (NiAVObject* pkNode = m_pkSoundNode ? m_pkSoundNode : FindNamedNode(m_pkOwner, kEvent.m_pcDummy))
+        kAt = pkNode->GetWorldTranslate();
+    else
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    if (kEvent.m_bLooping)
+    {
+        // A hidden actor's loop starts muted, so that showing the actor again makes it heard.
+        if (std::unique_ptr<CAppLoopSound> spSound = kServices.StartLoopSound(kEvent.m_pcName, kAt, m_bHidden))
+            kSounds.push_back(std::move(spSound));
+    }
+    else if (!m_bHidden)
+        kServices.PlaySoundAt(kEvent.m_pcName, kAt);
+}
+
+void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList& kList,
+                                           std::vector<std::unique_ptr<CAppLoopSound>>& kSounds)
+{
+    if (!m_pkVisual)
         return;
     CAppObjectServices& kServices = GetObjectServices();
     CAppSkillEffectEvent kEvent;
@@ -116,15 +156,11 @@ void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList
     {
         if (kEvent.m_iType != 0)
         {
-            // Sounds: at the actor (its head when known) or the act position, never at the targets.
-            if (kEvent.m_bLooping || kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::OTHER)
-                continue;
-            if (kEvent.m_iTarget == AppTextKeyXml::CAppTextKeyEvent::AREA)
-                kServices.PlaySoundAt(kEvent.m_pcName, m_pkOwner->GetActPosition());
-            else if (NiAVObject* pkNode = m_pkSoundNode ? m_pkSoundNode : FindNamedNode(m_pkOwner, kEvent.m_pcDummy))
-                kServices.PlaySoundAt(kEvent.m_pcName, pkNode->GetWorldTranslate());
+            StartSound(kEvent, kSounds);
             continue;
         }
+        if (m_bHidden)
+            continue;
         switch (kEvent.m_iTarget)
         {
         case AppTextKeyXml::CAppTextKeyEvent::SELF:

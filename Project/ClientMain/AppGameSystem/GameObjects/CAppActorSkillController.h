@@ -5,19 +5,23 @@
 // for the local player and for non-players), starts a weapon trail ("r_ton", "l_ton") or sends the skill's projectiles
 // with the pending hit results ("shot00", "impact00"; several projectiles share out one result's damage).
 //
-// One per actor, created with it; the visual belongs to the skill visual table. A hidden controller starts no
-// effect, sound or trail. Main thread, or a loader thread under the global lock.
+// One per actor, created with it; the visual belongs to the skill visual table. The looping sounds of the cast and
+// release events are kept until the cast is cancelled or the release stops. A hidden controller starts no effect,
+// one-shot sound or trail, and its looping sounds are muted. Main thread, or a loader thread under the global lock.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CAppAttachedEffectList.h"
 
 class CAppActorBase;
+class CAppLoopSound;
 class CAppSkillVisualView;
 class NiAVObject;
 class NiNode;
+struct CAppSkillEffectEvent;
 struct CAppSkillRow;
 
 namespace AppTextKeyXml
@@ -29,7 +33,8 @@ class CAppTextKeyEventBinding;
 class CAppActorSkillController
 {
 public:
-    explicit CAppActorSkillController(CAppActorBase* pkOwner) : m_pkOwner(pkOwner) {}
+    explicit CAppActorSkillController(CAppActorBase* pkOwner);
+    ~CAppActorSkillController();
     CAppActorSkillController(const CAppActorSkillController&) = delete;
     CAppActorSkillController& operator=(const CAppActorSkillController&) = delete;
 
@@ -41,12 +46,12 @@ public:
     int32_t ChooseCastMotion(int32_t iWeaponClass);
     int32_t ChooseReleaseMotion(int32_t iWeaponClass);
     // The visual's cast (release) events start: effects on the actor or its act targets join the group's list
-    // (at the act position they play once), one-shot sounds play; looping sounds are not kept.
+    // (at the act position they play once), one-shot sounds play, looping sounds join the group's sounds.
     void StartCast();
     void StartRelease(float fPlaySpeed);
-    // The group's effects go.
+    // The group's effects and looping sounds go.
     void CancelCasting();
-    void StopRelease() { m_kReleaseEffects.RemoveAll(); }
+    void StopRelease();
     void Reset();
     void Update(float fTime, float fDelta);
     bool IsCasting() const { return m_bCasting; }
@@ -66,9 +71,13 @@ public:
 
     const CAppAttachedEffectList& GetCastEffects() const { return m_kCastEffects; }
     const CAppAttachedEffectList& GetReleaseEffects() const { return m_kReleaseEffects; }
+    std::size_t GetCastSoundCount() const { return m_kCastSounds.size(); }
+    std::size_t GetReleaseSoundCount() const { return m_kReleaseSounds.size(); }
 
 private:
-    void StartEvents(bool bRelease, CAppAttachedEffectList& kList);
+    void StartEvents(bool bRelease, CAppAttachedEffectList& kList,
+                     std::vector<std::unique_ptr<CAppLoopSound>>& kSounds);
+    void StartSound(const CAppSkillEffectEvent& kEvent, std::vector<std::unique_ptr<CAppLoopSound>>& kSounds);
     void StartWeaponTrail();
     void Shoot();
     void StartShake(const AppTextKeyXml::CAppTextKeyEvent& kEvent);
@@ -82,6 +91,8 @@ private:
     NiNode* m_pkSoundNode = nullptr;
     CAppAttachedEffectList m_kCastEffects;
     CAppAttachedEffectList m_kReleaseEffects;
+    std::vector<std::unique_ptr<CAppLoopSound>> m_kCastSounds;
+    std::vector<std::unique_ptr<CAppLoopSound>> m_kReleaseSounds;
     bool m_bCasting = false;
     bool m_bHidden = false;
 };

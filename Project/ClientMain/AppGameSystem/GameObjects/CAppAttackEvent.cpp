@@ -21,10 +21,10 @@ void CopyEventName(char (&acOut)[CAppAttackEvent::NAME_LENGTH], const char* pcNa
 }
 } // namespace
 
-CAppAttackEvent::CAppAttackEvent(CAppActorBase* pkAttacker, int32_t iKey, bool /*bTracerUse*/, uint8_t ucEffectFlag,
+CAppAttackEvent::CAppAttackEvent(CAppActorBase* pkAttacker, int32_t iKey, bool bTracerUse, uint8_t ucEffectFlag,
                                  float fSpeed, int32_t iProjectileType, const Names& kNames)
     : m_iKey(iKey), m_pkAttacker(pkAttacker), m_fSpeed(fSpeed), m_iProjectileType(iProjectileType),
-      m_ucEffectFlag(ucEffectFlag)
+      m_ucEffectFlag(ucEffectFlag), m_ucTracerFlag(bTracerUse ? 1 : 0)
 {
     const char* const apcNames[9] = {
         kNames.m_pcProjectile,          kNames.m_pcShotEffect,         kNames.m_pcShotSound,
@@ -134,11 +134,13 @@ bool CAppAttackEvent::FireNext(CAppAttackProjectile*& pkEffect, CAppAttackEventQ
     kServices.CreateEffectOnNode(m_aacNames[1], pkStart, uiAttackerID);
     NiNode* pkHead = m_pkAttacker ? m_pkAttacker->GetHeadNode() : nullptr;
     kServices.PlaySoundAt(m_aacNames[2], pkHead ? pkHead->GetWorldTranslate() : pkStart->GetWorldTranslate());
+    // A skill that asks for a tracer gets a tail of its tracer texture behind every projectile.
+    const char* pcTracer = m_ucTracerFlag && m_aacNames[7][0] ? m_aacNames[7] : nullptr;
     if (m_ucPositionTargets)
-        pkEffect->SetTargetPosition(pkStart, afPosition[0], afPosition[1], afPosition[2], m_fSpeed, m_iProjectileType,
-                                    NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, m_pkAttacker));
+        pkEffect->SetTargetPosition(pkStart, afPosition[0], afPosition[1], afPosition[2], m_fSpeed, pcTracer,
+                                    m_iProjectileType, NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, m_pkAttacker));
     else
-        pkEffect->SetTargetActor(pkStart, pkHit, iTargetID, m_fSpeed, m_iProjectileType);
+        pkEffect->SetTargetActor(pkStart, pkHit, iTargetID, m_fSpeed, pcTracer, m_iProjectileType);
     CAppAttackResult* apkResults[CAppAttackEventTarget::MAX_RESULTS] = {};
     const int32_t iCount = pkTarget->TakeResults(apkResults);
     for (int32_t i = 0; i < iCount; i++)

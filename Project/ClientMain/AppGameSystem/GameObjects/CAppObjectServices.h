@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "NiAVObject.h"
@@ -37,6 +38,15 @@ class NiAVObject;
 class NiNode;
 class NiTexture;
 class NiVector3;
+
+// A sound looping at a world position; deleting it stops it and hands it back to the sound layer.
+class CAppLoopSound
+{
+public:
+    virtual ~CAppLoopSound() = default;
+    // A muted loop keeps playing silently.
+    virtual void SetMuted(bool bMuted) = 0;
+};
 
 // The neutral view of a skill-action row that the actors read: its code text, range, target kind (3 ground, 4
 // self), type letters ("M", "O", "P"), flag word, and the cast and release sequences of its animation.
@@ -291,6 +301,18 @@ public:
     virtual CAppAttackProjectile* CreateProjectileEffect(const char* /*pcName*/, CAppAttackEventQueue* /*pkQueue*/,
                                                          uint32_t /*uiAttackerID*/, int32_t /*iKey*/,
                                                          int32_t /*iIndex*/, uint8_t /*ucEffectFlag*/)
+    {
+        return nullptr;
+    }
+    // Where a shot hits a ship: its damage node nearest to the point (without a point, or without damage nodes, its
+    // hull node); null for other objects.
+    virtual NiAVObject* GetShipHitNode(CAppObjectBase* /*pkObject*/, const NiVector3* /*pkPoint*/) { return nullptr; }
+    // The length (sample pairs, 0 for no tail) and width of projectile tails, from the game options.
+    virtual int32_t GetProjectileTracerLength() { return 0; }
+    virtual float GetProjectileTracerWidth() { return 0.0f; }
+    // A sound file looping at a world position, muted or not; null when the sound layer makes none.
+    virtual std::unique_ptr<CAppLoopSound> StartLoopSound(const char* /*pcFile*/, const NiVector3& /*kPosition*/,
+                                                          bool /*bMuted*/)
     {
         return nullptr;
     }

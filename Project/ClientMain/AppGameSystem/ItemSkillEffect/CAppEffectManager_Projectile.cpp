@@ -13,7 +13,11 @@ CAppProjectileEffect* CAppEffectManager::CreateProjectileEffect(const char* pcNa
     if (!spModel)
         return nullptr;
     NiRefPtr<NiAVObject> spClone = CloneModel(spModel);
-    auto* pkEffect = new CAppProjectileEffect(spClone, pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag);
+    // A launcher's per-shot flag asks for hit effects attached to the target.
+    CAppProjectileEffect* pkEffect =
+        ucEffectFlag
+            ? new CAppAttachedHitProjectileEffect(spClone, pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
+            : new CAppProjectileEffect(spClone, pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag);
     AddEffect(pkEffect);
     return pkEffect;
 }

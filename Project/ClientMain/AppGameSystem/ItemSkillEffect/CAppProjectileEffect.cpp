@@ -1,14 +1,30 @@
 #include "CAppProjectileEffect.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "CAppAttackEventQueue.h"
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
 #include "CAppEffectManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppTracerEffect.h"
+#include "NiMatrix3x3.h"
 
 namespace
 {
+constexpr float PI = 3.14159265358979f;
+constexpr float HALF_GRAVITY = CAppProjectileEffect::GRAVITY * 0.5f;
+// The hit effects at sea: on a ship, on anything else.
+constexpr const char* SEA_SHIP_HIT_EFFECT = "ES_Nhit001.nif";
+constexpr const char* SEA_HIT_EFFECT = "ES_Nhit000.nif";
+// A tail fades slowly while it follows and fast once its projectile has landed.
+constexpr float TAIL_FLIGHT_FADE = 0.5f;
+constexpr float TAIL_STOP_FADE = 0.9f;
+constexpr float DEFAULT_TAIL_WIDTH = 8.0f;
+
 // Texts are kept to the record's 512-byte fields.
 std::string CutName(const char* pcText)
 {
@@ -23,6 +39,12 @@ CAppObjectBase* FindProjectileObject(int32_t iID)
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     return pkRegistry && iID >= 0 ? pkRegistry->GetObject(AppObjectID(iID)) : nullptr;
 }
+
+NiVector3 Unit(const NiVector3& kVector)
+{
+    const float fLength = kVector.Length();
+    return fLength > 0.0f ? kVector * (1.0f / fLength) : NiVector3(0.0f, 0.0f, 0.0f);
+}
 } // namespace
 
 CAppProjectileEffect::CAppProjectileEffect(NiAVObject* pkModel, const char* pcName, CAppAttackEventQueue* pkQueue,
@@ -36,6 +58,8 @@ CAppProjectileEffect::CAppProjectileEffect(NiAVObject* pkModel, const char* pcNa
 
 CAppProjectileEffect::~CAppProjectileEffect()
 {
+    if (m_pkTail)
+        m_pkTail->SetOwnerLink(nullptr);
     LeaveFiredList();
 }
 
@@ -49,25 +73,141 @@ void CAppProjectileEffect::SetResultNames(const char* pcTargetEffect, const char
             m_akNames[i] = CutName(apcNames[i]);
 }
 
-void CAppProjectileEffect::SetTargetPosition(NiAVObject* pkStart, float fX, float fY, float fZ, float fSpeed, int32_t,
-                                             bool)
+void CAppProjectileEffect::Launch(NiAVObject* pkStart, const NiVector3& kTarget, int32_t iType)
 {
-    m_kPosition = pkStart ? pkStart->GetWorldTranslate() : NiVector3(fX, fY, fZ);
-    m_kGoal = NiVector3(fX, fY, fZ);
+    m_kTarget = kTarget;
+    m_kStart = pkStart ? pkStart->GetWorldTranslate() : kTarget;
+    m_kPrevious = m_kPosition = m_kStart;
+    m_kDirection = Unit(m_kTarget - m_kStart);
+    m_iType = iType;
+    m_spRoot->SetTranslate(m_kStart);
+}
+
+void CAppProjectileEffect::SetTargetPosition(NiAVObject* pkStart, float fX, float fY, float fZ, float fValue,
+                                             const char* pcTracer, int32_t iType, bool bBySpeed)
+{
+    Launch(pkStart, NiVector3(fX, fY, fZ), iType);
     m_iTargetID = -1;
-    m_fSpeed = fSpeed > 0.0f ? fSpeed : DEFAULT_SPEED;
-    m_spRoot->SetTranslate(m_kPosition);
+    m_spTargetNode = nullptr;
+    if (bBySpeed)
+        SolveArcForSpeed(fValue);
+    else
+        SolveArcForTime(fValue);
+    AttachTail(pcTracer);
 }
 
 void CAppProjectileEffect::SetTargetActor(NiAVObject* pkStart, NiAVObject* pkHit, int32_t iTargetID, float fSpeed,
-                                          int32_t)
+                                          const char* pcTracer, int32_t iType)
 {
+    Launch(pkStart, pkHit ? pkHit->GetWorldTranslate() : m_kTarget, iType);
     m_iTargetID = iTargetID;
-    m_kHitNode = pkHit && pkHit->GetName() ? pkHit->GetName() : "";
-    m_kGoal = pkHit ? pkHit->GetWorldTranslate() : m_kGoal;
-    m_kPosition = pkStart ? pkStart->GetWorldTranslate() : m_kGoal;
-    m_fSpeed = fSpeed > 0.0f ? fSpeed : DEFAULT_SPEED;
-    m_spRoot->SetTranslate(m_kPosition);
+    m_spTargetNode = pkHit;
+    SolveArcForSpeed(fSpeed);
+    AttachTail(pcTracer);
+}
+
+void CAppProjectileEffect::SolveArcForSpeed(float fSpeed)
+{
+    const float fV = fSpeed > 0.0f ? fSpeed : DEFAULT_SPEED;
+    m_fSpeed = fV;
+    const NiVector3 kDelta = m_kTarget - m_kStart;
+    const float fD = std::sqrt(kDelta.x * kDelta.x + kDelta.y * kDelta.y);
+    m_fHorizontal = fD;
+    if (m_iType == TYPE_STRAIGHT)
+    {
+        // A straight shot flies the straight line at its speed; the arc's longer time would carry it past the
+        // target.
+        m_fFlightTime = kDelta.Length() / fV;
+        return;
+    }
+    if (fD <= 0.0f)
+    {
+        // Straight above or below: no angle to solve; the shot lands on its second update.
+        m_kVelocity = NiVector3(0.0f, 0.0f, 0.0f);
+        m_fFlightTime = 0.0f;
+        return;
+    }
+    const float fUx = kDelta.x / fD;
+    const float fUy = kDelta.y / fD;
+    const float fA = GRAVITY * fD * fD / (2.0f * fV * fV);
+    const float fDiscriminant = fD * fD - 4.0f * fA * (fA + kDelta.z);
+    if (fDiscriminant < 0.0f)
+    {
+        m_fFlightTime = UNREACHABLE_TIME;
+        return;
+    }
+    // The lower of the two angles that reach the target.
+    const float fTheta = std::atan((fD - std::sqrt(fDiscriminant)) / (2.0f * fA));
+    const float fCos = std::cos(fTheta);
+    m_kVelocity = NiVector3(fUx * fV * fCos, fUy * fV * fCos, fV * std::sin(fTheta));
+    m_fFlightTime = fD > 1.0f ? fD / (fV * fCos) : 0.0f;
+}
+
+void CAppProjectileEffect::SolveArcForTime(float fTime)
+{
+    const NiVector3 kDelta = m_kTarget - m_kStart;
+    const float fD = std::sqrt(kDelta.x * kDelta.x + kDelta.y * kDelta.y);
+    m_fHorizontal = fD;
+    if (fTime <= 0.0f)
+    {
+        // No time to fly: the shot lands on its first update.
+        m_fFlightTime = UNREACHABLE_TIME;
+        return;
+    }
+    m_fFlightTime = fTime;
+    m_fSpeed = kDelta.Length() / fTime;
+    if (fD <= 0.0f)
+    {
+        m_kVelocity = NiVector3(0.0f, 0.0f, kDelta.z / fTime + HALF_GRAVITY * fTime);
+        return;
+    }
+    const float fTheta = std::atan((kDelta.z / fTime + HALF_GRAVITY * fTime) / (fD / fTime));
+    const float fCos = std::cos(fTheta);
+    const float fS = fD / (fTime * fCos);
+    m_kVelocity = NiVector3(kDelta.x / fD * fS * fCos, kDelta.y / fD * fS * fCos, fS * std::sin(fTheta));
+}
+
+NiVector3 CAppProjectileEffect::PositionAt(float fT) const
+{
+    switch (m_iType)
+    {
+    case TYPE_CURVE:
+        return NiVector3(m_kStart.x + m_kVelocity.x * fT, m_kStart.y + m_kVelocity.y * fT,
+                         m_kStart.z + m_kVelocity.z * fT - HALF_GRAVITY * fT * fT);
+    case TYPE_STRAIGHT:
+        return m_kStart + m_kDirection * (m_fSpeed * fT);
+    default:
+        return NiVector3(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void CAppProjectileEffect::AttachTail(const char* pcTracer)
+{
+    // A shot that lands at once leaves no tail.
+    if (!pcTracer || !pcTracer[0] || m_pkTail || m_fFlightTime <= 0.0f)
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    const int32_t iLength = kServices.GetProjectileTracerLength();
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (iLength < 2 || !pkEffects)
+        return;
+    const float fWidth = kServices.GetProjectileTracerWidth();
+    auto* pkTail = new CAppProjectileTail(m_spRoot, &TracerIndexList::GetShared(), pcTracer, iLength,
+                                          fWidth > 0.0f ? fWidth : DEFAULT_TAIL_WIDTH);
+    pkTail->SetEndTime(kServices.GetGlobalTime() + m_fFlightTime);
+    pkTail->SetFadeRate(TAIL_FLIGHT_FADE);
+    pkTail->SetDirection(m_kDirection.x, m_kDirection.y, m_kDirection.z);
+    m_pkTail = pkTail;
+    pkTail->SetOwnerLink(&m_pkTail);
+    pkEffects->AddTracerEffect(pkTail);
+}
+
+void CAppProjectileEffect::StopTail()
+{
+    if (!m_pkTail)
+        return;
+    m_pkTail->SetFadeRate(TAIL_STOP_FADE);
+    m_pkTail->SetStopped(true);
 }
 
 void CAppProjectileEffect::AddAttackResult(CAppAttackResult* pkResult)
@@ -76,54 +216,180 @@ void CAppProjectileEffect::AddAttackResult(CAppAttackResult* pkResult)
         m_kResults.emplace_back(pkResult);
 }
 
-NiVector3 CAppProjectileEffect::FindGoal()
+bool CAppProjectileEffect::Update(float fTime, float /*fDeltaTime*/)
 {
-    // The hit node is found again each frame: the target may have gone or rebuilt its model.
-    if (CAppObjectBase* pkTarget = FindProjectileObject(m_iTargetID))
+    if (m_uiAttackerID == 0xFFFFFFFFu)
+        return false;
+    if (!m_bStarted)
     {
-        NiNode* pkRoot = pkTarget->GetNode();
-        NiAVObject* pkHit = pkRoot && !m_kHitNode.empty() ? pkRoot->FindObjectNamed(m_kHitNode.c_str()) : pkRoot;
-        if (pkHit)
-            m_kGoal = pkHit->GetWorldTranslate();
+        m_bStarted = true;
+        m_fStartTime = fTime;
+        m_fArrival = fTime + m_fFlightTime;
+        m_fEndTime = m_bEnds ? m_fArrival + END_DELAY : FLT_MAX;
     }
-    return m_kGoal;
-}
+    NiVector3 kPosition = PositionAt(fTime - m_fStartTime);
 
-bool CAppProjectileEffect::Update(float fTime, float fDeltaTime)
-{
-    const NiVector3 kGoal = FindGoal();
-    const NiVector3 kToGoal = kGoal - m_kPosition;
-    const float fDistance = kToGoal.Length();
-    const float fStep = m_fSpeed * (fDeltaTime > 0.0f ? fDeltaTime : 0.0f);
-    if (fDistance <= fStep)
+    if (m_spTargetNode)
     {
-        m_kPosition = kGoal;
-        m_spRoot->SetTranslate(m_kPosition);
-        Arrive();
+        if (!FindProjectileObject(m_iTargetID))
+        {
+            StopTail();
+            m_kPosition = kPosition;
+            if (!m_kResults.empty())
+                OnHit(kPosition);
+            return false;
+        }
+        // A target that moved away bends the flight so that the shot lands on it at the arrival time.
+        const NiVector3 kShift = m_spTargetNode->GetWorldTranslate() - m_kTarget;
+        if (kShift.Length() > HOMING_DISTANCE)
+        {
+            if (!m_bHoming)
+            {
+                m_bHoming = true;
+                m_fHomingStart = fTime;
+            }
+            if (m_fHomingStart < m_fArrival)
+            {
+                const float fW = std::clamp((fTime - m_fHomingStart) / (m_fArrival - m_fHomingStart), 0.0f, 1.0f);
+                kPosition = kPosition + kShift * fW;
+            }
+        }
+    }
+
+    if (fTime > m_fArrival)
+    {
+        m_kPosition = kPosition;
+        m_spRoot->SetTranslate(kPosition);
+        Arrive(kPosition);
         return false;
     }
-    m_kPosition = m_kPosition + kToGoal * (fStep / fDistance);
-    m_spRoot->SetTranslate(m_kPosition);
+    if (fTime > m_fEndTime)
+        return false;
+
+    Face(kPosition);
+    m_spRoot->SetTranslate(kPosition);
+    m_kPrevious = m_kPosition = kPosition;
     m_spRoot->Update(fTime, true);
     return true;
 }
 
-void CAppProjectileEffect::Arrive()
+void CAppProjectileEffect::Face(const NiVector3& kPosition)
 {
+    NiVector3 kDirection = kPosition - m_kPrevious;
+    if (kDirection.Length() == 0.0f)
+        kDirection = m_kTarget - kPosition;
+    kDirection = Unit(kDirection);
+    const float fPitch = -std::asin(std::clamp(kDirection.z, -1.0f, 1.0f));
+    const NiVector3 kFlat = Unit(NiVector3(kDirection.x, kDirection.y, 0.0f));
+    float fYaw = std::atan2(kFlat.x, kFlat.y);
+    fYaw = fYaw < 0.0f ? fYaw + PI : fYaw - PI;
+    NiMatrix3x3 kRotation;
+    if (GetObjectServices().IsSeaWorldStage())
+        kRotation.FromEulerAnglesXYZ(-PI * 0.5f, fYaw, -fPitch);
+    else
+        kRotation.FromEulerAnglesXYZ(fPitch, 0.0f, fYaw);
+    m_spRoot->SetRotate(kRotation);
+}
+
+void CAppProjectileEffect::Arrive(const NiVector3& kPosition)
+{
+    StopTail();
+    if (!m_kResults.empty())
+        OnHit(kPosition);
+    else
+    {
+        CAppObjectServices& kServices = GetObjectServices();
+        if (!m_akNames[2].empty())
+            kServices.CreateEffectAt(m_akNames[2].c_str(), kPosition.x, kPosition.y, kPosition.z, 0);
+        if (!m_akNames[3].empty())
+            kServices.PlaySoundAt(m_akNames[3].c_str(), kPosition);
+    }
     LeaveFiredList();
-    // The target's own result effect when it has one, else the default.
-    const bool bTarget = !m_akNames[0].empty() && FindProjectileObject(m_iTargetID);
-    const std::string& kEffect = bTarget ? m_akNames[0] : m_akNames[2];
-    const std::string& kSound = bTarget ? m_akNames[1] : m_akNames[3];
+}
+
+void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
+{
     CAppObjectServices& kServices = GetObjectServices();
-    if (!kEffect.empty())
-        kServices.CreateEffectAt(kEffect.c_str(), m_kPosition.x, m_kPosition.y, m_kPosition.z, 0);
-    if (!kSound.empty())
-        kServices.PlaySoundAt(kSound.c_str(), m_kPosition);
+    const bool bSea = kServices.IsSeaWorldStage();
     std::vector<std::unique_ptr<CAppAttackResult>> kResults;
     kResults.swap(m_kResults);
     for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
+    {
         kServices.ApplyAttackResult(*spResult);
+        // Results whose target is gone or hidden show nothing.
+        CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
+        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled())
+            ShowHit(*pkTarget, kPosition, bSea);
+    }
+}
+
+void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+{
+    // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
+    CAppObjectServices& kServices = GetObjectServices();
+    NiAVObject* pkNode = kServices.GetShipHitNode(&kTarget, &kPosition);
+    const bool bShip = pkNode != nullptr;
+    if (!pkNode)
+        if (auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget))
+            pkNode = m_spTargetNode ? m_spTargetNode.Get() : pkActor->GetAttachNode(2);
+    if (!pkNode)
+        return;
+    const NiVector3 kAt = pkNode->GetWorldTranslate();
+    const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
+    if (pcEffect[0])
+        kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
+    if (!m_akNames[1].empty())
+        kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+}
+
+CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
+                                                                 CAppAttackEventQueue* pkQueue, uint32_t uiAttackerID,
+                                                                 int32_t iKey, int32_t iIndex, uint8_t ucEffectFlag)
+    : CAppProjectileEffect(pkModel, pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
+{
+    m_bEnds = false;
+}
+
+void CAppAttachedHitProjectileEffect::Arrive(const NiVector3& kPosition)
+{
+    // The fired list is left when the effect is deleted, right after this.
+    StopTail();
+    if (!m_kResults.empty())
+        OnHit(kPosition);
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!m_akNames[3].empty())
+        kServices.PlaySoundAt(m_akNames[3].c_str(), m_kTarget);
+    if (!m_akNames[2].empty())
+        kServices.CreateEffectAt(m_akNames[2].c_str(), m_kTarget.x, m_kTarget.y, m_kTarget.z, 0);
+}
+
+NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget, bool bSea) const
+{
+    NiNode* pkRoot = kTarget.GetNode();
+    const std::string& kDummy = m_akNames[4];
+    NiAVObject* pkNode = kDummy.empty() ? nullptr : pkRoot->FindObjectNamed(kDummy.c_str());
+    auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget);
+    if (pkNode)
+        return pkNode;
+    if (!bSea)
+        return pkActor ? pkActor->GetAttachNode(2) : nullptr;
+    // At sea a ship's "head" and "top" stand in for each other.
+    if (kDummy == "head" || kDummy == "top")
+        pkNode = pkRoot->FindObjectNamed(kDummy == "head" ? "top" : "head");
+    if (!pkNode)
+        pkNode = GetObjectServices().GetShipHitNode(&kTarget, nullptr);
+    if (!pkNode && pkActor)
+        pkNode = pkActor->GetAttachNode(2);
+    return pkNode;
+}
+
+void CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    if (!m_akNames[1].empty())
+        kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
+    if (NiAVObject* pkNode = FindHitNode(kTarget, bSea); pkNode && !m_akNames[0].empty())
+        kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
 }
 
 void CAppProjectileEffect::LeaveFiredList()

@@ -596,7 +596,11 @@ CAppProjectileTail::CAppProjectileTail(NiAVObject* pkFollowed, const TracerIndex
     m_kShaderName = "FxProjTracer";
 }
 
-CAppProjectileTail::~CAppProjectileTail() = default;
+CAppProjectileTail::~CAppProjectileTail()
+{
+    if (m_ppkOwnerLink)
+        *m_ppkOwnerLink = nullptr;
+}
 
 void CAppProjectileTail::Start()
 {

@@ -208,7 +208,10 @@ public:
     void SetEndTime(float fTime) { m_fEndTime = fTime + 1.0f; }
     void SetDirection(float fX, float fY, float fZ) { m_kDirection = NiVector3(fX, fY, fZ); }
     void SetStopped(bool bStopped) { m_bStopped = bStopped; }
+    bool IsStopped() const { return m_bStopped; }
     int32_t GetSampleCount() const { return m_iSampleCount; }
+    // The pointer its projectile keeps to it: emptied when the tail goes first.
+    void SetOwnerLink(CAppProjectileTail** ppkLink) { m_ppkOwnerLink = ppkLink; }
 
 private:
     void TessellateWindow(int32_t iLast);
@@ -226,4 +229,5 @@ private:
     float m_fWidth;
     float m_fEndTime = 0.0f;
     NiVector3 m_kDirection{1.0f, 0.0f, 0.0f};
+    CAppProjectileTail** m_ppkOwnerLink = nullptr;
 };

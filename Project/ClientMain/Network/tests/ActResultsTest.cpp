@@ -16,6 +16,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppTutorialSystem.h"
 #include "CmdAct.h"
@@ -38,6 +39,7 @@ public:
     }
     void CancelCasting() override { m_kCalls.push_back({2}); }
     void ChangeCastingTime(int32_t iValue) override { m_kCalls.push_back({3, iValue}); }
+    void PlaySkillMotion(int32_t iActKind, int32_t iCode, float) override { m_kCalls.push_back({5, iActKind, iCode}); }
     void OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength) override
     {
         AppItemSuccess kItem;
@@ -160,6 +162,45 @@ TEST_F(ActResultsTest, HitsAndMissesReachTheOwnCasterAtOnceAndOthersFromTheLowLa
     EXPECT_EQ(RunLow(), 1u);
     EXPECT_EQ(pkOwn->GetCombatResults().GetSize(), 2u);
     EXPECT_EQ(pkOther->GetCombatResults().GetSize(), 2u);
+}
+
+// The skill table knows one skill of act type 9.
+class WarObjectServices : public CAppObjectServices
+{
+public:
+    const CAppSkillRow* FindSkillRow(int32_t iActKind, int32_t iSkillCode) override
+    {
+        return iActKind == 9 && iSkillCode == 12 ? &m_kRow : nullptr;
+    }
+    CAppSkillRow m_kRow;
+};
+
+TEST_F(ActResultsTest, AWarObjectsOwnSkillPlaysItsVisualOnTheObjectItNames)
+{
+    CAppObjectServices& kPrevious = GetObjectServices();
+    WarObjectServices kServices;
+    SetObjectServices(&kServices);
+    CastingActor* pkWarObject = Actor(300);
+    CastingActor* pkCaster = Actor(88);
+    const std::size_t stSize = CAppActMsgProtocolManager::ACT_SUCCESS_SIZE;
+    auto Act = [&](uint32_t uiCaster, uint8_t ucKind, uint16_t usIndex)
+    {
+        AppActSuccess kAct = Hit(uiCaster, 300, 9, 0);
+        kAct.m_ucActKind = ucKind;
+        kAct.m_usSkillCode = usIndex;
+        ASSERT_TRUE(Dispatch(6, 23, Padded(WriteActSuccess(kAct), stSize)));
+        RunLow();
+    };
+    // The caster (the war object's own, never seen) is missing: a known skill of act type 9 plays on the object.
+    Act(4000, 9, 12);
+    EXPECT_EQ(pkWarObject->m_kCalls, (std::vector<std::vector<int32_t>>{{5, 9, 12}}));
+    // An unknown skill, another act type, or a caster that exists play nothing on it; a caster plays its own.
+    Act(4000, 9, 13);
+    Act(4000, 2, 12);
+    Act(88, 9, 12);
+    EXPECT_EQ(pkWarObject->m_kCalls.size(), 1u);
+    EXPECT_EQ(pkCaster->m_kCalls, (std::vector<std::vector<int32_t>>{{5, 9, 12}}));
+    SetObjectServices(&kPrevious);
 }
 
 TEST_F(ActResultsTest, CastsCancelsTimeChangesAndItemUsesReachTheirActor)

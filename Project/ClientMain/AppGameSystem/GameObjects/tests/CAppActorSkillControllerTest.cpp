@@ -79,9 +79,33 @@ public:
     int32_t m_iCount = 3;
 };
 
+// A looping sound's state as the sound layer would see it.
+struct LoopRecord
+{
+    std::string m_kFile;
+    bool m_bMuted = false;
+    bool m_bStopped = false;
+};
+
+class RecordingLoop : public CAppLoopSound
+{
+public:
+    explicit RecordingLoop(LoopRecord* pkRecord) : m_pkRecord(pkRecord) {}
+    ~RecordingLoop() override { m_pkRecord->m_bStopped = true; }
+    void SetMuted(bool bMuted) override { m_pkRecord->m_bMuted = bMuted; }
+
+private:
+    LoopRecord* m_pkRecord;
+};
+
 class SkillServices : public CombatServices
 {
 public:
+    std::unique_ptr<CAppLoopSound> StartLoopSound(const char* pcFile, const NiVector3&, bool bMuted) override
+    {
+        m_kLoops.push_back(std::make_unique<LoopRecord>(LoopRecord{pcFile, bMuted}));
+        return std::make_unique<RecordingLoop>(m_kLoops.back().get());
+    }
     const CAppSkillVisualView* FindSkillVisual(const char* pcCode) override
     {
         return std::string(pcCode) == "sk000001" ? &m_kVisual : nullptr;
@@ -98,6 +122,7 @@ public:
     }
 
     TestVisual m_kVisual;
+    std::vector<std::unique_ptr<LoopRecord>> m_kLoops;
     bool m_bShakeOption = true;
     std::vector<std::vector<float>> m_kShakes;
     std::vector<std::string> m_kKeys;
@@ -320,12 +345,18 @@ TEST_F(SkillControllerTest, CastAndReleaseEventsShowOnTheActorItsTargetsAndTheAc
     ASSERT_EQ(m_kSkill.m_kActorEffects.size(), 1u);
     EXPECT_EQ(m_kSkill.m_kActorEffects[0].m_kFile, "cast.nif");
     EXPECT_EQ(m_kSkill.m_kActorEffects[0].m_uiOwner, 1u);
-    // One-shot sounds only: the looping one is not kept.
+    // The one-shot sound plays once; the looping one is kept until the cast is cancelled.
     EXPECT_EQ(m_kSkill.m_kSounds, (std::vector<std::string>{"cast.wav"}));
+    ASSERT_EQ(m_kSkill.m_kLoops.size(), 1u);
+    EXPECT_EQ(m_kSkill.m_kLoops[0]->m_kFile, "loop.wav");
+    EXPECT_FALSE(m_kSkill.m_kLoops[0]->m_bMuted);
+    EXPECT_EQ(kController.GetCastSoundCount(), 1u);
     EXPECT_EQ(kController.GetCastEffects().GetCount(), 1u);
     kController.CancelCasting();
     EXPECT_FALSE(kController.IsCasting());
     EXPECT_TRUE(kController.GetCastEffects().IsEmpty());
+    EXPECT_TRUE(m_kSkill.m_kLoops[0]->m_bStopped);
+    EXPECT_EQ(kController.GetCastSoundCount(), 0u);
     EXPECT_EQ(m_kSkill.m_kReleased.size(), 1u);
 
     // The release shows on each act target and at the act position.
@@ -338,11 +369,25 @@ TEST_F(SkillControllerTest, CastAndReleaseEventsShowOnTheActorItsTargetsAndTheAc
     kController.Reset();
     EXPECT_TRUE(kController.GetReleaseEffects().IsEmpty());
 
-    // A hidden actor starts none of them.
+    // A hidden actor starts no effect and no one-shot sound; its loop starts muted and is heard once it shows.
     pkCaster->SetHidden(true);
     kController.StartCast();
     EXPECT_EQ(m_kSkill.m_kActorEffects.size(), 2u);
     EXPECT_EQ(m_kSkill.m_kSounds.size(), 2u);
+    ASSERT_EQ(m_kSkill.m_kLoops.size(), 2u);
+    EXPECT_TRUE(m_kSkill.m_kLoops[1]->m_bMuted);
+    pkCaster->SetHidden(false);
+    EXPECT_FALSE(m_kSkill.m_kLoops[1]->m_bMuted);
+    EXPECT_FALSE(m_kSkill.m_kLoops[1]->m_bStopped);
+
+    // A looping release sound goes with the release.
+    kVisual.m_kRelease = {{1, "wind.wav", 2, "", true}};
+    kController.StartRelease(1.0f);
+    ASSERT_EQ(m_kSkill.m_kLoops.size(), 3u);
+    EXPECT_EQ(kController.GetReleaseSoundCount(), 1u);
+    kController.Reset();
+    EXPECT_TRUE(m_kSkill.m_kLoops[1]->m_bStopped);
+    EXPECT_TRUE(m_kSkill.m_kLoops[2]->m_bStopped);
 }
 
 TEST_F(SkillControllerTest, ThePlayingAnimationsTextKeysReachTheActor)

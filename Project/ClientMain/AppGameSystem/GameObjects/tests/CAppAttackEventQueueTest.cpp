@@ -83,6 +83,26 @@ TEST_F(AttackEventTest, TheQueueLaunchesAtOnceThenOneTargetPerIntervalAndRestsWh
     EXPECT_EQ(Launched().size(), 3u);
 }
 
+TEST_F(AttackEventTest, OnlyAnEventThatAsksForATracerHandsItsTracerTextureToTheProjectile)
+{
+    CAppAttackEvent::Names kNames;
+    kNames.m_pcProjectile = "arrow.nif";
+    kNames.m_pcTracerEffect = "tail.dds";
+    CAppAttackEventQueue& kQueue = m_kAttacker.GetAttackEvents();
+    for (const bool bTracer : {true, false})
+    {
+        NiRefPtr<CAppAttackEvent> spEvent =
+            new CAppAttackEvent(&m_kAttacker, bTracer ? 1 : 2, bTracer, 0, 900.0f, 0, kNames);
+        spEvent->AddActorTarget(m_spStart, 100, m_spHit, 0);
+        kQueue.Register(spEvent);
+    }
+    kQueue.Update(1.0f, 0.0f);
+    kQueue.Update(1.1f, 0.0f);
+    ASSERT_EQ(m_kCombat.m_kProjectiles.size(), 2u);
+    EXPECT_EQ(m_kCombat.m_kProjectiles[0]->m_kTracer, "tail.dds");
+    EXPECT_EQ(m_kCombat.m_kProjectiles[1]->m_kTracer, "");
+}
+
 TEST_F(AttackEventTest, MapOrderAndReplacementDecideWhatLaunches)
 {
     CAppAttackEventQueue& kQueue = m_kAttacker.GetAttackEvents();

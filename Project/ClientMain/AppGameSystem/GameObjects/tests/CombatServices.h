@@ -29,13 +29,17 @@ public:
         m_kTargetEffect = pcTargetEffect;
         m_kNode = pcNode;
     }
-    void SetTargetPosition(NiAVObject* pkStart, float fX, float, float, float, int32_t, bool) override
+    void SetTargetPosition(NiAVObject* pkStart, float fX, float, float, float, const char* pcTracer, int32_t,
+                           bool) override
     {
         m_pkStart = pkStart;
         m_fX = fX;
+        m_kTracer = pcTracer ? pcTracer : "";
     }
-    void SetTargetActor(NiAVObject* pkStart, NiAVObject* pkHit, int32_t iTargetID, float, int32_t) override
+    void SetTargetActor(NiAVObject* pkStart, NiAVObject* pkHit, int32_t iTargetID, float, const char* pcTracer,
+                        int32_t) override
     {
+        m_kTracer = pcTracer ? pcTracer : "";
         m_pkStart = pkStart;
         m_pkHit = pkHit;
         m_iTargetID = iTargetID;
@@ -46,6 +50,7 @@ public:
     int32_t m_iIndex = 0;
     std::string m_kTargetEffect;
     std::string m_kNode;
+    std::string m_kTracer;
     NiAVObject* m_pkStart = nullptr;
     NiAVObject* m_pkHit = nullptr;
     int32_t m_iTargetID = -1;
