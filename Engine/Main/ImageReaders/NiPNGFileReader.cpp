@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -60,6 +61,21 @@ void PNGReadFromStream(png_structp pkPng, png_bytep pucData, size_t stLength)
         pucData += uiTake;
         stLength -= uiTake;
     }
+}
+
+// The largest block the reader lets libpng allocate (rows, chunk data, decompressed text and profiles). Chunk
+// lengths come from the file: without a cap libpng allocates whatever a damaged length says (up to 2 GB) before
+// it finds the file too short. A refused block is an error or a skipped chunk inside libpng.
+constexpr png_alloc_size_t MAX_PNG_BLOCK_BYTES = 8u * 1024u * 1024u;
+
+png_voidp PNGAllocate(png_structp, png_alloc_size_t stSize)
+{
+    return stSize <= MAX_PNG_BLOCK_BYTES ? std::malloc(stSize) : nullptr;
+}
+
+void PNGFree(png_structp, png_voidp pvMemory)
+{
+    std::free(pvMemory);
 }
 
 // libpng's errors return to the armed jump without a message; warnings are dropped.
@@ -230,7 +246,8 @@ NiRefPtr<NiPixelData> NiPNGFileReader::ReadImage(NiByteStream& kFile, NiPixelDat
 {
     PNGDecodeState kState;
     kState.pkFile = &kFile;
-    kState.pkPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PNGError, &PNGWarning);
+    kState.pkPng = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, &PNGError, &PNGWarning, nullptr,
+                                            &PNGAllocate, &PNGFree);
     if (!kState.pkPng)
         return nullptr;
     kState.pkInfo = png_create_info_struct(kState.pkPng);

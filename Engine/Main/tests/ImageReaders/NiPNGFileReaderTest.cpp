@@ -134,6 +134,15 @@ TEST(NiPNGFileReaderTest, RefusesTruncatedCorruptAndOversizedFiles)
     EXPECT_FALSE(ReadImageBytes(kReader, kBadSignature));
     EXPECT_FALSE(ReadHeaderBytes(kReader, kBadSignature).bOk);
 
+    // A chunk after the header whose length runs far past the file (here 0x73737373 bytes of suggested palette)
+    // is refused without libpng allocating what the length claims (the fuzz seed "chunk_length_past_file" replays
+    // it under the fuzzer's memory limit).
+    Bytes kLongChunk(kFile.begin(), kFile.begin() + 33);
+    for (const char cByte : {'\x73', '\x73', '\x73', '\x73', 's', 'P', 'L', 'T'})
+        kLongChunk.push_back(uint8_t(cByte));
+    kLongChunk.insert(kLongChunk.end(), kFile.begin() + 33, kFile.end());
+    EXPECT_FALSE(ReadImageBytes(kReader, kLongChunk));
+
     // A width above 65535 is refused by the header read and by libpng's limits.
     const Bytes kWide = WritePNG(PNGImage(PNG_COLOR_TYPE_GRAY, 1, 70000, 1, Bytes(70000 / 8 + 1)));
     ASSERT_FALSE(kWide.empty());
