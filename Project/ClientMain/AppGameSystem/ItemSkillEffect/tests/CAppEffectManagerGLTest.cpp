@@ -3,33 +3,21 @@
 #include <vector>
 
 #include "CAppEffectObject.h"
-#include "EffectTestFixture.h"
-#include "NiCamera.h"
-#include "NiDX9GLRendererTest.h"
-#include "NiFrustumCuller.h"
+#include "EffectGLTestFixture.h"
 #include "NiGeometry.h"
-#include "NiMaterial.h"
-#include "NiNode.h"
-#include "NiVisibleArray.h"
 
 namespace
 {
 constexpr uint32_t WIDTH = 128;
 constexpr uint32_t HEIGHT = 64;
 
-class EffectGLTest : public EffectTest, protected NiDX9GLTestRenderer
+class EffectGLTest : public EffectGLFixture
 {
 protected:
-    EffectGLTest() : NiDX9GLTestRenderer(true, WIDTH, HEIGHT) { m_bLibraryStartup = true; }
+    EffectGLTest() : EffectGLFixture(WIDTH, HEIGHT) {}
     void SetUp() override
     {
-        EffectTest::SetUp();
-        // The standard material writes its generated programs into the test folder.
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            m_kPreviousPrograms = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
-        StartRenderer();
-        m_kBackground = NiColor(0.0f, 0.0f, 0.0f);
+        EffectGLFixture::SetUp();
         // At the origin looking along +x: 1.0 wide and 0.5 high at distance 1.
         m_spCamera = new NiCamera;
         m_spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.25f, -0.25f, 1.0f, 1000.0f, false));
@@ -37,38 +25,10 @@ protected:
         m_spScene = new NiNode;
         Manager().AttachToScene(m_spScene);
     }
-    void TearDown() override
-    {
-        // The shown clones and cached models hold renderer data: they go before the renderer.
-        CAppEffectManager::DestroyInstance();
-        m_spScene = nullptr;
-        m_spCamera = nullptr;
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
-        EffectTest::TearDown();
-    }
-
-    NiTestPicture Draw()
-    {
-        NiVisibleArray kVisible(16, 16);
-        NiFrustumCuller kCuller(&kVisible);
-        kCuller.CullScene(m_spCamera, m_spScene, nullptr);
-        EXPECT_TRUE(BeginFrame());
-        m_spRenderer->SetCameraData(m_spCamera);
-        for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
-            kVisible.GetAt(i)->DrawNow(m_spRenderer);
-        EndFrame();
-        return Picture();
-    }
-
     static bool IsLit(uint32_t uiPixel, int iMinRed, int iMaxBlue)
     {
         return int(uiPixel >> 16 & 0xFF) >= iMinRed && int(uiPixel & 0xFF) <= iMaxBlue;
     }
-
-    NiRefPtr<NiCamera> m_spCamera;
-    NiRefPtr<NiNode> m_spScene;
-    std::string m_kPreviousPrograms;
 };
 
 TEST_F(EffectGLTest, EffectQuadShowsUntilItsAnimationIsOver)

@@ -4,14 +4,8 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppSailSprayEffect.h"
-#include "EffectTestFixture.h"
-#include "NiCamera.h"
-#include "NiDX9GLRendererTest.h"
-#include "NiFrustumCuller.h"
+#include "EffectGLTestFixture.h"
 #include "NiGeometry.h"
-#include "NiMaterial.h"
-#include "NiNode.h"
-#include "NiVisibleArray.h"
 
 namespace
 {
@@ -20,18 +14,13 @@ constexpr uint32_t WAKE_HEIGHT = 64;
 constexpr float WAKE_HALF_VIEW = 400.0f;
 } // namespace
 
-class SailSprayGLTest : public EffectTest, protected NiDX9GLTestRenderer
+class SailSprayGLTest : public EffectGLFixture
 {
 protected:
-    SailSprayGLTest() : NiDX9GLTestRenderer(true, WAKE_WIDTH, WAKE_HEIGHT) { m_bLibraryStartup = true; }
+    SailSprayGLTest() : EffectGLFixture(WAKE_WIDTH, WAKE_HEIGHT) {}
     void SetUp() override
     {
-        EffectTest::SetUp();
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            m_kPreviousPrograms = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
-        StartRenderer();
-        m_kBackground = NiColor(0.0f, 0.0f, 0.0f);
+        EffectGLFixture::SetUp();
         CreateDataRegistries();
         // Looking down on the sea plane: +x to the right, +y up the picture.
         m_spCamera = EffectFixtures::MakeTopDownCamera(1000.0f, WAKE_HALF_VIEW);
@@ -46,25 +35,16 @@ protected:
         m_spScene = nullptr;
         m_spCamera = nullptr;
         DestroyDataRegistries();
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
-        EffectTest::TearDown();
+        EffectGLFixture::TearDown();
     }
 
+    // The scene updated, then drawn.
     NiTestPicture Draw()
     {
         m_spScene->Update(0.0f);
         m_spScene->RebuildPropertyState();
         m_spScene->RebuildEffectState();
-        NiVisibleArray kVisible(16, 16);
-        NiFrustumCuller kCuller(&kVisible);
-        kCuller.CullScene(m_spCamera, m_spScene, nullptr);
-        EXPECT_TRUE(BeginFrame());
-        m_spRenderer->SetCameraData(m_spCamera);
-        for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
-            kVisible.GetAt(i)->DrawNow(m_spRenderer);
-        EndFrame();
-        return Picture();
+        return EffectGLFixture::Draw();
     }
     // The green of the pixel over a point of the sea plane.
     static int GreenAt(const NiTestPicture& kPicture, float fX, float fY)
@@ -73,10 +53,6 @@ protected:
         const auto uiY = uint32_t((WAKE_HALF_VIEW - fY) / (2.0f * WAKE_HALF_VIEW) * float(WAKE_HEIGHT));
         return int(kPicture.At(uiX, uiY) >> 8 & 0xFF);
     }
-
-    NiRefPtr<NiCamera> m_spCamera;
-    NiRefPtr<NiNode> m_spScene;
-    std::string m_kPreviousPrograms;
 };
 
 TEST_F(SailSprayGLTest, TheWakeBehindAMovingShipFadesWithAge)

@@ -7,7 +7,7 @@
 
 #include "CAppObjectRegistry.h"
 #include "CAppTracerEffect.h"
-#include "EffectTestFixture.h"
+#include "EffectGLTestFixture.h"
 #include "NiAlphaProperty.h"
 #include "NiCamera.h"
 #include "NiDX9GLRendererTest.h"
@@ -25,18 +25,13 @@ constexpr uint32_t TRACER_WIDTH = 128;
 constexpr uint32_t TRACER_HEIGHT = 64;
 } // namespace
 
-class TracerGLTest : public EffectTest, protected NiDX9GLTestRenderer
+class TracerGLTest : public EffectGLFixture
 {
 protected:
-    TracerGLTest() : NiDX9GLTestRenderer(true, TRACER_WIDTH, TRACER_HEIGHT) { m_bLibraryStartup = true; }
+    TracerGLTest() : EffectGLFixture(TRACER_WIDTH, TRACER_HEIGHT) {}
     void SetUp() override
     {
-        EffectTest::SetUp();
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            m_kPreviousPrograms = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
-        StartRenderer();
-        m_kBackground = NiColor(0.0f, 0.0f, 0.0f);
+        EffectGLFixture::SetUp();
         // At the origin looking along +x: 1.0 wide and 0.5 high at distance 1.
         m_spCamera = new NiCamera;
         m_spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.25f, -0.25f, 1.0f, 1000.0f, false));
@@ -46,25 +41,7 @@ protected:
     void TearDown() override
     {
         CAppTracerEffect::SetCameraOverride(nullptr);
-        m_spScene = nullptr;
-        m_spCamera = nullptr;
-        CAppEffectManager::DestroyInstance();
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
-        EffectTest::TearDown();
-    }
-
-    NiTestPicture Draw()
-    {
-        NiVisibleArray kVisible(16, 16);
-        NiFrustumCuller kCuller(&kVisible);
-        kCuller.CullScene(m_spCamera, m_spScene, nullptr);
-        EXPECT_TRUE(BeginFrame());
-        m_spRenderer->SetCameraData(m_spCamera);
-        for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
-            kVisible.GetAt(i)->DrawNow(m_spRenderer);
-        EndFrame();
-        return Picture();
+        EffectGLFixture::TearDown();
     }
 
     // The number of lit columns in a row.
@@ -78,10 +55,6 @@ protected:
         }
         return iColumns;
     }
-
-    NiRefPtr<NiCamera> m_spCamera;
-    NiRefPtr<NiNode> m_spScene;
-    std::string m_kPreviousPrograms;
 };
 
 TEST_F(TracerGLTest, ProjectileTailIsAPointAtItsOldestPairAndFullWidthAtItsHead)
