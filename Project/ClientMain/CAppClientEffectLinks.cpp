@@ -212,8 +212,11 @@ void CAppClientEffectLinks::StartLootTimer()
 
 void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)
 {
-    if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
-        CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
+    NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup);
+    if (!pkGroup)
+        return;
+    CAppActorManager::GetInstance()->AttachGroups(pkGroup);
+    CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
 }
 
 void CAppClientEffectLinks::AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup)

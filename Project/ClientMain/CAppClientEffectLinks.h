@@ -95,7 +95,7 @@ public:
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;
 
-    // The ground items' root joins the scene's actor group.
+    // The actor manager's four group roots and the ground items' root join the scene's actor group.
     void AttachActorGroups(NiAVObject* pkActorGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
