@@ -5,6 +5,9 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppStageManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppActorFactory.h"
 #include "CAppActorPool.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppMonsterActor.h"
@@ -16,55 +19,17 @@
 
 std::int32_t CmdCreateObject::Execute()
 {
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
-    if (m_kInfo.m_uiObjectID == GetAvatarObjectID() || pkRegistry->GetObject(m_kInfo.m_uiObjectID))
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const std::int32_t iWorld = pkStages ? pkStages->GetWorldType() : eWorldNone;
+    CAppObjectBase* pkObject = nullptr;
+    if (iWorld == eWorldLand)
+        pkObject = CAppActorFactory::Create(m_kInfo, true);
+    else if (iWorld == eWorldSea || iWorld == eWorldSeaTutorial)
+        pkObject = CAppUserShipFactory::CreateAvatarShip(m_kInfo);
+    if (!pkObject)
         return 0;
-    CAppActorManager* pkActors = CAppActorManager::GetInstance();
-    CAppCallbackActor* pkActor = nullptr;
-    switch (m_kInfo.m_iTableType)
-    {
-    case obj_tbl_player:
-        pkActor = new (std::nothrow) CAppUserActor(m_kInfo.m_uiObjectID);
-        break;
-    case obj_tbl_monster:
-        pkActor = new (std::nothrow) CAppMonsterActor(m_kInfo.m_uiObjectID);
-        break;
-    case obj_tbl_merchant:
-    case obj_tbl_guard:
-    case obj_tbl_citizen:
-        pkActor = new (std::nothrow) CAppNPCActor(m_kInfo.m_uiObjectID, m_kInfo.m_iTableType);
-        break;
-    default:
-        return 0;
-    }
-    if (!pkActor)
-        return 0;
-    pkActor->SetObjectTableType(m_kInfo.m_iTableType);
-    pkActor->SetupAt(CAppObjectFactoryBase::PositionOf(m_kInfo));
-    pkActor->SetHeading(m_kInfo.m_fHeading * CAppObjectFactoryBase::DEGREES_TO_RADIANS);
-    // A monster fights with the HP it was created with.
-    if (m_kInfo.m_iTableType == obj_tbl_monster)
-    {
-        pkActor->SetMaxHP(m_kInfo.m_iMaxHP);
-        CAppHPChange kChange;
-        kChange.m_iNewHP = m_kInfo.m_iHP;
-        pkActor->ApplyHPChange(kChange);
-    }
-    pkRegistry->Register(m_kInfo.m_uiObjectID, pkActor);
-    bool bAdded = false;
-    if (m_kInfo.m_iTableType == obj_tbl_player)
-        bAdded = pkActors->AddUser(static_cast<CAppUserActor*>(pkActor));
-    else if (m_kInfo.m_iTableType == obj_tbl_monster)
-        bAdded = pkActors->AddMonster(pkActor);
-    else
-        bAdded = pkActors->AddNpc(pkActor);
-    if (!bAdded)
-    {
-        pkRegistry->Unregister(m_kInfo.m_uiObjectID);
-        pkActor->ReleaseVisuals();
-        delete pkActor;
-        return 0;
-    }
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        pkRadar->AddObject(pkObject, false, false);
     return 1;
 }
 

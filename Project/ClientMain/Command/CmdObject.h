@@ -1,10 +1,9 @@
 // The world-object commands that the position family's handlers post to the low-priority lane of the loader
 // threads' command queue (they run there under the global lock), or run at once for the player's own character.
 //
-// CmdCreateObject: builds the object its creation record describes: another player (type 0) as a user actor, a
-// merchant, guard or citizen (types 2, 4, 5) as an NPC actor, placed at the record's position and heading, handed
-// to the actor manager and registered under its id. An id already registered, the own id and the other types
-// create nothing.
+// CmdCreateObject: builds the object its creation record describes through the factory of the world: on land the
+// actor factory (players, monsters, pets, NPCs and ground items, from the actor pool), at sea and in the sea
+// tutorial the sea factory; other worlds create nothing. The new object is added to the radar.
 // CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
 // CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
 // walk) stands there at once. An unknown id or an object that is no actor: nothing.

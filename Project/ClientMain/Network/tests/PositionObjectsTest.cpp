@@ -2,21 +2,27 @@
 // and removals become object commands on the loader threads' low lane, and running them builds, moves and removes
 // the actors in the registry.
 #include <bit>
+#include <filesystem>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppDataTableManager.h"
+#include "CAppDataTableSkeleton.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CmdObject.h"
 #include "NetworkTestFixture.h"
 #include "NiNode.h"
+#include "CStoreMgr.h"
+#include "TestFolder.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -40,9 +46,26 @@ Bytes MoveRecord(std::uint32_t uiID, float fX, float fY)
     return kMove.U32(4).U8(5).Get();
 }
 
+// The objects are built by the land factory from the generated data tables (five records per table) of a test
+// installation, which is also the current folder; the world is land unless a test changes it.
 class PositionObjectsTest : public NetworkFixture
 {
 protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        m_kOldFolder = std::filesystem::current_path();
+        std::filesystem::create_directories(m_kFolder.Path("Bin"));
+        std::filesystem::current_path(m_kFolder.Path());
+        CAppPathManager::Create();
+        g_pkAppPathManager->m_iRegion = 2;
+        g_pkAppPathManager->BuildFromModuleFileName(m_kFolder.Path("Bin/gameclient").c_str());
+        CAppDataTableSkeleton::Options kOptions;
+        kOptions.m_uiRecords = 5;
+        ASSERT_TRUE(CAppDataTableSkeleton::Write(m_kFolder.Path("Data/DataTable").c_str(), kOptions));
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadAllTables());
+        CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    }
     void TearDown() override
     {
         {
@@ -54,6 +77,10 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         SetAvatarObjectID(static_cast<std::uint32_t>(-1));
         NetworkFixture::TearDown();
+        DestroyDataTableSingletons();
+        g_StoreMgr.Clear();
+        CAppPathManager::Destroy();
+        std::filesystem::current_path(m_kOldFolder);
     }
     std::size_t Queued()
     {
@@ -68,6 +95,9 @@ protected:
         }
     }
     static CAppObjectBase* Object(std::uint32_t uiID) { return CAppObjectRegistry::GetInstance()->GetObject(uiID); }
+
+    TestFolder m_kFolder;
+    std::filesystem::path m_kOldFolder;
 };
 
 TEST_F(PositionObjectsTest, CreationRecordsFillTheCommandsCreateInfo)
@@ -165,12 +195,11 @@ TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
 {
     CAppActorManager::GetInstance()->m_uiPlayerCap = 1;
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
-    // At sea there is no cap; on land the second player is not made, an NPC still is.
-    pkStages->SetWorldType(eWorldSea);
+    // On land the second player is not made, an NPC still is.
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
     EXPECT_EQ(Queued(), 1u);
     RunQueued();
-    pkStages->SetWorldType(eWorldLand);
+    ASSERT_NE(Object(6001), nullptr);
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
     EXPECT_EQ(Queued(), 1u);
@@ -183,6 +212,10 @@ TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
     RunQueued();
     EXPECT_NE(Object(6002), nullptr);
+    // At sea there is no cap: the record is queued for the sea factory.
+    pkStages->SetWorldType(eWorldSea);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6003, 0.0f, 0.0f, 0)));
+    EXPECT_EQ(Queued(), 1u);
 }
 
 TEST_F(PositionObjectsTest, StateFlagsStopsAndTheOwnWarpReachTheirObjects)
