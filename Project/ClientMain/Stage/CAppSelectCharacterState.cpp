@@ -5,6 +5,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
 #include "CAppHotKeySystem.h"
 #include "CAppLandMoveAgent.h"
@@ -55,6 +56,8 @@ void CAppSelectCharacterState::EnterState()
         pkView->SetShow(true);
     if (!IsBarrackLoaded())
         LoadBarrack();
+    else
+        CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
     CAppLoginSystem::GetInstance()->PlaceBarrackCharacters();
     if (UICenterMultiLineSysMsgManager* pkLines = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkLines->Clear();
@@ -92,6 +95,8 @@ void CAppSelectCharacterState::LoadBarrack()
     }
     if (NiNode* pkGroup = NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)))
         CAppActorManager::GetInstance()->AttachGroups(pkGroup);
+    // Every player record's model is loaded here, so the pool and the world's players clone them.
+    CAppActorResourceDataManager::GetInstance()->LoadPlayerResourcesUpTo(-1);
     // The world's player characters are built now, while the selection shows, and taken from the pool later.
     CAppActorPool* pkPool = CAppActorPool::GetInstance();
     pkPool->DeleteUserActors();

@@ -4,8 +4,12 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppDataTableManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppShipModelCache.h"
 #include "NiActorManager.h"
@@ -37,6 +41,33 @@ void DeleteOwnedAvatar(CAppObjectBase* pkAvatar)
     pkAvatar->ReleaseVisuals();
     delete pkAvatar;
 }
+
+// The body of the character the character window holds: the player resource record of its origin class and sex,
+// with the class record of its class. Without those records the avatar keeps no model.
+void BuildAvatarBody(CAppAvatarActor* pkAvatar)
+{
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkWindow || !pkTables)
+        return;
+    const int32_t iOrigin = pkWindow->GetOriginClassType();
+    const int32_t iSex = pkWindow->GetSexType();
+    if (iOrigin < 0 || iOrigin > 4 || iSex < 0 || iSex > 1)
+        return;
+    const auto usResource = static_cast<uint16_t>(iOrigin + 5 * iSex);
+    const CAppClassRecord* pkClass = pkTables->GetClassRecord(static_cast<uint16_t>(pkWindow->GetClassType()));
+    const CAppCharacterResRecord* pkResource = pkTables->GetCharacterResRecord(0, usResource);
+    if (!pkClass || !pkResource)
+        return;
+    CAppActorResourceDataManager* pkModels = CAppActorResourceDataManager::GetInstance();
+    if (!pkModels->Find(0, usResource) && !pkModels->Load(0, usResource))
+        return;
+    pkAvatar->SetTableRecord(static_cast<uint16_t>(iOrigin));
+    pkAvatar->SetCharacterRecord(pkTables->GetCharacterRecord(0, static_cast<uint16_t>(iOrigin)));
+    pkAvatar->SetClassRecord(pkClass);
+    pkAvatar->SetCharacterResRecord(pkResource);
+    pkAvatar->BuildBody(0, iSex, iOrigin, 0);
+}
 } // namespace
 
 void CAppMainActorHud::SetMapName(const char* pcName)
@@ -62,6 +93,9 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
     CAppObjectRegistry::GetInstance()->Register(ms_uiAvatarID, pkAvatar);
     SetAvatarObjectID(ms_uiAvatarID);
     SetAvatar(pkAvatar);
+    BuildAvatarBody(pkAvatar);
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->SetMainActor(pkAvatar);
     return pkAvatar;
 }
 
