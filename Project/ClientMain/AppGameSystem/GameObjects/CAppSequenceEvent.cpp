@@ -446,9 +446,13 @@ std::string CAppSequenceEventTable::SaveToString() const
     kDocument.LinkEndChild(new TiXmlDeclaration("1.0", "euc-kr", ""));
     for (const auto& [iId, spEvent] : m_kSequences)
     {
-        auto* pkSequence = new TiXmlElement("sequence");
+        // A sequence whose name the reader cannot turn into an id is left out: the whole file would fail to load.
         const NiInternedString& kName = spEvent->GetName();
-        pkSequence->SetAttribute("name", kName.Exists() ? kName.GetString() : "");
+        int32_t iParsed = 0;
+        if (!kName.Exists() || !ParseAnimationId(kName.GetString(), iParsed))
+            continue;
+        auto* pkSequence = new TiXmlElement("sequence");
+        pkSequence->SetAttribute("name", kName.GetString());
         // Keys by time; keys of one time by name, so that each is written.
         std::vector<const CAppTextKeyEventList*> kKeys;
         for (const auto& [kKeyName, spList] : spEvent->GetTextKeys())

@@ -85,10 +85,12 @@ TEST_F(ActorResourceDataTest, LoadsOnceGeneratesTheEventTableAndClonesForActors)
     ASSERT_TRUE(pkFirst);
     EXPECT_EQ(pkManager->Find(1, 0), pkFirst);
     EXPECT_STREQ(pkFirst->GetModelRoot()->GetName().GetString(), Resource(1, 0)->m_acModel);
-    // The missing table was generated from the animations ("walk" carries "foot") and saved beside the model.
+    // The missing table was generated from the animations ("walk" carries "foot") and saved beside the model,
+    // without the sequences whose names the reader cannot take ("idle", "walk", "wave" are no action names), so
+    // the next load reads the file back instead of refusing the model (below).
     const std::string kTable = ReadBytes(ModelFolder(1, 0) + "TextKeyEvent.xml");
     EXPECT_NE(kTable.find("encoding=\"euc-kr\""), std::string::npos);
-    EXPECT_NE(kTable.find("name=\"foot\""), std::string::npos);
+    EXPECT_EQ(kTable.find("name=\"walk\""), std::string::npos);
 
     // A second load of the record gives null and keeps the first.
     EXPECT_EQ(pkManager->Load(1, 0), nullptr);
@@ -117,6 +119,10 @@ TEST_F(ActorResourceDataTest, LoadsOnceGeneratesTheEventTableAndClonesForActors)
     EXPECT_TRUE(spClone->SetTargetSequence(1));
     spClone->GetAnimManager()->Update(0.0f);
     EXPECT_EQ(spClone->GetAnimManager()->GetCurrentId(), 1);
+
+    // Loaded again, the model takes the saved table.
+    EXPECT_NE(pkManager->Load(1, 0), nullptr);
+    EXPECT_TRUE(ms_kBoxes.empty());
 }
 
 TEST_F(ActorResourceDataTest, BrokenTableFailsTheLoadAndIsLeftAlone)
