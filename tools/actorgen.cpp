@@ -2,9 +2,9 @@
 //
 //   actorgen DATA   with DATA/DataTable holding the data tables (tabletool skeleton), writes below DATA:
 //                   the actor animation set (the demo figure with its attach dummies, clips named after the
-//                   actions they play and their "TextKeyEvent.xml") as the model of every character resource
-//                   record of the player table, the demo character as that of the monster, merchant, pet, guard
-//                   and citizen tables (Actor/<folder>/<model>/), and the item folder
+//                   actions they play and their "TextKeyEvent.xml"), six times the figure's size, as the model of
+//                   every character resource record of the player, monster, merchant, pet, guard and citizen
+//                   tables (Actor/<folder>/<model>/), and the item folder
 //                   (Item/: body parts of every model code, an equipment and a ground model for every item
 //                   resource record of the wearable kinds, "ground/g_default.nif" and "ground/g_money.nif").
 //                   Each written folder is listed on stdout.
@@ -34,6 +34,9 @@
 
 namespace
 {
+// The figure is 24 units tall; the world's people stand about 140.
+constexpr float DEMO_FIGURE_SCALE = 6.0f;
+
 bool WriteInstallation(const std::string& kData)
 {
     // The path manager composes every folder from the program folder beside DATA.
@@ -52,9 +55,7 @@ bool WriteInstallation(const std::string& kData)
         {
             if (!ActorModelFixtures::Resource(iType, i))
                 continue;
-            bOk = (iType == 0 ? ActorModelFixtures::WriteActorAnimationSet(iType, i)
-                              : ActorModelFixtures::WriteActorModel(iType, i)) &&
-                  bOk;
+            bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE) && bOk;
         }
         if (iCount > 0)
             std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->GetResourcePath(iType)).c_str());

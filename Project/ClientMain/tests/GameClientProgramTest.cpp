@@ -745,6 +745,18 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     ExpectColour(akShots[1], 700, 140, 115, 77);
     // The land's experience bar for a 1024-wide screen along the bottom edge.
     ExpectColour(akShots[1], 764, 39, 61, 85);
+    // The figures of the avatar and of the server's actors stand in the street ahead: grey pixels where only the
+    // brown ground, the red houses and the sky would be without them.
+    int iFigure = 0;
+    for (std::uint32_t uiY = 230; uiY < 500; ++uiY)
+        for (std::uint32_t uiX = 300; uiX < 724; ++uiX)
+        {
+            const uint8_t* pucPixel = Pixel(akShots[1], uiX, uiY);
+            const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
+            if (std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 && std::abs(iR - iB) < 20)
+                ++iFigure;
+        }
+    EXPECT_GT(iFigure, 40);
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the

@@ -134,6 +134,16 @@ inline const std::vector<const char*>& ActorDummyNames()
     return s_kDummies;
 }
 
+// Where each dummy of ActorDummyNames sits on the figure (its head is at 24, its arms end at 13).
+inline const std::vector<NiVector3>& ActorDummyPlaces()
+{
+    static const std::vector<NiVector3> s_kPlaces = {
+        NiVector3(0.0f, 0.0f, 26.0f), NiVector3(0.0f, 0.0f, 22.0f), NiVector3(0.0f, 0.0f, 14.0f),
+        NiVector3(0.0f, 0.0f, 28.0f), NiVector3(0.0f, 0.0f, 12.0f), NiVector3(3.0f, 0.0f, 13.0f),
+        NiVector3(-3.0f, 0.0f, 13.0f), NiVector3(3.0f, -1.0f, 13.0f)};
+    return s_kPlaces;
+}
+
 // One looping clip of one second turning "Spine" about y, with its text keys.
 inline NiRefPtr<NiControllerSequence> ActorActionSequence(const ActorActionClip& kClip, float fAngle)
 {
@@ -198,18 +208,21 @@ inline std::string ActorActionEventTable()
 }
 
 // The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
-// clips, "<model>.kfm" naming both and "TextKeyEvent.xml".
-inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord)
+// clips, "<model>.kfm" naming both and "TextKeyEvent.xml". The figure's root takes the scale (the installation's
+// figures stand about as tall as a person of the game's world).
+inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f)
 {
     std::string kFolder, kModel;
     if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
         return false;
 
     NiRefPtr<NiNode> spRoot = DemoFigureModel();
-    for (const char* pcDummy : ActorDummyNames())
+    spRoot->SetScale(fScale);
+    for (size_t i = 0; i < ActorDummyNames().size(); i++)
     {
         NiNode* pkDummy = new NiNode(0);
-        pkDummy->SetName(pcDummy);
+        pkDummy->SetName(ActorDummyNames()[i]);
+        pkDummy->SetTranslate(ActorDummyPlaces()[i]);
         spRoot->AddChildNode(pkDummy);
     }
     std::vector<NiRefPtr<NiControllerSequence>> kClips;
