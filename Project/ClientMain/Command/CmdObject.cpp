@@ -1,21 +1,16 @@
 #include "CmdObject.h"
 
-#include <new>
-
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
-#include "CAppActorManager.h"
-#include "CAppStageManager.h"
-#include "CAppRadarSystem.h"
 #include "CAppActorFactory.h"
+#include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppGroundObjectManager.h"
-#include "CAppMonsterActor.h"
-#include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppRadarSystem.h"
 #include "CAppShipBase.h"
-#include "CAppUserActor.h"
+#include "CAppStageManager.h"
 
 std::int32_t CmdCreateObject::Execute()
 {

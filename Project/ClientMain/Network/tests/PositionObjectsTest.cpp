@@ -18,10 +18,10 @@
 #include "CAppPathManager.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
+#include "CStoreMgr.h"
 #include "CmdObject.h"
 #include "NetworkTestFixture.h"
 #include "NiNode.h"
-#include "CStoreMgr.h"
 #include "TestFolder.h"
 
 using nettest::Bytes;

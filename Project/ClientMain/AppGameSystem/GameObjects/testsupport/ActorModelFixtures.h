@@ -137,10 +137,10 @@ inline const std::vector<const char*>& ActorDummyNames()
 // Where each dummy of ActorDummyNames sits on the figure (its head is at 24, its arms end at 13).
 inline const std::vector<NiVector3>& ActorDummyPlaces()
 {
-    static const std::vector<NiVector3> s_kPlaces = {
-        NiVector3(0.0f, 0.0f, 26.0f), NiVector3(0.0f, 0.0f, 22.0f), NiVector3(0.0f, 0.0f, 14.0f),
-        NiVector3(0.0f, 0.0f, 28.0f), NiVector3(0.0f, 0.0f, 12.0f), NiVector3(3.0f, 0.0f, 13.0f),
-        NiVector3(-3.0f, 0.0f, 13.0f), NiVector3(3.0f, -1.0f, 13.0f)};
+    static const std::vector<NiVector3> s_kPlaces = {NiVector3(0.0f, 0.0f, 26.0f),  NiVector3(0.0f, 0.0f, 22.0f),
+                                                     NiVector3(0.0f, 0.0f, 14.0f),  NiVector3(0.0f, 0.0f, 28.0f),
+                                                     NiVector3(0.0f, 0.0f, 12.0f),  NiVector3(3.0f, 0.0f, 13.0f),
+                                                     NiVector3(-3.0f, 0.0f, 13.0f), NiVector3(3.0f, -1.0f, 13.0f)};
     return s_kPlaces;
 }
 
