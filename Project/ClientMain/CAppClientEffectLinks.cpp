@@ -1,5 +1,7 @@
 #include "CAppClientEffectLinks.h"
 
+#include <cfloat>
+
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
 #include "AppSkillTables.h"
@@ -7,7 +9,10 @@
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
+#include "AppObjectDefine.h"
 #include "CAppActorManager.h"
+#include "CAppAvatarActor.h"
+#include "CAppReservedTarget.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
@@ -185,6 +190,103 @@ float CAppClientEffectLinks::GetActorCullingDistance()
 bool CAppClientEffectLinks::IsLootableByMe(CAppObjectBase* pkObject)
 {
     return CAppLootingSystem::GetInstance()->IsLootableByMe(pkObject);
+}
+
+bool CAppClientEffectLinks::IsAttackAllowed(CAppObjectBase* pkTarget, bool bCampRule)
+{
+    const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
+    const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
+    if (!pkAvatar || !pkActor)
+        return false;
+    if (bCampRule && !IsSameCampSide(pkAvatar->GetCampCode(), pkAvatar->GetCampID(), pkActor->GetCampCode()))
+        return false;
+    CAppItemSkillServices& kSkills = GetItemSkillServices();
+    return IsHostile(pkAvatar->GetCampCode(), pkAvatar->GetCampID(), pkActor->GetCampCode(), pkActor->GetCampID(),
+                     kSkills.GetAreaType(), pkActor->GetPvPState(), kSkills.IsPartyMember(pkActor),
+                     bCampRule && kSkills.IsMyPet(pkActor), false);
+}
+
+void CAppClientEffectLinks::ReservationClear()
+{
+    CAppReservedTarget::GetInstance()->Clear();
+}
+
+void CAppClientEffectLinks::ReservationReservePosition(const NiVector3& kPosition)
+{
+    CAppReservedTarget::GetInstance()->SetMovePosition(kPosition.x, kPosition.y, kPosition.z);
+}
+
+void CAppClientEffectLinks::ReservationReserve(int32_t iKind, uint32_t uiTargetID, int32_t /*iSkill*/, float fX,
+                                               float fY, float fZ)
+{
+    CAppReservedTarget::GetInstance()->Reserve(iKind, static_cast<int32_t>(uiTargetID), nullptr, fX, fY, fZ);
+}
+
+void CAppClientEffectLinks::ReservationSetPendingObject(int32_t iKind, uint32_t uiObjectID)
+{
+    CAppReservedTarget::GetInstance()->SetPendingObject(static_cast<uint8_t>(iKind), static_cast<int32_t>(uiObjectID));
+}
+
+void CAppClientEffectLinks::ReservationStartTimer(int32_t iTimer, int32_t iMilliseconds)
+{
+    CAppReservedTarget::GetInstance()->StartTimer(iTimer, iMilliseconds);
+}
+
+bool CAppClientEffectLinks::ReservationTimerRunning(int32_t iTimer)
+{
+    return !CAppReservedTarget::GetInstance()->IsTimerDone(iTimer);
+}
+
+uint32_t CAppClientEffectLinks::ReservationGetPendingObject()
+{
+    const CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    return pkReserved->GetPendingFlag() ? static_cast<uint32_t>(pkReserved->GetPendingObjectID()) : 0xFFFFFFFFu;
+}
+
+void CAppClientEffectLinks::ReservationReserveAttack(uint32_t uiTargetID)
+{
+    CAppReservedTarget::GetInstance()->Reserve(0, static_cast<int32_t>(uiTargetID), nullptr, FLT_MAX, FLT_MAX,
+                                               FLT_MAX);
+}
+
+bool CAppClientEffectLinks::RequestAttack(int32_t iKind, uint32_t /*uiSecondID*/, uint32_t uiTargetID)
+{
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkTarget = pkRegistry ? pkRegistry->GetObject(uiTargetID) : nullptr;
+    return pkTarget && CAppActionRequestGate::GetInstance()->RequestAttack(iKind, pkTarget, 0);
+}
+
+bool CAppClientEffectLinks::IsActionRequestPending()
+{
+    const CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer();
+    return pkGate && pkGate->IsRequestPending();
+}
+
+void CAppClientEffectLinks::SetCurrentTarget(uint32_t uiObjectID)
+{
+    const CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    const CAppObjectBase* pkCurrent = pkTargets ? pkTargets->GetTargetObject() : nullptr;
+    if (!pkCurrent || pkCurrent->GetObjectID() != uiObjectID)
+        SelectTargetById(uiObjectID);
+}
+
+void CAppClientEffectLinks::MoveAvatarTo(const NiVector3& kPosition)
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->MoveToPosition(kPosition);
+}
+
+void CAppClientEffectLinks::ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* /*pkSkill*/,
+                                           const NiVector3& kPosition)
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->ExecuteAction(pkTarget, iKind, -1, kPosition.x, kPosition.y, kPosition.z, 0);
+}
+
+void CAppClientEffectLinks::RequestAttack(CAppObjectBase* pkTarget)
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor(); pkAvatar && pkTarget)
+        pkAvatar->RequestAction(pkTarget, 0, -1, FLT_MAX, FLT_MAX, FLT_MAX);
 }
 
 bool CAppClientEffectLinks::IsLootSource(uint32_t uiObjectID)

@@ -44,6 +44,27 @@ public:
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
     bool IsLootableByMe(CAppObjectBase* pkObject) override;
+    // The camp rule (when asked) and the hostility test of the avatar against the target actor.
+    bool IsAttackAllowed(CAppObjectBase* pkTarget, bool bCampRule) override;
+    // The avatar's combat reservation (CAppReservedTarget) and its attack requests through the action request
+    // gate. A reserved skill is held without its skill object (the skill window uses its own road).
+    void ReservationClear() override;
+    void ReservationReservePosition(const NiVector3& kPosition) override;
+    void ReservationReserve(int32_t iKind, uint32_t uiTargetID, int32_t iSkill, float fX, float fY, float fZ) override;
+    void ReservationSetPendingObject(int32_t iKind, uint32_t uiObjectID) override;
+    void ReservationStartTimer(int32_t iTimer, int32_t iMilliseconds) override;
+    bool ReservationTimerRunning(int32_t iTimer) override;
+    uint32_t ReservationGetPendingObject() override;
+    void ReservationReserveAttack(uint32_t uiTargetID) override;
+    bool RequestAttack(int32_t iKind, uint32_t uiSecondID, uint32_t uiTargetID) override;
+    bool IsActionRequestPending() override;
+    void SetCurrentTarget(uint32_t uiObjectID) override;
+    // What the reservation carries out: the avatar goes on with its reserved action (approach 0), walks to a
+    // reserved point, or attacks the reserved target.
+    void MoveAvatarTo(const NiVector3& kPosition) override;
+    void ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* pkSkill,
+                        const NiVector3& kPosition) override;
+    void RequestAttack(CAppObjectBase* pkTarget) override;
     bool IsLootSource(uint32_t uiObjectID) override;
     void CloseLooting() override;
     void OpenLootWindow(CAppObjectBase* pkObject) override;

@@ -135,6 +135,16 @@ void CAppClientMain::CountFrame()
             const UIForm* pkForm = pkUI ? pkUI->FindForm(pcName) : nullptr;
             return pkForm && pkForm->IsShow();
         };
+        kHost.m_pfnStage = []
+        {
+            const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+            const CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+            if (!pkStage)
+                return std::string();
+            const CAppStageStateBase* pkState = pkStage->GetCurrentState();
+            return std::string(pkStage->GetTypeRecord()->GetName()) + " " +
+                   (pkState ? pkState->GetTypeRecord()->GetName() : "");
+        };
         kHost.m_pfnPost = &CAppClientMain::PostCommandText;
         kHost.m_pfnShot = [this](const std::string& kName) { TakeScreenshot(kName); };
         kHost.m_pfnInput = [this](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)

@@ -90,9 +90,20 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
                     kRest.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
                         std::string::npos;
         }
-        else if (kWord == "click")
+        else if (kWord == "wait-stage")
         {
-            kStep.m_eKind = StepKind::eClick;
+            // Two class names: the stage's and its state's.
+            kStep.m_eKind = StepKind::eWaitStage;
+            const std::size_t stSecond = kRest.find(' ');
+            kStep.m_kName = kRest.substr(0, stSecond);
+            kStep.m_kValue = stSecond == std::string::npos ? std::string() : kRest.substr(stSecond + 1);
+            bGood = IsName(kStep.m_kName, "CApp") && IsName(kStep.m_kValue, "CApp");
+        }
+        else if (kWord == "click" || kWord == "hover" || kWord == "right-click")
+        {
+            kStep.m_eKind = kWord == "click" ? StepKind::eClick
+                            : kWord == "hover" ? StepKind::eHover
+                                               : StepKind::eRightClick;
             std::uint32_t uiX = 0;
             std::uint32_t uiY = 0;
             const std::size_t stSecond = kRest.find(' ');
@@ -180,6 +191,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             if (!kHost.m_pfnIsFormShown || !kHost.m_pfnIsFormShown(kStep.m_kName.c_str()))
                 return;
             break;
+        case StepKind::eWaitStage:
+            if (!kHost.m_pfnStage || kHost.m_pfnStage() != kStep.m_kName + " " + kStep.m_kValue)
+                return;
+            break;
         case StepKind::eFrames:
             if (m_uiWaited < kStep.m_uiNumber)
             {
@@ -206,6 +221,19 @@ void CAppDemoScript::OnFrame(const Host& kHost)
                 kHost.m_pfnInput(WM_MOUSEMOVE, 0, lPoint);
                 kHost.m_pfnInput(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
                 kHost.m_pfnInput(WM_LBUTTONUP, 0, lPoint);
+            }
+            break;
+        case StepKind::eHover:
+        case StepKind::eRightClick:
+            if (kHost.m_pfnInput)
+            {
+                const std::intptr_t lPoint = static_cast<std::intptr_t>((kStep.m_iY << 16) | kStep.m_iX);
+                kHost.m_pfnInput(WM_MOUSEMOVE, 0, lPoint);
+                if (kStep.m_eKind == StepKind::eRightClick)
+                {
+                    kHost.m_pfnInput(WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
+                    kHost.m_pfnInput(WM_RBUTTONUP, 0, lPoint);
+                }
             }
             break;
         case StepKind::eKeyDown:

@@ -4,9 +4,12 @@
 //   set DID_NAME value  set a data item (text, number or true/false by the item's kind)
 //   post CID_NAME[,arg] post a command by name, as a layout's command link would
 //   layout UID_NAME     wait until a form of that name is shown
+//   wait-stage S T      wait until the current stage's class is S and its state's class T (CAppTownStage ...)
 //   frames N            wait N frames
 //   shot NAME           save the screen as ScreenShot/NAME.jpg
 //   click X Y           a left click (button down, then up) at the window's client point
+//   hover X Y           the mouse moved to the point
+//   right-click X Y     a right click at the point
 //   key-down KEY        a key pressed (a key name: "W", "F1", "PAGE UP", ...)
 //   key-up KEY          that key released
 //   seconds S           wait until S seconds of application time have passed since the step began
@@ -37,7 +40,10 @@ public:
         eKeyUp,
         eSeconds,
         eAvatar,
-        eChangeStage
+        eChangeStage,
+        eWaitStage,
+        eHover,
+        eRightClick
     };
     struct Step
     {
@@ -55,6 +61,8 @@ public:
     {
         std::function<std::int32_t()> m_pfnLoginState;
         std::function<bool(const char*)> m_pfnIsFormShown;
+        // The current stage's class name and its state's, separated by a space ("" without a stage).
+        std::function<std::string()> m_pfnStage;
         std::function<void(const std::string&)> m_pfnPost;
         std::function<void(const std::string&)> m_pfnShot;
         // A window message to the client's window procedure.

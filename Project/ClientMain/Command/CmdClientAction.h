@@ -31,6 +31,15 @@ class CmdAutoPickUpItem : public CAppCommandBase
         public : std::int32_t Execute() override;
 };
 
+// Acts on the current target (the action request of kind 0, no skill, no position); nothing while the skill
+// window casts, without a land avatar or without a target.
+class CmdProcessTargetAct : public CAppCommandBase
+{
+    AppDeclareCommand(CmdProcessTargetAct, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
 // Opens the context menu at the cursor.
 class CmdOpenMenubar : public CAppCommandBase
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppDemoScript.h"
+#include "winuser_msg.h"
 
 TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
 {
@@ -22,6 +23,10 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"layout DID_X\n", "line 1: layout DID_X"},
         {"shot ../up\n", "line 1: shot ../up"},
         {"jump 3\n", "line 1: jump 3"},
+        {"wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 1 2\n", nullptr},
+        {"wait-stage CAppTownStage\n", "line 1: wait-stage CAppTownStage"},
+        {"wait-stage Town Idle\n", "line 1: wait-stage Town Idle"},
+        {"right-click 5\n", "line 1: right-click 5"},
     };
     for (const Case& kCase : akCases)
     {
@@ -58,5 +63,29 @@ TEST(CAppDemoScriptTest, StepsWaitForTheirConditions)
     bShown = true;
     kScript.OnFrame(kHost);
     EXPECT_EQ(kDone, (std::vector<std::string>{"post CID_A", "post CID_B,x", "shot s"}));
+    EXPECT_TRUE(kScript.IsDone());
+}
+
+TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 30 40\n", kError));
+    std::string kStage = "CAppTownStage CAppTownLoadingState";
+    std::vector<std::uint32_t> kMessages;
+    std::vector<std::intptr_t> kPoints;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnStage = [&] { return kStage; };
+    kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t, std::intptr_t lPoint)
+    {
+        kMessages.push_back(uiMessage);
+        kPoints.push_back(lPoint);
+    };
+    kScript.OnFrame(kHost);
+    EXPECT_TRUE(kMessages.empty());
+    kStage = "CAppTownStage CAppTownIdleState";
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(kPoints, (std::vector<std::intptr_t>{(20 << 16) | 10, (40 << 16) | 30, (40 << 16) | 30, (40 << 16) | 30}));
     EXPECT_TRUE(kScript.IsDone());
 }

@@ -720,7 +720,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
         ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt, "gameclient: avatar at %f %f %f", &kAt.x, &kAt.y, &kAt.z), 3);
         kPlaces.push_back(kAt);
     }
-    ASSERT_EQ(kPlaces.size(), 3u) << kRun.kOut;
+    ASSERT_EQ(kPlaces.size(), 4u) << kRun.kOut;
     float afClick[6] = {};
     // The click walk is the first request with a destination (keyboard walks carry a direction instead).
     bool bClick = false;
@@ -757,6 +757,14 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
                 ++iFigure;
         }
     EXPECT_GT(iFigure, 40);
+
+    // The fight: the nearest enemy became the target and the avatar, having walked up to it, attacked it (the
+    // act family's attack on the server's monster); "fight" was saved.
+    EXPECT_NE(kLog.find("world: family 6 subtype 10"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("on the monster"), std::string::npos) << kLog;
+    EXPECT_LT((kPlaces[3] - NiVector3(120.0f, -520.0f, 0.0f)).Length(), 150.0f);
+    Picture kFight;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fight", kFight));
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the

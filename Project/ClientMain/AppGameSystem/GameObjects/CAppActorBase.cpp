@@ -23,6 +23,8 @@ constexpr float GROUND_PROBE = 400.0f;
 CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppObjectBase(uiObjectID, iTableType)
 {
     m_kCombatResults.m_iOwnerID = int32_t(uiObjectID);
+    // Players start in camp 1 and monsters in camp 2 (hostile to every other camp); the others in none.
+    m_iCampCode = GetActorCategoryCode(iTableType);
     m_kBuffList.SetOwner(this);
     m_kKnockBack.Bind(this);
 }
