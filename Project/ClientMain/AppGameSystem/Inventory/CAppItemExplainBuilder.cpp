@@ -620,9 +620,9 @@ void CAppItemExplainBuilder::AddPriceLines(UIExplainWindow* pkWindow, UIRect& kR
         iBuy += static_cast<std::int64_t>(std::ceil(double(iBuy) * dRate));
         iSell -= static_cast<std::int64_t>(std::ceil(double(iSell) * dRate));
         if (bBuyOpen)
-            kText = FormatKey("BUYPRICE_BULLET", std::int32_t(iBundle), iBuy);
+            kText = FormatKey("BUYPRICE_BULLET", std::int32_t(iBundle), std::int32_t(iBuy));
         else if (bSellOpen)
-            kText = FormatKey("SELLPRICE_BULLET", std::int32_t(iBundle), iSell);
+            kText = FormatKey("SELLPRICE_BULLET", std::int32_t(iBundle), std::int32_t(iSell));
         if (!kText.empty())
             pkWindow->AddTextBox(kRect, kText.c_str(), kWhite, TEXT_BOX_STYLE, true);
         return;
@@ -726,6 +726,67 @@ std::string CAppItemExplainBuilder::GetWeaponTypeList(const char* pcCode)
     return kText;
 }
 
+std::int32_t CAppItemExplainBuilder::FindComparedItems(const CAppIconItemInfo& kInfo,
+                                                       const CAppTableRecordHead* pkRecord, CAppIconItemInfo akOut[2])
+{
+    const CAppExplainServices& kServices = CAppExplainServices::Get();
+    const std::int32_t iKind = kInfo.m_iID;
+    std::int32_t iFound = 0;
+    if (IsWeaponKind(iKind))
+    {
+        // The current set's weapon when it is of the same class, else the first equipped weapon of that class.
+        const std::int32_t iCurrent = 4 + 2 * kServices.GetCurrentWeaponSet();
+        if (kServices.GetEquipSlotIcon(iCurrent, akOut[0]) && akOut[0].m_iID == iKind)
+            iFound = 1;
+        for (std::int32_t iSlot = 4; iFound == 0 && iSlot <= 8; iSlot += 2)
+            if (kServices.GetEquipSlotIcon(iSlot, akOut[0]) && akOut[0].m_iID == iKind)
+                iFound = 1;
+        return iFound == 1 && akOut[0].m_iID != item_tbl_fishing ? 1 : 0;
+    }
+    if (iKind == item_tbl_shield)
+    {
+        // The first of the three sets' shield slots that holds a shield, else the third set's shield slot.
+        for (std::int32_t iSlot = 5; iSlot <= 9; iSlot += 2)
+            if (kServices.GetEquipSlotIcon(iSlot, akOut[0]) && akOut[0].m_iID == item_tbl_shield)
+                return 1;
+        return kServices.GetEquipSlotIcon(9, akOut[0]) ? 1 : 0;
+    }
+    if (iKind >= item_tbl_hat && iKind <= item_tbl_cloak)
+    {
+        if (pkRecord == nullptr)
+            return 0;
+        const std::int32_t iSlot = reinterpret_cast<const CAppEquipItemRecord*>(pkRecord)->m_iEquipSlot;
+        return iSlot >= 0 && iSlot <= 17 && kServices.GetEquipSlotIcon(iSlot, akOut[0]) ? 1 : 0;
+    }
+    if (iKind == item_tbl_accessory)
+    {
+        if (pkRecord == nullptr)
+            return 0;
+        // Accessory slots: 14 necklace, 15 earring, 16 and 17 the rings.
+        const std::int32_t iAccessory = reinterpret_cast<const CAppAccessoryItemRecord*>(pkRecord)->m_iClassCode;
+        if (iAccessory == 2)
+        {
+            for (std::int32_t iSlot = 16; iSlot <= 17; ++iSlot)
+                if (kServices.GetEquipSlotIcon(iSlot, akOut[iFound]))
+                    ++iFound;
+            return iFound;
+        }
+        if (iAccessory == 0 || iAccessory == 1)
+            return kServices.GetEquipSlotIcon(14 + iAccessory, akOut[0]) ? 1 : 0;
+        return 0;
+    }
+    if (iKind == item_tbl_recipe && pkRecord != nullptr)
+    {
+        const auto& kRecipe = *reinterpret_cast<const CAppRecipeItemRecord*>(pkRecord);
+        const std::string kResult = Field(kRecipe.m_acResultCode, sizeof(kRecipe.m_acResultCode));
+        CAppIconData kIcon(-1);
+        FillItemIconData(kIcon, kResult.c_str(), -1, 0);
+        akOut[0] = kIcon.GetItemInfo();
+        return 3;
+    }
+    return -1;
+}
+
 std::int32_t CAppItemExplainBuilder::ChooseComparison(const CAppIconItemInfo& kInfo,
                                                       const CAppTableRecordHead* pkRecord)
 {
@@ -733,79 +794,32 @@ std::int32_t CAppItemExplainBuilder::ChooseComparison(const CAppIconItemInfo& kI
     if (pkManager == nullptr)
         return 0;
     pkManager->ResetCompareValues();
-    const CAppExplainServices& kServices = CAppExplainServices::Get();
-    const std::int32_t iKind = kInfo.m_iID;
-    CAppIconItemInfo akFound[2];
-    std::int32_t iFound = 0;
-    if (IsWeaponKind(iKind))
-    {
-        // The current set's weapon when it is of the same class, else the first equipped weapon of that class.
-        const std::int32_t iCurrent = 4 + 2 * kServices.GetCurrentWeaponSet();
-        if (kServices.GetEquipSlotIcon(iCurrent, akFound[0]) && akFound[0].m_iID == iKind)
-            iFound = 1;
-        for (std::int32_t iSlot = 4; iFound == 0 && iSlot <= 8; iSlot += 2)
-            if (kServices.GetEquipSlotIcon(iSlot, akFound[0]) && akFound[0].m_iID == iKind)
-                iFound = 1;
-    }
-    else if (iKind == item_tbl_shield)
-    {
-        for (std::int32_t iSlot = 5; iFound == 0 && iSlot <= 9; iSlot += 2)
-            if (kServices.GetEquipSlotIcon(iSlot, akFound[0]) && akFound[0].m_iID == item_tbl_shield)
-                iFound = 1;
-        if (iFound == 0 && kServices.GetEquipSlotIcon(9, akFound[0]))
-            iFound = 1;
-    }
-    else if (iKind >= item_tbl_hat && iKind <= item_tbl_cloak && pkRecord != nullptr)
-    {
-        const std::int32_t iSlot = reinterpret_cast<const CAppEquipItemRecord*>(pkRecord)->m_iEquipSlot;
-        if (iSlot >= 0 && iSlot <= 17 && kServices.GetEquipSlotIcon(iSlot, akFound[0]))
-            iFound = 1;
-    }
-    else if (iKind == item_tbl_accessory && pkRecord != nullptr)
-    {
-        // Accessory slots: 14 necklace, 15 earring, 16 and 17 the rings.
-        const std::int32_t iAccessory = reinterpret_cast<const CAppAccessoryItemRecord*>(pkRecord)->m_iClassCode;
-        if (iAccessory == 2)
-        {
-            for (std::int32_t iSlot = 16; iSlot <= 17; ++iSlot)
-                if (kServices.GetEquipSlotIcon(iSlot, akFound[iFound]))
-                    ++iFound;
-            // Rings always compare with both ring slots; a single worn ring gives one window.
-        }
-        else if (iAccessory == 0 || iAccessory == 1)
-        {
-            if (kServices.GetEquipSlotIcon(14 + iAccessory, akFound[0]))
-                iFound = 1;
-        }
-    }
-    else if (iKind == item_tbl_recipe && pkRecord != nullptr)
-    {
-        const auto& kRecipe = *reinterpret_cast<const CAppRecipeItemRecord*>(pkRecord);
-        const std::string kResult = Field(kRecipe.m_acResultCode, sizeof(kRecipe.m_acResultCode));
-        CAppIconData kIcon(-1);
-        FillItemIconData(kIcon, kResult.c_str(), -1, 0);
-        if (!m_aspCompare[0])
-            m_aspCompare[0] = new UIIcon("");
-        m_aspCompare[0]->SetIconInfo(kIcon.GetItemInfo());
-        pkManager->ShowCompare3(m_aspCompare[0]);
-        return 3;
-    }
-    else
+    CAppIconItemInfo akFound[2] = {};
+    const std::int32_t iFound = FindComparedItems(kInfo, pkRecord, akFound);
+    if (iFound < 0)
     {
         pkManager->SetCompareShown(false);
         return 0;
     }
-    if (iFound == 0 || (IsWeaponKind(iKind) && akFound[0].m_iID == item_tbl_fishing))
-        return 0;
-    for (std::int32_t i = 0; i < iFound; ++i)
+    for (std::int32_t i = 0; iFound <= 2 && i < iFound; ++i)
     {
         if (!m_aspCompare[i])
             m_aspCompare[i] = new UIIcon("");
         m_aspCompare[i]->SetIconInfo(akFound[i]);
     }
-    pkManager->ShowCompare1(m_aspCompare[0]);
-    if (iFound == 2)
-        pkManager->ShowCompare2(m_aspCompare[1]);
+    if (iFound == 3)
+    {
+        if (!m_aspCompare[0])
+            m_aspCompare[0] = new UIIcon("");
+        m_aspCompare[0]->SetIconInfo(akFound[0]);
+        pkManager->ShowCompare3(m_aspCompare[0]);
+    }
+    else if (iFound >= 1)
+    {
+        pkManager->ShowCompare1(m_aspCompare[0]);
+        if (iFound == 2)
+            pkManager->ShowCompare2(m_aspCompare[1]);
+    }
     return iFound;
 }
 

@@ -49,6 +49,11 @@ public:
     // 0 no comparison window, 1 one, 2 two (rings), 3 the recipe result window; the windows are filled here.
     std::int32_t ChooseComparison(const CAppIconItemInfo& kInfo, const CAppTableRecordHead* pkRecord);
 
+    // The equipped items compared with this one (0-2 of them, for rings both ring slots), 3 with the recipe's
+    // result in akOut[0], or -1 for a kind that is never compared.
+    static std::int32_t FindComparedItems(const CAppIconItemInfo& kInfo, const CAppTableRecordHead* pkRecord,
+                                          CAppIconItemInfo akOut[2]);
+
     void AddItemTypeLine(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo,
                          const CAppTableRecordHead* pkRecord);
     void AddItemClassLine(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iKind,
