@@ -21,6 +21,7 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientExplainLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
@@ -623,6 +624,8 @@ void LoadOptionWindow()
 
 void RegisterExplainHandlers()
 {
+    // The builders read the live game through the client's explain links.
+    CAppClientExplainLinks::Install();
     for (const CAppExplainHandlerSlot& kSlot : s_akIconHandlers)
     {
         if (kSlot.pfnCreateIcon)
@@ -734,5 +737,6 @@ void CAppClientMain::DestroyUIManagers()
         pkIconExplain->DestroyWindows();
     if (UIObjectExplainManager* pkObjectExplain = UIObjectExplainManager::GetInstancePointer())
         pkObjectExplain->DestroyWindow();
+    CAppClientExplainLinks::Uninstall();
     RunTable(eDestroyUIManagers, false);
 }
