@@ -25,8 +25,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppFontManager.h"
 #include "CAppItemExplainBuilder.h"
-#include "CAppStringTable.h"
 #include "CAppPathManager.h"
+#include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "ImageFixtureWriters.h"
 #include "ItemTableTree.h"
@@ -375,7 +375,8 @@ NiRefPtr<UIIcon> WeaponIcon()
         const float fValue = i % 2 == 0 ? 12.0f : 0.03f;
         std::uint32_t uiBits = 0;
         std::memcpy(&uiBits, &fValue, sizeof(uiBits));
-        kInfo.m_akSockets[i] = {static_cast<std::uint16_t>(i == 4 ? 0xFFFF : i), static_cast<std::uint16_t>(i % 2 == 0 ? '+' : '*'), uiBits};
+        kInfo.m_akSockets[i] = {static_cast<std::uint16_t>(i == 4 ? 0xFFFF : i),
+                                static_cast<std::uint16_t>(i % 2 == 0 ? '+' : '*'), uiBits};
     }
     kInfo.m_ucAttribute = 10;
     for (std::uint32_t i = 0; i < 10; ++i)

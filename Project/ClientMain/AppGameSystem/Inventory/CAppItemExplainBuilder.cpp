@@ -185,8 +185,8 @@ const char* TypeKeyOfCategory(std::int32_t iCategory)
 // The name line's grade: the record's grade for the graded categories, else none.
 std::int32_t NameGrade(std::int32_t iCategory, std::int32_t iKind, const CAppTableRecordHead* pkRecord)
 {
-    const bool bGraded = (iCategory >= 0 && iCategory <= 4) || iCategory == 11 || iCategory == 13 ||
-                         iCategory == 27 || iCategory == 43;
+    const bool bGraded =
+        (iCategory >= 0 && iCategory <= 4) || iCategory == 11 || iCategory == 13 || iCategory == 27 || iCategory == 43;
     return bGraded && pkRecord != nullptr ? GetItemValue(iKind, pkRecord) : -1;
 }
 
@@ -401,8 +401,8 @@ void CAppItemExplainBuilder::AddEquipmentStats(UIExplainWindow* pkWindow, UIRect
         const CAppUpgradeRuleRecord* pkBase = pkTables->FindUpgradeRuleRecord(kCode.c_str());
         if (pkBase == nullptr)
             return;
-        pkUpgrade = pkTables->GetUpgradeRuleRecord(static_cast<std::uint16_t>((pkBase->m_kHead.m_iNumber & 0xFFFF) +
-                                                                              cLevel));
+        pkUpgrade =
+            pkTables->GetUpgradeRuleRecord(static_cast<std::uint16_t>((pkBase->m_kHead.m_iNumber & 0xFFFF) + cLevel));
         if (pkUpgrade == nullptr)
             return;
     }
@@ -430,9 +430,9 @@ void CAppItemExplainBuilder::AddEquipmentStats(UIExplainWindow* pkWindow, UIRect
         bAny = false;
         const std::int32_t iMagicMin = kEquip.m_iMinMagicAttack + Bonus(pkUpgrade, {11, 129}, bAny);
         const std::int32_t iMagicMax = kEquip.m_iMaxMagicAttack + Bonus(pkUpgrade, {10, 129}, bAny);
-        pkWindow->AddTextLine(
-            kRect, Format("%s%s: %d~%d", kSpell.c_str(), kAttack.c_str(), iMagicMin, iMagicMax).c_str(),
-            bAny ? kBonus : kWhite, true);
+        pkWindow->AddTextLine(kRect,
+                              Format("%s%s: %d~%d", kSpell.c_str(), kAttack.c_str(), iMagicMin, iMagicMax).c_str(),
+                              bAny ? kBonus : kWhite, true);
         bAny = false;
         const std::int32_t iSpeed = kEquip.m_iPhysicalCoolMs + Bonus(pkUpgrade, {17 + iCategory}, bAny);
         pkWindow->AddTextLine(kRect,
@@ -443,8 +443,7 @@ void CAppItemExplainBuilder::AddEquipmentStats(UIExplainWindow* pkWindow, UIRect
         if (iCategory == 1 || iCategory == 2)
         {
             bAny = false;
-            const std::int32_t iRange =
-                kEquip.m_iPhysicalMaxRange + Bonus(pkUpgrade, {iCategory == 1 ? 21 : 22}, bAny);
+            const std::int32_t iRange = kEquip.m_iPhysicalMaxRange + Bonus(pkUpgrade, {iCategory == 1 ? 21 : 22}, bAny);
             pkWindow->AddTextLine(kRect, Format("%s: %dm", Text("RANGE").c_str(), iRange / 100).c_str(),
                                   bAny ? kBonus : kWhite, true);
         }
@@ -670,9 +669,9 @@ void CAppItemExplainBuilder::AddListPriceLine(UIExplainWindow* pkWindow, UIRect&
 
 std::string CAppItemExplainBuilder::GetCrewGradeLetter(const char* pcCode)
 {
-    static const char* const kCodes[][2] = {{"cicrew010", "F"}, {"cicrew015", "F+"}, {"cicrew020", "E"},
-                                            {"cicrew025", "E+"}, {"cicrew030", "C"}, {"cicrew035", "C+"},
-                                            {"cicrew040", "B"}, {"cicrew050", "B+"}, {"cicrew060", "A"}};
+    static const char* const kCodes[][2] = {{"cicrew010", "F"},  {"cicrew015", "F+"}, {"cicrew020", "E"},
+                                            {"cicrew025", "E+"}, {"cicrew030", "C"},  {"cicrew035", "C+"},
+                                            {"cicrew040", "B"},  {"cicrew050", "B+"}, {"cicrew060", "A"}};
     if (pcCode == nullptr)
         return std::string();
     for (const auto& kEntry : kCodes)

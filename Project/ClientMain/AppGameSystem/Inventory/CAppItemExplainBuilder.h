@@ -69,8 +69,7 @@ public:
     void AddDurationLines(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo);
     void AddPetTermLines(UIExplainWindow* pkWindow, UIRect& kRect, std::uint32_t uiEnd);
     void AddListPriceLine(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iKind, std::int32_t iContext);
-    void AddLevelRequirementLines(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iCombat,
-                                  std::int32_t iNaval);
+    void AddLevelRequirementLines(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iCombat, std::int32_t iNaval);
     void AddEquipmentStats(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo,
                            const CAppTableRecordHead* pkRecord);
     void AddSealLines(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo);
@@ -88,8 +87,7 @@ public:
     static std::string FormatRateLine(const std::string& kName, char cSign, float fValue);
 
 private:
-    void AddUpgradeBonusLines(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iCategory,
-                              const void* pvUpgrade);
+    void AddUpgradeBonusLines(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iCategory, const void* pvUpgrade);
     void AddShipBody(UIExplainWindow* pkWindow, UIRect& kRect, std::int32_t iCategory,
                      const CAppTableRecordHead* pkRecord);
     void AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo,

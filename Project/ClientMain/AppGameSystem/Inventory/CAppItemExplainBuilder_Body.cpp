@@ -193,9 +193,10 @@ void CAppItemExplainBuilder::AddSkillTeachLines(UIExplainWindow* pkWindow, UIRec
                               iHave >= iNeed ? kWhite : kRed, true);
     }
     const std::int32_t iSkillKind = pkSkill->m_iTrigger;
-    const char* pcKind = iSkillKind == 1 ? "PASSIVESKILL" : iSkillKind == 2 ? "TOGGLESKILL"
-                                                        : iSkillKind == 3 ? "RELOADSKILL"
-                                                                          : "ACTIVESKILL";
+    const char* pcKind = iSkillKind == 1   ? "PASSIVESKILL"
+                         : iSkillKind == 2 ? "TOGGLESKILL"
+                         : iSkillKind == 3 ? "RELOADSKILL"
+                                           : "ACTIVESKILL";
     pkWindow->AddTextLine(kRect, Text(pcKind).c_str(), kWhite, true);
     if (!bPetStone)
     {
@@ -237,11 +238,10 @@ void CAppItemExplainBuilder::AddShipResistanceLines(UIExplainWindow* pkWindow, U
     const auto* pkShip = reinterpret_cast<const CAppShipItemRecord*>(pkRecord);
     if (pkShip == nullptr)
         return;
-    const std::pair<const char*, std::int32_t> akLines[] = {
-        {"EXPLOSIONRESISTANCE", pkShip->m_iExplosionResistance},
-        {"IMPACTRESISTANCE", pkShip->m_iRammingResistance},
-        {"THROUGHRESISTANCE", pkShip->m_iPiercingResistance},
-        {"DESTROYRESISTANCE", pkShip->m_iDestructionResistance}};
+    const std::pair<const char*, std::int32_t> akLines[] = {{"EXPLOSIONRESISTANCE", pkShip->m_iExplosionResistance},
+                                                            {"IMPACTRESISTANCE", pkShip->m_iRammingResistance},
+                                                            {"THROUGHRESISTANCE", pkShip->m_iPiercingResistance},
+                                                            {"DESTROYRESISTANCE", pkShip->m_iDestructionResistance}};
     for (const auto& kLine : akLines)
         if (kLine.second != 0)
             StatLine(pkWindow, kRect, kLine.first, kLine.second);
@@ -277,8 +277,7 @@ void CAppItemExplainBuilder::AddShipBody(UIExplainWindow* pkWindow, UIRect& kRec
                                   .c_str(),
                               kWhite, true);
         pkWindow->AddTextLine(
-            kRect, Format("%s: %.0fm", Text("RANGE").c_str(), double(kShip.m_iMaxRange) / 10.0).c_str(), kWhite,
-            true);
+            kRect, Format("%s: %.0fm", Text("RANGE").c_str(), double(kShip.m_iMaxRange) / 10.0).c_str(), kWhite, true);
     };
     switch (iCategory)
     {
@@ -337,8 +336,8 @@ void CAppItemExplainBuilder::AddShipBody(UIExplainWindow* pkWindow, UIRect& kRec
             kRect, Format("%s: %.0fm", Text("HITRANGE").c_str(), double(kShip.m_iEffectiveRange) / 10.0).c_str(),
             kWhite, true);
         pkWindow->AddTextLine(
-            kRect, Format("%s: %.0f", Text("SHIPGUNSPEED").c_str(), double(kShip.m_iShotSpeed) / 10.0).c_str(),
-            kWhite, true);
+            kRect, Format("%s: %.0f", Text("SHIPGUNSPEED").c_str(), double(kShip.m_iShotSpeed) / 10.0).c_str(), kWhite,
+            true);
         Tail();
         AddFusionOptionLines(pkWindow, kRect, m_kCurrent);
         break;
@@ -386,9 +385,9 @@ void CAppItemExplainBuilder::AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect
 {
     pkWindow->AddSpace(7, kRect);
     pkWindow->AddTextLine(kRect, Text("PET_INFORMATION").c_str(), kWhite, true);
-    const std::int32_t iForm =
-        pkRecord != nullptr && kInfo.m_iID == item_tbl_pet ? reinterpret_cast<const CAppPetItemRecord*>(pkRecord)->m_iType
-                                                            : -1;
+    const std::int32_t iForm = pkRecord != nullptr && kInfo.m_iID == item_tbl_pet
+                                   ? reinterpret_cast<const CAppPetItemRecord*>(pkRecord)->m_iType
+                                   : -1;
     static const char* const kForms[] = {"PET_SOUL_PET", "PET_FORM_AUTO_LOOTING", "PET_FORM_COMBAT"};
     if (iForm >= 0 && iForm < 3)
         pkWindow->AddTextLine(kRect, Text(kForms[iForm]).c_str(), kWhite, true);
@@ -419,13 +418,12 @@ void CAppItemExplainBuilder::AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect
         {
             const std::int32_t iSub = DetailValue<std::int32_t>(kInfo, PetDetail::SUB_GRADES + 4 * i);
             pkWindow->AddTextLine(
-                kRect, Format("%s %s", Text(kSubKeys[i]).c_str(), KeyText(SubGradeKey(iSub)).c_str()).c_str(),
-                kWhite, true);
+                kRect, Format("%s %s", Text(kSubKeys[i]).c_str(), KeyText(SubGradeKey(iSub)).c_str()).c_str(), kWhite,
+                true);
         }
         const std::int32_t iGrade = DetailValue<std::int32_t>(kInfo, PetDetail::GRADE);
         pkWindow->AddTextLine(
-            kRect, Format("%s %s", Text("PET_GRADE").c_str(), KeyText(GradeKey(iGrade)).c_str()).c_str(), kWhite,
-            true);
+            kRect, Format("%s %s", Text("PET_GRADE").c_str(), KeyText(GradeKey(iGrade)).c_str()).c_str(), kWhite, true);
         bool bIcons = false;
         CAppDataTableManager* pkTables = CAppDataTableManager::Get();
         for (std::uint32_t i = 0; i < 5; ++i)
@@ -464,7 +462,8 @@ void CAppItemExplainBuilder::AddItemBody(UIExplainWindow* pkWindow, UIRect& kRec
     {
         const std::int32_t iAmount = kInfo.m_iTail1;
         if (iAmount > 0 && pkRecord != nullptr)
-            pkWindow->AddTextLine(kRect, Format("%d / %d", iAmount, std::int32_t(GetItemMaxStack(iKind, pkRecord))).c_str(),
+            pkWindow->AddTextLine(kRect,
+                                  Format("%d / %d", iAmount, std::int32_t(GetItemMaxStack(iKind, pkRecord))).c_str(),
                                   kWhite, true);
         return;
     }
@@ -567,8 +566,7 @@ void CAppItemExplainBuilder::AddItemBody(UIExplainWindow* pkWindow, UIRect& kRec
     case 21:
     {
         const CAppConsumeItemRecord* pkConsume = ConsumeRecord(iKind, pkRecord);
-        const std::string kLetter =
-            GetCrewGradeLetter(Field(pkRecord->m_acCode, sizeof(pkRecord->m_acCode)).c_str());
+        const std::string kLetter = GetCrewGradeLetter(Field(pkRecord->m_acCode, sizeof(pkRecord->m_acCode)).c_str());
         if (!kLetter.empty())
             pkWindow->AddTextLine(kRect, Format("%s %s", Text("CLASS1").c_str(), kLetter.c_str()).c_str(), kWhite,
                                   true);
@@ -602,8 +600,8 @@ void CAppItemExplainBuilder::AddItemBody(UIExplainWindow* pkWindow, UIRect& kRec
         pkWindow->AddSpace(7, kRect);
         pkWindow->AddTextLine(kRect, Text("RECIPE_RESULT").c_str(), kLightBlue, true);
         const std::string kResult = Field(kRecipe.m_acResultCode, sizeof(kRecipe.m_acResultCode));
-        pkWindow->AddTextBox(kRect, NameCount(kResult.c_str(), kRecipe.m_iResultCount).c_str(), kWhite,
-                             TEXT_BOX_STYLE, true);
+        pkWindow->AddTextBox(kRect, NameCount(kResult.c_str(), kRecipe.m_iResultCount).c_str(), kWhite, TEXT_BOX_STYLE,
+                             true);
         pkWindow->AddSpace(7, kRect);
         pkWindow->AddTextLine(kRect, Text("RECIPE_MATERIAL").c_str(), kLightBlue, true);
         for (const auto& kMaterial : kRecipe.m_akMaterials)
@@ -625,10 +623,10 @@ void CAppItemExplainBuilder::AddItemBody(UIExplainWindow* pkWindow, UIRect& kRec
     }
     // The consumables' step: levels, the named skill's description and whether it works after death.
     const CAppConsumeItemRecord* pkConsume = ConsumeRecord(iKind, pkRecord);
-    const bool bReaches = iCategory == 8 || iCategory == 9 || iCategory == 14 || iCategory == 57 ||
-                          iCategory == 61 || iCategory == 62 || (iCategory >= 67 && iCategory <= 73) ||
-                          (iCategory >= 5 && iCategory <= 40 && iCategory != 10 && iCategory != 11 &&
-                           iCategory != 12 && iCategory != 13 && iCategory != 21 && iCategory != 27) ||
+    const bool bReaches = iCategory == 8 || iCategory == 9 || iCategory == 14 || iCategory == 57 || iCategory == 61 ||
+                          iCategory == 62 || (iCategory >= 67 && iCategory <= 73) ||
+                          (iCategory >= 5 && iCategory <= 40 && iCategory != 10 && iCategory != 11 && iCategory != 12 &&
+                           iCategory != 13 && iCategory != 21 && iCategory != 27) ||
                           iCategory == 65 || (iCategory >= 75 && iCategory <= 81);
     if (pkConsume == nullptr || !bReaches)
         return;
@@ -678,8 +676,8 @@ void CAppItemExplainBuilder::AddUseDescription(UIExplainWindow* pkWindow, UIRect
         const std::string kCode =
             bStone ? Field(reinterpret_cast<const CAppPetSkillStoneItemRecord*>(pkRecord)->m_acTargetCode, 12)
                    : Field(reinterpret_cast<const CAppBookItemRecord*>(pkRecord)->m_acTargetCode, 12);
-        const char* pcDesc = CAppSkillActionDescTable::GetInstance()->GetText(GetActTypeByCode(kCode.c_str()),
-                                                                              kCode.c_str());
+        const char* pcDesc =
+            CAppSkillActionDescTable::GetInstance()->GetText(GetActTypeByCode(kCode.c_str()), kCode.c_str());
         if (pcDesc != nullptr)
             Box(pcDesc);
         return;
@@ -718,9 +716,9 @@ void CAppItemExplainBuilder::AddUseDescription(UIExplainWindow* pkWindow, UIRect
     {
         const std::int32_t iAmount = kInfo.m_iTail1;
         const std::string kGelt = Text("GELT");
-        const std::string kLine =
-            iAmount != 0 ? Format(" %s %s", MakeMoneyString(double(iAmount)).GetText(), kGelt.c_str())
-                         : Format(" %d %s", std::int32_t(kInfo.m_ausWords[0]), kGelt.c_str());
+        const std::string kLine = iAmount != 0
+                                      ? Format(" %s %s", MakeMoneyString(double(iAmount)).GetText(), kGelt.c_str())
+                                      : Format(" %d %s", std::int32_t(kInfo.m_ausWords[0]), kGelt.c_str());
         pkWindow->AddTextLine(kRect, kLine.c_str(), kWhite, true);
         return;
     }

@@ -144,8 +144,7 @@ const char* GetElementKey(std::int32_t iElement)
     return iElement >= 0 && iElement < 8 ? kKeys[iElement] : nullptr;
 }
 
-void AddCostLines(UIExplainWindow* pkWindow, UIRect& kRect, const CAppSkillActionRecord& kRecord,
-                  std::int32_t iActType)
+void AddCostLines(UIExplainWindow* pkWindow, UIRect& kRect, const CAppSkillActionRecord& kRecord, std::int32_t iActType)
 {
     std::string kCost;
     if (IsCharacterSkill(iActType) || iActType == kPetActType)
@@ -190,8 +189,7 @@ void CAppSkillExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindo
     {
         const CAppSkillActionRecord* pkNext =
             pkTables->GetSkillActionRecord(iActType, static_cast<std::uint16_t>(kInfo.m_ausWords[0] + 1));
-        if (pkNext != nullptr &&
-            std::strncmp(pkNext->m_kHead.m_acCode, pkRecord->m_kHead.m_acCode, 9) == 0)
+        if (pkNext != nullptr && std::strncmp(pkNext->m_kHead.m_acCode, pkRecord->m_kHead.m_acCode, 9) == 0)
         {
             const bool bLearnt = pkRecord->m_iLevel >= 1;
             if (pkNext->m_iLearnLandLevel > 0)

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AppCharacterTables.h"
 #include "AppDescriptionTables.h"
 #include "AppSkillTables.h"
-#include "AppCharacterTables.h"
 #include "CAppDataTableManager.h"
 #include "CAppExplainServices.h"
 #include "CAppExplainText.h"
@@ -20,13 +20,13 @@ using namespace ExplainText;
 namespace
 {
 const char* const kSocialKeys[14][3] = {
-    {"GREET", "GREET_MSG", "GREET_COMMAND"},          {"SMILE", "SMILE_MSG", "SMILE_COMMAND"},
-    {"SAD", "SAD_MSG", "SAD_COMMAND"},                {"HANDCLAP", "HANDCLAP_MSG", "HANDCLAP_COMMAND"},
-    {"HAPPY", "HAPPY_MSG", "HAPPY_COMMAND"},          {"ANGRY", "ANGRY_MSG", "ANGRY_COMMAND"},
-    {"AFFIRM", "AFFIRM_MSG", "AFFIRM_COMMAND"},       {"DENIAL", "DENIAL_MSG", "DENIAL_COMMAND"},
-    {"KNEE", "KNEE_MSG", "KNEE_COMMAND"},             {"SHAME", "SHAME_MSG", "SHAME_COMMAND"},
-    {"TEMPT", "TEMPT_MSG", "TEMPT_COMMAND"},          {"PRAY", "PRAY_MSG", "PRAY_COMMAND"},
-    {"SALUTE", "SALUTE_MSG", "SALUTE_COMMAND"},       {"BOW", "BOW_MSG", "BOW_COMMAND"}};
+    {"GREET", "GREET_MSG", "GREET_COMMAND"},    {"SMILE", "SMILE_MSG", "SMILE_COMMAND"},
+    {"SAD", "SAD_MSG", "SAD_COMMAND"},          {"HANDCLAP", "HANDCLAP_MSG", "HANDCLAP_COMMAND"},
+    {"HAPPY", "HAPPY_MSG", "HAPPY_COMMAND"},    {"ANGRY", "ANGRY_MSG", "ANGRY_COMMAND"},
+    {"AFFIRM", "AFFIRM_MSG", "AFFIRM_COMMAND"}, {"DENIAL", "DENIAL_MSG", "DENIAL_COMMAND"},
+    {"KNEE", "KNEE_MSG", "KNEE_COMMAND"},       {"SHAME", "SHAME_MSG", "SHAME_COMMAND"},
+    {"TEMPT", "TEMPT_MSG", "TEMPT_COMMAND"},    {"PRAY", "PRAY_MSG", "PRAY_COMMAND"},
+    {"SALUTE", "SALUTE_MSG", "SALUTE_COMMAND"}, {"BOW", "BOW_MSG", "BOW_COMMAND"}};
 
 constexpr std::int32_t kSocialActionCategory = 61;
 constexpr std::int32_t kNormalActionCategory = 62;
@@ -329,8 +329,8 @@ bool CAppLevelGapExplainBuilder::Build(std::int32_t iExtra)
     // Unreachable while the gap is inactive; the status pages are not known here, so the page-bound variants
     // show nothing.
     const CAppExplainServices& kServices = CAppExplainServices::Get();
-    const std::string kText = BuildGapText(m_iExplainType, GetLevelGap(), -1, -1, false, kServices.GetLevel(0),
-                                           kServices.GetLevel(1));
+    const std::string kText =
+        BuildGapText(m_iExplainType, GetLevelGap(), -1, -1, false, kServices.GetLevel(0), kServices.GetLevel(1));
     if (kText.empty() || GetWindow() == nullptr)
         return false;
     UIRect kRect = LayoutRect(GetWindowWidth(), 25, 40);

@@ -60,7 +60,10 @@ public:
         EXPECT_EQ(iStyle, 3);
         kCursor.Offset(0, LINE_HEIGHT);
     }
-    void AddIcon(UIRect&, const char* pcIconName, bool) override { m_kPieces.push_back("icon:" + std::string(pcIconName)); }
+    void AddIcon(UIRect&, const char* pcIconName, bool) override
+    {
+        m_kPieces.push_back("icon:" + std::string(pcIconName));
+    }
     void AddIconBeside(UIRect&, const char* pcIconName, bool) override
     {
         m_kPieces.push_back("rowicon:" + std::string(pcIconName));
@@ -171,14 +174,16 @@ protected:
     static void PutSkill(std::uint16_t usRow, const char* pcCode, std::int32_t iLevel, std::int32_t iMaster,
                          std::int32_t iKind, std::int32_t iLand, std::int32_t iSea)
     {
-        ASSERT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_kHead.m_acCode),
-                                                pcCode, 12));
-        ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iLevel), iLevel));
+        ASSERT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow,
+                                                offsetof(CAppSkillActionRecord, m_kHead.m_acCode), pcCode, 12));
         ASSERT_TRUE(
-            ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iMasterLevel), iMaster));
-        ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iTrigger), iKind));
+            ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iLevel), iLevel));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iMasterLevel),
+                                               iMaster));
         ASSERT_TRUE(
-            ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iLearnLandLevel), iLand));
+            ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iTrigger), iKind));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow,
+                                               offsetof(CAppSkillActionRecord, m_iLearnLandLevel), iLand));
         ASSERT_TRUE(
             ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iLearnSeaLevel), iSea));
     }
@@ -231,8 +236,8 @@ TEST_F(ExplainBuilderTest, ActionsCrewConditionsAndStatsWriteTheirKeys)
         m_kServices.m_kCrew = {kCase.m_bPresent, "Rested", kCase.m_iSpeed};
         EXPECT_TRUE(kCrew.Build(0));
         ASSERT_EQ(m_kWindow.m_kPieces.size(), 2u);
-        EXPECT_EQ(m_kWindow.m_kPieces[0], kCase.m_bPresent ? "line:CREWCONDITION: Rested:white"
-                                                           : "line:CREWCONDITION: NONE1:white");
+        EXPECT_EQ(m_kWindow.m_kPieces[0],
+                  kCase.m_bPresent ? "line:CREWCONDITION: Rested:white" : "line:CREWCONDITION: NONE1:white");
         EXPECT_EQ(m_kWindow.m_kPieces[1], kCase.m_pcSecond) << kCase.m_iSpeed;
     }
 
@@ -273,9 +278,9 @@ TEST_F(ExplainBuilderTest, SkillWeaponListNamesWeaponsAndTellsWhetherTheCurrentO
         std::int32_t m_iWeaponClass;
         const char* m_pcText;
         bool m_bFits;
-    } akCases[] = {{"X", -1, "COMMON", true},        {"DSTA", 7, "SWORDTYPE", true},
-                   {"DSTA", 4, "SWORDTYPE", false},  {"PR", 5, "GUNTYPE", true},
-                   {"SD", 0, "SWORD,DAGGER", true},  {"SD", 2, "SWORD,DAGGER", false},
+    } akCases[] = {{"X", -1, "COMMON", true},         {"DSTA", 7, "SWORDTYPE", true},
+                   {"DSTA", 4, "SWORDTYPE", false},   {"PR", 5, "GUNTYPE", true},
+                   {"SD", 0, "SWORD,DAGGER", true},   {"SD", 2, "SWORD,DAGGER", false},
                    {"SQD", 0, "SWORD,,DAGGER", true}, {"", 0, "", false}};
     for (const auto& kCase : akCases)
     {
@@ -404,7 +409,8 @@ TEST_F(ItemExplainTest, UpgradeBonusesGoIntoTheStatLinesOrTheirOwnLine)
     SetUpWeapon();
     CAppItemExplainBuilder kBuilder;
     // Level 3 without an upgrade base (the code names no rule): no stat lines at all.
-    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acUpgradeCode), "nonesuch", 12));
+    ASSERT_TRUE(
+        ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acUpgradeCode), "nonesuch", 12));
     CAppIconItemInfo& kInfo = Info(item_tbl_gun, 1, 1);
     kInfo.m_aucInfo[0] = 3;
     kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
@@ -419,8 +425,8 @@ TEST_F(ItemExplainTest, UpgradeBonusesGoIntoTheStatLinesOrTheirOwnLine)
     m_kWindow.m_kPieces.clear();
     Info(item_tbl_gun, 1, 1).m_aucInfo[0] = 2;
     kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
-    EXPECT_EQ(m_kWindow.With("PHATTACK"), (std::vector<std::string>{"line:PHYSICALPHATTACK: 15~25:bonus",
-                                                                     "line:SPELLPHATTACK: 10~11:bonus"}));
+    EXPECT_EQ(m_kWindow.With("PHATTACK"),
+              (std::vector<std::string>{"line:PHYSICALPHATTACK: 15~25:bonus", "line:SPELLPHATTACK: 10~11:bonus"}));
     EXPECT_EQ(m_kWindow.With("ATTACKSPEED"), (std::vector<std::string>{"line:ATTACKSPEED: 1.50 SECOND:white"}));
     EXPECT_EQ(m_kWindow.With("RANGE"), (std::vector<std::string>{"line:RANGE: 5m:white"}));
     EXPECT_TRUE(m_kWindow.With("+6").empty());
@@ -458,8 +464,8 @@ TEST_F(ItemExplainTest, SealAndFusionOptionLines)
     Seal(0, 0xFFFF, 0, 0.0f);
     Seal(1, 0, '+', 30.0f);
     Seal(2, 1, '*', -0.05f);
-    Seal(3, 20, '*', 150.0f); // a distance: shown as a plain value
-    Seal(4, 174, '+', 1.0f);  // no such option
+    Seal(3, 20, '*', 150.0f);  // a distance: shown as a plain value
+    Seal(4, 174, '+', 1.0f);   // no such option
     kInfo.m_iSocketCount = 99; // more than the five slots: only the five are read
     kInfo.m_ucAttribute = 2;
     const float afFusion[] = {0.125f, 7.9f};
@@ -476,8 +482,8 @@ TEST_F(ItemExplainTest, SealAndFusionOptionLines)
               (std::vector<std::string>{"line:char_max_hp+30:green", "line:char_max_mp*5.0% ITEMSEAL_SUB\n:green",
                                         "line:char_melee_dst*150:green"}));
     EXPECT_EQ(m_kWindow.With("SEALEDITEM"), (std::vector<std::string>{"line:SEALEDITEM:red"}));
-    EXPECT_EQ(m_kWindow.With(":orange"), (std::vector<std::string>{"line:char_move_spd*12.5% up\n:orange",
-                                                                    "line:char_rev_mp+7:orange"}));
+    EXPECT_EQ(m_kWindow.With(":orange"),
+              (std::vector<std::string>{"line:char_move_spd*12.5% up\n:orange", "line:char_rev_mp+7:orange"}));
 }
 
 TEST_F(ItemExplainTest, RemainingTimesAndExpiryLines)
@@ -486,8 +492,8 @@ TEST_F(ItemExplainTest, RemainingTimesAndExpiryLines)
     {
         std::int64_t m_iSeconds;
         const char* m_pcText;
-    } akCases[] = {{86401, "T 1.0 DAY"},  {86400, "T 24.0 HOUR"}, {3601, "T 1.0 HOUR"}, {3600, "T 60 MINUTE"},
-                   {61, "T 1 MINUTE"}, {60, "T MARKET_LEFTDAY6"}, {0, "T MARKET_LEFTDAY6"}, {-1, "T ITEMDATE_END"}};
+    } akCases[] = {{86401, "T 1.0 DAY"}, {86400, "T 24.0 HOUR"},    {3601, "T 1.0 HOUR"},     {3600, "T 60 MINUTE"},
+                   {61, "T 1 MINUTE"},   {60, "T MARKET_LEFTDAY6"}, {0, "T MARKET_LEFTDAY6"}, {-1, "T ITEMDATE_END"}};
     for (const auto& kCase : akCases)
         EXPECT_EQ(CAppItemExplainBuilder::FormatRemainingTime("T", kCase.m_iSeconds), kCase.m_pcText);
 
