@@ -12,6 +12,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppExplainServices.h"
 #include "CAppExplainText.h"
+#include "CAppSkillExplainBuilder.h"
 #include "UIExplainWindow.h"
 #include "UIIcon.h"
 #include "UIIconExplainManager.h"
@@ -682,46 +683,8 @@ std::string CAppItemExplainBuilder::GetCrewGradeLetter(const char* pcCode)
 
 std::string CAppItemExplainBuilder::GetWeaponTypeList(const char* pcCode)
 {
-    if (pcCode == nullptr)
-        return std::string();
-    if (std::strcmp(pcCode, "X") == 0)
-        return Text("COMMON");
-    if (std::strcmp(pcCode, "DSTA") == 0)
-        return Text("SWORDTYPE");
-    if (std::strcmp(pcCode, "PR") == 0)
-        return Text("GUNTYPE");
     std::string kText;
-    for (const char* pc = pcCode; *pc != 0; ++pc)
-    {
-        if (!kText.empty())
-            kText += ",";
-        const char* pcKey = nullptr;
-        switch (*pc)
-        {
-        case 'A':
-            pcKey = "RAPIER";
-            break;
-        case 'D':
-            pcKey = "DAGGER";
-            break;
-        case 'P':
-            pcKey = "TWOPISTOL";
-            break;
-        case 'R':
-            pcKey = "RIFLE";
-            break;
-        case 'S':
-            pcKey = "SWORD";
-            break;
-        case 'T':
-            pcKey = "TWOHANDSWORD";
-            break;
-        default:
-            break;
-        }
-        if (pcKey != nullptr)
-            kText += Text(pcKey);
-    }
+    SkillExplain::BuildWeaponList(pcCode, false, -1, kText);
     return kText;
 }
 

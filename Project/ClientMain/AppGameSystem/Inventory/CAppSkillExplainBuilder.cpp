@@ -84,10 +84,11 @@ void AddWeaponLine(UIExplainWindow* pkWindow, UIRect& kRect, const CAppSkillActi
 }
 } // namespace
 
-bool GetSkillWeaponList(const char* pcWeaponCode, std::string& kText)
+namespace SkillExplain
+{
+bool BuildWeaponList(const char* pcWeaponCode, bool bCariad, std::int32_t iClass, std::string& kText)
 {
     kText.clear();
-    const std::int32_t iClass = CAppExplainServices::Get().GetCurrentWeaponClass();
     if (pcWeaponCode == nullptr)
         return false;
     if (std::strcmp(pcWeaponCode, "X") == 0)
@@ -112,13 +113,20 @@ bool GetSkillWeaponList(const char* pcWeaponCode, std::string& kText)
             kText += ",";
         const char* pcKey = nullptr;
         const std::int32_t iLetterClass = WeaponLetterClass(*pc, pcKey);
-        if (pcKey == nullptr)
+        if (pcKey == nullptr || (*pc == 'C' && !bCariad))
             continue;
         kText += Text(pcKey);
         if (iLetterClass == iClass)
             bFits = true;
     }
     return bFits;
+}
+} // namespace SkillExplain
+
+bool GetSkillWeaponList(const char* pcWeaponCode, std::string& kText)
+{
+    return SkillExplain::BuildWeaponList(pcWeaponCode, true, CAppExplainServices::Get().GetCurrentWeaponClass(),
+                                         kText);
 }
 
 namespace SkillExplain

@@ -38,6 +38,9 @@ bool GetSkillWeaponList(const char* pcWeaponCode, std::string& kText);
 
 namespace SkillExplain
 {
+// The weapon text list of a weapon code and whether the weapon class iClass fits; the item tooltips' list leaves
+// the cariad letter out (bCariad false).
+bool BuildWeaponList(const char* pcWeaponCode, bool bCariad, std::int32_t iClass, std::string& kText);
 // The skill kind line's key: 1 passive, 2 toggle, 3 reload, any other active.
 const char* GetSkillKindKey(std::int32_t iKind);
 // The element text key of 0-7, null for other values.

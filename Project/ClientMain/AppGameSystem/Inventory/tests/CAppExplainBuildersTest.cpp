@@ -290,6 +290,12 @@ TEST_F(ExplainBuilderTest, SkillWeaponListNamesWeaponsAndTellsWhetherTheCurrentO
         EXPECT_EQ(kText, kCase.m_pcText) << kCase.m_pcCode;
     }
     EXPECT_EQ(CAppItemExplainBuilder::GetWeaponTypeList("SD"), "SWORD,DAGGER");
+    // The item tooltips' list has no cariad; the skills' has.
+    EXPECT_EQ(CAppItemExplainBuilder::GetWeaponTypeList("CS"), "SWORD");
+    m_kServices.m_iWeaponClass = 7;
+    std::string kCariad;
+    EXPECT_TRUE(GetSkillWeaponList("CS", kCariad));
+    EXPECT_EQ(kCariad, "CARIAD,SWORD");
     EXPECT_EQ(CAppItemExplainBuilder::GetCrewGradeLetter("cicrew035"), "C+");
     EXPECT_EQ(CAppItemExplainBuilder::GetCrewGradeLetter("cicrew036"), "");
 }
