@@ -5,6 +5,9 @@
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppSkillList.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillWindow.h"
 
 namespace
 {
@@ -65,4 +68,26 @@ std::int32_t CAppClientExplainLinks::GetCurrentWeaponSet() const
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     return pkInventory != nullptr ? pkInventory->GetWeaponSet() : 0;
+}
+
+std::int32_t CAppClientExplainLinks::GetFishingSkillLevel() const
+{
+    // The fishing skill by its group code.
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    const CAppSkillObjectBase* pkSkill = pkWindow != nullptr ? pkWindow->FindLearntSkill("ck500000") : nullptr;
+    return pkSkill != nullptr ? pkSkill->GetSkillLevelValue() : -1;
+}
+
+bool CAppClientExplainLinks::GetSkillAtTab(std::int32_t iPosition, std::int32_t& iActType,
+                                           std::uint16_t& usIndex) const
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    const CAppSkillList* pkList = pkWindow != nullptr ? pkWindow->GetCurrentSkillList() : nullptr;
+    const CAppSkillObjectBase* pkSkill = pkList != nullptr ? pkList->GetAt(iPosition) : nullptr;
+    if (pkSkill == nullptr || pkSkill->GetSkillData() == nullptr || pkSkill->GetSkillIndex() < 0 ||
+        pkSkill->GetSkillIndex() > 0xFFFF)
+        return false;
+    iActType = pkSkill->GetSkillTableKind();
+    usIndex = static_cast<std::uint16_t>(pkSkill->GetSkillIndex());
+    return true;
 }

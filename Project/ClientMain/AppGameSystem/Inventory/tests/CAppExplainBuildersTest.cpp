@@ -1,6 +1,7 @@
 // The tooltip builders write into a window that records each piece (kind, text, colour, gap) over the generated
 // data tables, with the live game state given by a fake of CAppExplainServices.
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
