@@ -47,6 +47,9 @@ private:
 void Stop()
 {
     CAppSkillActionDescTable::DestroyInstance();
+    CAppUpgradeItemDescTable::DestroyInstance();
+    CAppSealHelpItemDescTable::DestroyInstance();
+    CAppFusionHelpItemDescTable::DestroyInstance();
     CAppStringTable::DestroyInstance();
     s_spTables.reset();
     NiEngineShutdown();

@@ -682,6 +682,35 @@ void CAppItemExplainBuilder::AddUseDescription(UIExplainWindow* pkWindow, UIRect
             Box(pcDesc);
         return;
     }
+    case 13:
+    {
+        if (pkRecord == nullptr)
+            return;
+        const std::string kCode = Field(pkRecord->m_acCode, sizeof(pkRecord->m_acCode));
+        const char* pcText = nullptr;
+        if (iKind == item_tbl_upgrade_stone || iKind == item_tbl_upgrade_must || iKind == item_tbl_upgrade_help)
+            pcText = CAppUpgradeItemDescTable::GetInstance()->GetText(iKind, kCode.c_str());
+        else if (iKind == item_tbl_sealhelp)
+            pcText = CAppSealHelpItemDescTable::GetInstance()->GetText(iKind, kCode.c_str());
+        else if (iKind == item_tbl_fusehelp)
+            pcText = CAppFusionHelpItemDescTable::GetInstance()->GetText(iKind, kCode.c_str());
+        else if (iKind == item_tbl_pet_combine || iKind == item_tbl_pet_combine_help)
+        {
+            // The combine item's grade (effect code 0-3) and count (least increase); the help's rate.
+            const auto& kCombine = *reinterpret_cast<const CAppPetCombineItemRecord*>(pkRecord);
+            static const char* const kGrades[] = {"PET_GRADE1", "PET_GRADE2", "PET_GRADE3", "PET_GRADE4"};
+            const std::int32_t iGrade = kCombine.m_iEffectCode;
+            if (iKind == item_tbl_pet_combine)
+                Box(FormatKey("PET_COMBINEITEM_USETYPE", iGrade >= 0 && iGrade < 4 ? Text(kGrades[iGrade]) : std::string(),
+                              kCombine.m_iIncreaseMin));
+            else
+                Box(FormatKey("PET_COMBINE_RATEHELP", kCombine.m_iSuccessCorrection));
+            return;
+        }
+        if (pcText != nullptr)
+            Box(pcText);
+        return;
+    }
     case 26:
         Box(Text("PCFREEMARKET_LICENSE_INFO"));
         Box(FormatKey("MARKET_LEFTDAY5", iEffect));

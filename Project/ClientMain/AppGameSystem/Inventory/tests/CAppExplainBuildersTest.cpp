@@ -138,6 +138,7 @@ const char* const kStringTable = "1\tNORMAL\tSPEEDDECREASE\tslower &<v>\tv=%d\r\
                                  "1\tNORMAL\tBUYPRICE_BULLET\t&<n> for &<p>\tn=%d p=%d\r\n"
                                  "1\tNORMAL\tSPPOINTUSE\tsp &<n>\tn=%d\r\n"
                                  "1\tNORMAL\tITEMSEAL_PLUS\tup\r\n"
+                                 "1\tNORMAL\tPET_COMBINEITEM_USETYPE\t&<g> x&<n>\tg=%s n=%d\r\n"
                                  "__END\r\n";
 
 class ExplainBuilderTest : public ::testing::Test
@@ -160,6 +161,9 @@ protected:
         CAppExplainServices::Install(nullptr);
         CAppSkillActionDescTable::DestroyInstance();
         CAppCrewDescTable::DestroyInstance();
+        CAppUpgradeItemDescTable::DestroyInstance();
+        CAppSealHelpItemDescTable::DestroyInstance();
+        CAppFusionHelpItemDescTable::DestroyInstance();
         CAppStringTable::DestroyInstance();
     }
     CAppIconItemInfo& Info(std::int32_t iKind, std::uint16_t usIndex, std::int32_t iCategory)
@@ -564,6 +568,18 @@ TEST_F(ItemExplainTest, PricesTradeRestrictionsAndLevels)
         kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
         EXPECT_EQ(m_kWindow.With("LEVEL "), kBox.m_kLines) << kBox.m_iLand << " " << kBox.m_iSea;
     }
+}
+
+TEST_F(ItemExplainTest, PetCombineItemNamesItsGradeAndCount)
+{
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_pet_combine, 1, offsetof(CAppPetCombineItemRecord, m_iEffectCode), 2));
+    ASSERT_TRUE(
+        ItemTableTree::PutItemI32(item_tbl_pet_combine, 1, offsetof(CAppPetCombineItemRecord, m_iIncreaseMin), 4));
+    CAppItemExplainBuilder kBuilder;
+    Info(item_tbl_pet_combine, 1, 13);
+    kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
+    EXPECT_EQ(m_kWindow.With("PET_COMBINE_ITEM"), (std::vector<std::string>{"line:PET_COMBINE_ITEM:white"}));
+    EXPECT_EQ(m_kWindow.With(" x4"), (std::vector<std::string>{"box:PET_GRADE3 x4:white"}));
 }
 
 TEST_F(ItemExplainTest, CombatPetShowsLevelAndExperienceOnlyBelowLevelOneHundred)
