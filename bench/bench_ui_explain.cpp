@@ -4,7 +4,10 @@
 //   place and show the main window) against building the same 20 lines in one window alone and showing it
 //   (goal: within 2 times);
 // - a framed 30-line information window whose frame is built once, when it is shown, against the frame rebuilt
-//   for every line, both ending in the same picture (goal: 5 times faster).
+//   for every line, both ending in the same picture (goal: 5 times faster);
+// - the item builder writing a full weapon tooltip (name, type, class, levels, stats with upgrade bonuses, five
+//   seal and ten fusion option lines, about 30 pieces) into a reused window, against adding the same prepared
+//   pieces to that window directly (goal: within 1.5 times).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,13 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "CAppDataTableManager.h"
 #include "CAppFontManager.h"
+#include "CAppItemExplainBuilder.h"
 #include "CAppPathManager.h"
+#include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "ImageFixtureWriters.h"
+#include "ItemTableTree.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiPNGFileReader.h"
 #include "UICombinationForm.h"
@@ -280,6 +291,158 @@ template <bool bPerLine> void BM_FramedWindow(benchmark::State& kState)
     if (bFailed)
         kState.SkipWithError("the framed window did not come out as expected");
 }
+
+// One piece of a tooltip as the builder writes it.
+struct TooltipPiece
+{
+    int m_iKind; // 0 line, 1 text box, 2 gap
+    std::string m_kText;
+    NiColorA m_kColor;
+    std::int32_t m_iValue;
+};
+
+// Writes through to the loaded window and keeps the pieces.
+class PieceRecordingWindow : public UIExplainWindow
+{
+public:
+    void AddTextLine(UIRect& kCursor, const char* pcText, const NiColorA& kColor, bool bGrow) override
+    {
+        m_kPieces.push_back({0, pcText, kColor, 0});
+        UIExplainWindow::AddTextLine(kCursor, pcText, kColor, bGrow);
+    }
+    void AddTextBox(UIRect& kCursor, const char* pcText, const NiColorA& kColor, std::int32_t iStyle,
+                    bool bFit) override
+    {
+        m_kPieces.push_back({1, pcText, kColor, iStyle});
+        UIExplainWindow::AddTextBox(kCursor, pcText, kColor, iStyle, bFit);
+    }
+    void AddSpace(std::int32_t iPixels, UIRect& kCursor) override
+    {
+        m_kPieces.push_back({2, std::string(), NiColorA(), iPixels});
+        UIExplainWindow::AddSpace(iPixels, kCursor);
+    }
+    std::vector<TooltipPiece> m_kPieces;
+};
+
+// The generated item tables with a gun upgraded to +3 whose rule adds a rate and an attack bonus.
+struct WeaponTables
+{
+    WeaponTables()
+    {
+        m_kFolder = std::filesystem::temp_directory_path() / ("bench_tooltip_" + std::to_string(::getpid()));
+        const std::string kXml = g_pkAppPathManager->m_szUIXmlPath;
+        m_spTree = std::make_unique<ItemTableTree>(m_kFolder.string());
+        std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kXml.c_str());
+        CAppDataTableManager* pkTables = CAppDataTableManager::Get();
+        m_bReady = m_spTree->IsLoaded() && pkTables->LoadUpgradeRuleTable();
+        auto* pkBase = m_bReady ? const_cast<CAppUpgradeRuleRecord*>(pkTables->GetUpgradeRuleRecord(0)) : nullptr;
+        auto* pkRule = m_bReady ? const_cast<CAppUpgradeRuleRecord*>(pkTables->GetUpgradeRuleRecord(3)) : nullptr;
+        m_bReady = pkBase != nullptr && pkRule != nullptr &&
+                   ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acUpgradeCode),
+                                              pkBase->m_kHead.m_acCode, 12);
+        if (!m_bReady)
+            return;
+        pkBase->m_kHead.m_iNumber = 0;
+        pkRule->m_akEffects[0] = {129, "+", 5.0f};
+        pkRule->m_akEffects[1] = {0, "*", 0.05f};
+        pkRule->m_akEffects[2].m_iCode = -1;
+        pkRule->m_akEffects[3].m_iCode = -1;
+    }
+    ~WeaponTables()
+    {
+        CAppStringTable::DestroyInstance();
+        m_spTree.reset();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+    std::filesystem::path m_kFolder;
+    std::unique_ptr<ItemTableTree> m_spTree;
+    bool m_bReady = false;
+};
+
+// The icon of the gun: +3, five seal slots (one sealed), ten fusion options (rates and plain values).
+NiRefPtr<UIIcon> WeaponIcon()
+{
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    kInfo.m_iID = item_tbl_gun;
+    kInfo.m_ausWords[0] = 1;
+    kInfo.m_iValue = 1;
+    kInfo.m_aucInfo[0] = 3;
+    kInfo.m_iSocketCount = 5;
+    for (std::uint32_t i = 0; i < 5; ++i)
+    {
+        const float fValue = i % 2 == 0 ? 12.0f : 0.03f;
+        std::uint32_t uiBits = 0;
+        std::memcpy(&uiBits, &fValue, sizeof(uiBits));
+        kInfo.m_akSockets[i] = {static_cast<std::uint16_t>(i == 4 ? 0xFFFF : i),
+                                static_cast<std::uint16_t>(i % 2 == 0 ? '+' : '*'), uiBits};
+    }
+    kInfo.m_ucAttribute = 10;
+    for (std::uint32_t i = 0; i < 10; ++i)
+    {
+        const float fValue = i % 2 == 0 ? 0.125f : 7.0f;
+        kInfo.m_aiOption[i][0] = 1;
+        kInfo.m_aiOption[i][1] = 0;
+        kInfo.m_aiOptionValue2[i] = static_cast<std::int32_t>(30 + i);
+        kInfo.m_aiOptionValue3[i] = i % 2 == 0 ? 1 : 0;
+        std::memcpy(&kInfo.m_auiOptionValue4[i], &fValue, sizeof(float));
+    }
+    NiRefPtr<UIIcon> spIcon = new UIIcon("ITM1");
+    spIcon->SetIconInfo(kInfo);
+    return spIcon;
+}
+
+template <bool bBuilder> void BM_WeaponTooltip(benchmark::State& kState)
+{
+    ExplainFixture kFixture;
+    WeaponTables kTables;
+    PieceRecordingWindow kRecorder;
+    UIExplainWindow kWindow;
+    if (!kFixture.m_bReady || !kTables.m_bReady || !kRecorder.Load("GameObjectInfoWnd.xml") ||
+        !kWindow.Load("GameObjectInfoWnd.xml"))
+    {
+        kState.SkipWithError("the tables or the information window could not be made");
+        return;
+    }
+    NiRefPtr<UIIcon> spIcon = WeaponIcon();
+    CAppItemExplainBuilder kBuilder;
+    kBuilder.BuildText(spIcon, &kRecorder, -1);
+    const std::int16_t sHeight = kRecorder.GetHeight();
+    if (kRecorder.m_kPieces.size() < 30)
+    {
+        kState.SkipWithError("the weapon tooltip has fewer than 30 pieces");
+        return;
+    }
+    bool bFailed = false;
+    for (auto _ : kState)
+    {
+        kWindow.Reset();
+        if constexpr (bBuilder)
+            kBuilder.BuildText(spIcon, &kWindow, -1);
+        else
+        {
+            UIRect kCursor;
+            kCursor.Set(15, 13, static_cast<std::int16_t>(kWindow.GetLoadedWidth() - 25), 20);
+            for (const TooltipPiece& kPiece : kRecorder.m_kPieces)
+            {
+                if (kPiece.m_iKind == 0)
+                    kWindow.AddTextLine(kCursor, kPiece.m_kText.c_str(), kPiece.m_kColor, true);
+                else if (kPiece.m_iKind == 1)
+                    kWindow.AddTextBox(kCursor, kPiece.m_kText.c_str(), kPiece.m_kColor, kPiece.m_iValue, true);
+                else
+                    kWindow.AddSpace(kPiece.m_iValue, kCursor);
+            }
+        }
+        if (kWindow.GetHeight() != sHeight)
+            bFailed = true;
+    }
+    kState.counters["pieces"] = static_cast<double>(kRecorder.m_kPieces.size());
+    if (bFailed)
+        kState.SkipWithError("the tooltip did not come out at its recorded height");
+}
 } // namespace
+BENCHMARK(BM_WeaponTooltip<true>)->Name("BM_WeaponTooltip_Builder");
+BENCHMARK(BM_WeaponTooltip<false>)->Name("BM_WeaponTooltip_PreparedLines");
 BENCHMARK(BM_FramedWindow<false>)->Name("BM_FramedWindow_FrameOnShow");
 BENCHMARK(BM_FramedWindow<true>)->Name("BM_FramedWindow_FramePerLine");

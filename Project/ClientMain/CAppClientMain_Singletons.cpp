@@ -20,6 +20,7 @@
 #include "CAppChattingSystem.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -36,6 +37,7 @@
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemExplainBuilder.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
@@ -57,9 +59,11 @@
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillExplainBuilder.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
+#include "CAppSmallExplainBuilders.h"
 #include "CAppSoundOptions.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
@@ -530,26 +534,41 @@ const CAppSingletonSlot s_akDestroyUI[] = {
 // The information handlers, registered by the UI set-up in this order under these keys: the item-information
 // manager's by information kind, the control-information manager's by explain type. The managers own them.
 const CAppExplainHandlerSlot s_akIconHandlers[] = {
-    {"CAppItemExplainBuilder", 0, nullptr, nullptr},       {"CAppItemExplainBuilder", 1, nullptr, nullptr},
-    {"CAppSkillExplainBuilder", 2, nullptr, nullptr},      {"CAppActionExplainBuilder", 3, nullptr, nullptr},
-    {"CAppItemSkillExplainBuilder", 4, nullptr, nullptr},  {"CAppCrewExplainBuilder", 5, nullptr, nullptr},
-    {"CAppBonusSkillExplainBuilder", 6, nullptr, nullptr}, {"CAppTextExplainBuilder", 7, nullptr, nullptr},
-    {"CAppPetSkillExplainBuilder", 8, nullptr, nullptr},
+    {"CAppItemExplainBuilder", 0, CreateItemExplainBuilder, nullptr},
+    {"CAppItemExplainBuilder", 1, CreateItemExplainBuilder, nullptr},
+    {"CAppSkillExplainBuilder", 2, CreateSkillExplainBuilder, nullptr},
+    {"CAppActionExplainBuilder", 3, CreateActionExplainBuilder, nullptr},
+    {"CAppItemSkillExplainBuilder", 4, CreateItemSkillExplainBuilder, nullptr},
+    {"CAppCrewExplainBuilder", 5, CreateCrewExplainBuilder, nullptr},
+    {"CAppBonusSkillExplainBuilder", 6, CreateBonusSkillExplainBuilder, nullptr},
+    {"CAppTextExplainBuilder", 7, CreateTextExplainBuilder, nullptr},
+    {"CAppPetSkillExplainBuilder", 8, CreatePetSkillExplainBuilder, nullptr},
 };
 
 const CAppExplainHandlerSlot s_akObjectHandlers[] = {
-    {"CAppCrewConditionExplainBuilder", 0, nullptr, nullptr}, {"CAppSkillUpExplainBuilder", 1, nullptr, nullptr},
-    {"CAppStatStateExplainBuilder", 2, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 3, nullptr, nullptr},
-    {"CAppStatStateExplainBuilder", 4, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 5, nullptr, nullptr},
-    {"CAppStatStateExplainBuilder", 6, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 7, nullptr, nullptr},
-    {"CAppStatStateExplainBuilder", 8, nullptr, nullptr},     {"CAppStatStateExplainBuilder", 9, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 10, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 11, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 12, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 13, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 14, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 15, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 16, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 17, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 18, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 21, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 22, nullptr, nullptr},     {"CAppLevelGapExplainBuilder", 19, nullptr, nullptr},
-    {"CAppLevelGapExplainBuilder", 20, nullptr, nullptr},
+    {"CAppCrewConditionExplainBuilder", 0, nullptr, CreateCrewConditionExplainBuilder},
+    {"CAppSkillUpExplainBuilder", 1, nullptr, CreateSkillUpExplainBuilder},
+    {"CAppStatStateExplainBuilder", 2, nullptr, CreateStatStateExplainBuilder<2>},
+    {"CAppStatStateExplainBuilder", 3, nullptr, CreateStatStateExplainBuilder<3>},
+    {"CAppStatStateExplainBuilder", 4, nullptr, CreateStatStateExplainBuilder<4>},
+    {"CAppStatStateExplainBuilder", 5, nullptr, CreateStatStateExplainBuilder<5>},
+    {"CAppStatStateExplainBuilder", 6, nullptr, CreateStatStateExplainBuilder<6>},
+    {"CAppStatStateExplainBuilder", 7, nullptr, CreateStatStateExplainBuilder<7>},
+    {"CAppStatStateExplainBuilder", 8, nullptr, CreateStatStateExplainBuilder<8>},
+    {"CAppStatStateExplainBuilder", 9, nullptr, CreateStatStateExplainBuilder<9>},
+    {"CAppLevelGapExplainBuilder", 10, nullptr, CreateLevelGapExplainBuilder<10>},
+    {"CAppLevelGapExplainBuilder", 11, nullptr, CreateLevelGapExplainBuilder<11>},
+    {"CAppLevelGapExplainBuilder", 12, nullptr, CreateLevelGapExplainBuilder<12>},
+    {"CAppLevelGapExplainBuilder", 13, nullptr, CreateLevelGapExplainBuilder<13>},
+    {"CAppLevelGapExplainBuilder", 14, nullptr, CreateLevelGapExplainBuilder<14>},
+    {"CAppLevelGapExplainBuilder", 15, nullptr, CreateLevelGapExplainBuilder<15>},
+    {"CAppLevelGapExplainBuilder", 16, nullptr, CreateLevelGapExplainBuilder<16>},
+    {"CAppLevelGapExplainBuilder", 17, nullptr, CreateLevelGapExplainBuilder<17>},
+    {"CAppLevelGapExplainBuilder", 18, nullptr, CreateLevelGapExplainBuilder<18>},
+    {"CAppLevelGapExplainBuilder", 21, nullptr, CreateLevelGapExplainBuilder<21>},
+    {"CAppLevelGapExplainBuilder", 22, nullptr, CreateLevelGapExplainBuilder<22>},
+    {"CAppLevelGapExplainBuilder", 19, nullptr, CreateLevelGapExplainBuilder<19>},
+    {"CAppLevelGapExplainBuilder", 20, nullptr, CreateLevelGapExplainBuilder<20>},
 };
 
 // The layouts of the shared tooltip, the button menu and the calculator, named in the settings folder's
@@ -605,6 +624,8 @@ void LoadOptionWindow()
 
 void RegisterExplainHandlers()
 {
+    // The builders read the live game through the client's explain links.
+    CAppClientExplainLinks::Install();
     for (const CAppExplainHandlerSlot& kSlot : s_akIconHandlers)
     {
         if (kSlot.pfnCreateIcon)
@@ -716,5 +737,6 @@ void CAppClientMain::DestroyUIManagers()
         pkIconExplain->DestroyWindows();
     if (UIObjectExplainManager* pkObjectExplain = UIObjectExplainManager::GetInstancePointer())
         pkObjectExplain->DestroyWindow();
+    CAppClientExplainLinks::Uninstall();
     RunTable(eDestroyUIManagers, false);
 }

@@ -2,12 +2,16 @@
 // items are made, moved, counted and removed, the bag grows, links and cooldowns are kept.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
+#include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -208,4 +212,24 @@ TEST_F(ClientInventoryLinksTest, DownloadedBasicRecordFillsTheStatusWindowAndMon
     EXPECT_STREQ(pkWindow->GetSavePointCode(1), "sp02");
     EXPECT_EQ(m_pkInven->GetMoney(), 2500.0);
     EXPECT_EQ(m_pkInven->GetWeaponSet(), 2);
+}
+
+TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponClass)
+{
+    CAppClientExplainLinks::Install();
+    const CAppExplainServices& kServices = CAppExplainServices::Get();
+    CAppIconItemInfo kInfo;
+    EXPECT_FALSE(kServices.GetEquipSlotIcon(4, kInfo));
+    EXPECT_EQ(kServices.GetCurrentWeaponClass(), -1);
+    // A gun of the pistols' letter worn in the first weapon set's weapon slot.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acWeaponType), "P", 12));
+    ASSERT_TRUE(Dispatch(7, 80, invlinks::Obtained(item_tbl_gun, 1, 1, 1, 4, 50)));
+    m_pkInven->RefreshEquipSlots();
+    ASSERT_TRUE(kServices.GetEquipSlotIcon(4, kInfo));
+    EXPECT_EQ(kInfo.m_iID, item_tbl_gun);
+    EXPECT_FALSE(kServices.GetEquipSlotIcon(18, kInfo));
+    EXPECT_EQ(kServices.GetCurrentWeaponSet(), 0);
+    EXPECT_EQ(kServices.GetCurrentWeaponClass(), 4);
+    CAppClientExplainLinks::Uninstall();
+    EXPECT_EQ(CAppExplainServices::Get().GetCurrentWeaponClass(), -1);
 }

@@ -28,6 +28,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
+#include "CAppItemExplainBuilder.h"
 #include "CAppItemSkillServices.h"
 #include "CAppKeyMapTable.h"
 #include "CAppMapInfo.h"
@@ -42,6 +43,8 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenSettings.h"
+#include "CAppSkillExplainBuilder.h"
+#include "CAppSmallExplainBuilders.h"
 #include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -782,6 +785,27 @@ TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem
     EXPECT_TRUE(UICenterSysMsgManager::GetInstancePointer()->GetLine(0).IsBound());
     EXPECT_NE(UIIconExplainManager::GetInstancePointer()->GetWindow(UIIconExplainManager::WND_MAIN), nullptr);
     EXPECT_NE(UIObjectExplainManager::GetInstancePointer()->GetWindow(), nullptr);
+    // Every information kind and explain type has its builder; type 23 none.
+    UIIconExplainManager* pkIconExplain = UIIconExplainManager::GetInstancePointer();
+    UIObjectExplainManager* pkObjectExplain = UIObjectExplainManager::GetInstancePointer();
+    EXPECT_NE(dynamic_cast<CAppItemExplainBuilder*>(pkIconExplain->GetHandler(0)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppItemExplainBuilder*>(pkIconExplain->GetHandler(1)), nullptr);
+    EXPECT_NE(pkIconExplain->GetHandler(0), pkIconExplain->GetHandler(1));
+    EXPECT_NE(dynamic_cast<CAppSkillExplainBuilder*>(pkIconExplain->GetHandler(2)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppActionExplainBuilder*>(pkIconExplain->GetHandler(3)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppItemSkillExplainBuilder*>(pkIconExplain->GetHandler(4)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppCrewExplainBuilder*>(pkIconExplain->GetHandler(5)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppBonusSkillExplainBuilder*>(pkIconExplain->GetHandler(6)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppTextExplainBuilder*>(pkIconExplain->GetHandler(7)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppPetSkillExplainBuilder*>(pkIconExplain->GetHandler(8)), nullptr);
+    EXPECT_EQ(pkIconExplain->GetHandler(9), nullptr);
+    EXPECT_NE(dynamic_cast<CAppCrewConditionExplainBuilder*>(pkObjectExplain->GetHandler(0)), nullptr);
+    EXPECT_NE(dynamic_cast<CAppSkillUpExplainBuilder*>(pkObjectExplain->GetHandler(1)), nullptr);
+    for (std::int32_t iType = 2; iType <= 9; ++iType)
+        EXPECT_NE(dynamic_cast<CAppStatStateExplainBuilder*>(pkObjectExplain->GetHandler(iType)), nullptr) << iType;
+    for (std::int32_t iType = 10; iType <= 22; ++iType)
+        EXPECT_NE(dynamic_cast<CAppLevelGapExplainBuilder*>(pkObjectExplain->GetHandler(iType)), nullptr) << iType;
+    EXPECT_EQ(pkObjectExplain->GetHandler(23), nullptr);
 
     // Three more: the barracks' sound, the login map and its main camera.
     for (int i = 0; i < 3; ++i)

@@ -47,13 +47,15 @@ public:
     void Reset();
 
     // Cursor operations: each piece is placed at the cursor, which then moves on for the next piece.
-    // Lines from x = 15 to 15 + loaded width - 25, after a gap of 32.
+    // Lines from x = 15 to 15 + loaded width - 25, after a gap of 32. The pieces are virtual so that a window
+    // which records what a builder writes can stand in for a drawn one.
     void BeginLines(UIRect& kCursor);
-    void AddTextLine(UIRect& kCursor, const char* pcText, const NiColorA& kColor, bool bGrow);
-    void AddTextBox(UIRect& kCursor, const char* pcText, const NiColorA& kColor, std::int32_t iStyle, bool bFit);
-    void AddIcon(UIRect& kCursor, const char* pcIconName, bool bGrow);
-    void AddIconBeside(UIRect& kCursor, const char* pcIconName, bool bGrow);
-    void AddSpace(std::int32_t iPixels, UIRect& kCursor);
+    virtual void AddTextLine(UIRect& kCursor, const char* pcText, const NiColorA& kColor, bool bGrow);
+    virtual void AddTextBox(UIRect& kCursor, const char* pcText, const NiColorA& kColor, std::int32_t iStyle,
+                            bool bFit);
+    virtual void AddIcon(UIRect& kCursor, const char* pcIconName, bool bGrow);
+    virtual void AddIconBeside(UIRect& kCursor, const char* pcIconName, bool bGrow);
+    virtual void AddSpace(std::int32_t iPixels, UIRect& kCursor);
     // Appends any control (dropped without a form).
     void AddItem(UIObjectBase* pkControl);
     void SetWidth(std::int32_t iWidth);

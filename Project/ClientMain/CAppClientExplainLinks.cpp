@@ -1,0 +1,93 @@
+#include "CAppClientExplainLinks.h"
+
+#include "AppItemRules.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppIconData.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppSkillList.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillWindow.h"
+
+namespace
+{
+CAppClientExplainLinks s_kExplainLinks;
+} // namespace
+
+void CAppClientExplainLinks::Install()
+{
+    CAppExplainServices::Install(&s_kExplainLinks);
+}
+
+void CAppClientExplainLinks::Uninstall()
+{
+    if (&CAppExplainServices::Get() == &s_kExplainLinks)
+        CAppExplainServices::Install(nullptr);
+}
+
+std::int32_t CAppClientExplainLinks::GetLevel(std::int32_t iKind) const
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus != nullptr ? pkStatus->GetLevel(iKind) : 0;
+}
+
+std::int32_t CAppClientExplainLinks::GetClassType() const
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus != nullptr ? pkStatus->GetClassType() : 0;
+}
+
+std::int32_t CAppClientExplainLinks::GetGender() const
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus != nullptr ? pkStatus->GetSexType() : -1;
+}
+
+std::int32_t CAppClientExplainLinks::GetCurrentWeaponClass() const
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory == nullptr)
+        return -1;
+    const CAppItemBase* pkWeapon = pkInventory->GetEquipItem(4 + 2 * pkInventory->GetWeaponSet());
+    return pkWeapon != nullptr ? GetItemWeaponType(pkWeapon->GetItemType(), pkWeapon->GetItemData()) : -1;
+}
+
+bool CAppClientExplainLinks::GetEquipSlotIcon(std::int32_t iSlot, CAppIconItemInfo& kOut) const
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory == nullptr || iSlot < 0 || iSlot > 17)
+        return false;
+    const CAppIconData* pkIcon = pkInventory->GetSlotIcon(1, static_cast<std::uint16_t>(iSlot));
+    if (pkIcon == nullptr)
+        return false;
+    kOut = pkIcon->GetItemInfo();
+    return true;
+}
+
+std::int32_t CAppClientExplainLinks::GetCurrentWeaponSet() const
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    return pkInventory != nullptr ? pkInventory->GetWeaponSet() : 0;
+}
+
+std::int32_t CAppClientExplainLinks::GetFishingSkillLevel() const
+{
+    // The fishing skill by its group code.
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    const CAppSkillObjectBase* pkSkill = pkWindow != nullptr ? pkWindow->FindLearntSkill("ck500000") : nullptr;
+    return pkSkill != nullptr ? pkSkill->GetSkillLevelValue() : -1;
+}
+
+bool CAppClientExplainLinks::GetSkillAtTab(std::int32_t iPosition, std::int32_t& iActType,
+                                           std::uint16_t& usIndex) const
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    const CAppSkillList* pkList = pkWindow != nullptr ? pkWindow->GetCurrentSkillList() : nullptr;
+    const CAppSkillObjectBase* pkSkill = pkList != nullptr ? pkList->GetAt(iPosition) : nullptr;
+    if (pkSkill == nullptr || pkSkill->GetSkillData() == nullptr || pkSkill->GetSkillIndex() < 0 ||
+        pkSkill->GetSkillIndex() > 0xFFFF)
+        return false;
+    iActType = pkSkill->GetSkillTableKind();
+    usIndex = static_cast<std::uint16_t>(pkSkill->GetSkillIndex());
+    return true;
+}

@@ -1,0 +1,24 @@
+// CAppClientExplainLinks: the client's answers to what the tooltip builders read of the live game
+// (CAppExplainServices): the player's levels, class and gender from the character status window, the equipped
+// items' information records and the weapon set from the inventory, the current weapon's class, the fishing skill
+// and the skills of the skill window's current list. What the client does not keep yet (shops, trade, market
+// prices, quest scrolls, the pet, crew conditions) keeps the neutral answers. Installed when the UI managers get their builders, removed before they go. Main thread only.
+#pragma once
+
+#include "CAppExplainServices.h"
+
+class CAppClientExplainLinks : public CAppExplainServices
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    std::int32_t GetLevel(std::int32_t iKind) const override;
+    std::int32_t GetClassType() const override;
+    std::int32_t GetGender() const override;
+    std::int32_t GetCurrentWeaponClass() const override;
+    bool GetEquipSlotIcon(std::int32_t iSlot, CAppIconItemInfo& kOut) const override;
+    std::int32_t GetCurrentWeaponSet() const override;
+    std::int32_t GetFishingSkillLevel() const override;
+    bool GetSkillAtTab(std::int32_t iPosition, std::int32_t& iActType, std::uint16_t& usIndex) const override;
+};
