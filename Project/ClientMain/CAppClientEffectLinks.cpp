@@ -29,6 +29,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -49,6 +50,7 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTargetTracker.h"
+#include "CAppWaterManager.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserShip.h"
@@ -229,6 +231,29 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+void CAppClientEffectLinks::ReleaseLandmarkEffects()
+{
+    // The markers leave the going scene's landmark group.
+    if (CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarkers->HideAll();
+}
+
+float CAppClientEffectLinks::GetWaterHeight(const NiVector3& kPosition)
+{
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
+    return pkWater ? pkWater->GetWaterHeight(kPosition, GetGlobalTime()) : kPosition.z;
+}
+
+void CAppClientEffectLinks::ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime)
+{
+    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
+    if (!pkMarkers)
+        return;
+    const CAppLandMarkEffectManager::Position kAt{kPoint.x, kPoint.y, kPoint.z, fRadius};
+    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_CANNON, kAt, fRadius);
+    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_CANNON, fLifetime);
 }
 
 void CAppClientEffectLinks::RemovePointLightsFromModels(CAppSceneBase* pkScene)

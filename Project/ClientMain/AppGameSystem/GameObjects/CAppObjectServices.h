@@ -343,6 +343,17 @@ public:
     virtual void StartCameraShake(const CAppCameraShakeInfo& /*kShake*/, int32_t /*iKind*/) {}
     // An animation text key of an actor at its position: a "foot" key plays a footstep; true when one played.
     virtual bool PlayFootstepKey(const char* /*pcKey*/, const NiVector3& /*kPosition*/) { return false; }
+    // Naval weapon shots: the ship's special weapon controller forgets a finished shot (weapon 0 the torpedo by its
+    // shot key, 1 the great cannon by its argument) or frees a mine slot (weapon 2, slots 0-19).
+    enum : int32_t
+    {
+        WEAPON_SHOT_TORPEDO = 0,
+        WEAPON_SHOT_CANNON = 1,
+        WEAPON_SHOT_MINE = 2
+    };
+    virtual void ReleaseWeaponShot(uint32_t /*uiShipID*/, int32_t /*iWeapon*/, int32_t /*iKey*/) {}
+    // The sea's height at a point and the current time; the point's own height without water.
+    virtual float GetWaterHeight(const NiVector3& kPosition);
 };
 
 CAppObjectServices& GetObjectServices();

@@ -278,17 +278,29 @@ void CAppProjectileEffect::Face(const NiVector3& kPosition)
     NiVector3 kDirection = kPosition - m_kPrevious;
     if (kDirection.Length() == 0.0f)
         kDirection = m_kTarget - kPosition;
-    kDirection = Unit(kDirection);
-    const float fPitch = -std::asin(std::clamp(kDirection.z, -1.0f, 1.0f));
-    const NiVector3 kFlat = Unit(NiVector3(kDirection.x, kDirection.y, 0.0f));
-    float fYaw = std::atan2(kFlat.x, kFlat.y);
-    fYaw = fYaw < 0.0f ? fYaw + PI : fYaw - PI;
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    YawPitch(kDirection, fYaw, fPitch);
     NiMatrix3x3 kRotation;
     if (GetObjectServices().IsSeaWorldStage())
         kRotation.FromEulerAnglesXYZ(-PI * 0.5f, fYaw, -fPitch);
     else
         kRotation.FromEulerAnglesXYZ(fPitch, 0.0f, fYaw);
     m_spRoot->SetRotate(kRotation);
+}
+
+CAppObjectBase* CAppProjectileEffect::FindObject(int32_t iID)
+{
+    return FindProjectileObject(iID);
+}
+
+void CAppProjectileEffect::YawPitch(const NiVector3& kVector, float& fYaw, float& fPitch)
+{
+    const NiVector3 kDirection = Unit(kVector);
+    fPitch = -std::asin(std::clamp(kDirection.z, -1.0f, 1.0f));
+    const NiVector3 kFlat = Unit(NiVector3(kDirection.x, kDirection.y, 0.0f));
+    fYaw = std::atan2(kFlat.x, kFlat.y);
+    fYaw = fYaw < 0.0f ? fYaw + PI : fYaw - PI;
 }
 
 void CAppProjectileEffect::Arrive(const NiVector3& kPosition)

@@ -80,6 +80,11 @@ public:
     std::size_t GetResultCount() const { return m_kResults.size(); }
     CAppProjectileTail* GetTail() const { return m_pkTail; }
 
+    // The heading (moved by pi toward 0) and pitch of a flight direction, as the shot models are turned.
+    static void YawPitch(const NiVector3& kDirection, float& fYaw, float& fPitch);
+    // The registered object of an id; null for a negative id or without a registry.
+    static CAppObjectBase* FindObject(int32_t iID);
+
 protected:
     // Shows what the shot brought where it landed.
     virtual void Arrive(const NiVector3& kPosition);
@@ -92,7 +97,6 @@ protected:
     // Whether the effect ends 0.8 s after its arrival time even when it has not arrived.
     bool m_bEnds = true;
 
-private:
     void Launch(NiAVObject* pkStart, const NiVector3& kTarget, int32_t iType);
     void AttachTail(const char* pcTracer);
     // Points the root along the flight.
