@@ -246,6 +246,21 @@ float CAppClientEffectLinks::GetWaterHeight(const NiVector3& kPosition)
     return pkWater ? pkWater->GetWaterHeight(kPosition, GetGlobalTime()) : kPosition.z;
 }
 
+bool CAppClientEffectLinks::GetShipForward(CAppObjectBase* pkObject, NiVector3& kForward)
+{
+    auto* pkShip = NiCastTo<CAppShipBase>(pkObject);
+    if (!pkShip)
+        return false;
+    kForward = pkShip->GetShipForward();
+    return true;
+}
+
+void CAppClientEffectLinks::RockShip(CAppObjectBase* pkShip, float fSign)
+{
+    if (auto* pkTarget = NiCastTo<CAppShipBase>(pkShip))
+        CAppShipBase::Shake(pkTarget, fSign);
+}
+
 void CAppClientEffectLinks::ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime)
 {
     CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();

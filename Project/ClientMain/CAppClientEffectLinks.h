@@ -192,4 +192,7 @@ public:
     void ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     // The water manager's surface height now (the point's own height without water).
     float GetWaterHeight(const NiVector3& kPosition) override;
+    // A ship's forward vector; a shot's hit rocks it through its shake record.
+    bool GetShipForward(CAppObjectBase* pkObject, NiVector3& kForward) override;
+    void RockShip(CAppObjectBase* pkShip, float fSign) override;
 };

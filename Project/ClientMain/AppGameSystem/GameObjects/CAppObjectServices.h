@@ -352,6 +352,10 @@ public:
         WEAPON_SHOT_MINE = 2
     };
     virtual void ReleaseWeaponShot(uint32_t /*uiShipID*/, int32_t /*iWeapon*/, int32_t /*iKey*/) {}
+    // A ship's forward vector (false for other objects), and its rocking from a hit on one side (sign -1 or +1),
+    // which the ship's motion takes when the camera-shake option is on.
+    virtual bool GetShipForward(CAppObjectBase* /*pkObject*/, NiVector3& /*kForward*/) { return false; }
+    virtual void RockShip(CAppObjectBase* /*pkShip*/, float /*fSign*/) {}
     // The sea's height at a point and the current time; the point's own height without water.
     virtual float GetWaterHeight(const NiVector3& kPosition);
 };

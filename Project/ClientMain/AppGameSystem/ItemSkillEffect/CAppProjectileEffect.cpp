@@ -4,12 +4,18 @@
 #include <cfloat>
 #include <cmath>
 
+#include "AppActorCombatText.h"
+#include "AppGameAccessors.h"
 #include "CAppAttackEventQueue.h"
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppEffectManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanMonster.h"
 #include "CAppTracerEffect.h"
 #include "NiMatrix3x3.h"
 
@@ -20,6 +26,8 @@ constexpr float HALF_GRAVITY = CAppProjectileEffect::GRAVITY * 0.5f;
 // The hit effects at sea: on a ship, on anything else.
 constexpr const char* SEA_SHIP_HIT_EFFECT = "ES_Nhit001.nif";
 constexpr const char* SEA_HIT_EFFECT = "ES_Nhit000.nif";
+constexpr const char* CAMERA_VIBRATION = "CID_CAMERAVIBRATION";
+constexpr const char* MONSTER_SCREAM = "Mon_Scream_02.wav";
 // A tail fades slowly while it follows and fast once its projectile has landed.
 constexpr float TAIL_FLIGHT_FADE = 0.5f;
 constexpr float TAIL_STOP_FADE = 0.9f;
@@ -330,12 +338,13 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
         kServices.ApplyAttackResult(*spResult);
         // Results whose target is gone or hidden show nothing.
         CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
-        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled())
-            ShowHit(*pkTarget, kPosition, bSea);
+        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled() &&
+            ShowHit(*pkTarget, kPosition, bSea) && spResult->GetDamage() > 0)
+            ShowDamage(*pkTarget, *spResult, bSea);
     }
 }
 
-void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+bool CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
     CAppObjectServices& kServices = GetObjectServices();
@@ -345,13 +354,39 @@ void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPo
         if (auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget))
             pkNode = m_spTargetNode ? m_spTargetNode.Get() : pkActor->GetAttachNode(2);
     if (!pkNode)
-        return;
+        return false;
     const NiVector3 kAt = pkNode->GetWorldTranslate();
     const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
     if (pcEffect[0])
         kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
     if (!m_akNames[1].empty())
         kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+    return true;
+}
+
+void CAppProjectileEffect::ShowDamage(CAppObjectBase& kTarget, const CAppAttackResult& kResult, bool bSea)
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    NiVector3 kForward(0.0f, 0.0f, 0.0f);
+    if (kServices.GetShipForward(&kTarget, kForward))
+    {
+        // The side the shot came from: the vertical part of forward x (ship - start).
+        const NiVector3 kFrom = kTarget.GetNode()->GetWorldTranslate() - m_kStart;
+        const float fSide = kForward.x * kFrom.y - kForward.y * kFrom.x;
+        kServices.RockShip(&kTarget, fSide >= 0.0f ? -1.0f : 1.0f);
+    }
+    if (kResult.GetResult() != 1)
+        return;
+    ShowActorFontEffect(&kTarget, 0, bSea);
+    if (&kTarget == GetAvatar() && GetAvatarShip())
+    {
+        CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+        CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+        if (CAppCommandBase* pkCommand = pkCommands && pkQueue ? pkCommands->CreateCommand(CAMERA_VIBRATION) : nullptr)
+            pkQueue->Post(0, pkCommand);
+    }
+    if (NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, &kTarget))
+        kServices.PlaySoundAt(MONSTER_SCREAM, kTarget.GetNode()->GetWorldTranslate());
 }
 
 CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
@@ -395,13 +430,14 @@ NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget
     return pkNode;
 }
 
-void CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+bool CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     CAppObjectServices& kServices = GetObjectServices();
     if (!m_akNames[1].empty())
         kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
     if (NiAVObject* pkNode = FindHitNode(kTarget, bSea); pkNode && !m_akNames[0].empty())
         kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
+    return true;
 }
 
 void CAppProjectileEffect::LeaveFiredList()

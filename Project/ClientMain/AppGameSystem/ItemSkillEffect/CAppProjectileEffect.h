@@ -88,8 +88,11 @@ public:
 protected:
     // Shows what the shot brought where it landed.
     virtual void Arrive(const NiVector3& kPosition);
-    // The hit effect and sound of one result on its visible target.
-    virtual void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea);
+    // The hit effect and sound of one result on its visible target; false when the target has no hit node.
+    virtual bool ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea);
+    // What a damaging hit does beyond its effect: a ship rocks away from the shot's side, a critical hit shows its
+    // caption, the own ship's hit shakes the camera, a sea monster screams.
+    void ShowDamage(CAppObjectBase& kTarget, const CAppAttackResult& kResult, bool bSea);
 
     std::string m_akNames[5]; // target effect, target sound, default effect, default sound, target node
     std::vector<std::unique_ptr<CAppAttackResult>> m_kResults;
@@ -142,7 +145,7 @@ public:
 
 protected:
     void Arrive(const NiVector3& kPosition) override;
-    void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea) override;
+    bool ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea) override;
 
 private:
     NiAVObject* FindHitNode(CAppObjectBase& kTarget, bool bSea) const;
