@@ -77,7 +77,8 @@ void CAppCallBackObjectSkillCasting::PlayIdle()
 
 void CAppCallBackObjectSkillCasting::ChangeAction(int32_t iState)
 {
-    m_pkActor->ChangeActionState(iState, 0, 0);
+    // The state's own sequence or timer is over: the change passes the rules that hold a busy actor in place.
+    m_pkActor->ForceActionState(iState, 0, 0);
 }
 
 void CAppCallBackObjectSkillCasting::CountAttackVariants(int32_t iWeaponClass)
