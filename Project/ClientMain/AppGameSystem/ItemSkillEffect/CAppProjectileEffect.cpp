@@ -18,6 +18,7 @@
 #include "CAppOceanMonster.h"
 #include "CAppTracerEffect.h"
 #include "NiMatrix3x3.h"
+#include "NiTimeController.h"
 
 namespace
 {
@@ -69,6 +70,21 @@ CAppProjectileEffect::~CAppProjectileEffect()
     if (m_pkTail)
         m_pkTail->SetOwnerLink(nullptr);
     LeaveFiredList();
+}
+
+void CAppProjectileEffect::StartShotRoot(NiNode* pkRoot)
+{
+    if (!pkRoot)
+        return;
+    const float fNow = GetObjectServices().GetGlobalTime();
+    NiTimeController::StartControllersInTree(pkRoot, fNow);
+    pkRoot->RebuildPropertyState();
+    pkRoot->RebuildEffectState();
+}
+
+void CAppProjectileEffect::Start()
+{
+    StartShotRoot(m_spRoot);
 }
 
 void CAppProjectileEffect::SetResultNames(const char* pcTargetEffect, const char* pcTargetSound,

@@ -61,9 +61,13 @@ public:
     NiNode* GetRoot() override { return m_spRoot; }
     const char* GetName() const override { return m_kName.c_str(); }
     bool Update(float fTime, float fDeltaTime) override;
-    void Start() override {}
+    // Starts the model's animations and takes the property and effect states of the root's new parent.
+    void Start() override;
     void Destroy() override { delete this; }
     bool IsCullExempt() const override { return false; }
+
+    // The listed shot's model starts its animations now and takes its parent's states (every shot's Start).
+    static void StartShotRoot(NiNode* pkRoot);
 
     // The arc toward the stored target point for a launch speed, or for a flight time.
     void SolveArcForSpeed(float fSpeed);

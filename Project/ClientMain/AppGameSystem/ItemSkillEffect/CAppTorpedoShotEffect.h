@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CAppEffectBase.h"
+#include "CAppProjectileEffect.h"
 #include "NiNode.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -49,7 +50,7 @@ public:
     const char* GetName() const override { return m_kName.c_str(); }
     void SetName(const char* pcName) override { m_kName = pcName ? pcName : ""; }
     bool Update(float fTime, float fDeltaTime) override;
-    void Start() override {}
+    void Start() override { CAppProjectileEffect::StartShotRoot(m_spRoot); }
     void Destroy() override { delete this; }
 
     const NiVector3& GetPosition() const { return m_kCurrent; }
