@@ -211,9 +211,10 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
     CAppSailSprayEffect::InitStatics();
     // The ground markers and the sea-skill projectile: flat quads, so that they show from above.
     const std::string kEffects = std::string(g_pkAppPathManager->m_szEffectPath);
-    for (const auto& [pcFile, kColor] : {std::pair{CAppLandMarkEffectManager::LANDMARK_FILE, NiColor(0.0f, 1.0f, 0.0f)},
-                                         std::pair{CAppLandMarkEffectManager::HIT_RANGE_FILE, NiColor(1.0f, 0.0f, 0.0f)},
-                                         std::pair{SEA_SKILL_SHOT, NiColor(1.0f, 0.0f, 1.0f)}})
+    for (const auto& [pcFile, kColor] :
+         {std::pair{CAppLandMarkEffectManager::LANDMARK_FILE, NiColor(0.0f, 1.0f, 0.0f)},
+          std::pair{CAppLandMarkEffectManager::HIT_RANGE_FILE, NiColor(1.0f, 0.0f, 0.0f)},
+          std::pair{SEA_SKILL_SHOT, NiColor(1.0f, 0.0f, 1.0f)}})
     {
         const float fHalfSize = pcFile == SEA_SKILL_SHOT ? 60.0f : 1.0f;
         if (!EffectFixtures::WriteModel(Native(kEffects + pcFile), EffectFixtures::MakeMarkerModel(kColor, fHalfSize)))
@@ -345,8 +346,8 @@ void SeaDemo::Run(uint32_t uiFrames)
         if (i + 15 == uiFrames && pkMonster && !m_pkSkillShot)
         {
             // The monster's sea skill: a projectile thrown on an arc at the avatar, landing in a second.
-            m_pkSkillShot = CAppEffectManager::GetInstance()->CreateProjectileEffect(SEA_SKILL_SHOT, nullptr, MONSTER_ID,
-                                                                                      0, 0, 0);
+            m_pkSkillShot =
+                CAppEffectManager::GetInstance()->CreateProjectileEffect(SEA_SKILL_SHOT, nullptr, MONSTER_ID, 0, 0, 0);
             const NiVector3 kTarget = m_pkAvatar->GetNode()->GetTranslate();
             if (m_pkSkillShot)
                 m_pkSkillShot->SetTargetPosition(pkMonster->GetNode(), kTarget.x, kTarget.y, kTarget.z, 1.0f, nullptr,

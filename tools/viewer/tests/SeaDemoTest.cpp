@@ -3,13 +3,13 @@
 // writes its picture of the ships at sea.
 #include "SeaDemo.h"
 #include "CAppAvatarShip.h"
+#include "CAppLandMarkEffectManager.h"
+#include "CAppProjectileEffect.h"
 #include "CAppShipBase.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "ShipModels.h"
 #include "ViewerTestPixels.h"
-#include "CAppLandMarkEffectManager.h"
-#include "CAppProjectileEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -321,7 +321,8 @@ void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t /*iSequence*/, c
     if (uiLength != 6 || std::strncmp(pcKey, "dash", 4) != 0 || m_iDashSteps <= 0 || !m_pkActor->GetNode())
         return;
     const NiVector3 kFrom = m_pkActor->GetNode()->GetTranslate();
-    const NiVector3 kTo = m_iDashSteps == 1 ? m_kDashGoal : kFrom + (m_kDashGoal - kFrom) * (1.0f / float(m_iDashSteps));
+    const NiVector3 kTo =
+        m_iDashSteps == 1 ? m_kDashGoal : kFrom + (m_kDashGoal - kFrom) * (1.0f / float(m_iDashSteps));
     --m_iDashSteps;
     m_pkActor->SetPosition(kTo);
 }

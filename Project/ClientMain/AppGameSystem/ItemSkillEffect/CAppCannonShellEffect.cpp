@@ -6,7 +6,6 @@
 #include "CAppAttackResult.h"
 #include "CAppObjectServices.h"
 #include "CAppProjectileEffect.h"
-#include "NiMatrix3x3.h"
 
 CAppCannonShellEffect::CAppCannonShellEffect(uint32_t uiOwnerID, NiAVObject* pkModel)
     : m_spRoot(new NiNode(0)), m_uiOwnerID(uiOwnerID)
@@ -34,14 +33,7 @@ void CAppCannonShellEffect::Setup(const NiVector3& kStart, const NiVector3& kEnd
     // A shell without speed is over at its next update instead of never.
     m_kVelocity = m_kDirection * std::max(fSpeed, 0.0f);
     m_fRemaining = fSpeed > 0.0f ? fLength / fSpeed : 0.0f;
-    float fYaw = 0.0f;
-    float fPitch = 0.0f;
-    CAppProjectileEffect::YawPitch(kLine, fYaw, fPitch);
-    NiMatrix3x3 kYaw;
-    NiMatrix3x3 kUpright;
-    kYaw.MakeZRotation(fYaw);
-    kUpright.MakeXRotation(-1.5707964f);
-    m_spRoot->SetRotate(kYaw * kUpright);
+    m_spRoot->SetRotate(CAppProjectileEffect::LevelHeading(kLine));
     m_spRoot->SetTranslate(kStart);
     m_spRoot->Update(0.0f, true);
     m_bActive = true;

@@ -30,8 +30,7 @@ void ApplyHitRangeMaterial(NiAVObject* pkObject)
 {
     if (NiGeometry* pkGeometry = NiCastTo<NiGeometry>(pkObject))
     {
-        NiRefPtr<NiMaterial> spMaterial =
-            NiSingleShaderMaterial::Create(CAppLandMarkEffectManager::MATERIAL, true);
+        NiRefPtr<NiMaterial> spMaterial = NiSingleShaderMaterial::Create(CAppLandMarkEffectManager::MATERIAL, true);
         if (spMaterial)
             pkGeometry->SetActiveMaterial(spMaterial);
         return;
@@ -158,8 +157,9 @@ void CAppLandMarkEffectManager::HideLandMark()
     m_spParent->RebuildPropertyState();
 }
 
-std::unique_ptr<CAppLandMarkEffectManager::Marker>
-CAppLandMarkEffectManager::MakeMarker(NiAVObject* pkSource, const Position& kPosition, float fRadius)
+std::unique_ptr<CAppLandMarkEffectManager::Marker> CAppLandMarkEffectManager::MakeMarker(NiAVObject* pkSource,
+                                                                                         const Position& kPosition,
+                                                                                         float fRadius)
 {
     NiRefPtr<NiAVObject> spModel = pkSource ? NiCastTo<NiAVObject>(pkSource->Clone()) : nullptr;
     if (!spModel)

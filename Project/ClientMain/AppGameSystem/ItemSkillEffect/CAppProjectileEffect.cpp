@@ -313,6 +313,18 @@ void CAppProjectileEffect::Face(const NiVector3& kPosition)
     m_spRoot->SetRotate(kRotation);
 }
 
+NiMatrix3x3 CAppProjectileEffect::LevelHeading(const NiVector3& kDirection)
+{
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    YawPitch(kDirection, fYaw, fPitch);
+    NiMatrix3x3 kHeading;
+    NiMatrix3x3 kUpright;
+    kHeading.MakeZRotation(fYaw);
+    kUpright.MakeXRotation(-PI * 0.5f);
+    return kHeading * kUpright;
+}
+
 CAppObjectBase* CAppProjectileEffect::FindObject(int32_t iID)
 {
     return FindProjectileObject(iID);

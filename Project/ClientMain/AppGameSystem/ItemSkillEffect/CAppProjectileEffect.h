@@ -17,6 +17,7 @@
 
 #include "CAppAttackProjectile.h"
 #include "CAppEffectBase.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -86,6 +87,8 @@ public:
 
     // The heading (moved by pi toward 0) and pitch of a flight direction, as the shot models are turned.
     static void YawPitch(const NiVector3& kDirection, float& fYaw, float& fPitch);
+    // The turn of a shot model that runs level along the direction: Z(heading) X(-pi/2).
+    static NiMatrix3x3 LevelHeading(const NiVector3& kDirection);
     // The registered object of an id; null for a negative id or without a registry.
     static CAppObjectBase* FindObject(int32_t iID);
 

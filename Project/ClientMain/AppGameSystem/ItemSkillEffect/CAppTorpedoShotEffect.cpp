@@ -7,7 +7,6 @@
 #include "CAppObjectServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppProjectileEffect.h"
-#include "NiMatrix3x3.h"
 
 namespace
 {
@@ -49,14 +48,7 @@ void CAppTorpedoShotEffect::Setup(const NiVector3& kStart, const NiVector3& kEnd
     m_fDuration = fDuration;
     m_fStartTime = GetObjectServices().GetGlobalTime();
     m_bStarted = true;
-    float fYaw = 0.0f;
-    float fPitch = 0.0f;
-    CAppProjectileEffect::YawPitch(m_kTravel, fYaw, fPitch);
-    NiMatrix3x3 kYaw;
-    NiMatrix3x3 kUpright;
-    kYaw.MakeZRotation(fYaw);
-    kUpright.MakeXRotation(-1.5707964f);
-    m_spRoot->SetRotate(kYaw * kUpright);
+    m_spRoot->SetRotate(CAppProjectileEffect::LevelHeading(m_kTravel));
 }
 
 void CAppTorpedoShotEffect::SetTargetPoint(const NiVector3& kPoint)

@@ -80,7 +80,10 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         SetObjectServices(nullptr);
     }
-    void Register(CAppObjectBase& kObject) { CAppObjectRegistry::GetInstance()->Register(kObject.GetObjectID(), &kObject); }
+    void Register(CAppObjectBase& kObject)
+    {
+        CAppObjectRegistry::GetInstance()->Register(kObject.GetObjectID(), &kObject);
+    }
 
     ShotServices m_kServices;
     CAppObjectBase m_kShip{SHIP_ID, 0};
@@ -271,9 +274,9 @@ TEST_F(NavalShotTest, AMineFreesItsSlotOnlyForSlotsBelowTwentyWhenNotCancelledAn
             kMine.SetCancelled(kCase.m_bCancelled);
             EXPECT_EQ(kMine.Update(0.2f, 0.1f), !kCase.m_bCancelled);
         }
-        EXPECT_EQ(m_kServices.m_kReleased,
-                  kCase.m_bFreed ? std::vector<std::string>{"50:2:" + std::to_string(kCase.m_iSlot)}
-                                 : std::vector<std::string>{})
+        EXPECT_EQ(m_kServices.m_kReleased, kCase.m_bFreed
+                                               ? std::vector<std::string>{"50:2:" + std::to_string(kCase.m_iSlot)}
+                                               : std::vector<std::string>{})
             << kCase.m_iSlot;
         if (!kCase.m_bShipThere)
             Register(m_kShip);

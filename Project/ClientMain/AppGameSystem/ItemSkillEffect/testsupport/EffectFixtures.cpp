@@ -219,9 +219,9 @@ const std::vector<DemoEffect>& GetMarkerEffects()
 const std::vector<DemoEffect>& GetShotEffects()
 {
     static const std::vector<DemoEffect> s_kShots = {
-        {"ES_Nhit000.nif", 1.0f, NiColor(1.0f, 1.0f, 0.5f)}, {"ES_Nhit001.nif", 1.0f, NiColor(1.0f, 0.5f, 0.5f)},
+        {"ES_Nhit000.nif", 1.0f, NiColor(1.0f, 1.0f, 0.5f)},     {"ES_Nhit001.nif", 1.0f, NiColor(1.0f, 0.5f, 0.5f)},
         {"proj_seaskill.nif", 10.0f, NiColor(1.0f, 0.0f, 1.0f)}, {"torpedo.nif", 10.0f, NiColor(0.2f, 0.2f, 0.2f)},
-        {"yamato_shell.nif", 10.0f, NiColor(0.3f, 0.3f, 0.3f)}, {"mine.nif", 10.0f, NiColor(0.1f, 0.1f, 0.1f)},
+        {"yamato_shell.nif", 10.0f, NiColor(0.3f, 0.3f, 0.3f)},  {"mine.nif", 10.0f, NiColor(0.1f, 0.1f, 0.1f)},
     };
     return s_kShots;
 }
