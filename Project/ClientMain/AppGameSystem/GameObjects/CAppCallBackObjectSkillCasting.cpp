@@ -14,11 +14,11 @@
 
 namespace
 {
-constexpr int32_t DEATH_SEQUENCE = 40;
-constexpr int32_t MAX_IDLE_VARIANTS = 254;
+constexpr int32_t CALLBACK_DEATH_SEQUENCE = 40;
+constexpr int32_t CALLBACK_MAX_IDLE_VARIANTS = 254;
 
 // The node an event plays at on an actor: its dummy of the index, for sounds the dummy 0 first.
-NiNode* EventNode(const CAppActorBase& kActor, const CAppTextKeyEvent& kEvent)
+NiNode* TextKeyEventNode(const CAppActorBase& kActor, const CAppTextKeyEvent& kEvent)
 {
     NiNode* pkNode = nullptr;
     if (kEvent.GetType() == CAppTextKeyEvent::TYPE_SOUND)
@@ -41,8 +41,8 @@ void CAppCallBackObjectSkillCasting::Attach()
 {
     CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
     m_kIdleVariants.clear();
-    for (int32_t iSequence = 1; pkAnimation && iSequence <= MAX_IDLE_VARIANTS && pkAnimation->HasSequence(iSequence);
-         ++iSequence)
+    for (int32_t iSequence = 1;
+         pkAnimation && iSequence <= CALLBACK_MAX_IDLE_VARIANTS && pkAnimation->HasSequence(iSequence); ++iSequence)
         m_kIdleVariants.push_back(iSequence);
     ChooseIdleVariant();
 }
@@ -167,7 +167,7 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     {
         pkActor->CAppActorBase::SetStunned(false);
         m_fState8Start = fNow;
-        const float fLength = pkAnimation ? pkAnimation->GetSequenceLength(DEATH_SEQUENCE) : 0.0f;
+        const float fLength = pkAnimation ? pkAnimation->GetSequenceLength(CALLBACK_DEATH_SEQUENCE) : 0.0f;
         m_fDeathDuration = fLength > 0.0f ? fLength : 1.0f;
         m_bDeathCountdown = false;
         pkActor->SetPose(40, 0);
@@ -286,12 +286,12 @@ void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(int32_t iSequence, const 
         // Each event plays at the nodes it gathers itself.
         kNodes.clear();
         if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_SELF)
-            kNodes.push_back(EventNode(*m_pkActor, *pkEvent));
+            kNodes.push_back(TextKeyEventNode(*m_pkActor, *pkEvent));
         else if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_OTHER)
             for (uint32_t uiTarget : m_pkActor->GetActTargets())
             {
                 auto* pkTarget = NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(uiTarget) : nullptr);
-                NiNode* pkNode = pkTarget ? EventNode(*pkTarget, *pkEvent) : nullptr;
+                NiNode* pkNode = pkTarget ? TextKeyEventNode(*pkTarget, *pkEvent) : nullptr;
                 kNodes.push_back(pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
             }
         const char* pcId = pkEvent->GetId();
