@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/sea-demo.sh: ships at sea. Builds seademo (release preset) and runs it headless on the offscreen OpenGL
 # device: the local player's ship sails and turns beside an NPC ship, a monster ship fires a broadside at it from
-# written attack and hit records, and the last frame is saved as PNG under build/release/install/Bin/ScreenShot;
+# written attack and hit records and throws a sea-skill projectile, the player's manual broadside shows the cannon
+# target marker at its aim, and the last frame is saved as PNG under build/release/install/Bin/ScreenShot;
 # its path is printed. TALUVESTA_FRAMES sets the number of frames (default 120).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"

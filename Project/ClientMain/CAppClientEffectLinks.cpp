@@ -34,6 +34,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -57,6 +58,7 @@
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserShip.h"
+#include "CAppWaterManager.h"
 #include "CmdBackGround.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -334,6 +336,44 @@ void CAppClientEffectLinks::RemoveAllEffects()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveAllEffects();
+}
+
+void CAppClientEffectLinks::ReleaseLandmarkEffects()
+{
+    // The markers leave the going scene's landmark group.
+    if (CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarkers->HideAll();
+}
+
+float CAppClientEffectLinks::GetWaterHeight(const NiVector3& kPosition)
+{
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
+    return pkWater ? pkWater->GetWaterHeight(kPosition, GetGlobalTime()) : kPosition.z;
+}
+
+bool CAppClientEffectLinks::GetShipForward(CAppObjectBase* pkObject, NiVector3& kForward)
+{
+    auto* pkShip = NiCastTo<CAppShipBase>(pkObject);
+    if (!pkShip)
+        return false;
+    kForward = pkShip->GetShipForward();
+    return true;
+}
+
+void CAppClientEffectLinks::RockShip(CAppObjectBase* pkShip, float fSign)
+{
+    if (auto* pkTarget = NiCastTo<CAppShipBase>(pkShip))
+        CAppShipBase::Shake(pkTarget, fSign);
+}
+
+void CAppClientEffectLinks::ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime)
+{
+    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
+    if (!pkMarkers)
+        return;
+    const CAppLandMarkEffectManager::Position kAt{kPoint.x, kPoint.y, kPoint.z, fRadius};
+    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_CANNON, kAt, fRadius);
+    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_CANNON, fLifetime);
 }
 
 void CAppClientEffectLinks::RemovePointLightsFromModels(CAppSceneBase* pkScene)

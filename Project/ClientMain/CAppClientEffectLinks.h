@@ -120,6 +120,7 @@ public:
     void AttachActorGroups(NiAVObject* pkActorGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
+    void ReleaseLandmarkEffects() override;
     // The cached character and item models leave the going dungeon's point-light shaders.
     void RemovePointLightsFromModels(CAppSceneBase* pkScene) override;
     bool GetPlayerPosition(NiVector3& kPosition) const override;
@@ -208,4 +209,11 @@ public:
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;
+    // The cannon target marker (hit-range kind 0) at the aim point for the lifetime.
+    void ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime) override;
+    // The water manager's surface height now (the point's own height without water).
+    float GetWaterHeight(const NiVector3& kPosition) override;
+    // A ship's forward vector; a shot's hit rocks it through its shake record.
+    bool GetShipForward(CAppObjectBase* pkObject, NiVector3& kForward) override;
+    void RockShip(CAppObjectBase* pkShip, float fSign) override;
 };

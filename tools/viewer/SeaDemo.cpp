@@ -12,10 +12,14 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppLandMarkEffectManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppProjectileEffect.h"
 #include "CAppSailSprayEffect.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
@@ -37,6 +41,16 @@
 
 namespace
 {
+// The monster's sea-skill projectile model.
+constexpr const char* SEA_SKILL_SHOT = "proj_seaskill.nif";
+
+// The demo's scene as the ground markers see it: only its landmark group.
+class DemoMarkerScene : public CAppSceneBase
+{
+public:
+    explicit DemoMarkerScene(NiNode* pkGroup) { AddGroupNode(GROUP_LANDMARK, pkGroup); }
+};
+
 std::string Native(std::string kPath)
 {
     std::replace(kPath.begin(), kPath.end(), '\\', '/');
@@ -114,6 +128,8 @@ SeaDemo::~SeaDemo()
     CAppUserShipControl::SetSeaPickFunction(nullptr);
     CAppShipBase::SetSailWakeFactory(nullptr);
     CAppSailSprayEffect::ReleaseStatics();
+    CAppLandMarkEffectManager::DestroyInstance();
+    CAppSceneManager::DestroyInstance();
     CAppEffectManager::DestroyInstance();
     // The frame timer made the developer panel.
     CAppDevDataControlManager::DestroyInstance();
@@ -193,6 +209,23 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
     }
     CAppEffectManager::GetInstance()->AttachToScene(m_spRoot);
     CAppSailSprayEffect::InitStatics();
+    // The ground markers and the sea-skill projectile: flat quads, so that they show from above.
+    const std::string kEffects = std::string(g_pkAppPathManager->m_szEffectPath);
+    for (const auto& [pcFile, kColor] :
+         {std::pair{CAppLandMarkEffectManager::LANDMARK_FILE, NiColor(0.0f, 1.0f, 0.0f)},
+          std::pair{CAppLandMarkEffectManager::HIT_RANGE_FILE, NiColor(1.0f, 0.0f, 0.0f)},
+          std::pair{SEA_SKILL_SHOT, NiColor(1.0f, 0.0f, 1.0f)}})
+    {
+        const float fHalfSize = pcFile == SEA_SKILL_SHOT ? 60.0f : 1.0f;
+        if (!EffectFixtures::WriteModel(Native(kEffects + pcFile), EffectFixtures::MakeMarkerModel(kColor, fHalfSize)))
+        {
+            kError = "cannot write " + kEffects + pcFile;
+            return false;
+        }
+    }
+    m_spLandmarkGroup = new NiNode(0);
+    m_spRoot->AddChildNode(m_spLandmarkGroup);
+    CAppSceneManager::GetInstance()->SetScene(new DemoMarkerScene(m_spLandmarkGroup));
     CAppShipBase::SetSailWakeFactory(&MakeDemoWake);
 
     // The local player's ship from the cache's hull of its record.
@@ -241,6 +274,13 @@ void SeaDemo::Step(float fTime, float fDelta)
         m_pkAvatar->Update(fTime, fDelta);
     // The control's click timing runs on the frame timer.
     CAppFrameTimer::GetGlobal().Advance(fDelta);
+    if (m_pkSkillShot && !m_pkSkillShot->Update(fTime, fDelta))
+    {
+        CAppEffectManager::GetInstance()->RemoveEffect(m_pkSkillShot);
+        m_pkSkillShot = nullptr;
+    }
+    if (CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarkers->Update(fTime, fDelta);
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         pkOcean->Update(fTime, fDelta);
     if (CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer())
@@ -295,6 +335,24 @@ void SeaDemo::Run(uint32_t uiFrames)
         }
         if (i + 5 == uiFrames && kControl.CreateGeneralMode(m_pkAvatar))
             m_pkAvatar->SetWeaponMode(1);
+        if (i + 4 == uiFrames && kControl.GetGeneralMode())
+        {
+            // A manual broadside to port or starboard, 1500 abeam: the cannon target marker shows at the aim.
+            const NiVector3 kBow = m_pkAvatar->GetShipForward() * -1.0f;
+            const NiVector3 kAt = m_pkAvatar->GetNode()->GetTranslate();
+            if (!kControl.GetGeneralMode()->OnClick(kAt + NiVector3(-kBow.y, kBow.x, 0.0f) * 1500.0f))
+                kControl.GetGeneralMode()->OnClick(kAt + NiVector3(kBow.y, -kBow.x, 0.0f) * 1500.0f);
+        }
+        if (i + 15 == uiFrames && pkMonster && !m_pkSkillShot)
+        {
+            // The monster's sea skill: a projectile thrown on an arc at the avatar, landing in a second.
+            m_pkSkillShot =
+                CAppEffectManager::GetInstance()->CreateProjectileEffect(SEA_SKILL_SHOT, nullptr, MONSTER_ID, 0, 0, 0);
+            const NiVector3 kTarget = m_pkAvatar->GetNode()->GetTranslate();
+            if (m_pkSkillShot)
+                m_pkSkillShot->SetTargetPosition(pkMonster->GetNode(), kTarget.x, kTarget.y, kTarget.z, 1.0f, nullptr,
+                                                 CAppProjectileEffect::TYPE_CURVE, false);
+        }
         if (i == uiFireFrame)
         {
             m_pkAvatar->SetTurnState(2);
@@ -322,6 +380,13 @@ void SeaDemo::AddMarker(const char* pcFile, const NiVector3& kAt)
     pkMarker->AddChildNode(Square(18.0f, 0.0f, MarkerColor(pcFile)));
     m_spMarkers->AddChildNode(pkMarker);
     pkMarker->Update(m_fTime);
+}
+
+void SeaDemo::ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime)
+{
+    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
+    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_CANNON, {kPoint.x, kPoint.y, kPoint.z, fRadius}, fRadius);
+    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_CANNON, fLifetime);
 }
 
 void SeaDemo::CreateEffectAt(const char* pcFile, const NiVector3& kPosition)

@@ -4,7 +4,9 @@
 // broadside at it from written attack and hit records. The avatar trails its wake, click-steers (showing the
 // steering fan) and then goes into the general battle mode, which shows its cannon ranges. Effects the ships ask for
 // are shown as small coloured markers at their place (yellow fire, white water, orange hits), so that the picture shows
-// where they play. Drawn from above through a camera over the avatar.
+// where they play. Near the end the avatar fires a manual broadside, which shows the cannon target marker at its aim
+// point, and the monster throws a sea-skill projectile at it on an arc. Drawn from above through a camera over the
+// avatar.
 //
 // Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
 // installs. Main thread. Failure: Start answers false with a message.
@@ -59,6 +61,8 @@ public:
         NiVector3 m_kAt;
     };
     const std::vector<Marker>& GetMarkers() const { return m_kMarkers; }
+    // The monster's sea-skill projectile while it flies; null before and after.
+    class CAppProjectileEffect* GetSkillShot() const { return m_pkSkillShot; }
     float GetTime() override { return m_fTime; }
 
     // CAppShipServices.
@@ -67,6 +71,8 @@ public:
     bool GetAvatarPosition(NiVector3& kPosition) override;
     int32_t GetWorldType() override { return 2; }
     // The demo ship's guns reach 2500; its shots hit within 300.
+    // The cannon target marker of the general battle mode's manual broadside.
+    void ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     bool GetCannonRecord(float& fRange, float& fHitRadius) override
     {
         fRange = 2500.0f;
@@ -79,6 +85,9 @@ private:
 
     NiRefPtr<NiNode> m_spRoot;
     NiRefPtr<NiNode> m_spMarkers;
+    // The landmark group the ground markers hang under, and the monster's sea-skill projectile.
+    NiRefPtr<NiNode> m_spLandmarkGroup;
+    class CAppProjectileEffect* m_pkSkillShot = nullptr;
     std::unique_ptr<SceneView> m_upView;
     CAppAvatarShip* m_pkAvatar = nullptr;
     std::vector<Marker> m_kMarkers;

@@ -3,6 +3,8 @@
 // writes its picture of the ships at sea.
 #include "SeaDemo.h"
 #include "CAppAvatarShip.h"
+#include "CAppLandMarkEffectManager.h"
+#include "CAppProjectileEffect.h"
 #include "CAppShipBase.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
@@ -143,6 +145,35 @@ TEST_F(SeaDemoTest, TheMuzzleFireOfARightVolleyShowsAtRcannon00)
     Project(pkShip->GetCannonNodes().GetLeftCannon(0)->GetWorldTranslate() + NiVector3(0.0f, 0.0f, 100.0f), fLeftX,
             fLeftY);
     EXPECT_FALSE(Centre(0xFFFF00, fLeftX, fLeftY, 5.0f, fFoundX, fFoundY));
+}
+
+TEST_F(SeaDemoTest, AManualBroadsideShowsItsTargetMarkerAndTheMonstersSkillShotArcsTowardTheAvatar)
+{
+    m_upDemo->Run(120);
+    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstancePointer();
+    ASSERT_NE(pkMarkers, nullptr);
+    NiAVObject* pkMarker = pkMarkers->FindHitRange(CAppLandMarkEffectManager::KIND_CANNON);
+    ASSERT_NE(pkMarker, nullptr);
+    const NiVector3 kAvatar = m_upDemo->GetAvatar()->GetNode()->GetTranslate();
+    // Aimed 1500 abeam; the ship has moved on a little since.
+    EXPECT_NEAR((pkMarker->GetWorldTranslate() - kAvatar).Length(), 1500.0f, 150.0f);
+    CAppProjectileEffect* pkShot = m_upDemo->GetSkillShot();
+    ASSERT_NE(pkShot, nullptr);
+    // Half a second into its one-second flight the shot is high over the sea.
+    EXPECT_GT(pkShot->GetPosition().z, 50.0f);
+    const auto IsColour = [this](const NiVector3& kAt, bool bRed)
+    {
+        float fX = 0.0f, fY = 0.0f;
+        Project(kAt, fX, fY);
+        const std::uint32_t uiPixel = m_kViewer.GetPixel(std::uint32_t(fX), std::uint32_t(fY));
+        const int iRed = int(uiPixel >> 16 & 0xFF), iGreen = int(uiPixel >> 8 & 0xFF), iBlue = int(uiPixel & 0xFF);
+        return iRed > 200 && iGreen < 120 && (bRed ? iBlue < 120 : iBlue > 200);
+    };
+    // The marker lies beyond the view over the avatar: each is looked at from above itself.
+    Draw(pkMarker->GetWorldTranslate());
+    EXPECT_TRUE(IsColour(pkMarker->GetWorldTranslate(), true));
+    Draw(kAvatar);
+    EXPECT_TRUE(IsColour(pkShot->GetPosition(), false));
 }
 
 TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)

@@ -54,7 +54,7 @@ public:
     void SetSequenceEvents(const CAppSequenceEventTable* pkTable) { m_pkEvents = pkTable; }
     // The same with a table the manager keeps a share of (the resource's table, shared by every actor of it).
     void AdoptSequenceEvents(std::shared_ptr<CAppSequenceEventTable> spTable);
-    const CAppSequenceEventTable* GetSequenceEvents() const { return m_pkEvents; }
+    const CAppSequenceEventTable* GetSequenceEvents() const override { return m_pkEvents; }
 
     // CAppActorAnimation
     bool SetTargetSequence(int32_t iSequence) override;

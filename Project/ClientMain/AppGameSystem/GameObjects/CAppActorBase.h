@@ -225,20 +225,31 @@ public:
     // A text key of the playing animation: a "foot" key plays a footstep at the actor, and the skill controller
     // runs what the skill binds to the key.
     virtual void OnAnimationTextKey(const char* pcName);
+    // The animation's notifications with their sequence: a key (by default OnAnimationTextKey), a sequence that
+    // became active, a sequence's end at the time. Callback actors hand them to their state callback.
+    virtual void OnAnimationKey(int32_t /*iSequence*/, const char* pcName) { OnAnimationTextKey(pcName); }
+    virtual void OnAnimationStarted(int32_t /*iSequence*/) {}
+    virtual void OnAnimationEnded(int32_t /*iSequence*/, float /*fTime*/) {}
 
     // The receiver of the animation's registered text keys: hands them to its actor.
     class TextKeySink : public NiActorEventSink
     {
     public:
         explicit TextKeySink(CAppActorBase* pkActor) : m_pkActor(pkActor) {}
-        void OnSequenceStarted(NiActorManager*, int32_t, float, float) override {}
+        void OnSequenceStarted(NiActorManager*, int32_t iSequence, float, float) override
+        {
+            m_pkActor->OnAnimationStarted(iSequence);
+        }
         void OnSequenceStopped(NiActorManager*, int32_t, float, float) override {}
-        void OnTextKey(NiActorManager*, int32_t, const NiInternedString& kKeyName, NiActorKeyMatcher*, float,
+        void OnTextKey(NiActorManager*, int32_t iSequence, const NiInternedString& kKeyName, NiActorKeyMatcher*, float,
                        float) override
         {
-            m_pkActor->OnAnimationTextKey(kKeyName);
+            m_pkActor->OnAnimationKey(iSequence, kKeyName);
         }
-        void OnEndKey(NiActorManager*, int32_t, float, float) override {}
+        void OnEndKey(NiActorManager*, int32_t iSequence, float fNow, float) override
+        {
+            m_pkActor->OnAnimationEnded(iSequence, fNow);
+        }
 
     private:
         CAppActorBase* m_pkActor;

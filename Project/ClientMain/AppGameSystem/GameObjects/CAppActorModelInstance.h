@@ -12,6 +12,7 @@
 
 #include "NiRefPtr.h"
 
+class CAppSequenceEventTable;
 class NiActorEventSink;
 class NiNode;
 
@@ -42,6 +43,8 @@ public:
     // Binds every sequence's morph controllers to the model again (after a part's morph data changed), stopping
     // at the first that fails; false then.
     virtual bool RebindMorphers() { return true; }
+    // The text-key events of the model's sequences (not owned); null when it has none.
+    virtual const CAppSequenceEventTable* GetSequenceEvents() const { return nullptr; }
 };
 
 class CAppActorModelInstance

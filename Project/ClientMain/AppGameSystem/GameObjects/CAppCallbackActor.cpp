@@ -458,6 +458,23 @@ CAppFirePoints* CAppCallbackActor::GetFirePoints()
 void CAppCallbackActor::BindStateCallback()
 {
     m_kStateCallback.Bind(this);
+    m_kStateCallback.Attach();
+}
+
+void CAppCallbackActor::OnAnimationKey(int32_t iSequence, const char* pcName)
+{
+    CAppActorBase::OnAnimationKey(iSequence, pcName);
+    m_kStateCallback.OnTextKey(iSequence, pcName);
+}
+
+void CAppCallbackActor::OnAnimationStarted(int32_t iSequence)
+{
+    m_kStateCallback.OnSequenceActivated(iSequence);
+}
+
+void CAppCallbackActor::OnAnimationEnded(int32_t iSequence, float fTime)
+{
+    m_kStateCallback.OnEndOfSequence(iSequence, fTime);
 }
 
 void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcShakeKey, int32_t, int32_t)

@@ -67,6 +67,11 @@ public:
     void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
     NiNode* GetAttachNode(int32_t iIndex) const override;
     NiNode* GetMarkerNode(int32_t iKind) const override;
+    // The key's footstep and skill work, then the state callback's text-key events; starts and ends of sequences
+    // go to the state callback.
+    void OnAnimationKey(int32_t iSequence, const char* pcName) override;
+    void OnAnimationStarted(int32_t iSequence) override;
+    void OnAnimationEnded(int32_t iSequence, float fTime) override;
 
     // Builds the model from the instance (taking it): hangs its root under the node, finds the attach nodes,
     // binds the state callback, the fire points and the head node, and measures the head height.

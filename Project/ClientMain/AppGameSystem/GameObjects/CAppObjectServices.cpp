@@ -57,6 +57,11 @@ float CAppObjectServices::GetGlobalTime()
     return CAppFrameTimer::GetGlobal().GetAccumTime();
 }
 
+float CAppObjectServices::GetWaterHeight(const NiVector3& kPosition)
+{
+    return kPosition.z;
+}
+
 bool CAppObjectServices::IsShiftDown()
 {
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0;

@@ -343,6 +343,21 @@ public:
     virtual void StartCameraShake(const CAppCameraShakeInfo& /*kShake*/, int32_t /*iKind*/) {}
     // An animation text key of an actor at its position: a "foot" key plays a footstep; true when one played.
     virtual bool PlayFootstepKey(const char* /*pcKey*/, const NiVector3& /*kPosition*/) { return false; }
+    // Naval weapon shots: the ship's special weapon controller forgets a finished shot (weapon 0 the torpedo by its
+    // shot key, 1 the great cannon by its argument) or frees a mine slot (weapon 2, slots 0-19).
+    enum : int32_t
+    {
+        WEAPON_SHOT_TORPEDO = 0,
+        WEAPON_SHOT_CANNON = 1,
+        WEAPON_SHOT_MINE = 2
+    };
+    virtual void ReleaseWeaponShot(uint32_t /*uiShipID*/, int32_t /*iWeapon*/, int32_t /*iKey*/) {}
+    // A ship's forward vector (false for other objects), and its rocking from a hit on one side (sign -1 or +1),
+    // which the ship's motion takes when the camera-shake option is on.
+    virtual bool GetShipForward(CAppObjectBase* /*pkObject*/, NiVector3& /*kForward*/) { return false; }
+    virtual void RockShip(CAppObjectBase* /*pkShip*/, float /*fSign*/) {}
+    // The sea's height at a point and the current time; the point's own height without water.
+    virtual float GetWaterHeight(const NiVector3& kPosition);
 };
 
 CAppObjectServices& GetObjectServices();

@@ -114,6 +114,12 @@ public:
     class CAppProjectileEffect* CreateProjectileEffect(const char* pcName, class CAppAttackEventQueue* pkQueue,
                                                        uint32_t uiAttackerID, int32_t iKey, int32_t iIndex,
                                                        uint8_t ucEffectFlag);
+    // The visible shots of the ships' special weapons: a clone of the named model, listed (not started: the
+    // weapon controller names the shot, gives it its results and sets it up); null for "empty.nif" or a missing
+    // model.
+    class CAppTorpedoShotEffect* CreateTorpedoEffect(const char* pcName, uint32_t uiOwnerID);
+    class CAppCannonShellEffect* CreateYamatoEffect(const char* pcName, uint32_t uiOwnerID);
+    class CAppMineThrowEffect* CreateMineEffect(const char* pcName, uint32_t uiOwnerID);
 
     // --- Effects built elsewhere ---
     // Attaches the effect's root under EffectRoot, lists the effect and starts it; null is ignored.

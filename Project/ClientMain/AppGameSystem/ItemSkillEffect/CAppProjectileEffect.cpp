@@ -4,14 +4,21 @@
 #include <cfloat>
 #include <cmath>
 
+#include "AppActorCombatText.h"
+#include "AppGameAccessors.h"
 #include "CAppAttackEventQueue.h"
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppEffectManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanMonster.h"
 #include "CAppTracerEffect.h"
 #include "NiMatrix3x3.h"
+#include "NiTimeController.h"
 
 namespace
 {
@@ -20,6 +27,8 @@ constexpr float HALF_GRAVITY = CAppProjectileEffect::GRAVITY * 0.5f;
 // The hit effects at sea: on a ship, on anything else.
 constexpr const char* SEA_SHIP_HIT_EFFECT = "ES_Nhit001.nif";
 constexpr const char* SEA_HIT_EFFECT = "ES_Nhit000.nif";
+constexpr const char* CAMERA_VIBRATION = "CID_CAMERAVIBRATION";
+constexpr const char* MONSTER_SCREAM = "Mon_Scream_02.wav";
 // A tail fades slowly while it follows and fast once its projectile has landed.
 constexpr float TAIL_FLIGHT_FADE = 0.5f;
 constexpr float TAIL_STOP_FADE = 0.9f;
@@ -61,6 +70,21 @@ CAppProjectileEffect::~CAppProjectileEffect()
     if (m_pkTail)
         m_pkTail->SetOwnerLink(nullptr);
     LeaveFiredList();
+}
+
+void CAppProjectileEffect::StartShotRoot(NiNode* pkRoot)
+{
+    if (!pkRoot)
+        return;
+    const float fNow = GetObjectServices().GetGlobalTime();
+    NiTimeController::StartControllersInTree(pkRoot, fNow);
+    pkRoot->RebuildPropertyState();
+    pkRoot->RebuildEffectState();
+}
+
+void CAppProjectileEffect::Start()
+{
+    StartShotRoot(m_spRoot);
 }
 
 void CAppProjectileEffect::SetResultNames(const char* pcTargetEffect, const char* pcTargetSound,
@@ -278,17 +302,41 @@ void CAppProjectileEffect::Face(const NiVector3& kPosition)
     NiVector3 kDirection = kPosition - m_kPrevious;
     if (kDirection.Length() == 0.0f)
         kDirection = m_kTarget - kPosition;
-    kDirection = Unit(kDirection);
-    const float fPitch = -std::asin(std::clamp(kDirection.z, -1.0f, 1.0f));
-    const NiVector3 kFlat = Unit(NiVector3(kDirection.x, kDirection.y, 0.0f));
-    float fYaw = std::atan2(kFlat.x, kFlat.y);
-    fYaw = fYaw < 0.0f ? fYaw + PI : fYaw - PI;
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    YawPitch(kDirection, fYaw, fPitch);
     NiMatrix3x3 kRotation;
     if (GetObjectServices().IsSeaWorldStage())
         kRotation.FromEulerAnglesXYZ(-PI * 0.5f, fYaw, -fPitch);
     else
         kRotation.FromEulerAnglesXYZ(fPitch, 0.0f, fYaw);
     m_spRoot->SetRotate(kRotation);
+}
+
+NiMatrix3x3 CAppProjectileEffect::LevelHeading(const NiVector3& kDirection)
+{
+    float fYaw = 0.0f;
+    float fPitch = 0.0f;
+    YawPitch(kDirection, fYaw, fPitch);
+    NiMatrix3x3 kHeading;
+    NiMatrix3x3 kUpright;
+    kHeading.MakeZRotation(fYaw);
+    kUpright.MakeXRotation(-PI * 0.5f);
+    return kHeading * kUpright;
+}
+
+CAppObjectBase* CAppProjectileEffect::FindObject(int32_t iID)
+{
+    return FindProjectileObject(iID);
+}
+
+void CAppProjectileEffect::YawPitch(const NiVector3& kVector, float& fYaw, float& fPitch)
+{
+    const NiVector3 kDirection = Unit(kVector);
+    fPitch = -std::asin(std::clamp(kDirection.z, -1.0f, 1.0f));
+    const NiVector3 kFlat = Unit(NiVector3(kDirection.x, kDirection.y, 0.0f));
+    fYaw = std::atan2(kFlat.x, kFlat.y);
+    fYaw = fYaw < 0.0f ? fYaw + PI : fYaw - PI;
 }
 
 void CAppProjectileEffect::Arrive(const NiVector3& kPosition)
@@ -318,12 +366,13 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
         kServices.ApplyAttackResult(*spResult);
         // Results whose target is gone or hidden show nothing.
         CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
-        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled())
-            ShowHit(*pkTarget, kPosition, bSea);
+        if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled() &&
+            ShowHit(*pkTarget, kPosition, bSea) && spResult->GetDamage() > 0)
+            ShowDamage(*pkTarget, *spResult, bSea);
     }
 }
 
-void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+bool CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
     CAppObjectServices& kServices = GetObjectServices();
@@ -333,13 +382,39 @@ void CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPo
         if (auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget))
             pkNode = m_spTargetNode ? m_spTargetNode.Get() : pkActor->GetAttachNode(2);
     if (!pkNode)
-        return;
+        return false;
     const NiVector3 kAt = pkNode->GetWorldTranslate();
     const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
     if (pcEffect[0])
         kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
     if (!m_akNames[1].empty())
         kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+    return true;
+}
+
+void CAppProjectileEffect::ShowDamage(CAppObjectBase& kTarget, const CAppAttackResult& kResult, bool bSea)
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    NiVector3 kForward(0.0f, 0.0f, 0.0f);
+    if (kServices.GetShipForward(&kTarget, kForward))
+    {
+        // The side the shot came from: the vertical part of forward x (ship - start).
+        const NiVector3 kFrom = kTarget.GetNode()->GetWorldTranslate() - m_kStart;
+        const float fSide = kForward.x * kFrom.y - kForward.y * kFrom.x;
+        kServices.RockShip(&kTarget, fSide >= 0.0f ? -1.0f : 1.0f);
+    }
+    if (kResult.GetResult() != 1)
+        return;
+    ShowActorFontEffect(&kTarget, 0, bSea);
+    if (&kTarget == GetAvatar() && GetAvatarShip())
+    {
+        CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+        CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+        if (CAppCommandBase* pkCommand = pkCommands && pkQueue ? pkCommands->CreateCommand(CAMERA_VIBRATION) : nullptr)
+            pkQueue->Post(0, pkCommand);
+    }
+    if (NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, &kTarget))
+        kServices.PlaySoundAt(MONSTER_SCREAM, kTarget.GetNode()->GetWorldTranslate());
 }
 
 CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
@@ -383,13 +458,14 @@ NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget
     return pkNode;
 }
 
-void CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
+bool CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     CAppObjectServices& kServices = GetObjectServices();
     if (!m_akNames[1].empty())
         kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
     if (NiAVObject* pkNode = FindHitNode(kTarget, bSea); pkNode && !m_akNames[0].empty())
         kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
+    return true;
 }
 
 void CAppProjectileEffect::LeaveFiredList()

@@ -17,6 +17,7 @@
 
 #include "CAppAttackProjectile.h"
 #include "CAppEffectBase.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -61,9 +62,13 @@ public:
     NiNode* GetRoot() override { return m_spRoot; }
     const char* GetName() const override { return m_kName.c_str(); }
     bool Update(float fTime, float fDeltaTime) override;
-    void Start() override {}
+    // Starts the model's animations and takes the property and effect states of the root's new parent.
+    void Start() override;
     void Destroy() override { delete this; }
     bool IsCullExempt() const override { return false; }
+
+    // The listed shot's model starts its animations now and takes its parent's states (every shot's Start).
+    static void StartShotRoot(NiNode* pkRoot);
 
     // The arc toward the stored target point for a launch speed, or for a flight time.
     void SolveArcForSpeed(float fSpeed);
@@ -80,11 +85,21 @@ public:
     std::size_t GetResultCount() const { return m_kResults.size(); }
     CAppProjectileTail* GetTail() const { return m_pkTail; }
 
+    // The heading (moved by pi toward 0) and pitch of a flight direction, as the shot models are turned.
+    static void YawPitch(const NiVector3& kDirection, float& fYaw, float& fPitch);
+    // The turn of a shot model that runs level along the direction: Z(heading) X(-pi/2).
+    static NiMatrix3x3 LevelHeading(const NiVector3& kDirection);
+    // The registered object of an id; null for a negative id or without a registry.
+    static CAppObjectBase* FindObject(int32_t iID);
+
 protected:
     // Shows what the shot brought where it landed.
     virtual void Arrive(const NiVector3& kPosition);
-    // The hit effect and sound of one result on its visible target.
-    virtual void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea);
+    // The hit effect and sound of one result on its visible target; false when the target has no hit node.
+    virtual bool ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea);
+    // What a damaging hit does beyond its effect: a ship rocks away from the shot's side, a critical hit shows its
+    // caption, the own ship's hit shakes the camera, a sea monster screams.
+    void ShowDamage(CAppObjectBase& kTarget, const CAppAttackResult& kResult, bool bSea);
 
     std::string m_akNames[5]; // target effect, target sound, default effect, default sound, target node
     std::vector<std::unique_ptr<CAppAttackResult>> m_kResults;
@@ -92,7 +107,6 @@ protected:
     // Whether the effect ends 0.8 s after its arrival time even when it has not arrived.
     bool m_bEnds = true;
 
-private:
     void Launch(NiAVObject* pkStart, const NiVector3& kTarget, int32_t iType);
     void AttachTail(const char* pcTracer);
     // Points the root along the flight.
@@ -138,7 +152,7 @@ public:
 
 protected:
     void Arrive(const NiVector3& kPosition) override;
-    void ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea) override;
+    bool ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea) override;
 
 private:
     NiAVObject* FindHitNode(CAppObjectBase& kTarget, bool bSea) const;

@@ -162,9 +162,10 @@ public:
     void SetSinkSequenceToEnd() { m_bSinkAtEnd = true; }
     bool IsSinkSequenceAtEnd() const { return m_bSinkAtEnd; }
 
-protected:
     // The shake record gets the time and the side sign; the ship's motion a copy with the option on.
     static void Shake(CAppShipBase* pkShip, float fSign);
+
+protected:
     // The volley container and shake sign of a volley towards a point; the side of the cannons.
     int32_t ChooseSide(const NiVector3& kToward, bool bSided, float& fSign, bool& bRightCannons) const;
     void AddShots(CAppShipVolley& kVolley, int32_t iCount, bool bSided, bool bRightCannons,

@@ -35,6 +35,7 @@ public:
     void SetHidden(bool bHidden) override { m_bHidden = bHidden; }
     void RegisterTextKeyEvents(int32_t) override {}
     int32_t GetSequenceAt(uint32_t) const override { return 0; }
+    const CAppSequenceEventTable* GetSequenceEvents() const override { return m_pkEvents; }
 
     void Trace(const char* pcWhat)
     {
@@ -48,6 +49,7 @@ public:
     std::vector<int32_t> m_kPlayed;
     int m_iResets = 0;
     bool m_bHidden = false;
+    const CAppSequenceEventTable* m_pkEvents = nullptr;
 };
 
 class RecordingAgent : public CAppMoveAgent

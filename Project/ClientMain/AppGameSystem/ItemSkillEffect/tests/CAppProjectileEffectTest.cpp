@@ -17,6 +17,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanMonster.h"
 #include "CAppProjectileEffect.h"
 #include "CAppTracerEffect.h"
 #include "NiNode.h"
@@ -49,6 +50,16 @@ public:
     }
     bool IsSeaWorldStage() override { return m_bSea; }
     int32_t GetProjectileTracerLength() override { return m_iTracerLength; }
+    NiAVObject* GetShipHitNode(CAppObjectBase* pkObject, const NiVector3*) override
+    {
+        return pkObject == m_pkShip ? pkObject->GetNode() : nullptr;
+    }
+    bool GetShipForward(CAppObjectBase* pkObject, NiVector3& kForward) override
+    {
+        kForward = NiVector3(0.0f, 1.0f, 0.0f);
+        return pkObject == m_pkShip;
+    }
+    void RockShip(CAppObjectBase*, float fSign) override { m_kRocks.push_back(fSign); }
     float GetProjectileTracerWidth() override { return 6.0f; }
 
     std::unique_ptr<CAppProjectileEffect> m_spProjectile;
@@ -60,6 +71,8 @@ public:
     NiVector3 m_kEffectAt{0.0f, 0.0f, 0.0f};
     bool m_bSea = false;
     int32_t m_iTracerLength = 0;
+    CAppObjectBase* m_pkShip = nullptr;
+    std::vector<float> m_kRocks;
 };
 
 // A start node placed at a point.
@@ -366,5 +379,58 @@ TEST_F(ProjectileEffectTest, ATracerProjectileLeadsATailThatStopsWhenItLands)
     CAppEffectManager::DestroyInstance();
     EXPECT_EQ(spShot->GetTail(), nullptr);
     spShot.reset();
+}
+TEST_F(ProjectileEffectTest, ADamagingHitRocksAShipAwayFromTheShotsSideAndACriticalHitMakesASeaMonsterScream)
+{
+    m_kServices.m_bSea = true;
+    CAppObjectBase kShip(3, 0); // facing +y
+    kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    m_kServices.m_pkShip = &kShip;
+    CAppObjectRegistry::GetInstance()->Register(3, &kShip);
+    struct Case
+    {
+        float m_fStartX;
+        int32_t m_iDamage;
+        std::vector<float> m_kRocks;
+    };
+    // From the left the ship rocks one way, from the right the other; a hit without damage does not rock it.
+    const Case akCases[] = {{-100.0f, 10, {1.0f}}, {100.0f, 10, {-1.0f}}, {-100.0f, 0, {}}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.m_kRocks.clear();
+        m_kServices.m_kEffects.clear();
+        NiRefPtr<NiNode> spStart = NodeAt(NiVector3(kCase.m_fStartX, 0.0f, 0.0f));
+        CAppProjectileEffect kShot(nullptr, "ball.nif", nullptr, 1, 0, 0, 0);
+        kShot.SetTargetActor(spStart, kShip.GetNode(), 3, 1000.0f, nullptr, CAppProjectileEffect::TYPE_STRAIGHT);
+        auto* pkResult = new CAppAttackResult(1, 3);
+        pkResult->SetDamage(kCase.m_iDamage);
+        kShot.AddAttackResult(pkResult);
+        EXPECT_TRUE(kShot.Update(0.0f, 0.0f));
+        EXPECT_FALSE(kShot.Update(1.0f, 1.0f));
+        EXPECT_EQ(m_kServices.m_kEffects, std::vector<std::string>{"ES_Nhit001.nif"}) << kCase.m_fStartX;
+        EXPECT_EQ(m_kServices.m_kRocks, kCase.m_kRocks) << kCase.m_fStartX;
+    }
+
+    for (const int32_t iCode : {0, 1})
+    {
+        m_kServices.m_kSounds.clear();
+        CAppOceanMonster kMonster(4);
+        kMonster.SetupAt(NiVector3(100.0f, 0.0f, 0.0f));
+        CAppObjectRegistry::GetInstance()->Register(4, &kMonster);
+        NiRefPtr<NiNode> spStart = NodeAt(NiVector3(0.0f, 0.0f, 0.0f));
+        CAppProjectileEffect kShot(nullptr, "ball.nif", nullptr, 1, 0, 0, 0);
+        kShot.SetResultNames("hit.nif", "hit.wav", "miss.nif", "miss.wav", nullptr);
+        kShot.SetTargetActor(spStart, kMonster.GetNode(), 4, 1000.0f, nullptr, CAppProjectileEffect::TYPE_STRAIGHT);
+        auto* pkResult = new CAppAttackResult(1, 4);
+        pkResult->SetDamage(5);
+        pkResult->SetResult(iCode);
+        kShot.AddAttackResult(pkResult);
+        EXPECT_TRUE(kShot.Update(0.0f, 0.0f));
+        EXPECT_FALSE(kShot.Update(1.0f, 1.0f));
+        EXPECT_EQ(m_kServices.m_kSounds, iCode == 1 ? (std::vector<std::string>{"hit.wav", "Mon_Scream_02.wav"})
+                                                    : std::vector<std::string>{"hit.wav"});
+        CAppObjectRegistry::GetInstance()->Unregister(4);
+    }
+    CAppObjectRegistry::GetInstance()->Unregister(3);
 }
 } // namespace

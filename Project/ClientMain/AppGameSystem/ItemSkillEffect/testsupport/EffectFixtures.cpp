@@ -9,6 +9,7 @@
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterialProperty.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
 #include "NiQuatTransform.h"
@@ -81,6 +82,16 @@ NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float
     spRoot->SetName("effect");
     spRoot->AddChildNode(MakeQuad(kColor, fHalfSize, false));
     AddAnimation(spRoot, fAnimLength);
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize)
+{
+    NiRefPtr<NiNode> spRoot = MakeEffectModel(1.0f, kColor, fHalfSize);
+    spRoot->SetName("marker");
+    NiMatrix3x3 kFlat;
+    kFlat.MakeYRotation(1.5707964f);
+    spRoot->GetAt(0)->SetRotate(kFlat);
     return spRoot;
 }
 
@@ -193,6 +204,26 @@ const std::vector<DemoEffect>& GetDemoEffects()
         {"aura.nif", 2.5f, NiColor(1.0f, 1.0f, 1.0f)},
     };
     return s_kEffects;
+}
+
+const std::vector<DemoEffect>& GetMarkerEffects()
+{
+    static const std::vector<DemoEffect> s_kMarkers = {
+        {"landmark.nif", 20.0f, NiColor(0.0f, 1.0f, 0.0f)},
+        {"mouse_cannonhitrange00.nif", 1.0f, NiColor(1.0f, 0.5f, 0.0f)},
+        {"mouse_cannonhitrange01.nif", 1.0f, NiColor(1.0f, 0.0f, 0.0f)},
+    };
+    return s_kMarkers;
+}
+
+const std::vector<DemoEffect>& GetShotEffects()
+{
+    static const std::vector<DemoEffect> s_kShots = {
+        {"ES_Nhit000.nif", 1.0f, NiColor(1.0f, 1.0f, 0.5f)},     {"ES_Nhit001.nif", 1.0f, NiColor(1.0f, 0.5f, 0.5f)},
+        {"proj_seaskill.nif", 10.0f, NiColor(1.0f, 0.0f, 1.0f)}, {"torpedo.nif", 10.0f, NiColor(0.2f, 0.2f, 0.2f)},
+        {"yamato_shell.nif", 10.0f, NiColor(0.3f, 0.3f, 0.3f)},  {"mine.nif", 10.0f, NiColor(0.1f, 0.1f, 0.1f)},
+    };
+    return s_kShots;
 }
 
 std::string EffectDataTableXml()
@@ -349,6 +380,10 @@ bool WriteEffectFolder(const std::string& kDataFolder)
         NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor);
         bOk = WriteModel(kEffect + kDemo.m_pcName, spModel) && bOk;
     }
+    for (const DemoEffect& kMarker : GetMarkerEffects())
+        bOk = WriteModel(kEffect + kMarker.m_pcName, MakeMarkerModel(kMarker.m_kColor, kMarker.m_fAnimLength)) && bOk;
+    for (const DemoEffect& kShot : GetShotEffects())
+        bOk = WriteModel(kEffect + kShot.m_pcName, MakeEffectModel(kShot.m_fAnimLength, kShot.m_kColor, 6.0f)) && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;

@@ -22,6 +22,9 @@ namespace EffectFixtures
 // 2 x fHalfSize wide, facing -x, and an empty child "anim" driven by a transform controller whose keys end at
 // fAnimLength (no controller for a negative length).
 NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float fHalfSize = 2.0f);
+// A ground marker: the effect model's quad laid flat in the plane z = 0 (2 x fHalfSize wide), with a controller
+// ending at 1 s.
+NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize);
 // A glyph model: a quad of the colour 2 x fHalfSize wide in the plane y = 0 (facing the camera once the glyph is
 // turned a quarter about x under a billboard node).
 NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
@@ -46,6 +49,9 @@ struct DemoEffect
     NiColor m_kColor;
 };
 const std::vector<DemoEffect>& GetDemoEffects();
+// The ground markers (the length is their half size) and the sea hit, sea-skill projectile and naval shot models.
+const std::vector<DemoEffect>& GetMarkerEffects();
+const std::vector<DemoEffect>& GetShotEffects();
 
 // The texts of the tables and of the ground-effect file.
 std::string EffectDataTableXml();
