@@ -24,6 +24,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
+#include "CAppCrewEmploySystem.h"
 #include "CAppDamageTable.h"
 #include "CAppDelayedActionList.h"
 #include "CAppDockWindows.h"
@@ -320,7 +321,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
-    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppCrewEmploySystem", CreateSingleton<CAppCrewEmploySystem>, DestroySingleton<CAppCrewEmploySystem>},
     {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
@@ -421,7 +422,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
-    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppCrewEmploySystem", CreateSingleton<CAppCrewEmploySystem>, DestroySingleton<CAppCrewEmploySystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},

@@ -14,6 +14,7 @@
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
 #include "CmdSkillWindow.h"
+#include "CmdCrewWindow.h"
 #include "CmdStatusWindows.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"

@@ -184,6 +184,9 @@ void CAppCrewEmploySystem::UpdateTotal()
 
 void CAppCrewEmploySystem::Open()
 {
+    // Made before the data tables were loaded, the list is filled when the window first opens.
+    if (m_pkList && m_pkList->GetCount() == 0)
+        FillList();
     const std::int32_t iWidth = UIObjectBase::GetScreenWidth();
     const std::int32_t iHeight = UIObjectBase::GetScreenHeight();
     ShowCrewFormAt("UID_CREWEMPLOY_VIEW", iWidth / 2, iHeight - 230, true);
@@ -246,4 +249,9 @@ bool CAppCrewEmploySystem::Dismiss()
 {
     CAppShipData* pkShip = CrewTargetShip();
     return pkShip && s_pkCrewHooks->SendDismiss(pkShip->GetSlotIndex());
+}
+
+bool CAppCrewEmploySystem::SendHire(std::uint16_t usCrew, std::uint8_t ucSlot)
+{
+    return s_pkCrewHooks->SendHire(usCrew, ucSlot);
 }

@@ -56,6 +56,8 @@ public:
     bool Employ(bool bConfirmed);
     // Dismisses the current ship's crew; false without a ship.
     bool Dismiss();
+    // The hire request the hire question's command carries ("crew,slot").
+    bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot);
 
     std::uint16_t GetSelectedCrew() const { return m_usSelected; }
     std::int32_t GetCount() const { return m_iCount; }
