@@ -1,4 +1,4 @@
-// The crew window's commands: the hire question's argument reaches the hire request only as two numbers in range,
+// The crew window's and the dock panel's commands: the hire question's argument reaches the hire request only as two numbers in range,
 // and the window's buttons act only on a window that exists.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 
 #include "CAppCrewEmploySystem.h"
 #include "CAppDataRegistry.h"
-#include "CmdCrewWindow.h"
+#include "CAppDockWindows.h"
+#include "CmdShipWindows.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ struct HireRecorder : CAppCrewEmployHooks
     std::vector<std::string> m_kSent;
 };
 
-class CmdCrewWindowTest : public ::testing::Test
+class CmdShipWindowsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -33,12 +34,13 @@ protected:
     {
         CAppCrewEmploySystem::SetHooks(nullptr);
         CAppCrewEmploySystem::DestroyInstance();
+        CAppDockShipInfo::DestroyInstance();
         DestroyDataRegistries();
     }
     HireRecorder m_kHooks;
 };
 
-TEST_F(CmdCrewWindowTest, SendCrewEmployTakesOnlyACrewAndASlotInRange)
+TEST_F(CmdShipWindowsTest, SendCrewEmployTakesOnlyACrewAndASlotInRange)
 {
     // Without the window nothing is sent and nothing is created.
     CmdSendCrewEmploy kEarly;
@@ -68,7 +70,7 @@ TEST_F(CmdCrewWindowTest, SendCrewEmployTakesOnlyACrewAndASlotInRange)
     }
 }
 
-TEST_F(CmdCrewWindowTest, SelectingARowWithoutACrewClearsTheSelection)
+TEST_F(CmdShipWindowsTest, SelectingARowWithoutACrewClearsTheSelection)
 {
     CmdCrewSelect kSelect;
     kSelect.SetArgument("0");
@@ -78,5 +80,17 @@ TEST_F(CmdCrewWindowTest, SelectingARowWithoutACrewClearsTheSelection)
     CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
     kSelect.Execute();
     EXPECT_EQ(pkCrew->GetSelectedCrew(), CAppCrewEmploySystem::NO_SELECTION);
+}
+TEST_F(CmdShipWindowsTest, TheDockComboButtonStepsThePanelThatExists)
+{
+    CmdDockChangeComboBt kCombo;
+    kCombo.Execute();
+    EXPECT_EQ(CAppDockShipInfo::GetInstancePointer(), nullptr);
+    CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
+    for (int32_t iMode : {1, 2, 3, 0})
+    {
+        kCombo.Execute();
+        EXPECT_EQ(pkInfo->GetComboMode(), iMode);
+    }
 }
 } // namespace

@@ -1,5 +1,5 @@
-// The commands of the port's crew hiring window. Each acts on CAppCrewEmploySystem (the open command creates it,
-// the others act only when it exists) and returns 0.
+// The commands of the port's crew hiring window and the dock's ship panel. The crew commands act on
+// CAppCrewEmploySystem (the open command creates it, the others act only when it exists); each returns 0.
 //
 // CmdOpenCrewEmployUI ("CID_OPENCREWEMPLOYUI") and CmdCloseCrewEmployUI ("CID_CLOSECREWEMPLOYUI"): the window.
 // CmdOpenCrewRepairUI / CmdCloseCrewRepairUI ("CID_OPENCREWREPAIRUI", "CID_CLOSECREWREPAIRUI"): the recovery view.
@@ -8,6 +8,7 @@
 // CmdSendCrewEmploy ("CID_SENDCREWEMPLOY"): argument "crew,slot" from the hire question: the hire request; an
 // argument that is not two numbers in range sends nothing.
 // CmdCrewDismiss ("CID_CREWDISMISS"): the dismissal of the current ship's crew.
+// CmdDockChangeComboBt ("CID_DOCKCHANGECOMBOBT"): the dock panel's next combo mode, when the panel exists.
 //
 // Main thread only.
 #pragma once
@@ -67,6 +68,13 @@ class CmdSendCrewEmploy : public CmdWindowArgument
 class CmdCrewDismiss : public CAppCommandBase
 {
     AppDeclareCommand(CmdCrewDismiss, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdDockChangeComboBt : public CAppCommandBase
+{
+    AppDeclareCommand(CmdDockChangeComboBt, CAppCommandBase)
 
         public : std::int32_t Execute() override;
 };

@@ -1,8 +1,9 @@
-#include "CmdCrewWindow.h"
+#include "CmdShipWindows.h"
 
 #include <cstdlib>
 
 #include "CAppCrewEmploySystem.h"
+#include "CAppDockWindows.h"
 
 std::int32_t CmdOpenCrewEmployUI::Execute()
 {
@@ -67,5 +68,12 @@ std::int32_t CmdCrewDismiss::Execute()
 {
     if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
         pkCrew->Dismiss();
+    return 0;
+}
+
+std::int32_t CmdDockChangeComboBt::Execute()
+{
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
+        pkInfo->NextCombo();
     return 0;
 }
