@@ -1,5 +1,5 @@
-// The crew window's and the dock panel's commands: the hire question's argument reaches the hire request only as two numbers in range,
-// and the window's buttons act only on a window that exists.
+// The crew window's and the dock panel's commands: the hire question's argument reaches the hire request only as two
+// numbers in range, and the window's buttons act only on a window that exists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,10 +54,10 @@ TEST_F(CmdShipWindowsTest, SendCrewEmployTakesOnlyACrewAndASlotInRange)
         const char* m_pcArgument;
         const char* m_pcSent; // null: nothing
     };
-    for (const Case& kCase : {Case{"3,1", "3,1"}, Case{"65534,254", "65534,254"}, Case{"3", nullptr},
-                              Case{"3,", nullptr}, Case{",1", nullptr}, Case{"x,1", nullptr}, Case{"3,1x", nullptr},
-                              Case{"-1,1", nullptr}, Case{"65535,1", nullptr}, Case{"3,255", nullptr},
-                              Case{"", nullptr}})
+    for (const Case& kCase :
+         {Case{"3,1", "3,1"}, Case{"65534,254", "65534,254"}, Case{"3", nullptr}, Case{"3,", nullptr},
+          Case{",1", nullptr}, Case{"x,1", nullptr}, Case{"3,1x", nullptr}, Case{"-1,1", nullptr},
+          Case{"65535,1", nullptr}, Case{"3,255", nullptr}, Case{"", nullptr}})
     {
         m_kHooks.m_kSent.clear();
         CmdSendCrewEmploy kCommand;

@@ -299,8 +299,7 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
     {
         EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
         // The ship control HUD is initialised in step 6.
-        EXPECT_EQ(CAppShipControlHud::GetInstancePointer() &&
-                      CAppShipControlHud::GetInstancePointer()->IsInitialised(),
+        EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsInitialised(),
                   i >= 6)
             << i;
     }

@@ -51,8 +51,8 @@ bool ShowCrewFormAt(const char* pcName, std::int32_t iX, std::int32_t iY, bool b
     const std::int16_t sWidth = kOld.GetWidth();
     const std::int16_t sHeight = kOld.GetHeight();
     UIRect kRect;
-    kRect.Set(static_cast<std::int16_t>(bLeftOfX ? iX - sWidth : iX), static_cast<std::int16_t>(iY - sHeight),
-              sWidth, sHeight);
+    kRect.Set(static_cast<std::int16_t>(bLeftOfX ? iX - sWidth : iX), static_cast<std::int16_t>(iY - sHeight), sWidth,
+              sHeight);
     pkForm->SetRect(kRect);
     pkForm->SetShow(true);
     pkForm->UpdateRect();
@@ -195,7 +195,8 @@ void CAppCrewEmploySystem::Open()
         if (CAppDataItem* pkTab = pkRegistry->Find("DID_AVATAR_UITABINDEX"))
             pkTab->SetIntValue(1);
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    if (UIListControl* pkList = pkUI ? NiCastTo<UIListControl>(pkUI->FindObject("UID_CREWEMPLOY_LISTCONTROL")) : nullptr)
+    if (UIListControl* pkList =
+            pkUI ? NiCastTo<UIListControl>(pkUI->FindObject("UID_CREWEMPLOY_LISTCONTROL")) : nullptr)
         pkList->ScrollToStart();
     SelectCrew(0);
 }

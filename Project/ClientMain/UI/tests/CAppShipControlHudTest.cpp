@@ -55,8 +55,8 @@ protected:
 
     static NiVector3 Vertex(CAppShipControlHud::eNeedle eWhich, int i)
     {
-        auto* pkData = static_cast<NiScreenElementsData*>(
-            CAppShipControlHud::GetInstance()->GetNeedle(eWhich)->GetModelData());
+        auto* pkData =
+            static_cast<NiScreenElementsData*>(CAppShipControlHud::GetInstance()->GetNeedle(eWhich)->GetModelData());
         return pkData->GetVertices()[i];
     }
 

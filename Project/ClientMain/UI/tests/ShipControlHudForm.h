@@ -64,7 +64,8 @@ inline Layout Build(const PixelFn& kThrottle, const PixelFn& kBar, bool bWithFor
     UIRect kRect;
     kRect.Set(0, 0, 200, 160);
     kLayout.m_pkForm->SetRect(kRect);
-    const PixelFn kWhite = [](std::int32_t iX, std::int32_t iY, std::int32_t s) { return Solid(0xFFFFFFFFu, iX, iY, s); };
+    const PixelFn kWhite = [](std::int32_t iX, std::int32_t iY, std::int32_t s)
+    { return Solid(0xFFFFFFFFu, iX, iY, s); };
     AddImage(kLayout.m_pkForm, "UID_SHIP_DIRECTION", 100, 60, 40, 40, kWhite);
     AddImage(kLayout.m_pkForm, "UID_WIND_DIRECTION", 100, 60, 40, 40, kWhite);
     AddImage(kLayout.m_pkForm, "UID_CARDINAL_POINTS", 100, 60, 40, 40, kWhite);

@@ -23,10 +23,9 @@ constexpr int32_t SLOT_NWEAPON = 7;
 constexpr int32_t SLOT_CWEAPON = 8;
 
 const char* const s_apcIntItems[] = {
-    "DID_DOCK_CHAR_LAND_LV",        "DID_DOCK_CHAR_SEA_LV",         "DID_DOCK_SHIP_DURA",
-    "DID_DOCK_SHIP_MAX_DURA",       "DID_DOCK_SHIP_EN",             "DID_DOCK_SHIP_MAX_EN",
-    "DID_DOCKSHIP_WIDTHSAILVALUE",  "DID_DOCKSHIP_HEIGHTSAILVALUE", "DID_DOCK_SHIP_REGBOMB",
-    "DID_DOCK_SHIP_REGCRASH",       "DID_DOCK_SHIP_REGPIERCING",    "DID_DOCK_SHIP_REGDESTORY"};
+    "DID_DOCK_CHAR_LAND_LV", "DID_DOCK_CHAR_SEA_LV",   "DID_DOCK_SHIP_DURA",          "DID_DOCK_SHIP_MAX_DURA",
+    "DID_DOCK_SHIP_EN",      "DID_DOCK_SHIP_MAX_EN",   "DID_DOCKSHIP_WIDTHSAILVALUE", "DID_DOCKSHIP_HEIGHTSAILVALUE",
+    "DID_DOCK_SHIP_REGBOMB", "DID_DOCK_SHIP_REGCRASH", "DID_DOCK_SHIP_REGPIERCING",   "DID_DOCK_SHIP_REGDESTORY"};
 
 // Text items and their zero texts.
 struct DockTextItem
@@ -34,12 +33,13 @@ struct DockTextItem
     const char* m_pcName;
     const char* m_pcZero;
 };
-const DockTextItem s_akTextItems[] = {
-    {"DID_DOCK_CHAR_NAME", ""},          {"DID_DOCK_SHIP_LOST_DURA_RATE", "0"}, {"DID_DOCK_SHIP_NAME", ""},
-    {"DID_DOCK_SHIP_CLASS", ""},         {"DID_DOCK_SHIP_TYPE", ""},            {"DID_DOCK_SHIP_STATE", ""},
-    {"DID_DOCK_SHIP_TURN_SPEED", "0.0"}, {"DID_DOCK_SHIP_BALANCE", "0"},        {"DID_DOCKSHIP_ACCELARATE", "0.0"},
-    {"DID_DOCKSHIP_DECELERATION", "0.0"}, {"DID_DOCKSHIP_CANNONNUMBER", "0/0"}, {"DID_DOCK_SHIP_BUILD_MONEY", "0"},
-    {"DID_DOCK_LEFT_MONEY", "0"},        {"DID_DOCK_COMBOTITLE", ""}};
+const DockTextItem s_akTextItems[] = {{"DID_DOCK_CHAR_NAME", ""},           {"DID_DOCK_SHIP_LOST_DURA_RATE", "0"},
+                                      {"DID_DOCK_SHIP_NAME", ""},           {"DID_DOCK_SHIP_CLASS", ""},
+                                      {"DID_DOCK_SHIP_TYPE", ""},           {"DID_DOCK_SHIP_STATE", ""},
+                                      {"DID_DOCK_SHIP_TURN_SPEED", "0.0"},  {"DID_DOCK_SHIP_BALANCE", "0"},
+                                      {"DID_DOCKSHIP_ACCELARATE", "0.0"},   {"DID_DOCKSHIP_DECELERATION", "0.0"},
+                                      {"DID_DOCKSHIP_CANNONNUMBER", "0/0"}, {"DID_DOCK_SHIP_BUILD_MONEY", "0"},
+                                      {"DID_DOCK_LEFT_MONEY", "0"},         {"DID_DOCK_COMBOTITLE", ""}};
 
 struct DockComboPage
 {
@@ -220,9 +220,9 @@ void CAppDockShipInfo::ShowComboStats(int32_t iSlot)
     else
     {
         CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-        const CAppCrewRecord* pkCrew =
-            pkShip && pkTables && pkShip->GetCrewID() != CAppShipData::NO_CREW ? pkTables->GetCrewRecord(pkShip->GetCrewID())
-                                                                               : nullptr;
+        const CAppCrewRecord* pkCrew = pkShip && pkTables && pkShip->GetCrewID() != CAppShipData::NO_CREW
+                                           ? pkTables->GetCrewRecord(pkShip->GetCrewID())
+                                           : nullptr;
         if (m_iComboMode == 2)
         {
             if (pkCrew)
