@@ -151,13 +151,7 @@ void CAppShipControlHud::Init(std::int32_t iWidth, std::int32_t iHeight)
     m_spSpeedBar = pkBarImage ? pkBarImage->GetScreenImage() : nullptr;
     if (m_spSpeedBar && m_spSpeedBar->GetRectCount() > 0)
     {
-        const NiScreenTexture::ScreenRect& kRect = m_spSpeedBar->GetScreenRect(0);
-        m_kSavedBar.m_sPixTop = kRect.m_sPixTop;
-        m_kSavedBar.m_sPixLeft = kRect.m_sPixLeft;
-        m_kSavedBar.m_sPixWidth = kRect.m_sPixWidth;
-        m_kSavedBar.m_sPixHeight = kRect.m_sPixHeight;
-        m_kSavedBar.m_sTexTop = kRect.m_sTexTop;
-        m_kSavedBar.m_sTexLeft = kRect.m_sTexLeft;
+        m_kSavedBar = m_spSpeedBar->GetScreenRect(0);
     }
     else
     {
@@ -250,12 +244,13 @@ void CAppShipControlHud::ApplySpeedBar()
         return;
     NiScreenTexture::ScreenRect& kRect = m_spSpeedBar->GetScreenRect(0);
     const auto sCut = static_cast<std::int16_t>((1.0f - m_fSpeedFill) * m_kSavedBar.m_sPixHeight);
+    // The laid-out rectangle with its current colour (the form's alpha may have changed it).
+    const NiColorA kColour = kRect.m_kColor;
+    kRect = m_kSavedBar;
+    kRect.m_kColor = kColour;
     kRect.m_sPixTop = static_cast<std::int16_t>(m_kSavedBar.m_sPixTop + sCut);
-    kRect.m_sPixLeft = m_kSavedBar.m_sPixLeft;
-    kRect.m_sPixWidth = m_kSavedBar.m_sPixWidth;
     kRect.m_sPixHeight = static_cast<std::int16_t>(m_kSavedBar.m_sPixHeight - sCut);
     kRect.m_sTexTop = static_cast<std::int16_t>(m_kSavedBar.m_sTexTop + sCut);
-    kRect.m_sTexLeft = m_kSavedBar.m_sTexLeft;
     UIMarkImageChanged(m_spSpeedBar);
 }
 

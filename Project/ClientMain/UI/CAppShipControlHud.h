@@ -12,10 +12,10 @@
 
 #include "AppSingletonBase.h"
 #include "NiRefPtr.h"
+#include "NiScreenTexture.h"
 
 class NiRenderer;
 class NiScreenElements;
-class NiScreenTexture;
 class UIForm;
 class UIObjectBase;
 class UIStateImage;
@@ -37,15 +37,7 @@ public:
     };
 
     // The speed bar's screen rectangle as the form laid it out.
-    struct SpeedBarRect
-    {
-        std::int16_t m_sPixTop = 0;
-        std::int16_t m_sPixLeft = 0;
-        std::int16_t m_sPixWidth = 0;
-        std::int16_t m_sPixHeight = 0;
-        std::int16_t m_sTexTop = 0;
-        std::int16_t m_sTexLeft = 0;
-    };
+    using SpeedBarRect = NiScreenTexture::ScreenRect;
 
     CAppShipControlHud();
     ~CAppShipControlHud() override;
