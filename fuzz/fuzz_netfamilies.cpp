@@ -352,7 +352,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (kWind.z != 0.0f || (fWindLength != 0.0f && (fWindLength < 0.99f || fWindLength > 1.01f)))
         __builtin_trap();
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
-        stSum += static_cast<std::size_t>(pkHud->GetWindAngle() != pkHud->GetWindAngle());
+        stSum += static_cast<std::size_t>(pkHud->GetWindDirection() != pkHud->GetWindDirection());
     std::uint32_t auiPickup[3] = {};
     CAppGroundMsgProtocolManager::GetLastPickup(auiPickup[0], auiPickup[1], auiPickup[2]);
     stSum += auiPickup[0] + auiPickup[1] + auiPickup[2] + CAppGroundMsgProtocolManager::GetSeaStateA() +

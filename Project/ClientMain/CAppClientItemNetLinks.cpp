@@ -5,6 +5,7 @@
 #include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
+#include "CAppCrewEmploySystem.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
@@ -18,6 +19,7 @@
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
@@ -49,6 +51,24 @@ void ShowLootMessage(const char* pcKey)
 {
     s_kItemNetLinks.ShowMessage(pcKey, {});
 }
+
+// The crew window's requests go out through the ship family; its messages through the game message dispatcher.
+class CrewNetHooks : public CAppCrewEmployHooks
+{
+public:
+    bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendCrewEmploy(usCrew, ucSlot);
+    }
+    bool SendDismiss(std::uint8_t ucSlot) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendCrewRecovery(ucSlot);
+    }
+    void ShowMessage(const char* pcKey) override { s_kItemNetLinks.ShowMessage(pcKey, {}); }
+};
+CrewNetHooks s_kCrewHooks;
 } // namespace
 
 void CAppClientItemNetLinks::Install()
@@ -57,6 +77,7 @@ void CAppClientItemNetLinks::Install()
     CAppCharacterStatusWindow::SetServices(&s_kItemNetLinks);
     CAppLootingSystem::SetSender(&s_kLootSender);
     CAppLootingSystem::SetMessageFunction(&ShowLootMessage);
+    CAppCrewEmploySystem::SetHooks(&s_kCrewHooks);
 }
 
 void CAppClientItemNetLinks::Uninstall()
@@ -66,6 +87,7 @@ void CAppClientItemNetLinks::Uninstall()
     CAppCharacterStatusWindow::SetServices(nullptr);
     CAppLootingSystem::SetSender(nullptr);
     CAppLootingSystem::SetMessageFunction(nullptr);
+    CAppCrewEmploySystem::SetHooks(nullptr);
 }
 
 void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)

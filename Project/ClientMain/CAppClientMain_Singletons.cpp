@@ -25,6 +25,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
+#include "CAppCrewEmploySystem.h"
 #include "CAppDamageTable.h"
 #include "CAppDelayedActionList.h"
 #include "CAppDockWindows.h"
@@ -324,7 +325,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
-    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppCrewEmploySystem", CreateSingleton<CAppCrewEmploySystem>, DestroySingleton<CAppCrewEmploySystem>},
     {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
@@ -425,7 +426,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppEventSound", CreateSingleton<CAppEventSound>, DestroySingleton<CAppEventSound>},
     {"CAppSoundOptions", CreateSingleton<CAppSoundOptions>, DestroySingleton<CAppSoundOptions>},
     {"CAppFootstepSound", CreateSingleton<CAppFootstepSound>, DestroySingleton<CAppFootstepSound>},
-    {"CAppCrewEmploySystem", nullptr, nullptr},
+    {"CAppCrewEmploySystem", CreateSingleton<CAppCrewEmploySystem>, DestroySingleton<CAppCrewEmploySystem>},
     {"CAppDamageTable", CreateSingleton<CAppDamageTable>, DestroySingleton<CAppDamageTable>},
     {"CAppContextMenuSystem", CreateContextMenuSystem, DestroySingleton<CAppContextMenuSystem>},
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},

@@ -13,6 +13,7 @@
 #include "CmdRadar.h"
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
+#include "CmdShipWindows.h"
 #include "CmdSkillWindow.h"
 #include "CmdStatusWindows.h"
 #include "CmdUIForm.h"

@@ -31,6 +31,6 @@ bool CAppNoticeMsgProtocolManager::RecvWindDirection(const char* pMsg, std::uint
         return true;
     // The rotation about z of the angle applied to (0, 1, 0).
     CAppShipBase::SetWind(NiVector3(std::sin(fAngle), std::cos(fAngle), 0.0f));
-    CAppShipControlHud::GetInstance()->SetWindAngle(fAngle);
+    CAppShipControlHud::GetInstance()->SetWindDirection(fAngle);
     return true;
 }

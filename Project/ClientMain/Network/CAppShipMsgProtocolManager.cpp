@@ -8,6 +8,7 @@
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
+#include "CAppCrewEmploySystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppDockWindows.h"
 #include "CAppExitState.h"
@@ -554,6 +555,9 @@ bool CAppShipMsgProtocolManager::RecvCrewDismissed(const char*, std::uint32_t)
 {
     ShipFleet().SetCrew(CAppShipData::NO_CREW);
     ShipServices().OnCrewDismissed();
+    // A hire that waited for the dismissal goes out now, without asking again.
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->Employ(true);
     return true;
 }
 

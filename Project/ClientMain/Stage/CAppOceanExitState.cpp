@@ -40,7 +40,7 @@ void CAppOceanExitState::ExitState()
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Release();
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
-        pkHud->Close();
+        pkHud->Release();
     CAppTownIdleState::ClearScreenMessages();
     if (CAppObjectBase* pkAvatar = GetAvatar())
         pkAvatar->FlushPendingHPChanges();

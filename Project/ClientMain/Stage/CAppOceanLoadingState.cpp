@@ -12,6 +12,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -83,8 +84,15 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             pkWorldMap->Create();
         break;
     case 6:
-        CAppShipControlHud::GetInstance()->Open(0, 0);
+    {
+        CAppShipControlHud* pkHud = CAppShipControlHud::GetInstance();
+        pkHud->Init(0, 0);
+        // The crew image shows the current ship's crew condition when it has a crew.
+        const int32_t iCrew = CAppShipStatusWindow::GetInstance()->GetCrewCondition();
+        if (iCrew != CAppShipData::CREW_STATE_NONE)
+            pkHud->SetCrewState(iCrew);
         break;
+    }
     case 9:
         if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         {

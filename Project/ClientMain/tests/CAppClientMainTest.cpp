@@ -601,7 +601,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppCharacterStatusWindow",
                                                        "CAppTimeLimitObjectManager",
                                                        "CAppAreaNameMessage",
-                                                       "CAppLootingSystem"};
+                                                       "CAppLootingSystem",
+                                                       "CAppCrewEmploySystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -61,7 +61,7 @@ TEST_F(NoticeProtocolTest, TheWindAngleTurnsFromPlusYTowardPlusXAndReachesTheHud
         ExpectWind(kCase.m_fX, kCase.m_fY);
         // The HUD is created by the first wind and keeps the angle as sent.
         ASSERT_NE(CAppShipControlHud::GetInstancePointer(), nullptr);
-        EXPECT_EQ(CAppShipControlHud::GetInstancePointer()->GetWindAngle(), kCase.m_fAngle);
+        EXPECT_EQ(CAppShipControlHud::GetInstancePointer()->GetWindDirection(), kCase.m_fAngle);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(NoticeProtocolTest, OtherNoticesShortAndNonFiniteWindsLeaveTheWindAlone)
     EXPECT_TRUE(Dispatch(18, 11, Angle(std::numeric_limits<float>::quiet_NaN())));
     EXPECT_TRUE(Dispatch(18, 11, Angle(std::numeric_limits<float>::infinity())));
     ExpectWind(1.0f, 0.0f);
-    EXPECT_EQ(CAppShipControlHud::GetInstance()->GetWindAngle(), std::numbers::pi_v<float> / 2.0f);
+    EXPECT_EQ(CAppShipControlHud::GetInstance()->GetWindDirection(), std::numbers::pi_v<float> / 2.0f);
     // A subtype the family does not register finds no handler.
     EXPECT_EQ(m_pkNetwork->GetHandler(18, 12), nullptr);
 }

@@ -298,8 +298,8 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
-        // The ship control HUD opens in step 6.
-        EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsOpen(),
+        // The ship control HUD is initialised in step 6.
+        EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsInitialised(),
                   i >= 6)
             << i;
     }
@@ -527,8 +527,8 @@ TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
     kExit.Update(0.2f, 0.1f);
     EXPECT_TRUE(TakePosted(true).empty());
 
-    // Leaving: the HUD closes, the avatar's pending HP changes are applied, the fog goes off.
-    CAppShipControlHud::GetInstance()->Open(0, 0);
+    // Leaving: the HUD is released, the avatar's pending HP changes are applied, the fog goes off.
+    CAppShipControlHud::GetInstance()->Init(0, 0);
     CAppFogManager::GetInstance()->SetFogEnable(true);
     CAppAvatarActor kAvatar(7);
     kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
@@ -542,7 +542,7 @@ TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
     ASSERT_FALSE(kAvatar.GetPendingHPChanges().empty());
     SetAvatar(&kAvatar);
     kExit.ExitState();
-    EXPECT_FALSE(CAppShipControlHud::GetInstance()->IsOpen());
+    EXPECT_FALSE(CAppShipControlHud::GetInstance()->IsInitialised());
     EXPECT_TRUE(kAvatar.GetPendingHPChanges().empty());
     EXPECT_FALSE(CAppFogManager::GetInstance()->GetFogEnable());
     SetAvatar(nullptr);

@@ -39,6 +39,8 @@ void CAppDockSystem::BuildShip(uint8_t ucSlot, uint16_t usBodySerial)
 CAppDockShipInfo::CAppDockShipInfo()
 {
     ms_pkInstance = this;
+    CreateItems();
+    ResetFigures();
 }
 
 CAppDockShipInfo::~CAppDockShipInfo() = default;
@@ -53,8 +55,13 @@ CAppDockShipInfo* CAppDockShipInfo::GetInstance()
 void CAppDockShipInfo::Open()
 {
     m_bOpen = true;
-    const uint8_t ucSelected = CAppShipStatusWindow::GetInstance()->GetSelectedSlot();
+    ResetFigures();
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    uint8_t ucSelected = pkFleet->GetSelectedSlot();
+    if (ucSelected == CAppShipStatusWindow::NO_SLOT)
+        ucSelected = pkFleet->GetFirstShipSlot();
     m_iShownSlot = ucSelected == CAppShipStatusWindow::NO_SLOT ? -1 : ucSelected;
+    ShowShipStats(m_iShownSlot);
 }
 
 void CAppDockShipInfo::Close()
@@ -72,6 +79,7 @@ void CAppDockShipInfo::Update(float, float)
 void CAppDockShipInfo::ShowSlot(int32_t iSlot)
 {
     m_iShownSlot = iSlot;
+    ShowShipStats(iSlot);
 }
 
 void CAppDockShipInfo::RemoveShip(int32_t iSlot)

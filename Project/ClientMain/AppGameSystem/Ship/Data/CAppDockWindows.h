@@ -5,7 +5,8 @@
 // messages ask for. BuildShip makes the ship of a newly registered body item in a slot.
 //
 // CAppDockShipInfo: the dock's ship statistics panel: open (filled from the selected ship) or closed, the slot it
-// shows, and the shown ship's heading, which turns by TURN_STEP per update while open.
+// shows, the shown ship's heading, which turns by TURN_STEP per update while open, and the panel's data items
+// ("DID_DOCK_..."): the ship's figures summed over its parts, the four-way combo block and the money of a rebuild.
 //
 // CAppPortShipDisplay: the harbour's ship places: Setup remembers whether the harbour scene has its "main ship"
 // place; Refresh counts the ship icons' refreshes.
@@ -14,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
 
 class NiNode;
 
@@ -50,12 +53,15 @@ class CAppDockShipInfo : public AppSingletonBase<CAppDockShipInfo>
 {
 public:
     static constexpr float TURN_STEP = 0.005f;
+    static constexpr uint8_t NO_SLOT = 255;
+    static constexpr int32_t COMBO_COUNT = 4;
 
     CAppDockShipInfo();
     ~CAppDockShipInfo() override;
     static CAppDockShipInfo* GetInstance();
 
-    // Shows the selected ship of the fleet.
+    // Every figure back to its zero text, the money figures to 0, then the selected ship: the fleet's current
+    // slot, else the lowest slot holding a ship, else none (255), with its figures.
     void Open();
     // Shows no ship.
     void Close();
@@ -66,14 +72,49 @@ public:
     // Forgets the slot when it is the shown one.
     void RemoveShip(int32_t iSlot);
     int32_t GetShownSlot() const { return m_iShownSlot; }
+    uint8_t GetSelectedSlot() const { return m_iShownSlot < 0 ? NO_SLOT : static_cast<uint8_t>(m_iShownSlot); }
     float GetHeading() const { return m_fHeading; }
     int32_t GetRefreshes() const { return m_iRefreshes; }
 
+    // The panel's figures: the zero texts, the slot's ship figures and its combo block (mode 0 bombardment,
+    // 1 special weapon, 2 crew shooting, 3 defence); nothing for a slot without a ship.
+    void ResetFigures();
+    void ShowShipStats(int32_t iSlot);
+    void ShowComboStats(int32_t iSlot);
+    // The next combo mode (0 after 3), then the combo block of the shown slot.
+    void NextCombo();
+    int32_t GetComboMode() const { return m_iComboMode; }
+    void SetShipState(const char* pcText);
+
+    // Money of a rebuild: fitting a part from the inventory costs its price (build money up, money left down);
+    // fitting one of the ship's own parts (inventory index 255) gives it back. Removing does the opposite.
+    void AddPartCost(double dPrice, uint8_t ucInventoryIndex);
+    void RemovePartCost(double dPrice, uint8_t ucInventoryIndex);
+    void ClearBuildMoney();
+    void SetLeftMoney(double dMoney);
+    double GetBuildMoney() const { return m_dBuildMoney; }
+    double GetLeftMoney() const { return m_dLeftMoney; }
+    // A panel text by its data item's name ("" when it has none).
+    std::string GetText(const char* pcName) const;
+
+    // "%.1f" seconds of the milliseconds followed by the text; "%.0fm" or "%.1fm" of the tenths of metres; a sum
+    // with its sign when above 0.
+    static std::string FormatReload(int32_t iMilliseconds, const char* pcSecond);
+    static std::string FormatRange(int32_t iTenths, bool bDecimal);
+    static std::string FormatSigned(int32_t iValue);
+
 private:
+    void CreateItems();
+    void ShowMoney();
+
     bool m_bOpen = false;
     int32_t m_iShownSlot = -1;
     float m_fHeading = 0.0f;
     int32_t m_iRefreshes = 0;
+    int32_t m_iComboMode = 0;
+    double m_dBuildMoney = 0.0;
+    double m_dLeftMoney = 0.0;
+    CAppDataItemSet m_kItems;
 };
 
 class CAppPortShipDisplay : public AppSingletonBase<CAppPortShipDisplay>

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CAppScalarData.h"
+#include "CAppShipControlHud.h"
 #include "CAppStringTable.h"
 
 namespace
@@ -175,8 +176,12 @@ void CAppShipStatusWindow::SetCrew(uint16_t usCrew)
 
 void CAppShipStatusWindow::SetCrewCondition(int32_t iCondition)
 {
-    if (CAppShipData* pkShip = GetCurrentShip())
-        pkShip->SetCrewState(iCondition);
+    CAppShipData* pkShip = GetCurrentShip();
+    if (!pkShip)
+        return;
+    pkShip->SetCrewState(iCondition);
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        pkHud->SetCrewState(iCondition);
 }
 
 int32_t CAppShipStatusWindow::GetCrewCondition() const

@@ -1,0 +1,79 @@
+#include "CmdShipWindows.h"
+
+#include <cstdlib>
+
+#include "CAppCrewEmploySystem.h"
+#include "CAppDockWindows.h"
+
+std::int32_t CmdOpenCrewEmployUI::Execute()
+{
+    CAppCrewEmploySystem::GetInstance()->Open();
+    return 0;
+}
+
+std::int32_t CmdCloseCrewEmployUI::Execute()
+{
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->Close();
+    return 0;
+}
+
+std::int32_t CmdOpenCrewRepairUI::Execute()
+{
+    CAppCrewEmploySystem::GetInstance()->ShowRecoveryView(true);
+    return 0;
+}
+
+std::int32_t CmdCloseCrewRepairUI::Execute()
+{
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->ShowRecoveryView(false);
+    return 0;
+}
+
+std::int32_t CmdCrewSelect::Execute()
+{
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->SelectCrew(GetSelectedIndex());
+    return 0;
+}
+
+std::int32_t CmdCrewEmploy::Execute()
+{
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->Employ(false);
+    return 0;
+}
+
+std::int32_t CmdSendCrewEmploy::Execute()
+{
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer();
+    const char* pcText = GetArgument();
+    if (!pkCrew || !pcText)
+        return 0;
+    char* pcEnd = nullptr;
+    const long lCrew = std::strtol(pcText, &pcEnd, 10);
+    if (pcEnd == pcText || *pcEnd != ',')
+        return 0;
+    const char* pcSlot = pcEnd + 1;
+    const long lSlot = std::strtol(pcSlot, &pcEnd, 10);
+    if (pcEnd == pcSlot || *pcEnd != '\0' || lCrew < 0 || lCrew >= CAppCrewEmploySystem::NO_SELECTION || lSlot < 0 ||
+        lSlot > 254)
+        return 0;
+    pkCrew->SendHire(static_cast<std::uint16_t>(lCrew), static_cast<std::uint8_t>(lSlot));
+    return 0;
+}
+
+std::int32_t CmdCrewDismiss::Execute()
+{
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->Dismiss();
+    return 0;
+}
+
+std::int32_t CmdDockChangeComboBt::Execute()
+{
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
+        pkInfo->NextCombo();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// CAppCrewEmploySystem: the crew hiring window of the port ("UID_CREWEMPLOY_VIEW", shown beside the character
+// window's action/fame view) and the crew recovery view. It owns the data items the window's controls observe (the
+// crew list "DID_CREWLISTDATA" with name, pay and icon per crew, the selected crew's pay, the total pay and the
+// description), checks the current ship and the money before a hire, asks the questions and sends the hire and
+// dismiss requests.
+//
+// The requests, the game messages and the question boxes go through CAppCrewEmployHooks; the client installs the
+// network's (SetHooks), the default sends nothing and opens its boxes through the message box manager. Created on
+// first use, which fills the list. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
+
+class CAppStructListData;
+
+class CAppCrewEmployHooks
+{
+public:
+    virtual ~CAppCrewEmployHooks() = default;
+    // Family 14: the hire of the crew onto the ship slot (120) and the dismissal of the slot's crew (122).
+    virtual bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) { return false; }
+    virtual bool SendDismiss(std::uint8_t ucSlot) { return false; }
+    // A game message of the string table by its key.
+    virtual void ShowMessage(const char* pcKey) {}
+    // A box with the string-table text of the key: a notice (no command), or a question whose confirmation posts
+    // the command with the argument (empty for none).
+    virtual void ShowBox(const char* pcTextKey, const char* pcCommand, const char* pcArgument);
+};
+
+class CAppCrewEmploySystem : public AppSingletonBase<CAppCrewEmploySystem>
+{
+public:
+    // The selection as its 16-bit value: none.
+    static constexpr std::uint16_t NO_SELECTION = 0xFFFF;
+
+    CAppCrewEmploySystem();
+    ~CAppCrewEmploySystem() override;
+    static CAppCrewEmploySystem* GetInstance();
+    // Not owned; null restores the default.
+    static void SetHooks(CAppCrewEmployHooks* pkHooks);
+
+    // One row per crew of the crew table, then crew 0 selected.
+    void FillList();
+    // A crew without record clears the selection (pay 0, empty description).
+    void SelectCrew(std::int32_t iIndex);
+    void SetCount(std::int32_t iCount);
+    void Open();
+    void Close();
+    void ShowRecoveryView(bool bShow);
+    // Hires the selected crew onto the current ship: false without a selection, a ship or the money; a crewed ship
+    // asks to dismiss first; unconfirmed, the hire is asked first.
+    bool Employ(bool bConfirmed);
+    // Dismisses the current ship's crew; false without a ship.
+    bool Dismiss();
+    // The hire request the hire question's command carries ("crew,slot").
+    bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot);
+
+    std::uint16_t GetSelectedCrew() const { return m_usSelected; }
+    std::int32_t GetCount() const { return m_iCount; }
+    std::int32_t GetCurrentPay() const { return m_iCurrentPay; }
+    std::int32_t GetTotalPay() const { return m_iTotalPay; }
+    const std::string& GetDescription() const { return m_kDescription; }
+    CAppStructListData* GetList() const { return m_pkList; }
+
+private:
+    void UpdateTotal();
+
+    std::uint16_t m_usSelected = NO_SELECTION;
+    std::int32_t m_iCount = 0;
+    std::int32_t m_iCurrentPay = 0;
+    std::int32_t m_iTotalPay = 0;
+    std::string m_kDescription;
+    CAppDataItemSet m_kItems;
+    CAppStructListData* m_pkList = nullptr;
+};

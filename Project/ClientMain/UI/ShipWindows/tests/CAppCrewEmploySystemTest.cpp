@@ -1,0 +1,172 @@
+// The crew hiring window on the generated crew table: pay and total, the checks before a hire (ship, money, crew
+// already aboard), the questions and the requests as a recording stand-in for the network receives them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppCharacterTables.h"
+#include "CAppCrewEmploySystem.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppInventorySystem.h"
+#include "CAppScalarData.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppStructData.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
+
+namespace
+{
+struct RecordingCrewHooks : CAppCrewEmployHooks
+{
+    bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) override
+    {
+        m_kLog.push_back("hire " + std::to_string(usCrew) + " " + std::to_string(ucSlot));
+        return true;
+    }
+    bool SendDismiss(std::uint8_t ucSlot) override
+    {
+        m_kLog.push_back("dismiss " + std::to_string(ucSlot));
+        return true;
+    }
+    void ShowMessage(const char* pcKey) override { m_kLog.push_back(std::string("message ") + pcKey); }
+    void ShowBox(const char* pcTextKey, const char* pcCommand, const char* pcArgument) override
+    {
+        m_kLog.push_back(std::string("box ") + pcTextKey + (pcCommand ? std::string(" ") + pcCommand : "") +
+                         (pcArgument && *pcArgument ? std::string(" ") + pcArgument : ""));
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> kOut;
+        kOut.swap(m_kLog);
+        return kOut;
+    }
+    std::vector<std::string> m_kLog;
+};
+
+class CAppCrewEmploySystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        m_upTables = std::make_unique<ItemTableTree>(m_kFolder.Path());
+        ASSERT_TRUE(m_upTables->IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCrewTables());
+        ASSERT_GE(CAppDataTableManager::GetInstance()->GetCrewCount(), 2);
+        // Crew 0 costs 120.7 a head.
+        const_cast<CAppCrewRecord*>(CAppDataTableManager::GetInstance()->GetCrewRecord(0))->m_fHireCost = 120.7f;
+        CAppCrewEmploySystem::SetHooks(&m_kHooks);
+    }
+    void TearDown() override
+    {
+        CAppCrewEmploySystem::SetHooks(nullptr);
+        CAppCrewEmploySystem::DestroyInstance();
+        CAppInventorySystem::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        m_upTables.reset();
+        DestroyDataRegistries();
+    }
+
+    // The current ship in slot 1 with a hull and the crew (0xFFFF none).
+    static CAppShipData* CurrentShip(std::uint16_t usCrew)
+    {
+        CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+        pkFleet->ResetSlots(3);
+        CAppShipData* pkShip = pkFleet->GetOrCreateShip(1);
+        pkShip->SetSlotIndex(1);
+        pkShip->SetPartItem(0, 2);
+        pkShip->SetCrew(usCrew);
+        pkFleet->ShowShip(1);
+        pkFleet->SelectShip(1);
+        return pkShip;
+    }
+    static std::int32_t IntItem(const char* pcName)
+    {
+        auto* pkItem = static_cast<CAppNumericData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+        return pkItem ? pkItem->GetInt() : -12345;
+    }
+
+    TestFolder m_kFolder;
+    std::unique_ptr<ItemTableTree> m_upTables;
+    RecordingCrewHooks m_kHooks;
+};
+
+TEST_F(CAppCrewEmploySystemTest, ListsEveryCrewAndPaysWholeCoinsPerHead)
+{
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+    ASSERT_NE(pkCrew->GetList(), nullptr);
+    EXPECT_EQ(pkCrew->GetList()->GetCount(), CAppDataTableManager::GetInstance()->GetCrewCount());
+    // The list selects crew 0 once filled.
+    EXPECT_EQ(pkCrew->GetSelectedCrew(), 0);
+    pkCrew->SetCount(3);
+    EXPECT_EQ(pkCrew->GetCurrentPay(), 120);
+    EXPECT_EQ(pkCrew->GetTotalPay(), 360);
+    EXPECT_EQ(IntItem("DID_CURSELECTCREWPAY"), 120);
+    EXPECT_EQ(IntItem("DID_TOTALCREWPAY"), 360);
+
+    // A crew index without record clears the selection, and the total follows.
+    pkCrew->SelectCrew(CAppDataTableManager::GetInstance()->GetCrewCount());
+    EXPECT_EQ(pkCrew->GetSelectedCrew(), CAppCrewEmploySystem::NO_SELECTION);
+    EXPECT_EQ(pkCrew->GetCurrentPay(), 0);
+    EXPECT_EQ(IntItem("DID_TOTALCREWPAY"), 0);
+    EXPECT_TRUE(pkCrew->GetDescription().empty());
+    CurrentShip(0xFFFF);
+    EXPECT_FALSE(pkCrew->Employ(true));
+    EXPECT_TRUE(m_kHooks.Take().empty());
+}
+
+TEST_F(CAppCrewEmploySystemTest, HiringChecksTheShipTheMoneyAndTheCrewAboard)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bShip;
+        std::uint16_t m_usCrewAboard;
+        double m_dMoney;
+        bool m_bConfirmed;
+        bool m_bResult;
+        std::vector<std::string> m_kLog;
+    };
+    const Case akCases[] = {
+        {"no ship", false, 0xFFFF, 1000.0, false, false, {"box ERR_NOSELECTEDSHIP"}},
+        {"exactly the pay", true, 0xFFFF, 360.0, false, true, {"box QUESTIONCREWEMPLOY CID_SENDCREWEMPLOY 0,1"}},
+        {"one coin short", true, 0xFFFF, 359.0, false, false, {"message NOMONEY_MSG"}},
+        {"confirmed", true, 0xFFFF, 360.0, true, true, {"hire 0 1"}},
+        {"crew aboard", true, 2, 360.0, false, true, {"box MSG_CONFIRMDISMISSCREW CID_CREWDISMISS"}},
+        {"crew aboard, confirmed", true, 2, 360.0, true, true, {"box MSG_CONFIRMDISMISSCREW CID_CREWDISMISS"}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppShipStatusWindow::DestroyInstance();
+        if (kCase.m_bShip)
+            CurrentShip(kCase.m_usCrewAboard);
+        CAppInventorySystem::GetInstance()->SetMoney(kCase.m_dMoney);
+        CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+        pkCrew->SelectCrew(0);
+        pkCrew->SetCount(3);
+        EXPECT_EQ(pkCrew->Employ(kCase.m_bConfirmed), kCase.m_bResult) << kCase.m_pcName;
+        EXPECT_EQ(m_kHooks.Take(), kCase.m_kLog) << kCase.m_pcName;
+    }
+}
+
+TEST_F(CAppCrewEmploySystemTest, ADismissalConfirmedByTheServerHiresWithoutAskingAgain)
+{
+    CAppShipData* pkShip = CurrentShip(2);
+    CAppInventorySystem::GetInstance()->SetMoney(5000.0);
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+    pkCrew->SelectCrew(1);
+    pkCrew->SetCount(1);
+    ASSERT_TRUE(pkCrew->Employ(false));
+    EXPECT_EQ(m_kHooks.Take(), std::vector<std::string>{"box MSG_CONFIRMDISMISSCREW CID_CREWDISMISS"});
+    // The box's command dismisses; the server's answer empties the crew and hires at once.
+    ASSERT_TRUE(pkCrew->Dismiss());
+    EXPECT_EQ(m_kHooks.Take(), std::vector<std::string>{"dismiss 1"});
+    CAppShipStatusWindow::GetInstance()->SetCrew(CAppShipData::NO_CREW);
+    ASSERT_EQ(pkShip->GetCrewID(), CAppShipData::NO_CREW);
+    ASSERT_TRUE(pkCrew->Employ(true));
+    EXPECT_EQ(m_kHooks.Take(), std::vector<std::string>{"hire 1 1"});
+}
+} // namespace
