@@ -27,6 +27,7 @@
 #include "CAppHitShake.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppLinkMsgProtocolManager.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLootingSystem.h"
@@ -89,6 +90,27 @@ void CAppClientEffectLinks::SetPositionSender(PositionSender pfnSender)
 void CAppClientEffectLinks::SendSitState(uint8_t ucSeated)
 {
     s_pfnPositionSender(SIT_STATE, &ucSeated, 1);
+}
+
+void CAppClientEffectLinks::SendWeaponSet(uint8_t ucSlot)
+{
+    if (CAppLinkMsgProtocolManager* pkLinks = CAppLinkMsgProtocolManager::Get())
+        pkLinks->SendLinkAct(ucSlot);
+}
+
+void CAppClientEffectLinks::SetInventoryBusy(bool bBusy)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkInventory)
+        return;
+    if (bBusy)
+    {
+        pkInventory->SetWeaponChangeHeld(true);
+        pkInventory->SetWeaponSlotsLocked(true);
+        return;
+    }
+    pkInventory->SetWeaponSlotsLocked(false);
+    pkInventory->ReleaseWeaponLock();
 }
 
 void CAppClientEffectLinks::SendMove(const float* pfValues)

@@ -4,6 +4,7 @@
 #include "CmdAct.h"
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
+#include "CmdInventory.h"
 #include "CmdClientAction.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"

@@ -65,6 +65,9 @@ public:
     // Ground family 150: the drop of an amount of an item.
     virtual bool SendDropItem(const CAppItemBase& /*kItem*/, uint16_t /*usAmount*/) { return false; }
 
+    // Item family 184: a split of an amount of the item to a bag slot (-1: the server chooses).
+    virtual bool SendSplitItem(uint16_t /*usSerial*/, int32_t /*iTarget*/, uint16_t /*usAmount*/) { return false; }
+
     // --- What the player sees and hears ---
     // The string table's entry of the key through the game message dispatcher, formatted with the arguments.
     virtual void ShowMessage(const char* /*pcKey*/, const std::vector<std::string>& /*kArgs*/) {}
@@ -72,6 +75,8 @@ public:
     virtual void ShowCenterMessage(const char* /*pcKey*/) {}
     virtual void PlaySound(const char* /*pcName*/) {}
     virtual void OpenAmountDialog(const CAppAmountDialog& /*kDialog*/) {}
+    // The open amount dialog's number text.
+    virtual void SetAmountText(const char* /*pcText*/) {}
     // A message box of the type with the caption and text (texts, not keys); its OK and cancel buttons run the
     // commands with their arguments (empty: none). The box id, -1 when none opened.
     virtual int32_t OpenMessageBox(int32_t /*iType*/, const std::string& /*kCaption*/, const std::string& /*kText*/,

@@ -37,6 +37,17 @@ CAppStructListData* MakeStructList(const char* pcName, std::initializer_list<nsD
     return pkList;
 }
 
+// "DID_INVENWEAPONSET" (the weapon-set radio button) asks for the set it shows.
+class InventoryWeaponSetObserver : public CAppDataObserver
+{
+public:
+    void OnNotify(int32_t, uint32_t, void*) override
+    {
+        if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+            pkInventory->OnWeaponSetChanged();
+    }
+};
+
 void SetUInt(CAppDataItem* pkItem, uint32_t uiValue)
 {
     if (pkItem)
@@ -103,6 +114,11 @@ void CAppInventorySystem::CreateDataItems()
         m_pkShipList->AddStruct();
     SetMoney(0.0);
     SetUInt(m_pkUseSlotCount, 0);
+    if (m_pkWeaponSetItem)
+    {
+        m_pkWeaponSetObserver = new InventoryWeaponSetObserver;
+        m_pkWeaponSetItem->AddObserver(m_pkWeaponSetObserver);
+    }
     SetUInt(m_pkMaxSlotCount, m_ucBagSlotCount);
     SetUInt(m_pkTabIndex, 0);
     SetUInt(m_pkWeaponSetItem, 0);
@@ -110,6 +126,10 @@ void CAppInventorySystem::CreateDataItems()
 
 void CAppInventorySystem::RemoveDataItems()
 {
+    if (m_pkWeaponSetItem && m_pkWeaponSetObserver)
+        m_pkWeaponSetItem->RemoveObserver(m_pkWeaponSetObserver);
+    delete m_pkWeaponSetObserver;
+    m_pkWeaponSetObserver = nullptr;
     const char* const apcNames[] = {"DID_MONEY",
                                     "DID_INVENITEMLIST",
                                     "DID_INVENUIEQUIPSLOTLIST",

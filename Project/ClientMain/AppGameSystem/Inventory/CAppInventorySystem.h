@@ -19,6 +19,7 @@
 class CAppActorBase;
 class CAppBoolData;
 class CAppDataItem;
+class CAppDataObserver;
 class CAppIconData;
 class CAppIconListData;
 class CAppInventoryVisitor;
@@ -154,6 +155,11 @@ public:
     void DropOrDestroyItem(int32_t iSlot);
     // The drop the dialog confirmed: the pending slot's item, the amount.
     bool SendDropPending(uint16_t usAmount);
+    // The split the amount dialog confirmed: the pending bag slot's item to the divide target. An amount outside
+    // 1 .. the stack says "ITEMDIVIDE_WRONG_MSG", a target holding another item "ITEMDIVIDE_FAIL_MSG".
+    bool SendSplitPending(int32_t iAmount);
+    // The amount dialog's "All": the pending slot's whole amount.
+    void SetAllPendingAmount();
     // An item dropped on a view's tab button: "1,<bag slot>,<button name>".
     void DropOnTabButton(const char* pcArgument);
     void SetPendingSlot(int16_t sSlot) { m_sPendingSlot = sSlot; }
@@ -346,7 +352,8 @@ public:
     void RefreshCrewHighlights();
     void RefreshBagHighlights();
     bool IsCharacterPanelShown() const { return m_ucCharacterPanel != 0; }
-    void ToggleEquipPanel() { m_ucCharacterPanel = m_ucCharacterPanel ? 0 : 1; }
+    // The first view shows the character's equipment or the ship's cannon and crew panel.
+    void ToggleEquipPanel();
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
     CAppIconData* GetSlotIcon(int32_t iList, uint16_t usIndex) const;
 
@@ -422,6 +429,7 @@ private:
 
     int32_t m_iSelectedGoods = -1;
     int32_t m_iGoodsListRows = 0;
+    CAppDataObserver* m_pkWeaponSetObserver = nullptr;
     CAppStructListData* m_pkGoodsList = nullptr;
     CAppStructListData* m_pkShipList = nullptr;
     uint8_t m_ucPreviewRotation = 0;

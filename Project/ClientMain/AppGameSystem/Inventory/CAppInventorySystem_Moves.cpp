@@ -146,6 +146,34 @@ bool CAppInventorySystem::SendDropPending(uint16_t usAmount)
     return CAppInventoryServices::Get().SendDropItem(*pkItem, usAmount);
 }
 
+bool CAppInventorySystem::SendSplitPending(int32_t iAmount)
+{
+    const CAppItemBase* pkItem = m_sPendingSlot >= 0 ? GetBagItem(static_cast<uint16_t>(m_sPendingSlot)) : nullptr;
+    if (!pkItem)
+        return false;
+    CAppInventoryServices& kServices = CAppInventoryServices::Get();
+    if (iAmount < 1 || iAmount > pkItem->GetAmount())
+    {
+        kServices.ShowMessage("ITEMDIVIDE_WRONG_MSG", {});
+        return false;
+    }
+    const CAppItemBase* pkTarget = m_sDivideTarget >= 0 ? GetBagItem(static_cast<uint16_t>(m_sDivideTarget)) : nullptr;
+    if (pkTarget && !(pkTarget->GetItemType() == pkItem->GetItemType() &&
+                      pkTarget->GetItemIndex() == pkItem->GetItemIndex()))
+    {
+        kServices.ShowMessage("ITEMDIVIDE_FAIL_MSG", {});
+        return false;
+    }
+    return kServices.SendSplitItem(pkItem->GetSerial(), m_sDivideTarget, static_cast<uint16_t>(iAmount));
+}
+
+void CAppInventorySystem::SetAllPendingAmount()
+{
+    const uint16_t usAmount = GetPendingAmount();
+    if (usAmount)
+        CAppInventoryServices::Get().SetAmountText(std::to_string(usAmount).c_str());
+}
+
 void CAppInventorySystem::DropOnTabButton(const char* pcArgument)
 {
     if (!pcArgument)
