@@ -236,8 +236,8 @@ int32_t CAppClientInventoryLinks::GetWorldType()
     return pkStages ? pkStages->GetWorldType() : 0;
 }
 
-void CAppClientInventoryLinks::PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex)
+bool CAppClientInventoryLinks::PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex)
 {
-    if (CAppEquipAppearanceManager* pkAppearance = CAppEquipAppearanceManager::GetInstancePointer())
-        pkAppearance->ChangePart(&kShip, iSlot, usIndex);
+    CAppEquipAppearanceManager* pkAppearance = CAppEquipAppearanceManager::GetInstancePointer();
+    return pkAppearance && pkAppearance->ChangePart(&kShip, iSlot, usIndex);
 }

@@ -42,5 +42,5 @@ public:
     int32_t GetLevel(int32_t iKind) override;
     bool IsDockWorld() override;
     int32_t GetWorldType() override;
-    void PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex) override;
+    bool PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex) override;
 };

@@ -36,6 +36,7 @@
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppSelectShipPopup.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
@@ -99,6 +100,8 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
+// The select-ship popup binds its icon sets after the inventory.
+constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 4;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 
@@ -252,6 +255,20 @@ void CreateInventory()
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
+// The select-ship popup binds its icon sets once the game's layouts are loaded.
+void CreateSelectShipPopup()
+{
+    CAppSelectShipPopup::GetInstance();
+    CAppExitLoginState::SetBindStep(SELECT_SHIP_POPUP_BIND_STEP,
+                                    [] { CAppSelectShipPopup::GetInstance()->BindControls(); });
+}
+
+void DestroySelectShipPopup()
+{
+    CAppExitLoginState::SetBindStep(SELECT_SHIP_POPUP_BIND_STEP, nullptr);
+    CAppSelectShipPopup::DestroyInstance();
+}
+
 void DestroyInventory()
 {
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
@@ -297,7 +314,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
-    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"CAppSelectShipPopup", CreateSelectShipPopup, DestroySelectShipPopup},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
@@ -444,7 +461,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
-    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"CAppSelectShipPopup", CreateSelectShipPopup, DestroySelectShipPopup},
     {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},

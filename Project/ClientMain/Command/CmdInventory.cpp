@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "CAppInventorySystem.h"
+#include "CAppSelectShipPopup.h"
+#include "CAppUIManager.h"
+#include "UIListControl.h"
 
 namespace
 {
@@ -149,5 +152,41 @@ std::int32_t CmdToggleShipViewCamera::Execute()
 {
     if (CAppInventorySystem* pkInventory = Inventory())
         pkInventory->ToggleShipPreviewRotation();
+    return 0;
+}
+
+namespace
+{
+// The owned-ship list's current row, -1 without the list.
+std::int32_t CurrentShipRow()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIObjectBase* pkList = pkUI ? pkUI->FindObject("UID_HAVEASHIP_LIST") : nullptr;
+    return pkList && NiIsKindOf(UIListControl::ms_kTypeRecord, pkList)
+               ? static_cast<UIListControl*>(pkList)->GetCurrentRow()
+               : -1;
+}
+} // namespace
+
+std::int32_t CmdSetShipPopupInfo::Execute()
+{
+    std::int32_t iRow = 0;
+    if (GetNumber(iRow))
+        CAppSelectShipPopup::ShowListRow(iRow);
+    return 0;
+}
+
+std::int32_t CmdShowShipPopupInfo::Execute()
+{
+    std::int32_t iRow = 0;
+    CAppSelectShipPopup::ShowListRow(GetNumber(iRow) ? iRow : CurrentShipRow());
+    return 0;
+}
+
+std::int32_t CmdShipInfoPopupComboButton::Execute()
+{
+    std::int32_t iSide = 0;
+    if (GetNumber(iSide) && iSide >= 0)
+        CAppSelectShipPopup::GetInstance()->CyclePage(iSide);
     return 0;
 }

@@ -17,6 +17,9 @@
 // CmdCurCommerceInven ("CID_CURCOMMERCEINVEN", slot): selects (and at the NPC shop sells) a commerce slot.
 // CmdSetPreviewShip ("CID_SETPREVIEWSHIP", ship slot): previews the slot's ship.
 // CmdToggleInvenEquipUI ("CID_TOGGLEINVENEQUIPUI"), CmdToggleShipViewCamera ("CID_TOGGLESHIPVIEWCAMERA").
+// CmdSetShipPopupInfo ("CID_SETSHIPPOPUPINFO", row) and CmdShowShipPopupInfo ("CID_SHOWSHIPPOPUPINFO"; without
+// a row the owned-ship list's current one): the row's ship in the select-ship popup.
+// CmdShipInfoPopupComboButton ("CID_SHIPINFOPOPUP_COMBOBT", side): cycles a page of the popup.
 //
 // Main thread only.
 #pragma once
@@ -56,5 +59,8 @@ INVENTORY_COMMAND(CmdCurCommerceInven)
 INVENTORY_COMMAND(CmdSetPreviewShip)
 INVENTORY_COMMAND(CmdToggleInvenEquipUI)
 INVENTORY_COMMAND(CmdToggleShipViewCamera)
+INVENTORY_COMMAND(CmdSetShipPopupInfo)
+INVENTORY_COMMAND(CmdShowShipPopupInfo)
+INVENTORY_COMMAND(CmdShipInfoPopupComboButton)
 
 #undef INVENTORY_COMMAND

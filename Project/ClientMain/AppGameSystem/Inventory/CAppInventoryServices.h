@@ -119,8 +119,8 @@ public:
     virtual void OnItemGone(const CAppItemBase& /*kItem*/) {}
     // The actor takes off what it wears in an equipment slot.
     virtual void TakeOffPart(uint32_t /*uiObjectID*/, int32_t /*iSlot*/) {}
-    // Puts a part on a preview ship through the equipment appearance (its models).
-    virtual void PutShipPart(CAppUserShip& /*kShip*/, int32_t /*iSlot*/, uint16_t /*usIndex*/) {}
+    // Puts a part on a preview ship through the equipment appearance (its models); false when no model came.
+    virtual bool PutShipPart(CAppUserShip& /*kShip*/, int32_t /*iSlot*/, uint16_t /*usIndex*/) { return false; }
     // The dock window forgets a ship part.
     virtual void ForgetDockItem(const CAppItemBase& /*kItem*/) {}
     // Service windows taking a bag item with an amount.

@@ -244,6 +244,9 @@ public:
     // Starts the group and shows it on the bag's consumables of that group; a group outside 0-19 starts nothing.
     void StartCooldown(int32_t iGroup, float fDuration);
 
+    // A new icon of an item type from its resource record with the count and icon category; null without one.
+    static CAppIconData* MakeTypeIcon(int32_t iKind, int16_t sIndex, uint32_t uiCount, int32_t iCategory);
+
     // --- Commerce goods and owned ships ---
     // n usable commerce slots: the list gets n rows, reset.
     void SetGoodsSlotCount(int32_t iCount);
@@ -366,8 +369,6 @@ private:
     // The accessory kind of a record (0 necklace, 1 earring, 2 ring), -1 for none.
     static int32_t AccessoryPartOf(const CAppItemBase* pkItem);
     static bool RecordBindsOnEquip(const CAppItemBase* pkItem);
-    // A new icon of an item type from its resource record with the count and icon category; null without one.
-    static CAppIconData* MakeTypeIcon(int32_t iKind, int16_t sIndex, uint32_t uiCount, int32_t iCategory);
     // Stores the icon at the index (null removes it); an icon the list does not take is deleted.
     static void StoreIcon(CAppIconListData* pkList, uint32_t uiIndex, CAppIconData* pkIcon);
     static uint32_t UIntOf(const CAppDataItem* pkItem);

@@ -87,8 +87,9 @@ CAppUserShip* CAppInventorySystem::BuildPreviewShip(int32_t iSlot)
     for (int32_t iPart = 0; iPart < CAppShipData::SLOT_CNT; ++iPart)
     {
         const uint16_t usItem = pkData->GetPartItem(iPart);
-        if (usItem != CAppShipData::EMPTY_ITEM)
-            kServices.PutShipPart(*pkShip, iPart, usItem);
+        // A part without a model still names its item: the ship popup reads the parts from here.
+        if (usItem != CAppShipData::EMPTY_ITEM && !kServices.PutShipPart(*pkShip, iPart, usItem))
+            pkShip->SetPartItem(iPart, usItem);
     }
     // A still ship: its display state and no ocean motion.
     pkShip->SetSubAction(0);
@@ -110,8 +111,9 @@ void CAppInventorySystem::SetPreviewShipPart(int32_t iSlot, int32_t iPart, int32
         return;
     if (iIndex == -1)
         pkShip->DetachPart(iPart);
-    else if (pkShip->GetPartCode(iPart) != static_cast<uint16_t>(iIndex))
-        CAppInventoryServices::Get().PutShipPart(*pkShip, iPart, static_cast<uint16_t>(iIndex));
+    else if (pkShip->GetPartCode(iPart) != static_cast<uint16_t>(iIndex) &&
+             !CAppInventoryServices::Get().PutShipPart(*pkShip, iPart, static_cast<uint16_t>(iIndex)))
+        pkShip->SetPartItem(iPart, static_cast<uint16_t>(iIndex));
 }
 
 void CAppInventorySystem::ShowShipPreview(int32_t iSlot)
