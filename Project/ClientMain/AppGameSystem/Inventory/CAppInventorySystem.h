@@ -30,6 +30,7 @@ class CAppStructListData;
 class CAppUIntData;
 class CAppUserShip;
 class NiRenderer;
+class UIDynamicImage;
 class UIObjectBase;
 struct CAppServerItemRecord;
 
@@ -281,6 +282,9 @@ public:
     void ShowShipPreview(int32_t iSlot);
     void DestroyPreviewShip(int32_t iSlot);
     void DestroyPreviewShips();
+    // The preview control ("UID_PREVIEWSHIP" is looked up when none is given); null forgets it.
+    void SetPreviewControl(UIDynamicImage* pkControl);
+    UIDynamicImage* GetPreviewControl() const;
     // Draws the shown preview ship into the preview control's own render target.
     void RenderShipPreview(NiRenderer* pkRenderer);
     void ToggleShipPreviewRotation() { m_ucPreviewRotation = m_ucPreviewRotation ? 0 : 1; }

@@ -67,6 +67,21 @@ struct CAppInventorySystem::PreviewView
     std::unique_ptr<InventoryPreviewCameraLink> m_upLink;
 };
 
+void CAppInventorySystem::SetPreviewControl(UIDynamicImage* pkControl)
+{
+    if (!m_pkPreview)
+        m_pkPreview = new PreviewView;
+    m_pkPreview->m_pkControl = pkControl;
+    m_pkPreview->m_bLookedUp = pkControl != nullptr;
+    if (pkControl && m_pkPreview->m_upLink)
+        pkControl->SetTargetCamera(m_pkPreview->m_upLink.get());
+}
+
+UIDynamicImage* CAppInventorySystem::GetPreviewControl() const
+{
+    return m_pkPreview ? m_pkPreview->m_pkControl : nullptr;
+}
+
 CAppUserShip* CAppInventorySystem::GetPreviewShip(int32_t iSlot) const
 {
     return iSlot >= 0 && iSlot < s_iPreviewSlots ? m_apkPreviewShips[iSlot] : nullptr;
@@ -144,8 +159,10 @@ void CAppInventorySystem::ShowShipPreview(int32_t iSlot)
     NiCamera* pkCamera = new NiCamera;
     pkCamera->SetName("PreviewShipCamera");
     const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (const NiCamera* pkMain = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr)
-        pkCamera->SetViewFrustum(pkMain->GetViewFrustum());
+    const NiCamera* pkMain = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
+    // Without a world camera (before the first map) a plain perspective view.
+    pkCamera->SetViewFrustum(pkMain ? pkMain->GetViewFrustum()
+                                    : NiViewFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 100000.0f, false));
     m_pkPreview->m_upCamera = std::make_unique<CAppTargetCamera>(pkCamera);
     NiNode* pkRoot = pkShip->GetNode();
     NiAVObject* pkTarget = pkRoot ? pkRoot->FindObjectNamed("camera") : nullptr;
